@@ -1,0 +1,40 @@
+# Shared settings for every target of our own code.
+
+# Bit-identical arithmetic across builds: no fast-math, no fused multiply-add contraction.
+add_library(tv_options INTERFACE)
+target_compile_options(tv_options INTERFACE
+  -fno-fast-math -ffp-contract=off
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Werror -Wno-error=deprecated-declarations>)
+target_include_directories(tv_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+find_package(PkgConfig REQUIRED)
+
+# tv_library(<name> [DEPS <targets>...])
+# Builds every .cpp of the calling folder (not its sub-folders) into one static library.
+function(tv_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC tv_options ${ARG_DEPS})
+endfunction()
+
+# tv_test(<name> [DEPS <targets>...])
+# One GoogleTest executable from every .cpp of the calling folder, registered with CTest.
+function(tv_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE tv_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()
+
+# tv_bench(<name> [DEPS <targets>...])
+function(tv_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE tv_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
