@@ -1,0 +1,26 @@
+#include "platform/Clock.h"
+
+#include <chrono>
+#include <utility>
+
+namespace plat {
+namespace {
+TickSource& Source() {
+  static TickSource source;
+  return source;
+}
+}  // namespace
+
+std::uint32_t TickMs() {
+  const TickSource& s = Source();
+  if (s) return s();
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+TickSource InstallTickSource(TickSource source) {
+  return std::exchange(Source(), std::move(source));
+}
+
+}  // namespace plat
