@@ -1,0 +1,51 @@
+#pragma once
+
+#include "image/Vector2.h"
+
+#include <vector>
+
+namespace reru {
+
+// Two points of a line or segment, first (x1, y1) then (x2, y2).
+struct TSegment {
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+};
+
+void ClearSegment(TSegment& seg);
+void SetSegment(TSegment& seg, double x1, double y1, double x2, double y2);
+void SetSegmentPoints(TSegment& seg, const NPOINT& p, const NPOINT& q);
+
+// Where the infinite lines through the two segments cross; false when they are
+// parallel (also when both are horizontal or both vertical).
+bool LineIntersection(const TSegment& seg1, const TSegment& seg2, NPOINT& out);
+
+// The point of the segment's line at a given y or x. The line must be neither
+// horizontal nor vertical; callers test that first.
+void PointOnLineAtY(const TSegment& seg, double y, NPOINT& out);
+void PointOnLineAtX(const TSegment& seg, double x, NPOINT& out);
+
+// Distance from p to the segment's infinite line and the foot of the
+// perpendicular. A segment whose ends coincide gives 0 and its first point.
+void PointToLine(const TSegment& seg, const NPOINT& p, double& distance, double& footX, double& footY);
+
+// True when p's perpendicular foot falls on the segment, ends included.
+bool ProjectsOntoSegment(const TSegment& seg, const NPOINT& p);
+
+// Distance to the nearest point; ties go to the later point. An empty list
+// gives 0 and index 0.
+double NearestVertex(const std::vector<NPOINT>& points, double x, double y, int& index);
+
+// Nearest edge among those (x, y) projects onto, with its distance and foot.
+// A closed list has the extra edge from the last point to the first. When the
+// point projects onto no edge: 0 with index -1 and the foot left untouched.
+double NearestEdge(const std::vector<NPOINT>& points, bool closed, double x, double y, int& index,
+                   double& footX, double& footY);
+
+// -1 for a polygon turning clockwise on the canvas (y down), +1 for
+// counter-clockwise, 0 when undecided or with fewer than 3 points.
+int PolygonOrientation(const std::vector<NPOINT>& points);
+
+} // namespace reru
