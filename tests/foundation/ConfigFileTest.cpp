@@ -1,0 +1,311 @@
+#include "foundation/ConfigFile.h"
+
+#include "tests/foundation/SettingsFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using reru::CConfigFile;
+using tvtest::ReadBytes;
+using tvtest::TempFolder;
+using tvtest::WriteBytes;
+
+const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n";
+
+TEST(ConfigFile, SavesTheExactFileLayout)
+{
+    TempFolder dir;
+    CConfigFile config;
+    config.SetNum("MainWindow", "ChildLeft", 0);
+    config.SetBool("MainWindow", "RulerShow", true);
+    config.AddSection("Empty");
+    config.SetReal("Numbers", "Big", 1234567.0);
+    config.SetReal("Numbers", "Tenth", 0.1);
+    config.SetReal("Numbers", "Tiny", 0.0000001);
+    config.SetReal("Numbers", "Huge", 100000000.0);
+    config.SetReal("Numbers", "Inch", 2.54);
+    config.SetReal("Numbers", "One", 1.0);
+    config.SetNum("Numbers", "Minus", -5);
+    config.SetBool("Numbers", "Off", false);
+    config.SetStr("Text", "Plain", L"a<b & c>d");
+    config.SetStr("Text", "Quoted", L"say \"hi\"");
+    config.SetStr("Text", "Tab", L"x\ty");
+
+    ASSERT_TRUE(config.Save(dir.WPath("config.xml")));
+    const std::string expected = kDecl +
+        "<Config>\n"
+        "    <MainWindow>\n"
+        "        <ChildLeft type=\"num\" value=\"0\" />\n"
+        "        <RulerShow type=\"bool\" value=\"true\" />\n"
+        "    </MainWindow>\n"
+        "    <Empty />\n"
+        "    <Numbers>\n"
+        "        <Big type=\"real\" value=\"1.23457e+06\" />\n"
+        "        <Tenth type=\"real\" value=\"0.1\" />\n"
+        "        <Tiny type=\"real\" value=\"1e-07\" />\n"
+        "        <Huge type=\"real\" value=\"1e+08\" />\n"
+        "        <Inch type=\"real\" value=\"2.54\" />\n"
+        "        <One type=\"real\" value=\"1\" />\n"
+        "        <Minus type=\"num\" value=\"-5\" />\n"
+        "        <Off type=\"bool\" value=\"false\" />\n"
+        "    </Numbers>\n"
+        "    <Text>\n"
+        "        <Plain type=\"str\" value=\"a&lt;b &amp; c&gt;d\" />\n"
+        "        <Quoted type=\"str\" value='say &quot;hi&quot;' />\n"
+        "        <Tab type=\"str\" value=\"x&#x09;y\" />\n"
+        "    </Text>\n"
+        "</Config>\n";
+    EXPECT_EQ(ReadBytes(dir.Path("config.xml")), expected);
+}
+
+TEST(ConfigFile, RoundTripKeepsTypesValuesAndOrder)
+{
+    TempFolder dir;
+    CConfigFile config;
+    config.SetStr("Files", "Name", L"\u6f2b\u753b\u306e\u30da\u30fc\u30b8.tvp");
+    config.SetStr("Files", "Odd", L"q\"uo'te & <tag>\nnext");
+    config.SetStr("Files", "Empty", L"");
+    config.AddSection("Nothing");
+    config.SetNum("Main", "Low", -2147483647 - 1);
+    config.SetNum("Main", "High", 2147483647);
+    config.SetReal("Main", "Quarter", 0.25);
+    config.SetReal("Main", "Tenth", 0.1);
+    config.SetReal("Main", "Negative", -3.5e-9);
+    config.SetBool("Main", "Flag", true);
+    ASSERT_TRUE(config.Save(dir.WPath("config.xml")));
+
+    CConfigFile back;
+    ASSERT_TRUE(back.Load(dir.WPath("config.xml")));
+    EXPECT_EQ(back.SectionNames(), (std::vector<std::string>{"Files", "Nothing", "Main"}));
+    ASSERT_EQ(back.Sections().size(), 3u);
+    EXPECT_TRUE(back.Sections()[1].empty());
+    std::vector<std::string> keys;
+    for (const auto& v : back.Sections()[2]) {
+        keys.push_back(v.key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"Low", "High", "Quarter", "Tenth", "Negative", "Flag"}));
+
+    std::wstring text;
+    ASSERT_TRUE(back.GetStr("Files", "Name", text));
+    EXPECT_EQ(text, L"\u6f2b\u753b\u306e\u30da\u30fc\u30b8.tvp");
+    ASSERT_TRUE(back.GetStr("Files", "Odd", text));
+    EXPECT_EQ(text, L"q\"uo'te & <tag>\nnext");
+    ASSERT_TRUE(back.GetStr("Files", "Empty", text));
+    EXPECT_EQ(text, L"");
+    std::int32_t n = 0;
+    ASSERT_TRUE(back.GetNum("Main", "Low", n));
+    EXPECT_EQ(n, -2147483647 - 1);
+    ASSERT_TRUE(back.GetNum("Main", "High", n));
+    EXPECT_EQ(n, 2147483647);
+    double r = 0;
+    ASSERT_TRUE(back.GetReal("Main", "Quarter", r));
+    EXPECT_EQ(r, 0.25);
+    ASSERT_TRUE(back.GetReal("Main", "Tenth", r));
+    EXPECT_EQ(r, 0.1);
+    ASSERT_TRUE(back.GetReal("Main", "Negative", r));
+    EXPECT_EQ(r, -3.5e-9);
+    bool b = false;
+    ASSERT_TRUE(back.GetBool("Main", "Flag", b));
+    EXPECT_TRUE(b);
+
+    // Saving what was loaded gives the same bytes again.
+    ASSERT_TRUE(back.Save(dir.WPath("again.xml")));
+    EXPECT_EQ(ReadBytes(dir.Path("again.xml")), ReadBytes(dir.Path("config.xml")));
+}
+
+TEST(ConfigFile, TypedGetsNeedTheExactType)
+{
+    CConfigFile config;
+    config.SetBool("S", "A", true);
+    config.SetStr("S", "B", L"text");
+    config.SetNum("S", "A", 7);  // changes type, keeps place
+
+    ASSERT_EQ(config.Sections()[0].size(), 2u);
+    EXPECT_EQ(config.Sections()[0][0].key, "A");
+    bool b = false;
+    EXPECT_FALSE(config.GetBool("S", "A", b));
+    EXPECT_FALSE(b);
+    std::int32_t n = -1;
+    EXPECT_FALSE(config.GetNum("S", "B", n));
+    EXPECT_FALSE(config.GetNum("Other", "A", n));
+    EXPECT_FALSE(config.GetNum("S", "Missing", n));
+    EXPECT_EQ(n, -1);
+    EXPECT_TRUE(config.GetNum("S", "A", n));
+    EXPECT_EQ(n, 7);
+    double r = 4.5;
+    EXPECT_FALSE(config.GetReal("S", "A", r));
+    EXPECT_EQ(r, 4.5);
+
+    reru::CConfigValue v;
+    v.SetNum("A", 8);
+    EXPECT_FALSE(config.SetValue("S", v));  // replaced in place
+    v.SetNum("C", 9);
+    EXPECT_TRUE(config.SetValue("S", v));  // appended
+    EXPECT_EQ(config.Sections()[0].size(), 3u);
+}
+
+TEST(ConfigFile, LoadSkipsBadEntriesAndKeepsTheRest)
+{
+    TempFolder dir;
+    WriteBytes(dir.Path("config.xml"), kDecl +
+        "<Config>\n"
+        "  <Main>\n"
+        "    <First type=\"num\" value=\"12\" />\n"
+        "    <Blob type=\"bin\" value=\"00ff\" />\n"
+        "    <NoType value=\"1\" />\n"
+        "    <BadNum type=\"num\" value=\"12abc\" />\n"
+        "    <Spaced type=\"num\" value=\" 3\" />\n"
+        "    <TooBig type=\"num\" value=\"4294967296\" />\n"
+        "    <Fraction type=\"num\" value=\"1.5\" />\n"
+        "    <Comma type=\"real\" value=\"1,5\" />\n"
+        "    <NoNum type=\"num\" />\n"
+        "    <NoReal type=\"real\" />\n"
+        "    <NoBool type=\"bool\" />\n"
+        "    <NoStr type=\"str\" />\n"
+        "    <Capital type=\"bool\" value=\"True\" />\n"
+        "    <Exp type=\"real\" value=\"-2.5e3\" />\n"
+        "    <Last type=\"str\" value=\"end\" />\n"
+        "  </Main>\n"
+        "</Config>\n");
+
+    CConfigFile config;
+    config.SetNum("Main", "BadNum", 99);  // the caller's value survives a damaged entry
+    EXPECT_FALSE(config.Load(dir.WPath("config.xml")));
+
+    std::vector<std::string> keys;
+    for (const auto& v : config.Sections()[0]) {
+        keys.push_back(v.key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"BadNum", "First", "NoNum", "NoReal", "NoBool", "NoStr",
+                                              "Capital", "Exp", "Last"}));
+    std::int32_t n = -1;
+    EXPECT_TRUE(config.GetNum("Main", "BadNum", n));
+    EXPECT_EQ(n, 99);
+    EXPECT_TRUE(config.GetNum("Main", "First", n));
+    EXPECT_EQ(n, 12);
+    EXPECT_TRUE(config.GetNum("Main", "NoNum", n));
+    EXPECT_EQ(n, 0);
+    double r = -1;
+    EXPECT_TRUE(config.GetReal("Main", "NoReal", r));
+    EXPECT_EQ(r, 0.0);
+    EXPECT_TRUE(config.GetReal("Main", "Exp", r));
+    EXPECT_EQ(r, -2500.0);
+    bool b = true;
+    EXPECT_TRUE(config.GetBool("Main", "NoBool", b));
+    EXPECT_FALSE(b);
+    b = true;
+    EXPECT_TRUE(config.GetBool("Main", "Capital", b));
+    EXPECT_FALSE(b);
+    std::wstring s = L"x";
+    EXPECT_TRUE(config.GetStr("Main", "NoStr", s));
+    EXPECT_EQ(s, L"");
+    EXPECT_TRUE(config.GetStr("Main", "Last", s));
+    EXPECT_EQ(s, L"end");
+}
+
+TEST(ConfigFile, LoadMergesRepeatedSectionsAndKeys)
+{
+    TempFolder dir;
+    WriteBytes(dir.Path("config.xml"), kDecl +
+        "<Config>\n"
+        "  <A><X type=\"num\" value=\"1\" /><Y type=\"num\" value=\"2\" /></A>\n"
+        "  <B />\n"
+        "  <A><Z type=\"num\" value=\"3\" /><X type=\"str\" value=\"last\" /></A>\n"
+        "</Config>\n");
+    CConfigFile config;
+    EXPECT_TRUE(config.Load(dir.WPath("config.xml")));
+    EXPECT_EQ(config.SectionNames(), (std::vector<std::string>{"A", "B"}));
+    ASSERT_EQ(config.Sections()[0].size(), 3u);
+    EXPECT_EQ(config.Sections()[0][0].key, "X");
+    EXPECT_EQ(config.Sections()[0][2].key, "Z");
+    std::wstring s;
+    EXPECT_TRUE(config.GetStr("A", "X", s));
+    EXPECT_EQ(s, L"last");
+}
+
+TEST(ConfigFile, LoadWithoutUsableFileChangesNothing)
+{
+    TempFolder dir;
+    WriteBytes(dir.Path("other.xml"), kDecl + "<Settings><Main><K type=\"num\" value=\"1\" /></Main></Settings>\n");
+    WriteBytes(dir.Path("empty.xml"), "");
+    std::filesystem::create_directory(dir.Path("folder.xml"));
+
+    for (const char* name : {"missing.xml", "other.xml", "empty.xml", "folder.xml"}) {
+        SCOPED_TRACE(name);
+        CConfigFile config;
+        config.SetNum("Main", "K", 5);
+        EXPECT_TRUE(config.Load(dir.WPath(name)));
+        std::int32_t n = 0;
+        EXPECT_TRUE(config.GetNum("Main", "K", n));
+        EXPECT_EQ(n, 5);
+        EXPECT_EQ(config.SectionNames().size(), 1u);
+    }
+}
+
+TEST(ConfigFile, FileCutShortKeepsWhatCameBefore)
+{
+    TempFolder dir;
+    WriteBytes(dir.Path("config.xml"), kDecl +
+        "<Config>\n"
+        "    <Main>\n"
+        "        <A type=\"num\" value=\"1\" />\n"
+        "        <B type=\"num\" value=\"2\" />\n"
+        "    </Main>\n"
+        "    <Next>\n"
+        "        <C type=\"num\" value=\"3\" />\n");
+    CConfigFile config;
+    EXPECT_TRUE(config.Load(dir.WPath("config.xml")));
+    std::int32_t n = 0;
+    EXPECT_TRUE(config.GetNum("Main", "A", n));
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(config.GetNum("Main", "B", n));
+    EXPECT_EQ(n, 2);
+    EXPECT_TRUE(config.GetNum("Next", "C", n));
+    EXPECT_EQ(n, 3);
+}
+
+TEST(ConfigFile, SaveReportsFailureAndNeverLeavesAHalfFile)
+{
+    TempFolder dir;
+    CConfigFile config;
+    config.SetNum("Main", "K", 1);
+
+    // No folder to write into.
+    EXPECT_FALSE(config.Save(dir.WPath("absent/config.xml")));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("absent")));
+
+    // A target that cannot be replaced: the failure is reported and no
+    // temporary file is left behind.
+    std::filesystem::create_directory(dir.Path("taken.xml"));
+    WriteBytes(dir.Path("taken.xml/keep"), "x");
+    EXPECT_FALSE(config.Save(dir.WPath("taken.xml")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path("taken.xml")));
+
+    // Replacing an old file: the new content is complete and nothing else
+    // remains in the folder.
+    WriteBytes(dir.Path("config.xml"), "old content that is longer than the new file will be, by far........"
+                                       "..................................................................."
+                                       "...................................................................");
+    ASSERT_TRUE(config.Save(dir.WPath("config.xml")));
+    EXPECT_EQ(ReadBytes(dir.Path("config.xml")),
+              kDecl + "<Config>\n    <Main>\n        <K type=\"num\" value=\"1\" />\n    </Main>\n</Config>\n");
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Root())) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2);  // config.xml and taken.xml
+}
+
+TEST(ConfigFile, EmptyStoreSavesTheRootOnly)
+{
+    TempFolder dir;
+    CConfigFile config;
+    ASSERT_TRUE(config.Save(dir.WPath("config.xml")));
+    EXPECT_EQ(ReadBytes(dir.Path("config.xml")), kDecl + "<Config />\n");
+}
+
+} // namespace
