@@ -1,0 +1,111 @@
+#include "image/Image8.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace reru {
+namespace {
+
+int Wrap(int v, int n)
+{
+    const int r = v % n;
+    return r < 0 ? r + n : r;
+}
+
+uint32_t Repeat4(uint8_t v)
+{
+    return 0x01010101u * v;
+}
+
+} // namespace
+
+CImage8::CImage8(int width, int height) : CImage8()
+{
+    Resize(width, height);
+}
+
+bool CImage8::Copy(const CImage8& src)
+{
+    if (&src == this)
+        return pixels_ != nullptr;
+    if (!src.pixels_)
+        return false;
+    if (!Resize(src.Width(), src.Height())) {
+        *pixels_ = *src.pixels_;
+        return false;
+    }
+    std::memcpy(pixels_, src.pixels_, static_cast<size_t>(stride_) * static_cast<size_t>(height_));
+    return true;
+}
+
+uint8_t CImage8::GetPixelWrap(int x, int y) const
+{
+    return *Address(pixels_, Wrap(x, width_), Wrap(y, height_));
+}
+
+void CImage8::Fill(uint8_t value)
+{
+    const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    if (pixels_ && count)
+        std::memset(pixels_, value, count);
+}
+
+bool CImage8::IsUniform(uint8_t& value) const
+{
+    value = *pixels_;
+    return IsAll(value);
+}
+
+bool CImage8::IsAll(uint8_t value) const
+{
+    const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    const uint8_t* p = pixels_;
+    size_t i = 0;
+    if (count % 4 == 0) {
+        // Whole words first: this test runs on every tile after each edit.
+        const uint32_t word = Repeat4(value);
+        for (; i < count; i += 4) {
+            uint32_t w;
+            std::memcpy(&w, p + i, 4);
+            if (w != word)
+                return false;
+        }
+        return true;
+    }
+    for (; i < count; ++i)
+        if (p[i] != value)
+            return false;
+    return true;
+}
+
+void CImage8::BlendValue(int x, int y, uint8_t value, int opacity)
+{
+    uint8_t* p = PixelAt(x, y);
+    if (!p)
+        return;
+    if (opacity == 255)
+        *p = value;
+    else
+        *p = static_cast<uint8_t>((opacity * value + (255 - opacity) * *p) / 255);
+}
+
+void CImage8::BlendValueKernel(int x, int y, uint8_t value, int opacity)
+{
+    if (opacity == 0)
+        return;
+    BlendValue(x, y, value, opacity);
+}
+
+void CImage8::MaxValue(int x, int y, uint8_t value)
+{
+    if (uint8_t* p = PixelAt(x, y))
+        *p = std::max(*p, value);
+}
+
+void CImage8::MinValue(int x, int y, uint8_t value)
+{
+    if (uint8_t* p = PixelAt(x, y))
+        *p = std::min(*p, value);
+}
+
+} // namespace reru

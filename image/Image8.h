@@ -1,0 +1,66 @@
+#pragma once
+
+#include "image/ImageBase.h"
+#include "image/PixelFormats.h"
+
+#include <cstdint>
+
+namespace reru {
+
+// Plain 8-bit image: grey, alpha, mask or coverage, one byte per pixel.
+class CImage8 : public CImageBase {
+public:
+    CImage8() { pixels_ = inline_; SetSize(1, 1, static_cast<int>(ImageStride(1, TBpp8::kBitsPerPixel))); }
+    CImage8(int width, int height);
+    ~CImage8() { Free(); }
+    CImage8(const CImage8&) = delete;
+    CImage8& operator=(const CImage8&) = delete;
+
+    void Free() { FreePixels(pixels_, inline_); }
+    bool Resize(int width, int height) { return ResizePixels(pixels_, inline_, width, height, TBpp8::kBitsPerPixel); }
+    // Resizes to the source's size and copies its pixels; false when the
+    // resize failed (then only pixel (0, 0) is copied) or the source has none.
+    bool Copy(const CImage8& src);
+
+    uint8_t* Pixels() { return pixels_; }
+    const uint8_t* Pixels() const { return pixels_; }
+
+    uint8_t* PixelAt(int x, int y) { return Contains(x, y) ? Address(pixels_, x, y) : nullptr; }
+    const uint8_t* PixelAt(int x, int y) const { return Contains(x, y) ? Address(pixels_, x, y) : nullptr; }
+    uint8_t* PixelAtUnchecked(int x, int y) { return Address(pixels_, x, y); }
+    const uint8_t* PixelAtUnchecked(int x, int y) const { return Address(pixels_, x, y); }
+
+    uint8_t GetPixel(int x, int y) const { return Contains(x, y) ? *Address(pixels_, x, y) : 0; }
+    void SetPixel(int x, int y, uint8_t value)
+    {
+        if (Contains(x, y))
+            *Address(pixels_, x, y) = value;
+    }
+    void SetPixelUnchecked(int x, int y, uint8_t value) { *Address(pixels_, x, y) = value; }
+    uint8_t GetPixelWrap(int x, int y) const;
+
+    // Row access protocol shared with the tiled images: a plain image's rows
+    // always exist and are written in place, so loading and storing are no-ops.
+    uint8_t* GetLine(int /*x*/, int y) { return static_cast<unsigned>(y) < static_cast<unsigned>(height_) ? Address(pixels_, 0, y) : nullptr; }
+    const uint8_t* GetLine(int /*x*/, int y) const { return static_cast<unsigned>(y) < static_cast<unsigned>(height_) ? Address(pixels_, 0, y) : nullptr; }
+    void ReadLine(void* /*buffer*/, int /*x*/, int /*y*/, int /*w*/) const {}
+    bool WriteLine(const void* /*buffer*/, int /*x*/, int /*y*/, int /*w*/) { return true; }
+    bool IsLineExist(int /*x*/, int /*y*/, int /*w*/) const { return true; }
+
+    void Fill(uint8_t value);
+    bool IsUniform(uint8_t& value) const;
+    bool IsAll(uint8_t value) const;
+
+    // opacity 255 stores the value; otherwise (o x v + (255 - o) x old) / 255.
+    void BlendValue(int x, int y, uint8_t value, int opacity);
+    // As BlendValue, but opacity 0 leaves the pixel untouched.
+    void BlendValueKernel(int x, int y, uint8_t value, int opacity);
+    void MaxValue(int x, int y, uint8_t value);
+    void MinValue(int x, int y, uint8_t value);
+
+private:
+    uint8_t* pixels_ = nullptr;
+    alignas(4) uint8_t inline_[4] = {};
+};
+
+} // namespace reru
