@@ -33,7 +33,7 @@ TEST(MangaStyles, AddPutsTheStyleFirstAndMergesEqualPresets)
     EXPECT_EQ(styles.Styles()[0].width, 21.0);
 
     // Within 0.01 is the same preset, and the new exact values win.
-    EXPECT_TRUE(styles.Add(Style(1000, 1000, 0, 72)) == false);
+    EXPECT_FALSE(styles.Add(Style(1000, 1000, 0, 72)));
     EXPECT_FALSE(styles.Add(Style(21.005, 29.7, 1, 350)));
     ASSERT_EQ(styles.Count(), 2);
     EXPECT_EQ(styles.Styles()[0].width, 21.005);
