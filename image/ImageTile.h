@@ -1,0 +1,498 @@
+#pragma once
+
+// A large raster cut into square tiles. A tile without pixels reads everywhere
+// as its fill value, so blank and flat areas cost no pixel memory; reading
+// never creates a tile, and a write creates one only where the data differs
+// from what the fill value already represents.
+//
+// Row protocol: LoadLine (or ReadLine into a worker row) copies one image row
+// out of the tiles into a full-width row buffer in absolute coordinates, a span
+// kernel changes it, and WriteLine (or WriteLineFrom) stores it back segment by
+// segment. Workers of the parallel runner use the row of their slot
+// (LineBuffer); everything else uses the one shared row, so only one thread at
+// a time may run the shared-row operations on an image.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <type_traits>
+
+#include "image/BlendModes.h"
+#include "image/Image1.h"
+#include "image/Image16.h"
+#include "image/Image32.h"
+#include "image/Image64.h"
+#include "image/Image8.h"
+#include "image/ImageBase.h"
+#include "image/PixelFormats.h"
+
+namespace reru {
+
+// Source-over of one colour into one 32-bit pixel with an opacity byte: the
+// per-pixel blend of the 32-bit images.
+inline void BlendPixelOver32(uint32_t* pixel, uint32_t colour, uint8_t opacity)
+{
+    uint8_t* d = reinterpret_cast<uint8_t*>(pixel);
+    const uint8_t ca = uint8_t(colour >> 24);
+    if (d[3] == 0) {
+        *pixel = colour;
+        if (opacity != 255)
+            d[3] = uint8_t((uint32_t(ca) * (opacity + 1u)) >> 8);
+        return;
+    }
+    if (ca == 255 && opacity == 255) {
+        *pixel = colour;
+        return;
+    }
+    const uint8_t s[4] = {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), ca};
+    if (d[3] == 255)
+        BlendNormal(d, s, opacity);
+    else
+        BlendNormalAlpha(d, s, opacity);
+}
+
+// The same for a 64-bit pixel with a 16-bit opacity.
+inline void BlendPixelOver64(uint64_t* pixel, uint64_t colour, uint16_t opacity)
+{
+    const uint32_t sa = Channel64(colour, 3);
+    const uint32_t da = Channel64(*pixel, 3);
+    if (sa == 0)
+        return;
+    if (da == 0) {
+        *pixel = colour;
+        if (opacity != 65535)
+            *pixel = (colour & 0x0000FFFFFFFFFFFFull) | (Div65535(uint64_t(opacity) * sa) << 48);
+        return;
+    }
+    if (sa == 65535 && opacity == 65535) {
+        *pixel = colour;
+        return;
+    }
+    if (da == 65535)
+        BlendNormal64(pixel, &colour, opacity);
+    else
+        BlendNormalAlpha64(pixel, &colour, opacity);
+}
+
+template <class TImage, int TileSize, class TBpp, class TBpp2>
+class CImageTile : public CImageBase {
+public:
+    using Image = TImage;
+    using Pixel = typename TBpp::Pixel;
+    static constexpr int kTileSize = TileSize;
+    static_assert(TileSize == 128, "tiles are 128 pixels square");
+    static constexpr int kShift = 7;
+    // Bytes of one tile row, the segment a tile column occupies in a row buffer.
+    static constexpr int kSegmentBytes = TileSize * TBpp::kBitsPerPixel / 8;
+    static constexpr int kWorkerRows = 12;
+
+    CImageTile() { SetSize(0, 0, 0); }
+    ~CImageTile() { ReleaseAll(); }
+    CImageTile(const CImageTile&) = delete;
+    CImageTile& operator=(const CImageTile&) = delete;
+
+    // Always empties every tile, also when the size stays. On failure the
+    // image is left at 0 x 0 without tiles and the call returns false.
+    bool Resize(int width, int height);
+
+    int TileCountX() const { return cols_; }
+    int TileCountY() const { return rows_; }
+
+    int TileIndex(int col, int row) const
+    {
+        return IsTileInGrid(col, row) ? col + row * cols_ : -1;
+    }
+    bool IsTileInGrid(int col, int row) const
+    {
+        return static_cast<unsigned>(col) < static_cast<unsigned>(cols_) &&
+               static_cast<unsigned>(row) < static_cast<unsigned>(rows_);
+    }
+
+    TImage* GetTile(int col, int row) const
+    {
+        return IsTileInGrid(col, row) ? tiles_[col + row * cols_] : nullptr;
+    }
+    // For callers that tested the range themselves.
+    TImage* GetTileUnchecked(int col, int row) const { return tiles_[col + row * cols_]; }
+
+    TImage* GetTileOrFill(int col, int row, Pixel& fill) const
+    {
+        fill = kDefaultFill;
+        if (!IsTileInGrid(col, row))
+            return nullptr;
+        const int i = col + row * cols_;
+        fill = fills_[i];
+        return tiles_[i];
+    }
+
+    bool IsTileExist(int col, int row) const
+    {
+        if (!IsTileInGrid(col, row))
+            return false;
+        const int i = col + row * cols_;
+        return tiles_[i] != nullptr || fills_[i] != kDefaultFill;
+    }
+    bool HasTileImage(int col, int row) const
+    {
+        return IsTileInGrid(col, row) && tiles_[col + row * cols_] != nullptr;
+    }
+    bool HasTileRow(int y) const
+    {
+        if (static_cast<unsigned>(y) >= static_cast<unsigned>(height_))
+            return false;
+        const int row = y >> kShift;
+        for (int c = 0; c < cols_; ++c)
+            if (IsTileExist(c, row))
+                return true;
+        return false;
+    }
+
+    TImage* AllocTile(int col, int row)
+    {
+        if (!IsTileInGrid(col, row))
+            return nullptr;
+        return CreateTile(col, row);
+    }
+    TImage* CreateTile(int col, int row);
+
+    void DeleteTile(int col, int row) { FillTile(col, row, kDefaultFill); }
+    void FillTile(int col, int row, Pixel value)
+    {
+        if (!IsTileInGrid(col, row))
+            return;
+        const int i = col + row * cols_;
+        delete tiles_[i];
+        tiles_[i] = nullptr;
+        fills_[i] = Normalise(value);
+    }
+    void Clear()
+    {
+        for (int r = 0; r < rows_; ++r)
+            for (int c = 0; c < cols_; ++c)
+                DeleteTile(c, r);
+    }
+    void Fill(Pixel value)
+    {
+        for (int r = 0; r < rows_; ++r)
+            for (int c = 0; c < cols_; ++c)
+                FillTile(c, r, value);
+    }
+    void CompactTile(int col, int row)
+    {
+        TImage* tile = GetTile(col, row);
+        Pixel value{};
+        if (tile && tile->IsUniform(value))
+            FillTile(col, row, value);
+    }
+    void Compact()
+    {
+        for (int r = 0; r < rows_; ++r)
+            for (int c = 0; c < cols_; ++c)
+                CompactTile(c, r);
+    }
+
+    int LineBytes() const { return cols_ * kSegmentBytes; }
+    Pixel* LineBuffer(int slot) const
+    {
+        return static_cast<unsigned>(slot) < static_cast<unsigned>(lineCount_) ? workerLines_[slot] : nullptr;
+    }
+    bool AllocLineBuffers(int count);
+    void FreeLineBuffers();
+
+    // --- Pixels -----------------------------------------------------------
+
+    // The pixel value, the tile's fill value where it has no pixels; 0 outside.
+    // The 1-bit image answers 0 or 1.
+    Pixel GetPixel(int x, int y) const
+    {
+        if (!Contains(x, y))
+            return 0;
+        const int i = (x >> kShift) + (y >> kShift) * cols_;
+        const TImage* tile = tiles_[i];
+        if (!tile)
+            return fills_[i];
+        return tile->GetPixel(x & (TileSize - 1), y & (TileSize - 1));
+    }
+
+    // Writing a tile's own fill value into a tile without pixels creates nothing.
+    void SetPixel(int x, int y, Pixel value)
+    {
+        TImage* tile = TileForWrite(x, y, Normalise(value));
+        if (tile)
+            tile->SetPixelUnchecked(x & (TileSize - 1), y & (TileSize - 1), value);
+    }
+
+    // Source-over of a colour. A tile without pixels whose fill value is the
+    // colour itself stays as it is, whatever the opacity.
+    template <class B = TBpp, std::enable_if_t<std::is_same_v<B, TBpp32>, int> = 0>
+    void BlendPixel(int x, int y, uint32_t colour, uint8_t opacity)
+    {
+        TImage* tile = TileForWrite(x, y, colour);
+        if (tile)
+            BlendPixelOver32(tile->PixelAtUnchecked(x & (TileSize - 1), y & (TileSize - 1)), colour, opacity);
+    }
+    template <class B = TBpp, std::enable_if_t<std::is_same_v<B, TBpp64>, int> = 0>
+    void BlendPixel(int x, int y, uint64_t colour, uint16_t opacity)
+    {
+        TImage* tile = TileForWrite(x, y, colour);
+        if (tile)
+            BlendPixelOver64(tile->PixelAtUnchecked(x & (TileSize - 1), y & (TileSize - 1)), colour, opacity);
+    }
+
+    // --- Rows -------------------------------------------------------------
+
+    // Copies the tile segments under [x, x + w) of row y into a full-width
+    // buffer (whole segments, the column holding x + w included). Null when
+    // the buffer is null or nothing of the span lies in the image.
+    Pixel* ReadLine(Pixel* buffer, int x, int y, int w) const;
+    Pixel* LoadLine(int x, int y, int w) { return ReadLine(sharedLine_, x, y, w); }
+    Pixel* GetLine() const { return sharedLine_; }
+
+    // Stores the whole segments under [x, x + w) of a full-width buffer back
+    // into row y. An all-zero segment over a tile without content creates
+    // nothing. True when some tile was written.
+    bool WriteLineFrom(const Pixel* buffer, int x, int y, int w);
+    bool WriteLine(int x, int y, int w) { return WriteLineFrom(sharedLine_, x, y, w); }
+
+private:
+    static constexpr Pixel kDefaultFill = 0;
+
+    // The 1-bit image keeps its fill values as 0 or 1.
+    static Pixel Normalise(Pixel v)
+    {
+        if constexpr (std::is_same_v<TBpp, TBpp1>)
+            return Pixel(v & 1);
+        else
+            return v;
+    }
+
+    TImage* TileForWrite(int x, int y, Pixel value)
+    {
+        if (!Contains(x, y))
+            return nullptr;
+        const int i = (x >> kShift) + (y >> kShift) * cols_;
+        if (tiles_[i])
+            return tiles_[i];
+        if (value == fills_[i])
+            return nullptr;
+        return CreateTile(x >> kShift, y >> kShift);
+    }
+
+    void FillSegment(uint8_t* segment, Pixel value) const
+    {
+        if constexpr (std::is_same_v<TBpp, TBpp1>)
+            std::memset(segment, value ? 0xFF : 0x00, kSegmentBytes);
+        else if constexpr (sizeof(Pixel) == 1)
+            std::memset(segment, value, kSegmentBytes);
+        else
+            for (int i = 0; i < TileSize; ++i)
+                std::memcpy(segment + i * sizeof(Pixel), &value, sizeof(Pixel));
+    }
+
+    static bool IsZeroSegment(const uint8_t* segment)
+    {
+        uint64_t acc = 0;
+        for (int i = 0; i < kSegmentBytes; i += 8) {
+            uint64_t v;
+            std::memcpy(&v, segment + i, 8);
+            acc |= v;
+        }
+        return acc == 0;
+    }
+
+    static uint8_t* TileRow(TImage* tile, int y)
+    {
+        return reinterpret_cast<uint8_t*>(tile->Pixels()) + (y & (TileSize - 1)) * kSegmentBytes;
+    }
+
+    void ReleaseAll();
+
+    Pixel* sharedLine_ = nullptr;
+    Pixel** workerLines_ = nullptr;
+    int32_t lineCount_ = 0;
+    TImage** tiles_ = nullptr;
+    int32_t cols_ = 0;
+    int32_t rows_ = 0;
+    int32_t count_ = 0;
+    Pixel* fills_ = nullptr;
+};
+
+using CImageTile1 = CImageTile<CImage1, 128, TBpp1, TBpp8>;
+using CImageTile8 = CImageTile<CImage8, 128, TBpp8, TBpp8>;
+using CImageTile16 = CImageTile<CImage16, 128, TBpp16, TBpp16>;
+using CImageTile32 = CImageTile<CImage32, 128, TBpp32, TBpp32>;
+using CImageTile64 = CImageTile<CImage64, 128, TBpp64, TBpp64>;
+
+// ---------------------------------------------------------------------------
+
+template <class TImage, int TileSize, class TBpp, class TBpp2>
+void CImageTile<TImage, TileSize, TBpp, TBpp2>::ReleaseAll()
+{
+    for (int i = 0; i < count_; ++i)
+        delete tiles_[i];
+    delete[] tiles_;
+    delete[] fills_;
+    ImageFree(sharedLine_);
+    FreeLineBuffers();
+    tiles_ = nullptr;
+    fills_ = nullptr;
+    sharedLine_ = nullptr;
+    cols_ = rows_ = count_ = 0;
+    SetSize(0, 0, 0);
+}
+
+template <class TImage, int TileSize, class TBpp, class TBpp2>
+bool CImageTile<TImage, TileSize, TBpp, TBpp2>::Resize(int width, int height)
+{
+    Clear();
+    if (width == width_ && height == height_ && tiles_)
+        return true;
+    ReleaseAll();
+    if (width < 1 || height < 1)
+        return false;
+    const int64_t cols = (int64_t(width) + TileSize - 1) / TileSize;
+    const int64_t rows = (int64_t(height) + TileSize - 1) / TileSize;
+    const int64_t count = cols * rows;
+    const int64_t lineBytes = cols * kSegmentBytes;
+    // A damaged size must fail here, not in an overflowing index later.
+    if (count > std::numeric_limits<int32_t>::max() / int64_t(sizeof(void*)) ||
+        lineBytes > std::numeric_limits<int32_t>::max())
+        return false;
+
+    tiles_ = new (std::nothrow) TImage*[size_t(count)];
+    fills_ = tiles_ ? new (std::nothrow) Pixel[size_t(count)] : nullptr;
+    sharedLine_ = fills_ ? static_cast<Pixel*>(ImageAlloc(uint64_t(lineBytes))) : nullptr;
+    if (!sharedLine_) {
+        ReleaseAll();
+        return false;
+    }
+    cols_ = int32_t(cols);
+    rows_ = int32_t(rows);
+    count_ = int32_t(count);
+    for (int i = 0; i < count_; ++i) {
+        tiles_[i] = nullptr;
+        fills_[i] = kDefaultFill;
+    }
+    std::memset(sharedLine_, 0, size_t(lineBytes));
+    SetSize(width, height, int(lineBytes));
+    if (!AllocLineBuffers(kWorkerRows)) {
+        ReleaseAll();
+        return false;
+    }
+    return true;
+}
+
+template <class TImage, int TileSize, class TBpp, class TBpp2>
+TImage* CImageTile<TImage, TileSize, TBpp, TBpp2>::CreateTile(int col, int row)
+{
+    const int i = col + row * cols_;
+    if (tiles_[i])
+        return tiles_[i];
+    TImage* tile = new (std::nothrow) TImage;
+    if (!tile)
+        return nullptr;
+    if (!tile->Resize(TileSize, TileSize)) {
+        delete tile;
+        return nullptr;
+    }
+    tile->Fill(fills_[i]);
+    tiles_[i] = tile;
+    return tile;
+}
+
+template <class TImage, int TileSize, class TBpp, class TBpp2>
+bool CImageTile<TImage, TileSize, TBpp, TBpp2>::AllocLineBuffers(int count)
+{
+    FreeLineBuffers();
+    if (count <= 0)
+        return count == 0;
+    workerLines_ = new (std::nothrow) Pixel*[size_t(count)];
+    if (!workerLines_)
+        return false;
+    lineCount_ = count;
+    for (int i = 0; i < count; ++i)
+        workerLines_[i] = nullptr;
+    for (int i = 0; i < count; ++i) {
+        workerLines_[i] = static_cast<Pixel*>(ImageAlloc(uint64_t(LineBytes())));
+        if (!workerLines_[i])
+            return false;
+    }
+    return true;
+}
+
+template <class TImage, int TileSize, class TBpp, class TBpp2>
+void CImageTile<TImage, TileSize, TBpp, TBpp2>::FreeLineBuffers()
+{
+    for (int i = 0; i < lineCount_; ++i)
+        ImageFree(workerLines_[i]);
+    delete[] workerLines_;
+    workerLines_ = nullptr;
+    lineCount_ = 0;
+}
+
+template <class TImage, int TileSize, class TBpp, class TBpp2>
+typename CImageTile<TImage, TileSize, TBpp, TBpp2>::Pixel*
+CImageTile<TImage, TileSize, TBpp, TBpp2>::ReadLine(Pixel* buffer, int x, int y, int w) const
+{
+    if (!buffer)
+        return nullptr;
+    if (x < 0) {
+        w += x;
+        if (w <= 0)
+            return nullptr;
+        x = 0;
+    }
+    if (static_cast<unsigned>(y) >= static_cast<unsigned>(height_) || x >= width_)
+        return nullptr;
+    if (x + int64_t(w) >= width_)
+        w = width_ - x;
+    const int first = x >> kShift;
+    const int last = std::min((x + w) >> kShift, cols_ - 1);
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(buffer);
+    const int rowBase = (y >> kShift) * cols_;
+    for (int c = first; c <= last; ++c) {
+        uint8_t* segment = bytes + c * kSegmentBytes;
+        TImage* tile = tiles_[rowBase + c];
+        if (tile)
+            std::memcpy(segment, TileRow(tile, y), kSegmentBytes);
+        else
+            FillSegment(segment, fills_[rowBase + c]);
+    }
+    return buffer;
+}
+
+template <class TImage, int TileSize, class TBpp, class TBpp2>
+bool CImageTile<TImage, TileSize, TBpp, TBpp2>::WriteLineFrom(const Pixel* buffer, int x, int y, int w)
+{
+    // A row outside the image has no tile row to go to; rows just below the
+    // image inside the last tile row are never shown, so they are refused too.
+    if (!buffer || static_cast<unsigned>(y) >= static_cast<unsigned>(height_))
+        return false;
+    const int first = std::clamp(std::max(x, 0) >> kShift, 0, cols_ - 1);
+    const int64_t end = std::max<int64_t>(int64_t(x) + w, 0);
+    const int last = int(std::clamp<int64_t>(end >> kShift, 0, cols_ - 1));
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(buffer);
+    const int row = y >> kShift;
+    bool written = false;
+    for (int c = first; c <= last; ++c) {
+        const uint8_t* segment = bytes + c * kSegmentBytes;
+        if (IsZeroSegment(segment) && !IsTileExist(c, row))
+            continue;
+        TImage* tile = CreateTile(c, row);
+        if (!tile)
+            continue;
+        std::memcpy(TileRow(tile, y), segment, kSegmentBytes);
+        written = true;
+    }
+    return written;
+}
+
+extern template class CImageTile<CImage1, 128, TBpp1, TBpp8>;
+extern template class CImageTile<CImage8, 128, TBpp8, TBpp8>;
+extern template class CImageTile<CImage16, 128, TBpp16, TBpp16>;
+extern template class CImageTile<CImage32, 128, TBpp32, TBpp32>;
+extern template class CImageTile<CImage64, 128, TBpp64, TBpp64>;
+
+} // namespace reru
