@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace reru {
 
@@ -20,6 +21,26 @@ NPOINT UnitOf(NPOINT v)
 }
 
 } // namespace
+
+int TruncToInt(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return std::numeric_limits<int>::max();
+    if (v <= -2147483648.0)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+int TruncSampleCount(double v)
+{
+    if (!(v > 0))
+        return 0;
+    if (v >= kMaxSegmentSamples)
+        return kMaxSegmentSamples;
+    return static_cast<int>(v);
+}
 
 void ClearSegment(TSegment& seg) { seg = TSegment{}; }
 
@@ -186,20 +207,17 @@ int PolygonOrientation(const std::vector<NPOINT>& points)
     const std::size_t n = points.size();
     if (n < 3)
         return 0;
-    int sum = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const NPOINT& p0 = points[i];
-        const NPOINT& p1 = points[(i + 1) % n];
-        const NPOINT& p2 = points[(i + 2) % n];
-        const double dx1 = p1.x - p0.x;
-        const double dy1 = p1.y - p0.y;
-        const double dx2 = p2.x - p1.x;
-        const double dy2 = p2.y - p1.y;
-        const double cross = dx1 * dy2 - dy1 * dx2;
-        if (cross > 0)
-            ++sum;
-        else if (cross < 0)
-            --sum;
+    // The sign of the enclosed area decides. Counting left and right turns
+    // instead fails on concave outlines with more reflex than convex corners.
+    // Coordinates are taken relative to the first point to keep the products small.
+    const NPOINT& o = points[0];
+    double sum = 0;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const double ax = points[i].x - o.x;
+        const double ay = points[i].y - o.y;
+        const double bx = points[i + 1].x - o.x;
+        const double by = points[i + 1].y - o.y;
+        sum += ax * by - ay * bx;
     }
     if (sum > 0)
         return -1;

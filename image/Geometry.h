@@ -6,6 +6,18 @@
 
 namespace reru {
 
+// Float-to-int truncation toward zero that cannot overflow: values beyond the
+// int range saturate and NaN gives 0. Coordinates from scripts and files may be
+// absurd; converting them must not be undefined behaviour.
+int TruncToInt(double v);
+
+// Upper bound for the number of samples taken along one curve segment, so an
+// absurdly long segment costs bounded memory and time.
+inline constexpr int kMaxSegmentSamples = 1 << 20;
+
+// trunc(v) as a sample count, limited to 0 .. kMaxSegmentSamples.
+int TruncSampleCount(double v);
+
 // Two points of a line or segment, first (x1, y1) then (x2, y2).
 struct TSegment {
     double x1 = 0;
@@ -44,8 +56,8 @@ double NearestVertex(const std::vector<NPOINT>& points, double x, double y, int&
 double NearestEdge(const std::vector<NPOINT>& points, bool closed, double x, double y, int& index,
                    double& footX, double& footY);
 
-// -1 for a polygon turning clockwise on the canvas (y down), +1 for
-// counter-clockwise, 0 when undecided or with fewer than 3 points.
+// -1 for a polygon that runs clockwise on the canvas (y down), +1 for
+// counter-clockwise, 0 for no enclosed area or fewer than 3 points.
 int PolygonOrientation(const std::vector<NPOINT>& points);
 
 } // namespace reru

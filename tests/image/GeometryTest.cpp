@@ -249,8 +249,13 @@ TEST(Geometry, PolygonOrientation)
     EXPECT_EQ(PolygonOrientation(counter), 1);
     EXPECT_EQ(PolygonOrientation({{0, 0}, {5, 5}, {10, 10}}), 0);
     EXPECT_EQ(PolygonOrientation({{0, 0}, {5, 5}}), 0);
-    // One reflex corner does not outvote three convex ones.
     EXPECT_EQ(PolygonOrientation({{0, 0}, {10, 0}, {10, 10}, {5, 4}, {0, 10}}), -1);
+    // A fan whose concave top has more reflex corners than the outline has
+    // convex ones: still clockwise, as its area says.
+    const Points fan = {{0, 0}, {10, 7}, {20, 12}, {30, 15}, {40, 16}, {50, 16},
+                        {60, 15}, {70, 12}, {80, 7}, {100, 0}, {50, 90}};
+    EXPECT_EQ(PolygonOrientation(fan), -1);
+    EXPECT_EQ(PolygonOrientation(Points(fan.rbegin(), fan.rend())), 1);
 }
 
 } // namespace
