@@ -1,8 +1,20 @@
 #pragma once
 
 #include "image/ImageBase.h"
+#include "image/Rect.h"
 
 #include <cstdint>
+#include <ostream>
+
+namespace reru {
+
+// Readable rectangles in test failure messages.
+inline void PrintTo(const NRECT& r, std::ostream* os)
+{
+    *os << "(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
+}
+
+} // namespace reru
 
 namespace reru::test {
 
