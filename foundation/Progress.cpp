@@ -1,0 +1,123 @@
+#include "foundation/Progress.h"
+
+#include "foundation/ProgressWindow.h"
+#include "foundation/SystemServices.h"
+#include "platform/Keys.h"
+
+namespace reru {
+namespace {
+
+struct TProgressState {
+  std::uint32_t lastReport = 0;
+  std::int32_t stageIndex = 0;
+  std::int32_t stageCount = 0;
+  TCursorHandle savedCursor = plat::kNormalCursor;
+  bool quiet = false;
+};
+
+TProgressState& State() {
+  static TProgressState state;
+  return state;
+}
+
+CProgressWindowBase*& Window() {
+  static CProgressWindowBase* window = nullptr;
+  return window;
+}
+
+constexpr std::uint32_t kThrottleMs = 100;
+
+bool SendPercent(TProgressFunc func, double percent) {
+  const TProgressState& s = State();
+  if (s.stageCount != 0) {
+    percent = percent / s.stageCount + static_cast<double>(100 / s.stageCount) * s.stageIndex;
+  }
+  TProgressInfo info;
+  info.kind = 0;
+  info.percent = percent;
+  return func(info);
+}
+
+bool WindowCallback(TProgressInfo info) {
+  CProgressWindowBase* window = Window();
+  return window == nullptr || window->Report(info);
+}
+
+}  // namespace
+
+bool ProgressThrottle(std::uint32_t& now) {
+  now = GetTickMs();
+  if (static_cast<std::uint32_t>(now - State().lastReport) < kThrottleMs) return false;
+  State().lastReport = now;
+  return true;
+}
+
+bool ProgressStep(TProgressFunc func, std::int32_t step, std::int32_t count) {
+  if (func == nullptr) return true;
+  std::uint32_t now = 0;
+  if (!ProgressThrottle(now)) return true;
+  if (count == 0) return true;
+  return SendPercent(func, static_cast<double>(step) / count * 100.0);
+}
+
+bool ProgressPercent(TProgressFunc func, double percent) {
+  if (func == nullptr) return true;
+  std::uint32_t now = 0;
+  if (!ProgressThrottle(now)) return true;
+  return SendPercent(func, percent);
+}
+
+bool ProgressCount(TProgressFunc func, std::int32_t current, std::int32_t total) {
+  if (func == nullptr) return true;
+  std::uint32_t now = 0;
+  if (!ProgressThrottle(now)) return true;
+  TProgressInfo info;
+  info.kind = 1;
+  info.current = current;
+  info.total = total;
+  return func(info);
+}
+
+void SetProgressStage(std::int32_t index, std::int32_t count) {
+  State().stageIndex = index;
+  State().stageCount = count;
+}
+
+void ResetProgressStage() { SetProgressStage(0, 0); }
+
+void BeginProgress(bool cancelable) {
+  TProgressState& s = State();
+  s.savedCursor = SetWaitCursor();
+  s.quiet = IsKeyDown(plat::kVkShift) || IsKeyDown(plat::kVkControl);
+  if (CProgressWindowBase* window = Window()) {
+    window->Reset();
+    window->SetCancelEnabled(cancelable);
+    if (!cancelable && !s.quiet) window->ShowWindow();
+  }
+}
+
+void EndProgress() {
+  if (CProgressWindowBase* window = Window()) window->HideWindow();
+  RestoreCursor(State().savedCursor);
+}
+
+void DisableProgressCancel() {
+  CProgressWindowBase* window = Window();
+  if (window == nullptr || !window->IsWindowVisible()) return;
+  window->SetCancelEnabled(false);
+  ProcessMessages();
+}
+
+bool IsProgressQuiet() { return State().quiet; }
+
+TProgressFunc GetProgressCallback() { return &WindowCallback; }
+
+CProgressWindowBase* InstallProgressWindow(CProgressWindowBase* window) {
+  CProgressWindowBase* previous = Window();
+  Window() = window;
+  return previous;
+}
+
+CProgressWindowBase* GetProgressWindow() { return Window(); }
+
+}  // namespace reru

@@ -1,0 +1,74 @@
+#include "foundation/ProgressWindow.h"
+
+#include <cmath>
+#include <limits>
+
+#include "foundation/MessageTable.h"
+#include "foundation/NumberText.h"
+#include "foundation/SystemServices.h"
+
+namespace reru {
+namespace {
+
+constexpr std::uint32_t kShowAfterMs = 1000;
+constexpr int kElapsedMessage = 101;
+
+int TruncatedInt(double value) {
+  if (!(value > -2147483648.0)) return std::numeric_limits<int>::min();
+  if (!(value < 2147483647.0)) return std::numeric_limits<int>::max();
+  return static_cast<int>(std::trunc(value));
+}
+
+}  // namespace
+
+void CProgressWindowBase::Reset() {
+  startTime_ = GetTickMs();
+  cancelled_ = false;
+}
+
+bool CProgressWindowBase::Report(const TProgressInfo& info) {
+  if (cancelled_) return false;
+  const std::uint32_t elapsed = GetTickMs() - startTime_;
+  if (!IsWindowVisible() && elapsed > kShowAfterMs && !IsProgressQuiet()) ShowWindow();
+
+  SetMessageArg(0, IntToWStr(static_cast<std::int32_t>(elapsed / 1000)));
+  const std::wstring seconds = GetMessageText(kElapsedMessage);
+  std::wstring status;
+  bool hasStatus = false;
+  switch (info.kind) {
+    case 0: {
+      const int percent = TruncatedInt(info.percent);
+      SetBarPosition(percent);
+      if (info.percent != 0.0) {
+        status = IntToWStr(percent) + L" % (" + seconds + L")";
+        hasStatus = true;
+      }
+      break;
+    }
+    case 1: {
+      const std::int32_t total = info.total == 0 ? 1 : info.total;
+      SetBarPosition(TruncatedInt(static_cast<double>(info.current) / total * 100.0));
+      status = IntToWStr(info.current) + L"/" + IntToWStr(total) + L" (" + seconds + L")";
+      hasStatus = true;
+      break;
+    }
+    case 2: {
+      const int maximum = BarMaximum();
+      SetBarPosition(maximum > 0 ? info.counter % maximum : 0);
+      status = seconds;
+      hasStatus = true;
+      break;
+    }
+    default:
+      break;
+  }
+  if (IsWindowVisible()) {
+    if (hasStatus && StatusText() != status) SetStatusText(status);
+    RefreshWindow();
+    ProcessMessages();
+  }
+  if (forward_ != nullptr) forward_(info);
+  return true;
+}
+
+}  // namespace reru

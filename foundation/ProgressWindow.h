@@ -1,0 +1,52 @@
+#pragma once
+// The behaviour of the progress window, kept apart from its widgets. The window class of the
+// tool-window layer derives from CProgressWindowBase, supplies the widget operations and installs
+// itself at start-up; tests install a fake that records what it is told.
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/Progress.h"
+
+namespace reru {
+
+class CProgressWindowBase {
+ public:
+  virtual ~CProgressWindowBase() = default;
+
+  // Widgets.
+  virtual bool IsWindowVisible() const = 0;
+  virtual void ShowWindow() = 0;
+  virtual void HideWindow() = 0;
+  virtual void SetCancelEnabled(bool enabled) = 0;
+  virtual int BarMaximum() const = 0;  // 100 in the window's layout
+  virtual void SetBarPosition(int position) = 0;
+  virtual std::wstring StatusText() const = 0;
+  virtual void SetStatusText(const std::wstring& text) = 0;
+  virtual void RefreshWindow() = 0;
+
+  // Start time = now, not cancelled.
+  void Reset();
+  // The Cancel button's click.
+  void CancelClick() { cancelled_ = true; }
+  bool IsCancelled() const { return cancelled_; }
+  std::uint32_t StartTime() const { return startTime_; }
+  // Receives every record after the window has handled it (null for none).
+  void SetForward(TProgressFunc forward) { forward_ = forward; }
+
+  // The window's progress function: false once cancelled; shows the window after 1000 ms unless
+  // the operation is quiet; moves the bar and writes the status text with the seconds elapsed.
+  bool Report(const TProgressInfo& info);
+
+ private:
+  std::uint32_t startTime_ = 0;
+  bool cancelled_ = false;
+  TProgressFunc forward_ = nullptr;
+};
+
+// Installs the window the progress calls drive; null for none (headless: the calls then only
+// handle the cursor and the quiet flag, and the progress function goes on). Returns the previous.
+CProgressWindowBase* InstallProgressWindow(CProgressWindowBase* window);
+CProgressWindowBase* GetProgressWindow();
+
+}  // namespace reru

@@ -1,0 +1,68 @@
+#include "foundation/SafeReplace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace reru {
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+mode_t NewFileMode(const std::string& target) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+void SyncFolder(const std::string& target) {
+  const int fd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+TTempBeside CreateTempBeside(const std::string& targetUtf8) {
+  TTempBeside temp;
+  std::string pattern = targetUtf8 + ".tmpXXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return temp;
+  ::fchmod(fd, NewFileMode(targetUtf8));
+  temp.stream = ::fdopen(fd, "wb");
+  if (temp.stream == nullptr) {
+    ::close(fd);
+    ::unlink(name.data());
+    return temp;
+  }
+  temp.tempPath = name.data();
+  return temp;
+}
+
+bool FinishTempBeside(TTempBeside& temp, const std::string& targetUtf8, bool keep) {
+  if (temp.stream == nullptr) return false;
+  bool ok = std::fflush(temp.stream) == 0 && !std::ferror(temp.stream);
+  ok = ok && ::fsync(::fileno(temp.stream)) == 0;
+  ok = (std::fclose(temp.stream) == 0) && ok;
+  temp.stream = nullptr;
+  if (ok && keep && ::rename(temp.tempPath.c_str(), targetUtf8.c_str()) == 0) {
+    SyncFolder(targetUtf8);
+    temp.tempPath.clear();
+    return true;
+  }
+  ::unlink(temp.tempPath.c_str());
+  temp.tempPath.clear();
+  return false;
+}
+
+}  // namespace reru

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include "foundation/FileEnum.h"
+#include "foundation/FileHelpers.h"
+#include "foundation/FileRead.h"
+#include "tests/foundation/TempFolder.h"
+
+namespace {
+
+void Touch(const std::filesystem::path& p, const std::string& content = "x") {
+  std::ofstream(p, std::ios::binary) << content;
+}
+
+TEST(FileRead, ReadsWholeFilesAndKeepsTheOldBufferOnFailure) {
+  tvtest::TempFolder dir;
+  Touch(dir.P("a.txt"), "hello");
+  Touch(dir.P("empty.txt"), "");
+  reru::CFileRead r;
+  ASSERT_TRUE(r.Read(dir.W("a.txt")));
+  ASSERT_EQ(r.m_size, 5);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(r.m_buffer), 5), "hello");
+
+  for (const char* bad : {"empty.txt", "missing.txt", ""}) {
+    EXPECT_FALSE(r.Read(dir.W(bad))) << bad;
+    ASSERT_EQ(r.m_size, 5) << bad;
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(r.m_buffer), 5), "hello");
+  }
+  EXPECT_FALSE(r.Read(dir.W()));  // a folder is no file
+  EXPECT_EQ(r.m_size, 5);
+}
+
+TEST(FileRead, ShortReadIsAFailure) {
+  // Kernel attribute files announce a size of one page but deliver a few bytes: a short read.
+  const std::filesystem::path f = "/sys/kernel/mm/transparent_hugepage/enabled";
+  std::error_code ec;
+  if (!std::filesystem::exists(f, ec) || std::filesystem::file_size(f, ec) != 4096) {
+    GTEST_SKIP() << "no file that reads shorter than its size here";
+  }
+  reru::CFileRead r;
+  EXPECT_FALSE(r.Read(reru::Utf8ToWide(f.string())));
+  EXPECT_EQ(r.m_buffer, nullptr);
+  EXPECT_EQ(r.m_size, 0);
+}
+
+TEST(FileHelpers, ExistenceSizeCopyAndFolders) {
+  tvtest::TempFolder dir;
+  Touch(dir.P("f.bin"), "12345");
+  EXPECT_TRUE(reru::FileExists(dir.W("f.bin")));
+  EXPECT_TRUE(reru::FileExists(dir.W()));  // folders exist too
+  EXPECT_TRUE(reru::FileExists(dir.W("*.bin")));
+  EXPECT_FALSE(reru::FileExists(dir.W("*.png")));
+  EXPECT_FALSE(reru::FileExists(dir.W("nothing")));
+  EXPECT_TRUE(reru::FolderExists(dir.W()));
+  EXPECT_FALSE(reru::FolderExists(dir.W("f.bin")));
+  EXPECT_EQ(reru::FileSize(dir.W("f.bin")), 5u);
+  EXPECT_EQ(reru::FileSize(dir.W("nothing")), 0u);
+
+  Touch(dir.P("g.bin"), "old content");
+  EXPECT_TRUE(reru::CopyFileTo(dir.W("f.bin"), dir.W("g.bin")));
+  EXPECT_EQ(reru::FileSize(dir.W("g.bin")), 5u);
+  EXPECT_FALSE(reru::CopyFileTo(dir.W("nothing"), dir.W("g.bin")));
+  EXPECT_EQ(reru::FileSize(dir.W("g.bin")), 5u);
+
+  reru::MakeFolder(dir.W("sub"));
+  EXPECT_TRUE(reru::FolderExists(dir.W("sub")));
+  reru::RemoveFolder(dir.W("sub"));
+  EXPECT_FALSE(reru::FileExists(dir.W("sub")));
+  reru::RemoveFile(dir.W("g.bin"));
+  EXPECT_FALSE(reru::FileExists(dir.W("g.bin")));
+
+  const std::wstring temp = reru::GetTempFolder();
+  ASSERT_FALSE(temp.empty());
+  EXPECT_EQ(temp.back(), L'/');
+  EXPECT_TRUE(reru::FolderExists(temp));
+
+  std::FILE* f = reru::OpenCFile(dir.W("f.bin"), L"rb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_EQ(reru::OpenCFile(dir.W("nothing"), L"rb"), nullptr);
+}
+
+TEST(FileEnum, ExtensionFilterIsCaseInsensitiveOnTheFileSide) {
+  tvtest::TempFolder dir;
+  for (const char* name : {"a.PNG", "b.jpg", "a.png.bak", "noext", "c.Jpg"}) Touch(dir.P(name));
+  reru::CFileEnum e;
+  e.AddExtension(L".png");
+  e.AddExtension(L".jpg");
+  e.Search(dir.W(), false);
+  std::set<std::wstring> found(e.m_files.begin(), e.m_files.end());
+  EXPECT_EQ(found, (std::set<std::wstring>{dir.W("a.PNG"), dir.W("b.jpg"), dir.W("c.Jpg")}));
+
+  reru::CFileEnum all;
+  all.Search(dir.W(), false);
+  EXPECT_EQ(all.Count(), 5);
+  EXPECT_EQ(all.GetFile(-1), L"");
+  EXPECT_EQ(all.GetFile(all.Count()), L"");
+}
+
+TEST(FileEnum, RecursiveSearchAccumulatesAndKeepsSubfolderFilesTogether) {
+  tvtest::TempFolder dir;
+  std::filesystem::create_directories(dir.P("sub/deeper"));
+  for (const char* name : {"1.png", "2.png", "3.png", "4.png"}) Touch(dir.P(name));
+  Touch(dir.P("sub/s1.png"));
+  Touch(dir.P("sub/s2.png"));
+  Touch(dir.P("sub/deeper/d.png"));
+  Touch(dir.P("sub/skip.txt"));
+  // A link back up must not make the search endless.
+  std::filesystem::create_directory_symlink(dir.P(), dir.P("sub/loop"));
+
+  reru::CFileEnum e;
+  e.AddExtension(L".png");
+  e.Search(dir.W(), true);
+  ASSERT_EQ(e.Count(), 7);
+  // The subfolder's files (its own subfolder included) form one block.
+  std::vector<int> inSub;
+  for (int i = 0; i < e.Count(); ++i) {
+    if (e.GetFile(i).find(L"/sub/") != std::wstring::npos) inSub.push_back(i);
+  }
+  ASSERT_EQ(inSub.size(), 3u);
+  EXPECT_EQ(inSub.back() - inSub.front(), 2);
+
+  e.Search(dir.W("sub/"), false);  // no Clear: appended
+  EXPECT_EQ(e.Count(), 9);
+  e.Clear();
+  EXPECT_EQ(e.Count(), 0);
+  e.Search(dir.W("sub/"), false);
+  EXPECT_EQ(e.Count(), 2);  // the extension filter survived Clear
+
+  reru::CFolderEnum folders;
+  folders.Search(dir.W("sub/"));
+  std::set<std::wstring> found(folders.m_folders.begin(), folders.m_folders.end());
+  EXPECT_EQ(found, (std::set<std::wstring>{dir.W("sub/deeper"), dir.W("sub/loop")}));
+  EXPECT_EQ(folders.GetFolder(2), L"");
+}
+
+}  // namespace
