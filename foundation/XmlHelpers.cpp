@@ -56,7 +56,7 @@ bool IsClipboardXml() {
   const std::optional<std::string> text = plat::ClipboardText();
   if (!text) return false;
   TiXmlDocument doc;
-  doc.Parse(text->c_str());
+  doc.Parse(text->c_str(), nullptr, TIXML_ENCODING_UTF8);
   return !doc.Error() && doc.RootElement() != nullptr;
 }
 

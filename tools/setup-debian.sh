@@ -9,7 +9,7 @@ packages=(
   liblcms2-dev liblua5.1-0-dev libtinyxml-dev libsnappy-dev zlib1g-dev
   libpng-dev libjpeg-dev libtiff-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core fonts-wqy-microhei fonts-ipafont-gothic
+  xvfb xauth fonts-dejavu-core fonts-wqy-microhei fonts-ipafont-gothic locales
 )
 
 missing=()
@@ -19,11 +19,19 @@ for p in "${packages[@]}"; do
   fi
 done
 
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# Number texts must not change with the user's locale; the tests check that under these two.
+for loc in de_DE fr_FR; do
+  if ! locale -a 2>/dev/null | grep -qix "${loc}\.utf-\?8"; then
+    "${sudo_cmd[@]}" localedef -i "$loc" -f UTF-8 "$loc.UTF-8" || echo "Could not generate $loc.UTF-8"
+  fi
+done
