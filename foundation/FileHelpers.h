@@ -2,6 +2,7 @@
 // Tests for files and folders and the small file operations the engine needs. Paths are wide
 // strings with "/" as the folder separator. Nothing throws; failure shows in the result.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
