@@ -85,7 +85,8 @@ public:
 
     double NearestPoint(double x, double y, int& segment, double& t) const;
 
-    // Path builders through point lists.
+    // Path builders through point lists. They replace every segment, and the
+    // new segments form one sub-path.
     void SetSpline(const std::vector<NPOINT>& points, double tension);
     void SetSplineCorners(const std::vector<NPOINT>& points, double tension, std::vector<bool>& corners);
     void SetClosedSpline(const std::vector<NPOINT>& points, double tension);
@@ -94,6 +95,7 @@ protected:
     bool InRange(int i) const { return i >= 0 && i < SegmentCount(); }
     // Appends an all-zero segment with its flag and returns its index.
     int AppendSegment(bool startsSubpath);
+    void MarkSingleSubpath();
     void SetSegmentFromNeighbours(int i, const NPOINT& prev, const NPOINT& a, const NPOINT& b,
                                   const NPOINT& next, double k1, double k2);
 

@@ -141,7 +141,7 @@ void CShape::SetEllipse(double cx, double cy, double w, double h, double angle)
 void CShape::SetStar(double cx, double cy, double radius, double innerRatio, int tips)
 {
     points.clear();
-    if (tips <= 0)
+    if (tips <= 0 || tips > kMaxSegmentSamples)
         return;
     const double g = 2 * kPi / tips;
     for (int i = 0; i < 2 * tips; ++i) {

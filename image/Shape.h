@@ -24,7 +24,7 @@ public:
     void SetRoundRect(double cx, double cy, double w, double h, double angle, double radiusFactor);
     void SetEllipse(double cx, double cy, double w, double h, double angle);
     // 2 x tips points, the first tip pointing up the canvas; innerRatio 1
-    // gives a regular polygon.
+    // gives a regular polygon. No shape for tips outside 1 .. kMaxSegmentSamples.
     void SetStar(double cx, double cy, double radius, double innerRatio, int tips);
     void SetTaperedLine(double x1, double y1, double halfWidth1, double x2, double y2, double halfWidth2);
     // Base at the first point, apex at the second.

@@ -129,6 +129,13 @@ void CBezierPath::SetSegmentFromNeighbours(int i, const NPOINT& prev, const NPOI
     ys[i] = CBezier{a.y, a.y + k1 * t1.y, b.y - k2 * t2.y, b.y};
 }
 
+void CBezierPath::MarkSingleSubpath()
+{
+    // The flags of the replaced segments would otherwise survive and turn
+    // spline segments into moves, which the fill would skip.
+    subpathStart.assign(xs.size(), false);
+}
+
 void CBezierPath::SetSpline(const std::vector<NPOINT>& points, double tension)
 {
     const int n = static_cast<int>(points.size());
@@ -137,6 +144,7 @@ void CBezierPath::SetSpline(const std::vector<NPOINT>& points, double tension)
     if (n == 2)
         tension = 0;
     Resize(n - 1);
+    MarkSingleSubpath();
     const double k = tension * 0.6;
     for (int i = 0; i + 1 < n; ++i)
         SetSegmentFromNeighbours(i, ExtendedPoint(points, i - 1), points[i], points[i + 1],
@@ -151,6 +159,7 @@ void CBezierPath::SetSplineCorners(const std::vector<NPOINT>& points, double ten
     if (n == 2)
         tension = 0;
     Resize(n - 1);
+    MarkSingleSubpath();
     corners.assign(static_cast<std::size_t>(n), false);
     for (int i = 0; i + 1 < n; ++i) {
         const NPOINT prev = ExtendedPoint(points, i - 1);
@@ -179,6 +188,7 @@ void CBezierPath::SetClosedSpline(const std::vector<NPOINT>& points, double tens
     if (n <= 2)
         return;
     Resize(n);
+    MarkSingleSubpath();
     const double k = tension * 0.7;
     for (int i = 0; i < n; ++i)
         SetSegmentFromNeighbours(i, points[(i + n - 1) % n], points[i], points[(i + 1) % n], points[(i + 2) % n], k,

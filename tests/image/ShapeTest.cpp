@@ -122,6 +122,8 @@ TEST(Shape, Star)
     }
     s.SetStar(0, 0, 1, 1, 0);
     EXPECT_TRUE(s.IsEmpty());
+    s.SetStar(0, 0, 1, 1, 2000000000);  // 2 x tips would overflow
+    EXPECT_TRUE(s.IsEmpty());
 }
 
 TEST(Shape, LineShapes)

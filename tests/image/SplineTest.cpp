@@ -218,14 +218,26 @@ TEST(Spline, ClosedSpline)
     ExpectCubic(p.SegmentY(0), 0, -k, -k, 0, "first y");
 }
 
-TEST(Spline, BuildersLeaveSubpathFlagsAlone)
+TEST(Spline, BuiltPathIsOneSubpath)
 {
+    // Flags left from an earlier path must not turn spline segments into moves.
     CBezierPath p;
     p.MoveTo(0, 0);
     p.LineTo(5, 5);
     p.SetSpline({{0, 0}, {10, 0}, {20, 0}, {30, 0}}, 1);
     EXPECT_EQ(p.SegmentCount(), 3);
-    EXPECT_TRUE(p.HasSubpaths());
+    EXPECT_FALSE(p.HasSubpaths());
+    std::vector<Points> set;
+    p.ToPolygons(set);
+    ASSERT_EQ(set.size(), 1u);
+    EXPECT_EQ(set[0].front(), NPOINT(0, 0));
+
+    // A move appended afterwards starts a sub-path at its own index.
+    p.MoveTo(50, 50);
+    p.LineTo(60, 50);
+    p.ToPolygons(set);
+    ASSERT_EQ(set.size(), 2u);
+    EXPECT_EQ(set[1], (Points{{50, 50}, {60, 50}}));
 }
 
 } // namespace
