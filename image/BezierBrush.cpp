@@ -10,10 +10,7 @@ int CBezierBrush::OutlineSteps(int s) const
     int steps = StrokeStepCount(s, 3);
     if (!clipRect.IsZero()) {
         // Off-canvas segments only need to keep the outline connected.
-        const NRECT b = SegmentBounds(s);
-        const bool overlaps = b.x + b.width > 0 && b.y + b.height > 0 && b.x < clipRect.width &&
-                              b.y < clipRect.height;
-        if (!overlaps)
+        if (!SegmentBounds(s).IntersectsArea(clipRect.width, clipRect.height))
             steps = 1;
     }
     return steps;
