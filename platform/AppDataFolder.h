@@ -1,0 +1,15 @@
+#pragma once
+// Where the program keeps its settings: the user's configuration folder.
+
+#include <filesystem>
+
+namespace plat {
+
+// The user's roaming application-data folder: $XDG_CONFIG_HOME when it is an absolute path,
+// else $HOME/.config. Empty when neither can be found.
+std::filesystem::path AppDataFolder();
+
+// The program's own settings folder inside it ("tovrin++"); empty when AppDataFolder is.
+std::filesystem::path SettingsFolder();
+
+}  // namespace plat

@@ -1,0 +1,26 @@
+#pragma once
+// The font names the program's texts and stored files use come from another desktop; this
+// table maps each to families a Linux desktop has (the set-up installs IPA Gothic,
+// WenQuanYi Micro Hei and DejaVu), so text keeps its script coverage and rough metrics.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Families to try for `name`, best first; empty when the name is not in the table. Names
+// compare without regard to ASCII case.
+const std::vector<std::string>& FontCandidates(const std::string& name);
+
+// The installed family to draw `name` with: the name itself when it is installed, else the
+// first installed candidate, else the first installed general fallback; `name` unchanged when
+// nothing at all is known about the installed families.
+std::string ResolveFontFamily(const std::string& name);
+
+// The installed font families (UTF-8), as the toolkit layer reports them.
+std::vector<std::string> FontFamilies();
+using FontFamiliesProvider = std::function<std::vector<std::string>()>;
+void SetFontFamiliesProvider(FontFamiliesProvider provider);
+
+}  // namespace plat

@@ -1,0 +1,349 @@
+#include "platform/forms/Control.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPalette>
+#include <QPointer>
+#include <QUrl>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "platform/forms/Form.h"
+#include "platform/forms/FormsQt.h"
+#include "platform/forms/Menus.h"
+#include "platform/forms/Screen.h"
+
+using namespace forms_qt;
+
+struct TControl::Impl {
+  QPointer<QWidget> widget;
+  QPointer<QWidget> client;
+};
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner), impl_(new Impl) {}
+
+TControl::~TControl() {
+  // Owned controls first, while the windows they sit in still exist.
+  DestroyComponents();
+  if (parent_ != nullptr) {
+    auto& list = parent_->children_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  for (TControl* child : children_) child->parent_ = nullptr;
+  if (impl_->widget) {
+    UnbindTree(impl_->widget.data());
+    delete impl_->widget.data();
+  }
+  delete impl_;
+}
+
+QWidget* TControl::Widget() const { return impl_->widget.data(); }
+QWidget* TControl::ClientWidget() const {
+  return impl_->client ? impl_->client.data() : impl_->widget.data();
+}
+
+void TControl::AttachWidget(QWidget* widget) {
+  impl_->widget = widget;
+  if (!impl_->client) impl_->client = widget;
+  widget->setObjectName(ToQ(Name));
+}
+
+void TControl::AttachWidget(QWidget* outer, QWidget* client) {
+  impl_->client = client;
+  AttachWidget(outer);
+}
+
+void TControl::SetParent(TControl* parent) {
+  if (parent_ == parent) return;
+  if (parent_ != nullptr) {
+    auto& list = parent_->children_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  parent_ = parent;
+  QWidget* w = Widget();
+  if (parent_ != nullptr) {
+    parent_->children_.push_back(this);
+    if (w != nullptr) {
+      const bool visible = !w->isHidden();
+      w->setParent(parent_->ClientWidget());
+      w->setVisible(visible);
+    }
+    if (align_ != alNone) parent_->AlignControls();
+  } else if (w != nullptr) {
+    w->setParent(nullptr);
+  }
+}
+
+TForm* TControl::ParentForm() const {
+  const TControl* c = this;
+  while (c != nullptr) {
+    if (auto* f = dynamic_cast<const TForm*>(c)) return const_cast<TForm*>(f);
+    c = c->parent_;
+  }
+  return nullptr;
+}
+
+int TControl::Left() const { return Widget() ? Widget()->x() : 0; }
+int TControl::Top() const { return Widget() ? Widget()->y() : 0; }
+int TControl::Width() const { return Widget() ? Widget()->width() : 0; }
+int TControl::Height() const { return Widget() ? Widget()->height() : 0; }
+void TControl::SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
+void TControl::SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
+void TControl::SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
+void TControl::SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  if (QWidget* w = Widget()) w->setGeometry(left, top, std::max(0, width), std::max(0, height));
+  if (align_ != alNone && parent_ != nullptr) parent_->AlignControls();
+}
+
+int TControl::ClientWidth() const { return ClientWidget() ? ClientWidget()->width() : 0; }
+int TControl::ClientHeight() const { return ClientWidget() ? ClientWidget()->height() : 0; }
+
+bool TControl::Visible() const { return Widget() != nullptr && !Widget()->isHidden(); }
+void TControl::SetVisible(bool visible) {
+  if (QWidget* w = Widget()) w->setVisible(visible);
+  if (align_ != alNone && parent_ != nullptr) parent_->AlignControls();
+}
+
+bool TControl::Enabled() const { return Widget() == nullptr || Widget()->isEnabled(); }
+void TControl::SetEnabled(bool enabled) {
+  if (QWidget* w = Widget()) w->setEnabled(enabled);
+}
+
+void TControl::SetCaption(const UnicodeString& caption) {
+  caption_ = caption;
+  CaptionChanged();
+}
+
+void TControl::SetHint(const UnicodeString& hint) {
+  hint_ = hint;
+  if (QWidget* w = Widget()) w->setToolTip(ToQ(hint));
+}
+
+void TControl::SetAlign(TAlign align) {
+  align_ = align;
+  if (parent_ != nullptr) parent_->AlignControls();
+}
+
+void TControl::SetCursor(TCursor cursor) {
+  cursor_ = cursor;
+  if (QWidget* w = Widget()) {
+    if (cursor == crDefault) {
+      w->unsetCursor();
+    } else {
+      w->setCursor(TScreen::QtCursor(cursor));
+    }
+  }
+}
+
+void TControl::SetColor(TColor color) {
+  color_ = color;
+  if (QWidget* w = ClientWidget()) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, ColorToQt(color));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+  }
+}
+
+void TControl::SetAcceptFiles(bool accept) {
+  if (QWidget* w = ClientWidget()) w->setAcceptDrops(accept);
+}
+
+void TControl::Invalidate() {
+  if (QWidget* w = Widget()) w->update();
+  if (ClientWidget() != Widget() && ClientWidget() != nullptr) ClientWidget()->update();
+}
+
+void TControl::Repaint() {
+  if (QWidget* w = ClientWidget()) w->repaint();
+}
+
+void TControl::BringToFront() {
+  if (QWidget* w = Widget()) w->raise();
+}
+
+void TControl::SetFocus() {
+  if (QWidget* w = ClientWidget()) w->setFocus(Qt::OtherFocusReason);
+}
+
+bool TControl::Focused() const { return ClientWidget() != nullptr && ClientWidget()->hasFocus(); }
+
+TPoint TControl::ScreenToClient(TPoint screen) const {
+  if (ClientWidget() == nullptr) return screen;
+  const QPoint p = ClientWidget()->mapFromGlobal(QPoint(screen.X, screen.Y));
+  return {p.x(), p.y()};
+}
+
+TPoint TControl::ClientToScreen(TPoint client) const {
+  if (ClientWidget() == nullptr) return client;
+  const QPoint p = ClientWidget()->mapToGlobal(QPoint(client.X, client.Y));
+  return {p.x(), p.y()};
+}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TControl::AlignControls() {
+  QWidget* client = ClientWidget();
+  if (client == nullptr) return;
+  QRect r = client->contentsRect();
+  // Edges first, in creation order within each side, then whatever remains for the client.
+  for (TAlign side : {alTop, alBottom, alLeft, alRight, alClient}) {
+    for (TControl* c : children_) {
+      QWidget* w = c->Widget();
+      if (c->align_ != side || w == nullptr || w->isHidden()) continue;
+      switch (side) {
+        case alTop:
+          w->setGeometry(r.left(), r.top(), r.width(), w->height());
+          r.setTop(r.top() + w->height());
+          break;
+        case alBottom:
+          w->setGeometry(r.left(), r.bottom() + 1 - w->height(), r.width(), w->height());
+          r.setBottom(r.bottom() - w->height());
+          break;
+        case alLeft:
+          w->setGeometry(r.left(), r.top(), w->width(), r.height());
+          r.setLeft(r.left() + w->width());
+          break;
+        case alRight:
+          w->setGeometry(r.right() + 1 - w->width(), r.top(), w->width(), r.height());
+          r.setRight(r.right() - w->width());
+          break;
+        default:
+          w->setGeometry(r.left(), r.top(), std::max(0, r.width()), std::max(0, r.height()));
+          break;
+      }
+    }
+  }
+  AlignedRemainder(TRect{r.left(), r.top(), r.left() + std::max(0, r.width()),
+                         r.top() + std::max(0, r.height())});
+}
+
+bool TControl::WidgetEvent(QWidget* source, QEvent* event) {
+  // Only the client window's input is the control's own; the outer frame of a form passes
+  // its events on to Qt.
+  if (source != ClientWidget()) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (e->button() == Qt::LeftButton) pressed_ = true;
+      if (OnMouseDown) {
+        const QPoint p = e->position().toPoint();
+        OnMouseDown(this, ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()),
+                    p.x(), p.y());
+      }
+      return false;
+    }
+    case QEvent::MouseButtonDblClick: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (OnDblClick && e->button() == Qt::LeftButton) OnDblClick(this);
+      if (OnMouseDown) {
+        const QPoint p = e->position().toPoint();
+        OnMouseDown(this, ButtonFromQt(e->button()),
+                    ShiftFromQt(e->modifiers(), e->buttons()) << ssDouble, p.x(), p.y());
+      }
+      return false;
+    }
+    case QEvent::MouseMove: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (OnMouseMove) {
+        const QPoint p = e->position().toPoint();
+        OnMouseMove(this, ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+      }
+      return false;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      const QPoint p = e->position().toPoint();
+      if (OnMouseUp) {
+        OnMouseUp(this, ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()),
+                  p.x(), p.y());
+      }
+      if (e->button() == Qt::LeftButton) {
+        const bool inside = source->rect().contains(p);
+        const bool wasPressed = pressed_;
+        pressed_ = false;
+        if (wasPressed && inside && SynthesizesClick()) Click();
+      }
+      return false;
+    }
+    case QEvent::Wheel: {
+      auto* e = static_cast<QWheelEvent*>(event);
+      if (!OnMouseWheel) return false;
+      bool handled = false;
+      const QPoint g = e->globalPosition().toPoint();
+      OnMouseWheel(this, ShiftFromQt(e->modifiers(), e->buttons()), e->angleDelta().y(),
+                   TPoint{g.x(), g.y()}, handled);
+      return handled;
+    }
+    case QEvent::KeyPress: {
+      auto* e = static_cast<QKeyEvent*>(event);
+      std::uint16_t key = KeyFromEvent(e);
+      const TShiftState shift = ShiftFromQt(e->modifiers(), Qt::NoButton);
+      bool consumed = false;
+      if (OnKeyDown && key != 0) {
+        OnKeyDown(this, key, shift);
+        consumed = key == 0;
+      }
+      if (!consumed && OnKeyPress && !e->text().isEmpty()) {
+        const std::wstring text = e->text().toStdWString();
+        wchar_t ch = text.empty() ? 0 : text[0];
+        OnKeyPress(this, ch);
+        consumed = ch == 0;
+      }
+      return consumed;
+    }
+    case QEvent::KeyRelease: {
+      auto* e = static_cast<QKeyEvent*>(event);
+      if (!OnKeyUp || e->isAutoRepeat()) return false;
+      std::uint16_t key = KeyFromEvent(e);
+      if (key == 0) return false;
+      OnKeyUp(this, key, ShiftFromQt(e->modifiers(), Qt::NoButton));
+      return key == 0;
+    }
+    case QEvent::Enter:
+      if (OnMouseEnter) OnMouseEnter(this);
+      return false;
+    case QEvent::Leave:
+      if (OnMouseLeave) OnMouseLeave(this);
+      return false;
+    case QEvent::Resize:
+      AlignControls();
+      if (OnResize) OnResize(this);
+      return false;
+    case QEvent::ContextMenu: {
+      if (PopupMenu == nullptr) return false;
+      auto* e = static_cast<QContextMenuEvent*>(event);
+      PopupMenu->Popup(e->globalPos().x(), e->globalPos().y());
+      return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* e = static_cast<QDropEvent*>(event);
+      if (OnDropFiles && e->mimeData()->hasUrls()) {
+        e->acceptProposedAction();
+        return true;
+      }
+      return false;
+    }
+    case QEvent::Drop: {
+      auto* e = static_cast<QDropEvent*>(event);
+      if (!OnDropFiles || !e->mimeData()->hasUrls()) return false;
+      std::vector<UnicodeString> files;
+      for (const QUrl& url : e->mimeData()->urls()) {
+        if (url.isLocalFile()) files.push_back(FromQ(url.toLocalFile()));
+      }
+      e->acceptProposedAction();
+      const QPoint p = e->position().toPoint();
+      if (!files.empty()) OnDropFiles(this, files, TPoint{p.x(), p.y()});
+      return true;
+    }
+    default:
+      return false;
+  }
+}

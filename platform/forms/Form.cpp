@@ -1,0 +1,399 @@
+#include "platform/forms/Form.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/forms/Application.h"
+#include "platform/forms/FormsQt.h"
+#include "platform/forms/Menus.h"
+
+using namespace forms_qt;
+
+namespace {
+
+std::vector<TForm*>& Registry() {
+  static std::vector<TForm*> forms;
+  return forms;
+}
+
+TForm* FindFrame() {
+  if (Application != nullptr && Application->MainForm() != nullptr &&
+      Application->MainForm()->FormStyle() == fsMDIForm) {
+    return Application->MainForm();
+  }
+  for (TForm* f : Registry()) {
+    if (f->FormStyle() == fsMDIForm) return f;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+struct TForm::FormImpl {
+  QPointer<Bound<QMainWindow>> window;
+  QPointer<QMdiSubWindow> sub;
+  QPointer<QMdiArea> mdi;
+  QPointer<QMdiSubWindow> lastActive;
+  QEventLoop* loop = nullptr;
+  bool shownOnce = false;
+};
+
+const std::vector<TForm*>& TForm::AllForms() { return Registry(); }
+
+TForm::TForm(TComponent* AOwner, TFormStyle style, TFormBorderStyle border)
+    : TControl(AOwner), f_(new FormImpl), style_(style), border_(border) {
+  auto* window = new Bound<QMainWindow>(this);
+  auto* client = new Bound<QWidget>(this);
+  window->setCentralWidget(client);
+  f_->window = window;
+
+  if (style_ == fsMDIForm) {
+    auto* mdi = new QMdiArea(client);
+    mdi->setBackground(ColorToQt(clAppWorkSpace));
+    QObject::connect(mdi, &QMdiArea::subWindowActivated,
+                     [this](QMdiSubWindow* w) { MdiActivated(w); });
+    f_->mdi = mdi;
+  }
+
+  TForm* frame = style_ == fsMDIChild ? FindFrame() : nullptr;
+  if (frame != nullptr && frame->MdiArea() != nullptr) {
+    auto* sub = new QMdiSubWindow;
+    sub->setWidget(window);
+    // The form decides when it is freed; the sub-window must not delete itself on close.
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    frame->MdiArea()->addSubWindow(sub);
+    f_->sub = sub;
+    AttachWidget(sub, client);
+  } else {
+    if (style_ == fsMDIChild) style_ = fsNormal;
+    AttachWidget(window, client);
+    ApplyWindowFlags();
+  }
+  Registry().push_back(this);
+}
+
+TForm::~TForm() {
+  auto& forms = Registry();
+  forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+  if (Application != nullptr) Application->FormDestroying(this);
+  if (f_->loop != nullptr) f_->loop->quit();
+  // Controls first, then cut every path by which the windows could still call this form
+  // while the control's destructor deletes them.
+  DestroyComponents();
+  if (f_->mdi) QObject::disconnect(f_->mdi, nullptr, nullptr, nullptr);
+  if (QWidget* w = Widget()) UnbindTree(w);
+  if (f_->window) UnbindTree(f_->window);
+  delete f_;
+  f_ = nullptr;
+}
+
+void TForm::AfterConstruction() {
+  if (OnCreate) OnCreate(this);
+  // Document windows are shown as soon as they exist.
+  if (style_ == fsMDIChild) Show();
+}
+
+void TForm::BeforeDestruction() {
+  if (destroyFired_) return;
+  destroyFired_ = true;
+  if (OnDestroy) OnDestroy(this);
+}
+
+QMainWindow* TForm::Window() const { return f_->window.data(); }
+QMdiArea* TForm::MdiArea() const { return f_->mdi.data(); }
+
+void TForm::ApplyWindowFlags() {
+  QMainWindow* w = Window();
+  if (w == nullptr || f_->sub) return;
+  Qt::WindowFlags flags;
+  QWidget* parent = nullptr;
+  switch (border_) {
+    case bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
+    case bsDialog:
+      flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+      break;
+    case bsToolWindow:
+    case bsSizeToolWin:
+      // A tool window belongs to the main window, which keeps it above itself.
+      flags = Qt::Tool;
+      if (Application != nullptr && Application->MainForm() != nullptr &&
+          Application->MainForm() != this) {
+        parent = Application->MainForm()->Window();
+      }
+      break;
+    default: flags = Qt::Window; break;
+  }
+  if (style_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  const bool visible = w->isVisible();
+  w->setParent(parent, flags);
+  if (visible) w->show();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle border) {
+  border_ = border;
+  ApplyWindowFlags();
+}
+
+void TForm::CaptionChanged() {
+  if (QMainWindow* w = Window()) w->setWindowTitle(ToQ(Caption()));
+  if (f_->sub) f_->sub->setWindowTitle(ToQ(Caption()));
+}
+
+void TForm::AlignedRemainder(const TRect& rest) {
+  if (f_->mdi) f_->mdi->setGeometry(rest.Left, rest.Top, rest.Width(), rest.Height());
+}
+
+void TForm::SetVisible(bool visible) {
+  QMainWindow* w = Window();
+  if (w == nullptr) return;
+  if (!visible) {
+    if (f_->sub) f_->sub->hide();
+    w->hide();
+    return;
+  }
+  if (!f_->shownOnce) {
+    f_->shownOnce = true;
+    if (Position != poDesigned && !f_->sub) {
+      QRect area;
+      if (Position == poMainFormCenter && Application != nullptr && Application->MainForm() &&
+          Application->MainForm() != this) {
+        area = Application->MainForm()->Window()->frameGeometry();
+      } else if (QScreen* s = QGuiApplication::primaryScreen()) {
+        area = s->availableGeometry();
+      }
+      if (area.isValid()) w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+    }
+  }
+  w->show();
+  if (f_->sub) {
+    f_->sub->show();
+    if (QMdiArea* area = f_->sub->mdiArea()) area->setActiveSubWindow(f_->sub);
+  } else {
+    w->raise();
+  }
+}
+
+void TForm::Close() {
+  if (f_->sub) {
+    f_->sub->close();
+  } else if (QMainWindow* w = Window()) {
+    w->close();
+  }
+}
+
+bool TForm::CloseQuery() {
+  if (style_ == fsMDIForm) {
+    for (int i = 0; i < MDIChildCount(); ++i) {
+      if (!MDIChildren(i)->CloseQuery()) return false;
+    }
+  }
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  return canClose;
+}
+
+bool TForm::HandleClose() {
+  if (!CloseQuery()) return false;
+  TCloseAction action = caHide;
+  if (style_ == fsMDIChild && !modal_) action = caMinimize;
+  if (OnClose) OnClose(this, action);
+  if (modal_) {
+    if (action == caNone) {
+      modalResult_ = mrNone;
+      return false;
+    }
+    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    if (f_->loop != nullptr) f_->loop->quit();
+    return true;
+  }
+  switch (action) {
+    case caNone: return false;
+    case caMinimize: SetWindowState(wsMinimized); return false;
+    case caFree: Release(); break;
+    case caHide: break;
+  }
+  if (Application != nullptr && Application->MainForm() == this) Application->Terminate();
+  return true;
+}
+
+TModalResult TForm::ShowModal() {
+  QMainWindow* w = Window();
+  if (w == nullptr || modal_) return mrCancel;
+  modalResult_ = mrNone;
+  modal_ = true;
+  w->setWindowModality(Qt::ApplicationModal);
+  SetVisible(true);
+  QEventLoop loop;
+  f_->loop = &loop;
+  if (modalResult_ == mrNone) loop.exec(QEventLoop::DialogExec);
+  f_->loop = nullptr;
+  modal_ = false;
+  w->hide();
+  w->setWindowModality(Qt::NonModal);
+  return modalResult_;
+}
+
+void TForm::SetModalResult(TModalResult result) {
+  modalResult_ = result;
+  if (modal_ && result != mrNone && f_->loop != nullptr) f_->loop->quit();
+}
+
+void TForm::Release() {
+  if (released_) return;
+  released_ = true;
+  // Deleted from the event loop, after the handler that asked for it has returned; by then an
+  // owner may already have freed it.
+  TForm* self = this;
+  QTimer::singleShot(0, [self] {
+    const auto& forms = Registry();
+    if (std::find(forms.begin(), forms.end(), self) != forms.end() && self->released_) {
+      TObject::Free(self);
+    }
+  });
+}
+
+TWindowState TForm::WindowState() const {
+  const QWidget* w = f_->sub ? static_cast<QWidget*>(f_->sub.data()) : Window();
+  if (w == nullptr) return wsNormal;
+  if (w->isMinimized()) return wsMinimized;
+  if (w->isMaximized()) return wsMaximized;
+  return wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState state) {
+  QWidget* w = f_->sub ? static_cast<QWidget*>(f_->sub.data()) : Window();
+  if (w == nullptr) return;
+  switch (state) {
+    case wsMinimized: w->showMinimized(); break;
+    case wsMaximized: w->showMaximized(); break;
+    case wsNormal: w->showNormal(); break;
+  }
+}
+
+bool TForm::Active() const {
+  if (f_->sub) {
+    QMdiArea* area = f_->sub->mdiArea();
+    return area != nullptr && area->currentSubWindow() == f_->sub;
+  }
+  return Window() != nullptr && Window()->isActiveWindow();
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+  menu_ = menu;
+  if (QMainWindow* w = Window()) {
+    if (menu == nullptr) {
+      w->setMenuBar(nullptr);
+    } else {
+      w->setMenuBar(menu->CreateMenuBar());
+    }
+  }
+}
+
+TForm* TForm::ActiveMDIChild() const {
+  if (!f_->mdi) return nullptr;
+  QMdiSubWindow* current = f_->mdi->currentSubWindow();
+  for (TForm* f : Registry()) {
+    if (f->f_->sub && f->f_->sub == current) return f;
+  }
+  return nullptr;
+}
+
+int TForm::MDIChildCount() const {
+  if (!f_->mdi) return 0;
+  int n = 0;
+  for (QMdiSubWindow* s : f_->mdi->subWindowList()) {
+    for (TForm* f : Registry()) {
+      if (f->f_->sub == s) ++n;
+    }
+  }
+  return n;
+}
+
+TForm* TForm::MDIChildren(int index) const {
+  if (!f_->mdi) return nullptr;
+  int n = 0;
+  for (QMdiSubWindow* s : f_->mdi->subWindowList(QMdiArea::CreationOrder)) {
+    for (TForm* f : Registry()) {
+      if (f->f_->sub == s && n++ == index) return f;
+    }
+  }
+  return nullptr;
+}
+
+void TForm::Cascade() {
+  if (f_->mdi) f_->mdi->cascadeSubWindows();
+}
+void TForm::Tile() {
+  if (f_->mdi) f_->mdi->tileSubWindows();
+}
+void TForm::Next() {
+  if (f_->mdi) f_->mdi->activateNextSubWindow();
+}
+
+void TForm::MdiActivated(QMdiSubWindow* window) {
+  if (window == f_->lastActive) return;
+  TForm* before = nullptr;
+  TForm* after = nullptr;
+  for (TForm* f : Registry()) {
+    if (f->f_->sub && f->f_->sub == f_->lastActive) before = f;
+    if (f->f_->sub && f->f_->sub == window) after = f;
+  }
+  f_->lastActive = window;
+  if (before != nullptr && before->OnDeactivate) before->OnDeactivate(before);
+  if (after != nullptr && after->OnActivate) after->OnActivate(after);
+}
+
+bool TForm::WidgetEvent(QWidget* source, QEvent* event) {
+  if (source == Window()) {
+    switch (event->type()) {
+      case QEvent::Close: {
+        auto* e = static_cast<QCloseEvent*>(event);
+        if (HandleClose()) {
+          e->accept();
+        } else {
+          e->ignore();
+        }
+        return true;
+      }
+      case QEvent::Show:
+        if (OnShow) OnShow(this);
+        return false;
+      case QEvent::Hide:
+        if (modal_ && f_->loop != nullptr) {
+          if (modalResult_ == mrNone) modalResult_ = mrCancel;
+          f_->loop->quit();
+        }
+        if (OnHide) OnHide(this);
+        return false;
+      case QEvent::WindowActivate:
+        if (!f_->sub && OnActivate) OnActivate(this);
+        return false;
+      case QEvent::WindowDeactivate:
+        if (!f_->sub && OnDeactivate) OnDeactivate(this);
+        return false;
+      case QEvent::WindowStateChange:
+        if (Application != nullptr && Application->MainForm() == this) {
+          Application->MainWindowStateChanged(
+              static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized,
+              Window()->isMinimized());
+        }
+        return false;
+      default:
+        return false;
+    }
+  }
+  if (source == ClientWidget() && event->type() == QEvent::Paint && OnPaint) {
+    OnPaint(this);
+    return false;
+  }
+  return TControl::WidgetEvent(source, event);
+}

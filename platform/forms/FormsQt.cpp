@@ -1,0 +1,54 @@
+#include "platform/forms/FormsQt.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPalette>
+
+#include "platform/qt/KeyMap.h"
+
+namespace forms_qt {
+
+TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+  TShiftState s;
+  if (mods & Qt::ShiftModifier) s << ssShift;
+  if (mods & Qt::ControlModifier) s << ssCtrl;
+  if (mods & Qt::AltModifier) s << ssAlt;
+  if (buttons & Qt::LeftButton) s << ssLeft;
+  if (buttons & Qt::RightButton) s << ssRight;
+  if (buttons & Qt::MiddleButton) s << ssMiddle;
+  return s;
+}
+
+TMouseButton ButtonFromQt(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::RightButton: return mbRight;
+    case Qt::MiddleButton: return mbMiddle;
+    default: return mbLeft;
+  }
+}
+
+QColor ColorToQt(TColor color) {
+  if (static_cast<std::uint32_t>(color) & 0x80000000u) {
+    const QPalette pal = QApplication::palette();
+    switch (color & 0xFF) {
+      case 0x05: return pal.color(QPalette::Base);
+      case 0x08: return pal.color(QPalette::Text);
+      case 0x0C: return pal.color(QPalette::Dark);
+      default: return pal.color(QPalette::Button);
+    }
+  }
+  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+std::uint16_t KeyFromEvent(const QKeyEvent* event) {
+  return plat::VirtualKeyFromQt(event->key(), (event->modifiers() & Qt::KeypadModifier) != 0);
+}
+
+void UnbindTree(QWidget* widget) {
+  if (auto* b = dynamic_cast<Binding*>(widget)) b->Unbind();
+  for (QWidget* child : widget->findChildren<QWidget*>()) {
+    if (auto* b = dynamic_cast<Binding*>(child)) b->Unbind();
+  }
+}
+
+}  // namespace forms_qt

@@ -1,0 +1,57 @@
+#pragma once
+// Qt side of the forms layer, for its own .cpp files only: the widget wrapper that hands
+// events to its control, and the conversions between Qt's values and the forms' values.
+
+#include <QColor>
+#include <QEvent>
+#include <QInputEvent>
+#include <QMouseEvent>
+#include <QString>
+#include <QWidget>
+
+#include "platform/forms/Control.h"
+
+namespace forms_qt {
+
+inline QString ToQ(const UnicodeString& s) { return QString::fromStdWString(s); }
+inline UnicodeString FromQ(const QString& s) { return s.toStdWString(); }
+
+// "&File" marks the accelerator as Qt does; "&&" stays a literal ampersand in both.
+inline QString MenuText(const UnicodeString& caption) { return ToQ(caption); }
+
+TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
+TMouseButton ButtonFromQt(Qt::MouseButton button);
+QColor ColorToQt(TColor color);
+// The virtual-key code of a key event.
+std::uint16_t KeyFromEvent(const QKeyEvent* event);
+
+// The link from a Qt widget back to its control; cut when the control goes away.
+class Binding {
+ public:
+  explicit Binding(TControl* owner) : owner_(owner) {}
+  virtual ~Binding() = default;
+  void Unbind() { owner_ = nullptr; }
+  TControl* Owner() const { return owner_; }
+
+ protected:
+  TControl* owner_;
+};
+
+// A Qt widget whose events go to a control first.
+template <class W>
+class Bound : public W, public Binding {
+ public:
+  template <class... Args>
+  explicit Bound(TControl* owner, Args&&... args) : W(std::forward<Args>(args)...), Binding(owner) {}
+
+ protected:
+  bool event(QEvent* e) override {
+    if (owner_ != nullptr && owner_->WidgetEvent(this, e)) return true;
+    return W::event(e);
+  }
+};
+
+// Cuts the link of a widget (and of every widget inside it) to its control.
+void UnbindTree(QWidget* widget);
+
+}  // namespace forms_qt

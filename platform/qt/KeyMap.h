@@ -1,0 +1,32 @@
+#pragma once
+// Translation of toolkit key codes into the virtual-key codes that key handlers, short-cuts
+// and the key-state table use as a key's identity.
+
+#include <cstdint>
+
+namespace plat {
+
+// Virtual-key codes the program names directly.
+enum : std::uint16_t {
+  VK_LBUTTON = 0x01, VK_RBUTTON = 0x02, VK_MBUTTON = 0x04,
+  VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11,
+  VK_MENU = 0x12, VK_PAUSE = 0x13, VK_CAPITAL = 0x14, VK_KANA = 0x15, VK_KANJI = 0x19,
+  VK_ESCAPE = 0x1B, VK_CONVERT = 0x1C, VK_NONCONVERT = 0x1D, VK_SPACE = 0x20, VK_PRIOR = 0x21,
+  VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
+  VK_DOWN = 0x28, VK_SNAPSHOT = 0x2C, VK_INSERT = 0x2D, VK_DELETE = 0x2E,
+  VK_NUMPAD0 = 0x60, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B, VK_SUBTRACT = 0x6D, VK_DECIMAL = 0x6E,
+  VK_DIVIDE = 0x6F, VK_F1 = 0x70, VK_NUMLOCK = 0x90, VK_SCROLL = 0x91,
+  VK_OEM_1 = 0xBA, VK_OEM_PLUS = 0xBB, VK_OEM_COMMA = 0xBC, VK_OEM_MINUS = 0xBD,
+  VK_OEM_PERIOD = 0xBE, VK_OEM_2 = 0xBF, VK_OEM_3 = 0xC0, VK_OEM_4 = 0xDB, VK_OEM_5 = 0xDC,
+  VK_OEM_6 = 0xDD, VK_OEM_7 = 0xDE,
+};
+
+// The virtual key of a toolkit key (a Qt::Key value); `keypad` says the key is on the numeric
+// pad. Symbols are mapped by the key of a US layout that carries them, shifted or not, so that
+// "+" and "=" are the same key. 0 when the key has no code.
+std::uint16_t VirtualKeyFromQt(int qtKey, bool keypad);
+
+// The toolkit key for a virtual key, for showing short-cuts in menus; 0 when there is none.
+int QtKeyFromVirtualKey(std::uint16_t vk);
+
+}  // namespace plat
