@@ -73,6 +73,12 @@ const std::vector<std::string>& FontCandidates(const std::string& name) {
   return empty;
 }
 
+std::vector<std::string> SubstitutedFontNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : Table()) names.push_back(entry.first);
+  return names;
+}
+
 std::vector<std::string> FontFamilies() {
   FontFamiliesProvider provider;
   {

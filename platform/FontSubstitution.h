@@ -13,6 +13,9 @@ namespace plat {
 // compare without regard to ASCII case.
 const std::vector<std::string>& FontCandidates(const std::string& name);
 
+// Every name the table knows, for registering them with a toolkit's own substitution.
+std::vector<std::string> SubstitutedFontNames();
+
 // The installed family to draw `name` with: the name itself when it is installed, else the
 // first installed candidate, else the first installed general fallback; `name` unchanged when
 // nothing at all is known about the installed families.

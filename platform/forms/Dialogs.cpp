@@ -1,0 +1,129 @@
+#include "platform/forms/Dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "platform/forms/FormsQt.h"
+
+using namespace forms_qt;
+
+namespace {
+
+TFileDialogScript& FileScript() {
+  static TFileDialogScript script;
+  return script;
+}
+
+TColorDialogScript& ColorScript() {
+  static TColorDialogScript script;
+  return script;
+}
+
+std::vector<UnicodeString> Split(const UnicodeString& s, wchar_t sep) {
+  std::vector<UnicodeString> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = s.find(sep, start);
+    parts.push_back(s.substr(start, at == UnicodeString::npos ? UnicodeString::npos : at - start));
+    if (at == UnicodeString::npos) break;
+    start = at + 1;
+  }
+  return parts;
+}
+
+UnicodeString Trim(const UnicodeString& s) {
+  const auto b = s.find_first_not_of(L" \t");
+  if (b == UnicodeString::npos) return {};
+  const auto e = s.find_last_not_of(L" \t");
+  return s.substr(b, e - b + 1);
+}
+
+QString QtFilter(const TFileFilter& f) {
+  QStringList patterns;
+  for (const UnicodeString& p : f.Patterns) patterns << ToQ(p);
+  return ToQ(f.Description) + " (" + patterns.join(' ') + ")";
+}
+
+bool RunQtFileDialog(TFileDialogRequest& request) {
+  if (QApplication::instance() == nullptr) return false;
+  QStringList filters;
+  for (const TFileFilter& f : request.Filters) filters << QtFilter(f);
+  QFileDialog dialog(QApplication::activeWindow(), ToQ(request.Title), ToQ(request.InitialDir));
+  dialog.setNameFilters(filters);
+  if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size()) {
+    dialog.selectNameFilter(filters[request.FilterIndex - 1]);
+  }
+  if (!request.FileName.empty()) dialog.selectFile(ToQ(request.FileName));
+  if (request.Save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!(request.Options & ofOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode((request.Options & ofAllowMultiSelect) ? QFileDialog::ExistingFiles
+                                                              : QFileDialog::ExistingFile);
+  }
+  if (dialog.exec() != QDialog::Accepted) return false;
+  request.Files.clear();
+  for (const QString& f : dialog.selectedFiles()) request.Files.push_back(FromQ(f));
+  const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+  if (index >= 0) request.FilterIndex = index + 1;
+  return !request.Files.empty();
+}
+
+}  // namespace
+
+std::vector<TFileFilter> ParseFileFilter(const UnicodeString& filter) {
+  std::vector<TFileFilter> result;
+  const std::vector<UnicodeString> parts = Split(filter, L'|');
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    TFileFilter f;
+    f.Description = Trim(parts[i]);
+    for (const UnicodeString& p : Split(parts[i + 1], L';')) {
+      const UnicodeString pattern = Trim(p);
+      if (!pattern.empty()) f.Patterns.push_back(pattern);
+    }
+    if (f.Patterns.empty()) continue;
+    if (f.Description.empty()) f.Description = parts[i + 1];
+    result.push_back(std::move(f));
+  }
+  return result;
+}
+
+void SetFileDialogScript(TFileDialogScript script) { FileScript() = std::move(script); }
+void SetColorDialogScript(TColorDialogScript script) { ColorScript() = std::move(script); }
+
+TOpenDialog::TOpenDialog(TComponent* AOwner, bool save) : TComponent(AOwner), save_(save) {}
+
+bool TOpenDialog::Execute() {
+  TFileDialogRequest request;
+  request.Save = save_;
+  request.Title = Title;
+  request.InitialDir = InitialDir;
+  request.FileName = FileName;
+  request.Filters = ParseFileFilter(Filter);
+  request.FilterIndex = FilterIndex;
+  request.Options = Options;
+  const bool chosen = FileScript() ? FileScript()(request) : RunQtFileDialog(request);
+  if (!chosen || request.Files.empty()) return false;
+  if (save_ && !DefaultExt.empty()) {
+    UnicodeString& name = request.Files.front();
+    const QFileInfo info(ToQ(name));
+    if (info.suffix().isEmpty()) name += L"." + DefaultExt;
+  }
+  Files = request.Files;
+  FileName = Files.front();
+  FilterIndex = request.FilterIndex;
+  return true;
+}
+
+bool TColorDialog::Execute() {
+  if (ColorScript()) return ColorScript()(Color);
+  if (QApplication::instance() == nullptr) return false;
+  const QColor chosen = QColorDialog::getColor(ColorToQt(Color), QApplication::activeWindow());
+  if (!chosen.isValid()) return false;
+  Color = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+  return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The open, save and colour dialogs. Filters are written "description|*.ext;*.ext2|...".
+// Tests install a scripted answer in place of the windows.
+
+#include <functional>
+#include <vector>
+
+#include "platform/forms/Component.h"
+
+struct TFileFilter {
+  UnicodeString Description;
+  std::vector<UnicodeString> Patterns;  // "*.png", "*.*"
+};
+
+// Splits a filter string into its pairs. A description without its pattern list, empty
+// patterns and empty pairs are dropped.
+std::vector<TFileFilter> ParseFileFilter(const UnicodeString& filter);
+
+enum TOpenOption { ofAllowMultiSelect = 1, ofFileMustExist = 2, ofOverwritePrompt = 4 };
+
+// What a file dialog asks, and what the user answered.
+struct TFileDialogRequest {
+  bool Save = false;
+  UnicodeString Title;
+  UnicodeString InitialDir;
+  UnicodeString FileName;
+  std::vector<TFileFilter> Filters;
+  int FilterIndex = 1;  // 1-based, as the dialogs count
+  int Options = 0;
+  // Filled by the answer.
+  std::vector<UnicodeString> Files;
+};
+
+using TFileDialogScript = std::function<bool(TFileDialogRequest&)>;
+// Replaces every file dialog by a function (tests); an empty function brings the windows back.
+void SetFileDialogScript(TFileDialogScript script);
+
+class TOpenDialog : public TComponent {
+ public:
+  explicit TOpenDialog(TComponent* AOwner, bool save = false);
+  UnicodeString Title;
+  UnicodeString InitialDir;
+  UnicodeString Filter;
+  int FilterIndex = 1;
+  UnicodeString FileName;
+  // Added to a chosen name that has no extension (without the dot, e.g. L"png").
+  UnicodeString DefaultExt;
+  int Options = 0;
+  // Every chosen file; FileName is the first.
+  std::vector<UnicodeString> Files;
+  // True when the user chose; FileName, Files and FilterIndex then hold the choice.
+  bool Execute();
+
+ private:
+  bool save_;
+};
+
+class TSaveDialog : public TOpenDialog {
+ public:
+  explicit TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner, true) {}
+};
+
+using TColorDialogScript = std::function<bool(TColor& color)>;
+void SetColorDialogScript(TColorDialogScript script);
+
+class TColorDialog : public TComponent {
+ public:
+  explicit TColorDialog(TComponent* AOwner) : TComponent(AOwner) {}
+  TColor Color = clBlack;
+  bool Execute();
+};

@@ -1,0 +1,104 @@
+#pragma once
+// The standard controls: labels, buttons, check boxes, radio buttons, edits, combo boxes and
+// group boxes. Each takes its owner; set Parent to place it on a form or panel.
+
+#include <vector>
+
+#include "platform/forms/ActnList.h"
+#include "platform/forms/Control.h"
+
+class TLabel : public TControl {
+ public:
+  explicit TLabel(TComponent* AOwner);
+
+ protected:
+  void CaptionChanged() override;
+};
+
+// A push button. A ModalResult other than mrNone ends the modal form it is on.
+class TButton : public TControl, public TActionClient {
+ public:
+  explicit TButton(TComponent* AOwner);
+  ~TButton() override;
+  TModalResult ModalResult = mrNone;
+  // The Enter key presses the default button; Escape presses the cancel button.
+  void SetDefault(bool value);
+  TAction* Action() const { return action_; }
+  void SetAction(TAction* action);
+  void Click() override;
+  void ActionChanged(TAction* action) override;
+  void ActionGone(TAction* action) override;
+
+ protected:
+  void CaptionChanged() override;
+  bool SynthesizesClick() const override { return false; }
+
+ private:
+  TAction* action_ = nullptr;
+};
+
+class TCheckBox : public TControl {
+ public:
+  explicit TCheckBox(TComponent* AOwner);
+  bool Checked() const;
+  // Changing the state from code runs OnClick, as a click would.
+  void SetChecked(bool checked);
+
+ protected:
+  void CaptionChanged() override;
+  bool SynthesizesClick() const override { return false; }
+};
+
+// Radio buttons with the same parent exclude each other.
+class TRadioButton : public TControl {
+ public:
+  explicit TRadioButton(TComponent* AOwner);
+  bool Checked() const;
+  void SetChecked(bool checked);
+
+ protected:
+  void CaptionChanged() override;
+  bool SynthesizesClick() const override { return false; }
+};
+
+class TEdit : public TControl {
+ public:
+  explicit TEdit(TComponent* AOwner);
+  UnicodeString Text() const;
+  void SetText(const UnicodeString& text);
+  bool ReadOnly() const;
+  void SetReadOnly(bool value);
+  // Runs after every change of the text, by the user or from code.
+  TNotifyEvent OnChange;
+
+ protected:
+  bool SynthesizesClick() const override { return false; }
+};
+
+class TComboBox : public TControl {
+ public:
+  explicit TComboBox(TComponent* AOwner);
+  void Clear();
+  void AddItem(const UnicodeString& item);
+  int Count() const;
+  UnicodeString Item(int index) const;
+  // -1 when nothing is selected.
+  int ItemIndex() const;
+  // Selecting from code does not run OnChange; the user's choice does.
+  void SetItemIndex(int index);
+  TNotifyEvent OnChange;
+
+ protected:
+  bool SynthesizesClick() const override { return false; }
+
+ private:
+  bool settingFromCode_ = false;
+};
+
+class TGroupBox : public TControl {
+ public:
+  explicit TGroupBox(TComponent* AOwner);
+
+ protected:
+  void CaptionChanged() override;
+};

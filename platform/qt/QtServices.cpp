@@ -1,0 +1,233 @@
+#include "platform/qt/QtServices.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFont>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QThread>
+#include <QUrl>
+
+#include "platform/ClipboardText.h"
+#include "platform/Cursor.h"
+#include "platform/FolderPicker.h"
+#include "platform/FontSubstitution.h"
+#include "platform/Keys.h"
+#include "platform/MessageBox.h"
+#include "platform/MessagePump.h"
+#include "platform/Monitors.h"
+#include "platform/OpenUrl.h"
+#include "platform/qt/KeyMap.h"
+
+namespace plat {
+namespace {
+
+bool OnUiThread() {
+  return QCoreApplication::instance() != nullptr &&
+         QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+bool HaveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+QString ToQ(const std::wstring& s) { return QString::fromStdWString(s); }
+
+int ShowQtMessageBox(const MessageBoxRequest& r) {
+  if (!HaveWidgets() || !OnUiThread()) return kMsgFailed;
+  QMessageBox box;
+  box.setWindowTitle(ToQ(r.caption));
+  box.setText(ToQ(r.text));
+  switch (r.icon) {
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+  }
+  switch (r.buttons) {
+    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+    case MsgButtons::RetryCancel:
+      box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+      break;
+  }
+  // Above every window of the program, tool windows included.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  box.setWindowModality(Qt::ApplicationModal);
+  switch (box.exec()) {
+    case QMessageBox::Ok: return kMsgOk;
+    case QMessageBox::Cancel: return kMsgCancel;
+    case QMessageBox::Yes: return kMsgYes;
+    case QMessageBox::No: return kMsgNo;
+    case QMessageBox::Retry: return kMsgRetry;
+    default: return kMsgFailed;
+  }
+}
+
+// Watches every key and button event of the application and keeps the key-state table.
+class KeyTracker : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        auto* e = static_cast<QKeyEvent*>(event);
+        const bool down = event->type() == QEvent::KeyPress;
+        // Held keys repeat as release and press pairs; the key stays down throughout.
+        if (!down && e->isAutoRepeat()) break;
+        const std::uint16_t vk =
+            VirtualKeyFromQt(e->key(), (e->modifiers() & Qt::KeypadModifier) != 0);
+        if (vk != 0) SetKeyDown(vk, down);
+        break;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const bool down = event->type() == QEvent::MouseButtonPress;
+        switch (e->button()) {
+          case Qt::LeftButton: SetKeyDown(VK_LBUTTON, down); break;
+          case Qt::RightButton: SetKeyDown(VK_RBUTTON, down); break;
+          case Qt::MiddleButton: SetKeyDown(VK_MBUTTON, down); break;
+          default: break;
+        }
+        break;
+      }
+      case QEvent::ApplicationStateChange:
+        // Keys released while another program had the keyboard never reach us.
+        if (QGuiApplication::applicationState() != Qt::ApplicationActive) ReleaseAllKeys();
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// The modifiers also come from the window system, so a modifier pressed before the program
+// had the keyboard still counts.
+bool QueryModifier(int vk) {
+  if (!OnUiThread()) return false;
+  const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+  switch (vk) {
+    case VK_SHIFT: return (mods & Qt::ShiftModifier) != 0;
+    case VK_CONTROL: return (mods & Qt::ControlModifier) != 0;
+    case VK_MENU: return (mods & Qt::AltModifier) != 0;
+    default: return false;
+  }
+}
+
+MonitorArea Area(const QRect& r) { return MonitorArea{r.x(), r.y(), r.width(), r.height()}; }
+
+std::vector<MonitorInfo> QtMonitors() {
+  std::vector<MonitorInfo> list;
+  if (QGuiApplication::instance() == nullptr) return list;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  for (const QScreen* s : QGuiApplication::screens()) {
+    MonitorInfo m{Area(s->geometry()), Area(s->availableGeometry()), s == primary};
+    if (m.primary) {
+      list.insert(list.begin(), m);
+    } else {
+      list.push_back(m);
+    }
+  }
+  return list;
+}
+
+std::vector<std::string> QtFontFamilies() {
+  std::vector<std::string> families;
+  if (QGuiApplication::instance() == nullptr) return families;
+  for (const QString& f : QFontDatabase::families()) families.push_back(f.toStdString());
+  return families;
+}
+
+// Lets a QFont asked for by one of the table's names find an installed family directly.
+void RegisterFontSubstitutions() {
+  const std::vector<std::string> installed = FontFamilies();
+  for (const std::string& name : SubstitutedFontNames()) {
+    QStringList subs;
+    for (const std::string& candidate : FontCandidates(name)) {
+      for (const std::string& have : installed) {
+        if (QString::fromStdString(have).compare(QString::fromStdString(candidate),
+                                                 Qt::CaseInsensitive) == 0) {
+          subs << QString::fromStdString(have);
+        }
+      }
+    }
+    if (!subs.isEmpty()) QFont::insertSubstitutions(QString::fromStdString(name), subs);
+  }
+}
+
+bool QtPickFolder(const FolderRequest& request, std::filesystem::path& chosen) {
+  if (!HaveWidgets() || !OnUiThread()) return false;
+  const QString dir = QFileDialog::getExistingDirectory(
+      QApplication::activeWindow(), ToQ(request.title),
+      QString::fromStdString(request.start.string()));
+  if (dir.isEmpty()) return false;
+  chosen = std::filesystem::path(dir.toStdString());
+  return true;
+}
+
+bool QtOpenUrl(const std::string& target) {
+  if (QGuiApplication::instance() == nullptr) return false;
+  const QString t = QString::fromStdString(target);
+  const QUrl url = t.startsWith('/') ? QUrl::fromLocalFile(t) : QUrl(t, QUrl::StrictMode);
+  if (!url.isValid()) return false;
+  return QDesktopServices::openUrl(url);
+}
+
+std::optional<std::string> QtClipboardText() {
+  if (QGuiApplication::instance() == nullptr || !OnUiThread()) return std::nullopt;
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (data == nullptr || !data->hasText()) return std::nullopt;
+  return data->text().toStdString();
+}
+
+}  // namespace
+
+void InstallQtServices() {
+  InstallMessageBox(ShowQtMessageBox);
+  InstallCursorShow([overridden = false](bool wait) mutable {
+    if (QGuiApplication::instance() == nullptr) return;
+    if (wait && !overridden) {
+      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+      overridden = true;
+    } else if (!wait && overridden) {
+      QGuiApplication::restoreOverrideCursor();
+      overridden = false;
+    }
+  });
+  InstallMessagePump([] {
+    if (QCoreApplication::instance() != nullptr && OnUiThread()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+  });
+  InstallKeyQuery(QueryModifier);
+  InstallClipboardText(QtClipboardText);
+  SetMonitorsProvider(QtMonitors);
+  SetFontFamiliesProvider(QtFontFamilies);
+  SetFolderPicker(QtPickFolder);
+  SetUrlOpener(QtOpenUrl);
+  if (QCoreApplication::instance() != nullptr) {
+    // One tracker per application object; it goes with it.
+    static QPointer<QObject> tracker;
+    if (!tracker || tracker->parent() != QCoreApplication::instance()) {
+      tracker = new KeyTracker(QCoreApplication::instance());
+      QCoreApplication::instance()->installEventFilter(tracker);
+    }
+    if (QGuiApplication::instance() != nullptr) RegisterFontSubstitutions();
+  }
+}
+
+}  // namespace plat
