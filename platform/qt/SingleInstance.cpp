@@ -43,10 +43,7 @@ SingleInstance::SingleInstance(const std::string& name) : impl_(new Impl) {
 }
 
 SingleInstance::~SingleInstance() {
-  if (impl_->server) {
-    impl_->server->close();
-    impl_->server.reset();
-  }
+  StopListening();
   if (impl_->lock) impl_->lock->unlock();
 }
 
@@ -106,6 +103,14 @@ bool SingleInstance::Listen(Handler handler) {
     while (QLocalSocket* socket = impl->server->nextPendingConnection()) impl->Serve(socket);
   });
   return true;
+}
+
+void SingleInstance::StopListening() {
+  if (impl_->server) {
+    impl_->server->close();
+    impl_->server.reset();
+  }
+  impl_->handler = nullptr;
 }
 
 void SingleInstance::Impl::Serve(QLocalSocket* socket) {

@@ -42,6 +42,8 @@ class SingleInstance {
   // whether it accepted it. Returns false when the socket cannot be opened.
   using Handler = std::function<bool(std::uint32_t tag, const std::vector<std::uint8_t>& body)>;
   bool Listen(Handler handler);
+  // Stops taking messages (before the application object goes); the guard stays held.
+  void StopListening();
 
   std::filesystem::path LockPath() const;
   std::filesystem::path SocketPath() const;

@@ -1,0 +1,18 @@
+#pragma once
+// The program's start: one running instance per user. A second start hands its first
+// argument to the running instance and ends; the first runs the application.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Marks a hand-over message as a path to open.
+constexpr std::uint32_t kHandOverTag = 0x48064806;
+
+// The hand-over body for a command-line argument: the path made absolute (the running
+// instance has its own working folder), as UTF-16 little-endian without a terminator.
+// Empty for an empty argument.
+std::vector<std::uint8_t> EncodeHandOverPath(const std::string& argument);
+
+// Returns the process exit status: 0 on every path.
+int TovrinMain(int argc, char** argv);

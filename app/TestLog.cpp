@@ -1,0 +1,38 @@
+#include "app/TestLog.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include <QString>
+
+#include "platform/MessageBox.h"
+
+namespace {
+const char* LogPath() {
+  const char* path = std::getenv("TOVRIN_TEST_LOG");
+  return (path != nullptr && path[0] != '\0') ? path : nullptr;
+}
+
+std::string Utf8(const std::wstring& s) { return QString::fromStdWString(s).toStdString(); }
+}  // namespace
+
+bool TestLogEnabled() { return LogPath() != nullptr; }
+
+void TestLog(const std::string& line) {
+  const char* path = LogPath();
+  if (path == nullptr) return;
+  std::ofstream out(path, std::ios::app | std::ios::binary);
+  out << line << '\n';
+}
+
+void InstallTestLogHooks() {
+  if (!TestLogEnabled()) return;
+  plat::InstallMessageBox([](const plat::MessageBoxRequest& r) {
+    std::wstring text = r.text;
+    for (wchar_t& c : text) {
+      if (c == L'\n') c = L' ';
+    }
+    TestLog("message " + Utf8(text));
+    return static_cast<int>(plat::kMsgOk);
+  });
+}

@@ -1,0 +1,11 @@
+#pragma once
+// What the running program reports to an end-to-end test. Only when the environment names a
+// log file (TOVRIN_TEST_LOG) does anything happen: lines are appended to that file, and
+// message boxes are answered with OK and logged instead of waiting for a user.
+
+#include <string>
+
+bool TestLogEnabled();
+void TestLog(const std::string& line);
+// Installs the message-box answer described above when the log is enabled.
+void InstallTestLogHooks();

@@ -1,0 +1,23 @@
+#pragma once
+// TMDIChild: a document window inside the main frame. Its picture is drawn by the program and
+// presented by a paint box that fills the window.
+
+#include "image/ImageViewWin32.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Form.h"
+
+class TMDIChild : public TForm {
+ public:
+  explicit TMDIChild(TComponent* Owner);
+
+  TPaintBox* PaintBox;
+  // Shows the picture again after it has been drawn into.
+  void Redraw();
+  reru::CImageViewWin32& Picture() { return FPicture; }
+
+ private:
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void FormResize(TObject* Sender);
+
+  reru::CImageViewWin32 FPicture;
+};
