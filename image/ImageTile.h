@@ -93,8 +93,9 @@ public:
     CImageTile(const CImageTile&) = delete;
     CImageTile& operator=(const CImageTile&) = delete;
 
-    // Always empties every tile, also when the size stays. On failure the
-    // image is left at 0 x 0 without tiles and the call returns false.
+    // Always empties every tile, also when the size stays. A zero width or
+    // height gives the empty 0 x 0 image. On failure the image is left at
+    // 0 x 0 without tiles and the call returns false.
     bool Resize(int width, int height);
 
     int TileCountX() const { return cols_; }
@@ -350,8 +351,12 @@ bool CImageTile<TImage, TileSize, TBpp, TBpp2>::Resize(int width, int height)
     if (width == width_ && height == height_ && tiles_)
         return true;
     ReleaseAll();
-    if (width < 1 || height < 1)
+    // An image without pixels is a valid state (0 x 0, no tiles); a negative
+    // size is not.
+    if (width < 0 || height < 0)
         return false;
+    if (width == 0 || height == 0)
+        return true;
     const int64_t cols = (int64_t(width) + TileSize - 1) / TileSize;
     const int64_t rows = (int64_t(height) + TileSize - 1) / TileSize;
     const int64_t count = cols * rows;

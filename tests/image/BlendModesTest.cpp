@@ -307,12 +307,14 @@ TEST(BlendModes, HueChromaLumaKernels)
 
     auto greyAlpha = Px(90, 90, 90, 128);
     BlendHueAlpha(greyAlpha.data(), Px(0, 0, 255, 255).data(), 255);
-    // Source fully opaque: f = 128, B = own grey (trunc(255 * luma) is 89 or 90),
-    // N = the source red; the result is a mix, not the plain source.
+    // Opaque source: f = floor(128 * 255 / 255) = 128, B = the pixel's own grey
+    // (trunc(255 * luma), 89 or 90 by rounding of the weights), N = the red source.
     EXPECT_EQ(greyAlpha[3], 255);
-    EXPECT_LT(greyAlpha[2], 255);
-    EXPECT_GT(greyAlpha[2], 90 - 1);
-    EXPECT_EQ(greyAlpha[0], greyAlpha[1]) << "blue and green come from the same grey and the same red source";
+    bool matched = false;
+    for (int b : {89, 90})
+        matched |= greyAlpha[2] == (128 * b + 127 * 255) / 255 && greyAlpha[1] == 128 * b / 255 &&
+                   greyAlpha[0] == 128 * b / 255;
+    EXPECT_TRUE(matched) << int(greyAlpha[2]) << "," << int(greyAlpha[1]) << "," << int(greyAlpha[0]);
 
     // Luminosity of white onto a colour gives white; of black gives black.
     auto c = Px(30, 160, 220, 255);

@@ -105,7 +105,7 @@ TEST(ImageTile, UnsizedOrBadlySizedImageHasNoTiles)
     img.Clear();
 
     // Sizes no image can have fail cleanly and leave the image empty.
-    const int bad[][2] = {{0, 10}, {10, -1}, {-5, -5}, {2000000000, 2000000000}};
+    const int bad[][2] = {{10, -1}, {-5, -5}, {2000000000, 2000000000}};
     for (auto [w, h] : bad) {
         ASSERT_TRUE(img.Resize(100, 100));
         EXPECT_FALSE(img.Resize(w, h)) << w << "x" << h;
@@ -115,6 +115,13 @@ TEST(ImageTile, UnsizedOrBadlySizedImageHasNoTiles)
         img.SetPixel(0, 0, 1);
         EXPECT_EQ(img.GetPixel(0, 0), 0u);
     }
+    // A zero size is the empty image, not a failure.
+    ASSERT_TRUE(img.Resize(100, 100));
+    EXPECT_TRUE(img.Resize(0, 10));
+    EXPECT_EQ(img.Width(), 0);
+    EXPECT_EQ(img.Height(), 0);
+    EXPECT_FALSE(img.WriteLine(0, 5, 10));
+    EXPECT_TRUE(img.Resize(0, 0));
 }
 
 TEST(ImageTile, TileStatesFollowFillCreateCompactAndDelete)
