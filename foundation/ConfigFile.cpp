@@ -1,125 +1,20 @@
 #include "foundation/ConfigFile.h"
 
+#include "foundation/NumberText.h"
+#include "foundation/SafeReplace.h"
 #include "foundation/StrToNum.h"
+#include "foundation/TextConvert.h"
+#include "foundation/XmlHelpers.h"
 
 #include <boost/lexical_cast.hpp>
 #include <tinyxml.h>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <fstream>
-#include <locale>
-#include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace reru {
 
 namespace {
-
-// Private UTF-8 helpers until the shared text-encoding functions exist.
-// Invalid input never stops the conversion: it becomes U+FFFD.
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        c = 0xFFFD;
-    }
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-std::string ToUtf8(const std::wstring& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (wchar_t w : text) {
-        AppendUtf8(out, static_cast<char32_t>(static_cast<std::uint32_t>(w)));
-    }
-    return out;
-}
-
-std::wstring FromUtf8(const std::string& text)
-{
-    std::wstring out;
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        char32_t c = 0;
-        char32_t min = 0;
-        if (b0 < 0x80) {
-            c = b0;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            extra = 1, c = b0 & 0x1F, min = 0x80;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            extra = 2, c = b0 & 0x0F, min = 0x800;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            extra = 3, c = b0 & 0x07, min = 0x10000;
-        } else {
-            out += L'\xFFFD';
-            ++i;
-            continue;
-        }
-        std::size_t j = 1;
-        for (; j <= static_cast<std::size_t>(extra); ++j) {
-            if (i + j >= n || (static_cast<unsigned char>(text[i + j]) & 0xC0) != 0x80) {
-                break;
-            }
-            c = (c << 6) | (static_cast<unsigned char>(text[i + j]) & 0x3F);
-        }
-        if (j <= static_cast<std::size_t>(extra) || c < min || c > 0x10FFFF ||
-            (c >= 0xD800 && c <= 0xDFFF)) {
-            out += L'\xFFFD';
-            i += j;
-            continue;
-        }
-        out += static_cast<wchar_t>(c);
-        i += j;
-    }
-    return out;
-}
-
-// A default-formatted stream in the "C" locale: six significant digits,
-// trailing zeros dropped, exponent form for very large or small values.
-std::string RealText(double value)
-{
-    std::ostringstream s;
-    s.imbue(std::locale::classic());
-    s << value;
-    return s.str();
-}
-
-mode_t NewFileMode()
-{
-    // The mode a plain fopen would give, without touching the process umask.
-    mode_t mask = 022;
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0) {
-            try {
-                mask = static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-            } catch (const std::exception&) {
-            }
-            break;
-        }
-    }
-    return 0666 & ~mask;
-}
 
 void WriteValue(TiXmlElement& section, const CConfigValue& v)
 {
@@ -128,7 +23,7 @@ void WriteValue(TiXmlElement& section, const CConfigValue& v)
     switch (v.type) {
     case ConfigBool:
         type = "bool";
-        text = v.boolValue ? "true" : "false";
+        text = BoolToStr(v.boolValue);
         break;
     case ConfigStr:
         type = "str";
@@ -136,11 +31,11 @@ void WriteValue(TiXmlElement& section, const CConfigValue& v)
         break;
     case ConfigReal:
         type = "real";
-        text = RealText(v.realValue);
+        text = RealToStr(v.realValue);
         break;
     case ConfigNum:
         type = "num";
-        text = std::to_string(v.numValue);
+        text = IntToStr(v.numValue);
         break;
     default:
         // A value without a type has nothing to write and could not be read back.
@@ -150,12 +45,6 @@ void WriteValue(TiXmlElement& section, const CConfigValue& v)
     element.SetAttribute("type", type);
     element.SetAttribute("value", text);
     section.InsertEndChild(element);
-}
-
-std::string AttributeText(const TiXmlElement& element, const char* name)
-{
-    const char* text = element.Attribute(name);
-    return text ? std::string(text) : std::string();
 }
 
 } // namespace
@@ -274,7 +163,7 @@ void CConfigFile::SetReal(const std::string& section, const std::string& key, do
 void CConfigFile::SetStr(const std::string& section, const std::string& key, const std::wstring& value)
 {
     CConfigValue v;
-    v.SetStr(key, ToUtf8(value));
+    v.SetStr(key, WideToUtf8(value));
     SetValue(section, v);
 }
 
@@ -314,7 +203,7 @@ bool CConfigFile::GetStr(const std::string& section, const std::string& key, std
     if (!v || v->type != ConfigStr) {
         return false;
     }
-    out = FromUtf8(v->textValue);
+    out = Utf8ToWide(v->textValue);
     return true;
 }
 
@@ -334,8 +223,8 @@ bool CConfigFile::Load(const std::wstring& path)
         const std::string section = sectionElement->ValueStr();
         AddSection(section);
         for (const TiXmlElement* e = sectionElement->FirstChildElement(); e; e = e->NextSiblingElement()) {
-            const std::string type = AttributeText(*e, "type");
-            const std::string text = AttributeText(*e, "value");
+            const std::string type = XmlGetAttr(e, "type");
+            const std::string text = XmlGetAttr(e, "value");
             CConfigValue v;
             try {
                 if (type == "bool") {
@@ -380,7 +269,7 @@ bool CConfigFile::Save(const std::wstring& path) const
 
 bool LoadXmlDocument(TiXmlDocument& doc, const std::wstring& path)
 {
-    const std::string name = ToUtf8(path);
+    const std::string name = WideToUtf8(path);
     struct stat st {};
     if (name.empty() || ::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return false;
@@ -396,34 +285,16 @@ bool LoadXmlDocument(TiXmlDocument& doc, const std::wstring& path)
 
 bool SaveXmlDocument(const TiXmlDocument& doc, const std::wstring& path)
 {
-    const std::string target = ToUtf8(path);
+    const std::string target = WideToUtf8(path);
     if (target.empty()) {
         return false;
     }
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
+    TTempBeside temp = CreateTempBeside(target);
+    if (!temp.stream) {
         return false;
     }
-    struct stat st {};
-    const mode_t mode =
-        (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? (st.st_mode & 07777) : NewFileMode();
-    ::fchmod(fd, mode);
-    std::FILE* fp = ::fdopen(fd, "wb");
-    if (!fp) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    bool ok = doc.SaveFile(fp);
-    ok = std::fflush(fp) == 0 && ok;
-    ok = ok && ::fsync(::fileno(fp)) == 0;
-    ok = std::fclose(fp) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-    }
-    return ok;
+    const bool written = doc.SaveFile(temp.stream);
+    return FinishTempBeside(temp, target, written);
 }
 
 } // namespace reru

@@ -1,7 +1,6 @@
 #include "foundation/KeySequence.h"
 
-#include "platform/Clock.h"
-#include "platform/Keys.h"
+#include "foundation/SystemServices.h"
 
 #include <cstring>
 
@@ -43,7 +42,7 @@ bool CKeySequence::Record(int vk, bool down)
     }
     slot[key] = down ? 1 : 0;
     m_transitions[m_write] = Transition{static_cast<std::uint16_t>(key), static_cast<std::uint8_t>(down ? 1 : 0),
-                                        plat::TickMs()};
+                                        GetTickMs()};
     m_write = (m_write + 1) % kDepth;
     return true;
 }
@@ -139,22 +138,22 @@ bool NoKeyHeld()
     static constexpr int kSingles[] = {8,  9,  12, 13, 16, 17, 18, 27, 29, 32, 33,
                                        34, 37, 38, 39, 40, 45, 46, 107, 109};
     for (int vk : kSingles) {
-        if (plat::KeyDown(vk)) {
+        if (IsKeyDown(vk)) {
             return false;
         }
     }
     for (int vk = 'A'; vk <= 'Z'; ++vk) {
-        if (plat::KeyDown(vk)) {
+        if (IsKeyDown(vk)) {
             return false;
         }
     }
     for (int vk = '0'; vk <= '9'; ++vk) {
-        if (plat::KeyDown(vk)) {
+        if (IsKeyDown(vk)) {
             return false;
         }
     }
     for (int vk = 112; vk <= 121; ++vk) {
-        if (plat::KeyDown(vk)) {
+        if (IsKeyDown(vk)) {
             return false;
         }
     }

@@ -1,14 +1,14 @@
 #include "foundation/MangaStyles.h"
 
 #include "foundation/ConfigFile.h"
+#include "foundation/NumberText.h"
 #include "foundation/StrToNum.h"
+#include "foundation/XmlHelpers.h"
 
 #include <boost/lexical_cast.hpp>
 #include <tinyxml.h>
 
 #include <cmath>
-#include <locale>
-#include <sstream>
 
 namespace reru {
 
@@ -35,22 +35,6 @@ std::int32_t UnitCode(const std::string& name)
         return 2;
     }
     return 0;
-}
-
-// A default-formatted stream in the "C" locale: six significant digits,
-// trailing zeros dropped.
-std::string RealText(double value)
-{
-    std::ostringstream s;
-    s.imbue(std::locale::classic());
-    s << value;
-    return s.str();
-}
-
-std::string AttributeText(const TiXmlElement& element, const char* name)
-{
-    const char* text = element.Attribute(name);
-    return text ? std::string(text) : std::string();
 }
 
 } // namespace
@@ -100,19 +84,21 @@ bool CMangaStyles::Load(const std::wstring& path)
         return false;
     }
     bool result = true;
-    for (const TiXmlElement* e = root->FirstChildElement("Style"); e; e = e->NextSiblingElement("Style")) {
+    const int count = XmlChildCount(root, "Style");
+    for (int i = 0; i < count; ++i) {
+        const TiXmlElement* e = XmlChildAt(root, "Style", i);
         TMangaStyle style;
         try {
-            style.dpi = StrToNumDef(AttributeText(*e, "dpi"), 600);
-            style.width = StrToRealDef(AttributeText(*e, "width"), 512.0);
-            style.height = StrToRealDef(AttributeText(*e, "height"), 512.0);
+            style.dpi = StrToNumDef(XmlGetAttr(e, "dpi"), 600);
+            style.width = StrToRealDef(XmlGetAttr(e, "width"), 512.0);
+            style.height = StrToRealDef(XmlGetAttr(e, "height"), 512.0);
         } catch (const boost::bad_lexical_cast&) {
             // One damaged preset must not cost the others.
             result = false;
             continue;
         }
-        style.widthUnit = UnitCode(AttributeText(*e, "widthUnit"));
-        style.heightUnit = UnitCode(AttributeText(*e, "heightUnit"));
+        style.widthUnit = UnitCode(XmlGetAttr(e, "widthUnit"));
+        style.heightUnit = UnitCode(XmlGetAttr(e, "heightUnit"));
         m_styles.push_back(style);
     }
     return result;
@@ -125,11 +111,11 @@ bool CMangaStyles::Save(const std::wstring& path) const
     TiXmlElement root("Styles");
     for (const TMangaStyle& s : m_styles) {
         TiXmlElement e("Style");
-        e.SetAttribute("width", RealText(s.width));
-        e.SetAttribute("height", RealText(s.height));
+        e.SetAttribute("width", RealToStr(s.width));
+        e.SetAttribute("height", RealToStr(s.height));
         e.SetAttribute("widthUnit", UnitName(s.widthUnit));
         e.SetAttribute("heightUnit", UnitName(s.heightUnit));
-        e.SetAttribute("dpi", std::to_string(s.dpi));
+        e.SetAttribute("dpi", IntToStr(s.dpi));
         root.InsertEndChild(e);
     }
     doc.InsertEndChild(root);

@@ -1,6 +1,7 @@
 #include "foundation/Mru.h"
 
 #include "foundation/ConfigFile.h"
+#include "foundation/NumberText.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ bool CMRU::Load()
             m_entries[static_cast<std::size_t>(i)].clear();
         }
         std::wstring path;
-        if (!m_store->GetStr(m_section, m_keyPrefix + std::to_string(i), path)) {
+        if (!m_store->GetStr(m_section, m_keyPrefix + IntToStr(i), path)) {
             continue;
         }
         if (m_count < m_capacity && !Contains(path)) {
@@ -43,7 +44,7 @@ bool CMRU::Save()
         return false;
     }
     for (int i = 0; i < m_count; ++i) {
-        m_store->SetStr(m_section, m_keyPrefix + std::to_string(i), m_entries[static_cast<std::size_t>(i)]);
+        m_store->SetStr(m_section, m_keyPrefix + IntToStr(i), m_entries[static_cast<std::size_t>(i)]);
     }
     return true;
 }
