@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
+#include <locale>
+#include <stdexcept>
 
 namespace {
 
@@ -306,6 +309,62 @@ TEST(ConfigFile, EmptyStoreSavesTheRootOnly)
     CConfigFile config;
     ASSERT_TRUE(config.Save(dir.WPath("config.xml")));
     EXPECT_EQ(ReadBytes(dir.Path("config.xml")), kDecl + "<Config />\n");
+}
+
+} // namespace
+
+namespace {
+
+// Restores the C and C++ locales however the test ends.
+class GermanLocale {
+public:
+    GermanLocale()
+    {
+        const char* old = std::setlocale(LC_ALL, nullptr);
+        m_oldC = old ? old : "C";
+        try {
+            m_oldCpp = std::locale::global(std::locale("de_DE.UTF-8"));
+            m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+        } catch (const std::runtime_error&) {
+            m_active = false;
+        }
+    }
+    ~GermanLocale()
+    {
+        std::setlocale(LC_ALL, m_oldC.c_str());
+        std::locale::global(m_oldCpp);
+    }
+    bool Active() const { return m_active; }
+
+private:
+    std::string m_oldC;
+    std::locale m_oldCpp;
+    bool m_active = false;
+};
+
+TEST(ConfigFile, NumbersUseTheCFormUnderAnyUserLocale)
+{
+    TempFolder dir;
+    GermanLocale german;
+    if (!german.Active()) {
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    }
+    CConfigFile config;
+    config.SetReal("Grid", "CmX", 2.54);
+    config.SetNum("Grid", "Pixels", 1234567);
+    ASSERT_TRUE(config.Save(dir.WPath("config.xml")));
+    EXPECT_EQ(ReadBytes(dir.Path("config.xml")),
+              kDecl + "<Config>\n    <Grid>\n        <CmX type=\"real\" value=\"2.54\" />\n"
+                      "        <Pixels type=\"num\" value=\"1234567\" />\n    </Grid>\n</Config>\n");
+
+    CConfigFile back;
+    EXPECT_TRUE(back.Load(dir.WPath("config.xml")));
+    double r = 0;
+    std::int32_t n = 0;
+    EXPECT_TRUE(back.GetReal("Grid", "CmX", r));
+    EXPECT_EQ(r, 2.54);
+    EXPECT_TRUE(back.GetNum("Grid", "Pixels", n));
+    EXPECT_EQ(n, 1234567);
 }
 
 } // namespace
