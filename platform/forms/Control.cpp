@@ -66,9 +66,9 @@ void TControl::SetParent(TControl* parent) {
   if (parent_ != nullptr) {
     parent_->children_.push_back(this);
     if (w != nullptr) {
-      const bool visible = !w->isHidden();
       w->setParent(parent_->ClientWidget());
-      w->setVisible(visible);
+      // Controls are visible unless hidden; the window appears when its parent does.
+      w->setVisible(visible_);
     }
     if (align_ != alNone) parent_->AlignControls();
   } else if (w != nullptr) {
@@ -104,6 +104,7 @@ int TControl::ClientHeight() const { return ClientWidget() ? ClientWidget()->hei
 
 bool TControl::Visible() const { return Widget() != nullptr && !Widget()->isHidden(); }
 void TControl::SetVisible(bool visible) {
+  visible_ = visible;
   if (QWidget* w = Widget()) w->setVisible(visible);
   if (align_ != alNone && parent_ != nullptr) parent_->AlignControls();
 }

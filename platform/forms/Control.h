@@ -115,4 +115,5 @@ class TControl : public TComponent {
   TCursor cursor_ = crDefault;
   TColor color_ = clBtnFace;
   bool pressed_ = false;
+  bool visible_ = true;
 };

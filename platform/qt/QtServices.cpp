@@ -60,9 +60,9 @@ int ShowQtMessageBox(const MessageBoxRequest& r) {
       box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
       break;
   }
-  // Above every window of the program, tool windows included.
-  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box.setWindowModality(Qt::ApplicationModal);
+  // Above every window of the program, tool windows included.
+  box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
   switch (box.exec()) {
     case QMessageBox::Ok: return kMsgOk;
     case QMessageBox::Cancel: return kMsgCancel;

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QWidget>
+
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Menus.h"
+#include "platform/forms/StdCtrls.h"
+#include "tests/platform/forms/FormsTestApp.h"
+
+namespace {
+
+TEST(Form, ButtonsWithModalResultsEndShowModal) {
+  FormsApp();
+  TForm dialog(nullptr, fsNormal, bsDialog);
+  auto* ok = new TButton(&dialog);
+  ok->SetParent(&dialog);
+  ok->ModalResult = mrOk;
+  int clicks = 0;
+  ok->OnClick = [&](TObject*) { ++clicks; };
+  QTimer::singleShot(0, [&] { ok->Click(); });
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(dialog.Visible());
+
+  // Closing the window of a modal form is a cancel.
+  QTimer::singleShot(0, [&] { dialog.Close(); });
+  EXPECT_EQ(dialog.ShowModal(), mrCancel);
+
+  // OnCloseQuery can refuse; the form stays up until a result is set.
+  bool allow = false;
+  dialog.OnCloseQuery = [&](TObject*, bool& can) { can = allow; };
+  QTimer::singleShot(0, [&] {
+    dialog.Close();
+    EXPECT_TRUE(dialog.Visible());
+    allow = true;
+    dialog.SetModalResult(mrYes);
+  });
+  EXPECT_EQ(dialog.ShowModal(), mrYes);
+}
+
+TEST(Form, DocumentWindowsLiveInTheFrameAndFreeThemselves) {
+  FormsApp();
+  auto* frame = NewForm<TForm>(nullptr, fsMDIForm);
+  frame->Show();
+  std::vector<std::string> events;
+  auto* a = NewForm<TForm>(frame, fsMDIChild);
+  a->SetCaption(L"a");
+  auto* b = NewForm<TForm>(frame, fsMDIChild);
+  b->SetCaption(L"b");
+  EXPECT_EQ(frame->MDIChildCount(), 2);
+  EXPECT_EQ(frame->MDIChildren(0), a);
+  EXPECT_EQ(frame->MDIChildren(1), b);
+  EXPECT_EQ(frame->ActiveMDIChild(), b);
+
+  bool aDestroyed = false;
+  a->OnDestroy = [&](TObject*) { aDestroyed = true; };
+  a->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+  a->Close();
+  Pump();
+  EXPECT_TRUE(aDestroyed);
+  EXPECT_EQ(frame->MDIChildCount(), 1);
+  EXPECT_EQ(frame->MDIChildren(0), b);
+
+  // A document window that refuses to close keeps the frame open.
+  b->OnCloseQuery = [](TObject*, bool& can) { can = false; };
+  bool frameClosed = false;
+  frame->OnClose = [&](TObject*, TCloseAction&) { frameClosed = true; };
+  frame->Close();
+  EXPECT_FALSE(frameClosed);
+  EXPECT_TRUE(frame->Visible());
+  TObject::Free(frame);
+}
+
+TEST(Form, AlignedControlsShareTheClientArea) {
+  FormsApp();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 200);
+  auto* top = new TPanel(&form);
+  top->SetHeight(30);
+  top->SetParent(&form);
+  top->SetAlign(alTop);
+  auto* left = new TPanel(&form);
+  left->SetWidth(50);
+  left->SetParent(&form);
+  left->SetAlign(alLeft);
+  auto* bar = new TStatusBar(&form);
+  bar->SetParent(&form);
+  bar->SetHeight(20);
+  auto* client = new TPanel(&form);
+  client->SetParent(&form);
+  client->SetAlign(alClient);
+  form.Show();
+  Pump();
+  const int cw = form.ClientWidth();
+  const int ch = form.ClientHeight();
+  EXPECT_EQ(top->BoundsRect(), (TRect{0, 0, cw, 30}));
+  EXPECT_EQ(bar->BoundsRect(), (TRect{0, ch - 20, cw, ch}));
+  EXPECT_EQ(left->BoundsRect(), (TRect{0, 30, 50, ch - 20}));
+  EXPECT_EQ(client->BoundsRect(), (TRect{50, 30, cw, ch - 20}));
+}
+
+TEST(Form, KeyHandlersGetVirtualKeysAndCanSwallowThem) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  std::vector<std::uint16_t> keys;
+  edit->OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState shift) {
+    keys.push_back(key);
+    if (key == 'Q' && shift.Contains(ssCtrl)) key = 0;
+  };
+  QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+  QApplication::sendEvent(edit->Widget(), &f5);
+  QKeyEvent ctrlQ(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, "q");
+  QApplication::sendEvent(edit->Widget(), &ctrlQ);
+  QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+  QApplication::sendEvent(edit->Widget(), &x);
+  EXPECT_EQ(keys, (std::vector<std::uint16_t>{0x74, 'Q', 'X'}));
+  // The swallowed key never reached the edit; the others did.
+  EXPECT_EQ(edit->Text(), L"x");
+}
+
+TEST(Menus, ItemsShowCaptionsShortCutsAndActions) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* menu = new TMainMenu(&form);
+  auto* file = new TMenuItem(&form);
+  file->SetCaption(L"&File");
+  auto* save = new TMenuItem(&form);
+  save->SetCaption(L"&Save");
+  save->SetShortCut(ShortCut('S', TShiftState(ssCtrl)));
+  int saves = 0;
+  save->OnClick = [&](TObject*) { ++saves; };
+  auto* line = new TMenuItem(&form);
+  line->SetCaption(L"-");
+  auto* list = new TActionList(&form);
+  TAction* undo = list->Add(L"ActionUndo");
+  undo->SetCaption(L"&Undo");
+  int undos = 0;
+  bool canUndo = false;
+  undo->OnExecute = [&](TObject*) { ++undos; };
+  undo->OnUpdate = [&](TObject* s) { static_cast<TAction*>(s)->SetEnabled(canUndo); };
+  auto* undoItem = new TMenuItem(&form);
+  undoItem->SetAction(undo);
+  file->Add(save);
+  file->Add(line);
+  file->Add(undoItem);
+  menu->Items()->Add(file);
+  form.SetMenu(menu);
+
+  EXPECT_EQ(save->QtAction()->shortcut().toString(), "Ctrl+S");
+  EXPECT_EQ(save->QtAction()->text(), "&Save");
+  EXPECT_EQ(ShortCutToText(ShortCut(0x2E, TShiftState(ssShift))), L"Shift+Del");
+  ASSERT_NE(file->QtMenu(), nullptr);
+  EXPECT_EQ(file->QtMenu()->actions().size(), 3);
+  EXPECT_TRUE(file->QtMenu()->actions()[1]->isSeparator());
+
+  save->QtAction()->trigger();
+  EXPECT_EQ(saves, 1);
+
+  // The action's OnUpdate decides whether it runs; the item follows its state.
+  undoItem->QtAction()->trigger();
+  EXPECT_EQ(undos, 0);
+  EXPECT_FALSE(undoItem->QtAction()->isEnabled());
+  EXPECT_EQ(undoItem->QtAction()->text(), "&Undo");
+  canUndo = true;
+  list->UpdateActions();
+  EXPECT_TRUE(undoItem->QtAction()->isEnabled());
+  undoItem->QtAction()->trigger();
+  EXPECT_EQ(undos, 1);
+}
+
+TEST(Menus, RadioItemsAndGroupedActionsExcludeEachOther) {
+  FormsApp();
+  TPopupMenu popup(nullptr);
+  TMenuItem* items[3];
+  for (auto*& item : items) {
+    item = new TMenuItem(&popup);
+    item->RadioItem = true;
+    item->GroupIndex = 1;
+    popup.Items()->Add(item);
+  }
+  items[0]->SetChecked(true);
+  items[2]->SetChecked(true);
+  EXPECT_FALSE(items[0]->Checked());
+  EXPECT_TRUE(items[2]->Checked());
+  EXPECT_TRUE(items[2]->QtAction()->isChecked());
+  EXPECT_FALSE(items[0]->QtAction()->isChecked());
+
+  TActionList list(nullptr);
+  TAction* zoom1 = list.Add(L"Zoom1");
+  TAction* zoom2 = list.Add(L"Zoom2");
+  zoom1->GroupIndex = zoom2->GroupIndex = 3;
+  zoom2->AutoCheck = true;
+  zoom1->SetChecked(true);
+  EXPECT_TRUE(zoom2->Execute());
+  EXPECT_TRUE(zoom2->Checked());
+  EXPECT_FALSE(zoom1->Checked());
+}
+
+TEST(Controls, OwnersFreeWhatTheyOwnAndTimersRun) {
+  FormsApp();
+  int destroyed = 0;
+  {
+    auto* form = NewForm<TForm>(nullptr);
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    auto* inner = new TCheckBox(form);
+    inner->SetParent(panel);
+    inner->SetCaption(L"&Pressure");
+    int clicks = 0;
+    inner->OnClick = [&](TObject*) { ++clicks; };
+    inner->SetChecked(true);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(inner->Checked());
+    form->OnDestroy = [&](TObject*) { ++destroyed; };
+    auto* timer = new TTimer(form);
+    int ticks = 0;
+    timer->SetInterval(5);
+    timer->SetOnTimer([&](TObject*) { ++ticks; });
+    Pump(60);
+    EXPECT_GT(ticks, 0);
+    timer->SetEnabled(false);
+    const int stopped = ticks;
+    Pump(30);
+    EXPECT_EQ(ticks, stopped);
+    TObject::Free(form);
+  }
+  EXPECT_EQ(destroyed, 1);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "platform/Keys.h"
+#include "platform/qt/KeyMap.h"
+#include "tests/platform/qt/QtTestApp.h"
+
+namespace {
+
+TEST(KeyMap, ToolkitKeysBecomeVirtualKeys) {
+  struct Case {
+    int qt;
+    bool keypad;
+    std::uint16_t vk;
+  } cases[] = {
+      {Qt::Key_A, false, 'A'},          {Qt::Key_Z, false, 'Z'},
+      {Qt::Key_0, false, '0'},          {Qt::Key_9, false, '9'},
+      {Qt::Key_0, true, 0x60},          {Qt::Key_9, true, 0x69},
+      {Qt::Key_Plus, true, 0x6B},       {Qt::Key_Minus, true, 0x6D},
+      {Qt::Key_Enter, true, 0x0D},      {Qt::Key_F1, false, 0x70},
+      {Qt::Key_F12, false, 0x7B},       {Qt::Key_Space, false, 0x20},
+      {Qt::Key_Muhenkan, false, 0x1D},  {Qt::Key_Henkan, false, 0x1C},
+      {Qt::Key_Shift, false, 0x10},     {Qt::Key_Control, false, 0x11},
+      {Qt::Key_Alt, false, 0x12},       {Qt::Key_Escape, false, 0x1B},
+      {Qt::Key_Delete, false, 0x2E},    {Qt::Key_Left, false, 0x25},
+      {Qt::Key_PageDown, false, 0x22},  {Qt::Key_BracketLeft, false, 0xDB},
+      // A shifted symbol is the key that carries it.
+      {Qt::Key_Plus, false, 0xBB},      {Qt::Key_Equal, false, 0xBB},
+      {Qt::Key_Exclam, false, '1'},     {Qt::Key_Underscore, false, 0xBD},
+      {Qt::Key_unknown, false, 0},      {Qt::Key_MediaPlay, false, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(plat::VirtualKeyFromQt(c.qt, c.keypad), c.vk) << std::hex << c.qt;
+  }
+}
+
+TEST(KeyMap, EveryMappedVirtualKeyHasAToolkitKeyThatMapsBack) {
+  for (int vk = 1; vk < 256; ++vk) {
+    const int qt = plat::QtKeyFromVirtualKey(static_cast<std::uint16_t>(vk));
+    if (qt == 0) continue;
+    const bool keypad = vk >= 0x60 && vk <= 0x6F;
+    EXPECT_EQ(plat::VirtualKeyFromQt(qt, keypad), vk) << std::hex << vk;
+  }
+  EXPECT_EQ(plat::QtKeyFromVirtualKey('S'), Qt::Key_S);
+  EXPECT_EQ(plat::QtKeyFromVirtualKey(0x74), Qt::Key_F5);
+}
+
+void SendKey(QWidget* w, QEvent::Type type, int key, bool autoRepeat = false) {
+  QKeyEvent e(type, key, Qt::NoModifier, QString(), autoRepeat);
+  QApplication::sendEvent(w, &e);
+}
+
+TEST(KeyState, FollowsTheKeyEventsTheApplicationSees) {
+  TestApp();
+  plat::ReleaseAllKeys();
+  QWidget w;
+  EXPECT_FALSE(plat::KeyDown(plat::kVkSpace));
+  SendKey(&w, QEvent::KeyPress, Qt::Key_Space);
+  EXPECT_TRUE(plat::KeyDown(plat::kVkSpace));
+  // Holding a key repeats it as release and press pairs: it stays down.
+  SendKey(&w, QEvent::KeyRelease, Qt::Key_Space, true);
+  EXPECT_TRUE(plat::KeyDown(plat::kVkSpace));
+  SendKey(&w, QEvent::KeyPress, Qt::Key_Muhenkan);
+  EXPECT_TRUE(plat::KeyDown(plat::kVkNonConvert));
+  SendKey(&w, QEvent::KeyRelease, Qt::Key_Space);
+  EXPECT_FALSE(plat::KeyDown(plat::kVkSpace));
+  EXPECT_TRUE(plat::KeyDown(plat::kVkNonConvert));
+  SendKey(&w, QEvent::KeyRelease, Qt::Key_Muhenkan);
+  EXPECT_FALSE(plat::KeyDown(plat::kVkNonConvert));
+}
+
+TEST(KeyState, MouseButtonsCountAsKeys) {
+  TestApp();
+  plat::ReleaseAllKeys();
+  QWidget w;
+  w.resize(20, 20);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &press);
+  EXPECT_TRUE(plat::KeyDown(plat::VK_RBUTTON));
+  EXPECT_FALSE(plat::KeyDown(plat::VK_LBUTTON));
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &release);
+  EXPECT_FALSE(plat::KeyDown(plat::VK_RBUTTON));
+}
+
+}  // namespace

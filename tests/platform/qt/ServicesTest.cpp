@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontInfo>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/AppDataFolder.h"
+#include "platform/FolderPicker.h"
+#include "platform/FontSubstitution.h"
+#include "platform/Monitors.h"
+#include "platform/OpenUrl.h"
+#include "tests/platform/qt/QtTestApp.h"
+
+namespace {
+
+// Sets or clears an environment variable for the life of the object.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~EnvVar() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(AppDataFolder, ConfigHomeOrTheDotConfigFolderOfHome) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  } cases[] = {
+      {"/tmp/cfg", "/home/u", "/tmp/cfg"},
+      {nullptr, "/home/u", "/home/u/.config"},
+      {"", "/home/u", "/home/u/.config"},
+      // A relative setting is not a valid base folder.
+      {"relative/cfg", "/home/u", "/home/u/.config"},
+  };
+  for (const Case& c : cases) {
+    EnvVar xdg("XDG_CONFIG_HOME", c.xdg);
+    EnvVar home("HOME", c.home);
+    EXPECT_EQ(plat::AppDataFolder().string(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    EXPECT_EQ(plat::SettingsFolder().string(), std::string(c.expected) + "/tovrin++");
+  }
+}
+
+TEST(FontSubstitution, ProgramFontNamesResolveToInstalledFamilies) {
+  TestApp();
+  struct Case {
+    const char* name;
+    const char* family;
+  } cases[] = {
+      {"MS UI Gothic", "IPAPGothic"},
+      {"MS Gothic", "IPAGothic"},
+      {"ms gothic", "IPAGothic"},
+      {"Tahoma", "DejaVu Sans"},
+      {"Courier New", "DejaVu Sans Mono"},
+      {"SimSun", "WenQuanYi Micro Hei"},
+      {"DejaVu Serif", "DejaVu Serif"},  // installed names stay as they are
+      {"No Such Face", "WenQuanYi Micro Hei"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::ResolveFontFamily(c.name), c.family) << c.name;
+  // A QFont asked for by the program's name draws with the substitute.
+  QFont font(QString::fromUtf8("MS UI Gothic"));
+  EXPECT_EQ(QFontInfo(font).family().toStdString().rfind("IPA", 0), 0u)
+      << QFontInfo(font).family().toStdString();
+}
+
+TEST(FontSubstitution, FallsBackAlongTheCandidateList) {
+  auto restore = [] { plat::SetFontFamiliesProvider(nullptr); };
+  plat::SetFontFamiliesProvider([] { return std::vector<std::string>{"DejaVu Sans"}; });
+  EXPECT_EQ(plat::ResolveFontFamily("MS Gothic"), "DejaVu Sans");
+  plat::SetFontFamiliesProvider([] { return std::vector<std::string>{"Foo"}; });
+  EXPECT_EQ(plat::ResolveFontFamily("Tahoma"), "Foo");
+  plat::SetFontFamiliesProvider([] { return std::vector<std::string>{}; });
+  EXPECT_EQ(plat::ResolveFontFamily("Tahoma"), "Tahoma");
+  restore();
+  TestApp();
+  plat::InstallQtServices();
+}
+
+TEST(Monitors, TheToolkitReportsThePrimaryScreenFirst) {
+  TestApp();
+  const auto list = plat::Monitors();
+  ASSERT_FALSE(list.empty());
+  EXPECT_TRUE(list.front().primary);
+  EXPECT_GT(list.front().bounds.width, 0);
+  EXPECT_GT(list.front().bounds.height, 0);
+  EXPECT_LE(list.front().workArea.width, list.front().bounds.width);
+}
+
+TEST(Seams, FolderPickerAndUrlOpenerTakeScriptedAnswers) {
+  TestApp();
+  plat::SetFolderPicker([](const plat::FolderRequest& r, std::filesystem::path& out) {
+    if (r.title == L"cancel") return false;
+    out = r.start / "picked";
+    return true;
+  });
+  std::filesystem::path chosen = "/unchanged";
+  EXPECT_FALSE(plat::PickFolder({L"cancel", "/a"}, chosen));
+  EXPECT_EQ(chosen, "/unchanged");
+  EXPECT_TRUE(plat::PickFolder({L"choose", "/a"}, chosen));
+  EXPECT_EQ(chosen, "/a/picked");
+
+  std::vector<std::string> opened;
+  plat::SetUrlOpener([&](const std::string& t) {
+    opened.push_back(t);
+    return true;
+  });
+  EXPECT_TRUE(plat::OpenUrl("https://example.org/help"));
+  EXPECT_FALSE(plat::OpenUrl(""));
+  EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/help"});
+  plat::InstallQtServices();
+}
+
+}  // namespace
