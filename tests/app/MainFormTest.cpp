@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/EntryPoint.h"
+#include "app/childwin.h"
+#include "app/main.h"
+#include "platform/MessageBox.h"
+#include "platform/qt/QtServices.h"
+
+namespace {
+
+TApplication* App() {
+  static int argc = 1;
+  static char name[] = "tests";
+  static char* argv[] = {name, nullptr};
+  static TApplication* app = [] {
+    auto* a = new TApplication(argc, argv);
+    plat::InstallQtServices();
+    a->SetTitle(L"tovrin+");
+    return a;
+  }();
+  return app;
+}
+
+void Pump(int ms = 20) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+std::vector<std::uint8_t> Utf16(const std::u16string& s) {
+  std::vector<std::uint8_t> bytes;
+  for (char16_t c : s) {
+    bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(c >> 8));
+  }
+  return bytes;
+}
+
+// The main form, with message boxes recorded instead of shown.
+class MainFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    previous_ = plat::InstallMessageBox([this](const plat::MessageBoxRequest& r) {
+      messages_.push_back(r.text);
+      return static_cast<int>(plat::kMsgOk);
+    });
+    form_ = NewForm<TMainForm>(App());
+  }
+  void TearDown() override {
+    TObject::Free(form_);
+    plat::InstallMessageBox(previous_);
+  }
+  TMainForm* form_ = nullptr;
+  std::vector<std::wstring> messages_;
+  plat::MessageBoxImpl previous_;
+};
+
+TEST_F(MainFormTest, IsTheFrameTitledWithTheProgramName) {
+  EXPECT_EQ(form_->FormStyle(), fsMDIForm);
+  EXPECT_EQ(form_->Caption().rfind(L"tovrin+", 0), 0u);
+  EXPECT_EQ(form_->StatusBar->PanelCount(), 2);
+  EXPECT_EQ(form_->StatusBar->Panel(0).Width, 250);
+}
+
+TEST_F(MainFormTest, AnEmptyDocumentWindowShowsAWhitePageAndClosesCleanly) {
+  form_->Show();
+  TMDIChild* child = form_->NewDocumentWindow(L"Untitled");
+  Pump();
+  EXPECT_EQ(form_->ActiveChild(), child);
+  EXPECT_EQ(form_->MDIChildCount(), 1);
+  ASSERT_GT(child->Picture().Width(), 0);
+  EXPECT_EQ(child->Picture().Width(), child->PaintBox->Width());
+  const QImage shot = child->PaintBox->Widget()->grab().toImage();
+  EXPECT_EQ(shot.pixel(shot.width() / 2, shot.height() / 2) & 0xFFFFFF, 0xFFFFFFu);
+  // Drawing into the picture shows up at the next present.
+  child->Picture().SetPixel(3, 4, 0xFF204060u);
+  child->Redraw();
+  EXPECT_EQ(child->PaintBox->Widget()->grab().toImage().pixel(3, 4) & 0xFFFFFF, 0x204060u);
+
+  child->Close();
+  Pump();
+  EXPECT_EQ(form_->MDIChildCount(), 0);
+  EXPECT_EQ(form_->ActiveChild(), nullptr);
+}
+
+TEST_F(MainFormTest, HandedOverPathsAreBoundedToTheReceiveBuffer) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::u16string base = dir.path().toStdU16String() + u"/";
+  auto pathOf = [&](std::size_t units) {
+    std::u16string p = base;
+    p.append(units - base.size(), u'a');
+    return p;
+  };
+  struct Case {
+    std::uint32_t tag;
+    std::vector<std::uint8_t> body;
+    bool accepted;
+    std::wstring opened;  // the path OpenFile was asked for, if any
+  };
+  std::vector<std::uint8_t> withZero = Utf16(u"/tmp/x");
+  withZero.push_back(0);
+  withZero.push_back(0);
+  for (std::uint8_t b : Utf16(u"junk")) withZero.push_back(b);
+  std::vector<std::uint8_t> odd = Utf16(u"/tmp/y");
+  odd.push_back('z');
+  const std::u16string p259 = pathOf(259);
+  const Case cases[] = {
+      {kHandOverTag, Utf16(p259), true, QString::fromStdU16String(p259).toStdWString()},
+      {kHandOverTag, Utf16(pathOf(260)), false, L""},
+      {kHandOverTag, Utf16(pathOf(2000)), false, L""},
+      {kHandOverTag, odd, false, L""},
+      {kHandOverTag, withZero, true, L"/tmp/x"},
+      {0x12345678, Utf16(u"/tmp/other"), false, L""},
+  };
+  for (const Case& c : cases) {
+    messages_.clear();
+    EXPECT_EQ(form_->CopyDataOpen(c.tag, c.body), c.accepted) << c.body.size();
+    if (c.opened.empty()) {
+      EXPECT_TRUE(messages_.empty()) << c.body.size();
+    } else {
+      // The path does not exist, so OpenFile names it in its message.
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_EQ(messages_[0], c.opened + L"\n\nFile does not exist");
+    }
+  }
+}
+
+TEST_F(MainFormTest, OpenFileReportsMissingAndUnreadableFiles) {
+  QTemporaryDir dir;
+  const std::wstring missing = dir.path().toStdWString() + L"/none.tvp";
+  EXPECT_FALSE(form_->OpenFile(missing, true));
+  EXPECT_FALSE(form_->OpenFile(dir.path().toStdWString(), true));
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[0], missing + L"\n\nFile does not exist");
+  EXPECT_EQ(messages_[1], L"Failed to read the file\n\n" + dir.path().toStdWString());
+}
+
+TEST(HandOverEncoding, AbsoluteUtf16WithoutTerminator) {
+  EXPECT_TRUE(EncodeHandOverPath("").empty());
+  EXPECT_EQ(EncodeHandOverPath("/a/\xC3\xA9.tvp"), Utf16(u"/a/\u00E9.tvp"));
+  const auto relative = EncodeHandOverPath("doc.tvp");
+  const std::u16string expected = QDir::current().absoluteFilePath("doc.tvp").toStdU16String();
+  EXPECT_EQ(relative, Utf16(expected));
+}
+
+TEST(MainFormClose, ClosingTheMainFormEndsTheApplication) {
+  App();
+  TMainForm* form = nullptr;
+  App()->CreateForm(form);
+  ASSERT_EQ(App()->MainForm(), form);
+  form->Show();
+  EXPECT_FALSE(App()->Terminated());
+  form->Close();
+  EXPECT_TRUE(App()->Terminated());
+  TObject::Free(form);
+  EXPECT_EQ(App()->MainForm(), nullptr);
+  EXPECT_EQ(MainForm, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// Starts the real program twice, as a user would, each test in its own runtime and settings
+// folders so that it never meets another test or a real instance.
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+
+namespace {
+
+constexpr quint32 kTag = 0x48064806;
+
+class SecondInstanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    QDir(dir_.path()).mkpath("run");
+    QFile::setPermissions(dir_.path() + "/run",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env_ = QProcessEnvironment::systemEnvironment();
+    env_.insert("XDG_RUNTIME_DIR", dir_.path() + "/run");
+    env_.insert("XDG_CONFIG_HOME", dir_.path() + "/config");
+    env_.insert("TOVRIN_TEST_LOG", LogPath());
+    env_.insert("QT_QPA_PLATFORM", "offscreen");
+  }
+  void TearDown() override {
+    if (first_.state() != QProcess::NotRunning) {
+      first_.kill();
+      first_.waitForFinished(5000);
+    }
+  }
+
+  QString LogPath() const { return dir_.path() + "/log.txt"; }
+  QStringList Log() const {
+    QFile f(LogPath());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+  bool WaitForLine(const QString& line, int count = 1, int timeoutMs = 15000) const {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+      if (Log().count(line) >= count) return true;
+      QThread::msleep(20);
+    }
+    return false;
+  }
+  void StartFirst() {
+    const int before = static_cast<int>(Log().count("ready"));
+    first_.setProcessEnvironment(env_);
+    first_.start(TOVRIN_EXE, {});
+    ASSERT_TRUE(first_.waitForStarted(10000));
+    ASSERT_TRUE(WaitForLine("ready", before + 1));
+  }
+  // Runs a second start to its end and gives its exit status.
+  int RunSecond(const QStringList& args) {
+    QProcess second;
+    second.setProcessEnvironment(env_);
+    second.start(TOVRIN_EXE, args);
+    if (!second.waitForFinished(15000)) {
+      second.kill();
+      return -1;
+    }
+    return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -2;
+  }
+  // Sends raw bytes to the running instance's socket and gives its answer byte (-1 none).
+  int SendRaw(const QByteArray& bytes, bool waitForAnswer = true) {
+    QLocalSocket socket;
+    socket.connectToServer(dir_.path() + "/run/tvr_app.socket");
+    if (!socket.waitForConnected(5000)) return -2;
+    socket.write(bytes);
+    socket.waitForBytesWritten(5000);
+    if (!waitForAnswer) {
+      socket.disconnectFromServer();
+      return -1;
+    }
+    if (socket.bytesAvailable() < 1) socket.waitForReadyRead(10000);
+    char c = 0;
+    return socket.read(&c, 1) == 1 ? c : -1;
+  }
+  static QByteArray Message(quint32 tag, quint32 length, const QByteArray& body) {
+    QByteArray m(8, '\0');
+    qToLittleEndian<quint32>(tag, m.data());
+    qToLittleEndian<quint32>(length, m.data() + 4);
+    return m + body;
+  }
+  static QByteArray Utf16(const QString& s) {
+    QByteArray b;
+    for (QChar c : s) {
+      b.append(static_cast<char>(c.unicode() & 0xFF));
+      b.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return b;
+  }
+
+  QTemporaryDir dir_;
+  QProcessEnvironment env_;
+  QProcess first_;
+};
+
+TEST_F(SecondInstanceTest, TheSecondStartHandsItsPathToTheFirstAndEnds) {
+  StartFirst();
+  const QString path = dir_.path() + "/drawing \u00E9t\u00E9.tvp";
+  EXPECT_EQ(RunSecond({path}), 0);
+  EXPECT_EQ(Log().count("handover " + path), 1);
+  EXPECT_EQ(Log().filter("handover ").size(), 1);
+  // The hand-over waits for the open to finish: its message was already answered.
+  EXPECT_TRUE(Log().contains("message " + path + "  File does not exist"));
+
+  // Without an argument nothing is opened, and the second start still ends with 0.
+  EXPECT_EQ(RunSecond({}), 0);
+  EXPECT_EQ(Log().filter("handover ").size(), 1);
+  EXPECT_EQ(first_.state(), QProcess::Running);
+  EXPECT_EQ(Log().count("ready"), 1);
+}
+
+TEST_F(SecondInstanceTest, ARelativePathArrivesAsTheSecondStartMeantIt) {
+  StartFirst();
+  QProcess second;
+  second.setProcessEnvironment(env_);
+  second.setWorkingDirectory(dir_.path());
+  second.start(TOVRIN_EXE, {"page 1.png"});
+  ASSERT_TRUE(second.waitForFinished(15000));
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_TRUE(Log().contains("handover " + dir_.path() + "/page 1.png"));
+}
+
+TEST_F(SecondInstanceTest, LongOrMalformedHandOversAreRefusedWithoutHarm) {
+  StartFirst();
+  // 260 units leave no room for the terminator; far longer bodies are not even read.
+  EXPECT_EQ(SendRaw(Message(kTag, 520, QByteArray(520, 'a'))), 0);
+  EXPECT_EQ(SendRaw(Message(kTag, 100000, QByteArray(64, 'a'))), 0);
+  EXPECT_EQ(SendRaw(Message(kTag, 7, QByteArray(7, 'a'))), 0);  // half a unit
+  EXPECT_EQ(SendRaw(Message(0x1234, 4, Utf16("/x"))), 0);        // another tag
+  // A sender that gives up half-way, and one that sends a torn header.
+  EXPECT_EQ(SendRaw(Message(kTag, 40, QByteArray(10, 'a')), false), -1);
+  EXPECT_EQ(SendRaw(QByteArray("\x06\x48", 2), false), -1);
+  EXPECT_EQ(Log().filter("handover ").size(), 0);
+  EXPECT_EQ(Log().filter("refused ").size(), 2);
+
+  // The instance is unharmed: a proper hand-over of 259 units still opens.
+  QString longest = dir_.path() + "/";
+  longest += QString(259 - longest.size(), 'b');
+  EXPECT_EQ(SendRaw(Message(kTag, 518, Utf16(longest))), 1);
+  EXPECT_TRUE(Log().contains("handover " + longest));
+  EXPECT_EQ(RunSecond({dir_.path() + "/after.tvp"}), 0);
+  EXPECT_TRUE(Log().contains("handover " + dir_.path() + "/after.tvp"));
+  EXPECT_EQ(first_.state(), QProcess::Running);
+}
+
+TEST_F(SecondInstanceTest, TheGuardGoesWithTheProcessThatHeldIt) {
+  StartFirst();
+  first_.kill();
+  ASSERT_TRUE(first_.waitForFinished(10000));
+  // The next start runs as the first instance, although the old lock and socket are left.
+  StartFirst();
+  EXPECT_EQ(Log().count("ready"), 2);
+  EXPECT_EQ(RunSecond({dir_.path() + "/z.tvp"}), 0);
+  EXPECT_TRUE(Log().contains("handover " + dir_.path() + "/z.tvp"));
+}
+
+}  // namespace
