@@ -40,8 +40,9 @@ TApplication::~TApplication() {
 }
 
 void TApplication::SetTitle(const UnicodeString& title) {
+  // Kept for the program's own use (message box captions); not given to Qt as a display
+  // name, which it would append to every window title.
   title_ = title;
-  QGuiApplication::setApplicationDisplayName(forms_qt::ToQ(title));
 }
 
 void TApplication::Run() {
