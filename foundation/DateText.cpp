@@ -7,11 +7,13 @@
 namespace reru {
 
 std::string PadInt(int n, int width) {
-  std::string text = IntToStr(n);
-  if (n < 1000 && width > 3) text.insert(0, "0");
-  if (n < 100 && width > 2) text.insert(0, "0");
-  if (n < 10 && width > 1) text.insert(0, "0");
-  return text;
+  // Building the zeros first (rather than inserting at the front) keeps GCC 12's -O3
+  // restrict checker quiet; the result is the same.
+  int zeros = 0;
+  if (n < 1000 && width > 3) ++zeros;
+  if (n < 100 && width > 2) ++zeros;
+  if (n < 10 && width > 1) ++zeros;
+  return std::string(static_cast<std::size_t>(zeros), '0') + IntToStr(n);
 }
 
 std::string FormatDate(int year, int month, int day, const std::string& separator) {
