@@ -7,6 +7,8 @@
 
 namespace reru {
 
+struct TDrawMode1;
+
 // Plain one-bit image. Pixel x of a row is bit x mod 8 of byte x / 8, least
 // significant bit first; pixel values are bytes of which bit 0 counts. The
 // bits of a row's last byte beyond the width are spare: fills set them like
@@ -74,6 +76,12 @@ public:
 
     void Fill(uint8_t value);
     bool IsUniform(uint8_t& value) const;
+
+    // Row by row through the 1-bit row kernel; false when clipping leaves nothing.
+    bool BltEx(const TDrawMode1& m, int dx, int dy, const CImage1& src, int sx, int sy, int width, int height);
+    bool BltEx(const TDrawMode1& m, int dx, int dy, const CImage1& src);
+    bool Blt(int dx, int dy, const CImage1& src);
+    bool Blt(int dx, int dy, const CImage1& src, int sx, int sy, int width, int height);
 
 private:
     uint8_t* Byte(int x, int y) { return pixels_ + static_cast<ptrdiff_t>(y) * stride_ + (x >> 3); }

@@ -36,6 +36,9 @@ public:
     void Fill(uint16_t value);
     bool IsUniform(uint16_t& value) const;
 
+    // Mean of the 2 x 2 block whose top-left pixel is (x, y), untested.
+    uint16_t Sample2x2(int x, int y) const;
+
 protected:
     uint16_t* pixels_ = nullptr;
     uint16_t inline_[2] = {};

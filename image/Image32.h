@@ -2,10 +2,14 @@
 
 #include "image/ImageBase.h"
 #include "image/PixelFormats.h"
+#include "image/Rect.h"
 
 #include <cstdint>
 
 namespace reru {
+
+struct TDrawMode;
+struct TFillInfo32;
 
 // Plain 32-bit colour image: bytes B, G, R, A, values 0xAARRGGBB, straight
 // alpha. Free and Resize are virtual so that the window image, which keeps
@@ -52,6 +56,65 @@ public:
     void Fill(uint32_t value);
     bool IsUniform(uint32_t& value) const;
     bool IsAll(uint32_t value) const;
+
+    // --- Drawing. Every operation clips to both images and returns false
+    // when nothing is left to draw.
+
+    // Row by row through the 32-bit row kernel under the record.
+    bool BltEx(const TDrawMode& m, int dx, int dy, const CImage32& src, int sx, int sy, int width, int height);
+    bool BltEx(const TDrawMode& m, int dx, int dy, const CImage32& src);
+    bool Blt(int dx, int dy, const CImage32& src);
+    bool Blt(int dx, int dy, const CImage32& src, int sx, int sy, int width, int height);
+
+    // Nearest-neighbour stretch, stepping through the source in 16.16 fixed point.
+    bool StretchBltEx(const TDrawMode& m, double dx, double dy, double dw, double dh, const CImage32& src,
+                      double sx, double sy, double sw, double sh);
+    bool StretchBlt(const NRECT& dst, const CImage32& src);
+    bool StretchBlt(const CImage32& src);
+
+    bool FillRectEx(const TFillInfo32& f, int x, int y, int width, int height);
+    bool FillRect(int x, int y, int width, int height, uint32_t colour);
+    // Blends onto the pixels as onto opaque ones; their alpha is kept.
+    bool BlendRect(int x, int y, int width, int height, uint32_t colour, uint8_t opacity);
+    bool BlendFill(uint32_t colour, uint8_t opacity);
+    // Source-over of the inclusive span x0 .. x1 (either order) of row y.
+    bool DrawHLine(int x0, int x1, int y, uint32_t colour, uint8_t opacity);
+    bool DrawVLine(int x, int y0, int y1, uint32_t colour, uint8_t opacity);
+    bool DrawHLineAA(int y, double x0, double x1, uint32_t colour, uint8_t opacity);
+
+    // Checkerboard of period x period cells of half x half pixels, a at the
+    // grid origin (the offsets), b beside it. The period is a power of two;
+    // a period below 1 draws nothing.
+    bool FillCheckerRect(int x, int y, int width, int height, uint32_t a, uint32_t b, int period, int ox, int oy);
+    bool FillCheckerOffset(uint32_t a, uint32_t b, int period, int ox, int oy);
+    bool FillChecker(uint32_t a, uint32_t b, int period);
+
+    // Makes the pixels opaque by compositing them over a colour or a checkerboard.
+    bool FlattenOnColour(int x, int y, int width, int height, uint32_t colour);
+    bool FlattenOnColour(uint32_t colour);
+    bool FlattenOnChecker(int x, int y, int width, int height, uint32_t a, uint32_t b, int period, int ox, int oy);
+    bool FlattenOnChecker(uint32_t a, uint32_t b, int period, int ox = 0, int oy = 0);
+
+    // 0 AND, 1 OR, 2 XOR with the value, 3 NOT, 4 put the value behind the
+    // pixel, 5 grey to alpha in the value's colour, 6 grey; others nothing.
+    bool ApplyOp(int x, int y, int width, int height, int op, uint32_t value);
+    bool ApplyOp(int op, uint32_t value);
+
+    // Single pixels; nothing happens outside the image.
+    void BlendPixel(int x, int y, uint32_t colour, uint8_t opacity);
+    void BlendPixelColor(int x, int y, uint32_t colour, uint8_t opacity);
+    void BlendPixelIfVisible(int x, int y, uint32_t colour, uint8_t opacity);
+    void AddPixel(int x, int y, uint32_t colour, uint8_t opacity);
+    uint32_t GetPixelVisible(int x, int y) const;
+    int GetLuma(int x, int y) const;
+
+    // Alpha-weighted mean of the 2 x 2 block whose top-left pixel is (x, y).
+    // InImage: 0 unless the whole block lies inside. Clamp: 0 for negative
+    // coordinates, the nearest single pixel at the right or bottom edge.
+    // Sample2x2 does no test at all.
+    uint32_t Sample2x2InImage(int x, int y) const;
+    uint32_t Sample2x2Clamp(int x, int y) const;
+    uint32_t Sample2x2(int x, int y) const;
 
 protected:
     uint32_t* pixels_ = nullptr;

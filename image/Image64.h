@@ -37,6 +37,11 @@ public:
     void Fill(uint64_t value);
     bool IsUniform(uint64_t& value) const;
 
+    // Source-over of a colour with a 16-bit opacity; nothing outside the image.
+    void BlendPixel(int x, int y, uint64_t colour, uint16_t opacity);
+    // Alpha-weighted mean of the 2 x 2 block whose top-left pixel is (x, y), untested.
+    uint64_t Sample2x2(int x, int y) const;
+
 protected:
     uint64_t* pixels_ = nullptr;
     uint64_t inline_ = 0;

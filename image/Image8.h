@@ -2,10 +2,14 @@
 
 #include "image/ImageBase.h"
 #include "image/PixelFormats.h"
+#include "image/Rect.h"
 
 #include <cstdint>
 
 namespace reru {
+
+struct TDrawMode8;
+struct TFillInfo8;
 
 // Plain 8-bit image: grey, alpha, mask or coverage, one byte per pixel.
 class CImage8 : public CImageBase {
@@ -57,6 +61,29 @@ public:
     void BlendValueKernel(int x, int y, uint8_t value, int opacity);
     void MaxValue(int x, int y, uint8_t value);
     void MinValue(int x, int y, uint8_t value);
+
+    // --- Drawing. Every operation clips to the images and returns false when
+    // nothing is left to draw.
+
+    bool BltEx(const TDrawMode8& m, int dx, int dy, const CImage8& src, int sx, int sy, int width, int height);
+    bool BltEx(const TDrawMode8& m, int dx, int dy, const CImage8& src);
+    bool Blt(int dx, int dy, const CImage8& src);
+    bool Blt(int dx, int dy, const CImage8& src, int sx, int sy, int width, int height);
+
+    // 0 AND, 1 OR, 2 XOR with the value, 3 NOT; others nothing.
+    bool ApplyOp(int x, int y, int width, int height, int op, uint8_t value);
+    bool ApplyOp(int op, uint8_t value);
+
+    bool FillRectEx(const TFillInfo8& f, const NRECT& rect);
+    bool FillRect(int x, int y, int width, int height, uint8_t value);
+    // Mixes the value by the opacity into the inclusive span x0 .. x1 of row y.
+    bool DrawHLine(int x0, int x1, int y, uint8_t value, uint8_t opacity);
+    bool DrawHLineAA(int y, double x0, double x1, uint8_t value, uint8_t opacity);
+
+    // Mean of the 2 x 2 block whose top-left pixel is (x, y); see CImage32.
+    uint8_t Sample2x2InImage(int x, int y) const;
+    uint8_t Sample2x2Clamp(int x, int y) const;
+    uint8_t Sample2x2(int x, int y) const;
 
 private:
     uint8_t* pixels_ = nullptr;

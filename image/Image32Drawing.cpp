@@ -1,0 +1,420 @@
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "image/AnglesAndDistances.h"
+#include "image/BlendModes.h"
+#include "image/Clipping.h"
+#include "image/DrawMode.h"
+#include "image/FillInfo.h"
+#include "image/Image32.h"
+#include "image/ImageTile.h"
+#include "image/PixelValues.h"
+#include "image/SpanFill.h"
+#include "image/SpanKernels32.h"
+
+namespace reru {
+
+namespace {
+
+uint8_t* Bytes(uint32_t* p) { return reinterpret_cast<uint8_t*>(p); }
+
+struct TColourBytes {
+    explicit TColourBytes(uint32_t v) { std::memcpy(b, &v, 4); }
+    uint8_t b[4];
+};
+
+// The checkerboard colour of pixel (x, y). The period is a positive power of two.
+class CChecker {
+public:
+    CChecker(uint32_t a, uint32_t b, int period, int ox, int oy)
+        : a_(a), b_(b), half_(period / 2), mask_(period - 1), gx_(PositiveMod(ox, period)),
+          gy_(PositiveMod(oy, period))
+    {
+    }
+    bool RowFlag(int y) const { return ((y - gy_) & mask_) < half_; }
+    uint32_t At(int x, bool rowFlag) const { return (((x - gx_) & mask_) < half_) != rowFlag ? b_ : a_; }
+
+private:
+    uint32_t a_, b_;
+    int half_, mask_, gx_, gy_;
+};
+
+// Composites a pixel over an opaque colour: fully opaque pixels stay, fully
+// transparent ones take the colour value whole.
+uint32_t Flatten(uint32_t p, uint32_t colour)
+{
+    const uint32_t a = p >> 24;
+    if (a == 255)
+        return p;
+    if (a == 0)
+        return colour;
+    uint32_t out = 0xFF000000u;
+    for (int c = 0; c < 3; ++c) {
+        const uint32_t pc = (p >> (8 * c)) & 0xFF, cc = (colour >> (8 * c)) & 0xFF;
+        const uint32_t v = pc * a + cc * (255 - a) + 1;
+        out |= ((v + (v >> 8)) >> 8) << (8 * c);
+    }
+    return out;
+}
+
+uint32_t ApplyOpToPixel(uint32_t p, int op, uint32_t value)
+{
+    switch (op) {
+    case 0: return p & value;
+    case 1: return p | value;
+    case 2: return p ^ value;
+    case 3: return ~p;
+    case 4: {
+        uint32_t back = value;
+        const TColourBytes s(p);
+        BlendNormal(Bytes(&back), s.b, 255);
+        return (back & 0x00FFFFFFu) | (value & 0xFF000000u);
+    }
+    case 5: {
+        const uint32_t luma = uint32_t(PixelLuma(&p));
+        const uint32_t a = ((255 - luma) * ((p >> 24) + 1)) >> 8;
+        return (value & 0x00FFFFFFu) | (a << 24);
+    }
+    case 6: {
+        const uint32_t l = uint32_t(PixelLuma(&p));
+        return (p & 0xFF000000u) | l << 16 | l << 8 | l;
+    }
+    default: return p;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Blits
+
+bool CImage32::BltEx(const TDrawMode& m, int dx, int dy, const CImage32& src, int sx, int sy, int width, int height)
+{
+    TBltClip c;
+    c.sx = sx;
+    c.sy = sy;
+    c.width = width;
+    c.height = height;
+    c.dx = dx;
+    c.dy = dy;
+    if (!ClipBlt(src.Width(), src.Height(), Width(), Height(), c))
+        return false;
+    for (int i = 0; i < c.height; ++i)
+        BltLine32(m, src.GetLine(0, c.sy + i), c.sx, GetLine(0, c.dy + i), c.dx, c.width);
+    return true;
+}
+
+bool CImage32::BltEx(const TDrawMode& m, int dx, int dy, const CImage32& src)
+{
+    return BltEx(m, dx, dy, src, 0, 0, src.Width(), src.Height());
+}
+
+bool CImage32::Blt(int dx, int dy, const CImage32& src)
+{
+    return BltEx(TDrawMode(), dx, dy, src);
+}
+
+bool CImage32::Blt(int dx, int dy, const CImage32& src, int sx, int sy, int width, int height)
+{
+    return BltEx(TDrawMode(), dx, dy, src, sx, sy, width, height);
+}
+
+bool CImage32::StretchBltEx(const TDrawMode& m, double dx, double dy, double dw, double dh, const CImage32& src,
+                            double sx, double sy, double sw, double sh)
+{
+    TStretchClip c;
+    c.sx = sx;
+    c.sy = sy;
+    c.sw = sw;
+    c.sh = sh;
+    c.dx = dx;
+    c.dy = dy;
+    c.dw = dw;
+    c.dh = dh;
+    if (!ClipStretch(src.Width(), src.Height(), Width(), Height(), c))
+        return false;
+    // 16.16 positions of a source wider or taller than 32767 pixels do not fit
+    // the kernel's integers; refuse rather than wrap.
+    const double limit = double(INT_MAX);
+    const double fx = 65536.0 * c.stepX, fy = 65536.0 * c.stepY;
+    const double fsx = 65536.0 * c.sx, fsy = 65536.0 * c.sy;
+    const double endX = fsx + fx * c.dw, endY = fsy + fy * c.dh;
+    if (!(fx < limit && fy < limit && endX < limit && endY < limit))
+        return false;
+    const int stepX = int(fx), stepY = int(fy);
+    const int startX = int(fsx);
+    int srcY = int(fsy);
+    const int destX = int(c.dx);
+    int count = int(c.dw);
+    // Keep both ends inside the rows, whatever rounding the clipper left.
+    count = std::min(count, Width() - destX);
+    while (count > 0 && ((int64_t(startX) + int64_t(count - 1) * stepX) >> 16) >= src.Width())
+        --count;
+    if (count <= 0 || destX < 0)
+        return true;
+    const int rowEnd = int(c.dy + c.dh);
+    for (int r = int(c.dy); r < rowEnd; ++r) {
+        const uint32_t* s = src.GetLine(0, srcY >> 16);
+        uint32_t* d = GetLine(0, r);
+        if (s && d)
+            BltLine32Stretch(m, s, d, destX, count, startX, stepX);
+        srcY += stepY;
+    }
+    return true;
+}
+
+bool CImage32::StretchBlt(const NRECT& dst, const CImage32& src)
+{
+    return StretchBltEx(TDrawMode(), dst.x, dst.y, dst.width, dst.height, src, 0, 0, src.Width(), src.Height());
+}
+
+bool CImage32::StretchBlt(const CImage32& src)
+{
+    return StretchBlt(NRECT(0, 0, Width(), Height()), src);
+}
+
+// ---------------------------------------------------------------------------
+// Rectangles and lines
+
+bool CImage32::FillRectEx(const TFillInfo32& f, int x, int y, int width, int height)
+{
+    NRECT r(x, y, width, height);
+    if (!ClipRect(Width(), Height(), r))
+        return false;
+    for (int row = r.y; row < r.y + r.height; ++row)
+        FillLine32(f, GetLine(0, row), r.x, r.width);
+    return true;
+}
+
+bool CImage32::FillRect(int x, int y, int width, int height, uint32_t colour)
+{
+    TFillInfo32 f;
+    f.color = colour;
+    return FillRectEx(f, x, y, width, height);
+}
+
+bool CImage32::BlendRect(int x, int y, int width, int height, uint32_t colour, uint8_t opacity)
+{
+    TFillInfo32 f;
+    f.mode = 1;
+    f.opacity = opacity;
+    f.color = colour;
+    return FillRectEx(f, x, y, width, height);
+}
+
+bool CImage32::BlendFill(uint32_t colour, uint8_t opacity)
+{
+    return BlendRect(0, 0, Width(), Height(), colour, opacity);
+}
+
+bool CImage32::DrawHLine(int x0, int x1, int y, uint32_t colour, uint8_t opacity)
+{
+    if (static_cast<unsigned>(y) >= static_cast<unsigned>(Height()))
+        return false;
+    if (x1 < x0)
+        std::swap(x0, x1);
+    if (x1 < 0 || x0 >= Width())
+        return false;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, Width() - 1);
+    TFillInfo32 f;
+    f.mode = 2;
+    f.opacity = opacity;
+    f.color = colour;
+    FillLine32(f, GetLine(0, y), x0, x1 - x0 + 1);
+    return true;
+}
+
+bool CImage32::DrawVLine(int x, int y0, int y1, uint32_t colour, uint8_t opacity)
+{
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(Width()))
+        return false;
+    if (y1 < y0)
+        std::swap(y0, y1);
+    if (y1 < 0 || y0 >= Height())
+        return false;
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, Height() - 1);
+    const TColourBytes s(colour);
+    for (int y = y0; y <= y1; ++y) {
+        uint8_t* p = Bytes(PixelAtUnchecked(x, y));
+        if (p[3] == 255)
+            BlendNormal(p, s.b, opacity);
+        else
+            BlendNormalAlpha(p, s.b, opacity);
+    }
+    return true;
+}
+
+bool CImage32::DrawHLineAA(int y, double x0, double x1, uint32_t colour, uint8_t opacity)
+{
+    if (static_cast<unsigned>(y) >= static_cast<unsigned>(Height()))
+        return false;
+    TFillInfo32 f;
+    f.opacity = opacity;
+    f.color = colour;
+    FillSpanAA32(f, GetLine(0, y), Width(), x0, x1);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Checkerboards and flattening
+
+bool CImage32::FillCheckerRect(int x, int y, int width, int height, uint32_t a, uint32_t b, int period, int ox,
+                               int oy)
+{
+    NRECT r(x, y, width, height);
+    if (period < 1 || !ClipRect(Width(), Height(), r))
+        return false;
+    const CChecker checker(a, b, period, ox, oy);
+    for (int row = r.y; row < r.y + r.height; ++row) {
+        const bool flag = checker.RowFlag(row);
+        uint32_t* d = GetLine(0, row);
+        for (int col = r.x; col < r.x + r.width; ++col)
+            d[col] = checker.At(col, flag);
+    }
+    return true;
+}
+
+bool CImage32::FillCheckerOffset(uint32_t a, uint32_t b, int period, int ox, int oy)
+{
+    return FillCheckerRect(0, 0, Width(), Height(), a, b, period, ox, oy);
+}
+
+bool CImage32::FillChecker(uint32_t a, uint32_t b, int period)
+{
+    return FillCheckerOffset(a, b, period, 0, 0);
+}
+
+bool CImage32::FlattenOnColour(int x, int y, int width, int height, uint32_t colour)
+{
+    NRECT r(x, y, width, height);
+    if (!ClipRect(Width(), Height(), r))
+        return false;
+    for (int row = r.y; row < r.y + r.height; ++row) {
+        uint32_t* d = GetLine(0, row);
+        for (int col = r.x; col < r.x + r.width; ++col)
+            d[col] = Flatten(d[col], colour);
+    }
+    return true;
+}
+
+bool CImage32::FlattenOnColour(uint32_t colour)
+{
+    return FlattenOnColour(0, 0, Width(), Height(), colour);
+}
+
+bool CImage32::FlattenOnChecker(int x, int y, int width, int height, uint32_t a, uint32_t b, int period, int ox,
+                                int oy)
+{
+    NRECT r(x, y, width, height);
+    if (period < 1 || !ClipRect(Width(), Height(), r))
+        return false;
+    const CChecker checker(a, b, period, ox, oy);
+    for (int row = r.y; row < r.y + r.height; ++row) {
+        const bool flag = checker.RowFlag(row);
+        uint32_t* d = GetLine(0, row);
+        for (int col = r.x; col < r.x + r.width; ++col)
+            d[col] = Flatten(d[col], checker.At(col, flag));
+    }
+    return true;
+}
+
+bool CImage32::FlattenOnChecker(uint32_t a, uint32_t b, int period, int ox, int oy)
+{
+    return FlattenOnChecker(0, 0, Width(), Height(), a, b, period, ox, oy);
+}
+
+// ---------------------------------------------------------------------------
+// Pixel operations
+
+bool CImage32::ApplyOp(int x, int y, int width, int height, int op, uint32_t value)
+{
+    NRECT r(x, y, width, height);
+    if (!ClipRect(Width(), Height(), r))
+        return false;
+    for (int row = r.y; row < r.y + r.height; ++row) {
+        uint32_t* d = GetLine(0, row);
+        for (int col = r.x; col < r.x + r.width; ++col)
+            d[col] = ApplyOpToPixel(d[col], op, value);
+    }
+    return true;
+}
+
+bool CImage32::ApplyOp(int op, uint32_t value)
+{
+    return ApplyOp(0, 0, Width(), Height(), op, value);
+}
+
+void CImage32::BlendPixel(int x, int y, uint32_t colour, uint8_t opacity)
+{
+    if (Contains(x, y))
+        BlendPixelOver32(PixelAtUnchecked(x, y), colour, opacity);
+}
+
+void CImage32::BlendPixelColor(int x, int y, uint32_t colour, uint8_t opacity)
+{
+    if (!Contains(x, y))
+        return;
+    const TColourBytes s(colour);
+    BlendNormal(Bytes(PixelAtUnchecked(x, y)), s.b, opacity);
+}
+
+void CImage32::BlendPixelIfVisible(int x, int y, uint32_t colour, uint8_t opacity)
+{
+    if (!Contains(x, y))
+        return;
+    uint8_t* p = Bytes(PixelAtUnchecked(x, y));
+    if (p[3] == 0)
+        return;
+    const TColourBytes s(colour);
+    BlendNormal(p, s.b, opacity);
+}
+
+void CImage32::AddPixel(int x, int y, uint32_t colour, uint8_t opacity)
+{
+    if (!Contains(x, y))
+        return;
+    const TColourBytes s(colour);
+    BlendAdd(Bytes(PixelAtUnchecked(x, y)), s.b, opacity);
+}
+
+uint32_t CImage32::GetPixelVisible(int x, int y) const
+{
+    const uint32_t p = GetPixel(x, y);
+    return (p >> 24) != 0 ? p : 0;
+}
+
+int CImage32::GetLuma(int x, int y) const
+{
+    return Contains(x, y) ? PixelLuma(PixelAtUnchecked(x, y)) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// 2 x 2 means
+
+uint32_t CImage32::Sample2x2InImage(int x, int y) const
+{
+    if (x < 0 || y < 0 || x + 1 >= Width() || y + 1 >= Height())
+        return 0;
+    return Sample2x2(x, y);
+}
+
+uint32_t CImage32::Sample2x2Clamp(int x, int y) const
+{
+    if (x < 0 || y < 0)
+        return 0;
+    if (x + 1 >= Width() || y + 1 >= Height())
+        return *PixelAtUnchecked(std::min(x, Width() - 1), std::min(y, Height() - 1));
+    return Sample2x2(x, y);
+}
+
+uint32_t CImage32::Sample2x2(int x, int y) const
+{
+    return Average2x2_32(PixelAtUnchecked(x, y), Stride() / 4);
+}
+
+} // namespace reru
