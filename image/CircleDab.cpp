@@ -1,0 +1,478 @@
+#include "image/CircleDab.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "image/BlendModes.h"
+#include "image/Clipping.h"
+#include "image/Falloff.h"
+#include "image/NoiseScreen.h"
+
+namespace reru {
+
+namespace {
+
+constexpr double kMaxRadius = 2000.0;
+// Centres further out than this cannot touch any image and would overflow
+// the 1/8-pixel grid.
+constexpr double kMaxCentre = double(1 << 26);
+
+inline uint32_t R8(uint32_t v)
+{
+    return Div255(v);
+}
+inline uint32_t R16(uint32_t v)
+{
+    return (v + (v >> 16) + 1) >> 16;
+}
+
+template <class TBpp>
+constexpr bool kIs1 = std::is_same_v<TBpp, TBpp1>;
+// Formats whose strength runs to 65535.
+template <class TBpp>
+constexpr bool kIsWide = std::is_same_v<TBpp, TBpp16> || std::is_same_v<TBpp, TBpp64>;
+
+template <class TInfo>
+auto InfoColour(const TInfo& info)
+{
+    if constexpr (requires { info.colour; })
+        return info.colour;
+    else
+        return info.value;
+}
+
+} // namespace
+
+void DabWrite32(uint32_t* p, uint32_t colour, uint32_t s, bool ownBlend)
+{
+    uint8_t* d = reinterpret_cast<uint8_t*>(p);
+    const uint8_t c[4] = {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), uint8_t(colour >> 24)};
+    if (!ownBlend) {
+        BlendNormal(d, c, uint8_t(s));
+        return;
+    }
+    if (d[3] == 0) {
+        *p = colour;
+        if (s != 255)
+            d[3] = uint8_t(c[3] * s / 255);
+        return;
+    }
+    if (c[3] == 255 && s == 255) {
+        *p = colour;
+        return;
+    }
+    if (d[3] == 255) {
+        const uint32_t o = R8(c[3] * s);
+        for (int k = 0; k < 3; ++k)
+            d[k] = uint8_t(R8(d[k] * (255 - o) + c[k] * o));
+        return;
+    }
+    const uint32_t sa = c[3] * s;
+    const uint32_t o = R8(sa);
+    const uint32_t a = d[3] * 255u + sa - o * d[3];
+    if (a == 0)
+        return;
+    const uint32_t w = (255 - o) * d[3];
+    for (int k = 0; k < 3; ++k)
+        if (d[k] != c[k])
+            d[k] = uint8_t((d[k] * w + c[k] * sa) / a);
+    d[3] = uint8_t(R8(a));
+}
+
+namespace {
+
+// Cases 1 to 3 of the 64-bit source-over; false when the caller must do the
+// general case.
+inline bool DabWrite64Simple(uint64_t* d, uint64_t colour, uint32_t s)
+{
+    const uint32_t da = Channel64(*d, 3), ca = Channel64(colour, 3);
+    if (da == 0) {
+        *d = colour;
+        if (s != 65535)
+            *d = (colour & 0x0000FFFFFFFFFFFFull) | (uint64_t(R16(ca * s)) << 48);
+        return true;
+    }
+    if (ca == 65535 && s == 65535) {
+        *d = colour;
+        return true;
+    }
+    if (da == 65535) {
+        uint64_t out = uint64_t(65535) << 48;
+        for (int k = 0; k < 3; ++k)
+            out |= uint64_t(R16(Channel64(*d, k) * (65535 - s) + Channel64(colour, k) * s)) << (16 * k);
+        *d = out;
+        return true;
+    }
+    return false;
+}
+
+// The colour channels of the general case; false when the united alpha is 0.
+inline bool DabMix64Channels(uint64_t& out, uint64_t d, uint64_t colour, uint32_t s, uint32_t& unitedAlpha)
+{
+    const uint32_t da = Channel64(d, 3), ca = Channel64(colour, 3);
+    const uint32_t o = R16(ca * s);
+    // Taken modulo 2^32 as it stands; the true value always fits.
+    const uint32_t a = R16(da * 65535u + ca * s - o * da);
+    if (a == 0)
+        return false;
+    const uint64_t w = R16((65535 - o) * da);
+    out = d & (uint64_t(0xFFFF) << 48);
+    for (int k = 0; k < 3; ++k) {
+        const uint64_t dc = Channel64(d, k), cc = Channel64(colour, k);
+        // Both rounded weights together can pass the united alpha by one, so
+        // the quotient is held to the channel's range.
+        const uint64_t v = dc == cc ? dc : std::min<uint64_t>((dc * w + cc * o) / a, 65535);
+        out |= v << (16 * k);
+    }
+    unitedAlpha = a;
+    return true;
+}
+
+} // namespace
+
+void DabWrite64(uint64_t* d, uint64_t colour, uint32_t s, bool ownBlend)
+{
+    if (!ownBlend) {
+        BlendNormal64(d, &colour, uint16_t(s));
+        return;
+    }
+    if (DabWrite64Simple(d, colour, s))
+        return;
+    uint64_t out;
+    uint32_t a;
+    if (!DabMix64Channels(out, *d, colour, s, a))
+        return;
+    *d = (out & 0x0000FFFFFFFFFFFFull) | (uint64_t(a) << 48);
+}
+
+void DabWriteMix64(uint64_t* d, uint64_t colour, uint32_t s)
+{
+    if (DabWrite64Simple(d, colour, s))
+        return;
+    uint64_t out;
+    uint32_t a;
+    if (!DabMix64Channels(out, *d, colour, s, a))
+        return;
+    const uint32_t da = Channel64(*d, 3), ca = Channel64(colour, 3);
+    *d = (out & 0x0000FFFFFFFFFFFFull) | (uint64_t(R16(da * (65535 - s) + ca * s)) << 48);
+}
+
+void DabWrite16(uint16_t* d, uint16_t value, uint32_t s, bool keepLarger, bool unionMode)
+{
+    const uint32_t dv = *d;
+    if (keepLarger) {
+        if (dv < s)
+            *d = uint16_t(s);
+    } else if (s == 65535) {
+        *d = value;
+    } else if (unionMode) {
+        // Modulo 2^32 as it stands; the true value always fits.
+        *d = uint16_t(R16(dv * 65535u + value * s - R16(value * s) * dv));
+    } else {
+        *d = uint16_t(R16(dv * (65535 - s) + value * s));
+    }
+}
+
+void DabWrite8(uint8_t* d, uint8_t value, uint32_t s, bool keepLarger, bool unionMode)
+{
+    const uint32_t dv = *d;
+    if (keepLarger) {
+        if (dv < s)
+            *d = uint8_t(s);
+    } else if (s == 255) {
+        *d = value;
+    } else if (unionMode) {
+        *d = uint8_t(R8(dv * 255 + value * s - R8(value * s) * dv));
+    } else {
+        *d = uint8_t(R8(dv * (255 - s) + value * s));
+    }
+}
+
+bool CircleDabBounds(double cx, double cy, double radius, const CImageBase& target, NRECT& bounds,
+                     NRECT& targetSize)
+{
+    targetSize = NRECT(0, 0, target.Width(), target.Height());
+    if (!(radius > 0.0 && radius <= kMaxRadius))
+        return false;
+    if (!(std::fabs(cx) <= kMaxCentre && std::fabs(cy) <= kMaxCentre))
+        return false;
+    const int edge = int(2.0 * radius + 2.0);
+    bounds = NRECT(int(cx - radius), int(cy - radius), edge, edge);
+    return ClipRect(target.Width(), target.Height(), bounds);
+}
+
+template <class TBpp>
+void CFillLineInfo<TBpp>::Init(const Info* info, const NRECT* bounds, double cx, double cy, double radius)
+{
+    table_.reset();
+    info_ = info;
+    bounds_ = bounds;
+    cx_ = cx;
+    cy_ = cy;
+    radius_ = radius;
+    cx8_ = int32_t(cx * 8.0);
+    cy8_ = int32_t(cy * 8.0);
+    const int32_t r8 = int32_t(radius * 8.0);
+    outer_ = r8 * r8;
+    if (radius > 2.0) {
+        const int32_t i8 = int32_t((radius - 2.0) * 8.0);
+        inner_ = i8 * i8;
+    } else {
+        inner_ = 0;
+    }
+    // Counts and steps below 1 are outside the contract; holding them at 1
+    // keeps the sampling loops finite.
+    subCount_ = std::max(info->subSample.count, 1);
+    subStepX_ = std::max(info->subSample.stepX, 1);
+    subStepY_ = std::max(info->subSample.stepY, 1);
+    subRadius_ = int64_t(double(subCount_) * radius);
+    subRadius2_ = subRadius_ * subRadius_;
+    subCX_ = int64_t(double(subCount_) * cx);
+    subCY_ = int64_t(double(subCount_) * cy);
+    keepLarger_ = info->keepLarger;
+    strengthCap_ = int32_t(uint32_t(InfoColour(*info)) * info->opacity / 255);
+    if constexpr (!std::is_same_v<TBpp, TBpp8>)
+        strengthCap_ = 0;
+    small_ = radius <= 3.0;
+    colour_ = Pixel(InfoColour(*info));
+    if constexpr (kIs1<TBpp>)
+        colour_ &= 1;
+    falloffScale_ = int32_t(radius * 4.0);
+    if (info->softEdge)
+        table_ = MakeFalloffTable(radius, info->opacity, info->hardness);
+}
+
+template <class TBpp>
+void CFillLineInfo<TBpp>::SetRow(int row, int maskOffsetX, int maskOffsetY)
+{
+    rowDx8_ = bounds_->x * 8 - cx8_;
+    rowDy8_ = row * 8 - cy8_;
+    maskX_ = bounds_->x + maskOffsetX;
+    maskY_ = row + maskOffsetY;
+}
+
+template <class TBpp>
+void CFillLineInfo<TBpp>::FillRow(Tile& target, const CImageTile8* mask, int row)
+{
+    FillRowImpl<false>(target, mask, row);
+}
+
+template <class TBpp>
+void CFillLineInfo<TBpp>::FillRowMix(Tile& target, const CImageTile8* mask, int row)
+    requires std::is_same_v<TBpp, TBpp64>
+{
+    FillRowImpl<true>(target, mask, row);
+}
+
+template <class TBpp>
+template <bool Mix>
+void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int row)
+{
+    using TImage = typename TBpp::Image;
+    const Info& info = *info_;
+    const bool soft = info.softEdge != 0;
+    // A soft dab whose table could not be built paints nothing rather than
+    // reading a missing table.
+    if (soft && !table_)
+        return;
+    const int left = bounds_->x;
+    const int width = bounds_->width;
+    const int32_t opacity = info.opacity;
+    const int32_t cy8c = cy8_ - (8 * row + 4);
+    const int64_t subRowY = int64_t(row) * subCount_ - subCY_;
+    uint8_t* tileRow = nullptr;
+
+    for (int i = 0; i < width; ++i) {
+        const int x = left + i;
+        if (i == 0 || (x & 127) == 0) {
+            TImage* tile = allocateTiles_ ? target.AllocTile(x >> 7, row >> 7) : target.GetTile(x >> 7, row >> 7);
+            if (!tile)
+                return;
+            tileRow = reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(row & 127) * size_t(tile->Stride());
+        }
+
+        int32_t m = 255;
+        if (mask) {
+            m = mask->GetPixel(maskX_ + i, maskY_);
+            if (kIs1<TBpp> ? m < 128 : m == 0)
+                continue;
+        }
+
+        Pixel* dst = nullptr;
+        if constexpr (!kIs1<TBpp>)
+            dst = reinterpret_cast<Pixel*>(tileRow) + (x & 127);
+        if constexpr (std::is_same_v<TBpp, TBpp8>)
+            if (keepLarger_ && int32_t(*dst) >= strengthCap_)
+                continue;
+
+        bool partial = false;
+        const int32_t dx8 = rowDx8_ + 8 * i;
+        const int32_t dy8 = rowDy8_;
+        if (!soft) {
+            if (small_) {
+                partial = true;
+            } else if (dx8 * dx8 + dy8 * dy8 >= inner_) {
+                int corners = 0;
+                const int32_t dx8b = dx8 + 8, dy8b = dy8 + 8;
+                corners += dx8 * dx8 + dy8 * dy8 < outer_;
+                corners += dx8b * dx8b + dy8 * dy8 < outer_;
+                corners += dx8 * dx8 + dy8b * dy8b < outer_;
+                corners += dx8b * dx8b + dy8b * dy8b < outer_;
+                if (corners == 0)
+                    continue;
+                partial = corners != 4;
+            }
+        }
+
+        int32_t s = opacity;
+        if constexpr (std::is_same_v<TBpp, TBpp8>)
+            if (keepLarger_)
+                s = strengthCap_;
+
+        if (soft) {
+            const int32_t dxc = cx8_ - (8 * x + 4);
+            int32_t d = dxc * dxc + cy8c * cy8c;
+            int32_t limit = outer_;
+            if (d >= limit)
+                continue;
+            if (!small_) {
+                d >>= 8;
+                limit >>= 8;
+            }
+            const int index = limit == 0 ? 0 : int(int64_t(falloffScale_) * d / limit);
+            s = table_[size_t(index)];
+            if (s == 0)
+                continue;
+            partial = small_ && !kIs1<TBpp>;
+        }
+
+        if constexpr (!kIs1<TBpp>)
+            if (mask && m < 255)
+                s = ((s + 1) * m) >> 8;
+
+        if (partial) {
+            int inside = 0, samples = 0;
+            for (int sy = 0; sy < subCount_; sy += subStepY_) {
+                const int64_t py = sy + subRowY;
+                const int64_t py2 = py * py;
+                for (int sx = 0; sx < subCount_; sx += subStepX_) {
+                    const int64_t px = sx + int64_t(x) * subCount_ - subCX_;
+                    ++samples;
+                    inside += px * px + py2 < subRadius2_;
+                }
+            }
+            int32_t c = inside * 255 / samples;
+            if constexpr (kIs1<TBpp>) {
+                if (c < 128)
+                    continue;
+            } else {
+                if (!info.antiAlias) {
+                    if (c < 128)
+                        continue;
+                    c = 255;
+                }
+                s = c * s / 255;
+            }
+        }
+
+        if constexpr (!Mix) {
+            if (info.noiseThreshold) {
+                const int32_t t = NoiseScreenAt(x, row);
+                if constexpr (kIsWide<TBpp>) {
+                    // The screen holds bytes; brought to the 16-bit scale the
+                    // scatter follows the strength as it does in 8 bits.
+                    if (t * 257 > s)
+                        continue;
+                    s = 65535;
+                } else {
+                    if (t > s)
+                        continue;
+                    s = 255;
+                }
+            }
+        }
+
+        if constexpr (kIs1<TBpp>) {
+            uint8_t& byte = tileRow[(x & 127) >> 3];
+            const uint8_t bit = uint8_t(1u << (x & 7));
+            byte = uint8_t((byte & ~bit) | (colour_ ? bit : 0));
+        } else if constexpr (std::is_same_v<TBpp, TBpp8>) {
+            DabWrite8(dst, colour_, uint32_t(s), keepLarger_, info.unionMode);
+        } else if constexpr (std::is_same_v<TBpp, TBpp16>) {
+            DabWrite16(dst, colour_, uint32_t(s), keepLarger_, info.unionMode);
+        } else if constexpr (std::is_same_v<TBpp, TBpp32>) {
+            DabWrite32(dst, colour_, uint32_t(s), info.ownBlend);
+        } else if constexpr (Mix) {
+            DabWriteMix64(dst, colour_, uint32_t(s));
+        } else {
+            DabWrite64(dst, colour_, uint32_t(s), info.ownBlend);
+        }
+    }
+}
+
+template class CFillLineInfo<TBpp64>;
+template class CFillLineInfo<TBpp32>;
+template class CFillLineInfo<TBpp16>;
+template class CFillLineInfo<TBpp8>;
+template class CFillLineInfo<TBpp1>;
+
+namespace {
+
+template <class TBpp, bool Mix = false>
+bool FillSerial(typename TCircleDabFormat<TBpp>::Tile& target, const CImageTile8* mask, int maskOffsetX,
+                int maskOffsetY, double cx, double cy, double radius, const typename TCircleDabFormat<TBpp>::Info* info)
+{
+    NRECT bounds, size;
+    if (!info || !CircleDabBounds(cx, cy, radius, target, bounds, size))
+        return false;
+    CFillLineInfo<TBpp> state;
+    state.Init(info, &bounds, cx, cy, radius);
+    for (int row = bounds.y; row < bounds.y + bounds.height; ++row) {
+        state.SetRow(row, maskOffsetX, maskOffsetY);
+        if constexpr (Mix)
+            state.FillRowMix(target, mask, row);
+        else
+            state.FillRow(target, mask, row);
+    }
+    return true;
+}
+
+} // namespace
+
+bool FillCircleTileSerial64(CImageTile64& target, const CImageTile8* mask, int maskOffsetX, int maskOffsetY,
+                            double cx, double cy, double radius, const TCircleInfo64* info)
+{
+    return FillSerial<TBpp64>(target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
+}
+
+bool FillCircleTileSerialMix64(CImageTile64& target, const CImageTile8* mask, int maskOffsetX, int maskOffsetY,
+                               double cx, double cy, double radius, const TCircleInfo64* info)
+{
+    return FillSerial<TBpp64, true>(target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
+}
+
+bool FillCircleTileSerial32(CImageTile32& target, const CImageTile8* mask, int maskOffsetX, int maskOffsetY,
+                            double cx, double cy, double radius, const TCircleInfo32* info)
+{
+    return FillSerial<TBpp32>(target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
+}
+
+bool FillCircleTileSerial16(CImageTile16& target, const CImageTile8* mask, int maskOffsetX, int maskOffsetY,
+                            double cx, double cy, double radius, const TCircleInfo16* info)
+{
+    return FillSerial<TBpp16>(target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
+}
+
+bool FillCircleTileSerial8(CImageTile8& target, const CImageTile8* mask, int maskOffsetX, int maskOffsetY,
+                           double cx, double cy, double radius, const TCircleInfo8* info)
+{
+    return FillSerial<TBpp8>(target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
+}
+
+bool FillCircleTileSerial1(CImageTile1& target, const CImageTile8* mask, int maskOffsetX, int maskOffsetY,
+                           double cx, double cy, double radius, const TCircleInfo1* info)
+{
+    return FillSerial<TBpp1>(target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
+}
+
+} // namespace reru

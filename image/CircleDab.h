@@ -1,0 +1,143 @@
+#pragma once
+
+// Circular brush dabs filled into tiled images of every pixel format, row by
+// row in integer arithmetic on a 1/8-pixel grid. Pixels whose four corners lie
+// inside the disc take the full strength; boundary pixels are sub-sampled for
+// their coverage (or cut at half coverage without anti-aliasing). A soft dab
+// takes its strength from the falloff table by squared distance, an 8-bit
+// mask scales it per pixel and the noise screen can scatter it.
+//
+// The row fill touches only its own state and the pixels of one row, so
+// several fills may run at once over disjoint rows of one target, provided
+// every tile they touch already has its pixels (see CircleDabThread.h).
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+#include "image/CircleInfo.h"
+#include "image/ImageTile.h"
+#include "image/Rect.h"
+
+namespace reru {
+
+template <class TBpp>
+struct TCircleDabFormat;
+template <>
+struct TCircleDabFormat<TBpp64> {
+    using Tile = CImageTile64;
+    using Info = TCircleInfo64;
+};
+template <>
+struct TCircleDabFormat<TBpp32> {
+    using Tile = CImageTile32;
+    using Info = TCircleInfo32;
+};
+template <>
+struct TCircleDabFormat<TBpp16> {
+    using Tile = CImageTile16;
+    using Info = TCircleInfo16;
+};
+template <>
+struct TCircleDabFormat<TBpp8> {
+    using Tile = CImageTile8;
+    using Info = TCircleInfo8;
+};
+template <>
+struct TCircleDabFormat<TBpp1> {
+    using Tile = CImageTile1;
+    using Info = TCircleInfo1;
+};
+
+// Per-dab state, computed once and used for every row.
+template <class TBpp>
+class CFillLineInfo {
+public:
+    using Tile = typename TCircleDabFormat<TBpp>::Tile;
+    using Info = typename TCircleDabFormat<TBpp>::Info;
+    using Pixel = typename TBpp::Pixel;
+
+    CFillLineInfo() = default;
+    CFillLineInfo(const CFillLineInfo&) = delete;
+    CFillLineInfo& operator=(const CFillLineInfo&) = delete;
+
+    // The record and the clipped bounds stay the caller's and must outlive
+    // the fill. A soft dab builds its falloff table here.
+    void Init(const Info* info, const NRECT* bounds, double cx, double cy, double radius);
+    void SetRow(int row, int maskOffsetX, int maskOffsetY);
+    void FillRow(Tile& target, const CImageTile8* mask, int row);
+    // Colour mixing: alpha moves toward the colour's alpha by the strength
+    // instead of uniting; the noise screen is not used.
+    void FillRowMix(Tile& target, const CImageTile8* mask, int row)
+        requires std::is_same_v<TBpp, TBpp64>;
+
+    // Workers of a threaded dab must not give tiles their pixels; with this
+    // off a row meeting a tile without pixels drops its remainder.
+    void SetAllocateTiles(bool on) { allocateTiles_ = on; }
+
+    int OuterLimit() const { return outer_; }
+    int InnerLimit() const { return inner_; }
+    int FalloffScale() const { return falloffScale_; }
+    const int32_t* FalloffTable() const { return table_.get(); }
+
+private:
+    template <bool Mix>
+    void FillRowImpl(Tile& target, const CImageTile8* mask, int row);
+
+    double cx_ = 0, cy_ = 0, radius_ = 0;
+    int32_t cx8_ = 0, cy8_ = 0;
+    int32_t rowDx8_ = 0, rowDy8_ = 0;
+    int32_t maskX_ = 0, maskY_ = 0;
+    int32_t outer_ = 0, inner_ = 0;
+    int32_t subCount_ = 0, subStepX_ = 0, subStepY_ = 0;
+    int64_t subRadius_ = 0, subRadius2_ = 0;
+    int64_t subCX_ = 0, subCY_ = 0;
+    uint8_t keepLarger_ = 0;
+    int32_t strengthCap_ = 0;
+    uint8_t small_ = 0;
+    Pixel colour_ = 0;
+    std::unique_ptr<int32_t[]> table_;
+    int32_t falloffScale_ = 0;
+    const Info* info_ = nullptr;
+    const NRECT* bounds_ = nullptr;
+    bool allocateTiles_ = true;
+};
+
+extern template class CFillLineInfo<TBpp64>;
+extern template class CFillLineInfo<TBpp32>;
+extern template class CFillLineInfo<TBpp16>;
+extern template class CFillLineInfo<TBpp8>;
+extern template class CFillLineInfo<TBpp1>;
+
+// The square x = trunc(cx - r), y = trunc(cy - r), edge trunc(2r + 2) clipped
+// to the target, which comes back in targetSize as (0, 0, width, height).
+// False for a radius outside (0, 2000], a centre that is not a finite number
+// of sensible size, or bounds that miss the target.
+bool CircleDabBounds(double cx, double cy, double radius, const CImageBase& target, NRECT& bounds,
+                     NRECT& targetSize);
+
+// Single-threaded dabs. The mask pixel used for target pixel (x, y) is
+// (x + maskOffsetX, y + maskOffsetY); a null mask leaves the strength alone.
+// False, drawing nothing, for a refused radius or bounds, or a null record.
+bool FillCircleTileSerial64(CImageTile64& target, const CImageTile8* mask, int maskOffsetX, int maskOffsetY,
+                            double cx, double cy, double radius, const TCircleInfo64* info);
+bool FillCircleTileSerialMix64(CImageTile64& target, const CImageTile8* mask, int maskOffsetX, int maskOffsetY,
+                               double cx, double cy, double radius, const TCircleInfo64* info);
+bool FillCircleTileSerial32(CImageTile32& target, const CImageTile8* mask, int maskOffsetX, int maskOffsetY,
+                            double cx, double cy, double radius, const TCircleInfo32* info);
+bool FillCircleTileSerial16(CImageTile16& target, const CImageTile8* mask, int maskOffsetX, int maskOffsetY,
+                            double cx, double cy, double radius, const TCircleInfo16* info);
+bool FillCircleTileSerial8(CImageTile8& target, const CImageTile8* mask, int maskOffsetX, int maskOffsetY,
+                           double cx, double cy, double radius, const TCircleInfo8* info);
+bool FillCircleTileSerial1(CImageTile1& target, const CImageTile8* mask, int maskOffsetX, int maskOffsetY,
+                           double cx, double cy, double radius, const TCircleInfo1* info);
+
+// The write rules of the dab, one pixel at strength s (0 .. 255, or
+// 0 .. 65535 for the 16-bit channel formats).
+void DabWrite32(uint32_t* d, uint32_t colour, uint32_t s, bool ownBlend);
+void DabWrite64(uint64_t* d, uint64_t colour, uint32_t s, bool ownBlend);
+void DabWriteMix64(uint64_t* d, uint64_t colour, uint32_t s);
+void DabWrite16(uint16_t* d, uint16_t value, uint32_t s, bool keepLarger, bool unionMode);
+void DabWrite8(uint8_t* d, uint8_t value, uint32_t s, bool keepLarger, bool unionMode);
+
+} // namespace reru
