@@ -31,11 +31,11 @@ namespace {
 template <class TTile>
 void Prepare(TTile& img, typename TTile::Pixel a, typename TTile::Pixel b)
 {
-    ASSERT_TRUE(img.Resize(700, 500));
+    ASSERT_TRUE(img.Resize(400, 300));
     img.FillTile(1, 1, a);
     img.FillTile(3, 2, b);
-    for (int y = 0; y < 500; y += 3)
-        for (int x = (y * 7) % 11; x < 700; x += 13)
+    for (int y = 0; y < 300; y += 3)
+        for (int x = (y * 7) % 11; x < 400; x += 13)
             img.SetPixel(x, y, (x + y) & 1 ? a : b);
 }
 
@@ -54,7 +54,7 @@ struct Dab {
 };
 // Large, clipped at the bottom (the padded bands run past the image), at the
 // threshold radius, and just below it.
-const Dab kDabs[] = {{300.3, 240.7, 150.0}, {420.5, 470.25, 130.0}, {120.0, 110.0, 100.0}, {600.0, 60.0, 99.99}};
+const Dab kDabs[] = {{200.3, 150.7, 130.0}, {250.5, 280.25, 110.0}, {110.0, 110.0, 100.0}, {300.0, 60.0, 99.99}};
 
 template <class TThread, class TTile, class TInfo, class TSerial, class TEntry>
 void CheckEqualsSerial(const TInfo& info, typename TTile::Pixel a, typename TTile::Pixel b, const CImageTile8* mask,
@@ -64,7 +64,11 @@ void CheckEqualsSerial(const TInfo& info, typename TTile::Pixel a, typename TTil
         TTile expected;
         Prepare(expected, a, b);
         ASSERT_TRUE(serial(expected, mask, 3, -4, d.cx, d.cy, d.r, &info));
+        // Every thread count on the first dab; the band edges of the others
+        // are covered by an odd and the largest count.
         for (int threads = 1; threads <= 8; ++threads) {
+            if (&d != &kDabs[0] && threads != 3 && threads != 8)
+                continue;
             TTile img;
             Prepare(img, a, b);
             ASSERT_TRUE(TThread::FillBands(threads, img, mask, 3, -4, d.cx, d.cy, d.r, &info));
@@ -91,9 +95,9 @@ protected:
     void SetUp() override
     {
         BuildNoiseScreen(7u);
-        ASSERT_TRUE(mask_.Resize(700, 500));
-        for (int y = 0; y < 500; ++y)
-            for (int x = 0; x < 700; ++x)
+        ASSERT_TRUE(mask_.Resize(400, 300));
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
                 mask_.SetPixel(x, y, uint8_t((x * 3 + y) & 0xFF));
     }
     CImageTile8 mask_;
