@@ -46,6 +46,7 @@ int TovrinMain(int argc, char** argv) {
   guard.Listen([](std::uint32_t tag, const std::vector<std::uint8_t>& body) {
     return MainForm != nullptr && MainForm->HandOver(tag, body);
   });
+  TestLog(std::string("numeric ") + std::setlocale(LC_NUMERIC, nullptr));
   TestLog("ready");
   Application->Run();
   guard.StopListening();

@@ -1,6 +1,7 @@
 #include "platform/forms/Application.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 
 #include "platform/forms/FormsQt.h"
@@ -8,9 +9,47 @@
 
 TApplication* Application = nullptr;
 
+namespace {
+
+// Gives forms with KeyPreview the keys of their controls first.
+class KeyPreviewFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) return false;
+    // The form sees each key once, at its first stop.
+    if (!forms_qt::IsKeyTarget(widget)) return false;
+    TForm* form = nullptr;
+    for (QWidget* w = widget; w != nullptr && form == nullptr; w = w->parentWidget()) {
+      if (auto* b = dynamic_cast<forms_qt::Binding*>(w)) form = dynamic_cast<TForm*>(b->Owner());
+    }
+    // Keys aimed at the form itself reach its handlers the ordinary way.
+    if (form == nullptr || !form->KeyPreview || widget == form->ClientWidget()) return false;
+    auto* e = static_cast<QKeyEvent*>(event);
+    std::uint16_t key = forms_qt::KeyFromEvent(e);
+    if (key == 0) return false;
+    const TShiftState shift = forms_qt::ShiftFromQt(e->modifiers(), Qt::NoButton);
+    if (event->type() == QEvent::KeyPress) {
+      if (!form->OnKeyDown) return false;
+      form->OnKeyDown(form, key, shift);
+    } else {
+      if (!form->OnKeyUp || e->isAutoRepeat()) return false;
+      form->OnKeyUp(form, key, shift);
+    }
+    return key == 0;
+  }
+};
+
+}  // namespace
+
 struct TApplication::Impl {
   QApplication* owned = nullptr;
   QMetaObject::Connection stateConnection;
+  KeyPreviewFilter* keyPreview = nullptr;
 };
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), impl_(new Impl) {
@@ -19,6 +58,8 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), impl_(
   QApplication::setQuitOnLastWindowClosed(false);
   Application = this;
   Screen = new TScreen;
+  impl_->keyPreview = new KeyPreviewFilter(qApp);
+  qApp->installEventFilter(impl_->keyPreview);
   impl_->stateConnection = QObject::connect(
       qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) {
@@ -31,6 +72,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), impl_(
 
 TApplication::~TApplication() {
   QObject::disconnect(impl_->stateConnection);
+  delete impl_->keyPreview;
   DestroyComponents();
   delete Screen;
   Screen = nullptr;

@@ -283,6 +283,8 @@ bool TControl::WidgetEvent(QWidget* source, QEvent* event) {
       return handled;
     }
     case QEvent::KeyPress: {
+      // Only the control the key is for handles it, not the parents it travels on to.
+      if (!IsKeyTarget(source)) return false;
       auto* e = static_cast<QKeyEvent*>(event);
       std::uint16_t key = KeyFromEvent(e);
       const TShiftState shift = ShiftFromQt(e->modifiers(), Qt::NoButton);
@@ -300,6 +302,7 @@ bool TControl::WidgetEvent(QWidget* source, QEvent* event) {
       return consumed;
     }
     case QEvent::KeyRelease: {
+      if (!IsKeyTarget(source)) return false;
       auto* e = static_cast<QKeyEvent*>(event);
       if (!OnKeyUp || e->isAutoRepeat()) return false;
       std::uint16_t key = KeyFromEvent(e);

@@ -53,6 +53,8 @@ class TForm : public TControl {
   void Tile();
   void Next();
 
+  // The form's OnKeyDown and OnKeyUp see the keys of its controls before they do; a handler
+  // that sets the key to 0 keeps it from the control.
   bool KeyPreview = false;
 
   TNotifyEvent OnCreate;

@@ -44,6 +44,12 @@ std::uint16_t KeyFromEvent(const QKeyEvent* event) {
   return plat::VirtualKeyFromQt(event->key(), (event->modifiers() & Qt::KeypadModifier) != 0);
 }
 
+bool IsKeyTarget(const QWidget* widget) {
+  if (widget == nullptr) return false;
+  const QWidget* focus = widget->window()->focusWidget();
+  return focus != nullptr ? widget == focus : widget->isWindow();
+}
+
 void UnbindTree(QWidget* widget) {
   if (auto* b = dynamic_cast<Binding*>(widget)) b->Unbind();
   for (QWidget* child : widget->findChildren<QWidget*>()) {

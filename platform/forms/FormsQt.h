@@ -51,6 +51,11 @@ class Bound : public W, public Binding {
   }
 };
 
+// Whether a widget is the first to receive a key event: the focus widget of its window, or
+// the window when nothing in it has focus. Keys nobody takes travel on to the parents, which
+// are not the key's target.
+bool IsKeyTarget(const QWidget* widget);
+
 // Cuts the link of a widget (and of every widget inside it) to its control.
 void UnbindTree(QWidget* widget);
 

@@ -145,6 +145,28 @@ TEST_F(MainFormTest, OpenFileReportsMissingAndUnreadableFiles) {
   EXPECT_EQ(messages_[1], L"Failed to read the file\n\n" + dir.path().toStdWString());
 }
 
+TEST_F(MainFormTest, AHandOverBringsTheMinimisedFrameBack) {
+  App()->CreateForm(form_);  // the frame must be the application's main form
+  ASSERT_EQ(App()->MainForm(), form_);
+  form_->Show();
+  form_->SetWindowState(wsMinimized);
+  Pump();
+  ASSERT_EQ(form_->WindowState(), wsMinimized);
+  // An empty body (a second start without a file) only restores; another tag is not taken.
+  EXPECT_TRUE(form_->HandOver(kHandOverTag, {}));
+  Pump();
+  EXPECT_EQ(form_->WindowState(), wsNormal);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_FALSE(form_->HandOver(0x1, {}));
+}
+
+TEST_F(MainFormTest, DroppedFilesOpenOneAfterAnother) {
+  form_->DropFiles(form_, {L"/missing/one.png", L"/missing/two.psd"}, TPoint{});
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[0], L"/missing/one.png\n\nFile does not exist");
+  EXPECT_EQ(messages_[1], L"/missing/two.psd\n\nFile does not exist");
+}
+
 TEST(HandOverEncoding, AbsoluteUtf16WithoutTerminator) {
   EXPECT_TRUE(EncodeHandOverPath("").empty());
   EXPECT_EQ(EncodeHandOverPath("/a/\xC3\xA9.tvp"), Utf16(u"/a/\u00E9.tvp"));

@@ -121,6 +121,13 @@ TEST_F(SecondInstanceTest, TheSecondStartHandsItsPathToTheFirstAndEnds) {
   EXPECT_EQ(Log().count("ready"), 1);
 }
 
+TEST_F(SecondInstanceTest, NumbersStayInTheCLocaleWhateverTheUsersLocale) {
+  // Qt takes the user's locale at start-up; a German one would write "0,5" into files.
+  env_.insert("LC_ALL", "de_DE.UTF-8");
+  StartFirst();
+  EXPECT_TRUE(Log().contains("numeric C")) << Log().join('|').toStdString();
+}
+
 TEST_F(SecondInstanceTest, ARelativePathArrivesAsTheSecondStartMeantIt) {
   StartFirst();
   QProcess second;

@@ -115,6 +115,8 @@ TEST(Form, KeyHandlersGetVirtualKeysAndCanSwallowThem) {
     keys.push_back(key);
     if (key == 'Q' && shift.Contains(ssCtrl)) key = 0;
   };
+  form.Show();
+  edit->SetFocus();
   QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
   QApplication::sendEvent(edit->Widget(), &f5);
   QKeyEvent ctrlQ(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, "q");
@@ -233,6 +235,118 @@ TEST(Controls, OwnersFreeWhatTheyOwnAndTimersRun) {
     TObject::Free(form);
   }
   EXPECT_EQ(destroyed, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Form, KeyPreviewShowsTheFormTheKeysOfItsControlsFirst) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(panel);
+  std::vector<std::string> order;
+  form.OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) {
+    order.push_back("form " + std::to_string(key));
+    if (key == 0x20) key = 0;
+  };
+  edit->OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) {
+    order.push_back("edit " + std::to_string(key));
+  };
+  form.Show();
+  edit->SetFocus();
+  auto press = [&](int qtKey, const QString& text) {
+    QKeyEvent e(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(edit->Widget(), &e);
+  };
+  press(Qt::Key_A, "a");
+  EXPECT_EQ(order, (std::vector<std::string>{"edit 65"}));  // no preview yet
+  form.KeyPreview = true;
+  order.clear();
+  press(Qt::Key_A, "a");
+  press(Qt::Key_Space, " ");
+  // F1 is not taken by the edit and travels up to the panel and form; the form sees it once.
+  press(Qt::Key_F1, "");
+  EXPECT_EQ(order, (std::vector<std::string>{"form 65", "edit 65", "form 32", "form 112",
+                                             "edit 112"}));
+  EXPECT_EQ(edit->Text(), L"aa");
+}
+
+TEST(Form, ToolWindowsBelongToTheMainFormAndStayAboveIt) {
+  FormsApp();
+  TForm* main = nullptr;
+  const bool haveMain = Application->MainForm() != nullptr;
+  if (!haveMain) Application->CreateForm(main);
+  TForm tool(nullptr, fsNormal, bsToolWindow);
+  TForm onTop(nullptr, fsStayOnTop);
+  EXPECT_TRUE(tool.Window()->windowFlags().testFlag(Qt::Tool));
+  EXPECT_EQ(tool.Window()->parentWidget(), Application->MainForm()->Window());
+  EXPECT_TRUE(onTop.Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  if (main != nullptr) TObject::Free(main);
+}
+
+}  // namespace
+
+#include <QCursor>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPixmap>
+#include <QUrl>
+
+#include "platform/forms/Screen.h"
+
+namespace {
+
+TEST(Screen, CursorsMadeFromPicturesFillTheirSlots) {
+  FormsApp();
+  std::vector<std::uint32_t> pixels(16 * 16, 0x00000000u);
+  pixels[5 * 16 + 7] = 0xFF112233u;
+  ASSERT_TRUE(Screen->SetCursorPicture(5, 16, 16, pixels.data(), 7, 5));
+  EXPECT_TRUE(Screen->HasCursor(5));
+  const QCursor c = TScreen::QtCursor(5);
+  EXPECT_EQ(c.hotSpot(), QPoint(7, 5));
+  EXPECT_EQ(c.pixmap().toImage().convertToFormat(QImage::Format_ARGB32).pixel(7, 5), 0xFF112233u);
+
+  struct Bad {
+    int slot, w, h;
+  } bad[] = {{0, 16, 16}, {-3, 16, 16}, {6, 0, 16}, {6, 16, -1}, {6, 100000, 16}};
+  for (const Bad& b : bad) {
+    EXPECT_FALSE(Screen->SetCursorPicture(b.slot, b.w, b.h, pixels.data(), 0, 0)) << b.slot;
+  }
+  EXPECT_FALSE(Screen->SetCursorPicture(6, 16, 16, nullptr, 0, 0));
+  EXPECT_FALSE(Screen->LoadCursorFile(6, "/no/such/cursor.png", 0, 0));
+  EXPECT_FALSE(Screen->HasCursor(6));
+  // An empty slot shows the arrow rather than nothing.
+  EXPECT_EQ(TScreen::QtCursor(6).shape(), Qt::ArrowCursor);
+
+  Screen->SetCursor(crHourGlass);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  Screen->SetCursor(crDefault);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(Form, DroppedFilesArriveInTheirOrder) {
+  FormsApp();
+  TForm form(nullptr);
+  std::vector<UnicodeString> got;
+  form.SetAcceptFiles(true);
+  form.OnDropFiles = [&](TObject*, const std::vector<UnicodeString>& files, TPoint) {
+    got = files;
+  };
+  form.Show();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/a/one.png"), QUrl("https://example.org/x.png"),
+                QUrl::fromLocalFile("/b/two three.tvp")});
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form.ClientWidget(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form.ClientWidget(), &drop);
+  // Only files on this machine can be opened; other addresses are left out.
+  EXPECT_EQ(got, (std::vector<UnicodeString>{L"/a/one.png", L"/b/two three.tvp"}));
 }
 
 }  // namespace

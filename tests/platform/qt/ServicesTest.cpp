@@ -129,3 +129,39 @@ TEST(Seams, FolderPickerAndUrlOpenerTakeScriptedAnswers) {
 }
 
 }  // namespace
+
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include "platform/ClipboardText.h"
+#include "platform/Cursor.h"
+#include "platform/MessagePump.h"
+
+namespace {
+
+TEST(QtServices, WaitCursorPumpAndClipboardText) {
+  TestApp();
+  ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  const plat::CursorToken before = plat::SetWaitCursor();
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  // A nested wait does not stack a second cursor that would outlive the outer one.
+  const plat::CursorToken nested = plat::SetWaitCursor();
+  plat::RestoreCursor(nested);
+  plat::RestoreCursor(before);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  bool ran = false;
+  QTimer::singleShot(0, [&] { ran = true; });
+  plat::ProcessMessages();
+  EXPECT_TRUE(ran);
+
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("\xE7\x94\xBB layer"));
+  EXPECT_EQ(plat::ClipboardText(), std::optional<std::string>("\xE7\x94\xBB layer"));
+  QGuiApplication::clipboard()->clear();
+  EXPECT_EQ(plat::ClipboardText(), std::nullopt);
+}
+
+}  // namespace
