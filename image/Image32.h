@@ -47,6 +47,16 @@ public:
     void SetPixelUnchecked(int x, int y, uint32_t value) { *Address(pixels_, x, y) = value; }
     uint32_t GetPixelWrap(int x, int y) const;
 
+    // Samples between pixels at 16.16 positions (texel = value >> 16), colour
+    // averaged with alpha as the weight; pixels outside read as 0.
+    // Bilinear: false, and colour 0, outside the area from one texel before
+    // the top-left edge to the last texel.
+    bool GetPixelBilinear(int u, int v, uint32_t& colour) const;
+    // Bilinear with the texture repeating in both directions.
+    void GetPixelBilinearWrap(int u, int v, uint32_t& colour) const;
+    // Cubic convolution over 4 x 4 texels, never beyond the neighbours' range.
+    bool GetPixelBicubic(int u, int v, uint32_t& colour, bool wrap) const;
+
     uint32_t* GetLine(int /*x*/, int y) { return static_cast<unsigned>(y) < static_cast<unsigned>(height_) ? Address(pixels_, 0, y) : nullptr; }
     const uint32_t* GetLine(int /*x*/, int y) const { return static_cast<unsigned>(y) < static_cast<unsigned>(height_) ? Address(pixels_, 0, y) : nullptr; }
     void ReadLine(void* /*buffer*/, int /*x*/, int /*y*/, int /*w*/) const {}

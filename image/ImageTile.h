@@ -241,6 +241,15 @@ public:
         if (tile)
             BlendPixelOver64(tile->PixelAtUnchecked(x & (TileSize - 1), y & (TileSize - 1)), colour, opacity);
     }
+    // Mixes a value in by the opacity (255 stores it); a tile without pixels
+    // whose fill value is the value itself stays as it is.
+    template <class B = TBpp, std::enable_if_t<std::is_same_v<B, TBpp8>, int> = 0>
+    void BlendPixel(int x, int y, uint8_t value, uint8_t opacity)
+    {
+        TImage* tile = TileForWrite(x, y, value);
+        if (tile)
+            tile->BlendValue(x & (TileSize - 1), y & (TileSize - 1), value, opacity);
+    }
 
     // --- Rows -------------------------------------------------------------
 

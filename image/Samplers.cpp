@@ -1,0 +1,146 @@
+#include "image/Samplers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "image/Image32.h"
+
+namespace reru {
+
+float CubicWeight(float x)
+{
+    const float m = std::fabs(x);
+    if (m <= 1.0f)
+        return 1.25f * m * m * m - 2.25f * m * m + 1.0f;
+    if (m <= 2.0f)
+        return -0.75f * m * m * m + 3.75f * m * m - 6.0f * m + 3.0f;
+    return 0.0f;
+}
+
+uint32_t CubicInterpolate32(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3, float t)
+{
+    if (p0 == p1 && p2 == p3 && p0 == p2)
+        return p0;
+    const float w[4] = {CubicWeight(t + 1.0f), CubicWeight(t), CubicWeight(1.0f - t), CubicWeight(2.0f - t)};
+    const uint32_t p[4] = {p0, p1, p2, p3};
+    int a[4];
+    for (int i = 0; i < 4; ++i)
+        a[i] = int(p[i] >> 24);
+
+    int out[4]; // B, G, R, A
+    if (a[0] + a[1] + a[2] + a[3] == 1020) {
+        for (int ch = 0; ch < 3; ++ch) {
+            float sum = 0.0f;
+            for (int i = 0; i < 4; ++i)
+                sum = sum + w[i] * float((p[i] >> (ch * 8)) & 0xFF);
+            out[ch] = int(sum + 0.45f);
+        }
+        out[3] = 255;
+    } else {
+        float sa = 0.0f;
+        for (int i = 0; i < 4; ++i)
+            sa = sa + w[i] * float(a[i]);
+        out[3] = int(sa + 0.45f);
+        for (int ch = 0; ch < 3; ++ch) {
+            float sum = 0.0f;
+            for (int i = 0; i < 4; ++i)
+                sum = sum + w[i] * float(int((p[i] >> (ch * 8)) & 0xFF) * a[i]);
+            out[ch] = int(sum + 0.45f);
+            if (out[3] != 0)
+                out[ch] /= out[3];
+        }
+    }
+    uint32_t result = 0;
+    for (int ch = 0; ch < 4; ++ch) {
+        int lo = 255;
+        int hi = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int c = int((p[i] >> (ch * 8)) & 0xFF);
+            lo = std::min(lo, c);
+            hi = std::max(hi, c);
+        }
+        result |= uint32_t(std::clamp(out[ch], lo, hi)) << (ch * 8);
+    }
+    return result;
+}
+
+namespace {
+
+// Alpha-weighted mean of the four texels of a bilinear cell; the weights
+// add up to 255.
+uint32_t BilinearMix(const uint32_t texel[4], int fx, int fy)
+{
+    const int w00 = ((256 - fx) * (255 - fy)) >> 8;
+    const int w10 = ((fx + 1) * (255 - fy)) >> 8;
+    const int w01 = ((256 - fx) * fy) >> 8;
+    const int w[4] = {w00, w10, w01, 255 - w00 - w10 - w01};
+    int sa = 0, sr = 0, sg = 0, sb = 0;
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t c = texel[i];
+        const int t = int(c >> 24) * w[i];
+        sa += t;
+        sr += int((c >> 16) & 0xFF) * t;
+        sg += int((c >> 8) & 0xFF) * t;
+        sb += int(c & 0xFF) * t;
+    }
+    if (sa == 0)
+        return 0;
+    return (uint32_t(sa / 255) << 24) | (uint32_t(sr / sa) << 16) | (uint32_t(sg / sa) << 8) | uint32_t(sb / sa);
+}
+
+} // namespace
+
+bool CImage32::GetPixelBilinear(int u, int v, uint32_t& colour) const
+{
+    const int ix = u >> 16;
+    const int iy = v >> 16;
+    colour = 0;
+    if (ix < -1 || iy < -1 || ix >= width_ || iy >= height_)
+        return false;
+    const uint32_t texel[4] = {GetPixel(ix, iy), GetPixel(ix + 1, iy), GetPixel(ix, iy + 1), GetPixel(ix + 1, iy + 1)};
+    colour = BilinearMix(texel, (u >> 8) & 255, (v >> 8) & 255);
+    return true;
+}
+
+void CImage32::GetPixelBilinearWrap(int u, int v, uint32_t& colour) const
+{
+    const int ix = u >> 16;
+    const int iy = v >> 16;
+    const int x0 = WrapTexel(ix, width_);
+    const int x1 = WrapTexel(ix + 1, width_);
+    const int y0 = WrapTexel(iy, height_);
+    const int y1 = WrapTexel(iy + 1, height_);
+    const uint32_t texel[4] = {GetPixel(x0, y0), GetPixel(x1, y0), GetPixel(x0, y1), GetPixel(x1, y1)};
+    colour = BilinearMix(texel, (u >> 8) & 255, (v >> 8) & 255);
+}
+
+bool CImage32::GetPixelBicubic(int u, int v, uint32_t& colour, bool wrap) const
+{
+    const int ix = u >> 16;
+    const int iy = v >> 16;
+    const float tx = float((u >> 8) & 255) * (1.0f / 255.0f);
+    const float ty = float((v >> 8) & 255) * (1.0f / 255.0f);
+    // One correction only: a texture smaller than the 4 x 4 window is not
+    // repeated further, its far texels read as 0.
+    auto fold = [wrap](int t, int size) {
+        if (wrap) {
+            if (t < 0)
+                t += size;
+            else if (t >= size)
+                t -= size;
+        }
+        return t;
+    };
+    uint32_t q[4];
+    for (int r = 0; r < 4; ++r) {
+        const int y = fold(iy - 1 + r, height_);
+        uint32_t p[4];
+        for (int c = 0; c < 4; ++c)
+            p[c] = GetPixel(fold(ix - 1 + c, width_), y);
+        q[r] = CubicInterpolate32(p[0], p[1], p[2], p[3], tx);
+    }
+    colour = CubicInterpolate32(q[0], q[1], q[2], q[3], ty);
+    return true;
+}
+
+} // namespace reru

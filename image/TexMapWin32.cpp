@@ -1,0 +1,221 @@
+#include "image/TexMapWin32.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "image/Geometry.h"
+#include "image/ImageTile.h"
+#include "image/Samplers.h"
+
+namespace reru {
+
+namespace {
+
+struct TCrossing {
+    double x, u, v;
+};
+
+// 16.16 position of a texture coordinate; absurd values saturate, so the
+// samplers see them as outside the texture.
+int64_t ToFixed(double t)
+{
+    const double f = t * 65536.0;
+    if (!(f == f))
+        return 0;
+    return int64_t(std::clamp(f, -9.0e15, 9.0e15));
+}
+
+int ClampFixed(int64_t f)
+{
+    return int(std::clamp<int64_t>(f, INT32_MIN, INT32_MAX));
+}
+
+uint32_t Sample(const CImage32& texture, int mode, bool wrap, int u, int v)
+{
+    uint32_t colour = 0;
+    switch (mode) {
+    case 1:
+        if (wrap)
+            texture.GetPixelBilinearWrap(u, v, colour);
+        else
+            texture.GetPixelBilinear(u, v, colour);
+        break;
+    case 2:
+        texture.GetPixelBicubic(u, v, colour, false);
+        break;
+    default: {
+        int tx = u >> 16;
+        int ty = v >> 16;
+        if (wrap) {
+            tx = WrapTexel(tx, texture.Width());
+            ty = WrapTexel(ty, texture.Height());
+        }
+        colour = texture.GetPixel(tx, ty);
+        break;
+    }
+    }
+    return colour;
+}
+
+// Walks pixels first .. end - 1 of row y from the texture position at the
+// centre of the first pixel.
+void DrawSpan(CImage32& target, const CImage32& texture, const CTexMapInfo& info, int mode, bool wrap, int y,
+              int first, int end, double u, double v, double du, double dv)
+{
+    uint32_t* row = target.GetLine(0, y);
+    if (!row)
+        return;
+    first = std::max(first, 0);
+    end = std::min(end, target.Width());
+    int64_t fu = ToFixed(u);
+    int64_t fv = ToFixed(v);
+    const int64_t stepU = ToFixed(du);
+    const int64_t stepV = ToFixed(dv);
+    if (mode > 0) {
+        fu -= 0x8000;
+        fv -= 0x8000;
+    }
+    for (int x = first; x < end; ++x) {
+        BlendPixelOver32(row + x, Sample(texture, mode, wrap, ClampFixed(fu), ClampFixed(fv)), info.opacity);
+        fu += stepU;
+        fv += stepV;
+    }
+}
+
+// Rows from the truncated smallest to the truncated largest vertex y, kept
+// inside the target; false when no row is left.
+bool RowRange(const CImage32& target, const CTexMapPolygon& polygon, int& y0, int& y1)
+{
+    y0 = TruncToInt(polygon.GetVertex(0)->y);
+    y1 = y0;
+    for (int i = 1; i < polygon.GetCount(); ++i) {
+        const int y = TruncToInt(polygon.GetVertex(i)->y);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, target.Height() - 1);
+    return y0 <= y1;
+}
+
+void BuildRing(const CTexMapPolygon& polygon, CTexMapEdges& edges)
+{
+    const int n = polygon.GetCount();
+    for (int i = 0; i < n; ++i)
+        edges.Add(polygon.GetVertex(i), polygon.GetVertex((i + 1) % n));
+}
+
+bool IsSteep(double du, double dv)
+{
+    return !(std::fabs(du) <= 1000.0 && std::fabs(dv) <= 1000.0);
+}
+
+int NormalisedMode(int sampling)
+{
+    return sampling >= 0 && sampling <= 2 ? sampling : 0;
+}
+
+} // namespace
+
+bool TexMapWin32(CImage32& target, const CImage32& texture, const CTexMapPolygon& polygon, const CTexMapInfo& info)
+{
+    if (polygon.GetCount() < 3)
+        return false;
+    int y0, y1;
+    if (!RowRange(target, polygon, y0, y1))
+        return true;
+    CTexMapEdges edges;
+    BuildRing(polygon, edges);
+    const int mode = NormalisedMode(info.sampling);
+    const int width = target.Width();
+
+    for (int y = y0; y <= y1; ++y) {
+        TCrossing c[2];
+        int found = 0;
+        for (int i = 0; i < edges.GetCount() && found < 2; ++i)
+            if (edges.CrossAt(i, y + 0.5, c[found].x, c[found].u, c[found].v))
+                ++found;
+        if (found < 2 || c[0].x == c[1].x)
+            continue;
+        if (c[1].x < c[0].x)
+            std::swap(c[0], c[1]);
+        double xL = c[0].x, uL = c[0].u, vL = c[0].v;
+        double xR = c[1].x;
+        const double du = (c[1].u - uL) / (xR - xL);
+        const double dv = (c[1].v - vL) / (xR - xL);
+        if (IsSteep(du, dv))
+            continue;
+        if (xL < 0) {
+            uL += -xL * du;
+            vL += -xL * dv;
+            xL = 0;
+        }
+        if (xR > width)
+            xR = width;
+        if (!(xL < width) || !(xR > 0))
+            continue;
+        const double d = 0.5 - (xL - std::trunc(xL));
+        uL += d * du;
+        vL += d * dv;
+        DrawSpan(target, texture, info, mode, false, y, int(xL), int(xR), uL, vL, du, dv);
+    }
+    return true;
+}
+
+bool TexMap2Win32(CImage32& target, const CImage32& texture, const CTexMapPolygon& polygon, const CTexMapInfo& info)
+{
+    if (polygon.GetCount() < 3)
+        return false;
+    int y0, y1;
+    if (!RowRange(target, polygon, y0, y1))
+        return true;
+    CTexMapEdges edges;
+    BuildRing(polygon, edges);
+    const int mode = NormalisedMode(info.sampling);
+    const bool wrap = info.wrap != 0 && mode != 2;
+    const int width = target.Width();
+
+    for (int y = y0; y <= y1; ++y) {
+        TCrossing c[2];
+        int found = 0;
+        for (int i = 0; i < edges.GetCount() && found < 2; ++i) {
+            TCrossing t;
+            if (!edges.CrossAtExact(i, y + 0.5, t.x, t.u, t.v))
+                continue;
+            // A vertex on the line is met by both of its edges.
+            if (found == 1 && t.x == c[0].x)
+                continue;
+            c[found++] = t;
+        }
+        if (found < 2 || c[0].x == c[1].x)
+            continue;
+        if (c[1].x < c[0].x)
+            std::swap(c[0], c[1]);
+        double xL = c[0].x, uL = c[0].u, vL = c[0].v;
+        double xR = c[1].x;
+        if ((xL <= 0 && xR <= 0) || (xL >= width && xR >= width))
+            continue;
+        const double du = (c[1].u - uL) / (xR - xL);
+        const double dv = (c[1].v - vL) / (xR - xL);
+        if (IsSteep(du, dv))
+            continue;
+        if (xL < 0) {
+            uL += -xL * du;
+            vL += -xL * dv;
+            xL = 0;
+        }
+        if (xR > width)
+            xR = width;
+        const double fl = xL - std::trunc(xL);
+        const int first = int(xL) + (fl > 0.5 ? 1 : 0);
+        const int end = int(xR) + (xR - std::trunc(xR) >= 0.5 ? 1 : 0);
+        const double d = fl <= 0.5 ? 0.5 - fl : 1.5 - fl;
+        uL += d * du;
+        vL += d * dv;
+        DrawSpan(target, texture, info, mode, wrap, y, first, end, uL, vL, du, dv);
+    }
+    return true;
+}
+
+} // namespace reru
