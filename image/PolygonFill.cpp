@@ -3,83 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "image/BlendModes.h"
 #include "image/Geometry.h"
 #include "image/Image8.h"
 #include "image/ImageTile.h"
+#include "image/SpanFill.h"
 
 namespace reru {
 
 namespace {
 
 constexpr int kBandRows = 16;
-
-double Frac(double x) { return x - std::trunc(x); }
-
-// A span with fractional ends painted into a coverage row at full strength:
-// the end pixels get the covered part of the value.
-void CoverSpan(uint8_t* row, int width, double x0, double x1, uint8_t value, int& lo, int& hi)
-{
-    if (x1 < x0)
-        std::swap(x0, x1);
-    if (x1 < 0 || x0 >= width)
-        return;
-    x0 = std::max(x0, 0.0);
-    x1 = std::min(x1, double(width));
-    const int first = int(x0);
-    const int last = int(x1);
-    if (first == last) {
-        const int cov = int((Frac(x1) - Frac(x0)) * 255);
-        const uint8_t s = value;
-        BlendNormal8(row + first, &s, uint8_t(cov * 255 / 255));
-        lo = std::min(lo, first);
-        hi = std::max(hi, first);
-        return;
-    }
-    const int end = std::min(last, width - 1);
-    for (int i = first; i <= end; ++i) {
-        int g = 255;
-        if (i == first)
-            g = 255 - int(Frac(x0) * 255);
-        else if (i == last)
-            g = int(Frac(x1) * 255);
-        row[i] = g == 255 ? value : uint8_t(((255 - g) * row[i] + g * value) / 255);
-    }
-    lo = std::min(lo, first);
-    hi = std::max(hi, end);
-}
-
-// The same onto a 32-bit row with a colour and an opacity.
-void BlendSpanExact(uint32_t* row, int width, double x0, double x1, uint32_t colour, uint8_t o)
-{
-    if (x1 < x0)
-        std::swap(x0, x1);
-    if (x1 < 0 || x0 >= width)
-        return;
-    x0 = std::max(x0, 0.0);
-    x1 = std::min(x1, double(width));
-    const int first = int(x0);
-    const int last = int(x1);
-    const uint8_t s[4] = {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), uint8_t(colour >> 24)};
-    if (first == last) {
-        const int cov = int((Frac(x1) - Frac(x0)) * 255);
-        BlendNormalAlpha(reinterpret_cast<uint8_t*>(row + first), s, uint8_t(o * cov / 255));
-        return;
-    }
-    const int end = std::min(last, width - 1);
-    for (int i = first; i <= end; ++i) {
-        int g = o;
-        if (i == first)
-            g = o * (255 - int(Frac(x0) * 255)) / 255;
-        else if (i == last)
-            g = o * int(Frac(x1) * 255) / 255;
-        uint8_t* d = reinterpret_cast<uint8_t*>(row + i);
-        if (d[3] == 255)
-            BlendNormal(d, s, uint8_t(g));
-        else
-            BlendNormalAlpha(d, s, uint8_t(g));
-    }
-}
 
 // trunc(x + 0.5) of a span end already kept near the row, so it cannot
 // overflow.
@@ -134,6 +67,8 @@ void PaintRowMultiSample(CImage32& image, CRowScanner& scan, CImage8& coverage, 
                          uint8_t opacity, CFillPolygonInfo& info, int y)
 {
     const int width = image.Width();
+    TFillInfo8 cover; // full strength: the opacity is the covered value
+    cover.value = opacity;
     bool any = false;
     double left = 0, right = 0;
     int lo = width, hi = -1; // coverage columns written
@@ -156,7 +91,8 @@ void PaintRowMultiSample(CImage32& image, CRowScanner& scan, CImage8& coverage, 
                 right = std::max(right, r);
             }
             if (info.exactEnds) {
-                CoverSpan(row, width, l, r, opacity, lo, hi);
+                // Stays within the crossings, so inside the columns gathered below.
+                FillSpanAA8(cover, row, width, l, r);
                 continue;
             }
             const int h = std::max(RoundEnd(std::max(l, -2.0)), 0);
@@ -212,14 +148,16 @@ void PaintRow(CImage32& image, CRowScanner& scan, uint32_t colour, uint8_t opaci
         l = std::max(l, 0.0);
         r = std::min(r, double(width));
         if (info.exactEnds) {
-            BlendSpanExact(dst, width, l, r, colour, opacity);
+            TFillInfo32 f;
+            f.opacity = opacity;
+            f.color = colour;
+            FillSpanAA32(f, dst, width, l, r);
         } else {
             const int s = RoundEnd(l);
             int len = RoundEnd(r) - s;
             if (len > 0)
                 --len;
-            for (int x = s; x <= std::min(s + len, width - 1); ++x)
-                BlendPixelOver32(dst + x, colour, opacity);
+            image.DrawHLine(s, s + len, y, colour, opacity);
         }
         info.bounds.AddPoint(int(std::floor(l)), y);
         info.bounds.AddPoint(int(std::ceil(r)), y);

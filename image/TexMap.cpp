@@ -4,12 +4,6 @@ namespace reru {
 
 namespace {
 constexpr double kScanOffset = 0.00123456789;
-
-void BlendInto(CImage32& target, int x, int y, uint32_t colour, uint8_t opacity)
-{
-    if (uint32_t* p = target.PixelAt(x, y))
-        BlendPixelOver32(p, colour, opacity);
-}
 } // namespace
 
 bool CTexMapPolygon::Add(double x, double y, double u, double v)
@@ -68,18 +62,18 @@ bool CTexMapEdges::CrossAtExact(int i, double y, double& x, double& u, double& v
 
 void TexPlotBlend32(CImage32& target, int x, int y, uint32_t texel, const CTexMapInfo& info)
 {
-    BlendInto(target, x, y, texel, info.opacity);
+    target.BlendPixel(x, y, texel, info.opacity);
 }
 
 void TexPlotAlpha32(CImage32& target, int x, int y, uint32_t texel, const CTexMapInfo& info)
 {
-    BlendInto(target, x, y, (info.color & 0x00FFFFFFu) | ((texel & 0xFFu) << 24), info.opacity);
+    target.BlendPixel(x, y, (info.color & 0x00FFFFFFu) | ((texel & 0xFFu) << 24), info.opacity);
 }
 
 void TexPlotBit32(CImage32& target, int x, int y, uint32_t texel, const CTexMapInfo& info)
 {
     const uint32_t alpha = (texel & 1u) ? 0xFF000000u : 0u;
-    BlendInto(target, x, y, (info.color & 0x00FFFFFFu) | alpha, info.opacity);
+    target.BlendPixel(x, y, (info.color & 0x00FFFFFFu) | alpha, info.opacity);
 }
 
 void TexPlotBlendTile32(CImageTile32& target, int x, int y, uint32_t texel, const CTexMapInfo& info)
