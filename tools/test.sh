@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup-debian.sh
 build=${TV_BUILD_DIR:-build}
+# Lets clones in other folders (CI) reuse the compiler cache.
+export CCACHE_BASEDIR="$PWD"
 jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja
 cmake --build "$build" -j "$jobs"
