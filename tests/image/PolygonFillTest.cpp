@@ -89,6 +89,9 @@ TEST(FillPolygonWin32, MultiSampledRowsAverageTheirSubLines)
     EXPECT_EQ(view.GetPixel(5, 1), 0xFF00FF00u);
     EXPECT_EQ(view.GetPixel(5, 2), 0x7F00FF00u); // 127 of 255
     EXPECT_EQ(view.GetPixel(5, 3), 0u);
+    // Row 3 is scanned but has no span: even its first pixel stays untouched,
+    // not blended at opacity 0 (which would give it the colour at alpha 0).
+    EXPECT_EQ(view.GetPixel(0, 3), 0u);
     EXPECT_EQ(view.GetPixel(11, 1), 0u);
 
     // Higher quality: the same area fills the same full rows.
