@@ -1,4 +1,6 @@
 #include "image/ImageTile.h"
+#include "image/ImageTileCopy.h"
+#include "image/ImageTileOps.h"
 
 namespace reru {
 

@@ -27,6 +27,8 @@
 #include "image/Image8.h"
 #include "image/ImageBase.h"
 #include "image/PixelFormats.h"
+#include "image/Rect.h"
+#include "image/TileRowKernels.h"
 
 namespace reru {
 
@@ -265,6 +267,86 @@ public:
     // nothing. True when some tile was written.
     bool WriteLineFrom(const Pixel* buffer, int x, int y, int w);
     bool WriteLine(int x, int y, int w) { return WriteLineFrom(sharedLine_, x, y, w); }
+
+    // True when some tile under [x, x + w) of row y has content.
+    bool HasLine(int x, int y, int w) const;
+
+    // --- Pixel access for pixel loops (ImageTileOps.h) -----------------------
+
+    static constexpr bool kIs1 = std::is_same_v<TBpp, TBpp1>;
+    static constexpr bool kIs8 = std::is_same_v<TBpp, TBpp8>;
+    static constexpr bool kIs32 = std::is_same_v<TBpp, TBpp32>;
+    static constexpr bool kHasBlt = kIs1 || kIs8 || kIs32;
+
+    // The tile under (x, y) and its fill value; null and fill 0 outside.
+    TImage* GetTileAtPixel(int x, int y, Pixel& fill) const;
+    // Address of the pixel (1-bit: of the byte that holds it), creating its
+    // tile; null outside the image or when the tile cannot be had.
+    Pixel* PixelAddress(int x, int y);
+    // The same without creating anything: null where the tile has no pixels.
+    Pixel* PeekPixelAddress(int x, int y, Pixel& fill) const;
+
+    // The byte holding pixel (x, y): a tile without pixels reads 0xFF for a
+    // set fill, 0 otherwise.
+    uint8_t GetByte(int x, int y) const requires kIs1;
+    // A zero byte aimed at a tile without pixels stores nothing.
+    void SetByte(int x, int y, uint8_t byte) requires kIs1;
+
+    // Mean of the 2 x 2 block at (x, y) inside its tile; 0 where the block
+    // would leave the tile, the fill value for a tile without pixels.
+    Pixel GetAverage2x2(int x, int y) const requires(kIs8 || kIs32);
+    // True when some pixel of the image has an alpha below 255.
+    bool HasTransparency() const requires kIs32;
+    // Materialises every tile and applies the plain image's pixel operation;
+    // false when some tile could not be created.
+    bool ApplyOp(int op, uint32_t value) requires kIs32;
+
+    // --- Rectangles and blits ----------------------------------------------
+
+    using FillRecord = typename TTileRowKernels<TBpp>::FillRecord;
+    using DrawRecord = typename TTileRowKernels<TBpp>::DrawRecord;
+
+    // Row by row through the shared row: a fill of the fill value over empty
+    // tiles creates nothing. False when clipping leaves nothing.
+    bool FillRectEx(const FillRecord& f, int x, int y, int w, int h);
+    bool FillRect(int x, int y, int w, int h, Pixel value);
+
+    // Blits from another tiled image of the same depth. Source rows without
+    // tiles are skipped under the modes that need a source. False when
+    // clipping leaves nothing or the source is this image (both would share
+    // one row buffer).
+    bool BltExRect(const DrawRecord& m, int dx, int dy, const CImageTile& src, int sx, int sy, int w, int h)
+        requires kHasBlt;
+    bool BltEx(const DrawRecord& m, int dx, int dy, const CImageTile& src) requires kHasBlt;
+    bool Blt(int dx, int dy, const CImageTile& src) requires kHasBlt;
+
+    // Becomes a copy of a plain image; only segments with content get tiles.
+    // False when the image cannot take the size.
+    bool CopyFromImage(const TImage& img) requires kHasBlt;
+    // Blits a plain 1-bit image through the worker row of the record's slot
+    // (slot 0 for -1) and grows the record's dirty rectangle.
+    bool BltImage(TDrawMode1& m, int x, int y, const CImage1& img, int sx, int sy, int w, int h) requires kIs1;
+    bool BltImage(int x, int y, const CImage1& img) requires kIs1;
+
+    // --- Tiles and copies (ImageTileCopy.h) -------------------------------
+
+    // Copies the source tile's pixels (when it has any) and fill value. A tile
+    // here that has pixels keeps them when the source tile has none. False
+    // when a needed tile could not be created.
+    bool CopyTile(int col, int row, const CImageTile& src, int srcCol, int srcRow);
+    // Clears, then places the source's tiles at a whole-tile offset of
+    // (x / 128, y / 128); tiles that land off the grid are dropped.
+    bool CopyTilesFrom(int x, int y, const CImageTile& src);
+    // Becomes a copy of another tiled image.
+    bool Copy(const CImageTile& src);
+
+    bool AnyTile() const;
+    // Some tile has pixels or a fill value other than 0.
+    bool HasContent() const;
+    // Union of the squares of the tiles with content, not clipped to the image.
+    NRECT TileBounds() const;
+    // Bounding box of the non-zero pixels; empty when there are none.
+    NRECT ContentBounds() const requires kIs8;
 
 private:
     static constexpr Pixel kDefaultFill = 0;

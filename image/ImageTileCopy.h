@@ -1,0 +1,145 @@
+#pragma once
+
+// Definitions of the tiled image's tile copies and content bounds. Only
+// ImageTile.cpp includes this, where the instances are made.
+
+#include <algorithm>
+#include <cstring>
+
+#include "image/ImageTile.h"
+
+namespace reru {
+
+#define RERU_TILE_TEMPLATE template <class TImage, int TileSize, class TBpp, class TBpp2>
+#define RERU_TILE CImageTile<TImage, TileSize, TBpp, TBpp2>
+
+RERU_TILE_TEMPLATE
+bool RERU_TILE::CopyTile(int col, int row, const CImageTile& src, int srcCol, int srcRow)
+{
+    Pixel fill;
+    const TImage* from = src.GetTileOrFill(srcCol, srcRow, fill);
+    const int i = TileIndex(col, row);
+    bool ok = true;
+    if (from && i >= 0) {
+        TImage* to = CreateTile(col, row);
+        if (to)
+            std::memcpy(to->Pixels(), from->Pixels(), size_t(kSegmentBytes) * TileSize);
+        else
+            ok = false;
+    }
+    if (i >= 0)
+        fills_[i] = fill;
+    return ok;
+}
+
+RERU_TILE_TEMPLATE
+bool RERU_TILE::CopyTilesFrom(int x, int y, const CImageTile& src)
+{
+    if (&src == this)
+        return false;
+    Clear();
+    bool ok = true;
+    const int col0 = x / TileSize, row0 = y / TileSize;
+    for (int i = 0; i < src.rows_; ++i)
+        for (int j = 0; j < src.cols_; ++j)
+            if (IsTileInGrid(col0 + j, row0 + i))
+                ok = CopyTile(col0 + j, row0 + i, src, j, i) && ok;
+    return ok;
+}
+
+RERU_TILE_TEMPLATE
+bool RERU_TILE::Copy(const CImageTile& src)
+{
+    // Resizing empties this image, which would be the source too.
+    if (&src == this)
+        return true;
+    if (!Resize(src.width_, src.height_))
+        return false;
+    Clear();
+    bool ok = true;
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < cols_; ++c)
+            ok = CopyTile(c, r, src, c, r) && ok;
+    return ok;
+}
+
+RERU_TILE_TEMPLATE
+bool RERU_TILE::AnyTile() const
+{
+    for (int i = 0; i < count_; ++i)
+        if (tiles_[i])
+            return true;
+    return false;
+}
+
+RERU_TILE_TEMPLATE
+bool RERU_TILE::HasContent() const
+{
+    for (int i = 0; i < count_; ++i)
+        if (tiles_[i] || fills_[i] != kDefaultFill)
+            return true;
+    return false;
+}
+
+RERU_TILE_TEMPLATE
+NRECT RERU_TILE::TileBounds() const
+{
+    NRECT b;
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < cols_; ++c) {
+            const int i = c + r * cols_;
+            if (tiles_[i] || fills_[i] != kDefaultFill)
+                b.Union(NRECT(c * TileSize, r * TileSize, TileSize, TileSize));
+        }
+    return b;
+}
+
+RERU_TILE_TEMPLATE
+NRECT RERU_TILE::ContentBounds() const requires kIs8
+{
+    // One pass over the tiles: a tile without pixels and with a non-zero fill
+    // covers its whole square inside the image; a tile with pixels adds its
+    // non-zero pixels inside the image.
+    int left = width_, top = height_, right = -1, bottom = -1;
+    for (int r = 0; r < rows_; ++r) {
+        const int y0 = r * TileSize, h = std::min(TileSize, height_ - y0);
+        for (int c = 0; c < cols_; ++c) {
+            const int i = c + r * cols_;
+            const int x0 = c * TileSize, w = std::min(TileSize, width_ - x0);
+            const TImage* tile = tiles_[i];
+            if (!tile) {
+                if (fills_[i] != kDefaultFill) {
+                    left = std::min(left, x0);
+                    top = std::min(top, y0);
+                    right = std::max(right, x0 + w - 1);
+                    bottom = std::max(bottom, y0 + h - 1);
+                }
+                continue;
+            }
+            for (int y = 0; y < h; ++y) {
+                const uint8_t* p = tile->PixelAtUnchecked(0, y);
+                int first = -1, last = -1;
+                for (int x = 0; x < w; ++x)
+                    if (p[x]) {
+                        if (first < 0)
+                            first = x;
+                        last = x;
+                    }
+                if (first < 0)
+                    continue;
+                left = std::min(left, x0 + first);
+                right = std::max(right, x0 + last);
+                top = std::min(top, y0 + y);
+                bottom = std::max(bottom, y0 + y);
+            }
+        }
+    }
+    if (right < 0)
+        return NRECT();
+    return NRECT(left, top, right - left + 1, bottom - top + 1);
+}
+
+#undef RERU_TILE
+#undef RERU_TILE_TEMPLATE
+
+} // namespace reru
