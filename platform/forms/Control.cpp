@@ -77,10 +77,15 @@ void TControl::SetParent(TControl* parent) {
 }
 
 TForm* TControl::ParentForm() const {
-  const TControl* c = this;
-  while (c != nullptr) {
+  for (const TControl* c = this; c != nullptr; c = c->parent_) {
     if (auto* f = dynamic_cast<const TForm*>(c)) return const_cast<TForm*>(f);
-    c = c->parent_;
+  }
+  // Pages of a page control hang in their tab window, not under a parent control; the
+  // windows still lead to the form.
+  for (QWidget* w = Widget(); w != nullptr; w = w->parentWidget()) {
+    if (auto* b = dynamic_cast<Binding*>(w)) {
+      if (auto* f = dynamic_cast<TForm*>(b->Owner())) return f;
+    }
   }
   return nullptr;
 }

@@ -1,9 +1,11 @@
 #include "platform/forms/FormsQt.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPalette>
 
+#include "image/Image32.h"
 #include "platform/qt/KeyMap.h"
 
 namespace forms_qt {
@@ -42,6 +44,13 @@ QColor ColorToQt(TColor color) {
 
 std::uint16_t KeyFromEvent(const QKeyEvent* event) {
   return plat::VirtualKeyFromQt(event->key(), (event->modifiers() & Qt::KeypadModifier) != 0);
+}
+
+QImage ImageFromPicture(const reru::CImage32& picture) {
+  if (picture.Pixels() == nullptr || picture.Width() < 1 || picture.Height() < 1) return {};
+  const QImage view(reinterpret_cast<const uchar*>(picture.Pixels()), picture.Width(),
+                    picture.Height(), picture.Stride(), QImage::Format_ARGB32);
+  return view.copy();
 }
 
 bool IsKeyTarget(const QWidget* widget) {

@@ -11,6 +11,11 @@
 
 #include "platform/forms/Control.h"
 
+class QImage;
+namespace reru {
+class CImage32;
+}
+
 namespace forms_qt {
 
 inline QString ToQ(const UnicodeString& s) { return QString::fromStdWString(s); }
@@ -50,6 +55,10 @@ class Bound : public W, public Binding {
     return W::event(e);
   }
 };
+
+// A copy of a 32-bit picture (B, G, R, A bytes, straight alpha); null for a picture without
+// pixels.
+QImage ImageFromPicture(const reru::CImage32& picture);
 
 // Whether a widget is the first to receive a key event: the focus widget of its window, or
 // the window when nothing in it has focus. Keys nobody takes travel on to the parents, which

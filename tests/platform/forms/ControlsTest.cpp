@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "image/Image32.h"
+#include "platform/forms/Buttons.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/ListCtrls.h"
+#include "platform/forms/StdCtrls.h"
+#include "tests/platform/forms/FormsTestApp.h"
+
+namespace {
+
+// Clicks the button the way the user does, through its window.
+void UserClick(TControl* c) { static_cast<QAbstractButton*>(c->Widget())->click(); }
+
+TEST(SpeedButtons, AGroupKeepsOneButtonDown) {
+  FormsApp();
+  TForm form(nullptr);
+  TSpeedButton* b[3];
+  int clicks = 0;
+  for (auto*& button : b) {
+    button = new TSpeedButton(&form);
+    button->SetParent(&form);
+    button->GroupIndex = 1;
+    button->OnClick = [&](TObject*) { ++clicks; };
+  }
+  auto* loose = new TSpeedButton(&form);
+  loose->SetParent(&form);
+
+  UserClick(b[0]);
+  EXPECT_TRUE(b[0]->Down());
+  UserClick(b[2]);
+  EXPECT_FALSE(b[0]->Down());
+  EXPECT_TRUE(b[2]->Down());
+  EXPECT_TRUE(static_cast<QToolButton*>(b[2]->Widget())->isChecked());
+  EXPECT_FALSE(static_cast<QToolButton*>(b[0]->Widget())->isChecked());
+  // Pressing the down button keeps it down unless the group allows all up.
+  UserClick(b[2]);
+  EXPECT_TRUE(b[2]->Down());
+  for (auto* button : b) button->AllowAllUp = true;
+  UserClick(b[2]);
+  EXPECT_FALSE(b[2]->Down());
+  EXPECT_EQ(clicks, 4);
+
+  // Setting Down from code keeps the group consistent without a click.
+  b[1]->SetDown(true);
+  b[0]->SetDown(true);
+  EXPECT_FALSE(b[1]->Down());
+  EXPECT_EQ(clicks, 4);
+  // A button outside any group springs back.
+  UserClick(loose);
+  EXPECT_FALSE(loose->Down());
+  EXPECT_FALSE(static_cast<QToolButton*>(loose->Widget())->isChecked());
+}
+
+TEST(RadioGroup, ItemIndexFollowsTheButtons) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* group = new TRadioGroup(&form);
+  group->SetParent(&form);
+  group->SetCaption(L"&Mode");
+  group->SetItems({L"Normal", L"Multiply", L"Screen"});
+  std::vector<int> seen;
+  group->OnClick = [&](TObject*) { seen.push_back(group->ItemIndex()); };
+  EXPECT_EQ(group->ItemIndex(), -1);
+  const auto buttons = group->Widget()->findChildren<QAbstractButton*>();
+  ASSERT_EQ(buttons.size(), 3);
+  buttons[1]->click();
+  group->SetItemIndex(2);
+  group->SetItemIndex(2);   // no change, no click
+  group->SetItemIndex(7);   // out of range: nothing checked
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, -1}));
+  for (QAbstractButton* b : buttons) EXPECT_FALSE(b->isChecked());
+  // Replacing the items keeps a still valid index.
+  group->SetItemIndex(1);
+  group->SetItems({L"A", L"B"});
+  EXPECT_EQ(group->ItemIndex(), 1);
+  group->SetItems({L"A"});
+  EXPECT_EQ(group->ItemIndex(), -1);
+}
+
+TEST(ScrollBar, RangeCountsThePage) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* bar = new TScrollBar(&form, sbVertical);
+  bar->SetParent(&form);
+  int changes = 0;
+  bar->OnChange = [&](TObject*) { ++changes; };
+  bar->SetParams(50, 0, 999, 100);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(bar->Min(), 0);
+  EXPECT_EQ(bar->Max(), 999);
+  EXPECT_EQ(bar->PageSize(), 100);
+  EXPECT_EQ(static_cast<QScrollBar*>(bar->Widget())->maximum(), 900);
+  bar->SetPosition(5000);
+  EXPECT_EQ(bar->Position(), 900);
+  EXPECT_EQ(changes, 1);
+  // A page larger than the range is cut to it, and a reversed range to one position.
+  bar->SetParams(0, 0, 9, 100);
+  EXPECT_EQ(bar->PageSize(), 10);
+  bar->SetParams(3, 10, 5, 1);
+  EXPECT_EQ(bar->Min(), 10);
+  EXPECT_EQ(bar->Position(), 10);
+}
+
+TEST(UpDown, StepsWithinItsRangeAndShowsThePosition) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  auto* ud = new TUpDown(&form);
+  ud->SetParent(&form);
+  ud->Min = 1;
+  ud->Max = 10;
+  ud->Increment = 4;
+  ud->SetAssociate(edit);
+  EXPECT_EQ(ud->Position(), 1);
+  EXPECT_EQ(edit->Text(), L"1");
+  int changes = 0;
+  ud->OnChangePosition = [&](TObject*) { ++changes; };
+  ud->StepUp();
+  ud->StepUp();
+  ud->StepUp();  // 9 + 4 stops at 10
+  EXPECT_EQ(ud->Position(), 10);
+  ud->StepUp();  // already at the top: nothing changes
+  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(edit->Text(), L"10");
+  ud->SetPosition(-50);
+  EXPECT_EQ(ud->Position(), 1);
+}
+
+TEST(PageControl, SheetsHoldTheirControlsAndReportTheActivePage) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* pages = new TPageControl(&form);
+  pages->SetParent(&form);
+  auto* first = new TTabSheet(&form);
+  first->SetCaption(L"&Brush");
+  first->SetPageControl(pages);
+  auto* second = new TTabSheet(&form);
+  second->SetPageControl(pages);
+  second->SetCaption(L"Eraser");
+  auto* ok = new TButton(&form);
+  ok->SetParent(second);
+  ok->ModalResult = mrOk;
+  EXPECT_EQ(pages->PageCount(), 2);
+  EXPECT_EQ(pages->Pages(1), second);
+  EXPECT_EQ(pages->ActivePage(), first);
+  int changes = 0;
+  pages->OnChange = [&](TObject*) { ++changes; };
+  pages->SetActivePageIndex(1);
+  pages->SetActivePageIndex(5);
+  EXPECT_EQ(pages->ActivePage(), second);
+  EXPECT_EQ(changes, 0);
+  // A button on a sheet still finds its form and ends the modal loop.
+  EXPECT_EQ(ok->ParentForm(), &form);
+  QTimer::singleShot(0, [&] { UserClick(ok); });
+  EXPECT_EQ(form.ShowModal(), mrOk);
+}
+
+TEST(Images, PicturesAreCopiedIntoTheControl) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* image = new TImage(&form);
+  image->SetParent(&form);
+  reru::CImage32 picture(3, 2);
+  picture.Fill(0xFF102030u);
+  picture.SetPixel(2, 1, 0x80FFFFFFu);
+  image->SetPicture(picture);
+  picture.Fill(0);  // the control keeps its own copy
+  const QImage shown = static_cast<QLabel*>(image->Widget())->pixmap().toImage().convertToFormat(
+      QImage::Format_ARGB32);
+  ASSERT_EQ(shown.size(), QSize(3, 2));
+  EXPECT_EQ(shown.pixel(0, 0), 0xFF102030u);
+  EXPECT_EQ(qAlpha(shown.pixel(2, 1)), 0x80);
+
+  auto* glyphButton = new TBitBtn(&form);
+  glyphButton->SetParent(&form);
+  glyphButton->SetGlyph(picture);
+  EXPECT_FALSE(static_cast<QAbstractButton*>(glyphButton->Widget())->icon().isNull());
+}
+
+}  // namespace
