@@ -107,6 +107,16 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 int TControl::ClientWidth() const { return ClientWidget() ? ClientWidget()->width() : 0; }
 int TControl::ClientHeight() const { return ClientWidget() ? ClientWidget()->height() : 0; }
 
+void TControl::SetClientSize(int width, int height) {
+  QWidget* outer = Widget();
+  QWidget* client = ClientWidget();
+  if (outer == nullptr || client == nullptr) return;
+  // Whatever surrounds the client now (menu bar, frame) stays as it is.
+  const int extraW = outer == client ? 0 : std::max(0, outer->width() - client->width());
+  const int extraH = outer == client ? 0 : std::max(0, outer->height() - client->height());
+  SetBounds(Left(), Top(), std::max(0, width) + extraW, std::max(0, height) + extraH);
+}
+
 bool TControl::Visible() const { return Widget() != nullptr && !Widget()->isHidden(); }
 void TControl::SetVisible(bool visible) {
   visible_ = visible;

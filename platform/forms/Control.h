@@ -35,6 +35,9 @@ class TControl : public TComponent {
   TRect BoundsRect() const { return {Left(), Top(), Left() + Width(), Top() + Height()}; }
   int ClientWidth() const;
   int ClientHeight() const;
+  // Sizes the control so that its client area gets this size (a form's menu bar and frame
+  // come on top).
+  void SetClientSize(int width, int height);
 
   bool Visible() const;
   virtual void SetVisible(bool visible);

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 
 #include "platform/forms/FormsQt.h"
 
@@ -13,6 +14,11 @@ namespace {
 
 TFileDialogScript& FileScript() {
   static TFileDialogScript script;
+  return script;
+}
+
+TFontDialogScript& FontScript() {
+  static TFontDialogScript script;
   return script;
 }
 
@@ -125,5 +131,23 @@ bool TColorDialog::Execute() {
   const QColor chosen = QColorDialog::getColor(ColorToQt(Color), QApplication::activeWindow());
   if (!chosen.isValid()) return false;
   Color = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+  return true;
+}
+
+void SetFontDialogScript(TFontDialogScript script) { FontScript() = std::move(script); }
+
+bool TFontDialog::Execute() {
+  if (FontScript()) return FontScript()(Font);
+  if (QApplication::instance() == nullptr) return false;
+  QFont initial(ToQ(Font.Name), Font.Size);
+  initial.setBold(Font.Bold);
+  initial.setItalic(Font.Italic);
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, initial, QApplication::activeWindow());
+  if (!ok) return false;
+  Font.Name = FromQ(chosen.family());
+  Font.Size = chosen.pointSize() > 0 ? chosen.pointSize() : Font.Size;
+  Font.Bold = chosen.bold();
+  Font.Italic = chosen.italic();
   return true;
 }

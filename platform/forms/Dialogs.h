@@ -69,3 +69,21 @@ class TColorDialog : public TComponent {
   TColor Color = clBlack;
   bool Execute();
 };
+
+struct TFontChoice {
+  UnicodeString Name = L"MS UI Gothic";
+  int Size = 9;  // points
+  bool Bold = false;
+  bool Italic = false;
+};
+
+using TFontDialogScript = std::function<bool(TFontChoice& font)>;
+void SetFontDialogScript(TFontDialogScript script);
+
+class TFontDialog : public TComponent {
+ public:
+  explicit TFontDialog(TComponent* AOwner) : TComponent(AOwner) {}
+  TFontChoice Font;
+  // True when the user chose; Font then holds the choice.
+  bool Execute();
+};

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/Monitors.h"
+#include "platform/forms/Form.h"
 
 TScreen* Screen = nullptr;
 
@@ -89,6 +90,13 @@ QCursor TScreen::QtCursor(TCursor cursor) {
   }
   auto it = CursorTable().find(cursor);
   return it != CursorTable().end() ? it->second : QCursor(Qt::ArrowCursor);
+}
+
+TForm* TScreen::ActiveForm() const {
+  for (TForm* f : TForm::AllForms()) {
+    if (f->FormStyle() != fsMDIChild && f->Active()) return f;
+  }
+  return nullptr;
 }
 
 int TScreen::MonitorCount() const { return static_cast<int>(plat::Monitors().size()); }

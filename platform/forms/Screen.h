@@ -7,6 +7,7 @@
 #include "platform/forms/Types.h"
 
 class QCursor;
+class TForm;
 
 class TScreen {
  public:
@@ -31,6 +32,9 @@ class TScreen {
   TRect MonitorWorkArea(int index) const;
   int Width() const;
   int Height() const;
+
+  // The form whose window is active, or null.
+  TForm* ActiveForm() const;
 
   // The cursor for a standard cursor or a slot (the arrow for an empty slot).
   static QCursor QtCursor(TCursor cursor);

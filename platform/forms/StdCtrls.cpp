@@ -23,7 +23,23 @@ W* Q(const TControl* c) {
 TLabel::TLabel(TComponent* AOwner) : TControl(AOwner) {
   AttachWidget(new Bound<QLabel>(this));
 }
-void TLabel::CaptionChanged() { Q<QLabel>(this)->setText(MenuText(Caption())); }
+void TLabel::CaptionChanged() {
+  // A label has no key of its own: its "&" marks vanish and "&&" shows one ampersand.
+  QString text;
+  const QString caption = ToQ(Caption());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&') {
+      if (i + 1 < caption.size() && caption[i + 1] == '&') {
+        text += '&';
+        ++i;
+      }
+      continue;
+    }
+    text += caption[i];
+  }
+  Q<QLabel>(this)->setText(text);
+  if (AutoSize) Q<QLabel>(this)->adjustSize();
+}
 
 TButton::TButton(TComponent* AOwner) : TControl(AOwner) {
   auto* w = new Bound<QPushButton>(this);

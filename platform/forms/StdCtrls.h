@@ -10,6 +10,8 @@
 class TLabel : public TControl {
  public:
   explicit TLabel(TComponent* AOwner);
+  // The label takes the size of its text whenever the text changes.
+  bool AutoSize = true;
 
  protected:
   void CaptionChanged() override;

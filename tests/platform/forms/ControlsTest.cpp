@@ -187,3 +187,54 @@ TEST(Images, PicturesAreCopiedIntoTheControl) {
 }
 
 }  // namespace
+
+#include <QLabel>
+
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Menus.h"
+
+namespace {
+
+TEST(Sizes, ClientSizeLeavesRoomForTheMenuAndLabelsFitTheirText) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* menu = new TMainMenu(&form);
+  auto* item = new TMenuItem(&form);
+  item->SetCaption(L"&File");
+  menu->Items()->Add(item);
+  form.SetMenu(menu);
+  form.Show();
+  form.SetClientSize(320, 240);
+  Pump();
+  EXPECT_EQ(form.ClientWidth(), 320);
+  EXPECT_EQ(form.ClientHeight(), 240);
+
+  auto* label = new TLabel(&form);
+  label->SetParent(&form);
+  label->SetCaption(L"Size && &Opacity");
+  EXPECT_EQ(static_cast<QLabel*>(label->Widget())->text(), "Size & Opacity");
+  const int shortWidth = label->Width();
+  label->SetCaption(L"A much longer caption than before");
+  EXPECT_GT(label->Width(), shortWidth);
+}
+
+TEST(FontDialog, ScriptedChoice) {
+  FormsApp();
+  SetFontDialogScript([](TFontChoice& f) {
+    if (f.Size == 1) return false;
+    f.Name = L"IPAGothic";
+    f.Size = 12;
+    f.Bold = true;
+    return true;
+  });
+  TFontDialog dialog(nullptr);
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.Font.Name, L"IPAGothic");
+  EXPECT_EQ(dialog.Font.Size, 12);
+  EXPECT_TRUE(dialog.Font.Bold);
+  dialog.Font.Size = 1;
+  EXPECT_FALSE(dialog.Execute());
+  SetFontDialogScript(nullptr);
+}
+
+}  // namespace
