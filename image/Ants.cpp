@@ -7,6 +7,7 @@
 
 #include "image/Image32.h"
 #include "image/ImageViewWin32.h"
+#include "image/Rect.h"
 
 namespace reru {
 
@@ -151,27 +152,23 @@ void CAnts<TMask>::Build(const TMask& mask)
     const int64_t W = maskWidth_;
     const int64_t H = maskHeight_;
 
-    // The tiles with content (an image or a non-zero fill value).
-    int minCol = mask.TileCountX(), maxCol = -1, minRow = mask.TileCountY(), maxRow = -1;
-    for (int r = 0; r < mask.TileCountY(); ++r)
-        for (int c = 0; c < mask.TileCountX(); ++c)
-            if (mask.IsTileExist(c, r)) {
-                minCol = std::min(minCol, c);
-                maxCol = std::max(maxCol, c);
-                minRow = std::min(minRow, r);
-                maxRow = std::max(maxRow, r);
-            }
-    if (maxCol < 0)
+    // The squares of the tiles with content (an image or a non-zero fill).
+    const NRECT b = mask.TileBounds();
+    if (b.IsZero())
         return;
 
     constexpr int S = TMask::kTileSize;
+    const int firstCol = b.x / S;
+    const int firstRow = b.y / S;
     // One tile past the content on the right and below holds the edges that
     // close the last content tiles.
-    for (int r = minRow; r <= maxRow + 1; ++r) {
+    const int lastCol = firstCol + b.width / S;
+    const int lastRow = firstRow + b.height / S;
+    for (int r = firstRow; r <= lastRow; ++r) {
         const int64_t y0 = int64_t(r) * S;
         if (y0 > H)
             break;
-        for (int c = minCol; c <= maxCol + 1; ++c) {
+        for (int c = firstCol; c <= lastCol; ++c) {
             const int64_t x0 = int64_t(c) * S;
             if (x0 > W)
                 break;
