@@ -10,7 +10,6 @@
 #include "image/DrawMode.h"
 #include "image/FillInfo.h"
 #include "image/Image32.h"
-#include "image/ImageTile.h"
 #include "image/PixelValues.h"
 #include "image/SpanFill.h"
 #include "image/SpanKernels32.h"

@@ -1,6 +1,5 @@
 #include "image/BlendModes.h"
 #include "image/Image64.h"
-#include "image/ImageTile.h"
 
 namespace reru {
 

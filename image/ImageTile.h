@@ -32,52 +32,6 @@
 
 namespace reru {
 
-// Source-over of one colour into one 32-bit pixel with an opacity byte: the
-// per-pixel blend of the 32-bit images.
-inline void BlendPixelOver32(uint32_t* pixel, uint32_t colour, uint8_t opacity)
-{
-    uint8_t* d = reinterpret_cast<uint8_t*>(pixel);
-    const uint8_t ca = uint8_t(colour >> 24);
-    if (d[3] == 0) {
-        *pixel = colour;
-        if (opacity != 255)
-            d[3] = uint8_t((uint32_t(ca) * (opacity + 1u)) >> 8);
-        return;
-    }
-    if (ca == 255 && opacity == 255) {
-        *pixel = colour;
-        return;
-    }
-    const uint8_t s[4] = {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), ca};
-    if (d[3] == 255)
-        BlendNormal(d, s, opacity);
-    else
-        BlendNormalAlpha(d, s, opacity);
-}
-
-// The same for a 64-bit pixel with a 16-bit opacity.
-inline void BlendPixelOver64(uint64_t* pixel, uint64_t colour, uint16_t opacity)
-{
-    const uint32_t sa = Channel64(colour, 3);
-    const uint32_t da = Channel64(*pixel, 3);
-    if (sa == 0)
-        return;
-    if (da == 0) {
-        *pixel = colour;
-        if (opacity != 65535)
-            *pixel = (colour & 0x0000FFFFFFFFFFFFull) | (Div65535(uint64_t(opacity) * sa) << 48);
-        return;
-    }
-    if (sa == 65535 && opacity == 65535) {
-        *pixel = colour;
-        return;
-    }
-    if (da == 65535)
-        BlendNormal64(pixel, &colour, opacity);
-    else
-        BlendNormalAlpha64(pixel, &colour, opacity);
-}
-
 template <class TImage, int TileSize, class TBpp, class TBpp2>
 class CImageTile : public CImageBase {
 public:

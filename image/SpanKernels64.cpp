@@ -24,25 +24,6 @@ uint64_t Widen(uint32_t p)
     return out;
 }
 
-// Source-over of one 64-bit pixel onto a destination with alpha.
-void NormalOntoAlpha64(uint64_t* d, uint64_t s, uint16_t o)
-{
-    const uint32_t sa = Channel64(s, 3);
-    if (sa == 0)
-        return;
-    const uint32_t da = Channel64(*d, 3);
-    if (da == 0) {
-        *d = o == 65535 ? s : WithAlpha64(s, Div65535(uint64_t(o) * sa));
-        return;
-    }
-    if (sa == 65535 && o == 65535)
-        *d = s;
-    else if (da == 65535)
-        BlendNormal64(d, &s, o);
-    else
-        BlendNormalAlpha64(d, &s, o);
-}
-
 } // namespace
 
 void BltLine64(const TDrawMode64& m, const uint64_t* src, int sx, uint64_t* dst, int dx, int count)
@@ -62,7 +43,7 @@ void BltLine64(const TDrawMode64& m, const uint64_t* src, int sx, uint64_t* dst,
         break;
     case 39:
         for (int i = 0; i < count; ++i)
-            NormalOntoAlpha64(d + i, s[i], o);
+            BlendPixelOver64(d + i, s[i], o);
         break;
     default:
         break;
