@@ -6,18 +6,43 @@
 #include <vector>
 
 #include "image/BlendModes.h"
+#include "tests/image/ImageTestSupport.h"
 
 namespace reru {
 namespace {
 
 uint32_t AlphaOf(uint64_t p) { return Channel64(p, 3); }
 
+TEST(SpanKernels16, WideRecordsResetAllButTheDirtyRectangle)
+{
+    TDrawMode16 m16;
+    TDrawMode64 m64;
+    EXPECT_EQ(m16.rect, NRECT());
+    EXPECT_EQ(m64.rect, NRECT());
+    m16.mode = m64.mode = 39;
+    m16.opacity = m64.opacity = 7;
+    m16.value1 = 3;
+    m64.color = 9;
+    m16.slot = m64.slot = 2;
+    m16.rect = m64.rect = NRECT(1, 2, 3, 4);
+    m16.Reset();
+    m64.Reset();
+    EXPECT_EQ(m16.mode, 0);
+    EXPECT_EQ(m16.opacity, 65535);
+    EXPECT_EQ(m16.value1, 0);
+    EXPECT_EQ(m16.flag, 1);
+    EXPECT_EQ(m16.slot, -1);
+    EXPECT_EQ(m64.mode, 0);
+    EXPECT_EQ(m64.opacity, 65535);
+    EXPECT_EQ(m64.color, 0u);
+    EXPECT_EQ(m64.slot, -1);
+    EXPECT_EQ(m16.rect, NRECT(1, 2, 3, 4));
+    EXPECT_EQ(m64.rect, NRECT(1, 2, 3, 4));
+}
+
 TEST(SpanKernels16, CopyAndWidenOnlyInModeZero)
 {
     TDrawMode16 m;
-    EXPECT_EQ(m.opacity, 65535);
-    EXPECT_EQ(m.flag, 1);
-    EXPECT_EQ(m.slot, -1);
     const uint16_t src16[] = {1, 2, 3};
     const uint8_t src8[] = {255, 1, 0};
     std::vector<uint16_t> d(4, 9);
