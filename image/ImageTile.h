@@ -302,6 +302,17 @@ public:
     // Bounding box of the non-zero pixels; empty when there are none.
     NRECT ContentBounds() const requires kIs8;
 
+    // Paints pixels x0 .. x1 of row y (ends in either order, clipped to the
+    // row) through the shared row: source-over for colour, mixing for 8 bits,
+    // setting bit 0 of the value for 1 bit; FillHLineMax keeps the larger
+    // 8-bit value. False when nothing of the span lies in the image. Defined
+    // with the hard circles (HardCircle.cpp) for the 64-, 32-, 8- and 1-bit
+    // images.
+    bool FillHLine(int x0, int x1, int y, Pixel value, uint32_t opacity)
+        requires(!std::is_same_v<TBpp, TBpp16>);
+    bool FillHLineMax(int x0, int x1, int y, Pixel value, uint32_t opacity)
+        requires std::is_same_v<TBpp, TBpp8>;
+
 private:
     static constexpr Pixel kDefaultFill = 0;
 
