@@ -7,7 +7,9 @@ constexpr std::uint32_t kEmptyPage = 0xFFFFFFFF;
 
 TMDIChild::TMDIChild(TComponent* Owner) : TForm(Owner, fsMDIChild), FPicture(0, 0) {
   Name = L"MDIChild";
-  SetBounds(0, 0, 640, 480);
+  // Sized only: the frame places each new document window where it overlaps least.
+  SetWidth(640);
+  SetHeight(480);
   PaintBox = new TPaintBox(this);
   PaintBox->Name = L"PaintBox";
   PaintBox->SetParent(this);

@@ -36,8 +36,6 @@ const std::vector<std::pair<std::string, const List*>>& Table() {
       {"SimSun", &kChinese},
       {"NSimSun", &kChineseMono},
       {"SimHei", &kChinese},
-      {"Microsoft YaHei", &kChinese},
-      {"Microsoft YaHei UI", &kChinese},
       {"\xE5\xAE\x8B\xE4\xBD\x93", &kChinese},  // SimSun by its own name
       {"\xE9\xBB\x91\xE4\xBD\x93", &kChinese},  // SimHei by its own name
       {"Tahoma", &kSans},
@@ -45,7 +43,6 @@ const std::vector<std::pair<std::string, const List*>>& Table() {
       {"Verdana", &kSans},
       {"Segoe UI", &kSans},
       {"MS Sans Serif", &kSans},
-      {"Microsoft Sans Serif", &kSans},
       {"Times New Roman", &kSerif},
       {"Courier New", &kMono},
       {"Consolas", &kMono},

@@ -100,7 +100,15 @@ void TControl::SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
 void TControl::SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  if (QWidget* w = Widget()) w->setGeometry(left, top, std::max(0, width), std::max(0, height));
+  if (QWidget* w = Widget()) {
+    // A window that was only sized keeps the place its frame (a document frame, the desktop)
+    // would choose for it.
+    if (w->pos() == QPoint(left, top)) {
+      w->resize(std::max(0, width), std::max(0, height));
+    } else {
+      w->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    }
+  }
   if (align_ != alNone && parent_ != nullptr) parent_->AlignControls();
 }
 
