@@ -24,6 +24,7 @@
 #include "platform/MessagePump.h"
 #include "platform/Monitors.h"
 #include "platform/OpenUrl.h"
+#include "platform/SystemColors.h"
 #include "platform/qt/KeyMap.h"
 
 namespace plat {
@@ -219,6 +220,10 @@ void InstallQtServices() {
   SetFontFamiliesProvider(QtFontFamilies);
   SetFolderPicker(QtPickFolder);
   SetUrlOpener(QtOpenUrl);
+  SetMenuBarColorProvider([]() -> std::uint32_t {
+    if (QGuiApplication::instance() == nullptr) return kDefaultMenuBarColor;
+    return std::uint32_t(QGuiApplication::palette().color(QPalette::Window).rgb()) & 0xFFFFFFu;
+  });
   if (QCoreApplication::instance() != nullptr) {
     // One tracker per application object; it goes with it.
     static QPointer<QObject> tracker;
