@@ -1,9 +1,9 @@
-#include "image/MangaSystem.h"
+#include "foundation/imaging/MangaSystem.h"
 
 #include "foundation/ConfigFile.h"
 #include "foundation/MangaTool.h"
-#include "image/MangaSystemConfig.h"
-#include "image/ToolButton.h"
+#include "foundation/imaging/MangaSystemConfig.h"
+#include "foundation/imaging/ToolButton.h"
 #include "platform/SystemColors.h"
 #include "tests/foundation/SettingsFiles.h"
 

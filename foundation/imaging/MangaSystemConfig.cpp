@@ -1,7 +1,7 @@
-#include "image/MangaSystemConfig.h"
+#include "foundation/imaging/MangaSystemConfig.h"
 
 #include "foundation/ConfigFile.h"
-#include "image/MangaSystem.h"
+#include "foundation/imaging/MangaSystem.h"
 
 namespace reru {
 

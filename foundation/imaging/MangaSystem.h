@@ -3,8 +3,8 @@
 // The global display and behaviour settings, one object for the whole
 // process, shared by every document. The manager owns it; the view, the
 // input code, the editing commands and the tool windows read it, and the
-// settings dialogs change it. It lives with the image core because it holds
-// the binarisation settings of 1-bit drawing.
+// settings dialogs change it. It stands above the image core because it
+// holds the binarisation settings of 1-bit drawing.
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "image/ToolButton.h"
+#include "foundation/imaging/ToolButton.h"
 
 #include "foundation/MangaTool.h"
-#include "image/MangaSystem.h"
+#include "foundation/imaging/MangaSystem.h"
 
 namespace reru {
 

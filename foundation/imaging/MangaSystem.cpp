@@ -1,4 +1,4 @@
-#include "image/MangaSystem.h"
+#include "foundation/imaging/MangaSystem.h"
 
 #include <algorithm>
 #include <cmath>
