@@ -30,6 +30,18 @@ QColor ColorToQt(TColor color);
 // The virtual-key code of a key event.
 std::uint16_t KeyFromEvent(const QKeyEvent* event);
 
+inline bool IsButtonOrMove(const QEvent* e) {
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The link from a Qt widget back to its control; cut when the control goes away.
 class Binding {
  public:
@@ -52,7 +64,14 @@ class Bound : public W, public Binding {
  protected:
   bool event(QEvent* e) override {
     if (owner_ != nullptr && owner_->WidgetEvent(this, e)) return true;
-    return W::event(e);
+    const bool result = W::event(e);
+    // A press, move or release over a control is that control's alone; Qt would pass what
+    // a plain window ignores on to the parents, whose handlers would see it a second time.
+    if (owner_ != nullptr && IsButtonOrMove(e)) {
+      e->accept();
+      return true;
+    }
+    return result;
   }
 };
 

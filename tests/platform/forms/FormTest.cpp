@@ -350,3 +350,43 @@ TEST(Form, DroppedFilesArriveInTheirOrder) {
 }
 
 }  // namespace
+
+#include <QMouseEvent>
+
+namespace {
+
+TEST(Form, MouseInputBelongsToTheControlUnderThePointer) {
+  FormsApp();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 150);
+  auto* box = new TPaintBox(&form);
+  box->SetParent(&form);
+  box->SetBounds(10, 10, 50, 40);
+  std::vector<std::string> seen;
+  form.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+    seen.push_back("form " + std::to_string(x) + "," + std::to_string(y));
+  };
+  form.OnClick = [&](TObject*) { seen.push_back("form click"); };
+  box->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState s, int x, int y) {
+    seen.push_back("box " + std::to_string(x) + "," + std::to_string(y) +
+                   (b == mbLeft && s.Contains(ssLeft) ? " left" : ""));
+  };
+  box->OnClick = [&](TObject*) { seen.push_back("box click"); };
+  form.Show();
+  auto send = [](QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton, held,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  };
+  send(box->Widget(), QEvent::MouseButtonPress, {5, 6}, Qt::LeftButton);
+  send(box->Widget(), QEvent::MouseButtonRelease, {5, 6}, Qt::NoButton);
+  // A press that leaves the control before the release is no click.
+  send(box->Widget(), QEvent::MouseButtonPress, {5, 6}, Qt::LeftButton);
+  send(box->Widget(), QEvent::MouseButtonRelease, {80, 6}, Qt::NoButton);
+  send(form.ClientWidget(), QEvent::MouseButtonPress, {150, 100}, Qt::LeftButton);
+  send(form.ClientWidget(), QEvent::MouseButtonRelease, {150, 100}, Qt::NoButton);
+  EXPECT_EQ(seen, (std::vector<std::string>{"box 5,6 left", "box click", "box 5,6 left",
+                                            "form 150,100", "form click"}));
+}
+
+}  // namespace
