@@ -23,13 +23,6 @@ int MipmapLevel(double scale, double& levelScale, double& restScale);
 // Size of level k (1 .. 7) of a plain-image mipmap: ceil(base x 0.5^k), at least 1.
 int MipmapPlainLevelSize(int baseSize, int level);
 
-// 2 x 2 mean at (x, y) with the block held inside the image: 0 for a negative
-// position; where the block would leave the image on the right or bottom, the
-// single pixel at the nearest position; elsewhere the mean (alpha-weighted for
-// 32 bits, truncated for 8 bits).
-uint32_t Sample2x2Clamp(const CImage32& image, int x, int y);
-uint8_t Sample2x2Clamp(const CImage8& image, int x, int y);
-
 // Seven reduced copies of a plain 32- or 8-bit image. The base belongs to the
 // caller, who keeps it alive while attached and attaches again after it
 // changes size; the levels are owned.
@@ -103,8 +96,10 @@ public:
         return true;
     }
 
-    // Clears the destination, then stores every non-zero clamped 2 x 2 mean of
-    // the source at half its position; writes past the destination are dropped.
+    // Clears the destination, then stores every non-zero 2 x 2 mean of the
+    // source at half its position. Blocks that would leave the source on the
+    // right or bottom take the single pixel there; writes past the destination
+    // are dropped.
     static void Reduce(TImage* dst, const TImage* src)
     {
         if (!dst || !src)
@@ -112,7 +107,7 @@ public:
         dst->Fill(0);
         for (int y = 0; y < src->Height(); y += 2)
             for (int x = 0; x < src->Width(); x += 2) {
-                const auto v = Sample2x2Clamp(*src, x, y);
+                const auto v = src->Sample2x2Clamp(x, y);
                 if (v != 0)
                     dst->SetPixel(x / 2, y / 2, v);
             }

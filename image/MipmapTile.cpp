@@ -101,34 +101,6 @@ void FillBlock(P* out, P value)
         std::fill_n(out + y * kTile, kHalf, value);
 }
 
-// Sets every pixel of a rectangle, clipped to the image, to one value the way
-// the row fill does: a tile without pixels whose fill and value are both 0
-// stays as it is, any other tile touched gets pixels.
-template <class TTile>
-void FillRectLevel(TTile& dst, int x, int y, int w, int h, typename TTile::Pixel value)
-{
-    NRECT r(x, y, w, h);
-    if (!ClipRect(dst.Width(), dst.Height(), r))
-        return;
-    for (int t = r.y / kTile; t <= (r.y + r.height - 1) / kTile; ++t)
-        for (int c = r.x / kTile; c <= (r.x + r.width - 1) / kTile; ++c) {
-            typename TTile::Pixel fill{};
-            auto* img = dst.GetTileOrFill(c, t, fill);
-            if (!img) {
-                if (fill == 0 && value == 0)
-                    continue;
-                img = dst.AllocTile(c, t);
-                if (!img)
-                    continue;
-            }
-            const int x0 = std::max(r.x, c * kTile), x1 = std::min(r.x + r.width, (c + 1) * kTile);
-            const int y0 = std::max(r.y, t * kTile), y1 = std::min(r.y + r.height, (t + 1) * kTile);
-            for (int yy = y0; yy < y1; ++yy)
-                std::fill(img->PixelAtUnchecked(x0 - c * kTile, yy - t * kTile),
-                          img->PixelAtUnchecked(x1 - c * kTile, yy - t * kTile), value);
-        }
-}
-
 // Writes the reductions of every block of one source tile into the level, as
 // SetPixel would: results outside the level are dropped, and a level tile is
 // created only for a value its fill does not already show. Zero results are
@@ -183,7 +155,7 @@ void ReduceLevel(TDst* dst, const TSrc* src)
                     continue;
                 u = fill;
             }
-            FillRectLevel(*dst, c * kHalf, r * kHalf, kHalf, kHalf, LevelValue<TSrc>(u));
+            dst->FillRect(c * kHalf, r * kHalf, kHalf, kHalf, LevelValue<TSrc>(u));
         }
 }
 
@@ -220,23 +192,6 @@ void RebuildWholeTiles(TDst& dst, const TSrc& src, bool pattern)
         }
 }
 
-// 2 x 2 mean at (x, y) of a tiled image: 0 outside, the fill value on a tile
-// without pixels, 0 where the block would leave its tile.
-template <class TTile>
-typename TTile::Pixel GetAverage2x2(const TTile& src, int x, int y)
-{
-    if (x < 0 || y < 0 || x >= src.Width() || y >= src.Height())
-        return 0;
-    typename TTile::Pixel fill{};
-    const auto* img = src.GetTileOrFill(x / kTile, y / kTile, fill);
-    if (!img)
-        return fill;
-    const int tx = x % kTile, ty = y % kTile;
-    if (tx == kTile - 1 || ty == kTile - 1)
-        return 0;
-    return Reduce2x2(img->PixelAtUnchecked(tx, ty), kTile);
-}
-
 // Rebuilds the part of the level under r (source pixels, even corners)
 // without clearing it: every result is written, zero included.
 template <class TTile>
@@ -251,7 +206,7 @@ void ReduceRect(TTile& dst, const TTile& src, NRECT r)
     if (r.width + r.height < 256) {
         for (int y = r.y; y < r.y + r.height; y += 2)
             for (int x = r.x; x < r.x + r.width; x += 2)
-                dst.SetPixel(x / 2, y / 2, GetAverage2x2(src, x, y));
+                dst.SetPixel(x / 2, y / 2, src.GetAverage2x2(x, y));
         return;
     }
     r.ExpandToGridXY(kTile, kTile);
@@ -265,7 +220,7 @@ void ReduceRect(TTile& dst, const TTile& src, NRECT r)
                 ReduceTileInto(dst, c, t, *img, true);
                 continue;
             }
-            FillRectLevel(dst, c * kHalf, t * kHalf, kHalf, kHalf, u);
+            dst.FillRect(c * kHalf, t * kHalf, kHalf, kHalf, u);
         }
 }
 
