@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Progress.h"
 #include "image/ImageBase.h"
 #include "image/PixelFormats.h"
 #include "image/Rect.h"
@@ -84,6 +85,13 @@ public:
     uint8_t Sample2x2InImage(int x, int y) const;
     uint8_t Sample2x2Clamp(int x, int y) const;
     uint8_t Sample2x2(int x, int y) const;
+
+    // Quarter turns clockwise and counter-clockwise (width and height
+    // exchanged) and the half turn, through a copy. Step i of n is reported
+    // after each destination row.
+    void RotateRight(TProgressFunc progress = nullptr);
+    void RotateLeft(TProgressFunc progress = nullptr);
+    void Rotate180(TProgressFunc progress = nullptr);
 
 private:
     uint8_t* pixels_ = nullptr;

@@ -19,6 +19,7 @@
 #include <new>
 #include <type_traits>
 
+#include "foundation/Progress.h"
 #include "image/BlendModes.h"
 #include "image/Image1.h"
 #include "image/Image16.h"
@@ -312,6 +313,15 @@ public:
         requires(!std::is_same_v<TBpp, TBpp16>);
     bool FillHLineMax(int x0, int x1, int y, Pixel value, uint32_t opacity)
         requires std::is_same_v<TBpp, TBpp8>;
+
+    // --- Quarter and half turns (QuarterTurn.cpp) ----------------------------
+
+    // Through a copy; tiles without pixels whose fill is 0 are skipped, so a
+    // sparse image turns in time proportional to its content. After each tile
+    // row of the copy, that row and the row count are reported.
+    void RotateRight(TProgressFunc progress = nullptr) requires(kIs1 || kIs8 || kIs32);
+    void RotateLeft(TProgressFunc progress = nullptr) requires(kIs1 || kIs8 || kIs32);
+    void Rotate180(TProgressFunc progress = nullptr) requires(kIs1 || kIs8 || kIs32);
 
 private:
     static constexpr Pixel kDefaultFill = 0;

@@ -1,0 +1,152 @@
+#include "image/Resample.h"
+
+#include "image/Geometry.h"
+
+namespace reru {
+
+namespace {
+
+// The 8-bit weight of column (or row) u of a footprint that starts at a and
+// spans s, in 16.16 units; the first and last columns take their fractions,
+// a footprint within one column the difference of the two.
+struct TSpan {
+    uint32_t first, last, a, end;
+    TSpan(uint32_t start, uint32_t step) : a(start), end(start + step)
+    {
+        first = a >> 16;
+        last = end >> 16;
+    }
+    uint32_t Weight(uint32_t u) const
+    {
+        uint32_t w = 255;
+        if (u == first)
+            w = 255 - ((a >> 8) & 255);
+        if (u == last)
+            w = w - (255 - ((end >> 8) & 255));
+        return w;
+    }
+};
+
+template <class TTile>
+bool StretchRect(TTile& dst, const TTile& src, int x, int y, int w, int h, int smooth, TProgressFunc progress,
+                 typename TTile::Pixel (*sample)(const TTile&, uint32_t, uint32_t, int, int))
+{
+    if (x < 0) {
+        w += x;
+        x = 0;
+    }
+    if (y < 0) {
+        h += y;
+        y = 0;
+    }
+    if (int64_t(x) + w > dst.Width())
+        w = dst.Width() - x;
+    if (int64_t(y) + h > dst.Height())
+        h = dst.Height() - y;
+    if (w <= 0 || h <= 0)
+        return true;
+    const double rx = double(src.Width()) / dst.Width();
+    const double ry = double(src.Height()) / dst.Height();
+    if (rx <= 0.5 || ry <= 0.5)
+        smooth = 0;
+    if (smooth != 0 && smooth != 1)
+        return true;
+    const int sx = TruncToInt(rx * 65536);
+    const int sy = TruncToInt(ry * 65536);
+    for (int j = y; j < y + h; ++j) {
+        if (smooth == 1) {
+            for (int i = x; i < x + w; ++i)
+                dst.SetPixel(i, j, sample(src, uint32_t(sx), uint32_t(sy), i, j));
+        } else {
+            const int v = int((int64_t(sy) * j) >> 16);
+            for (int i = x; i < x + w; ++i)
+                dst.SetPixel(i, j, src.GetPixel(int((int64_t(sx) * i) >> 16), v));
+        }
+        ProgressStep(progress, j - y, h);
+    }
+    return true;
+}
+
+} // namespace
+
+uint32_t SampleAreaTile32(const CImageTile32& src, uint32_t sx, uint32_t sy, int x, int y)
+{
+    const TSpan cols(sx * uint32_t(x), sx);
+    const TSpan rows(sy * uint32_t(y), sy);
+    uint64_t coverage = 0, alphaSum = 0, sum[3] = {0, 0, 0};
+    for (uint32_t v = rows.first; v <= rows.last; ++v) {
+        const uint32_t wy = rows.Weight(v);
+        const bool edgeRow = v == rows.first || v == rows.last;
+        for (uint32_t u = cols.first; u <= cols.last; ++u) {
+            const uint32_t p = src.GetPixel(int(u), int(v));
+            uint32_t a = p >> 24;
+            if (edgeRow || u == cols.first || u == cols.last) {
+                const uint32_t w = cols.Weight(u) * wy / 255;
+                a = a * w / 255;
+                coverage += w;
+            } else {
+                coverage += 255;
+            }
+            alphaSum += a;
+            sum[0] += uint64_t(p & 0xFF) * a;
+            sum[1] += uint64_t((p >> 8) & 0xFF) * a;
+            sum[2] += uint64_t((p >> 16) & 0xFF) * a;
+        }
+    }
+    if (alphaSum == 0)
+        return 0;
+    const uint32_t b = uint32_t(sum[0] / alphaSum) & 0xFF;
+    const uint32_t g = uint32_t(sum[1] / alphaSum) & 0xFF;
+    const uint32_t r = uint32_t(sum[2] / alphaSum) & 0xFF;
+    const uint32_t a = uint32_t(alphaSum * 255 / coverage) & 0xFF;
+    return b | (g << 8) | (r << 16) | (a << 24);
+}
+
+uint8_t SampleAreaTile8(const CImageTile8& src, uint32_t sx, uint32_t sy, int x, int y)
+{
+    const TSpan cols(sx * uint32_t(x), sx);
+    const TSpan rows(sy * uint32_t(y), sy);
+    uint64_t coverage = 0, sum = 0;
+    for (uint32_t v = rows.first; v <= rows.last; ++v) {
+        const uint32_t wy = rows.Weight(v);
+        const bool edgeRow = v == rows.first || v == rows.last;
+        for (uint32_t u = cols.first; u <= cols.last; ++u) {
+            const uint32_t p = src.GetPixel(int(u), int(v));
+            if (edgeRow || u == cols.first || u == cols.last) {
+                const uint32_t w = cols.Weight(u) * wy / 255;
+                coverage += w;
+                sum += p * w / 255;
+            } else {
+                coverage += 255;
+                sum += p;
+            }
+        }
+    }
+    if (sum == 0)
+        return 0;
+    return uint8_t(sum * 255 / coverage);
+}
+
+bool StretchTile32Rect(CImageTile32& dst, const CImageTile32& src, int x, int y, int w, int h, int smooth,
+                       TProgressFunc progress)
+{
+    return StretchRect(dst, src, x, y, w, h, smooth, progress, &SampleAreaTile32);
+}
+
+bool StretchTile32(CImageTile32& dst, const CImageTile32& src, int smooth, TProgressFunc progress)
+{
+    return StretchTile32Rect(dst, src, 0, 0, dst.Width(), dst.Height(), smooth, progress);
+}
+
+bool StretchTile8Rect(CImageTile8& dst, const CImageTile8& src, int x, int y, int w, int h, int smooth,
+                      TProgressFunc progress)
+{
+    return StretchRect(dst, src, x, y, w, h, smooth, progress, &SampleAreaTile8);
+}
+
+bool StretchTile8(CImageTile8& dst, const CImageTile8& src, int smooth, TProgressFunc progress)
+{
+    return StretchTile8Rect(dst, src, 0, 0, dst.Width(), dst.Height(), smooth, progress);
+}
+
+} // namespace reru

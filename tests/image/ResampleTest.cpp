@@ -1,0 +1,147 @@
+#include "image/Resample.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "image/Image32.h"
+#include "image/ParallelRunner.h"
+
+namespace reru {
+namespace {
+
+void Tile32(CImageTile32& t, int w, int h, std::initializer_list<uint32_t> pixels)
+{
+    t.Resize(w, h);
+    int i = 0;
+    for (uint32_t p : pixels) {
+        t.SetPixel(i % w, i / w, p);
+        ++i;
+    }
+}
+
+TEST(ResampleTest, AreaMeanWeightsColoursByAlpha)
+{
+    // Halving 2 x 2: the footprint reaches column and row 2 with weight 0.
+    CImageTile32 src;
+    Tile32(src, 2, 2, {0xFF000064, 0x80000032, 0x00FFFFFF, 0x4000000A});
+    CImageTile32 dst;
+    dst.Resize(1, 1);
+    EXPECT_TRUE(StretchTile32(dst, src, 1, nullptr));
+    // B = (100 x 255 + 50 x 128 + 10 x 64) / 447, alpha = 447 / 4.
+    EXPECT_EQ(dst.GetPixel(0, 0), 0x6F000048u);
+    EXPECT_EQ(SampleAreaTile32(src, 131072, 131072, 0, 0), 0x6F000048u);
+
+    // Without alpha the result is transparent black, whatever the colours.
+    CImageTile32 clear;
+    Tile32(clear, 2, 2, {0x00FFFFFF, 0x00123456, 0x00FFFFFF, 0x00000001});
+    EXPECT_EQ(SampleAreaTile32(clear, 131072, 131072, 0, 0), 0u);
+
+    CImageTile8 src8;
+    src8.Resize(3, 3);
+    const uint8_t v[9] = {10, 20, 30, 41, 50, 60, 70, 80, 95};
+    for (int i = 0; i < 9; ++i)
+        src8.SetPixel(i % 3, i / 3, v[i]);
+    EXPECT_EQ(SampleAreaTile8(src8, 131072, 131072, 0, 0), (10 + 20 + 41 + 50) / 4);
+    // A third: weights 255 everywhere inside, 0 on the closing column and row.
+    CImageTile8 dst8;
+    dst8.Resize(1, 1);
+    StretchTile8(dst8, src8, 1, nullptr);
+    EXPECT_EQ(dst8.GetPixel(0, 0), (10 + 20 + 30 + 41 + 50 + 60 + 70 + 80 + 95) / 9);
+}
+
+TEST(ResampleTest, PartialPixelsTakeTheirFractions)
+{
+    // 3 -> 2 along x: step 1.5; destination pixel 0 covers source 0 whole and
+    // half of 1 (weight 255 - 127 = 128 for the right edge).
+    CImageTile8 src;
+    src.Resize(3, 1);
+    src.SetPixel(0, 0, 200);
+    src.SetPixel(1, 0, 100);
+    src.SetPixel(2, 0, 0);
+    const uint32_t sx = uint32_t(1.5 * 65536);
+    const uint32_t sy = 65536;
+    // Row 0 weight 255, row 1 (outside) weight 0; column 1 weight 128.
+    const uint32_t w1 = 128 * 255 / 255;
+    const uint32_t sum = 200 + 100 * w1 / 255;
+    EXPECT_EQ(SampleAreaTile8(src, sx, sy, 0, 0), uint8_t(sum * 255 / (255 + w1)));
+}
+
+TEST(ResampleTest, EnlargingTwiceOrMoreTakesTheNearestPixel)
+{
+    CImageTile32 src;
+    Tile32(src, 2, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004});
+    CImageTile32 dst;
+    dst.Resize(4, 4);
+    StretchTile32(dst, src, 1, nullptr);
+    EXPECT_EQ(dst.GetPixel(0, 0), 0xFF000001u);
+    EXPECT_EQ(dst.GetPixel(1, 1), 0xFF000001u);
+    EXPECT_EQ(dst.GetPixel(2, 1), 0xFF000002u);
+    EXPECT_EQ(dst.GetPixel(3, 3), 0xFF000004u);
+    // A smooth value other than 0 and 1 does nothing.
+    CImageTile32 untouched;
+    untouched.Resize(1, 1);
+    EXPECT_TRUE(StretchTile32(untouched, src, 2, nullptr));
+    EXPECT_EQ(untouched.GetPixel(0, 0), 0u);
+}
+
+TEST(ResampleTest, RectangleIsClippedToTheDestination)
+{
+    CImageTile8 src;
+    src.Resize(10, 10);
+    src.Fill(9);
+    CImageTile8 dst;
+    dst.Resize(10, 10);
+    EXPECT_TRUE(StretchTile8Rect(dst, src, -5, 8, 10, 10, 0, nullptr));
+    EXPECT_EQ(dst.GetPixel(4, 9), 9);
+    EXPECT_EQ(dst.GetPixel(5, 9), 0);
+    EXPECT_EQ(dst.GetPixel(0, 7), 0);
+}
+
+struct TBlockItem {
+    const CImageTile32* src;
+    CImage32* out;
+    uint32_t sx, sy;
+    int x, y;
+};
+
+uint32_t SampleBlock(TWorkRecord* work)
+{
+    int32_t slot, batch, id;
+    auto* b = static_cast<TBlockItem*>(UnpackWorkItem(work, &slot, &batch, &id));
+    for (int y = b->y; y < b->y + 128 && y < b->out->Height(); ++y)
+        for (int x = b->x; x < b->x + 128 && x < b->out->Width(); ++x)
+            b->out->SetPixel(x, y, SampleAreaTile32(*b->src, b->sx, b->sy, x, y));
+    return 0;
+}
+
+TEST(ResampleTest, WorkersSamplingBlocksGiveTheSerialResult)
+{
+    CImageTile32 src;
+    ASSERT_TRUE(src.Resize(700, 500));
+    std::mt19937 rng(4);
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 700; x += 1 + int(rng() % 3))
+            src.SetPixel(x, y, rng());
+    CImageTile32 dst;
+    ASSERT_TRUE(dst.Resize(333, 222));
+    StretchTile32(dst, src, 1, nullptr);
+
+    const uint32_t sx = uint32_t(700.0 / 333 * 65536), sy = uint32_t(500.0 / 222 * 65536);
+    CImage32 out(333, 222);
+    std::vector<TBlockItem> items;
+    for (int y = 0; y < 222; y += 128)
+        for (int x = 0; x < 333; x += 128)
+            items.push_back({&src, &out, sx, sy, x, y});
+    std::vector<void*> ptrs;
+    for (auto& i : items)
+        ptrs.push_back(&i);
+    RunParallelThreaded(&SampleBlock, ptrs, nullptr);
+    for (int y = 0; y < 222; ++y)
+        for (int x = 0; x < 333; ++x)
+            ASSERT_EQ(out.GetPixel(x, y), dst.GetPixel(x, y)) << x << "," << y;
+}
+
+} // namespace
+} // namespace reru
