@@ -28,7 +28,10 @@ class KeyPreviewFilter : public QObject {
       if (auto* b = dynamic_cast<forms_qt::Binding*>(w)) form = dynamic_cast<TForm*>(b->Owner());
     }
     // Keys aimed at the form itself reach its handlers the ordinary way.
-    if (form == nullptr || !form->KeyPreview || widget == form->ClientWidget()) return false;
+    if (form == nullptr || !form->KeyPreview || widget == form->ClientWidget() ||
+        widget == form->Window()) {
+      return false;
+    }
     auto* e = static_cast<QKeyEvent*>(event);
     std::uint16_t key = forms_qt::KeyFromEvent(e);
     if (key == 0) return false;

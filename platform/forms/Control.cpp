@@ -248,6 +248,27 @@ void TControl::AlignControls() {
                          r.top() + std::max(0, r.height())});
 }
 
+bool TControl::KeyEvent(QKeyEvent* e) {
+  const TShiftState shift = ShiftFromQt(e->modifiers(), Qt::NoButton);
+  std::uint16_t key = KeyFromEvent(e);
+  if (e->type() == QEvent::KeyRelease) {
+    if (!OnKeyUp || e->isAutoRepeat() || key == 0) return false;
+    OnKeyUp(this, key, shift);
+    return key == 0;
+  }
+  bool consumed = false;
+  if (OnKeyDown && key != 0) {
+    OnKeyDown(this, key, shift);
+    consumed = key == 0;
+  }
+  if (!consumed && OnKeyPress && !e->text().isEmpty()) {
+    wchar_t ch = e->text().toStdWString().front();
+    OnKeyPress(this, ch);
+    consumed = ch == 0;
+  }
+  return consumed;
+}
+
 bool TControl::WidgetEvent(QWidget* source, QEvent* event) {
   // Only the client window's input is the control's own; the outer frame of a form passes
   // its events on to Qt.
@@ -305,34 +326,11 @@ bool TControl::WidgetEvent(QWidget* source, QEvent* event) {
                    TPoint{g.x(), g.y()}, handled);
       return handled;
     }
-    case QEvent::KeyPress: {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
       // Only the control the key is for handles it, not the parents it travels on to.
       if (!IsKeyTarget(source)) return false;
-      auto* e = static_cast<QKeyEvent*>(event);
-      std::uint16_t key = KeyFromEvent(e);
-      const TShiftState shift = ShiftFromQt(e->modifiers(), Qt::NoButton);
-      bool consumed = false;
-      if (OnKeyDown && key != 0) {
-        OnKeyDown(this, key, shift);
-        consumed = key == 0;
-      }
-      if (!consumed && OnKeyPress && !e->text().isEmpty()) {
-        const std::wstring text = e->text().toStdWString();
-        wchar_t ch = text.empty() ? 0 : text[0];
-        OnKeyPress(this, ch);
-        consumed = ch == 0;
-      }
-      return consumed;
-    }
-    case QEvent::KeyRelease: {
-      if (!IsKeyTarget(source)) return false;
-      auto* e = static_cast<QKeyEvent*>(event);
-      if (!OnKeyUp || e->isAutoRepeat()) return false;
-      std::uint16_t key = KeyFromEvent(e);
-      if (key == 0) return false;
-      OnKeyUp(this, key, ShiftFromQt(e->modifiers(), Qt::NoButton));
-      return key == 0;
-    }
+      return KeyEvent(static_cast<QKeyEvent*>(event));
     case QEvent::Enter:
       if (OnMouseEnter) OnMouseEnter(this);
       return false;

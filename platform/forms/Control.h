@@ -7,6 +7,7 @@
 
 class QWidget;
 class QEvent;
+class QKeyEvent;
 class TForm;
 class TPopupMenu;
 
@@ -101,6 +102,8 @@ class TControl : public TComponent {
   void AttachWidget(QWidget* outer, QWidget* client);
   // The text shown by the control's window changed.
   virtual void CaptionChanged() {}
+  // Runs the key handlers for a key meant for this control; true when a handler took it.
+  bool KeyEvent(QKeyEvent* event);
   // Receives what is left of the client area once the aligned children have their places.
   virtual void AlignedRemainder(const TRect& /*rest*/) {}
   // A plain control turns a press and release of the left button over it into a click;

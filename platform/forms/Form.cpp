@@ -1,6 +1,7 @@
 #include "platform/forms/Form.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -53,6 +54,9 @@ TForm::TForm(TComponent* AOwner, TFormStyle style, TFormBorderStyle border)
     : TControl(AOwner), f_(new FormImpl), style_(style), border_(border) {
   auto* window = new Bound<QMainWindow>(this);
   auto* client = new Bound<QWidget>(this);
+  // A click on the form's own area gives it the keyboard, and a document window that is
+  // activated passes the keyboard to it.
+  client->setFocusPolicy(Qt::ClickFocus);
   window->setCentralWidget(client);
   f_->window = window;
 
@@ -380,6 +384,10 @@ bool TForm::WidgetEvent(QWidget* source, QEvent* event) {
       case QEvent::WindowDeactivate:
         if (!f_->sub && OnDeactivate) OnDeactivate(this);
         return false;
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        // Nothing in the form has the keyboard: the keys are the form's.
+        return IsKeyTarget(source) && KeyEvent(static_cast<QKeyEvent*>(event));
       case QEvent::WindowStateChange:
         if (Application != nullptr && Application->MainForm() == this) {
           Application->MainWindowStateChanged(

@@ -390,3 +390,38 @@ TEST(Form, MouseInputBelongsToTheControlUnderThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Form, KeysReachTheActiveDocumentWindowAndFormsWithoutControls) {
+  FormsApp();
+  auto* frame = NewForm<TForm>(nullptr, fsMDIForm);
+  frame->Show();
+  QApplication::setActiveWindow(frame->Window());
+  auto* child = NewForm<TForm>(frame, fsMDIChild);
+  std::vector<std::uint16_t> childKeys;
+  std::vector<std::uint16_t> frameKeys;
+  child->OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) { childKeys.push_back(key); };
+  frame->OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) { frameKeys.push_back(key); };
+  Pump();
+  // Keys go where the keyboard focus is; the activated document window holds it.
+  QWidget* target = QApplication::focusWidget();
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target, child->ClientWidget());
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+  QApplication::sendEvent(target, &space);
+  EXPECT_EQ(childKeys, (std::vector<std::uint16_t>{0x20}));
+  EXPECT_TRUE(frameKeys.empty());
+  TObject::Free(frame);
+
+  // A form with nothing focusable receives the keys at its window.
+  TForm plain(nullptr);
+  std::vector<std::uint16_t> plainKeys;
+  plain.OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) { plainKeys.push_back(key); };
+  plain.Show();
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(plain.Window(), &esc);
+  EXPECT_EQ(plainKeys, (std::vector<std::uint16_t>{0x1B}));
+}
+
+}  // namespace
