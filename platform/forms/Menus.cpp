@@ -195,7 +195,24 @@ QMenuBar* TMainMenu::CreateMenuBar() {
   return bar;
 }
 
+namespace {
+TPopupMenuScript& PopupScript() {
+  static TPopupMenuScript script;
+  return script;
+}
+}  // namespace
+
+void SetPopupMenuScript(TPopupMenuScript script) { PopupScript() = std::move(script); }
+
 void TPopupMenu::Popup(int x, int y) {
   if (OnPopup) OnPopup(this);
+  for (int i = 0; i < Items()->Count(); ++i) {
+    if (TAction* a = Items()->Items(i)->Action()) a->Update();
+  }
+  if (PopupScript()) {
+    if (TMenuItem* chosen = PopupScript()(this, x, y)) chosen->Click();
+    return;
+  }
+  // The chosen item runs through its action's trigger.
   Items()->QtMenu()->exec(QPoint(x, y));
 }

@@ -91,10 +91,16 @@ class TMainMenu : public TMenu {
 class TPopupMenu : public TMenu {
  public:
   using TMenu::TMenu;
-  // Shows the menu at a screen position; returns once it has closed.
+  // Shows the menu at a screen position and runs the item the user chose; returns once the
+  // menu has closed.
   void Popup(int x, int y);
   TNotifyEvent OnPopup;
 };
+
+// Replaces the shown popup menus by a function that names the item to choose, or null for
+// none (tests); an empty function brings the menus back.
+using TPopupMenuScript = std::function<TMenuItem*(TPopupMenu* menu, int x, int y)>;
+void SetPopupMenuScript(TPopupMenuScript script);
 
 // The Qt key sequence text of a short-cut, e.g. "Ctrl+Shift+S"; empty for 0.
 UnicodeString ShortCutToText(TShortCut shortCut);

@@ -238,3 +238,68 @@ TEST(FontDialog, ScriptedChoice) {
 }
 
 }  // namespace
+
+#include <QContextMenuEvent>
+
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/ExtCtrls.h"
+
+namespace {
+
+TEST(PopupMenu, RightClickShowsTheControlsMenuAndRunsTheChosenItem) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  auto* popup = new TPopupMenu(&form);
+  auto* copy = new TMenuItem(&form);
+  copy->SetCaption(L"&Copy");
+  int copies = 0;
+  copy->OnClick = [&](TObject*) { ++copies; };
+  popup->Items()->Add(copy);
+  panel->PopupMenu = popup;
+  int opened = 0;
+  popup->OnPopup = [&](TObject*) { ++opened; };
+  TPoint where{};
+  SetPopupMenuScript([&](TPopupMenu* m, int x, int y) -> TMenuItem* {
+    where = {x, y};
+    return m->Items()->Items(0);
+  });
+  form.Show();
+  QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(3, 4), panel->Widget()->mapToGlobal(QPoint(3, 4)));
+  QApplication::sendEvent(panel->Widget(), &e);
+  SetPopupMenuScript(nullptr);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(copies, 1);
+  const QPoint g = panel->Widget()->mapToGlobal(QPoint(3, 4));
+  EXPECT_EQ(where, (TPoint{g.x(), g.y()}));
+}
+
+TEST(StatusAndTrackBars, TextsPositionsAndRanges) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* bar = new TStatusBar(&form);
+  bar->SetParent(&form);
+  bar->AddPanel(250);
+  bar->AddPanel(200);
+  bar->SetPanelText(0, L"Pen tablet not found");
+  bar->SetPanelText(5, L"ignored");
+  bar->SetPanelWidth(-1, 10);
+  EXPECT_EQ(bar->Panel(0).Text, L"Pen tablet not found");
+  EXPECT_EQ(bar->PanelCount(), 2);
+  EXPECT_EQ(bar->Align(), alBottom);
+
+  auto* track = new TTrackBar(&form);
+  track->SetParent(&form);
+  std::vector<int> seen;
+  track->OnChange = [&](TObject*) { seen.push_back(track->Position()); };
+  track->SetRange(1, 100);
+  track->SetPosition(50);
+  track->SetPosition(500);
+  track->SetRange(10, 5);  // a reversed range holds one position
+  EXPECT_EQ(track->Min(), 10);
+  EXPECT_EQ(track->Max(), 10);
+  EXPECT_EQ(seen, (std::vector<int>{1, 50, 100, 10}));
+}
+
+}  // namespace
