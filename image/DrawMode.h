@@ -34,6 +34,13 @@ struct TDrawMode {
     NRECT rect;   // grown by the row loops, never by the kernels
 
     TDrawMode() { Reset(); }
+    // A record for the worker of that slot, with an empty rectangle.
+    explicit TDrawMode(int32_t workerSlot)
+    {
+        rect.Clear();
+        Reset();
+        slot = workerSlot;
+    }
     // Leaves the rectangle as it is.
     void Reset()
     {
