@@ -25,6 +25,26 @@ bool ClipRect(int width, int height, NRECT& r)
     return true;
 }
 
+bool NormalizeClipRect(int width, int height, int& x, int& y, int& w, int& h)
+{
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
+    NRECT r(x, y, w, h);
+    if (!ClipRect(width, height, r))
+        return false;
+    x = r.x;
+    y = r.y;
+    w = r.width;
+    h = r.height;
+    return true;
+}
+
 bool ClipBlt(int srcWidth, int srcHeight, int dstWidth, int dstHeight, TBltClip& c)
 {
     // 64-bit sums: positions and sizes may come from damaged files.

@@ -25,6 +25,10 @@ struct TStretchClip {
 // The clippers change the record in place and return false when nothing
 // remains; the record may then be partly changed.
 bool ClipRect(int width, int height, NRECT& r);
+// A negative width is added to x and made positive, likewise a negative
+// height to y; the rectangle is then clipped to the image. False when nothing
+// is left, with the normalised, unclipped rectangle in the outputs.
+bool NormalizeClipRect(int width, int height, int& x, int& y, int& w, int& h);
 bool ClipBlt(int srcWidth, int srcHeight, int dstWidth, int dstHeight, TBltClip& c);
 bool ClipStretch(int srcWidth, int srcHeight, int dstWidth, int dstHeight, TStretchClip& c);
 // Orders the ends so that the major coordinate grows and clips only that

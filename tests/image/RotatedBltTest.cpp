@@ -1,0 +1,174 @@
+#include "image/RotatedBlt.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "foundation/MultiThread.h"
+#include "image/Clipping.h"
+
+namespace reru {
+namespace {
+
+CImage32 Numbered(int w, int h)
+{
+    CImage32 img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.SetPixel(x, y, 0xFF000000u | uint32_t(y << 8 | x));
+    return img;
+}
+
+TEST(RotatedBltTest, NormalizeClipRect)
+{
+    struct Case {
+        int x, y, w, h;
+        bool ok;
+        int rx, ry, rw, rh;
+    };
+    const Case cases[] = {
+        {10, 10, -5, 20, true, 5, 10, 5, 20}, {-3, 2, 10, -4, true, 0, 0, 7, 2},
+        {90, 0, 20, 5, true, 90, 0, 10, 5},   {120, 0, -10, 5, false, 110, 0, 10, 5},
+    };
+    for (const Case& c : cases) {
+        int x = c.x, y = c.y, w = c.w, h = c.h;
+        EXPECT_EQ(NormalizeClipRect(100, 50, x, y, w, h), c.ok);
+        EXPECT_EQ(x, c.rx);
+        EXPECT_EQ(y, c.ry);
+        EXPECT_EQ(w, c.rw);
+        EXPECT_EQ(h, c.rh);
+    }
+}
+
+TEST(RotatedBltTest, IdentityAndMagnificationUnderNearestSampling)
+{
+    for (int size : {8, 7}) {
+        const CImage32 src = Numbered(size, size);
+        CImage32 dst(size, size);
+        dst.Fill(0);
+        BltRot32Whole(dst, src, 0.0, 1.0, false, nullptr, size / 2, size / 2);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                ASSERT_EQ(dst.GetPixel(x, y), src.GetPixel(x, y)) << size << ": " << x << "," << y;
+    }
+    const CImage32 src = Numbered(8, 8);
+    CImage32 dst(8, 8);
+    BltRot32Whole(dst, src, 0.0, 2.0, false, nullptr, 4, 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(dst.GetPixel(x, y), src.GetPixel(2 + x / 2, 2 + y / 2)) << x << "," << y;
+
+    // A quarter turn: a step right in the destination is a step down in the
+    // source, a step down one to the left.
+    CImage32 turned(8, 8);
+    BltRot32Whole(turned, src, 1.5707963267948966, 1.0, false, nullptr, 4, 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(turned.GetPixel(x, y), src.GetPixel(7 - y, x)) << x << "," << y;
+
+    // Scale 0 does nothing.
+    CImage32 untouched(8, 8);
+    untouched.Fill(0x12345678);
+    BltRot32Whole(untouched, src, 0.3, 0.0, true, nullptr, 4, 4);
+    EXPECT_EQ(untouched.GetPixel(3, 3), 0x12345678u);
+}
+
+TEST(RotatedBltTest, OutsideTheSourceAndAtItsLastColumn)
+{
+    const CImage32 src = Numbered(4, 4);
+    CImage32 dst(4, 4);
+    dst.Fill(0x11111111);
+    BltRot32Whole(dst, src, 0.0, 1.0, false, nullptr, 4, 2);
+    // Shifted by two columns: nearest leaves what lies past the source.
+    EXPECT_EQ(dst.GetPixel(1, 0), src.GetPixel(3, 0));
+    EXPECT_EQ(dst.GetPixel(2, 0), 0x11111111u);
+
+    dst.Fill(0x11111111);
+    BltRot32Whole(dst, src, 0.0, 1.0, true, nullptr, 2, 2);
+    // Bilinear writes transparent black where its 2 x 2 block would leave the
+    // source, the last column and row included.
+    EXPECT_EQ(dst.GetPixel(3, 0), 0u);
+    EXPECT_EQ(dst.GetPixel(0, 3), 0u);
+    // At an exact pixel the rounding term adds up to two levels.
+    const uint32_t p = src.GetPixel(2, 1);
+    uint32_t expect = 0xFF000000u;
+    for (int c = 0; c < 24; c += 8)
+        expect |= ((255 * ((p >> c) & 255) + 510) / 256) << c;
+    EXPECT_EQ(expect, 0xFF010203u);
+    EXPECT_EQ(dst.GetPixel(2, 1), expect);
+}
+
+TEST(RotatedBltTest, BilinearKeepsAlphaOnlyWhereTheNeighboursAgree)
+{
+    CImage32 src(8, 8);
+    src.Fill(0x80203040);
+    src.SetPixel(6, 6, 0x80203041);
+    CImage32 dst(8, 8);
+    BltRot32Whole(dst, src, 0.25, 1.0, true, nullptr, 4, 4);
+    EXPECT_EQ(dst.GetPixel(2, 2), 0x80203040u);
+    CImage32 edge(8, 8);
+    BltRot32Whole(edge, src, 0.0, 1.0, true, nullptr, 4, 4);
+    EXPECT_EQ(edge.GetPixel(5, 5) >> 24, 255u);
+}
+
+TEST(RotatedBltTest, FactorPairMirrorsHorizontally)
+{
+    const CImage32 src = Numbered(8, 6);
+    const double mirror[2] = {-1.0, 1.0};
+    const double same[2] = {1.0, 1.0};
+    CImage32 a(8, 6), b(8, 6), c(8, 6);
+    BltRot32Whole(a, src, 0.0, 1.0, false, mirror, 4, 3);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(a.GetPixel(x, y), src.GetPixel(7 - x, y)) << x << "," << y;
+    BltRot32Whole(b, src, 0.7, 1.3, true, same, 4, 3);
+    BltRot32Whole(c, src, 0.7, 1.3, true, nullptr, 4, 3);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(b.GetPixel(x, y), c.GetPixel(x, y));
+}
+
+TEST(RotatedBltTest, ThreadedBandsGiveTheSerialPixels)
+{
+    const bool wasOn = IsMultiThread();
+    SetMultiThread(true);
+    std::mt19937 rng(9);
+    CImage32 src(300, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            src.SetPixel(x, y, rng());
+    struct Case {
+        double angle, scale;
+        bool bilinear;
+        int x, y, w, h;
+    };
+    const double mirror[2] = {-1.0, 1.0};
+    const Case cases[] = {
+        {0.3, 1.7, true, 0, 0, 257, 181},  {-2.1, 0.45, false, 10, 5, 200, 150},
+        {1.0, 3.0, true, 250, 170, -230, -160}, {0.0, 1.0, false, -20, -30, 400, 400},
+        {5.5, 0.9, true, 3, 3, 7, 1},
+    };
+    for (const Case& c : cases) {
+        for (const double* f : {static_cast<const double*>(nullptr), mirror}) {
+            CImage32 serial(257, 181), threaded(257, 181);
+            serial.Fill(0x01020304);
+            threaded.Fill(0x01020304);
+            BltRot32(serial, src, c.angle, c.scale, c.bilinear, f, c.x, c.y, c.w, c.h, 150, 100);
+            BltRot32Threaded(threaded, src, c.angle, c.scale, c.bilinear, f, c.x, c.y, c.w, c.h, 150, 100);
+            for (int y = 0; y < 181; ++y)
+                for (int x = 0; x < 257; ++x)
+                    ASSERT_EQ(threaded.GetPixel(x, y), serial.GetPixel(x, y))
+                        << c.angle << " at " << x << "," << y;
+        }
+    }
+    CImage32 a(64, 64), b(64, 64);
+    BltRot32Whole(a, src, 0.4, 0.5, true, nullptr, 30, 40);
+    BltRot32ThreadedWhole(b, src, 0.4, 0.5, true, nullptr, 30, 40);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(a.GetPixel(x, y), b.GetPixel(x, y));
+    SetMultiThread(wasOn);
+}
+
+} // namespace
+} // namespace reru
