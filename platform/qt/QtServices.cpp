@@ -26,6 +26,7 @@
 #include "platform/OpenUrl.h"
 #include "platform/SystemColors.h"
 #include "platform/qt/KeyMap.h"
+#include "platform/qt/QtClipboard.h"
 
 namespace plat {
 namespace {
@@ -216,6 +217,7 @@ void InstallQtServices() {
   });
   InstallKeyQuery(QueryModifier);
   InstallClipboardText(QtClipboardText);
+  InstallQtClipboard();
   SetMonitorsProvider(QtMonitors);
   SetFontFamiliesProvider(QtFontFamilies);
   SetFolderPicker(QtPickFolder);
