@@ -108,7 +108,10 @@ class KeyTracker : public QObject {
       }
       case QEvent::ApplicationStateChange:
         // Keys released while another program had the keyboard never reach us.
-        if (QGuiApplication::applicationState() != Qt::ApplicationActive) ReleaseAllKeys();
+        if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() !=
+            Qt::ApplicationActive) {
+          ReleaseAllKeys();
+        }
         break;
       default:
         break;

@@ -73,6 +73,20 @@ TEST(KeyState, FollowsTheKeyEventsTheApplicationSees) {
   EXPECT_FALSE(plat::KeyDown(plat::kVkNonConvert));
 }
 
+TEST(KeyState, LosingTheKeyboardToAnotherProgramReleasesEveryKey) {
+  TestApp();
+  plat::ReleaseAllKeys();
+  QWidget w;
+  SendKey(&w, QEvent::KeyPress, Qt::Key_Space);
+  SendKey(&w, QEvent::KeyPress, Qt::Key_Z);
+  ASSERT_TRUE(plat::KeyDown('Z'));
+  // The releases happen while another program has the keyboard and never arrive.
+  QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+  QApplication::sendEvent(qApp, &inactive);
+  EXPECT_FALSE(plat::KeyDown(plat::kVkSpace));
+  EXPECT_FALSE(plat::KeyDown('Z'));
+}
+
 TEST(KeyState, MouseButtonsCountAsKeys) {
   TestApp();
   plat::ReleaseAllKeys();
