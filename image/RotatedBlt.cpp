@@ -79,12 +79,13 @@ uint32_t Bilinear(const uint32_t* pixels, int stride, int sw, int sh, int32_t u,
     const uint32_t w10 = (fx + 1) * (255 - fy) / 256;
     const uint32_t w01 = (256 - fx) * fy / 256;
     const uint32_t w11 = 255 - w00 - w10 - w01;
-    uint32_t out = 0xFF000000u;
-    for (int c = 0; c < 24; c += 8) {
-        const uint32_t sum = w00 * ((p00 >> c) & 255) + w10 * ((p10 >> c) & 255) + w01 * ((p01 >> c) & 255) +
-                             w11 * ((p11 >> c) & 255);
-        out |= ((sum + 510) / 256) << c;
-    }
+    // Two channels per multiply: each 16-bit lane's sum is at most
+    // 255 x 255 + 510 = 65535, so no lane carries into the next.
+    const uint32_t rb = w00 * (p00 & 0x00FF00FF) + w10 * (p10 & 0x00FF00FF) + w01 * (p01 & 0x00FF00FF) +
+                        w11 * (p11 & 0x00FF00FF) + 0x01FE01FE;
+    const uint32_t g = w00 * ((p00 >> 8) & 255) + w10 * ((p10 >> 8) & 255) + w01 * ((p01 >> 8) & 255) +
+                       w11 * ((p11 >> 8) & 255) + 510;
+    const uint32_t out = 0xFF000000u | ((rb >> 8) & 0x00FF00FF) | (g & 0xFF00);
     return out;
 }
 
