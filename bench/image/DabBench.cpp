@@ -1,8 +1,8 @@
 // Circular dabs per second on tiled images: the single-threaded fill of the
 // 32-bit brush, the 8-bit brush entry point (bands on threads from radius 100
 // up), and for the largest radius both forms side by side. Dabs walk along a
-// stroke over a 2048 x 2048 image so that the tiles exist after the first
-// pass, as they do while painting.
+// stroke over a 2048 x 2048 image whose tiles already have their pixels, as
+// they do while painting over earlier strokes.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +27,7 @@ void Dab32(benchmark::State& state, bool threaded)
     const double r = double(state.range(0));
     reru::CImageTile32 img;
     img.Resize(kSize, kSize);
+    reru::AllocTilesInRect(img, 0, 0, kSize, kSize);
     reru::TCircleInfo32 info;
     info.colour = 0xFF3060A0;
     info.opacity = 200;
@@ -46,6 +47,7 @@ void Dab8(benchmark::State& state, bool entry)
     const double r = double(state.range(0));
     reru::CImageTile8 img;
     img.Resize(kSize, kSize);
+    reru::AllocTilesInRect(img, 0, 0, kSize, kSize);
     reru::TCircleInfo8 info;
     info.value = 255;
     info.opacity = 180;
@@ -56,6 +58,26 @@ void Dab8(benchmark::State& state, bool entry)
         const bool ok = entry ? reru::FillCircleTile8(img, nullptr, 0, 0, cx, cy, r, &info)
                               : reru::FillCircleTileSerial8(img, nullptr, 0, 0, cx, cy, r, &info);
         benchmark::DoNotOptimize(ok);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The threaded fill on a chosen band count, to show what the threads gain.
+void Dab8Bands(benchmark::State& state)
+{
+    const double r = 300.0;
+    reru::CImageTile8 img;
+    img.Resize(kSize, kSize);
+    reru::AllocTilesInRect(img, 0, 0, kSize, kSize);
+    reru::TCircleInfo8 info;
+    info.value = 255;
+    info.opacity = 180;
+    const int threads = int(state.range(0));
+    int64_t i = 0;
+    for (auto _ : state) {
+        double cx, cy;
+        Centre(i++, r, cx, cy);
+        benchmark::DoNotOptimize(reru::CFillCircle8Thread::FillBands(threads, img, nullptr, 0, 0, cx, cy, r, &info));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -71,3 +93,4 @@ BENCHMARK(Dab32Serial)->Arg(2)->Arg(10)->Arg(50)->Arg(300);
 BENCHMARK(Dab32Threaded)->Arg(300)->UseRealTime();
 BENCHMARK(Dab8Entry)->Arg(2)->Arg(10)->Arg(50)->Arg(300)->UseRealTime();
 BENCHMARK(Dab8Serial)->Arg(300);
+BENCHMARK(Dab8Bands)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime();
