@@ -72,6 +72,7 @@ QMenu* TMenuItem::QtMenu() {
 }
 
 void TMenuItem::RebuildMenu() {
+  if (OnChildrenChanged) OnChildrenChanged();
   if (!impl_->menu) return;
   impl_->menu->clear();
   for (TMenuItem* child : items_) {
@@ -184,14 +185,38 @@ void TMenuItem::Click() {
 
 TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), items_(new TMenuItem(this)) {}
 
+struct TMainMenu::Impl {
+  std::vector<QPointer<QMenuBar>> bars;
+};
+
+TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner), impl_(new Impl) {
+  Items()->OnChildrenChanged = [this] { FillBars(); };
+}
+
+TMainMenu::~TMainMenu() {
+  Items()->OnChildrenChanged = nullptr;
+  delete impl_;
+}
+
+void TMainMenu::FillBars() {
+  TMenuItem* root = Items();
+  auto& bars = impl_->bars;
+  bars.erase(std::remove_if(bars.begin(), bars.end(), [](const QPointer<QMenuBar>& b) { return b.isNull(); }),
+             bars.end());
+  for (const QPointer<QMenuBar>& bar : bars) {
+    bar->clear();
+    for (int i = 0; i < root->Count(); ++i) {
+      TMenuItem* item = root->Items(i);
+      if (item->Count() > 0) item->QtMenu();
+      bar->addAction(item->QtAction());
+    }
+  }
+}
+
 QMenuBar* TMainMenu::CreateMenuBar() {
   auto* bar = new QMenuBar;
-  TMenuItem* root = Items();
-  for (int i = 0; i < root->Count(); ++i) {
-    TMenuItem* item = root->Items(i);
-    if (item->Count() > 0) item->QtMenu();
-    bar->addAction(item->QtAction());
-  }
+  impl_->bars.emplace_back(bar);
+  FillBars();
   return bar;
 }
 

@@ -56,6 +56,9 @@ class TMenuItem : public TComponent, public TActionClient {
   void ActionChanged(TAction* action) override;
   void ActionGone(TAction* action) override;
 
+  // Runs whenever the item's list of children changes (a main menu rebuilds its bar).
+  std::function<void()> OnChildrenChanged;
+
  private:
   void Sync();
   void RebuildMenu();
@@ -83,9 +86,16 @@ class TMenu : public TComponent {
 
 class TMainMenu : public TMenu {
  public:
-  using TMenu::TMenu;
-  // A menu bar showing the items, for the form that uses this menu (which owns the bar).
+  explicit TMainMenu(TComponent* AOwner);
+  ~TMainMenu() override;
+  // A menu bar showing the items, for the form that uses this menu (which owns the bar). It
+  // follows later changes of the top-level items.
   QMenuBar* CreateMenuBar();
+
+ private:
+  void FillBars();
+  struct Impl;
+  Impl* impl_;
 };
 
 class TPopupMenu : public TMenu {

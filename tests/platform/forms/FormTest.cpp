@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMenu>
 #include <QWidget>
 
@@ -165,6 +166,14 @@ TEST(Menus, ItemsShowCaptionsShortCutsAndActions) {
 
   save->QtAction()->trigger();
   EXPECT_EQ(saves, 1);
+
+  // A top-level entry added after the menu went up appears in the bar.
+  auto* help = new TMenuItem(&form);
+  help->SetCaption(L"&Help");
+  menu->Items()->Add(help);
+  const auto barActions = form.Window()->menuBar()->actions();
+  ASSERT_EQ(barActions.size(), 2);
+  EXPECT_EQ(barActions[1]->text(), "&Help");
 
   // The action's OnUpdate decides whether it runs; the item follows its state.
   undoItem->QtAction()->trigger();
