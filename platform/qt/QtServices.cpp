@@ -27,6 +27,7 @@
 #include "platform/SystemColors.h"
 #include "platform/qt/KeyMap.h"
 #include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtPrinter.h"
 
 namespace plat {
 namespace {
@@ -221,6 +222,7 @@ void InstallQtServices() {
   InstallKeyQuery(QueryModifier);
   InstallClipboardText(QtClipboardText);
   InstallQtClipboard();
+  InstallQtPrinter();
   SetMonitorsProvider(QtMonitors);
   SetFontFamiliesProvider(QtFontFamilies);
   SetFolderPicker(QtPickFolder);
