@@ -36,5 +36,7 @@ bool ClipStretch(int srcWidth, int srcHeight, int dstWidth, int dstHeight, TStre
 bool ClipLine(double& x0, double& y0, double& x1, double& y1, const NRECT& r, bool& swapped, bool& xMajor);
 // True when the rectangle overlaps the image.
 bool IsRectInImage(const CImageBase& image, int x, int y, int width, int height);
+// The rectangle (0, 0, width, height) of an image.
+inline NRECT GetImageRect(const CImageBase& image) { return NRECT(0, 0, image.Width(), image.Height()); }
 
 } // namespace reru

@@ -65,6 +65,8 @@ public:
     bool IsLineExist(int /*x*/, int /*y*/, int /*w*/) const { return true; }
 
     void Fill(uint32_t value);
+    // Every pixel transparent black.
+    void ClearTransparent() { Fill(0); }
     bool IsUniform(uint32_t& value) const;
     bool IsAll(uint32_t value) const;
 

@@ -97,6 +97,14 @@ TEST(BltRectTest, DirtyRectangleAndSkippedRows)
     const NRECT before = copy.rect;
     EXPECT_FALSE((BltRect<CImageTile32, CImageTile32>(copy, dst, 0, 0, src, 256, 0, 10, 10)));
     EXPECT_EQ(copy.rect, before);
+    // The whole source into a plain image.
+    CImage32 whole(300, 300);
+    whole.Fill(0);
+    TDrawMode all;
+    EXPECT_TRUE((Blt<CImage32, CImageTile32>(all, whole, 1, 2, src)));
+    EXPECT_EQ(whole.GetPixel(11, 22), 0xFF112233u);
+    EXPECT_EQ(whole.GetPixel(1 + 130, 2 + 130), 0x80FFFFFFu);
+    EXPECT_EQ(all.rect, NRECT(1, 2, 258, 256));
     // One image as both source and destination would share a scratch row.
     EXPECT_FALSE((BltRect<CImageTile32, CImageTile32>(copy, dst, 0, 0, dst, 10, 10, 10, 10)));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/BlendModes.h"
+#include "image/Clipping.h"
 #include "image/Rect.h"
 
 namespace reru {
@@ -418,6 +419,12 @@ TEST(MipmapTest, PlainMipmapClampsAtTheRightAndBottomEdges)
     // The last column's block would leave the image: its top pixel, unaveraged.
     EXPECT_EQ(l1.GetPixel(1, 0), 0x80FF0000u);
     EXPECT_EQ(mip.Level(2)->GetPixel(0, 0), 0x3F0000FFu);
+
+    // A cleared base gives cleared levels.
+    base.ClearTransparent();
+    EXPECT_EQ(GetImageRect(base), NRECT(0, 0, 3, 2));
+    ASSERT_TRUE(mip.UpdateAll());
+    EXPECT_EQ(l1.GetPixel(1, 0), 0u);
 
     CImage8 base8(1, 1);
     base8.Fill(9);
