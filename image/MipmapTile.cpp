@@ -224,9 +224,9 @@ void ReduceRect(TTile& dst, const TTile& src, NRECT r)
         }
 }
 
-int FloorDiv(int a, int b)
+int64_t FloorDiv(int64_t a, int64_t b)
 {
-    const int q = a / b;
+    const int64_t q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
@@ -347,12 +347,17 @@ void CMipmapTile<TTile, N>::UpdateRectTiles(int x, int y, int w, int h)
         // The level-k pixels that hold any part of the base rectangle: the
         // right and bottom edges round up, so that a change narrower than the
         // level's pixel still reaches it.
-        const int s = 1 << k;
-        const int x0 = FloorDiv(x, s), y0 = FloorDiv(y, s);
-        const int x1 = -FloorDiv(-(x + w), s), y1 = -FloorDiv(-(y + h), s);
-        NRECT r(x0, y0, x1 - x0, y1 - y0);
-        r.ExpandToGrid(kTile);
-        r.Divide(kTile);
+        const int64_t s = int64_t(1) << k;
+        const int64_t x0 = FloorDiv(x, s), y0 = FloorDiv(y, s);
+        const int64_t x1 = -FloorDiv(-(int64_t(x) + w), s), y1 = -FloorDiv(-(int64_t(y) + h), s);
+        // The tiles of level k under those pixels, limited to its grid: tiles
+        // off the grid hold nothing, and a negative column would otherwise
+        // alias a quadrant of a real level tile.
+        NRECT r;
+        r.x = int(std::max<int64_t>(FloorDiv(x0, kTile), 0));
+        r.y = int(std::max<int64_t>(FloorDiv(y0, kTile), 0));
+        r.width = int(std::min<int64_t>(-FloorDiv(-x1, kTile), src->TileCountX())) - r.x;
+        r.height = int(std::min<int64_t>(-FloorDiv(-y1, kTile), src->TileCountY())) - r.y;
         for (int t = r.y; t < r.y + r.height; ++t)
             for (int c = r.x; c < r.x + r.width; ++c) {
                 P fill{};

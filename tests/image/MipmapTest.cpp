@@ -340,6 +340,13 @@ TEST(MipmapTest, RectangleOutsideTheBaseChangesNothing)
     EXPECT_FALSE(mip.UpdateRect(-20, 0, 20, 10));
     mip.UpdateRectTiles(5000, 5000, 10, 10);
     EXPECT_FALSE(mip.Level(1)->IsTileExist(0, 0));
+
+    // Left of the base: the built levels keep their pixels.
+    base.FillTile(1, 0, 0xFF00FF00);
+    ASSERT_TRUE(mip.UpdateAll());
+    mip.UpdateRectTiles(-200, 0, 100, 100);
+    EXPECT_EQ(mip.Level(1)->GetPixel(100, 10), 0xFF00FF00u);
+    EXPECT_EQ(mip.Level(2)->GetPixel(40, 10), 0xFF00FF00u);
 }
 
 TEST(MipmapTest, WholeTileRebuildsMatchTheTileWiseOnes)
