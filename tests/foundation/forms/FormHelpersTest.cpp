@@ -54,10 +54,14 @@ TEST(ColorDialog, CancelKeepsTheColourAndCustomColoursCarryOver)
 
 namespace {
 
-struct HookedForm {
+// The application object must exist before the form member is made.
+struct WithApp {
+    WithApp() { FormsApp(); }
+};
+
+struct HookedForm : WithApp {
     HookedForm()
     {
-        FormsApp();
         edit->SetParent(&form);
         form.OnKeyDown = [this](TObject*, std::uint16_t& key, TShiftState) { formDown.push_back(key); };
         form.OnKeyUp = [this](TObject*, std::uint16_t& key, TShiftState) { formUp.push_back(key); };

@@ -8,10 +8,14 @@
 namespace {
 
 // A size dialog's four controls with the unit lists of the forms.
-struct SizeDialog {
+// The application object must exist before the form member is made.
+struct WithApp {
+    WithApp() { FormsApp(); }
+};
+
+struct SizeDialog : WithApp {
     SizeDialog()
     {
-        FormsApp();
         for (TComboBox* list : {widthUnit, heightUnit}) {
             list->SetParent(&form);
             for (const wchar_t* item : {L"pixel", L"cm", L"inch", L"%"})
