@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "foundation/MultiThread.h"
+#include "image/WorkerPool.h"
 
 namespace reru {
 namespace {
@@ -20,31 +21,42 @@ void RunParallel(TThreadProc proc, const std::vector<void*>& items, TProgressFun
   }
 }
 
+namespace {
+// The fallback when the pool is taken (a work item starting a batch of its own) or has no threads:
+// one thread per item, and an item that gets no thread runs here with its own slot.
+void RunBatchOnNewThreads(TThreadProc proc, TWorkRecord* work, std::int32_t count) {
+  std::array<std::thread, kParallelBatchSize> threads;
+  std::array<bool, kParallelBatchSize> runHere{};
+  for (std::int32_t i = 0; i < count; ++i) {
+    try {
+      threads[static_cast<std::size_t>(i)] = std::thread(proc, &work[i]);
+    } catch (const std::system_error&) {
+      runHere[static_cast<std::size_t>(i)] = true;
+    }
+  }
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (runHere[static_cast<std::size_t>(i)]) proc(&work[i]);
+  }
+  for (std::thread& t : threads) {
+    if (t.joinable()) t.join();
+  }
+}
+}  // namespace
+
 void RunParallelThreaded(TThreadProc proc, const std::vector<void*>& items, TProgressFunc progress) {
   const std::int32_t n = static_cast<std::int32_t>(items.size());
   const std::int32_t batches = (n + kParallelBatchSize - 1) / kParallelBatchSize;
   std::array<TWorkRecord, kParallelBatchSize> work{};
   for (std::int32_t b = 0; b < batches; ++b) {
-    std::array<std::thread, kParallelBatchSize> threads;
-    std::array<bool, kParallelBatchSize> runHere{};
+    std::int32_t count = 0;
     for (std::int32_t i = 0; i < kParallelBatchSize; ++i) {
       const std::int32_t k = kParallelBatchSize * b + i;
       if (k >= n) break;
       work[static_cast<std::size_t>(i)] =
           TWorkRecord{i, kParallelBatchSize, kThreadedIdBase + k, items[static_cast<std::size_t>(k)]};
-      try {
-        threads[static_cast<std::size_t>(i)] = std::thread(proc, &work[static_cast<std::size_t>(i)]);
-      } catch (const std::system_error&) {
-        // No thread to be had: the item still runs, on this thread, with its own slot.
-        runHere[static_cast<std::size_t>(i)] = true;
-      }
+      ++count;
     }
-    for (std::int32_t i = 0; i < kParallelBatchSize; ++i) {
-      if (runHere[static_cast<std::size_t>(i)]) proc(&work[static_cast<std::size_t>(i)]);
-    }
-    for (std::thread& t : threads) {
-      if (t.joinable()) t.join();
-    }
+    if (!RunOnWorkerPool(proc, work.data(), count)) RunBatchOnNewThreads(proc, work.data(), count);
     ProgressStep(progress, b, batches);
   }
 }

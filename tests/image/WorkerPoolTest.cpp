@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "image/ParallelRunner.h"
+#include "image/WorkerPool.h"
+
+namespace {
+
+struct TCell {
+  std::int32_t slot = -1;
+  std::int32_t value = 0;
+  std::thread::id ranOn;
+};
+
+std::uint32_t Square(reru::TWorkRecord* work) {
+  auto* cell = static_cast<TCell*>(work->item);
+  cell->slot = work->slot;
+  cell->value = (work->threadId - 1000000) * (work->threadId - 1000000);
+  cell->ranOn = std::this_thread::get_id();
+  return 0;
+}
+
+bool Quiet(reru::TProgressInfo) { return true; }
+
+TEST(WorkerPoolTest, ManyBatchesInARowReuseTheSameThreadsAndGiveEveryItemItsSlot) {
+  std::vector<TCell> cells(12 * 50 + 5);
+  std::vector<void*> items;
+  for (TCell& c : cells) items.push_back(&c);
+  reru::RunParallelThreaded(Square, items, Quiet);
+  reru::RunParallelThreaded(Square, items, Quiet);
+  std::vector<std::thread::id> bySlot(12);
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    ASSERT_EQ(cells[k].slot, static_cast<std::int32_t>(k % 12)) << k;
+    ASSERT_EQ(cells[k].value, static_cast<std::int32_t>(k * k)) << k;
+    ASSERT_NE(cells[k].ranOn, std::this_thread::get_id());
+    // A slot keeps its thread from batch to batch, so it never needs a new one.
+    if (k < 12) bySlot[k] = cells[k].ranOn;
+    else EXPECT_EQ(cells[k].ranOn, bySlot[k % 12]) << k;
+  }
+}
+
+struct TNested {
+  std::atomic<int>* done;
+};
+
+std::uint32_t Inner(reru::TWorkRecord* work) {
+  ++*static_cast<std::atomic<int>*>(work->item);
+  return 0;
+}
+
+std::uint32_t Outer(reru::TWorkRecord* work) {
+  // A work item that runs a batch of its own must not wait for the pool it is running on.
+  auto* nested = static_cast<TNested*>(work->item);
+  std::vector<void*> inner(3, nested->done);
+  reru::RunParallelThreaded(Inner, inner, Quiet);
+  return 0;
+}
+
+TEST(WorkerPoolTest, AWorkItemCanRunABatchOfItsOwn) {
+  std::atomic<int> done{0};
+  std::vector<TNested> outer(4, TNested{&done});
+  std::vector<void*> items;
+  for (TNested& n : outer) items.push_back(&n);
+  reru::RunParallelThreaded(Outer, items, Quiet);
+  EXPECT_EQ(done.load(), 12);
+}
+
+TEST(WorkerPoolTest, RefusesMoreRecordsThanSlotsAndAcceptsNone) {
+  std::vector<reru::TWorkRecord> records(13);
+  EXPECT_FALSE(reru::RunOnWorkerPool(Square, records.data(), 13));
+  EXPECT_TRUE(reru::RunOnWorkerPool(Square, records.data(), 0));
+}
+
+}  // namespace
