@@ -103,3 +103,42 @@ TEST_F(QtClipboard, RecordBesideAnImageAndColourText)
     std::vector<uint8_t> payload;
     EXPECT_FALSE(reru::GetPrivateBlock(header, payload));
 }
+
+TEST_F(QtClipboard, BmpFilesWithAGapBeforeTheRowsPasteFromTheirRows)
+{
+    // A 2 x 1 24-bit file whose rows start 6 bytes after the header, as some writers leave them.
+    QByteArray file(14 + 40 + 6 + 8, '\0');
+    auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, quint32(file.size()));
+    put32(10, 14 + 40 + 6);
+    put32(14, 40);
+    put32(18, 2);
+    put32(22, 1);
+    file[26] = 1;
+    file[28] = 24;
+    const int rows = 14 + 40 + 6;
+    file[rows + 0] = char(0x30);   // blue of pixel 0
+    file[rows + 5] = char(0x70);   // red of pixel 1
+    auto* data = new QMimeData;
+    data->setData("image/bmp", file);
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    reru::CImage32 back;
+    int depth = 0;
+    ASSERT_TRUE(reru::PasteClipboardImage(&back, nullptr, nullptr, depth));
+    ASSERT_EQ(back.Width(), 2);
+    EXPECT_EQ(back.GetPixel(0, 0), 0xFF000030u);
+    EXPECT_EQ(back.GetPixel(1, 0), 0xFF700000u);
+    EXPECT_FALSE(reru::IsOwnClipboardImage());
+
+    // A truncated file is refused, not read past its end.
+    auto* cut = new QMimeData;
+    cut->setData("image/bmp", file.left(14 + 40 + 6 + 3));
+    QGuiApplication::clipboard()->setMimeData(cut);
+    EXPECT_FALSE(reru::PasteClipboardImage(&back, nullptr, nullptr, depth));
+}
