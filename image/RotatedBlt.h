@@ -5,7 +5,9 @@
 // source in 16.16 fixed point. The destination image's centre (not the
 // rectangle's) shows the source point (cx, cy); only the rectangle's pixels
 // are written. An optional pair of axis factors multiplies the horizontal
-// step and the origin component-wise (a horizontal factor of -1 mirrors).
+// step and the origin component-wise (a horizontal factor of -1 mirrors);
+// the vertical step is left as it is, so a vertical factor moves only the
+// origin.
 //
 // Bilinear sampling writes transparent black where the 2 x 2 neighbourhood
 // leaves the source and gives opaque pixels except where all four neighbours
