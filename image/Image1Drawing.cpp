@@ -1,24 +1,13 @@
-#include "image/Clipping.h"
 #include "image/DrawMode.h"
 #include "image/Image1.h"
+#include "image/PlainImageRows.h"
 #include "image/SpanKernels1.h"
 
 namespace reru {
 
 bool CImage1::BltEx(const TDrawMode1& m, int dx, int dy, const CImage1& src, int sx, int sy, int width, int height)
 {
-    TBltClip c;
-    c.sx = sx;
-    c.sy = sy;
-    c.width = width;
-    c.height = height;
-    c.dx = dx;
-    c.dy = dy;
-    if (!ClipBlt(src.Width(), src.Height(), Width(), Height(), c))
-        return false;
-    for (int i = 0; i < c.height; ++i)
-        BltLine1(m, src.GetLine(0, c.sy + i), c.sx, GetLine(0, c.dy + i), c.dx, c.width);
-    return true;
+    return BltClippedRows<BltLine1>(m, *this, dx, dy, src, sx, sy, width, height);
 }
 
 bool CImage1::BltEx(const TDrawMode1& m, int dx, int dy, const CImage1& src)

@@ -2,7 +2,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 #include "image/AnglesAndDistances.h"
 #include "image/BlendModes.h"
@@ -11,6 +10,7 @@
 #include "image/FillInfo.h"
 #include "image/Image32.h"
 #include "image/PixelValues.h"
+#include "image/PlainImageRows.h"
 #include "image/SpanFill.h"
 #include "image/SpanKernels32.h"
 
@@ -92,18 +92,7 @@ uint32_t ApplyOpToPixel(uint32_t p, int op, uint32_t value)
 
 bool CImage32::BltEx(const TDrawMode& m, int dx, int dy, const CImage32& src, int sx, int sy, int width, int height)
 {
-    TBltClip c;
-    c.sx = sx;
-    c.sy = sy;
-    c.width = width;
-    c.height = height;
-    c.dx = dx;
-    c.dy = dy;
-    if (!ClipBlt(src.Width(), src.Height(), Width(), Height(), c))
-        return false;
-    for (int i = 0; i < c.height; ++i)
-        BltLine32(m, src.GetLine(0, c.sy + i), c.sx, GetLine(0, c.dy + i), c.dx, c.width);
-    return true;
+    return BltClippedRows<BltLine32>(m, *this, dx, dy, src, sx, sy, width, height);
 }
 
 bool CImage32::BltEx(const TDrawMode& m, int dx, int dy, const CImage32& src)
@@ -180,12 +169,7 @@ bool CImage32::StretchBlt(const CImage32& src)
 
 bool CImage32::FillRectEx(const TFillInfo32& f, int x, int y, int width, int height)
 {
-    NRECT r(x, y, width, height);
-    if (!ClipRect(Width(), Height(), r))
-        return false;
-    for (int row = r.y; row < r.y + r.height; ++row)
-        FillLine32(f, GetLine(0, row), r.x, r.width);
-    return true;
+    return FillClippedRows<FillLine32>(f, *this, NRECT(x, y, width, height));
 }
 
 bool CImage32::FillRect(int x, int y, int width, int height, uint32_t colour)
@@ -211,14 +195,8 @@ bool CImage32::BlendFill(uint32_t colour, uint8_t opacity)
 
 bool CImage32::DrawHLine(int x0, int x1, int y, uint32_t colour, uint8_t opacity)
 {
-    if (static_cast<unsigned>(y) >= static_cast<unsigned>(Height()))
+    if (!ClipSpan(Width(), Height(), x0, x1, y))
         return false;
-    if (x1 < x0)
-        std::swap(x0, x1);
-    if (x1 < 0 || x0 >= Width())
-        return false;
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, Width() - 1);
     TFillInfo32 f;
     f.mode = 2;
     f.opacity = opacity;
@@ -229,14 +207,8 @@ bool CImage32::DrawHLine(int x0, int x1, int y, uint32_t colour, uint8_t opacity
 
 bool CImage32::DrawVLine(int x, int y0, int y1, uint32_t colour, uint8_t opacity)
 {
-    if (static_cast<unsigned>(x) >= static_cast<unsigned>(Width()))
+    if (!ClipSpan(Height(), Width(), y0, y1, x))
         return false;
-    if (y1 < y0)
-        std::swap(y0, y1);
-    if (y1 < 0 || y0 >= Height())
-        return false;
-    y0 = std::max(y0, 0);
-    y1 = std::min(y1, Height() - 1);
     const TColourBytes s(colour);
     for (int y = y0; y <= y1; ++y) {
         uint8_t* p = Bytes(PixelAtUnchecked(x, y));
@@ -397,18 +369,12 @@ int CImage32::GetLuma(int x, int y) const
 
 uint32_t CImage32::Sample2x2InImage(int x, int y) const
 {
-    if (x < 0 || y < 0 || x + 1 >= Width() || y + 1 >= Height())
-        return 0;
-    return Sample2x2(x, y);
+    return Sample2x2InImageOf(*this, x, y);
 }
 
 uint32_t CImage32::Sample2x2Clamp(int x, int y) const
 {
-    if (x < 0 || y < 0)
-        return 0;
-    if (x + 1 >= Width() || y + 1 >= Height())
-        return *PixelAtUnchecked(std::min(x, Width() - 1), std::min(y, Height() - 1));
-    return Sample2x2(x, y);
+    return Sample2x2ClampOf(*this, x, y);
 }
 
 uint32_t CImage32::Sample2x2(int x, int y) const

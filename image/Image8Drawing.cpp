@@ -1,11 +1,9 @@
-#include <algorithm>
-#include <utility>
-
 #include "image/BlendModes.h"
 #include "image/Clipping.h"
 #include "image/DrawMode.h"
 #include "image/FillInfo.h"
 #include "image/Image8.h"
+#include "image/PlainImageRows.h"
 #include "image/SpanFill.h"
 #include "image/SpanKernels8.h"
 
@@ -13,18 +11,7 @@ namespace reru {
 
 bool CImage8::BltEx(const TDrawMode8& m, int dx, int dy, const CImage8& src, int sx, int sy, int width, int height)
 {
-    TBltClip c;
-    c.sx = sx;
-    c.sy = sy;
-    c.width = width;
-    c.height = height;
-    c.dx = dx;
-    c.dy = dy;
-    if (!ClipBlt(src.Width(), src.Height(), Width(), Height(), c))
-        return false;
-    for (int i = 0; i < c.height; ++i)
-        BltLine8(m, src.GetLine(0, c.sy + i), c.sx, GetLine(0, c.dy + i), c.dx, c.width);
-    return true;
+    return BltClippedRows<BltLine8>(m, *this, dx, dy, src, sx, sy, width, height);
 }
 
 bool CImage8::BltEx(const TDrawMode8& m, int dx, int dy, const CImage8& src)
@@ -70,12 +57,7 @@ bool CImage8::ApplyOp(int op, uint8_t value)
 
 bool CImage8::FillRectEx(const TFillInfo8& f, const NRECT& rect)
 {
-    NRECT r = rect;
-    if (!ClipRect(Width(), Height(), r))
-        return false;
-    for (int row = r.y; row < r.y + r.height; ++row)
-        FillLine8(f, GetLine(0, row), r.x, r.width);
-    return true;
+    return FillClippedRows<FillLine8>(f, *this, rect);
 }
 
 bool CImage8::FillRect(int x, int y, int width, int height, uint8_t value)
@@ -87,14 +69,8 @@ bool CImage8::FillRect(int x, int y, int width, int height, uint8_t value)
 
 bool CImage8::DrawHLine(int x0, int x1, int y, uint8_t value, uint8_t opacity)
 {
-    if (static_cast<unsigned>(y) >= static_cast<unsigned>(Height()))
+    if (!ClipSpan(Width(), Height(), x0, x1, y))
         return false;
-    if (x1 < x0)
-        std::swap(x0, x1);
-    if (x1 < 0 || x0 >= Width())
-        return false;
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, Width() - 1);
     TFillInfo8 f;
     f.mode = 1;
     f.opacity = opacity;
@@ -116,18 +92,12 @@ bool CImage8::DrawHLineAA(int y, double x0, double x1, uint8_t value, uint8_t op
 
 uint8_t CImage8::Sample2x2InImage(int x, int y) const
 {
-    if (x < 0 || y < 0 || x + 1 >= Width() || y + 1 >= Height())
-        return 0;
-    return Sample2x2(x, y);
+    return Sample2x2InImageOf(*this, x, y);
 }
 
 uint8_t CImage8::Sample2x2Clamp(int x, int y) const
 {
-    if (x < 0 || y < 0)
-        return 0;
-    if (x + 1 >= Width() || y + 1 >= Height())
-        return *PixelAtUnchecked(std::min(x, Width() - 1), std::min(y, Height() - 1));
-    return Sample2x2(x, y);
+    return Sample2x2ClampOf(*this, x, y);
 }
 
 uint8_t CImage8::Sample2x2(int x, int y) const
