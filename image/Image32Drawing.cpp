@@ -85,6 +85,20 @@ uint32_t ApplyOpToPixel(uint32_t p, int op, uint32_t value)
     }
 }
 
+// Clips the rectangle to the image and calls rowFn(line, y, x0, x1) for each
+// of its rows, where x0..x1 - 1 are the columns inside. False when nothing of
+// the rectangle is inside.
+template <class TRowFn>
+bool ForEachClippedRow(CImage32& image, int x, int y, int width, int height, TRowFn rowFn)
+{
+    NRECT r(x, y, width, height);
+    if (!ClipRect(image.Width(), image.Height(), r))
+        return false;
+    for (int row = r.y; row < r.y + r.height; ++row)
+        rowFn(image.GetLine(0, row), row, r.x, r.x + r.width);
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -237,17 +251,14 @@ bool CImage32::DrawHLineAA(int y, double x0, double x1, uint32_t colour, uint8_t
 bool CImage32::FillCheckerRect(int x, int y, int width, int height, uint32_t a, uint32_t b, int period, int ox,
                                int oy)
 {
-    NRECT r(x, y, width, height);
-    if (period < 1 || !ClipRect(Width(), Height(), r))
+    if (period < 1)
         return false;
     const CChecker checker(a, b, period, ox, oy);
-    for (int row = r.y; row < r.y + r.height; ++row) {
+    return ForEachClippedRow(*this, x, y, width, height, [&checker](uint32_t* d, int row, int x0, int x1) {
         const bool flag = checker.RowFlag(row);
-        uint32_t* d = GetLine(0, row);
-        for (int col = r.x; col < r.x + r.width; ++col)
+        for (int col = x0; col < x1; ++col)
             d[col] = checker.At(col, flag);
-    }
-    return true;
+    });
 }
 
 bool CImage32::FillCheckerOffset(uint32_t a, uint32_t b, int period, int ox, int oy)
@@ -262,15 +273,10 @@ bool CImage32::FillChecker(uint32_t a, uint32_t b, int period)
 
 bool CImage32::FlattenOnColour(int x, int y, int width, int height, uint32_t colour)
 {
-    NRECT r(x, y, width, height);
-    if (!ClipRect(Width(), Height(), r))
-        return false;
-    for (int row = r.y; row < r.y + r.height; ++row) {
-        uint32_t* d = GetLine(0, row);
-        for (int col = r.x; col < r.x + r.width; ++col)
+    return ForEachClippedRow(*this, x, y, width, height, [colour](uint32_t* d, int, int x0, int x1) {
+        for (int col = x0; col < x1; ++col)
             d[col] = Flatten(d[col], colour);
-    }
-    return true;
+    });
 }
 
 bool CImage32::FlattenOnColour(uint32_t colour)
@@ -281,17 +287,14 @@ bool CImage32::FlattenOnColour(uint32_t colour)
 bool CImage32::FlattenOnChecker(int x, int y, int width, int height, uint32_t a, uint32_t b, int period, int ox,
                                 int oy)
 {
-    NRECT r(x, y, width, height);
-    if (period < 1 || !ClipRect(Width(), Height(), r))
+    if (period < 1)
         return false;
     const CChecker checker(a, b, period, ox, oy);
-    for (int row = r.y; row < r.y + r.height; ++row) {
+    return ForEachClippedRow(*this, x, y, width, height, [&checker](uint32_t* d, int row, int x0, int x1) {
         const bool flag = checker.RowFlag(row);
-        uint32_t* d = GetLine(0, row);
-        for (int col = r.x; col < r.x + r.width; ++col)
+        for (int col = x0; col < x1; ++col)
             d[col] = Flatten(d[col], checker.At(col, flag));
-    }
-    return true;
+    });
 }
 
 bool CImage32::FlattenOnChecker(uint32_t a, uint32_t b, int period, int ox, int oy)
@@ -304,15 +307,10 @@ bool CImage32::FlattenOnChecker(uint32_t a, uint32_t b, int period, int ox, int 
 
 bool CImage32::ApplyOp(int x, int y, int width, int height, int op, uint32_t value)
 {
-    NRECT r(x, y, width, height);
-    if (!ClipRect(Width(), Height(), r))
-        return false;
-    for (int row = r.y; row < r.y + r.height; ++row) {
-        uint32_t* d = GetLine(0, row);
-        for (int col = r.x; col < r.x + r.width; ++col)
+    return ForEachClippedRow(*this, x, y, width, height, [op, value](uint32_t* d, int, int x0, int x1) {
+        for (int col = x0; col < x1; ++col)
             d[col] = ApplyOpToPixel(d[col], op, value);
-    }
-    return true;
+    });
 }
 
 bool CImage32::ApplyOp(int op, uint32_t value)
