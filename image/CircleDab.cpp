@@ -427,13 +427,7 @@ bool FillSerial(typename TCircleDabFormat<TBpp>::Tile& target, const CImageTile8
         return false;
     CFillLineInfo<TBpp> state;
     state.Init(info, &bounds, cx, cy, radius);
-    for (int row = bounds.y; row < bounds.y + bounds.height; ++row) {
-        state.SetRow(row, maskOffsetX, maskOffsetY);
-        if constexpr (Mix)
-            state.FillRowMix(target, mask, row);
-        else
-            state.FillRow(target, mask, row);
-    }
+    FillCircleRows<Mix>(state, target, mask, maskOffsetX, maskOffsetY, bounds.y, bounds.y + bounds.height);
     return true;
 }
 

@@ -103,6 +103,21 @@ private:
     bool allocateTiles_ = true;
 };
 
+// Fills the dab rows first .. end - 1 in order with one state: the whole dab
+// on one thread, or one band of it on a worker.
+template <bool Mix, class TBpp>
+void FillCircleRows(CFillLineInfo<TBpp>& state, typename CFillLineInfo<TBpp>::Tile& target, const CImageTile8* mask,
+                    int maskOffsetX, int maskOffsetY, int first, int end)
+{
+    for (int row = first; row < end; ++row) {
+        state.SetRow(row, maskOffsetX, maskOffsetY);
+        if constexpr (Mix)
+            state.FillRowMix(target, mask, row);
+        else
+            state.FillRow(target, mask, row);
+    }
+}
+
 extern template class CFillLineInfo<TBpp64>;
 extern template class CFillLineInfo<TBpp32>;
 extern template class CFillLineInfo<TBpp16>;

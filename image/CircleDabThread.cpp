@@ -64,13 +64,7 @@ uint32_t CFillCircleThread<TBpp, Mix>::ThreadProc(TWorkRecord* work)
 {
     int32_t slot, batchSize, threadId;
     const Param* p = static_cast<const Param*>(UnpackWorkItem(work, &slot, &batchSize, &threadId));
-    for (int row = p->firstRow; row < p->endRow; ++row) {
-        p->state->SetRow(row, p->maskOffsetX, p->maskOffsetY);
-        if constexpr (Mix)
-            p->state->FillRowMix(*p->target, p->mask, row);
-        else
-            p->state->FillRow(*p->target, p->mask, row);
-    }
+    FillCircleRows<Mix>(*p->state, *p->target, p->mask, p->maskOffsetX, p->maskOffsetY, p->firstRow, p->endRow);
     return 0;
 }
 
@@ -81,44 +75,52 @@ template class CFillCircleThread<TBpp16, false>;
 template class CFillCircleThread<TBpp8, false>;
 template class CFillCircleThread<TBpp1, false>;
 
+namespace {
+
+template <class TThread, auto Serial>
+bool FillThreadedOrSerial(typename TThread::Tile& target, const CImageTile8* mask, int maskOffsetX, int maskOffsetY,
+                          double cx, double cy, double radius, const typename TThread::Info* info)
+{
+    if (radius >= kThreadedDabRadius)
+        return TThread::Fill(target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
+    return Serial(target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
+}
+
+} // namespace
+
 bool FillCircleTile64(CImageTile64& target, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double cx,
                       double cy, double radius, const TCircleInfo64* info)
 {
-    if (radius >= kThreadedDabRadius)
-        return CFillCircle64Thread::Fill(target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
-    return FillCircleTileSerial64(target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
+    return FillThreadedOrSerial<CFillCircle64Thread, FillCircleTileSerial64>(
+        target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
 }
 
 bool FillCircleTileMix64(CImageTile64& target, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double cx,
                          double cy, double radius, const TCircleInfo64* info)
 {
-    if (radius >= kThreadedDabRadius)
-        return CFillCircleMix64Thread::Fill(target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
-    return FillCircleTileSerialMix64(target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
+    return FillThreadedOrSerial<CFillCircleMix64Thread, FillCircleTileSerialMix64>(
+        target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
 }
 
 bool FillCircleTile16(CImageTile16& target, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double cx,
                       double cy, double radius, const TCircleInfo16* info)
 {
-    if (radius >= kThreadedDabRadius)
-        return CFillCircle16Thread::Fill(target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
-    return FillCircleTileSerial16(target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
+    return FillThreadedOrSerial<CFillCircle16Thread, FillCircleTileSerial16>(
+        target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
 }
 
 bool FillCircleTile8(CImageTile8& target, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double cx,
                      double cy, double radius, const TCircleInfo8* info)
 {
-    if (radius >= kThreadedDabRadius)
-        return CFillCircle8Thread::Fill(target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
-    return FillCircleTileSerial8(target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
+    return FillThreadedOrSerial<CFillCircle8Thread, FillCircleTileSerial8>(
+        target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
 }
 
 bool FillCircleTile1(CImageTile1& target, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double cx,
                      double cy, double radius, const TCircleInfo1* info)
 {
-    if (radius >= kThreadedDabRadius)
-        return CFillCircle1Thread::Fill(target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
-    return FillCircleTileSerial1(target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
+    return FillThreadedOrSerial<CFillCircle1Thread, FillCircleTileSerial1>(
+        target, mask, maskOffsetX, maskOffsetY, cx, cy, radius, info);
 }
 
 } // namespace reru
