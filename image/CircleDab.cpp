@@ -157,35 +157,37 @@ void DabWriteMix64(uint64_t* d, uint64_t colour, uint32_t s)
     *d = (out & 0x0000FFFFFFFFFFFFull) | (uint64_t(R16(da * (65535 - s) + ca * s)) << 48);
 }
 
-void DabWrite16(uint16_t* d, uint16_t value, uint32_t s, bool keepLarger, bool unionMode)
+namespace {
+
+// The one-channel write rule, for a channel whose full value is kFull and
+// whose products come back to channel scale through Round.
+template <class T, uint32_t kFull, uint32_t (*Round)(uint32_t)>
+inline void DabWriteChannel(T* d, T value, uint32_t s, bool keepLarger, bool unionMode)
 {
     const uint32_t dv = *d;
     if (keepLarger) {
         if (dv < s)
-            *d = uint16_t(s);
-    } else if (s == 65535) {
+            *d = T(s);
+    } else if (s == kFull) {
         *d = value;
     } else if (unionMode) {
         // Modulo 2^32 as it stands; the true value always fits.
-        *d = uint16_t(R16(dv * 65535u + value * s - R16(value * s) * dv));
+        *d = T(Round(dv * kFull + value * s - Round(value * s) * dv));
     } else {
-        *d = uint16_t(R16(dv * (65535 - s) + value * s));
+        *d = T(Round(dv * (kFull - s) + value * s));
     }
+}
+
+} // namespace
+
+void DabWrite16(uint16_t* d, uint16_t value, uint32_t s, bool keepLarger, bool unionMode)
+{
+    DabWriteChannel<uint16_t, 65535, R16>(d, value, s, keepLarger, unionMode);
 }
 
 void DabWrite8(uint8_t* d, uint8_t value, uint32_t s, bool keepLarger, bool unionMode)
 {
-    const uint32_t dv = *d;
-    if (keepLarger) {
-        if (dv < s)
-            *d = uint8_t(s);
-    } else if (s == 255) {
-        *d = value;
-    } else if (unionMode) {
-        *d = uint8_t(R8(dv * 255 + value * s - R8(value * s) * dv));
-    } else {
-        *d = uint8_t(R8(dv * (255 - s) + value * s));
-    }
+    DabWriteChannel<uint8_t, 255, R8>(d, value, s, keepLarger, unionMode);
 }
 
 bool CircleDabBounds(double cx, double cy, double radius, const CImageBase& target, NRECT& bounds,
