@@ -19,63 +19,32 @@
 
 namespace reru {
 
+// The kernels of one format behind the names the row loops use.
+template <class TBpp, class TFill, class TDraw, auto Fill, auto Blt>
+struct TRowKernelSet {
+    using FillRecord = TFill;
+    using DrawRecord = TDraw;
+    using Pixel = typename TBpp::Pixel;
+    static void FillLine(const FillRecord& f, Pixel* row, int x, int n) { Fill(f, row, x, n); }
+    static void BltLine(const DrawRecord& m, const Pixel* s, int sx, Pixel* d, int dx, int n)
+    {
+        Blt(m, s, sx, d, dx, n);
+    }
+};
+
 template <class TBpp>
 struct TTileRowKernels;
 
+// Indexes of the 1-bit kernels count bits.
 template <>
-struct TTileRowKernels<TBpp1> {
-    using FillRecord = TFillInfo1;
-    using DrawRecord = TDrawMode1;
-    // Indexes count bits.
-    static void FillLine(const FillRecord& f, uint8_t* row, int x, int n) { FillLine1(f, row, x, n); }
-    static void BltLine(const DrawRecord& m, const uint8_t* s, int sx, uint8_t* d, int dx, int n)
-    {
-        BltLine1(m, s, sx, d, dx, n);
-    }
-};
-
+struct TTileRowKernels<TBpp1> : TRowKernelSet<TBpp1, TFillInfo1, TDrawMode1, FillLine1, BltLine1> {};
 template <>
-struct TTileRowKernels<TBpp8> {
-    using FillRecord = TFillInfo8;
-    using DrawRecord = TDrawMode8;
-    static void FillLine(const FillRecord& f, uint8_t* row, int x, int n) { FillLine8(f, row, x, n); }
-    static void BltLine(const DrawRecord& m, const uint8_t* s, int sx, uint8_t* d, int dx, int n)
-    {
-        BltLine8(m, s, sx, d, dx, n);
-    }
-};
-
+struct TTileRowKernels<TBpp8> : TRowKernelSet<TBpp8, TFillInfo8, TDrawMode8, FillLine8, BltLine8> {};
 template <>
-struct TTileRowKernels<TBpp16> {
-    using FillRecord = TFillInfo16;
-    using DrawRecord = TDrawMode16;
-    static void FillLine(const FillRecord& f, uint16_t* row, int x, int n) { FillLine16(f, row, x, n); }
-    static void BltLine(const DrawRecord& m, const uint16_t* s, int sx, uint16_t* d, int dx, int n)
-    {
-        BltLine16(m, s, sx, d, dx, n);
-    }
-};
-
+struct TTileRowKernels<TBpp16> : TRowKernelSet<TBpp16, TFillInfo16, TDrawMode16, FillLine16, BltLine16> {};
 template <>
-struct TTileRowKernels<TBpp32> {
-    using FillRecord = TFillInfo32;
-    using DrawRecord = TDrawMode;
-    static void FillLine(const FillRecord& f, uint32_t* row, int x, int n) { FillLine32(f, row, x, n); }
-    static void BltLine(const DrawRecord& m, const uint32_t* s, int sx, uint32_t* d, int dx, int n)
-    {
-        BltLine32(m, s, sx, d, dx, n);
-    }
-};
-
+struct TTileRowKernels<TBpp32> : TRowKernelSet<TBpp32, TFillInfo32, TDrawMode, FillLine32, BltLine32> {};
 template <>
-struct TTileRowKernels<TBpp64> {
-    using FillRecord = TFillInfo64;
-    using DrawRecord = TDrawMode64;
-    static void FillLine(const FillRecord& f, uint64_t* row, int x, int n) { FillLine64(f, row, x, n); }
-    static void BltLine(const DrawRecord& m, const uint64_t* s, int sx, uint64_t* d, int dx, int n)
-    {
-        BltLine64(m, s, sx, d, dx, n);
-    }
-};
+struct TTileRowKernels<TBpp64> : TRowKernelSet<TBpp64, TFillInfo64, TDrawMode64, FillLine64, BltLine64> {};
 
 } // namespace reru
