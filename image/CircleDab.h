@@ -21,33 +21,25 @@
 
 namespace reru {
 
+// The tiled image and the dab record of each pixel format.
+template <class TTile, class TInfo>
+struct TCircleDabTypes {
+    using Tile = TTile;
+    using Info = TInfo;
+};
+
 template <class TBpp>
 struct TCircleDabFormat;
 template <>
-struct TCircleDabFormat<TBpp64> {
-    using Tile = CImageTile64;
-    using Info = TCircleInfo64;
-};
+struct TCircleDabFormat<TBpp64> : TCircleDabTypes<CImageTile64, TCircleInfo64> {};
 template <>
-struct TCircleDabFormat<TBpp32> {
-    using Tile = CImageTile32;
-    using Info = TCircleInfo32;
-};
+struct TCircleDabFormat<TBpp32> : TCircleDabTypes<CImageTile32, TCircleInfo32> {};
 template <>
-struct TCircleDabFormat<TBpp16> {
-    using Tile = CImageTile16;
-    using Info = TCircleInfo16;
-};
+struct TCircleDabFormat<TBpp16> : TCircleDabTypes<CImageTile16, TCircleInfo16> {};
 template <>
-struct TCircleDabFormat<TBpp8> {
-    using Tile = CImageTile8;
-    using Info = TCircleInfo8;
-};
+struct TCircleDabFormat<TBpp8> : TCircleDabTypes<CImageTile8, TCircleInfo8> {};
 template <>
-struct TCircleDabFormat<TBpp1> {
-    using Tile = CImageTile1;
-    using Info = TCircleInfo1;
-};
+struct TCircleDabFormat<TBpp1> : TCircleDabTypes<CImageTile1, TCircleInfo1> {};
 
 // Per-dab state, computed once and used for every row.
 template <class TBpp>
