@@ -189,13 +189,7 @@ bool RERU_TILE::BltExRect(const DrawRecord& m, int dx, int dy, const CImageTile&
 {
     if (&src == this)
         return false;
-    TBltClip c;
-    c.sx = sx;
-    c.sy = sy;
-    c.width = w;
-    c.height = h;
-    c.dx = dx;
-    c.dy = dy;
+    TBltClip c{sx, sy, w, h, dx, dy};
     if (!ClipBlt(src.Width(), src.Height(), width_, height_, c))
         return false;
     const bool needsSource = BltNeedsSource(m.mode);
@@ -247,13 +241,7 @@ RERU_TILE_TEMPLATE
 bool RERU_TILE::BltImage(TDrawMode1& m, int x, int y, const CImage1& img, int sx, int sy, int w, int h)
     requires kIs1
 {
-    TBltClip c;
-    c.sx = sx;
-    c.sy = sy;
-    c.width = w;
-    c.height = h;
-    c.dx = x;
-    c.dy = y;
+    TBltClip c{sx, sy, w, h, x, y};
     if (!ClipBlt(img.Width(), img.Height(), width_, height_, c))
         return false;
     Pixel* buffer = LineBuffer(m.slot < 0 ? 0 : m.slot);

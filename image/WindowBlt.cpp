@@ -41,13 +41,7 @@ template <class TRows, class TKernel>
 bool BltRows(TDrawMode& mode, CImage32& dst, int x, int y, int srcWidth, int srcHeight, const TRows& rows, int sx,
              int sy, int width, int height, TKernel kernel)
 {
-    TBltClip c;
-    c.sx = sx;
-    c.sy = sy;
-    c.width = width;
-    c.height = height;
-    c.dx = x;
-    c.dy = y;
+    TBltClip c{sx, sy, width, height, x, y};
     if (!ClipBlt(srcWidth, srcHeight, dst.Width(), dst.Height(), c))
         return false;
     const bool needsSource = BltNeedsSource(mode.mode);
