@@ -73,37 +73,25 @@ void FromHCY(double h, double c, double y, uint32_t* b)
 
 namespace blend_detail {
 
-void HueTriple(const uint8_t* d, const uint8_t* s, uint32_t* b)
+namespace {
+
+// Each mode keeps the hue, chroma and luma of the destination but for the
+// ones it takes from the source.
+template <bool kSourceHue, bool kSourceChroma, bool kSourceLuma>
+void MixHCY(const uint8_t* d, const uint8_t* s, uint32_t* b)
 {
     double dh, dc, dy, sh, sc, sy;
     RGBToHCY(PixelValue(d), dh, dc, dy);
     RGBToHCY(PixelValue(s), sh, sc, sy);
-    FromHCY(sh, dc, dy, b);
+    FromHCY(kSourceHue ? sh : dh, kSourceChroma ? sc : dc, kSourceLuma ? sy : dy, b);
 }
 
-void SaturationTriple(const uint8_t* d, const uint8_t* s, uint32_t* b)
-{
-    double dh, dc, dy, sh, sc, sy;
-    RGBToHCY(PixelValue(d), dh, dc, dy);
-    RGBToHCY(PixelValue(s), sh, sc, sy);
-    FromHCY(dh, sc, dy, b);
-}
+} // namespace
 
-void ColorTriple(const uint8_t* d, const uint8_t* s, uint32_t* b)
-{
-    double dh, dc, dy, sh, sc, sy;
-    RGBToHCY(PixelValue(d), dh, dc, dy);
-    RGBToHCY(PixelValue(s), sh, sc, sy);
-    FromHCY(sh, sc, dy, b);
-}
-
-void LuminosityTriple(const uint8_t* d, const uint8_t* s, uint32_t* b)
-{
-    double dh, dc, dy, sh, sc, sy;
-    RGBToHCY(PixelValue(d), dh, dc, dy);
-    RGBToHCY(PixelValue(s), sh, sc, sy);
-    FromHCY(dh, dc, sy, b);
-}
+void HueTriple(const uint8_t* d, const uint8_t* s, uint32_t* b) { MixHCY<true, false, false>(d, s, b); }
+void SaturationTriple(const uint8_t* d, const uint8_t* s, uint32_t* b) { MixHCY<false, true, false>(d, s, b); }
+void ColorTriple(const uint8_t* d, const uint8_t* s, uint32_t* b) { MixHCY<true, true, false>(d, s, b); }
+void LuminosityTriple(const uint8_t* d, const uint8_t* s, uint32_t* b) { MixHCY<false, false, true>(d, s, b); }
 
 } // namespace blend_detail
 
