@@ -111,6 +111,40 @@ bool IsSteep(double du, double dv)
     return !(std::fabs(du) <= 1000.0 && std::fabs(dv) <= 1000.0);
 }
 
+// A row span between two edge crossings: its ends, the texture position at
+// the left end and the texture steps per pixel.
+struct TRowSpan {
+    double xL, uL, vL, xR, du, dv;
+};
+
+// Orders the crossings left to right and takes the steps. False for a span
+// whose texture runs too fast across it to be sampled.
+bool StartSpan(TCrossing (&c)[2], TRowSpan& s)
+{
+    if (c[1].x < c[0].x)
+        std::swap(c[0], c[1]);
+    s.xL = c[0].x;
+    s.uL = c[0].u;
+    s.vL = c[0].v;
+    s.xR = c[1].x;
+    s.du = (c[1].u - s.uL) / (s.xR - s.xL);
+    s.dv = (c[1].v - s.vL) / (s.xR - s.xL);
+    return !IsSteep(s.du, s.dv);
+}
+
+// Moves a left end before column 0 onto it, the texture position with it, and
+// cuts the right end at the width.
+void ClipSpan(TRowSpan& s, int width)
+{
+    if (s.xL < 0) {
+        s.uL += -s.xL * s.du;
+        s.vL += -s.xL * s.dv;
+        s.xL = 0;
+    }
+    if (s.xR > width)
+        s.xR = width;
+}
+
 int NormalisedMode(int sampling)
 {
     return sampling >= 0 && sampling <= 2 ? sampling : 0;
@@ -138,27 +172,16 @@ bool TexMapWin32(CImage32& target, const CImage32& texture, const CTexMapPolygon
                 ++found;
         if (found < 2 || c[0].x == c[1].x)
             continue;
-        if (c[1].x < c[0].x)
-            std::swap(c[0], c[1]);
-        double xL = c[0].x, uL = c[0].u, vL = c[0].v;
-        double xR = c[1].x;
-        const double du = (c[1].u - uL) / (xR - xL);
-        const double dv = (c[1].v - vL) / (xR - xL);
-        if (IsSteep(du, dv))
+        TRowSpan s;
+        if (!StartSpan(c, s))
             continue;
-        if (xL < 0) {
-            uL += -xL * du;
-            vL += -xL * dv;
-            xL = 0;
-        }
-        if (xR > width)
-            xR = width;
-        if (!(xL < width) || !(xR > 0))
+        ClipSpan(s, width);
+        if (!(s.xL < width) || !(s.xR > 0))
             continue;
-        const double d = 0.5 - (xL - std::trunc(xL));
-        uL += d * du;
-        vL += d * dv;
-        DrawSpan(target, texture, info, mode, false, y, int(xL), int(xR), uL, vL, du, dv);
+        const double d = 0.5 - (s.xL - std::trunc(s.xL));
+        s.uL += d * s.du;
+        s.vL += d * s.dv;
+        DrawSpan(target, texture, info, mode, false, y, int(s.xL), int(s.xR), s.uL, s.vL, s.du, s.dv);
     }
     return true;
 }
@@ -190,30 +213,19 @@ bool TexMap2Win32(CImage32& target, const CImage32& texture, const CTexMapPolygo
         }
         if (found < 2 || c[0].x == c[1].x)
             continue;
-        if (c[1].x < c[0].x)
-            std::swap(c[0], c[1]);
-        double xL = c[0].x, uL = c[0].u, vL = c[0].v;
-        double xR = c[1].x;
-        if ((xL <= 0 && xR <= 0) || (xL >= width && xR >= width))
+        TRowSpan s;
+        if (!StartSpan(c, s))
             continue;
-        const double du = (c[1].u - uL) / (xR - xL);
-        const double dv = (c[1].v - vL) / (xR - xL);
-        if (IsSteep(du, dv))
+        if ((s.xL <= 0 && s.xR <= 0) || (s.xL >= width && s.xR >= width))
             continue;
-        if (xL < 0) {
-            uL += -xL * du;
-            vL += -xL * dv;
-            xL = 0;
-        }
-        if (xR > width)
-            xR = width;
-        const double fl = xL - std::trunc(xL);
-        const int first = int(xL) + (fl > 0.5 ? 1 : 0);
-        const int end = int(xR) + (xR - std::trunc(xR) >= 0.5 ? 1 : 0);
+        ClipSpan(s, width);
+        const double fl = s.xL - std::trunc(s.xL);
+        const int first = int(s.xL) + (fl > 0.5 ? 1 : 0);
+        const int end = int(s.xR) + (s.xR - std::trunc(s.xR) >= 0.5 ? 1 : 0);
         const double d = fl <= 0.5 ? 0.5 - fl : 1.5 - fl;
-        uL += d * du;
-        vL += d * dv;
-        DrawSpan(target, texture, info, mode, wrap, y, first, end, uL, vL, du, dv);
+        s.uL += d * s.du;
+        s.vL += d * s.dv;
+        DrawSpan(target, texture, info, mode, wrap, y, first, end, s.uL, s.vL, s.du, s.dv);
     }
     return true;
 }
