@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "image/CircleDab.h"
 #include "image/FillInfo.h"
-#include "image/SpanFill.h"
+#include "image/SpanClip.h"
+#include "image/TileRowKernels.h"
 
 namespace reru {
 
@@ -18,43 +18,23 @@ constexpr int kModeMax = 6;
 template <class TBpp, class TTile>
 bool FillTileSpan(TTile& img, int x0, int x1, int y, typename TBpp::Pixel value, uint32_t opacity, int mode)
 {
-    if (y < 0 || y >= img.Height())
+    if (!ClipSpan(img.Width(), img.Height(), x0, x1, y))
         return false;
-    if (x1 < x0)
-        std::swap(x0, x1);
-    if (x1 < 0 || x0 >= img.Width())
-        return false;
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, img.Width() - 1);
     const int n = x1 - x0 + 1;
     auto* row = img.LoadLine(x0, y, n);
     if (!row)
         return false;
-    if constexpr (std::is_same_v<TBpp, TBpp64>) {
-        TFillInfo64 f;
-        f.mode = mode;
-        f.opacity = uint16_t(opacity);
+    using Kernels = TTileRowKernels<TBpp>;
+    typename Kernels::FillRecord f;
+    f.mode = mode;
+    f.opacity = decltype(f.opacity)(opacity);
+    if constexpr (std::is_same_v<TBpp, TBpp64> || std::is_same_v<TBpp, TBpp32>)
         f.color = value;
-        FillLine64(f, row, x0, n);
-    } else if constexpr (std::is_same_v<TBpp, TBpp32>) {
-        TFillInfo32 f;
-        f.mode = mode;
-        f.opacity = uint8_t(opacity);
-        f.color = value;
-        FillLine32(f, row, x0, n);
-    } else if constexpr (std::is_same_v<TBpp, TBpp8>) {
-        TFillInfo8 f;
-        f.mode = mode;
-        f.opacity = uint8_t(opacity);
-        f.value = value;
-        FillLine8(f, row, x0, n);
-    } else {
-        TFillInfo1 f;
-        f.mode = mode;
-        f.opacity = uint8_t(opacity);
+    else if constexpr (std::is_same_v<TBpp, TBpp1>)
         f.value = uint8_t(value & 1);
-        FillLine1(f, row, x0, n);
-    }
+    else
+        f.value = value;
+    Kernels::FillLine(f, row, x0, n);
     img.WriteLine(x0, y, n);
     return true;
 }

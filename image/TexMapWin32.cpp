@@ -134,7 +134,7 @@ bool StartSpan(TCrossing (&c)[2], TRowSpan& s)
 
 // Moves a left end before column 0 onto it, the texture position with it, and
 // cuts the right end at the width.
-void ClipSpan(TRowSpan& s, int width)
+void ClipSpanToRow(TRowSpan& s, int width)
 {
     if (s.xL < 0) {
         s.uL += -s.xL * s.du;
@@ -175,7 +175,7 @@ bool TexMapWin32(CImage32& target, const CImage32& texture, const CTexMapPolygon
         TRowSpan s;
         if (!StartSpan(c, s))
             continue;
-        ClipSpan(s, width);
+        ClipSpanToRow(s, width);
         if (!(s.xL < width) || !(s.xR > 0))
             continue;
         const double d = 0.5 - (s.xL - std::trunc(s.xL));
@@ -218,7 +218,7 @@ bool TexMap2Win32(CImage32& target, const CImage32& texture, const CTexMapPolygo
             continue;
         if ((s.xL <= 0 && s.xR <= 0) || (s.xL >= width && s.xR >= width))
             continue;
-        ClipSpan(s, width);
+        ClipSpanToRow(s, width);
         const double fl = s.xL - std::trunc(s.xL);
         const int first = int(s.xL) + (fl > 0.5 ? 1 : 0);
         const int end = int(s.xR) + (s.xR - std::trunc(s.xR) >= 0.5 ? 1 : 0);
