@@ -35,10 +35,4 @@ double RadToDeg(double radians)
     return radians / (2.0 * std::numbers::pi) * 360.0;
 }
 
-int PositiveMod(int a, int b)
-{
-    const int r = a % b;
-    return r < 0 ? r + b : r;
-}
-
 } // namespace reru

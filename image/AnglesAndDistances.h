@@ -13,6 +13,10 @@ double Hypot(double x, double y);
 double DegToRad(double degrees);
 double RadToDeg(double radians);
 // a mod b in 0 .. b - 1 for b > 0, also for negative a.
-int PositiveMod(int a, int b);
+inline int PositiveMod(int a, int b)
+{
+    const int r = a % b;
+    return r < 0 ? r + b : r;
+}
 
 } // namespace reru

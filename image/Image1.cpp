@@ -1,19 +1,11 @@
 #include "image/Image1.h"
 
 #include "foundation/OneBitRows.h"
+#include "image/AnglesAndDistances.h"
 
 #include <cstring>
 
 namespace reru {
-namespace {
-
-int Wrap(int v, int n)
-{
-    const int r = v % n;
-    return r < 0 ? r + n : r;
-}
-
-} // namespace
 
 bool CImage1::Copy(const CImage1& src)
 {
@@ -49,7 +41,7 @@ const uint8_t* CImage1::ByteAt(int x, int y, int* bit) const
 
 uint8_t CImage1::GetPixelWrap(int x, int y) const
 {
-    return GetPixelUnchecked(Wrap(x, width_), Wrap(y, height_));
+    return GetPixelUnchecked(PositiveMod(x, width_), PositiveMod(y, height_));
 }
 
 void CImage1::SetBit(int x, int y, uint8_t value)

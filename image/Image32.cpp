@@ -1,18 +1,11 @@
 #include "image/Image32.h"
 
+#include "image/AnglesAndDistances.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace reru {
-namespace {
-
-int Wrap(int v, int n)
-{
-    const int r = v % n;
-    return r < 0 ? r + n : r;
-}
-
-} // namespace
 
 CImage32::CImage32(int width, int height) : CImage32()
 {
@@ -42,7 +35,7 @@ bool CImage32::Copy(const CImage32& src)
 
 uint32_t CImage32::GetPixelWrap(int x, int y) const
 {
-    return *Address(pixels_, Wrap(x, width_), Wrap(y, height_));
+    return *Address(pixels_, PositiveMod(x, width_), PositiveMod(y, height_));
 }
 
 void CImage32::Fill(uint32_t value)

@@ -1,16 +1,12 @@
 #include "image/Image8.h"
 
+#include "image/AnglesAndDistances.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace reru {
 namespace {
-
-int Wrap(int v, int n)
-{
-    const int r = v % n;
-    return r < 0 ? r + n : r;
-}
 
 uint32_t Repeat4(uint8_t v)
 {
@@ -40,7 +36,7 @@ bool CImage8::Copy(const CImage8& src)
 
 uint8_t CImage8::GetPixelWrap(int x, int y) const
 {
-    return *Address(pixels_, Wrap(x, width_), Wrap(y, height_));
+    return *Address(pixels_, PositiveMod(x, width_), PositiveMod(y, height_));
 }
 
 void CImage8::Fill(uint8_t value)
