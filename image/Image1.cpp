@@ -2,6 +2,7 @@
 
 #include "foundation/OneBitRows.h"
 #include "image/AnglesAndDistances.h"
+#include "image/ByteScan.h"
 
 #include <cstring>
 
@@ -91,24 +92,8 @@ void CImage1::Fill(uint8_t value)
 bool CImage1::IsUniform(uint8_t& value) const
 {
     value = *pixels_ & 1;
-    const uint8_t want = value ? 0xFF : 0x00;
     const size_t count = static_cast<size_t>(stride_) * static_cast<size_t>(height_);
-    const uint8_t* p = pixels_;
-    size_t i = 0;
-    if (count % 4 == 0) {
-        const uint32_t word = 0x01010101u * want;
-        for (; i < count; i += 4) {
-            uint32_t w;
-            std::memcpy(&w, p + i, 4);
-            if (w != word)
-                return false;
-        }
-        return true;
-    }
-    for (; i < count; ++i)
-        if (p[i] != want)
-            return false;
-    return true;
+    return AllBytesEqual(pixels_, count, value ? 0xFF : 0x00);
 }
 
 } // namespace reru

@@ -1,19 +1,12 @@
 #include "image/Image8.h"
 
 #include "image/AnglesAndDistances.h"
+#include "image/ByteScan.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace reru {
-namespace {
-
-uint32_t Repeat4(uint8_t v)
-{
-    return 0x01010101u * v;
-}
-
-} // namespace
 
 CImage8::CImage8(int width, int height) : CImage8()
 {
@@ -55,23 +48,7 @@ bool CImage8::IsUniform(uint8_t& value) const
 bool CImage8::IsAll(uint8_t value) const
 {
     const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-    const uint8_t* p = pixels_;
-    size_t i = 0;
-    if (count % 4 == 0) {
-        // Whole words first: this test runs on every tile after each edit.
-        const uint32_t word = Repeat4(value);
-        for (; i < count; i += 4) {
-            uint32_t w;
-            std::memcpy(&w, p + i, 4);
-            if (w != word)
-                return false;
-        }
-        return true;
-    }
-    for (; i < count; ++i)
-        if (p[i] != value)
-            return false;
-    return true;
+    return AllBytesEqual(pixels_, count, value);
 }
 
 void CImage8::BlendValue(int x, int y, uint8_t value, int opacity)
