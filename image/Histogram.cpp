@@ -52,17 +52,8 @@ void GreyOutside(CImage32& img, int x, int bin, int low, int high)
 
 void HistogramRGB(uint32_t (&counters)[256], const CImageTile32& img)
 {
-    const int w = img.Width();
-    ForEachRow(img, [&](const uint32_t* p) {
-        for (int x = 0; x < w; ++x) {
-            const uint32_t v = p[x];
-            if ((v >> 24) == 0)
-                continue;
-            ++counters[(v >> 16) & 0xFF];
-            ++counters[(v >> 8) & 0xFF];
-            ++counters[v & 0xFF];
-        }
-    });
+    // The three channels counted into one table.
+    HistogramRGBSeparate(counters, counters, counters, img);
 }
 
 void HistogramRGBSeparate(uint32_t (&red)[256], uint32_t (&green)[256], uint32_t (&blue)[256],
