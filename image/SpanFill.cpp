@@ -37,6 +37,16 @@ struct TSpanAA {
     uint32_t coverSingle = 0; // single pixel: covered part
     uint32_t coverFirst = 0;  // first pixel: 255 - start fraction
     uint32_t coverLast = 0;   // last pixel: end fraction
+
+    // The opacity o of pixel i of a span of several pixels, cut at the ends.
+    uint32_t Gain(int i, uint32_t o) const
+    {
+        if (i == first)
+            return Div255(o * coverFirst);
+        if (i == last)
+            return Div255(o * coverLast);
+        return o;
+    }
 };
 
 uint32_t Fraction255(double x)
@@ -212,11 +222,7 @@ void FillSpanAA32(const TFillInfo32& f, uint32_t* row, int width, double x0, dou
     }
     const int end = std::min(s.last, width - 1);
     for (int i = s.first; i <= end; ++i) {
-        uint32_t g = o;
-        if (i == s.first)
-            g = Div255(o * s.coverFirst);
-        else if (i == s.last)
-            g = Div255(o * s.coverLast);
+        const uint32_t g = s.Gain(i, o);
         uint8_t* p = Bytes(row + i);
         if (p[3] == 255)
             BlendNormal(p, cb, uint8_t(g));
@@ -237,11 +243,7 @@ void FillSpanAA8(const TFillInfo8& f, uint8_t* row, int width, double x0, double
     }
     const int end = std::min(s.last, width - 1);
     for (int i = s.first; i <= end; ++i) {
-        uint32_t g = o;
-        if (i == s.first)
-            g = Div255(o * s.coverFirst);
-        else if (i == s.last)
-            g = Div255(o * s.coverLast);
+        const uint32_t g = s.Gain(i, o);
         row[i] = g == 255 ? uint8_t(v) : uint8_t(Div255((255 - g) * row[i] + g * v));
     }
 }
