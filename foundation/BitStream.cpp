@@ -6,6 +6,18 @@
 
 namespace reru {
 
+namespace {
+
+// Bits count from the least significant bit of each byte up.
+void CopyBit(std::uint8_t* to, std::int64_t toBit, const std::uint8_t* from, std::int64_t fromBit) {
+  std::uint8_t& byte = to[toBit >> 3];
+  const std::uint8_t mask = static_cast<std::uint8_t>(1u << (toBit & 7));
+  byte = static_cast<std::uint8_t>(byte & ~mask);
+  if ((from[fromBit >> 3] >> (fromBit & 7)) & 1) byte |= mask;
+}
+
+}  // namespace
+
 CBitStream::CBitStream(std::int32_t growthStep)
     : growthStep_(growthStep > 0 ? growthStep : 1), currentStep_(growthStep_) {}
 
@@ -54,24 +66,14 @@ bool CBitStream::HasBits(std::int64_t bits) const {
 
 void CBitStream::PutBits(const std::uint8_t* source, std::int32_t bits) {
   std::int64_t k = static_cast<std::int64_t>(bytePos_) * 8 + bitPos_;
-  for (std::int32_t i = 0; i < bits; ++i, ++k) {
-    std::uint8_t& byte = buffer_[k >> 3];
-    const std::uint8_t mask = static_cast<std::uint8_t>(1u << (k & 7));
-    byte = static_cast<std::uint8_t>(byte & ~mask);
-    if ((source[i >> 3] >> (i & 7)) & 1) byte |= mask;
-  }
+  for (std::int32_t i = 0; i < bits; ++i, ++k) CopyBit(buffer_, k, source, i);
   bytePos_ = static_cast<std::int32_t>(k >> 3);
   bitPos_ = static_cast<std::int32_t>(k & 7);
 }
 
 void CBitStream::GetBits(std::uint8_t* destination, std::int32_t bits) {
   std::int64_t k = static_cast<std::int64_t>(bytePos_) * 8 + bitPos_;
-  for (std::int32_t i = 0; i < bits; ++i, ++k) {
-    std::uint8_t& byte = destination[i >> 3];
-    const std::uint8_t mask = static_cast<std::uint8_t>(1u << (i & 7));
-    byte = static_cast<std::uint8_t>(byte & ~mask);
-    if ((buffer_[k >> 3] >> (k & 7)) & 1) byte |= mask;
-  }
+  for (std::int32_t i = 0; i < bits; ++i, ++k) CopyBit(destination, i, buffer_, k);
   bytePos_ = static_cast<std::int32_t>(k >> 3);
   bitPos_ = static_cast<std::int32_t>(k & 7);
 }
