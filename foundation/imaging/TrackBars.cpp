@@ -22,23 +22,27 @@ bool Inside(const NRECT& r, int x, int y)
     return x >= r.x && y >= r.y && int64_t(x) < int64_t(r.x) + r.width && int64_t(y) < int64_t(r.y) + r.height;
 }
 
+// The bars draw into a view of their size over a white background.
+void SizeBuffers(CImageViewWin32& view, CImage32& background, int w, int h)
+{
+    view.Resize(w, h);
+    background.Resize(w, h);
+    background.Fill(0xFFFFFFFF);
+}
+
 } // namespace
 
 // --- Multi-knob bar -----------------------------------------------------------
 
 CMultiTrackBar::CMultiTrackBar()
 {
-    view_.Resize(rect_.width, rect_.height);
-    background_.Resize(rect_.width, rect_.height);
-    background_.Fill(0xFFFFFFFF);
+    SizeBuffers(view_, background_, rect_.width, rect_.height);
 }
 
 void CMultiTrackBar::SetRect(int x, int y, int w, int h)
 {
     rect_.Set(x, y, w, h);
-    view_.Resize(w, h);
-    background_.Resize(w, h);
-    background_.Fill(0xFFFFFFFF);
+    SizeBuffers(view_, background_, w, h);
 }
 
 void CMultiTrackBar::SetRange(double minimum, double maximum, double upperLimit)
@@ -190,17 +194,13 @@ void CMultiTrackBar::DrawTo(CImage32& image)
 
 CSingleTrackBar::CSingleTrackBar()
 {
-    view_.Resize(rect_.width, rect_.height);
-    background_.Resize(rect_.width, rect_.height);
-    background_.Fill(0xFFFFFFFF);
+    SizeBuffers(view_, background_, rect_.width, rect_.height);
 }
 
 void CSingleTrackBar::SetRect(int x, int y, int w, int h)
 {
     rect_.Set(x, y, w, h);
-    view_.Resize(w, h);
-    background_.Resize(w, h);
-    background_.Fill(0xFFFFFFFF);
+    SizeBuffers(view_, background_, w, h);
 }
 
 void CSingleTrackBar::SetValue(double v)
