@@ -150,9 +150,10 @@ int NormalisedMode(int sampling)
     return sampling >= 0 && sampling <= 2 ? sampling : 0;
 }
 
-} // namespace
-
-bool TexMapWin32(CImage32& target, const CImage32& texture, const CTexMapPolygon& polygon, const CTexMapInfo& info)
+// Runs rowFn(edges, y) over the target rows the polygon covers, with edges
+// the ring of its sides. False for a polygon of fewer than three vertices.
+template <class TRowFn>
+bool ForEachCoveredRow(const CImage32& target, const CTexMapPolygon& polygon, TRowFn rowFn)
 {
     if (polygon.GetCount() < 3)
         return false;
@@ -161,45 +162,44 @@ bool TexMapWin32(CImage32& target, const CImage32& texture, const CTexMapPolygon
         return true;
     CTexMapEdges edges;
     BuildRing(polygon, edges);
+    for (int y = y0; y <= y1; ++y)
+        rowFn(edges, y);
+    return true;
+}
+
+} // namespace
+
+bool TexMapWin32(CImage32& target, const CImage32& texture, const CTexMapPolygon& polygon, const CTexMapInfo& info)
+{
     const int mode = NormalisedMode(info.sampling);
     const int width = target.Width();
-
-    for (int y = y0; y <= y1; ++y) {
+    return ForEachCoveredRow(target, polygon, [&](const CTexMapEdges& edges, int y) {
         TCrossing c[2];
         int found = 0;
         for (int i = 0; i < edges.GetCount() && found < 2; ++i)
             if (edges.CrossAt(i, y + 0.5, c[found].x, c[found].u, c[found].v))
                 ++found;
         if (found < 2 || c[0].x == c[1].x)
-            continue;
+            return;
         TRowSpan s;
         if (!StartSpan(c, s))
-            continue;
+            return;
         ClipSpanToRow(s, width);
         if (!(s.xL < width) || !(s.xR > 0))
-            continue;
+            return;
         const double d = 0.5 - (s.xL - std::trunc(s.xL));
         s.uL += d * s.du;
         s.vL += d * s.dv;
         DrawSpan(target, texture, info, mode, false, y, int(s.xL), int(s.xR), s.uL, s.vL, s.du, s.dv);
-    }
-    return true;
+    });
 }
 
 bool TexMap2Win32(CImage32& target, const CImage32& texture, const CTexMapPolygon& polygon, const CTexMapInfo& info)
 {
-    if (polygon.GetCount() < 3)
-        return false;
-    int y0, y1;
-    if (!RowRange(target, polygon, y0, y1))
-        return true;
-    CTexMapEdges edges;
-    BuildRing(polygon, edges);
     const int mode = NormalisedMode(info.sampling);
     const bool wrap = info.wrap != 0 && mode != 2;
     const int width = target.Width();
-
-    for (int y = y0; y <= y1; ++y) {
+    return ForEachCoveredRow(target, polygon, [&](const CTexMapEdges& edges, int y) {
         TCrossing c[2];
         int found = 0;
         for (int i = 0; i < edges.GetCount() && found < 2; ++i) {
@@ -212,12 +212,12 @@ bool TexMap2Win32(CImage32& target, const CImage32& texture, const CTexMapPolygo
             c[found++] = t;
         }
         if (found < 2 || c[0].x == c[1].x)
-            continue;
+            return;
         TRowSpan s;
         if (!StartSpan(c, s))
-            continue;
+            return;
         if ((s.xL <= 0 && s.xR <= 0) || (s.xL >= width && s.xR >= width))
-            continue;
+            return;
         ClipSpanToRow(s, width);
         const double fl = s.xL - std::trunc(s.xL);
         const int first = int(s.xL) + (fl > 0.5 ? 1 : 0);
@@ -226,8 +226,7 @@ bool TexMap2Win32(CImage32& target, const CImage32& texture, const CTexMapPolygo
         s.uL += d * s.du;
         s.vL += d * s.dv;
         DrawSpan(target, texture, info, mode, wrap, y, first, end, s.uL, s.vL, s.du, s.dv);
-    }
-    return true;
+    });
 }
 
 } // namespace reru
