@@ -120,13 +120,26 @@ void HCYToRGB(double hue, double chroma, double luma, int& r, int& g, int& b)
     b = out[2];
 }
 
-void RGBToHSV(uint32_t pixel, double& hue, double& saturation, double& value)
+namespace {
+
+// The channels of a pixel on 0 .. 1, with their largest and smallest.
+struct TUnitChannels {
+    double r, g, b, max, min;
+};
+
+TUnitChannels UnitChannels(uint32_t pixel)
 {
     int ri, gi, bi;
     Channels(pixel, ri, gi, bi);
     const double r = ri * kInv255, g = gi * kInv255, b = bi * kInv255;
-    const double max = std::max({r, g, b});
-    const double min = std::min({r, g, b});
+    return {r, g, b, std::max({r, g, b}), std::min({r, g, b})};
+}
+
+} // namespace
+
+void RGBToHSV(uint32_t pixel, double& hue, double& saturation, double& value)
+{
+    const auto [r, g, b, max, min] = UnitChannels(pixel);
     value = max;
     saturation = max == 0.0 ? 0.0 : (max - min) / max;
     hue = saturation == 0.0 ? -1.0 : HueOf(r, g, b, max, min);
@@ -215,11 +228,7 @@ void HSVIntToRGB(int hue, int saturation, int value, uint8_t* pixel)
 
 void RGBToHSL(uint32_t pixel, double& hue, double& saturation, double& lightness)
 {
-    int ri, gi, bi;
-    Channels(pixel, ri, gi, bi);
-    const double r = ri * kInv255, g = gi * kInv255, b = bi * kInv255;
-    const double max = std::max({r, g, b});
-    const double min = std::min({r, g, b});
+    const auto [r, g, b, max, min] = UnitChannels(pixel);
     lightness = (max + min) / 2.0;
     if (max == min) {
         saturation = 0.0;
