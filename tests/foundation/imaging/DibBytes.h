@@ -1,6 +1,7 @@
 #pragma once
 // Builds packed bitmaps byte by byte, the way other programs may hand them over.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -31,7 +32,9 @@ inline std::vector<uint8_t> MakeDib(const DibSpec& s, size_t& tableAt, size_t& b
     const int64_t rows = s.height < 0 ? -int64_t(s.height) : s.height;
     tableAt = s.headerSize + (s.masksAfterHeader ? 12 : 0);
     bitsAt = tableAt + 4 * size_t(s.tableEntries);
-    std::vector<uint8_t> v(bitsAt + size_t(stride * rows), 0);
+    // A negative width claims a negative row size; the header itself must still fit.
+    const size_t rowBytes = stride * rows > 0 ? size_t(stride * rows) : 0;
+    std::vector<uint8_t> v(std::max<size_t>(bitsAt + rowBytes, 48), 0);
     Put32(v, 0, s.headerSize);
     Put32(v, 4, uint32_t(s.width));
     Put32(v, 8, uint32_t(s.height));
