@@ -27,8 +27,9 @@ static_assert(std::endian::native == std::endian::little,
 
 constexpr std::uint32_t kRecordHead = 16;
 constexpr int kWorkers = kParallelBatchSize;
-// Tiles coded per round on the pool before their records are written, in order.
-constexpr std::size_t kRoundTiles = 8 * kWorkers;
+// Compressed tiles held per round on the pool before their records are written, in order. Large
+// rounds keep a worker that the system puts to sleep from holding up the others for long.
+constexpr std::size_t kRoundBytes = std::size_t(32) << 20;
 
 template <class TTile>
 struct TDepth;
@@ -127,7 +128,7 @@ std::vector<TTilePos> TilesWithContent(const TTile& image) {
 }
 
 // Codes tiles for one thread. Tiles held as a fill value are all alike in a flat layer, so the
-// last one coded is kept and reused.
+// last one coded is kept and reused: compression is deterministic, so the bytes are the same.
 template <class TTile>
 class CTileEncoder {
  public:
@@ -200,12 +201,13 @@ bool WriteSerial(const TTile& image, const std::vector<TTilePos>& tiles, CFileSe
   return ok;
 }
 
-// One round of tiles on the pool: worker k codes tiles k, k + 12, ... of the round.
+// One round of tiles on the pool; each worker takes the next tile nobody has taken yet.
 template <class TTile>
 struct TEncodeRound {
   const TTile* image;
   const TTilePos* tiles;
   std::size_t count;
+  std::atomic<std::size_t> next{0};
   std::uint8_t* outs;  // count slots of CompressCapacity bytes
   std::uint32_t* sizes;
   bool* oks;
@@ -223,7 +225,7 @@ std::uint32_t EncodeWorker(TWorkRecord* work) {
   auto* item = static_cast<TEncodeItem<TTile>*>(work->item);
   TEncodeRound<TTile>& r = *item->round;
   const std::size_t capacity = CompressCapacity<TTile>();
-  for (std::size_t i = static_cast<std::size_t>(item->worker); i < r.count; i += kWorkers) {
+  for (std::size_t i = r.next++; i < r.count; i = r.next++) {
     r.oks[i] = r.encoders[item->worker].Encode(*r.image, r.tiles[i], r.outs + i * capacity,
                                                r.sizes[i]);
   }
@@ -244,12 +246,17 @@ bool WritePooled(const TTile& image, const std::vector<TTilePos>& tiles, CFileSe
   for (auto& e : encoders) {
     if (!e.Init(method)) return false;
   }
-  Block outs = NewBlock(kRoundTiles * capacity);
-  if (!outs) return false;
-  std::array<std::uint32_t, kRoundTiles> sizes{};
-  std::array<bool, kRoundTiles> oks{};
-  TEncodeRound<TTile> round{&image, nullptr, 0, outs.get(), sizes.data(), oks.data(),
-                            encoders.data()};
+  const std::size_t roundTiles = std::min(tiles.size(), kRoundBytes / capacity);
+  Block outs = NewBlock(roundTiles * capacity);
+  std::unique_ptr<std::uint32_t[]> sizes(new (std::nothrow) std::uint32_t[roundTiles]);
+  std::unique_ptr<bool[]> oks(new (std::nothrow) bool[roundTiles]);
+  if (!outs || !sizes || !oks) return false;
+  TEncodeRound<TTile> round;
+  round.image = &image;
+  round.outs = outs.get();
+  round.sizes = sizes.get();
+  round.oks = oks.get();
+  round.encoders = encoders.data();
   std::array<TEncodeItem<TTile>, kWorkers> items;
   std::array<TWorkRecord, kWorkers> records;
   for (int k = 0; k < kWorkers; ++k) {
@@ -257,9 +264,10 @@ bool WritePooled(const TTile& image, const std::vector<TTilePos>& tiles, CFileSe
     records[k] = TWorkRecord{k, kParallelBatchSize, k, &items[k]};
   }
   bool ok = true;
-  for (std::size_t begin = 0; begin < tiles.size(); begin += kRoundTiles) {
+  for (std::size_t begin = 0; begin < tiles.size(); begin += roundTiles) {
     round.tiles = tiles.data() + begin;
-    round.count = std::min(kRoundTiles, tiles.size() - begin);
+    round.count = std::min(roundTiles, tiles.size() - begin);
+    round.next = 0;
     RunItems(&EncodeWorker<TTile>, records);
     for (std::size_t i = 0; i < round.count; ++i) {
       if (!oks[i]) ok = false;
@@ -333,6 +341,7 @@ struct TDecodeJob {
   TTile* image;
   const std::vector<TTileRecord>* records;
   std::uint8_t* scratch;  // one tile per worker
+  std::atomic<std::size_t> next{0};
   std::atomic<bool> ok{true};
 };
 
@@ -348,7 +357,7 @@ std::uint32_t DecodeWorker(TWorkRecord* work) {
   TDecodeJob<TTile>& job = *item->job;
   std::uint8_t* scratch = job.scratch + static_cast<std::size_t>(item->worker) * kTileBytes<TTile>;
   const std::vector<TTileRecord>& records = *job.records;
-  for (std::size_t i = static_cast<std::size_t>(item->worker); i < records.size(); i += kWorkers) {
+  for (std::size_t i = job.next++; i < records.size(); i = job.next++) {
     if (!DecodeRecord(*job.image, records[i], scratch)) job.ok = false;
   }
   return 0;
