@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -50,6 +51,25 @@ inline double CrossingX(const TWindingCrossing& c) { return c.x; }
 // overflow.
 inline int RoundEnd(double x) { return int(x + 0.5); }
 
+// sums[k] += row[k] for k < count. Whole chunks go through local copies, so
+// that the compiler sees that the two cannot overlap and adds many at once.
+inline void AddCoverageRow(uint16_t* sums, const uint8_t* row, size_t count)
+{
+    constexpr size_t kChunk = 64;
+    size_t k = 0;
+    for (; k + kChunk <= count; k += kChunk) {
+        uint8_t c[kChunk];
+        uint16_t s[kChunk];
+        std::memcpy(c, row + k, sizeof c);
+        std::memcpy(s, sums + k, sizeof s);
+        for (size_t j = 0; j < kChunk; ++j)
+            s[j] = uint16_t(s[j] + c[j]);
+        std::memcpy(sums + k, s, sizeof s);
+    }
+    for (; k < count; ++k)
+        sums[k] = uint16_t(sums[k] + row[k]);
+}
+
 } // namespace detail
 
 template <EFillRule Rule, class TWriter>
@@ -59,7 +79,8 @@ public:
 
     CPolygonScan(const CPolySides& sides, const CFillPolygonInfo& info, TWriter& writer)
         : sides_(sides), writer_(writer), multi_(info.multiSample != 0),
-          subLines_(multi_ ? std::clamp(info.quality, 1, 4) * 4 : 1), exactEnds_(info.exactEnds != 0)
+          subLines_(multi_ ? std::clamp(info.quality, 1, 4) * 4 : 1), exactEnds_(info.exactEnds != 0),
+          reciprocal_((65536u + uint32_t(subLines_) - 1) / uint32_t(subLines_))
     {
     }
 
@@ -76,6 +97,7 @@ public:
             if (!coverage_.Resize(writer_.Width(), subLines_))
                 return false;
             coverage_.Fill(0);
+            sums_.assign(size_t(writer_.Width()), 0);
         }
         xs_.resize(size_t(subLines_) * kMaxPolygonCrossings);
         counts_.assign(size_t(subLines_), 0);
@@ -239,18 +261,24 @@ private:
         // no coverage is left behind for the next row.
         const int x0 = std::max(std::min(int(left), lo), 0);
         const int x1 = std::min(std::max(int(right), hi), width - 1);
-        for (int x = x0; x <= x1; ++x) {
-            int sum = 0;
+        if (x0 <= x1) {
+            // Row by row rather than column by column: the sub-line rows lie a
+            // whole image width apart, which caches serve badly.
+            const size_t count = size_t(x1 - x0 + 1);
+            uint16_t* sums = sums_.data() + x0;
+            std::fill(sums, sums + count, uint16_t(0));
             for (int i = 0; i < subLines_; ++i) {
-                uint8_t* c = coverage_.PixelAtUnchecked(x, i);
-                sum += *c;
-                *c = 0;
+                uint8_t* row = coverage_.GetLine(0, i) + x0;
+                detail::AddCoverageRow(sums, row, count);
+                std::memset(row, 0, count);
             }
-            const int a = sum / subLines_;
-            // A pixel no sub-line reached stays exactly as it was, and a tile
-            // is not created for it.
-            if (a != 0)
-                writer_.Cover(x, y, uint8_t(a));
+            for (size_t k = 0; k < count; ++k) {
+                const int a = int((uint32_t(sums[k]) * reciprocal_) >> 16); // sums[k] / subLines_
+                // A pixel no sub-line reached stays exactly as it was, and a
+                // tile is not created for it.
+                if (a != 0)
+                    writer_.Cover(x0 + int(k), y, uint8_t(a));
+            }
         }
         bounds.AddPoint(int(std::floor(left)), y);
         bounds.AddPoint(int(std::ceil(right)), y);
@@ -261,8 +289,12 @@ private:
     const bool multi_;
     const int subLines_;
     const bool exactEnds_;
+    // ceil(65536 / n): for sums up to 16 x 255 the product shifted by 16 is
+    // exactly sum / n, also for n = 12, without a division per pixel.
+    const uint32_t reciprocal_;
     CPolySides band_;
     CImage8 coverage_;
+    std::vector<uint16_t> sums_;
     std::vector<Crossing> xs_;
     std::vector<int> counts_;
 };
