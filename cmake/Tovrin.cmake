@@ -1,14 +1,10 @@
 # Shared settings for every target of our own code.
 
 # Bit-identical arithmetic across builds: no fast-math, no fused multiply-add contraction.
-# Warnings are errors for the compiler the project is built with; builds with another compiler
-# (the clang fuzz build) may turn that off, since each compiler warns about other things.
-option(TV_WARNINGS_AS_ERRORS "Treat warnings of our own code as errors" ON)
 add_library(tv_options INTERFACE)
 target_compile_options(tv_options INTERFACE
   -fno-fast-math -ffp-contract=off
-  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wno-error=deprecated-declarations>
-  $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<BOOL:${TV_WARNINGS_AS_ERRORS}>>:-Werror>)
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Werror -Wno-error=deprecated-declarations>)
 target_include_directories(tv_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 find_package(PkgConfig REQUIRED)

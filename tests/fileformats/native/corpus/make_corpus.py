@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the damaged-sample corpus of the native readers into fuzz/native/corpus/.
+"""Writes the damaged-sample corpus of the native readers into the folders beside this script.
 
-Each file is one input in the layout of NativeInputs.h. Its name says what the reader must
+Each file is one input in the layout of fuzz/native/NativeInputs.h. Its name says what the reader must
 answer: "ok-" true, "bad-" false; in tvp/, "bad-" fails ValidateTvp but still unpacks, and
 "unreadable-" fails every reader. Run it again after changing a sample; the output is fixed.
 """
@@ -11,7 +11,7 @@ import struct
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "corpus")
+OUT = HERE
 
 
 def u32(*values):
@@ -215,7 +215,8 @@ def tvps():
 
 
 if __name__ == "__main__":
-    shutil.rmtree(OUT, ignore_errors=True)
+    for folder in ("pack", "tiles", "rows", "tvp"):
+        shutil.rmtree(os.path.join(OUT, folder), ignore_errors=True)
     packs()
     tiles()
     rows()
