@@ -1,5 +1,7 @@
 #include "fileformats/native/TileStream.h"
 
+#include "fileformats/native/ZlibStreams.h"
+
 #include <snappy.h>
 #include <zlib.h>
 
@@ -14,7 +16,6 @@
 
 #include "foundation/LittleEndian.h"
 #include "foundation/MultiThread.h"
-#include "foundation/Zlib.h"
 #include "image/WorkerPool.h"
 
 namespace reru {
@@ -92,7 +93,8 @@ bool UniformValue(const std::uint8_t* bytes, typename TTile::Pixel& value) {
 }
 
 bool CompressTile(const std::uint8_t* source, std::size_t n, std::uint32_t method,
-                  std::uint8_t* out, std::size_t capacity, std::uint32_t& outSize) {
+                  CZlibDeflater& zlib, std::uint8_t* out, std::size_t capacity,
+                  std::uint32_t& outSize) {
   outSize = 0;
   if (method == kTileMethodSnappy) {
     std::size_t length = 0;
@@ -101,13 +103,7 @@ bool CompressTile(const std::uint8_t* source, std::size_t n, std::uint32_t metho
     outSize = static_cast<std::uint32_t>(length);
     return true;
   }
-  std::uint8_t* end = nullptr;
-  if (!Deflate(source, static_cast<std::uint32_t>(n), out, static_cast<std::uint32_t>(capacity),
-               &end)) {
-    return false;
-  }
-  outSize = static_cast<std::uint32_t>(end - out);
-  return true;
+  return zlib.Compress(source, n, out, capacity, outSize);
 }
 
 struct TTilePos {
@@ -134,6 +130,10 @@ class CTileEncoder {
  public:
   using Pixel = typename TTile::Pixel;
 
+  CTileEncoder() = default;
+  CTileEncoder(const CTileEncoder&) = delete;
+  CTileEncoder& operator=(const CTileEncoder&) = delete;
+
   bool Init(std::uint32_t method) {
     method_ = method;
     scratch_ = NewBlock(kTileBytes<TTile>);
@@ -146,11 +146,13 @@ class CTileEncoder {
     Pixel fill{};
     const typename TTile::Image* tile = image.GetTileOrFill(pos.col, pos.row, fill);
     const std::size_t capacity = CompressCapacity<TTile>();
-    if (tile != nullptr) return CompressTile(TileBytes<TTile>(tile), kTileBytes<TTile>, method_,
-                                             out, capacity, size);
+    if (tile != nullptr) {
+      return CompressTile(TileBytes<TTile>(tile), kTileBytes<TTile>, method_, zlib_, out, capacity,
+                          size);
+    }
     if (!hasCached_ || cachedValue_ != fill) {
       FillTileBytes<TTile>(scratch_.get(), fill);
-      hasCached_ = CompressTile(scratch_.get(), kTileBytes<TTile>, method_, cached_.get(),
+      hasCached_ = CompressTile(scratch_.get(), kTileBytes<TTile>, method_, zlib_, cached_.get(),
                                 capacity, cachedSize_);
       cachedValue_ = fill;
       if (!hasCached_) {
@@ -165,6 +167,7 @@ class CTileEncoder {
 
  private:
   std::uint32_t method_ = kTileMethodZlib;
+  CZlibDeflater zlib_;
   Block scratch_;
   Block cached_;
   bool hasCached_ = false;
@@ -309,11 +312,10 @@ struct TTileRecord {
 // Decodes one record into its tile through a scratch tile, so that a record that fails leaves
 // its tile as it was.
 template <class TTile>
-bool DecodeRecord(TTile& image, const TTileRecord& r, std::uint8_t* scratch) {
+bool DecodeRecord(TTile& image, const TTileRecord& r, std::uint8_t* scratch, CZlibInflater& zlib) {
   constexpr std::size_t n = kTileBytes<TTile>;
   if (r.method == kTileMethodZlib) {
-    std::uint8_t* end = nullptr;
-    if (!Inflate(r.data, r.size, scratch, n, &end) || end != scratch + n) return false;
+    if (!zlib.Decompress(r.data, r.size, scratch, n)) return false;
   } else if (r.method == kTileMethodSnappy) {
     const auto* source = reinterpret_cast<const char*>(r.data);
     std::size_t length = 0;
@@ -341,6 +343,7 @@ struct TDecodeJob {
   TTile* image;
   const std::vector<TTileRecord>* records;
   std::uint8_t* scratch;  // one tile per worker
+  std::array<CZlibInflater, kWorkers> zlib;
   std::atomic<std::size_t> next{0};
   std::atomic<bool> ok{true};
 };
@@ -358,7 +361,7 @@ std::uint32_t DecodeWorker(TWorkRecord* work) {
   std::uint8_t* scratch = job.scratch + static_cast<std::size_t>(item->worker) * kTileBytes<TTile>;
   const std::vector<TTileRecord>& records = *job.records;
   for (std::size_t i = job.next++; i < records.size(); i = job.next++) {
-    if (!DecodeRecord(*job.image, records[i], scratch)) job.ok = false;
+    if (!DecodeRecord(*job.image, records[i], scratch, job.zlib[item->worker])) job.ok = false;
   }
   return 0;
 }
@@ -398,8 +401,9 @@ bool DecodeRecords(TTile& image, const std::vector<TTileRecord>& records) {
   }
   Block scratch = NewBlock(kTileBytes<TTile>);
   if (!scratch) return false;
+  CZlibInflater zlib;
   for (const TTileRecord& r : records) {
-    if (!DecodeRecord(image, r, scratch.get())) return false;
+    if (!DecodeRecord(image, r, scratch.get(), zlib)) return false;
   }
   return true;
 }

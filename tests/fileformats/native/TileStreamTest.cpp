@@ -116,6 +116,18 @@ TYPED_TEST(TileStream, RecordsAreRowMajorWithTheChosenMethodAndPaddedFromThePayl
     }
     EXPECT_EQ(Inflated(stream, records[4], tvtest::kTileBytesOf<TypeParam>),
               FlatTile<TypeParam>(0));
+    // A zlib record is exactly the default-level zlib stream of the tile, tile after tile.
+    for (const auto& r : records) {
+      if (r.method != reru::kTileMethodZlib) continue;
+      const Bytes raw = Inflated(stream, r, tvtest::kTileBytesOf<TypeParam>);
+      uLongf n = compressBound(static_cast<uLong>(raw.size()));
+      Bytes z(n);
+      ASSERT_EQ(compress(z.data(), &n, raw.data(), static_cast<uLong>(raw.size())), Z_OK);
+      z.resize(n);
+      EXPECT_EQ(Bytes(stream.begin() + static_cast<std::ptrdiff_t>(r.data),
+                      stream.begin() + static_cast<std::ptrdiff_t>(r.data + r.size)),
+                z);
+    }
   }
 }
 
