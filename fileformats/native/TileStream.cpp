@@ -1,7 +1,5 @@
 #include "fileformats/native/TileStream.h"
 
-#include "fileformats/native/ZlibStreams.h"
-
 #include <snappy.h>
 #include <zlib.h>
 
@@ -14,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "fileformats/native/ZlibStreams.h"
 #include "foundation/LittleEndian.h"
 #include "foundation/MultiThread.h"
 #include "image/WorkerPool.h"
@@ -191,15 +190,23 @@ void WriteRecord(CFileSeek& stream, std::uint64_t start, TTilePos pos, std::uint
   }
 }
 
+void WriteStreamHead(CFileSeek& stream, std::size_t count) {
+  stream.WriteInt32(static_cast<std::uint32_t>(count));
+  stream.WriteInt32(kTileStreamSide);
+}
+
 template <class TTile>
 bool WriteSerial(const TTile& image, const std::vector<TTilePos>& tiles, CFileSeek& stream,
-                 std::uint64_t start, std::uint32_t method, CTileEncoder<TTile>& encoder,
-                 std::uint8_t* out) {
+                 std::uint64_t start, std::uint32_t method) {
+  CTileEncoder<TTile> encoder;
+  Block out = NewBlock(CompressCapacity<TTile>());
+  if (!out || !encoder.Init(method)) return false;
+  WriteStreamHead(stream, tiles.size());
   bool ok = true;
   for (const TTilePos& pos : tiles) {
     std::uint32_t size = 0;
-    if (!encoder.Encode(image, pos, out, size)) ok = false;
-    WriteRecord(stream, start, pos, method, out, size);
+    if (!encoder.Encode(image, pos, out.get(), size)) ok = false;
+    WriteRecord(stream, start, pos, method, out.get(), size);
   }
   return ok;
 }
@@ -266,6 +273,7 @@ bool WritePooled(const TTile& image, const std::vector<TTilePos>& tiles, CFileSe
     items[k] = {&round, k};
     records[k] = TWorkRecord{k, kParallelBatchSize, k, &items[k]};
   }
+  WriteStreamHead(stream, tiles.size());
   bool ok = true;
   for (std::size_t begin = 0; begin < tiles.size(); begin += roundTiles) {
     round.tiles = tiles.data() + begin;
@@ -285,19 +293,14 @@ template <class TTile>
 bool WriteTilesOf(const TTile& image, CFileSeek& stream, std::uint8_t compression) {
   const std::uint64_t start = stream.GetByteCount();
   const std::vector<TTilePos> tiles = TilesWithContent(image);
-  const std::uint32_t method = compression == 0 ? kTileMethodSnappy : kTileMethodZlib;
-  const bool pooled = IsMultiThread() && tiles.size() > 1;
-  CTileEncoder<TTile> encoder;
-  Block out;
-  if (!pooled && !tiles.empty()) {
-    out = NewBlock(CompressCapacity<TTile>());
-    if (!out || !encoder.Init(method)) return false;
+  if (tiles.empty()) {
+    stream.WriteInt32(0);
+    return true;
   }
-  stream.WriteInt32(static_cast<std::uint32_t>(tiles.size()));
-  if (tiles.empty()) return true;
-  stream.WriteInt32(kTileStreamSide);
-  if (pooled) return WritePooled(image, tiles, stream, start, method);
-  return WriteSerial(image, tiles, stream, start, method, encoder, out.get());
+  // Buffers are had before the first byte is written, so a failure leaves no stream behind.
+  const std::uint32_t method = compression == 0 ? kTileMethodSnappy : kTileMethodZlib;
+  if (IsMultiThread() && tiles.size() > 1) return WritePooled(image, tiles, stream, start, method);
+  return WriteSerial(image, tiles, stream, start, method);
 }
 
 // ---------------------------------------------------------------------------------------------

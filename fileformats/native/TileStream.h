@@ -22,8 +22,9 @@ constexpr std::uint32_t kTileMethodZlib = 0;
 constexpr std::uint32_t kTileMethodSnappy = 1;
 
 // Writes at the stream's position. Compression byte 0 codes every tile with snappy, any other
-// value with zlib. False when a buffer cannot be had or a tile fails to compress (the stream
-// then holds a record of size 0 for it). Short writes show in the stream's write-error flag.
+// value with zlib. False, with nothing written, when a buffer cannot be had; false when a tile
+// fails to compress (its record then has size 0). Short writes show in the stream's
+// write-error flag.
 bool WriteTiles32(const CImageTile32& image, CFileSeek& stream, std::uint8_t compression);
 bool WriteTiles8(const CImageTile8& image, CFileSeek& stream, std::uint8_t compression);
 bool WriteTiles1(const CImageTile1& image, CFileSeek& stream, std::uint8_t compression);
