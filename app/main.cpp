@@ -1,6 +1,8 @@
 #include "app/main.h"
 
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -84,14 +86,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
   }
 }
 
-bool TMainForm::HandOver(std::uint32_t tag, const std::vector<std::uint8_t>& body) {
-  const bool accepted = body.empty() ? tag == kHandOverTag : CopyDataOpen(tag, body);
-  // The running instance comes to the front whether or not there was anything to open.
-  if (Application != nullptr) Application->BringToFront();
-  return accepted;
-}
-
-bool TMainForm::CopyDataOpen(std::uint32_t tag, const std::vector<std::uint8_t>& body) {
+bool TMainForm::HandOverFits(std::uint32_t tag, const std::vector<std::uint8_t>& body) {
   if (tag != kHandOverTag) return false;
   // The path must leave room for the terminating zero; longer or torn messages are refused
   // whole rather than cut into a different path.
@@ -99,6 +94,23 @@ bool TMainForm::CopyDataOpen(std::uint32_t tag, const std::vector<std::uint8_t>&
     TestLog("refused " + std::to_string(body.size()) + " bytes");
     return false;
   }
+  return true;
+}
+
+bool TMainForm::HandOver(std::uint32_t tag, const std::vector<std::uint8_t>& body) {
+  if (!HandOverFits(tag, body)) return false;
+  // The running instance comes to the front whether or not there is anything to open.
+  if (Application != nullptr) Application->BringToFront();
+  // The open runs once the sender has its answer: it may ask the user, and the second start
+  // must not wait on that.
+  if (!body.empty()) {
+    QTimer::singleShot(0, Window(), [this, tag, body] { CopyDataOpen(tag, body); });
+  }
+  return true;
+}
+
+bool TMainForm::CopyDataOpen(std::uint32_t tag, const std::vector<std::uint8_t>& body) {
+  if (!HandOverFits(tag, body)) return false;
   std::array<char16_t, kReceiveBufferUnits> buffer{};
   for (std::size_t i = 0; i + 1 < body.size(); i += 2) {
     buffer[i / 2] = static_cast<char16_t>(body[i] | (body[i + 1] << 8));
@@ -131,7 +143,23 @@ TMDIChild* TMainForm::NewDocumentWindow(const UnicodeString& caption) {
   auto* child = NewForm<TMDIChild>(Application != nullptr ? static_cast<TComponent*>(Application)
                                                            : static_cast<TComponent*>(this));
   child->SetCaption(caption);
+  PlaceNewDocumentWindow(child);
   return child;
+}
+
+void TMainForm::PlaceNewDocumentWindow(TMDIChild* child) {
+  // New windows cascade in three steps from the top left and then start over, so each one
+  // begins inside the visible workspace; one larger than the workspace is cut to fit.
+  const int n = MDIChildCount();
+  const int offset = MDICascadeStep() * ((std::max(n, 1) - 1) % 3);
+  const TRect area = MDIClientArea();
+  int width = child->Width();
+  int height = child->Height();
+  if (area.Width() > 0 && area.Height() > 0) {
+    width = std::max(std::min(width, area.Width() - offset), std::min(width, 200));
+    height = std::max(std::min(height, area.Height() - offset), std::min(height, 200));
+  }
+  child->SetBounds(offset, offset, width, height);
 }
 
 TMDIChild* TMainForm::ActiveChild() const { return dynamic_cast<TMDIChild*>(ActiveMDIChild()); }

@@ -29,9 +29,11 @@ class TMainForm : public TForm {
   // terminating zero.
   static constexpr std::size_t kReceiveBufferUnits = 260;
 
-  // A message from a second start: an empty body only brings this window to the front; a
-  // path is opened first. Returns whether the message was accepted.
+  // A message from a second start: brings this window to the front and, when the body holds a
+  // path, queues its opening, so the sender has its answer before anything is asked of the
+  // user. Returns whether the message was accepted (the tag and size checks of CopyDataOpen).
   bool HandOver(std::uint32_t tag, const std::vector<std::uint8_t>& body);
+  static bool HandOverFits(std::uint32_t tag, const std::vector<std::uint8_t>& body);
   // Opens the path a second start handed over. Ignores other tags; refuses a body that does
   // not fit the receive buffer with its terminator, or that is not whole UTF-16 units.
   bool CopyDataOpen(std::uint32_t tag, const std::vector<std::uint8_t>& body);
@@ -47,6 +49,7 @@ class TMainForm : public TForm {
 
  private:
   void FormClose(TObject* Sender, TCloseAction& Action);
+  void PlaceNewDocumentWindow(TMDIChild* child);
 };
 
 extern TMainForm* MainForm;
