@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AppIcon.h"
+#include "app/FormRegistry.h"
 #include "app/TestLog.h"
 #include "app/main.h"
 #include "platform/qt/QtServices.h"
@@ -110,7 +111,11 @@ int TovrinMain(int argc, char** argv) {
 
   Application->Initialize();
   Application->SetTitle(L"tovrin+");
+  // The main window first; its creation reads the settings. Then every other window in its
+  // fixed order, the last of which finishes start-up.
   Application->CreateForm(MainForm);
+  InstallFormCreators();
+  CreateRegisteredForms(*Application);
   // Hand-overs arrive once the main window exists; before that a second start finds nobody.
   guard.Listen([](std::uint32_t tag, const std::vector<std::uint8_t>& body) {
     return MainForm != nullptr && MainForm->HandOver(tag, body);

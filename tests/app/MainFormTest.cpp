@@ -19,27 +19,9 @@
 #include "app/main.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtServices.h"
+#include "tests/app/MainFormFixture.h"
 
 namespace {
-
-TApplication* App() {
-  static int argc = 1;
-  static char name[] = "tests";
-  static char* argv[] = {name, nullptr};
-  static TApplication* app = [] {
-    auto* a = new TApplication(argc, argv);
-    plat::InstallQtServices();
-    a->SetTitle(L"tovrin+");
-    return a;
-  }();
-  return app;
-}
-
-void Pump(int ms = 20) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
 
 std::vector<std::uint8_t> Utf16(const std::u16string& s) {
   std::vector<std::uint8_t> bytes;
@@ -50,25 +32,7 @@ std::vector<std::uint8_t> Utf16(const std::u16string& s) {
   return bytes;
 }
 
-// The main form, with message boxes recorded instead of shown.
-class MainFormTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    App();
-    previous_ = plat::InstallMessageBox([this](const plat::MessageBoxRequest& r) {
-      messages_.push_back(r.text);
-      return static_cast<int>(plat::kMsgOk);
-    });
-    form_ = NewForm<TMainForm>(App());
-  }
-  void TearDown() override {
-    TObject::Free(form_);
-    plat::InstallMessageBox(previous_);
-  }
-  TMainForm* form_ = nullptr;
-  std::vector<std::wstring> messages_;
-  plat::MessageBoxImpl previous_;
-};
+class MainFormTest : public MainFormFixture {};
 
 TEST_F(MainFormTest, IsTheFrameTitledWithTheProgramName) {
   EXPECT_EQ(form_->FormStyle(), fsMDIForm);

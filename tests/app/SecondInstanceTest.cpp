@@ -197,6 +197,31 @@ TEST_F(SecondInstanceTest, WithoutADisplayItSaysSoInOneLineAndLeavesNoGuard) {
   }
 }
 
+TEST_F(SecondInstanceTest, AFirstStartMakesItsSettingsFolderAndClosingWritesTheSettings) {
+  StartFirst();
+  const QString folder = dir_.path() + "/config/tovrin++/";
+  for (const char* sub : {"template", "autosave", "autosave_backup", "icc_profile"}) {
+    EXPECT_TRUE(QDir(folder + sub).exists()) << sub;
+  }
+  EXPECT_FALSE(QFile::exists(folder + "config.xml"));
+  // The signal closes the window as File > Quit does.
+  first_.terminate();
+  ASSERT_TRUE(first_.waitForFinished(10000));
+  EXPECT_EQ(first_.exitCode(), 0);
+  EXPECT_EQ(Log().count("settings written"), 1);
+  QFile config(folder + "config.xml");
+  ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(config.readAll());
+  // The window's own keys first, then the main settings, in one section.
+  const int left = text.indexOf("<Left ");
+  const int lockUser = text.indexOf("<FileLockUser ");
+  const int child = text.indexOf("<ChildLeft ");
+  const int font = text.indexOf("<RecentFont10 ");
+  EXPECT_TRUE(left > 0 && left < lockUser && lockUser < child && child < font) << text.toStdString();
+  EXPECT_EQ(text.count("<MainWindow>"), 1);
+  EXPECT_TRUE(QFile::exists(folder + "label.xml"));
+}
+
 TEST_F(SecondInstanceTest, NumbersStayInTheCLocaleWhateverTheUsersLocale) {
   // Qt takes the user's locale at start-up; a German one would write "0,5" into files.
   env_.insert("LC_ALL", "de_DE.UTF-8");

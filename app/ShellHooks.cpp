@@ -1,0 +1,52 @@
+#include "app/ShellHooks.h"
+
+#include "app/childwin.h"
+#include "foundation/MangaTool.h"
+#include "foundation/imaging/MangaSystem.h"
+#include "foundation/imaging/ToolButton.h"
+
+namespace {
+
+reru::CMangaSystem& OwnSystem() {
+  static reru::CMangaSystem system;
+  return system;
+}
+
+void FillDefaults(TShellHooks& h) {
+  if (!h.shortcuts) h.shortcuts = std::make_unique<IShortcutTable>();
+  if (!h.messages) h.messages = std::make_unique<IMainMessages>();
+  if (!h.tablet) h.tablet = std::make_unique<ITablet>();
+  if (!h.toolSwitches) h.toolSwitches = std::make_unique<IToolSwitches>();
+  if (!h.fonts) h.fonts = std::make_unique<IFontList>();
+  if (!h.toolWindows) h.toolWindows = std::make_unique<IToolWindows>();
+  if (!h.refresh) h.refresh = std::make_unique<IFormRefresh>();
+  if (!h.timers) h.timers = std::make_unique<IMainTimers>();
+  if (h.system == nullptr) h.system = &OwnSystem();
+}
+
+}  // namespace
+
+void IToolWindows::SelectTool(int index) {
+  reru::SelectToolButton(reru::GetMangaTool(), *ShellHooks().system, index);
+}
+
+void IFormRefresh::Refresh(TRefreshTarget target, TMDIChild* activeChild) {
+  if (activeChild == nullptr) return;
+  switch (target) {
+    case TRefreshTarget::DocumentRedraw: activeChild->Redraw(); break;
+    case TRefreshTarget::DocumentLayout: activeChild->Relayout(); break;
+    default: break;
+  }
+}
+
+TShellHooks& ShellHooks() {
+  static TShellHooks hooks;
+  FillDefaults(hooks);
+  return hooks;
+}
+
+void ResetShellHooks() {
+  TShellHooks& h = ShellHooks();
+  h = TShellHooks{};
+  FillDefaults(h);
+}

@@ -1,0 +1,165 @@
+#pragma once
+// What the main window needs of subsystems that arrive after it: each is a small interface
+// whose default does nothing (or the least that keeps the shell sound), installed here until
+// its owner replaces it at start-up. Tests install recording ones.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TMainForm;
+class TMDIChild;
+namespace reru {
+class CConfigFile;
+class CMangaSystem;
+}
+
+// The shortcut table and its file "shortcut.xml".
+class IShortcutTable {
+ public:
+  virtual ~IShortcutTable() = default;
+  // Replaces the table with the file's; false when it could not be read.
+  virtual bool Load(const std::wstring& /*path*/) { return false; }
+  // Writes the table; false when nothing was written.
+  virtual bool Save(const std::wstring& /*path*/) { return false; }
+  // Gives the main window's actions their keys.
+  virtual void ApplyToActions(TMainForm& /*form*/) {}
+};
+
+// The main window's message table in the interface language; empty for unknown rows.
+class IMainMessages {
+ public:
+  virtual ~IMainMessages() = default;
+  virtual std::wstring Text(int /*id*/) { return {}; }
+};
+
+// The pen tablet driver; without one it never opens.
+class ITablet {
+ public:
+  virtual ~ITablet() = default;
+  virtual bool Open(TMainForm& /*form*/, int /*mappingMode*/, bool /*highPrecision*/) { return false; }
+  virtual bool IsOpen() const { return false; }
+  virtual void Close() {}
+};
+
+// Switches of the tool state and of the document manager that start-up and the settings set.
+class IToolSwitches {
+ public:
+  virtual ~IToolSwitches() = default;
+  virtual void SetWinTabPressure(bool /*on*/) {}
+  virtual void SetUseMouseCoordinates(bool /*on*/) {}
+  virtual void SetTouchDefault(bool /*on*/) {}
+};
+
+// The installed fonts, enumerated once at start-up.
+class IFontList {
+ public:
+  virtual ~IFontList() = default;
+  virtual void Enumerate() {}
+};
+
+// What each tool window writes when the program closes, in the order it writes it: its section
+// of "config.xml", or a file of its own.
+struct TToolWindowStateRow {
+  const char* form;
+  const char* target;
+};
+inline constexpr TToolWindowStateRow kToolWindowStateRows[18] = {
+    {"TFormUndo", "UndoWindow"},
+    {"TFormNavi", "NaviWindow"},
+    {"TFormLayer", "LayerWindow"},
+    {"TFormProject", "ProjectWindow"},
+    {"TFormObject", "ObjectWindow"},
+    {"TFormObjectText", "ObjectTextWindow"},
+    {"TFormBrush", "BrushWindow"},
+    {"TFormBrush", "brush.xml"},
+    {"TFormBrush", "brush_size.xml"},
+    {"TFormBrushControl", "BrushControlWindow"},
+    {"TFormAlign", "AlignWindow"},
+    {"TFormControl", "ControlWindow"},
+    {"TFormColor", "ColorWindow"},
+    {"TFormPalette", "PaletteWindow"},
+    {"TFormToolbar", "ToolWindow"},
+    {"TFormNew", "NewWindow"},
+    {"TFormPSDOption", "PSDOptionWindow"},
+    {"TFormProjectWeb", "ProjectWebWindow"},
+};
+
+// The tool windows and dialogs as the main window drives them.
+class IToolWindows {
+ public:
+  virtual ~IToolWindows() = default;
+  // At close: called once per row of kToolWindowStateRows, in order.
+  virtual void WriteState(int /*row*/, reru::CConfigFile& /*config*/,
+                          const std::wstring& /*settingsFolder*/) {}
+  // At close, after the settings are written.
+  virtual void HideAll() {}
+  // End of start-up, in this order.
+  virtual void ApplySelectedBrush() {}
+  // Selects a tool by its tool bar index; by default straight into the tool record.
+  virtual void SelectTool(int index);
+  virtual void DisablePressureOptions() {}
+  virtual void FillPaletteLabels(const std::array<std::wstring, 6>& /*labels*/) {}
+  virtual void StartTimers() {}
+  // Puts every tool window back in its first place.
+  virtual void ResetPositions() {}
+};
+
+// What UpdateForms refreshes for one row of its table. The document rows come with the active
+// document window. The default redraws and re-lays out that window; the tool windows' rows
+// wait for their windows.
+enum class TRefreshTarget {
+  BrushList,          // 0x400
+  BrushSize,          // 0x4
+  DocumentRedraw,     // 0x100
+  DocumentLayout,     // 0x200
+  DocumentScroll,     // 0x200000
+  DocumentPreview,    // 0x400000
+  LayerScroll,        // 0x100000
+  ColorRepaint,       // 0x8
+  ColorFromTools,     // 0x1000
+  LayerRepaint,       // 0x1
+  LayerLayout,        // 0x800
+  ObjectRepaint,      // 0x2
+  ObjectLayout,       // 0x80
+  NaviRepaint,        // 0x10
+  NaviRebuild,        // 0x20
+  SnapRefresh,        // 0x40
+  ToolOptionsPreview, // 0x80000
+  ToolbarRepaint,     // 0x10000
+  ToolbarReselect,    // 0x20000
+};
+
+class IFormRefresh {
+ public:
+  virtual ~IFormRefresh() = default;
+  virtual void Refresh(TRefreshTarget target, TMDIChild* activeChild);
+};
+
+// The main window's three timers.
+class IMainTimers {
+ public:
+  virtual ~IMainTimers() = default;
+  virtual void Watch(TMainForm& /*form*/) {}
+  virtual void Tablet(TMainForm& /*form*/) {}
+  virtual void Ant(TMainForm& /*form*/) {}
+};
+
+struct TShellHooks {
+  std::unique_ptr<IShortcutTable> shortcuts;
+  std::unique_ptr<IMainMessages> messages;
+  std::unique_ptr<ITablet> tablet;
+  std::unique_ptr<IToolSwitches> toolSwitches;
+  std::unique_ptr<IFontList> fonts;
+  std::unique_ptr<IToolWindows> toolWindows;
+  std::unique_ptr<IFormRefresh> refresh;
+  std::unique_ptr<IMainTimers> timers;
+  // The global settings object; the document manager's once it exists.
+  reru::CMangaSystem* system = nullptr;
+};
+
+// The installed hooks, each set to its default on first use.
+TShellHooks& ShellHooks();
+// Puts every hook back to its default (tests).
+void ResetShellHooks();
