@@ -1,6 +1,7 @@
 #include "app/ShellHooks.h"
 
 #include "app/childwin.h"
+#include "brush/Tablet.h"
 #include "foundation/MangaTool.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "foundation/imaging/ToolButton.h"
@@ -29,6 +30,25 @@ void FillDefaults(TShellHooks& h) {
 void IToolWindows::SelectTool(int index) {
   reru::SelectToolButton(reru::GetMangaTool(), *ShellHooks().system, index);
 }
+
+ITablet::ITablet() = default;
+ITablet::~ITablet() = default;
+
+bool ITablet::Open(TMainForm&, int mappingMode, bool highPrecision) {
+  if (!device_) device_ = std::make_unique<CTablet>();
+  if (!device_->Init(mappingMode, highPrecision)) device_.reset();
+  return IsOpen();
+}
+
+bool ITablet::IsOpen() const { return device_ && device_->IsOpen(); }
+
+void ITablet::Reopen(int mappingMode, bool highPrecision) {
+  if (device_) device_->Reopen(mappingMode, highPrecision);
+}
+
+void ITablet::Close() { device_.reset(); }
+
+CTablet* ITablet::Device() { return IsOpen() ? device_.get() : nullptr; }
 
 void IFormRefresh::Refresh(TRefreshTarget target, TMDIChild* activeChild) {
   if (activeChild == nullptr) return;

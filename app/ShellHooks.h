@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class CTablet;
 class TMainForm;
 class TMDIChild;
 namespace reru {
@@ -34,13 +35,22 @@ class IMainMessages {
   virtual std::wstring Text(int /*id*/) { return {}; }
 };
 
-// The pen tablet driver; without one it never opens.
+// The pen tablet. The default is the brush engine's CTablet over the desktop's tablet
+// events; without a tablet feed (headless) it stays closed.
 class ITablet {
  public:
-  virtual ~ITablet() = default;
-  virtual bool Open(TMainForm& /*form*/, int /*mappingMode*/, bool /*highPrecision*/) { return false; }
-  virtual bool IsOpen() const { return false; }
-  virtual void Close() {}
+  ITablet();
+  virtual ~ITablet();
+  virtual bool Open(TMainForm& form, int mappingMode, bool highPrecision);
+  virtual bool IsOpen() const;
+  // Listens again with new settings when open.
+  virtual void Reopen(int mappingMode, bool highPrecision);
+  virtual void Close();
+  // The device the pen input reads, or null while closed.
+  virtual CTablet* Device();
+
+ private:
+  std::unique_ptr<CTablet> device_;
 };
 
 // Switches of the tool state and of the document manager that start-up and the settings set.

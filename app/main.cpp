@@ -446,10 +446,7 @@ void TMainForm::LoadWindowConfig() {
     shortcuts.Load(FSettingsFolder + L"shortcut.xml");
   }
   shortcuts.ApplyToActions(*this);
-  if (FTablet != nullptr && FTablet->IsOpen()) {
-    FTablet->Close();
-    FTablet->Open(*this, FConfig.TabletMode, FConfig.TabletHQ);
-  }
+  if (FTablet != nullptr && FTablet->IsOpen()) FTablet->Reopen(FConfig.TabletMode, FConfig.TabletHQ);
   FEraserSwitched = false;
 }
 

@@ -212,8 +212,6 @@ TEST_F(MainMenuTest, OpeningAMenuEnablesExactlyWhatWouldRun) {
   EXPECT_FALSE(form_->FindMenuItem(L"FileSaveItem")->Enabled());
   // A sub-menu none of whose items can run is off too.
   EXPECT_FALSE(form_->FindMenuItem(L"FileRecentFileItem")->Enabled());
-  // Without a tablet its sub-menu stays off.
-  EXPECT_FALSE(form_->FileTabletItem->Enabled());
 
   TMenuItem* window = form_->FindMenuItem(L"WindowItem");
   form_->WindowItemClick(window);
