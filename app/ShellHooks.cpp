@@ -1,7 +1,11 @@
 #include "app/ShellHooks.h"
 
 #include "app/childwin.h"
+#include "app/main.h"
 #include "brush/Tablet.h"
+#include "i18n/shortcuts/ShortcutCommands.h"
+#include "i18n/shortcuts/TovrinShortcut.h"
+#include "platform/TextToShortCut.h"
 #include "foundation/MangaTool.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "foundation/imaging/ToolButton.h"
@@ -15,7 +19,6 @@ reru::CMangaSystem& OwnSystem() {
 
 void FillDefaults(TShellHooks& h) {
   if (!h.shortcuts) h.shortcuts = std::make_unique<IShortcutTable>();
-  if (!h.messages) h.messages = std::make_unique<IMainMessages>();
   if (!h.tablet) h.tablet = std::make_unique<ITablet>();
   if (!h.toolSwitches) h.toolSwitches = std::make_unique<IToolSwitches>();
   if (!h.fonts) h.fonts = std::make_unique<IFontList>();
@@ -30,6 +33,26 @@ void FillDefaults(TShellHooks& h) {
 void IToolWindows::SelectTool(int index) {
   reru::SelectToolButton(reru::GetMangaTool(), *ShellHooks().system, index);
 }
+
+IShortcutTable::IShortcutTable() : table_(std::make_unique<CTovrinShortcut>()) {}
+IShortcutTable::~IShortcutTable() = default;
+
+bool IShortcutTable::Load(const std::wstring& path) {
+  table_->LoadShortcuts(path);
+  return true;
+}
+
+bool IShortcutTable::Save(const std::wstring& path) { return table_->SaveShortcuts(path); }
+
+void IShortcutTable::ApplyToActions(TMainForm& form) {
+  for (const CShortcutPattern& command : table_->commands) {
+    TAction* action = form.FindAction(reru::ShortcutActionName(command.id));
+    if (action == nullptr) continue;
+    action->SetShortCut(command.key.empty() ? 0 : TextToShortCut(table_->ShortcutText(command.id)));
+  }
+}
+
+CTovrinShortcut* IShortcutTable::Table() { return table_.get(); }
 
 ITablet::ITablet() = default;
 ITablet::~ITablet() = default;

@@ -9,6 +9,7 @@
 #include <string>
 
 class CTablet;
+class CTovrinShortcut;
 class TMainForm;
 class TMDIChild;
 namespace reru {
@@ -16,23 +17,23 @@ class CConfigFile;
 class CMangaSystem;
 }
 
-// The shortcut table and its file "shortcut.xml".
+// The shortcut table and its file "shortcut.xml". The default is the table of the shortcut
+// library with its 74 default keys.
 class IShortcutTable {
  public:
-  virtual ~IShortcutTable() = default;
-  // Replaces the table with the file's; false when it could not be read.
-  virtual bool Load(const std::wstring& /*path*/) { return false; }
-  // Writes the table; false when nothing was written.
-  virtual bool Save(const std::wstring& /*path*/) { return false; }
-  // Gives the main window's actions their keys.
-  virtual void ApplyToActions(TMainForm& /*form*/) {}
-};
+  IShortcutTable();
+  virtual ~IShortcutTable();
+  // Replaces the bindings with the file's; a missing or damaged file leaves them.
+  virtual bool Load(const std::wstring& path);
+  // Writes the bound commands; false when nothing was written.
+  virtual bool Save(const std::wstring& path);
+  // Gives each action of the table its key (none when unbound); other actions keep theirs.
+  virtual void ApplyToActions(TMainForm& form);
+  // The table the shortcut dialog edits.
+  virtual CTovrinShortcut* Table();
 
-// The main window's message table in the interface language; empty for unknown rows.
-class IMainMessages {
- public:
-  virtual ~IMainMessages() = default;
-  virtual std::wstring Text(int /*id*/) { return {}; }
+ private:
+  std::unique_ptr<CTovrinShortcut> table_;
 };
 
 // The pen tablet. The default is the brush engine's CTablet over the desktop's tablet
@@ -158,7 +159,6 @@ class IMainTimers {
 
 struct TShellHooks {
   std::unique_ptr<IShortcutTable> shortcuts;
-  std::unique_ptr<IMainMessages> messages;
   std::unique_ptr<ITablet> tablet;
   std::unique_ptr<IToolSwitches> toolSwitches;
   std::unique_ptr<IFontList> fonts;

@@ -329,7 +329,7 @@ void TMainForm::FormCreate(TObject*) {
   LoadWindowConfig();
 
   if (!FTablet->IsOpen()) {
-    StatusBar->SetPanelText(0, MessageText(kTabletMissingMessage));
+    StatusBar->SetPanelText(0, MessageTextU(kTabletMissingMessage));
     if (FileTabletItem != nullptr) FileTabletItem->SetEnabled(false);
   }
   // The interface language and the picture classes are chosen and registered by their own
@@ -471,8 +471,6 @@ void TMainForm::SaveWindowConfig() {
 void TMainForm::ReleaseLock(const std::wstring& path) {
   if (FLockInfo.FileLock) FLockInfo.Unlock(FSettingsFolder, path);
 }
-
-std::wstring TMainForm::MessageText(int id) const { return ShellHooks().messages->Text(id); }
 
 // --- Refreshing --------------------------------------------------------------------------------
 

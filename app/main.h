@@ -13,6 +13,8 @@
 #include "app/MainConfig.h"
 #include "foundation/Mru.h"
 #include "foundation/forms/TabletPC.h"
+#include "i18n/messages/FormMessages.h"
+#include "i18n/messages/MessageTables.h"
 #include "platform/forms/ActnList.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ComCtrls.h"
@@ -24,7 +26,7 @@ class TMDIChild;
 class ITablet;
 class QObject;
 
-class TMainForm : public TForm {
+class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
  public:
   explicit TMainForm(TComponent* Owner);
   ~TMainForm() override;
@@ -94,8 +96,6 @@ class TMainForm : public TForm {
   TMDIChild* NewDocumentWindow(const UnicodeString& caption);
   // Refreshes the windows named by the bits of a refresh mask, in a fixed order.
   void UpdateForms(std::uint32_t mask);
-  // Row `id` of the main window's message table in the interface language.
-  std::wstring MessageText(int id) const;
   void LoadWindowConfig();
   void SaveWindowConfig();
   // Releases a closing document's lock while locking is on.

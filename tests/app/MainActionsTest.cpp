@@ -181,6 +181,19 @@ TEST_F(MainMenuTest, ItemsOnlyShowTheirKeysAndADisabledItemNeverHoldsOneBack) {
   EXPECT_EQ(grids, 1);
 }
 
+TEST_F(MainMenuTest, TheShortcutTableGivesTheActionsTheirKeys) {
+  const TShortCut ctrlN = ShortCut('N', TShiftState(ssCtrl));
+  EXPECT_EQ(form_->FindAction(L"ActionFileNew")->ShortCut(), ctrlN);
+  EXPECT_TRUE(form_->FindMenuItem(L"FileNewItem")->QtAction()->text().endsWith("\tCtrl+N"));
+  // The layout's own key stays where the table has no command.
+  EXPECT_EQ(form_->FindAction(L"ActionWindowTab")->ShortCut(), 9);
+  form_->Show();
+  form_->FReady = true;
+  EXPECT_TRUE(form_->DispatchShortCut(ctrlN));
+  Pump();
+  EXPECT_EQ(form_->MDIChildCount(), 1);
+}
+
 TEST_F(MainMenuTest, RealKeysReachTheActionsFromTheFrameButNotFromTextFields) {
   int tabs = 0;
   form_->FindAction(L"ActionWindowTab")->OnExecute = [&](TObject*) { ++tabs; };

@@ -87,10 +87,6 @@ class NoTablet : public ITablet {
   bool Open(TMainForm&, int, bool) override { return false; }
   bool IsOpen() const override { return false; }
 };
-class NumberedMessages : public IMainMessages {
- public:
-  std::wstring Text(int id) override { return L"message " + std::to_wstring(id); }
-};
 
 std::vector<std::string> MainWindowKeys(const std::wstring& configPath) {
   reru::CConfigFile store;
@@ -143,10 +139,10 @@ TEST_F(MainFormLifeTest, AFirstStartMakesTheSettingsFolderAndItsFourSubFolders) 
 
 TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst) {
   ShellHooks().tablet = std::make_unique<NoTablet>();
-  ShellHooks().messages = std::make_unique<NumberedMessages>();
   Create();
   // Without a tablet the status bar says so and the tablet menu is off.
-  EXPECT_EQ(form_->StatusBar->Panel(0).Text, L"message 23");
+  EXPECT_EQ(form_->StatusBar->Panel(0).Text, TMainForm::MessageTextU(23));
+  EXPECT_FALSE(form_->StatusBar->Panel(0).Text.empty());
   EXPECT_FALSE(form_->FileTabletItem->Enabled());
   EXPECT_FALSE(form_->FReady);
   for (TTimer* t : {form_->TimerWatch, form_->TimerTablet, form_->TimerAnt}) EXPECT_FALSE(t->Enabled());
