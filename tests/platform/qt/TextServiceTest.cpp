@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -176,6 +177,34 @@ TEST(QtTextService, ColourCompositesOverTheCanvasAndClipsToIt) {
   face->DrawChar(U'\u25A0', -1000, 5000, canvas, 0x000000);
   EXPECT_EQ(bgra, before);
   face->DrawChar(U'\u25A0', 0, 0, plat::TextCanvas{}, 0x000000);
+}
+
+TEST(QtTextService, OnTransparentPixelsCoverageBecomesAlphaAndPositionsShiftExactly) {
+  plat::TextStyle smooth;
+  smooth.antiAlias = true;
+  const int w = 90, h = 70;
+  std::vector<std::uint8_t> a(size_t(w) * h * 4, 0), b(size_t(w) * h * 4, 0);
+  plat::TextCanvas ca{a.data(), w, h, w * 4, plat::TextPixelFormat::Bgra32};
+  plat::TextCanvas cb{b.data(), w, h, w * 4, plat::TextPixelFormat::Bgra32};
+  Open(L"IPAGothic", 40, smooth)->DrawChar(U'\u6F22', 3, 5, ca, 0x123456);
+  // Another face of the same font, size and style draws the same pixels 17 right, 4 down.
+  Open(L"IPAGothic", 40, smooth)->DrawChar(U'\u6F22', 20, 9, cb, 0x123456);
+  int partial = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::uint8_t* p = &a[(size_t(y) * w + x) * 4];
+      if (p[3] != 0) {
+        EXPECT_EQ(p[0], 0x56);
+        EXPECT_EQ(p[1], 0x34);
+        EXPECT_EQ(p[2], 0x12);
+        partial += p[3] < 255;
+      }
+      if (x + 17 < w && y + 4 < h) {
+        ASSERT_EQ(0, std::memcmp(p, &b[(size_t(y + 4) * w + x + 17) * 4], 4)) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(partial, 20);
 }
 
 TEST(QtTextService, SyntheticBoldAndItalicAndDecorations) {
