@@ -21,24 +21,46 @@ int64_t FloorSqrt(int64_t v)
     return s;
 }
 
-// out[i] = max(in[i .. i + k - 1]) for i in 0 .. n - k, in O(n) whatever k:
-// maxima running forward and backward inside blocks of k values meet at
-// every window (the van Herk / Gil-Werman scheme).
-void SlidingMax(const std::vector<uint8_t>& in, int k, std::vector<uint8_t>& forward,
-                std::vector<uint8_t>& backward, std::vector<uint8_t>& out)
-{
-    const int n = int(in.size());
-    forward.resize(size_t(n));
-    backward.resize(size_t(n));
-    for (int i = 0; i < n; ++i)
-        forward[size_t(i)] = (i % k == 0) ? in[size_t(i)] : std::max(forward[size_t(i - 1)], in[size_t(i)]);
-    for (int i = n - 1; i >= 0; --i)
-        backward[size_t(i)] = (i == n - 1 || (i + 1) % k == 0) ? in[size_t(i)]
-                                                                 : std::max(backward[size_t(i + 1)], in[size_t(i)]);
-    out.resize(size_t(n - k + 1));
-    for (int i = 0; i + k <= n; ++i)
-        out[size_t(i)] = std::max(backward[size_t(i)], forward[size_t(i + k - 1)]);
-}
+// Row maxima over ever wider windows: from the maxima over half width c, those over c' (up to
+// 2c) are the larger of two shifted copies, since [x - c', x + c'] is covered by the windows
+// of half width c around x - (c' - c) and x + (c' - c). Half width 1 comes from the row
+// itself. Positions outside the kept span lie beyond any window's reach and read 0.
+class CRowWidener {
+public:
+    // The row's values at columns origin .. origin + size - 1.
+    void Start(const uint8_t* values, int origin, int size)
+    {
+        origin_ = origin;
+        cur_.assign(values, values + size);
+        half_ = 0;
+    }
+    void WidenTo(int c)
+    {
+        while (half_ < c) {
+            const int next = half_ == 0 ? 1 : std::min(c, 2 * half_);
+            const int shift = half_ == 0 ? 1 : next - half_;
+            const int n = int(cur_.size());
+            next_.resize(cur_.size());
+            for (int i = 0; i < n; ++i) {
+                uint8_t v = half_ == 0 ? cur_[size_t(i)] : 0;
+                if (i >= shift)
+                    v = std::max(v, cur_[size_t(i - shift)]);
+                if (i + shift < n)
+                    v = std::max(v, cur_[size_t(i + shift)]);
+                next_[size_t(i)] = v;
+            }
+            cur_.swap(next_);
+            half_ = next;
+        }
+    }
+    const uint8_t* Row() const { return cur_.data(); }
+    int Origin() const { return origin_; }
+
+private:
+    std::vector<uint8_t> cur_, next_;
+    int origin_ = 0;
+    int half_ = 0;
+};
 
 } // namespace
 
@@ -69,7 +91,7 @@ bool ExtendImageRound8(CImage8& image, int r)
     // same maxima.
     const int64_t reachCap = int64_t(w);
     std::vector<int> halfWidth;
-    std::vector<uint8_t> result, padded, forward, backward, grown;
+    std::vector<uint8_t> result;
     try {
         halfWidth.resize(size_t(r) + 1);
         for (int64_t dy = 0; dy <= r; ++dy)
@@ -79,40 +101,35 @@ bool ExtendImageRound8(CImage8& image, int r)
         return false;
     }
 
-    const int span = right - left + 1;
+    const int widest = halfWidth[0];
     try {
+        CRowWidener row;
+        std::vector<uint8_t> padded;
         for (int sy = top; sy <= bottom; ++sy) {
             const uint8_t* src = image.GetLine(0, sy);
-            // Target rows reached from this source row: sy - r .. sy + r
-            // within the image, each with the half width of its distance.
+            // Target rows reached from this source row: sy - r .. sy + r within the image,
+            // each raised by the row's maxima over the half width of its distance. Walking
+            // from the farthest distance in, the half widths only grow.
             const int yFrom = int(std::max<int64_t>(0, int64_t(sy) - r));
             const int yTo = int(std::min<int64_t>(h - 1, int64_t(sy) + r));
-            int lastWidth = -1;
-            // Distances share half widths in runs, so each run grows the
-            // source row once; walk the distances from far to near on both
-            // sides together.
+            const int origin = left - widest;
+            padded.assign(size_t(right - left + 1) + 2 * size_t(widest), 0);
+            std::copy(src + left, src + right + 1, padded.begin() + widest);
+            row.Start(padded.data(), origin, int(padded.size()));
             for (int dist = std::max(sy - yFrom, yTo - sy); dist >= 0; --dist) {
-                const int c = halfWidth[size_t(dist)];
                 const bool above = sy - dist >= yFrom;
                 const bool below = dist > 0 && sy + dist <= yTo;
                 if (!above && !below)
                     continue;
-                if (c != lastWidth) {
-                    // grown[j] is the maximum over columns
-                    // left - c + j - c .. left - c + j + c.
-                    const int k = 2 * c + 1;
-                    padded.assign(size_t(span) + size_t(4) * size_t(c), 0);
-                    std::copy(src + left, src + right + 1, padded.begin() + 2 * ptrdiff_t(c));
-                    SlidingMax(padded, k, forward, backward, grown);
-                    lastWidth = c;
-                }
-                const int x0 = left - c;
-                const int from = std::max(0, x0);
+                const int c = halfWidth[size_t(dist)];
+                row.WidenTo(c);
+                const int from = std::max(0, left - c);
                 const int to = std::min(w - 1, right + c);
+                const uint8_t* grown = row.Row() + (from - row.Origin());
                 auto raise = [&](int ty) {
-                    uint8_t* out = result.data() + size_t(ty) * size_t(w);
-                    for (int x = from; x <= to; ++x)
-                        out[x] = std::max(out[x], grown[size_t(x - x0)]);
+                    uint8_t* out = result.data() + size_t(ty) * size_t(w) + from;
+                    for (int i = 0; i <= to - from; ++i)
+                        out[i] = std::max(out[i], grown[i]);
                 };
                 if (above)
                     raise(sy - dist);

@@ -168,6 +168,21 @@ TEST_F(TextBalloonTest, OutlineGrowsTheImageAndLiesBehindTheText)
     EXPECT_EQ(out.GetPixel(0, 0), kBlue);
 }
 
+TEST_F(TextBalloonTest, AnOutlineWiderThanAnyDialogOffersIsDrawn1024Wide)
+{
+    // Only a damaged file holds such a width; the grow costs time in proportion to it.
+    CTextBalloon b = Block({L"a"});
+    b.SetEdgePixel(100000);
+    b.SetEdgeColor(kGreen);
+    CImage32 out;
+    b.Render(out, 72);
+    EXPECT_EQ(out.Width(), 10 + 2 * 1024);
+    EXPECT_EQ(out.Height(), 40 + 2 * 1024);
+    EXPECT_EQ(out.GetPixel(1024, 1024), kBlue);
+    EXPECT_EQ(out.GetPixel(0, 1044), kGreen);
+    EXPECT_EQ(out.GetPixel(0, 0), 0u);
+}
+
 TEST_F(TextBalloonTest, ColumnsTurnTheBlockSoTheFirstLineIsOnTheRight)
 {
     CTextBalloon b = Block({k100, k89});
