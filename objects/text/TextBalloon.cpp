@@ -253,7 +253,7 @@ void CTextBalloon::Render(CImage32& out, int dpi) const
     const int64_t h64 = std::max<int64_t>(layout.height + 2 * int64_t(e), 1);
     if (w64 > kIntMax || h64 > kIntMax)
         return Transparent(out);
-    const int w = int(w64), h = int(h64);
+    int w = int(w64), h = int(h64);
 
     CImage8 coverage;
     if (antiAlias_) {
@@ -264,6 +264,15 @@ void CTextBalloon::Render(CImage32& out, int dpi) const
         if (!DrawMask(*this, layout, w, h, e, bits) || !coverage.Resize(w, h))
             return Transparent(out);
         BltMask1To8(TDrawMode8(), coverage, bits);
+    }
+    // The column turn of the finished picture, done on the coverage: composition works pixel
+    // by pixel and the outline's disc is the same turned, so the pixels are those of turning
+    // the 32-bit result, at a quarter of the memory traffic.
+    if (column_) {
+        coverage.RotateRight();
+        if (coverage.Width() != h || coverage.Height() != w)
+            return Transparent(out);
+        std::swap(w, h);
     }
 
     if (!out.Resize(w, h))
@@ -291,11 +300,6 @@ void CTextBalloon::Render(CImage32& out, int dpi) const
         BltMask8ToWin32(mode, out, 0, 0, coverage);
     }
 
-    if (column_) {
-        out.RotateRight();
-        if (out.Width() != h || out.Height() != w)
-            return Transparent(out);
-    }
     if (rotation_ != 0 && !Rotate(out, rotation_, antiAlias_))
         return Transparent(out);
 }

@@ -201,6 +201,27 @@ TEST_F(TextBalloonTest, ColumnsTurnTheBlockSoTheFirstLineIsOnTheRight)
     EXPECT_EQ(Alpha(out.GetPixel(0, 11)), 255u);
 }
 
+TEST_F(TextBalloonTest, ColumnsAreTheHorizontalPictureTurnedWithItsOutline)
+{
+    for (const bool aa : {true, false}) {
+        CTextBalloon b = Block({k100, L"ab", k89});
+        b.SetAntiAlias(aa);
+        b.SetEdgePixel(5);
+        b.SetEdgeColor(kGreen);
+        b.SetAlign(CTextBalloon::kAlignCenter);
+        CImage32 flat, column;
+        b.Render(flat, 72);
+        b.SetColumn(true);
+        b.Render(column, 72);
+        flat.RotateRight();
+        ASSERT_EQ(column.Width(), flat.Width());
+        ASSERT_EQ(column.Height(), flat.Height());
+        for (int y = 0; y < flat.Height(); ++y)
+            for (int x = 0; x < flat.Width(); ++x)
+                ASSERT_EQ(column.GetPixel(x, y), flat.GetPixel(x, y)) << aa << " " << x << "," << y;
+    }
+}
+
 TEST_F(TextBalloonTest, RotationFitsTheTurnedBlockAfterTheColumnTurn)
 {
     struct Case {
