@@ -27,6 +27,7 @@ public:
 
     // Copies every property and replaces the lines with copies of the other's.
     void Assign(const CTextBalloon& other);
+    friend bool operator==(const CTextBalloon&, const CTextBalloon&) = default;
 
     void SetFont(const std::wstring& face, int charSet)
     {
@@ -34,6 +35,8 @@ public:
         charSet_ = charSet;
     }
     std::wstring GetFontName() const { return face_; }
+    // The face alone, keeping the character set.
+    void SetFontName(const std::wstring& face) { face_ = face; }
     int GetCharSet() const { return charSet_; }
 
     int GetLineCount() const { return int(lines_.size()); }
@@ -42,6 +45,8 @@ public:
     std::wstring GetFirstLine() const { return GetLine(0); }
     void AddLine(const std::wstring& text) { lines_.push_back(text); }
     void ClearLines() { lines_.clear(); }
+    const std::vector<std::wstring>& GetLines() const { return lines_; }
+    void SetLines(const std::vector<std::wstring>& lines) { lines_ = lines; }
 
     bool GetBold() const { return bold_; }
     void SetBold(bool on) { bold_ = on; }
