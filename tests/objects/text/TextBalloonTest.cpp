@@ -457,6 +457,13 @@ TEST_F(TextBalloonTest, AssignAndCopiesCarryEverythingAndLeaveNoOldLine)
         EXPECT_EQ(copy.GetFirstLine(), L"first");
         EXPECT_EQ(copy.GetLine(1), L"second");
     }
+    EXPECT_TRUE(b == a);
+    b.SetFontName(L"IPAMincho");
+    EXPECT_EQ(b.GetCharSet(), 128) << "the face alone changes";
+    EXPECT_FALSE(b == a);
+    b.SetLines({L"x", L"y", L"z"});
+    EXPECT_EQ(b.GetLines(), (std::vector<std::wstring>{L"x", L"y", L"z"}));
+    b.Assign(a);
     b.Assign(b);
     EXPECT_EQ(b.GetLineCount(), 2);
     EXPECT_EQ(b.GetLine(2), L"");
