@@ -9,16 +9,16 @@ namespace reru {
 void RenderCanvasRect(const CMangaEngine& engine, CImage32& target, const NRECT& region)
 {
     const bool transparent = engine.IsTransBG();
-    target.Fill(transparent ? 0u : engine.BgColor());
-    // The layers are composed over this paper here once the document composes them.
-    if (transparent) {
-        const CMangaSystem& system = engine.GetSystem() ? *engine.GetSystem() : DefaultMangaSystem();
-        target.FlattenOnChecker(system.GetCheckerColor1(), system.GetCheckerColor2(), system.GetCheckerSize(),
-                                -region.x, -region.y);
-    } else {
-        // A background stored without alpha still shows as opaque paper.
-        target.ApplyOp(1, 0xFF000000u);
-    }
+    const CMangaSystem& system = engine.GetSystem() ? *engine.GetSystem() : DefaultMangaSystem();
+    // The paper. A transparent background shows the checkerboard, fixed to
+    // the canvas; the layers are composed over the paper here once the
+    // document composes them, and translucent results are then put onto the
+    // checkerboard (FlattenOnChecker) instead of filling it.
+    if (transparent)
+        target.FillCheckerOffset(system.GetCheckerColor1(), system.GetCheckerColor2(), system.GetCheckerSize(),
+                                 -region.x, -region.y);
+    else
+        target.Fill(engine.BgColor() | 0xFF000000u);
 }
 
 } // namespace reru

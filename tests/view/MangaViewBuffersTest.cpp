@@ -72,6 +72,28 @@ TEST(MangaViewBuffers, ScrollCacheCapacityAndInvalidation)
     EXPECT_TRUE(sc.Slot(1).IsEmpty());
 }
 
+TEST(MangaViewBuffers, ChangedRectanglesAndClearCacheDropCachedBlocks)
+{
+    vt::ViewFixture f(2000, 2000, 10, 10);
+    f.system.SetScrollCache(true);
+    ASSERT_TRUE(f.view.Resize(800, 600));
+    reru::CMangaViewSC& sc = f.view.GetScrollCache();
+    for (int i = 0; i < 4; ++i) {
+        sc.Slot(i).keyX = 256 * i;
+        sc.Slot(i).keyY = 0;
+        sc.Slot(i).keyLevelScale = 1.0;
+        sc.Slot(i).image = std::make_unique<reru::CImage32>(256, 256);
+    }
+    f.view.UpdateRect(300, 100, 300, 5);
+    EXPECT_FALSE(sc.Slot(0).IsEmpty());
+    EXPECT_TRUE(sc.Slot(1).IsEmpty());
+    EXPECT_TRUE(sc.Slot(2).IsEmpty());
+    EXPECT_FALSE(sc.Slot(3).IsEmpty());
+    f.view.ClearCache();
+    EXPECT_TRUE(sc.Slot(0).IsEmpty());
+    EXPECT_TRUE(sc.Slot(3).IsEmpty());
+}
+
 TEST(MangaViewBuffers, AFailedBackBufferKeepsTheViewAsItWas)
 {
     vt::ViewFixture f(200, 100, 100, 80);
