@@ -9,7 +9,13 @@ namespace reru {
 
 const CMangaSystem& DefaultMangaSystem()
 {
-    static const CMangaSystem defaults;
+    // As the document manager starts: display mode 0, margin buffer and scroll cache on.
+    static const CMangaSystem& defaults = *[] {
+        static CMangaSystem system;
+        system.SetLargeRenderBuffer(true);
+        system.SetScrollCache(true);
+        return &system;
+    }();
     return defaults;
 }
 

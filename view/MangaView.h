@@ -31,7 +31,8 @@ class CMangaEngine;
 class CMangaSystem;
 
 // The settings a view reads when it shows no document (or one without
-// settings): the defaults of a new settings object.
+// settings): those of a freshly started program, with the margin buffer and
+// the scroll cache on.
 const CMangaSystem& DefaultMangaSystem();
 
 struct CMangaViewOverlayButton {

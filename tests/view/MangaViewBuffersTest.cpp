@@ -34,6 +34,17 @@ TEST(MangaViewBuffers, ResizeSizesEveryBufferFromTheSettings)
     EXPECT_EQ(f.view.GetScrollCache().SlotCount(), reru::CMangaViewSC::CapacityFor(300, 200));
 }
 
+TEST(MangaViewBuffers, AViewWithoutADocumentUsesTheStartingDisplayMode)
+{
+    CMangaView view;
+    EXPECT_EQ(view.ViewWidth(), 1);
+    EXPECT_EQ(view.GetScreen()->Width(), 1);
+    ASSERT_TRUE(view.Resize(800, 600));
+    EXPECT_EQ(view.GetMarginBuffer()->Width(), 1312);
+    EXPECT_EQ(view.GetMarginBuffer()->Height(), 1112);
+    EXPECT_EQ(view.GetScrollCache().SlotCount(), 252);
+}
+
 TEST(MangaViewBuffers, ScrollCacheCapacityAndInvalidation)
 {
     reru::CMangaViewSC sc;
