@@ -1,0 +1,97 @@
+#include "fileformats/native/DocumentSteps.h"
+
+#include "document/MangaEngine.h"
+#include "foundation/MessageTable.h"
+
+namespace reru {
+namespace {
+
+// Message naming new layers ("Layer").
+constexpr int kMsgLayer = 28;
+
+}  // namespace
+
+void SetDocumentCanvas(CMangaEngine& engine, int width, int height) {
+  engine.SetCanvasSize(width, height);
+  CMangaEngine::SelectList& selects = engine.GetSelects();
+  if (selects.Count() == 0) {
+    int index = 0;
+    engine.AddSelect(index);
+  }
+  for (int i = 0; i < selects.Count(); ++i) {
+    CMangaSelect* select = selects.Get(i);
+    if (select->GetImage().Width() == engine.GetWidth() &&
+        select->GetImage().Height() == engine.GetHeight()) {
+      continue;
+    }
+    select->GetImage().Resize(engine.GetWidth(), engine.GetHeight());
+    select->GetMipmap8().Resize();
+    select->FitPreview();
+    select->ClearPreview();
+  }
+}
+
+CMangaLayer* AddLayerAbove(CMangaEngine& engine, int kind) {
+  CMangaEngine::LayerList& layers = engine.GetLayers();
+  if (layers.Count() >= CMangaEngine::kMaxLayers) return nullptr;
+  const int id = engine.GetNextId();
+  const int at = layers.ActiveIndex() + 1;
+  CMangaLayer* layer = layers.Insert(at);
+  if (layer == nullptr) return nullptr;
+  layers.SelectSingle(layers.ActiveIndex());
+  layer->SetEngine(&engine);
+  layer->SetType(kind);
+  layer->SetSize(engine.GetWidth(), engine.GetHeight());
+  layer->SetId(id);
+  layer->SetName(GetMessageText(kMsgLayer) + std::to_wstring(id));
+  layer->ResizeThumbnails();
+  layer->ClearThumbnails();
+  return layer;
+}
+
+void RepairDuplicateIds(CMangaEngine& engine) {
+  CMangaEngine::LayerList& layers = engine.GetLayers();
+  for (int i = 1; i < layers.Count(); ++i) {
+    CMangaLayer* layer = layers.Get(i);
+    for (int j = 0; j < i; ++j) {
+      if (layers.Get(j)->GetId() != layer->GetId()) continue;
+      const int repeated = layer->GetId();
+      layer->SetId(engine.GetNextId());
+      for (int k = 0; k < layers.Count(); ++k) {
+        if (k != i && engine.IsInside(k, repeated)) layers.Get(k)->SetParentId(-1);
+      }
+      break;
+    }
+  }
+}
+
+void RetileToContent(CMangaLayer& /*layer*/) {}
+
+void FitLayerToCanvas(CMangaLayer& /*layer*/, int /*width*/, int /*height*/) {}
+
+void ApplyLayerHalftone(CMangaLayer& layer, std::int32_t type, std::int32_t line) {
+  TMangaLayerProp& prop = layer.GetProp();
+  prop.halftoneType = type;
+  prop.halftoneLine = line < 5 ? 5 : line;
+}
+
+void RenderThumbnail(const CMangaEngine& engine, CImage32& image) {
+  image.Fill(engine.IsTransBG() ? 0u : (engine.BgColor() | 0xFF000000u));
+}
+
+void RefreshMergedPicture(CMangaEngine& engine) {
+  if (CMangaEngineMerged* merged = engine.GetMerged()) merged->InvalidateAll();
+}
+
+void GetColourSettings(const CMangaEngine& engine, TColourSettings& settings) {
+  const CMangaEngineCMS* cms = engine.GetCMS();
+  if (cms == nullptr) return;
+  settings.enabled = cms->IsEnabled();
+  settings.cmykView = cms->IsCmykView();
+  settings.blackPoint = cms->IsBlackPoint();
+  settings.intent = cms->GetIntent();
+}
+
+void SetColourSettings(CMangaEngine& /*engine*/, const TColourSettings& /*settings*/) {}
+
+}  // namespace reru
