@@ -205,6 +205,11 @@ bool CMangaEngineCMS::LoadFromJpeg(const std::wstring& path)
 
 void CMangaEngineCMS::EnumProfileFile(CColorProfiles& lists, const std::wstring& path)
 {
+    // A large file in a profile folder is no profile; it is not read whole.
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(WideToUtf8(path), error);
+    if (error || size > kMaxProfileBytes)
+        return;
     CFileRead file;
     if (!file.Read(path))
         return;

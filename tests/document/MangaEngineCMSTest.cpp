@@ -396,9 +396,13 @@ TEST(ColourManagement, ProfileFilesGoToTheListOfTheirKind)
     const std::wstring grey = write("d.icc", Grey());
     const std::wstring garbage = write("e.icc", std::vector<uint8_t>(100, 1));
     const std::wstring empty = write("f.icc", {});
+    // A profile followed by more than 64 MiB (a sparse file) is not read.
+    const std::wstring huge = write("g.icc", Srgb());
+    std::filesystem::resize_file(folder / "g.icc", (64u << 20) + 1);
 
     CColorProfiles lists;
-    for (const std::wstring& path : {rgb, cmyk, display, grey, garbage, empty, Utf8ToWide((folder / "none").string())})
+    for (const std::wstring& path :
+         {rgb, cmyk, display, grey, garbage, empty, huge, Utf8ToWide((folder / "none").string())})
         CMangaEngineCMS::EnumProfileFile(lists, path);
     EXPECT_EQ(lists.rgbPaths, (std::vector<std::wstring>{rgb, display}));
     EXPECT_EQ(lists.rgbNames, (std::vector<std::string>{"Test sRGB", "Test display"}));
