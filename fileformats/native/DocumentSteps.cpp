@@ -80,7 +80,7 @@ void RenderThumbnail(const CMangaEngine& engine, CImage32& image) {
 }
 
 void RefreshMergedPicture(CMangaEngine& engine) {
-  if (CMangaEngineMerged* merged = engine.GetMerged()) merged->InvalidateAll();
+  if (CMangaEngineMerged* merged = engine.GetMerged()) merged->InvalidateDocument();
 }
 
 void GetColourSettings(const CMangaEngine& engine, TColourSettings& settings) {
@@ -88,10 +88,24 @@ void GetColourSettings(const CMangaEngine& engine, TColourSettings& settings) {
   if (cms == nullptr) return;
   settings.enabled = cms->IsEnabled();
   settings.cmykView = cms->IsCmykView();
-  settings.blackPoint = cms->IsBlackPoint();
+  settings.blackPoint = cms->GetBlackPoint();
   settings.intent = cms->GetIntent();
+  settings.rgbProfile = cms->GetRgbProfileData();
+  settings.cmykProfile = cms->GetCmykProfileData();
 }
 
-void SetColourSettings(CMangaEngine& /*engine*/, const TColourSettings& /*settings*/) {}
+void SetColourSettings(CMangaEngine& engine, const TColourSettings& settings) {
+  CMangaEngineCMS* cms = engine.GetCMS();
+  if (cms == nullptr) return;
+  cms->SetEnabled(settings.enabled);
+  cms->SetCmykView(settings.cmykView);
+  cms->SetBlackPoint(settings.blackPoint);
+  if (settings.intent >= 0) cms->SetIntent(settings.intent);
+  if (!settings.rgbProfile.empty()) cms->SetRgbProfile(settings.rgbProfile.data(), settings.rgbProfile.size());
+  if (!settings.cmykProfile.empty()) {
+    cms->SetCmykProfile(settings.cmykProfile.data(), settings.cmykProfile.size());
+  }
+  cms->RebuildTransforms();
+}
 
 }  // namespace reru

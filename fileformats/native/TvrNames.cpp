@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "document/MangaEngineCMS.h"
 #include "document/MangaLayer.h"
 
 namespace reru {
@@ -13,7 +14,6 @@ constexpr std::array<const char*, 20> kBlendModes = {
     "softlight", "hardlight", "hue", "saturation", "color", "luminosity"};
 constexpr std::array<const char*, 3> kVectorAA = {"each", "on", "off"};
 constexpr std::array<const char*, 4> kHalftones = {"none", "circle", "xline", "yline"};
-constexpr std::array<const char*, 4> kIntents = {"perceptual", "saturation", "relative", "absolute"};
 
 template <std::size_t N>
 const char* NameOf(const std::array<const char*, N>& table, std::int32_t value, std::int32_t fallback) {
@@ -63,7 +63,9 @@ std::int32_t LayerKindFromType(const std::string& type) {
   return -1;
 }
 
-const char* RenderingIntentToName(std::int32_t intent) { return NameOf(kIntents, intent, 0); }
-std::int32_t RenderingIntentFromName(const std::string& name) { return ValueOf(kIntents, name, -1); }
+std::int32_t RenderingIntentFromName(const std::string& name) {
+  const std::int32_t intent = CMangaEngineCMS::IntentFromName(name);
+  return name == CMangaEngineCMS::IntentName(intent) ? intent : -1;
+}
 
 }  // namespace reru

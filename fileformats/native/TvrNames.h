@@ -1,6 +1,6 @@
 #pragma once
 // The name tables of the document description: blend modes, vector anti-aliasing, halftone
-// screens, layer kinds and rendering intents. Every conversion is an exact, case-sensitive
+// screens, layer kinds, and the reading of rendering intents. Every conversion is an exact, case-sensitive
 // comparison; the "FromName" functions say which value an unknown text gives.
 
 #include <cstdint>
@@ -30,9 +30,8 @@ const char* LayerKindToType(std::int32_t kind);
 // 64-bit layer included).
 std::int32_t LayerKindFromType(const std::string& type);
 
-// 0 "perceptual", 1 "saturation", 2 "relative", 3 "absolute"; "perceptual" for other values.
-const char* RenderingIntentToName(std::int32_t intent);
-// -1 for an unknown text (the reader then keeps the setting).
+// The colour settings' intent names ("perceptual", "saturation", "relative", "absolute"); -1 for
+// an unknown text (the reader then keeps the setting).
 std::int32_t RenderingIntentFromName(const std::string& name);
 
 }  // namespace reru

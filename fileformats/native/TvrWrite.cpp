@@ -119,7 +119,7 @@ bool WriteProfiles(const CMangaEngine& engine, CPackerEncode& pack, TiXmlElement
   SetBoolAttr(&e, "enabled", cms.enabled);
   SetBoolAttr(&e, "cmykView", cms.cmykView);
   SetBoolAttr(&e, "blackPoint", cms.blackPoint);
-  e.SetAttribute("renderingIntent", RenderingIntentToName(cms.intent));
+  e.SetAttribute("renderingIntent", CMangaEngineCMS::IntentName(cms.intent));
   bool ok = true;
   const struct {
     const std::vector<std::uint8_t>& data;

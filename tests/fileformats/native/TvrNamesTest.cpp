@@ -30,7 +30,6 @@ TEST(TvrNames, UnknownValuesAndTextsTakeEachTablesFallback) {
       {"mode -1 writes normal", BlendModeToName(-1), "normal"},
       {"aa 3 writes each", VectorAAToName(3), "each"},
       {"halftone 4 writes none", HalftoneTypeToName(4), "none"},
-      {"intent 7 writes perceptual", RenderingIntentToName(7), "perceptual"},
       {"64-bit kind has no type", LayerKindToType(3), ""},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;

@@ -7,6 +7,7 @@
 #include "foundation/ChunkPack.h"
 #include "foundation/LittleEndian.h"
 #include "image/Image32.h"
+#include "tests/document/IccTestProfiles.h"
 #include "tests/fileformats/native/TvrTestSupport.h"
 
 namespace {
@@ -273,6 +274,60 @@ TEST(TvrRoundTrip, ThePackHoldsTheThumbnailFirstThenEachPixelLayerFromTheBottom)
     pos += h.recordLength;
   }
   EXPECT_EQ(names, (std::vector<std::string>{"thumb", "layer1img", "layer2img", "layer3img", "layer4img"}));
+}
+
+TEST(TvrRoundTrip, ColourSettingsAndBothProfilesComeBack) {
+  Page page;
+  CMangaEngineCMS& cms = *page.engine->GetCMS();
+  const std::vector<std::uint8_t> rgb = dt::DisplayProfile();
+  const std::vector<std::uint8_t> cmyk = dt::CmykProfile();
+  ASSERT_TRUE(cms.SetRgbProfile(rgb.data(), rgb.size()));
+  ASSERT_TRUE(cms.SetCmykProfile(cmyk.data(), cmyk.size()));
+  cms.SetEnabled(true);
+  cms.SetCmykView(true);
+  cms.SetBlackPoint(false);
+  cms.SetIntent(2);
+  SavedTvr saved(*page.engine);
+
+  Description d(saved.XmlText());
+  const TiXmlElement* profiles = d.Child("ICCProfiles");
+  EXPECT_STREQ(profiles->Attribute("renderingIntent"), "relative");
+  EXPECT_STREQ(profiles->Attribute("blackPoint"), "false");
+  const TiXmlElement* first = profiles->FirstChildElement("ICCProfile");
+  ASSERT_NE(first, nullptr);
+  EXPECT_STREQ(first->Attribute("type"), "rgb");
+  EXPECT_STREQ(first->Attribute("bin"), "icc_rgb");
+  EXPECT_STREQ(first->NextSiblingElement("ICCProfile")->Attribute("bin"), "icc_cmyk");
+
+  CTVROpenInfo info;
+  auto loaded = saved.Load(info);
+  const CMangaEngineCMS& back = *loaded->GetCMS();
+  EXPECT_TRUE(back.IsEnabled());
+  EXPECT_TRUE(back.IsCmykView());
+  EXPECT_FALSE(back.GetBlackPoint());
+  EXPECT_EQ(back.GetIntent(), 2);
+  EXPECT_EQ(back.GetRgbProfileData(), rgb);
+  EXPECT_EQ(back.GetCmykProfileData(), cmyk);
+
+  // An unknown intent keeps the document's; a profile chunk that is missing is passed over.
+  d.Child("ICCProfiles")->SetAttribute("renderingIntent", "Relative");
+  d.Child("ICCProfiles")->FirstChildElement("ICCProfile")->SetAttribute("bin", "gone");
+  auto target = tvtest::NewEngine(10, 10);
+  target->GetCMS()->SetIntent(3);
+  ASSERT_TRUE(saved.LoadInto(*target, info, d.Text()));
+  EXPECT_EQ(target->GetCMS()->GetIntent(), 3);
+  EXPECT_TRUE(target->GetCMS()->GetRgbProfileData().empty());
+  EXPECT_EQ(target->GetCMS()->GetCmykProfileData(), cmyk);
+
+  const tvtest::Bytes pack = tvtest::ReadAll(saved.Dir().P("doc.tvrbin"));
+  std::vector<std::string> names;
+  for (std::size_t pos = 0; pos + kPackHeaderSize <= pack.size() && names.size() < 4;) {
+    TPackerHeader h;
+    ASSERT_TRUE(DecodePackerHeader(&pack[pos], h));
+    names.push_back(PackerHeaderName(h));
+    pos += h.recordLength;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"thumb", "icc_rgb", "icc_cmyk", "layer1img"}));
 }
 
 TEST(TvrRoundTrip, ThumbnailsFitTheCanvasIntoTheLongerSide256) {
