@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "document/ImageSizeClamp.h"
+#include "fileformats/native/DescriptionXml.h"
 #include "fileformats/native/TvrFile.h"
 #include "fileformats/native/TvrObjectHooks.h"
 #include "fileformats/native/TvrValues.h"
@@ -15,8 +16,7 @@ namespace reru {
 namespace {
 
 const TiXmlElement* ParseRoot(TiXmlDocument& doc, const std::string& text) {
-  doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (doc.Error()) return nullptr;
+  if (!ParseDescription(doc, text)) return nullptr;
   const TiXmlElement* root = doc.RootElement();
   return root != nullptr && root->ValueStr() == "Tovrin" ? root : nullptr;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/MangaEngine.h"
+#include "fileformats/native/DescriptionXml.h"
 #include "fileformats/native/DocumentSteps.h"
 #include "fileformats/native/TvrFile.h"
 #include "fileformats/native/TvrLayerXml.h"
@@ -195,11 +196,6 @@ const TiXmlElement* DescriptionRoot(const TiXmlDocument& doc) {
   return root != nullptr && root->ValueStr() == "Tovrin" ? root : nullptr;
 }
 
-bool ParseText(TiXmlDocument& doc, const std::string& text) {
-  doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  return !doc.Error();
-}
-
 // Layers the elements would add.
 int LayersToAdd(const TiXmlElement* layers) {
   int n = 0;
@@ -226,7 +222,7 @@ bool LoadTvrText(CMangaEngine& engine, const std::string& xmlText, const std::ws
   pack.SetOffset(packOffset);
   if (!pack.Open(packPath) || pack.GetFileSize() != packSize) return false;
   TiXmlDocument doc;
-  if (!ParseText(doc, xmlText)) return false;
+  if (!ParseDescription(doc, xmlText)) return false;
 
   const bool append = info.append != 0;
   const bool replace = info.replaceById != 0;
