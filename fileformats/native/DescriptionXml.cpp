@@ -2,8 +2,13 @@
 
 #include <tinyxml.h>
 
+#include <new>
+
 namespace reru {
 namespace {
+
+// More than the longest UTF-8 sequence.
+constexpr std::size_t kParsePadding = 8;
 
 // The position after `end` found from `from`, or npos.
 std::size_t After(const std::string& text, std::size_t from, const char* end) {
@@ -57,7 +62,17 @@ bool XmlNestingWithin(const std::string& text, int limit) {
 
 bool ParseDescription(TiXmlDocument& doc, const std::string& text) {
   if (!XmlNestingWithin(text, kMaxDescriptionDepth)) return false;
-  doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  // The parser steps over a whole UTF-8 sequence as its lead byte announces it, also across the
+  // terminating zero of text cut inside one; the zeros after the text keep it inside the buffer.
+  try {
+    std::string padded;
+    padded.reserve(text.size() + kParsePadding);
+    padded.append(text).append(kParsePadding, '\0');
+    doc.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  } catch (const std::bad_alloc&) {
+    doc.Clear();
+    return false;
+  }
   return !doc.Error();
 }
 

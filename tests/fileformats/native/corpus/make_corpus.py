@@ -185,7 +185,7 @@ def rows():
 # ---- .tvp -------------------------------------------------------------------------------------
 
 def tvp(xml, pack, reserved=0, x=None, p=None, magic=b"tvrpack\0"):
-    xml = xml.encode()
+    xml = xml.encode() if isinstance(xml, str) else xml
     return (magic + u32(reserved, len(xml) if x is None else x, len(pack) if p is None else p) +
             xml + pack)
 
@@ -307,6 +307,10 @@ def descriptions():
     for name, xml in samples.items():
         write("description", name + ".tvp", tvp(xml, pack))
     write("description", "bad-pack-one-byte-short.tvp", tvp(description(root, full), pack[:-1], p=len(pack)))
+    # The parser reads a whole UTF-8 sequence from a lead byte, past the end of text cut inside one.
+    for i, tail in enumerate([b"\xe5\x0b", b"\xf0", b"\xe5\x0b\0\xf0"]):
+        xml = (HEAD + '<Tovrin width="4" height="4"><Layers a="').encode() + tail
+        write("description", "bad-utf8-cut-at-end-%d.tvp" % i, tvp(xml, pack))
 
 
 if __name__ == "__main__":
