@@ -240,7 +240,8 @@ bool LoadPsdThumbnail(const std::wstring& path, CImage32& image, int& width, int
             }
             return true;
         };
-        PsdWalkResources(in, visit);
+        if (PsdReadColorModeData(in, nullptr))
+            PsdWalkResources(in, visit);
     }
     if (decoded)
         return true;
