@@ -8,9 +8,9 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   liblcms2-dev liblua5.1-0-dev libtinyxml-dev libsnappy-dev zlib1g-dev
-  libpng-dev libjpeg-dev libtiff-dev libboost-dev
+  libpng-dev libjpeg-dev libtiff-dev libboost-dev libharfbuzz-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core fonts-wqy-microhei fonts-ipafont-gothic locales
+  xvfb xauth fonts-dejavu-core fonts-wqy-microhei fonts-ipafont-gothic fonts-ipafont-mincho locales
 )
 
 # The libFuzzer targets (fuzz/*/build.sh, run by hand) need a clang whose C++20 support covers
