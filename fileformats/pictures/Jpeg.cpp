@@ -111,7 +111,8 @@ bool RunDecode(TDecodeJob& job)
     }
     if (cmyk)
         job.row.resize(size_t(job.width) * 4);
-    while (cinfo.output_scanline < cinfo.output_height) {
+    // A file cut short stops here rather than filling the rest with grey.
+    while (cinfo.output_scanline < cinfo.output_height && !err.truncated) {
         const int y = int(cinfo.output_scanline);
         uint32_t* out = job.image->PixelAtUnchecked(0, y);
         JSAMPROW rows[1] = {cmyk ? job.row.data() : reinterpret_cast<JSAMPROW>(out)};
@@ -124,7 +125,7 @@ bool RunDecode(TDecodeJob& job)
     if (whole)
         jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return whole && !err.truncated;
+    return whole;
 }
 
 struct TEncodeJob {

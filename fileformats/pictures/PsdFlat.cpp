@@ -65,6 +65,13 @@ private:
     TPackBitsState state_;
 };
 
+// PackBits codes at most 128 bytes in 2, so a plane needs at least that share of the file.
+bool PlanesFit(const CPsdStream& in, uint16_t compression, uint64_t planeBytes, int planes)
+{
+    const uint64_t need = planeBytes * uint64_t(planes);
+    return compression == 0 ? need <= in.Remaining() : need <= in.Remaining() * 64;
+}
+
 // How many planes of the flattened image carry something for a 32-bit image.
 int PlanesUsed(const TPsdHeader& h)
 {
@@ -139,10 +146,12 @@ bool LoadPsdImage(const std::wstring& path, CImage32& image)
         return false;
     const int width = int(h.width);
     const int height = int(h.height);
+    const size_t rowBytes = h.mode == kPsdBitmap ? size_t(width + 7) / 8 : size_t(width);
+    if (!PlanesFit(in, compression, uint64_t(rowBytes) * uint64_t(height), PlanesUsed(h)))
+        return false;
     if (!image.Resize(width, height) || image.Width() != width || image.Height() != height)
         return false;
     image.Fill(0xFFFFFFFFu);
-    const size_t rowBytes = h.mode == kPsdBitmap ? size_t(width + 7) / 8 : size_t(width);
     CPlaneRows rows(in, compression, rowBytes);
     if (!rows.Ok())
         return false;
@@ -174,9 +183,11 @@ bool LoadPsdPlanes(const std::wstring& path, CImage8* image8, CImage1* image1)
         return false;
     const int width = int(h.width);
     const int height = int(h.height);
+    const size_t rowBytes = depth == 1 ? size_t(width + 7) / 8 : size_t(width);
+    if (!PlanesFit(in, compression, uint64_t(rowBytes) * uint64_t(height), 1))
+        return false;
     if ((image8 && !image8->Resize(width, height)) || (image1 && !image1->Resize(width, height)))
         return false;
-    const size_t rowBytes = depth == 1 ? size_t(width + 7) / 8 : size_t(width);
     CPlaneRows rows(in, compression, rowBytes);
     if (!rows.Ok())
         return false;

@@ -41,11 +41,19 @@ public:
     explicit CRowTarget(TImage& image) : image_(image) {}
 
     // Sizes the image (a tiled one loses all its tiles) and the row buffer. False when either
-    // cannot be had.
+    // cannot be had. A tiled image is held to the size a plain one may have, so that a damaged
+    // size cannot make its tile tables alone take gigabytes.
     bool Begin(int width, int height)
     {
-        if (width < 1 || height < 1 || !image_.Resize(width, height) || image_.Width() != width ||
-            image_.Height() != height)
+        if (width < 1 || height < 1)
+            return false;
+        if constexpr (kTiled) {
+            const int bits = TImage::kIs1 ? 1 : int(sizeof(Pixel)) * 8;
+            const uint64_t bytes = ImageByteCount(width, height, bits);
+            if (bytes == 0 || bytes > ImageAllocLimit())
+                return false;
+        }
+        if (!image_.Resize(width, height) || image_.Width() != width || image_.Height() != height)
             return false;
         width_ = width;
         if constexpr (kTiled)

@@ -54,12 +54,17 @@ private:
     TIFF* tif_ = nullptr;
 };
 
-bool HasPlainHeader(const std::wstring& path)
+// The plain layout's header; `size` becomes the file's size.
+bool HasPlainHeader(const std::wstring& path, uint64_t& size)
 {
     CFileSeek file;
     uint8_t h[8];
     if (!file.OpenRead(path) || !file.Read(h, 8))
         return false;
+    std::FILE* f = file.GetFilePointer();
+    if (::fseeko(f, 0, SEEK_END) != 0 || ::ftello(f) < 0)
+        return false;
+    size = uint64_t(::ftello(f));
     const uint32_t first = uint32_t(h[4]) | (uint32_t(h[5]) << 8) | (uint32_t(h[6]) << 16) | (uint32_t(h[7]) << 24);
     return h[0] == 'I' && h[1] == 'I' && h[2] == 42 && h[3] == 0 && first == 8;
 }
@@ -116,7 +121,8 @@ bool ReadPlain(T32* target32, T8* target8, T1* target1, int& dpi, int& depth, co
                TProgressFunc progress)
 {
     depth = 0;
-    if (!HasPlainHeader(path))
+    uint64_t fileSize = 0;
+    if (!HasPlainHeader(path, fileSize))
         return false;
     CTiffFile file(path);
     TIFF* tif = file.Get();
@@ -129,7 +135,9 @@ bool ReadPlain(T32* target32, T8* target8, T1* target1, int& dpi, int& depth, co
     const int height = int(layout.height);
     const tmsize_t need = layout.depth == 1 ? (width + 7) / 8 : layout.depth == 8 ? width : 3 * tmsize_t(width);
     const tmsize_t lineSize = TIFFScanlineSize(tif);
-    if (lineSize < need)
+    // Uncompressed rows must all be in the file; this also keeps a damaged size from sizing the
+    // target before a single row is read.
+    if (lineSize < need || uint64_t(need) * uint64_t(height) > fileSize)
         return false;
     std::unique_ptr<uint8_t[]> line(new (std::nothrow) uint8_t[size_t(lineSize)]);
     if (!line)
@@ -203,9 +211,10 @@ bool ReadTiffRgba(CImage32& image, int& dpi, const std::wstring& path)
         return false;
     if (!image.Resize(int(width), int(height)) || image.Width() != int(width) || image.Height() != int(height))
         return false;
-    // The image's rows lie back to back, as libtiff's raster wants them.
+    // The image's rows lie back to back, as libtiff's raster wants them. The read stops at the
+    // first damaged strip or tile instead of leaving it blank.
     auto* raster = reinterpret_cast<uint32_t*>(image.Pixels());
-    if (!TIFFReadRGBAImageOriented(tif, width, height, raster, ORIENTATION_TOPLEFT, 0))
+    if (!TIFFReadRGBAImageOriented(tif, width, height, raster, ORIENTATION_TOPLEFT, 1))
         return false;
     ReadResolution(tif, dpi);
     // libtiff packs R, G, B, A from the low byte up, with alpha premultiplied.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include "fileformats/pictures/ImageFile.h"
 #include "fileformats/pictures/PngDecoder.h"
 #include "fileformats/pictures/PngPlanes.h"
@@ -199,11 +201,26 @@ TEST(PngPlanes, DamagedImageDataFailsInsteadOfEndingTheProgram)
     Bytes truncated(good.begin(), good.begin() + long(good.size() * 2 / 3));
     Bytes flipped = good;
     flipped[good.size() / 2] ^= 0x5A;  // inside the image data: its checksum fails
-    for (const auto& [what, bytes] : {std::pair{"truncated", truncated}, {"flipped", flipped}}) {
+    // A header that claims a million pixels square: refused before any tile table is made.
+    Bytes huge = good;
+    for (int at : {16, 20}) {
+        huge[size_t(at)] = 0;
+        huge[size_t(at) + 1] = 0x0F;
+        huge[size_t(at) + 2] = 0x42;
+        huge[size_t(at) + 3] = 0x40;
+    }
+    const uint32_t crc = uint32_t(::crc32(::crc32(0, nullptr, 0), &huge[12], 17));
+    for (int i = 0; i < 4; ++i)
+        huge[size_t(29 + i)] = uint8_t(crc >> (24 - 8 * i));
+    for (const auto& [what, bytes] : {std::pair{"truncated", truncated}, {"flipped", flipped}, {"huge", huge}}) {
         reru::CPngDecoder decoder;
         ASSERT_TRUE(decoder.Open(dir.Write("d.png", bytes))) << what;
         reru::CImage32 image;
         EXPECT_FALSE(reru::ReadPngImage(decoder, image, nullptr)) << what;
+        reru::CPngDecoder again;
+        ASSERT_TRUE(again.Open(dir.Path("d.png"))) << what;
+        reru::CImageTile32 tiled;
+        EXPECT_FALSE(reru::ReadPngImage(again, tiled, nullptr)) << what;
         int dpi = 0;
         EXPECT_FALSE(reru::LoadImageFile(image, dir.Path("d.png"), L".png", dpi)) << what;
     }

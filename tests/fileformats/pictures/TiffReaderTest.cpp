@@ -287,6 +287,12 @@ TEST(LoadImageFileTiff, InkFilesComeAsGreyAndOtherLayoutsThroughTheGeneralReader
 
     Bytes garbage(100, 0x49);
     EXPECT_FALSE(reru::LoadImageFile(image, dir.Write("x.tif", garbage), L".tif", dpi));
+    // Damaged compressed data in a sound directory: libtiff writes the strip right after the
+    // header, where garbage makes the LZW codes invalid.
+    Bytes damaged = pictest::ReadAll(dir.Utf8("lzw.tif"));
+    for (size_t i = 8; i < 14; ++i)
+        damaged[i] = 0xFF;
+    EXPECT_FALSE(reru::LoadImageFile(image, dir.Write("d.tif", damaged), L".tif", dpi));
 }
 
 } // namespace
