@@ -5,6 +5,7 @@
 
 #include "image/BlendModes.h"
 #include "image/Clipping.h"
+#include "image/DabRows.h"
 #include "image/Falloff.h"
 #include "image/NoiseScreen.h"
 
@@ -39,6 +40,23 @@ auto InfoColour(const TInfo& info)
         return info.colour;
     else
         return info.value;
+}
+
+// A stroke repeats one radius, opacity and hardness for many dabs; the table
+// of the last dab on this thread is kept rather than built again.
+std::shared_ptr<const int32_t[]> FalloffTableFor(double radius, int scale, double hardness)
+{
+    struct Last {
+        double radius = 0, hardness = 0;
+        int scale = -1;
+        std::shared_ptr<const int32_t[]> table;
+    };
+    thread_local Last last;
+    if (last.table && last.radius == radius && last.scale == scale && last.hardness == hardness)
+        return last.table;
+    std::shared_ptr<const int32_t[]> table(MakeFalloffTable(radius, scale, hardness));
+    last = {radius, hardness, scale, table};
+    return table;
 }
 
 } // namespace
@@ -241,7 +259,43 @@ void CFillLineInfo<TBpp>::Init(const Info* info, const NRECT* bounds, double cx,
         colour_ &= 1;
     falloffScale_ = int32_t(radius * 4.0);
     if (info->softEdge)
-        table_ = MakeFalloffTable(radius, info->opacity, info->hardness);
+        table_ = FalloffTableFor(radius, info->opacity, info->hardness);
+    // The index divides by the same limit at every pixel: floor(n / L) is
+    // (n x M) >> 64 with M = floor(2^64 / L) + 1 whenever n x L < 2^64, and
+    // n < falloffScale x L with L at most 576 (small dabs) or 10^6 holds that.
+    indexDivisor_ = uint32_t(small_ ? outer_ : outer_ >> 8);
+    indexMagic_ = indexDivisor_ > 1 ? uint64_t(((unsigned __int128)1 << 64) / indexDivisor_) + 1 : 0;
+}
+
+template <class TBpp>
+int CFillLineInfo<TBpp>::FalloffIndex(int32_t d) const
+{
+    const uint64_t n = uint64_t(falloffScale_) * uint64_t(d);
+    if (indexDivisor_ <= 1)
+        return indexDivisor_ == 0 ? 0 : int(n);
+    return int(uint64_t(((unsigned __int128)n * indexMagic_) >> 64));
+}
+
+template <class TBpp>
+void CFillLineInfo<TBpp>::WriteStrengths(Tile& target, int row, int count)
+{
+    const Info& info = *info_;
+    const int left = bounds_->x;
+    for (int i = 0; i < count;) {
+        const int x = left + i;
+        const int n = std::min(count - i, 128 - (x & 127));
+        typename TBpp::Image* tile = target.GetTile(x >> 7, row >> 7);
+        if (tile) {
+            auto* pixels = reinterpret_cast<Pixel*>(reinterpret_cast<uint8_t*>(tile->Pixels()) +
+                                                    size_t(row & 127) * size_t(tile->Stride())) +
+                           (x & 127);
+            if constexpr (std::is_same_v<TBpp, TBpp32>)
+                DabWriteRow32(pixels, strengths_.data() + i, n, colour_, info.ownBlend);
+            else if constexpr (std::is_same_v<TBpp, TBpp8>)
+                DabWriteRow8(pixels, strengths_.data() + i, n, colour_, keepLarger_, info.unionMode);
+        }
+        i += n;
+    }
 }
 
 template <class TBpp>
@@ -284,12 +338,54 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
     const int64_t subRowY = int64_t(row) * subCount_ - subCY_;
     uint8_t* tileRow = nullptr;
 
+    // The 32- and 8-bit fills gather the strengths of the row first and write
+    // them afterwards in vector blocks. A mask that is the target itself would
+    // see the row's earlier writes, so that case writes pixel by pixel.
+    constexpr bool kCanDefer = !Mix && (std::is_same_v<TBpp, TBpp32> || std::is_same_v<TBpp, TBpp8>);
+    bool deferred = false;
+    if constexpr (kCanDefer) {
+        deferred = static_cast<const void*>(mask) != static_cast<const void*>(&target);
+        if (deferred)
+            strengths_.assign(size_t(width), -1);
+    }
+    int reached = width;
+
+    // The common soft dab (no mask, no scatter, not small) in a tight loop:
+    // the same tests and table look-up as below, without the other cases.
+    bool tight = false;
+    if constexpr (kCanDefer)
+        tight = deferred && soft && !small_ && !mask && !info.noiseThreshold && !keepLarger_;
+    if (tight) {
+        // Tiles first, segment by segment, stopping where one is missing.
+        for (int x = left; x < left + width; x = (x & ~127) + 128) {
+            if (!(allocateTiles_ ? target.AllocTile(x >> 7, row >> 7) : target.GetTile(x >> 7, row >> 7))) {
+                reached = x - left;
+                break;
+            }
+        }
+        const int32_t* table = table_.get();
+        int32_t* strengths = strengths_.data();
+        for (int i = 0; i < reached; ++i) {
+            const int32_t dxc = cx8_ - (8 * (left + i) + 4);
+            const int32_t d = dxc * dxc + cy8c * cy8c;
+            if (d >= outer_)
+                continue;
+            const int32_t v = table[size_t(FalloffIndex(d >> 8))];
+            if (v != 0)
+                strengths[i] = v;
+        }
+        WriteStrengths(target, row, reached);
+        return;
+    }
+
     for (int i = 0; i < width; ++i) {
         const int x = left + i;
         if (i == 0 || (x & 127) == 0) {
             TImage* tile = allocateTiles_ ? target.AllocTile(x >> 7, row >> 7) : target.GetTile(x >> 7, row >> 7);
-            if (!tile)
-                return;
+            if (!tile) {
+                reached = i;
+                break;
+            }
             tileRow = reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(row & 127) * size_t(tile->Stride());
         }
 
@@ -334,14 +430,12 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
         if (soft) {
             const int32_t dxc = cx8_ - (8 * x + 4);
             int32_t d = dxc * dxc + cy8c * cy8c;
-            int32_t limit = outer_;
-            if (d >= limit)
+            if (d >= outer_)
                 continue;
-            if (!small_) {
+            // Past small radii both sides of the index lose 8 bits (see Init).
+            if (!small_)
                 d >>= 8;
-                limit >>= 8;
-            }
-            const int index = limit == 0 ? 0 : int(int64_t(falloffScale_) * d / limit);
+            const int index = FalloffIndex(d);
             s = table_[size_t(index)];
             if (s == 0)
                 continue;
@@ -394,6 +488,12 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
             }
         }
 
+        if constexpr (kCanDefer) {
+            if (deferred) {
+                strengths_[size_t(i)] = s;
+                continue;
+            }
+        }
         if constexpr (kIs1<TBpp>) {
             uint8_t& byte = tileRow[(x & 127) >> 3];
             const uint8_t bit = uint8_t(1u << (x & 7));
@@ -410,6 +510,8 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
             DabWrite64(dst, colour_, uint32_t(s), info.ownBlend);
         }
     }
+    if (deferred)
+        WriteStrengths(target, row, reached);
 }
 
 template class CFillLineInfo<TBpp64>;

@@ -6,6 +6,7 @@
 #include "image/BlendModes.h"
 #include "image/ExactDivide.h"
 #include "image/SpanKernels32.h"
+#include "image/VectorBlocks.h"
 
 // The per-pixel functions below are the plain kernels' arithmetic with every
 // branch turned into a select: a case the plain kernel skips ("alpha 0, leave
@@ -13,31 +14,16 @@
 // 0 mixes nothing in) or a select of the old pixel. Only quotients differ in
 // form: DivExactF gives the plain kernels' integer quotients exactly.
 
-#define TV_INLINE inline __attribute__((always_inline))
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// SSE2 is the x86-64 baseline; AVX2 doubles the lanes where the processor has it.
-#define TV_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define TV_CLONES
-#endif
-
 namespace reru {
 
 namespace {
 
-constexpr int kBlock = 8;
+using vector_blocks::kBlock;
+using vector_blocks::Pick;
 
 TV_INLINE uint32_t Ch(uint32_t p, int c)
 {
     return (p >> (8 * c)) & 0xFFu;
-}
-
-// c ? a : b through a mask, so that both sides are always worked out and the
-// compiler keeps no branch that would stop a block from vectorising.
-TV_INLINE uint32_t Pick(bool c, uint32_t a, uint32_t b)
-{
-    const uint32_t m = 0u - uint32_t(c);
-    return (a & m) | (b & ~m);
 }
 
 // ---------------------------------------------------------------------------
