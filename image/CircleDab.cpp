@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "image/BlendModes.h"
 #include "image/Clipping.h"
@@ -42,23 +43,28 @@ auto InfoColour(const TInfo& info)
         return info.value;
 }
 
-// A stroke repeats one radius, opacity and hardness for many dabs; the table
-// of the last dab on this thread is kept rather than built again.
-std::shared_ptr<const int32_t[]> FalloffTableFor(double radius, int scale, double hardness)
-{
-    struct Last {
-        double radius = 0, hardness = 0;
-        int scale = -1;
-        std::shared_ptr<const int32_t[]> table;
-    };
-    thread_local Last last;
-    if (last.table && last.radius == radius && last.scale == scale && last.hardness == hardness)
-        return last.table;
-    std::shared_ptr<const int32_t[]> table(MakeFalloffTable(radius, scale, hardness));
-    last = {radius, hardness, scale, table};
-    return table;
-}
+// A stroke repeats one radius, opacity and hardness for many dabs; the
+// tables of the last dab on this thread are kept rather than built again.
+struct TFalloffTables {
+    double radius = 0, hardness = 0;
+    int scale = -1;
+    std::shared_ptr<const int32_t[]> table;
+    // Strength by d >> 8 for dabs above radius 3, built on first use; null
+    // past kMaxBySquare entries, where the index is divided per pixel.
+    std::shared_ptr<const int32_t[]> bySquare;
+};
 
+constexpr uint32_t kMaxBySquare = 1u << 16;
+
+TFalloffTables& FalloffTablesFor(double radius, int scale, double hardness)
+{
+    thread_local TFalloffTables last;
+    if (!(last.table && last.radius == radius && last.scale == scale && last.hardness == hardness)) {
+        last = TFalloffTables{radius, hardness, scale, std::shared_ptr<const int32_t[]>(MakeFalloffTable(radius, scale, hardness)),
+                              nullptr};
+    }
+    return last;
+}
 } // namespace
 
 void DabWrite32(uint32_t* p, uint32_t colour, uint32_t s, bool ownBlend)
@@ -258,13 +264,26 @@ void CFillLineInfo<TBpp>::Init(const Info* info, const NRECT* bounds, double cx,
     if constexpr (kIs1<TBpp>)
         colour_ &= 1;
     falloffScale_ = int32_t(radius * 4.0);
-    if (info->softEdge)
-        table_ = FalloffTableFor(radius, info->opacity, info->hardness);
     // The index divides by the same limit at every pixel: floor(n / L) is
     // (n x M) >> 64 with M = floor(2^64 / L) + 1 whenever n x L < 2^64, and
     // n < falloffScale x L with L at most 576 (small dabs) or 10^6 holds that.
     indexDivisor_ = uint32_t(small_ ? outer_ : outer_ >> 8);
     indexMagic_ = indexDivisor_ > 1 ? uint64_t(((unsigned __int128)1 << 64) / indexDivisor_) + 1 : 0;
+    bySquare_.reset();
+    if (info->softEdge) {
+        TFalloffTables& tables = FalloffTablesFor(radius, info->opacity, info->hardness);
+        table_ = tables.table;
+        if (table_ && !small_ && indexDivisor_ < kMaxBySquare) {
+            if (!tables.bySquare) {
+                std::shared_ptr<int32_t[]> bySquare(new (std::nothrow) int32_t[indexDivisor_ + 1]);
+                if (bySquare)
+                    for (uint32_t d = 0; d <= indexDivisor_; ++d)
+                        bySquare[d] = table_[size_t(FalloffIndex(int32_t(d)))];
+                tables.bySquare = bySquare;
+            }
+            bySquare_ = tables.bySquare;
+        }
+    }
 }
 
 template <class TBpp>
@@ -363,17 +382,12 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
                 break;
             }
         }
-        const int32_t* table = table_.get();
-        int32_t* strengths = strengths_.data();
-        for (int i = 0; i < reached; ++i) {
-            const int32_t dxc = cx8_ - (8 * (left + i) + 4);
-            const int32_t d = dxc * dxc + cy8c * cy8c;
-            if (d >= outer_)
-                continue;
-            const int32_t v = table[size_t(FalloffIndex(d >> 8))];
-            if (v != 0)
-                strengths[i] = v;
-        }
+        if (bySquare_)
+            SoftDabStrengthsBySquare(strengths_.data(), reached, cx8_ - (8 * left + 4), cy8c * cy8c, outer_,
+                                     bySquare_.get());
+        else
+            SoftDabStrengths(strengths_.data(), reached, cx8_ - (8 * left + 4), cy8c * cy8c, outer_, table_.get(),
+                             falloffScale_);
         WriteStrengths(target, row, reached);
         return;
     }

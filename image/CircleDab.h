@@ -94,6 +94,7 @@ private:
     uint8_t small_ = 0;
     Pixel colour_ = 0;
     std::shared_ptr<const int32_t[]> table_;
+    std::shared_ptr<const int32_t[]> bySquare_;
     int32_t falloffScale_ = 0;
     uint32_t indexDivisor_ = 0;
     uint64_t indexMagic_ = 0;

@@ -15,13 +15,16 @@ TV_INLINE uint32_t Ch(uint32_t p, int c)
     return (p >> (8 * c)) & 0xFFu;
 }
 
-// DabWrite32 with its own source-over, every case by one arithmetic and selects.
+// DabWrite32 with its own source-over, every case by one arithmetic and
+// selects. Onto an empty pixel the general quotient gives the colour and
+// alpha strength x alpha / 255 too, and an opaque colour at full strength
+// comes out whole; only a zero product of strength and alpha differs (the
+// colour lands with alpha 0), and an opaque pixel mixes by its own rule.
 TV_INLINE uint32_t Own32(uint32_t d, int32_t strength, uint32_t colour)
 {
     const uint32_t s = uint32_t(strength) & 0xFFu;
-    const uint32_t ca = colour >> 24, da = d >> 24;
-    const uint32_t empty = Pick(s == 255, colour, (colour & 0x00FFFFFFu) | (ca * s / 255) << 24);
-    const uint32_t sa = ca * s;
+    const uint32_t da = d >> 24;
+    const uint32_t sa = (colour >> 24) * s;
     const uint32_t o = Div255(sa);
     const uint32_t a = da * 255 + sa - o * da;
     const uint32_t aa = a | (a == 0);
@@ -32,8 +35,7 @@ TV_INLINE uint32_t Own32(uint32_t d, int32_t strength, uint32_t colour)
         mixed |= Div255(dc * (255 - o) + cc * o) << (8 * c);
         united |= DivExactF(dc * w + cc * sa, aa) << (8 * c);
     }
-    const uint32_t onto = Pick(da == 255, mixed, Pick(a == 0, d, united));
-    const uint32_t v = Pick(da == 0, empty, Pick((ca == 255) & (s == 255), colour, onto));
+    const uint32_t v = Pick(da == 255, mixed, Pick(a == 0, colour & 0x00FFFFFFu, united));
     return Pick(strength < 0, d, v);
 }
 
@@ -77,7 +79,48 @@ TV_CLONES void Row8(uint8_t* __restrict pixels, const int32_t* __restrict streng
         pixels[i] = uint8_t(Value8<Mode>(pixels[i], strength[i], value));
 }
 
+// The index quotient n / L (n = scale x (d >> 8) below 2^33, L = outer >> 8
+// at most 10^6) through the reciprocal: the product is within 2^-40 of n / L
+// and the bias of 2^-24 stays below the 1 / L gap to the next integer, so the
+// truncation is the integer quotient.
+TV_CLONES void SoftRow(int32_t* __restrict strength, int count, int32_t dx0, int32_t dy2, int32_t outer,
+                       const int32_t* __restrict table, double scale, double reciprocal)
+{
+    for (int i = 0; i < count; ++i) {
+        const int32_t dx = dx0 - 8 * i;
+        const int32_t d = dx * dx + dy2;
+        const int32_t inside = d < outer;
+        const int32_t index = int32_t(scale * double((d >> 8) * inside) * reciprocal + 0x1p-24);
+        const int32_t v = table[index];
+        strength[i] = int32_t(Pick(inside & (v != 0), uint32_t(v), uint32_t(-1)));
+    }
+}
+
+TV_CLONES void SoftRowBySquare(int32_t* __restrict strength, int count, int32_t dx0, int32_t dy2, int32_t outer,
+                               const int32_t* __restrict bySquare)
+{
+    for (int i = 0; i < count; ++i) {
+        const int32_t dx = dx0 - 8 * i;
+        const int32_t d = dx * dx + dy2;
+        const int32_t inside = d < outer;
+        const int32_t v = bySquare[(d >> 8) * inside];
+        strength[i] = int32_t(Pick(inside & (v != 0), uint32_t(v), uint32_t(-1)));
+    }
+}
+
 } // namespace
+
+void SoftDabStrengthsBySquare(int32_t* strength, int count, int32_t dx0, int32_t dy2, int32_t outer,
+                              const int32_t* bySquare)
+{
+    SoftRowBySquare(strength, count, dx0, dy2, outer, bySquare);
+}
+
+void SoftDabStrengths(int32_t* strength, int count, int32_t dx0, int32_t dy2, int32_t outer, const int32_t* table,
+                      int32_t scale)
+{
+    SoftRow(strength, count, dx0, dy2, outer, table, double(scale), 1.0 / double(outer >> 8));
+}
 
 void DabWriteRow32(uint32_t* pixels, const int32_t* strength, int count, uint32_t colour, bool ownBlend)
 {
