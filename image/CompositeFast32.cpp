@@ -1,10 +1,9 @@
 #include "image/CompositeFast32.h"
 
-#include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "image/BlendModes.h"
-#include "image/ExactDivide.h"
 #include "image/SpanKernels32.h"
 #include "image/VectorBlocks.h"
 
@@ -12,97 +11,117 @@
 // branch turned into a select: a case the plain kernel skips ("alpha 0, leave
 // the pixel") is either the same arithmetic giving the pixel back (a weight of
 // 0 mixes nothing in) or a select of the old pixel. Only quotients differ in
-// form: DivExactF gives the plain kernels' integer quotients exactly.
+// form: DivExactF gives the plain kernels' integer quotients exactly. Each is
+// a template over the lane type (VectorBlocks.h): one pixel, or eight at once.
 
 namespace reru {
 
 namespace {
 
-using vector_blocks::kBlock;
-using vector_blocks::Pick;
+using namespace vector_blocks;
 
-TV_INLINE uint32_t Ch(uint32_t p, int c)
+template <class T>
+TV_INLINE T Ch(T p, int c)
 {
     return (p >> (8 * c)) & 0xFFu;
 }
 
 // ---------------------------------------------------------------------------
-// Channel results B(d, s) in forms that vectorise: the quotients of divide,
-// dodge and burn through DivExactF, soft light through its table.
+// Channel results B(d, s), as in BlendModes.h.
 
 struct MulB {
-    static TV_INLINE uint32_t B(uint32_t d, uint32_t s) { return Div255(s * d); }
+    template <class T>
+    static TV_INLINE T B(T d, T s) { return DivBy255(s * d); }
 };
 struct DivB {
-    static TV_INLINE uint32_t B(uint32_t d, uint32_t s) { return std::min<uint32_t>(255, DivExactF(d * 256, s + 1)); }
+    template <class T>
+    static TV_INLINE T B(T d, T s) { return Min(DivExactF(d * 256, s + 1), Splat<T>(255)); }
 };
 struct OverlayB {
-    static TV_INLINE uint32_t B(uint32_t d, uint32_t s) { return BlendChannelOverlay(d, s); }
-};
-struct ScreenB {
-    static TV_INLINE uint32_t B(uint32_t d, uint32_t s) { return BlendChannelScreen(d, s); }
-};
-struct LightB {
-    static TV_INLINE uint32_t B(uint32_t d, uint32_t s) { return std::max(d, s); }
-};
-struct DarkB {
-    static TV_INLINE uint32_t B(uint32_t d, uint32_t s) { return std::min(d, s); }
-};
-struct DiffB {
-    static TV_INLINE uint32_t B(uint32_t d, uint32_t s) { return d > s ? d - s : s - d; }
-};
-struct ExclusionB {
-    static TV_INLINE uint32_t B(uint32_t d, uint32_t s) { return BlendChannelExclusion(d, s); }
-};
-struct DodgeB {
-    static TV_INLINE uint32_t B(uint32_t d, uint32_t s) { return std::min<uint32_t>(255, DivExactF(d * 256, 256 - s)); }
-};
-struct BurnB {
-    static TV_INLINE uint32_t B(uint32_t d, uint32_t s)
+    // 511 rather than 510, as in BlendChannelOverlay.
+    template <class T>
+    static TV_INLINE T B(T d, T s)
     {
-        return 255 - std::min<uint32_t>(255, DivExactF((255 - d) * 256, s + 1));
+        return Pick(d >= 128, 255 - DivBy255((511 - 2 * d) * (255 - s)), DivBy255(2 * d * s));
     }
 };
-struct SoftLightB {
-    static TV_INLINE uint32_t B(uint32_t d, uint32_t s)
+struct ScreenB {
+    template <class T>
+    static TV_INLINE T B(T d, T s) { return 255 - DivBy255((255 - d) * (255 - s)); }
+};
+struct LightB {
+    template <class T>
+    static TV_INLINE T B(T d, T s) { return Max(d, s); }
+};
+struct DarkB {
+    template <class T>
+    static TV_INLINE T B(T d, T s) { return Min(d, s); }
+};
+struct DiffB {
+    template <class T>
+    static TV_INLINE T B(T d, T s) { return Pick(d > s, d - s, s - d); }
+};
+struct ExclusionB {
+    template <class T>
+    static TV_INLINE T B(T d, T s)
     {
-        const uint32_t hi = Div255(uint32_t(GetBlendTable().Data()[d]) * (2 * s - 255)) + Div255(2 * d * (255 - s));
+        const T x = 2 * d * s;
+        return d + s - ((x + (x >> 8) + 1) >> 8);
+    }
+};
+struct DodgeB {
+    template <class T>
+    static TV_INLINE T B(T d, T s) { return Min(DivExactF(d * 256, 256 - s), Splat<T>(255)); }
+};
+struct BurnB {
+    template <class T>
+    static TV_INLINE T B(T d, T s) { return 255 - Min(DivExactF((255 - d) * 256, s + 1), Splat<T>(255)); }
+};
+struct SoftLightB {
+    // Both halves are worked out; the one not picked may wrap, harmlessly.
+    template <class T>
+    static TV_INLINE T B(T d, T s)
+    {
+        const T hi = DivBy255(Lookup(GetBlendTable().Data(), d) * (2 * s - 255)) + DivBy255(2 * d * (255 - s));
         // Past 65025 the shift division is kept on purpose, as in the plain kernel.
-        const uint32_t lo = Div255(Div255(d * d * (255 - 2 * s))) + Div255(2 * s * d);
-        return s >= 128 ? hi : lo;
+        const T lo = DivBy255(DivBy255(d * d * (255 - 2 * s))) + DivBy255(2 * s * d);
+        return Pick(s >= 128, hi, lo);
     }
 };
 struct HardLightB {
-    static TV_INLINE uint32_t B(uint32_t d, uint32_t s) { return BlendChannelHardLight(d, s); }
+    template <class T>
+    static TV_INLINE T B(T d, T s)
+    {
+        return Pick(s >= 128, 255 - DivBy255((255 - d) * 2 * (255 - s)), DivBy255(2 * d * s));
+    }
 };
 // Add is weighted by the source alpha inside the mode; see AlphaCore.
-struct AddB {
-    static TV_INLINE uint32_t B(uint32_t d, uint32_t s) { return d + s; }
-};
+struct AddB {};
 
 // ---------------------------------------------------------------------------
 // Pixels. s is a straight-alpha source pixel, o the opacity (0 .. 255).
 
-// Normal onto an opaque destination (mode 6): the destination alpha stays.
-TV_INLINE uint32_t NormalOpaque(uint32_t d, uint32_t s, uint32_t k)
+// Normal onto an opaque destination at weight k: the destination alpha stays.
+template <class T>
+TV_INLINE T NormalOpaque(T d, T s, T k)
 {
-    uint32_t out = d & 0xFF000000u;
+    T out = d & 0xFF000000u;
     for (int c = 0; c < 3; ++c)
-        out |= Div255(Ch(s, c) * k + Ch(d, c) * (255 - k)) << (8 * c);
+        out |= DivBy255(Ch(s, c) * k + Ch(d, c) * (255 - k)) << (8 * c);
     return out;
 }
 
 // A separable mode onto an opaque destination at weight k = source alpha x opacity.
-template <class M>
-TV_INLINE uint32_t OpaqueCore(uint32_t d, uint32_t s, uint32_t k)
+template <class M, class T>
+TV_INLINE T OpaqueCore(T d, T s, T k)
 {
-    uint32_t out = d & 0xFF000000u;
+    T out = d & 0xFF000000u;
     for (int c = 0; c < 3; ++c) {
-        const uint32_t dc = Ch(d, c), sc = Ch(s, c);
+        const T dc = Ch(d, c), sc = Ch(s, c);
         if constexpr (std::is_same_v<M, AddB>)
-            out |= std::min<uint32_t>(255, dc + Div255(sc * k)) << (8 * c);
+            out |= Min(dc + DivBy255(sc * k), Splat<T>(255)) << (8 * c);
         else
-            out |= (Div255(M::B(dc, sc) * k + dc * (255 - k)) & 0xFFu) << (8 * c);
+            out |= (DivBy255(M::B(dc, sc) * k + dc * (255 - k)) & 0xFFu) << (8 * c);
     }
     return out;
 }
@@ -110,87 +129,110 @@ TV_INLINE uint32_t OpaqueCore(uint32_t d, uint32_t s, uint32_t k)
 // Source-over onto a destination with alpha (mode 39) for o > 0; the plain
 // kernel's cases (empty source, empty or opaque destination, opaque source)
 // all come out of the two formulas below.
-TV_INLINE uint32_t NormalAlpha(uint32_t d, uint32_t s, uint32_t o)
+template <class T>
+TV_INLINE T NormalAlpha(T d, T s, uint32_t o)
 {
-    const uint32_t sa = s >> 24, da = d >> 24;
-    const uint32_t r = sa * o;
-    const uint32_t k = Div255(r);
-    const uint32_t u = r + 255 * da - da * k;
-    const uint32_t dw = (255 - k) * da;
-    const uint32_t uu = u | (u == 0);
-    const bool opaque = da == 255;
-    uint32_t out = Pick(opaque, 0xFF000000u, Div255(u) << 24);
+    const T sa = s >> 24, da = d >> 24;
+    const T r = sa * o;
+    const T k = DivBy255(r);
+    const T u = r + 255 * da - da * k;
+    const T dw = (255 - k) * da;
+    const T uu = u | Flag(u == 0);
+    const auto opaque = da == 255;
+    T out = Pick(opaque, Splat<T>(0xFF000000u), DivBy255(u) << 24);
     for (int c = 0; c < 3; ++c) {
-        const uint32_t dc = Ch(d, c), sc = Ch(s, c);
-        const uint32_t mixed = Div255(sc * k + dc * (255 - k));
-        const uint32_t united = DivExactF(dw * dc + r * sc, uu);
+        const T dc = Ch(d, c), sc = Ch(s, c);
+        const T mixed = DivBy255(sc * k + dc * (255 - k));
+        const T united = DivExactF(dw * dc + r * sc, uu);
         out |= Pick(opaque, mixed, united) << (8 * c);
     }
     return Pick(u == 0, d, out);
 }
 
+// Onto an empty pixel every mode onto alpha paints the source at weight
+// alpha x opacity (nothing where that is 0).
+template <class T>
+TV_INLINE T OntoEmpty(T d, T s, uint32_t o)
+{
+    const T r = (s >> 24) * o;
+    return Pick(r == 0, d, (s & 0x00FFFFFFu) | DivBy255(r) << 24);
+}
+
 // A separable mode onto a destination with alpha da > 0: the mode's result
 // mixed with the plain source-over by how much destination was there.
-template <class M>
-TV_INLINE uint32_t AlphaCore(uint32_t d, uint32_t s, uint32_t o)
+template <class M, class T>
+TV_INLINE T AlphaCore(T d, T s, T o)
 {
-    const uint32_t sa = s >> 24, da = d >> 24;
-    const uint32_t r = sa * o;
-    const uint32_t k = Div255(r);
-    const uint32_t u = r + 255 * da - da * k;
-    const uint32_t uu = u | (u == 0);
+    const T sa = s >> 24, da = d >> 24;
+    const T r = sa * o;
+    const T k = DivBy255(r);
+    const T u = r + 255 * da - da * k;
+    const T uu = u | Flag(u == 0);
     // u runs to 65279, so onto an opaque pixel f can reach 256; from 255 up
     // the mode's result stands alone.
-    const uint32_t g = (u + 510) >> 8;
-    const uint32_t f = Pick(da == 255, g, Div255(da * g));
-    const uint32_t dw = (255 - k) * da;
-    uint32_t out = Div255(u) << 24;
+    const T g = (u + 510) >> 8;
+    const T f = Pick(da == 255, g, DivBy255(da * g));
+    const T dw = (255 - k) * da;
+    T out = DivBy255(u) << 24;
     for (int c = 0; c < 3; ++c) {
-        const uint32_t dc = Ch(d, c), sc = Ch(s, c);
-        uint32_t v;
+        const T dc = Ch(d, c), sc = Ch(s, c);
+        T v;
         if constexpr (std::is_same_v<M, AddB>)
-            v = std::min<uint32_t>(255, dc + Div255(sc * k));
+            v = Min(dc + DivBy255(sc * k), Splat<T>(255));
         else
-            v = Div255(dc * (255 - k) + M::B(dc, sc) * k);
-        const uint32_t n = DivExactF(r * sc + dw * dc, uu);
-        out |= (Pick(f >= 255, v, Div255(f * v + (255 - f) * n)) & 0xFFu) << (8 * c);
+            v = DivBy255(dc * (255 - k) + M::B(dc, sc) * k);
+        const T n = DivExactF(r * sc + dw * dc, uu);
+        out |= (Pick(f >= 255, v, DivBy255(f * v + (255 - f) * n)) & 0xFFu) << (8 * c);
     }
     return out;
 }
 
 // ---------------------------------------------------------------------------
 // Kernels over 32-bit source rows: Px(d, s, o) per pixel, with the whole
-// blocks they can settle without it.
+// blocks they can settle by a cheaper formula.
 
 struct Normal6K {
     static constexpr bool kCopiesOpaque = false;
-    static TV_INLINE uint32_t Px(uint32_t d, uint32_t s, uint32_t o) { return NormalOpaque(d, s, Div255((s >> 24) * o)); }
+    static constexpr bool kDestinationClasses = false;
+    template <class T>
+    static TV_INLINE T Px(T d, T s, uint32_t o) { return NormalOpaque(d, s, DivBy255((s >> 24) * o)); }
 };
 
 template <class M>
 struct OpaqueK {
     static constexpr bool kCopiesOpaque = false;
-    static TV_INLINE uint32_t Px(uint32_t d, uint32_t s, uint32_t o)
-    {
-        return OpaqueCore<M>(d, s, Div255((s >> 24) * o));
-    }
+    static constexpr bool kDestinationClasses = false;
+    template <class T>
+    static TV_INLINE T Px(T d, T s, uint32_t o) { return OpaqueCore<M>(d, s, DivBy255((s >> 24) * o)); }
 };
 
 struct Normal39K {
     static constexpr bool kCopiesOpaque = true;
-    static TV_INLINE uint32_t Px(uint32_t d, uint32_t s, uint32_t o) { return NormalAlpha(d, s, o); }
+    static constexpr bool kDestinationClasses = true;
+    template <class T>
+    static TV_INLINE T Px(T d, T s, uint32_t o) { return NormalAlpha(d, s, o); }
+    template <class T>
+    static TV_INLINE T PxOntoOpaque(T d, T s, uint32_t o) { return NormalOpaque(d, s, DivBy255((s >> 24) * o)); }
+    template <class T>
+    static TV_INLINE T PxOntoEmpty(T d, T s, uint32_t o) { return OntoEmpty(d, s, o); }
 };
 
+// Onto an empty pixel AlphaCore's quotient is the source colour and its
+// alpha the source-over alpha, as the plain kernel's normal composite there;
+// only an empty source must be left out.
 template <class M>
 struct AlphaK {
     static constexpr bool kCopiesOpaque = false;
-    static TV_INLINE uint32_t Px(uint32_t d, uint32_t s, uint32_t o)
+    static constexpr bool kDestinationClasses = true;
+    template <class T>
+    static TV_INLINE T Px(T d, T s, uint32_t o)
     {
-        const uint32_t sa = s >> 24, da = d >> 24;
-        const uint32_t mode = AlphaCore<M>(d, s, o);
-        const uint32_t normal = NormalAlpha(d, s, o);
-        return Pick(sa == 0, d, Pick(da == 0, normal, mode));
+        return Pick((s >> 24) == 0, d, AlphaCore<M>(d, s, Splat<T>(o)));
     }
+    template <class T>
+    static TV_INLINE T PxOntoOpaque(T d, T s, uint32_t o) { return Px(d, s, o); }
+    template <class T>
+    static TV_INLINE T PxOntoEmpty(T d, T s, uint32_t o) { return OntoEmpty(d, s, o); }
 };
 
 template <class K>
@@ -198,22 +240,29 @@ TV_INLINE void Run32(const uint32_t* s, uint32_t* d, int n, uint32_t o)
 {
     int i = 0;
     for (; i + kBlock <= n; i += kBlock) {
-        uint32_t any = 0, all = 0xFFFFFFFFu;
-        for (int j = 0; j < kBlock; ++j) {
-            any |= s[i + j];
-            all &= s[i + j];
-        }
+        const Lanes sv = Load(s + i), dv = Load(d + i);
+        const Lanes sa = sv >> 24;
         // Every kernel here leaves the destination under an empty source.
-        if ((any >> 24) == 0)
+        if (!Any(sa != 0))
             continue;
-        if (K::kCopiesOpaque && o == 255 && (all >> 24) == 255) {
-            std::memmove(d + i, s + i, kBlock * sizeof(uint32_t));
+        if (K::kCopiesOpaque && o == 255 && All(sa == 255)) {
+            Store(d + i, sv);
             continue;
         }
-        uint32_t out[kBlock];
-        for (int j = 0; j < kBlock; ++j)
-            out[j] = K::Px(d[i + j], s[i + j], o);
-        std::memcpy(d + i, out, sizeof out);
+        if constexpr (K::kDestinationClasses) {
+            // Blocks wholly over opaque or wholly over empty pixels take the
+            // one formula that holds there.
+            const Lanes da = dv >> 24;
+            if (All(da == 255)) {
+                Store(d + i, K::PxOntoOpaque(dv, sv, o));
+                continue;
+            }
+            if (!Any(da != 0)) {
+                Store(d + i, K::PxOntoEmpty(dv, sv, o));
+                continue;
+            }
+        }
+        Store(d + i, K::Px(dv, sv, o));
     }
     for (; i < n; ++i)
         d[i] = K::Px(d[i], s[i], o);
@@ -234,69 +283,64 @@ struct CoverParams {
 };
 
 struct Cover6K {
-    static TV_INLINE uint32_t Px(uint32_t d, uint32_t c, const CoverParams& p)
+    template <class T>
+    static TV_INLINE T Px(T d, T c, const CoverParams& p)
     {
-        const uint32_t k = Div255(c * p.o);
+        const T k = DivBy255(c * p.o);
         // Full coverage copies the colour whatever its alpha.
-        const uint32_t kk = k == 255 ? 255 : Div255((p.colour >> 24) * k);
-        return NormalOpaque(d, p.colour, kk);
+        const T kk = Pick(k == 255, Splat<T>(255), DivBy255((p.colour >> 24) * k));
+        return NormalOpaque(d, Splat<T>(p.colour), kk);
     }
 };
 
 struct Cover39K {
-    static TV_INLINE uint32_t Px(uint32_t d, uint32_t c, const CoverParams& p)
+    template <class T>
+    static TV_INLINE T Px(T d, T c, const CoverParams& p)
     {
-        const uint32_t col = p.colour, o = p.o;
-        const uint32_t ca = col >> 24, da = d >> 24;
-        const uint32_t w = (c * (o + 1)) >> 8;
-        const uint32_t r = ca * w;
-        const uint32_t k = Div255(r);
-        const uint32_t u = r + 255 * da - da * k;
-        const uint32_t uu = u | (u == 0);
-        const uint32_t dw = (255 - k) * da;
-        uint32_t united = Div255(u) << 24, mixed = 0xFF000000u;
+        const uint32_t col = p.colour, o = p.o, ca = col >> 24;
+        const T da = d >> 24;
+        const T w = (c * (o + 1)) >> 8;
+        const T r = ca * w;
+        const T k = DivBy255(r);
+        const T u = r + 255 * da - da * k;
+        const T uu = u | Flag(u == 0);
+        const T dw = (255 - k) * da;
+        T united = DivBy255(u) << 24, mixed = Splat<T>(0xFF000000u);
         for (int ch = 0; ch < 3; ++ch) {
-            const uint32_t dc = Ch(d, ch), cc = Ch(col, ch);
+            const T dc = Ch(d, ch);
+            const uint32_t cc = (col >> (8 * ch)) & 0xFFu;
             united |= DivExactF(dw * dc + r * cc, uu) << (8 * ch);
             mixed |= ((cc * w + dc * (256 - w)) >> 8) << (8 * ch);
         }
         // At full opacity w is the coverage itself.
-        const uint32_t empty = (col & 0x00FFFFFFu) | w << 24;
-        const bool full = (ca == 255) & (o == 255) & (c == 255);
-        const uint32_t v = Pick(da == 0, empty, Pick(full, col, Pick(da == 255, mixed, united)));
+        const T empty = (col & 0x00FFFFFFu) | w << 24;
+        const auto full = (Splat<T>(ca) == 255) & (Splat<T>(o) == 255) & (c == 255);
+        const T v = Pick(da == 0, empty, Pick(full, Splat<T>(col), Pick(da == 255, mixed, united)));
         return Pick(c == 0, d, v);
     }
 };
 
 template <class M>
 struct CoverOpaqueK {
-    static TV_INLINE uint32_t Px(uint32_t d, uint32_t c, const CoverParams& p)
+    template <class T>
+    static TV_INLINE T Px(T d, T c, const CoverParams& p)
     {
-        const uint32_t k = Div255((p.colour >> 24) * Div255(c * p.o));
-        return OpaqueCore<M>(d, p.colour, k);
+        const T k = DivBy255((p.colour >> 24) * DivBy255(c * p.o));
+        return OpaqueCore<M>(d, Splat<T>(p.colour), k);
     }
 };
 
 template <class M>
 struct CoverAlphaK {
-    static TV_INLINE uint32_t Px(uint32_t d, uint32_t c, const CoverParams& p)
+    template <class T>
+    static TV_INLINE T Px(T d, T c, const CoverParams& p)
     {
-        const uint32_t w = (c * (p.o + 1)) >> 8;
-        const uint32_t empty = (p.colour & 0x00FFFFFFu) | w << 24;
-        const uint32_t mode = AlphaCore<M>(d, p.colour, w);
+        const T w = (c * (p.o + 1)) >> 8;
+        const T empty = (p.colour & 0x00FFFFFFu) | w << 24;
+        const T mode = AlphaCore<M>(d, Splat<T>(p.colour), w);
         return Pick(c == 0, d, Pick((d >> 24) == 0, empty, mode));
     }
 };
-
-// The eight bytes of a block, as loaded, one per lane (the vectorisers
-// handle byte-to-word widening of a short block poorly).
-TV_INLINE void Widen(uint64_t bytes, uint32_t* out)
-{
-    uint8_t b[kBlock];
-    std::memcpy(b, &bytes, kBlock);
-    for (int j = 0; j < kBlock; ++j)
-        out[j] = b[j];
-}
 
 template <class K>
 TV_INLINE void Run8(const uint8_t* s, uint32_t* d, int n, const CoverParams& p)
@@ -307,14 +351,10 @@ TV_INLINE void Run8(const uint8_t* s, uint32_t* d, int n, const CoverParams& p)
         std::memcpy(&any, s + i, sizeof any);
         if (any == 0)
             continue;
-        uint32_t cover[kBlock], out[kBlock];
-        Widen(any, cover);
-        for (int j = 0; j < kBlock; ++j)
-            out[j] = K::Px(d[i + j], cover[j], p);
-        std::memcpy(d + i, out, sizeof out);
+        Store(d + i, K::Px(Load(d + i), LoadBytes(s + i), p));
     }
     for (; i < n; ++i)
-        d[i] = K::Px(d[i], s[i], p);
+        d[i] = K::Px(d[i], uint32_t(s[i]), p);
 }
 
 template <class K>
@@ -325,37 +365,40 @@ TV_CLONES void Row8(const uint8_t* s, uint32_t* d, int n, CoverParams p)
 
 // ---------------------------------------------------------------------------
 // Masked coverage (modes 6, 39 and 30): the strength is the coverage scaled
-// by the opacity and by the mask, each through a true division by 255.
+// by the opacity and by the mask, each through a true division by 255
+// (DivBy255 is that division below 65026).
 
-template <int Mode>
-TV_INLINE uint32_t MaskedPx(uint32_t d, uint32_t c, uint32_t mv, const CoverParams& p)
+template <int Mode, class T>
+TV_INLINE T MaskedPx(T d, T c, T mv, const CoverParams& p)
 {
-    const uint32_t col = p.colour, ca = col >> 24, da = d >> 24;
-    const uint32_t v = mv * (p.o * c / 255) / 255;
-    uint32_t out;
+    const uint32_t col = p.colour, ca = col >> 24;
+    const T da = d >> 24;
+    const T v = DivBy255(mv * DivBy255(p.o * c));
+    T out;
     if constexpr (Mode == 6) {
-        const uint32_t g = v * ca / 255;
-        uint32_t mixed = d & 0xFF000000u;
+        const T g = DivBy255(v * ca);
+        T mixed = d & 0xFF000000u;
         for (int ch = 0; ch < 3; ++ch)
-            mixed |= ((Ch(d, ch) * (255 - g) + g * Ch(col, ch)) / 255) << (8 * ch);
+            mixed |= DivBy255(Ch(d, ch) * (255 - g) + g * ((col >> (8 * ch)) & 0xFFu)) << (8 * ch);
         out = Pick(v == 255, (d & 0xFF000000u) | (col & 0x00FFFFFFu), mixed);
     } else if constexpr (Mode == 39) {
-        const uint32_t r = ca * v;
-        const uint32_t k = Div255(r);
-        const uint32_t u = r + 255 * da - da * k;
-        const uint32_t uu = u | (u == 0);
-        const uint32_t dw = (255 - k) * da;
-        uint32_t united = Div255(u) << 24, mixed = 0xFF000000u;
+        const T r = ca * v;
+        const T k = DivBy255(r);
+        const T u = r + 255 * da - da * k;
+        const T uu = u | Flag(u == 0);
+        const T dw = (255 - k) * da;
+        T united = DivBy255(u) << 24, mixed = Splat<T>(0xFF000000u);
         for (int ch = 0; ch < 3; ++ch) {
-            const uint32_t dc = Ch(d, ch), cc = Ch(col, ch);
+            const T dc = Ch(d, ch);
+            const uint32_t cc = (col >> (8 * ch)) & 0xFFu;
             united |= DivExactF(dw * dc + r * cc, uu) << (8 * ch);
-            mixed |= Div255(cc * k + dc * (255 - k)) << (8 * ch);
+            mixed |= DivBy255(cc * k + dc * (255 - k)) << (8 * ch);
         }
-        const uint32_t empty = Pick(v == 255, col, (col & 0x00FFFFFFu) | (ca * v / 255) << 24);
-        const bool full = (ca == 255) & (v == 255);
-        out = Pick(full, col, Pick(da == 0, empty, Pick(da == 255, mixed, united)));
+        const T empty = Pick(v == 255, Splat<T>(col), (col & 0x00FFFFFFu) | DivBy255(ca * v) << 24);
+        const auto full = (Splat<T>(ca) == 255) & (v == 255);
+        out = Pick(full, Splat<T>(col), Pick(da == 0, empty, Pick(da == 255, mixed, united)));
     } else {
-        out = (d & 0x00FFFFFFu) | (da > v ? da - v : 0) << 24;
+        out = (d & 0x00FFFFFFu) | Pick(da > v, da - v, Splat<T>(0)) << 24;
     }
     return Pick((c == 0) | (mv == 0), d, out);
 }
@@ -370,15 +413,10 @@ TV_CLONES void RowMasked(const uint8_t* s, const uint8_t* mask, uint32_t* d, int
         std::memcpy(&anyMask, mask + i, sizeof anyMask);
         if (any == 0 || anyMask == 0)
             continue;
-        uint32_t cover[kBlock], masks[kBlock], out[kBlock];
-        Widen(any, cover);
-        Widen(anyMask, masks);
-        for (int j = 0; j < kBlock; ++j)
-            out[j] = MaskedPx<Mode>(d[i + j], cover[j], masks[j], p);
-        std::memcpy(d + i, out, sizeof out);
+        Store(d + i, MaskedPx<Mode>(Load(d + i), LoadBytes(s + i), LoadBytes(mask + i), p));
     }
     for (; i < n; ++i)
-        d[i] = MaskedPx<Mode>(d[i], s[i], mask[i], p);
+        d[i] = MaskedPx<Mode>(d[i], uint32_t(s[i]), uint32_t(mask[i]), p);
 }
 
 // Runs body with the channel type of a separable draw mode numbered as onto

@@ -1,16 +1,17 @@
 #include "image/DabRows.h"
 
-#include "image/BlendModes.h"
-#include "image/ExactDivide.h"
+#include <cstring>
+
 #include "image/VectorBlocks.h"
 
 namespace reru {
 
 namespace {
 
-using vector_blocks::Pick;
+using namespace vector_blocks;
 
-TV_INLINE uint32_t Ch(uint32_t p, int c)
+template <class T>
+TV_INLINE T Ch(T p, int c)
 {
     return (p >> (8 * c)) & 0xFFu;
 }
@@ -20,63 +21,126 @@ TV_INLINE uint32_t Ch(uint32_t p, int c)
 // alpha strength x alpha / 255 too, and an opaque colour at full strength
 // comes out whole; only a zero product of strength and alpha differs (the
 // colour lands with alpha 0), and an opaque pixel mixes by its own rule.
-TV_INLINE uint32_t Own32(uint32_t d, int32_t strength, uint32_t colour)
+template <class T>
+TV_INLINE T Own32(T d, T strength, uint32_t colour)
 {
-    const uint32_t s = uint32_t(strength) & 0xFFu;
-    const uint32_t da = d >> 24;
-    const uint32_t sa = (colour >> 24) * s;
-    const uint32_t o = Div255(sa);
-    const uint32_t a = da * 255 + sa - o * da;
-    const uint32_t aa = a | (a == 0);
-    const uint32_t w = (255 - o) * da;
-    uint32_t mixed = 0xFF000000u, united = Div255(a) << 24;
+    const T s = strength & 0xFFu;
+    const T da = d >> 24;
+    const T sa = (colour >> 24) * s;
+    const T o = DivBy255(sa);
+    const T a = da * 255 + sa - o * da;
+    const T aa = a | Flag(a == 0);
+    const T w = (255 - o) * da;
+    T mixed = Splat<T>(0xFF000000u), united = DivBy255(a) << 24;
     for (int c = 0; c < 3; ++c) {
-        const uint32_t dc = Ch(d, c), cc = Ch(colour, c);
-        mixed |= Div255(dc * (255 - o) + cc * o) << (8 * c);
+        const T dc = Ch(d, c);
+        const uint32_t cc = (colour >> (8 * c)) & 0xFFu;
+        mixed |= DivBy255(dc * (255 - o) + cc * o) << (8 * c);
         united |= DivExactF(dc * w + cc * sa, aa) << (8 * c);
     }
-    const uint32_t v = Pick(da == 255, mixed, Pick(a == 0, colour & 0x00FFFFFFu, united));
-    return Pick(strength < 0, d, v);
+    const T v = Pick(da == 255, mixed, Pick(a == 0, Splat<T>(colour & 0x00FFFFFFu), united));
+    return Pick((strength >> 31) != 0, d, v);
+}
+
+// The same over pixels that are all empty, and all opaque.
+template <class T>
+TV_INLINE T Own32OntoEmpty(T d, T strength, uint32_t colour)
+{
+    const T sa = (colour >> 24) * (strength & 0xFFu);
+    const T v = (colour & 0x00FFFFFFu) | DivBy255(sa) << 24;
+    return Pick((strength >> 31) != 0, d, v);
+}
+template <class T>
+TV_INLINE T Own32OntoOpaque(T d, T strength, uint32_t colour)
+{
+    const T o = DivBy255((colour >> 24) * (strength & 0xFFu));
+    T v = Splat<T>(0xFF000000u);
+    for (int c = 0; c < 3; ++c)
+        v |= DivBy255(Ch(d, c) * (255 - o) + ((colour >> (8 * c)) & 0xFFu) * o) << (8 * c);
+    return Pick((strength >> 31) != 0, d, v);
 }
 
 // DabWrite32 through the normal blend onto an opaque pixel: alpha stays.
-TV_INLINE uint32_t Normal32(uint32_t d, int32_t strength, uint32_t colour)
+template <class T>
+TV_INLINE T Normal32(T d, T strength, uint32_t colour)
 {
-    const uint32_t k = Div255((colour >> 24) * (uint32_t(strength) & 0xFFu));
-    uint32_t v = d & 0xFF000000u;
+    const T k = DivBy255((colour >> 24) * (strength & 0xFFu));
+    T v = d & 0xFF000000u;
     for (int c = 0; c < 3; ++c)
-        v |= Div255(Ch(colour, c) * k + Ch(d, c) * (255 - k)) << (8 * c);
-    return Pick(strength < 0, d, v);
+        v |= DivBy255(((colour >> (8 * c)) & 0xFFu) * k + Ch(d, c) * (255 - k)) << (8 * c);
+    return Pick((strength >> 31) != 0, d, v);
 }
 
 // The strengths are the fill's own array, never the pixels.
 template <bool kOwn>
 TV_CLONES void Row32(uint32_t* __restrict pixels, const int32_t* __restrict strength, int count, uint32_t colour)
 {
-    for (int i = 0; i < count; ++i)
-        pixels[i] = kOwn ? Own32(pixels[i], strength[i], colour) : Normal32(pixels[i], strength[i], colour);
+    int i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        const Lanes sv = Load(strength + i);
+        if (All(LaneMask(sv) < 0))
+            continue;
+        const Lanes dv = Load(pixels + i);
+        if constexpr (kOwn) {
+            const Lanes da = dv >> 24;
+            if (!Any(da != 0))
+                Store(pixels + i, Own32OntoEmpty(dv, sv, colour));
+            else if (All(da == 255))
+                Store(pixels + i, Own32OntoOpaque(dv, sv, colour));
+            else
+                Store(pixels + i, Own32(dv, sv, colour));
+        } else {
+            Store(pixels + i, Normal32(dv, sv, colour));
+        }
+    }
+    // The last pixels as one block padded with unpainted lanes: small dabs
+    // have short rows, where a scalar tail would cost as much as the blocks.
+    if (i < count) {
+        const int n = count - i;
+        uint32_t px[kBlock] = {};
+        int32_t st[kBlock] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        std::memcpy(px, pixels + i, size_t(n) * sizeof(uint32_t));
+        std::memcpy(st, strength + i, size_t(n) * sizeof(int32_t));
+        const Lanes dv = Load(px), sv = Load(st);
+        Store(px, kOwn ? Own32(dv, sv, colour) : Normal32(dv, sv, colour));
+        std::memcpy(pixels + i, px, size_t(n) * sizeof(uint32_t));
+    }
 }
 
 // DabWrite8's rules; Mode 0 mixes, 1 unites, 2 keeps the larger value.
-template <int Mode>
-TV_INLINE uint32_t Value8(uint32_t dv, int32_t strength, uint32_t value)
+template <int Mode, class T>
+TV_INLINE T Value8(T dv, T strength, uint32_t value)
 {
-    const uint32_t s = uint32_t(strength);
-    uint32_t v;
+    const T s = strength & 0xFFu;
+    T v;
     if constexpr (Mode == 2)
-        v = dv < s ? s : dv;
+        v = Max(dv, s);
     else if constexpr (Mode == 1)
-        v = Pick(s == 255, value, Div255(dv * 255 + value * s - Div255(value * s) * dv));
+        v = Pick(s == 255, Splat<T>(value), DivBy255(dv * 255 + value * s - DivBy255(value * s) * dv));
     else
-        v = Pick(s == 255, value, Div255(dv * (255 - s) + value * s));
-    return Pick(strength < 0, dv, v);
+        v = Pick(s == 255, Splat<T>(value), DivBy255(dv * (255 - s) + value * s));
+    return Pick((strength >> 31) != 0, dv, v);
 }
 
 template <int Mode>
 TV_CLONES void Row8(uint8_t* __restrict pixels, const int32_t* __restrict strength, int count, uint32_t value)
 {
-    for (int i = 0; i < count; ++i)
-        pixels[i] = uint8_t(Value8<Mode>(pixels[i], strength[i], value));
+    int i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        const Lanes sv = Load(strength + i);
+        if (All(LaneMask(sv) < 0))
+            continue;
+        StoreBytes(pixels + i, Value8<Mode>(LoadBytes(pixels + i), sv, value));
+    }
+    if (i < count) {
+        const int n = count - i;
+        uint8_t px[kBlock] = {};
+        int32_t st[kBlock] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        std::memcpy(px, pixels + i, size_t(n));
+        std::memcpy(st, strength + i, size_t(n) * sizeof(int32_t));
+        StoreBytes(px, Value8<Mode>(LoadBytes(px), Load(st), value));
+        std::memcpy(pixels + i, px, size_t(n));
+    }
 }
 
 // The index quotient n / L (n = scale x (d >> 8) below 2^33, L = outer >> 8
