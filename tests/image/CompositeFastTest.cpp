@@ -9,6 +9,7 @@
 
 #include "image/CompositeFast32.h"
 #include "image/SpanKernels32.h"
+#include "image/SpanKernels8.h"
 
 namespace reru {
 namespace {
@@ -148,6 +149,30 @@ TEST(CompositeFast, CoverageRowsMatchThePlainKernels)
                         ASSERT_EQ(fast[size_t(i)], plain[size_t(i)]) << "masked mode " << mode << " opacity " << o
                                                                      << " colour " << std::hex << colour << " pixel "
                                                                      << std::dec << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(CompositeFast, EightBitRowsMatchThePlainKernel)
+{
+    std::mt19937 rng(8);
+    for (int pass = 0; pass < 3; ++pass) {
+        const int n = 400 + pass * 11;
+        const auto src = MixedBytes(rng, n + 6);
+        const auto dst0 = MixedBytes(rng, n + 1);
+        for (int mode = 0; mode <= 40; ++mode) {
+            for (int o : kOpacities) {
+                for (int value : {0, 77, 255}) {
+                    TDrawMode8 m;
+                    m.mode = mode;
+                    m.opacity = uint8_t(o);
+                    m.value = uint8_t(value);
+                    auto fast = dst0, plain = dst0;
+                    BltLine8(m, src.data(), 6, fast.data(), 1, n);
+                    BltLine8Plain(m, src.data(), 6, plain.data(), 1, n);
+                    ASSERT_EQ(fast, plain) << "mode " << mode << " opacity " << o << " value " << value;
                 }
             }
         }
