@@ -128,7 +128,9 @@ TV_INLINE T OpaqueCore(T d, T s, T k)
 
 // Source-over onto a destination with alpha (mode 39) for o > 0; the plain
 // kernel's cases (empty source, empty or opaque destination, opaque source)
-// all come out of the two formulas below.
+// all come out of one quotient. Over an opaque pixel the plain kernel mixes
+// Div255(s k + d (255 - k)), which is the same quotient with weights k and
+// 255 - k over 255; there u is at least 65025, so its alpha is 255 as well.
 template <class T>
 TV_INLINE T NormalAlpha(T d, T s, uint32_t o)
 {
@@ -136,16 +138,13 @@ TV_INLINE T NormalAlpha(T d, T s, uint32_t o)
     const T r = sa * o;
     const T k = DivBy255(r);
     const T u = r + 255 * da - da * k;
-    const T dw = (255 - k) * da;
-    const T uu = u | Flag(u == 0);
     const auto opaque = da == 255;
-    T out = Pick(opaque, Splat<T>(0xFF000000u), DivBy255(u) << 24);
-    for (int c = 0; c < 3; ++c) {
-        const T dc = Ch(d, c), sc = Ch(s, c);
-        const T mixed = DivBy255(sc * k + dc * (255 - k));
-        const T united = DivExactF(dw * dc + r * sc, uu);
-        out |= Pick(opaque, mixed, united) << (8 * c);
-    }
+    const T sw = Pick(opaque, k, r);
+    const T dw = Pick(opaque, 255 - k, (255 - k) * da);
+    const T q = Pick(opaque, Splat<T>(255), u | Flag(u == 0));
+    T out = DivBy255(u) << 24;
+    for (int c = 0; c < 3; ++c)
+        out |= DivExactF(dw * Ch(d, c) + sw * Ch(s, c), q) << (8 * c);
     return Pick(u == 0, d, out);
 }
 

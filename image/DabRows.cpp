@@ -16,11 +16,12 @@ TV_INLINE T Ch(T p, int c)
     return (p >> (8 * c)) & 0xFFu;
 }
 
-// DabWrite32 with its own source-over, every case by one arithmetic and
-// selects. Onto an empty pixel the general quotient gives the colour and
-// alpha strength x alpha / 255 too, and an opaque colour at full strength
-// comes out whole; only a zero product of strength and alpha differs (the
-// colour lands with alpha 0), and an opaque pixel mixes by its own rule.
+// DabWrite32 with its own source-over, every case by one quotient and
+// selects. Onto an empty pixel the quotient gives the colour and alpha
+// strength x alpha / 255, and an opaque colour at full strength comes out
+// whole; only a zero product of strength and alpha differs (the colour lands
+// with alpha 0). An opaque pixel mixes by Div255 with weights o and 255 - o,
+// the same quotient over 255, and keeps alpha 255 (a is then at least 65025).
 template <class T>
 TV_INLINE T Own32(T d, T strength, uint32_t colour)
 {
@@ -29,16 +30,14 @@ TV_INLINE T Own32(T d, T strength, uint32_t colour)
     const T sa = (colour >> 24) * s;
     const T o = DivBy255(sa);
     const T a = da * 255 + sa - o * da;
-    const T aa = a | Flag(a == 0);
-    const T w = (255 - o) * da;
-    T mixed = Splat<T>(0xFF000000u), united = DivBy255(a) << 24;
-    for (int c = 0; c < 3; ++c) {
-        const T dc = Ch(d, c);
-        const uint32_t cc = (colour >> (8 * c)) & 0xFFu;
-        mixed |= DivBy255(dc * (255 - o) + cc * o) << (8 * c);
-        united |= DivExactF(dc * w + cc * sa, aa) << (8 * c);
-    }
-    const T v = Pick(da == 255, mixed, Pick(a == 0, Splat<T>(colour & 0x00FFFFFFu), united));
+    const auto opaque = da == 255;
+    const T cw = Pick(opaque, o, sa);
+    const T dw = Pick(opaque, 255 - o, (255 - o) * da);
+    const T q = Pick(opaque, Splat<T>(255), a | Flag(a == 0));
+    T united = DivBy255(a) << 24;
+    for (int c = 0; c < 3; ++c)
+        united |= DivExactF(Ch(d, c) * dw + ((colour >> (8 * c)) & 0xFFu) * cw, q) << (8 * c);
+    const T v = Pick(a == 0, Splat<T>(colour & 0x00FFFFFFu), united);
     return Pick((strength >> 31) != 0, d, v);
 }
 
