@@ -362,18 +362,20 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
     // see the row's earlier writes, so that case writes pixel by pixel.
     constexpr bool kCanDefer = !Mix && (std::is_same_v<TBpp, TBpp32> || std::is_same_v<TBpp, TBpp8>);
     bool deferred = false;
+    // The common soft dab (no mask, no scatter, not small) in a tight loop:
+    // the same tests and table look-up as below, without the other cases.
+    bool tight = false;
     if constexpr (kCanDefer) {
         deferred = static_cast<const void*>(mask) != static_cast<const void*>(&target);
-        if (deferred)
+        tight = deferred && soft && !small_ && !mask && !info.noiseThreshold && !keepLarger_;
+        // The tight loop sets every strength itself.
+        if (tight)
+            strengths_.resize(size_t(width));
+        else if (deferred)
             strengths_.assign(size_t(width), -1);
     }
     int reached = width;
 
-    // The common soft dab (no mask, no scatter, not small) in a tight loop:
-    // the same tests and table look-up as below, without the other cases.
-    bool tight = false;
-    if constexpr (kCanDefer)
-        tight = deferred && soft && !small_ && !mask && !info.noiseThreshold && !keepLarger_;
     if (tight) {
         // Tiles first, segment by segment, stopping where one is missing.
         for (int x = left; x < left + width; x = (x & ~127) + 128) {
