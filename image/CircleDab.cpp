@@ -300,9 +300,16 @@ void CFillLineInfo<TBpp>::WriteStrengths(Tile& target, int row, int count)
 {
     const Info& info = *info_;
     const int left = bounds_->x;
-    for (int i = 0; i < count;) {
+    // Only the painted stretch of the row: its ends lie outside the disc.
+    const int32_t* strengths = strengths_.data();
+    int first = 0, end = count;
+    while (first < end && strengths[first] < 0)
+        ++first;
+    while (end > first && strengths[end - 1] < 0)
+        --end;
+    for (int i = first; i < end;) {
         const int x = left + i;
-        const int n = std::min(count - i, 128 - (x & 127));
+        const int n = std::min(end - i, 128 - (x & 127));
         typename TBpp::Image* tile = target.GetTile(x >> 7, row >> 7);
         if (tile) {
             auto* pixels = reinterpret_cast<Pixel*>(reinterpret_cast<uint8_t*>(tile->Pixels()) +
