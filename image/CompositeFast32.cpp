@@ -313,7 +313,7 @@ struct Cover39K {
         }
         // At full opacity w is the coverage itself.
         const T empty = (col & 0x00FFFFFFu) | w << 24;
-        const auto full = (Splat<T>(ca) == 255) & (Splat<T>(o) == 255) & (c == 255);
+        const auto full = And(And(Splat<T>(ca) == 255, Splat<T>(o) == 255), c == 255);
         const T v = Pick(da == 0, empty, Pick(full, Splat<T>(col), Pick(da == 255, mixed, united)));
         return Pick(c == 0, d, v);
     }
@@ -394,12 +394,12 @@ TV_INLINE T MaskedPx(T d, T c, T mv, const CoverParams& p)
             mixed |= DivBy255(cc * k + dc * (255 - k)) << (8 * ch);
         }
         const T empty = Pick(v == 255, Splat<T>(col), (col & 0x00FFFFFFu) | DivBy255(ca * v) << 24);
-        const auto full = (Splat<T>(ca) == 255) & (v == 255);
+        const auto full = And(Splat<T>(ca) == 255, v == 255);
         out = Pick(full, Splat<T>(col), Pick(da == 0, empty, Pick(da == 255, mixed, united)));
     } else {
         out = (d & 0x00FFFFFFu) | Pick(da > v, da - v, Splat<T>(0)) << 24;
     }
-    return Pick((c == 0) | (mv == 0), d, out);
+    return Pick(Or(c == 0, mv == 0), d, out);
 }
 
 template <int Mode>

@@ -14,9 +14,10 @@
 #include "image/ExactDivide.h"
 
 #define TV_INLINE inline __attribute__((always_inline))
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 // SSE2 is the x86-64 baseline; AVX2 doubles the lanes where the processor has
-// it, chosen once at load time.
+// it, chosen once at load time. (Clang cannot clone templates; its builds,
+// such as the fuzz targets, keep the baseline.)
 #define TV_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define TV_CLONES
@@ -79,6 +80,24 @@ TV_INLINE Lanes Pick(LaneMask c, Lanes a, Lanes b)
 {
     const Lanes m = Lanes(c);
     return (a & m) | (b & ~m);
+}
+
+// Both or either of two tests, as one bool or lane by lane.
+TV_INLINE bool And(bool a, bool b)
+{
+    return a && b;
+}
+TV_INLINE LaneMask And(LaneMask a, LaneMask b)
+{
+    return a & b;
+}
+TV_INLINE bool Or(bool a, bool b)
+{
+    return a || b;
+}
+TV_INLINE LaneMask Or(LaneMask a, LaneMask b)
+{
+    return a | b;
 }
 
 // 1 where the test holds, else 0.
