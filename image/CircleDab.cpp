@@ -296,17 +296,10 @@ int CFillLineInfo<TBpp>::FalloffIndex(int32_t d) const
 }
 
 template <class TBpp>
-void CFillLineInfo<TBpp>::WriteStrengths(Tile& target, int row, int count)
+void CFillLineInfo<TBpp>::WriteStrengths(Tile& target, int row, int first, int end)
 {
     const Info& info = *info_;
     const int left = bounds_->x;
-    // Only the painted stretch of the row: its ends lie outside the disc.
-    const int32_t* strengths = strengths_.data();
-    int first = 0, end = count;
-    while (first < end && strengths[first] < 0)
-        ++first;
-    while (end > first && strengths[end - 1] < 0)
-        --end;
     for (int i = first; i < end;) {
         const int x = left + i;
         const int n = std::min(end - i, 128 - (x & 127));
@@ -391,13 +384,31 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
                 break;
             }
         }
+        // Only the chord of the disc on this row: pixel i is inside where
+        // (dx0 - 8 i)^2 < outer - dy^2, that is |dx0 - 8 i| <= t.
+        const int64_t rest = int64_t(outer_) - int64_t(cy8c) * cy8c;
+        if (rest <= 0)
+            return;
+        int64_t t = int64_t(std::sqrt(double(rest - 1)));
+        while (t * t > rest - 1)
+            --t;
+        while ((t + 1) * (t + 1) <= rest - 1)
+            ++t;
+        const int64_t dx0 = int64_t(cx8_) - (8 * int64_t(left) + 4);
+        // ceil((dx0 - t) / 8) and floor((dx0 + t) / 8), for either sign.
+        const int64_t lo = -((t - dx0) >> 3);
+        const int64_t hi = (dx0 + t) >> 3;
+        const int first = int(std::clamp<int64_t>(lo, 0, reached));
+        const int end = int(std::clamp<int64_t>(hi + 1, first, reached));
+        if (first >= end)
+            return;
+        int32_t* strengths = strengths_.data() + first;
+        const int32_t dxFirst = int32_t(dx0 - 8 * int64_t(first));
         if (bySquare_)
-            SoftDabStrengthsBySquare(strengths_.data(), reached, cx8_ - (8 * left + 4), cy8c * cy8c, outer_,
-                                     bySquare_.get());
+            SoftDabStrengthsBySquare(strengths, end - first, dxFirst, cy8c * cy8c, outer_, bySquare_.get());
         else
-            SoftDabStrengths(strengths_.data(), reached, cx8_ - (8 * left + 4), cy8c * cy8c, outer_, table_.get(),
-                             falloffScale_);
-        WriteStrengths(target, row, reached);
+            SoftDabStrengths(strengths, end - first, dxFirst, cy8c * cy8c, outer_, table_.get(), falloffScale_);
+        WriteStrengths(target, row, first, end);
         return;
     }
 
@@ -534,7 +545,7 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
         }
     }
     if (deferred)
-        WriteStrengths(target, row, reached);
+        WriteStrengths(target, row, 0, reached);
 }
 
 template class CFillLineInfo<TBpp64>;

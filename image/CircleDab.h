@@ -78,8 +78,8 @@ private:
     void FillRowImpl(Tile& target, const CImageTile8* mask, int row);
     // The falloff index falloffScale x d / limit, by multiply and shift.
     int FalloffIndex(int32_t d) const;
-    // Writes the strengths gathered for pixels 0 .. count - 1 of the row.
-    void WriteStrengths(Tile& target, int row, int count);
+    // Writes the strengths gathered for pixels first .. end - 1 of the row.
+    void WriteStrengths(Tile& target, int row, int first, int end);
 
     double cx_ = 0, cy_ = 0, radius_ = 0;
     int32_t cx8_ = 0, cy8_ = 0;

@@ -1,7 +1,5 @@
 #include "image/DabRows.h"
 
-#include <cstring>
-
 #include "image/VectorBlocks.h"
 
 namespace reru {
@@ -98,11 +96,14 @@ TV_CLONES void Row32(uint32_t* __restrict pixels, const int32_t* __restrict stre
         const int n = count - i;
         uint32_t px[kBlock] = {};
         int32_t st[kBlock] = {-1, -1, -1, -1, -1, -1, -1, -1};
-        std::memcpy(px, pixels + i, size_t(n) * sizeof(uint32_t));
-        std::memcpy(st, strength + i, size_t(n) * sizeof(int32_t));
+        for (int j = 0; j < n; ++j) {
+            px[j] = pixels[i + j];
+            st[j] = strength[i + j];
+        }
         const Lanes dv = Load(px), sv = Load(st);
         Store(px, kOwn ? Own32(dv, sv, colour) : Normal32(dv, sv, colour));
-        std::memcpy(pixels + i, px, size_t(n) * sizeof(uint32_t));
+        for (int j = 0; j < n; ++j)
+            pixels[i + j] = px[j];
     }
 }
 
@@ -135,10 +136,13 @@ TV_CLONES void Row8(uint8_t* __restrict pixels, const int32_t* __restrict streng
         const int n = count - i;
         uint8_t px[kBlock] = {};
         int32_t st[kBlock] = {-1, -1, -1, -1, -1, -1, -1, -1};
-        std::memcpy(px, pixels + i, size_t(n));
-        std::memcpy(st, strength + i, size_t(n) * sizeof(int32_t));
+        for (int j = 0; j < n; ++j) {
+            px[j] = pixels[i + j];
+            st[j] = strength[i + j];
+        }
         StoreBytes(px, Value8<Mode>(LoadBytes(px), Load(st), value));
-        std::memcpy(pixels + i, px, size_t(n));
+        for (int j = 0; j < n; ++j)
+            pixels[i + j] = px[j];
     }
 }
 
