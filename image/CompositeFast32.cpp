@@ -141,7 +141,7 @@ TV_INLINE T NormalAlpha(T d, T s, uint32_t o)
     const auto opaque = da == 255;
     const T sw = Pick(opaque, k, r);
     const T dw = Pick(opaque, 255 - k, (255 - k) * da);
-    const T q = Pick(opaque, Splat<T>(255), u | Flag(u == 0));
+    const T q = Pick(opaque, Splat<T>(255), Max(u, Splat<T>(1)));
     T out = DivBy255(u) << 24;
     for (int c = 0; c < 3; ++c)
         out |= DivExactF(dw * Ch(d, c) + sw * Ch(s, c), q) << (8 * c);
@@ -166,7 +166,7 @@ TV_INLINE T AlphaCore(T d, T s, T o)
     const T r = sa * o;
     const T k = DivBy255(r);
     const T u = r + 255 * da - da * k;
-    const T uu = u | Flag(u == 0);
+    const T uu = Max(u, Splat<T>(1));
     // u runs to 65279, so onto an opaque pixel f can reach 256; from 255 up
     // the mode's result stands alone.
     const T g = (u + 510) >> 8;
@@ -302,7 +302,7 @@ struct Cover39K {
         const T r = ca * w;
         const T k = DivBy255(r);
         const T u = r + 255 * da - da * k;
-        const T uu = u | Flag(u == 0);
+        const T uu = Max(u, Splat<T>(1));
         const T dw = (255 - k) * da;
         T united = DivBy255(u) << 24, mixed = Splat<T>(0xFF000000u);
         for (int ch = 0; ch < 3; ++ch) {
@@ -384,7 +384,7 @@ TV_INLINE T MaskedPx(T d, T c, T mv, const CoverParams& p)
         const T r = ca * v;
         const T k = DivBy255(r);
         const T u = r + 255 * da - da * k;
-        const T uu = u | Flag(u == 0);
+        const T uu = Max(u, Splat<T>(1));
         const T dw = (255 - k) * da;
         T united = DivBy255(u) << 24, mixed = Splat<T>(0xFF000000u);
         for (int ch = 0; ch < 3; ++ch) {

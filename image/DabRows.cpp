@@ -31,7 +31,7 @@ TV_INLINE T Own32(T d, T strength, uint32_t colour)
     const auto opaque = da == 255;
     const T cw = Pick(opaque, o, sa);
     const T dw = Pick(opaque, 255 - o, (255 - o) * da);
-    const T q = Pick(opaque, Splat<T>(255), a | Flag(a == 0));
+    const T q = Pick(opaque, Splat<T>(255), Max(a, Splat<T>(1)));
     T united = DivBy255(a) << 24;
     for (int c = 0; c < 3; ++c)
         united |= DivExactF(Ch(d, c) * dw + ((colour >> (8 * c)) & 0xFFu) * cw, q) << (8 * c);

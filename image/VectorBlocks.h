@@ -78,8 +78,7 @@ TV_INLINE uint32_t Pick(bool c, uint32_t a, uint32_t b)
 }
 TV_INLINE Lanes Pick(LaneMask c, Lanes a, Lanes b)
 {
-    const Lanes m = Lanes(c);
-    return (a & m) | (b & ~m);
+    return c ? a : b; // one blend instruction where the target has it
 }
 
 // Both or either of two tests, as one bool or lane by lane.
@@ -100,25 +99,22 @@ TV_INLINE LaneMask Or(LaneMask a, LaneMask b)
     return a | b;
 }
 
-// 1 where the test holds, else 0.
-TV_INLINE uint32_t Flag(bool c)
+// Written as one select each, so that compilers use their min and max.
+TV_INLINE uint32_t Min(uint32_t a, uint32_t b)
 {
-    return uint32_t(c);
+    return a < b ? a : b;
 }
-TV_INLINE Lanes Flag(LaneMask c)
+TV_INLINE Lanes Min(Lanes a, Lanes b)
 {
-    return Lanes(c) & 1u;
+    return a < b ? a : b;
 }
-
-template <class T>
-TV_INLINE T Min(T a, T b)
+TV_INLINE uint32_t Max(uint32_t a, uint32_t b)
 {
-    return Pick(a < b, a, b);
+    return a > b ? a : b;
 }
-template <class T>
-TV_INLINE T Max(T a, T b)
+TV_INLINE Lanes Max(Lanes a, Lanes b)
 {
-    return Pick(a > b, a, b);
+    return a > b ? a : b;
 }
 
 // floor(x / 255) by the system's shift formula (BlendModes.h Div255).
