@@ -152,10 +152,19 @@ public:
     }
 
     int LineBytes() const { return cols_ * kSegmentBytes; }
+    // Row buffers are made on first use (zeroed), since most layers of a
+    // document never run a row loop; null when the slot is out of range or
+    // memory cannot be had. Each worker asks only for its own slot, so slots
+    // can be made from several threads at once.
     Pixel* LineBuffer(int slot) const
     {
-        return static_cast<unsigned>(slot) < static_cast<unsigned>(lineCount_) ? workerLines_[slot] : nullptr;
+        if (static_cast<unsigned>(slot) >= static_cast<unsigned>(lineCount_))
+            return nullptr;
+        if (!workerLines_[slot])
+            workerLines_[slot] = NewLine();
+        return workerLines_[slot];
     }
+    // Sets up count worker slots, whose rows are made on first use.
     bool AllocLineBuffers(int count);
     void FreeLineBuffers();
 
@@ -214,14 +223,19 @@ public:
     // buffer (whole segments, the column holding x + w included). Null when
     // the buffer is null or nothing of the span lies in the image.
     Pixel* ReadLine(Pixel* buffer, int x, int y, int w) const;
-    Pixel* LoadLine(int x, int y, int w) { return ReadLine(sharedLine_, x, y, w); }
-    Pixel* GetLine() const { return sharedLine_; }
+    Pixel* LoadLine(int x, int y, int w) { return ReadLine(GetLine(), x, y, w); }
+    Pixel* GetLine() const
+    {
+        if (!sharedLine_ && cols_ > 0)
+            sharedLine_ = NewLine();
+        return sharedLine_;
+    }
 
     // Stores the whole segments under [x, x + w) of a full-width buffer back
     // into row y. An all-zero segment over a tile without content creates
     // nothing. True when some tile was written.
     bool WriteLineFrom(const Pixel* buffer, int x, int y, int w);
-    bool WriteLine(int x, int y, int w) { return WriteLineFrom(sharedLine_, x, y, w); }
+    bool WriteLine(int x, int y, int w) { return WriteLineFrom(GetLine(), x, y, w); }
 
     // True when some tile under [x, x + w) of row y has content.
     bool HasLine(int x, int y, int w) const;
@@ -390,7 +404,16 @@ private:
 
     void ReleaseAll();
 
-    Pixel* sharedLine_ = nullptr;
+    Pixel* NewLine() const
+    {
+        const int bytes = LineBytes();
+        auto* line = static_cast<Pixel*>(bytes > 0 ? ImageAlloc(uint64_t(bytes)) : nullptr);
+        if (line)
+            std::memset(line, 0, size_t(bytes));
+        return line;
+    }
+
+    mutable Pixel* sharedLine_ = nullptr;
     Pixel** workerLines_ = nullptr;
     int32_t lineCount_ = 0;
     TImage** tiles_ = nullptr;
@@ -441,15 +464,16 @@ bool CImageTile<TImage, TileSize, TBpp, TBpp2>::Resize(int width, int height)
     const int64_t rows = (int64_t(height) + TileSize - 1) / TileSize;
     const int64_t count = cols * rows;
     const int64_t lineBytes = cols * kSegmentBytes;
-    // A damaged size must fail here, not in an overflowing index later.
+    // A damaged size must fail here, not in an overflowing index later. The
+    // row buffers come later, on first use; an image whose row no allocation
+    // could ever hold is refused now rather than failing in every row loop.
     if (count > std::numeric_limits<int32_t>::max() / int64_t(sizeof(void*)) ||
-        lineBytes > std::numeric_limits<int32_t>::max())
+        lineBytes > std::numeric_limits<int32_t>::max() || uint64_t(lineBytes) > ImageAllocLimit())
         return false;
 
     tiles_ = new (std::nothrow) TImage*[size_t(count)];
     fills_ = tiles_ ? new (std::nothrow) Pixel[size_t(count)] : nullptr;
-    sharedLine_ = fills_ ? static_cast<Pixel*>(ImageAlloc(uint64_t(lineBytes))) : nullptr;
-    if (!sharedLine_) {
+    if (!fills_) {
         ReleaseAll();
         return false;
     }
@@ -460,7 +484,6 @@ bool CImageTile<TImage, TileSize, TBpp, TBpp2>::Resize(int width, int height)
         tiles_[i] = nullptr;
         fills_[i] = kDefaultFill;
     }
-    std::memset(sharedLine_, 0, size_t(lineBytes));
     SetSize(width, height, int(lineBytes));
     if (!AllocLineBuffers(kWorkerRows)) {
         ReleaseAll();
@@ -499,11 +522,6 @@ bool CImageTile<TImage, TileSize, TBpp, TBpp2>::AllocLineBuffers(int count)
     lineCount_ = count;
     for (int i = 0; i < count; ++i)
         workerLines_[i] = nullptr;
-    for (int i = 0; i < count; ++i) {
-        workerLines_[i] = static_cast<Pixel*>(ImageAlloc(uint64_t(LineBytes())));
-        if (!workerLines_[i])
-            return false;
-    }
     return true;
 }
 
