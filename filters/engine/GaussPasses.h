@@ -254,6 +254,30 @@ inline std::vector<uint64_t> EdgeWeightKeys(int count, const int* weights, int h
 // Sums of at most 53 taps of weight 64 or less over planes below 2^16 stay
 // below 2^28.
 
+// One plane of a line through the true Gaussian: acc[j] = sum of w[|k|] p[j + k]
+// over the taps inside 0 .. count - 1. The kernel is symmetric, so taps on
+// both sides share one multiply.
+inline void GaussLine(const uint32_t* p, uint32_t* acc, int count, const int* weights, int half)
+{
+    const uint32_t w0 = uint32_t(weights[0]);
+    for (int j = 0; j < count; ++j)
+        acc[j] = w0 * p[j];
+    for (int k = 1; k <= half && k < count; ++k) {
+        const uint32_t w = uint32_t(weights[k]);
+        if (w == 0)
+            continue;
+        // Both taps inside for j in [k, count - k); only the right one below
+        // k, only the left one from count - k.
+        const int bothEnd = count - k;
+        for (int j = k; j < bothEnd; ++j)
+            acc[j] += w * (p[j - k] + p[j + k]);
+        for (int j = 0; j < std::min(k, bothEnd); ++j)
+            acc[j] += w * p[j + k];
+        for (int j = std::max(k, bothEnd); j < count; ++j)
+            acc[j] += w * p[j - k];
+    }
+}
+
 // Rows [r0, r1) of the work area, along x.
 template <class D>
 void GaussRows(const TPassShape& s, const typename D::Tile& src, typename D::Tile& dst, int r0, int r1)
@@ -269,19 +293,8 @@ void GaussRows(const TPassShape& s, const typename D::Tile& src, typename D::Til
         if (AllZero<D>(in.data(), count))
             continue;
         SplitPlanes<D>(in.data(), count, planes.data(), count);
-        std::fill(acc.begin(), acc.end(), 0);
-        for (int k = -s.half; k <= s.half; ++k) {
-            const uint32_t w = uint32_t(s.weights[std::abs(k)]);
-            const int jb = std::max(0, -k), je = std::min(count, count - k);
-            if (w == 0 || jb >= je)
-                continue;
-            for (int q = 0; q < D::kPlanes; ++q) {
-                uint32_t* a = acc.data() + q * count;
-                const uint32_t* p = planes.data() + q * count + k;
-                for (int j = jb; j < je; ++j)
-                    a[j] += w * p[j];
-            }
-        }
+        for (int q = 0; q < D::kPlanes; ++q)
+            GaussLine(planes.data() + q * count, acc.data() + q * count, count, s.weights, s.half);
         for (int j = 0; j < count; ++j)
             out[size_t(j)] = OutAt<D>(acc.data(), count, j, (*s.weightKeys)[size_t(j)], *s.reciprocals);
         StoreRowSpan(dst, y, s.x0, s.x1, out.data());
@@ -307,14 +320,27 @@ void GaussColumns(const TPassShape& s, const typename D::Tile& src, typename D::
         for (; next <= std::min(s.y1 - 1, y + s.half); ++next)
             SplitPlanes<D>(StripRow<D>(src, next, c0, count, fillRow.data()), count,
                            rows.data() + size_t(next % ring) * rowSize, count);
-        std::fill(acc.begin(), acc.end(), 0);
-        for (int k = std::max(-s.half, s.y0 - y); k <= std::min(s.half, s.y1 - 1 - y); ++k) {
-            const uint32_t w = uint32_t(s.weights[std::abs(k)]);
-            if (w == 0)
+        // The kernel is symmetric: rows on both sides share one multiply.
+        auto row = [&](int k) { return rows.data() + size_t((y + k) % ring) * rowSize; };
+        const uint32_t w0 = uint32_t(s.weights[0]);
+        const uint32_t* centre = row(0);
+        for (size_t i = 0; i < rowSize; ++i)
+            acc[i] = w0 * centre[i];
+        for (int k = 1; k <= s.half; ++k) {
+            const uint32_t w = uint32_t(s.weights[k]);
+            const bool above = y - k >= s.y0, below = y + k < s.y1;
+            if (w == 0 || (!above && !below))
                 continue;
-            const uint32_t* p = rows.data() + size_t((y + k) % ring) * rowSize;
-            for (size_t i = 0; i < rowSize; ++i)
-                acc[i] += w * p[i];
+            const uint32_t* a = above ? row(-k) : nullptr;
+            const uint32_t* b = below ? row(k) : nullptr;
+            if (a && b)
+                for (size_t i = 0; i < rowSize; ++i)
+                    acc[i] += w * (a[i] + b[i]);
+            else {
+                const uint32_t* p = a ? a : b;
+                for (size_t i = 0; i < rowSize; ++i)
+                    acc[i] += w * p[i];
+            }
         }
         const uint64_t key = (*s.weightKeys)[size_t(y - s.y0)];
         for (int i = 0; i < count; ++i)
@@ -339,27 +365,32 @@ void BoxRows(const TPassShape& s, const typename D::Tile& src, typename D::Tile&
     const int hi = int(std::min<int64_t>(s.width, int64_t(s.x1) + r));
     const int count = s.x1 - s.x0;
     std::vector<Pixel> in(static_cast<size_t>(hi - lo)), out(static_cast<size_t>(count));
-    int keyCount = 0; // the window count whose key is at hand
-    uint64_t key = 0;
+    std::vector<uint32_t> planes(size_t(count) * D::kPlanes);
     for (int y = r0; y < r1; ++y) {
         if (!RowSpanHasContent(src, y, lo, hi))
             continue;
         LoadRowSpan(src, y, lo, hi, in.data());
         if (AllZero<D>(in.data(), hi - lo))
             continue;
-        const Pixel* p = in.data() - lo;
+        SplitPlanes<D>(in.data() + (s.x0 - lo), count, planes.data(), count);
+        // In work-area positions: pixel j + r enters the window of j, and
+        // pixel j - r - 1 has left it.
         Acc sums[D::kPlanes] = {};
-        int added = s.x0; // the next pixel to enter the window
-        for (int j = s.x0; j < s.x1; ++j) {
-            const int last = int(std::min<int64_t>(s.x1 - 1, int64_t(j) + r));
-            for (; added <= last; ++added)
-                ForEachPlane<D>([&](auto q) { sums[q] += D::template Plane<q>(p[added]); });
-            const int n = last - int(std::max<int64_t>(s.x0, int64_t(j) - r)) + 1;
+        auto add = [&](int i) { ForEachPlane<D>([&](auto q) { sums[q] += planes[size_t(q * count + i)]; }); };
+        auto remove = [&](int i) { ForEachPlane<D>([&](auto q) { sums[q] -= planes[size_t(q * count + i)]; }); };
+        for (int i = 0; i < std::min(count, r); ++i)
+            add(i);
+        int keyCount = 0;
+        uint64_t key = 0;
+        for (int j = 0; j < count; ++j) {
+            if (int64_t(j) + r < count)
+                add(j + r);
+            const int n = int(std::min<int64_t>(count - 1, int64_t(j) + r) - std::max<int64_t>(0, int64_t(j) - r)) + 1;
             if (n != keyCount)
                 keyCount = n, key = WeightKey<Acc>(uint64_t(n));
-            out[size_t(j - s.x0)] = D::Out(key, sums, *s.reciprocals);
-            if (int64_t(j) - r >= s.x0)
-                ForEachPlane<D>([&](auto q) { sums[q] -= D::template Plane<q>(p[j - r]); });
+            out[size_t(j)] = D::Out(key, sums, *s.reciprocals);
+            if (int64_t(j) - r >= 0)
+                remove(j - r);
         }
         StoreRowSpan(dst, y, s.x0, s.x1, out.data());
     }
