@@ -6,6 +6,7 @@
 
 #include "platform/forms/FormsQt.h"
 #include "platform/forms/Screen.h"
+#include "platform/forms/TabletFeed.h"
 
 TApplication* Application = nullptr;
 
@@ -53,6 +54,7 @@ struct TApplication::Impl {
   QApplication* owned = nullptr;
   QMetaObject::Connection stateConnection;
   KeyPreviewFilter* keyPreview = nullptr;
+  QObject* tabletFeed = nullptr;
 };
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), impl_(new Impl) {
@@ -63,6 +65,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), impl_(
   Screen = new TScreen;
   impl_->keyPreview = new KeyPreviewFilter(qApp);
   qApp->installEventFilter(impl_->keyPreview);
+  impl_->tabletFeed = forms_qt::InstallTabletFeed();
   impl_->stateConnection = QObject::connect(
       qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) {
@@ -76,6 +79,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), impl_(
 TApplication::~TApplication() {
   QObject::disconnect(impl_->stateConnection);
   delete impl_->keyPreview;
+  delete impl_->tabletFeed;
   DestroyComponents();
   delete Screen;
   Screen = nullptr;

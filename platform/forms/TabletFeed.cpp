@@ -1,0 +1,84 @@
+#include "platform/forms/TabletFeed.h"
+
+#include <QCoreApplication>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <algorithm>
+#include <optional>
+
+#include "platform/TabletInput.h"
+
+namespace {
+
+class TabletFeedFilter : public QObject {
+ public:
+  using QObject::QObject;
+  ~TabletFeedFilter() override { plat::SetTabletFeedAvailable(false); }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::TabletEnterProximity:
+      case QEvent::TabletLeaveProximity: {
+        plat::TabletMessage m;
+        m.kind = plat::TabletMessage::Kind::Proximity;
+        m.entering = event->type() == QEvent::TabletEnterProximity;
+        last_.reset();
+        plat::PostTabletMessage(m);
+        break;
+      }
+      case QEvent::TabletPress:
+      case QEvent::TabletMove:
+      case QEvent::TabletRelease:
+        Packet(static_cast<QTabletEvent*>(event));
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  struct Seen {
+    QEvent::Type type;
+    quint64 timestamp;
+    QPointF global;
+    qreal pressure;
+    qint64 device;
+    bool operator==(const Seen&) const = default;
+  };
+
+  void Packet(const QTabletEvent* e) {
+    // One sample passes the filter once for its window and again for each widget it is handed
+    // to on the way up; those copies carry the same time, place and pressure.
+    const QPointingDevice* device = e->pointingDevice();
+    const Seen seen{e->type(), e->timestamp(), e->globalPosition(), e->pressure(),
+                    device != nullptr ? device->systemId() : 0};
+    if (last_ == seen) return;
+    last_ = seen;
+    plat::TabletMessage m;
+    m.kind = plat::TabletMessage::Kind::Packet;
+    m.x = e->globalPosition().x();
+    m.y = e->globalPosition().y();
+    const double p = std::clamp(e->pressure(), 0.0, 1.0);
+    m.pressure = static_cast<std::uint32_t>(p * plat::kMaxPointerPressure);
+    plat::PostTabletMessage(m);
+  }
+
+  std::optional<Seen> last_;
+};
+
+}  // namespace
+
+namespace forms_qt {
+
+QObject* InstallTabletFeed() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) return nullptr;
+  auto* filter = new TabletFeedFilter(app);
+  app->installEventFilter(filter);
+  plat::SetTabletFeedAvailable(true);
+  return filter;
+}
+
+}  // namespace forms_qt
