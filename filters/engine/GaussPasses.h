@@ -150,9 +150,13 @@ bool AllZero(const typename D::Pixel* p, int count)
 template <class D>
 void SplitPlanes(const typename D::Pixel* p, int count, uint32_t* planes, int stride)
 {
+    // The loops run over local copies of the length: stores through a
+    // uint32_t pointer could alias an int read through the closure, and the
+    // loop would then neither know its length nor vectorise.
     ForEachPlane<D>([&](auto q) {
         uint32_t* dst = planes + q * stride;
-        for (int i = 0; i < count; ++i)
+        const int n = count;
+        for (int i = 0; i < n; ++i)
             dst[i] = D::template Plane<q>(p[i]);
     });
 }
@@ -165,15 +169,17 @@ void AddPlanes(const typename D::Pixel* in, const typename D::Pixel* out, int co
 {
     ForEachPlane<D>([&](auto q) {
         Acc* a = sums + q * stride;
-        if (in && out)
-            for (int i = 0; i < count; ++i)
-                a[i] += Acc(D::template Plane<q>(in[i])) - Acc(D::template Plane<q>(out[i]));
-        else if (in)
-            for (int i = 0; i < count; ++i)
-                a[i] += D::template Plane<q>(in[i]);
-        else if (out)
-            for (int i = 0; i < count; ++i)
-                a[i] -= D::template Plane<q>(out[i]);
+        const typename D::Pixel *add = in, *sub = out;
+        const int n = count;
+        if (add && sub)
+            for (int i = 0; i < n; ++i)
+                a[i] += Acc(D::template Plane<q>(add[i])) - Acc(D::template Plane<q>(sub[i]));
+        else if (add)
+            for (int i = 0; i < n; ++i)
+                a[i] += D::template Plane<q>(add[i]);
+        else if (sub)
+            for (int i = 0; i < n; ++i)
+                a[i] -= D::template Plane<q>(sub[i]);
     });
 }
 
