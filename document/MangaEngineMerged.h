@@ -28,6 +28,9 @@ public:
     NRECT& GetDirtyRect() { return dirtyRect_; }
     const CImageTile32& GetTiles() const { return tiles_; }
     CMangaMipmap32& GetMipmap() { return mip_; }
+    // Marks every tile, or the tiles under a canvas rectangle, for rebuilding.
+    void InvalidateAll();
+    void InvalidateRect(int x, int y, int w, int h);
 
 private:
     CMangaEngine* engine_;
