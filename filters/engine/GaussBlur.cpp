@@ -1,6 +1,7 @@
 #include "filters/engine/GaussBlur.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -27,11 +28,22 @@ struct TPass {
 };
 
 // Rows or columns [first, last) of one tile row or tile column.
-template <class D>
-struct TPassItem {
-    const TPass<D>* pass = nullptr;
+struct TSlice {
     int first = 0;
     int last = 0;
+};
+
+// One worker of a batch: it takes slices in turn from the batch's shared
+// counter until none is left, so a worker held up by the rest of the
+// machine does not hold up the batch. Each slice is done by exactly one
+// worker and writes only its own tiles, so the result does not depend on
+// which worker did it.
+template <class D>
+struct TPassWorker {
+    const TPass<D>* pass = nullptr;
+    const std::vector<TSlice>* slices = nullptr;
+    std::atomic<size_t>* next = nullptr;
+    size_t end = 0;
     bool failed = false;
 };
 
@@ -62,39 +74,49 @@ void RunSlice(const TPass<D>& p, int first, int last)
 }
 
 template <class D>
-uint32_t RunPassItem(TWorkRecord* work)
+uint32_t RunPassWorker(TWorkRecord* work)
 {
-    auto* item = static_cast<TPassItem<D>*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
+    auto* worker = static_cast<TPassWorker<D>*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
     // An exception must not leave a worker thread; the caller learns of it.
     try {
-        RunSlice(*item->pass, item->first, item->last);
+        for (size_t i = (*worker->next)++; i < worker->end; i = (*worker->next)++)
+            RunSlice(*worker->pass, (*worker->slices)[i].first, (*worker->slices)[i].last);
     } catch (const std::bad_alloc&) {
-        item->failed = true;
+        worker->failed = true;
     }
     return 0;
 }
 
-// One pass, a work item per tile row (along x) or tile column (along y) of
-// the work area, in batches of the runner's size; after each batch the
-// progress of this pass's share [base, base + share) is reported.
+// One pass over the work area, a slice per tile row (along x) or tile column
+// (along y), handed out to batches of the runner's size; after each batch
+// the progress of this pass's share [base, base + share) is reported.
 template <class D>
 bool RunPass(const TPass<D>& pass, TProgressFunc progress, double base, double share)
 {
     const TPassShape& s = *pass.shape;
     const bool rows = pass.kind == EPass::kGaussRows || pass.kind == EPass::kBoxRows;
     const int a = rows ? s.y0 : s.x0, b = rows ? s.y1 : s.x1;
-    std::vector<TPassItem<D>> items;
+    std::vector<TSlice> slices;
     for (int first = a; first < b; first = (first | 127) + 1)
-        items.push_back(TPassItem<D>{&pass, first, std::min(b, (first | 127) + 1), false});
-    for (size_t start = 0; start < items.size(); start += kParallelBatchSize) {
-        const size_t end = std::min(items.size(), start + size_t(kParallelBatchSize));
+        slices.push_back(TSlice{first, std::min(b, (first | 127) + 1)});
+    // Batches of equal size, none above four slices per worker.
+    constexpr size_t kMostPerBatch = 4 * kParallelBatchSize;
+    const size_t batches = (slices.size() + kMostPerBatch - 1) / kMostPerBatch;
+    bool ok = true;
+    for (size_t k = 0, start = 0; k < batches; ++k) {
+        const size_t end = slices.size() * (k + 1) / batches;
+        std::atomic<size_t> next{start};
+        std::vector<TPassWorker<D>> workers(std::min(end - start, size_t(kParallelBatchSize)),
+                                            TPassWorker<D>{&pass, &slices, &next, end, false});
         std::vector<void*> batch;
-        for (size_t i = start; i < end; ++i)
-            batch.push_back(&items[i]);
-        RunParallel(RunPassItem<D>, batch, nullptr);
-        ProgressPercent(progress, base + share * double(end) / double(items.size()));
+        for (TPassWorker<D>& w : workers)
+            batch.push_back(&w);
+        RunParallel(RunPassWorker<D>, batch, nullptr);
+        ok = ok && std::none_of(workers.begin(), workers.end(), [](const TPassWorker<D>& w) { return w.failed; });
+        ProgressPercent(progress, base + share * double(end) / double(slices.size()));
+        start = end;
     }
-    return std::none_of(items.begin(), items.end(), [](const TPassItem<D>& i) { return i.failed; });
+    return ok;
 }
 
 void MergeMasked(const CFilterInfo& info, const CImageTile32& filtered, CImageTile32& target)
