@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   liblcms2-dev liblua5.1-0-dev libtinyxml-dev libsnappy-dev zlib1g-dev
   libpng-dev libjpeg-dev libtiff-dev libboost-dev libharfbuzz-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei fonts-ipafont-gothic fonts-ipafont-mincho locales
 )
 
