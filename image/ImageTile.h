@@ -328,6 +328,31 @@ public:
     bool FillHLineMax(int x0, int x1, int y, Pixel value, uint32_t opacity)
         requires std::is_same_v<TBpp, TBpp8>;
 
+    // --- Neighbourhoods, checked reads and sampling (ImageTileSampling.h) -----
+
+    // Positions of the (2k + 1) x (2k + 1) block of tiles around (col, row)
+    // that hold something: a tile with pixels or a fill value other than 0.
+    // Positions off the grid count as empty. The second form counts only
+    // tiles with pixels.
+    int CountTilesAround(int col, int row, int k) const;
+    int CountAllocatedTilesAround(int col, int row, int k) const;
+
+    // The pixel (its tile's fill value where the tile has no pixels) with
+    // inside true, or 0 with inside false outside the image.
+    Pixel GetPixelChecked(int x, int y, bool& inside) const;
+
+    // Bilinear samples at 16.16 positions. The clamped form answers false and
+    // 0 unless the cell's top-left texel lies in -1 .. width - 1 and
+    // -1 .. height - 1; texels outside read as 0. The wrapping form repeats
+    // the image in both directions; an empty image samples as 0.
+    bool GetPixelBilinear(int x, int y, Pixel& out) const requires(kIs8 || kIs32);
+    void GetPixelBilinearWrap(int x, int y, Pixel& out) const requires(kIs8 || kIs32);
+
+    // Normal blend of a colour into a pixel that keeps the pixel's alpha.
+    // Nothing outside; a tile without pixels whose fill value is the colour
+    // stays without pixels.
+    void BlendPixelColor(int x, int y, uint32_t colour, uint8_t opacity) requires kIs32;
+
     // --- Polygon spans and pixel mixes (ImageTileSpans.cpp) ------------------
 
     // One span of row y between fractional ends (either order), through the
@@ -599,3 +624,5 @@ extern template class CImageTile<CImage32, 128, TBpp32, TBpp32>;
 extern template class CImageTile<CImage64, 128, TBpp64, TBpp64>;
 
 } // namespace reru
+
+#include "image/ImageTileSampling.h"
