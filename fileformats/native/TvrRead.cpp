@@ -265,6 +265,9 @@ bool LoadTvrText(CMangaEngine& engine, const std::string& xmlText, const std::ws
         ReadLayerXml(e, index, context);
       }
     }
+    // A description without layers still gives a whole document: canvas caches, a selection
+    // mask and one layer.
+    if (root == nullptr && documentLevel) SetDocumentCanvas(engine, engine.GetWidth(), engine.GetHeight());
     if (layers.Count() == 0) AddLayerAbove(engine, CMangaLayer::k32bpp);
     RepairDuplicateIds(engine);
     engine.SetCurrentLayer(append ? layers.Count() - 1 : active);

@@ -126,6 +126,8 @@ TEST_F(TvrReadRules, ADescriptionWithoutLayersGivesOneEmptyThirtyTwoBitLayer) {
     ASSERT_EQ(engine->GetLayers().Count(), 1) << text;
     EXPECT_EQ(engine->GetLayer(0)->Type(), CMangaLayer::k32bpp);
     EXPECT_FALSE(engine->GetLayer(0)->GetTile32().IsTileExist(0, 0));
+    ASSERT_EQ(engine->GetSelects().Count(), 1) << text;
+    EXPECT_EQ(engine->GetSelects().Get(0)->GetImage().Width(), engine->GetWidth());
   }
 }
 
