@@ -213,11 +213,10 @@ void RemoveLayers(CMangaEngine& engine, const std::vector<const CMangaLayer*>& b
   }
 }
 
-}  // namespace
-
-bool LoadTvrText(CMangaEngine& engine, const std::string& xmlText, const std::wstring& packPath,
-                 std::uint64_t packOffset, std::uint64_t packSize, const CFontList* fonts,
-                 CTVROpenInfo& info, TProgressFunc progress) {
+// LoadTvrText without its guard against running out of memory before the document changes.
+bool LoadDescription(CMangaEngine& engine, const std::string& xmlText, const std::wstring& packPath,
+                     std::uint64_t packOffset, std::uint64_t packSize, const CFontList* fonts,
+                     CTVROpenInfo& info, TProgressFunc progress) {
   CPackerDecode pack;
   pack.SetOffset(packOffset);
   if (!pack.Open(packPath) || pack.GetFileSize() != packSize) return false;
@@ -280,6 +279,18 @@ bool LoadTvrText(CMangaEngine& engine, const std::string& xmlText, const std::ws
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool LoadTvrText(CMangaEngine& engine, const std::string& xmlText, const std::wstring& packPath,
+                 std::uint64_t packOffset, std::uint64_t packSize, const CFontList* fonts,
+                 CTVROpenInfo& info, TProgressFunc progress) {
+  try {
+    return LoadDescription(engine, xmlText, packPath, packOffset, packSize, fonts, info, progress);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 bool LoadTvr(CMangaEngine& engine, const std::wstring& xmlPath, const std::wstring& packPath,

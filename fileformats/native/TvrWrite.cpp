@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <vector>
 
 #include "document/MangaEngine.h"
@@ -226,7 +227,12 @@ bool WriteTvrXml(CMangaEngine& engine, const std::wstring& xmlPath, const std::w
   const std::int32_t createTime = engine.GetCreateTime();
   const std::int32_t revision = engine.GetRevision();
   TiXmlDocument doc;
-  bool ok = BuildDescription(engine, *pack, options, doc);
+  bool ok = false;
+  try {
+    ok = BuildDescription(engine, *pack, options, doc);
+  } catch (const std::exception&) {
+    ok = false;
+  }
 
   // Pack first, description last: a description in place always finds its chunks.
   const std::string target = WideToUtf8(xmlPath);
