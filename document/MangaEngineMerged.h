@@ -4,6 +4,7 @@
 // tile at a time while the document is idle, with reduced levels for the
 // view's zoom levels.
 
+#include <cstdint>
 #include <vector>
 
 #include "image/ImageTile.h"
@@ -28,6 +29,8 @@ public:
     NRECT& GetDirtyRect() { return dirtyRect_; }
     const CImageTile32& GetTiles() const { return tiles_; }
     CMangaMipmap32& GetMipmap() { return mip_; }
+    // Bytes held by the cached tiles and their levels.
+    uint64_t MemorySize() const { return tiles_.MemorySize() + mip_.MemorySize(); }
 
 private:
     CMangaEngine* engine_;

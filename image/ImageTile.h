@@ -150,6 +150,10 @@ public:
             for (int c = 0; c < cols_; ++c)
                 CompactTile(c, r);
     }
+    // Compacts the tiles that the area (x, y, w, h) touches.
+    void CompactArea(int x, int y, int w, int h);
+    // Bytes of pixel memory held by the tiles that have pixels.
+    uint64_t MemorySize() const;
 
     int LineBytes() const { return cols_ * kSegmentBytes; }
     Pixel* LineBuffer(int slot) const
@@ -300,8 +304,9 @@ public:
     bool HasContent() const;
     // Union of the squares of the tiles with content, not clipped to the image.
     NRECT TileBounds() const;
-    // Bounding box of the non-zero pixels; empty when there are none.
-    NRECT ContentBounds() const requires kIs8;
+    // Bounding box of the non-zero pixels (1 bit: the set ones); empty when
+    // there are none.
+    NRECT ContentBounds() const requires(kIs1 || kIs8 || kIs32);
 
     // Paints pixels x0 .. x1 of row y (ends in either order, clipped to the
     // row) through the shared row: source-over for colour, mixing for 8 bits,
