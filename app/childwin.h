@@ -2,11 +2,13 @@
 // TMDIChild: a document window inside the main frame. Its picture is drawn by the program and
 // presented by a paint box that fills the window.
 
+#include "i18n/messages/FormMessages.h"
+#include "i18n/messages/MessageTables.h"
 #include "image/ImageViewWin32.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Form.h"
 
-class TMDIChild : public TForm {
+class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
  public:
   explicit TMDIChild(TComponent* Owner);
 

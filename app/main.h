@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "i18n/messages/FormMessages.h"
+#include "i18n/messages/MessageTables.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/Form.h"
@@ -11,7 +13,7 @@
 
 class TMDIChild;
 
-class TMainForm : public TForm {
+class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
  public:
   explicit TMainForm(TComponent* Owner);
   ~TMainForm() override;

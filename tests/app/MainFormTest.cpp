@@ -11,6 +11,7 @@
 #include "app/EntryPoint.h"
 #include "app/childwin.h"
 #include "app/main.h"
+#include "foundation/MessageTable.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtServices.h"
 
@@ -187,6 +188,26 @@ TEST(MainFormClose, ClosingTheMainFormEndsTheApplication) {
   TObject::Free(form);
   EXPECT_EQ(App()->MainForm(), nullptr);
   EXPECT_EQ(MainForm, nullptr);
+}
+
+TEST(MainFormMessages, MainAndDocumentWindowsReadTheirOwnTables) {
+  struct Case {
+    int language;
+    std::wstring mainSaveFailed;  // main message 46
+    std::wstring childSave;       // document window message 5
+  };
+  const Case cases[] = {
+      {0, L"ファイルの保存に失敗しました\n\n(別名で保存できる可能性があります)", L"閉じる前に保存しますか？"},
+      {1, L"Failed to save the file", L"Save before closing?"},
+      {2, L"未能保存文件\n\n(可尝试用另存为)", L"要在关闭之前保存吗?"},
+  };
+  for (const Case& c : cases) {
+    reru::SetLanguage(c.language);
+    EXPECT_EQ(TMainForm::MessageText(46), c.mainSaveFailed);
+    EXPECT_EQ(TMainForm::MessageTextU(46), c.mainSaveFailed);
+    EXPECT_EQ(TMDIChild::MessageTextU(5), c.childSave);
+  }
+  reru::SetLanguage(0);
 }
 
 }  // namespace
