@@ -137,12 +137,27 @@ public:
             for (int c = 0; c < cols_; ++c)
                 FillTile(c, r, value);
     }
+    // A tile on the right or bottom edge is judged by its pixels inside the
+    // image: the rest is never shown.
     void CompactTile(int col, int row)
     {
         TImage* tile = GetTile(col, row);
+        if (!tile)
+            return;
+        const int w = std::min(TileSize, width_ - col * TileSize);
+        const int h = std::min(TileSize, height_ - row * TileSize);
         Pixel value{};
-        if (tile && tile->IsUniform(value))
-            FillTile(col, row, value);
+        if (w == TileSize && h == TileSize) {
+            if (tile->IsUniform(value))
+                FillTile(col, row, value);
+            return;
+        }
+        value = Pixel(tile->GetPixel(0, 0));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (Pixel(tile->GetPixel(x, y)) != value)
+                    return;
+        FillTile(col, row, value);
     }
     void Compact()
     {
