@@ -15,11 +15,17 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   TPaintBox* PaintBox;
   // Shows the picture again after it has been drawn into.
   void Redraw();
+  // Fits the picture to the window again and shows it.
+  void Relayout();
   reru::CImageViewWin32& Picture() { return FPicture; }
+  // A window is ready once its document has finished loading.
+  bool IsReady() const { return FReadyFlag; }
+  void SetReady(bool ready) { FReadyFlag = ready; }
 
  private:
   void FormClose(TObject* Sender, TCloseAction& Action);
   void FormResize(TObject* Sender);
 
   reru::CImageViewWin32 FPicture;
+  bool FReadyFlag = false;
 };
