@@ -46,6 +46,15 @@ void RenderHalftoneTile(const CUpdateHalftoneThread& job)
             continue;
         }
         for (int b = 0; b < kRowBytes; ++b) {
+            // Eight pixels of no ink or of full ink need no screen test.
+            if (grey) {
+                uint64_t eight;
+                std::memcpy(&eight, grey + 8 * b, 8);
+                if (eight == 0 || eight == ~uint64_t(0)) {
+                    out[b] = eight == 0 ? 0x00 : 0xFF;
+                    continue;
+                }
+            }
             uint8_t bits = 0;
             for (int k = 0; k < 8; ++k) {
                 const int i = 8 * b + k;

@@ -105,7 +105,9 @@ int CMangaEngine::RequiredDepth() const
                 return 32;
             break;
         case CMangaLayer::kText: {
-            if (!IsBlackOrWhiteObjectColour(layer->GetTextBalloon().GetColor()))
+            const CTextBalloon& text = layer->GetTextBalloon();
+            if (!IsBlackOrWhiteObjectColour(text.GetColor()) ||
+                (text.GetEdgePixel() > 0 && !IsBlackOrWhiteObjectColour(text.GetEdgeColor())))
                 return 32;
             break;
         }

@@ -209,6 +209,11 @@ TEST(EngineFacts, RequiredDepthLooksAtVisibleLayersOnly)
     deep->SetVisible(false);
     CMangaLayer* text = dt::AddLayer(e, 7, -1, CMangaLayer::kText);
     EXPECT_EQ(e.RequiredDepth(), 8);
+    text->GetTextBalloon().SetEdgeColor(0xFF00A000u);
+    EXPECT_EQ(e.RequiredDepth(), 8) << "no outline drawn";
+    text->GetTextBalloon().SetEdgePixel(2);
+    EXPECT_EQ(e.RequiredDepth(), 32);
+    text->GetTextBalloon().SetEdgePixel(0);
     text->GetTextBalloon().SetColor(0xFF00A000u);
     EXPECT_EQ(e.RequiredDepth(), 32);
 }

@@ -1,9 +1,12 @@
 #include "document/MangaLayer.h"
+#include "document/MangaEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
+
+#include "tests/objects/text/ScriptedFont.h"
 
 using namespace reru;
 
@@ -154,18 +157,40 @@ TEST(LayerContent, CopyContentToImageCropsToTheContent)
 
 TEST(LayerContent, TextLayerTakesTheRenderedTextAsItsPixels)
 {
-    auto text = MakeLayer(CMangaLayer::kText, 500, 500);
-    CImage32 expected;
-    text->GetTextBalloon().Render(expected, 600);
+    test::CScriptedFontScope font;
+    CMangaEngine engine(nullptr, nullptr);
+    engine.Reset(500, 500);
+    engine.SetDpi(300);
+    int index = 0;
+    CMangaLayer* text = engine.GetLayers().Add(index);
+    text->SetEngine(&engine);
+    text->SetSize(500, 500);
+    text->SetType(CMangaLayer::kText);
+    text->GetTextBalloon().SetFont(L"Serif", 0);
+    text->GetTextBalloon().SetUnit(1);
+    text->GetTextBalloon().SetCharSize(40.0);
+    text->GetTextBalloon().AddLine(L"Ab");
     text->GetTile32().Fill(0xFFFFFFFFu);
     text->RenderText();
+    // Rendered at the document's resolution, as the balloon renders itself.
+    CImage32 expected;
+    text->GetTextBalloon().Render(expected, 300);
+    ASSERT_GT(expected.Width(), 1);
     EXPECT_EQ(text->GetTile32().Width(), expected.Width());
     EXPECT_EQ(text->GetTile32().Height(), expected.Height());
+    int differences = 0, ink = 0;
     for (int y = 0; y < expected.Height(); ++y)
-        for (int x = 0; x < expected.Width(); ++x)
-            ASSERT_EQ(text->GetTile32().GetPixel(x, y), expected.GetPixel(x, y)) << x << "," << y;
+        for (int x = 0; x < expected.Width(); ++x) {
+            differences += text->GetTile32().GetPixel(x, y) != expected.GetPixel(x, y);
+            ink += (expected.GetPixel(x, y) >> 24) != 0;
+        }
+    EXPECT_EQ(differences, 0);
+    EXPECT_GT(ink, 0);
+    // Its levels and thumbnail follow.
     EXPECT_EQ(text->GetMipmap32().Level(0), &text->GetTile32());
-    EXPECT_EQ(text->GetMipmap32().Level(1)->Width(), std::max(expected.Width() / 2 + (expected.Width() / 2) % 2, 1));
+    EXPECT_TRUE(text->GetMipmap32().Level(1)->HasContent());
+    EXPECT_NE(text->GetThumbnail32().GetPixel(text->GetThumbnail32().Width() / 4, text->GetThumbnail32().Height() / 2),
+              0u);
 }
 
 TEST(LayerObjects, InsertIndexSelectionAndRemoval)

@@ -105,6 +105,30 @@ TEST(LayerHalftone, PhaseKeepsTheScreenFixedToTheCanvas)
     EXPECT_GT(dots, 0);
 }
 
+// Every bit is the screen's test at the pixel's canvas position, whether the
+// row holds greys or runs of no ink and full ink.
+TEST(LayerHalftone, TileBitsAreTheScreensTest)
+{
+    HalftoneDoc doc;
+    doc.layer->SetHalftone(1, 85, true);
+    doc.layer->SetOffset(-300, -7);
+    CImageTile8& grey = doc.layer->GetTile8();
+    for (int y = 128; y < 256; ++y)
+        for (int x = 256; x < 384; ++x) {
+            const int band = (x / 8 + y / 3) % 4;
+            grey.SetPixel(x, y, band == 0 ? 0 : band == 1 ? 255 : uint8_t(x * 3 + y));
+        }
+    doc.layer->UpdateHalftone();
+    const CHalftoneData& screen = doc.layer->GetHalftone();
+    const int period = doc.layer->GetHalftonePeriod();
+    const int px = HalftonePhase(-300, period), py = HalftonePhase(-7, period);
+    int mismatches = 0;
+    for (int y = 128; y < 256; ++y)
+        for (int x = 256; x < 384; ++x)
+            mismatches += (doc.layer->GetTile1().GetPixel(x, y) != 0) != screen.IsDot(x + px, y + py, grey.GetPixel(x, y));
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST(LayerHalftone, ScreenFollowsTheGreyTiles)
 {
     HalftoneDoc doc;
