@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,11 @@
 #include "app/FormRegistry.h"
 #include "app/TestLog.h"
 #include "app/main.h"
+#include "document/MangaViewInterface.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/SingleInstance.h"
 #include "platform/qt/TerminationSignals.h"
+#include "view/MangaView.h"
 
 namespace {
 
@@ -108,6 +111,8 @@ int TovrinMain(int argc, char** argv) {
   plat::InstallQtServices();
   InstallApplicationIcon();
   InstallTestLogHooks();
+  // The document side makes its views through this.
+  reru::InstallMangaViewFactory([] { return std::make_unique<reru::CMangaView>(); });
 
   Application->Initialize();
   Application->SetTitle(L"tovrin+");

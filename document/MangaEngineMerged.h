@@ -31,6 +31,9 @@ public:
     CMangaMipmap32& GetMipmap() { return mip_; }
     // Bytes held by the cached tiles and their levels.
     uint64_t MemorySize() const { return tiles_.MemorySize() + mip_.MemorySize(); }
+    // Marks every tile, or the tiles under a canvas rectangle, for rebuilding.
+    void InvalidateAll();
+    void InvalidateRect(int x, int y, int w, int h);
 
 private:
     CMangaEngine* engine_;
