@@ -328,4 +328,43 @@ TEST(LayerEdge, RectangleRefreshesAddUpToTheWholeRefresh)
         }
 }
 
+// An opaque square's rim: the edge of the alpha, widened by the edge width
+// less one, darkens a copy of the pixels; the pixels themselves and the
+// square's inside stay as they were.
+TEST(LayerEdge, TheAlphaEdgeDarkensACopyOfThePixels)
+{
+#if !__has_include("filters/engine/EdgeEffect.h")
+    GTEST_SKIP() << "the filter engines are not built";
+#endif
+    struct Case {
+        int effect, width, strength;
+        int mask52;   // the mask two pixels inside the rim
+        bool changed; // the rim pixel differs from the pixel
+    };
+    const Case cases[] = {{1, 1, 255, 0, true}, {2, 1, 255, 0, true}, {1, 3, 255, 127, true}, {1, 1, 0, 0, false}};
+    uint32_t rim[2] = {0, 0};
+    for (const Case& c : cases) {
+        auto layer = MakeLayer(CMangaLayer::k32bpp, 200, 200);
+        layer->GetTile32().FillRect(50, 50, 100, 100, 0xFFC08040u);
+        layer->SetEffect(c.effect);
+        layer->SetEdgeWidth(c.width);
+        layer->SetEdgeAlpha(c.strength);
+        layer->Update();
+        const CImageTile8& mask = layer->GetEdgeMask();
+        EXPECT_EQ(mask.GetPixel(50, 100), 255) << c.effect << " " << c.width;
+        EXPECT_EQ(mask.GetPixel(100, 100), 0);
+        EXPECT_EQ(mask.GetPixel(52, 100), c.mask52) << c.width;
+        EXPECT_EQ(mask.GetPixel(53, 100), 0) << c.width;
+        const uint32_t edge = layer->GetEffectTiles().GetPixel(50, 100);
+        EXPECT_EQ(edge != 0xFFC08040u, c.changed) << c.effect << " " << c.strength;
+        EXPECT_EQ(edge >> 24, 0xFFu);
+        EXPECT_EQ(layer->GetEffectTiles().GetPixel(100, 100), 0xFFC08040u);
+        EXPECT_EQ(layer->GetTile32().GetPixel(50, 100), 0xFFC08040u);
+        if (c.width == 1 && c.strength == 255)
+            rim[c.effect - 1] = edge;
+    }
+    // The second effect darkens more: a third of the edge instead of a tenth.
+    EXPECT_LT(rim[1] & 0xFF0000u, rim[0] & 0xFF0000u);
+}
+
 } // namespace
