@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/AppIcon.h"
+#include "app/DisplayProfileFinder.h"
 #include "app/FormRegistry.h"
 #include "app/TestLog.h"
 #include "app/main.h"
@@ -109,6 +110,7 @@ int TovrinMain(int argc, char** argv) {
   // Numbers in files and settings are read and written in the "C" locale, whatever the user's.
   std::setlocale(LC_NUMERIC, "C");
   plat::InstallQtServices();
+  InstallDisplayProfileFinder();
   InstallApplicationIcon();
   InstallTestLogHooks();
   // The document side makes its views through this.

@@ -79,7 +79,7 @@ void CMangaView::RedrawSilently(IRedrawTarget* target)
 void CMangaView::ClearCache()
 {
     if (engine_ && engine_->GetMerged())
-        engine_->GetMerged()->InvalidateAll();
+        engine_->GetMerged()->InvalidateDocument();
     sc_.Clear();
     if (TileCacheOn())
         gpu_->Clear();
@@ -109,8 +109,9 @@ void CMangaView::UpdateRect(int x, int y, int w, int h)
 
 void CMangaView::UpdateRectKeepTiles(int x, int y, int w, int h)
 {
+    // The merged cache also grows the dirty rectangle the navigator redraws from.
     if (engine_ && engine_->GetMerged())
-        engine_->GetMerged()->InvalidateRect(x, y, w, h);
+        engine_->GetMerged()->Update(x, y, w, h);
     sc_.InvalidateRect(x, y, w, h);
 }
 

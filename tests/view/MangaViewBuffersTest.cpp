@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "document/MangaEngineMerged.h"
 #include "image/ImageBase.h"
 #include "tests/view/ViewTestSupport.h"
 
@@ -103,6 +104,24 @@ TEST(MangaViewBuffers, ChangedRectanglesAndClearCacheDropCachedBlocks)
     f.view.ClearCache();
     EXPECT_TRUE(sc.Slot(0).IsEmpty());
     EXPECT_TRUE(sc.Slot(3).IsEmpty());
+}
+
+// A changed rectangle reaches the document's merged cache, whose dirty
+// rectangle tells the navigator to redraw; clearing the caches covers the page.
+TEST(MangaViewBuffers, ChangedRectanglesReachTheMergedCache)
+{
+    vt::ViewFixture f(2000, 2000, 10, 10);
+    reru::CMangaEngineMerged& merged = *f.engine.GetMerged();
+    merged.SetEnabled(true);
+    merged.RenderAll();
+    f.view.UpdateRect(300, 100, 300, 5);
+    EXPECT_EQ(merged.GetDirtyRect(), reru::NRECT(300, 100, 300, 5));
+    EXPECT_FALSE(merged.IsTileValid(2, 0));
+    EXPECT_TRUE(merged.IsTileValid(5, 0));
+    merged.GetDirtyRect().Clear();
+    f.view.ClearCache();
+    EXPECT_EQ(merged.GetDirtyRect(), reru::NRECT(0, 0, 2000, 2000));
+    EXPECT_FALSE(merged.IsTileValid(5, 0));
 }
 
 TEST(MangaViewBuffers, AFailedBackBufferKeepsTheViewAsItWas)
