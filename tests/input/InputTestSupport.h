@@ -13,6 +13,7 @@
 #include "image/ImageViewWin32.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventBrush.h"
+#include "input/MangaEventDisplay.h"
 #include "input/MangaEventMouse.h"
 #include "input/state/MangaControl.h"
 #include "platform/Clock.h"
