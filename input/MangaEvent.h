@@ -188,7 +188,7 @@ public:
     // --- View commands ----------------------------------------------------------------------
 
     // One zoom step about the pointer, or about the view centre; these and
-    // SetZoomAt return the navigator, layout and scroll bar bits.
+    // SetZoomAt return the brush-size, navigator and scroll bar bits.
     uint32_t ZoomInAtPointer(IRedrawTarget* window);
     uint32_t ZoomOutAtPointer(IRedrawTarget* window);
     uint32_t ZoomIn(IRedrawTarget* window);

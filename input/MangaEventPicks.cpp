@@ -44,7 +44,7 @@ uint32_t CMangaEvent::PickLayer(IRedrawTarget* window)
         mouse_->CommitMove(window);
         engine->SetCurrentLayer(top);
     }
-    return RefreshLayerList | RefreshDocumentLayout | RefreshLayerThumbnails;
+    return RefreshObjectList | RefreshDocumentLayout | RefreshLayerThumbnails;
 }
 
 } // namespace reru

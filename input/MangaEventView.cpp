@@ -13,7 +13,8 @@ namespace reru {
 
 namespace {
 
-constexpr uint32_t kZoomRefresh = RefreshNavigator | RefreshDocumentLayout | RefreshScrollBars;
+// The brush-size controls show the size on screen, which follows the zoom.
+constexpr uint32_t kZoomRefresh = RefreshBrushSize | RefreshNavigator | RefreshScrollBars;
 constexpr double kPi = 3.14159265358979323846;
 
 } // namespace
