@@ -49,30 +49,15 @@ CMangaLayer* AddLayerAbove(CMangaEngine& engine, int kind) {
   return layer;
 }
 
-void RepairDuplicateIds(CMangaEngine& engine) {
-  CMangaEngine::LayerList& layers = engine.GetLayers();
-  for (int i = 1; i < layers.Count(); ++i) {
-    CMangaLayer* layer = layers.Get(i);
-    for (int j = 0; j < i; ++j) {
-      if (layers.Get(j)->GetId() != layer->GetId()) continue;
-      const int repeated = layer->GetId();
-      layer->SetId(engine.GetNextId());
-      for (int k = 0; k < layers.Count(); ++k) {
-        if (k != i && engine.IsInside(k, repeated)) layers.Get(k)->SetParentId(-1);
-      }
-      break;
-    }
-  }
-}
+void RepairDuplicateIds(CMangaEngine& engine) { engine.FixDuplicateIds(); }
 
 void RetileToContent(CMangaLayer& /*layer*/) {}
 
 void FitLayerToCanvas(CMangaLayer& /*layer*/, int /*width*/, int /*height*/) {}
 
 void ApplyLayerHalftone(CMangaLayer& layer, std::int32_t type, std::int32_t line) {
-  TMangaLayerProp& prop = layer.GetProp();
-  prop.halftoneType = type;
-  prop.halftoneLine = line < 5 ? 5 : line;
+  layer.SetHalftone(type, line, true);
+  layer.UpdateHalftone();
 }
 
 void RenderThumbnail(const CMangaEngine& engine, CImage32& image) {

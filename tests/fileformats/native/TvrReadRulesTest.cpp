@@ -230,6 +230,24 @@ TEST_F(TvrReadRules, PixelsAreLeftOutWhenNotAskedForOrHidden) {
   EXPECT_TRUE(none.missingData.empty());
 }
 
+// Two layers with one id would make every lookup by id (folders, links, replace by id) pick one
+// of them at random; which folder the members under that id belonged to cannot be told.
+TEST_F(TvrReadRules, RepeatedIdsAreMadeUniqueAndTheirMembersMoveToTopLevel) {
+  const int ids[] = {4, 2, 4, 9};
+  const int parents[] = {-1, 4, -1, 4};
+  for (int i = 0; i < 4; ++i) {
+    d_.Layer(i)->SetAttribute("id", std::to_string(ids[i]).c_str());
+    d_.Layer(i)->SetAttribute("parentId", std::to_string(parents[i]).c_str());
+  }
+  auto engine = Load();
+  ASSERT_EQ(engine->GetLayers().Count(), 4);
+  const int expectedIds[] = {4, 2, 10, 9};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(engine->GetLayer(i)->GetId(), expectedIds[i]) << i;
+    EXPECT_EQ(engine->GetLayer(i)->GetParentId(), -1) << i;
+  }
+}
+
 TEST_F(TvrReadRules, AppendedLayersGoOnTopWithShiftedIdsAndLeaveTheDocumentAlone) {
   const int ids[] = {0, 1, 2, 5};
   const int parents[] = {-1, -1, 1, 1};

@@ -183,6 +183,46 @@ TEST(TvrRoundTrip, EveryLayerKindComesBackWithItsPixelsSettingsAndTree) {
   tvtest::ExpectSameImage(a.GetLayer(4)->GetTile32(), b.GetLayer(4)->GetTile32(), "text");
 }
 
+// An opened document is drawn from its reduced levels, thumbnails and tone screens at once: the
+// loaded layers carry what a full refresh of the saved ones gives.
+TEST(TvrRoundTrip, LoadedLayersHaveTheirLevelsThumbnailsAndScreenBuilt) {
+  Page page;
+  CMangaEngine& a = *page.engine;
+  SavedTvr saved(a);
+  CTVROpenInfo info;
+  auto loaded = saved.Load(info);
+  CMangaEngine& b = *loaded;
+  a.GetLayer(1)->Update();
+  a.GetLayer(2)->Update();
+  a.GetLayer(3)->OnResized(400, 300);
+  a.GetLayer(2)->ApplyHalftone();
+  a.GetLayer(2)->UpdateHalftone();
+
+  const CMangaLayer& tone = *b.GetLayer(2);
+  EXPECT_GT(tone.GetTile1().TileBounds().width, 0) << "the tone's screen was not drawn";
+  tvtest::ExpectSameImage(a.GetLayer(2)->GetTile1(), tone.GetTile1(), "tone screen");
+  tvtest::ExpectSameImage(*a.GetLayer(2)->GetMipmap8().Level(2), *tone.GetMipmap8().Level(2), "8-bit level 2");
+  tvtest::ExpectSameImage(*a.GetLayer(1)->GetMipmap1().Level(1), *b.GetLayer(1)->GetMipmap1().Level(1),
+                          "1-bit level 1");
+  tvtest::ExpectSameImage(*a.GetLayer(3)->GetMipmap32().Level(1), *b.GetLayer(3)->GetMipmap32().Level(1),
+                          "32-bit level 1");
+  auto expectSameThumbnail = [](const auto& x, const auto& y, const char* what) {
+    ASSERT_EQ(x.Width(), y.Width()) << what;
+    ASSERT_EQ(x.Height(), y.Height()) << what;
+    int wrong = 0, drawn = 0;
+    for (int py = 0; py < x.Height(); ++py)
+      for (int px = 0; px < x.Width(); ++px) {
+        wrong += x.GetPixel(px, py) != y.GetPixel(px, py);
+        drawn += y.GetPixel(px, py) != 0;
+      }
+    EXPECT_EQ(wrong, 0) << what;
+    EXPECT_GT(drawn, 0) << what << " thumbnail is empty";
+  };
+  expectSameThumbnail(a.GetLayer(1)->GetThumbnail8(), b.GetLayer(1)->GetThumbnail8(), "1-bit");
+  expectSameThumbnail(a.GetLayer(2)->GetThumbnail8(), b.GetLayer(2)->GetThumbnail8(), "8-bit");
+  expectSameThumbnail(a.GetLayer(3)->GetThumbnail32(), b.GetLayer(3)->GetThumbnail32(), "32-bit");
+}
+
 TEST(TvrRoundTrip, ASecondSaveKeepsTheCreationTimeAndCountsOneMoreSave) {
   Page page;
   EXPECT_EQ(page.engine->GetCreateTime(), 0);
