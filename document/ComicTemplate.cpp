@@ -23,32 +23,37 @@ constexpr uint8_t kThumbLineOpacity = 64;
 constexpr double kTrimLengthCm = 2.0;
 constexpr double kCrossArmCm = 1.0;
 
-// Every coordinate is truncated toward zero before it is drawn.
+// Coordinates are rounded down to whole pixels before they are drawn. Rounding
+// toward zero would move a guide by a pixel wherever the target's origin
+// makes its coordinates negative, as the compositor's strips do, so a guide
+// crossing a strip boundary would break there.
+int Pixel(double v) { return TruncToInt(std::floor(v)); }
+
 class CGuidePen {
 public:
     explicit CGuidePen(CImage32& target) : target_(target) {}
 
     void Line(double x1, double y1, double x2, double y2, uint32_t colour, uint8_t opacity)
     {
-        DrawLine(target_, TruncToInt(x1), TruncToInt(y1), TruncToInt(x2), TruncToInt(y2), colour, opacity);
+        DrawLine(target_, Pixel(x1), Pixel(y1), Pixel(x2), Pixel(y2), colour, opacity);
     }
 
     // Two pixels wide: the outline and one around it.
     void GuideRect(double x, double y, double w, double h)
     {
-        const int ix = TruncToInt(x), iy = TruncToInt(y), iw = TruncToInt(w), ih = TruncToInt(h);
+        const int ix = Pixel(x), iy = Pixel(y), iw = Pixel(w), ih = Pixel(h);
         DrawRect(target_, ix, iy, iw, ih, kGuideColour, kGuideOpacity);
         DrawRect(target_, ix - 1, iy - 1, iw + 2, ih + 2, kGuideColour, kGuideOpacity);
     }
     void GuideHLine(double x1, double x2, double y)
     {
-        const int iy = TruncToInt(y);
+        const int iy = Pixel(y);
         for (int row : {iy, iy - 1})
             Line(x1, row, x2, row, kGuideColour, kGuideOpacity);
     }
     void GuideVLine(double x, double y1, double y2)
     {
-        const int ix = TruncToInt(x);
+        const int ix = Pixel(x);
         for (int column : {ix, ix - 1})
             Line(column, y1, column, y2, kGuideColour, kGuideOpacity);
     }
@@ -56,13 +61,13 @@ public:
     // Three pixels wide, centred on the line.
     void TrimHLine(double x1, double x2, double y)
     {
-        const int iy = TruncToInt(y);
+        const int iy = Pixel(y);
         for (int row : {iy + 1, iy, iy - 1})
             Line(x1, row, x2, row, kTrimColour, kTrimOpacity);
     }
     void TrimVLine(double x, double y1, double y2)
     {
-        const int ix = TruncToInt(x);
+        const int ix = Pixel(x);
         for (int column : {ix + 1, ix, ix - 1})
             Line(column, y1, column, y2, kTrimColour, kTrimOpacity);
     }
