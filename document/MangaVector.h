@@ -168,7 +168,8 @@ public:
     // to the drag rotation).
     void Rotate(double angle, double cx, double cy);
     // Snaps the corner of rectangle-based objects (stored truncated) and every
-    // point of polygons, frames and lines to the grid.
+    // point of polygons, frames and lines to the grid (whole pixels when no
+    // grid applies); nothing happens without a snap state and grid settings.
     void Snap(const CMangaAlign* align, const TMangaGrid* grid, int dpi);
     // With keepCorner the object grows from its top-left corner instead of
     // from the canvas origin.

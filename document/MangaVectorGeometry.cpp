@@ -6,7 +6,7 @@
 
 #include "document/MangaEngine.h"
 #include "document/MangaVector.h"
-#include "document/VectorSnap.h"
+#include "document/GridSnap.h"
 #include "image/Geometry.h"
 
 namespace reru {
@@ -86,13 +86,13 @@ void CMangaVector::Rotate(double angle, double cx, double cy)
 void CMangaVector::Snap(const CMangaAlign* align, const TMangaGrid* grid, int dpi)
 {
     if (IsRectBased(prop_)) {
-        double x = 0.0, y = 0.0;
-        SnapVectorPoint(align, grid, dpi, rect_.x, rect_.y, x, y);
+        double x = rect_.x, y = rect_.y;
+        SnapPointToGrid(align, grid, dpi, rect_.x, rect_.y, x, y);
         rect_.x = TruncToInt(x);
         rect_.y = TruncToInt(y);
     } else if (IsPolyline(prop_)) {
         for (CVector2<double>& p : points_)
-            SnapVectorPoint(align, grid, dpi, p.x, p.y, p.x, p.y);
+            SnapPointToGrid(align, grid, dpi, p.x, p.y, p.x, p.y);
     }
 }
 

@@ -8,7 +8,7 @@
 
 #include "document/MangaEngine.h"
 #include "document/MangaVector.h"
-#include "document/VectorSnap.h"
+#include "document/MangaAlign.h"
 #include "foundation/SystemServices.h"
 #include "foundation/imaging/ControlDrawing.h"
 #include "image/FillInfo.h"
@@ -261,7 +261,7 @@ bool CMangaVector::Draw3DGuide(CImage32& target, const TVectorDrawOption& option
     lines.Fill(0xFFFFFFFF);
     marks.Fill(kSceneKeyColour);
     scene_.showHandles = option.handles;
-    scene_.snapTo3D = engine_ && VectorSnapMode(engine_->GetAlign()) == 7;
+    scene_.snapTo3D = engine_ && engine_->GetAlign() && engine_->GetAlign()->GetSnapMode() == SnapPerspective3D;
     const int clipX = box.x < 0 ? box.x : 0;
     const int clipY = box.y < 0 ? box.y : 0;
     scene_.Draw(lines, marks, NRECT(clipX, clipY, box.width, box.height));

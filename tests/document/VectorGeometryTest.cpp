@@ -5,7 +5,8 @@
 #include <numbers>
 
 #include "document/MangaVector.h"
-#include "document/VectorSnap.h"
+#include "document/MangaAlign.h"
+#include "foundation/imaging/MangaSystem.h"
 #include "tests/document/VectorTestSupport.h"
 
 using namespace reru;
@@ -14,12 +15,6 @@ using P = TMangaVectorProp;
 namespace {
 
 using Points = std::vector<CVector2<double>>;
-
-// Ends a snap hook's life with the test.
-struct ScopedSnap {
-    ScopedSnap(TVectorGridSnap snap, TVectorSnapMode mode) { InstallVectorSnap(snap, mode); }
-    ~ScopedSnap() { InstallVectorSnap(nullptr, nullptr); }
-};
 
 TEST(VectorTypes, PredicatesByTypeCode)
 {
@@ -135,27 +130,36 @@ TEST(VectorGeometry, PositionOffsetAndRotate)
     EXPECT_NEAR(stroke.GetStrokePoints()[0].x, -3, 1e-12);
 }
 
-TEST(VectorGeometry, SnapRoundsToPixelsUntilTheGridIsInstalled)
+TEST(VectorGeometry, SnapToTheGridOrToWholePixels)
 {
+    CMangaAlign align;
+    TMangaGrid grid;
+    grid.SetPixelPitch(10, 20);
+
+    // Without a grid mode every point rounds to the nearest pixel.
     CMangaVector poly;
     poly.SetPolygon({{1.4, 2.5}, {-3.7, 9.49}}, false, 1);
-    poly.Snap(nullptr, nullptr, 600);
-    EXPECT_EQ(poly.GetPoints(), (Points{{1, 3}, {-3, 9}})); // trunc(v + 0.5)
+    poly.Snap(&align, &grid, 600);
+    EXPECT_EQ(poly.GetPoints(), (Points{{1, 3}, {-4, 9}}));
 
-    // Box corners are stored truncated; strokes are not snapped.
-    auto toTen = [](const CMangaAlign*, const TMangaGrid*, int dpi, double x, double y, double& ox, double& oy) {
-        ox = std::round(x / 10) * 10 + 0.7 + dpi / 1000;
-        oy = std::round(y / 10) * 10 - 0.7;
-    };
-    ScopedSnap snap(toTen, nullptr);
+    // On the grid; a box stores its snapped corner, strokes are not snapped.
+    align.SetGridMode(GridModeGrid);
+    poly.SetPolygon({{14, 31}, {16, 29}}, false, 1);
+    poly.Snap(&align, &grid, 600);
+    EXPECT_EQ(poly.GetPoints(), (Points{{10, 40}, {20, 20}}));
     CMangaVector rect;
     rect.SetRect(13, 27, 5, 5);
-    rect.Snap(nullptr, nullptr, 600);
-    EXPECT_EQ(rect.GetRect(), NRECT(10, 29, 5, 5));
+    rect.Snap(&align, &grid, 600);
+    EXPECT_EQ(rect.GetRect(), NRECT(10, 20, 5, 5));
     CMangaVector stroke;
     stroke.SetStroke({{13, 27, 1}}, 1, 0, true);
-    stroke.Snap(nullptr, nullptr, 600);
+    stroke.Snap(&align, &grid, 600);
     EXPECT_EQ(stroke.GetStrokePoints()[0], (CStrokePoint{13, 27, 1}));
+
+    // Without a snap state nothing moves.
+    rect.SetRect(13, 27, 5, 5);
+    rect.Snap(nullptr, &grid, 600);
+    EXPECT_EQ(rect.GetRect(), NRECT(13, 27, 5, 5));
 }
 
 TEST(VectorGeometry, CanvasTransformsMovePointsAndBoxes)

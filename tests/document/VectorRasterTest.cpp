@@ -4,6 +4,7 @@
 #include <functional>
 #include <numbers>
 
+#include "document/MangaAlign.h"
 #include "document/MangaVector.h"
 #include "image/ParallelRunner.h"
 #include "platform/Clock.h"
@@ -466,6 +467,19 @@ TEST(VectorRaster, GuidesAndTextAreLeftOutWhenAsked)
     guide.BuildOutline(guide.GetCache(), 10, 10, TVectorDrawOption{});
     EXPECT_TRUE(guide.Rasterize(target, TVectorDrawOption{}, guide.GetCache(), 3));
     EXPECT_EQ(vt::CountPixels(target, 0), 100);
+
+    // The scene learns whether strokes snap to it.
+    EXPECT_FALSE(guide.GetScene3D().snapTo3D);
+    CMangaAlign align;
+    align.SetSnapMode(SnapPerspective3D);
+    CMangaEngine snapping(&align, nullptr);
+    snapping.Reset(100, 100);
+    guide.SetEngine(&snapping);
+    TVectorDrawOption handles;
+    handles.handles = true;
+    EXPECT_TRUE(guide.Render(target, handles));
+    EXPECT_TRUE(guide.GetScene3D().snapTo3D);
+    EXPECT_TRUE(guide.GetScene3D().showHandles);
 
     // A box that misses the target is the one failure.
     guide.SetPosition(50, 50);
