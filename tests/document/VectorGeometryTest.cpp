@@ -303,6 +303,17 @@ TEST(VectorGeometry, BoundsByType)
     CMangaVector loose;
     loose.SetComicTemplate(L"no document");
     EXPECT_EQ(loose.GetBounds(), NRECT(0, 0, 1, 1));
+
+    // An image whose resolution a damaged file left at 0 or below is shown
+    // at the document's resolution rather than infinitely large.
+    for (int dpi : {0, -300}) {
+        auto v = make();
+        CImage32 bitmap(10, 20);
+        v->SetImage(P::kImage, bitmap);
+        v->GetProp().dpi = dpi;
+        EXPECT_EQ(v->GetBounds(), NRECT(0, 0, 10, 20)) << dpi;
+        EXPECT_EQ(v->GetAnchor(4), CVector2<double>(10, 20)) << dpi;
+    }
 }
 
 TEST(VectorGeometry, AnchorsCentreAndHandles)
