@@ -308,6 +308,16 @@ TEST(VectorRaster, ImagesRepeatAndScale)
     image->GetProp().alpha = 128;
     target.Copy(vt::RenderAt(*image, 8, 6));
     EXPECT_EQ(target.GetPixel(1, 1) >> 24, 128u);
+
+    // A resolution of 0 or below, as a damaged file may leave it, draws at
+    // the document's resolution instead of infinitely large.
+    image->GetProp().zoomX = image->GetProp().zoomY = 1;
+    image->GetProp().alpha = 255;
+    for (int dpi : {0, -300}) {
+        image->GetProp().dpi = dpi;
+        target.Copy(vt::RenderAt(*image, 6, 4));
+        EXPECT_EQ(vt::AlphaMap(target), vt::Rows({"......", ".#....", "...+..", "......"})) << dpi;
+    }
 }
 
 TEST(VectorRaster, CoverageBitmapsPaintTheObjectColour)
@@ -404,6 +414,17 @@ TEST(VectorRaster, SamplerClipsAndSkipsEmptyRows)
     DrawImageScaled32(target, 0, 0, 20, 30, source, 0, 300, mode);
     EXPECT_EQ(vt::CountPixels(target, 0xFFFF0000u), 15);
     EXPECT_EQ(vt::CountPixels(target, 0xFF00FF00u), 0);
+
+    // A source so much larger than its destination that its 16.16 step or
+    // the position of its last pixel leaves the int range is not drawn
+    // rather than drawn from wrapped positions.
+    CImageTile32 wide;
+    wide.Resize(90000, 1);
+    wide.FillRect(0, 0, 90000, 1, 0xFF00FF00);
+    DrawImageScaled32(target, 0, 0, 3, 1, wide, 90000, 1, mode); // step 30000
+    DrawImageScaled32(target, 0, 1, 2, 1, wide, 70000, 1, mode); // step 35000
+    EXPECT_EQ(vt::CountPixels(target, 0xFF00FF00u), 0);
+    EXPECT_EQ(vt::CountPixels(target, 0xFFFF0000u), 15);
 }
 
 TEST(VectorRaster, MipLevelChoice)
