@@ -145,7 +145,6 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void BuildMenu();
   void LoadCursors();
   void RefreshMenuDefaults(TMenuItem* menu);
-  void PlaceNewDocumentWindow(TMDIChild* child);
   void SetTimersEnabled(bool enabled);
 
   std::map<std::wstring, TAction*> actions_;
