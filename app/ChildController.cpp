@@ -97,8 +97,8 @@ TChildControllerFactory InstallChildControllerFactory(TChildControllerFactory fa
 }
 
 std::unique_ptr<IChildController> CreateChildController() {
-  if (Factory()) {
-    if (std::unique_ptr<IChildController> controller = Factory()) return controller;
+  if (const TChildControllerFactory& factory = Factory()) {
+    if (std::unique_ptr<IChildController> controller = factory()) return controller;
   }
   return std::make_unique<TOwnDocumentController>();
 }

@@ -2,9 +2,9 @@
 // controller and the input dispatcher, the guards that keep input away from a busy document,
 // the cursor and the developer's timing reports.
 
-#include <QCursor>
-#include <QWidget>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
@@ -25,6 +25,9 @@
 #include "platform/forms/Screen.h"
 #include "view/MangaView.h"
 #include "view/MangaViewFilter.h"
+
+// Qt last: its keyword macros must not reach the engine headers.
+#include <QCursor>
 
 namespace {
 
@@ -73,7 +76,7 @@ bool TabletPenActive() {
   return tablet != nullptr && tablet->IsOpen() && tablet->IsInProximity();
 }
 
-std::wstring Ms(double value) { return std::to_wstring(static_cast<long long>(value)); }
+std::wstring Ms(std::uint64_t value) { return std::to_wstring(value); }
 
 }  // namespace
 
@@ -249,11 +252,11 @@ void TMDIChild::FormMouseUp(TObject*, TMouseButton Button, TShiftState, int X, i
     if (log.Visible()) {
       static const wchar_t* const kPhases[] = {L"Pre ", L"Rst ", L"Ext ", L"Shr ", L"Fld ",
                                                L"Shr2 ", L"Fld2 ", L"Etc ", L"Fill "};
-      double sum = 0;
+      std::uint64_t sum = 0;
       std::wstring first;
       std::wstring second;
       for (int i = 0; i < 9; ++i) {
-        const double ms = bench.Elapsed(60 + i);
+        const std::uint64_t ms = bench.Elapsed(60 + i);
         sum += ms;
         std::wstring& line = i < 5 ? first : second;
         if (!line.empty()) line += L",  ";
@@ -276,7 +279,7 @@ void TMDIChild::TextToolClick(int x, int y) {
   if (!reru::GetMangaTool().IsText() || mouse.IsDragging()) return;
   const double pressX = std::trunc(mouse.press.x);
   const double pressY = std::trunc(mouse.press.y);
-  const NPOINT release = View().ScreenToCanvas(x, y);
+  const reru::NPOINT release = View().ScreenToCanvas(x, y);
   const double releaseX = std::trunc(release.x);
   const double releaseY = std::trunc(release.y);
   if (!event.CanPlaceText(pressX, pressY) || !event.CanPlaceText(releaseX, releaseY)) return;
@@ -523,17 +526,18 @@ void TMDIChild::ReportPaintTiming(bool strokeDrawn) {
   reru::CMangaBench& bench = reru::CMangaBench::GetInstance();
   IDebugLog& log = DebugLog();
   if (log.Visible() && strokeDrawn) {
-    const double slots[4] = {(double)bench.Elapsed(0), bench.Elapsed(1), bench.Elapsed(2), bench.Elapsed(3)};
-    const double sum = slots[0] + slots[1] + slots[2] + slots[3];
-    auto share = [sum](double v) { return sum != 0 ? Ms(v * 100.0 / sum) : std::wstring(L"0"); };
+    const std::uint64_t timing[4] = {bench.Elapsed(0), bench.Elapsed(1), bench.Elapsed(2), bench.Elapsed(3)};
+    const std::uint64_t sum = timing[0] + timing[1] + timing[2] + timing[3];
+    // Whole percent, truncated.
+    auto share = [sum](std::uint64_t v) { return std::to_wstring(sum != 0 ? v * 100 / sum : 0); };
     const reru::CMangaEngine* engine = Document();
     const reru::CMangaLayer* layer = engine != nullptr ? engine->GetCurrentLayer() : nullptr;
     const bool watercolour = layer != nullptr && layer->GetEffect() != 0;
-    if (slots[0] != 0) {
-      log.Line(L"draw " + Ms(slots[0]) + L" (" + share(slots[0]) + L" %), " +
-               (watercolour ? L"mm+wc " : L"mm ") + Ms(slots[1]) + L" (" + share(slots[1]) + L" %), " +
-               L"view " + Ms(slots[2]) + L" (" + share(slots[2]) + L" %), " + L"ht " + Ms(slots[3]) +
-               L" (" + share(slots[3]) + L" %)");
+    if (timing[0] != 0) {
+      log.Line(L"draw " + Ms(timing[0]) + L" (" + share(timing[0]) + L" %), " +
+               (watercolour ? L"mm+wc " : L"mm ") + Ms(timing[1]) + L" (" + share(timing[1]) + L" %), " +
+               L"view " + Ms(timing[2]) + L" (" + share(timing[2]) + L" %), " + L"ht " + Ms(timing[3]) +
+               L" (" + share(timing[3]) + L" %)");
       log.Line(L"draw:draw " + Ms(bench.Elapsed(20)) + L", draw:blt " + Ms(bench.Elapsed(21)) +
                L", draw:ave " + Ms(bench.Elapsed(22)));
       if (watercolour) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-reru::CMangaAlign& Align() { return *ShellHooks().align; }
+reru::CMangaAlign& SnapState() { return *ShellHooks().align; }
 
 void RefreshSnapBar() {
   if (MainForm != nullptr) MainForm->UpdateForms(reru::RefreshSnap);
@@ -49,21 +49,19 @@ void TMDIChild::PopupCanvasMenu(TMouseButton, int x, int y) {
   const TPoint at = PaintBox->ClientToScreen(TPoint{x, y});
   const reru::CMangaTool& tool = reru::GetMangaTool();
   if (tool.IsBrushKind()) {
-    const TMenuItem* const snaps[] = {ItemSnapNone, ItemSnapPara, ItemSnapXY,   ItemSnapFour,
-                                      ItemSnapRad,  ItemSnapCircle, ItemSnapCurve, ItemSnap3D};
-    TMenuItem* const captioned[] = {ItemSnapNone,  ItemSnapPara,   ItemSnapXY,     ItemSnapFour,
-                                    ItemSnapRad,   ItemSnapCircle, ItemSnapCurve,  ItemSnap3D,
-                                    ItemSnapCenter, ItemSnapWay};
-    for (int i = 0; i < 10; ++i) captioned[i]->SetCaption(MessageTextU(10 + i));
+    // Captions 10 .. 19: the eight snaps in mode order, then the centre and the direction.
+    TMenuItem* const snaps[] = {ItemSnapNone, ItemSnapPara,   ItemSnapXY,    ItemSnapFour, ItemSnapRad,
+                                ItemSnapCircle, ItemSnapCurve, ItemSnap3D, ItemSnapCenter, ItemSnapWay};
+    for (int i = 0; i < 10; ++i) snaps[i]->SetCaption(MessageTextU(10 + i));
     ItemCurveSnapCenter->SetCaption(MessageTextU(24));
     ItemCurveSnapCenterEnd->SetCaption(MessageTextU(25));
     ItemCurveSnapFixed->SetCaption(MessageTextU(26));
     RowDivItem2->SetCaption(MessageTextU(27));
     ColumnDivItem2->SetCaption(MessageTextU(28));
     KomaDivItem2->SetCaption(MessageTextU(29));
-    const reru::CMangaAlign& align = Align();
+    const reru::CMangaAlign& align = SnapState();
     const int mode = align.GetSnapMode();
-    for (int i = 0; i < 8; ++i) const_cast<TMenuItem*>(snaps[i])->SetChecked(i == mode);
+    for (int i = 0; i < 8; ++i) snaps[i]->SetChecked(i == mode);
     ItemSnapCenter->SetEnabled(mode == reru::SnapRadial || mode == reru::SnapConcentric);
     ItemSnapWay->SetEnabled(mode == reru::SnapParallel);
     ItemCurveSnapCenter->SetEnabled(mode == reru::SnapCurve);
@@ -85,7 +83,7 @@ void TMDIChild::PopupCanvasMenu(TMouseButton, int x, int y) {
     RowDivItem->SetCaption(MessageTextU(27));
     ColumnDivItem->SetCaption(MessageTextU(28));
     KomaDivItem->SetCaption(MessageTextU(29));
-    const int grid = Align().GetGridMode();
+    const int grid = SnapState().GetGridMode();
     TMenuItem* const shapes[] = {ItemShapeNone, ItemShapeGrid, ItemShapeRuler, ItemShapeRuler2};
     for (int i = 0; i < 4; ++i) shapes[i]->SetChecked(i == grid);
     const bool clickTool = tool.IsSelectPolygon() || tool.IsFillPolygon() || tool.IsLine() || tool.IsFrame();
@@ -101,7 +99,7 @@ void TMDIChild::PopupCanvasMenu(TMouseButton, int x, int y) {
 // --- Snap items --------------------------------------------------------------------------------
 
 void TMDIChild::SetSnapMode(int mode) {
-  Align().SetSnapMode(mode);
+  SnapState().SetSnapMode(mode);
   Redraw();
   RefreshSnapBar();
 }
@@ -120,7 +118,7 @@ void TMDIChild::ItemSnapCenterClick(TObject*) {
   int x = 0;
   int y = 0;
   PressPoint(x, y);
-  Align().centre = IPOINT(x, y);
+  SnapState().centre = reru::IPOINT(x, y);
   Redraw();
 }
 
@@ -132,16 +130,16 @@ void TMDIChild::ItemSnapWayClick(TObject*) {
 }
 
 void TMDIChild::SetSnapDirection(int x, int y) {
-  reru::CMangaAlign& align = Align();
+  reru::CMangaAlign& align = SnapState();
   align.SetSnapMode(reru::SnapParallel);
   RefreshSnapBar();
   align.SetEditMode(true);
-  align.editOrigin = IPOINT(x, y);
+  align.editOrigin = reru::IPOINT(x, y);
   Redraw();
 }
 
 void TMDIChild::ClearSnapDirection() {
-  reru::CMangaAlign& align = Align();
+  reru::CMangaAlign& align = SnapState();
   align.SetSnapMode(reru::SnapNone);
   RefreshSnapBar();
   align.SetEditMode(false);
@@ -149,25 +147,25 @@ void TMDIChild::ClearSnapDirection() {
 }
 
 void TMDIChild::ItemCurveSnapCenterClick(TObject*) {
-  reru::CMangaAlign& align = Align();
+  reru::CMangaAlign& align = SnapState();
   const reru::CMangaEventMouse& mouse = *Event().GetMouse();
   align.useRotationCentre = 1;
-  align.rotationCentre = CVector2<double>(mouse.press.x, mouse.press.y);
+  align.rotationCentre = reru::CVector2<double>(mouse.press.x, mouse.press.y);
   Redraw();
 }
 
 void TMDIChild::ItemCurveSnapCenterEndClick(TObject*) {
-  Align().useRotationCentre = 0;
+  SnapState().useRotationCentre = 0;
   Redraw();
 }
 
 void TMDIChild::ItemCurveSnapFixedClick(TObject*) {
-  reru::CMangaAlign& align = Align();
+  reru::CMangaAlign& align = SnapState();
   align.keepScale = align.keepScale != 0 ? 0 : 1;
 }
 
 void TMDIChild::SetShapeSnap(int mode) {
-  Align().SetGridMode(mode);
+  SnapState().SetGridMode(mode);
   RefreshSnapBar();
 }
 

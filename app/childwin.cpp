@@ -3,11 +3,11 @@
 
 #include "app/childwin.h"
 
-#include <QWidget>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -24,6 +24,9 @@
 #include "platform/forms/Application.h"
 #include "view/MangaView.h"
 #include "view/MangaViewFilter.h"
+
+// Qt last: its keyword macros must not reach the engine headers.
+#include <QWidget>
 
 namespace {
 
@@ -235,7 +238,8 @@ void TMDIChild::BindHandlers() {
   OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
   OnDestroy = [this](TObject* s) { FormDestroy(s); };
   OnResize = [this](TObject* s) { FormResize(s); };
-  PaintBox->OnPaint = [this](TObject* s) { FormPaint(s); };
+  // The paint box copies the presented picture on every paint itself, which is all FormPaint
+  // would do there.
   PaintBox->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     FormMouseDown(s, b, sh, x, y);
   };
@@ -253,8 +257,8 @@ void TMDIChild::BindHandlers() {
   KeyPreview = true;
   OnKeyDown = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
   OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyUp(s, k, sh); };
-  ScrollBarX->OnChange = [this](TObject* s) { ScrollBarXScroll(s); };
-  ScrollBarY->OnChange = [this](TObject* s) { ScrollBarYScroll(s); };
+  ScrollBarX->OnScroll = [this](TObject* s) { ScrollBarXScroll(s); };
+  ScrollBarY->OnScroll = [this](TObject* s) { ScrollBarYScroll(s); };
 
   BitBtnOk->OnClick = [this](TObject* s) { BitBtnOkClick(s); };
   BitBtnOk2->OnClick = BitBtnOk->OnClick;

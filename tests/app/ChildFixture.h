@@ -10,12 +10,15 @@
 #include "app/ChildController.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
+#include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
 #include "foundation/MangaTool.h"
 #include "input/MangaEvent.h"
 #include "input/state/MangaControl.h"
-#include "tests/app/MainFormFixture.h"
 #include "view/MangaView.h"
+#include "view/MangaViewFilter.h"
+// Qt last: its keyword macros must not reach the engine headers.
+#include "tests/app/MainFormFixture.h"
 
 struct TPointerCall {
   char kind;  // 'd' down, 'm' move, 'u' up

@@ -3,12 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QPointingDevice>
-#include <QTabletEvent>
-#include <QWheelEvent>
 #include <atomic>
+#include <mutex>
+#include <thread>
 
 #include "app/ChildInputThread.h"
 #include "foundation/imaging/MangaSystem.h"
@@ -17,8 +14,15 @@
 #include "platform/Clock.h"
 #include "platform/Keys.h"
 #include "platform/forms/Menus.h"
-#include "tests/app/ChildFixture.h"
 #include "view/MangaViewInfo.h"
+#include "tests/app/ChildFixture.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <QWheelEvent>
+#include <QWidget>
 
 namespace {
 
@@ -74,7 +78,7 @@ TEST_F(DocumentWindowInputTest, PressureTransitionsBecomeOneDownMovesAndOneUp) {
     control.pressure = c.usePressure ? 1 : 0;
     control.GetStroke().Clear();
     for (int i = 0; i < c.strokePoints; ++i) {
-      TStrokePoint p;
+      reru::TStrokePoint p;
       p.x = i * 10.0;
       p.pressure = 1.0;
       control.GetStroke().AddPoint(p, 1.0, true, false);
@@ -87,7 +91,9 @@ TEST_F(DocumentWindowInputTest, PressureTransitionsBecomeOneDownMovesAndOneUp) {
       kinds += call.kind;
       pressures.push_back(call.pressure);
       EXPECT_EQ(call.id, 7) << c.what;
-      if (call.kind == 'd') EXPECT_EQ(call.source, 3) << c.what;
+      if (call.kind == 'd') {
+        EXPECT_EQ(call.source, 3) << c.what;
+      }
     }
     EXPECT_EQ(kinds, c.kinds) << c.what;
     EXPECT_EQ(pressures, c.pressures) << c.what;
@@ -125,7 +131,9 @@ TEST_F(DocumentWindowInputTest, AQuickMiddleClickOrARightClickWithoutDragOpensTh
     now_ += c.heldMs;
     child->FormMouseUp(child, c.button, TShiftState(), 100 + c.dx, 80 + c.dy);
     EXPECT_EQ(shown_.size(), c.opens ? 1u : 0u) << c.what;
-    if (c.opens && !shown_.empty()) EXPECT_EQ(shown_[0], child->PopupMenuBrush) << c.what;
+    if (c.opens && !shown_.empty()) {
+      EXPECT_EQ(shown_[0], child->PopupMenuBrush) << c.what;
+    }
     if (c.keyHeld) child->Event().KeyUp(&child->Target(), 0x10);
   }
 }
@@ -158,8 +166,11 @@ TEST_F(DocumentWindowInputTest, TheMenuFollowsTheToolAndItsSnapState) {
     c.set();
     shown_.clear();
     child->PopupCanvasMenu(mbRight, 10, 10);
-    if (c.menu == nullptr) EXPECT_TRUE(shown_.empty()) << c.what;
-    else EXPECT_EQ(shown_, std::vector<TPopupMenu*>{c.menu}) << c.what;
+    if (c.menu == nullptr) {
+      EXPECT_TRUE(shown_.empty()) << c.what;
+    } else {
+      EXPECT_EQ(shown_, std::vector<TPopupMenu*>{c.menu}) << c.what;
+    }
   }
   tool.SetBrush();
   // The brush menu checks the current snap and enables what applies to it.
@@ -176,7 +187,7 @@ TEST_F(DocumentWindowInputTest, TheMenuFollowsTheToolAndItsSnapState) {
   EXPECT_EQ(align.GetSnapMode(), reru::SnapParallel);
   child->SetSnapDirection(12, 34);
   EXPECT_TRUE(align.IsEditMode());
-  EXPECT_EQ(align.editOrigin, IPOINT(12, 34));
+  EXPECT_EQ(align.editOrigin, reru::IPOINT(12, 34));
   child->ClearSnapDirection();
   EXPECT_EQ(align.GetSnapMode(), reru::SnapNone);
   EXPECT_FALSE(align.IsEditMode());
@@ -224,7 +235,7 @@ TEST_F(DocumentWindowInputTest, TheWheelTowardsTheUserZoomsInAboutThePointerOrNe
     view.CenterCanvas();
     const double before = view.GetInfo()->Zoom();
     const QPoint ref = c.aboutCentre ? QPoint(w / 2, h / 2) : c.at;
-    const NPOINT anchor = view.ScreenToCanvas(ref.x(), ref.y());
+    const reru::NPOINT anchor = view.ScreenToCanvas(ref.x(), ref.y());
     auto refresh = std::make_unique<RecordingRefresh>();
     RecordingRefresh* r = refresh.get();
     ShellHooks().refresh = std::move(refresh);
@@ -233,7 +244,7 @@ TEST_F(DocumentWindowInputTest, TheWheelTowardsTheUserZoomsInAboutThePointerOrNe
     EXPECT_EQ(after > before, c.in) << c.what;
     EXPECT_EQ(after < before, !c.in) << c.what;
     // The reference point keeps its canvas point.
-    const NPOINT moved = view.CanvasToScreen(anchor.x, anchor.y);
+    const reru::NPOINT moved = view.CanvasToScreen(anchor.x, anchor.y);
     EXPECT_NEAR(moved.x, ref.x(), 1.0) << c.what;
     EXPECT_NEAR(moved.y, ref.y(), 1.0) << c.what;
     // 0x200014: brush size, navigator and the scroll state.
@@ -454,14 +465,16 @@ class CountingBrush : public reru::CMangaEventBrush {
  public:
   using CMangaEventBrush::CMangaEventBrush;
   bool MayDraw() override { return true; }
-  void AddSample(reru::IRedrawTarget*, TStrokePoint& p, bool) override {
+  void AddSample(reru::IRedrawTarget*, reru::TStrokePoint& p, bool) override {
     if (!IsDrawing()) ++strokes;
     SetDrawing(true);
     ++samples;
     pressures.push_back(p.pressure);
+    GetEvent()->GetControl()->GetStroke().AddPoint(p, 1.0, true, false);
   }
   std::uint32_t EndStroke(reru::IRedrawTarget*, double, double, double) override {
     SetDrawing(false);
+    GetEvent()->GetControl()->GetStroke().Clear();
     ++ends;
     return 0;
   }

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/ChildHooks.h"
 #include "platform/forms/Menus.h"
-#include "tests/app/ChildFixture.h"
 #include "view/MangaViewInfo.h"
+#include "tests/app/ChildFixture.h"
+
+#include <QScrollBar>
 
 namespace {
 
@@ -54,6 +58,33 @@ TEST_F(DocumentWindowTest, CaptionAndStatusPanelsDescribeTheDocumentAndZoom) {
   child->UpdateCaption();
   EXPECT_EQ(child->StatusBar->Panel(3).Text, L"350dpi");
   EXPECT_EQ(child->StatusBar->Panel(2).Text, L"14.51 * 7.26 cm");
+}
+
+TEST_F(DocumentWindowTest, ALargeDocumentShowsBothScrollBarsAndTheTransformPanelLiesAboveThem) {
+  TMDIChild* child = OpenDocument(2000, 1500);
+  child->ShowTransformPanel(false);
+  Pump();
+  for (TScrollBar* bar : {child->ScrollBarX, child->ScrollBarY}) {
+    EXPECT_TRUE(bar->Visible());
+    EXPECT_TRUE(bar->Enabled());
+    EXPECT_GT(bar->Max(), bar->PageSize());
+  }
+  // Bottom up: status bar, horizontal bar, then the panel.
+  EXPECT_EQ(child->StatusBar->Top() + child->StatusBar->Height(), child->ClientHeight());
+  EXPECT_EQ(child->ScrollBarX->Top() + child->ScrollBarX->Height(), child->StatusBar->Top());
+  EXPECT_EQ(child->PanelTransform->Top() + child->PanelTransform->Height(), child->ScrollBarX->Top());
+  EXPECT_EQ(child->PanelTransform->Height(), 64);
+  EXPECT_EQ(child->StatusBar->Panel(1).Text, L"2000 * 1500 pixel");
+  // Scrolling by the bar moves the view.
+  const double before = child->View().GetInfo()->GetScrollX();
+  static_cast<QScrollBar*>(child->ScrollBarX->Widget())->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_NE(child->View().GetInfo()->GetScrollX(), before);
+  // Under a real display the window can be looked at for a while (screenshots).
+  if (const char* hold = std::getenv("TOVRIN_SHOT_HOLD_MS")) {
+    form_->SetBounds(0, 0, 1400, 880);
+    child->SetBounds(0, 0, 900, 640);
+    Pump(std::atoi(hold));
+  }
 }
 
 TEST_F(DocumentWindowTest, TheStatusBarHasTheFivePanelsOfTheLayout) {
@@ -129,8 +160,12 @@ TEST_F(DocumentWindowTest, AGeometryResetNeverGoesBelow200) {
     EXPECT_EQ(form_->FConfig.ChildTop, 0);
     EXPECT_EQ(form_->FConfig.ChildWidth, std::max(200, form_->Width() - c.toolBar - 492)) << c.frameWidth;
     EXPECT_EQ(form_->FConfig.ChildHeight, std::max(200, form_->Height() - 125)) << c.frameHeight;
-    if (form_->Width() == c.frameWidth) EXPECT_EQ(form_->FConfig.ChildWidth, c.width);
-    if (form_->Height() == c.frameHeight) EXPECT_EQ(form_->FConfig.ChildHeight, c.height);
+    if (form_->Width() == c.frameWidth) {
+      EXPECT_EQ(form_->FConfig.ChildWidth, c.width);
+    }
+    if (form_->Height() == c.frameHeight) {
+      EXPECT_EQ(form_->FConfig.ChildHeight, c.height);
+    }
   }
 }
 
@@ -203,7 +238,9 @@ TEST_F(DocumentWindowTest, TheCloseQuestionAsksOnlyForUnsavedWorkAndKeepsTheWind
     if (!messages_.empty()) {
       EXPECT_EQ(messages_[0], child->MessageTextU(5) + L"\n\n" + c.name) << c.what;
     }
-    if (c.messages == 2) EXPECT_EQ(messages_[1], form_->MessageTextU(46)) << c.what;
+    if (c.messages == 2) {
+      EXPECT_EQ(messages_[1], form_->MessageTextU(46)) << c.what;
+    }
     const bool saved = std::find(rec->calls.begin(), rec->calls.end(), std::wstring(c.save)) != rec->calls.end();
     EXPECT_EQ(saved, *c.save != 0) << c.what;
     // An accepted close removes the window's auto-save set and marks the window closing.
