@@ -68,8 +68,11 @@ TMDIChild::TMDIChild(TComponent* Owner)
 }
 
 TMDIChild::~TMDIChild() {
-  // The input thread hands records to this window's controller: it ends first.
+  // The input thread hands records to this window's controller: it ends first. Nothing may lay
+  // out the view while the controls go.
   if (FInputThread) FInputThread->Stop();
+  FClosing = true;
+  OnResize = nullptr;
   FPointerInput.Remove();
   PaintBox->SetPicture(nullptr);
 }

@@ -485,6 +485,13 @@ void TMainForm::UpdateForms(std::uint32_t mask) {
   }
 }
 
+void TMainForm::SetZoom(double zoom) {
+  TMDIChild* child = ActiveChild();
+  if (child == nullptr) return;
+  child->ZoomTo(zoom);
+  ShellHooks().childPanels->UpdateAfterCommand();
+}
+
 void TMainForm::RefreshMenuDefaults(TMenuItem* menu) {
   // Until each menu's own refresh arrives, an item is enabled exactly when something would run:
   // its action or its click has a handler, or (a sub-menu) one of its items is enabled.

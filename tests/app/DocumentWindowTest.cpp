@@ -9,6 +9,7 @@
 
 #include "app/ChildHooks.h"
 #include "platform/forms/Menus.h"
+#include "foundation/imaging/MangaSystem.h"
 #include "view/MangaViewInfo.h"
 #include "tests/app/ChildFixture.h"
 
@@ -85,6 +86,52 @@ TEST_F(DocumentWindowTest, ALargeDocumentShowsBothScrollBarsAndTheTransformPanel
     child->SetBounds(0, 0, 900, 640);
     Pump(std::atoi(hold));
   }
+}
+
+class CommandCounter : public IChildPanels {
+ public:
+  void UpdateAfterCommand() override { ++commands; }
+  int commands = 0;
+};
+
+TEST_F(DocumentWindowTest, TheFramesZoomKeepsTheViewCentreAndRefreshesAfterTheCommand) {
+  auto panels = std::make_unique<CommandCounter>();
+  CommandCounter* counter = panels.get();
+  ShellHooks().childPanels = std::move(panels);
+  TMDIChild* child = OpenDocument(2000, 1500);
+  reru::CMangaView& view = child->View();
+  view.GetInfo()->SetScroll(100, -50);
+  const reru::NPOINT centre = view.CenterToCanvas();
+  form_->SetZoom(2.0);
+  EXPECT_EQ(view.GetInfo()->Zoom(), 2.0);
+  const reru::NPOINT after = view.CenterToCanvas();
+  EXPECT_NEAR(after.x, centre.x, 0.5);
+  EXPECT_NEAR(after.y, centre.y, 0.5);
+  EXPECT_EQ(child->Caption(), L"Untitled ( 200% )");
+  EXPECT_EQ(counter->commands, 1);
+}
+
+TEST_F(DocumentWindowTest, FitToWindowShowsTheWholeCanvasLeavingRoomForTheRulers) {
+  TMDIChild* child = OpenDocument(2000, 1500);
+  reru::CMangaView& view = child->View();
+  reru::CMangaSystem& system = *ShellHooks().system;
+  const bool rulers = system.RulerShow();
+  for (bool on : {false, true}) {
+    system.SetRulerShow(on);
+    view.GetInfo()->SetZoom(3.0);
+    child->FitToWindow();
+    const double vw = view.ViewWidth() - (on ? 20 : 0);
+    const double vh = view.ViewHeight() - (on ? 20 : 0);
+    EXPECT_DOUBLE_EQ(view.GetInfo()->Zoom(), 0.99 * std::min(vw / 2000, vh / 1500)) << on;
+    // The whole canvas is in the view.
+    const reru::NPOINT topLeft = view.CanvasToScreen(0, 0);
+    const reru::NPOINT bottomRight = view.CanvasToScreen(2000, 1500);
+    EXPECT_GE(topLeft.x, 0) << on;
+    EXPECT_GE(topLeft.y, 0) << on;
+    EXPECT_LE(bottomRight.x, view.ViewWidth()) << on;
+    EXPECT_LE(bottomRight.y, view.ViewHeight()) << on;
+  }
+  system.SetRulerShow(rulers);
 }
 
 TEST_F(DocumentWindowTest, TheStatusBarHasTheFivePanelsOfTheLayout) {
