@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the application need, and nothing else.
-# Safe to run again: it only installs what is missing.
+# Installs the Debian packages the build, the tests and the application need, and nothing else;
+# with --fuzz also the compiler of the fuzz targets. Safe to run again: it only installs what is
+# missing.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei fonts-ipafont-gothic locales
 )
+
+# The fuzz targets (fuzz/build.sh) need a clang that compiles the image core and its libFuzzer
+# runtime; Debian 12's clang 14 does not compile image/ImageTile.cpp, so they use clang 16.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-16 libclang-rt-16-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -123,9 +123,12 @@ TEST(XmlHelpers, ChildrenByNameAndAttributes) {
 }
 
 TEST(XmlHelpers, ClipboardXmlTest) {
-  const char* texts[] = {nullptr, "", "plain text", "<a><b/></a>", "<a><b></a>"};
-  const bool expected[] = {false, false, false, true, false};
-  for (int i = 0; i < 5; ++i) {
+  // Another program's text may hold bytes that are no UTF-8; one cut short before a quote or at
+  // the end costs that character only, it does not take the markup after it.
+  const char* texts[] = {nullptr, "", "plain text", "<a><b/></a>", "<a><b></a>",
+                         "<a x='\xE3'/>", "<a x=\"y\xE3\x81\"><b/></a>", "<a>\xF0\x9F</a>"};
+  const bool expected[] = {false, false, false, true, false, true, true, true};
+  for (int i = 0; i < 8; ++i) {
     const char* t = texts[i];
     auto previous = plat::InstallClipboardText([t]() -> std::optional<std::string> {
       if (t == nullptr) return std::nullopt;
