@@ -1,14 +1,48 @@
 #include "app/EntryPoint.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "app/AppIcon.h"
+#include "app/FormRegistry.h"
 #include "app/TestLog.h"
 #include "app/main.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/SingleInstance.h"
+#include "platform/qt/TerminationSignals.h"
+
+namespace {
+
+// The guard of the running instance, for the fatal-error path that never returns.
+plat::SingleInstance* g_guard = nullptr;
+// Messages Qt gives while it opens the display; shown only if the display opened after all.
+std::vector<std::pair<QtMsgType, QString>>* g_heldMessages = nullptr;
+
+void SayNoDisplay(const std::string& detail) {
+  std::fprintf(stderr, "tovrin+: cannot open a window: %s\n", detail.c_str());
+}
+
+// Qt ends the process when it cannot reach the display. Before it does, give the guard up and
+// say why in one line instead of Qt's screenful.
+void StartUpMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtFatalMsg) {
+    const char* display = std::getenv("DISPLAY");
+    SayNoDisplay(std::string("no display could be reached (DISPLAY=") +
+                 (display != nullptr ? display : "") + ")");
+    if (g_guard != nullptr) g_guard->Release();
+    std::_Exit(1);
+  }
+  if (g_heldMessages != nullptr) g_heldMessages->emplace_back(type, text);
+}
+
+}  // namespace
 
 std::vector<std::uint8_t> EncodeHandOverPath(const std::string& argument) {
   std::vector<std::uint8_t> body;
@@ -23,33 +57,86 @@ std::vector<std::uint8_t> EncodeHandOverPath(const std::string& argument) {
   return body;
 }
 
+std::string MissingDisplayReason() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const std::string name = platform != nullptr ? platform : "";
+  // A platform that needs no display server (offscreen, vnc …) is the caller's choice.
+  if (!name.empty() && name.rfind("xcb", 0) != 0 && name.rfind("wayland", 0) != 0) return "";
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool hasX11 = x11 != nullptr && x11[0] != '\0';
+  const bool hasWayland = wayland != nullptr && wayland[0] != '\0';
+  if (hasX11 || hasWayland) return "";
+  return "no display (DISPLAY is not set); start it from a desktop session";
+}
+
 int TovrinMain(int argc, char** argv) {
   plat::SingleInstance guard("tvr_app");
   if (!guard.Claim()) {
-    // A second start: no window of its own, only the hand-over.
+    // A second start: no window of its own, only the hand-over, which needs no display.
     QCoreApplication core(argc, argv);
     const std::string argument = argc > 1 ? argv[1] : "";
-    guard.Send(kHandOverTag, EncodeHandOverPath(argument));
-    return 0;
+    switch (guard.Send(kHandOverTag, EncodeHandOverPath(argument))) {
+      case plat::SingleInstance::SendResult::Accepted:
+        return 0;
+      case plat::SingleInstance::SendResult::Refused:
+        std::fprintf(stderr, "tovrin+: the running instance refused %s\n",
+                     argument.empty() ? "the request" : argument.c_str());
+        return 1;
+      case plat::SingleInstance::SendResult::NoInstance:
+        std::fprintf(stderr, "tovrin+: another instance is starting or closing; try again\n");
+        return 1;
+    }
+    return 1;
   }
 
+  if (const std::string reason = MissingDisplayReason(); !reason.empty()) {
+    SayNoDisplay(reason);
+    return 1;
+  }
+  g_guard = &guard;
+  std::vector<std::pair<QtMsgType, QString>> held;
+  g_heldMessages = &held;
+  const QtMessageHandler previous = qInstallMessageHandler(StartUpMessages);
   TApplication application(argc, argv);
+  qInstallMessageHandler(previous);
+  g_heldMessages = nullptr;
+  for (const auto& [type, text] : held) qt_message_output(type, QMessageLogContext(), text);
+
   // Numbers in files and settings are read and written in the "C" locale, whatever the user's.
   std::setlocale(LC_NUMERIC, "C");
   plat::InstallQtServices();
+  InstallApplicationIcon();
   InstallTestLogHooks();
 
   Application->Initialize();
   Application->SetTitle(L"tovrin+");
+  // The main window first; its creation reads the settings. Then every other window in its
+  // fixed order, the last of which finishes start-up.
   Application->CreateForm(MainForm);
+  InstallFormCreators();
+  CreateRegisteredForms(*Application);
   // Hand-overs arrive once the main window exists; before that a second start finds nobody.
   guard.Listen([](std::uint32_t tag, const std::vector<std::uint8_t>& body) {
     return MainForm != nullptr && MainForm->HandOver(tag, body);
   });
+  // A signal closes the main window as File > Quit does; a second one, while a question of
+  // that close is still open, ends the loop without waiting for the answer.
+  plat::InstallTerminationHandler([](int signal) {
+    TestLog("signal " + std::to_string(signal));
+    static int received = 0;
+    if (++received == 1 && MainForm != nullptr && Application->MainForm() == MainForm) {
+      MainForm->Close();
+      return;
+    }
+    Application->Terminate();
+  });
   TestLog(std::string("numeric ") + std::setlocale(LC_NUMERIC, nullptr));
   TestLog("ready");
   Application->Run();
+  plat::RemoveTerminationHandler();
   guard.StopListening();
+  g_guard = nullptr;
   TestLog("closed");
   return 0;
 }

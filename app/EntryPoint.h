@@ -14,5 +14,11 @@ constexpr std::uint32_t kHandOverTag = 0x48064806;
 // Empty for an empty argument.
 std::vector<std::uint8_t> EncodeHandOverPath(const std::string& argument);
 
-// Returns the process exit status: 0 on every path.
+// Why no window can be opened (no display server named in the environment), or empty when
+// one may be.
+std::string MissingDisplayReason();
+
+// Returns the process exit status: 0 when the program ran and closed, or when a second start
+// handed its argument over; 1 when the running instance refused it or did not answer, or when
+// there is no display.
 int TovrinMain(int argc, char** argv);

@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QString>
+#include <QTimer>
 
 #include "platform/MessageBox.h"
 
@@ -33,6 +36,16 @@ void InstallTestLogHooks() {
       if (c == L'\n') c = L' ';
     }
     TestLog("message " + Utf8(text));
+    // A test that must see the program while a message is still open names a file whose
+    // appearance answers it; events keep flowing meanwhile, as under a real message box.
+    if (const char* hold = std::getenv("TOVRIN_TEST_HOLD"); hold != nullptr && hold[0] != '\0') {
+      while (!QFileInfo::exists(QString::fromLocal8Bit(hold))) {
+        QEventLoop wait;
+        QTimer::singleShot(20, &wait, &QEventLoop::quit);
+        wait.exec();
+      }
+      TestLog("answered");
+    }
     return static_cast<int>(plat::kMsgOk);
   });
 }

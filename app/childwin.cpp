@@ -33,3 +33,8 @@ void TMDIChild::FormResize(TObject*) {
 }
 
 void TMDIChild::Redraw() { PaintBox->Present(); }
+
+void TMDIChild::Relayout() {
+  FormResize(this);
+  Redraw();
+}

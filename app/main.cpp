@@ -1,14 +1,42 @@
 #include "app/main.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <cstring>
 
+#include "app/EntryPoint.h"
+#include "app/MainActionTable.h"
+#include "app/MainCursors.h"
+#include "app/MainHandlers.h"
+#include "app/MainMenuTable.h"
+#include "app/RefreshMask.h"
+#include "app/ShellHooks.h"
 #include "app/TestLog.h"
 #include "app/childwin.h"
+#include "foundation/FileHelpers.h"
+#include "foundation/MsgBox.h"
+#include "foundation/SystemServices.h"
+#include "foundation/TextConvert.h"
+#include "foundation/MessageTable.h"
+#include "image/DisplayList.h"
+#include "image/Random.h"
+#include "platform/AppDataFolder.h"
+#include "platform/Keys.h"
+#include "platform/Monitors.h"
+#include "platform/OpenUrl.h"
 #include "platform/MessageBox.h"
-#include "app/EntryPoint.h"
+#include "platform/qt/KeyMap.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -17,6 +45,9 @@ namespace {
 // The main window's message texts used here, until the translated tables arrive.
 const wchar_t* const kFileDoesNotExist = L"File does not exist";
 const wchar_t* const kFailedToRead = L"Failed to read the file";
+// Row of the main window's message table shown when no pen tablet could be opened.
+constexpr int kTabletMissingMessage = 23;
+constexpr const char* kSubFolders[] = {"template", "autosave", "autosave_backup", "icc_profile"};
 
 std::string Utf8(const UnicodeString& s) { return QString::fromStdWString(s).toStdString(); }
 
@@ -25,14 +56,88 @@ int Message(const UnicodeString& text, plat::MsgIcon icon, plat::MsgButtons butt
                           buttons);
 }
 
+// The client size of a full-screen window on the primary monitor: its work area, less one
+// title bar in height.
+QSize FullScreenClientSize(const QWidget* w) {
+  const std::vector<plat::MonitorInfo> monitors = plat::Monitors();
+  if (monitors.empty()) return {};
+  const int title = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+  return {monitors.front().workArea.width, std::max(1, monitors.front().workArea.height - title)};
+}
+
+std::wstring FolderWithSlash(const std::filesystem::path& p) {
+  std::wstring s = reru::Utf8ToWide(p.string());
+  if (!s.empty() && s.back() != L'/') s += L'/';
+  return s;
+}
+
+// Keys typed into text fields belong to them, and dialogs keep their own keys.
+bool TakesTypedText(const QWidget* w) {
+  if (w == nullptr) return false;
+  if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+      qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)) {
+    return true;
+  }
+  const auto* combo = qobject_cast<const QComboBox*>(w);
+  return combo != nullptr && combo->isEditable();
+}
+
+// Sends the keys typed in the frame, its document windows and the tool windows to the main
+// window's key table before anything else sees them.
+class ShortCutFilter : public QObject {
+ public:
+  explicit ShortCutFilter(TMainForm* form) : form_(form) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || form_->Window() == nullptr) return false;
+    // Each key once, at the widget it is meant for.
+    const QWidget* focus = widget->window()->focusWidget();
+    if (focus != nullptr ? widget != focus : !widget->isWindow()) return false;
+    if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr) {
+      return false;
+    }
+    const QWidget* window = widget->window();
+    const bool frame = window == form_->Window();
+    const bool toolWindow = (window->windowFlags() & Qt::WindowType_Mask) == Qt::Tool;
+    if (!frame && !toolWindow) return false;
+    if (TakesTypedText(widget)) return false;
+    auto* e = static_cast<QKeyEvent*>(event);
+    int qtKey = e->key();
+    if (qtKey == Qt::Key_Backtab) qtKey = Qt::Key_Tab;
+    const std::uint16_t vk =
+        plat::VirtualKeyFromQt(qtKey, (e->modifiers() & Qt::KeypadModifier) != 0);
+    if (vk == 0) return false;
+    TShortCut key = static_cast<TShortCut>(vk & 0xFF);
+    if (e->modifiers() & Qt::ShiftModifier) key |= scShift;
+    if (e->modifiers() & Qt::ControlModifier) key |= scCtrl;
+    if (e->modifiers() & Qt::AltModifier) key |= scAlt;
+    return form_->DispatchShortCut(key);
+  }
+
+ private:
+  TMainForm* form_;
+};
+
 }  // namespace
+
+// --- Construction ------------------------------------------------------------------------------
 
 TMainForm::TMainForm(TComponent* Owner) : TForm(Owner, fsMDIForm) {
   MainForm = this;
   Name = L"MainForm";
+  FReady = false;
   // The bitness tells which build is running; this one has 64-bit pointers.
   SetCaption(std::wstring(L"tovrin+") + (sizeof(void*) == 8 ? L" (64bit)" : L" (32bit)"));
+  FFirstActivation = true;
+  FTablet = nullptr;
+  FToolWindowsShown = true;
+  FLastFilter = 0;
+  FDevViewMode = 0;
   SetBounds(0, 0, 1024, 720);
+  SetColor(clAppWorkSpace);
 
   StatusBar = new TStatusBar(this);
   StatusBar->Name = L"StatusBar";
@@ -40,58 +145,423 @@ TMainForm::TMainForm(TComponent* Owner) : TForm(Owner, fsMDIForm) {
   StatusBar->AddPanel(250);
   StatusBar->AddPanel(200);
 
-  MainMenu = new TMainMenu(this);
-  FileMenu = new TMenuItem(this);
-  FileMenu->SetCaption(L"&File");
-  FileNewItem = new TMenuItem(this);
-  FileNewItem->SetCaption(L"&New");
-  FileNewItem->SetShortCut(ShortCut('N', TShiftState(ssCtrl)));
-  FileNewItem->OnClick = [this](TObject*) { NewDocumentWindow(L""); };
-  FileExitItem = new TMenuItem(this);
-  FileExitItem->SetCaption(L"E&xit");
-  FileExitItem->OnClick = [this](TObject*) { Close(); };
-  FileMenu->Add(FileNewItem);
-  FileMenu->Add(FileExitItem);
-  WindowMenu = new TMenuItem(this);
-  WindowMenu->SetCaption(L"&Window");
-  WindowCascadeItem = new TMenuItem(this);
-  WindowCascadeItem->SetCaption(L"&Cascade");
-  WindowCascadeItem->OnClick = [this](TObject*) { Cascade(); };
-  WindowTileItem = new TMenuItem(this);
-  WindowTileItem->SetCaption(L"&Tile");
-  WindowTileItem->OnClick = [this](TObject*) { Tile(); };
-  WindowMenu->Add(WindowCascadeItem);
-  WindowMenu->Add(WindowTileItem);
-  MainMenu->Items()->Add(FileMenu);
-  MainMenu->Items()->Add(WindowMenu);
-  SetMenu(MainMenu);
+  // Off until start-up has finished; FinishStartUp enables them and FormClose stops them first.
+  auto makeTimer = [this](const wchar_t* name, int ms, void (IMainTimers::*tick)(TMainForm&)) {
+    auto* timer = new TTimer(this);
+    timer->Name = name;
+    timer->SetEnabled(false);
+    timer->SetInterval(ms);
+    timer->SetOnTimer([this, tick](TObject*) { (ShellHooks().timers.get()->*tick)(*this); });
+    return timer;
+  };
+  TimerWatch = makeTimer(L"TimerWatch", 50, &IMainTimers::Watch);
+  TimerTablet = makeTimer(L"TimerTablet", 100, &IMainTimers::Tablet);
+  TimerAnt = makeTimer(L"TimerAnt", 200, &IMainTimers::Ant);
+
+  BuildActions();
+  BuildMenu();
 
   SetAcceptFiles(true);
   OnDropFiles = [this](TObject* s, const std::vector<UnicodeString>& f, TPoint p) {
     DropFiles(s, f, p);
   };
+  OnCreate = [this](TObject* s) { FormCreate(s); };
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+  OnDestroy = [this](TObject* s) { FormDestroy(s); };
+
+  keyFilter_ = new ShortCutFilter(this);
+  qApp->installEventFilter(keyFilter_);
 }
 
 TMainForm::~TMainForm() {
+  if (keyFilter_ != nullptr) {
+    qApp->removeEventFilter(keyFilter_);
+    delete keyFilter_;
+  }
   if (MainForm == this) MainForm = nullptr;
 }
 
+void TMainForm::BuildActions() {
+  std::map<std::string, void (TMainForm::*)(TObject*)> handlers;
+  for (const TMainHandlerBinding& b : MainHandlerBindings()) handlers[b.name] = b.method;
+  for (int i = 0; i < kMainActionListCount; ++i) {
+    ActionLists[i] = new TActionList(this);
+    ActionLists[i]->Name = kMainActionListNames[i];
+  }
+  for (const TMainActionRow& row : MainActionTable()) {
+    TAction* action = ActionLists[static_cast<int>(row.list)]->Add(row.name);
+    action->SetCaption(row.caption);
+    if (row.shortCut != 0) action->SetShortCut(row.shortCut);
+    bool bound = false;
+    if (row.handler != nullptr) {
+      if (auto it = handlers.find(row.handler); it != handlers.end()) {
+        auto method = it->second;
+        action->OnExecute = [this, method](TObject* s) { (this->*method)(s); };
+        bound = true;
+      }
+    }
+    hasHandler_[action] = bound;
+    actions_[row.name] = action;
+  }
+  ActionHelpFolder = FindAction(L"ActionHelpFolder");
+  ActionWindowInit = FindAction(L"ActionWindowInit");
+}
+
+void TMainForm::BuildMenu() {
+  std::map<std::string, void (TMainForm::*)(TObject*)> handlers;
+  for (const TMainHandlerBinding& b : MainHandlerBindings()) handlers[b.name] = b.method;
+  MainMenu = new TMainMenu(this);
+  MainMenu->Name = L"MainMenu";
+  for (const TMainMenuRow& row : MainMenuTable()) {
+    auto* item = new TMenuItem(this);
+    item->Name = row.name;
+    item->OwnState = true;
+    TAction* action = row.action != nullptr ? FindAction(row.action) : nullptr;
+    if (action != nullptr) {
+      item->SetAction(action);
+      hasHandler_[item] = hasHandler_[action];
+    }
+    if (row.caption != nullptr) {
+      item->OwnCaption = action != nullptr;
+      item->SetCaption(row.caption);
+    }
+    if (row.shortCut != 0) item->SetShortCut(row.shortCut);
+    if (row.onClick != nullptr) {
+      auto it = handlers.find(row.onClick);
+      if (it != handlers.end()) {
+        auto method = it->second;
+        item->OnClick = [this, method](TObject* s) { (this->*method)(s); };
+      }
+      hasHandler_[item] = it != handlers.end();
+    }
+    items_[row.name] = item;
+    TMenuItem* parent = row.parent != nullptr ? FindMenuItem(row.parent) : MainMenu->Items();
+    parent->Add(item);
+  }
+  FileTabletItem = FindMenuItem(L"FileTabletItem");
+  FileTabletMouseItem = FindMenuItem(L"FileTabletMouseItem");
+  HelpDevItem = FindMenuItem(L"HelpDevItem");
+  HelpDebugViewItem = FindMenuItem(L"HelpDebugViewItem");
+  WindowCascadeItem = FindMenuItem(L"WindowCascadeItem");
+  WindowTileItem = FindMenuItem(L"WindowTileItem");
+  // The first developer view mode is the one in force at start.
+  if (TMenuItem* view0 = FindMenuItem(L"HelpDevView0")) view0->SetChecked(true);
+  SetMenu(MainMenu);
+}
+
+TAction* TMainForm::FindAction(const std::wstring& name) const {
+  auto it = actions_.find(name);
+  return it != actions_.end() ? it->second : nullptr;
+}
+
+TMenuItem* TMainForm::FindMenuItem(const std::wstring& name) const {
+  auto it = items_.find(name);
+  return it != items_.end() ? it->second : nullptr;
+}
+
+int TMainForm::ActionCount() const { return static_cast<int>(actions_.size()); }
+
+// --- Start-up ----------------------------------------------------------------------------------
+
+void TMainForm::FormCreate(TObject*) {
+  TShellHooks& hooks = ShellHooks();
+  // The application's restore, deactivate and message hooks arrive with the input hooks.
+  reru::SetMsgBoxTitle(L"tovrin+");
+  hooks.fonts->Enumerate();
+  reru::srand(reru::GetTickMs());
+  SetAcceptFiles(true);
+
+  const std::filesystem::path settings = plat::SettingsFolder();
+  if (settings.empty()) {
+    // Nowhere to keep settings: the program ends as soon as its loop starts.
+    if (Application != nullptr) Application->Terminate();
+    FSettingsFolder.clear();
+  } else {
+    FSettingsFolder = FolderWithSlash(settings);
+    // A fresh account may not have its configuration folder yet: make the whole path.
+    std::error_code ignored;
+    std::filesystem::create_directories(settings, ignored);
+  }
+
+  if (plat::KeyDown(plat::kVkShift) && ActionHelpFolder != nullptr) ActionHelpFolder->Execute();
+
+  if (!FSettingsFolder.empty()) {
+    FConfig.ConfigPath = FSettingsFolder + L"config.xml";
+    FConfig.ConfigFile.Load(FConfig.ConfigPath);
+    FConfig.LabelPath = FSettingsFolder + L"label.xml";
+    FConfig.LabelFile.Load(FConfig.LabelPath);
+  }
+
+  std::array<std::wstring*, 4> folders = {&FTemplateFolder, &FAutoSaveFolder,
+                                          &FAutoSaveBackupFolder, &FIccProfileFolder};
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    if (FSettingsFolder.empty()) break;
+    const std::wstring path = FSettingsFolder + reru::Utf8ToWide(kSubFolders[i]);
+    if (!reru::FolderExists(path)) reru::MakeFolder(path);
+    *folders[i] = path + L"/";
+  }
+
+  for (int i = 0; i < 5; ++i) FMDIChildItems[i] = FindMenuItem(L"MDIChildItem" + std::to_wstring(i));
+  for (int i = 0; i < 16; ++i) FReOpenItems[i] = FindMenuItem(L"ReOpenItem" + std::to_wstring(i));
+  for (int i = 0; i < 8; ++i) {
+    FReOpenFolderItems[i] = FindMenuItem(L"ReOpenFolder" + std::to_wstring(i));
+    FReSaveFolderItems[i] = FindMenuItem(L"ReSaveFolder" + std::to_wstring(i));
+  }
+  for (int i = 0; i < 10; ++i) FSnapItems[i] = FindMenuItem(L"Snap" + std::to_wstring(i) + L"Item");
+
+  FLastActiveChild = reinterpret_cast<const void*>(static_cast<std::intptr_t>(-1));
+
+  FMRUFiles.Init(&FConfig.ConfigFile, 16, "Config", "MRUFiles");
+  FMRUFiles.Load();
+  FMRUFolders.Init(&FConfig.ConfigFile, 8, "Config", "MRUFolders");
+  FMRUFolders.Load();
+
+  hooks.toolSwitches->SetWinTabPressure(true);
+  hooks.toolSwitches->SetTouchDefault(true);
+
+  LoadCursors();
+
+  FTablet = hooks.tablet.get();
+  FTablet->Open(*this, 0, true);
+
+  FConfig.Load(*hooks.system);
+  FConfig.LoadPaletteLabels();
+  LoadWindowConfig();
+
+  if (!FTablet->IsOpen()) {
+    StatusBar->SetPanelText(0, MessageTextU(kTabletMissingMessage));
+    if (FileTabletItem != nullptr) FileTabletItem->SetEnabled(false);
+  }
+  // The interface language and the picture classes are chosen and registered by their own
+  // parts of the shell.
+  FTabletPC.Load();
+  FPenViaPointer = false;
+}
+
+void TMainForm::LoadCursors() { LoadProgramCursors(); }
+
+void TMainForm::FinishStartUp() {
+  // A window left on a monitor that is gone since the last run is offered a way back.
+  reru::CDisplayList displays;
+  displays.Refresh();
+  const int x = Left() + Width() / 2;
+  const int y = Top() + Height() / 2;
+  if (!displays.Rects().empty() && !displays.Contains(x, y)) {
+    if (reru::MsgBox(nullptr, reru::GetMessageText(1), 1, 2) == 3) {
+      Window()->setWindowState(Qt::WindowNoState);
+      Window()->move(0, 0);
+      if (const QSize size = FullScreenClientSize(Window()); size.isValid()) Window()->resize(size);
+      if (ActionWindowInit != nullptr) ActionWindowInit->Execute();
+    }
+  }
+  TShellHooks& hooks = ShellHooks();
+  hooks.toolWindows->ApplySelectedBrush();
+  hooks.toolWindows->SelectTool(0);
+  if (FTablet == nullptr || !FTablet->IsOpen()) hooks.toolWindows->DisablePressureOptions();
+  hooks.toolWindows->FillPaletteLabels(FConfig.PaletteLabel);
+  SetTimersEnabled(true);
+  hooks.toolWindows->StartTimers();
+  FReady = true;
+}
+
+void TMainForm::SetTimersEnabled(bool enabled) {
+  TimerWatch->SetEnabled(enabled);
+  TimerAnt->SetEnabled(enabled);
+  TimerTablet->SetEnabled(enabled);
+}
+
+// --- Shut-down ---------------------------------------------------------------------------------
+
 void TMainForm::FormClose(TObject*, TCloseAction&) {
+  SetTimersEnabled(false);
+  TShellHooks& hooks = ShellHooks();
+  for (int row = 0; row < static_cast<int>(std::size(kToolWindowStateRows)); ++row) {
+    hooks.toolWindows->WriteState(row, FConfig.ConfigFile, FSettingsFolder);
+  }
+  SaveWindowConfig();
+  FConfig.Save(*hooks.system);
+  FConfig.SavePaletteLabels();
+  FMRUFiles.Save();
+  FMRUFolders.Save();
+  // Every section reaches the disk here, in one write per file.
+  if (!FSettingsFolder.empty()) {
+    FConfig.ConfigFile.Save(FConfig.ConfigPath);
+    FConfig.LabelFile.Save(FConfig.LabelPath);
+    FLockInfo.UnlockAll(FSettingsFolder);
+  }
+  hooks.toolWindows->HideAll();
   // A document window still maximised would come back maximised at the next start.
   if (TMDIChild* child = ActiveChild(); child != nullptr && child->WindowState() == wsMaximized) {
     child->SetWindowState(wsNormal);
   }
+  TestLog("settings written");
 }
 
-bool TMainForm::HandOver(std::uint32_t tag, const std::vector<std::uint8_t>& body) {
-  const bool accepted = body.empty() ? tag == kHandOverTag : CopyDataOpen(tag, body);
-  // The running instance comes to the front whether or not there was anything to open.
-  if (Application != nullptr) Application->BringToFront();
-  return accepted;
+void TMainForm::FormDestroy(TObject*) {
+  if (FTablet != nullptr) {
+    FTablet->Close();
+    FTablet = nullptr;
+  }
 }
 
-bool TMainForm::CopyDataOpen(std::uint32_t tag, const std::vector<std::uint8_t>& body) {
+// --- Settings of the window --------------------------------------------------------------------
+
+void TMainForm::LoadWindowConfig() {
+  const reru::CConfigFile& c = FConfig.ConfigFile;
+  const char* s = CMainConfig::kSection;
+  QMainWindow* w = Window();
+  std::int32_t left = w->x();
+  std::int32_t top = w->y();
+  c.GetNum(s, "Left", left);
+  c.GetNum(s, "Top", top);
+  w->move(left, top);
+  std::int32_t state = 0;
+  if (c.GetNum(s, "WindowState", state)) {
+    if (state == 0) {
+      w->setWindowState(Qt::WindowNoState);
+      std::int32_t width = w->width();
+      std::int32_t height = w->height();
+      c.GetNum(s, "Width", width);
+      c.GetNum(s, "Height", height);
+      w->resize(std::max(1, width), std::max(1, height));
+    } else if (state == 1) {
+      w->setWindowState(Qt::WindowMaximized);
+    }
+  } else {
+    // First start: the whole work area of the primary monitor.
+    w->move(0, 0);
+    if (const QSize size = FullScreenClientSize(w); size.isValid()) w->resize(size);
+  }
+  bool flag = false;
+  if (c.GetBool(s, "MouseCoordinates", flag)) {
+    if (FileTabletMouseItem != nullptr) FileTabletMouseItem->SetChecked(flag);
+    ShellHooks().toolSwitches->SetUseMouseCoordinates(flag);
+  }
+  if (c.GetBool(s, "FileLock", flag)) FLockInfo.FileLock = flag;
+  std::wstring user;
+  if (c.GetStr(s, "FileLockUser", user)) FLockInfo.FileLockUser = user;
+  if (!FSettingsFolder.empty()) FLockInfo.UnlockAll(FSettingsFolder);
+  IShortcutTable& shortcuts = *ShellHooks().shortcuts;
+  if (!FSettingsFolder.empty() && reru::FileExists(FSettingsFolder + L"shortcut.xml")) {
+    shortcuts.Load(FSettingsFolder + L"shortcut.xml");
+  }
+  shortcuts.ApplyToActions(*this);
+  if (FTablet != nullptr && FTablet->IsOpen()) FTablet->Reopen(FConfig.TabletMode, FConfig.TabletHQ);
+  FEraserSwitched = false;
+}
+
+void TMainForm::SaveWindowConfig() {
+  reru::CConfigFile& c = FConfig.ConfigFile;
+  const char* s = CMainConfig::kSection;
+  QMainWindow* w = Window();
+  c.SetNum(s, "Left", w->x());
+  c.SetNum(s, "Top", w->y());
+  if (!w->isMinimized()) {
+    c.SetNum(s, "Width", w->width());
+    c.SetNum(s, "Height", w->height());
+    c.SetNum(s, "WindowState", 0);
+    if (w->isMaximized()) c.SetNum(s, "WindowState", 1);
+  }
+  c.SetBool(s, "MouseCoordinates", FileTabletMouseItem != nullptr && FileTabletMouseItem->Checked());
+  if (!FSettingsFolder.empty()) ShellHooks().shortcuts->Save(FSettingsFolder + L"shortcut.xml");
+  c.SetBool(s, "FileLock", FLockInfo.FileLock);
+  c.SetStr(s, "FileLockUser", FLockInfo.FileLockUser);
+}
+
+void TMainForm::ReleaseLock(const std::wstring& path) {
+  if (FLockInfo.FileLock) FLockInfo.Unlock(FSettingsFolder, path);
+}
+
+// --- Refreshing --------------------------------------------------------------------------------
+
+void TMainForm::UpdateForms(std::uint32_t mask) {
+  if (mask == 0) return;
+  TMDIChild* child = ActiveChild();
+  IFormRefresh& refresher = *ShellHooks().refresh;
+  for (const TRefreshRow& row : RefreshRows()) {
+    if ((mask & row.bit) == 0) continue;
+    if (row.needsDocument && child == nullptr) continue;
+    refresher.Refresh(row.target, child);
+  }
+}
+
+void TMainForm::RefreshMenuDefaults(TMenuItem* menu) {
+  // Until each menu's own refresh arrives, an item is enabled exactly when something would run:
+  // its action or its click has a handler, or (a sub-menu) one of its items is enabled.
+  std::function<bool(TMenuItem*)> refresh = [&](TMenuItem* item) -> bool {
+    if (item->IsLine()) return false;
+    bool enabled = false;
+    if (item->Count() > 0) {
+      for (int i = 0; i < item->Count(); ++i) enabled = refresh(item->Items(i)) || enabled;
+    } else {
+      auto it = hasHandler_.find(item);
+      enabled = it != hasHandler_.end() && it->second;
+    }
+    if (item == WindowCascadeItem || item == WindowTileItem) enabled = enabled && MDIChildCount() > 0;
+    if (item == FileTabletItem && (FTablet == nullptr || !FTablet->IsOpen())) enabled = false;
+    item->SetEnabled(enabled);
+    return enabled;
+  };
+  for (int i = 0; i < menu->Count(); ++i) refresh(menu->Items(i));
+}
+
+void TMainForm::FileItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
+void TMainForm::EditItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
+void TMainForm::SelectItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
+void TMainForm::FilterItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
+void TMainForm::ViewItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
+void TMainForm::SnapItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
+void TMainForm::ColorItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
+void TMainForm::ToolItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
+void TMainForm::WindowItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
+void TMainForm::HelpItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
+
+bool TMainForm::DispatchShortCut(TShortCut key) {
+  if (key == 0) return false;
+  // An item's own key (F1 to F3 of the snap menu) runs what the item runs.
+  for (const auto& [name, item] : items_) {
+    if (item->ShortCut() != key) continue;
+    if (TAction* action = item->Action()) {
+      action->Execute();
+    } else if (item->OnClick) {
+      item->OnClick(item);
+    }
+    return true;
+  }
+  for (TActionList* list : ActionLists) {
+    for (int i = 0; i < list->ActionCount(); ++i) {
+      TAction* action = list->Actions(i);
+      if (action->ShortCut() != key) continue;
+      action->Execute();
+      return true;
+    }
+  }
+  return false;
+}
+
+// --- Commands ----------------------------------------------------------------------------------
+
+void TMainForm::ActionFileNewExecute(TObject*) {
+  if (!FReady) return;
+  // An empty page until the new-document dialog arrives.
+  NewDocumentWindow(L"");
+}
+
+void TMainForm::ActionFileQuitExecute(TObject*) { Close(); }
+
+void TMainForm::ActionHelpFolderExecute(TObject*) {
+  if (FSettingsFolder.empty()) return;
+  const reru::TCursorHandle previous = reru::SetWaitCursor();
+  plat::OpenUrl(reru::WideToUtf8(FSettingsFolder));
+  reru::RestoreCursor(previous);
+}
+
+void TMainForm::WindowCascadeItemClick(TObject*) { Cascade(); }
+void TMainForm::WindowTileItemClick(TObject*) { Tile(); }
+
+// --- Hand-over and opening ---------------------------------------------------------------------
+
+bool TMainForm::HandOverFits(std::uint32_t tag, const std::vector<std::uint8_t>& body) {
   if (tag != kHandOverTag) return false;
   // The path must leave room for the terminating zero; longer or torn messages are refused
   // whole rather than cut into a different path.
@@ -99,6 +569,23 @@ bool TMainForm::CopyDataOpen(std::uint32_t tag, const std::vector<std::uint8_t>&
     TestLog("refused " + std::to_string(body.size()) + " bytes");
     return false;
   }
+  return true;
+}
+
+bool TMainForm::HandOver(std::uint32_t tag, const std::vector<std::uint8_t>& body) {
+  if (!HandOverFits(tag, body)) return false;
+  // The running instance comes to the front whether or not there is anything to open.
+  if (Application != nullptr) Application->BringToFront();
+  // The open runs once the sender has its answer: it may ask the user, and the second start
+  // must not wait on that.
+  if (!body.empty()) {
+    QTimer::singleShot(0, Window(), [this, tag, body] { CopyDataOpen(tag, body); });
+  }
+  return true;
+}
+
+bool TMainForm::CopyDataOpen(std::uint32_t tag, const std::vector<std::uint8_t>& body) {
+  if (!HandOverFits(tag, body)) return false;
   std::array<char16_t, kReceiveBufferUnits> buffer{};
   for (std::size_t i = 0; i + 1 < body.size(); i += 2) {
     buffer[i / 2] = static_cast<char16_t>(body[i] | (body[i + 1] << 8));
@@ -127,11 +614,36 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool /*addToRecent*/) {
   return false;
 }
 
+// --- Document windows --------------------------------------------------------------------------
+
 TMDIChild* TMainForm::NewDocumentWindow(const UnicodeString& caption) {
   auto* child = NewForm<TMDIChild>(Application != nullptr ? static_cast<TComponent*>(Application)
                                                            : static_cast<TComponent*>(this));
   child->SetCaption(caption);
+  child->SetBounds(child->Left(), child->Top(), FConfig.ChildWidth, FConfig.ChildHeight);
+  PlaceNewDocumentWindow(child);
+  child->SetReady(true);
   return child;
 }
 
+void TMainForm::PlaceNewDocumentWindow(TMDIChild* child) {
+  // New windows cascade in three steps from the top left and then start over, so each one
+  // begins inside the visible workspace; one larger than the workspace is cut to fit.
+  const int n = MDIChildCount();
+  const int offset = MDICascadeStep() * ((std::max(n, 1) - 1) % 3);
+  const TRect area = MDIClientArea();
+  int width = child->Width();
+  int height = child->Height();
+  if (area.Width() > 0 && area.Height() > 0) {
+    width = std::max(std::min(width, area.Width() - offset), std::min(width, 200));
+    height = std::max(std::min(height, area.Height() - offset), std::min(height, 200));
+  }
+  child->SetBounds(offset, offset, width, height);
+}
+
 TMDIChild* TMainForm::ActiveChild() const { return dynamic_cast<TMDIChild*>(ActiveMDIChild()); }
+
+TMDIChild* TMainForm::ActiveReadyChild() const {
+  TMDIChild* child = ActiveChild();
+  return child != nullptr && child->IsReady() ? child : nullptr;
+}

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets built by fuzz/build.sh, each for a while, and reports what they did.
 #   fuzz/run.sh [seconds per target, default 60] [name pattern, default every target]
-# Each target starts from the damaged samples kept in fuzz/<folder>/corpus/<Name>/ and the seeds
-# its folder's writers make (build-fuzz/seeds/<folder>/<Name>/); what it learns grows in
-# build-fuzz/corpus/<target>/, inputs that break it land in build-fuzz/findings/<target>/ and
-# its output in build-fuzz/logs/<target>.log. $TV_FUZZ_PARALLEL targets run at once (default 1).
+# Each target starts from its stored damaged samples (tests/<folder>/corpus/<Name>/ unless its
+# folder names another place) and the seeds its folder's writers make
+# (build-fuzz/seeds/<folder>/<Name>/). What it learns grows in build-fuzz/corpus/<target>/,
+# inputs that break it land in build-fuzz/findings/<target>/ and its output in
+# build-fuzz/logs/<target>.log. $TV_FUZZ_PARALLEL targets run at once (default 1).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,7 +43,9 @@ run_one() {
   name=${target#fuzz_"$folder"_}
   mkdir -p "$build/corpus/$target" "$build/findings/$target" "$build/logs"
   local dirs=("$build/corpus/$target")
-  [ -d "$root/fuzz/$folder/corpus/$name" ] && dirs+=("$root/fuzz/$folder/corpus/$name")
+  local samples
+  samples=$(awk -v t="$target" '$1 == t {print $2}' "$build/fuzz-samples.txt" 2>/dev/null || true)
+  [ -n "$samples" ] && [ -d "$samples" ] && dirs+=("$samples")
   [ -d "$build/seeds/$folder/$name" ] && dirs+=("$build/seeds/$folder/$name")
   # Findings should not end the run: each goes to the findings folder and fuzzing goes on.
   local symbolizer

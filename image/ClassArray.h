@@ -264,6 +264,13 @@ public:
 
     bool MoveActive(int to) { return Move(to, ActiveIndex()); }
 
+    // Deletes every object and its flag.
+    void Clear()
+    {
+        m_items.Clear();
+        m_flags.Clear();
+    }
+
     bool MoveBlock(int to, int from, int n)
     {
         m_flags.MoveBlock(to, from, n);

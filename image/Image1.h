@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Progress.h"
 #include "image/ImageBase.h"
 #include "image/PixelFormats.h"
 
@@ -82,6 +83,10 @@ public:
     bool BltEx(const TDrawMode1& m, int dx, int dy, const CImage1& src);
     bool Blt(int dx, int dy, const CImage1& src);
     bool Blt(int dx, int dy, const CImage1& src, int sx, int sy, int width, int height);
+
+    // A quarter turn clockwise through a copy: new (x, y) = old (y, old
+    // height - 1 - x), width and height exchanged.
+    void RotateRight(TProgressFunc progress = nullptr);
 
 private:
     uint8_t* Byte(int x, int y) { return pixels_ + static_cast<ptrdiff_t>(y) * stride_ + (x >> 3); }

@@ -136,6 +136,21 @@ public:
     void RotateLeft(TProgressFunc progress = nullptr);
     void Rotate180(TProgressFunc progress = nullptr);
 
+    // Fills the rectangle (clipped to this image) from the source turned by
+    // the angle and scaled, mapping inversely: destination pixel (x, y) reads
+    // the source at (cx + 0.5, cy + 0.5) plus the vector (x - width / 2,
+    // y - height / 2) of this image (halves truncated), multiplied by the
+    // optional axis factors, divided by the scale and turned by the angle,
+    // stepped along each row in 16.16 fixed point. Bilinear sampling weighs
+    // colour by alpha (GetPixelBilinear), so transparent neighbours do not
+    // darken edges; nearest sampling copies the pixel at the integer parts.
+    // Pixels whose source falls outside are left as they are. A scale of 0,
+    // or an angle or scale that is not finite, draws nothing.
+    void BltRotate(const CImage32& src, double angle, double scale, bool bilinear, const double* factors,
+                   const NRECT& rect, int cx, int cy);
+    void BltRotate(const CImage32& src, double angle, double scale, bool bilinear, const double* factors, int cx,
+                   int cy);
+
 protected:
     uint32_t* pixels_ = nullptr;
     uint32_t inline_ = 0;

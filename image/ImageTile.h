@@ -314,6 +314,20 @@ public:
     bool FillHLineMax(int x0, int x1, int y, Pixel value, uint32_t opacity)
         requires std::is_same_v<TBpp, TBpp8>;
 
+    // --- Polygon spans and pixel mixes (ImageTileSpans.cpp) ------------------
+
+    // One span of row y between fractional ends (either order), through the
+    // shared row. Colour and 8-bit value are painted at the opacity, the end
+    // pixels at the part of it they are covered by; 1 bit sets bit 0 of the
+    // value on pixels trunc(x0) .. for trunc(x1 - x0 + 1) pixels, whatever the
+    // opacity. False when y lies outside the image or an end is not a number.
+    bool FillSpanAA(double x0, double x1, int y, Pixel value, uint8_t opacity) requires(kIs1 || kIs8 || kIs32);
+    // Mixes a value into one pixel: 8 bits by the opacity (255 stores it), 1
+    // bit takes bit 0 of the value from opacity 128 on. Outside the image, at
+    // an opacity that changes nothing, or where a tile without pixels already
+    // reads as the value, nothing happens and no tile is created.
+    void MixPixel(int x, int y, uint8_t value, uint8_t opacity) requires(kIs1 || kIs8);
+
     // --- Quarter and half turns (QuarterTurn.cpp) ----------------------------
 
     // Through a copy; tiles without pixels whose fill is 0 are skipped, so a

@@ -292,6 +292,15 @@ TTile* CMipmapTile<TTile, N>::Level(int i) const
 }
 
 template <class TTile, int N>
+void CMipmapTile<TTile, N>::ClearLevels()
+{
+    if (!base_)
+        return;
+    for (auto* level : levels_)
+        level->Clear();
+}
+
+template <class TTile, int N>
 bool CMipmapTile<TTile, N>::UpdateLevel(int i)
 {
     if (!base_)
@@ -506,15 +515,6 @@ bool CMipmapTile2<TSrcTile, TLevelTile, N>::UpdateAllTiles()
 }
 
 // --- CMipmapTileLoop -----------------------------------------------------
-
-template <class TTile, int N>
-void CMipmapTileLoop<TTile, N>::ClearLevels()
-{
-    if (!this->base_)
-        return;
-    for (auto* level : this->levels_)
-        level->Clear();
-}
 
 template <class TTile, int N>
 bool CMipmapTileLoop<TTile, N>::UpdateAll()

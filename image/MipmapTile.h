@@ -37,6 +37,8 @@ public:
     bool Resize();
     // 0 the base, 1 .. N a level, otherwise null.
     TTile* Level(int i) const;
+    // Empties levels 1 .. N, keeping their sizes; nothing without a base.
+    void ClearLevels();
 
     // Level i + 1 rebuilt from level i.
     bool UpdateLevel(int i);
@@ -101,7 +103,6 @@ private:
 template <class TTile, int N>
 class CMipmapTileLoop : public CMipmapTile<TTile, N> {
 public:
-    void ClearLevels();
     bool UpdateAll();
 };
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// Edge list and options of the even-odd polygon fills. A fill adds one edge per
-// pair of consecutive vertices (closing the ring), copies the edges that meet
-// each band of rows into a second list, and asks every band edge for its
-// crossing with each scan line; sorted crossings are painted in pairs.
+// Edge list and options of the polygon fills. A fill adds one edge per pair of
+// consecutive vertices (closing the ring), copies the edges that meet each
+// band of rows into a second list, and asks every band edge for its crossing
+// with each scan line; the even-odd rule paints sorted crossings in pairs, the
+// non-zero rule also counts the edges' directions.
 
 #include <cstdint>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     bool AddSide(const CVector2<double>* from, const CVector2<double>* to);
     int GetCount() const { return static_cast<int>(sides_.size()); }
     const TPolySide& GetSide(int i) const { return sides_[static_cast<size_t>(i)]; }
+    // Edge i runs down the image (its end lies below its start); valid after
+    // Prepare. The non-zero rule counts such an edge +1, any other -1.
+    bool IsDown(int i) const { return sides_[static_cast<size_t>(i)].down != 0; }
     void Prepare();
     // Appends to dst every edge whose y-range meets [y, y + height]; dst is
     // not cleared and its copies must be prepared again.

@@ -1,5 +1,6 @@
 // Quarter and half turns of plain and tiled images.
 
+#include "image/Image1.h"
 #include "image/Image32.h"
 #include "image/Image8.h"
 #include "image/ImageTile.h"
@@ -102,6 +103,7 @@ void CImage32::Rotate180(TProgressFunc progress) { TurnPlain(*this, TTurn::Half,
 void CImage8::RotateRight(TProgressFunc progress) { TurnPlain(*this, TTurn::Right, progress); }
 void CImage8::RotateLeft(TProgressFunc progress) { TurnPlain(*this, TTurn::Left, progress); }
 void CImage8::Rotate180(TProgressFunc progress) { TurnPlain(*this, TTurn::Half, progress); }
+void CImage1::RotateRight(TProgressFunc progress) { TurnPlain(*this, TTurn::Right, progress); }
 
 template <class TImage, int TileSize, class TBpp, class TBpp2>
 void CImageTile<TImage, TileSize, TBpp, TBpp2>::RotateRight(TProgressFunc progress)

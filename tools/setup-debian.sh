@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the application need, and nothing else;
 # with --fuzz also the compiler of the fuzz targets. Safe to run again: it only installs what is
-# missing.
+# missing, and finds that out in one query.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   liblcms2-dev liblua5.1-0-dev libtinyxml-dev libsnappy-dev zlib1g-dev
-  libpng-dev libjpeg-dev libtiff-dev libboost-dev
+  libpng-dev libjpeg-dev libtiff-dev libboost-dev libharfbuzz-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core fonts-wqy-microhei fonts-ipafont-gothic locales
+  xvfb xauth fonts-dejavu-core fonts-wqy-microhei fonts-ipafont-gothic fonts-ipafont-mincho locales
 )
 
 # The fuzz targets (fuzz/build.sh) need a clang that compiles the image core and its libFuzzer
@@ -19,11 +19,15 @@ if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang-16 libclang-rt-16-dev)
 fi
 
+# One dpkg query for the whole list; packages it does not know are simply not printed.
+declare -A installed=()
+while read -r name state; do
+  [ "$state" = "installed" ] && installed[${name%%:*}]=1
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
+
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 sudo_cmd=()
@@ -37,8 +41,9 @@ if ((${#missing[@]})); then
 fi
 
 # Number texts must not change with the user's locale; the tests check that under these two.
+locales=$(locale -a 2>/dev/null || true)
 for loc in de_DE fr_FR; do
-  if ! locale -a 2>/dev/null | grep -qix "${loc}\.utf-\?8"; then
+  if ! grep -qix "${loc}\.utf-\?8" <<<"$locales"; then
     "${sudo_cmd[@]}" localedef -i "$loc" -f UTF-8 "$loc.UTF-8" || echo "Could not generate $loc.UTF-8"
   fi
 done

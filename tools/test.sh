@@ -7,7 +7,10 @@ build=${TV_BUILD_DIR:-build}
 # Lets clones in other folders (CI) reuse the compiler cache.
 export CCACHE_BASEDIR="$PWD"
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja
+# Configure only a new build folder; an existing one re-runs CMake by itself when needed.
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja
+fi
 cmake --build "$build" -j "$jobs"
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$jobs"

@@ -17,6 +17,12 @@
 
 using namespace forms_qt;
 
+namespace {
+int g_resizeDepth = 0;
+}  // namespace
+
+bool TControl::ResizeInProgress() { return g_resizeDepth > 0; }
+
 struct TControl::Impl {
   QPointer<QWidget> widget;
   QPointer<QWidget> client;
@@ -337,10 +343,15 @@ bool TControl::WidgetEvent(QWidget* source, QEvent* event) {
     case QEvent::Leave:
       if (OnMouseLeave) OnMouseLeave(this);
       return false;
-    case QEvent::Resize:
+    case QEvent::Resize: {
+      ++g_resizeDepth;
+      struct Leave {
+        ~Leave() { --g_resizeDepth; }
+      } leave;
       AlignControls();
       if (OnResize) OnResize(this);
       return false;
+    }
     case QEvent::ContextMenu: {
       if (PopupMenu == nullptr) return false;
       auto* e = static_cast<QContextMenuEvent*>(event);

@@ -65,6 +65,8 @@ class TControl : public TComponent {
   // Asks for a repaint at the next chance, or at once.
   void Invalidate();
   void Repaint();
+  // True while some control handles a resize of its window (its alignment and OnResize).
+  static bool ResizeInProgress();
   void BringToFront();
   void SetFocus();
   bool Focused() const;

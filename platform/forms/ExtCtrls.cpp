@@ -58,6 +58,14 @@ void TPaintBox::SetPicture(reru::CImageViewWin32* picture) {
   Invalidate();
 }
 
+void TPaintBox::Present() {
+  if (TControl::ResizeInProgress()) {
+    Invalidate();
+  } else {
+    Repaint();
+  }
+}
+
 bool TPaintBox::WidgetEvent(QWidget* source, QEvent* event) {
   if (source != Widget() || event->type() != QEvent::Paint) {
     return TControl::WidgetEvent(source, event);

@@ -26,8 +26,10 @@ class TPaintBox : public TControl {
   // The picture is not owned and must outlive its use here (or be replaced by null first).
   void SetPicture(reru::CImageViewWin32* picture);
   reru::CImageViewWin32* Picture() const { return picture_; }
-  // Shows the picture's current pixels now.
-  void Present() { Repaint(); }
+  // Shows the picture's current pixels now. While a window is being resized (a handler of
+  // OnResize draws and presents), the copy waits for the paint that follows the resize: one
+  // painted in the middle of it would be covered again by the old geometry's backdrop.
+  void Present();
   // Runs before each copy to the screen; a handler may draw into the picture.
   TNotifyEvent OnPaint;
 

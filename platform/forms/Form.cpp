@@ -10,6 +10,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QApplication>
 #include <QTimer>
 #include <algorithm>
 
@@ -63,6 +66,9 @@ TForm::TForm(TComponent* AOwner, TFormStyle style, TFormBorderStyle border)
   if (style_ == fsMDIForm) {
     auto* mdi = new QMdiArea(client);
     mdi->setBackground(ColorToQt(clAppWorkSpace));
+    // Document windows that reach beyond the workspace stay reachable.
+    mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QObject::connect(mdi, &QMdiArea::subWindowActivated,
                      [this](QMdiSubWindow* w) { MdiActivated(w); });
     f_->mdi = mdi;
@@ -333,11 +339,58 @@ TForm* TForm::MDIChildren(int index) const {
   return nullptr;
 }
 
-void TForm::Cascade() {
-  if (f_->mdi) f_->mdi->cascadeSubWindows();
+int TForm::MDICascadeStep() const {
+  const QWidget* ref = f_->mdi ? static_cast<const QWidget*>(f_->mdi.data()) : Window();
+  QStyle* style = ref != nullptr ? ref->style() : QApplication::style();
+  QStyleOptionTitleBar option;
+  const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, &option, ref);
+  const int frame = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, ref);
+  return std::max(8, title + frame);
 }
+
+TRect TForm::MDIClientArea() const {
+  if (!f_->mdi) return {};
+  const QSize size = f_->mdi->viewport()->size();
+  return {0, 0, size.width(), size.height()};
+}
+
+void TForm::Cascade() {
+  if (!f_->mdi) return;
+  // Qt's own cascade sizes each window by its size hint, which for a document window is no
+  // more than its title bar; each window keeps its own size here instead.
+  std::vector<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* s : f_->mdi->subWindowList(QMdiArea::CreationOrder)) {
+    if (s->isVisible() && !s->isMinimized()) windows.push_back(s);
+  }
+  QMdiSubWindow* active = f_->mdi->activeSubWindow();
+  const int step = MDICascadeStep();
+  const QSize area = f_->mdi->viewport()->size();
+  // Start over at the top left before a window would begin below the middle of the area.
+  const int steps = std::max(1, (std::max(area.height(), area.width()) / 2) / step);
+  int i = 0;
+  for (QMdiSubWindow* s : windows) {
+    if (s->isMaximized()) s->showNormal();
+    const int offset = (i % steps) * step;
+    QSize size = s->size();
+    if (size.width() < s->minimumSizeHint().width() || size.height() < step * 3) {
+      size = size.expandedTo(QSize(std::min(area.width(), 320), std::min(area.height(), 240)));
+    }
+    s->setGeometry(offset, offset, size.width(), size.height());
+    s->raise();
+    ++i;
+  }
+  if (active != nullptr) {
+    active->raise();
+    f_->mdi->setActiveSubWindow(active);
+  }
+  f_->mdi->viewport()->update();
+}
+
 void TForm::Tile() {
-  if (f_->mdi) f_->mdi->tileSubWindows();
+  if (!f_->mdi) return;
+  f_->mdi->tileSubWindows();
+  // Whatever the windows covered before they moved is drawn again at once.
+  f_->mdi->viewport()->update();
 }
 void TForm::Next() {
   if (f_->mdi) f_->mdi->activateNextSubWindow();

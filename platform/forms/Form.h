@@ -49,9 +49,14 @@ class TForm : public TControl {
   TForm* ActiveMDIChild() const;
   int MDIChildCount() const;
   TForm* MDIChildren(int index) const;
+  // Cascade keeps each document window's size; Tile shares the workspace out between them.
   void Cascade();
   void Tile();
   void Next();
+  // A frame's offset between cascaded document windows: one title bar with its frame.
+  int MDICascadeStep() const;
+  // The visible part of a frame's document workspace, in its own coordinates.
+  TRect MDIClientArea() const;
 
   // The form's OnKeyDown and OnKeyUp see the keys of its controls before they do; a handler
   // that sets the key to 0 keeps it from the control.

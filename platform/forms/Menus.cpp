@@ -62,6 +62,7 @@ QMenu* TMenuItem::QtMenu() {
     impl_->menu = new QMenu;
     impl_->action->setMenu(impl_->menu.data());
     QObject::connect(impl_->menu.data(), &QMenu::aboutToShow, [this] {
+      if (OnClick) OnClick(this);
       for (TMenuItem* child : items_) {
         if (child->action_ != nullptr) child->action_->Update();
       }
@@ -85,11 +86,26 @@ void TMenuItem::RebuildMenu() {
   }
 }
 
+TShortCut TMenuItem::ShownShortCut() const {
+  if (!OwnState) return shortCut_;
+  return shortCut_ != 0 ? shortCut_ : actionShortCut_;
+}
+
 void TMenuItem::Sync() {
   QAction* a = impl_->action;
-  a->setText(MenuText(caption_));
   a->setSeparator(IsLine());
-  a->setShortcut(ToKeySequence(shortCut_));
+  if (OwnState) {
+    // Text after a tab is the menu's key column; no Qt short-cut is made.
+    QString text = MenuText(caption_);
+    if (const TShortCut key = ShownShortCut(); key != 0) {
+      text += '\t' + ToKeySequence(key).toString(QKeySequence::NativeText);
+    }
+    a->setText(text);
+    a->setShortcut({});
+  } else {
+    a->setText(MenuText(caption_));
+    a->setShortcut(ToKeySequence(shortCut_));
+  }
   a->setCheckable(checked_ || AutoCheck || RadioItem);
   a->setChecked(checked_);
   a->setEnabled(enabled_);
@@ -138,8 +154,13 @@ void TMenuItem::SetAction(TAction* action) {
 }
 
 void TMenuItem::ActionChanged(TAction* action) {
-  caption_ = action->Caption();
+  if (!OwnCaption) caption_ = action->Caption();
   Hint = action->Hint();
+  if (OwnState) {
+    actionShortCut_ = action->ShortCut();
+    Sync();
+    return;
+  }
   enabled_ = action->Enabled();
   checked_ = action->Checked();
   visible_ = action->Visible();

@@ -35,6 +35,15 @@ class TMenuItem : public TComponent, public TActionClient {
 
   // The action whose caption, state, short-cut and command this item shows and runs.
   TAction* Action() const { return action_; }
+  // An item with its own state takes only the caption, hint and key of its action: it is
+  // enabled, checked and shown as its own handlers say (refreshed when its menu opens), and it
+  // only shows the key (its own ShortCut if set, else the action's), leaving the key to the
+  // program's own dispatch, so that a disabled item never holds a key back from its action.
+  bool OwnState = false;
+  // The item keeps the caption it was given, whatever its action's caption.
+  bool OwnCaption = false;
+  // The key shown beside the caption.
+  TShortCut ShownShortCut() const;
   void SetAction(TAction* action);
 
   void Add(TMenuItem* item);
@@ -47,6 +56,7 @@ class TMenuItem : public TComponent, public TActionClient {
 
   // Runs the item's action, or OnClick.
   void Click();
+  // Also runs, for an item with children, each time its drop-down opens (before it shows).
   TNotifyEvent OnClick;
 
   QAction* QtAction() const;
@@ -66,6 +76,7 @@ class TMenuItem : public TComponent, public TActionClient {
   Impl* impl_;
   UnicodeString caption_;
   TShortCut shortCut_ = 0;
+  TShortCut actionShortCut_ = 0;
   bool checked_ = false;
   bool enabled_ = true;
   bool visible_ = true;

@@ -12,8 +12,7 @@ struct Pair {
   std::uint16_t vk;
 };
 
-// Keys whose code is not a letter, digit or function key. Shifted symbols map to the key that
-// carries them on a US layout.
+// Keys whose code is not a letter, digit or function key.
 constexpr std::array kTable{
     Pair{Qt::Key_Backspace, VK_BACK}, Pair{Qt::Key_Tab, VK_TAB}, Pair{Qt::Key_Backtab, VK_TAB},
     Pair{Qt::Key_Return, VK_RETURN}, Pair{Qt::Key_Enter, VK_RETURN},
@@ -28,23 +27,26 @@ constexpr std::array kTable{
     Pair{Qt::Key_Down, VK_DOWN}, Pair{Qt::Key_Print, VK_SNAPSHOT},
     Pair{Qt::Key_Insert, VK_INSERT}, Pair{Qt::Key_Delete, VK_DELETE},
     Pair{Qt::Key_NumLock, VK_NUMLOCK}, Pair{Qt::Key_ScrollLock, VK_SCROLL},
-    Pair{Qt::Key_Semicolon, VK_OEM_1}, Pair{Qt::Key_Colon, VK_OEM_1},
-    Pair{Qt::Key_Equal, VK_OEM_PLUS}, Pair{Qt::Key_Plus, VK_OEM_PLUS},
+    // Sign keys as on a Japanese layout, whose names the stored shortcuts use: every sign, plain
+    // or shifted there, gives the code of the key that types it, and the first entry of a code
+    // is its plain sign. Qt reports the typed sign, so a binding follows the sign on any layout.
+    Pair{Qt::Key_Colon, VK_OEM_1}, Pair{Qt::Key_Asterisk, VK_OEM_1},
+    Pair{Qt::Key_Semicolon, VK_OEM_PLUS}, Pair{Qt::Key_Plus, VK_OEM_PLUS},
     Pair{Qt::Key_Comma, VK_OEM_COMMA}, Pair{Qt::Key_Less, VK_OEM_COMMA},
-    Pair{Qt::Key_Minus, VK_OEM_MINUS}, Pair{Qt::Key_Underscore, VK_OEM_MINUS},
+    Pair{Qt::Key_Minus, VK_OEM_MINUS}, Pair{Qt::Key_Equal, VK_OEM_MINUS},
     Pair{Qt::Key_Period, VK_OEM_PERIOD}, Pair{Qt::Key_Greater, VK_OEM_PERIOD},
     Pair{Qt::Key_Slash, VK_OEM_2}, Pair{Qt::Key_Question, VK_OEM_2},
-    Pair{Qt::Key_QuoteLeft, VK_OEM_3}, Pair{Qt::Key_AsciiTilde, VK_OEM_3},
+    Pair{Qt::Key_At, VK_OEM_3}, Pair{Qt::Key_QuoteLeft, VK_OEM_3},
     Pair{Qt::Key_BracketLeft, VK_OEM_4}, Pair{Qt::Key_BraceLeft, VK_OEM_4},
-    Pair{Qt::Key_Backslash, VK_OEM_5}, Pair{Qt::Key_Bar, VK_OEM_5},
-    Pair{Qt::Key_yen, VK_OEM_5},
+    Pair{Qt::Key_Backslash, VK_OEM_5}, Pair{Qt::Key_Bar, VK_OEM_5}, Pair{Qt::Key_yen, VK_OEM_5},
     Pair{Qt::Key_BracketRight, VK_OEM_6}, Pair{Qt::Key_BraceRight, VK_OEM_6},
-    Pair{Qt::Key_Apostrophe, VK_OEM_7}, Pair{Qt::Key_QuoteDbl, VK_OEM_7},
-    // Shifted digits of the US layout.
-    Pair{Qt::Key_Exclam, '1'}, Pair{Qt::Key_At, '2'}, Pair{Qt::Key_NumberSign, '3'},
-    Pair{Qt::Key_Dollar, '4'}, Pair{Qt::Key_Percent, '5'}, Pair{Qt::Key_AsciiCircum, '6'},
-    Pair{Qt::Key_Ampersand, '7'}, Pair{Qt::Key_Asterisk, '8'}, Pair{Qt::Key_ParenLeft, '9'},
-    Pair{Qt::Key_ParenRight, '0'},
+    Pair{Qt::Key_AsciiCircum, VK_OEM_7}, Pair{Qt::Key_AsciiTilde, VK_OEM_7},
+    // The second backslash key of that layout types "_" when shifted.
+    Pair{Qt::Key_Underscore, VK_OEM_102},
+    // Shifted digits of that layout.
+    Pair{Qt::Key_Exclam, '1'}, Pair{Qt::Key_QuoteDbl, '2'}, Pair{Qt::Key_NumberSign, '3'},
+    Pair{Qt::Key_Dollar, '4'}, Pair{Qt::Key_Percent, '5'}, Pair{Qt::Key_Ampersand, '6'},
+    Pair{Qt::Key_Apostrophe, '7'}, Pair{Qt::Key_ParenLeft, '8'}, Pair{Qt::Key_ParenRight, '9'},
 };
 
 std::uint16_t KeypadKey(int qtKey) {

@@ -18,15 +18,17 @@ enum : std::uint16_t {
   VK_DIVIDE = 0x6F, VK_F1 = 0x70, VK_NUMLOCK = 0x90, VK_SCROLL = 0x91,
   VK_OEM_1 = 0xBA, VK_OEM_PLUS = 0xBB, VK_OEM_COMMA = 0xBC, VK_OEM_MINUS = 0xBD,
   VK_OEM_PERIOD = 0xBE, VK_OEM_2 = 0xBF, VK_OEM_3 = 0xC0, VK_OEM_4 = 0xDB, VK_OEM_5 = 0xDC,
-  VK_OEM_6 = 0xDD, VK_OEM_7 = 0xDE,
+  VK_OEM_6 = 0xDD, VK_OEM_7 = 0xDE, VK_OEM_102 = 0xE2,
 };
 
 // The virtual key of a toolkit key (a Qt::Key value); `keypad` says the key is on the numeric
-// pad. Symbols are mapped by the key of a US layout that carries them, shifted or not, so that
-// "+" and "=" are the same key. 0 when the key has no code.
+// pad. Signs are mapped by the key of a Japanese layout that types them, shifted or not, so that
+// ":" and "*" are the same key (0xBA) and "@" is 0xC0, as stored shortcuts name them. 0 when the
+// key has no code.
 std::uint16_t VirtualKeyFromQt(int qtKey, bool keypad);
 
-// The toolkit key for a virtual key, for showing short-cuts in menus; 0 when there is none.
+// The toolkit key for a virtual key, for showing short-cuts in menus (a sign key gives its plain
+// sign, so a menu's "@" is matched by the typed "@"); 0 when there is none.
 int QtKeyFromVirtualKey(std::uint16_t vk);
 
 }  // namespace plat

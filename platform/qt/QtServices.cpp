@@ -28,6 +28,7 @@
 #include "platform/qt/KeyMap.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtTextService.h"
 
 namespace plat {
 namespace {
@@ -225,6 +226,7 @@ void InstallQtServices() {
   InstallQtPrinter();
   SetMonitorsProvider(QtMonitors);
   SetFontFamiliesProvider(QtFontFamilies);
+  InstallQtTextService();
   SetFolderPicker(QtPickFolder);
   SetUrlOpener(QtOpenUrl);
   SetMenuBarColorProvider([]() -> std::uint32_t {

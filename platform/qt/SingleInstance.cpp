@@ -1,6 +1,7 @@
 #include "platform/qt/SingleInstance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -8,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtEndian>
+#include <algorithm>
 
 namespace plat {
 namespace {
@@ -15,8 +17,6 @@ namespace {
 // A message is the tag and the body length, both 32-bit little-endian, then the body. The
 // answer is one byte: 1 accepted, 0 refused.
 constexpr int kHeaderBytes = 8;
-// A sender that stops half-way is dropped after this long.
-constexpr int kIncompleteTimeoutMs = 5000;
 
 QString RuntimeFolder() {
   QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -32,6 +32,7 @@ struct SingleInstance::Impl {
   std::unique_ptr<QLockFile> lock;
   std::unique_ptr<QLocalServer> server;
   Handler handler;
+  int incompleteTimeoutMs = kDefaultIncompleteTimeoutMs;
 
   void Serve(QLocalSocket* socket);
 };
@@ -42,10 +43,14 @@ SingleInstance::SingleInstance(const std::string& name) : impl_(new Impl) {
   impl_->socketPath = base + ".socket";
 }
 
-SingleInstance::~SingleInstance() {
+SingleInstance::~SingleInstance() { Release(); }
+
+void SingleInstance::Release() {
   StopListening();
   if (impl_->lock) impl_->lock->unlock();
 }
+
+void SingleInstance::SetIncompleteTimeout(int ms) { impl_->incompleteTimeoutMs = ms; }
 
 std::filesystem::path SingleInstance::LockPath() const { return impl_->lockPath.toStdString(); }
 std::filesystem::path SingleInstance::SocketPath() const {
@@ -63,7 +68,7 @@ bool SingleInstance::Claim() {
 
 SingleInstance::SendResult SingleInstance::Send(std::uint32_t tag,
                                                 const std::vector<std::uint8_t>& body,
-                                                int connectTimeoutMs) {
+                                                int connectTimeoutMs, int answerTimeoutMs) {
   if (body.size() > kMaxMessageBytes) return SendResult::Refused;
   QLocalSocket socket;
   socket.connectToServer(impl_->socketPath);
@@ -76,11 +81,13 @@ SingleInstance::SendResult SingleInstance::Send(std::uint32_t tag,
   if (!socket.waitForBytesWritten(connectTimeoutMs) && socket.bytesToWrite() > 0) {
     return SendResult::Refused;
   }
-  // The running instance answers once its handler has returned, however long that takes
-  // (it may be waiting for the user); a closed connection ends the wait.
-  while (socket.bytesAvailable() < 1) {
+  // The running instance answers as soon as it has taken the message; a closed connection or
+  // an instance that does not answer in time ends the wait.
+  QElapsedTimer waited;
+  waited.start();
+  while (socket.bytesAvailable() < 1 && waited.elapsed() < answerTimeoutMs) {
     if (socket.state() != QLocalSocket::ConnectedState) break;
-    socket.waitForReadyRead(1000);
+    socket.waitForReadyRead(static_cast<int>(std::min<qint64>(200, answerTimeoutMs - waited.elapsed() + 1)));
   }
   char answer = 0;
   if (socket.read(&answer, 1) != 1) return SendResult::Refused;
@@ -118,17 +125,16 @@ void SingleInstance::Impl::Serve(QLocalSocket* socket) {
   auto* timer = new QTimer(socket);
   timer->setSingleShot(true);
   QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->abort(); });
-  timer->start(kIncompleteTimeoutMs);
+  timer->start(incompleteTimeoutMs);
 
-  auto finish = [socket, timer](bool accepted) {
-    timer->stop();
+  auto finish = [socket](bool accepted) {
     const char answer = accepted ? 1 : 0;
     socket->write(&answer, 1);
     socket->flush();
     socket->disconnectFromServer();
   };
   auto done = std::make_shared<bool>(false);
-  QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, finish, done] {
+  QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, timer, finish, done] {
     if (*done) {
       // Anything after a complete message is not part of the protocol.
       socket->readAll();
@@ -140,12 +146,16 @@ void SingleInstance::Impl::Serve(QLocalSocket* socket) {
     const quint32 length = qFromLittleEndian<quint32>(header.constData() + 4);
     if (length > kMaxMessageBytes) {
       *done = true;
+      timer->stop();
       socket->readAll();
       finish(false);
       return;
     }
     if (socket->bytesAvailable() < kHeaderBytes + static_cast<qint64>(length)) return;
+    // The message is whole: the cut-off for half-sent messages no longer applies, however
+    // long the handler takes.
     *done = true;
+    timer->stop();
     socket->read(kHeaderBytes);
     const QByteArray data = socket->read(length);
     const std::vector<std::uint8_t> body(data.begin(), data.end());

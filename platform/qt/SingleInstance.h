@@ -33,17 +33,26 @@ class SingleInstance {
     Accepted,    // the running instance took the message and has handled it
     Refused,     // it read the message and refused it, or ended without answering
   };
-  // Second instance: sends a tagged message and waits until the running instance has handled
-  // it. Bodies above kMaxMessageBytes are not sent.
+  // Second instance: sends a tagged message and waits for the running instance's answer, at
+  // most `answerTimeoutMs` once the message is written (a running instance that hangs counts
+  // as refusing). Bodies above kMaxMessageBytes are not sent.
   SendResult Send(std::uint32_t tag, const std::vector<std::uint8_t>& body,
-                  int connectTimeoutMs = 2000);
+                  int connectTimeoutMs = 2000, int answerTimeoutMs = 10000);
 
   // Running instance: the handler gets each complete message on the UI thread and returns
-  // whether it accepted it. Returns false when the socket cannot be opened.
+  // whether it accepted it; its answer goes back to the sender as soon as it returns, so a
+  // handler that shows anything to the user should only queue that work. Returns false when
+  // the socket cannot be opened.
   using Handler = std::function<bool(std::uint32_t tag, const std::vector<std::uint8_t>& body)>;
   bool Listen(Handler handler);
   // Stops taking messages (before the application object goes); the guard stays held.
   void StopListening();
+  // Stops listening and gives the guard up, removing its lock file and socket.
+  void Release();
+
+  // How long a sender may take to deliver a whole message before it is cut off.
+  static constexpr int kDefaultIncompleteTimeoutMs = 5000;
+  void SetIncompleteTimeout(int ms);
 
   std::filesystem::path LockPath() const;
   std::filesystem::path SocketPath() const;

@@ -3,37 +3,26 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QIcon>
 #include <QImage>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
+#include "app/AppIcon.h"
 #include "app/EntryPoint.h"
 #include "app/childwin.h"
 #include "app/main.h"
+#include "foundation/MessageTable.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtServices.h"
+#include "tests/app/MainFormFixture.h"
 
 namespace {
-
-TApplication* App() {
-  static int argc = 1;
-  static char name[] = "tests";
-  static char* argv[] = {name, nullptr};
-  static TApplication* app = [] {
-    auto* a = new TApplication(argc, argv);
-    plat::InstallQtServices();
-    a->SetTitle(L"tovrin+");
-    return a;
-  }();
-  return app;
-}
-
-void Pump(int ms = 20) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
 
 std::vector<std::uint8_t> Utf16(const std::u16string& s) {
   std::vector<std::uint8_t> bytes;
@@ -44,25 +33,7 @@ std::vector<std::uint8_t> Utf16(const std::u16string& s) {
   return bytes;
 }
 
-// The main form, with message boxes recorded instead of shown.
-class MainFormTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    App();
-    previous_ = plat::InstallMessageBox([this](const plat::MessageBoxRequest& r) {
-      messages_.push_back(r.text);
-      return static_cast<int>(plat::kMsgOk);
-    });
-    form_ = NewForm<TMainForm>(App());
-  }
-  void TearDown() override {
-    TObject::Free(form_);
-    plat::InstallMessageBox(previous_);
-  }
-  TMainForm* form_ = nullptr;
-  std::vector<std::wstring> messages_;
-  plat::MessageBoxImpl previous_;
-};
+class MainFormTest : public MainFormFixture {};
 
 TEST_F(MainFormTest, IsTheFrameTitledWithTheProgramName) {
   EXPECT_EQ(form_->FormStyle(), fsMDIForm);
@@ -90,6 +61,41 @@ TEST_F(MainFormTest, AnEmptyDocumentWindowShowsAWhitePageAndClosesCleanly) {
   Pump();
   EXPECT_EQ(form_->MDIChildCount(), 0);
   EXPECT_EQ(form_->ActiveChild(), nullptr);
+}
+
+TEST_F(MainFormTest, EveryWindowShowsTheProgramsOwnIcon) {
+  InstallApplicationIcon();
+  const QIcon icon = QApplication::windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  // Drawn for this program: the backdrop at the top left is our blue, not Qt's logo.
+  const QImage small = icon.pixmap(32, 32).toImage();
+  EXPECT_GT(qBlue(small.pixel(8, 4)), 150);
+  EXPECT_LT(qRed(small.pixel(8, 4)), 120);
+  form_->Show();
+  form_->NewDocumentWindow(L"");
+  Pump();
+  QMdiSubWindow* sub = form_->MdiArea()->subWindowList().first();
+  EXPECT_EQ(sub->windowIcon().pixmap(32, 32).toImage(), icon.pixmap(32, 32).toImage());
+  EXPECT_EQ(form_->Window()->windowIcon().pixmap(32, 32).toImage(),
+            icon.pixmap(32, 32).toImage());
+}
+
+TEST_F(MainFormTest, NewDocumentWindowsCascadeInsideTheVisibleWorkspace) {
+  form_->SetBounds(0, 0, 800, 600);
+  form_->Show();
+  Pump();
+  const TRect area = form_->MDIClientArea();
+  const int step = form_->MDICascadeStep();
+  for (int i = 0; i < 5; ++i) {
+    TMDIChild* child = form_->NewDocumentWindow(L"");
+    Pump();
+    // Three steps from the top left, then over again, each window fully usable.
+    EXPECT_EQ(child->Left(), step * (i % 3)) << i;
+    EXPECT_EQ(child->Top(), step * (i % 3)) << i;
+    EXPECT_LE(child->Left() + child->Width(), area.Width()) << i;
+    EXPECT_LE(child->Top() + child->Height(), area.Height()) << i;
+    EXPECT_GE(child->Width(), 200) << i;
+  }
 }
 
 TEST_F(MainFormTest, HandedOverPathsAreBoundedToTheReceiveBuffer) {
@@ -187,6 +193,26 @@ TEST(MainFormClose, ClosingTheMainFormEndsTheApplication) {
   TObject::Free(form);
   EXPECT_EQ(App()->MainForm(), nullptr);
   EXPECT_EQ(MainForm, nullptr);
+}
+
+TEST(MainFormMessages, MainAndDocumentWindowsReadTheirOwnTables) {
+  struct Case {
+    int language;
+    std::wstring mainSaveFailed;  // main message 46
+    std::wstring childSave;       // document window message 5
+  };
+  const Case cases[] = {
+      {0, L"ファイルの保存に失敗しました\n\n(別名で保存できる可能性があります)", L"閉じる前に保存しますか？"},
+      {1, L"Failed to save the file", L"Save before closing?"},
+      {2, L"未能保存文件\n\n(可尝试用另存为)", L"要在关闭之前保存吗?"},
+  };
+  for (const Case& c : cases) {
+    reru::SetLanguage(c.language);
+    EXPECT_EQ(TMainForm::MessageText(46), c.mainSaveFailed);
+    EXPECT_EQ(TMainForm::MessageTextU(46), c.mainSaveFailed);
+    EXPECT_EQ(TMDIChild::MessageTextU(5), c.childSave);
+  }
+  reru::SetLanguage(0);
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -109,16 +112,114 @@ TEST_F(SecondInstanceTest, TheSecondStartHandsItsPathToTheFirstAndEnds) {
   StartFirst();
   const QString path = dir_.path() + "/drawing \u00E9t\u00E9.tvp";
   EXPECT_EQ(RunSecond({path}), 0);
+  EXPECT_TRUE(WaitForLine("message " + path + "  File does not exist"));
   EXPECT_EQ(Log().count("handover " + path), 1);
   EXPECT_EQ(Log().filter("handover ").size(), 1);
-  // The hand-over waits for the open to finish: its message was already answered.
-  EXPECT_TRUE(Log().contains("message " + path + "  File does not exist"));
 
   // Without an argument nothing is opened, and the second start still ends with 0.
   EXPECT_EQ(RunSecond({}), 0);
   EXPECT_EQ(Log().filter("handover ").size(), 1);
   EXPECT_EQ(first_.state(), QProcess::Running);
   EXPECT_EQ(Log().count("ready"), 1);
+}
+
+TEST_F(SecondInstanceTest, TheSecondStartEndsWhileTheFirstIsStillAsking) {
+  // Every message box of the first instance stays open until the test answers it.
+  const QString answer = dir_.path() + "/answer";
+  env_.insert("TOVRIN_TEST_HOLD", answer);
+  StartFirst();
+  const QString path = dir_.path() + "/missing.tvp";
+  EXPECT_EQ(RunSecond({path}), 0);
+  ASSERT_TRUE(WaitForLine("message " + path + "  File does not exist"));
+  EXPECT_FALSE(Log().contains("answered"));
+  // Long past the cut-off for half-sent messages, the first instance still asks, and a third
+  // start is still taken.
+  QThread::msleep(5500);
+  EXPECT_EQ(RunSecond({}), 0);
+  EXPECT_FALSE(Log().contains("answered"));
+  QFile(answer).open(QIODevice::WriteOnly);
+  EXPECT_TRUE(WaitForLine("answered"));
+  EXPECT_EQ(first_.state(), QProcess::Running);
+}
+
+TEST_F(SecondInstanceTest, TheExitStatusOfASecondStartTellsWhetherItWasHandedOver) {
+  StartFirst();
+  // A path that does not fit the receive buffer is refused.
+  EXPECT_EQ(RunSecond({dir_.path() + "/" + QString(300, 'c')}), 1);
+  EXPECT_EQ(RunSecond({dir_.path() + "/fits.tvp"}), 0);
+  first_.kill();
+  ASSERT_TRUE(first_.waitForFinished(10000));
+
+  // A guard held by a live process that does not answer: nothing to hand over to.
+  QLockFile held(dir_.path() + "/run/tvr_app.lock");
+  ASSERT_TRUE(held.tryLock(0));
+  EXPECT_EQ(RunSecond({dir_.path() + "/x.tvp"}), 1);
+}
+
+TEST_F(SecondInstanceTest, ASignalEndsTheProgramThroughItsNormalShutDown) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    StartFirst();
+    ASSERT_EQ(::kill(static_cast<pid_t>(first_.processId()), signal), 0);
+    ASSERT_TRUE(first_.waitForFinished(10000)) << signal;
+    EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit) << signal;
+    EXPECT_EQ(first_.exitCode(), 0) << signal;
+    EXPECT_TRUE(Log().contains("signal " + QString::number(signal)));
+    EXPECT_EQ(Log().count("closed"), Log().count("ready")) << signal;
+    EXPECT_FALSE(QFile::exists(dir_.path() + "/run/tvr_app.lock")) << signal;
+    EXPECT_FALSE(QFile::exists(dir_.path() + "/run/tvr_app.socket")) << signal;
+  }
+}
+
+TEST_F(SecondInstanceTest, WithoutADisplayItSaysSoInOneLineAndLeavesNoGuard) {
+  struct Case {
+    const char* name;
+    QStringList set;  // "NAME=value"
+  };
+  const Case cases[] = {
+      {"nothing set", {}},
+      {"unreachable X display", {"DISPLAY=:97", "QT_QPA_PLATFORM=xcb"}},
+  };
+  for (const Case& c : cases) {
+    QProcessEnvironment env = env_;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    for (const QString& kv : c.set) env.insert(kv.section('=', 0, 0), kv.section('=', 1));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(TOVRIN_EXE, {});
+    ASSERT_TRUE(p.waitForFinished(15000)) << c.name;
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << c.name;
+    EXPECT_EQ(p.exitCode(), 1) << c.name;
+    const QStringList lines =
+        QString::fromLocal8Bit(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << c.name << ": " << lines.join('|').toStdString();
+    EXPECT_TRUE(lines[0].startsWith("tovrin+: cannot open a window")) << lines[0].toStdString();
+    EXPECT_FALSE(QFile::exists(dir_.path() + "/run/tvr_app.lock")) << c.name;
+  }
+}
+
+TEST_F(SecondInstanceTest, AFirstStartMakesItsSettingsFolderAndClosingWritesTheSettings) {
+  StartFirst();
+  const QString folder = dir_.path() + "/config/tovrin++/";
+  for (const char* sub : {"template", "autosave", "autosave_backup", "icc_profile"}) {
+    EXPECT_TRUE(QDir(folder + sub).exists()) << sub;
+  }
+  EXPECT_FALSE(QFile::exists(folder + "config.xml"));
+  // The signal closes the window as File > Quit does.
+  first_.terminate();
+  ASSERT_TRUE(first_.waitForFinished(10000));
+  EXPECT_EQ(first_.exitCode(), 0);
+  EXPECT_EQ(Log().count("settings written"), 1);
+  QFile config(folder + "config.xml");
+  ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(config.readAll());
+  // The window's own keys first, then the main settings, in one section.
+  const int left = text.indexOf("<Left ");
+  const int lockUser = text.indexOf("<FileLockUser ");
+  const int child = text.indexOf("<ChildLeft ");
+  const int font = text.indexOf("<RecentFont10 ");
+  EXPECT_TRUE(left > 0 && left < lockUser && lockUser < child && child < font) << text.toStdString();
+  EXPECT_EQ(text.count("<MainWindow>"), 1);
+  EXPECT_TRUE(QFile::exists(folder + "label.xml"));
 }
 
 TEST_F(SecondInstanceTest, NumbersStayInTheCLocaleWhateverTheUsersLocale) {
@@ -136,7 +237,7 @@ TEST_F(SecondInstanceTest, ARelativePathArrivesAsTheSecondStartMeantIt) {
   second.start(TOVRIN_EXE, {"page 1.png"});
   ASSERT_TRUE(second.waitForFinished(15000));
   EXPECT_EQ(second.exitCode(), 0);
-  EXPECT_TRUE(Log().contains("handover " + dir_.path() + "/page 1.png"));
+  EXPECT_TRUE(WaitForLine("handover " + dir_.path() + "/page 1.png"));
 }
 
 TEST_F(SecondInstanceTest, LongOrMalformedHandOversAreRefusedWithoutHarm) {
@@ -156,9 +257,9 @@ TEST_F(SecondInstanceTest, LongOrMalformedHandOversAreRefusedWithoutHarm) {
   QString longest = dir_.path() + "/";
   longest += QString(259 - longest.size(), 'b');
   EXPECT_EQ(SendRaw(Message(kTag, 518, Utf16(longest))), 1);
-  EXPECT_TRUE(Log().contains("handover " + longest));
+  EXPECT_TRUE(WaitForLine("handover " + longest));
   EXPECT_EQ(RunSecond({dir_.path() + "/after.tvp"}), 0);
-  EXPECT_TRUE(Log().contains("handover " + dir_.path() + "/after.tvp"));
+  EXPECT_TRUE(WaitForLine("handover " + dir_.path() + "/after.tvp"));
   EXPECT_EQ(first_.state(), QProcess::Running);
 }
 
@@ -170,7 +271,7 @@ TEST_F(SecondInstanceTest, TheGuardGoesWithTheProcessThatHeldIt) {
   StartFirst();
   EXPECT_EQ(Log().count("ready"), 2);
   EXPECT_EQ(RunSecond({dir_.path() + "/z.tvp"}), 0);
-  EXPECT_TRUE(Log().contains("handover " + dir_.path() + "/z.tvp"));
+  EXPECT_TRUE(WaitForLine("handover " + dir_.path() + "/z.tvp"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Every reader's fuzz harness over the damaged samples kept in fuzz/foundation/corpus: the inputs
+// Every reader's fuzz harness over the damaged samples kept in tests/foundation/corpus: the inputs
 // that once broke a reader, and what the fuzzing runs kept as covering new ground.
 
 #include "tests/foundation/FuzzReplay.h"

@@ -77,11 +77,11 @@ TEST_F(MessageTableTest, ArgumentsReplaceFirstOccurrencesInOrder) {
   reru::SetLanguage(2);
   EXPECT_EQ(reru::GetMessageText(4), L"Layer 1 副本");
 
-  // Only the first "%0" is replaced, and a "%1" that argument 0 brings in is replaced next.
+  // Only the first "%0" is replaced, and what argument 0 brings in is not rewritten.
   reru::SetLanguage(1);
   reru::SetMessageArg(0, L"%0 and %1");
   reru::SetMessageArg(1, L"one");
-  EXPECT_EQ(reru::GetMessageText(4), L"Copy of %0 and one");
+  EXPECT_EQ(reru::GetMessageText(4), L"Copy of %0 and %1");
 
   // Index 3 changes nothing; arguments keep their text.
   reru::SetMessageArg(0, L"x");
@@ -92,6 +92,37 @@ TEST_F(MessageTableTest, ArgumentsReplaceFirstOccurrencesInOrder) {
   reru::GetMessageText(out, 101);
   EXPECT_EQ(out, L"x seconds elapsed");
   EXPECT_EQ(reru::GetLanguage(), 1);
+}
+
+TEST_F(MessageTableTest, ReplaceMessageArgsFillsThePlacesOfTheGivenText) {
+  struct Case {
+    std::wstring text;
+    std::wstring filled;
+  };
+  // Argument 0 looks like a placeholder itself, as a layer name may.
+  reru::SetMessageArg(0, L"%1");
+  reru::SetMessageArg(1, L"X");
+  reru::SetMessageArg(2, L"%0%2");
+  const Case cases[] = {
+      {L"A %0 B %1", L"A %1 B X"},
+      {L"%1 before %0", L"X before %1"},
+      {L"%2|%1|%0", L"%0%2|X|%1"},
+      {L"%0%0 %1%1", L"%1%0 X%1"},   // later occurrences stay
+      {L"only %1", L"only X"},        // a missing placeholder is skipped
+      {L"%%0%", L"%%1%"},
+      {L"%3 %a 100%", L"%3 %a 100%"},  // nothing to fill
+      {L"", L""},
+  };
+  for (const Case& c : cases) {
+    std::wstring text = c.text;
+    reru::ReplaceMessageArgs(text);
+    EXPECT_EQ(text, c.filled);
+  }
+  // An argument never set (or cleared) leaves nothing in the placeholder's place.
+  reru::SetMessageArg(1, L"");
+  std::wstring text = L"[%1]";
+  reru::ReplaceMessageArgs(text);
+  EXPECT_EQ(text, L"[]");
 }
 
 }  // namespace

@@ -313,3 +313,23 @@ TEST_F(ClassArray, ValidateSelectionKeepsSomethingSelected)
 }
 
 } // namespace
+
+TEST_F(ClassArray, SelectionListClearDeletesObjectsAndFlags)
+{
+    reru::class_array_sel<Item, 4> a;
+    Fill(a, "ABC");
+    a.Flags().Set(0, true);
+    a.Clear();
+    EXPECT_EQ(a.Count(), 0);
+    EXPECT_EQ(a.Flags().Count(), 0);
+    EXPECT_EQ(a.ActiveIndex(), -1);
+    EXPECT_EQ(a.ActiveItem(), nullptr);
+    EXPECT_EQ(a.SelectedCount(), 0);
+    EXPECT_EQ(Item::live, 0);
+    // It fills up again from the start, to full capacity.
+    Fill(a, "WXYZ");
+    EXPECT_EQ(Names(a), "WXYZ");
+    EXPECT_EQ(a.ActiveIndex(), 3);
+    EXPECT_EQ(a.SelectedCount(), 1);
+    EXPECT_TRUE(a.IsSelected(3));
+}

@@ -444,5 +444,37 @@ TEST(MipmapTest, PlainMipmapClampsAtTheRightAndBottomEdges)
     }
 }
 
+TEST(MipmapTest, ClearLevelsEmptiesTheLevelsButKeepsBaseAndSizes)
+{
+    CImageTile8 base8;
+    ASSERT_TRUE(base8.Resize(300, 200));
+    base8.FillRect(0, 0, 300, 200, 90);
+    CMangaMipmap8 mip8;
+    mip8.Attach(&base8);
+    ASSERT_TRUE(mip8.UpdateAll());
+    ASSERT_EQ(mip8.Level(3)->GetPixel(1, 1), 90);
+    mip8.ClearLevels();
+    for (int k = 1; k <= 7; ++k)
+        EXPECT_EQ(mip8.Level(k)->GetPixel(0, 0), 0) << k;
+    EXPECT_EQ(mip8.Level(1)->Width(), 150);
+    EXPECT_EQ(base8.GetPixel(299, 199), 90);
+
+    CImageTile32 base32;
+    ASSERT_TRUE(base32.Resize(256, 256));
+    base32.FillTile(1, 1, 0xFF102030);
+    CMangaMipmap32 mip32;
+    mip32.Attach(&base32);
+    ASSERT_TRUE(mip32.UpdateAll());
+    mip32.ClearLevels();
+    EXPECT_EQ(mip32.Level(1)->GetPixel(100, 100), 0u);
+    EXPECT_EQ(base32.GetPixel(200, 200), 0xFF102030u);
+
+    // Without a base there is nothing to clear.
+    CMangaMipmap8 unbound;
+    unbound.ClearLevels();
+    EXPECT_EQ(unbound.Level(0), nullptr);
+}
+
 } // namespace
 } // namespace reru
+

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -216,6 +217,133 @@ TEST(FillPolygonWin32Spans, ScansOnlyTheRowsGiven)
     EXPECT_EQ(view.GetPixel(8, 6), 0xFFFFFFFFu);
     EXPECT_EQ(view.GetPixel(8, 7), 0u);
     EXPECT_EQ(info.bounds, NRECT(0, 4, 17, 3));
+}
+
+
+Points Pentagram(double cx, double cy, double r)
+{
+    Points p;
+    for (int i = 0; i < 5; ++i) {
+        const double a = -M_PI / 2 + i * 4 * M_PI / 5;
+        p.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return p;
+}
+
+void AddContour(CPolySides& sides, const Points& c)
+{
+    for (size_t i = 0; i < c.size(); ++i)
+        sides.AddSide(&c[i], &c[(i + 1) % c.size()]);
+}
+
+TEST(FillPolygonNZ32, SimplePolygonsFillAsUnderTheEvenOddRule)
+{
+    const Points shapes[] = {
+        Rect(2.4, 1.2, 30.6, 20.7),
+        {{3, 2}, {35, 9.5}, {12, 28}},
+        {{35, 2}, {3, 9.5}, {22, 28}}, // the other way round
+        {{5, 5}, {20, 1}, {36, 5}, {30, 25}, {20, 15}, {8, 27}},
+        {{-10, -10}, {50, 4}, {4, 50}},
+    };
+    for (int mode = 0; mode < 4; ++mode)
+        for (size_t s = 0; s < std::size(shapes); ++s) {
+            CImage32 evenOdd(40, 30), nonZero(40, 30);
+            evenOdd.Fill(0xFF204060);
+            nonZero.Fill(0xFF204060);
+            CFillPolygonInfo a, b;
+            a.multiSample = b.multiSample = mode >= 2;
+            a.exactEnds = b.exactEnds = mode % 2;
+            ASSERT_TRUE(FillPolygon32(evenOdd, shapes[s], 0xFFF0E0D0, 180, a));
+            ASSERT_TRUE(FillPolygonNZ32(nonZero, shapes[s], 0xFFF0E0D0, 180, b));
+            EXPECT_TRUE(SamePixels(evenOdd, nonZero)) << mode << " " << s;
+            EXPECT_EQ(a.bounds, b.bounds) << mode << " " << s;
+        }
+}
+
+TEST(FillPolygonNZ32, OverlapsArePaintedOnceAtTheirOpacity)
+{
+    // Under the non-zero rule the pentagram's middle is inside twice, yet it
+    // must fill exactly like the star's outline (ten points, no overlap):
+    // one blend per pixel, and no seam where the middle meets the arms.
+    const double r = 18, inner = r * std::cos(2 * M_PI / 5) / std::cos(M_PI / 5);
+    Points outline;
+    for (int i = 0; i < 5; ++i) {
+        const double a = -M_PI / 2 + i * 2 * M_PI / 5;
+        outline.push_back({20 + r * std::cos(a), 20 + r * std::sin(a)});
+        outline.push_back({20 + inner * std::cos(a + M_PI / 5), 20 + inner * std::sin(a + M_PI / 5)});
+    }
+    for (int mode = 0; mode < 4; ++mode) {
+        CImage32 star(40, 40), expected(40, 40);
+        star.Fill(0xFF000000);
+        expected.Fill(0xFF000000);
+        CFillPolygonInfo a, b;
+        a.multiSample = b.multiSample = mode >= 2;
+        a.exactEnds = b.exactEnds = mode % 2;
+        ASSERT_TRUE(FillPolygonNZ32(star, Pentagram(20, 20, r), 0xFFFFFFFF, 128, a));
+        ASSERT_TRUE(FillPolygon32(expected, outline, 0xFFFFFFFF, 128, b));
+        int differ = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const int d = int(star.GetPixel(x, y) & 0xFF) - int(expected.GetPixel(x, y) & 0xFF);
+                // The outline's edges are parts of the star's, so crossings
+                // agree but for rounding in the last place.
+                EXPECT_LE(std::abs(d), 1) << mode << " at " << x << "," << y;
+                differ += d != 0;
+            }
+        EXPECT_LE(differ, 2) << mode;
+        EXPECT_EQ(star.GetPixel(20, 21), expected.GetPixel(20, 8)) << mode; // middle and a point alike
+    }
+}
+
+TEST(FillPolySidesNZ32, ContourDirectionsDecideHoles)
+{
+    // An inner square running the same way as the outer one stays filled
+    // under the non-zero rule; running the other way it is a hole. The
+    // even-odd rule makes a hole either way.
+    const Points outer = Rect(2, 2, 30, 30);
+    const Points same = Rect(10, 10, 20, 20);
+    const Points reversed = {{10, 10}, {10, 20}, {20, 20}, {20, 10}};
+    struct Case {
+        const Points* inner;
+        bool nonZero;
+        bool hole;
+    };
+    const Case cases[] = {
+        {&same, true, false},
+        {&reversed, true, true},
+        {&same, false, true},
+        {&reversed, false, true},
+    };
+    for (const Case& c : cases) {
+        CPolySides sides;
+        AddContour(sides, outer);
+        AddContour(sides, *c.inner);
+        CImage32 img(32, 32);
+        img.Fill(0);
+        CFillPolygonInfo info;
+        ASSERT_TRUE(c.nonZero ? FillPolySidesNZ32(img, sides, 0xFFFFFFFF, 255, info, 1, 31)
+                              : FillPolySides32(img, sides, 0xFFFFFFFF, 255, info, 1, 31));
+        EXPECT_EQ(img.GetPixel(15, 15), c.hole ? 0u : 0xFFFFFFFFu) << c.nonZero << " " << (c.inner == &same);
+        EXPECT_EQ(img.GetPixel(5, 15), 0xFFFFFFFFu);
+        EXPECT_EQ(img.GetPixel(25, 15), 0xFFFFFFFFu);
+    }
+}
+
+TEST(FillPolygonNZ32, TooManyCrossingsRefuseTheWholeFill)
+{
+    for (int multi = 0; multi < 2; ++multi) {
+        CImage32 img(620, 40);
+        img.Fill(0xFF808080);
+        CFillPolygonInfo info;
+        info.multiSample = uint8_t(multi);
+        EXPECT_TRUE(FillPolygonNZ32(img, Comb(127), 0xFF0000FF, 255, info)) << multi;
+        img.Fill(0xFF808080);
+        CFillPolygonInfo info2;
+        info2.multiSample = uint8_t(multi);
+        EXPECT_FALSE(FillPolygonNZ32(img, Comb(128), 0xFF0000FF, 255, info2)) << multi;
+        EXPECT_EQ(img.GetPixel(300, 10), 0xFF808080u);
+        EXPECT_TRUE(info2.bounds.IsZero());
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The fuzz harnesses of the settings file, the clipboard's bitmaps and record and the
-// single-instance hand-over, over the damaged samples kept in fuzz/foundation/corpus.
+// single-instance hand-over, over the damaged samples kept in tests/foundation/corpus.
 
 #include <memory>
 

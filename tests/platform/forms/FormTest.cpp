@@ -187,6 +187,47 @@ TEST(Menus, ItemsShowCaptionsShortCutsAndActions) {
   EXPECT_EQ(undos, 1);
 }
 
+TEST(Menus, ItemsWithTheirOwnStateTakeOnlyCaptionAndKeyFromTheirAction) {
+  FormsApp();
+  TForm form(nullptr);
+  TMenuItem root(&form);
+  auto* parent = new TMenuItem(&form);
+  parent->SetCaption(L"&Edit");
+  auto* item = new TMenuItem(&form);
+  item->OwnState = true;
+  TAction action(&form);
+  action.SetCaption(L"&Undo");
+  action.SetShortCut(ShortCut('Z', TShiftState(ssCtrl)));
+  item->SetAction(&action);
+  parent->Add(item);
+  int opened = 0;
+  parent->OnClick = [&](TObject*) {
+    ++opened;
+    item->SetEnabled(false);
+  };
+  // The key is shown, never held by Qt: the program dispatches its keys itself.
+  EXPECT_EQ(item->QtAction()->text(), "&Undo\tCtrl+Z");
+  EXPECT_TRUE(item->QtAction()->shortcut().isEmpty());
+  // The action's state does not reach the item, and the item's does not reach the action.
+  action.SetEnabled(false);
+  EXPECT_TRUE(item->Enabled());
+  action.SetEnabled(true);
+  action.SetCaption(L"&Undo Stroke");
+  EXPECT_EQ(item->Caption(), L"&Undo Stroke");
+  // A parent's OnClick runs as its drop-down opens, so it can refresh its items.
+  emit parent->QtMenu()->aboutToShow();
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(item->Enabled());
+  EXPECT_TRUE(action.Enabled());
+  // An item's own key wins over its action's, and a caption of its own stays.
+  item->SetShortCut(0x70);  // F1
+  EXPECT_EQ(item->ShownShortCut(), 0x70);
+  item->OwnCaption = true;
+  item->SetCaption(L"Mine");
+  action.SetCaption(L"Theirs");
+  EXPECT_EQ(item->Caption(), L"Mine");
+}
+
 TEST(Menus, RadioItemsAndGroupedActionsExcludeEachOther) {
   FormsApp();
   TPopupMenu popup(nullptr);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/Keys.h"
+#include "platform/TextToShortCut.h"
 #include "platform/qt/KeyMap.h"
 #include "tests/platform/qt/QtTestApp.h"
 
@@ -28,9 +29,9 @@ TEST(KeyMap, ToolkitKeysBecomeVirtualKeys) {
       {Qt::Key_Alt, false, 0x12},       {Qt::Key_Escape, false, 0x1B},
       {Qt::Key_Delete, false, 0x2E},    {Qt::Key_Left, false, 0x25},
       {Qt::Key_PageDown, false, 0x22},  {Qt::Key_BracketLeft, false, 0xDB},
-      // A shifted symbol is the key that carries it.
-      {Qt::Key_Plus, false, 0xBB},      {Qt::Key_Equal, false, 0xBB},
-      {Qt::Key_Exclam, false, '1'},     {Qt::Key_Underscore, false, 0xBD},
+      // A shifted sign is the key that types it on a Japanese layout.
+      {Qt::Key_Plus, false, 0xBB},      {Qt::Key_Equal, false, 0xBD},
+      {Qt::Key_Exclam, false, '1'},     {Qt::Key_Underscore, false, 0xE2},
       {Qt::Key_unknown, false, 0},      {Qt::Key_MediaPlay, false, 0},
   };
   for (const Case& c : cases) {
@@ -47,6 +48,53 @@ TEST(KeyMap, EveryMappedVirtualKeyHasAToolkitKeyThatMapsBack) {
   }
   EXPECT_EQ(plat::QtKeyFromVirtualKey('S'), Qt::Key_S);
   EXPECT_EQ(plat::QtKeyFromVirtualKey(0x74), Qt::Key_F5);
+}
+
+TEST(KeyMap, SignsMapToTheKeysThatTypeThemOnAJapaneseLayout) {
+  struct Case {
+    int plain;
+    int shifted;  // 0 where the key types nothing else
+    std::uint16_t vk;
+  } cases[] = {
+      {Qt::Key_Colon, Qt::Key_Asterisk, 0xBA},       {Qt::Key_Semicolon, Qt::Key_Plus, 0xBB},
+      {Qt::Key_Comma, Qt::Key_Less, 0xBC},           {Qt::Key_Minus, Qt::Key_Equal, 0xBD},
+      {Qt::Key_Period, Qt::Key_Greater, 0xBE},       {Qt::Key_Slash, Qt::Key_Question, 0xBF},
+      {Qt::Key_At, Qt::Key_QuoteLeft, 0xC0},         {Qt::Key_BracketLeft, Qt::Key_BraceLeft, 0xDB},
+      {Qt::Key_Backslash, Qt::Key_Bar, 0xDC},        {Qt::Key_BracketRight, Qt::Key_BraceRight, 0xDD},
+      {Qt::Key_AsciiCircum, Qt::Key_AsciiTilde, 0xDE}, {Qt::Key_Underscore, 0, 0xE2},
+      {Qt::Key_2, Qt::Key_QuoteDbl, '2'},           {Qt::Key_6, Qt::Key_Ampersand, '6'},
+      {Qt::Key_7, Qt::Key_Apostrophe, '7'},         {Qt::Key_8, Qt::Key_ParenLeft, '8'},
+      {Qt::Key_9, Qt::Key_ParenRight, '9'},         {Qt::Key_yen, 0, 0xDC},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(plat::VirtualKeyFromQt(c.plain, false), c.vk) << std::hex << c.plain;
+    if (c.shifted != 0) {
+      EXPECT_EQ(plat::VirtualKeyFromQt(c.shifted, false), c.vk) << std::hex << c.shifted;
+    }
+    // A key comes back as its plain sign, which menus show and match.
+    if (c.plain != Qt::Key_yen) {
+      EXPECT_EQ(plat::QtKeyFromVirtualKey(c.vk), c.plain) << std::hex << c.vk;
+    }
+  }
+  // "0" has no shifted sign there; ")" is on 9.
+  EXPECT_EQ(plat::VirtualKeyFromQt(Qt::Key_ParenRight, false), '9');
+}
+
+TEST(KeyMap, EveryKeyNameSurvivesTheWayThroughTheToolkit) {
+  int signs = 0;
+  for (int vk = 1; vk < 256; ++vk) {
+    const std::wstring name = plat::VirtualKeyName(static_cast<std::uint16_t>(vk));
+    if (name.empty()) continue;
+    const std::uint16_t code = plat::TextToShortCut(name);
+    ASSERT_EQ(code, vk) << std::hex << vk;
+    const int qt = plat::QtKeyFromVirtualKey(code);
+    EXPECT_NE(qt, 0) << std::hex << vk;
+    EXPECT_EQ(plat::VirtualKeyFromQt(qt, false), code) << std::hex << vk;
+    if (vk >= 0xBA) ++signs;
+  }
+  EXPECT_EQ(signs, 11);
+  EXPECT_EQ(plat::QtKeyFromVirtualKey(plat::TextToShortCut(L"@")), Qt::Key_At);
+  EXPECT_EQ(plat::QtKeyFromVirtualKey(plat::TextToShortCut(L":")), Qt::Key_Colon);
 }
 
 void SendKey(QWidget* w, QEvent::Type type, int key, bool autoRepeat = false) {

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "platform/qt/SingleInstance.h"
@@ -68,6 +69,65 @@ TEST_F(SingleInstanceTest, MessagesReachTheHandlerWhichDecides) {
   EXPECT_EQ(SendAndServe(later, 7, std::vector<std::uint8_t>(plat::SingleInstance::kMaxMessageBytes + 1)),
             plat::SingleInstance::SendResult::Refused);
   EXPECT_EQ(got.size(), 2u);
+}
+
+TEST_F(SingleInstanceTest, AHandlerSlowerThanTheHalfSentCutOffStillAnswers) {
+  // The cut-off is for senders that stop half-way; once the message is whole, a handler that
+  // runs its own event loop (a message box) must not lose the connection under it.
+  plat::SingleInstance running("guard");
+  ASSERT_TRUE(running.Claim());
+  running.SetIncompleteTimeout(100);
+  ASSERT_TRUE(running.Listen([&](std::uint32_t, const std::vector<std::uint8_t>&) {
+    QEventLoop wait;
+    QTimer::singleShot(400, &wait, &QEventLoop::quit);
+    wait.exec();
+    return true;
+  }));
+  plat::SingleInstance later("guard");
+  ASSERT_FALSE(later.Claim());
+  EXPECT_EQ(SendAndServe(later, 7, {1, 2}), plat::SingleInstance::SendResult::Accepted);
+}
+
+TEST_F(SingleInstanceTest, AnInstanceThatNeverAnswersCountsAsRefusing) {
+  plat::SingleInstance running("guard");
+  ASSERT_TRUE(running.Claim());
+  std::atomic<int> calls{0};
+  ASSERT_TRUE(running.Listen([&](std::uint32_t, const std::vector<std::uint8_t>&) {
+    ++calls;
+    QEventLoop wait;
+    QTimer::singleShot(1500, &wait, &QEventLoop::quit);
+    wait.exec();
+    return true;
+  }));
+  plat::SingleInstance later("guard");
+  std::atomic<bool> finished{false};
+  plat::SingleInstance::SendResult result{};
+  std::thread t([&] {
+    result = later.Send(7, {1}, 2000, 300);
+    finished = true;
+  });
+  // Serve until the sender has given up; the handler is still busy by then.
+  while (!finished) {
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  t.join();
+  EXPECT_EQ(result, plat::SingleInstance::SendResult::Refused);
+  EXPECT_EQ(calls.load(), 1);
+}
+
+TEST_F(SingleInstanceTest, ReleaseRemovesTheLockAndTheSocket) {
+  plat::SingleInstance running("guard");
+  ASSERT_TRUE(running.Claim());
+  ASSERT_TRUE(running.Listen([](std::uint32_t, const std::vector<std::uint8_t>&) { return true; }));
+  EXPECT_TRUE(std::filesystem::exists(running.LockPath()));
+  EXPECT_TRUE(std::filesystem::exists(running.SocketPath()));
+  running.Release();
+  EXPECT_FALSE(std::filesystem::exists(running.LockPath()));
+  EXPECT_FALSE(std::filesystem::exists(running.SocketPath()));
+  plat::SingleInstance next("guard");
+  EXPECT_TRUE(next.Claim());
 }
 
 TEST_F(SingleInstanceTest, NobodyListeningMeansNoInstance) {

@@ -1,0 +1,72 @@
+#include "app/FormRegistry.h"
+
+#include <algorithm>
+#include <map>
+
+#include "app/FormLast.h"
+#include "platform/forms/Application.h"
+
+namespace {
+
+constexpr const char* kOrder[] = {
+    "TMainForm", "TFormProgress", "TFormResource", "TFormDebugLog", "TAboutBox", "TAboutBox3",
+    "TFormNavi", "TFormLayer", "TFormObject", "TFormColor", "TFormPalette", "TFormToolbar",
+    "TFormAlign", "TFormControl", "TFormBrush", "TFormBrushControl", "TFormObjectProperty",
+    "TFormLayerProperty", "TFormGridSet", "TFormBrushDesign", "TFormExport", "TFormObjectText",
+    "TFormObjectImg", "TFormNew", "TFormRasterizeOption", "TFormPrintOut", "TFormSelectMode",
+    "TFormDither", "TFormSelectExtend", "TFormRot", "TFormPaletteProp", "TFormTextureProperty",
+    "TFormLayerHalftone", "TFormPSDOption", "TFormMove", "TFormZoom", "TFormObjectAdd",
+    "TFormObjectAddPolygon", "TFormObjectComic", "TFormSelectBorder", "TFormObject3D",
+    "TFormObject3DProperty", "TFormEnv", "TFormTextureName", "TFormTab", "TFormFilterHSV",
+    "TFormFilterLevel", "TFormFilterGauss", "TFormFilterMosaic", "TFormFilterPoster",
+    "TFormFilterBalance", "TFormFilterChannel", "TFormFilterTonecurve", "TFormFilterMotion",
+    "TFormFilterRadial", "TFormFilterNoise", "TFormFilterConcent", "TFormFilterRyusen",
+    "TFormFilterUni", "TFormFilterARGB", "TFormFilterChromaticAbe", "TFormFilterUnsharp",
+    "TFormFilterLens", "TFormKomaDiv", "TFormCustomLayer", "TFormHomo", "TFormCanvasReso",
+    "TFormCanvasSize", "TFormMoveItem", "TFormNewProject", "TFormProject", "TFormPageAdd",
+    "TFormProjectWeb", "TFormProjectDelete", "TFormProjectInsert", "TFormProjectExport",
+    "TFormNombreAdjust", "TFormDevBench", "TFormDevTest", "TFormBgColor", "TFormUndo",
+    "TFormShortcut", "TFormShortcutInput", "TFormName", "TFormBrushSizeList", "TFormBrushSize",
+    "TFormColorManagement", "TFormFilterWagara", "TFormGradEdit", "TFormOffset", "TFormLast",
+};
+static_assert(std::size(kOrder) == 91);
+
+std::map<std::string, TFormCreator>& Creators() {
+  static std::map<std::string, TFormCreator> creators;
+  return creators;
+}
+
+}  // namespace
+
+std::span<const char* const> FormCreationOrder() { return kOrder; }
+
+bool SetFormCreator(const std::string& className, TFormCreator creator) {
+  if (std::find(std::begin(kOrder), std::end(kOrder), className) == std::end(kOrder)) return false;
+  Creators()[className] = std::move(creator);
+  return true;
+}
+
+bool HasFormCreator(const std::string& className) {
+  auto it = Creators().find(className);
+  return it != Creators().end() && it->second;
+}
+
+void InstallFormCreators() {
+  // Each tool window and dialog adds its line here as it arrives, e.g.
+  // SetFormCreator("TFormLayer", [](TApplication& a) { a.CreateForm(FormLayer); });
+  SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
+}
+
+int CreateRegisteredForms(TApplication& application) {
+  int created = 0;
+  // The main window exists already: the application made it first, as its main form.
+  for (std::size_t i = 1; i < std::size(kOrder); ++i) {
+    auto it = Creators().find(kOrder[i]);
+    if (it == Creators().end() || !it->second) continue;
+    it->second(application);
+    ++created;
+  }
+  return created;
+}
+
+void ClearFormCreators() { Creators().clear(); }

@@ -1,0 +1,95 @@
+#include "app/ShellHooks.h"
+
+#include "app/childwin.h"
+#include "app/main.h"
+#include "brush/Tablet.h"
+#include "i18n/shortcuts/ShortcutCommands.h"
+#include "i18n/shortcuts/TovrinShortcut.h"
+#include "platform/TextToShortCut.h"
+#include "foundation/MangaTool.h"
+#include "foundation/imaging/MangaSystem.h"
+#include "foundation/imaging/ToolButton.h"
+
+namespace {
+
+reru::CMangaSystem& OwnSystem() {
+  static reru::CMangaSystem system;
+  return system;
+}
+
+void FillDefaults(TShellHooks& h) {
+  if (!h.shortcuts) h.shortcuts = std::make_unique<IShortcutTable>();
+  if (!h.tablet) h.tablet = std::make_unique<ITablet>();
+  if (!h.toolSwitches) h.toolSwitches = std::make_unique<IToolSwitches>();
+  if (!h.fonts) h.fonts = std::make_unique<IFontList>();
+  if (!h.toolWindows) h.toolWindows = std::make_unique<IToolWindows>();
+  if (!h.refresh) h.refresh = std::make_unique<IFormRefresh>();
+  if (!h.timers) h.timers = std::make_unique<IMainTimers>();
+  if (h.system == nullptr) h.system = &OwnSystem();
+}
+
+}  // namespace
+
+void IToolWindows::SelectTool(int index) {
+  reru::SelectToolButton(reru::GetMangaTool(), *ShellHooks().system, index);
+}
+
+IShortcutTable::IShortcutTable() : table_(std::make_unique<CTovrinShortcut>()) {}
+IShortcutTable::~IShortcutTable() = default;
+
+bool IShortcutTable::Load(const std::wstring& path) {
+  table_->LoadShortcuts(path);
+  return true;
+}
+
+bool IShortcutTable::Save(const std::wstring& path) { return table_->SaveShortcuts(path); }
+
+void IShortcutTable::ApplyToActions(TMainForm& form) {
+  for (const CShortcutPattern& command : table_->commands) {
+    TAction* action = form.FindAction(reru::ShortcutActionName(command.id));
+    if (action == nullptr) continue;
+    action->SetShortCut(command.key.empty() ? 0 : TextToShortCut(table_->ShortcutText(command.id)));
+  }
+}
+
+CTovrinShortcut* IShortcutTable::Table() { return table_.get(); }
+
+ITablet::ITablet() = default;
+ITablet::~ITablet() = default;
+
+bool ITablet::Open(TMainForm&, int mappingMode, bool highPrecision) {
+  if (!device_) device_ = std::make_unique<CTablet>();
+  if (!device_->Init(mappingMode, highPrecision)) device_.reset();
+  return IsOpen();
+}
+
+bool ITablet::IsOpen() const { return device_ && device_->IsOpen(); }
+
+void ITablet::Reopen(int mappingMode, bool highPrecision) {
+  if (device_) device_->Reopen(mappingMode, highPrecision);
+}
+
+void ITablet::Close() { device_.reset(); }
+
+CTablet* ITablet::Device() { return IsOpen() ? device_.get() : nullptr; }
+
+void IFormRefresh::Refresh(TRefreshTarget target, TMDIChild* activeChild) {
+  if (activeChild == nullptr) return;
+  switch (target) {
+    case TRefreshTarget::DocumentRedraw: activeChild->Redraw(); break;
+    case TRefreshTarget::DocumentLayout: activeChild->Relayout(); break;
+    default: break;
+  }
+}
+
+TShellHooks& ShellHooks() {
+  static TShellHooks hooks;
+  FillDefaults(hooks);
+  return hooks;
+}
+
+void ResetShellHooks() {
+  TShellHooks& h = ShellHooks();
+  h = TShellHooks{};
+  FillDefaults(h);
+}

@@ -1,0 +1,290 @@
+#pragma once
+
+// One entry of a document's layer stack: a raster layer of 1, 8, 32 or 64
+// bits per pixel, a vector layer, a text layer or a folder. A layer owns every
+// plane, reduced copy, thumbnail and compositing buffer any kind can need, so
+// its kind can change in place and it can be copied member by member. The
+// engine creates, orders and deletes layers.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/MangaLayerOverlay.h"
+#include "document/MangaLayerProp.h"
+#include "document/MangaVector.h"
+#include "image/HalftoneData.h"
+#include "image/Image32.h"
+#include "image/Image8.h"
+#include "image/ImageTile.h"
+#include "image/MipmapTile.h"
+#include "image/Rect.h"
+#include "objects/text/TextBalloon.h"
+
+namespace reru {
+
+class CMangaEngine;
+
+class CMangaLayer {
+public:
+    // Layer kinds.
+    static constexpr int32_t k1bpp = 0;
+    static constexpr int32_t k8bpp = 1;
+    static constexpr int32_t k32bpp = 2;
+    static constexpr int32_t k64bpp = 3;
+    static constexpr int32_t kVector = 4;
+    static constexpr int32_t kText = 5;
+    static constexpr int32_t kFolder = 6;
+
+    // The compositor's per-worker buffers: one entry per worker slot.
+    static constexpr int kStrips = 12;
+
+    CMangaLayer();
+    CMangaLayer(const CMangaLayer&) = delete;
+    CMangaLayer& operator=(const CMangaLayer&) = delete;
+
+    CMangaEngine* GetEngine() const { return engine_; }
+    void SetEngine(CMangaEngine* engine) { engine_ = engine; }
+
+    // --- Kind ------------------------------------------------------------------
+
+    int32_t Type() const { return kind_; }
+    // Changes no plane; converting the pixels is the kind conversion's work.
+    void SetType(int32_t kind) { kind_ = kind; }
+    bool Is1bpp() const { return kind_ == k1bpp; }
+    bool Is8bpp() const { return kind_ == k8bpp; }
+    bool Is32bpp() const { return kind_ == k32bpp; }
+    bool Is64bpp() const { return kind_ == k64bpp; }
+    bool IsVector() const { return kind_ == kVector; }
+    bool IsText() const { return kind_ == kText; }
+    bool IsFolder() const { return kind_ == kFolder; }
+    bool IsRaster() const { return kind_ == k1bpp || kind_ == k8bpp || kind_ == k32bpp; }
+    // The kinds whose pixels are the 32-bit plane.
+    bool HasColorTiles() const { return kind_ == k32bpp || kind_ == kText; }
+
+    // --- Settings ---------------------------------------------------------------
+
+    TMangaLayerProp& GetProp() { return prop_; }
+    const TMangaLayerProp& GetProp() const { return prop_; }
+    void SetProp(const TMangaLayerProp& prop) { prop_ = prop; }
+
+    int32_t GetMode() const { return prop_.mode; }
+    void SetMode(int32_t mode) { prop_.mode = mode; }
+    bool Visible() const { return prop_.visible; }
+    void SetVisible(bool visible) { prop_.visible = visible; }
+    uint8_t GetAlpha() const { return prop_.alpha; }
+    void SetAlpha(uint8_t alpha) { prop_.alpha = alpha; }
+    uint32_t GetColor() const { return prop_.color; }
+    void SetColor(uint32_t color) { prop_.color = color; }
+    bool IsDraft() const { return prop_.draft; }
+    void SetDraft(bool on) { prop_.draft = on; }
+    bool Locked() const { return prop_.locked; }
+    void SetLocked(bool on) { prop_.locked = on; }
+    bool IsClipping() const { return prop_.clipping; }
+    void SetClipping(bool on) { prop_.clipping = on; }
+    bool ProtectAlpha() const { return prop_.protectAlpha; }
+    void SetProtectAlpha(bool on) { prop_.protectAlpha = on; }
+    bool IsMasking() const { return prop_.masking; }
+    void SetMasking(bool on) { prop_.masking = on; }
+    int32_t GetMaskingType() const { return prop_.maskingType; }
+    void SetMaskingType(int32_t type) { prop_.maskingType = type; }
+    int32_t GetEffect() const { return prop_.effect; }
+    void SetEffect(int32_t effect) { prop_.effect = effect; }
+    bool HasEdgeEffect() const { return prop_.effect == 1 || prop_.effect == 2; }
+    int32_t GetEdgeWidth() const { return prop_.wcEdgePx; }
+    // Kept within 1 .. 10.
+    void SetEdgeWidth(int32_t pixels);
+    int32_t GetEdgeAlpha() const { return prop_.wcEdgeAlpha; }
+    void SetEdgeAlpha(int32_t alpha) { prop_.wcEdgeAlpha = alpha; }
+    int32_t GetHalftoneType() const { return prop_.halftoneType; }
+    int32_t GetHalftoneLine() const { return prop_.halftoneLine; }
+    int32_t GetAA() const { return prop_.aa; }
+    void SetAA(int32_t aa) { prop_.aa = aa; }
+    std::wstring GetName() const { return prop_.name; }
+    void SetName(const std::wstring& name) { prop_.name = name; }
+
+    int32_t OffsetX() const { return prop_.ofsx; }
+    int32_t OffsetY() const { return prop_.ofsy; }
+    void SetOffset(int32_t x, int32_t y)
+    {
+        prop_.ofsx = x;
+        prop_.ofsy = y;
+    }
+    // The pending move. While the document says Shift was held when the drag
+    // began, only the axis with the larger displacement moves (equal ones
+    // both do).
+    double MoveX() const;
+    double MoveY() const;
+    void SetMove(double x, double y)
+    {
+        prop_.moveX = x;
+        prop_.moveY = y;
+    }
+    void AddMove(double dx, double dy)
+    {
+        prop_.moveX += dx;
+        prop_.moveY += dy;
+    }
+
+    // --- Identity and tree ------------------------------------------------------
+
+    int32_t GetId() const { return id_; }
+    void SetId(int32_t id) { id_ = id; }
+    int32_t GetGroup() const { return group_; }
+    void SetGroup(int32_t group) { group_ = group; }
+    int32_t GetParentId() const { return parentId_; }
+    void SetParentId(int32_t id) { parentId_ = id; }
+    bool IsFolderOpen() const { return folderOpen_; }
+    void SetFolderOpen(bool open) { folderOpen_ = open; }
+    // Layers can be clipped to it: a pass-through folder, or any layer that is
+    // neither clipped nor a mask.
+    bool IsClippingBase() const;
+    bool IsClipOrMask() const { return prop_.clipping || prop_.masking; }
+
+    int32_t GetTextOffsetX() const { return tofsx_; }
+    int32_t GetTextOffsetY() const { return tofsy_; }
+    int32_t GetVectorSerial() const { return vectorSerial_; }
+    void SetVectorSerial(int32_t serial) { vectorSerial_ = serial; }
+    int32_t NextVectorSerial() { return ++vectorSerial_; }
+    int32_t GetObjectListScroll() const { return objectListScroll_; }
+    void SetObjectListScroll(int32_t scroll) { objectListScroll_ = scroll; }
+
+    // --- Planes and derived images -------------------------------------------
+
+    CImageTile64& GetTile64() { return tiles64_; }
+    CImageTile32& GetTile32() { return tiles32_; }
+    CImageTile8& GetTile8() { return tiles8_; }
+    CImageTile1& GetTile1() { return tiles1_; }
+    const CImageTile32& GetTile32() const { return tiles32_; }
+    const CImageTile8& GetTile8() const { return tiles8_; }
+    const CImageTile1& GetTile1() const { return tiles1_; }
+    CMangaMipmap32& GetMipmap32() { return mip32_; }
+    CMangaMipmap8& GetMipmap8() { return mip8_; }
+    CMangaMipmap1& GetMipmap1() { return mip1_; }
+    CImage32& GetThumbnail32() { return thumbnail32_; }
+    CImage8& GetThumbnail8() { return thumbnail8_; }
+    CImage32& GetVectorImage() { return vectorImage_; }
+    CMangaVectors& GetVectors() { return vectors_; }
+    const CMangaVectors& GetVectors() const { return vectors_; }
+    CMangaLayerOverlay& GetOverlay() { return overlay_; }
+    CTextBalloon& GetTextBalloon() { return textBalloon_; }
+    const CTextBalloon& GetTextBalloon() const { return textBalloon_; }
+    CHalftoneData& GetHalftone() { return halftone_; }
+    CImageTile32& GetEffectTiles() { return effectTiles_; }
+    CMangaMipmap32& GetEffectMipmap() { return effectMip_; }
+    CImageTile8& GetEdgeMask() { return edgeMask_; }
+    CImageTile8& GetEdgeWork() { return edgeWork_; }
+    CImage32& GetSelectionImage() { return selectionImage_; }
+
+    // Histogram i of red (0), green (1) and blue (2), and the combined one;
+    // an index outside 0 .. 2 reads red.
+    const std::vector<uint32_t>& GetHistogram(int i) const;
+    const std::vector<uint32_t>& GetHistogramAll() const { return histograms_[0]; }
+
+    // Compositing buffers of worker slot i: below 0 means slot 0, above 11
+    // has none (null).
+    CImage32* StripGroupImage(int i);
+    CImage32* StripClipImage(int i);
+    NRECT* StripClipRect(int i);
+    // Slots outside 0 .. 11 mean slot 0.
+    void SetStripReset(bool value, int i);
+    bool IsStripReset(int i) const;
+
+    // The layer's size: that of its kind's plane for kinds 0, 1, 2 and 5,
+    // otherwise the size member (a folder and a vector layer take the canvas).
+    int Width() const;
+    int Height() const;
+    // Exchanges the size members (a vector layer on a canvas turned by 90
+    // degrees).
+    void SwapSize();
+    bool IsTileAligned() const { return prop_.ofsx % 128 == 0 && prop_.ofsy % 128 == 0; }
+
+    // --- Change state -----------------------------------------------------------
+
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified) { modified_ = modified; }
+    uint32_t GetChangeTime() const { return changeTime_; }
+    bool IsHistogramStale() const { return histogramStale_; }
+    // Marks a change now: modified, change time from the clock, histograms
+    // out of date.
+    void SetModified();
+
+    // --- Sizing -----------------------------------------------------------------
+
+    // Sets the size members and gives the 1-, 8-, 32- and 64-bit planes,
+    // their reduced levels and the edge-effect planes that size, empty.
+    void ResizePlanes(int width, int height);
+    // ResizePlanes, and the overlay's image to the same size.
+    void SetSize(int width, int height);
+    void ResizeEffectPlanes();
+    // Both thumbnails fitted, aspect kept, into the layer panel's square.
+    void ResizeThumbnails();
+    void ClearThumbnails();
+
+    // --- Refresh ------------------------------------------------------------------
+
+    // Whole-layer and rectangle refresh of the derived data (reduced levels,
+    // edge effect, thumbnails, halftone screen) after the pixels changed, and
+    // the colour histograms.
+    void Update();
+    void UpdateRect(int x, int y, int w, int h);
+    void UpdateHistogram();
+
+    // --- Copies -------------------------------------------------------------------
+
+    // The source's settings, identity, tree fields and size, vector objects,
+    // text and thumbnails, bound to the engine; no pixels.
+    void CopyProperties(const CMangaLayer& source, CMangaEngine* engine);
+    // CopyProperties and the pixels of the kind with their reduced levels,
+    // and the overlay items.
+    void CopyFrom(const CMangaLayer& source, CMangaEngine* engine);
+
+private:
+    // The plane size the kind's thumbnails are fitted to.
+    void PlaneSize(int& width, int& height) const;
+
+    CMangaEngine* engine_ = nullptr;
+    int32_t kind_ = k32bpp;
+    TMangaLayerProp prop_;
+    int32_t id_ = 0;
+    int32_t group_ = -1;
+    int32_t parentId_ = -1;
+    bool folderOpen_ = true;
+    std::array<bool, kStrips> stripReset_{};
+    CImage32 thumbnail32_;
+    CImage8 thumbnail8_;
+    CImage32 vectorImage_;
+    CImageTile64 tiles64_;
+    CImageTile32 tiles32_;
+    CImageTile8 tiles8_;
+    CImageTile1 tiles1_;
+    CMangaVectors vectors_;
+    CMangaLayerOverlay overlay_;
+    CTextBalloon textBalloon_;
+    int32_t tofsx_ = 0;
+    int32_t tofsy_ = 0;
+    int32_t vectorSerial_ = 0;
+    CHalftoneData halftone_;
+    int32_t width_ = 1;
+    int32_t height_ = 1;
+    std::array<std::vector<uint32_t>, 4> histograms_;
+    bool modified_ = false;
+    uint32_t changeTime_ = 0;
+    bool histogramStale_ = false;
+    CMangaMipmap64 mip64_;
+    CMangaMipmap32 mip32_;
+    CMangaMipmap8 mip8_;
+    CMangaMipmap1 mip1_;
+    CImageTile8 edgeMask_;
+    CImageTile8 edgeWork_;
+    CImageTile32 effectTiles_;
+    CMangaMipmap32 effectMip_;
+    CImage32 selectionImage_;
+    std::array<CImage32, kStrips> stripGroupImage_;
+    std::array<CImage32, kStrips> stripClipImage_;
+    std::array<NRECT, kStrips> stripClipRect_;
+    int32_t objectListScroll_ = 0;
+};
+
+} // namespace reru

@@ -1,0 +1,62 @@
+#pragma once
+// The run-time texts of every window, one table per owning window: index -> text in the
+// current language (GetLanguage), "" where the language has no row. There is no fallback
+// between languages, unlike the engine's GetMessageText. Placeholders are left in the text
+// except by ProjectDeleteMessageText; the owning forms' wrappers (FormMessages.h) fill the
+// others.
+
+#include <string>
+
+// Main and document windows.
+std::wstring MainMessageText(int index);
+std::wstring ChildMessageText(int index);
+
+// Tool windows.
+std::wstring LayerMessageText(int index);
+std::wstring ControlMessageText(int index);
+std::wstring ToolbarMessageText(int index);
+std::wstring PaletteMessageText(int index);
+std::wstring AlignMessageText(int index);
+
+// Object windows.
+std::wstring ObjectMessageText(int index);
+std::wstring Object3DMessageText(int index);
+std::wstring ObjectComicMessageText(int index);
+std::wstring ObjectTextMessageText(int index);
+
+// Brush windows.
+std::wstring BrushMessageText(int index);
+std::wstring BrushControlMessageText(int index);
+std::wstring BrushDesignMessageText(int index);
+
+// Comic project and new-image dialogs.
+std::wstring PrintOutMessageText(int index);
+std::wstring ProjectMessageText(int index);
+std::wstring NewMessageText(int index);
+std::wstring NewProjectMessageText(int index);
+// "%0" and "%1" come back filled with message arguments 0 and 1.
+std::wstring ProjectDeleteMessageText(int index);
+std::wstring ProjectExportMessageText(int index);
+std::wstring ProjectWebMessageText(int index);
+
+// Filter dialogs.
+std::wstring FilterLevelMessageText(int index);
+std::wstring FilterMosaicMessageText(int index);
+std::wstring FilterWagaraMessageText(int index);
+std::wstring DitherMessageText(int index);
+std::wstring SelectBorderMessageText(int index);
+
+// Layer dialogs.
+std::wstring LayerHalftoneMessageText(int index);
+// Rows 0 to 2 are LayerHalftoneMessageText's.
+std::wstring LayerPropertyMessageText(int index);
+std::wstring RasterizeOptionMessageText(int index);
+std::wstring PSDOptionMessageText(int index);
+std::wstring TextureNameMessageText(int index);
+
+// Settings and shortcut dialogs.
+std::wstring EnvMessageText(int index);
+std::wstring ColorManagementMessageText(int index);
+std::wstring ShortcutMessageText(int index);
+std::wstring ShortcutCategoryText(int index);
+std::wstring ShortcutInputMessageText(int index);

@@ -1,0 +1,311 @@
+#pragma once
+
+// The scan converter shared by every polygon fill, whatever the target image
+// and winding rule. Only the pixel writer differs between targets; it paints
+//   Pixels(a, b, y)    whole pixels a .. b of row y (b may lie past the row),
+//   Exact(x0, x1, y)   a span with fractional ends inside 0 .. width,
+//   Cover(x, y, a)     pixel x of row y at strength a (1 .. 255),
+// and reports Width(), Height() and the fill's Opacity(), the value that
+// anti-aliased coverage is built from. Rows outside the image are never
+// scanned.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "image/Image8.h"
+#include "image/PolySides.h"
+#include "image/SpanFill.h"
+#include "image/Vector2.h"
+
+namespace reru {
+
+// Most crossings a scan line may have. A polygon with more on some line is
+// refused as a whole before anything is drawn.
+inline constexpr int kMaxPolygonCrossings = 255;
+
+enum class EFillRule { EvenOdd, NonZero };
+
+// The edge list of a closed polygon and the rows its fill scans: one edge per
+// pair of consecutive points, leaving out edges wholly above or wholly below
+// the image. False, with nothing to fill, for fewer than 3 points, a point
+// that is not finite, or a polygon wholly above or below the image.
+bool PreparePolygon(const std::vector<CVector2<double>>& points, int height, CPolySides& sides, int& firstRow,
+                    int& lastRow);
+
+namespace detail {
+
+// A crossing under the non-zero rule carries its edge's direction.
+struct TWindingCrossing {
+    double x;
+    int dir; // +1 for an edge running down the image, -1 up
+};
+
+inline double CrossingX(double c) { return c; }
+inline double CrossingX(const TWindingCrossing& c) { return c.x; }
+
+// trunc(x + 0.5) of a span end already kept near the row, so it cannot
+// overflow.
+inline int RoundEnd(double x) { return int(x + 0.5); }
+
+// sums[k] += row[k] for k < count. Whole chunks go through local copies, so
+// that the compiler sees that the two cannot overlap and adds many at once.
+inline void AddCoverageRow(uint16_t* sums, const uint8_t* row, size_t count)
+{
+    constexpr size_t kChunk = 64;
+    size_t k = 0;
+    for (; k + kChunk <= count; k += kChunk) {
+        uint8_t c[kChunk];
+        uint16_t s[kChunk];
+        std::memcpy(c, row + k, sizeof c);
+        std::memcpy(s, sums + k, sizeof s);
+        for (size_t j = 0; j < kChunk; ++j)
+            s[j] = uint16_t(s[j] + c[j]);
+        std::memcpy(sums + k, s, sizeof s);
+    }
+    for (; k < count; ++k)
+        sums[k] = uint16_t(sums[k] + row[k]);
+}
+
+} // namespace detail
+
+template <EFillRule Rule, class TWriter>
+class CPolygonScan {
+public:
+    using Crossing = std::conditional_t<Rule == EFillRule::NonZero, detail::TWindingCrossing, double>;
+
+    CPolygonScan(const CPolySides& sides, const CFillPolygonInfo& info, TWriter& writer)
+        : sides_(sides), writer_(writer), multi_(info.multiSample != 0),
+          subLines_(multi_ ? std::clamp(info.quality, 1, 4) * 4 : 1), exactEnds_(info.exactEnds != 0),
+          reciprocal_((65536u + uint32_t(subLines_) - 1) / uint32_t(subLines_))
+    {
+    }
+
+    // Scans rows firstRow .. lastRow, kept inside the image. False, with
+    // nothing drawn and the bounds unchanged, when some (sub-)scan-line has
+    // too many crossings or the coverage rows cannot be allocated.
+    bool Run(int firstRow, int lastRow, NRECT& bounds)
+    {
+        const int y0 = std::max(firstRow, 0);
+        const int y1 = std::min(lastRow, writer_.Height() - 1);
+        if (y0 > y1)
+            return true;
+        if (multi_) {
+            if (!coverage_.Resize(writer_.Width(), subLines_))
+                return false;
+            coverage_.Fill(0);
+            sums_.assign(size_t(writer_.Width()), 0);
+        }
+        xs_.resize(size_t(subLines_) * kMaxPolygonCrossings);
+        counts_.assign(size_t(subLines_), 0);
+
+        // Checked before the first pixel, so a refused polygon leaves no
+        // half-drawn picture behind. A band never has more crossings on a
+        // line than edges, so only crowded bands are scanned twice.
+        if (sides_.GetCount() > kMaxPolygonCrossings)
+            for (int y = y0; y <= y1; ++y) {
+                Reband(y, y == y0);
+                if (band_.GetCount() > kMaxPolygonCrossings && !Collect(y))
+                    return false;
+            }
+
+        for (int y = y0; y <= y1; ++y) {
+            Reband(y, y == y0);
+            if (!Collect(y))
+                return false;
+            if (multi_)
+                PaintMultiSampled(y, bounds);
+            else
+                PaintPlain(y, bounds);
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kBandRows = 16;
+
+    void Reband(int y, bool firstRow)
+    {
+        if (firstRow || y % kBandRows == 0) {
+            band_.Clear();
+            sides_.CopyBand(band_, y, kBandRows);
+            band_.Prepare();
+        }
+    }
+
+    Crossing* Crossings(int i) { return &xs_[size_t(i) * kMaxPolygonCrossings]; }
+
+    // Crossings of the band's edges with every (sub-)scan-line of row y; false
+    // when some line has more than a fill allows.
+    bool Collect(int y)
+    {
+        for (int i = 0; i < subLines_; ++i) {
+            const double line = multi_ ? y + (i + 0.5) * (1.0 / subLines_) : double(y);
+            Crossing* xs = Crossings(i);
+            int n = 0;
+            for (int e = 0; e < band_.GetCount(); ++e) {
+                double x;
+                if (!band_.CrossX(e, line, x) || x != x)
+                    continue;
+                if (n == kMaxPolygonCrossings)
+                    return false;
+                if constexpr (Rule == EFillRule::NonZero)
+                    xs[n++] = {x, band_.IsDown(e) ? 1 : -1};
+                else
+                    xs[n++] = x;
+            }
+            counts_[size_t(i)] = n;
+        }
+        return true;
+    }
+
+    // Sorts the crossings of line i and hands each span of the rule to f:
+    // even-odd, the pairs (0, 1), (2, 3) ...; non-zero, each stretch where
+    // the winding sum is not 0, so spans that meet are painted as one. An
+    // unclosed last stretch is ignored.
+    template <class F>
+    void ForEachSpan(int i, F&& f)
+    {
+        Crossing* xs = Crossings(i);
+        const int n = counts_[size_t(i)];
+        std::sort(xs, xs + n, [](const Crossing& a, const Crossing& b) {
+            return detail::CrossingX(a) < detail::CrossingX(b);
+        });
+        if constexpr (Rule == EFillRule::NonZero) {
+            int winding = 0;
+            double start = 0;
+            for (int k = 0; k < n; ++k) {
+                const int before = winding;
+                winding += xs[k].dir;
+                if (before == 0 && winding != 0)
+                    start = xs[k].x;
+                else if (before != 0 && winding == 0)
+                    f(start, xs[k].x);
+            }
+        } else {
+            for (int k = 0; k + 1 < n; k += 2)
+                f(xs[k], xs[k + 1]);
+        }
+    }
+
+    void PaintPlain(int y, NRECT& bounds)
+    {
+        const int n = counts_[0];
+        if (n == 0 || n % 2 != 0)
+            return;
+        const int width = writer_.Width();
+        ForEachSpan(0, [&](double l, double r) {
+            if (r < 0 || l >= width || l == r)
+                return;
+            l = std::max(l, 0.0);
+            r = std::min(r, double(width));
+            if (exactEnds_) {
+                writer_.Exact(l, r, y);
+            } else {
+                const int s = detail::RoundEnd(l);
+                int len = detail::RoundEnd(r) - s;
+                if (len > 0)
+                    --len;
+                writer_.Pixels(s, s + len, y);
+            }
+            bounds.AddPoint(int(std::floor(l)), y);
+            bounds.AddPoint(int(std::ceil(r)), y);
+        });
+    }
+
+    void PaintMultiSampled(int y, NRECT& bounds)
+    {
+        const int width = writer_.Width();
+        const uint8_t opacity = writer_.Opacity();
+        TFillInfo8 cover; // full strength: the opacity is the covered value
+        cover.value = opacity;
+        bool any = false;
+        double left = 0, right = 0;
+        int lo = width, hi = -1; // coverage columns written by rounded spans
+        for (int i = 0; i < subLines_; ++i) {
+            uint8_t* row = coverage_.GetLine(0, i);
+            ForEachSpan(i, [&](double l, double r) {
+                if (r < 0 || l >= width || l == r)
+                    return;
+                if (!any) {
+                    left = l;
+                    right = r;
+                    any = true;
+                } else {
+                    left = std::min(left, l);
+                    right = std::max(right, r);
+                }
+                if (exactEnds_) {
+                    // Stays within the crossings, so inside the columns gathered below.
+                    FillSpanAA8(cover, row, width, l, r);
+                    return;
+                }
+                const int h = std::max(detail::RoundEnd(std::max(l, -2.0)), 0);
+                const int e = detail::RoundEnd(std::min(r, width + 2.0));
+                const int last = std::min(h == e ? h : e - 1, width - 1);
+                if (h > last)
+                    return;
+                std::fill(row + h, row + last + 1, opacity);
+                lo = std::min(lo, h);
+                hi = std::max(hi, last);
+            });
+        }
+        if (!any)
+            return;
+        left = std::clamp(left, 0.0, double(width - 1));
+        right = std::clamp(right, 0.0, double(width - 1));
+        // Also gather columns a rounded span reached beyond the crossings, so
+        // no coverage is left behind for the next row.
+        const int x0 = std::max(std::min(int(left), lo), 0);
+        const int x1 = std::min(std::max(int(right), hi), width - 1);
+        if (x0 <= x1) {
+            // Row by row rather than column by column: the sub-line rows lie a
+            // whole image width apart, which caches serve badly.
+            const size_t count = size_t(x1 - x0 + 1);
+            uint16_t* sums = sums_.data() + x0;
+            std::fill(sums, sums + count, uint16_t(0));
+            for (int i = 0; i < subLines_; ++i) {
+                uint8_t* row = coverage_.GetLine(0, i) + x0;
+                detail::AddCoverageRow(sums, row, count);
+                std::memset(row, 0, count);
+            }
+            for (size_t k = 0; k < count; ++k) {
+                const int a = int((uint32_t(sums[k]) * reciprocal_) >> 16); // sums[k] / subLines_
+                // A pixel no sub-line reached stays exactly as it was, and a
+                // tile is not created for it.
+                if (a != 0)
+                    writer_.Cover(x0 + int(k), y, uint8_t(a));
+            }
+        }
+        bounds.AddPoint(int(std::floor(left)), y);
+        bounds.AddPoint(int(std::ceil(right)), y);
+    }
+
+    const CPolySides& sides_;
+    TWriter& writer_;
+    const bool multi_;
+    const int subLines_;
+    const bool exactEnds_;
+    // ceil(65536 / n): for sums up to 16 x 255 the product shifted by 16 is
+    // exactly sum / n, also for n = 12, without a division per pixel.
+    const uint32_t reciprocal_;
+    CPolySides band_;
+    CImage8 coverage_;
+    std::vector<uint16_t> sums_;
+    std::vector<Crossing> xs_;
+    std::vector<int> counts_;
+};
+
+// Runs the scan converter of a rule over rows firstRow .. lastRow into the
+// writer's image, growing info.bounds.
+template <EFillRule Rule, class TWriter>
+bool ScanPolySides(TWriter& writer, const CPolySides& sides, CFillPolygonInfo& info, int firstRow, int lastRow)
+{
+    CPolygonScan<Rule, TWriter> scan(sides, info, writer);
+    return scan.Run(firstRow, lastRow, info.bounds);
+}
+
+} // namespace reru

@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/FormLast.h"
+#include "app/FormRegistry.h"
+#include "app/MainCursors.h"
+#include "app/RefreshMask.h"
+#include "app/ShellHooks.h"
+#include "app/childwin.h"
+#include "app/main.h"
+#include "foundation/ConfigFile.h"
+#include "foundation/MangaTool.h"
+#include "platform/Keys.h"
+#include "platform/Monitors.h"
+#include "platform/OpenUrl.h"
+#include "platform/forms/Screen.h"
+#include "tests/app/AppTestEnvironment.h"
+#include "tests/app/MainFormFixture.h"
+
+namespace {
+
+// Records what the main window asks of the windows that are not there yet.
+struct Recorder {
+  std::vector<std::string> calls;
+  TMainForm* form = nullptr;
+};
+
+class RecordingToolWindows : public IToolWindows {
+ public:
+  explicit RecordingToolWindows(Recorder& r) : r_(r) {}
+  void WriteState(int row, reru::CConfigFile&, const std::wstring&) override {
+    r_.calls.push_back(std::string("write ") + kToolWindowStateRows[row].target +
+                       (r_.form->TimerWatch->Enabled() ? " timers on" : ""));
+  }
+  void HideAll() override { r_.calls.push_back("hide"); }
+  void ApplySelectedBrush() override { r_.calls.push_back("brush"); }
+  void SelectTool(int index) override { r_.calls.push_back("tool " + std::to_string(index)); }
+  void DisablePressureOptions() override { r_.calls.push_back("no pressure"); }
+  void FillPaletteLabels(const std::array<std::wstring, 6>& l) override {
+    r_.calls.push_back("palette " + QString::fromStdWString(l[0]).toStdString());
+  }
+  void StartTimers() override { r_.calls.push_back("options timer"); }
+
+ private:
+  Recorder& r_;
+};
+
+class RecordingRefresh : public IFormRefresh {
+ public:
+  explicit RecordingRefresh(Recorder& r) : r_(r) {}
+  void Refresh(TRefreshTarget target, TMDIChild* child) override {
+    r_.calls.push_back(std::to_string(static_cast<int>(target)) + (child != nullptr ? "d" : ""));
+  }
+
+ private:
+  Recorder& r_;
+};
+
+class RecordingShortcuts : public IShortcutTable {
+ public:
+  explicit RecordingShortcuts(Recorder& r) : r_(r) {}
+  bool Load(const std::wstring&) override {
+    r_.calls.push_back("load shortcuts");
+    return true;
+  }
+  bool Save(const std::wstring& path) override {
+    r_.calls.push_back("save shortcuts");
+    std::ofstream(QString::fromStdWString(path).toStdString()) << "<Shortcut/>";
+    return true;
+  }
+  void ApplyToActions(TMainForm&) override { r_.calls.push_back("apply shortcuts"); }
+
+ private:
+  Recorder& r_;
+};
+
+// A machine without a pen tablet, and one with a message table that names its rows.
+class NoTablet : public ITablet {
+ public:
+  bool Open(TMainForm&, int, bool) override { return false; }
+  bool IsOpen() const override { return false; }
+};
+
+std::vector<std::string> MainWindowKeys(const std::wstring& configPath) {
+  reru::CConfigFile store;
+  store.Load(configPath);
+  std::vector<std::string> keys;
+  int index = 0;
+  if (!store.FindSection("MainWindow", index)) return keys;
+  for (const auto& v : store.Sections()[static_cast<std::size_t>(index)]) keys.push_back(v.key);
+  return keys;
+}
+
+class MainFormLifeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    ResetShellHooks();
+    QDir(QString::fromStdWString(TestSettingsFolder())).removeRecursively();
+    ShellHooks().toolWindows = std::make_unique<RecordingToolWindows>(rec_);
+    ShellHooks().refresh = std::make_unique<RecordingRefresh>(rec_);
+    ShellHooks().shortcuts = std::make_unique<RecordingShortcuts>(rec_);
+  }
+  void TearDown() override {
+    if (form_ != nullptr) TObject::Free(form_);
+    Pump();
+    ResetShellHooks();
+  }
+  void Create() {
+    form_ = NewForm<TMainForm>(App());
+    rec_.form = form_;
+  }
+  Recorder rec_;
+  TMainForm* form_ = nullptr;
+};
+
+TEST_F(MainFormLifeTest, AFirstStartMakesTheSettingsFolderAndItsFourSubFolders) {
+  Create();
+  const QString folder = QString::fromStdWString(TestSettingsFolder());
+  EXPECT_EQ(form_->FSettingsFolder, TestSettingsFolder());
+  for (const char* sub : {"template", "autosave", "autosave_backup", "icc_profile"}) {
+    EXPECT_TRUE(QDir(folder + sub).exists()) << sub;
+  }
+  EXPECT_EQ(form_->FAutoSaveBackupFolder, TestSettingsFolder() + L"autosave_backup/");
+  EXPECT_EQ(form_->FConfig.ConfigPath, TestSettingsFolder() + L"config.xml");
+  // Nothing is written before the program closes.
+  EXPECT_FALSE(QFile::exists(folder + "config.xml"));
+  EXPECT_EQ(form_->FMRUFiles.Capacity(), 16);
+  EXPECT_EQ(form_->FMRUFolders.Capacity(), 8);
+  EXPECT_EQ(rec_.calls, (std::vector<std::string>{"apply shortcuts"}));
+}
+
+TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst) {
+  ShellHooks().tablet = std::make_unique<NoTablet>();
+  Create();
+  // Without a tablet the status bar says so and the tablet menu is off.
+  EXPECT_EQ(form_->StatusBar->Panel(0).Text, TMainForm::MessageTextU(23));
+  EXPECT_FALSE(form_->StatusBar->Panel(0).Text.empty());
+  EXPECT_FALSE(form_->FileTabletItem->Enabled());
+  EXPECT_FALSE(form_->FReady);
+  for (TTimer* t : {form_->TimerWatch, form_->TimerTablet, form_->TimerAnt}) EXPECT_FALSE(t->Enabled());
+  EXPECT_EQ(form_->TimerWatch->Interval(), 50);
+  EXPECT_EQ(form_->TimerTablet->Interval(), 100);
+  EXPECT_EQ(form_->TimerAnt->Interval(), 200);
+
+  ClearFormCreators();
+  InstallFormCreators();
+  rec_.calls.clear();
+  EXPECT_EQ(CreateRegisteredForms(*App()), 1);
+  ASSERT_NE(FormLast, nullptr);
+  EXPECT_TRUE(form_->FReady);
+  for (TTimer* t : {form_->TimerWatch, form_->TimerTablet, form_->TimerAnt}) EXPECT_TRUE(t->Enabled());
+  // Brush, tool 0, no tablet, palette labels, then the timers.
+  EXPECT_EQ(rec_.calls, (std::vector<std::string>{"brush", "tool 0", "no pressure", "palette --",
+                                                  "options timer"}));
+  TObject::Free(FormLast);
+
+  rec_.calls.clear();
+  TCloseAction action = caHide;
+  form_->FormClose(form_, action);
+  // Every tool window writes with the timers already off, in its fixed order.
+  ASSERT_EQ(rec_.calls.size(), 18u + 2u);
+  for (int i = 0; i < 18; ++i) {
+    EXPECT_EQ(rec_.calls[static_cast<std::size_t>(i)], std::string("write ") + kToolWindowStateRows[i].target);
+  }
+  EXPECT_EQ(rec_.calls[18], "save shortcuts");
+  EXPECT_EQ(rec_.calls[19], "hide");
+  for (TTimer* t : {form_->TimerWatch, form_->TimerTablet, form_->TimerAnt}) EXPECT_FALSE(t->Enabled());
+}
+
+TEST_F(MainFormLifeTest, TheDefaultLastFormSelectsTheBrushThroughTheToolBar) {
+  ResetShellHooks();
+  reru::GetMangaTool().SetRuler();
+  Create();
+  ClearFormCreators();
+  InstallFormCreators();
+  CreateRegisteredForms(*App());
+  EXPECT_TRUE(reru::GetMangaTool().IsBrush());
+  TObject::Free(FormLast);
+}
+
+TEST_F(MainFormLifeTest, ClosingWritesMainWindowKeysInTheirOrderAndBothFilesOnce) {
+  Create();
+  form_->Show();
+  TCloseAction action = caHide;
+  form_->FormClose(form_, action);
+  const std::vector<std::string> keys = MainWindowKeys(form_->FConfig.ConfigPath);
+  ASSERT_GE(keys.size(), 9u);
+  const std::vector<std::string> window = {"Left", "Top", "Width", "Height", "WindowState",
+                                           "MouseCoordinates", "FileLock", "FileLockUser",
+                                           "ChildLeft"};
+  EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 9), window);
+  EXPECT_EQ(keys.back(), "RecentFont10");
+  EXPECT_EQ(keys.size(), 8u + 90u);
+  EXPECT_TRUE(QFile::exists(QString::fromStdWString(form_->FConfig.LabelPath)));
+  EXPECT_TRUE(QFile::exists(QString::fromStdWString(TestSettingsFolder() + L"shortcut.xml")));
+}
+
+TEST_F(MainFormLifeTest, TheStoredWindowComesBackAndAMinimisedOneKeepsTheLastSize) {
+  {
+    reru::CConfigFile store;
+    store.SetNum("MainWindow", "Left", 30);
+    store.SetNum("MainWindow", "Top", 40);
+    store.SetNum("MainWindow", "Width", 700);
+    store.SetNum("MainWindow", "Height", 500);
+    store.SetNum("MainWindow", "WindowState", 0);
+    store.SetBool("MainWindow", "MouseCoordinates", true);
+    store.SetBool("MainWindow", "FileLock", true);
+    store.SetStr("MainWindow", "FileLockUser", L"Aiko");
+    QDir().mkpath(QString::fromStdWString(TestSettingsFolder()));
+    ASSERT_TRUE(store.Save(TestSettingsFolder() + L"config.xml"));
+  }
+  Create();
+  EXPECT_EQ(form_->Window()->x(), 30);
+  EXPECT_EQ(form_->Window()->width(), 700);
+  EXPECT_EQ(form_->Window()->height(), 500);
+  EXPECT_TRUE(form_->FileTabletMouseItem->Checked());
+  EXPECT_TRUE(form_->FLockInfo.FileLock);
+  EXPECT_EQ(form_->FLockInfo.FileLockUser, L"Aiko");
+
+  // Closed while minimised: the stored size and state stay those of the run before.
+  form_->Show();
+  form_->Window()->resize(640, 480);
+  form_->Window()->showMinimized();
+  Pump();
+  form_->SaveWindowConfig();
+  std::int32_t width = 0;
+  ASSERT_TRUE(form_->FConfig.ConfigFile.GetNum("MainWindow", "Width", width));
+  EXPECT_EQ(width, 700);
+}
+
+TEST_F(MainFormLifeTest, WithoutAStoredStateTheWindowFillsThePrimaryWorkArea) {
+  {
+    reru::CConfigFile store;
+    store.SetNum("MainWindow", "Left", 300);
+    store.SetNum("MainWindow", "Top", 200);
+    QDir().mkpath(QString::fromStdWString(TestSettingsFolder()));
+    ASSERT_TRUE(store.Save(TestSettingsFolder() + L"config.xml"));
+  }
+  plat::SetMonitorsProvider([] {
+    plat::MonitorInfo m;
+    m.bounds = {0, 0, 1600, 1000};
+    m.workArea = {0, 0, 1600, 960};
+    m.primary = true;
+    return std::vector<plat::MonitorInfo>{m};
+  });
+  Create();
+  plat::InstallQtServices();
+  EXPECT_EQ(form_->Window()->x(), 0);
+  EXPECT_EQ(form_->Window()->y(), 0);
+  EXPECT_EQ(form_->Window()->width(), 1600);
+  EXPECT_LT(form_->Window()->height(), 960);
+  EXPECT_GT(form_->Window()->height(), 900);
+}
+
+TEST_F(MainFormLifeTest, StartUpRemovesTheLocksTheLastRunLeft) {
+  QDir().mkpath(QString::fromStdWString(TestSettingsFolder()));
+  const QString docs = TestConfigHome() + "/docs";
+  QDir().mkpath(docs);
+  CLockInfo previous;
+  previous.FileLock = true;
+  previous.Lock(TestSettingsFolder(), (docs + "/one.tvp").toStdWString());
+  previous.Lock(TestSettingsFolder(), (docs + "/two.tvp").toStdWString());
+  ASSERT_TRUE(QFile::exists(docs + "/one.tvp.lock"));
+  Create();
+  EXPECT_FALSE(QFile::exists(docs + "/one.tvp.lock"));
+  EXPECT_FALSE(QFile::exists(docs + "/two.tvp.lock"));
+  EXPECT_FALSE(QFile::exists(QString::fromStdWString(TestSettingsFolder()) + "lock.xml"));
+}
+
+TEST_F(MainFormLifeTest, ShiftAtStartOpensTheSettingsFolder) {
+  std::vector<std::string> opened;
+  plat::SetUrlOpener([&](const std::string& target) {
+    opened.push_back(target);
+    return true;
+  });
+  plat::SetKeyDown(plat::kVkShift, true);
+  Create();
+  plat::SetKeyDown(plat::kVkShift, false);
+  plat::SetUrlOpener(nullptr);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(QString::fromStdString(opened[0]).toStdWString(), TestSettingsFolder());
+  // Start-up went on.
+  EXPECT_TRUE(QDir(QString::fromStdWString(TestSettingsFolder()) + "template").exists());
+}
+
+TEST_F(MainFormLifeTest, UpdateFormsRefreshesRowByRowInItsOwnOrder) {
+  Create();
+  const auto target = [](TRefreshTarget t, bool doc = false) {
+    return std::to_string(static_cast<int>(t)) + (doc ? "d" : "");
+  };
+  rec_.calls.clear();
+  form_->UpdateForms(0);
+  EXPECT_TRUE(rec_.calls.empty());
+  // The layer list's bit is the lower one, yet the brush window comes first.
+  form_->UpdateForms(0x400 | 0x1);
+  EXPECT_EQ(rec_.calls, (std::vector<std::string>{target(TRefreshTarget::BrushList),
+                                                  target(TRefreshTarget::LayerRepaint)}));
+  // Without a document window its rows are skipped; unknown bits are ignored.
+  rec_.calls.clear();
+  form_->UpdateForms(0x100 | 0x200 | 0x8 | 0x4000000);
+  EXPECT_EQ(rec_.calls, (std::vector<std::string>{target(TRefreshTarget::ColorRepaint)}));
+  form_->Show();
+  form_->NewDocumentWindow(L"");
+  rec_.calls.clear();
+  form_->UpdateForms(0xFFFFFFFF);
+  ASSERT_EQ(rec_.calls.size(), 19u);
+  std::size_t i = 0;
+  for (const TRefreshRow& row : RefreshRows()) {
+    // With a document window active every row gets it.
+    EXPECT_EQ(rec_.calls[i++], target(row.target, true)) << i;
+  }
+}
+
+TEST_F(MainFormLifeTest, EveryToolCursorIsInItsSlot) {
+  Create();
+  EXPECT_EQ(CursorSlots().size(), 60u);
+  for (const TCursorSlot& c : CursorSlots()) EXPECT_TRUE(Screen->HasCursor(c.slot)) << c.name;
+  EXPECT_FALSE(Screen->HasCursor(7));
+  EXPECT_FALSE(Screen->HasCursor(59));
+  EXPECT_EQ(LoadProgramCursors(), 60);
+}
+
+TEST_F(MainFormLifeTest, AWindowStillLoadingIsActiveButNotReady) {
+  Create();
+  form_->Show();
+  TMDIChild* child = form_->NewDocumentWindow(L"");
+  Pump();
+  EXPECT_EQ(form_->ActiveReadyChild(), child);
+  child->SetReady(false);
+  EXPECT_EQ(form_->ActiveChild(), child);
+  EXPECT_EQ(form_->ActiveReadyChild(), nullptr);
+}
+
+TEST(FormRegistry, NinetyOneFormsFromTheMainWindowToTheLast) {
+  const auto order = FormCreationOrder();
+  ASSERT_EQ(order.size(), 91u);
+  EXPECT_STREQ(order.front(), "TMainForm");
+  EXPECT_STREQ(order[7], "TFormLayer");
+  EXPECT_STREQ(order.back(), "TFormLast");
+  EXPECT_FALSE(SetFormCreator("TFormNoSuch", [](TApplication&) {}));
+  // Creators run in the list's order, whatever the order they were set in.
+  ClearFormCreators();
+  std::vector<std::string> made;
+  SetFormCreator("TFormUndo", [&](TApplication&) { made.push_back("TFormUndo"); });
+  SetFormCreator("TFormNavi", [&](TApplication&) { made.push_back("TFormNavi"); });
+  SetFormCreator("TMainForm", [&](TApplication&) { made.push_back("TMainForm"); });
+  EXPECT_EQ(CreateRegisteredForms(*App()), 2);
+  EXPECT_EQ(made, (std::vector<std::string>{"TFormNavi", "TFormUndo"}));
+  ClearFormCreators();
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// The text service over the fonts the set-up installs (IPA Gothic, WenQuanYi Micro Hei, DejaVu).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/TextService.h"
+#include "tests/platform/qt/QtTestApp.h"
+
+namespace {
+
+std::unique_ptr<plat::TextFace> Open(const std::wstring& name, int cell, plat::TextStyle style = {}) {
+  TestApp();
+  plat::TextFaceRequest request;
+  request.name = name;
+  request.cellHeight = cell;
+  request.style = style;
+  return plat::CurrentTextService()->OpenFace(request);
+}
+
+// A grey canvas, black, with one character drawn in white at (x, y).
+struct Grey {
+  int width, height;
+  std::vector<std::uint8_t> pixels;
+  Grey(int w, int h) : width(w), height(h), pixels(size_t(w) * size_t(h), 0) {}
+  plat::TextCanvas Canvas() {
+    return {pixels.data(), width, height, width, plat::TextPixelFormat::Grey8};
+  }
+  std::uint8_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+  // Bounds of the pixels of 128 and more: left, top, right, bottom (exclusive); empty when none.
+  struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool Empty() const { return right < 0; }
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+  };
+  Box Ink() const {
+    Box b;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (At(x, y) >= 128) {
+          b.left = std::min(b.left, x);
+          b.top = std::min(b.top, y);
+          b.right = std::max(b.right, x + 1);
+          b.bottom = std::max(b.bottom, y + 1);
+        }
+    return b;
+  }
+  int Count(std::uint8_t value) const {
+    int n = 0;
+    for (std::uint8_t p : pixels) n += p == value;
+    return n;
+  }
+};
+
+TEST(QtTextService, TextHeightIsTheCellHeightAskedFor) {
+  for (int cell = 6; cell <= 300; ++cell) {
+    auto face = Open(L"IPAGothic", cell);
+    ASSERT_NE(face, nullptr) << cell;
+    const plat::TextFaceMetrics m = face->Metrics();
+    ASSERT_EQ(m.height, cell);
+    ASSERT_EQ(m.ascent + m.descent, cell);
+    // IPA Gothic's extent is 1802 above and 401 below the baseline.
+    ASSERT_EQ(m.ascent, int(std::lround(1802.0 * cell / 2203.0))) << cell;
+  }
+  EXPECT_EQ(Open(L"IPAGothic", 0), nullptr);
+  EXPECT_EQ(Open(L"IPAGothic", -12), nullptr);
+}
+
+TEST(QtTextService, AdvancesAreDesignAdvancesRoundedToWholePixels) {
+  struct Case {
+    char32_t ch;
+    double design;  // units of IPA Gothic's 2048-unit em
+  };
+  const Case cases[] = {{U'\u3042', 2048}, {U'A', 1024}, {U'\u6F22', 2048}};
+  for (int cell : {10, 33, 83, 512}) {
+    auto face = Open(L"IPAGothic", cell);
+    ASSERT_NE(face, nullptr);
+    for (const Case& c : cases) {
+      EXPECT_EQ(face->Advance(c.ch), int(std::lround(c.design * cell / 2203.0)))
+          << cell << " " << std::hex << uint32_t(c.ch);
+    }
+    // Nothing to draw, nothing to measure.
+    EXPECT_EQ(face->Advance(char32_t(0xD83D)), 0);
+    EXPECT_EQ(face->Advance(char32_t(0x110000)), 0);
+    EXPECT_EQ(face->Advance(U'\u0001'), 0);
+  }
+}
+
+TEST(QtTextService, NamesOfOtherDesktopsAndMissingFamiliesStillOpen) {
+  auto substituted = Open(L"MS Gothic", 40);
+  auto direct = Open(L"IPAGothic", 40);
+  ASSERT_NE(substituted, nullptr);
+  EXPECT_EQ(substituted->Advance(U'A'), direct->Advance(U'A'));
+  auto missing = Open(L"No Such Family 1234", 40);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->Metrics().height, 40);
+  EXPECT_GT(missing->Advance(U'A'), 0);
+  auto unnamed = Open(L"", 40);
+  ASSERT_NE(unnamed, nullptr);
+  EXPECT_GT(unnamed->Advance(U'\u3042'), 0);
+}
+
+TEST(QtTextService, VerticalFaceStandsWideCharactersInTheirVerticalForms) {
+  const int cell = 100;
+  auto plain = Open(L"IPAGothic", cell);
+  auto vertical = Open(L"@IPAGothic", cell);
+  ASSERT_NE(vertical, nullptr);
+  EXPECT_EQ(vertical->Metrics().height, cell);
+
+  // The long vowel mark: a horizontal bar in the plain face; in the vertical face its vertical
+  // alternate, a vertical bar, laid on its side in the line, so it stands upright once the
+  // text turns a quarter clockwise.
+  Grey horizontalBar(200, 120), laid(200, 120);
+  plain->DrawChar(U'\u30FC', 10, 10, horizontalBar.Canvas(), 0xFFFFFF);
+  vertical->DrawChar(U'\u30FC', 10, 10, laid.Canvas(), 0xFFFFFF);
+  const Grey::Box h = horizontalBar.Ink();
+  const Grey::Box v = laid.Ink();
+  ASSERT_FALSE(h.Empty());
+  ASSERT_FALSE(v.Empty());
+  EXPECT_GT(h.Width(), 4 * h.Height());
+  // In the line the alternate lies across: long along the line as the plain bar is, the
+  // alternate's own length. Its thickness stays small either way.
+  EXPECT_GT(v.Width(), 4 * v.Height());
+
+  // The ideographic comma sits in the lower left of its cell in horizontal text and in the
+  // upper right once stood upright: before the turn that is the upper left of the laid cell.
+  Grey comma(200, 120);
+  vertical->DrawChar(U'\u3001', 0, 0, comma.Canvas(), 0xFFFFFF);
+  const Grey::Box c = comma.Ink();
+  ASSERT_FALSE(c.Empty());
+  const int advance = vertical->Advance(U'\u3001');
+  EXPECT_LT(c.right, advance / 2);
+  EXPECT_LT(c.bottom, cell / 2);
+
+  // Vertical advance of IPA Gothic: one em.
+  EXPECT_EQ(vertical->Advance(U'\u3042'), int(std::lround(2048.0 * cell / 2203.0)));
+  // Characters that are not wide draw as in the plain face.
+  Grey a1(200, 120), a2(200, 120);
+  plain->DrawChar(U'A', 5, 5, a1.Canvas(), 0xFFFFFF);
+  vertical->DrawChar(U'A', 5, 5, a2.Canvas(), 0xFFFFFF);
+  EXPECT_EQ(a1.pixels, a2.pixels);
+  EXPECT_EQ(plain->Advance(U'A'), vertical->Advance(U'A'));
+}
+
+TEST(QtTextService, AntiAliasingDecidesBetweenGreyEdgesAndWholePixels) {
+  plat::TextStyle smooth;
+  smooth.antiAlias = true;
+  auto aa = Open(L"IPAGothic", 48, smooth);
+  auto hard = Open(L"IPAGothic", 48);
+  Grey g1(64, 64), g2(64, 64);
+  aa->DrawChar(U'\u3042', 4, 4, g1.Canvas(), 0xFFFFFF);
+  hard->DrawChar(U'\u3042', 4, 4, g2.Canvas(), 0xFFFFFF);
+  EXPECT_GT(int(g1.pixels.size()) - g1.Count(0) - g1.Count(255), 20) << "grey edge pixels";
+  EXPECT_EQ(int(g2.pixels.size()) - g2.Count(0) - g2.Count(255), 0);
+  EXPECT_GT(g2.Count(255), 100);
+}
+
+TEST(QtTextService, ColourCompositesOverTheCanvasAndClipsToIt) {
+  auto face = Open(L"IPAGothic", 30);
+  // Opaque white BGRA canvas; red text.
+  const int w = 40, h = 40;
+  std::vector<std::uint8_t> bgra(size_t(w) * h * 4, 255);
+  plat::TextCanvas canvas{bgra.data(), w, h, w * 4, plat::TextPixelFormat::Bgra32};
+  face->DrawChar(U'\u25A0', 2, 2, canvas, 0xFF0000);  // black square: solid ink
+  bool red = false;
+  for (size_t i = 0; i < bgra.size(); i += 4) {
+    EXPECT_EQ(bgra[i + 3], 255) << "alpha stays opaque";
+    if (bgra[i] == 0 && bgra[i + 1] == 0 && bgra[i + 2] == 255) red = true;
+  }
+  EXPECT_TRUE(red);
+  // Far outside the canvas: nothing happens, nothing breaks.
+  std::vector<std::uint8_t> before = bgra;
+  face->DrawChar(U'\u25A0', -1000, 5000, canvas, 0x000000);
+  EXPECT_EQ(bgra, before);
+  face->DrawChar(U'\u25A0', 0, 0, plat::TextCanvas{}, 0x000000);
+}
+
+TEST(QtTextService, OnTransparentPixelsCoverageBecomesAlphaAndPositionsShiftExactly) {
+  plat::TextStyle smooth;
+  smooth.antiAlias = true;
+  const int w = 90, h = 70;
+  std::vector<std::uint8_t> a(size_t(w) * h * 4, 0), b(size_t(w) * h * 4, 0);
+  plat::TextCanvas ca{a.data(), w, h, w * 4, plat::TextPixelFormat::Bgra32};
+  plat::TextCanvas cb{b.data(), w, h, w * 4, plat::TextPixelFormat::Bgra32};
+  Open(L"IPAGothic", 40, smooth)->DrawChar(U'\u6F22', 3, 5, ca, 0x123456);
+  // Another face of the same font, size and style draws the same pixels 17 right, 4 down.
+  Open(L"IPAGothic", 40, smooth)->DrawChar(U'\u6F22', 20, 9, cb, 0x123456);
+  int partial = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::uint8_t* p = &a[(size_t(y) * w + x) * 4];
+      if (p[3] != 0) {
+        EXPECT_EQ(p[0], 0x56);
+        EXPECT_EQ(p[1], 0x34);
+        EXPECT_EQ(p[2], 0x12);
+        partial += p[3] < 255;
+      }
+      if (x + 17 < w && y + 4 < h) {
+        ASSERT_EQ(0, std::memcmp(p, &b[(size_t(y + 4) * w + x + 17) * 4], 4)) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(partial, 20);
+}
+
+TEST(QtTextService, SyntheticBoldAndItalicAndDecorations) {
+  plat::TextStyle bold;
+  bold.bold = true;
+  plat::TextStyle italic;
+  italic.italic = true;
+  plat::TextStyle decorated;
+  decorated.underline = true;
+  decorated.strikeOut = true;
+  auto plain = Open(L"IPAGothic", 60);
+  auto thick = Open(L"IPAGothic", 60, bold);
+  auto slanted = Open(L"IPAGothic", 60, italic);
+  auto lined = Open(L"IPAGothic", 60, decorated);
+  Grey p(100, 80), b(100, 80), i(100, 80), l(100, 80);
+  plain->DrawChar(U'l', 20, 5, p.Canvas(), 0xFFFFFF);
+  thick->DrawChar(U'l', 20, 5, b.Canvas(), 0xFFFFFF);
+  slanted->DrawChar(U'l', 20, 5, i.Canvas(), 0xFFFFFF);
+  lined->DrawChar(U'l', 20, 5, l.Canvas(), 0xFFFFFF);
+  EXPECT_GT(b.Count(255), p.Count(255) * 5 / 4) << "IPA Gothic has no bold: it is thickened";
+  // and no italic: it is slanted, the top of the stem well right of the upright one's.
+  auto leftOfTopRow = [](const Grey& g) {
+    const int top = g.Ink().top;
+    for (int x = 0; x < g.width; ++x)
+      if (g.At(x, top) >= 128) return x;
+    return -1;
+  };
+  EXPECT_GT(leftOfTopRow(i), leftOfTopRow(p) + 5);
+  EXPECT_EQ(i.Ink().top, p.Ink().top);
+  const int advance = lined->Advance(U'l');
+  EXPECT_EQ(l.Ink().left, std::min(20, p.Ink().left));
+  EXPECT_EQ(l.Ink().Width(), std::max(advance, p.Ink().right - 20)) << "lines span the advance";
+  // The same advances whatever the style.
+  EXPECT_EQ(thick->Advance(U'l'), plain->Advance(U'l'));
+  EXPECT_EQ(slanted->Advance(U'l'), plain->Advance(U'l'));
+}
+
+TEST(QtTextService, CharactersAFaceLacksComeFromAFallbackFamily) {
+  auto latin = Open(L"DejaVu Sans", 40);
+  ASSERT_NE(latin, nullptr);
+  Grey g(80, 60);
+  latin->DrawChar(U'\u3042', 0, 0, g.Canvas(), 0xFFFFFF);
+  EXPECT_FALSE(g.Ink().Empty());
+  EXPECT_GT(latin->Advance(U'\u3042'), 30);
+  // Invalid code points draw nothing at all.
+  Grey none(80, 60);
+  latin->DrawChar(char32_t(0xDC00), 0, 0, none.Canvas(), 0xFFFFFF);
+  EXPECT_TRUE(none.Ink().Empty());
+}
+
+TEST(QtTextService, FamiliesAreListedWithTheirJapaneseFlag) {
+  TestApp();
+  const std::vector<plat::FontFamilyInfo> families = plat::CurrentTextService()->Families();
+  auto find = [&](const std::wstring& name) -> const plat::FontFamilyInfo* {
+    for (const auto& f : families)
+      if (f.name == name) return &f;
+    return nullptr;
+  };
+  const plat::FontFamilyInfo* ipa = find(L"IPAGothic");
+  const plat::FontFamilyInfo* dejavu = find(L"DejaVu Sans");
+  ASSERT_NE(ipa, nullptr);
+  ASSERT_NE(dejavu, nullptr);
+  EXPECT_TRUE(ipa->japanese);
+  EXPECT_TRUE(ipa->scalable);
+  EXPECT_FALSE(dejavu->japanese);
+}
+
+}  // namespace
