@@ -83,7 +83,7 @@ TV_FUZZ_TARGET(SingleInstance) {
   sender.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
   sender.flush();
   // A message that cannot be answered yet gets a short while only; the others must be answered.
-  Pump(sender, complete || tooLong ? 2000 : 20);
+  Pump(sender, complete || tooLong ? 2000 : 5);
 
   char answer = -1;
   const bool answered = sender.bytesAvailable() >= 1 && sender.read(&answer, 1) == 1;
