@@ -7,16 +7,20 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppIcon.h"
+#include "app/DisplayProfileFinder.h"
 #include "app/FormRegistry.h"
 #include "app/TestLog.h"
 #include "app/main.h"
+#include "document/MangaViewInterface.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/SingleInstance.h"
 #include "platform/qt/TerminationSignals.h"
+#include "view/MangaView.h"
 
 namespace {
 
@@ -106,8 +110,11 @@ int TovrinMain(int argc, char** argv) {
   // Numbers in files and settings are read and written in the "C" locale, whatever the user's.
   std::setlocale(LC_NUMERIC, "C");
   plat::InstallQtServices();
+  InstallDisplayProfileFinder();
   InstallApplicationIcon();
   InstallTestLogHooks();
+  // The document side makes its views through this.
+  reru::InstallMangaViewFactory([] { return std::make_unique<reru::CMangaView>(); });
 
   Application->Initialize();
   Application->SetTitle(L"tovrin+");

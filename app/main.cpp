@@ -543,8 +543,8 @@ bool TMainForm::DispatchShortCut(TShortCut key) {
 
 void TMainForm::ActionFileNewExecute(TObject*) {
   if (!FReady) return;
-  // An empty page until the new-document dialog arrives.
-  NewDocumentWindow(L"");
+  // Until the new-document dialog arrives: a page of that dialog's default size.
+  if (TMDIChild* child = NewDocumentWindow(L"")) child->NewDocument(2000, 2000);
 }
 
 void TMainForm::ActionFileQuitExecute(TObject*) { Close(); }

@@ -250,6 +250,8 @@ void CMangaEngine::SetCurrentLayer(int index)
         if (previous->IsVector())
             previous->Update();
     }
+    if (animation_->IsEnabled() && index >= 0)
+        animation_->FollowLayer(index);
 }
 
 void CMangaEngine::SetCurrentLayerById(int id)

@@ -1,11 +1,114 @@
 #include "document/MangaEngineAnimation.h"
 
+#include "document/MangaEngine.h"
+#include "image/BltRect.h"
+
 namespace reru {
+
+namespace {
+
+bool IsTopLevel(const CMangaLayer* layer)
+{
+    return layer->GetParentId() == -1;
+}
+
+// Layer i at top level, else its outermost folder; -1 when a folder on the
+// way is missing (or the links run in a circle).
+int TopLevelIndex(const CMangaEngine& engine, int i)
+{
+    const CMangaEngine::LayerList& layers = engine.GetLayers();
+    int index = i;
+    for (int steps = 0; steps <= layers.Count(); ++steps) {
+        const CMangaLayer* layer = layers.Get(index);
+        if (!layer)
+            return -1;
+        if (IsTopLevel(layer))
+            return index;
+        index = -1;
+        for (int j = 0; j < layers.Count(); ++j)
+            if (layers.Get(j)->GetId() == layer->GetParentId()) {
+                index = j;
+                break;
+            }
+    }
+    return -1;
+}
+
+} // namespace
 
 CMangaEngineAnimation::CMangaEngineAnimation(CMangaEngine* engine) : engine_(engine)
 {
     prevMip_.Attach(&prevMask_);
     nextMip_.Attach(&nextMask_);
+}
+
+int CMangaEngineAnimation::FrameOfLayer(int i) const
+{
+    const CMangaEngine::LayerList& layers = engine_->GetLayers();
+    if (i < 0 || i >= layers.Count())
+        return -1;
+    int frame = 0;
+    for (int j = 0; j < i; ++j)
+        if (IsTopLevel(layers.Get(j)))
+            ++frame;
+    return frame;
+}
+
+int CMangaEngineAnimation::LayerOfFrame(int n) const
+{
+    const CMangaEngine::LayerList& layers = engine_->GetLayers();
+    if (n < 0)
+        return -1;
+    for (int j = 0; j < layers.Count(); ++j)
+        if (IsTopLevel(layers.Get(j)) && n-- == 0)
+            return j;
+    return -1;
+}
+
+std::vector<int> CMangaEngineAnimation::GetFrameLayers() const
+{
+    std::vector<int> frames;
+    for (int i = 0; i < engine_->GetLayers().Count(); ++i) {
+        // A layer whose folder is missing belongs to no frame.
+        const int top = TopLevelIndex(*engine_, i);
+        if (top >= 0 && (frames.empty() || frames.back() != top))
+            frames.push_back(top);
+    }
+    return frames;
+}
+
+void CMangaEngineAnimation::UpdateNeighbours(int i)
+{
+    const int frame = FrameOfLayer(i);
+    // Without a frame of its own a layer has no neighbours either.
+    RenderFrame(frame < 0 ? -1 : frame - 1, prevMask_, prevMip_);
+    RenderFrame(frame < 0 ? -1 : frame + 1, nextMask_, nextMip_);
+}
+
+void CMangaEngineAnimation::FollowLayer(int i)
+{
+    const int top = TopLevelIndex(*engine_, i);
+    const int entry = top >= 0 ? top : i;
+    SetCurrentFrame(entry);
+    UpdateNeighbours(entry);
+}
+
+void CMangaEngineAnimation::RenderFrame(int n, CImageTile8& mask, CMangaMipmap8& mip)
+{
+    const int index = LayerOfFrame(n);
+    if (index < 0) {
+        mask.Clear();
+    } else {
+        CImageTile32 picture;
+        engine_->GetRaster()->RenderLayer(picture, *engine_->GetLayer(index));
+        mask.Resize(picture.Width(), picture.Height());
+        TDrawMode8 m;
+        m.mode = 6; // darkness mixed in by alpha
+        Blt<CImageTile8, CImageTile32>(m, mask, 0, 0, picture);
+        mask.Compact();
+    }
+    mip.Attach(&mask);
+    mip.UpdateAll();
 }
 
 } // namespace reru

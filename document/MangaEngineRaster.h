@@ -6,9 +6,12 @@
 
 #include <cstdint>
 
+#include "image/ImageTile.h"
+
 namespace reru {
 
 class CMangaEngine;
+class CMangaLayer;
 
 // Options of one render.
 struct TRasterInfo {
@@ -42,6 +45,12 @@ public:
     CMangaEngineRaster& operator=(const CMangaEngineRaster&) = delete;
 
     CMangaEngine* GetEngine() const { return engine_; }
+
+    // The layer's own pixels on a cleared canvas-sized picture, at the
+    // layer's offset: a 1-bit or 8-bit plane as opaque black through its
+    // coverage, the 32-bit plane as it is. The layer's mode, opacity and
+    // colour are not applied; other kinds give an empty picture.
+    void RenderLayer(CImageTile32& out, const CMangaLayer& layer);
 
 private:
     CMangaEngine* engine_;

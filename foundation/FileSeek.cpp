@@ -1,5 +1,7 @@
 #include "foundation/FileSeek.h"
 
+#include <sys/types.h>
+
 #include "foundation/FileHelpers.h"
 #include "foundation/SafeReplace.h"
 #include "foundation/TextConvert.h"
@@ -62,9 +64,9 @@ bool CFileSeek::OpenAppend(const std::wstring& path) {
   return true;
 }
 
-bool CFileSeek::Skip(std::int32_t n) {
-  byteCount_ += static_cast<std::uint32_t>(n);
-  return stream_ != nullptr && std::fseek(stream_, n, SEEK_CUR) == 0;
+bool CFileSeek::Skip(std::int64_t n) {
+  byteCount_ += static_cast<std::uint64_t>(n);
+  return stream_ != nullptr && ::fseeko(stream_, static_cast<off_t>(n), SEEK_CUR) == 0;
 }
 
 bool CFileSeek::Rewind() {
@@ -74,7 +76,7 @@ bool CFileSeek::Rewind() {
 
 bool CFileSeek::Read(void* buffer, std::int32_t n) {
   if (n <= 0) return false;
-  byteCount_ += static_cast<std::uint32_t>(n);
+  byteCount_ += static_cast<std::uint64_t>(n);
   const std::size_t want = static_cast<std::size_t>(n);
   const bool whole = stream_ != nullptr && buffer != nullptr &&
                      std::fread(buffer, 1, want, stream_) == want;
@@ -84,7 +86,7 @@ bool CFileSeek::Read(void* buffer, std::int32_t n) {
 
 bool CFileSeek::Write(const void* buffer, std::int32_t n) {
   if (n <= 0) return false;
-  byteCount_ += static_cast<std::uint32_t>(n);
+  byteCount_ += static_cast<std::uint64_t>(n);
   const std::size_t want = static_cast<std::size_t>(n);
   const bool whole = stream_ != nullptr && buffer != nullptr &&
                      std::fwrite(buffer, 1, want, stream_) == want;
@@ -112,14 +114,14 @@ bool CFileSeek::PadTo4(std::int32_t n, bool fill) {
 
 bool CFileSeek::AlignSkip(std::int32_t alignment) {
   if (alignment <= 0) return true;
-  const std::uint32_t rest = byteCount_ % static_cast<std::uint32_t>(alignment);
+  const std::uint64_t rest = byteCount_ % static_cast<std::uint64_t>(alignment);
   if (rest == 0) return true;
   return Skip(alignment - static_cast<std::int32_t>(rest));
 }
 
 bool CFileSeek::AlignWrite(std::int32_t alignment) {
   if (alignment <= 0 || alignment > 4) return true;
-  const std::uint32_t rest = byteCount_ % static_cast<std::uint32_t>(alignment);
+  const std::uint64_t rest = byteCount_ % static_cast<std::uint64_t>(alignment);
   if (rest == 0) return true;
   const std::uint8_t zeros[4] = {0, 0, 0, 0};
   return Write(zeros, alignment - static_cast<std::int32_t>(rest));

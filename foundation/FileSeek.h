@@ -1,7 +1,8 @@
 #pragma once
 // The stream under every file format the system reads or writes itself. It counts the bytes
 // requested through it (whether or not they arrived), so that callers can compute offsets and
-// pad records to 4 bytes; integers are stored least significant byte first.
+// pad records to 4 bytes; integers are stored least significant byte first. The count and skips
+// are 64-bit, so that packs and containers of 2 GiB and more keep exact offsets.
 
 #include <cstdint>
 #include <cstdio>
@@ -30,7 +31,7 @@ class CFileSeek {
   // Writes after the existing content (in place); a missing file is created as by OpenWrite.
   bool OpenAppend(const std::wstring& path);
 
-  bool Skip(std::int32_t n);
+  bool Skip(std::int64_t n);
   bool Rewind();
   bool Read(void* buffer, std::int32_t n);
   bool Write(const void* buffer, std::int32_t n);
@@ -43,7 +44,7 @@ class CFileSeek {
   bool AlignSkip(std::int32_t alignment);
   bool AlignWrite(std::int32_t alignment);
 
-  std::uint32_t GetByteCount() const { return byteCount_; }
+  std::uint64_t GetByteCount() const { return byteCount_; }
   bool HasReadError() const { return readFailed_; }
   bool HasWriteError() const { return writeFailed_; }
   // For libraries that read from or print to the open file themselves.
@@ -53,7 +54,7 @@ class CFileSeek {
   bool Finish(bool keep);
 
   std::FILE* stream_ = nullptr;
-  std::uint32_t byteCount_ = 0;
+  std::uint64_t byteCount_ = 0;
   bool readFailed_ = true;
   bool writeFailed_ = true;
   // Set while the stream writes to a temporary file that replaces `target_` at Close.

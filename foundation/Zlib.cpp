@@ -33,10 +33,12 @@ bool Inflate(const void* source, std::uint32_t sourceLength, void* destination,
   return true;
 }
 
-bool InflateAppend(const void* source, std::uint32_t sourceLength, CStringMerge& buffer) {
+bool InflateAppend(const void* source, std::uint32_t sourceLength, CStringMerge& buffer,
+                   std::uint32_t limit) {
   z_stream z = NewStream(source, sourceLength);
   if (inflateInit(&z) != Z_OK) return false;
   Bytef step[2048];
+  std::uint32_t decoded = 0;
   bool ok = false;
   for (;;) {
     z.next_out = step;
@@ -44,6 +46,8 @@ bool InflateAppend(const void* source, std::uint32_t sourceLength, CStringMerge&
     const uInt inBefore = z.avail_in;
     const int r = inflate(&z, Z_NO_FLUSH);
     const std::uint32_t produced = static_cast<std::uint32_t>(sizeof step - z.avail_out);
+    if (produced > limit - decoded) break;
+    decoded += produced;
     if (produced > 0 && !buffer.Append(step, produced)) break;
     if (r == Z_STREAM_END) {
       ok = true;

@@ -13,8 +13,10 @@ class CStringMerge;
 bool Inflate(const void* source, std::uint32_t sourceLength, void* destination,
              std::uint32_t capacity, std::uint8_t** outEnd);
 // Appends the decoded stream to the buffer in steps of at most 2048 bytes; false for damaged or
-// truncated data (what was decoded so far stays appended).
-bool InflateAppend(const void* source, std::uint32_t sourceLength, CStringMerge& buffer);
+// truncated data (what was decoded so far stays appended), and for a stream that would decode to
+// more than `limit` bytes (decoding stops there).
+bool InflateAppend(const void* source, std::uint32_t sourceLength, CStringMerge& buffer,
+                   std::uint32_t limit = UINT32_MAX);
 // Compresses the whole source; false (and *outEnd null) when it does not fit.
 bool Deflate(const void* source, std::uint32_t sourceLength, void* destination,
              std::uint32_t capacity, std::uint8_t** outEnd);

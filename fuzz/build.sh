@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds every fuzz target (each fuzz/<folder>/ with a CMakeLists.txt) and the folders' seed
-# writers with clang 16, libFuzzer and the address and undefined-behaviour sanitizers, into
+# Builds every fuzz target of fuzz/CMakeLists.txt and of the fuzz/<folder>/ that have their own,
+# and the folders' seed writers (the target fuzz_all), with clang 16, libFuzzer and the address and undefined-behaviour sanitizers, into
 # build-fuzz/ (or $TV_FUZZ_BUILD_DIR). Apart from the test command's build; run by hand.
 # Debian 12's clang 14 cannot compile image/ImageTile.cpp (an out-of-class member definition
 # with a requires-clause), so this uses Debian's clang-16 and its libFuzzer runtime

@@ -70,10 +70,15 @@ void StoreRow(TImage& img, const P* row, int x, int y, int w)
     }
 }
 
-template <class TRecord, class PS, class PD>
+template <class TSrc, class TRecord, class PS, class PD>
 void RunKernel(const TRecord& m, const PS* s, int sx, PD* d, int dx, int w)
 {
-    if constexpr (std::is_same_v<PS, uint32_t> && std::is_same_v<PD, uint32_t>)
+    // One-bit rows are bytes too; the source image tells them apart.
+    if constexpr (std::is_same_v<TSrc, CImageTile1>)
+        BltLine1To32(m, s, sx, d, dx, w);
+    else if constexpr (std::is_same_v<PS, uint32_t> && std::is_same_v<PD, uint8_t>)
+        BltLine32To8(m, s, sx, d, dx, w);
+    else if constexpr (std::is_same_v<PS, uint32_t> && std::is_same_v<PD, uint32_t>)
         BltLine32(m, s, sx, d, dx, w);
     else if constexpr (std::is_same_v<PS, uint32_t> && std::is_same_v<PD, uint64_t>)
         BltLine32To64(m, s, sx, d, dx, w);
@@ -114,7 +119,7 @@ bool BltRect(TRecord& m, TDst& dst, int dx, int dy, const TSrc& src, int sx, int
         auto* d = DestRow(dst, slot, c.dx, y, c.width);
         if (!s || !d)
             continue;
-        RunKernel(m, s, c.sx, d, c.dx, c.width);
+        RunKernel<TSrc>(m, s, c.sx, d, c.dx, c.width);
         StoreRow(dst, d, c.dx, y, c.width);
         m.rect.AddPoint(c.dx, y);
         m.rect.AddPoint(c.dx + c.width + 1, y);
@@ -136,6 +141,10 @@ template bool BltRect<CImageTile32, CImageTile16, TDrawMode>(TDrawMode&, CImageT
                                                              const CImageTile16&, int, int, int, int);
 template bool BltRect<CImageTile32, CImageTile8, TDrawMode>(TDrawMode&, CImageTile32&, int, int, const CImageTile8&,
                                                             int, int, int, int);
+template bool BltRect<CImageTile32, CImageTile1, TDrawMode>(TDrawMode&, CImageTile32&, int, int, const CImageTile1&,
+                                                            int, int, int, int);
+template bool BltRect<CImageTile8, CImageTile32, TDrawMode8>(TDrawMode8&, CImageTile8&, int, int,
+                                                             const CImageTile32&, int, int, int, int);
 template bool BltRect<CImageTile8, CImageTile8, TDrawMode8>(TDrawMode8&, CImageTile8&, int, int, const CImageTile8&,
                                                             int, int, int, int);
 

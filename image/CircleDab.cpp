@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "image/BlendModes.h"
 #include "image/Clipping.h"
+#include "image/DabRows.h"
 #include "image/Falloff.h"
 #include "image/NoiseScreen.h"
 
@@ -41,6 +43,28 @@ auto InfoColour(const TInfo& info)
         return info.value;
 }
 
+// A stroke repeats one radius, opacity and hardness for many dabs; the
+// tables of the last dab on this thread are kept rather than built again.
+struct TFalloffTables {
+    double radius = 0, hardness = 0;
+    int scale = -1;
+    std::shared_ptr<const int32_t[]> table;
+    // Strength by d >> 8 for dabs above radius 3, built on first use; null
+    // past kMaxBySquare entries, where the index is divided per pixel.
+    std::shared_ptr<const int32_t[]> bySquare;
+};
+
+constexpr uint32_t kMaxBySquare = 1u << 16;
+
+TFalloffTables& FalloffTablesFor(double radius, int scale, double hardness)
+{
+    thread_local TFalloffTables last;
+    if (!(last.table && last.radius == radius && last.scale == scale && last.hardness == hardness)) {
+        last = TFalloffTables{radius, hardness, scale, std::shared_ptr<const int32_t[]>(MakeFalloffTable(radius, scale, hardness)),
+                              nullptr};
+    }
+    return last;
+}
 } // namespace
 
 void DabWrite32(uint32_t* p, uint32_t colour, uint32_t s, bool ownBlend)
@@ -240,8 +264,57 @@ void CFillLineInfo<TBpp>::Init(const Info* info, const NRECT* bounds, double cx,
     if constexpr (kIs1<TBpp>)
         colour_ &= 1;
     falloffScale_ = int32_t(radius * 4.0);
-    if (info->softEdge)
-        table_ = MakeFalloffTable(radius, info->opacity, info->hardness);
+    // The index divides by the same limit at every pixel: floor(n / L) is
+    // (n x M) >> 64 with M = floor(2^64 / L) + 1 whenever n x L < 2^64, and
+    // n < falloffScale x L with L at most 576 (small dabs) or 10^6 holds that.
+    indexDivisor_ = uint32_t(small_ ? outer_ : outer_ >> 8);
+    indexMagic_ = indexDivisor_ > 1 ? uint64_t(((unsigned __int128)1 << 64) / indexDivisor_) + 1 : 0;
+    bySquare_.reset();
+    if (info->softEdge) {
+        TFalloffTables& tables = FalloffTablesFor(radius, info->opacity, info->hardness);
+        table_ = tables.table;
+        if (table_ && !small_ && indexDivisor_ < kMaxBySquare) {
+            if (!tables.bySquare) {
+                std::shared_ptr<int32_t[]> bySquare(new (std::nothrow) int32_t[indexDivisor_ + 1]);
+                if (bySquare)
+                    for (uint32_t d = 0; d <= indexDivisor_; ++d)
+                        bySquare[d] = table_[size_t(FalloffIndex(int32_t(d)))];
+                tables.bySquare = bySquare;
+            }
+            bySquare_ = tables.bySquare;
+        }
+    }
+}
+
+template <class TBpp>
+int CFillLineInfo<TBpp>::FalloffIndex(int32_t d) const
+{
+    const uint64_t n = uint64_t(falloffScale_) * uint64_t(d);
+    if (indexDivisor_ <= 1)
+        return indexDivisor_ == 0 ? 0 : int(n);
+    return int(uint64_t(((unsigned __int128)n * indexMagic_) >> 64));
+}
+
+template <class TBpp>
+void CFillLineInfo<TBpp>::WriteStrengths(Tile& target, int row, int first, int end)
+{
+    const Info& info = *info_;
+    const int left = bounds_->x;
+    for (int i = first; i < end;) {
+        const int x = left + i;
+        const int n = std::min(end - i, 128 - (x & 127));
+        typename TBpp::Image* tile = target.GetTile(x >> 7, row >> 7);
+        if (tile) {
+            auto* pixels = reinterpret_cast<Pixel*>(reinterpret_cast<uint8_t*>(tile->Pixels()) +
+                                                    size_t(row & 127) * size_t(tile->Stride())) +
+                           (x & 127);
+            if constexpr (std::is_same_v<TBpp, TBpp32>)
+                DabWriteRow32(pixels, strengths_.data() + i, n, colour_, info.ownBlend);
+            else if constexpr (std::is_same_v<TBpp, TBpp8>)
+                DabWriteRow8(pixels, strengths_.data() + i, n, colour_, keepLarger_, info.unionMode);
+        }
+        i += n;
+    }
 }
 
 template <class TBpp>
@@ -284,12 +357,69 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
     const int64_t subRowY = int64_t(row) * subCount_ - subCY_;
     uint8_t* tileRow = nullptr;
 
+    // The 32- and 8-bit fills gather the strengths of the row first and write
+    // them afterwards in vector blocks. A mask that is the target itself would
+    // see the row's earlier writes, so that case writes pixel by pixel.
+    constexpr bool kCanDefer = !Mix && (std::is_same_v<TBpp, TBpp32> || std::is_same_v<TBpp, TBpp8>);
+    bool deferred = false;
+    // The common soft dab (no mask, no scatter, not small) in a tight loop:
+    // the same tests and table look-up as below, without the other cases.
+    bool tight = false;
+    if constexpr (kCanDefer) {
+        deferred = static_cast<const void*>(mask) != static_cast<const void*>(&target);
+        tight = deferred && soft && !small_ && !mask && !info.noiseThreshold && !keepLarger_;
+        // The tight loop sets every strength itself.
+        if (tight)
+            strengths_.resize(size_t(width));
+        else if (deferred)
+            strengths_.assign(size_t(width), -1);
+    }
+    int reached = width;
+
+    if (tight) {
+        // Tiles first, segment by segment, stopping where one is missing.
+        for (int x = left; x < left + width; x = (x & ~127) + 128) {
+            if (!(allocateTiles_ ? target.AllocTile(x >> 7, row >> 7) : target.GetTile(x >> 7, row >> 7))) {
+                reached = x - left;
+                break;
+            }
+        }
+        // Only the chord of the disc on this row: pixel i is inside where
+        // (dx0 - 8 i)^2 < outer - dy^2, that is |dx0 - 8 i| <= t.
+        const int64_t rest = int64_t(outer_) - int64_t(cy8c) * cy8c;
+        if (rest <= 0)
+            return;
+        int64_t t = int64_t(std::sqrt(double(rest - 1)));
+        while (t * t > rest - 1)
+            --t;
+        while ((t + 1) * (t + 1) <= rest - 1)
+            ++t;
+        const int64_t dx0 = int64_t(cx8_) - (8 * int64_t(left) + 4);
+        // ceil((dx0 - t) / 8) and floor((dx0 + t) / 8), for either sign.
+        const int64_t lo = -((t - dx0) >> 3);
+        const int64_t hi = (dx0 + t) >> 3;
+        const int first = int(std::clamp<int64_t>(lo, 0, reached));
+        const int end = int(std::clamp<int64_t>(hi + 1, first, reached));
+        if (first >= end)
+            return;
+        int32_t* strengths = strengths_.data() + first;
+        const int32_t dxFirst = int32_t(dx0 - 8 * int64_t(first));
+        if (bySquare_)
+            SoftDabStrengthsBySquare(strengths, end - first, dxFirst, cy8c * cy8c, outer_, bySquare_.get());
+        else
+            SoftDabStrengths(strengths, end - first, dxFirst, cy8c * cy8c, outer_, table_.get(), falloffScale_);
+        WriteStrengths(target, row, first, end);
+        return;
+    }
+
     for (int i = 0; i < width; ++i) {
         const int x = left + i;
         if (i == 0 || (x & 127) == 0) {
             TImage* tile = allocateTiles_ ? target.AllocTile(x >> 7, row >> 7) : target.GetTile(x >> 7, row >> 7);
-            if (!tile)
-                return;
+            if (!tile) {
+                reached = i;
+                break;
+            }
             tileRow = reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(row & 127) * size_t(tile->Stride());
         }
 
@@ -334,14 +464,12 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
         if (soft) {
             const int32_t dxc = cx8_ - (8 * x + 4);
             int32_t d = dxc * dxc + cy8c * cy8c;
-            int32_t limit = outer_;
-            if (d >= limit)
+            if (d >= outer_)
                 continue;
-            if (!small_) {
+            // Past small radii both sides of the index lose 8 bits (see Init).
+            if (!small_)
                 d >>= 8;
-                limit >>= 8;
-            }
-            const int index = limit == 0 ? 0 : int(int64_t(falloffScale_) * d / limit);
+            const int index = FalloffIndex(d);
             s = table_[size_t(index)];
             if (s == 0)
                 continue;
@@ -394,6 +522,12 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
             }
         }
 
+        if constexpr (kCanDefer) {
+            if (deferred) {
+                strengths_[size_t(i)] = s;
+                continue;
+            }
+        }
         if constexpr (kIs1<TBpp>) {
             uint8_t& byte = tileRow[(x & 127) >> 3];
             const uint8_t bit = uint8_t(1u << (x & 7));
@@ -410,6 +544,8 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
             DabWrite64(dst, colour_, uint32_t(s), info.ownBlend);
         }
     }
+    if (deferred)
+        WriteStrengths(target, row, 0, reached);
 }
 
 template class CFillLineInfo<TBpp64>;

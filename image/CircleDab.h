@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "image/CircleInfo.h"
 #include "image/ImageTile.h"
@@ -75,6 +76,10 @@ public:
 private:
     template <bool Mix>
     void FillRowImpl(Tile& target, const CImageTile8* mask, int row);
+    // The falloff index falloffScale x d / limit, by multiply and shift.
+    int FalloffIndex(int32_t d) const;
+    // Writes the strengths gathered for pixels first .. end - 1 of the row.
+    void WriteStrengths(Tile& target, int row, int first, int end);
 
     double cx_ = 0, cy_ = 0, radius_ = 0;
     int32_t cx8_ = 0, cy8_ = 0;
@@ -88,8 +93,13 @@ private:
     int32_t strengthCap_ = 0;
     uint8_t small_ = 0;
     Pixel colour_ = 0;
-    std::unique_ptr<int32_t[]> table_;
+    std::shared_ptr<const int32_t[]> table_;
+    std::shared_ptr<const int32_t[]> bySquare_;
     int32_t falloffScale_ = 0;
+    uint32_t indexDivisor_ = 0;
+    uint64_t indexMagic_ = 0;
+    // Strength of each pixel of the row being filled (negative: not painted).
+    std::vector<int32_t> strengths_;
     const Info* info_ = nullptr;
     const NRECT* bounds_ = nullptr;
     bool allocateTiles_ = true;

@@ -11,6 +11,7 @@ namespace reru {
 
 struct TDrawMode;
 struct TFillInfo32;
+class CImage8;
 
 // Plain 32-bit colour image: bytes B, G, R, A, values 0xAARRGGBB, straight
 // alpha. Free and Resize are virtual so that the window image, which keeps
@@ -120,6 +121,20 @@ public:
     void AddPixel(int x, int y, uint32_t colour, uint8_t opacity);
     uint32_t GetPixelVisible(int x, int y) const;
     int GetLuma(int x, int y) const;
+
+    // Grey by luma or by the mean of red, green and blue, in every pixel
+    // whose alpha is not 0; alpha stays. The masked forms mix the grey in by
+    // the value of a mask of the same size (c becomes ((255 - m) c + m g) /
+    // 255); a null mask stands for its fill value everywhere.
+    void MonoY();
+    void MonoRGB();
+    void MonoYMasked(const CImage8* mask, uint8_t fill);
+    void MonoRGBMasked(const CImage8* mask, uint8_t fill);
+
+    // Edge strength of pixel (x, y) from the alphas of its four neighbours,
+    // looked up in a 256-entry table; 0 for a transparent pixel. Reads the
+    // neighbours directly, so (x, y) must not lie on the image's outer ring.
+    uint8_t AlphaEdgeAt(int x, int y, const uint8_t* table) const;
 
     // Alpha-weighted mean of the 2 x 2 block whose top-left pixel is (x, y).
     // InImage: 0 unless the whole block lies inside. Clamp: 0 for negative

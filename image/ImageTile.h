@@ -152,10 +152,19 @@ public:
     }
 
     int LineBytes() const { return cols_ * kSegmentBytes; }
+    // Row buffers are made on first use (zeroed), since most layers of a
+    // document never run a row loop; null when the slot is out of range or
+    // memory cannot be had. Each worker asks only for its own slot, so slots
+    // can be made from several threads at once.
     Pixel* LineBuffer(int slot) const
     {
-        return static_cast<unsigned>(slot) < static_cast<unsigned>(lineCount_) ? workerLines_[slot] : nullptr;
+        if (static_cast<unsigned>(slot) >= static_cast<unsigned>(lineCount_))
+            return nullptr;
+        if (!workerLines_[slot])
+            workerLines_[slot] = NewLine();
+        return workerLines_[slot];
     }
+    // Sets up count worker slots, whose rows are made on first use.
     bool AllocLineBuffers(int count);
     void FreeLineBuffers();
 
@@ -214,14 +223,19 @@ public:
     // buffer (whole segments, the column holding x + w included). Null when
     // the buffer is null or nothing of the span lies in the image.
     Pixel* ReadLine(Pixel* buffer, int x, int y, int w) const;
-    Pixel* LoadLine(int x, int y, int w) { return ReadLine(sharedLine_, x, y, w); }
-    Pixel* GetLine() const { return sharedLine_; }
+    Pixel* LoadLine(int x, int y, int w) { return ReadLine(GetLine(), x, y, w); }
+    Pixel* GetLine() const
+    {
+        if (!sharedLine_ && cols_ > 0)
+            sharedLine_ = NewLine();
+        return sharedLine_;
+    }
 
     // Stores the whole segments under [x, x + w) of a full-width buffer back
     // into row y. An all-zero segment over a tile without content creates
     // nothing. True when some tile was written.
     bool WriteLineFrom(const Pixel* buffer, int x, int y, int w);
-    bool WriteLine(int x, int y, int w) { return WriteLineFrom(sharedLine_, x, y, w); }
+    bool WriteLine(int x, int y, int w) { return WriteLineFrom(GetLine(), x, y, w); }
 
     // True when some tile under [x, x + w) of row y has content.
     bool HasLine(int x, int y, int w) const;
@@ -314,6 +328,31 @@ public:
     bool FillHLineMax(int x0, int x1, int y, Pixel value, uint32_t opacity)
         requires std::is_same_v<TBpp, TBpp8>;
 
+    // --- Neighbourhoods, checked reads and sampling (ImageTileSampling.h) -----
+
+    // Positions of the (2k + 1) x (2k + 1) block of tiles around (col, row)
+    // that hold something: a tile with pixels or a fill value other than 0.
+    // Positions off the grid count as empty. The second form counts only
+    // tiles with pixels.
+    int CountTilesAround(int col, int row, int k) const;
+    int CountAllocatedTilesAround(int col, int row, int k) const;
+
+    // The pixel (its tile's fill value where the tile has no pixels) with
+    // inside true, or 0 with inside false outside the image.
+    Pixel GetPixelChecked(int x, int y, bool& inside) const;
+
+    // Bilinear samples at 16.16 positions. The clamped form answers false and
+    // 0 unless the cell's top-left texel lies in -1 .. width - 1 and
+    // -1 .. height - 1; texels outside read as 0. The wrapping form repeats
+    // the image in both directions; an empty image samples as 0.
+    bool GetPixelBilinear(int x, int y, Pixel& out) const requires(kIs8 || kIs32);
+    void GetPixelBilinearWrap(int x, int y, Pixel& out) const requires(kIs8 || kIs32);
+
+    // Normal blend of a colour into a pixel that keeps the pixel's alpha.
+    // Nothing outside; a tile without pixels whose fill value is the colour
+    // stays without pixels.
+    void BlendPixelColor(int x, int y, uint32_t colour, uint8_t opacity) requires kIs32;
+
     // --- Polygon spans and pixel mixes (ImageTileSpans.cpp) ------------------
 
     // One span of row y between fractional ends (either order), through the
@@ -390,7 +429,16 @@ private:
 
     void ReleaseAll();
 
-    Pixel* sharedLine_ = nullptr;
+    Pixel* NewLine() const
+    {
+        const int bytes = LineBytes();
+        auto* line = static_cast<Pixel*>(bytes > 0 ? ImageAlloc(uint64_t(bytes)) : nullptr);
+        if (line)
+            std::memset(line, 0, size_t(bytes));
+        return line;
+    }
+
+    mutable Pixel* sharedLine_ = nullptr;
     Pixel** workerLines_ = nullptr;
     int32_t lineCount_ = 0;
     TImage** tiles_ = nullptr;
@@ -441,15 +489,16 @@ bool CImageTile<TImage, TileSize, TBpp, TBpp2>::Resize(int width, int height)
     const int64_t rows = (int64_t(height) + TileSize - 1) / TileSize;
     const int64_t count = cols * rows;
     const int64_t lineBytes = cols * kSegmentBytes;
-    // A damaged size must fail here, not in an overflowing index later.
+    // A damaged size must fail here, not in an overflowing index later. The
+    // row buffers come later, on first use; an image whose row no allocation
+    // could ever hold is refused now rather than failing in every row loop.
     if (count > std::numeric_limits<int32_t>::max() / int64_t(sizeof(void*)) ||
-        lineBytes > std::numeric_limits<int32_t>::max())
+        lineBytes > std::numeric_limits<int32_t>::max() || uint64_t(lineBytes) > ImageAllocLimit())
         return false;
 
     tiles_ = new (std::nothrow) TImage*[size_t(count)];
     fills_ = tiles_ ? new (std::nothrow) Pixel[size_t(count)] : nullptr;
-    sharedLine_ = fills_ ? static_cast<Pixel*>(ImageAlloc(uint64_t(lineBytes))) : nullptr;
-    if (!sharedLine_) {
+    if (!fills_) {
         ReleaseAll();
         return false;
     }
@@ -460,7 +509,6 @@ bool CImageTile<TImage, TileSize, TBpp, TBpp2>::Resize(int width, int height)
         tiles_[i] = nullptr;
         fills_[i] = kDefaultFill;
     }
-    std::memset(sharedLine_, 0, size_t(lineBytes));
     SetSize(width, height, int(lineBytes));
     if (!AllocLineBuffers(kWorkerRows)) {
         ReleaseAll();
@@ -499,11 +547,6 @@ bool CImageTile<TImage, TileSize, TBpp, TBpp2>::AllocLineBuffers(int count)
     lineCount_ = count;
     for (int i = 0; i < count; ++i)
         workerLines_[i] = nullptr;
-    for (int i = 0; i < count; ++i) {
-        workerLines_[i] = static_cast<Pixel*>(ImageAlloc(uint64_t(LineBytes())));
-        if (!workerLines_[i])
-            return false;
-    }
     return true;
 }
 
@@ -581,3 +624,5 @@ extern template class CImageTile<CImage32, 128, TBpp32, TBpp32>;
 extern template class CImageTile<CImage64, 128, TBpp64, TBpp64>;
 
 } // namespace reru
+
+#include "image/ImageTileSampling.h"

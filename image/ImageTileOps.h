@@ -197,7 +197,7 @@ bool RERU_TILE::BltExRect(const DrawRecord& m, int dx, int dy, const CImageTile&
         const int si = i + c.sy - c.dy;
         if (needsSource && !src.HasLine(c.sx, si, c.width))
             continue;
-        const Pixel* s = src.ReadLine(src.sharedLine_, c.sx, si, c.width);
+        const Pixel* s = src.ReadLine(src.GetLine(), c.sx, si, c.width);
         Pixel* d = LoadLine(c.dx, i, c.width);
         if (!s || !d)
             continue;

@@ -64,31 +64,6 @@ uint32_t CubicInterpolate32(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3, 
     return result;
 }
 
-namespace {
-
-// Alpha-weighted mean of the four texels of a bilinear cell; the weights
-// add up to 255.
-uint32_t BilinearMix(const uint32_t texel[4], int fx, int fy)
-{
-    const int w00 = ((256 - fx) * (255 - fy)) >> 8;
-    const int w10 = ((fx + 1) * (255 - fy)) >> 8;
-    const int w01 = ((256 - fx) * fy) >> 8;
-    const int w[4] = {w00, w10, w01, 255 - w00 - w10 - w01};
-    int sa = 0, sr = 0, sg = 0, sb = 0;
-    for (int i = 0; i < 4; ++i) {
-        const uint32_t c = texel[i];
-        const int t = int(c >> 24) * w[i];
-        sa += t;
-        sr += int((c >> 16) & 0xFF) * t;
-        sg += int((c >> 8) & 0xFF) * t;
-        sb += int(c & 0xFF) * t;
-    }
-    if (sa == 0)
-        return 0;
-    return (uint32_t(sa / 255) << 24) | (uint32_t(sr / sa) << 16) | (uint32_t(sg / sa) << 8) | uint32_t(sb / sa);
-}
-
-} // namespace
 
 bool CImage32::GetPixelBilinear(int u, int v, uint32_t& colour) const
 {
@@ -98,7 +73,7 @@ bool CImage32::GetPixelBilinear(int u, int v, uint32_t& colour) const
     if (ix < -1 || iy < -1 || ix >= width_ || iy >= height_)
         return false;
     const uint32_t texel[4] = {GetPixel(ix, iy), GetPixel(ix + 1, iy), GetPixel(ix, iy + 1), GetPixel(ix + 1, iy + 1)};
-    colour = BilinearMix(texel, (u >> 8) & 255, (v >> 8) & 255);
+    colour = BilinearMix32(texel, (u >> 8) & 255, (v >> 8) & 255);
     return true;
 }
 
@@ -111,7 +86,7 @@ void CImage32::GetPixelBilinearWrap(int u, int v, uint32_t& colour) const
     const int y0 = WrapTexel(iy, height_);
     const int y1 = WrapTexel(iy + 1, height_);
     const uint32_t texel[4] = {GetPixel(x0, y0), GetPixel(x1, y0), GetPixel(x0, y1), GetPixel(x1, y1)};
-    colour = BilinearMix(texel, (u >> 8) & 255, (v >> 8) & 255);
+    colour = BilinearMix32(texel, (u >> 8) & 255, (v >> 8) & 255);
 }
 
 bool CImage32::GetPixelBicubic(int u, int v, uint32_t& colour, bool wrap) const

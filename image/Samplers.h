@@ -1,8 +1,8 @@
 #pragma once
 
-// Filters for sampling a 32-bit image between its pixels. The samplers
-// themselves are members of CImage32 (GetPixelBilinear, GetPixelBilinearWrap,
-// GetPixelBicubic); these are the cubic pieces they are built from.
+// Filters for sampling images between their pixels. The samplers themselves
+// are members of CImage32 (GetPixelBilinear, GetPixelBilinearWrap,
+// GetPixelBicubic) and of the tiled images; these are the pieces they share.
 
 #include <cstdint>
 
@@ -15,6 +15,44 @@ float CubicWeight(float x);
 // colour weighted by alpha. Every channel is clamped to the range of the
 // four pixels, so a hard edge never rings.
 uint32_t CubicInterpolate32(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3, float t);
+
+// Weights of the four texels of a bilinear cell at the fractions fx and fy
+// (0 .. 255), in the order (x0, y0), (x0 + 1, y0), (x0, y0 + 1),
+// (x0 + 1, y0 + 1); they add up to 255, and fractions 0 give 255, 0, 0, 0.
+inline void BilinearWeights(int fx, int fy, int w[4])
+{
+    w[0] = ((256 - fx) * (255 - fy)) >> 8;
+    w[1] = ((fx + 1) * (255 - fy)) >> 8;
+    w[2] = ((256 - fx) * fy) >> 8;
+    w[3] = 255 - w[0] - w[1] - w[2];
+}
+
+// Mean of the four texels of a bilinear cell, colour weighted by alpha, so
+// that transparent texels lend no colour; 0 when all four are transparent.
+inline uint32_t BilinearMix32(const uint32_t texel[4], int fx, int fy)
+{
+    int w[4];
+    BilinearWeights(fx, fy, w);
+    int sa = 0, sr = 0, sg = 0, sb = 0;
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t c = texel[i];
+        const int t = int(c >> 24) * w[i];
+        sa += t;
+        sr += int((c >> 16) & 0xFF) * t;
+        sg += int((c >> 8) & 0xFF) * t;
+        sb += int(c & 0xFF) * t;
+    }
+    if (sa == 0)
+        return 0;
+    return (uint32_t(sa / 255) << 24) | (uint32_t(sr / sa) << 16) | (uint32_t(sg / sa) << 8) | uint32_t(sb / sa);
+}
+
+inline uint8_t BilinearMix8(const uint8_t texel[4], int fx, int fy)
+{
+    int w[4];
+    BilinearWeights(fx, fy, w);
+    return uint8_t((texel[0] * w[0] + texel[1] * w[1] + texel[2] * w[2] + texel[3] * w[3]) / 255);
+}
 
 // Texel coordinate t repeated into 0 .. size - 1.
 inline int WrapTexel(int t, int size)

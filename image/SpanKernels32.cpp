@@ -141,7 +141,7 @@ uint32_t Reduce64(uint64_t s)
 
 } // namespace
 
-void BltLine32(const TDrawMode& m, const uint32_t* src, int sx, uint32_t* dst, int dx, int count)
+void BltLine32Plain(const TDrawMode& m, const uint32_t* src, int sx, uint32_t* dst, int dx, int count)
 {
     if (!src || !dst || count <= 0)
         return;
@@ -249,7 +249,7 @@ void BltLine32(const TDrawMode& m, const uint32_t* src, int sx, uint32_t* dst, i
     });
 }
 
-void BltLine8To32(const TDrawMode& m, const uint8_t* src, int sx, uint32_t* dst, int dx, int count)
+void BltLine8To32Plain(const TDrawMode& m, const uint8_t* src, int sx, uint32_t* dst, int dx, int count)
 {
     if (!src || !dst || count <= 0)
         return;
@@ -626,7 +626,7 @@ void BltLine64To32(const TDrawMode& m, const uint64_t* src, int sx, uint32_t* ds
     }
 }
 
-void BltLine8To32Masked(const TDrawMode& m, const uint8_t* src, int sx, uint32_t* dst, int dx, int count,
+void BltLine8To32MaskedPlain(const TDrawMode& m, const uint8_t* src, int sx, uint32_t* dst, int dx, int count,
                         const uint8_t* mask)
 {
     if (!src || !dst || !mask || count <= 0)

@@ -23,6 +23,14 @@ void BltLine64To32(const TDrawMode& m, const uint64_t* src, int sx, uint32_t* ds
 void BltLine8To32Masked(const TDrawMode& m, const uint8_t* src, int sx, uint32_t* dst, int dx, int count,
                         const uint8_t* mask);
 
+// The portable kernels of BltLine32, BltLine8To32 and BltLine8To32Masked: the
+// reference that their fast paths (CompositeFast32.h) must match byte for
+// byte, and the path for the modes those do not take.
+void BltLine32Plain(const TDrawMode& m, const uint32_t* src, int sx, uint32_t* dst, int dx, int count);
+void BltLine8To32Plain(const TDrawMode& m, const uint8_t* src, int sx, uint32_t* dst, int dx, int count);
+void BltLine8To32MaskedPlain(const TDrawMode& m, const uint8_t* src, int sx, uint32_t* dst, int dx, int count,
+                             const uint8_t* mask);
+
 // Destination pixel i takes the source at the 16.16 position start + i * step
 // (pixel p >> 16; for a 1-bit source bit p >> 16). The caller keeps the
 // positions inside the source row.

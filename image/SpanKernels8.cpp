@@ -61,7 +61,7 @@ uint8_t DiffersFromReference(uint32_t s, uint32_t ref, int tolerance)
 
 } // namespace
 
-void BltLine8(const TDrawMode8& m, const uint8_t* src, int sx, uint8_t* dst, int dx, int count)
+void BltLine8Plain(const TDrawMode8& m, const uint8_t* src, int sx, uint8_t* dst, int dx, int count)
 {
     if (!src || !dst || count <= 0)
         return;

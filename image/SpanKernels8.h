@@ -22,4 +22,9 @@ void BltLine32To8(const TDrawMode8& m, const uint32_t* src, int sx, uint8_t* dst
 void BltLine8Masked(const TDrawMode8& m, const uint8_t* src, int sx, uint8_t* dst, int dx, int count,
                     const uint8_t* mask);
 
+// The portable kernel of BltLine8: the reference its fast path
+// (SpanKernels8Fast.cpp) must match byte for byte, and the path for the modes
+// that one does not take.
+void BltLine8Plain(const TDrawMode8& m, const uint8_t* src, int sx, uint8_t* dst, int dx, int count);
+
 } // namespace reru

@@ -7,7 +7,6 @@
 #include <string>
 
 namespace plat {
-namespace {
 
 std::filesystem::path HomeFolder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
@@ -18,8 +17,6 @@ std::filesystem::path HomeFolder() {
   }
   return {};
 }
-
-}  // namespace
 
 std::filesystem::path AppDataFolder() {
   // A relative XDG_CONFIG_HOME is invalid and is ignored, as the base-directory rules say.

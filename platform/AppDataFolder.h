@@ -5,6 +5,10 @@
 
 namespace plat {
 
+// The user's home folder: $HOME when it is an absolute path, else the password database's entry.
+// Empty when neither gives one.
+std::filesystem::path HomeFolder();
+
 // The user's roaming application-data folder: $XDG_CONFIG_HOME when it is an absolute path,
 // else $HOME/.config. Empty when neither can be found.
 std::filesystem::path AppDataFolder();

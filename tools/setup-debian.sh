@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the application need, and nothing else;
-# with --fuzz also the compiler of the fuzz targets. Safe to run again: it only installs what is
-# missing, and finds that out in one query.
+# Installs the Debian packages the build, the tests and the application need, and nothing else
+# (with --fuzz, also the compiler of the fuzz targets). Safe to run again: it only installs what
+# is missing, and finds that out in one query.
 set -euo pipefail
 
 packages=(
@@ -9,13 +9,13 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   liblcms2-dev liblua5.1-0-dev libtinyxml-dev libsnappy-dev zlib1g-dev
   libpng-dev libjpeg-dev libtiff-dev libboost-dev libharfbuzz-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei fonts-ipafont-gothic fonts-ipafont-mincho locales
 )
 
-# The fuzz targets (fuzz/build.sh) need a clang that compiles the image core and its libFuzzer
-# runtime; Debian 12's clang 14 does not compile image/ImageTile.cpp, so they use clang 16.
-if [ "${1:-}" = "--fuzz" ]; then
+# The libFuzzer targets (fuzz/*/build.sh, run by hand) need a clang whose C++20 support covers
+# the image core's constrained members, with its sanitizer and fuzzer runtimes.
+if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang-16 libclang-rt-16-dev)
 fi
 

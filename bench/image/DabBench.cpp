@@ -82,6 +82,26 @@ void Dab8Bands(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// Soft dabs (the falloff table) of the 32-bit brush, one thread.
+void Dab32Soft(benchmark::State& state)
+{
+    const double r = double(state.range(0));
+    reru::CImageTile32 img;
+    img.Resize(kSize, kSize);
+    reru::AllocTilesInRect(img, 0, 0, kSize, kSize);
+    reru::TCircleInfo32 info;
+    info.colour = 0xFF3060A0;
+    info.opacity = 200;
+    info.softEdge = 1;
+    int64_t i = 0;
+    for (auto _ : state) {
+        double cx, cy;
+        Centre(i++, r, cx, cy);
+        benchmark::DoNotOptimize(reru::FillCircleTileSerial32(img, nullptr, 0, 0, cx, cy, r, &info));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void Dab32Serial(benchmark::State& state) { Dab32(state, false); }
 void Dab32Threaded(benchmark::State& state) { Dab32(state, true); }
 void Dab8Entry(benchmark::State& state) { Dab8(state, true); }
@@ -90,6 +110,7 @@ void Dab8Serial(benchmark::State& state) { Dab8(state, false); }
 } // namespace
 
 BENCHMARK(Dab32Serial)->Arg(2)->Arg(10)->Arg(50)->Arg(300);
+BENCHMARK(Dab32Soft)->Arg(16)->Arg(64)->Arg(256);
 BENCHMARK(Dab32Threaded)->Arg(300)->UseRealTime();
 BENCHMARK(Dab8Entry)->Arg(2)->Arg(10)->Arg(50)->Arg(300)->UseRealTime();
 BENCHMARK(Dab8Serial)->Arg(300);

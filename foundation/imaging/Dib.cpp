@@ -96,7 +96,9 @@ size_t DibBits(const uint8_t* header, size_t size, bool& is565)
     return offset;
 }
 
-CDIB::CDIB(const uint8_t* data, size_t size)
+CDIB::CDIB(const uint8_t* data, size_t size) : CDIB(data, size, 0) {}
+
+CDIB::CDIB(const uint8_t* data, size_t size, size_t bitsOffset)
 {
     for (int i = 0; i < 256; ++i)
         palette_[i] = uint32_t(i) * 0x010101u;
@@ -138,7 +140,12 @@ CDIB::CDIB(const uint8_t* data, size_t size)
     if (tableAt + 4 * size_t(count) > size)
         return;
     bool is565 = false;
-    const size_t bitsAt = DibBits(data, size, is565);
+    size_t bitsAt = DibBits(data, size, is565);
+    if (bitsOffset != 0) {
+        if (bitsOffset < tableAt + 4 * size_t(count))
+            return;
+        bitsAt = bitsOffset;
+    }
     if (bitsAt == 0 || bitsAt > size)
         return;
     int64_t stride = 0;
@@ -232,6 +239,28 @@ bool CDIB::DecodeTo32(CImage32& image) const
                 a = p[3];
             }
             out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    return true;
+}
+
+bool CDIB::DecodeIndexedTo32(CImage32& image) const
+{
+    if (!valid_ || (bitCount_ != 1 && bitCount_ != 4 && bitCount_ != 8) || image.Width() != width_ ||
+        image.Height() != height_)
+        return false;
+    uint32_t colour[256];
+    for (int i = 0; i < 256; ++i)
+        colour[i] = palette_[i] | 0xFF000000u;
+    const int perByte = 8 / bitCount_;
+    const unsigned mask = (1u << bitCount_) - 1;
+    for (int y = 0; y < height_; ++y) {
+        const uint8_t* row = Row(y);
+        uint32_t* out = image.PixelAtUnchecked(0, y);
+        for (int x = 0; x < width_; ++x) {
+            // The leftmost pixel of a byte sits in its highest bits.
+            const int shift = 8 - bitCount_ * (x % perByte + 1);
+            out[x] = colour[(row[x / perByte] >> shift) & mask];
         }
     }
     return true;

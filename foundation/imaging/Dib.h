@@ -33,6 +33,9 @@ size_t DibBits(const uint8_t* header, size_t size, bool& is565);
 class CDIB {
 public:
     CDIB(const uint8_t* data, size_t size);
+    // For a bitmap whose file header names where its rows start: `bitsOffset` counts from the
+    // start of the information header and must lie past the colour table; 0 computes it as above.
+    CDIB(const uint8_t* data, size_t size, size_t bitsOffset);
 
     // False when the bitmap is damaged, truncated or of a kind the reader does not take
     // (core headers, run-length or other compressed rows, bit counts other than 1, 4, 8, 16,
@@ -54,6 +57,9 @@ public:
     bool DecodeTo8(CImage8& image) const;
     // 16-bit (5-5-5 or 5-6-5) and 24-bit give opaque pixels; 32-bit keeps the fourth byte.
     bool DecodeTo32(CImage32& image) const;
+    // 1-, 4- and 8-bit: each pixel's table colour, opaque. An index past the table's entries
+    // reads the grey of its own value, never memory beyond the table.
+    bool DecodeIndexedTo32(CImage32& image) const;
 
 private:
     const uint8_t* Row(int y) const;

@@ -66,6 +66,17 @@ void TPaintBox::Present() {
   }
 }
 
+void TPaintBox::PresentRect(int x, int y, int width, int height) {
+  QWidget* widget = Widget();
+  if (widget == nullptr || width <= 0 || height <= 0) return;
+  const QRect area(x, y, width, height);
+  if (TControl::ResizeInProgress()) {
+    widget->update(area);
+  } else {
+    widget->repaint(area);
+  }
+}
+
 bool TPaintBox::WidgetEvent(QWidget* source, QEvent* event) {
   if (source != Widget() || event->type() != QEvent::Paint) {
     return TControl::WidgetEvent(source, event);

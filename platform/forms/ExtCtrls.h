@@ -30,6 +30,8 @@ class TPaintBox : public TControl {
   // OnResize draws and presents), the copy waits for the paint that follows the resize: one
   // painted in the middle of it would be covered again by the old geometry's backdrop.
   void Present();
+  // Shows one rectangle of the picture now, under the same rule.
+  void PresentRect(int x, int y, int width, int height);
   // Runs before each copy to the screen; a handler may draw into the picture.
   TNotifyEvent OnPaint;
 

@@ -113,11 +113,13 @@ TEST_F(MainFormTest, HandedOverPathsAreBoundedToTheReceiveBuffer) {
     bool accepted;
     std::wstring opened;  // the path OpenFile was asked for, if any
   };
-  std::vector<std::uint8_t> withZero = Utf16(u"/tmp/x");
+  // Paths inside the private folder, so that nothing else on the machine can make them exist.
+  const std::u16string missingX = base + u"x";
+  std::vector<std::uint8_t> withZero = Utf16(missingX);
   withZero.push_back(0);
   withZero.push_back(0);
   for (std::uint8_t b : Utf16(u"junk")) withZero.push_back(b);
-  std::vector<std::uint8_t> odd = Utf16(u"/tmp/y");
+  std::vector<std::uint8_t> odd = Utf16(base + u"y");
   odd.push_back('z');
   const std::u16string p259 = pathOf(259);
   const Case cases[] = {
@@ -125,8 +127,8 @@ TEST_F(MainFormTest, HandedOverPathsAreBoundedToTheReceiveBuffer) {
       {kHandOverTag, Utf16(pathOf(260)), false, L""},
       {kHandOverTag, Utf16(pathOf(2000)), false, L""},
       {kHandOverTag, odd, false, L""},
-      {kHandOverTag, withZero, true, L"/tmp/x"},
-      {0x12345678, Utf16(u"/tmp/other"), false, L""},
+      {kHandOverTag, withZero, true, QString::fromStdU16String(missingX).toStdWString()},
+      {0x12345678, Utf16(base + u"other"), false, L""},
   };
   for (const Case& c : cases) {
     messages_.clear();

@@ -375,7 +375,7 @@ TEST(MangaEngine, PartsAreMadeWithTheEngine)
     EXPECT_EQ(e.GetOverlayImages()->Count(), 0);
     ASSERT_NE(e.GetCMS(), nullptr);
     EXPECT_FALSE(e.GetCMS()->IsEnabled());
-    EXPECT_TRUE(e.GetCMS()->IsBlackPoint());
+    EXPECT_TRUE(e.GetCMS()->GetBlackPoint());
     EXPECT_EQ(e.GetCMS()->GetIntent(), 0);
     EXPECT_TRUE(e.GetSnaps().empty());
     EXPECT_EQ(e.GetLayers().Count(), 0);

@@ -193,6 +193,14 @@ TEST(Zlib, InflateAppendAcrossSteps) {
   damaged[0] ^= 0xFF;  // broken header
   reru::CStringMerge broken;
   EXPECT_FALSE(reru::InflateAppend(damaged.data(), static_cast<std::uint32_t>(damaged.size()), broken));
+
+  // A limit below the decoded size stops the stream; one at the size lets it through.
+  reru::CStringMerge capped;
+  EXPECT_FALSE(reru::InflateAppend(packed.data(), static_cast<std::uint32_t>(packed.size()), capped, 4999));
+  EXPECT_LE(capped.GetLength(), 4999u);
+  reru::CStringMerge exact;
+  EXPECT_TRUE(reru::InflateAppend(packed.data(), static_cast<std::uint32_t>(packed.size()), exact, 5000));
+  EXPECT_EQ(exact.GetLength(), 5000u);
 }
 
 TEST(Zlib, DamagedStreamsReleaseTheirState) {

@@ -7,6 +7,7 @@
 
 #include "tests/image/ImageTestSupport.h"
 #include "image/ParallelRunner.h"
+#include "image/SpanKernels8.h"
 
 namespace reru {
 namespace {
@@ -180,6 +181,49 @@ TEST(BltRectTest, DepthChangingBlits)
     EXPECT_EQ(d8.GetPixel(16, 5), 255);
     EXPECT_TRUE(BltTile8To8(m8, d8, 0, 0, mask));
     EXPECT_EQ(d8.GetPixel(6, 5), 255);
+}
+
+// The blits between tiled images of different depths place every pixel as
+// the row kernel does, across tile edges and with offsets into both images.
+TEST(BltRectTest, OneBitOntoColourAndColourOntoEightBit)
+{
+    CImageTile1 bits;
+    ASSERT_TRUE(bits.Resize(300, 200));
+    std::mt19937 rng(7);
+    for (int y = 0; y < 200; ++y)
+        for (int x = int(rng() % 5); x < 300; x += 1 + int(rng() % 9))
+            bits.SetPixel(x, y, 1);
+    bits.FillTile(2, 1, 1); // a set tile held only as its fill
+
+    CImageTile32 colour;
+    ASSERT_TRUE(colour.Resize(290, 210));
+    TDrawMode m;
+    m.mode = 2;
+    EXPECT_TRUE((BltRect<CImageTile32, CImageTile1>(m, colour, -5, 3, bits, 0, 0, 300, 200)));
+    for (int y = 0; y < 210; ++y)
+        for (int x = 0; x < 290; ++x) {
+            const bool set = y >= 3 && bits.GetPixel(x + 5, y - 3) != 0;
+            ASSERT_EQ(colour.GetPixel(x, y), set ? 0xFF000000u : 0u) << x << "," << y;
+        }
+
+    CImageTile32 src;
+    ASSERT_TRUE(src.Resize(300, 200));
+    Scatter(src, 3);
+    CImageTile8 grey;
+    ASSERT_TRUE(grey.Resize(260, 220));
+    grey.Fill(40);
+    TDrawMode8 m8;
+    m8.mode = 6;
+    EXPECT_TRUE((BltRect<CImageTile8, CImageTile32>(m8, grey, 10, -20, src, 0, 0, 300, 200)));
+    for (int y = 0; y < 220; ++y)
+        for (int x = 0; x < 260; ++x) {
+            uint8_t expected = 40;
+            if (x >= 10 && y < 180) {
+                const uint32_t s = src.GetPixel(x - 10, y + 20);
+                BltLine32To8(m8, &s, 0, &expected, 0, 1);
+            }
+            ASSERT_EQ(grey.GetPixel(x, y), expected) << x << "," << y;
+        }
 }
 
 // Bands of rows on the worker threads, each with its own record and slot.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace reru {
@@ -426,6 +428,52 @@ TEST(ImageTile, FailedTileCreationDropsTheWrite)
     EXPECT_EQ(img.Width(), 0);
     EXPECT_EQ(img.GetLine(), nullptr);
     EXPECT_TRUE(img.Resize(1000, 1000)) << "usable again once memory is there";
+}
+
+TEST(ImageTile, RowBuffersAreMadeOnFirstUseAndZeroed)
+{
+    CImageTile32 img;
+    ASSERT_TRUE(img.Resize(1000, 300));
+    img.SetPixel(3, 3, 0xFF010203u);
+    {
+        // A resized image holds no row yet: with no memory for one, the row
+        // loops refuse cleanly and leave the pixels as they were.
+        AllocLimitGuard guard(16);
+        EXPECT_EQ(img.LineBuffer(0), nullptr);
+        EXPECT_EQ(img.GetLine(), nullptr);
+        EXPECT_EQ(img.LoadLine(0, 3, 100), nullptr);
+        EXPECT_FALSE(img.WriteLine(0, 3, 100));
+        img.FillRect(0, 0, 100, 100, 0xFF00FF00u);
+        EXPECT_EQ(img.GetPixel(3, 3), 0xFF010203u);
+        EXPECT_EQ(img.GetPixel(50, 50), 0u);
+    }
+    // Once memory is there every slot gets its own zeroed row, from any thread.
+    std::vector<uint32_t*> rows(CImageTile32::kWorkerRows);
+    std::vector<std::thread> workers;
+    for (int slot = 0; slot < CImageTile32::kWorkerRows; ++slot)
+        workers.emplace_back([&, slot] { rows[size_t(slot)] = img.LineBuffer(slot); });
+    for (auto& t : workers)
+        t.join();
+    const int n = img.LineBytes() / 4;
+    for (int slot = 0; slot < CImageTile32::kWorkerRows; ++slot) {
+        ASSERT_NE(rows[size_t(slot)], nullptr) << slot;
+        EXPECT_EQ(img.LineBuffer(slot), rows[size_t(slot)]) << "made once";
+        EXPECT_EQ(std::count(rows[size_t(slot)], rows[size_t(slot)] + n, 0u), n) << slot;
+        for (int other = 0; other < slot; ++other)
+            EXPECT_NE(rows[size_t(other)], rows[size_t(slot)]);
+    }
+    uint32_t* shared = img.GetLine();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(std::count(shared, shared + n, 0u), n);
+    EXPECT_TRUE(img.FillRect(0, 0, 100, 100, 0xFF00FF00u));
+    EXPECT_EQ(img.GetPixel(50, 50), 0xFF00FF00u);
+
+    // A new size drops the old rows; the new ones have the new width.
+    ASSERT_TRUE(img.Resize(2000, 10));
+    uint32_t* wide = img.LineBuffer(5);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(img.LineBytes(), 16 * 512);
+    EXPECT_EQ(std::count(wide, wide + img.LineBytes() / 4, 0u), img.LineBytes() / 4);
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#include "app/ViewAdapters.h"
+
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/ListCtrls.h"
+
+reru::CImageViewWin32* TPaintBoxTarget::Picture() { return box_ != nullptr ? box_->Picture() : nullptr; }
+
+void TPaintBoxTarget::Repaint(int x, int y, int width, int height) {
+  if (box_ != nullptr) box_->PresentRect(x, y, width, height);
+}
+
+void TScrollBarView::SetPageSize(int page) {
+  page_ = page;
+  Apply();
+}
+
+void TScrollBarView::SetSteps(int smallChange, int) { bar_->SetSmallChange(smallChange); }
+
+void TScrollBarView::SetRange(int min, int max) {
+  min_ = min;
+  max_ = max;
+  Apply();
+}
+
+int TScrollBarView::Position() const { return bar_->Position(); }
+
+void TScrollBarView::SetPosition(int position) { bar_->SetPosition(position); }
+
+void TScrollBarView::Show() { bar_->Show(); }
+
+void TScrollBarView::Apply() { bar_->SetParams(bar_->Position(), min_, max_, page_); }

@@ -1,0 +1,285 @@
+// Our compositing and dab kernels side by side with general graphics
+// libraries, on the same pixels in one process and on one thread. Prints each
+// time (the best of several runs, so that other load on the machine counts
+// least) and the ratio ours / peer: below 1 we are faster.
+//
+//   bench_peers [--size N] [--runs N]
+//
+// Layers are N x N straight-alpha pixels (4096 by default) in two mixes: every
+// pixel drawn at random (a third opaque, a sixth empty, the rest any alpha),
+// and runs of 256 pixels of one alpha each. The peers get the same pixels in
+// the form they take: premultiplied for pixman, straight for libvips. Dabs are
+// soft circles along a zig-zag over a 2048 x 2048 tiled layer.
+
+#include <pixman.h>
+#include <vips/vips.h>
+
+#include <mypaint-fixed-tiled-surface.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "image/CircleDab.h"
+#include "image/CircleDabThread.h"
+#include "image/DrawMode.h"
+#include "image/SpanKernels32.h"
+
+extern "C" void omp_set_num_threads(int);
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int g_runs = 5;
+
+// Best wall time in milliseconds of body over the runs; prepare runs before
+// each and is not timed.
+double BestMs(const std::function<void()>& prepare, const std::function<void()>& body)
+{
+    double best = 1e300;
+    for (int i = 0; i < g_runs; ++i) {
+        prepare();
+        const auto t0 = Clock::now();
+        body();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        best = std::min(best, ms);
+    }
+    return best;
+}
+
+void Report(const char* what, const char* peer, double ours, double theirs)
+{
+    std::printf("%-44s %-22s %10.2f %10.2f %8.2f\n", what, peer, ours, theirs, ours / theirs);
+}
+
+uint32_t MixAlpha(std::mt19937& rng)
+{
+    const uint32_t pick = rng() % 6;
+    return pick < 2 ? 255 : pick == 2 ? 0 : rng() & 0xFF;
+}
+
+// Straight-alpha BGRA pixels (0xAARRGGBB values).
+std::vector<uint32_t> Layer(uint32_t seed, size_t count, bool runs)
+{
+    std::mt19937 rng(seed);
+    std::vector<uint32_t> px(count);
+    uint32_t alpha = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (!runs || i % 256 == 0)
+            alpha = MixAlpha(rng);
+        px[i] = (rng() & 0x00FFFFFFu) | alpha << 24;
+    }
+    return px;
+}
+
+std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& px)
+{
+    std::vector<uint32_t> out(px.size());
+    for (size_t i = 0; i < px.size(); ++i) {
+        const uint32_t a = px[i] >> 24;
+        uint32_t v = a << 24;
+        for (int c = 0; c < 3; ++c)
+            v |= (((px[i] >> (8 * c)) & 0xFF) * a + 127) / 255 << (8 * c);
+        out[i] = v;
+    }
+    return out;
+}
+
+double OursRows(int mode, int size, const std::vector<uint32_t>& src, const std::vector<uint32_t>& dst0,
+                std::vector<uint32_t>& dst)
+{
+    reru::TDrawMode m;
+    m.mode = mode;
+    m.opacity = 255;
+    return BestMs([&] { dst = dst0; },
+                  [&] {
+                      for (int y = 0; y < size; ++y)
+                          reru::BltLine32(m, src.data() + size_t(y) * size, 0, dst.data() + size_t(y) * size, 0,
+                                          size);
+                  });
+}
+
+double Pixman(pixman_op_t op, int size, const std::vector<uint32_t>& src, const std::vector<uint32_t>& dst0,
+              std::vector<uint32_t>& dst)
+{
+    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size,
+                                                 const_cast<uint32_t*>(src.data()), size * 4);
+    pixman_image_t* d = nullptr;
+    const double ms = BestMs(
+        [&] {
+            dst = dst0;
+            if (!d)
+                d = pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, dst.data(), size * 4);
+        },
+        [&] { pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, size, size); });
+    pixman_image_unref(d);
+    pixman_image_unref(s);
+    return ms;
+}
+
+// Four bands of bytes are taken as colour plus alpha.
+VipsImage* AsSRGB(VipsImage* in)
+{
+    VipsImage* out = nullptr;
+    if (!in || vips_copy(in, &out, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr) != 0) {
+        std::fprintf(stderr, "vips_copy: %s\n", vips_error_buffer());
+        std::exit(1);
+    }
+    g_object_unref(in);
+    return out;
+}
+
+double Vips(VipsBlendMode mode, int size, const std::vector<uint32_t>& src, const std::vector<uint32_t>& dst0)
+{
+    const size_t bytes = size_t(size) * size * 4;
+    return BestMs([] {},
+                  [&] {
+                      VipsImage* base = AsSRGB(vips_image_new_from_memory(dst0.data(), bytes, size, size, 4,
+                                                                          VIPS_FORMAT_UCHAR));
+                      VipsImage* over = AsSRGB(vips_image_new_from_memory(src.data(), bytes, size, size, 4,
+                                                                          VIPS_FORMAT_UCHAR));
+                      VipsImage* out = nullptr;
+                      if (vips_composite2(base, over, &out, mode, "compositing_space", VIPS_INTERPRETATION_sRGB,
+                                          nullptr) != 0) {
+                          std::fprintf(stderr, "vips_composite2: %s\n", vips_error_buffer());
+                          std::exit(1);
+                      }
+                      size_t written = 0;
+                      void* result = vips_image_write_to_memory(out, &written);
+                      g_free(result);
+                      g_object_unref(out);
+                      g_object_unref(over);
+                      g_object_unref(base);
+                  });
+}
+
+void CompositeCases(int size)
+{
+    const size_t count = size_t(size) * size;
+    std::vector<uint32_t> dst;
+    for (bool runs : {false, true}) {
+        const auto src = Layer(1, count, runs);
+        const auto dst0 = Layer(2, count, runs);
+        const auto srcP = Premultiplied(src), dstP = Premultiplied(dst0);
+        const std::string mix = runs ? "runs of 256" : "random mix";
+        const double ours39 = OursRows(39, size, src, dst0, dst);
+        Report(("normal onto alpha (39), " + mix).c_str(), "pixman OVER", ours39,
+               Pixman(PIXMAN_OP_OVER, size, srcP, dstP, dst));
+        Report(("normal onto alpha (39), " + mix).c_str(), "libvips over", ours39,
+               Vips(VIPS_BLEND_MODE_OVER, size, src, dst0));
+        const double ours40 = OursRows(40, size, src, dst0, dst);
+        Report(("multiply onto alpha (40), " + mix).c_str(), "pixman MULTIPLY", ours40,
+               Pixman(PIXMAN_OP_MULTIPLY, size, srcP, dstP, dst));
+        Report(("multiply onto alpha (40), " + mix).c_str(), "libvips multiply", ours40,
+               Vips(VIPS_BLEND_MODE_MULTIPLY, size, src, dst0));
+    }
+}
+
+// Centre of dab i on a diagonal zig-zag over a square of the given side.
+void Centre(int i, double r, int side, double& cx, double& cy)
+{
+    const double span = side - 2 * r - 4;
+    const double t = double(i % 512) / 512.0;
+    cx = r + 2 + span * t + 0.37;
+    cy = r + 2 + span * (((i / 512) & 1) ? 1 - t : t) + 0.61;
+}
+
+void DabCases()
+{
+    constexpr int kSide = 2048;
+    const struct {
+        double radius;
+        int dabs;
+    } cases[] = {{16, 20000}, {64, 3000}, {256, 300}};
+    for (const auto& c : cases) {
+        reru::CImageTile32 img;
+        img.Resize(kSide, kSide);
+        reru::TCircleInfo32 info;
+        info.colour = 0xFF3060A0;
+        info.opacity = 200;
+        info.softEdge = 1;
+        const double ours = BestMs(
+            [&] {
+                img.Resize(kSide, kSide);
+                reru::AllocTilesInRect(img, 0, 0, kSide, kSide);
+            },
+            [&] {
+                for (int i = 0; i < c.dabs; ++i) {
+                    double cx, cy;
+                    Centre(i, c.radius, kSide, cx, cy);
+                    reru::FillCircleTileSerial32(img, nullptr, 0, 0, cx, cy, c.radius, &info);
+                }
+            });
+        MyPaintFixedTiledSurface* surface = nullptr;
+        const double theirs = BestMs(
+            [&] {
+                if (surface)
+                    mypaint_surface_unref(mypaint_fixed_tiled_surface_interface(surface));
+                surface = mypaint_fixed_tiled_surface_new(kSide, kSide);
+            },
+            [&] {
+                MyPaintSurface* s = mypaint_fixed_tiled_surface_interface(surface);
+                mypaint_surface_begin_atomic(s);
+                for (int i = 0; i < c.dabs; ++i) {
+                    double cx, cy;
+                    Centre(i, c.radius, kSide, cx, cy);
+                    mypaint_surface_draw_dab(s, float(cx), float(cy), float(c.radius), 0.63f, 0.38f, 0.19f,
+                                             200.0f / 255.0f, 0.5f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+                }
+                mypaint_surface_end_atomic(s, nullptr);
+            });
+        mypaint_surface_unref(mypaint_fixed_tiled_surface_interface(surface));
+        char what[64];
+        std::snprintf(what, sizeof what, "soft dabs, radius %d (dabs/s %.0f)", int(c.radius),
+                      c.dabs / (ours / 1000.0));
+        char peer[64];
+        std::snprintf(peer, sizeof peer, "libmypaint (%.0f/s)", c.dabs / (theirs / 1000.0));
+        Report(what, peer, ours, theirs);
+    }
+}
+
+std::string LoadAverage()
+{
+    std::ifstream f("/proc/loadavg");
+    std::string a, b, c;
+    f >> a >> b >> c;
+    return a + " " + b + " " + c;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int size = 4096;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--size") == 0)
+            size = std::max(16, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--runs") == 0)
+            g_runs = std::max(1, std::atoi(argv[i + 1]));
+    }
+    if (VIPS_INIT(argv[0]) != 0) {
+        std::fprintf(stderr, "libvips did not start\n");
+        return 1;
+    }
+    // One thread everywhere, and no cached results between runs.
+    vips_concurrency_set(1);
+    vips_cache_set_max(0);
+    omp_set_num_threads(1);
+
+    std::printf("load average at start: %s; layers %d x %d; best of %d runs\n", LoadAverage().c_str(), size, size,
+                g_runs);
+    std::printf("%-44s %-22s %10s %10s %8s\n", "case", "peer", "ours ms", "peer ms", "ours/peer");
+    CompositeCases(size);
+    DabCases();
+    std::printf("load average at end: %s\n", LoadAverage().c_str());
+    vips_shutdown();
+    return 0;
+}

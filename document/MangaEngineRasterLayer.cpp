@@ -1,0 +1,43 @@
+#include "document/MangaEngine.h"
+#include "document/MangaEngineRaster.h"
+#include "document/MangaLayer.h"
+#include "image/BltRect.h"
+
+namespace reru {
+
+void CMangaEngineRaster::RenderLayer(CImageTile32& out, const CMangaLayer& layer)
+{
+    out.Resize(engine_->GetWidth(), engine_->GetHeight());
+    const int x = layer.OffsetX(), y = layer.OffsetY();
+    TDrawMode m;
+    // A plane held only as uniform tiles has content too, so the test is
+    // for content, not for tiles with pixels.
+    switch (layer.Type()) {
+    case CMangaLayer::k1bpp:
+        if (layer.GetTile1().HasContent()) {
+            m.mode = 2;
+            Blt<CImageTile32, CImageTile1>(m, out, x, y, layer.GetTile1());
+        }
+        break;
+    case CMangaLayer::k8bpp:
+        if (layer.GetTile8().HasContent()) {
+            m.mode = 39;
+            Blt<CImageTile32, CImageTile8>(m, out, x, y, layer.GetTile8());
+        }
+        break;
+    case CMangaLayer::k32bpp:
+        if (layer.GetTile32().HasContent()) {
+            m.mode = 2;
+            Blt<CImageTile32, CImageTile32>(m, out, x, y, layer.GetTile32());
+        }
+        break;
+    default:
+        // TODO: a folder is composited with its members through the strip
+        // compositor (RenderTiles with the folder's id as onlyId and a
+        // transparent background); until that exists it gives an empty
+        // picture, like the 64-bit, vector and text kinds.
+        break;
+    }
+}
+
+} // namespace reru

@@ -1,0 +1,24 @@
+#pragma once
+// JPEG through libjpeg: files and memory blocks in and out of 32-bit images. Decoded pixels are
+// opaque; encoding writes the colour bytes as they are (alpha is not composited). Errors inside
+// the library come back as false, never end the program.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace reru {
+
+class CImage32;
+
+// False for a missing, damaged or foreign file. Grey and CMYK files come out as RGB. When the
+// image cannot take the picture's size the memory message is shown.
+bool LoadJpeg(CImage32& image, const std::wstring& path);
+// Quality 0 .. 100 (values outside are clamped). A null image gives false. The file is written
+// beside the target and put in place only when complete, so a failure keeps the old file.
+bool SaveJpeg(const CImage32* image, const std::wstring& path, int quality);
+// A JPEG file in a new block from the C allocator (the caller frees it with free()).
+bool EncodeJpeg(const CImage32* image, int quality, uint8_t*& data, size_t& size);
+bool DecodeJpeg(CImage32& image, const void* data, size_t size);
+
+} // namespace reru

@@ -1,0 +1,74 @@
+#pragma once
+// Opens a PNG file and prepares libpng to read its rows: checks the signature, reads the header,
+// chooses the transformations and tells its user how the rows will look. Rows carry 8-bit
+// samples: grey (1, 2 and 4 bits widened), palette indices, RGB, grey with alpha or RGBA; 16-bit
+// samples are cut to 8. No gamma, background or colour profile is applied, and the file's own
+// resolution is not read. Every libpng error comes back as false.
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct png_struct_def;
+struct png_info_def;
+
+namespace reru {
+
+class CPngDecoder {
+public:
+    CPngDecoder() = default;
+    ~CPngDecoder();
+    CPngDecoder(const CPngDecoder&) = delete;
+    CPngDecoder& operator=(const CPngDecoder&) = delete;
+
+    // True when the file is a PNG whose header could be read; the decoder then holds the open
+    // file and libpng's structures. On false it holds nothing.
+    bool Open(const std::wstring& path);
+    // Reads the header into the fields and sets the transformations; called by Open.
+    bool ReadHeader();
+
+    bool IsOpen() const { return png_ != nullptr; }
+    // 600 once open, whatever resolution the file states.
+    int Dpi() const { return dpi_; }
+    // Bits per pixel of the rows as this decoder describes them: 8 (grey or palette), 24 (RGB) or
+    // 32 (RGBA, and grey with alpha, whose rows hold two samples a pixel).
+    int Bpp() const { return bpp_; }
+    uint32_t Width() const { return width_; }
+    uint32_t Height() const { return height_; }
+    int ColorType() const { return colorType_; }
+    int Interlace() const { return interlace_; }
+    png_struct_def* Png() const { return png_; }
+    png_info_def* Info() const { return info_; }
+
+    // The 256 colours that 8-bit rows index, opaque: the palette's colours for a palette file
+    // (entries past its end black), grey levels otherwise. The palette's transparency is not
+    // applied.
+    void ColorTable(uint32_t table[256]) const;
+
+    // Reads every row, top row first, and hands each to `row` (y, the row's bytes). Interlaced
+    // files are read whole first. False on any libpng error (damaged or truncated data), when no
+    // file is open, or when the rows were read already.
+    using RowFunc = std::function<void(int y, const uint8_t* row)>;
+    bool ReadRows(const RowFunc& row);
+
+private:
+    void Release();
+
+    std::FILE* stream_ = nullptr;
+    png_struct_def* png_ = nullptr;
+    png_info_def* info_ = nullptr;
+    int32_t dpi_ = 0;
+    int32_t bpp_ = 0;
+    uint32_t width_ = 0;
+    uint32_t height_ = 0;
+    int32_t colorType_ = 0;
+    int32_t interlace_ = 0;
+    bool rowsRead_ = false;
+    bool rowsDone_ = false;
+    std::vector<uint8_t> rowBuffer_;
+    std::vector<uint8_t*> rowPointers_;
+};
+
+} // namespace reru

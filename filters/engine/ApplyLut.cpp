@@ -1,0 +1,112 @@
+#include "filters/engine/ApplyLut.h"
+
+namespace reru {
+
+namespace {
+
+uint32_t MapColour(uint32_t p, const TLut& red, const TLut& green, const TLut& blue)
+{
+    return (p & 0xFF000000u) | uint32_t(red[(p >> 16) & 0xFF]) << 16 | uint32_t(green[(p >> 8) & 0xFF]) << 8 |
+           blue[p & 0xFF];
+}
+
+// Calls work(col, row, counter, total) for every tile of the record's tile
+// range that lies on the image's grid.
+template <class TTile, class TWork>
+void ForEachRangeTile(const CFilterInfo& info, const TTile& image, TWork work)
+{
+    const NRECT range = FilterTileRange(info.rect);
+    const int total = range.width * range.height;
+    int counter = 0;
+    for (int row = range.y; row < range.y + range.height; ++row)
+        for (int col = range.x; col < range.x + range.width; ++col) {
+            ++counter;
+            if (image.IsTileInGrid(col, row))
+                work(col, row, counter, total);
+        }
+}
+
+void Report(const CFilterInfo& info, int counter, int total)
+{
+    ProgressPercent(info.progress, double(counter) / double(total) * 100.0);
+}
+
+} // namespace
+
+void ApplyLutTile32(CImage32& tile, const TLut& red, const TLut& green, const TLut& blue)
+{
+    for (int y = 0; y < tile.Height(); ++y) {
+        uint32_t* p = tile.GetLine(0, y);
+        for (int x = 0; x < tile.Width(); ++x)
+            p[x] = MapColour(p[x], red, green, blue);
+    }
+}
+
+void ApplyLutTile8(CImage8& tile, const TLut& table)
+{
+    for (int y = 0; y < tile.Height(); ++y) {
+        uint8_t* p = tile.GetLine(0, y);
+        for (int x = 0; x < tile.Width(); ++x)
+            p[x] = table[p[x]];
+    }
+}
+
+void ApplyLutMasked32(const CFilterInfo& info, CImageTile32& image, int col, int row, const TLut& red,
+                      const TLut& green, const TLut& blue)
+{
+    for (int y = row * 128; y < row * 128 + 128; ++y)
+        for (int x = col * 128; x < col * 128 + 128; ++x) {
+            const uint8_t m = info.MaskAt(x, y);
+            if (m == 0)
+                continue;
+            const uint32_t p = image.GetPixel(x, y);
+            if ((p >> 24) == 0)
+                continue;
+            image.BlendPixelColor(x, y, MapColour(p, red, green, blue), m);
+        }
+}
+
+void ApplyLutMasked8(const CFilterInfo& info, CImageTile8& image, int col, int row, const TLut& table)
+{
+    for (int y = row * 128; y < row * 128 + 128; ++y)
+        for (int x = col * 128; x < col * 128 + 128; ++x) {
+            const uint8_t m = info.MaskAt(x, y);
+            if (m != 0)
+                image.BlendPixel(x, y, table[image.GetPixel(x, y)], m);
+        }
+}
+
+void ApplyLut32(const CFilterInfo& info, CImageTile32& image, const TLut& red, const TLut& green, const TLut& blue)
+{
+    ForEachRangeTile(info, image, [&](int col, int row, int counter, int total) {
+        uint32_t fill;
+        if (!image.GetTileOrFill(col, row, fill) && fill == 0)
+            return;
+        CImage32* tile = image.AllocTile(col, row);
+        if (!tile)
+            return;
+        Report(info, counter, total);
+        // Without a selection the offset places nothing, so whole tiles are mapped.
+        if (info.mask)
+            ApplyLutMasked32(info, image, col, row, red, green, blue);
+        else
+            ApplyLutTile32(*tile, red, green, blue);
+    });
+}
+
+void ApplyLut8(const CFilterInfo& info, CImageTile8& image, const TLut& table)
+{
+    ForEachRangeTile(info, image, [&](int col, int row, int counter, int total) {
+        CImage8* tile = image.AllocTile(col, row);
+        if (!tile)
+            return;
+        Report(info, counter, total);
+        if (info.mask)
+            ApplyLutMasked8(info, image, col, row, table);
+        else
+            ApplyLutTile8(*tile, table);
+    });
+    image.Compact();
+}
+
+} // namespace reru

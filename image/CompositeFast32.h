@@ -1,0 +1,24 @@
+#pragma once
+
+// Fast paths of the 32-bit row kernels for the modes layers and brushes use
+// most: normal and the separable blend modes, onto opaque and onto alpha
+// destinations, from 32-bit rows, 8-bit coverage rows and masked coverage.
+// Each pixel is worked out without branches (every alpha class by the same
+// arithmetic, quotients through DivExactF), so blocks of eight pixels run in
+// vector registers; whole blocks that are empty or opaque are skipped or
+// copied first. The plain kernels in SpanKernels32.cpp stay the reference:
+// these must give the same bytes, and the public BltLine32 family runs them
+// whenever they take the mode.
+
+#include <cstdint>
+
+#include "image/DrawMode.h"
+
+namespace reru {
+
+// False, touching nothing, when the mode (or the opacity) has no fast path.
+bool FastBltLine32(const TDrawMode& m, const uint32_t* s, uint32_t* d, int count);
+bool FastBltLine8To32(const TDrawMode& m, const uint8_t* s, uint32_t* d, int count);
+bool FastBltLine8To32Masked(const TDrawMode& m, const uint8_t* s, const uint8_t* mask, uint32_t* d, int count);
+
+} // namespace reru

@@ -1,0 +1,211 @@
+#include "image/DabRows.h"
+
+#include "image/VectorBlocks.h"
+
+namespace reru {
+
+namespace {
+
+using namespace vector_blocks;
+
+template <class T>
+TV_INLINE T Ch(T p, int c)
+{
+    return (p >> (8 * c)) & 0xFFu;
+}
+
+// DabWrite32 with its own source-over, every case by one quotient and
+// selects. Onto an empty pixel the quotient gives the colour and alpha
+// strength x alpha / 255, and an opaque colour at full strength comes out
+// whole; only a zero product of strength and alpha differs (the colour lands
+// with alpha 0). An opaque pixel mixes by Div255 with weights o and 255 - o,
+// the same quotient over 255, and keeps alpha 255 (a is then at least 65025).
+template <class T>
+TV_INLINE T Own32(T d, T strength, uint32_t colour)
+{
+    const T s = strength & 0xFFu;
+    const T da = d >> 24;
+    const T sa = (colour >> 24) * s;
+    const T o = DivBy255(sa);
+    const T a = da * 255 + sa - o * da;
+    const auto opaque = da == 255;
+    const T cw = Pick(opaque, o, sa);
+    const T dw = Pick(opaque, 255 - o, (255 - o) * da);
+    const T q = Pick(opaque, Splat<T>(255), Max(a, Splat<T>(1)));
+    T united = DivBy255(a) << 24;
+    for (int c = 0; c < 3; ++c)
+        united |= DivExactF(Ch(d, c) * dw + ((colour >> (8 * c)) & 0xFFu) * cw, q) << (8 * c);
+    const T v = Pick(a == 0, Splat<T>(colour & 0x00FFFFFFu), united);
+    return Pick((strength >> 31) != 0, d, v);
+}
+
+// The same over pixels that are all empty, and all opaque.
+template <class T>
+TV_INLINE T Own32OntoEmpty(T d, T strength, uint32_t colour)
+{
+    const T sa = (colour >> 24) * (strength & 0xFFu);
+    const T v = (colour & 0x00FFFFFFu) | DivBy255(sa) << 24;
+    return Pick((strength >> 31) != 0, d, v);
+}
+template <class T>
+TV_INLINE T Own32OntoOpaque(T d, T strength, uint32_t colour)
+{
+    const T o = DivBy255((colour >> 24) * (strength & 0xFFu));
+    T v = Splat<T>(0xFF000000u);
+    for (int c = 0; c < 3; ++c)
+        v |= DivBy255(Ch(d, c) * (255 - o) + ((colour >> (8 * c)) & 0xFFu) * o) << (8 * c);
+    return Pick((strength >> 31) != 0, d, v);
+}
+
+// DabWrite32 through the normal blend onto an opaque pixel: alpha stays.
+template <class T>
+TV_INLINE T Normal32(T d, T strength, uint32_t colour)
+{
+    const T k = DivBy255((colour >> 24) * (strength & 0xFFu));
+    T v = d & 0xFF000000u;
+    for (int c = 0; c < 3; ++c)
+        v |= DivBy255(((colour >> (8 * c)) & 0xFFu) * k + Ch(d, c) * (255 - k)) << (8 * c);
+    return Pick((strength >> 31) != 0, d, v);
+}
+
+// The strengths are the fill's own array, never the pixels.
+template <bool kOwn>
+TV_CLONES void Row32(uint32_t* __restrict pixels, const int32_t* __restrict strength, int count, uint32_t colour)
+{
+    int i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        const Lanes sv = Load(strength + i);
+        if (All(LaneMask(sv) < 0))
+            continue;
+        const Lanes dv = Load(pixels + i);
+        if constexpr (kOwn) {
+            const Lanes da = dv >> 24;
+            if (!Any(da != 0))
+                Store(pixels + i, Own32OntoEmpty(dv, sv, colour));
+            else if (All(da == 255))
+                Store(pixels + i, Own32OntoOpaque(dv, sv, colour));
+            else
+                Store(pixels + i, Own32(dv, sv, colour));
+        } else {
+            Store(pixels + i, Normal32(dv, sv, colour));
+        }
+    }
+    // The last pixels as one block padded with unpainted lanes: small dabs
+    // have short rows, where a scalar tail would cost as much as the blocks.
+    if (i < count) {
+        const int n = count - i;
+        uint32_t px[kBlock] = {};
+        int32_t st[kBlock] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        for (int j = 0; j < n; ++j) {
+            px[j] = pixels[i + j];
+            st[j] = strength[i + j];
+        }
+        const Lanes dv = Load(px), sv = Load(st);
+        Store(px, kOwn ? Own32(dv, sv, colour) : Normal32(dv, sv, colour));
+        for (int j = 0; j < n; ++j)
+            pixels[i + j] = px[j];
+    }
+}
+
+// DabWrite8's rules; Mode 0 mixes, 1 unites, 2 keeps the larger value.
+template <int Mode, class T>
+TV_INLINE T Value8(T dv, T strength, uint32_t value)
+{
+    const T s = strength & 0xFFu;
+    T v;
+    if constexpr (Mode == 2)
+        v = Max(dv, s);
+    else if constexpr (Mode == 1)
+        v = Pick(s == 255, Splat<T>(value), DivBy255(dv * 255 + value * s - DivBy255(value * s) * dv));
+    else
+        v = Pick(s == 255, Splat<T>(value), DivBy255(dv * (255 - s) + value * s));
+    return Pick((strength >> 31) != 0, dv, v);
+}
+
+template <int Mode>
+TV_CLONES void Row8(uint8_t* __restrict pixels, const int32_t* __restrict strength, int count, uint32_t value)
+{
+    int i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        const Lanes sv = Load(strength + i);
+        if (All(LaneMask(sv) < 0))
+            continue;
+        StoreBytes(pixels + i, Value8<Mode>(LoadBytes(pixels + i), sv, value));
+    }
+    if (i < count) {
+        const int n = count - i;
+        uint8_t px[kBlock] = {};
+        int32_t st[kBlock] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        for (int j = 0; j < n; ++j) {
+            px[j] = pixels[i + j];
+            st[j] = strength[i + j];
+        }
+        StoreBytes(px, Value8<Mode>(LoadBytes(px), Load(st), value));
+        for (int j = 0; j < n; ++j)
+            pixels[i + j] = px[j];
+    }
+}
+
+// The index quotient n / L (n = scale x (d >> 8) below 2^33, L = outer >> 8
+// at most 10^6) through the reciprocal: the product is within 2^-40 of n / L
+// and the bias of 2^-24 stays below the 1 / L gap to the next integer, so the
+// truncation is the integer quotient.
+TV_CLONES void SoftRow(int32_t* __restrict strength, int count, int32_t dx0, int32_t dy2, int32_t outer,
+                       const int32_t* __restrict table, double scale, double reciprocal)
+{
+    for (int i = 0; i < count; ++i) {
+        const int32_t dx = dx0 - 8 * i;
+        const int32_t d = dx * dx + dy2;
+        const int32_t inside = d < outer;
+        const int32_t index = int32_t(scale * double((d >> 8) * inside) * reciprocal + 0x1p-24);
+        const int32_t v = table[index];
+        strength[i] = int32_t(Pick(inside & (v != 0), uint32_t(v), uint32_t(-1)));
+    }
+}
+
+TV_CLONES void SoftRowBySquare(int32_t* __restrict strength, int count, int32_t dx0, int32_t dy2, int32_t outer,
+                               const int32_t* __restrict bySquare)
+{
+    for (int i = 0; i < count; ++i) {
+        const int32_t dx = dx0 - 8 * i;
+        const int32_t d = dx * dx + dy2;
+        const int32_t inside = d < outer;
+        const int32_t v = bySquare[(d >> 8) * inside];
+        strength[i] = int32_t(Pick(inside & (v != 0), uint32_t(v), uint32_t(-1)));
+    }
+}
+
+} // namespace
+
+void SoftDabStrengthsBySquare(int32_t* strength, int count, int32_t dx0, int32_t dy2, int32_t outer,
+                              const int32_t* bySquare)
+{
+    SoftRowBySquare(strength, count, dx0, dy2, outer, bySquare);
+}
+
+void SoftDabStrengths(int32_t* strength, int count, int32_t dx0, int32_t dy2, int32_t outer, const int32_t* table,
+                      int32_t scale)
+{
+    SoftRow(strength, count, dx0, dy2, outer, table, double(scale), 1.0 / double(outer >> 8));
+}
+
+void DabWriteRow32(uint32_t* pixels, const int32_t* strength, int count, uint32_t colour, bool ownBlend)
+{
+    if (ownBlend)
+        Row32<true>(pixels, strength, count, colour);
+    else
+        Row32<false>(pixels, strength, count, colour);
+}
+
+void DabWriteRow8(uint8_t* pixels, const int32_t* strength, int count, uint8_t value, bool keepLarger,
+                  bool unionMode)
+{
+    if (keepLarger)
+        Row8<2>(pixels, strength, count, value);
+    else if (unionMode)
+        Row8<1>(pixels, strength, count, value);
+    else
+        Row8<0>(pixels, strength, count, value);
+}
+
+} // namespace reru

@@ -1,0 +1,24 @@
+#pragma once
+
+// An integer quotient without integer division, for the per-pixel kernels
+// whose divisors change from pixel to pixel; the fast kernels rely on it to
+// match the plain ones byte for byte.
+
+#include <cstdint>
+
+namespace reru {
+
+// floor(n / u) without an integer division, for n < 2^24 and u >= 1 where
+// half an ulp of the float quotient is below 1 / u, the least distance from
+// n / u up to the next integer, so rounding never reaches it:
+//   n <= 256 u with u <= 65280 (quotients to 256: half an ulp <= 2^-17), the
+//     weighted means of the blend and dab kernels;
+//   n < 65536 with u <= 256 (half an ulp <= 2^-9), divide, dodge and burn.
+// Both operands are exact floats and IEEE division rounds exactly in every
+// instruction set, so loops of it vectorise and keep the same bytes.
+inline uint32_t DivExactF(uint32_t n, uint32_t u)
+{
+    return uint32_t(int32_t(float(int32_t(n)) / float(int32_t(u))));
+}
+
+} // namespace reru

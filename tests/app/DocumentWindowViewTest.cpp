@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include "app/ViewAdapters.h"
+#include "app/childwin.h"
+#include "document/MangaEngine.h"
+#include "foundation/imaging/MangaSystem.h"
+#include "platform/forms/ListCtrls.h"
+#include "tests/app/MainFormFixture.h"
+
+namespace {
+
+constexpr QRgb kOutside = 0x707070;
+constexpr QRgb kPaper = 0xFFFFFF;
+
+QImage Grab(TMDIChild* child) {
+  return child->PaintBox->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The bounding box of the pixels of one colour, as (left, top, right, bottom) inclusive.
+QRect BoxOf(const QImage& shot, QRgb colour) {
+  QRect box;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if ((shot.pixel(x, y) & 0xFFFFFF) == colour) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+class DocumentWindowViewTest : public MainFormFixture {
+ protected:
+  // A 200 x 100 page on white paper, kept by the test.
+  void MakeDocument() {
+    engine_ = std::make_unique<reru::CMangaEngine>(nullptr, &system_);
+    engine_->NewDocument(200, 100, reru::CMangaLayer::k32bpp);
+    engine_->SetCheckerBG(false);
+    engine_->BgColor() = 0xFFFFFFFFu;
+  }
+  reru::CMangaSystem system_;
+  std::unique_ptr<reru::CMangaEngine> engine_;
+};
+
+TEST_F(DocumentWindowViewTest, ThePaintBoxShowsTheDocumentCentredAtItsZoom) {
+  form_->Show();
+  TMDIChild* child = form_->NewDocumentWindow(L"Untitled");
+  child->SetBounds(0, 0, 520, 400);
+  Pump();
+  MakeDocument();
+  child->ShowDocument(engine_.get());
+  child->View().GetViewEvent()->SetZoom(&child->Target(), 2);
+  Pump();
+  const QImage shot = Grab(child);
+  const int w = child->PaintBox->Width();
+  const int h = child->PaintBox->Height();
+  ASSERT_EQ(shot.width(), w);
+  ASSERT_GT(w, 400);
+  ASSERT_GT(h, 200);
+  EXPECT_EQ(child->View().ViewWidth(), w);
+  EXPECT_EQ(child->View().ViewHeight(), h);
+  const QRect page = BoxOf(shot, kPaper);
+  EXPECT_EQ(page.width(), 400);
+  EXPECT_EQ(page.height(), 200);
+  EXPECT_NEAR(page.center().x() + 0.5, w / 2.0, 1.0);
+  EXPECT_NEAR(page.center().y() + 0.5, h / 2.0, 1.0);
+  int paper = 0;
+  int outside = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const QRgb p = shot.pixel(x, y) & 0xFFFFFF;
+      paper += p == kPaper;
+      outside += p == kOutside;
+    }
+  EXPECT_EQ(paper, 400 * 200);
+  EXPECT_EQ(outside, w * h - 400 * 200);
+}
+
+TEST_F(DocumentWindowViewTest, ResizingTheWindowResizesTheViewAndRedraws) {
+  form_->Show();
+  TMDIChild* child = form_->NewDocumentWindow(L"Untitled");
+  child->SetBounds(0, 0, 300, 250);
+  Pump();
+  MakeDocument();
+  child->ShowDocument(engine_.get());
+  child->SetBounds(0, 0, 560, 420);
+  Pump();
+  EXPECT_EQ(child->View().ViewWidth(), child->PaintBox->Width());
+  EXPECT_EQ(child->View().ViewHeight(), child->PaintBox->Height());
+  EXPECT_EQ(child->Picture().Width(), child->PaintBox->Width());
+  const QImage shot = Grab(child);
+  const QRect page = BoxOf(shot, kPaper);
+  EXPECT_EQ(page.width(), 200);
+  EXPECT_EQ(page.height(), 100);
+  EXPECT_NEAR(page.center().x() + 0.5, child->PaintBox->Width() / 2.0, 1.0);
+
+  // Without a document the window shows its empty page again.
+  child->ShowDocument(nullptr);
+  Pump();
+  EXPECT_EQ(BoxOf(Grab(child), kPaper).size(), QSize(child->PaintBox->Width(), child->PaintBox->Height()));
+}
+
+TEST_F(DocumentWindowViewTest, FileNewOpensAWindowShowingANewPage) {
+  form_->Show();
+  form_->FReady = true;
+  form_->FindAction(L"ActionFileNew")->Execute();
+  Pump();
+  TMDIChild* child = form_->ActiveChild();
+  ASSERT_NE(child, nullptr);
+  ASSERT_NE(child->Document(), nullptr);
+  EXPECT_EQ(child->Document()->GetWidth(), 2000);
+  EXPECT_EQ(child->Document()->GetHeight(), 2000);
+  EXPECT_EQ(child->Document()->GetLayers().Count(), 1);
+  // A transparent page at zoom 1 fills the window with the checkerboard.
+  const QImage shot = Grab(child);
+  const QRgb centre = shot.pixel(shot.width() / 2, shot.height() / 2) & 0xFFFFFF;
+  EXPECT_TRUE(centre == 0xF8F8F8 || centre == 0xE8E8E8) << std::hex << centre;
+  child->Close();
+  Pump();
+}
+
+TEST_F(DocumentWindowViewTest, TheViewDrivesTheWindowsScrollBars) {
+  form_->Show();
+  TMDIChild* child = form_->NewDocumentWindow(L"Untitled");
+  child->SetBounds(0, 0, 400, 300);
+  Pump();
+  MakeDocument();
+  child->ShowDocument(engine_.get());
+  auto* h = new TScrollBar(child, sbHorizontal);
+  auto* v = new TScrollBar(child, sbVertical);
+  TScrollBarView hv(h);
+  TScrollBarView vv(v);
+  reru::CMangaView& view = child->View();
+  view.SetScrollBars(&hv, &vv);
+  view.GetInfo()->SetZoom(2);
+  view.GetInfo()->SetScroll(-30, 0);
+  view.SetupScrollBars();
+  const int vw = view.ViewWidth();
+  EXPECT_EQ(h->Min(), 0);
+  EXPECT_EQ(h->Max(), 400 + 2 * vw);
+  EXPECT_EQ(h->PageSize(), vw);
+  EXPECT_EQ(h->Position(), vw + 200 + 30 - vw / 2);
+  EXPECT_EQ(v->PageSize(), view.ViewHeight());
+  // Moving a bar scrolls the view by as much.
+  h->SetPosition(h->Position() + 25);
+  view.ScrollFromBars();
+  EXPECT_EQ(view.GetInfo()->GetScrollX(), -55.0);
+}
+
+}  // namespace

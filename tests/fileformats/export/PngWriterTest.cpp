@@ -1,0 +1,159 @@
+// PNG files of layers and pictures: chunks, pixel rules and reading them back.
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <QImage>
+
+#include <string>
+
+#include "fileformats/export/PngWriter.h"
+#include "tests/fileformats/export/ExportFiles.h"
+
+namespace {
+
+using exptest::Bytes;
+
+// The chunk names of a PNG file in order.
+std::vector<std::string> Chunks(const Bytes& b)
+{
+    std::vector<std::string> names;
+    size_t at = 8;
+    while (at + 8 <= b.size()) {
+        const uint32_t length = (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
+        names.emplace_back(reinterpret_cast<const char*>(&b[at + 4]), 4);
+        at += 12 + length;
+    }
+    return names;
+}
+
+struct Decoded {
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colourType = 0, interlace = 0;
+    png_color_8 sbit{};
+    bool hasSbit = false;
+    std::vector<Bytes> rows;
+};
+
+bool Decode(std::FILE* f, Decoded& d)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    png_get_IHDR(png, info, &d.width, &d.height, &d.depth, &d.colourType, &d.interlace, nullptr, nullptr);
+    png_color_8p sbit = nullptr;
+    d.hasSbit = png_get_sBIT(png, info, &sbit) != 0;
+    if (sbit)
+        d.sbit = *sbit;
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    d.rows.assign(d.height, Bytes(rowBytes));
+    for (auto& row : d.rows)
+        png_read_row(png, row.data(), nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+Decoded ReadWithLibPng(const std::string& path)
+{
+    Decoded d;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return d;
+    if (!Decode(f, d))
+        d = Decoded{};
+    std::fclose(f);
+    return d;
+}
+
+TEST(WritePngLayer, InkLayersBecomeGreyWithOnlyTheSignificantBitsChunk)
+{
+    exptest::TempFolder dir;
+    reru::CImageTile8 grey;
+    exptest::Paint8(grey, 3, 2, [](int x, int y) { return uint8_t(y * 100 + x); });
+    ASSERT_TRUE(reru::WritePngLayer(dir.Path("g.png"), grey, nullptr));
+    const Bytes file = exptest::ReadAll(dir.Utf8("g.png"));
+    const auto chunks = Chunks(file);
+    ASSERT_GE(chunks.size(), 4u);
+    EXPECT_EQ(chunks.front(), "IHDR");
+    EXPECT_EQ(chunks[1], "sBIT");
+    EXPECT_EQ(chunks.back(), "IEND");
+    for (size_t i = 2; i + 1 < chunks.size(); ++i)
+        EXPECT_EQ(chunks[i], "IDAT");
+    Decoded d = ReadWithLibPng(dir.Utf8("g.png"));
+    EXPECT_EQ(d.colourType, PNG_COLOR_TYPE_GRAY);
+    EXPECT_EQ(d.depth, 8);
+    EXPECT_EQ(d.interlace, PNG_INTERLACE_NONE);
+    ASSERT_TRUE(d.hasSbit);
+    EXPECT_EQ(d.sbit.gray, 8);
+    ASSERT_EQ(d.rows.size(), 2u);
+    EXPECT_EQ(d.rows[0], (Bytes{255, 254, 253}));
+    EXPECT_EQ(d.rows[1], (Bytes{155, 154, 153}));
+
+    reru::CImageTile1 bits;
+    exptest::Paint1(bits, 130, 2, [](int x, int y) { return x == y || x == 129; });
+    ASSERT_TRUE(reru::WritePngLayer(dir.Path("m.png"), bits, nullptr));
+    d = ReadWithLibPng(dir.Utf8("m.png"));
+    EXPECT_EQ(d.colourType, PNG_COLOR_TYPE_GRAY);
+    EXPECT_EQ(d.depth, 8);
+    ASSERT_EQ(d.width, 130u);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 130; ++x)
+            ASSERT_EQ(d.rows[size_t(y)][size_t(x)], (x == y || x == 129) ? 0 : 255) << x << "," << y;
+}
+
+TEST(WritePngLayer, ColourKeepsItsBytesWithOrWithoutAlpha)
+{
+    exptest::TempFolder dir;
+    reru::CImageTile32 image;
+    image.Resize(2, 1);
+    image.SetPixel(0, 0, 0x00ABCDEF);  // transparent, colour kept
+    image.SetPixel(1, 0, 0x80102030);
+    ASSERT_TRUE(reru::WritePngLayer(dir.Path("rgb.png"), image, false, nullptr));
+    ASSERT_TRUE(reru::WritePngLayer(dir.Path("rgba.png"), image, true, nullptr));
+    Decoded rgb = ReadWithLibPng(dir.Utf8("rgb.png"));
+    EXPECT_EQ(rgb.colourType, PNG_COLOR_TYPE_RGB);
+    EXPECT_EQ(rgb.sbit.red, 8);
+    EXPECT_EQ(rgb.sbit.green, 8);
+    EXPECT_EQ(rgb.sbit.blue, 8);
+    EXPECT_EQ(rgb.rows[0], (Bytes{0xAB, 0xCD, 0xEF, 0x10, 0x20, 0x30}));
+    Decoded rgba = ReadWithLibPng(dir.Utf8("rgba.png"));
+    EXPECT_EQ(rgba.colourType, PNG_COLOR_TYPE_RGB_ALPHA);
+    EXPECT_EQ(rgba.sbit.alpha, 8);
+    EXPECT_EQ(rgba.rows[0], (Bytes{0xAB, 0xCD, 0xEF, 0x00, 0x10, 0x20, 0x30, 0x80}));
+    EXPECT_EQ(Chunks(exptest::ReadAll(dir.Utf8("rgba.png")))[1], "sBIT");
+
+    reru::CImage32 plain(3, 2);
+    plain.Fill(0x40112233);
+    plain.SetPixel(2, 1, 0xFF445566);
+    ASSERT_TRUE(reru::WritePngImage(dir.Path("plain.png"), plain, nullptr));
+    Decoded p = ReadWithLibPng(dir.Utf8("plain.png"));
+    EXPECT_EQ(p.colourType, PNG_COLOR_TYPE_RGB);
+    EXPECT_EQ(p.rows[0], (Bytes{0x11, 0x22, 0x33, 0x11, 0x22, 0x33, 0x11, 0x22, 0x33}));
+    EXPECT_EQ(p.rows[1], (Bytes{0x11, 0x22, 0x33, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66}));
+}
+
+TEST(WritePngLayer, QtReadsLargeImagesWithFillOnlyTilesBack)
+{
+    exptest::TempFolder dir;
+    reru::CImageTile32 image;
+    exptest::Paint32(image, 300, 140, [](int x, int y) { return (uint32_t(x & 0xFF) << 24) | uint32_t(x * 97 + y * 13); });
+    image.FillTile(2, 1, 0x80FF8000);
+    ASSERT_TRUE(reru::WritePngLayer(dir.Path("big.png"), image, true, nullptr));
+    QImage q(QString::fromStdString(dir.Utf8("big.png")));
+    ASSERT_EQ(q.width(), 300);
+    ASSERT_EQ(q.height(), 140);
+    q = q.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < 140; y += 3)
+        for (int x = 0; x < 300; ++x)
+            ASSERT_EQ(q.pixel(x, y), image.GetPixel(x, y)) << x << "," << y;
+    EXPECT_EQ(q.pixel(299, 139), 0x80FF8000u);
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+// JPEG files and memory blocks through libjpeg.
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "fileformats/pictures/ImageFile.h"
+#include "fileformats/pictures/Jpeg.h"
+#include "image/Image32.h"
+#include "image/ImageBase.h"
+#include "platform/MessageBox.h"
+#include "tests/fileformats/pictures/PictureFiles.h"
+
+namespace {
+
+using pictest::Bytes;
+
+// A picture of four flat quarters, colours that survive JPEG coding closely.
+reru::CImage32 Quarters(int width, int height)
+{
+    reru::CImage32 image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool right = x >= width / 2, bottom = y >= height / 2;
+            const uint32_t c = !right && !bottom ? 0x20C040 : right && !bottom ? 0xE03020 : !right ? 0x3050D0 : 0xF0F0F0;
+            // The alpha byte is noise that JPEG must not care about.
+            image.SetPixel(x, y, (uint32_t((x * 7 + y) & 0xFF) << 24) | c);
+        }
+    return image;
+}
+
+int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
+
+void ExpectNear(uint32_t got, uint32_t want, int tolerance, const char* what)
+{
+    EXPECT_EQ(got >> 24, 0xFFu) << what;
+    for (int shift : {0, 8, 16})
+        EXPECT_NEAR(Channel(got, shift), Channel(want, shift), tolerance) << what << " shift " << shift;
+}
+
+TEST(Jpeg, EncodeAndDecodeInMemoryKeepColoursAndMakeThemOpaque)
+{
+    const reru::CImage32 source = Quarters(32, 32);
+    uint8_t* data = nullptr;
+    size_t size = 0;
+    ASSERT_TRUE(reru::EncodeJpeg(&source, 90, data, size));
+    ASSERT_NE(data, nullptr);
+    ASSERT_GT(size, 4u);
+    EXPECT_EQ(data[0], 0xFF);
+    EXPECT_EQ(data[1], 0xD8);
+    reru::CImage32 back;
+    EXPECT_TRUE(reru::DecodeJpeg(back, data, size));
+    std::free(data);
+    ASSERT_EQ(back.Width(), 32);
+    ASSERT_EQ(back.Height(), 32);
+    for (auto [x, y] : {std::pair{4, 4}, {27, 4}, {4, 27}, {27, 27}})
+        ExpectNear(back.GetPixel(x, y), source.GetPixel(x, y), 6, "quarter");
+
+    EXPECT_FALSE(reru::EncodeJpeg(nullptr, 90, data, size));
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(size, 0u);
+    const uint8_t garbage[] = {0xFF, 0xD8, 0xFF, 0x00, 1, 2, 3};
+    EXPECT_FALSE(reru::DecodeJpeg(back, garbage, sizeof garbage));
+    EXPECT_FALSE(reru::DecodeJpeg(back, nullptr, 0));
+}
+
+TEST(Jpeg, QualityDecidesTheSizeAndOutOfRangeValuesAreClamped)
+{
+    const reru::CImage32 source = Quarters(64, 64);
+    auto sizeAt = [&](int quality) {
+        uint8_t* data = nullptr;
+        size_t size = 0;
+        EXPECT_TRUE(reru::EncodeJpeg(&source, quality, data, size));
+        std::free(data);
+        return size;
+    };
+    EXPECT_LT(sizeAt(10), sizeAt(95));
+    EXPECT_EQ(sizeAt(-5), sizeAt(0));
+    EXPECT_EQ(sizeAt(300), sizeAt(100));
+}
+
+TEST(Jpeg, SaveAndLoadFiles)
+{
+    pictest::TempFolder dir;
+    const reru::CImage32 source = Quarters(40, 20);
+    const std::wstring path = dir.Path("Picture.JPG");
+    ASSERT_TRUE(reru::SaveJpeg(&source, path, 80));
+    EXPECT_FALSE(reru::SaveJpeg(nullptr, dir.Path("none.jpg"), 80));
+    EXPECT_FALSE(std::filesystem::exists(dir.Utf8("none.jpg")));
+
+    reru::CImage32 back;
+    ASSERT_TRUE(reru::LoadJpeg(back, path));
+    EXPECT_EQ(back.Width(), 40);
+    EXPECT_EQ(back.Height(), 20);
+    ExpectNear(back.GetPixel(35, 15), 0xF0F0F0, 6, "loaded");
+
+    // The loader picks the reader by the extension it is given, in lower case only.
+    int dpi = 0;
+    reru::CImage32 viaExt;
+    EXPECT_TRUE(reru::LoadImageFile(viaExt, path, L".jpg", dpi));
+    EXPECT_EQ(dpi, 600);
+    reru::CImage32 untouched(3, 3);
+    untouched.Fill(0x11223344);
+    EXPECT_FALSE(reru::LoadImageFile(untouched, path, L".JPG", dpi));
+    EXPECT_EQ(untouched.Width(), 3);
+    EXPECT_EQ(untouched.GetPixel(1, 1), 0x11223344u);
+
+    EXPECT_FALSE(reru::LoadJpeg(back, dir.Path("missing.jpg")));
+    EXPECT_FALSE(reru::LoadJpeg(back, dir.Path("")));
+}
+
+TEST(Jpeg, GreyAndCmykFilesComeOutAsRgb)
+{
+    pictest::TempFolder dir;
+    reru::CImage32 image;
+    ASSERT_TRUE(reru::LoadJpeg(image, dir.Write("g.jpg", pictest::MakeJpeg(8, 8, 1, Bytes(64, 0x60)))));
+    ExpectNear(image.GetPixel(3, 3), 0x606060, 2, "grey");
+
+    // Adobe CMYK stores 255 for no ink: C = 0 ink, M = full ink, Y = 0, K = 0 reads as magenta.
+    Bytes cmyk;
+    for (int i = 0; i < 64; ++i)
+        cmyk.insert(cmyk.end(), {255, 0, 255, 255});
+    ASSERT_TRUE(reru::LoadJpeg(image, dir.Write("c.jpg", pictest::MakeJpeg(8, 8, 4, cmyk))));
+    ExpectNear(image.GetPixel(3, 3), 0xFF00FF, 4, "cmyk");
+}
+
+TEST(Jpeg, DamagedAndTruncatedFilesFail)
+{
+    pictest::TempFolder dir;
+    const reru::CImage32 source = Quarters(64, 64);
+    uint8_t* data = nullptr;
+    size_t size = 0;
+    ASSERT_TRUE(reru::EncodeJpeg(&source, 90, data, size));
+    const Bytes whole(data, data + size);
+    std::free(data);
+
+    Bytes half(whole.begin(), whole.begin() + long(whole.size() / 2));
+    Bytes noHeader(whole.begin() + 20, whole.end());
+    Bytes zeroSize = whole;
+    // The frame header's height and width (SOF0 after the quantisation tables) set to 0.
+    for (size_t i = 0; i + 8 < zeroSize.size(); ++i)
+        if (zeroSize[i] == 0xFF && zeroSize[i + 1] == 0xC0) {
+            std::memset(&zeroSize[i + 5], 0, 4);
+            break;
+        }
+    reru::CImage32 image;
+    for (const auto& [what, bytes] : {std::pair{"half", half}, {"no header", noHeader}, {"zero size", zeroSize}}) {
+        EXPECT_FALSE(reru::LoadJpeg(image, dir.Write("d.jpg", bytes))) << what;
+        EXPECT_FALSE(reru::DecodeJpeg(image, bytes.data(), bytes.size())) << what;
+    }
+}
+
+TEST(Jpeg, APictureTooLargeForMemoryShowsTheMessage)
+{
+    std::vector<plat::MessageBoxRequest> seen;
+    auto previous = plat::InstallMessageBox([&](const plat::MessageBoxRequest& r) {
+        seen.push_back(r);
+        return int(plat::kMsgOk);
+    });
+    const uint64_t limit = reru::ImageAllocLimit();
+    reru::SetImageAllocLimit(1 << 20);
+    pictest::TempFolder dir;
+    const std::wstring path = dir.Write("big.jpg", pictest::MakeJpeg(4000, 3000, 1, Bytes(4000 * 3000, 200), 50));
+    reru::CImage32 image;
+    EXPECT_FALSE(reru::LoadJpeg(image, path));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, L"Not enough memory\n\n45 MB");
+    // The in-memory decoder says nothing.
+    const Bytes file = pictest::ReadAll(dir.Utf8("big.jpg"));
+    EXPECT_FALSE(reru::DecodeJpeg(image, file.data(), file.size()));
+    EXPECT_EQ(seen.size(), 1u);
+    reru::SetImageAllocLimit(limit);
+    plat::InstallMessageBox(previous);
+}
+
+TEST(Jpeg, AFailedSaveKeepsTheOldFile)
+{
+    pictest::TempFolder dir;
+    const Bytes old = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
+    const std::wstring path = dir.Write("keep.jpg", old);
+    // Writes past 4 KiB fail as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    reru::CImage32 noise(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            noise.SetPixel(x, y, uint32_t(x * 2654435761u ^ y * 40503u));
+    const bool saved_ok = reru::SaveJpeg(&noise, path, 100);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(saved_ok);
+    EXPECT_EQ(pictest::ReadAll(dir.Utf8("keep.jpg")), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Utf8("")), {}), 1) << "no temporary file left";
+}
+
+} // namespace

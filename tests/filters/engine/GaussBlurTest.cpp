@@ -1,0 +1,325 @@
+#include "filters/engine/GaussBlur.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include "FilterTestImages.h"
+#include "GaussReference.h"
+#include "tests/image/ImageTestSupport.h"
+#include "foundation/MultiThread.h"
+#include "platform/Clock.h"
+
+namespace reru {
+namespace {
+
+using test::FirstDifference;
+
+// Every test leaves multithreading as it found it.
+class GaussBlur : public ::testing::Test {
+protected:
+    void TearDown() override { SetMultiThread(true); }
+};
+
+TEST_F(GaussBlur, PlanPicksTheKernelByTheTruncatedRadius)
+{
+    const struct {
+        double radius;
+        int width, height;
+        bool blur, box;
+        int half;
+        std::vector<int> weights;
+    } cases[] = {
+        {0.5, 100, 100, true, false, 1, {64, 8}},
+        {1.0, 100, 100, true, false, 3, {64, 38, 8, 0}},
+        {0.2, 100, 100, true, false, 0, {64}},
+        {8.99, 100, 100, true, false, 26, {}},
+        {9.0, 100, 100, true, true, 9, {}},
+        {10.0, 100, 100, true, true, 10, {}},
+        {300.7, 1000, 400, true, true, 300, {}},
+        // A box wider than the image covers the same pixels as one as wide as it.
+        {1e12, 100, 50, true, true, 100, {}},
+        {40.0, 5, 5, true, true, 9, {}},
+        // exp(-i^2 / 0) is no kernel: these change nothing.
+        {0.0, 100, 100, false, false, 0, {}},
+        {-3.0, 100, 100, false, false, 0, {}},
+        {std::numeric_limits<double>::quiet_NaN(), 100, 100, false, false, 0, {}},
+        {std::numeric_limits<double>::infinity(), 100, 100, false, false, 0, {}},
+        {5.0, 0, 0, false, false, 0, {}},
+    };
+    for (const auto& c : cases) {
+        const TGaussPlan plan = PlanGaussBlur(c.radius, c.width, c.height);
+        EXPECT_EQ(plan.blur, c.blur) << c.radius;
+        EXPECT_EQ(plan.box, c.box) << c.radius;
+        EXPECT_EQ(plan.halfWidth, c.half) << c.radius;
+        if (!c.weights.empty()) {
+            EXPECT_EQ(plan.weights, c.weights) << c.radius;
+        }
+        if (c.blur && !c.box) {
+            EXPECT_EQ(int(plan.weights.size()), plan.halfWidth + 1) << c.radius;
+        }
+    }
+}
+
+TEST_F(GaussBlur, PinnedRowsOf8BitValues)
+{
+    const struct {
+        double radius;
+        std::vector<uint8_t> in, out;
+    } cases[] = {
+        {0.5, {0, 0, 255, 0, 0}, {0, 25, 204, 25, 0}},
+        {1.0, {0, 0, 0, 255, 0, 0, 0}, {0, 13, 62, 104, 62, 13, 0}},
+        // Taps beyond the row are left out and the rest renormalised.
+        {1.0, {255, 0, 0}, {148, 69, 18}},
+    };
+    for (const auto& c : cases) {
+        CImageTile8 img;
+        img.Resize(int(c.in.size()), 1);
+        for (size_t i = 0; i < c.in.size(); ++i)
+            img.SetPixel(int(i), 0, c.in[i]);
+        CFilterInfo info;
+        info.rect = NRECT(0, 0, img.Width(), 1);
+        ASSERT_TRUE(FilterGauss8(info, img, c.radius));
+        for (size_t i = 0; i < c.out.size(); ++i)
+            EXPECT_EQ(img.GetPixel(int(i), 0), c.out[i]) << c.radius << " at " << i;
+    }
+}
+
+TEST_F(GaussBlur, TransparentNeighboursFadeInAlphaAndKeepTheColour)
+{
+    // True Gaussian and box alike: colour is weighted by alpha, so an opaque
+    // pixel's colour spreads unchanged into transparent surroundings.
+    CImageTile32 img;
+    img.Resize(5, 1);
+    img.SetPixel(2, 0, 0xFF102030);
+    CFilterInfo info;
+    info.rect = NRECT(0, 0, 5, 1);
+    ASSERT_TRUE(FilterGauss32(info, img, 0.5));
+    const uint32_t want[] = {0, 0x19102030, 0xCC102030, 0x19102030, 0};
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(img.GetPixel(x, 0), want[x]) << x;
+
+    CImageTile32 wide;
+    wide.Resize(40, 1);
+    wide.FillRect(0, 0, 20, 1, 0xFF00FF00);
+    info.rect = NRECT(0, 0, 40, 1);
+    ASSERT_TRUE(FilterGauss32(info, wide, 12.0));
+    for (int x = 0; x < 40; ++x) {
+        if (wide.GetPixel(x, 0) != 0) {
+            EXPECT_EQ(wide.GetPixel(x, 0) & 0xFFFFFF, 0x00FF00u) << x;
+        }
+        if (x > 0) {
+            EXPECT_LE(wide.GetPixel(x, 0) >> 24, wide.GetPixel(x - 1, 0) >> 24) << x;
+        }
+    }
+    EXPECT_GT(wide.GetPixel(30, 0) >> 24, 0u);
+    EXPECT_LT(wide.GetPixel(30, 0) >> 24, 128u);
+}
+
+// The engine on one thread and on the worker runner, against the plain
+// reference, over layers with empty rows and columns, transparent colour,
+// fill-only tiles, a work rectangle off the tile grid, and a selection on a
+// layer that sits off the canvas origin.
+struct TBlurCase {
+    double radius;
+    bool masked;
+};
+
+const TBlurCase kBlurCases[] = {
+    {0.5, false}, {1.0, true}, {2.7, false}, {8.99, true}, {9.0, false}, {13.5, true}, {40.0, false}, {1e6, true},
+};
+
+template <class TTile>
+void CheckAgainstReference(const TBlurCase& c, uint32_t seed)
+{
+    TTile original;
+    test::MakeRandomLayer(original, 300, 270, seed);
+    CImageTile8 mask;
+    test::MakeRandomMask(mask, 340, 330, seed + 1);
+    CFilterInfo info;
+    info.rect = NRECT(-9, 37, 250, 221);
+    if (c.masked) {
+        info.mask = &mask;
+        info.offsetX = 21;
+        info.offsetY = -13;
+    }
+    TTile want;
+    want.Copy(original);
+    test::RefGauss(info, want, c.radius);
+    for (bool threaded : {false, true}) {
+        SetMultiThread(threaded);
+        TTile got;
+        got.Copy(original);
+        bool ok;
+        if constexpr (sizeof(typename TTile::Pixel) == 4)
+            ok = FilterGauss32(info, got, c.radius);
+        else
+            ok = FilterGauss8(info, got, c.radius);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(FirstDifference(got, want), "")
+            << "radius " << c.radius << (c.masked ? " masked" : "") << (threaded ? " threaded" : " serial");
+    }
+}
+
+TEST_F(GaussBlur, ThirtyTwoBitMatchesThePlainReferenceOnOneAndManyThreads)
+{
+    uint32_t seed = 11;
+    for (const TBlurCase& c : kBlurCases)
+        CheckAgainstReference<CImageTile32>(c, seed++);
+}
+
+TEST_F(GaussBlur, EightBitMatchesThePlainReferenceOnOneAndManyThreads)
+{
+    uint32_t seed = 71;
+    for (const TBlurCase& c : kBlurCases)
+        CheckAgainstReference<CImageTile8>(c, seed++);
+}
+
+TEST_F(GaussBlur, ColumnsThatBlurToNothingKeepWhatTheyHeld)
+{
+    // A faint value, or a transparent pixel that still has colour bytes,
+    // blurs to 0 along its row; its column is then all 0 for the second
+    // pass, which leaves the pixel as it was, while a column beside real
+    // paint in the same tile column is blurred.
+    for (double radius : {8.0, 11.0}) {
+        CImageTile8 grey;
+        grey.Resize(128, 60);
+        grey.SetPixel(100, 20, 1);
+        grey.FillRect(1, 26, 9, 9, 255);
+        CImageTile32 colour;
+        colour.Resize(128, 60);
+        colour.SetPixel(100, 20, 0x00123456);
+        colour.FillRect(1, 26, 9, 9, 0xFF808080);
+        CFilterInfo info;
+        info.rect = NRECT(0, 0, 128, 60);
+        ASSERT_TRUE(FilterGauss8(info, grey, radius));
+        ASSERT_TRUE(FilterGauss32(info, colour, radius));
+        EXPECT_EQ(grey.GetPixel(100, 20), 1) << radius;
+        EXPECT_EQ(grey.GetPixel(101, 20), 0) << radius;
+        EXPECT_NE(grey.GetPixel(5, 33), 0) << radius;
+        EXPECT_EQ(colour.GetPixel(100, 20), 0x00123456u) << radius;
+        EXPECT_EQ(colour.GetPixel(5, 33) & 0xFFFFFF, 0x808080u) << radius;
+    }
+}
+
+TEST_F(GaussBlur, NothingOutsideTheWorkRectangleIsReadOrWritten)
+{
+    for (double radius : {3.0, 15.0}) {
+        CImageTile32 img, inner;
+        img.Resize(260, 260);
+        inner.Resize(260, 260);
+        img.FillRect(0, 0, 260, 260, 0xFFFF0000); // outside paint, red
+        img.FillRect(100, 90, 60, 50, 0xFF0000FF);
+        inner.FillRect(100, 90, 60, 50, 0xFF0000FF);
+        img.FillRect(110, 100, 20, 20, 0);
+        inner.FillRect(110, 100, 20, 20, 0);
+        CFilterInfo info;
+        info.rect = NRECT(100, 90, 60, 50);
+        ASSERT_TRUE(FilterGauss32(info, img, radius));
+        ASSERT_TRUE(FilterGauss32(info, inner, radius));
+        for (int y = 0; y < 260; ++y)
+            for (int x = 0; x < 260; ++x) {
+                if (info.rect.Contains(x, y))
+                    ASSERT_EQ(img.GetPixel(x, y), inner.GetPixel(x, y)) << radius << " " << x << "," << y;
+                else
+                    ASSERT_EQ(img.GetPixel(x, y), 0xFFFF0000u) << radius << " " << x << "," << y;
+            }
+    }
+}
+
+TEST_F(GaussBlur, EmptyLayerStaysEmptyAndWithoutTiles)
+{
+    for (double radius : {2.0, 25.0}) {
+        CImageTile32 img;
+        img.Resize(700, 500);
+        CFilterInfo info;
+        info.Setup32(img, 0, 0, nullptr, nullptr);
+        ASSERT_TRUE(FilterGauss32(info, img, radius));
+        EXPECT_FALSE(img.HasContent()) << radius;
+    }
+}
+
+TEST_F(GaussBlur, RadiiThatAreNoKernelChangeNothing)
+{
+    CImageTile32 original, img;
+    test::MakeRandomLayer(original, 150, 140, 5);
+    for (double radius : {0.0, -2.0, std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::infinity()}) {
+        img.Copy(original);
+        CFilterInfo info;
+        info.Setup32(img, 0, 0, nullptr, nullptr);
+        EXPECT_TRUE(FilterGauss32(info, img, radius));
+        EXPECT_EQ(FirstDifference(img, original), "") << radius;
+    }
+}
+
+TEST_F(GaussBlur, HugeRadiusBlursLikeOneAsWideAsTheImage)
+{
+    CImageTile32 a, b;
+    test::MakeRandomLayer(a, 90, 60, 3);
+    b.Copy(a);
+    CFilterInfo info;
+    info.Setup32(a, 0, 0, nullptr, nullptr);
+    ASSERT_TRUE(FilterGauss32(info, a, 1e300));
+    ASSERT_TRUE(FilterGauss32(info, b, 90.0));
+    EXPECT_EQ(FirstDifference(a, b), "");
+}
+
+TEST_F(GaussBlur, OutOfMemoryReportsFailureAndLeavesASelectionUntouched)
+{
+    CImageTile32 original, img;
+    test::MakeRandomLayer(original, 300, 200, 9);
+    img.Copy(original);
+    CImageTile8 mask;
+    mask.Resize(300, 200);
+    mask.FillRect(0, 0, 300, 200, 255);
+    CFilterInfo info;
+    info.Setup32(img, 0, 0, &mask, nullptr);
+    {
+        test::CAllocLimitGuard limit(1024);
+        EXPECT_FALSE(FilterGauss32(info, img, 4.0));
+    }
+    EXPECT_EQ(FirstDifference(img, original), "");
+}
+
+std::vector<TProgressInfo> g_reports;
+std::vector<std::thread::id> g_reportThreads;
+bool Record(TProgressInfo info)
+{
+    g_reports.push_back(info);
+    g_reportThreads.push_back(std::this_thread::get_id());
+    return false; // the blur cannot be cancelled
+}
+
+TEST_F(GaussBlur, ProgressRisesToTheEndOnTheCallingThreadAndCannotCancel)
+{
+    uint32_t now = 0;
+    const plat::TickSource previous = plat::InstallTickSource([&now] { return now += 200; });
+    for (double radius : {3.0, 20.0}) {
+        g_reports.clear();
+        g_reportThreads.clear();
+        CImageTile32 img, want;
+        test::MakeRandomLayer(img, 600, 400, 2);
+        want.Copy(img);
+        CFilterInfo info;
+        info.Setup32(img, 0, 0, nullptr, Record);
+        ASSERT_TRUE(FilterGauss32(info, img, radius));
+        ASSERT_FALSE(g_reports.empty());
+        for (size_t i = 1; i < g_reports.size(); ++i)
+            EXPECT_GE(g_reports[i].percent, g_reports[i - 1].percent) << radius;
+        // The box passes report 16 points per pass, and so end near 97.
+        EXPECT_GE(g_reports.back().percent, 96.0) << radius;
+        EXPECT_LE(g_reports.back().percent, 100.0) << radius;
+        for (const std::thread::id& id : g_reportThreads)
+            EXPECT_EQ(id, std::this_thread::get_id());
+        test::RefGauss(info, want, radius);
+        EXPECT_EQ(FirstDifference(img, want), "") << "a false answer must not stop the blur";
+    }
+    plat::InstallTickSource(previous);
+}
+
+} // namespace
+} // namespace reru

@@ -1,0 +1,124 @@
+// The row writers of the dab fills against the per-pixel write rules, and the
+// soft strengths of whole dabs against the falloff table looked up with the
+// plain integer division.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "image/CircleDab.h"
+#include "image/DabRows.h"
+#include "image/Falloff.h"
+
+namespace reru {
+namespace {
+
+TEST(DabRows, ThirtyTwoBitRowsMatchTheWriteRule)
+{
+    // Every strength from -1 to 255 over destinations of every alpha class.
+    std::mt19937 rng(16);
+    const uint32_t colours[] = {0xFF3060A0, 0x80FFFFFF, 0x00123456, 0x01000000, 0xFE0000FF};
+    const uint32_t alphas[] = {0, 255, 1, 254, 128};
+    std::vector<int32_t> strength;
+    for (int s = -1; s < 256; ++s)
+        strength.push_back(s);
+    const int n = int(strength.size());
+    for (uint32_t colour : colours) {
+        for (bool own : {true, false}) {
+            for (int pass = 0; pass < 12; ++pass) {
+                std::vector<uint32_t> row(strength.size());
+                for (auto& p : row) {
+                    const uint32_t a = pass < 5 ? alphas[pass] : rng() & 0xFF;
+                    p = (rng() & 0x00FFFFFFu) | a << 24;
+                }
+                if (pass == 6)
+                    row[10] = colour; // equal channels
+                std::vector<uint32_t> want = row;
+                for (int i = 0; i < n; ++i)
+                    if (strength[size_t(i)] >= 0)
+                        DabWrite32(&want[size_t(i)], colour, uint32_t(strength[size_t(i)]), own);
+                DabWriteRow32(row.data(), strength.data(), n, colour, own);
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ(row[size_t(i)], want[size_t(i)])
+                        << std::hex << "colour " << colour << std::dec << " own " << own << " strength "
+                        << strength[size_t(i)] << " pass " << pass;
+            }
+        }
+    }
+}
+
+TEST(DabRows, EightBitRowsMatchTheWriteRuleForEveryPair)
+{
+    // Row dv holds every strength over the value dv.
+    std::vector<int32_t> strength;
+    for (int s = -1; s < 256; ++s)
+        strength.push_back(s);
+    const int n = int(strength.size());
+    const struct {
+        bool keepLarger, unionMode;
+    } modes[] = {{false, false}, {false, true}, {true, false}};
+    for (const auto& mode : modes) {
+        for (int value : {0, 1, 128, 254, 255}) {
+            for (int dv = 0; dv < 256; ++dv) {
+                std::vector<uint8_t> row(static_cast<size_t>(n), static_cast<uint8_t>(dv));
+                std::vector<uint8_t> want = row;
+                for (int i = 0; i < n; ++i)
+                    if (strength[size_t(i)] >= 0)
+                        DabWrite8(&want[size_t(i)], uint8_t(value), uint32_t(strength[size_t(i)]), mode.keepLarger,
+                                  mode.unionMode);
+                DabWriteRow8(row.data(), strength.data(), n, uint8_t(value), mode.keepLarger, mode.unionMode);
+                ASSERT_EQ(row, want) << "value " << value << " over " << dv << " keep larger " << mode.keepLarger
+                                     << " union " << mode.unionMode;
+            }
+        }
+    }
+}
+
+// The alpha a soft dab of an opaque colour leaves on an empty layer is its
+// strength there: the entry of the falloff table at scale x (d >> 8) / (L >> 8),
+// divided in plain 64-bit integers.
+TEST(DabRows, SoftDabsTakeTheTableEntryAtEveryPixel)
+{
+    const struct {
+        double radius, cx, cy;
+        int opacity;
+    } cases[] = {
+        {3.01, 10.3, 9.8, 255},   {7.3, 20.5, 20.5, 200},  {16.0, 40.37, 33.61, 200},
+        {63.9, 100.1, 90.9, 255}, {256.0, 300.2, 299.7, 128}, {700.0, 710.5, 705.25, 255},
+    };
+    for (const auto& c : cases) {
+        CImageTile32 img;
+        const int side = int(2 * c.cx) + 4;
+        ASSERT_TRUE(img.Resize(side, side));
+        TCircleInfo32 info;
+        info.colour = 0xFF102030;
+        info.opacity = uint8_t(c.opacity);
+        info.softEdge = 1;
+        ASSERT_TRUE(FillCircleTileSerial32(img, nullptr, 0, 0, c.cx, c.cy, c.radius, &info));
+        const auto table = MakeFalloffTable(c.radius, c.opacity, 1.0);
+        const int64_t cx8 = int64_t(c.cx * 8), cy8 = int64_t(c.cy * 8);
+        const int64_t outer = int64_t(c.radius * 8) * int64_t(c.radius * 8);
+        const int64_t scale = int64_t(c.radius * 4);
+        int painted = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const int64_t dx = cx8 - (8 * x + 4), dy = cy8 - (8 * y + 4);
+                const int64_t d = dx * dx + dy * dy;
+                uint32_t want = 0;
+                if (d < outer && x >= int(c.cx - c.radius) && y >= int(c.cy - c.radius) &&
+                    x < int(c.cx - c.radius) + int(2 * c.radius + 2) && y < int(c.cy - c.radius) + int(2 * c.radius + 2)) {
+                    const int32_t s = table[size_t(scale * (d >> 8) / (outer >> 8))];
+                    if (s != 0)
+                        want = 0x00102030u | uint32_t(s) << 24;
+                }
+                painted += want != 0;
+                ASSERT_EQ(img.GetPixel(x, y), want) << "radius " << c.radius << " at " << x << ", " << y;
+            }
+        }
+        EXPECT_GT(painted, 0) << c.radius;
+    }
+}
+
+} // namespace
+} // namespace reru

@@ -1,0 +1,261 @@
+#pragma once
+
+// The picture of one document window. The view owns its transform, its
+// renderer, overlays, caches, floating state and filter preview, the images
+// the picture is built in and the window-sized back buffers it is presented
+// from. Redraws are synchronous: they render, copy the result into the
+// window's picture and repaint it before they return. UI thread only.
+
+#include <cstdint>
+#include <memory>
+
+#include "document/MangaViewInterface.h"
+#include "image/Image32.h"
+#include "image/ImageViewWin32.h"
+#include "image/Rect.h"
+#include "image/Vector2.h"
+#include "view/MangaViewAux.h"
+#include "view/MangaViewDraw.h"
+#include "view/MangaViewEvent.h"
+#include "view/MangaViewFilter.h"
+#include "view/MangaViewFloating.h"
+#include "view/MangaViewGPU.h"
+#include "view/MangaViewInfo.h"
+#include "view/MangaViewSC.h"
+#include "view/RedrawOptions.h"
+#include "view/ViewScrollBar.h"
+
+namespace reru {
+
+class CMangaEngine;
+class CMangaSystem;
+
+// The settings a view reads when it shows no document (or one without
+// settings): those of a freshly started program, with the margin buffer and
+// the scroll cache on.
+const CMangaSystem& DefaultMangaSystem();
+
+struct CMangaViewOverlayButton {
+    int32_t value = 0;
+    CImage32 image;
+    NRECT rect;
+    uint8_t visible = 0;
+};
+
+// Does nothing unless Shift is up: then the point moves onto the horizontal
+// or vertical line through the anchor, whichever is nearer (vertical on a tie).
+void ConstrainToAxisUnshifted(int ax, int ay, int& x, int& y);
+
+class CMangaView : public IMangaView {
+public:
+    static constexpr int kMarginExtra = 512;
+    static constexpr int32_t kInvalidMarginOrigin = -10000000;
+    // Diameters from here on get no outline cursor.
+    static constexpr int kMaxCursorDiameter = 512;
+
+    CMangaView();
+    ~CMangaView() override;
+    CMangaView(const CMangaView&) = delete;
+    CMangaView& operator=(const CMangaView&) = delete;
+
+    // --- Binding and parts ----------------------------------------------------------
+
+    void SetEngine(CMangaEngine* engine) override { engine_ = engine; }
+    CMangaEngine* GetEngine() const { return engine_; }
+    // The document's settings, or the defaults.
+    const CMangaSystem& System() const;
+    CMangaViewInfo* GetInfo() override { return info_.get(); }
+    const CMangaViewInfo* GetInfo() const { return info_.get(); }
+    CMangaViewAux* GetAux() const { return aux_.get(); }
+    CMangaViewFloating* GetFloating() const { return floating_.get(); }
+    CMangaViewDraw* GetDraw() const { return draw_.get(); }
+    CMangaViewFilter* GetFilter() const { return filter_.get(); }
+    CMangaViewEvent* GetViewEvent() const { return event_.get(); }
+    CMangaViewGPU* GetTileCache() const { return gpu_.get(); }
+    CMangaViewSC& GetScrollCache() { return sc_; }
+    CImageViewWin32* GetScreen() const { return screen_.get(); }
+    CImageViewWin32* GetMarginBuffer() const { return marginBuffer_.get(); }
+    CImageViewWin32* GetCursorBuffer() const { return cursorBuffer_.get(); }
+    CImage32* GetCanvasImage() const { return canvasImage_.get(); }
+    CImage32& GetWorkImage() { return workImage_; }
+    CImage32& GetCursorImage() { return cursorImage_; }
+    CMangaViewOverlayButton& GetOverlayButton() { return overlayButton_; }
+    int ViewWidth() const { return viewWidth_; }
+    int ViewHeight() const { return viewHeight_; }
+
+    // --- Size ---------------------------------------------------------------------------
+
+    // Rulers, screen, tile cache, margin buffer, scroll cache and cursor buffer
+    // for a window of w x h. Sizes of 0 or less are refused; when a back
+    // buffer cannot be had, every buffer and the view size stay as they were.
+    bool Resize(int width, int height);
+    // The next scroll renders the margin buffer anew.
+    void InvalidateMarginBuffer();
+    int32_t MarginOriginX() const { return marginOriginX_; }
+    int32_t MarginOriginY() const { return marginOriginY_; }
+
+    // --- Geometry -------------------------------------------------------------------------
+
+    // Canvas to window and back through zoom, scroll, rotation and mirror;
+    // exact inverses of each other.
+    NPOINT CanvasToScreen(double cx, double cy) const;
+    NPOINT ScreenToCanvas(double sx, double sy) const;
+    void ScreenToCanvas(double sx, double sy, double& cx, double& cy) const override;
+    // The canvas point at the view centre.
+    NPOINT CenterToCanvas() const;
+    void CenterOn(double cx, double cy);
+    void CenterCanvas() override;
+    void PinCanvasPoint(double cx, double cy, int sx, int sy) override;
+    // A canvas point in a work image holding canvas rectangle rect at scale s.
+    static NPOINT CanvasToRegion(double x, double y, double s, const NRECT& rect);
+    // The canvas pixels the window can show, clipped to the canvas at the
+    // top and left; width and height are at most the canvas size.
+    NRECT VisibleCanvasRect() const;
+    // The window rectangle a canvas rectangle covers at render scale s; a
+    // rotated view gets the square that holds it at any angle.
+    NRECT CanvasRectToScreen(double x, double y, double w, double h, bool rotated, double s) const;
+    // While Shift is down, moves (x, y) onto the horizontal or vertical line
+    // through the anchor, judged on the window when the view is rotated.
+    void ConstrainToAxis(int ax, int ay, int& x, int& y) const;
+
+    // --- Scroll bars ------------------------------------------------------------------------
+
+    // The window's bars; either may be null, and then the bars are left alone.
+    void SetScrollBars(IViewScrollBar* horizontal, IViewScrollBar* vertical);
+    void SetupScrollBars();
+    void UpdateScrollBars();
+    void ScrollFromBars();
+
+    // --- Redraw -------------------------------------------------------------------------------
+
+    void Redraw(IRedrawTarget* target) override;
+    void RedrawWith(IRedrawTarget* target, TRedrawOptions* options);
+    // The whole view for a rectangle of zeros, else that canvas rectangle.
+    void RedrawRegion(IRedrawTarget* target, int x, int y, int w, int h) override;
+    void RedrawRegion(IRedrawTarget* target, int x, int y, int w, int h, TRedrawOptions* options);
+    void RedrawRotating(IRedrawTarget* target);
+    // Renders without presenting and without the screen overlays.
+    void RedrawSilently(IRedrawTarget* target);
+    void ClearCache() override;
+    void ClearAndRedraw(IRedrawTarget* target);
+    // One redraw with nearest sampling of floating content.
+    void ClearAndRedrawNearest(IRedrawTarget* target);
+    // Marks a canvas rectangle changed without drawing.
+    void UpdateRect(int x, int y, int w, int h);
+    void UpdateRectKeepTiles(int x, int y, int w, int h);
+    void ClearScrollCache() { sc_.Clear(); }
+    void SetHalfResolution(bool on) { halfResolution_ = on ? 1 : 0; }
+    bool IsHalfResolution() const { return halfResolution_ != 0; }
+    // With the half-resolution flag: renders at half size and stretches.
+    void RedrawHalf(IRedrawTarget* target);
+
+    // How the zoom is split for rendering: a power-of-two render scale and a
+    // rest of at most 1, their product the zoom.
+    void SetRenderScale(double levelScale, double rest, double zoom);
+    double GetRenderScale() const { return renderScale_; }
+    double GetRenderRest() const { return rest_; }
+    // Whether the final rotate-and-scale step interpolates.
+    static bool UseSmoothRotation(double rest, double angle, const TRedrawOptions& options);
+
+    // --- Presenting ------------------------------------------------------------------------------
+
+    // Copies a rectangle of an image into the same place of the window's
+    // picture and repaints it there.
+    void PresentRect(IRedrawTarget* target, const CImage32& presenter, int x, int y, int w, int h);
+    void PresentImage(IRedrawTarget* target, const CImage32& presenter);
+    void Present(IRedrawTarget* target);
+    void PresentWithRulers(IRedrawTarget* target);
+    void DrawRulers();
+    // The rulers straight to the window, leaving the corner.
+    void DrawRulersToWindow(IRedrawTarget* target);
+    void DrawOverlayButton();
+
+    // --- Brush cursor --------------------------------------------------------------------------------
+
+    // An outline of diameter d, or none for d below 2 or from 512 up.
+    void SetCursorSize(int d);
+    bool IsCursorValid() const { return cursorValid_ != 0; }
+    void SetCursorVisible(bool visible);
+    bool IsCursorVisible() const { return cursorShown_ != 0; }
+    const NRECT& LastCursorRect() const { return lastCursorRect_; }
+    // The outline at the last pointer point, over a copy of the screen;
+    // partial repaints only around the old and new outline; second adds a
+    // faint copy offset by (dx, dy) canvas pixels.
+    void DrawCursor(IRedrawTarget* target, bool partial, bool second, double dx, double dy);
+    void RefreshCursorBuffer();
+    void RestoreFromCursorBuffer(IRedrawTarget* target);
+    // A circle of the brush size at the window centre over the picture.
+    void ShowBrushSize(IRedrawTarget* target, double size);
+    // Up to radius 4 a black ring with a white inside, above that a white
+    // and a black one-pixel circle.
+    static void DrawCursorCircle(CImage32& image, int cx, int cy, double r);
+
+    // --- Buffers ---------------------------------------------------------------------------------------
+
+    // Frees display memory while a document is saved; RestoreBuffers brings it back.
+    void ReleaseBuffers(int& width, int& height);
+    bool RestoreBuffers(int width, int height) { return Resize(width, height); }
+    // Bytes of the screen, canvas image, cursor buffer and image, filter
+    // preview and scroll cache.
+    uint64_t MemoryUsage() const;
+
+    void SetAnchorHighlight(bool on, int index)
+    {
+        anchorHighlight_ = on ? 1 : 0;
+        anchorIndex_ = on ? index : -1;
+    }
+    bool IsAnchorHighlight() const { return anchorHighlight_ != 0; }
+    int GetAnchorIndex() const { return anchorIndex_; }
+    bool IsPivotMarkShown() const { return pivotMark_ != 0; }
+    void SetPivotMarkShown(bool on) { pivotMark_ = on ? 1 : 0; }
+    double CanvasOriginX() const { return canvasOriginX_; }
+    double CanvasOriginY() const { return canvasOriginY_; }
+
+private:
+    // Until the display paths exist: the visible canvas rendered at full
+    // size, rotated, mirrored and scaled onto the outside colour.
+    void RedrawStandIn(IRedrawTarget* target, TRedrawOptions& options);
+    bool TileCacheOn() const;
+
+    double renderScale_ = 1.0;
+    double rest_ = 1.0;
+    double canvasOriginX_ = 0.0;
+    double canvasOriginY_ = 0.0;
+    int32_t tileOriginX_ = 0;
+    int32_t tileOriginY_ = 0;
+    int32_t vectorImageOriginX_ = 0;
+    int32_t vectorImageOriginY_ = 0;
+    int32_t overlayImageOffsetX_ = 0;
+    int32_t overlayImageOffsetY_ = 0;
+    uint8_t pivotMark_ = 0;
+    CMangaEngine* engine_ = nullptr;
+    std::unique_ptr<CMangaViewInfo> info_;
+    std::unique_ptr<CMangaViewAux> aux_;
+    std::unique_ptr<CMangaViewFloating> floating_;
+    std::unique_ptr<CMangaViewDraw> draw_;
+    std::unique_ptr<CMangaViewFilter> filter_;
+    std::unique_ptr<CMangaViewEvent> event_;
+    std::unique_ptr<CMangaViewGPU> gpu_;
+    CMangaViewSC sc_;
+    IViewScrollBar* scrollH_ = nullptr;
+    IViewScrollBar* scrollV_ = nullptr;
+    uint8_t halfResolution_ = 0;
+    std::unique_ptr<CImageViewWin32> screen_;
+    std::unique_ptr<CImage32> canvasImage_;
+    std::unique_ptr<CImageViewWin32> cursorBuffer_;
+    CImage32 workImage_;
+    CMangaViewOverlayButton overlayButton_;
+    int32_t viewWidth_ = 1;
+    int32_t viewHeight_ = 1;
+    uint8_t anchorHighlight_ = 0;
+    int32_t anchorIndex_ = -1;
+    std::unique_ptr<CImageViewWin32> marginBuffer_;
+    int32_t marginOriginX_ = kInvalidMarginOrigin;
+    int32_t marginOriginY_ = kInvalidMarginOrigin;
+    CImage32 cursorImage_;
+    uint8_t cursorShown_ = 1;
+    NRECT lastCursorRect_;
+    uint8_t cursorValid_ = 0;
+};
+
+} // namespace reru
