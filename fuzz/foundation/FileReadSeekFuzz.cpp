@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/FileRead.h"
@@ -16,6 +17,9 @@
 
 namespace {
 
+// The stream's byte count, whatever its width; it wraps like any unsigned count.
+using Count = decltype(std::declval<reru::CFileSeek>().GetByteCount());
+
 std::wstring Wide(const std::filesystem::path& p) { return reru::Utf8ToWide(p.string()); }
 
 void ReadThroughStream(tvfuzz::FuzzInput& script, const std::wstring& path, const std::string& content) {
@@ -24,7 +28,7 @@ void ReadThroughStream(tvfuzz::FuzzInput& script, const std::wstring& path, cons
   TV_FUZZ_CHECK(!stream.HasReadError() && stream.GetByteCount() == 0);
   const auto size = static_cast<std::int64_t>(content.size());
   std::int64_t pos = 0;
-  std::uint32_t count = 0;
+  Count count = 0;
   bool failed = false;
   std::vector<char> buffer;
   while (!script.Empty()) {
@@ -35,7 +39,7 @@ void ReadThroughStream(tvfuzz::FuzzInput& script, const std::wstring& path, cons
         const bool whole = n > 0 && pos + n <= size;
         TV_FUZZ_CHECK(stream.Read(buffer.data(), n) == whole);
         if (n <= 0) break;
-        count += static_cast<std::uint32_t>(n);
+        count += static_cast<Count>(n);
         if (whole) {
           TV_FUZZ_CHECK(std::memcmp(buffer.data(), content.data() + pos, static_cast<std::size_t>(n)) == 0);
           pos += n;
@@ -49,16 +53,16 @@ void ReadThroughStream(tvfuzz::FuzzInput& script, const std::wstring& path, cons
         const std::int32_t n = static_cast<std::int16_t>(script.U16());
         const bool moves = pos + n >= 0;
         TV_FUZZ_CHECK(stream.Skip(n) == moves);
-        count += static_cast<std::uint32_t>(n);
+        count += static_cast<Count>(n);
         if (moves) pos += n;
         break;
       }
       case 2: {
         const std::int32_t alignment = static_cast<std::int8_t>(script.Byte()) % 9;
-        const std::uint32_t rest = alignment > 0 ? count % static_cast<std::uint32_t>(alignment) : 0;
+        const Count rest = alignment > 0 ? count % static_cast<Count>(alignment) : 0;
         TV_FUZZ_CHECK(stream.AlignSkip(alignment));
         if (rest != 0) {
-          count += static_cast<std::uint32_t>(alignment) - rest;
+          count += static_cast<Count>(alignment) - rest;
           pos += alignment - static_cast<std::int32_t>(rest);
         }
         break;
@@ -78,7 +82,7 @@ void WriteThroughStream(tvfuzz::FuzzInput& script, const std::wstring& path) {
   reru::CFileSeek stream;
   TV_FUZZ_CHECK(stream.OpenWrite(path));
   std::string expected;
-  std::uint32_t count = 0;
+  Count count = 0;
   while (!script.Empty()) {
     switch (script.Byte() % 4) {
       case 0: {
@@ -86,7 +90,7 @@ void WriteThroughStream(tvfuzz::FuzzInput& script, const std::wstring& path) {
         const bool ok = stream.Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
         TV_FUZZ_CHECK(ok == !bytes.empty());
         expected += bytes;
-        count += static_cast<std::uint32_t>(bytes.size());
+        count += static_cast<Count>(bytes.size());
         break;
       }
       case 1: {
@@ -94,7 +98,7 @@ void WriteThroughStream(tvfuzz::FuzzInput& script, const std::wstring& path) {
         const std::int32_t n = static_cast<std::int8_t>(script.Byte()) % 6;
         TV_FUZZ_CHECK(stream.WriteValue(value, n) == (n >= 1 && n <= 4));
         for (std::int32_t i = 0; i < n && n <= 4; ++i) expected.push_back(static_cast<char>(value >> (8 * i)));
-        if (n >= 1 && n <= 4) count += static_cast<std::uint32_t>(n);
+        if (n >= 1 && n <= 4) count += static_cast<Count>(n);
         break;
       }
       case 2: {
@@ -104,16 +108,16 @@ void WriteThroughStream(tvfuzz::FuzzInput& script, const std::wstring& path) {
         const int rest = ((n % 4) + 4) % 4;
         if (rest != 0) {
           expected.append(static_cast<std::size_t>(4 - rest), fill ? '\xFF' : '\0');
-          count += static_cast<std::uint32_t>(4 - rest);
+          count += static_cast<Count>(4 - rest);
         }
         break;
       }
       default: {
         const std::int32_t alignment = static_cast<std::int8_t>(script.Byte()) % 6;
         TV_FUZZ_CHECK(stream.AlignWrite(alignment));
-        if (alignment >= 1 && alignment <= 4 && count % static_cast<std::uint32_t>(alignment) != 0) {
-          const std::uint32_t pad = static_cast<std::uint32_t>(alignment) - count % static_cast<std::uint32_t>(alignment);
-          expected.append(pad, '\0');
+        if (alignment >= 1 && alignment <= 4 && count % static_cast<Count>(alignment) != 0) {
+          const Count pad = static_cast<Count>(alignment) - count % static_cast<Count>(alignment);
+          expected.append(static_cast<std::size_t>(pad), '\0');
           count += pad;
         }
         break;

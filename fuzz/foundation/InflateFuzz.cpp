@@ -26,7 +26,13 @@ TV_FUZZ_TARGET(Inflate) {
     if (produced > 0) {
       TV_FUZZ_CHECK(!reru::Inflate(data, length, out.data(), produced - 1, &end));
       TV_FUZZ_CHECK(end == nullptr);
+      // A limit below the stream's size stops the growing inflate without reaching it.
+      reru::CStringMerge limited;
+      TV_FUZZ_CHECK(!reru::InflateAppend(data, length, limited, produced - 1));
+      TV_FUZZ_CHECK(limited.GetLength() <= produced - 1);
     }
+    reru::CStringMerge exact;
+    TV_FUZZ_CHECK(reru::InflateAppend(data, length, exact, produced) && exact.GetLength() == produced);
   } else {
     // Damaged or cut short: no destination size makes it whole.
     TV_FUZZ_CHECK(!reru::Inflate(data, length, out.data(), static_cast<std::uint32_t>(out.size()), &end));

@@ -34,6 +34,19 @@ TV_FUZZ_TARGET(Dib) {
   TV_FUZZ_CHECK(dib.DecodeTo1(image1) == (sized && bits == 1));
   TV_FUZZ_CHECK(dib.DecodeTo8(image8) == (sized && bits == 8));
   TV_FUZZ_CHECK(dib.DecodeTo32(image32) == (sized && (bits == 16 || bits == 24 || bits == 32)));
+  reru::CImage32 indexed;
+  const bool indexedSized = sized && indexed.Resize(dib.Width(), dib.Height());
+  TV_FUZZ_CHECK(dib.DecodeIndexedTo32(indexed) == (indexedSized && (bits == 1 || bits == 4 || bits == 8)));
+
+  // Rows placed where a file header says: any offset is checked against the bytes present.
+  if (size >= 2) {
+    const reru::CDIB placed(data, size, std::size_t(data[size - 1]) * 4 + data[size - 2]);
+    reru::CImage32 placed32;
+    if (placed.IsValid() && placed32.Resize(placed.Width(), placed.Height())) {
+      placed.DecodeTo32(placed32);
+      placed.DecodeIndexedTo32(placed32);
+    }
+  }
 
   const std::vector<std::uint8_t> bytes(data, data + size);
   const bool pastable = dib.IsValid() && bits != 4;
