@@ -5,6 +5,7 @@
 #include "foundation/StrToNum.h"
 #include "foundation/TextConvert.h"
 #include "foundation/XmlHelpers.h"
+#include "foundation/XmlParse.h"
 
 #include <boost/lexical_cast.hpp>
 #include <tinyxml.h>
@@ -307,10 +308,9 @@ bool LoadXmlDocument(TiXmlDocument& doc, const std::wstring& path)
             text.push_back(bytes[i]);
         }
     }
-    // In UTF-8 the parser takes a lead byte's whole sequence as one character, so a sequence cut
-    // short before a quote swallows the quote and the markup after it. Invalid bytes therefore
-    // become U+FFFD first, and damage costs no more than the text it sits in.
-    doc.Parse(ValidUtf8(text).c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    // Bytes that are no UTF-8 become U+FFFD (damage costs no more than the text it sits in), and
+    // elements nested too deeply for the parser's recursion are left unread like a file cut short.
+    ParseXmlText(doc, text, TIXML_DEFAULT_ENCODING);
     return true;
 }
 

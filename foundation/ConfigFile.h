@@ -81,9 +81,11 @@ private:
 
 // Reads an XML file into the document (encoding left to detection). Bytes
 // that are not UTF-8 are read as U+FFFD, so damage in one text cannot take
-// the markup after it. False when the file cannot be opened; the parse
-// result itself is not judged, so a document cut short keeps what was read
-// before the damage.
+// the markup after it. Elements nested deeper than kMaxXmlDepth are not read:
+// the document keeps what came before the first of them and has an error, as
+// when the file is cut short there (ParseXmlText). False when the file cannot
+// be opened; the parse result itself is not judged, so a document cut short
+// keeps what was read before the damage.
 bool LoadXmlDocument(TiXmlDocument& doc, const std::wstring& path);
 // Writes the document to a temporary file beside the target, flushes it
 // and renames it over the target. False, with the old file untouched, when

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include "foundation/TextConvert.h"
+#include "foundation/XmlParse.h"
 #include "platform/ClipboardText.h"
 
 namespace reru {
@@ -55,11 +56,9 @@ void XmlSetAttrW(TiXmlElement* element, const char* name, const std::wstring& te
 bool IsClipboardXml() {
   const std::optional<std::string> text = plat::ClipboardText();
   if (!text) return false;
-  // The parser takes a UTF-8 lead byte's whole sequence as one character, also when the text
-  // ends or a quote comes first: a sequence cut short would make it read past the text. Another
-  // program's text may hold any bytes, so bad ones become U+FFFD first.
+  // Another program's text may hold any bytes and any nesting: both are made safe to parse.
   TiXmlDocument doc;
-  doc.Parse(WideToUtf8(Utf8ToWide(*text)).c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ParseXmlText(doc, *text, TIXML_ENCODING_UTF8);
   return !doc.Error() && doc.RootElement() != nullptr;
 }
 

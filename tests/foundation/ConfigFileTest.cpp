@@ -274,6 +274,32 @@ TEST(ConfigFile, FileCutShortKeepsWhatCameBefore)
     EXPECT_EQ(n, 3);
 }
 
+TEST(ConfigFile, DeeplyNestedFileKeepsWhatCameBefore)
+{
+    // Nested far deeper than the parser's recursion could take: read like a file cut short
+    // where the nesting becomes too deep.
+    TempFolder dir;
+    std::string text = kDecl +
+        "<Config>\n"
+        "    <Main>\n"
+        "        <A type=\"num\" value=\"1\" />\n"
+        "        <B type=\"num\" value=\"2\">";
+    for (int i = 0; i < 200000; ++i) {
+        text += "<B type=\"num\" value=\"3\">";
+    }
+    WriteBytes(dir.Path("config.xml"), text);
+    CConfigFile config;
+    EXPECT_TRUE(config.Load(dir.WPath("config.xml")));
+    EXPECT_EQ(config.SectionNames(), std::vector<std::string>{"Main"});
+    std::int32_t n = 0;
+    EXPECT_TRUE(config.GetNum("Main", "A", n));
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(config.GetNum("Main", "B", n));
+    EXPECT_EQ(n, 2);
+    ASSERT_EQ(config.Sections().size(), 1u);
+    EXPECT_EQ(config.Sections()[0].size(), 2u);
+}
+
 TEST(ConfigFile, SaveReportsFailureAndNeverLeavesAHalfFile)
 {
     TempFolder dir;

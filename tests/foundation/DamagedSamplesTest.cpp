@@ -14,5 +14,6 @@ TEST(DamagedSamples, Inflate) { tvtest::ReplayDamagedSamples("Inflate"); }
 TEST(DamagedSamples, FileReadSeek) { tvtest::ReplayDamagedSamples("FileReadSeek"); }
 TEST(DamagedSamples, MangaStyles) { tvtest::ReplayDamagedSamples("MangaStyles"); }
 TEST(DamagedSamples, Mru) { tvtest::ReplayDamagedSamples("Mru"); }
+TEST(DamagedSamples, XmlDepth) { tvtest::ReplayDamagedSamples("XmlDepth"); }
 
 }  // namespace
