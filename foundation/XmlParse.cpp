@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "foundation/TextConvert.h"
 
@@ -11,10 +13,12 @@ namespace reru {
 namespace {
 
 // Reads text the way TinyXML's parser does, step for step, without building anything and without
-// recursion: the nesting is a counter. Each step below takes the same characters as the parser's
-// step of the same name, with the parser's character classes (the C library's, under the current
-// locale, as the parser uses them), so that no markup the parser sees is hidden from the scan.
-// Where the parser stops with an error, the scan stops too: nothing after it is read.
+// recursion: the nesting is the list of the open elements' names, never longer than the bound.
+// Each step below takes the same characters as the parser's step of the same name, with the
+// parser's character classes (the C library's, under the current locale, as the parser uses
+// them), so that no markup the parser sees is hidden from the scan. Where the parser stops with
+// an error (an end tag that names another element, an attribute named twice, a broken character
+// reference ...), the scan stops too: nothing after it is read.
 class DepthScan {
  public:
   DepthScan(const char* text, TiXmlEncoding encoding) : text_(text), encoding_(encoding) {}
@@ -49,9 +53,10 @@ class DepthScan {
   const char* SkipWhiteSpace(const char* p) const;
   const char* GetChar(const char* p, std::string* value) const;
   const char* ReadText(const char* p, const char* endTag, bool trimWhiteSpace, std::string* value) const;
-  const char* ReadAttribute(const char* p, std::string* value) const;
+  const char* ReadAttribute(const char* p, std::string* value, std::string_view* name = nullptr) const;
   const char* ReadDeclaration(const char* p, std::string& encodingName) const;
-  const char* ReadStartTag(const char* p, bool& opened) const;
+  const char* ReadStartTag(const char* p, std::string_view& name, bool& opened) const;
+  const char* ReadEndTag(const char* p, std::string_view name) const;
 
   const char* text_;
   // Changes once, when a declaration at the top names the encoding of what follows.
@@ -174,9 +179,11 @@ const char* DepthScan::ReadText(const char* p, const char* endTag, bool trimWhit
   return *p != 0 ? p : nullptr;
 }
 
-const char* DepthScan::ReadAttribute(const char* p, std::string* value) const {
+const char* DepthScan::ReadAttribute(const char* p, std::string* value, std::string_view* name) const {
   p = SkipWhiteSpace(p);
+  const char* const start = p;
   p = ReadName(p);
+  if (p != nullptr && name != nullptr) *name = std::string_view(start, static_cast<std::size_t>(p - start));
   p = SkipWhiteSpace(p);
   if (p == nullptr || *p != '=') return nullptr;
   p = SkipWhiteSpace(p + 1);
@@ -213,9 +220,14 @@ const char* DepthScan::ReadDeclaration(const char* p, std::string& encodingName)
   return nullptr;
 }
 
-// From '<' to the end of the start tag; opened is false for an empty element ("/>").
-const char* DepthScan::ReadStartTag(const char* p, bool& opened) const {
-  p = ReadName(SkipWhiteSpace(p + 1));
+// From '<' to the end of the start tag; opened is false for an empty element ("/>"). The parser
+// stops at an attribute named twice.
+const char* DepthScan::ReadStartTag(const char* p, std::string_view& name, bool& opened) const {
+  const char* const start = SkipWhiteSpace(p + 1);
+  p = ReadName(start);
+  if (p == nullptr) return nullptr;
+  name = std::string_view(start, static_cast<std::size_t>(p - start));
+  std::vector<std::string_view> attributes;
   for (;;) {
     p = SkipWhiteSpace(p);
     if (p == nullptr) return nullptr;
@@ -227,35 +239,44 @@ const char* DepthScan::ReadStartTag(const char* p, bool& opened) const {
       opened = true;
       return p + 1;
     }
-    p = ReadAttribute(p, nullptr);
+    std::string_view attribute;
+    p = ReadAttribute(p, nullptr, &attribute);
     if (p == nullptr || *p == 0) return nullptr;
+    if (std::find(attributes.begin(), attributes.end(), attribute) != attributes.end()) return nullptr;
+    attributes.push_back(attribute);
   }
+}
+
+// "</" with the name of the element it ends, blanks and '>'; anything else stops the parser.
+const char* DepthScan::ReadEndTag(const char* p, std::string_view name) const {
+  p += 2;
+  if (std::strncmp(p, name.data(), name.size()) != 0) return nullptr;
+  p = SkipWhiteSpace(p + name.size());
+  return p != nullptr && *p == '>' ? p + 1 : nullptr;
 }
 
 const char* DepthScan::Run(std::size_t maxDepth) {
   const char* p = text_;
   if (encoding_ == TIXML_ENCODING_UNKNOWN && IsByteOrderMark(p)) encoding_ = TIXML_ENCODING_UTF8;
-  std::size_t depth = 0;
+  // The names of the open elements, innermost last; never more than maxDepth.
+  std::vector<std::string_view> open;
   for (p = SkipWhiteSpace(p); p != nullptr && *p != 0; p = SkipWhiteSpace(p)) {
-    if (depth > 0 && *p != '<') {
+    if (!open.empty() && *p != '<') {
       // Text up to the next '<', which starts the next node.
       p = ReadText(p, "<", true, nullptr);
       if (p != nullptr) --p;
       continue;
     }
-    if (depth > 0 && p[1] == '/') {
-      // The end tag of the innermost open element; the parser stops unless it names that
-      // element and ends at the first '>'.
-      p = std::strchr(p, '>');
-      if (p != nullptr) ++p;
-      --depth;
+    if (!open.empty() && p[1] == '/') {
+      p = ReadEndTag(p, open.back());
+      open.pop_back();
       continue;
     }
     if (*p != '<') return nullptr;  // text at the top ends the document
     if (StartsWith(p, "<?xml", true, encoding_)) {
       std::string name;
       p = ReadDeclaration(p, name);
-      if (depth == 0 && encoding_ == TIXML_ENCODING_UNKNOWN) {
+      if (open.empty() && encoding_ == TIXML_ENCODING_UNKNOWN) {
         const char* named = name.c_str();
         encoding_ = *named == 0 || StartsWith(named, "UTF-8", true, TIXML_ENCODING_UNKNOWN) ||
                             StartsWith(named, "UTF8", true, TIXML_ENCODING_UNKNOWN)
@@ -269,10 +290,11 @@ const char* DepthScan::Run(std::size_t maxDepth) {
       p = std::strstr(p + 9, "]]>");
       if (p != nullptr) p = p[3] != 0 ? p + 3 : nullptr;
     } else if (IsAlpha(static_cast<unsigned char>(p[1])) || p[1] == '_') {
-      if (depth == maxDepth) return p;
+      if (open.size() == maxDepth) return p;
+      std::string_view name;
       bool opened = false;
-      p = ReadStartTag(p, opened);
-      if (opened) ++depth;
+      p = ReadStartTag(p, name, opened);
+      if (p != nullptr && opened) open.push_back(name);
     } else {
       // Anything else after '<' ("<!DOCTYPE", an end tag at the top) runs to the next '>'.
       p = std::strchr(p + 1, '>');

@@ -59,6 +59,9 @@ TEST(XmlParse, CutsWhereTheParserWouldNestTooDeep) {
       {"quote in a decimal reference", "<a t='&#'><b><c>#;' />", unknown, 1, nullptr},
       {"reference that is no number", "<a>&#xZ;<b><c/></b></a>", unknown, 1, nullptr},
       {"quote in an unquoted value", "<a x=1'><b><c/></b></a>", unknown, 1, nullptr},
+      {"end tag of another element", "<a><b></c><b><c/></b></b></a>", unknown, 2, nullptr},
+      {"end tag longer than the name", "<a><b></bb><b><c/></b></b></a>", unknown, 2, nullptr},
+      {"attribute named twice", "<a x='1' y='2' x='3'><b><c/></b></a>", unknown, 1, nullptr},
       // In UTF-8 the byte-order mark counts as a blank; otherwise it can be an attribute's name.
       {"mark as blank in UTF-8", "<a \xEF\xBB\xBF><b/></a>", utf8, 1, "<b/>"},
       {"mark as name otherwise", "<a \xEF\xBB\xBF><b/></a>", unknown, 1, nullptr},
