@@ -54,6 +54,19 @@ int CMangaEngineAnimation::FrameOfLayer(int i) const
     return frame;
 }
 
+std::vector<bool> CMangaEngineAnimation::ShownLayers() const
+{
+    const CMangaEngine::LayerList& layers = engine_->GetLayers();
+    std::vector<bool> shown(size_t(layers.Count()));
+    int frame = 0;
+    for (int i = 0; i < layers.Count(); ++i) {
+        shown[size_t(i)] = frame == currentFrame_;
+        if (IsTopLevel(layers.Get(i)))
+            ++frame;
+    }
+    return shown;
+}
+
 int CMangaEngineAnimation::LayerOfFrame(int n) const
 {
     const CMangaEngine::LayerList& layers = engine_->GetLayers();
