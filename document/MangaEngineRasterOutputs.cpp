@@ -14,7 +14,15 @@ namespace reru {
 
 namespace {
 
-// Band i of a tiled image: rows i x 128 .. i x 128 + 127.
+// Band i of a tiled image (rows i x 128 .. i x 128 + 127) is tile row i.
+// Emptied, it takes a strip by OR as a copy, whatever it held before.
+template <class TTile>
+void ClearBand(TTile& image, int i)
+{
+    for (int c = 0; c < image.TileCountX(); ++c)
+        image.DeleteTile(c, i);
+}
+
 void CompactBand(CImageTile32& image, int i)
 {
     image.CompactArea(0, i * CMangaEngineRaster::kStripHeight, image.Width(), CMangaEngineRaster::kStripHeight);
@@ -79,6 +87,7 @@ bool CMangaEngineRaster::Flatten32(CImageTile32& image, const TRasterInfo& info,
             continue;
         strip.Fill(0);
         Render(plan, strip, info, i, 0, -1);
+        ClearBand(image, i);
         TDrawMode m;
         m.mode = 2; // onto the band's cleared tiles: a copy
         BltRect<CImageTile32, CImage32>(m, image, 0, i * kStripHeight, strip, 0, 0, strip.Width(), kStripHeight);
@@ -102,6 +111,7 @@ bool CMangaEngineRaster::Flatten8(CImageTile8& image, const TRasterInfo& info, i
             continue;
         strip.Fill(0);
         Render(plan, strip, info, i, 0, -1);
+        ClearBand(image, i);
         TDrawMode8 m;
         m.mode = 28; // ink: alpha x darkness
         BltRect<CImageTile8, CImage32>(m, image, 0, i * kStripHeight, strip, 0, 0, strip.Width(), kStripHeight);
