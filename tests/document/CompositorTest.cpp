@@ -255,6 +255,25 @@ TEST_F(Compositor, AGroupOfTwoClippedLayersAndAMaskCompositesOnceAfterTheLast)
     EXPECT_EQ(e_.ClipGroupEnd(4), -1);
 }
 
+// A clipped pass-through folder collects what is clipped above it in a
+// group of its own (which shows nothing, as the folder draws nothing into
+// it); the group below it still reaches the picture.
+TEST_F(Compositor, AClippedPassThroughFolderClosesTheGroupBelowIt)
+{
+    Layer({.id = 1, .alpha = 200}, kBottom);
+    Layer({.id = 2, .clipping = true}, kTop);
+    Layer({.id = 3, .parent = 8}, kTop);
+    dt::AddSpec(e_, {.id = 8, .kind = CMangaLayer::kFolder, .mode = 0, .clipping = true});
+    constexpr uint32_t kLast[3] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    Layer({.id = 4, .clipping = true}, kLast);
+    const CImage32 out = Render();
+    for (int x = 0; x < 3; ++x) {
+        const uint32_t group = Over(6, Over(39, 0, kBottom[x], 200), kTop[x], 255);
+        // The folder's member goes straight onto the picture.
+        EXPECT_EQ(out.GetPixel(x, 0), Over(39, Over(39, kBackground, group, 255), kTop[x], 255)) << x;
+    }
+}
+
 // The per-layer steps the view follows too, over stacks with folders,
 // clipped folders and broken links.
 TEST(CompositionSteps, ClipBuffersGroupsAndTargets)
