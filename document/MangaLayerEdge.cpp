@@ -3,13 +3,8 @@
 #include <algorithm>
 
 #include "document/MangaBench.h"
-
-#if __has_include("filters/engine/EdgeEffect.h")
 #include "filters/engine/EdgeEffect.h"
-#define TV_HAS_EDGE_FILTERS 1
-#else
-#define TV_HAS_EDGE_FILTERS 0
-#endif
+
 
 namespace reru {
 
@@ -59,23 +54,14 @@ void CMangaLayer::UpdateEdgeEffect(const NRECT* rect)
     const int mode = prop_.effect == 1 ? 0 : 1;
     const int widen = prop_.wcEdgePx - 1;
     const uint8_t strength = uint8_t(std::clamp(prop_.wcEdgeAlpha, 0, 255));
-#if !TV_HAS_EDGE_FILTERS
-    (void)mode;
-    (void)widen;
-    (void)strength;
-#endif
     TDrawMode8 copy;
     if (!rect) {
         edgeMask_.Clear();
-#if TV_HAS_EDGE_FILTERS
         DetectAlphaEdges(tiles32_, edgeMask_, nullptr, kEdgeThreshold);
         if (widen > 0)
             DilateRamp8(edgeMask_, widen, true, nullptr);
-#endif
         effectTiles_.Copy(tiles32_);
-#if TV_HAS_EDGE_FILTERS
         ColourEdges(edgeMask_, effectTiles_, mode, strength, nullptr);
-#endif
         effectMip_.UpdateAll();
         return;
     }
@@ -84,16 +70,12 @@ void CMangaLayer::UpdateEdgeEffect(const NRECT* rect)
     {
         TBenchStep step(kSlotDetect);
         edgeWork_.Clear();
-#if TV_HAS_EDGE_FILTERS
         DetectAlphaEdges(tiles32_, edgeWork_, &work, kEdgeThreshold);
-#endif
     }
     {
         TBenchStep step(kSlotWiden);
-#if TV_HAS_EDGE_FILTERS
         if (widen > 0)
             DilateRamp8(edgeWork_, widen, true, &work);
-#endif
     }
     {
         TBenchStep step(kSlotCopy);
@@ -103,9 +85,7 @@ void CMangaLayer::UpdateEdgeEffect(const NRECT* rect)
     }
     {
         TBenchStep step(kSlotApply);
-#if TV_HAS_EDGE_FILTERS
         ColourEdges(edgeMask_, effectTiles_, mode, strength, rect);
-#endif
     }
     {
         TBenchStep step(kSlotMipmap);

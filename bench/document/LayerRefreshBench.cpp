@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "document/MangaBench.h"
 #include "document/MangaEngine.h"
 #include "foundation/MultiThread.h"
 
@@ -94,10 +95,19 @@ void BM_UpdateMipmapsRect(benchmark::State& state)
 {
     const int kind = int(state.range(0)), effect = int(state.range(1)), paint = int(state.range(2));
     PaintedLayer doc(kind, effect, 0, paint);
+    reru::CMangaBench::GetInstance().ResetEdge();
     int i = 0;
     for (auto _ : state) {
         const reru::NRECT r = NextRect(i++);
         doc.layer->UpdateMipmapsRect(r.x, r.y, r.width, r.height);
+    }
+    // The edge effect's five steps, in microseconds per call (the timing
+    // slots count whole milliseconds, so short runs read coarsely).
+    if (effect && i > 0) {
+        static const char* const kSteps[] = {"detect", "widen", "copy", "colour", "levels"};
+        reru::CMangaBench& bench = reru::CMangaBench::GetInstance();
+        for (int k = 0; k < 5; ++k)
+            state.counters[kSteps[k]] = double(bench.Elapsed(30 + k)) * 1000.0 / double(i);
     }
     std::string label = kind == reru::CMangaLayer::k32bpp ? "32-bit" : kind == reru::CMangaLayer::k8bpp ? "8-bit" : "1-bit";
     label += effect ? ", edge" : "";

@@ -333,9 +333,6 @@ TEST(LayerEdge, RectangleRefreshesAddUpToTheWholeRefresh)
 // square's inside stay as they were.
 TEST(LayerEdge, TheAlphaEdgeDarkensACopyOfThePixels)
 {
-#if !__has_include("filters/engine/EdgeEffect.h")
-    GTEST_SKIP() << "the filter engines are not built";
-#endif
     struct Case {
         int effect, width, strength;
         int mask52;   // the mask two pixels inside the rim
