@@ -10,6 +10,8 @@
 #include "document/CompositePlan.h"
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
+#include "document/MangaVector.h"
+#include "document/VectorDrawOption.h"
 #include "image/DrawTileImage.h"
 
 namespace reru {
@@ -182,16 +184,24 @@ void CMangaEngineRaster::DrawVectorLayer(CMangaLayer& layer, TDrawMode& record, 
     if (!scratch.Resize(dest.Width(), dest.Height()))
         return;
     scratch.Fill(0);
-    // TODO: once vector objects can rasterise themselves, each visible
-    // object builds its outline into a private cache and is rasterised into
-    // the scratch picture with this worker slot, under a draw option of
-    // offset (offsetX, offsetY), scale 1, the layer's anti-aliasing, guides
-    // hidden unless info.displayMarks, text hidden with info.skipText. The
-    // layer offset does not apply to vector layers.
-    (void)info;
-    (void)offsetX;
-    (void)offsetY;
-    (void)slot;
+    // The objects lie in canvas coordinates: the layer offset does not move
+    // them. Each outline goes into a cache of this strip's own, so strips on
+    // other workers can draw the same objects at the same time.
+    TVectorDrawOption option;
+    option.offsetX = offsetX;
+    option.offsetY = double(offsetY);
+    option.aaMode = layer.GetAA();
+    option.hideGuides = !info.displayMarks;
+    option.hideText = info.skipText;
+    const CMangaVectors& objects = layer.GetVectors();
+    CMangaVectorCache cache;
+    for (int k = 0; k < objects.Count(); ++k) {
+        CMangaVector* object = objects.Get(k);
+        if (!object->IsVisible())
+            continue;
+        if (object->BuildOutline(cache, scratch.Width(), scratch.Height(), option))
+            object->Rasterize(scratch, option, cache, slot);
+    }
     dest.BltEx(record, 0, 0, scratch);
 }
 

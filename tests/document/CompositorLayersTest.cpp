@@ -6,6 +6,8 @@
 
 #include "CompositorSupport.h"
 #include "IccTestProfiles.h"
+#include "document/MangaVector.h"
+#include "document/VectorDrawOption.h"
 
 using namespace reru;
 using dt::Over;
@@ -147,6 +149,75 @@ TEST_F(CompositorLayers, EngineOverlayPicturesOnionSkinAndColourManagement)
         for (int x = 0; x < 300; x += 11)
             ASSERT_EQ(out.GetPixel(x, y), plain.GetPixel(x, y)) << x << "," << y;
     EXPECT_NE(out.GetPixel(0, 0), 0xFF00FF00u);
+}
+
+// A vector layer's visible objects, drawn in canvas places whatever the
+// layer offset, under the layer's anti-aliasing, then composited in the
+// layer's mode and opacity; page guides only with the marks option.
+TEST_F(CompositorLayers, VectorLayersDrawTheirObjectsAcrossStrips)
+{
+    e_.SetDpi(300);
+    CMangaLayer* layer = dt::AddSpec(e_, {.id = 1, .kind = CMangaLayer::kVector, .mode = 2, .alpha = 180});
+    layer->SetOffset(40, 17);
+    layer->SetAA(1);
+    const auto add = [&] {
+        int index = 0;
+        CMangaVector* object = layer->GetVectors().Add(index);
+        object->SetEngine(&e_);
+        return object;
+    };
+    add()->SetEllipse(10.5, 20, 150, 200); // across the strip edge at 128
+    CMangaVector* turned = add();
+    turned->SetRect(100, 30, 120, 90);
+    turned->SetRotation(0.3);
+    turned->GetProp().color = 0xFF2040C0;
+    turned->GetProp().alpha = 200;
+    CMangaVector* hidden = add();
+    hidden->SetRect(250, 200, 40, 40);
+    hidden->GetProp().visible = false;
+    CMangaVector* page = add();
+    page->GetProp().comic = TComicTemplate{1.5, 1.2, 2.0, 1.6, 0.2, true, 0.1};
+    page->SetComicTemplate(L"page");
+
+    CImage32 withGuides, withoutGuides;
+    for (bool marks : {false, true}) {
+        SCOPED_TRACE(marks);
+        // The objects on their own, the whole canvas in one piece.
+        CImage32 objects(300, 260);
+        objects.Fill(0);
+        TVectorDrawOption option;
+        option.aaMode = 1;
+        option.hideGuides = !marks;
+        for (int k = 0; k < layer->GetVectors().Count(); ++k)
+            if (layer->GetVectors().Get(k)->IsVisible())
+                layer->GetVectors().Get(k)->Render(objects, option);
+        EXPECT_EQ(objects.GetPixel(260, 210), 0u); // the hidden object
+        (marks ? withGuides : withoutGuides).Copy(objects);
+
+        TRasterInfo info = dt::WithBackground(kBackground);
+        info.displayMarks = marks;
+        const CImage32 out = Render(info);
+        for (int y = 0; y < 260; ++y)
+            for (int x = 0; x < 300; ++x)
+                ASSERT_EQ(out.GetPixel(x, y), Over(40, kBackground, objects.GetPixel(x, y), 180)) << x << "," << y;
+    }
+    // The page guides show only with the marks.
+    int guidePixels = 0;
+    for (int y = 0; y < 260; ++y)
+        for (int x = 0; x < 300; ++x)
+            guidePixels += withGuides.GetPixel(x, y) != withoutGuides.GetPixel(x, y);
+    EXPECT_GT(guidePixels, 100);
+
+    // With anti-aliasing off the ellipse's edge has no partial pixels.
+    layer->SetAA(2);
+    page->GetProp().visible = false;
+    turned->GetProp().visible = false;
+    const CImage32 hard = Render(dt::WithBackground(0));
+    for (int y = 0; y < 260; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const uint32_t alpha = hard.GetPixel(x, y) >> 24;
+            ASSERT_TRUE(alpha == 0 || alpha == 180) << x << "," << y << " " << alpha;
+        }
 }
 
 TEST_F(CompositorLayers, FarOffsetsDrawNothingAndNothingBreaks)

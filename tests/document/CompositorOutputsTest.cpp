@@ -7,6 +7,7 @@
 
 #include "CompositorSupport.h"
 #include "IccTestProfiles.h"
+#include "document/MangaVector.h"
 #include "document/RasterFastThread.h"
 #include "foundation/MultiThread.h"
 #include "image/SpanKernels8.h"
@@ -271,6 +272,72 @@ TEST_F(CompositorOutputs, ThreadedStripsEqualTheSerialRender)
         EXPECT_TRUE(Same(keyThreaded, keySerial));
         EXPECT_EQ(keySerial.GetPixel(0, 0), 0);
     }
+}
+
+// Vector objects are drawn by each strip's worker with an outline cache of
+// its own and the worker's rows of the pictures: the bytes stay those of
+// the serial render.
+TEST_F(CompositorOutputs, VectorLayersOnWorkersGiveTheSerialBytes)
+{
+    SetMultiThread(true);
+    BuildMixedStack(e_, 260, 13 * 128 + 50);
+    const int w = e_.GetWidth(), h = e_.GetHeight();
+    CMangaLayer* layer = dt::AddSpec(e_, {.id = 15, .kind = CMangaLayer::kVector, .mode = 4, .alpha = 220});
+    const auto add = [&] {
+        int index = 0;
+        CMangaVector* object = layer->GetVectors().Add(index);
+        object->SetEngine(&e_);
+        return object;
+    };
+    CMangaVector* ellipse = add();
+    ellipse->SetEllipse(10.5, 20, w * 0.6, h * 0.7);
+    ellipse->GetProp().antiAlias = true;
+    CMangaVector* turned = add();
+    turned->SetRect(100, 300, 120, 900);
+    turned->SetRotation(0.3);
+    turned->GetProp().color = 0xFF2040C0;
+    // Pictures scaled by their resolution, one repeated down the page.
+    CImageTile32 colour;
+    ASSERT_TRUE(colour.Resize(w, 140));
+    Scatter32(colour, 77, 3);
+    CMangaVector* picture = add();
+    picture->SetImage(TMangaVectorProp::kImage, colour);
+    picture->SetPosition(40, 60);
+    picture->GetProp().dpi = 500;
+    picture->GetProp().repeatY = 5;
+    CImageTile8 grey;
+    ASSERT_TRUE(grey.Resize(90, 400));
+    Scatter8(grey, 78);
+    CMangaVector* mask = add();
+    mask->SetImage(TMangaVectorProp::kImage, grey);
+    mask->SetPosition(150, 700);
+    mask->GetProp().dpi = 450;
+    mask->GetProp().color = 0xFF806040;
+
+    const TRasterInfo info = dt::WithBackground(0xFFF0E0D0);
+    CImage32 serial(w, h);
+    e_.GetRaster()->RenderImage(serial, info, nullptr);
+    CImageTile32 threaded;
+    ASSERT_TRUE(threaded.Resize(w, h));
+    CRasterFastThread::Run(&threaded, nullptr, &e_, info, nullptr);
+    EXPECT_TRUE(Same(threaded, serial));
+    // Something of every object is there to compare.
+    layer->SetVisible(false);
+    CImage32 without(w, h);
+    e_.GetRaster()->RenderImage(without, info, nullptr);
+    for (const auto& [x, y] : {std::pair{60, 620}, std::pair{150, 600}, std::pair{100, 100}, std::pair{160, 710}})
+        EXPECT_NE(serial.GetPixel(x, y), without.GetPixel(x, y)) << x << "," << y;
+    layer->SetVisible(true);
+
+    // The bucket fill's strips, on workers and one after another.
+    CImageTile8 keySerial, keyThreaded;
+    ASSERT_TRUE(keySerial.Resize(w, h));
+    ASSERT_TRUE(keyThreaded.Resize(w, h));
+    SetMultiThread(false);
+    CRasterBucketFastThread::Run(keySerial, &e_, info, serial.GetPixel(0, 0), nullptr, nullptr);
+    SetMultiThread(true);
+    CRasterBucketFastThread::Run(keyThreaded, &e_, info, serial.GetPixel(0, 0), nullptr, nullptr);
+    EXPECT_TRUE(Same(keyThreaded, keySerial));
 }
 
 TEST_F(CompositorOutputs, KeyMasksFollowTheArea)
