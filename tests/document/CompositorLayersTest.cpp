@@ -208,6 +208,20 @@ TEST_F(CompositorLayers, VectorLayersDrawTheirObjectsAcrossStrips)
             guidePixels += withGuides.GetPixel(x, y) != withoutGuides.GetPixel(x, y);
     EXPECT_GT(guidePixels, 100);
 
+    // A text object's picture is left out with skipText.
+    CMangaVector* words = add();
+    CImage32 letters(20, 20);
+    letters.Fill(0xFF000000);
+    words->SetImage(TMangaVectorProp::kText, letters);
+    words->SetPosition(240, 140);
+    for (bool skip : {false, true}) {
+        TRasterInfo info = dt::WithBackground(kBackground);
+        info.skipText = skip;
+        EXPECT_EQ(Render(info).GetPixel(250, 150), skip ? kBackground : Over(40, kBackground, 0xFF000000, 180))
+            << skip;
+    }
+    words->GetProp().visible = false;
+
     // With anti-aliasing off the ellipse's edge has no partial pixels.
     layer->SetAA(2);
     page->GetProp().visible = false;
