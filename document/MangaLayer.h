@@ -144,6 +144,7 @@ public:
 
     int32_t GetTextOffsetX() const { return tofsx_; }
     int32_t GetTextOffsetY() const { return tofsy_; }
+    // Where a text layer's rendered text sits on the canvas.
     void SetTextOffset(int32_t x, int32_t y)
     {
         tofsx_ = x;
