@@ -1,15 +1,8 @@
 #include "fileformats/native/DocumentSteps.h"
 
 #include "document/MangaEngine.h"
-#include "foundation/MessageTable.h"
 
 namespace reru {
-namespace {
-
-// Message naming new layers ("Layer").
-constexpr int kMsgLayer = 28;
-
-}  // namespace
 
 void SetDocumentCanvas(CMangaEngine& engine, int width, int height) {
   engine.SetCanvasSize(width, height);
@@ -32,21 +25,25 @@ void SetDocumentCanvas(CMangaEngine& engine, int width, int height) {
 }
 
 CMangaLayer* AddLayerAbove(CMangaEngine& engine, int kind) {
-  CMangaEngine::LayerList& layers = engine.GetLayers();
-  if (layers.Count() >= CMangaEngine::kMaxLayers) return nullptr;
-  const int id = engine.GetNextId();
-  const int at = layers.ActiveIndex() + 1;
-  CMangaLayer* layer = layers.Insert(at);
-  if (layer == nullptr) return nullptr;
-  layers.SelectSingle(layers.ActiveIndex());
-  layer->SetEngine(&engine);
-  layer->SetType(kind);
-  layer->SetSize(engine.GetWidth(), engine.GetHeight());
-  layer->SetId(id);
-  layer->SetName(GetMessageText(kMsgLayer) + std::to_wstring(id));
-  layer->ResizeThumbnails();
-  layer->ClearThumbnails();
-  return layer;
+  int index = 0;
+  switch (kind) {
+    case CMangaLayer::k1bpp:
+      return engine.AddLayer1(index, false);
+    case CMangaLayer::k8bpp:
+      return engine.AddLayer8(index, false, 0);
+    case CMangaLayer::k32bpp:
+      return engine.AddLayer32(index, false);
+    case CMangaLayer::k64bpp:
+      return engine.AddLayer64(index, false);
+    case CMangaLayer::kVector:
+      return engine.AddVectorLayer(index, false);
+    case CMangaLayer::kText:
+      return engine.AddTextLayer(index, false);
+    case CMangaLayer::kFolder:
+      return engine.AddFolder(index, false);
+    default:
+      return nullptr;
+  }
 }
 
 void RepairDuplicateIds(CMangaEngine& engine) { engine.FixDuplicateIds(); }

@@ -16,8 +16,8 @@ class CMangaLayer;
 // The canvas size (clamped to 1 .. 32760) with every selection mask sized to it; a document
 // without a mask gets one.
 void SetDocumentCanvas(CMangaEngine& engine, int width, int height);
-// A new canvas-sized layer of the kind above the current one (never into a folder), made the
-// active entry; null when the stack is full. No working copies are taken.
+// A new canvas-sized layer of the kind above the current one (never into a folder), made
+// current; null when the stack is full or the kind is unknown.
 CMangaLayer* AddLayerAbove(CMangaEngine& engine, int kind);
 // While two layers share an id, the later one gets a free id and every layer nested under the
 // repeated id is detached.
