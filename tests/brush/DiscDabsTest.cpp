@@ -7,6 +7,7 @@
 #include "brush/MangaBrush.h"
 #include "image/CircleDabThread.h"
 #include "image/HardCircle.h"
+#include "image/NoiseScreen.h"
 #include "image/SpanKernels32.h"
 
 namespace {
@@ -238,6 +239,7 @@ TEST(DiscDabs, OneBitPenFollowsTheColourAndTheEraserAlwaysClears)
 
 TEST(DiscDabs, OneBitAirbrushIsADitheredSoftDot)
 {
+    reru::BuildNoiseScreen(31u);
     Canvas1 canvas(96, 96, 0);
     Pen pen(reru::BrushAir, 40.0 / 1.4); // radius 20 after the soft scale
     pen.settings.dither = 0;             // dithered whatever the settings
@@ -256,12 +258,24 @@ TEST(DiscDabs, OneBitAirbrushIsADitheredSoftDot)
                 ++area[d];
             }
         }
-    EXPECT_EQ(set[0], area[0]);
-    EXPECT_EQ(set[10], area[10]);
-    int dithered = 0;
-    for (int d = 0; d < 24; ++d)
-        dithered += set[d] > 0 && set[d] < area[d];
-    EXPECT_GE(dithered, 1);
+    // Density by band of five pixels falls from the centre outwards, with no band solid or
+    // empty inside the dot.
+    double density[4];
+    for (int band = 0; band < 4; ++band) {
+        int n = 0, a = 0;
+        for (int d = 5 * band; d < 5 * band + 5; ++d) {
+            n += set[d];
+            a += area[d];
+        }
+        density[band] = double(n) / a;
+    }
+    for (int band = 0; band < 4; ++band) {
+        EXPECT_GT(density[band], 0.0) << band;
+        EXPECT_LT(density[band], 1.0) << band;
+        if (band > 0) {
+            EXPECT_LT(density[band], density[band - 1]) << band;
+        }
+    }
     for (int d = 20; d < 24; ++d)
         EXPECT_EQ(set[d], 0) << d;
 }
