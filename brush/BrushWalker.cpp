@@ -83,6 +83,7 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& dirty, const TBrushSt
         strokeStartPending = 0;
         firstDab = 1;
         lastSegmentRect.Clear();
+        dabsDrawn = 0;
         ResetStrokeState();
     }
     lastEndIndex = to;
@@ -183,6 +184,7 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& dirty, const TBrushSt
         if (drawn) {
             firstDab = 0;
             result = true;
+            ++dabsDrawn;
         }
 
         if (dab.lineMode) {

@@ -69,6 +69,8 @@ public:
     // Set by StartTimer: the next walker call begins a stroke whatever its range (see
     // DrawSegment).
     uint8_t strokeStartPending = 1;
+    // Dabs drawn since the stroke started, for timing views.
+    uint32_t dabsDrawn = 0;
 
     // --- Script state (filled by the script host) ----------------------------------------------
     lua_State* luaState = nullptr;

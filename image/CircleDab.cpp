@@ -56,6 +56,35 @@ struct TFalloffTables {
 
 constexpr uint32_t kMaxBySquare = 1u << 16;
 
+// Sub-sample grids finer than this take the pixel-by-pixel loop.
+constexpr int kMaxChordSubSamples = 256;
+
+// The largest t with t x t <= v, for 0 <= v < 2^53.
+int64_t FloorSqrt(int64_t v)
+{
+    int64_t t = int64_t(std::sqrt(double(v)));
+    while (t * t > v)
+        --t;
+    while ((t + 1) * (t + 1) <= v)
+        ++t;
+    return t;
+}
+
+int64_t FloorDiv8(int64_t v) { return v >> 3; }
+int64_t CeilDiv8(int64_t v) { return -((-v) >> 3); }
+
+// The pixels i whose corner offset c + 8 i on the 1/8-pixel grid satisfies (c + 8 i)^2 < w;
+// false when there are none.
+bool CornerSpan(int64_t c, int64_t w, int64_t& lo, int64_t& hi)
+{
+    if (w <= 0)
+        return false;
+    const int64_t s = FloorSqrt(w - 1);
+    lo = CeilDiv8(-s - c);
+    hi = FloorDiv8(s - c);
+    return lo <= hi;
+}
+
 TFalloffTables& FalloffTablesFor(double radius, int scale, double hardness)
 {
     thread_local TFalloffTables last;
@@ -367,6 +396,10 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
     bool tight = false;
     if constexpr (kCanDefer) {
         deferred = static_cast<const void*>(mask) != static_cast<const void*>(&target);
+        if (deferred && !soft && !small_ && !mask && !info.noiseThreshold && subCount_ <= kMaxChordSubSamples) {
+            FillRowHard(target, row, subRowY);
+            return;
+        }
         tight = deferred && soft && !small_ && !mask && !info.noiseThreshold && !keepLarger_;
         // The tight loop sets every strength itself.
         if (tight)
@@ -546,6 +579,109 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
     }
     if (deferred)
         WriteStrengths(target, row, 0, reached);
+}
+
+template <class TBpp>
+int32_t CFillLineInfo<TBpp>::RimCoverage(int x) const
+{
+    const int64_t px0 = int64_t(x) * subCount_ - subCX_;
+    int inside = 0;
+    for (int sy = 0; sy < subCount_; sy += subStepY_) {
+        const int64_t t = subChord_[size_t(sy)];
+        if (t < 0)
+            continue;
+        // Sub-columns sx = 0, stepX, ... below count with |px0 + sx| <= t.
+        const int64_t lo = std::max<int64_t>(0, -t - px0);
+        const int64_t hi = std::min<int64_t>(subCount_ - 1, t - px0);
+        if (hi < lo)
+            continue;
+        inside += int(hi / subStepX_ - (lo + subStepX_ - 1) / subStepX_ + 1);
+    }
+    const int samples = ((subCount_ + subStepX_ - 1) / subStepX_) * ((subCount_ + subStepY_ - 1) / subStepY_);
+    return inside * 255 / samples;
+}
+
+template <class TBpp>
+void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row, int64_t subRowY)
+{
+    const Info& info = *info_;
+    const int left = bounds_->x;
+    const int width = bounds_->width;
+    // Tiles along the whole row first, as the pixel loop gives them, stopping where one is
+    // missing.
+    int reached = width;
+    for (int x = left; x < left + width; x = (x & ~127) + 128) {
+        if (!(allocateTiles_ ? target.AllocTile(x >> 7, row >> 7) : target.GetTile(x >> 7, row >> 7))) {
+            reached = x - left;
+            break;
+        }
+    }
+    // A pixel is inside where all four corners are, touched where any is. Its corners lie at
+    // c + 8 i and c + 8 (i + 1) across, the row's two corner heights down.
+    const int64_t c = rowDx8_;
+    const int64_t dyA = rowDy8_, dyB = dyA + 8;
+    const int64_t yFar = std::max(dyA * dyA, dyB * dyB);
+    const int64_t yNear = std::min(dyA * dyA, dyB * dyB);
+    int64_t touchLo, touchHi;
+    if (!CornerSpan(c, int64_t(outer_) - yNear, touchLo, touchHi))
+        return;
+    --touchLo; // the right corner of the pixel before the span is inside too
+    int64_t fullLo = 0, fullHi = -1;
+    if (CornerSpan(c, int64_t(outer_) - yFar, fullLo, fullHi))
+        --fullHi; // both corners of the pixel inside
+    const int first = int(std::clamp<int64_t>(touchLo, 0, reached));
+    const int end = int(std::clamp<int64_t>(touchHi + 1, first, reached));
+    if (first >= end)
+        return;
+
+    int32_t s = info.opacity;
+    const bool cap8 = std::is_same_v<TBpp, TBpp8> && keepLarger_;
+    if (cap8)
+        s = strengthCap_;
+    strengths_.resize(size_t(width));
+    int32_t* strengths = strengths_.data();
+    bool chords = false;
+    for (int i = first; i < end; ++i) {
+        if (i >= fullLo && i <= fullHi) {
+            // The inner run at one strength.
+            const int runEnd = int(std::min<int64_t>(fullHi + 1, end));
+            std::fill(strengths + i, strengths + runEnd, s);
+            i = runEnd - 1;
+            continue;
+        }
+        const int x = left + i;
+        if constexpr (std::is_same_v<TBpp, TBpp8>) {
+            // A rim pixel already at the dab's strength stays as it is under keep-larger.
+            if (cap8) {
+                const auto* tile = target.GetTile(x >> 7, row >> 7);
+                const uint8_t* p = reinterpret_cast<const uint8_t*>(tile->Pixels()) +
+                                   size_t(row & 127) * size_t(tile->Stride()) + (x & 127);
+                if (int32_t(*p) >= strengthCap_) {
+                    strengths[i] = -1;
+                    continue;
+                }
+            }
+        }
+        if (!chords) {
+            subChord_.resize(size_t(subCount_));
+            for (int sy = 0; sy < subCount_; sy += subStepY_) {
+                const int64_t py = sy + subRowY;
+                const int64_t q = subRadius2_ - py * py;
+                subChord_[size_t(sy)] = q > 0 ? FloorSqrt(q - 1) : -1;
+            }
+            chords = true;
+        }
+        int32_t cov = RimCoverage(x);
+        if (!info.antiAlias) {
+            if (cov < 128) {
+                strengths[i] = -1;
+                continue;
+            }
+            cov = 255;
+        }
+        strengths[i] = cov * s / 255;
+    }
+    WriteStrengths(target, row, first, end);
 }
 
 template class CFillLineInfo<TBpp64>;
