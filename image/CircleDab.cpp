@@ -59,16 +59,10 @@ constexpr uint32_t kMaxBySquare = 1u << 16;
 // Sub-sample grids finer than this take the pixel-by-pixel loop.
 constexpr int kMaxChordSubSamples = 256;
 
-// The largest t with t x t <= v, for 0 <= v < 2^53.
-int64_t FloorSqrt(int64_t v)
-{
-    int64_t t = int64_t(std::sqrt(double(v)));
-    while (t * t > v)
-        --t;
-    while ((t + 1) * (t + 1) <= v)
-        ++t;
-    return t;
-}
+// The largest t with t x t <= v, for integers 0 <= v < 2^40: the correctly rounded square root
+// of such an integer never reaches the next integer (below k^2 it stays more than 1 / 2k under
+// k, far more than half a unit in the last place), so truncating it is exact.
+inline int32_t FloorSqrtSmall(double v) { return int32_t(std::sqrt(v)); }
 
 int64_t FloorDiv8(int64_t v) { return v >> 3; }
 int64_t CeilDiv8(int64_t v) { return -((-v) >> 3); }
@@ -79,7 +73,8 @@ bool CornerSpan(int64_t c, int64_t w, int64_t& lo, int64_t& hi)
 {
     if (w <= 0)
         return false;
-    const int64_t s = FloorSqrt(w - 1);
+    // w is at most the squared radius on the 1/8-pixel grid, (8 x 2000)^2.
+    const int64_t s = FloorSqrtSmall(double(w - 1));
     lo = CeilDiv8(-s - c);
     hi = FloorDiv8(s - c);
     return lo <= hi;
@@ -282,6 +277,15 @@ void CFillLineInfo<TBpp>::Init(const Info* info, const NRECT* bounds, double cx,
     subStepY_ = std::max(info->subSample.stepY, 1);
     subRadius_ = int64_t(double(subCount_) * radius);
     subRadius2_ = subRadius_ * subRadius_;
+    subSamples_ = ((subCount_ + subStepX_ - 1) / subStepX_) * ((subCount_ + subStepY_ - 1) / subStepY_);
+    if (subCount_ <= kMaxChordSubSamples && size_t(subCount_) + 1 != subMultiples_.size()) {
+        subMultiples_.resize(size_t(subCount_) + 1);
+        subChordLo_.resize(size_t(subCount_));
+        subChordHi_.resize(size_t(subCount_));
+    }
+    if (subCount_ <= kMaxChordSubSamples)
+        for (int v = 0; v <= subCount_; ++v)
+            subMultiples_[size_t(v)] = (v + subStepX_ - 1) / subStepX_;
     subCX_ = int64_t(double(subCount_) * cx);
     subCY_ = int64_t(double(subCount_) * cy);
     keepLarger_ = info->keepLarger;
@@ -582,23 +586,36 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
 }
 
 template <class TBpp>
+void CFillLineInfo<TBpp>::SetRowChords(int64_t subRowY)
+{
+    // Sub-rows within count x radius (at most 256 x 2000) of the centre: squares below 2^40.
+    subRows_ = 0;
+    for (int sy = 0; sy < subCount_; sy += subStepY_) {
+        const int64_t py = sy + subRowY;
+        const int64_t q = subRadius2_ - py * py;
+        const int32_t t = q > 0 ? FloorSqrtSmall(double(q - 1)) : -1;
+        // Outside the chord altogether: an empty range that the clamps keep empty.
+        subChordLo_[size_t(subRows_)] = t < 0 ? int64_t(1) << 40 : subCX_ - t;
+        subChordHi_[size_t(subRows_)] = t < 0 ? -(int64_t(1) << 40) : subCX_ + t;
+        ++subRows_;
+    }
+}
+
+template <class TBpp>
 int32_t CFillLineInfo<TBpp>::RimCoverage(int x) const
 {
-    const int64_t px0 = int64_t(x) * subCount_ - subCX_;
+    // Sub-row by sub-row: the sub-columns base + sx (sx = 0, stepX, ... below count) that lie in
+    // the chord [chordLo, chordHi], counted through the table of multiples of stepX below v.
+    const int64_t base = int64_t(x) * subCount_;
+    const int32_t* multiples = subMultiples_.data();
+    const int32_t last = subCount_ - 1;
     int inside = 0;
-    for (int sy = 0; sy < subCount_; sy += subStepY_) {
-        const int64_t t = subChord_[size_t(sy)];
-        if (t < 0)
-            continue;
-        // Sub-columns sx = 0, stepX, ... below count with |px0 + sx| <= t.
-        const int64_t lo = std::max<int64_t>(0, -t - px0);
-        const int64_t hi = std::min<int64_t>(subCount_ - 1, t - px0);
-        if (hi < lo)
-            continue;
-        inside += int(hi / subStepX_ - (lo + subStepX_ - 1) / subStepX_ + 1);
+    for (int k = 0; k < subRows_; ++k) {
+        const int32_t lo = int32_t(std::clamp<int64_t>(subChordLo_[size_t(k)] - base, 0, subCount_));
+        const int32_t hi = int32_t(std::clamp<int64_t>(subChordHi_[size_t(k)] - base, -1, last));
+        inside += std::max(0, multiples[hi + 1] - multiples[lo]);
     }
-    const int samples = ((subCount_ + subStepX_ - 1) / subStepX_) * ((subCount_ + subStepY_ - 1) / subStepY_);
-    return inside * 255 / samples;
+    return inside * 255 / subSamples_;
 }
 
 template <class TBpp>
@@ -663,12 +680,7 @@ void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row, int64_t subRowY)
             }
         }
         if (!chords) {
-            subChord_.resize(size_t(subCount_));
-            for (int sy = 0; sy < subCount_; sy += subStepY_) {
-                const int64_t py = sy + subRowY;
-                const int64_t q = subRadius2_ - py * py;
-                subChord_[size_t(sy)] = q > 0 ? FloorSqrt(q - 1) : -1;
-            }
+            SetRowChords(subRowY);
             chords = true;
         }
         int32_t cov = RimCoverage(x);

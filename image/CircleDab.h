@@ -84,7 +84,9 @@ private:
     // inner pixels take the strength directly, rim pixels count their sub-samples sub-row by
     // sub-row from the chord of each. The same strengths as the pixel-by-pixel loop.
     void FillRowHard(Tile& target, int row, int64_t subRowY);
-    // Share of the sub-samples of pixel x inside the disc, 0 .. 255, from the chords in subChord_.
+    // The chord of every sub-row of a row, as absolute sub-columns.
+    void SetRowChords(int64_t subRowY);
+    // Share of the sub-samples of pixel x inside the disc, 0 .. 255, from the row's chords.
     int32_t RimCoverage(int x) const;
 
     double cx_ = 0, cy_ = 0, radius_ = 0;
@@ -106,9 +108,12 @@ private:
     uint64_t indexMagic_ = 0;
     // Strength of each pixel of the row being filled (negative: not painted).
     std::vector<int32_t> strengths_;
-    // Per sub-row of the row being filled: the largest |offset| of a sub-sample inside the disc,
-    // -1 where none is.
-    std::vector<int64_t> subChord_;
+    // Per sampled sub-row of the row being filled, the sub-columns inside the disc; per v, the
+    // number of sampled sub-columns below v.
+    std::vector<int64_t> subChordLo_, subChordHi_;
+    std::vector<int32_t> subMultiples_;
+    int32_t subRows_ = 0;
+    int32_t subSamples_ = 1;
     const Info* info_ = nullptr;
     const NRECT* bounds_ = nullptr;
     bool allocateTiles_ = true;
