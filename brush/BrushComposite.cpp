@@ -8,7 +8,6 @@
 #include "brush/MangaBrush.h"
 #include "brush/PaintColor.h"
 #include "brush/ScriptGlobals.h"
-#include "brush/StrokeComposite.h"
 #include "image/BltRect.h"
 
 namespace reru {
@@ -26,12 +25,22 @@ constexpr int kModeNormal = 39;
 // Script areas wider or higher than this composite cell by cell.
 constexpr int kLargeScriptArea = 1000;
 
-template <class TTile>
-void Restore(TTile& layer, const TTile& startCopy, const NRECT& r)
+TCoverPaint Paint32(const CImageTile8* buffer, uint32_t colour, int mode)
 {
-    typename TTile::DrawRecord m;
-    m.mode = kModeCopy;
-    layer.BltExRect(m, r.x, r.y, startCopy, r.x, r.y, r.width, r.height);
+    TCoverPaint p;
+    p.cover8 = buffer;
+    p.colour = colour;
+    p.mode = mode;
+    return p;
+}
+
+TCoverPaint Paint8(const CImageTile8* buffer, uint8_t value, int mode)
+{
+    TCoverPaint p;
+    p.cover8 = buffer;
+    p.value = value;
+    p.mode = mode;
+    return p;
 }
 
 } // namespace
@@ -49,41 +58,78 @@ bool CMangaBrush::LargeScriptArea() const
     return bounds.width > kLargeScriptArea || bounds.height > kLargeScriptArea;
 }
 
+int CMangaBrush::Paints32(const TBrushStrokeParam& settings, TCoverPaint* paints) const
+{
+    const TBrushSet32& t = target32;
+    const int paintMode = eraseMode ? kModeErase : (keepAlpha ? kModeKeepAlpha : kModeNormal);
+    if (kind == BrushPen || kind == BrushDotPen || ScriptPaint()) {
+        paints[0] = Paint32(t.coverage, settings.foreColor, paintMode);
+        return 1;
+    }
+    if (kind == BrushEraser || kind == BrushDotEraser || ScriptErase()) {
+        paints[0] = Paint32(t.coverage, 0, kModeErase);
+        return 1;
+    }
+    if (kind == BrushEdge || kind == BrushEdge2) {
+        // The outline in the foreground colour, then the inside in the background colour.
+        paints[0] = Paint32(t.edgeOuter, settings.foreColor, paintMode);
+        paints[1] = Paint32(t.edgeInner, settings.backColor, paintMode);
+        return 2;
+    }
+    if (kind == BrushAir) {
+        paints[0].cover16 = t.coverage16;
+        paints[0].colour = settings.foreColor;
+        paints[0].mode = paintMode;
+        return 1;
+    }
+    return 0;
+}
+
+int CMangaBrush::Paints8(const TBrushStrokeParam& settings, TCoverPaint* paints) const
+{
+    const TBrushSet8& t = target8;
+    const int paintMode = eraseMode ? kModeSubtract : kModePaintValue;
+    if (kind == BrushPen || kind == BrushDotPen || ScriptPaint()) {
+        paints[0] = Paint8(t.coverage, InkOf(settings.foreColor), paintMode);
+        return 1;
+    }
+    if (kind == BrushAir) {
+        // Erasing paints white ink at full opacity.
+        paints[0].cover16 = t.coverage16;
+        paints[0].value = eraseMode ? 0 : InkOf(settings.foreColor);
+        paints[0].mode = kModePaintValue;
+        return 1;
+    }
+    if (kind == BrushEraser || kind == BrushDotEraser || ScriptErase()) {
+        paints[0] = Paint8(t.coverage, 0, kModeSubtract);
+        return 1;
+    }
+    if (kind == BrushEdge || kind == BrushEdge2) {
+        paints[0] = Paint8(t.edgeOuter, InkOf(settings.foreColor), paintMode);
+        paints[1] = Paint8(t.edgeInner, InkOf(settings.backColor), paintMode);
+        return 2;
+    }
+    return 0;
+}
+
 void CMangaBrush::Composite32(const CBrushInfo& info, const TBrushStrokeParam& settings, const NRECT& r)
 {
     (void)info;
     TBrushSet32& t = target32;
     if (!t.layer || !t.startCopy)
         return;
-    const int paintMode = eraseMode ? kModeErase : (keepAlpha ? kModeKeepAlpha : kModeNormal);
-    // Restores area a and paints colour c through the 8-bit buffer b over it.
-    const auto restorePaint = [&](const NRECT& a, const CImageTile8* b, uint32_t c, int mode) {
-        ComposeCoverage32(*t.layer, *t.startCopy, *b, originX, originY, a, c, mode);
-    };
-
-    if (kind == BrushPen || kind == BrushDotPen || ScriptPaint()) {
-        if (LargeScriptArea()) {
-            std::vector<NRECT> cells;
-            scriptCells.GetRects(cells);
-            for (const NRECT& cell : cells)
-                restorePaint(cell, t.coverage, settings.foreColor, paintMode);
-        } else {
-            restorePaint(r, t.coverage, settings.foreColor, paintMode);
-        }
-    } else if (kind == BrushEraser || kind == BrushDotEraser || ScriptErase()) {
-        restorePaint(r, t.coverage, 0, kModeErase);
-    } else if (kind == BrushEdge || kind == BrushEdge2) {
-        restorePaint(r, t.edgeOuter, settings.foreColor, paintMode);
-        TDrawMode m;
-        m.mode = paintMode;
-        m.color = settings.backColor;
-        BltRect(m, *t.layer, r.x, r.y, *t.edgeInner, r.x + originX, r.y + originY, r.width, r.height);
-    } else if (kind == BrushAir) {
-        Restore(*t.layer, *t.startCopy, r);
-        TDrawMode m;
-        m.mode = paintMode;
-        m.color = settings.foreColor;
-        BltRect(m, *t.layer, r.x, r.y, *t.coverage16, r.x + originX, r.y + originY, r.width, r.height);
+    TCoverPaint paints[2];
+    const std::span<const TCoverPaint> list(paints, size_t(Paints32(settings, paints)));
+    if (list.empty())
+        return;
+    std::vector<NRECT> areas;
+    if (LargeScriptArea())
+        scriptCells.GetRects(areas);
+    else
+        areas.push_back(r);
+    for (const NRECT& a : areas) {
+        ComposeRect(*t.layer, *t.startCopy, originX, originY, a, list);
+        tracker_.Remember(originX, originY, a, list);
     }
 }
 
@@ -93,36 +139,18 @@ void CMangaBrush::Composite8(const CBrushInfo& info, const TBrushStrokeParam& se
     TBrushSet8& t = target8;
     if (!t.layer || !t.startCopy)
         return;
-    const auto paint = [&](const NRECT& a, const CImageTile8* b, int mode, uint8_t value) {
-        TDrawMode8 m;
-        m.mode = mode;
-        m.value = value;
-        BltRect(m, *t.layer, a.x, a.y, *b, a.x + originX, a.y + originY, a.width, a.height);
-    };
-    const int paintMode = eraseMode ? kModeSubtract : kModePaintValue;
-
-    if (kind == BrushPen || kind == BrushDotPen || ScriptPaint()) {
-        std::vector<NRECT> areas;
-        if (LargeScriptArea())
-            scriptCells.GetRects(areas);
-        else
-            areas.push_back(r);
-        for (const NRECT& a : areas)
-            ComposeCoverage8(*t.layer, *t.startCopy, *t.coverage, originX, originY, a, InkOf(settings.foreColor),
-                             paintMode);
-    } else if (kind == BrushAir) {
-        Restore(*t.layer, *t.startCopy, r);
-        TDrawMode8 m;
-        m.mode = kModePaintValue;
-        m.value = eraseMode ? 0 : InkOf(settings.foreColor);
-        m.opacity = 255;
-        BltRect(m, *t.layer, r.x, r.y, *t.coverage16, r.x + originX, r.y + originY, r.width, r.height);
-    } else if (kind == BrushEraser || kind == BrushDotEraser || ScriptErase()) {
-        ComposeCoverage8(*t.layer, *t.startCopy, *t.coverage, originX, originY, r, 0, kModeSubtract);
-    } else if (kind == BrushEdge || kind == BrushEdge2) {
-        ComposeCoverage8(*t.layer, *t.startCopy, *t.edgeOuter, originX, originY, r, InkOf(settings.foreColor),
-                         paintMode);
-        paint(r, t.edgeInner, paintMode, InkOf(settings.backColor));
+    TCoverPaint paints[2];
+    const std::span<const TCoverPaint> list(paints, size_t(Paints8(settings, paints)));
+    if (list.empty())
+        return;
+    std::vector<NRECT> areas;
+    if (LargeScriptArea())
+        scriptCells.GetRects(areas);
+    else
+        areas.push_back(r);
+    for (const NRECT& a : areas) {
+        ComposeRect(*t.layer, *t.startCopy, originX, originY, a, list);
+        tracker_.Remember(originX, originY, a, list);
     }
 }
 
@@ -134,7 +162,9 @@ void CMangaBrush::Composite1(const CBrushInfo& info, const TBrushStrokeParam& se
     if (!t.layer || !t.startCopy)
         return;
     if (kind == BrushEdge || kind == BrushEdge2) {
-        Restore(*t.layer, *t.startCopy, r);
+        TDrawMode1 copy;
+        copy.mode = kModeCopy;
+        t.layer->BltExRect(copy, r.x, r.y, *t.startCopy, r.x, r.y, r.width, r.height);
         const auto transfer = [&](const CImageTile8* b, int mode) {
             TDrawMode1 m;
             m.mode = mode;
@@ -142,6 +172,42 @@ void CMangaBrush::Composite1(const CBrushInfo& info, const TBrushStrokeParam& se
         };
         transfer(t.edgeOuter, eraseMode ? kModeSubtract : kModeOr);
         transfer(t.edgeInner, kModeSubtract);
+    }
+}
+
+void CMangaBrush::CompositeStroke(const CBrushInfo& info, const TBrushStrokeParam& settings, const NRECT& r)
+{
+    // During a stroke only the pixels whose coverage changed since the last call are rebuilt;
+    // the others already show the start copy with that coverage.
+    TCoverPaint paints[2];
+    if (targetBits == 32 && target32.layer && target32.startCopy && !LargeScriptArea()) {
+        const int n = Paints32(settings, paints);
+        if (n > 0) {
+            tracker_.Compose(*target32.layer, *target32.startCopy, originX, originY, r,
+                             std::span<const TCoverPaint>(paints, size_t(n)));
+            return;
+        }
+    }
+    if (targetBits == 8 && target8.layer && target8.startCopy && !LargeScriptArea()) {
+        const int n = Paints8(settings, paints);
+        if (n > 0) {
+            tracker_.Compose(*target8.layer, *target8.startCopy, originX, originY, r,
+                             std::span<const TCoverPaint>(paints, size_t(n)));
+            return;
+        }
+    }
+    switch (targetBits) {
+    case 32:
+        Composite32(info, settings, r);
+        break;
+    case 8:
+        Composite8(info, settings, r);
+        break;
+    case 1:
+        Composite1(info, settings, r);
+        break;
+    default:
+        break;
     }
 }
 

@@ -220,19 +220,7 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& dirty, const TBrushSt
         return false;
 
     bench.Start(kBenchComposite);
-    switch (targetBits) {
-    case 32:
-        Composite32(*info, settings, dirty);
-        break;
-    case 8:
-        Composite8(*info, settings, dirty);
-        break;
-    case 1:
-        Composite1(*info, settings, dirty);
-        break;
-    default:
-        break;
-    }
+    CompositeStroke(*info, settings, dirty);
     bench.Stop(kBenchComposite);
 
     stroke.GetBounds().Union(dirty);

@@ -30,6 +30,7 @@ void CMangaBrush::SetPatternParam(const CImage32* image32, const CImage8* image8
 
 void CMangaBrush::UnbindTargets()
 {
+    tracker_.Disarm();
     targetBits = 0;
     target32 = TBrushSet32();
     target8 = TBrushSet8();
@@ -122,6 +123,8 @@ void CMangaBrush::StartTimer()
 {
     strokeTick = GetTickMs();
     strokeStartPending = 1;
+    // At pen-down the layer and its start copy agree.
+    tracker_.Arm();
 }
 
 void CMangaBrush::SetCanvasInfo(int w, int h, int dpi, double angle)

@@ -7,6 +7,7 @@
 
 #include "brush/BrushDab.h"
 #include "brush/BrushSet.h"
+#include "brush/StrokeComposite.h"
 #include "image/BezierPath.h"
 #include "image/DirtyRect.h"
 #include "image/Image1.h"
@@ -213,6 +214,14 @@ private:
     bool ScriptErase() const;
     // Script paint over an area wider or higher than 1000 pixels composites cell by cell.
     bool LargeScriptArea() const;
+    // The buffers the current kind paints onto a layer of that depth, in order; how many.
+    int Paints32(const TBrushStrokeParam& settings, TCoverPaint* paints) const;
+    int Paints8(const TBrushStrokeParam& settings, TCoverPaint* paints) const;
+    // The walker's compositing step for the bound depth.
+    void CompositeStroke(const CBrushInfo& info, const TBrushStrokeParam& settings, const NRECT& r);
+
+    // What the layer shows of the buffers, armed at pen-down.
+    CComposeTracker tracker_;
 };
 
 } // namespace reru
