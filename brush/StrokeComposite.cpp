@@ -229,29 +229,30 @@ void ComposeFast(TLayer& layer, const TLayer& startCopy, int ox, int oy, const N
             ComposeRow(layer, startCopy, ox, oy, y, x0, x1, paints, clips);
 }
 
-// The first and last position at which two runs differ; false when they are equal.
-template <class T>
-bool DiffRange(const T* a, const T* b, int n, int& first, int& last)
+using TRun = TComposeRun;
+
+// Changed runs closer than this are rebuilt as one: the pixels between show what they would be
+// rebuilt to anyway, and fewer runs cost less than the few pixels more.
+constexpr int kRunGap = 16;
+
+void AddRun(std::vector<TRun>& runs, int x0, int x1)
 {
-    int i = 0;
-    while (i < n && a[i] == b[i])
-        ++i;
-    if (i == n)
-        return false;
-    int j = n - 1;
-    while (a[j] == b[j])
-        --j;
-    first = i;
-    last = j;
-    return true;
+    if (!runs.empty() && x0 <= runs.back().x1 + kRunGap) {
+        runs.back().x1 = std::max(runs.back().x1, x1);
+        return;
+    }
+    runs.push_back({x0, x1});
 }
 
-// Pixels x0 .. x1 - 1 of row y of a buffer against the remembered copy (both in buffer pixels):
-// widens [lo, hi] by where they differ and copies the buffer there into the remembered copy.
+// Pixels x0 .. x1 - 1 of row y of a buffer against the remembered copy (both in buffer pixels),
+// compared eight bytes at a time: appends the runs that differ (moved by dx) and copies the
+// buffer there into the remembered copy. Runs come out in order and may include a few equal
+// pixels.
 template <class TTile>
-void SyncRow(const TTile& cover, TTile& shown, int y, int x0, int x1, int& lo, int& hi)
+void SyncRow(const TTile& cover, TTile& shown, int y, int x0, int x1, int dx, std::vector<TRun>& runs)
 {
     using Pixel = typename TTile::Pixel;
+    constexpr int kChunk = 8 / int(sizeof(Pixel));
     Pixel fillBuffer[kTile];
     for (int x = x0; x < x1;) {
         const int n = std::min(x1 - x, kTile - (x & (kTile - 1)));
@@ -268,19 +269,28 @@ void SyncRow(const TTile& cover, TTile& shown, int y, int x0, int x1, int& lo, i
         }
         if (!s) {
             if (!shown.AllocTile(x >> 7, y >> 7)) {
-                // Nothing to remember with: treat the run as changed.
-                lo = std::min(lo, x);
-                hi = std::max(hi, x + n - 1);
+                // Nothing to remember with: the run counts as changed, and stays so.
+                AddRun(runs, x + dx, x + n + dx);
                 x += n;
                 continue;
             }
             s = PixelsAt(shown, x, y, shownFill);
         }
-        int first = 0, last = 0;
-        if (DiffRange(c, s, n, first, last)) {
-            lo = std::min(lo, x + first);
-            hi = std::max(hi, x + last);
-            std::memcpy(s + first, c + first, size_t(last - first + 1) * sizeof(Pixel));
+        int runStart = -1;
+        for (int i = 0; i < n; i += kChunk) {
+            const int m = std::min(kChunk, n - i);
+            const bool differs = std::memcmp(c + i, s + i, size_t(m) * sizeof(Pixel)) != 0;
+            if (differs && runStart < 0)
+                runStart = i;
+            if (!differs && runStart >= 0) {
+                std::memcpy(s + runStart, c + runStart, size_t(i - runStart) * sizeof(Pixel));
+                AddRun(runs, x + runStart + dx, x + i + dx);
+                runStart = -1;
+            }
+        }
+        if (runStart >= 0) {
+            std::memcpy(s + runStart, c + runStart, size_t(n - runStart) * sizeof(Pixel));
+            AddRun(runs, x + runStart + dx, x + n + dx);
         }
         x += n;
     }
@@ -368,24 +378,35 @@ void CComposeTracker::ComposeChanged(TLayer& layer, const TLayer& startCopy, int
     }
     // Outside every buffer the coverage is nothing, now as at pen-down: those pixels still show
     // the start copy.
+    std::vector<TRun>& runs = runs_;
+    std::vector<TRun> one, merged;
     for (int y = y0; y < y1; ++y) {
-        int lo = INT_MAX, hi = INT_MIN;
+        runs.clear();
+        int contributing = 0;
         for (size_t k = 0; k < paints.size(); ++k) {
             const TClip& c = clips[k];
             if (!c.Row(y) || c.x0 >= c.x1)
                 continue;
-            int a = INT_MAX, b = INT_MIN;
+            one.clear();
             if (paints[k].cover8)
-                SyncRow(*paints[k].cover8, shown[k]->shown8, y + oy, c.x0 + ox, c.x1 + ox, a, b);
+                SyncRow(*paints[k].cover8, shown[k]->shown8, y + oy, c.x0 + ox, c.x1 + ox, -ox, one);
             else
-                SyncRow(*paints[k].cover16, shown[k]->shown16, y + oy, c.x0 + ox, c.x1 + ox, a, b);
-            if (a <= b) {
-                lo = std::min(lo, a - ox);
-                hi = std::max(hi, b - ox);
+                SyncRow(*paints[k].cover16, shown[k]->shown16, y + oy, c.x0 + ox, c.x1 + ox, -ox, one);
+            if (!one.empty()) {
+                ++contributing;
+                runs.insert(runs.end(), one.begin(), one.end());
             }
         }
-        if (lo <= hi)
-            ComposeRow(layer, startCopy, ox, oy, y, lo, hi + 1, paints, clips);
+        if (contributing > 1) {
+            // Runs of several buffers: in order and united.
+            std::sort(runs.begin(), runs.end(), [](const TRun& a, const TRun& b) { return a.x0 < b.x0; });
+            merged.clear();
+            for (const TRun& run : runs)
+                AddRun(merged, run.x0, run.x1);
+            runs.swap(merged);
+        }
+        for (const TRun& run : runs)
+            ComposeRow(layer, startCopy, ox, oy, y, run.x0, run.x1, paints, clips);
     }
 }
 
@@ -420,11 +441,11 @@ void CComposeTracker::Remember(int ox, int oy, const NRECT& r, std::span<const T
         const int y0 = std::max(r.y + oy, 0);
         const int y1 = int(std::min<int64_t>(int64_t(r.y) + r.height + oy, h));
         for (int y = y0; y < y1; ++y) {
-            int a = INT_MAX, b = INT_MIN;
+            runs_.clear();
             if (p.cover8)
-                SyncRow(*p.cover8, s->shown8, y, x0, x1, a, b);
+                SyncRow(*p.cover8, s->shown8, y, x0, x1, 0, runs_);
             else
-                SyncRow(*p.cover16, s->shown16, y, x0, x1, a, b);
+                SyncRow(*p.cover16, s->shown16, y, x0, x1, 0, runs_);
         }
     }
 }

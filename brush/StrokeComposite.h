@@ -39,6 +39,11 @@ void ComposeRectPlain(CImageTile32& layer, const CImageTile32& startCopy, int ox
 void ComposeRectPlain(CImageTile8& layer, const CImageTile8& startCopy, int ox, int oy, const NRECT& r,
                       std::span<const TCoverPaint> paints);
 
+// Pixels x0 .. x1 - 1 of one row.
+struct TComposeRun {
+    int x0, x1;
+};
+
 // Remembers, for every buffer composited during a stroke, the coverage the layer shows, so that
 // each walker call rebuilds only the pixels whose coverage changed since the last one. While
 // armed it relies on the layer showing exactly its start copy with the remembered coverage
@@ -76,6 +81,7 @@ private:
 
     bool armed_ = false;
     std::vector<std::unique_ptr<TShown>> shown_;
+    std::vector<TComposeRun> runs_;
 };
 
 } // namespace reru
