@@ -56,8 +56,10 @@ struct TFalloffTables {
 
 constexpr uint32_t kMaxBySquare = 1u << 16;
 
-// Sub-sample grids finer than this take the pixel-by-pixel loop.
+// Sub-sample grids finer than this, and centres this far out on the sub-sample grid, take the
+// pixel-by-pixel loop.
 constexpr int kMaxChordSubSamples = 256;
+constexpr int64_t kMaxChordCentre = int64_t(1) << 26;
 
 // The largest t with t x t <= v, for integers 0 <= v < 2^40: the correctly rounded square root
 // of such an integer never reaches the next integer (below k^2 it stays more than 1 / 2k under
@@ -278,14 +280,14 @@ void CFillLineInfo<TBpp>::Init(const Info* info, const NRECT* bounds, double cx,
     subRadius_ = int64_t(double(subCount_) * radius);
     subRadius2_ = subRadius_ * subRadius_;
     subSamples_ = ((subCount_ + subStepX_ - 1) / subStepX_) * ((subCount_ + subStepY_ - 1) / subStepY_);
-    if (subCount_ <= kMaxChordSubSamples && size_t(subCount_) + 1 != subMultiples_.size()) {
-        subMultiples_.resize(size_t(subCount_) + 1);
+    // The chord arithmetic holds sub-columns in 32 bits.
+    byChords_ = subCount_ <= kMaxChordSubSamples && std::abs(subCX_) < kMaxChordCentre &&
+                std::abs(subCY_) < kMaxChordCentre;
+    if (byChords_) {
         subChordLo_.resize(size_t(subCount_));
         subChordHi_.resize(size_t(subCount_));
+        subMagic_ = DabCeilDivMagic(subStepX_);
     }
-    if (subCount_ <= kMaxChordSubSamples)
-        for (int v = 0; v <= subCount_; ++v)
-            subMultiples_[size_t(v)] = (v + subStepX_ - 1) / subStepX_;
     subCX_ = int64_t(double(subCount_) * cx);
     subCY_ = int64_t(double(subCount_) * cy);
     keepLarger_ = info->keepLarger;
@@ -400,7 +402,7 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
     bool tight = false;
     if constexpr (kCanDefer) {
         deferred = static_cast<const void*>(mask) != static_cast<const void*>(&target);
-        if (deferred && !soft && !small_ && !mask && !info.noiseThreshold && subCount_ <= kMaxChordSubSamples) {
+        if (deferred && !soft && !small_ && !mask && !info.noiseThreshold && byChords_) {
             FillRowHard(target, row, subRowY);
             return;
         }
@@ -588,33 +590,16 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
 template <class TBpp>
 void CFillLineInfo<TBpp>::SetRowChords(int64_t subRowY)
 {
-    // Sub-rows within count x radius (at most 256 x 2000) of the centre: squares below 2^40.
-    subRows_ = 0;
-    for (int sy = 0; sy < subCount_; sy += subStepY_) {
-        const int64_t py = sy + subRowY;
-        const int64_t q = subRadius2_ - py * py;
-        const int32_t t = q > 0 ? FloorSqrtSmall(double(q - 1)) : -1;
-        // Outside the chord altogether: an empty range that the clamps keep empty.
-        subChordLo_[size_t(subRows_)] = t < 0 ? int64_t(1) << 40 : subCX_ - t;
-        subChordHi_[size_t(subRows_)] = t < 0 ? -(int64_t(1) << 40) : subCX_ + t;
-        ++subRows_;
-    }
+    subRows_ = (subCount_ + subStepY_ - 1) / subStepY_;
+    DabSubRowChords(subChordLo_.data(), subChordHi_.data(), subRows_, int32_t(subRowY), subStepY_, subRadius2_,
+                    int32_t(subCX_));
 }
 
 template <class TBpp>
 int32_t CFillLineInfo<TBpp>::RimCoverage(int x) const
 {
-    // Sub-row by sub-row: the sub-columns base + sx (sx = 0, stepX, ... below count) that lie in
-    // the chord [chordLo, chordHi], counted through the table of multiples of stepX below v.
-    const int64_t base = int64_t(x) * subCount_;
-    const int32_t* multiples = subMultiples_.data();
-    const int32_t last = subCount_ - 1;
-    int inside = 0;
-    for (int k = 0; k < subRows_; ++k) {
-        const int32_t lo = int32_t(std::clamp<int64_t>(subChordLo_[size_t(k)] - base, 0, subCount_));
-        const int32_t hi = int32_t(std::clamp<int64_t>(subChordHi_[size_t(k)] - base, -1, last));
-        inside += std::max(0, multiples[hi + 1] - multiples[lo]);
-    }
+    const int inside = DabRimSamples(subChordLo_.data(), subChordHi_.data(), subRows_, x * subCount_, subCount_,
+                                     subStepX_, subMagic_);
     return inside * 255 / subSamples_;
 }
 
@@ -650,49 +635,74 @@ void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row, int64_t subRowY)
     const int end = int(std::clamp<int64_t>(touchHi + 1, first, reached));
     if (first >= end)
         return;
+    const int innerFirst = int(std::clamp<int64_t>(fullLo, first, end));
+    const int innerEnd = int(std::clamp<int64_t>(fullHi + 1, innerFirst, end));
 
-    int32_t s = info.opacity;
-    const bool cap8 = std::is_same_v<TBpp, TBpp8> && keepLarger_;
-    if (cap8)
-        s = strengthCap_;
+    // Keep-larger 8-bit dabs (pens, erasers, edges) write straight into the tiles: the inner
+    // run as one strength, the rim pixel by pixel, skipping those already as strong.
+    if constexpr (std::is_same_v<TBpp, TBpp8>) {
+        if (keepLarger_) {
+            const uint8_t cap = uint8_t(strengthCap_);
+            const auto pixel = [&](int i) {
+                const int x = left + i;
+                auto* tile = target.GetTile(x >> 7, row >> 7);
+                return reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(row & 127) * size_t(tile->Stride()) +
+                       (x & 127);
+            };
+            for (int i = innerFirst; i < innerEnd;) {
+                const int n = std::min(innerEnd - i, 128 - ((left + i) & 127));
+                DabMaxRun8(pixel(i), n, cap);
+                i += n;
+            }
+            bool chords = false;
+            const auto rim = [&](int i) {
+                uint8_t* p = pixel(i);
+                if (*p >= cap)
+                    return;
+                if (!chords) {
+                    SetRowChords(subRowY);
+                    chords = true;
+                }
+                int32_t cov = RimCoverage(left + i);
+                if (!info.antiAlias) {
+                    if (cov < 128)
+                        return;
+                    cov = 255;
+                }
+                DabWrite8(p, colour_, uint32_t(cov * strengthCap_ / 255), true, false);
+            };
+            for (int i = first; i < innerFirst; ++i)
+                rim(i);
+            for (int i = innerEnd; i < end; ++i)
+                rim(i);
+            return;
+        }
+    }
+
+    const int32_t s = info.opacity;
     strengths_.resize(size_t(width));
     int32_t* strengths = strengths_.data();
+    std::fill(strengths + innerFirst, strengths + innerEnd, s);
     bool chords = false;
-    for (int i = first; i < end; ++i) {
-        if (i >= fullLo && i <= fullHi) {
-            // The inner run at one strength.
-            const int runEnd = int(std::min<int64_t>(fullHi + 1, end));
-            std::fill(strengths + i, strengths + runEnd, s);
-            i = runEnd - 1;
-            continue;
-        }
-        const int x = left + i;
-        if constexpr (std::is_same_v<TBpp, TBpp8>) {
-            // A rim pixel already at the dab's strength stays as it is under keep-larger.
-            if (cap8) {
-                const auto* tile = target.GetTile(x >> 7, row >> 7);
-                const uint8_t* p = reinterpret_cast<const uint8_t*>(tile->Pixels()) +
-                                   size_t(row & 127) * size_t(tile->Stride()) + (x & 127);
-                if (int32_t(*p) >= strengthCap_) {
-                    strengths[i] = -1;
-                    continue;
-                }
-            }
-        }
+    const auto rim = [&](int i) {
         if (!chords) {
             SetRowChords(subRowY);
             chords = true;
         }
-        int32_t cov = RimCoverage(x);
+        int32_t cov = RimCoverage(left + i);
         if (!info.antiAlias) {
             if (cov < 128) {
                 strengths[i] = -1;
-                continue;
+                return;
             }
             cov = 255;
         }
         strengths[i] = cov * s / 255;
-    }
+    };
+    for (int i = first; i < innerFirst; ++i)
+        rim(i);
+    for (int i = innerEnd; i < end; ++i)
+        rim(i);
     WriteStrengths(target, row, first, end);
 }
 

@@ -108,12 +108,12 @@ private:
     uint64_t indexMagic_ = 0;
     // Strength of each pixel of the row being filled (negative: not painted).
     std::vector<int32_t> strengths_;
-    // Per sampled sub-row of the row being filled, the sub-columns inside the disc; per v, the
-    // number of sampled sub-columns below v.
-    std::vector<int64_t> subChordLo_, subChordHi_;
-    std::vector<int32_t> subMultiples_;
+    // Per sampled sub-row of the row being filled, the sub-columns inside the disc.
+    std::vector<int32_t> subChordLo_, subChordHi_;
     int32_t subRows_ = 0;
     int32_t subSamples_ = 1;
+    int32_t subMagic_ = 0;
+    bool byChords_ = false;
     const Info* info_ = nullptr;
     const NRECT* bounds_ = nullptr;
     bool allocateTiles_ = true;
