@@ -643,38 +643,43 @@ void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row, int64_t subRowY)
     if constexpr (std::is_same_v<TBpp, TBpp8>) {
         if (keepLarger_) {
             const uint8_t cap = uint8_t(strengthCap_);
-            const auto pixel = [&](int i) {
+            // The pixels of this row from pixel i to the end of its tile.
+            const auto rowIn = [&](int i) {
                 const int x = left + i;
-                auto* tile = target.GetTile(x >> 7, row >> 7);
+                auto* tile = target.GetTileUnchecked(x >> 7, row >> 7);
                 return reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(row & 127) * size_t(tile->Stride()) +
                        (x & 127);
             };
             for (int i = innerFirst; i < innerEnd;) {
                 const int n = std::min(innerEnd - i, 128 - ((left + i) & 127));
-                DabMaxRun8(pixel(i), n, cap);
+                DabMaxRun8(rowIn(i), n, cap);
                 i += n;
             }
             bool chords = false;
-            const auto rim = [&](int i) {
-                uint8_t* p = pixel(i);
-                if (*p >= cap)
-                    return;
-                if (!chords) {
-                    SetRowChords(subRowY);
-                    chords = true;
+            const auto rimRun = [&](int from, int to) {
+                for (int i = from; i < to;) {
+                    const int n = std::min(to - i, 128 - ((left + i) & 127));
+                    uint8_t* p = rowIn(i);
+                    for (int j = 0; j < n; ++j) {
+                        if (p[j] >= cap)
+                            continue;
+                        if (!chords) {
+                            SetRowChords(subRowY);
+                            chords = true;
+                        }
+                        int32_t cov = RimCoverage(left + i + j);
+                        if (!info.antiAlias) {
+                            if (cov < 128)
+                                continue;
+                            cov = 255;
+                        }
+                        DabWrite8(p + j, colour_, uint32_t(cov * strengthCap_ / 255), true, false);
+                    }
+                    i += n;
                 }
-                int32_t cov = RimCoverage(left + i);
-                if (!info.antiAlias) {
-                    if (cov < 128)
-                        return;
-                    cov = 255;
-                }
-                DabWrite8(p, colour_, uint32_t(cov * strengthCap_ / 255), true, false);
             };
-            for (int i = first; i < innerFirst; ++i)
-                rim(i);
-            for (int i = innerEnd; i < end; ++i)
-                rim(i);
+            rimRun(first, innerFirst);
+            rimRun(innerEnd, end);
             return;
         }
     }

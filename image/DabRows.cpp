@@ -191,9 +191,12 @@ TV_CLONES void Chords(int32_t* __restrict lo, int32_t* __restrict hi, int rows, 
     for (int k = 0; k < rows; ++k) {
         const double py = double(firstPy + k * stepY);
         const double q = r2 - py * py;
-        const int32_t t = q > 0.0 ? int32_t(__builtin_sqrt(q - 1.0)) : -1;
-        lo[k] = t < 0 ? kNoChord : cx - t;
-        hi[k] = t < 0 ? -kNoChord : cx + t;
+        // Without branches, so that the vectoriser takes the loop: the root of a clamped value,
+        // and the no-chord ends where q is not positive.
+        const int32_t t = int32_t(__builtin_sqrt(std::max(q - 1.0, 0.0)));
+        const int32_t inside = q > 0.0;
+        lo[k] = inside * (cx - t) + (1 - inside) * kNoChord;
+        hi[k] = inside * (cx + t) - (1 - inside) * kNoChord;
     }
 }
 
