@@ -244,6 +244,15 @@ void AddRun(std::vector<TRun>& runs, int x0, int x1)
     runs.push_back({x0, x1});
 }
 
+// Whether 32 bytes agree.
+inline bool SameBytes32(const void* a, const void* b)
+{
+    uint64_t x[4], y[4];
+    std::memcpy(x, a, 32);
+    std::memcpy(y, b, 32);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+
 // Pixels x0 .. x1 - 1 of row y of a buffer against the remembered copy (both in buffer pixels),
 // compared eight bytes at a time: appends the runs that differ (moved by dx) and copies the
 // buffer there into the remembered copy. Runs come out in order and may include a few equal
@@ -277,9 +286,22 @@ void SyncRow(const TTile& cover, TTile& shown, int y, int x0, int x1, int dx, st
             s = PixelsAt(shown, x, y, shownFill);
         }
         int runStart = -1;
-        for (int i = 0; i < n; i += kChunk) {
+        for (int i = 0; i < n;) {
+            // Four chunks at a time while they agree, which is most of a row.
+            if (runStart < 0 && i + 4 * kChunk <= n && SameBytes32(c + i, s + i)) {
+                i += 4 * kChunk;
+                continue;
+            }
             const int m = std::min(kChunk, n - i);
-            const bool differs = std::memcmp(c + i, s + i, size_t(m) * sizeof(Pixel)) != 0;
+            bool differs;
+            if (m == kChunk) {
+                uint64_t a, b;
+                std::memcpy(&a, c + i, 8);
+                std::memcpy(&b, s + i, 8);
+                differs = a != b;
+            } else {
+                differs = std::memcmp(c + i, s + i, size_t(m) * sizeof(Pixel)) != 0;
+            }
             if (differs && runStart < 0)
                 runStart = i;
             if (!differs && runStart >= 0) {
@@ -287,6 +309,7 @@ void SyncRow(const TTile& cover, TTile& shown, int y, int x0, int x1, int dx, st
                 AddRun(runs, x + runStart + dx, x + i + dx);
                 runStart = -1;
             }
+            i += m;
         }
         if (runStart >= 0) {
             std::memcpy(s + runStart, c + runStart, size_t(n - runStart) * sizeof(Pixel));
@@ -369,10 +392,14 @@ void CComposeTracker::ComposeChanged(TLayer& layer, const TLayer& startCopy, int
         ComposeFast(layer, startCopy, ox, oy, r, paints);
         return;
     }
-    TClip clips[kMaxPaints];
+    // Changes are looked for within r; rebuilt runs may reach a little past it, where every
+    // buffer still paints.
+    TClip clips[kMaxPaints], wholeClips[kMaxPaints];
     int y0 = INT_MAX, y1 = INT_MIN;
+    const NRECT whole(0, 0, layer.Width(), layer.Height());
     for (size_t k = 0; k < paints.size(); ++k) {
         clips[k] = PaintClip(layer, r, paints[k], ox, oy);
+        wholeClips[k] = PaintClip(layer, whole, paints[k], ox, oy);
         y0 = std::min(y0, clips[k].y0);
         y1 = std::max(y1, clips[k].y1);
     }
@@ -405,8 +432,13 @@ void CComposeTracker::ComposeChanged(TLayer& layer, const TLayer& startCopy, int
                 AddRun(merged, run.x0, run.x1);
             runs.swap(merged);
         }
+        // Whole blocks of eight pixels suit the row kernels; the few unchanged pixels taken along
+        // are rebuilt to what they show.
+        merged.clear();
         for (const TRun& run : runs)
-            ComposeRow(layer, startCopy, ox, oy, y, run.x0, run.x1, paints, clips);
+            AddRun(merged, std::max(run.x0 & ~7, 0), std::min((run.x1 + 7) & ~7, layer.Width()));
+        for (const TRun& run : merged)
+            ComposeRow(layer, startCopy, ox, oy, y, run.x0, run.x1, paints, wholeClips);
     }
 }
 
