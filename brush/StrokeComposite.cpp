@@ -285,6 +285,11 @@ void SyncRow(const TTile& cover, TTile& shown, int y, int x0, int x1, int dx, st
             }
             s = PixelsAt(shown, x, y, shownFill);
         }
+        // Most segments of a row did not change at all.
+        if (std::memcmp(c, s, size_t(n) * sizeof(Pixel)) == 0) {
+            x += n;
+            continue;
+        }
         int runStart = -1;
         for (int i = 0; i < n;) {
             // Four chunks at a time while they agree, which is most of a row.
