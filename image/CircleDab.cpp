@@ -280,6 +280,8 @@ void CFillLineInfo<TBpp>::Init(const Info* info, const NRECT* bounds, double cx,
     subRadius_ = int64_t(double(subCount_) * radius);
     subRadius2_ = subRadius_ * subRadius_;
     subSamples_ = ((subCount_ + subStepX_ - 1) / subStepX_) * ((subCount_ + subStepY_ - 1) / subStepY_);
+    subCX_ = int64_t(double(subCount_) * cx);
+    subCY_ = int64_t(double(subCount_) * cy);
     // The chord arithmetic holds sub-columns in 32 bits.
     byChords_ = subCount_ <= kMaxChordSubSamples && std::abs(subCX_) < kMaxChordCentre &&
                 std::abs(subCY_) < kMaxChordCentre;
@@ -288,8 +290,6 @@ void CFillLineInfo<TBpp>::Init(const Info* info, const NRECT* bounds, double cx,
         subChordHi_.resize(size_t(subCount_));
         subMagic_ = DabCeilDivMagic(subStepX_);
     }
-    subCX_ = int64_t(double(subCount_) * cx);
-    subCY_ = int64_t(double(subCount_) * cy);
     keepLarger_ = info->keepLarger;
     strengthCap_ = int32_t(uint32_t(InfoColour(*info)) * info->opacity / 255);
     if constexpr (!std::is_same_v<TBpp, TBpp8>)
