@@ -49,9 +49,23 @@ public:
     int32_t moveVariant = 0;    // 0 move, 1 alternative move
     int32_t viewVariant = 0;    // 0 hand, 1 rotation, 2 eyedropper, 3 and 4 alternatives, 5 ruler
     int32_t indexedTool = 0;    // which one of kind 10
+    // Set while an edge pen draws with Ctrl held: the next stroke then keeps
+    // the per-stroke buffer, so that touching strokes share one outline.
+    uint8_t edgeFlag = 0;
+    // Lets the tools act as if a modifier were held (the touch bar's
+    // buttons): 0 none, 1 Shift, 2 Ctrl. The key predicates read it.
+    int32_t modifierOverride = 0;
+
+    static constexpr int32_t kOverrideShift = 1;
+    static constexpr int32_t kOverrideCtrl = 2;
 
     void Reset() { *this = CMangaTool(); }
     void CopyFrom(const CMangaTool& other) { *this = other; }
+
+    bool IsEdgeFlag() const { return edgeFlag != 0; }
+    void SetEdgeFlag(bool on) { edgeFlag = on ? 1 : 0; }
+    int32_t GetModifierOverride() const { return modifierOverride; }
+    void SetModifierOverride(int32_t value) { modifierOverride = value; }
 
     // --- Predicates --------------------------------------------------------
 

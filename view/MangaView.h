@@ -206,6 +206,9 @@ public:
     }
     bool IsAnchorHighlight() const { return anchorHighlight_ != 0; }
     int GetAnchorIndex() const { return anchorIndex_; }
+    // A centred script brush is the brush in use: the pointer places its centre.
+    void SetBrushCentre(bool on) { brushCentre_ = on ? 1 : 0; }
+    bool IsBrushCentre() const { return brushCentre_ != 0; }
     bool IsPivotMarkShown() const { return pivotMark_ != 0; }
     void SetPivotMarkShown(bool on) { pivotMark_ = on ? 1 : 0; }
     double CanvasOriginX() const { return canvasOriginX_; }
@@ -256,6 +259,7 @@ private:
     uint8_t cursorShown_ = 1;
     NRECT lastCursorRect_;
     uint8_t cursorValid_ = 0;
+    uint8_t brushCentre_ = 0;
 };
 
 } // namespace reru

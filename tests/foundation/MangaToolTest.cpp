@@ -131,7 +131,11 @@ TEST(MangaTool, ResetIsTheBrushAndCopyTakesEveryField)
     tool.SetSpoit();
     tool.SetStamp();
     tool.indexedTool = 4;
+    tool.SetEdgeFlag(true);
+    tool.SetModifierOverride(CMangaTool::kOverrideCtrl);
     tool.Reset();
+    EXPECT_FALSE(tool.IsEdgeFlag());
+    EXPECT_EQ(tool.GetModifierOverride(), 0);
     EXPECT_TRUE(tool.IsBrushKind());
     EXPECT_EQ(HoldingPredicates(tool), std::vector<std::string>{"IsBrush"});
     EXPECT_EQ(tool.selectVariant, 0);
@@ -147,7 +151,11 @@ TEST(MangaTool, ResetIsTheBrushAndCopyTakesEveryField)
     saved.moveVariant = 5;
     saved.viewVariant = 6;
     saved.indexedTool = 7;
+    saved.edgeFlag = 1;
+    saved.modifierOverride = CMangaTool::kOverrideShift;
     tool.CopyFrom(saved);
+    EXPECT_TRUE(tool.IsEdgeFlag());
+    EXPECT_EQ(tool.modifierOverride, 1);
     EXPECT_EQ(tool.kind, 10);
     EXPECT_EQ(tool.brushVariant, 1);
     EXPECT_EQ(tool.shapeVariant, 2);

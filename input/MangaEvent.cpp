@@ -1,0 +1,125 @@
+#include "input/MangaEvent.h"
+
+#include "brush/BrushInfo.h"
+#include "document/MangaEngine.h"
+#include "foundation/imaging/MangaSystem.h"
+#include "image/NoiseScreen.h"
+#include "input/MangaEventBrush.h"
+#include "input/MangaEventDisplay.h"
+#include "input/MangaEventMouse.h"
+#include "input/state/MangaControl.h"
+#include "view/MangaView.h"
+
+namespace reru {
+
+CMangaEvent::CMangaEvent()
+    : brush_(std::make_unique<CMangaEventBrush>(this)),
+      display_(std::make_unique<CMangaEventDisplay>(this)),
+      mouse_(std::make_unique<CMangaEventMouse>(this))
+{
+    Reset(true);
+    BuildNoiseScreen();
+}
+
+CMangaEvent::~CMangaEvent() = default;
+
+void CMangaEvent::Bind(CMangaView* view, CMangaTool* tool, LumbraData* data, CMangaControl* control)
+{
+    view_ = view;
+    tool_ = tool;
+    data_ = data;
+    control_ = control;
+}
+
+void CMangaEvent::Reset(bool clearKeys)
+{
+    mouse_->ResetPress();
+    brush_->SetDrawing(false);
+    if (control_)
+        control_->GetStroke().Clear();
+    clickPoints_.clear();
+    releasePoints_.clear();
+    mouse_->ResetTemporary();
+    if (clearKeys) {
+        temporaryMode_ = 0;
+        keys_.Clear();
+    }
+}
+
+void CMangaEvent::SetBrushPart(std::unique_ptr<CMangaEventBrush> part)
+{
+    if (part)
+        brush_ = std::move(part);
+}
+
+void CMangaEvent::SetMousePart(std::unique_ptr<CMangaEventMouse> part)
+{
+    if (part)
+        mouse_ = std::move(part);
+}
+
+CMangaEngine* CMangaEvent::GetEngine() const { return view_ ? view_->GetEngine() : nullptr; }
+
+CMangaSystem* CMangaEvent::GetSystem() const
+{
+    CMangaEngine* engine = GetEngine();
+    return engine ? engine->GetSystem() : nullptr;
+}
+
+CMangaAlign* CMangaEvent::GetAlign() const
+{
+    CMangaEngine* engine = GetEngine();
+    return engine ? engine->GetAlign() : nullptr;
+}
+
+bool CMangaEvent::FloatingActive() const { return view_ && view_->GetFloating()->IsActive(); }
+
+bool CMangaEvent::SelectPenMode() const
+{
+    const CMangaSystem* system = GetSystem();
+    return system && system->SelectPenMode();
+}
+
+bool CMangaEvent::BrushUsesCentre() const
+{
+    const CBrushInfo* info = control_ ? control_->GetBrushInfo() : nullptr;
+    return info && info->Type() == BrushScript && info->useBase;
+}
+
+void CMangaEvent::Redraw(IRedrawTarget* window) const
+{
+    if (view_)
+        view_->Redraw(window);
+}
+
+// --- Pointer forwarding ----------------------------------------------------------------------
+
+uint32_t CMangaEvent::MouseDown(IRedrawTarget* window, int32_t button, double x, double y, double value1,
+    double value2)
+{
+    return mouse_->MouseDown(window, button, x, y, value1, value2);
+}
+
+uint32_t CMangaEvent::MouseMove(IRedrawTarget* window, int32_t button, double x, double y, double value1,
+    double value2)
+{
+    return mouse_->MouseMove(window, button, x, y, value1, value2);
+}
+
+uint32_t CMangaEvent::MouseUp(IRedrawTarget* window, int32_t button, double x, double y, double value1,
+    double value2)
+{
+    subpixelInput_ = 0;
+    return mouse_->MouseUp(window, button, x, y, value1, value2);
+}
+
+uint32_t CMangaEvent::DoubleClick(IRedrawTarget* window) { return mouse_->DoubleClick(window); }
+
+// --- Texts -------------------------------------------------------------------------------------
+
+// The position, range, measure and help texts are built by the drag feedback
+// of the mouse tools; until it exists the texts stay as they are.
+void CMangaEvent::UpdateTexts() {}
+void CMangaEvent::UpdateLayerPickText() {}
+
+} // namespace reru

@@ -1,0 +1,50 @@
+// The eyedropper and the layer pick.
+
+#include <vector>
+
+#include "document/MangaEngine.h"
+#include "input/EnginePicks.h"
+#include "input/MangaEvent.h"
+#include "input/MangaEventMouse.h"
+#include "input/WaitCursor.h"
+#include "input/state/MangaControl.h"
+
+namespace reru {
+
+uint32_t CMangaEvent::PickColour()
+{
+    CMangaEngine* engine = GetEngine();
+    if (!engine || !control_ || FloatingActive())
+        return 0;
+    uint32_t colour = 0;
+    if (!PickDocumentColour(*engine, static_cast<int>(mouse_->GetX()), static_cast<int>(mouse_->GetY()),
+            control_->spoitIgnoreColor != 0, control_->spoitIgnoreDraft != 0, colour))
+        return 0;
+    control_->SetForeColor(colour);
+    return RefreshColourWindow;
+}
+
+uint32_t CMangaEvent::PickLayer(IRedrawTarget* window)
+{
+    CMangaEngine* engine = GetEngine();
+    if (!engine)
+        return 0;
+    const int x = static_cast<int>(mouse_->press.x);
+    const int y = static_cast<int>(mouse_->press.y);
+    // Draft layers only count where nothing else shows.
+    std::vector<int> layers;
+    if (!LayersShowingPixel(*engine, x, y, true, layers) && !LayersShowingPixel(*engine, x, y, false, layers))
+        return 0;
+    if (layers.empty() || !engine->GetLayer(layers.front()))
+        return 0;
+    CWaitCursorScope wait;
+    const int top = layers.front();
+    if (top != engine->GetLayers().ActiveIndex()) {
+        // A pending move belongs to the layer it was made on.
+        mouse_->CommitMove(window);
+        engine->SetCurrentLayer(top);
+    }
+    return RefreshObjectList | RefreshDocumentLayout | RefreshLayerThumbnails;
+}
+
+} // namespace reru

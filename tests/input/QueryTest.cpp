@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include "document/MangaSelect.h"
+#include "document/MangaVector.h"
+#include "document/MangaVectorProp.h"
+#include "InputTestSupport.h"
+
+using namespace reru;
+
+namespace {
+
+// Layers bottom up: 0 folder (id 10), 1 raster layer inside it (id 11), 2
+// vector layer at the top level (id 12).
+struct TreeFixture : it::EventFixture {
+    TreeFixture()
+    {
+        engine.Reset(200, 100);
+        Add(10, -1, CMangaLayer::kFolder);
+        Add(11, 10, CMangaLayer::k32bpp);
+        Add(12, -1, CMangaLayer::kVector);
+    }
+    CMangaLayer* Add(int id, int parent, int kind)
+    {
+        int index = 0;
+        CMangaLayer* layer = engine.GetLayers().Add(index);
+        layer->SetEngine(&engine);
+        layer->SetSize(200, 100);
+        layer->SetType(kind);
+        layer->SetId(id);
+        layer->SetParentId(parent);
+        engine.SetCurrentLayer(index);
+        return layer;
+    }
+    CMangaLayer* Layer(int i) { return engine.GetLayer(i); }
+};
+
+TEST(Query, EditingNeedsTheLayerAndItsFoldersShownAndUnlocked)
+{
+    struct Case {
+        const char* what;
+        void (*set)(TreeFixture&);
+        bool editLayer, navigate;
+    };
+    const Case cases[] = {
+        {"plain", [](TreeFixture&) {}, true, true},
+        {"hidden", [](TreeFixture& t) { t.Layer(1)->SetVisible(false); }, false, true},
+        {"locked", [](TreeFixture& t) { t.Layer(1)->SetLocked(true); }, false, true},
+        {"folder hidden", [](TreeFixture& t) { t.Layer(0)->SetVisible(false); }, false, true},
+        {"folder locked", [](TreeFixture& t) { t.Layer(0)->SetLocked(true); }, false, true},
+        {"folder locked, selection pen", [](TreeFixture& t) {
+             t.Layer(0)->SetLocked(true);
+             t.system.SetSelectPenMode(true);
+         }, true, true},
+        {"no-action pointer", [](TreeFixture& t) { t.mouse->button = 4; }, false, false},
+        {"no-action pointer, selection pen", [](TreeFixture& t) {
+             t.mouse->button = 4;
+             t.system.SetSelectPenMode(true);
+         }, false, false},
+        {"right button picks colour", [](TreeFixture& t) {
+             t.mouse->button = 2;
+             t.system.SetRightSpoit(true);
+         }, false, false},
+        {"right button draws", [](TreeFixture& t) { t.mouse->button = 2; }, true, true},
+    };
+    for (const Case& c : cases) {
+        TreeFixture t;
+        t.engine.SetCurrentLayer(1);
+        c.set(t);
+        EXPECT_EQ(t.event.CanEditLayer(), c.editLayer) << c.what;
+        EXPECT_EQ(t.event.CanNavigateOnly(), c.navigate) << c.what;
+    }
+}
+
+TEST(Query, ParentLoopsInADamagedDocumentEndTheWalk)
+{
+    TreeFixture t;
+    t.Layer(0)->SetParentId(11); // the folder claims to sit inside its own member
+    t.engine.SetCurrentLayer(1);
+    EXPECT_TRUE(t.event.CanEditLayer());
+    t.Layer(0)->SetLocked(true);
+    EXPECT_FALSE(t.event.CanEditLayer());
+}
+
+TEST(Query, TextTargetsCheckTheGivenLayerOrTheCurrentOne)
+{
+    TreeFixture t;
+    EXPECT_TRUE(t.event.CanEditTextTarget(false, 1));
+    t.Layer(1)->SetVisible(false);
+    EXPECT_FALSE(t.event.CanEditTextTarget(false, 1));
+    EXPECT_FALSE(t.event.CanEditTextTarget(false, 7));
+
+    // The current raster layer: only its folders count.
+    t.engine.SetCurrentLayer(1);
+    EXPECT_TRUE(t.event.CanEditTextTarget(true, -1));
+    t.Layer(0)->SetLocked(true);
+    EXPECT_FALSE(t.event.CanEditTextTarget(true, -1));
+    // A vector layer's own flags count.
+    t.engine.SetCurrentLayer(2);
+    EXPECT_TRUE(t.event.CanEditTextTarget(true, -1));
+    t.Layer(2)->SetLocked(true);
+    EXPECT_FALSE(t.event.CanEditTextTarget(true, -1));
+}
+
+TEST(Query, FilledBoxesOnVectorLayersNeedAnUprightView)
+{
+    TreeFixture t;
+    t.tool.SetFillRect();
+    EXPECT_TRUE(t.event.CanShapeAct());
+    t.view.GetInfo()->SetAngle(0.3);
+    EXPECT_FALSE(t.event.CanShapeAct());
+    t.tool.SetFillPolygon();
+    EXPECT_TRUE(t.event.CanShapeAct());
+    t.tool.SetFrameRect();
+    t.view.GetInfo()->SetAngle(0);
+    t.view.GetInfo()->SetMirror(true);
+    EXPECT_FALSE(t.event.CanShapeAct());
+    t.engine.SetCurrentLayer(1); // raster layers draw at any angle
+    EXPECT_TRUE(t.event.CanShapeAct());
+
+    t.engine.GetLayers().Clear();
+    EXPECT_FALSE(t.event.CanShapeAct());
+}
+
+TEST(Query, SelectionUnderThePointer)
+{
+    it::EventFixture f;
+    CImageTile8& mask = f.engine.GetSelects().ActiveItem()->GetImage();
+    f.mouse->current.Set(10.9, 20.9);
+    // No mask tile: all counts as selected for painting, nothing as inside.
+    EXPECT_EQ(f.event.SelectionAt(), 255);
+    EXPECT_FALSE(f.event.InsideSelection());
+
+    mask.SetPixel(10, 20, 77);
+    EXPECT_EQ(f.event.SelectionAt(), 77);
+    EXPECT_TRUE(f.event.InsideSelection());
+    f.mouse->current.Set(11, 20);
+    EXPECT_EQ(f.event.SelectionAt(), 0);
+    EXPECT_FALSE(f.event.InsideSelection());
+}
+
+TEST(Query, PointerOnCanvasAndSelectionDragDeltas)
+{
+    it::EventFixture f;
+    struct Case {
+        double x, y;
+        bool on;
+    };
+    for (Case c : {Case{0, 0, true}, Case{199.9, 99.9, true}, Case{200, 50, false}, Case{50, 100, false},
+             Case{-0.1, 5, false}, Case{5, -0.1, false}}) {
+        f.mouse->current.Set(c.x, c.y);
+        EXPECT_EQ(f.event.PointerOnCanvas(), c.on) << c.x << ", " << c.y;
+    }
+    f.mouse->press.Set(10, 10);
+    f.mouse->current.Set(13.5, 6);
+    EXPECT_EQ(f.event.DragDeltaX(), 0.0);
+    f.mouse->selectionDrag = 1;
+    EXPECT_EQ(f.event.DragDeltaX(), 3.5);
+    EXPECT_EQ(f.event.DragDeltaY(), -4.0);
+}
+
+// A vector layer at index 2 with a text balloon covering (0, 0) .. (39, 29),
+// and a text layer at index 3 covering (100, 50) .. (139, 69).
+struct TextFixture : TreeFixture {
+    TextFixture()
+    {
+        int index = 0;
+        CMangaVector* balloon = Layer(2)->GetVectors().Add(index);
+        CImageTile32 picture;
+        picture.Resize(40, 30);
+        balloon->SetImage(TMangaVectorProp::kText, picture);
+        CMangaLayer* text = Add(13, -1, CMangaLayer::kText);
+        text->SetSize(40, 20);
+        text->SetOffset(100, 50);
+        tool.SetText();
+    }
+};
+
+TEST(Query, TheTextToolFindsBalloonsAndTextLayersUnderThePointer)
+{
+    TextFixture t;
+    int layer = -1, object = -1;
+    t.mouse->current.Set(20, 10);
+    t.engine.SetCurrentLayer(1);
+    EXPECT_TRUE(t.event.HitTextObject(layer, object, false));
+    EXPECT_EQ(layer, 2);
+    EXPECT_EQ(object, 0);
+    EXPECT_EQ(t.engine.GetLayers().ActiveIndex(), 1);
+    EXPECT_TRUE(t.event.HitTextObject(layer, object, true));
+    EXPECT_EQ(t.engine.GetLayers().ActiveIndex(), 2);
+    EXPECT_FALSE(t.event.HitTextLayer(layer));
+
+    t.mouse->current.Set(120, 60);
+    EXPECT_FALSE(t.event.HitTextObject(layer, object, false));
+    EXPECT_TRUE(t.event.HitTextLayer(layer));
+    EXPECT_EQ(layer, 3);
+
+    // Hidden or locked targets, other tools and held Space find nothing.
+    t.Layer(3)->SetLocked(true);
+    EXPECT_FALSE(t.event.HitTextLayer(layer));
+    t.mouse->current.Set(20, 10);
+    t.Layer(2)->SetVisible(false);
+    EXPECT_FALSE(t.event.HitTextObject(layer, object, false));
+    t.Layer(2)->SetVisible(true);
+    plat::SetKeyDown(0x20, true);
+    EXPECT_FALSE(t.event.HitTextObject(layer, object, false));
+    plat::SetKeyDown(0x20, false);
+    t.tool.SetBrush();
+    EXPECT_FALSE(t.event.HitTextObject(layer, object, false));
+}
+
+TEST(Query, TextIsPlacedOnlyWhereNothingTextualIsHit)
+{
+    TextFixture t;
+    t.engine.SetCurrentLayer(2);
+    t.mouse->current.Set(150, 90);
+    EXPECT_FALSE(t.event.CanPlaceText(20, 10)); // inside the balloon
+    EXPECT_TRUE(t.event.CanPlaceText(60, 10));
+    t.mouse->current.Set(120, 60); // the pointer over the text layer
+    EXPECT_FALSE(t.event.CanPlaceText(60, 10));
+    t.mouse->current.Set(150, 90);
+    t.event.KeyDown(&t.window, 'X');
+    plat::SetKeyDown('X', true);
+    EXPECT_FALSE(t.event.CanPlaceText(60, 10));
+    plat::ReleaseAllKeys();
+    t.event.KeyUp(&t.window, 'X');
+    t.Layer(2)->SetLocked(true);
+    EXPECT_FALSE(t.event.CanPlaceText(60, 10));
+}
+
+TEST(Query, PicksWithoutAnAnswerFromTheDocumentChangeNothing)
+{
+    it::EventFixture f;
+    f.control.SetForeColor(0xFF112233);
+    f.mouse->current.Set(10, 10);
+    EXPECT_EQ(f.event.PickColour(), 0u);
+    EXPECT_EQ(f.control.GetForeColor(), 0xFF112233u);
+    EXPECT_EQ(f.event.PickLayer(&f.window), 0u);
+    EXPECT_EQ(f.mouse->commits, 0);
+}
+
+TEST(Query, PointerEventsReachTheMousePart)
+{
+    it::EventFixture f;
+    bool ended = false;
+    f.event.PenSample(&f.window, 10.5, 10, 0.5, 1, ended);
+    ASSERT_TRUE(f.event.IsSubpixelInput());
+    EXPECT_EQ(f.event.MouseDown(&f.window, 1, 3, 4, 0, 0), 0x11u);
+    EXPECT_EQ(f.event.MouseMove(&f.window, 1, 5, 6, 0, 0), 0x22u);
+    EXPECT_TRUE(f.event.IsSubpixelInput());
+    EXPECT_EQ(f.event.MouseUp(&f.window, 2, 7, 8, 0, 0), 0x33u);
+    EXPECT_FALSE(f.event.IsSubpixelInput());
+    EXPECT_EQ(f.event.DoubleClick(&f.window), 0x44u);
+    ASSERT_EQ(f.mouse->calls.size(), 4u);
+    EXPECT_EQ(f.mouse->calls[2].kind, 'U');
+    EXPECT_EQ(f.mouse->calls[2].button, 2);
+    EXPECT_EQ(f.mouse->calls[2].x, 7.0);
+}
+
+} // namespace
