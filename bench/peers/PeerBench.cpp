@@ -356,12 +356,12 @@ void PenStrokeCases()
             });
         mypaint_surface_unref(mypaint_fixed_tiled_surface_interface(surface));
         char what[96];
-        std::snprintf(what, sizeof what, "pen stroke r %d: %u dabs, %.0f/s", int(radius), ourDabs,
+        std::snprintf(what, sizeof what, "pen stroke r %d, ms/1000 dabs (%u, %.0f/s)", int(radius), ourDabs,
                       ourDabs / (ours / 1000.0));
         char peer[64];
-        std::snprintf(peer, sizeof peer, "libmypaint %zu, %.0f/s", dabs.size(), dabs.size() / (theirs / 1000.0));
-        // Time per dab against time per dab.
-        Report(what, peer, ours / ourDabs, theirs / double(dabs.size()));
+        std::snprintf(peer, sizeof peer, "libmypaint (%zu, %.0f/s)", dabs.size(), dabs.size() / (theirs / 1000.0));
+        // Time per dab against time per dab, shown per thousand dabs.
+        Report(what, peer, 1000.0 * ours / ourDabs, 1000.0 * theirs / double(dabs.size()));
     }
 }
 
