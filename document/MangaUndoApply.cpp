@@ -60,6 +60,8 @@ private:
     TApplyResult LayerProp();
     TApplyResult LayerFlags();
     TApplyResult PastePixels();
+    TApplyResult VectorAdd();
+    TApplyResult VectorOrder();
     TApplyResult MaterialDelete();
     TApplyResult MaterialEdit();
     TApplyResult MaterialOrder();
@@ -420,6 +422,50 @@ TApplyResult CUndoApplier::PastePixels()
     return {0x11, false};
 }
 
+TApplyResult CUndoApplier::VectorAdd()
+{
+    CMangaLayer* layer = engine_.GetLayer(r_.a);
+    if (!layer || !layer->IsVector())
+        return {0x8081, false};
+    CMangaVectors& objects = layer->GetVectors();
+    // Undo of an add and redo of a delete take the object out; the others
+    // put the kept copy back.
+    const bool remove = (r_.kind == 81) == undo_;
+    if (remove) {
+        if (!objects.Delete(r_.b))
+            return {0x8081, false};
+        if (objects.Count() > 0 && r_.b > 0)
+            objects.SelectSingle(r_.b - 1);
+    } else {
+        if (!r_.object || r_.b < 0 || r_.b > objects.Count())
+            return {0x8081, false};
+        CMangaVector* object = objects.Insert(r_.b);
+        if (!object)
+            return {0x8081, false};
+        object->CopyFrom(*r_.object, &engine_);
+    }
+    layer->Update();
+    layer->SetModified();
+    return {0x8081, false};
+}
+
+TApplyResult CUndoApplier::VectorOrder()
+{
+    CMangaLayer* layer = engine_.GetLayer(r_.a);
+    if (!layer || !layer->IsVector())
+        return {0x80A1, false};
+    CMangaVectors& objects = layer->GetVectors();
+    const int from = undo_ ? r_.b : r_.c;
+    const int to = undo_ ? r_.c : r_.b;
+    if (objects.Get(from) && objects.Get(to)) {
+        objects.Move(to, from);
+        objects.SelectSingle(to);
+    }
+    layer->Update();
+    layer->SetModified();
+    return {0x80A1, false};
+}
+
 TApplyResult CUndoApplier::MaterialDelete()
 {
     CMangaLayer* layer = engine_.GetLayer(r_.a);
@@ -565,6 +611,11 @@ TApplyResult CUndoApplier::Run()
     case 71:
     case 72:
         return PastePixels();
+    case 81:
+    case 82:
+        return VectorAdd();
+    case 84:
+        return VectorOrder();
     case 91:
         return MaterialDelete();
     case 92:

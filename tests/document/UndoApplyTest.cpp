@@ -487,3 +487,45 @@ TEST_F(UndoApplyTest, IndicesOutsideTheDocumentChangeNothing)
         EXPECT_EQ(engine_.GetLayer(0)->GetTile8().GetPixel(2, 2), 50);
     }
 }
+
+TEST_F(UndoApplyTest, VectorObjectsAreAddedDeletedAndReorderedBack)
+{
+    CMangaLayer* layer = Add(1, CMangaLayer::kVector);
+    CMangaVectors& objects = layer->GetVectors();
+    for (int i = 0; i < 3; ++i) {
+        int index = 0;
+        objects.Add(index)->SetRect(10.0 * i, 0, 5, 5);
+    }
+    auto xs = [&] {
+        std::vector<int> v;
+        for (int i = 0; i < objects.Count(); ++i)
+            v.push_back(objects.Get(i)->GetX());
+        return v;
+    };
+
+    undo_.PushVectorAdd(0, 2, "Add (Rect)");
+    EXPECT_EQ(Undo(), 0x8081u);
+    EXPECT_EQ(xs(), (std::vector<int>{0, 10}));
+    EXPECT_TRUE(objects.IsSelected(1));
+    EXPECT_EQ(Redo(), 0x8081u);
+    EXPECT_EQ(xs(), (std::vector<int>{0, 10, 20}));
+
+    undo_.PushVectorDelete(*objects.Get(0), 0, 0, "Vector (Delete)");
+    objects.Delete(0);
+    Undo();
+    EXPECT_EQ(xs(), (std::vector<int>{0, 10, 20}));
+    Redo();
+    EXPECT_EQ(xs(), (std::vector<int>{10, 20}));
+
+    // The command moved the object at 0 to 1.
+    undo_.PushVectorOrder(0, 1, 0, "Vector (Insert)");
+    objects.Move(1, 0);
+    ASSERT_EQ(xs(), (std::vector<int>{20, 10}));
+    EXPECT_EQ(Undo(), 0x80A1u);
+    EXPECT_EQ(xs(), (std::vector<int>{10, 20}));
+    EXPECT_TRUE(objects.IsSelected(0));
+    EXPECT_FALSE(objects.IsSelected(1));
+    Redo();
+    EXPECT_EQ(xs(), (std::vector<int>{20, 10}));
+    EXPECT_TRUE(objects.IsSelected(1));
+}
