@@ -87,6 +87,8 @@ public:
 
     CImage32& GetNavigatorImage() { return *naviImage_; }
     CImage32& GetReducedImage() { return *reducedImage_; }
+    const CImage32& GetNavigatorImage() const { return *naviImage_; }
+    const CImage32& GetReducedImage() const { return *reducedImage_; }
     double GetReducedScale() const { return reducedScale_; }
     // Copies of both navigator pictures and the scale, and their way back.
     double SaveNavigatorImages(CImage32& navi, CImage32& reduced) const;
@@ -97,6 +99,11 @@ public:
     CImageTile1& GetLayerBackup1() { return layerBackup1_; }
     CImageTile8& GetSelectBackup() { return selectBackup_; }
     CMangaDensity& GetDensity() { return density_; }
+    const CImageTile32& GetLayerBackup32() const { return layerBackup32_; }
+    const CImageTile8& GetLayerBackup8() const { return layerBackup8_; }
+    const CImageTile1& GetLayerBackup1() const { return layerBackup1_; }
+    const CImageTile8& GetSelectBackup() const { return selectBackup_; }
+    const CMangaDensity& GetDensity() const { return density_; }
     // Empties every brush work image; a stroke's end or cancel calls it.
     void ClearDensity();
 

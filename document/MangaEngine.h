@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "document/MangaCore.h"
@@ -79,6 +80,108 @@ public:
     bool IsInside(int i, int folderId) const;
     // For a folder with members: its lowest member index and its own index.
     bool GetFolderRange(int i, int& first, int& last) const;
+
+    // --- Layer tree (the folders exist only as parent ids) ------------------------
+
+    // Object j of layer i; null for a missing layer or object.
+    CMangaVector* GetObject(int i, int j) const;
+    // Object j of a vector layer, bound to this document first; null for
+    // other layers and outside the list.
+    CMangaVector* GetVector(CMangaLayer* layer, int j);
+    // The current layer's objects when it is a vector layer, else null.
+    CMangaVectors* GetCurrentVectors() const;
+    // The index of the first layer with the id; -1 for none.
+    int GetIndexById(int id) const;
+    // The index of the folder holding layer i; -1 at top level or when the
+    // parent is missing.
+    int GetParentIndex(int i) const;
+    // Layer i itself at top level, else its outermost ancestor; -1 when a
+    // link on the way is broken.
+    int GetTopLevelIndex(int i) const;
+    // Number of ancestors that can be found.
+    int GetDepth(int i) const;
+    // GetDepth, and whether layer i is clipped or a mask; 0 and false for a
+    // missing layer.
+    int GetDepthAndClip(int i, bool& clipOrMask) const;
+    // Ascending indices of the layers inside the folder at any depth.
+    std::vector<int> GetMembers(int folderIndex) const;
+    // For a clipped or mask layer: the first layer below it in the same
+    // folder that is neither; -1 otherwise.
+    int FindClipBase(int i) const;
+    // Layer i is neither clipped nor a mask, and the next layer above it in
+    // the same folder is clipped to it.
+    bool IsClipBase(int i) const;
+    // Ascending indices of the selected layers (by id) and of every layer
+    // inside a selected folder.
+    std::vector<int> GetSelectedWithMembers() const;
+    // The union, in canvas coordinates, of the bounds of the current
+    // folder's visible and unlocked 1-, 8- and 32-bit members: their content
+    // (exact) or their tiles. Empty when the current layer is no folder.
+    NRECT GetFolderBounds(bool exact) const;
+    // The layer panel's rows: every layer whose folders are all open (a
+    // broken link counting as top level), bottom first.
+    void CollectPanelRows(std::vector<CMangaLayer*>& layers, std::vector<int>& indices) const;
+
+    // Each walks from layer i up through its folders until a top-level
+    // layer or a missing parent.
+    bool IsVisibleWithParents(int i) const;
+    bool IsLockedWithParents(int i) const;
+    bool IsDraftWithParents(int i) const;
+    bool IsInGroupWithParents(int i, int group) const;
+    bool AreParentsOpen(int i) const;
+    // Whether tools may change layer i: a vector layer or folder when it and
+    // its folders are visible and unlocked; other layers when their folders
+    // are (their own flags are the tools' business).
+    bool IsEditable(int i) const;
+    void OpenParents(int i);
+
+    // Gives every layer whose id an earlier layer already has the next free
+    // id; the layers inside the shared id move to top level.
+    void FixDuplicateIds();
+    // The current layer and layer i exist and neither is a folder outside
+    // every link group.
+    bool CanLink(int i) const;
+    // Puts layer i into or out of the current layer's link group (a new
+    // group when the current layer has none); groups left with one layer
+    // are dissolved.
+    void ToggleLink(int i);
+
+    // --- Command availability (for the current layer) ------------------------------
+
+    bool CanAddLayer() const;
+    bool IsPlainOrEmptyFolder() const;
+    bool CanDuplicate() const;
+    bool CanDelete() const;
+    // A 1-, 8- or 32-bit layer with content; for a folder, tiles in the
+    // current folder's bounds.
+    bool HasContent(const CMangaLayer* layer) const;
+    bool CanTransformSelection() const;
+    bool CanMakeSelection() const;
+    bool CanFill() const;
+    bool CanClear() const;
+    bool CanRasterize() const;
+    bool CanSetClipping(int i) const;
+    bool CanSetMask(bool allowed) const;
+    bool CanMoveOverlayUp() const;
+    bool CanMoveOverlayDown() const;
+
+    // --- Document-wide facts ---------------------------------------------------------
+
+    // Appends the font of every text object not yet in the list.
+    void CollectFontNames(std::vector<std::wstring>& names) const;
+    void ClearCutMarks();
+    int CountVisibleObjects() const;
+    bool UsesHalftone() const;
+    bool HasColouredMonoLayers() const;
+    // Some 1-, 8- or 32-bit layer is offset or not of the canvas size.
+    bool NeedsTrim() const;
+    // 32 when some visible layer needs colour to be written, else 8.
+    int RequiredDepth() const;
+    int CountComicTemplates() const;
+    // After a resolution change: the halftone screens are rebuilt.
+    void UpdateAfterDpi();
+    // Bytes held by the document's images.
+    uint64_t MemorySize() const;
 
     // A new empty selection mask at the end, active and bound to this
     // document; null when 16 exist.

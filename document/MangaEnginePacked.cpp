@@ -1,7 +1,6 @@
 #include "document/MangaEnginePacked.h"
 
 #include "document/MangaEngine.h"
-#include "document/TileMemory.h"
 
 namespace reru {
 
@@ -159,10 +158,7 @@ uint64_t CMangaEnginePacked::GetSize() const
 {
     if (!engine_ || !selection_)
         return 0;
-    CMangaEngine& copy = *engine_;
-    uint64_t bytes = copy.GetDensity().GetMemorySize() + uint64_t(copy.GetReducedImage().Width()) *
-                                                              uint64_t(copy.GetReducedImage().Height()) * 4u;
-    bytes += selection_->GetSize();
+    uint64_t bytes = engine_->MemorySize() + selection_->GetSize();
     for (const auto& layer : layers_)
         bytes += layer->GetSize();
     return bytes;

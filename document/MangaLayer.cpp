@@ -137,6 +137,8 @@ void CMangaLayer::CopyProperties(const CMangaLayer& source, CMangaEngine* engine
     objectListScroll_ = source.objectListScroll_;
     width_ = source.Width();
     height_ = source.Height();
+    if (kind_ == k8bpp)
+        SetHalftone(source.prop_.halftoneType, source.prop_.halftoneLine, true);
     if (kind_ == kVector) {
         vectors_.Clear();
         for (int i = 0; i < source.vectors_.Count(); ++i) {
@@ -166,11 +168,15 @@ void CMangaLayer::CopyFrom(const CMangaLayer& source, CMangaEngine* engine)
         SetSize(source.tiles32_.Width(), source.tiles32_.Height());
         tiles32_.Copy(source.tiles32_);
         CopyLevels(mip32_, source.mip32_);
+        if (HasEdgeEffect())
+            UpdateEdgeEffect(nullptr);
         break;
     case k8bpp:
         SetSize(source.tiles8_.Width(), source.tiles8_.Height());
         tiles8_.Copy(source.tiles8_);
         CopyLevels(mip8_, source.mip8_);
+        ApplyHalftone();
+        UpdateHalftone();
         break;
     case k1bpp:
         SetSize(source.tiles1_.Width(), source.tiles1_.Height());

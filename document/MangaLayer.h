@@ -177,6 +177,17 @@ public:
     CImageTile8& GetEdgeWork() { return edgeWork_; }
     CImage32& GetSelectionImage() { return selectionImage_; }
 
+    const CImageTile64& GetTile64() const { return tiles64_; }
+    const CMangaMipmap32& GetMipmap32() const { return mip32_; }
+    const CMangaMipmap8& GetMipmap8() const { return mip8_; }
+    const CMangaMipmap1& GetMipmap1() const { return mip1_; }
+    const CImage32& GetThumbnail32() const { return thumbnail32_; }
+    const CImage8& GetThumbnail8() const { return thumbnail8_; }
+    const CImageTile32& GetEffectTiles() const { return effectTiles_; }
+    const CImageTile8& GetEdgeMask() const { return edgeMask_; }
+    const CHalftoneData& GetHalftone() const { return halftone_; }
+    const CMangaLayerOverlay& GetOverlay() const { return overlay_; }
+
     // Histogram i of red (0), green (1) and blue (2), and the combined one;
     // an index outside 0 .. 2 reads red.
     const std::vector<uint32_t>& GetHistogram(int i) const;
@@ -224,12 +235,121 @@ public:
 
     // --- Refresh ------------------------------------------------------------------
 
-    // Whole-layer and rectangle refresh of the derived data (reduced levels,
-    // edge effect, thumbnails, halftone screen) after the pixels changed, and
-    // the colour histograms.
+    // Whole-layer refresh of the derived data after the pixels changed: the
+    // vector picture (vector layers), the reduced levels of the kind's plane
+    // (compacted), the edge effect, the thumbnails and the halftone screen.
     void Update();
+    // The same for a rectangle of layer pixels, grown to whole 128-pixel
+    // tiles. A text layer's levels follow its pixels only through Update.
     void UpdateRect(int x, int y, int w, int h);
+    // The light refresh during a stroke: reduced levels and edge effect of
+    // the rectangle only.
+    void UpdateMipmapsRect(int x, int y, int w, int h);
+    // Empties the derived planes after the pixels were cleared.
+    void ClearDerived();
+    // After a geometry operation gave the kind's plane its new content and
+    // size: size members (a folder takes the canvas), effect planes, the
+    // kind's levels, thumbnails, then Update.
+    void OnResized(int width, int height);
+    // The 32-bit picture the compositor and the view draw at reduced level i
+    // (0 full size): the edge-effect levels while an effect is set, else the
+    // plane's own; null outside 0 .. 7.
+    CImageTile32* GetDisplayLevel(int i);
+
+    // Reduced levels: the kind's plane compacted over the area of each level
+    // that a base rectangle covers (null: everything).
+    void CompactLevels(const NRECT* rect);
+
+    // Thumbnails: the whole layer, or one area of layer pixels, drawn reduced
+    // into the two thumbnails.
+    void UpdateThumbnails();
+    void UpdateThumbnailsRect(int x, int y, int w, int h);
+    // The whole layer drawn reduced into an image of any size: 32-bit kinds
+    // into image32, 1- and 8-bit kinds into image8.
+    void CopyToImage(CImage32& image32, CImage8& image8);
+    // The area (x, y, w, h) of the layer drawn into the images, scaled by
+    // image size over plane size; from reduced level 2 when the image is
+    // narrower than that level.
+    void DrawThumbnails(CImage32& image32, CImage8& image8, int x, int y, int w, int h);
+
+    // Watercolour edge of a 32-bit layer: the edge of the alpha, widened,
+    // darkens and saturates a copy of the pixels, which the view draws. With
+    // a rectangle only that area is redone. Without an effect the effect
+    // planes are emptied.
+    void UpdateEdgeEffect(const NRECT* rect = nullptr);
+
+    // Histograms of a 32-bit layer (every visible pixel's red, green and
+    // blue) and of an 8-bit layer (every pixel's value), from the first
+    // reduced level at most twice 768 x 768.
     void UpdateHistogram();
+
+    // Bytes held by the layer's planes, levels, effect planes, compositing
+    // buffers, vector objects and overlay.
+    uint64_t MemorySize() const;
+    // For the layer panel: the kind's plane plus its levels, each in whole
+    // kilobytes, plus the overlay's when it has items.
+    uint64_t MemoryKB() const;
+
+    // Refreshes a vector layer's picture and its thumbnail.
+    void RenderVectors();
+
+    // --- Halftone screen (8-bit layers) ---------------------------------------------
+
+    // Stores the type (0 none, 1 circle, 2 lines along x, 3 lines along y)
+    // and the ruling (raised to 5), and prepares the screen for the
+    // document's resolution; resizePlane also gives the 1-bit screen plane
+    // the 8-bit plane's size (emptied). Other kinds are left unchanged.
+    void SetHalftone(int type, int line, bool resizePlane);
+    // SetHalftone with the stored type and ruling, resizing the plane.
+    void ApplyHalftone();
+    // Renders the whole screen plane afresh from the 8-bit pixels.
+    void UpdateHalftone();
+    // Renders the screen over a rectangle (grown to whole tiles), tile jobs
+    // on the worker threads, then the screen's reduced levels there.
+    void UpdateHalftoneRect(int x, int y, int w, int h);
+    // Pixels after which the screen repeats (2 cells for circle dots, one
+    // for lines); 0 without a screen.
+    int GetHalftonePeriod() const;
+
+    // --- Kind reduction and content -------------------------------------------------
+
+    // A 32-bit layer of one colour becomes a 1-bit (all opaque) or 8-bit
+    // layer of that colour; an 8-bit layer of only 0 and 255 becomes 1-bit.
+    // True when the kind changed.
+    bool ReduceKind();
+    // Some tile of the kind's plane has pixels or a non-zero fill value.
+    bool HasContent() const;
+    // The move and transform tools have something to act on.
+    bool CanTransform() const;
+    // An unlocked vector layer with a selected polygon, frame, stroke or line.
+    bool HasSelectedShapes() const;
+    // The draw mode of the compositor for the layer's blend mode, onto a
+    // picture with alpha and onto the clipping base.
+    int GetDrawMode() const { return GetDrawMode(prop_.mode); }
+    int GetClipDrawMode() const { return GetClipDrawMode(prop_.mode); }
+    static int GetDrawMode(int blendMode);
+    static int GetClipDrawMode(int blendMode);
+    // A text layer's pixels from its text at the document resolution.
+    void RenderText();
+    // The plane of a 1-, 8- or 32-bit layer drawn into image, sized to the
+    // content's bounding box (tight) or the whole plane. False, image
+    // untouched, when that is empty or the kind has no plane.
+    bool CopyContentToImage(CImage32& image, bool tight) const;
+
+    // --- Vector objects -------------------------------------------------------------
+
+    bool HasVisibleObjects() const;
+    // Where new objects go: after the active one, or after the highest
+    // selected one when several are selected.
+    int VectorInsertIndex() const;
+    // True, with the type, when all selected objects share one type (true,
+    // type untouched, with none selected).
+    bool SelectedObjectsType(int32_t& type) const;
+    // Selects exactly the listed objects (indices outside the list ignored).
+    void SelectObjects(const std::vector<int>& indices);
+    // Deletes each listed object from the list with its selection flag.
+    void RemoveObjects(const std::vector<CMangaVector*>& objects);
+    void DeleteSelectedObjects();
 
     // --- Copies -------------------------------------------------------------------
 
@@ -243,6 +363,12 @@ public:
 private:
     // The plane size the kind's thumbnails are fitted to.
     void PlaneSize(int& width, int& height) const;
+    // The reduced levels of the kind's plane over a base rectangle.
+    void UpdateLevelsRect(const NRECT& rect);
+    bool ReduceKind32();
+    bool ReduceKind8();
+    // Common end of both reductions.
+    void FinishReduction();
 
     CMangaEngine* engine_ = nullptr;
     int32_t kind_ = k32bpp;

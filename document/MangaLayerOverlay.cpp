@@ -49,4 +49,14 @@ void CMangaLayerOverlay::Render()
     mipmap_.UpdateAll();
 }
 
+uint64_t CMangaLayerOverlay::MemorySize() const
+{
+    uint64_t bytes = image_.MemorySize() + mipmap_.MemorySize();
+    for (int i = 0; i < items_.Count(); ++i) {
+        CMangaLayerOverlayData* item = items_.Get(i);
+        bytes += item->GetImage().MemorySize() + item->GetMipmap().MemorySize();
+    }
+    return bytes;
+}
+
 } // namespace reru

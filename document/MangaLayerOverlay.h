@@ -76,6 +76,8 @@ public:
     CMangaLayerOverlay& operator=(const CMangaLayerOverlay&) = delete;
 
     bool HasItems() const { return items_.Count() > 0; }
+    // Bytes of pixels held by the image, its levels and every item's picture.
+    uint64_t MemorySize() const;
     // Empties the image at the new size and sizes its reduced levels.
     void Resize(int width, int height);
     // Takes the other overlay's items, in order, and its image size, then

@@ -65,7 +65,7 @@ bool CMangaLayerPacked::Capture(const CMangaLayer& layer, CMangaEngine* engine)
         copy->GetTextBalloon() = layer.GetTextBalloon();
         break;
     case CMangaLayer::k64bpp:
-        ok = (pixels64_ = PackPlane<CTilePacker64>(const_cast<CMangaLayer&>(layer).GetTile64(), method_)) != nullptr;
+        ok = (pixels64_ = PackPlane<CTilePacker64>(layer.GetTile64(), method_)) != nullptr;
         break;
     default:
         break;
@@ -74,10 +74,9 @@ bool CMangaLayerPacked::Capture(const CMangaLayer& layer, CMangaEngine* engine)
         Clear();
         return false;
     }
-    CMangaLayerOverlay& liveOverlay = const_cast<CMangaLayer&>(layer).GetOverlay();
-    if (liveOverlay.HasItems()) {
+    if (layer.GetOverlay().HasItems()) {
         overlay_ = std::make_unique<CMangaLayerOverlay>();
-        overlay_->Copy(liveOverlay);
+        overlay_->Copy(layer.GetOverlay());
     }
     layer_ = std::move(copy);
     width_ = layer.Width();
@@ -150,7 +149,7 @@ uint64_t CMangaLayerPacked::GetSize() const
     if (pixels64_)
         bytes += pixels64_->GetSize();
     if (layer_)
-        bytes += TilePixelBytes(const_cast<CMangaLayer&>(*layer_).GetTile32());
+        bytes += layer_->MemorySize();
     if (overlay_)
         bytes += OverlayBytes(*overlay_);
     return bytes;

@@ -349,6 +349,7 @@ TApplyResult CUndoApplier::LayerProp()
 {
     if (CMangaLayer* layer = engine_.GetLayer(r_.a)) {
         layer->SetProp(r_.layerProp);
+        layer->ApplyHalftone();
         layer->Update();
     }
     return {0x8A0, false};
@@ -576,6 +577,7 @@ TApplyResult CUndoApplier::Run()
         return Document();
     case 1:
         engine_.SetDpi(r_.a);
+        engine_.UpdateAfterDpi();
         return {0x200, false};
     case 2:
         return Background();
@@ -669,6 +671,7 @@ uint32_t CMangaUndo::Apply(int32_t direction, IRedrawTarget* window, CMangaEngin
         } else {
             kind = record->kind;
             outKind = kind;
+            engine->ClearCutMarks();
         }
     }
     if (kind < 10 || kind > 12) {

@@ -363,7 +363,7 @@ void CMangaUndo::PushMaterialDelete(const CMangaLayer& layer, int32_t layerIndex
 {
     TUndoData& r = Begin(91, label);
     r.a = layerIndex;
-    const CMangaLayerOverlayItems& items = const_cast<CMangaLayer&>(layer).GetOverlay().GetItems();
+    const CMangaLayerOverlayItems& items = layer.GetOverlay().GetItems();
     r.b = items.ActiveIndex();
     if (const CMangaLayerOverlayData* item = items.ActiveItem()) {
         KeepOverlayItem(*item, r);
@@ -377,7 +377,7 @@ void CMangaUndo::PushMaterialEdit(const CMangaLayer& layer, int32_t layerIndex, 
 {
     TUndoData& r = Begin(92, label);
     r.a = layerIndex;
-    const CMangaLayerOverlayItems& items = const_cast<CMangaLayer&>(layer).GetOverlay().GetItems();
+    const CMangaLayerOverlayItems& items = layer.GetOverlay().GetItems();
     r.b = items.ActiveIndex();
     if (const CMangaLayerOverlayData* item = items.ActiveItem())
         KeepOverlayItem(*item, r);

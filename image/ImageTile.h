@@ -137,12 +137,27 @@ public:
             for (int c = 0; c < cols_; ++c)
                 FillTile(c, r, value);
     }
+    // A tile on the right or bottom edge is judged by its pixels inside the
+    // image: the rest is never shown.
     void CompactTile(int col, int row)
     {
         TImage* tile = GetTile(col, row);
+        if (!tile)
+            return;
+        const int w = std::min(TileSize, width_ - col * TileSize);
+        const int h = std::min(TileSize, height_ - row * TileSize);
         Pixel value{};
-        if (tile && tile->IsUniform(value))
-            FillTile(col, row, value);
+        if (w == TileSize && h == TileSize) {
+            if (tile->IsUniform(value))
+                FillTile(col, row, value);
+            return;
+        }
+        value = Pixel(tile->GetPixel(0, 0));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (Pixel(tile->GetPixel(x, y)) != value)
+                    return;
+        FillTile(col, row, value);
     }
     void Compact()
     {
@@ -150,6 +165,10 @@ public:
             for (int c = 0; c < cols_; ++c)
                 CompactTile(c, r);
     }
+    // Compacts the tiles that the area (x, y, w, h) touches.
+    void CompactArea(int x, int y, int w, int h);
+    // Bytes of pixel memory held by the tiles that have pixels.
+    uint64_t MemorySize() const;
 
     int LineBytes() const { return cols_ * kSegmentBytes; }
     // Row buffers are made on first use (zeroed), since most layers of a
@@ -314,8 +333,9 @@ public:
     bool HasContent() const;
     // Union of the squares of the tiles with content, not clipped to the image.
     NRECT TileBounds() const;
-    // Bounding box of the non-zero pixels; empty when there are none.
-    NRECT ContentBounds() const requires kIs8;
+    // Bounding box of the non-zero pixels (1 bit: the set ones); empty when
+    // there are none.
+    NRECT ContentBounds() const requires(kIs1 || kIs8 || kIs32);
 
     // Paints pixels x0 .. x1 of row y (ends in either order, clipped to the
     // row) through the shared row: source-over for colour, mixing for 8 bits,

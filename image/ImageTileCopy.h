@@ -95,7 +95,30 @@ NRECT RERU_TILE::TileBounds() const
 }
 
 RERU_TILE_TEMPLATE
-NRECT RERU_TILE::ContentBounds() const requires kIs8
+void RERU_TILE::CompactArea(int x, int y, int w, int h)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    const int64_t c0 = std::max<int64_t>(x, 0) >> kShift;
+    const int64_t r0 = std::max<int64_t>(y, 0) >> kShift;
+    const int64_t c1 = std::min<int64_t>((int64_t(x) + w - 1) >> kShift, cols_ - 1);
+    const int64_t r1 = std::min<int64_t>((int64_t(y) + h - 1) >> kShift, rows_ - 1);
+    for (int64_t r = r0; r <= r1; ++r)
+        for (int64_t c = c0; c <= c1; ++c)
+            CompactTile(int(c), int(r));
+}
+
+RERU_TILE_TEMPLATE
+uint64_t RERU_TILE::MemorySize() const
+{
+    uint64_t n = 0;
+    for (int i = 0; i < count_; ++i)
+        n += tiles_[i] ? 1 : 0;
+    return n * uint64_t(kSegmentBytes) * TileSize;
+}
+
+RERU_TILE_TEMPLATE
+NRECT RERU_TILE::ContentBounds() const requires(kIs1 || kIs8 || kIs32)
 {
     // One pass over the tiles: a tile without pixels and with a non-zero fill
     // covers its whole square inside the image; a tile with pixels adds its
@@ -117,14 +140,24 @@ NRECT RERU_TILE::ContentBounds() const requires kIs8
                 continue;
             }
             for (int y = 0; y < h; ++y) {
-                const uint8_t* p = tile->PixelAtUnchecked(0, y);
                 int first = -1, last = -1;
-                for (int x = 0; x < w; ++x)
-                    if (p[x]) {
-                        if (first < 0)
-                            first = x;
-                        last = x;
-                    }
+                if constexpr (kIs1) {
+                    const uint8_t* p = tile->Pixels() + y * tile->Stride();
+                    for (int x = 0; x < w; ++x)
+                        if ((p[x >> 3] >> (x & 7)) & 1) {
+                            if (first < 0)
+                                first = x;
+                            last = x;
+                        }
+                } else {
+                    const Pixel* p = tile->PixelAtUnchecked(0, y);
+                    for (int x = 0; x < w; ++x)
+                        if (p[x]) {
+                            if (first < 0)
+                                first = x;
+                            last = x;
+                        }
+                }
                 if (first < 0)
                     continue;
                 left = std::min(left, x0 + first);

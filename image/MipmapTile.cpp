@@ -320,6 +320,25 @@ bool CMipmapTile<TTile, N>::UpdateAll()
 }
 
 template <class TTile, int N>
+bool CMipmapTile<TTile, N>::UpdateFrom(int i)
+{
+    if (!base_ || i < 0 || i >= N)
+        return false;
+    for (int k = i; k < N; ++k)
+        ReduceLevel(Level(k + 1), Level(k));
+    return true;
+}
+
+template <class TTile, int N>
+uint64_t CMipmapTile<TTile, N>::MemorySize() const
+{
+    uint64_t bytes = 0;
+    for (const TTile* level : levels_)
+        bytes += level->MemorySize();
+    return bytes;
+}
+
+template <class TTile, int N>
 bool CMipmapTile<TTile, N>::UpdateRectLevels(int x, int y, int w, int h, int n)
     requires(kIs8 || kIs32)
 {
@@ -405,7 +424,7 @@ bool CMipmapTile<TTile, N>::UpdateAllTiles()
 
 template <class TTile, int N>
 int CMipmapTile<TTile, N>::LevelForSize(int w, int h) const
-    requires kIs32
+    requires(kIs8 || kIs32)
 {
     if (!base_)
         return -1;
@@ -465,6 +484,15 @@ void CMipmapTile2<TSrcTile, TLevelTile, N>::ClearLevels()
         return;
     for (auto* level : levels_)
         level->Clear();
+}
+
+template <class TSrcTile, class TLevelTile, int N>
+uint64_t CMipmapTile2<TSrcTile, TLevelTile, N>::MemorySize() const
+{
+    uint64_t bytes = 0;
+    for (const TLevelTile* level : levels_)
+        bytes += level->MemorySize();
+    return bytes;
 }
 
 template <class TSrcTile, class TLevelTile, int N>

@@ -44,6 +44,10 @@ public:
     bool UpdateLevel(int i);
     // Every level, each from the one above.
     bool UpdateAll();
+    // The levels below level i (0 .. N - 1), each from the one above.
+    bool UpdateFrom(int i);
+    // Bytes of pixel memory held by levels 1 .. N (the base not counted).
+    uint64_t MemorySize() const;
 
     // The levels under a changed base rectangle, without clearing them first.
     bool UpdateRect(int x, int y, int w, int h)
@@ -64,7 +68,7 @@ public:
     // The first level i in 0 .. 6 whose next level would be smaller than
     // w x h; -1 when none.
     int LevelForSize(int w, int h) const
-        requires kIs32;
+        requires(kIs8 || kIs32);
 
 protected:
     TTile* base_ = nullptr;
@@ -92,6 +96,8 @@ public:
     bool UpdateLevel(int i);
     bool UpdateAll();
     bool UpdateAllTiles();
+    // Bytes of pixel memory held by levels 1 .. N.
+    uint64_t MemorySize() const;
 
 private:
     TSrcTile* base_ = nullptr;

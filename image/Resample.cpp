@@ -67,9 +67,9 @@ bool StretchRect(TTile& dst, const TTile& src, int x, int y, int w, int h, int s
     return true;
 }
 
-} // namespace
-
-uint32_t SampleAreaTile32(const CImageTile32& src, uint32_t sx, uint32_t sy, int x, int y)
+// Tiled and plain 32-bit sources read the same way through GetPixel.
+template <class TSource>
+uint32_t SampleArea32(const TSource& src, uint32_t sx, uint32_t sy, int x, int y)
 {
     const TSpan cols(sx * uint32_t(x), sx);
     const TSpan rows(sy * uint32_t(y), sy);
@@ -100,6 +100,18 @@ uint32_t SampleAreaTile32(const CImageTile32& src, uint32_t sx, uint32_t sy, int
     const uint32_t r = uint32_t(sum[2] / alphaSum) & 0xFF;
     const uint32_t a = uint32_t(alphaSum * 255 / coverage) & 0xFF;
     return b | (g << 8) | (r << 16) | (a << 24);
+}
+
+} // namespace
+
+uint32_t SampleAreaTile32(const CImageTile32& src, uint32_t sx, uint32_t sy, int x, int y)
+{
+    return SampleArea32(src, sx, sy, x, y);
+}
+
+uint32_t SampleAreaImage32(const CImage32& src, uint32_t sx, uint32_t sy, int x, int y)
+{
+    return SampleArea32(src, sx, sy, x, y);
 }
 
 uint8_t SampleAreaTile8(const CImageTile8& src, uint32_t sx, uint32_t sy, int x, int y)

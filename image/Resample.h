@@ -28,6 +28,7 @@ bool StretchTile8Rect(CImageTile8& dst, const CImageTile8& src, int x, int y, in
 // 8-bit edge weights. The colour is weighted by alpha; a footprint without
 // alpha gives 0. Only reads, so workers may call it at once on one source.
 uint32_t SampleAreaTile32(const CImageTile32& src, uint32_t sx, uint32_t sy, int x, int y);
+uint32_t SampleAreaImage32(const CImage32& src, uint32_t sx, uint32_t sy, int x, int y);
 uint8_t SampleAreaTile8(const CImageTile8& src, uint32_t sx, uint32_t sy, int x, int y);
 
 } // namespace reru

@@ -364,5 +364,91 @@ TEST(ImageTileOps, TileAndContentBounds)
     EXPECT_EQ(mask.ContentBounds(), NRECT(896, 896, 104, 104));
 }
 
+// Content bounds of the 32-bit (any non-zero value, a transparent colour
+// included) and 1-bit (set pixels) planes, as for the 8-bit one.
+TEST(ImageTileOps, ContentBoundsOfColourAndBitPlanes)
+{
+    CImageTile32 colour;
+    ASSERT_TRUE(colour.Resize(500, 300));
+    EXPECT_EQ(colour.ContentBounds(), NRECT());
+    colour.SetPixel(140, 20, 0x00000001u);
+    colour.SetPixel(260, 290, 0xFF000000u);
+    EXPECT_EQ(colour.ContentBounds(), NRECT(140, 20, 121, 271));
+    colour.Clear();
+    colour.FillTile(3, 2, 0x80FF0000u);
+    EXPECT_EQ(colour.ContentBounds(), NRECT(384, 256, 116, 44));
+
+    CImageTile1 bits;
+    ASSERT_TRUE(bits.Resize(300, 300));
+    bits.SetPixel(7, 9, 1);
+    bits.SetPixel(8, 9, 1);
+    bits.SetPixel(129, 200, 1);
+    EXPECT_EQ(bits.ContentBounds(), NRECT(7, 9, 123, 192));
+    // A tile holding only clear bits has no content.
+    bits.SetPixel(7, 9, 0);
+    bits.SetPixel(8, 9, 0);
+    bits.SetPixel(129, 200, 0);
+    EXPECT_TRUE(bits.AnyTile());
+    EXPECT_EQ(bits.ContentBounds(), NRECT());
+}
+
+TEST(ImageTileOps, CompactAreaFreesOnlyUniformTilesItTouches)
+{
+    CImageTile8 img;
+    ASSERT_TRUE(img.Resize(512, 256));
+    for (int c = 0; c < 4; ++c)
+        img.FillRect(c * 128, 0, 128, 128, 40);
+    img.SetPixel(300, 50, 41);
+    ASSERT_EQ(CountTileImages(img), 4);
+    // Touches tiles 1 and 2 of the first row: 1 is flat, 2 is not.
+    img.CompactArea(200, 10, 100, 5);
+    EXPECT_TRUE(img.HasTileImage(0, 0));
+    EXPECT_FALSE(img.HasTileImage(1, 0));
+    EXPECT_EQ(img.GetPixel(130, 3), 40);
+    EXPECT_TRUE(img.HasTileImage(2, 0));
+    EXPECT_TRUE(img.HasTileImage(3, 0));
+    // Areas off the grid or empty change nothing.
+    img.CompactArea(-500, -500, 100, 100);
+    img.CompactArea(0, 0, 0, 50);
+    EXPECT_TRUE(img.HasTileImage(0, 0));
+    img.CompactArea(-10, -10, 2000, 2000);
+    EXPECT_EQ(CountTileImages(img), 1);
+
+    // A tile over the image's corner is flat when its part inside the image
+    // is: the pixels beyond the edge are never shown.
+    CImageTile8 edge;
+    ASSERT_TRUE(edge.Resize(300, 200));
+    edge.FillRect(256, 128, 44, 72, 40);
+    ASSERT_TRUE(edge.HasTileImage(2, 1));
+    edge.Compact();
+    EXPECT_FALSE(edge.HasTileImage(2, 1));
+    EXPECT_EQ(edge.GetPixel(299, 199), 40);
+    edge.FillRect(256, 128, 44, 72, 40);
+    edge.SetPixel(299, 199, 41);
+    edge.Compact();
+    EXPECT_TRUE(edge.HasTileImage(2, 1));
+}
+
+TEST(ImageTileOps, MemorySizeCountsTilesWithPixels)
+{
+    CImageTile1 b;
+    CImageTile8 g;
+    CImageTile32 c;
+    CImageTile64 w;
+    ASSERT_TRUE(b.Resize(300, 300) && g.Resize(300, 300) && c.Resize(300, 300) && w.Resize(300, 300));
+    EXPECT_EQ(b.MemorySize() + g.MemorySize() + c.MemorySize() + w.MemorySize(), 0u);
+    b.SetPixel(0, 0, 1);
+    b.SetPixel(299, 299, 1);
+    g.SetPixel(0, 0, 1);
+    c.SetPixel(0, 0, 1);
+    w.SetPixel(0, 0, 1);
+    // Fill values cost nothing.
+    g.FillTile(1, 1, 9);
+    EXPECT_EQ(b.MemorySize(), 2u * 2048);
+    EXPECT_EQ(g.MemorySize(), 16384u);
+    EXPECT_EQ(c.MemorySize(), 65536u);
+    EXPECT_EQ(w.MemorySize(), 131072u);
+}
+
 } // namespace
 } // namespace reru

@@ -475,6 +475,63 @@ TEST(MipmapTest, ClearLevelsEmptiesTheLevelsButKeepsBaseAndSizes)
     EXPECT_EQ(unbound.Level(0), nullptr);
 }
 
+TEST(MipmapTest, EightBitLevelForSizeFollowsTheSameRule)
+{
+    CImageTile8 base;
+    ASSERT_TRUE(base.Resize(2000, 1000));
+    CMangaMipmap8 mip;
+    mip.Attach(&base);
+    EXPECT_EQ(mip.LevelForSize(768, 768), 1);
+    EXPECT_EQ(mip.LevelForSize(1000, 500), 0);
+    EXPECT_EQ(mip.LevelForSize(16, 8), 6);
+    EXPECT_EQ(mip.LevelForSize(15, 8), -1);
+}
+
+TEST(MipmapTest, UpdateFromRebuildsOnlyTheDeeperLevels)
+{
+    CImageTile8 base;
+    ASSERT_TRUE(base.Resize(512, 512));
+    base.FillRect(0, 0, 512, 512, 100);
+    CMangaMipmap8 mip;
+    mip.Attach(&base);
+    ASSERT_TRUE(mip.UpdateAll());
+    // Level 2 changed by hand: UpdateFrom(2) carries it down, levels 1 and 2
+    // stay as they are.
+    mip.Level(2)->FillRect(0, 0, 128, 128, 200);
+    ASSERT_TRUE(mip.UpdateFrom(2));
+    EXPECT_EQ(mip.Level(1)->GetPixel(10, 10), 100);
+    EXPECT_EQ(mip.Level(2)->GetPixel(10, 10), 200);
+    EXPECT_EQ(mip.Level(3)->GetPixel(10, 10), 200);
+    EXPECT_EQ(mip.Level(7)->GetPixel(0, 0), 200);
+    EXPECT_FALSE(mip.UpdateFrom(7));
+    EXPECT_FALSE(mip.UpdateFrom(-1));
+    CMangaMipmap8 unbound;
+    EXPECT_FALSE(unbound.UpdateFrom(0));
+}
+
+TEST(MipmapTest, MemorySizeCountsTheLevelsNotTheBase)
+{
+    CImageTile32 base;
+    ASSERT_TRUE(base.Resize(256, 256));
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            base.SetPixel(x, y, 0xFF000000u | uint32_t(x * 7 + y));
+    CMangaMipmap32 mip;
+    mip.Attach(&base);
+    EXPECT_EQ(mip.MemorySize(), 0u);
+    ASSERT_TRUE(mip.UpdateAll());
+    // One 128 x 128 tile of pixels per level.
+    EXPECT_EQ(mip.MemorySize(), 7u * 65536);
+
+    CImageTile1 bits;
+    ASSERT_TRUE(bits.Resize(256, 256));
+    bits.SetPixel(1, 1, 1);
+    CMangaMipmap1 mip1;
+    mip1.Attach(&bits);
+    ASSERT_TRUE(mip1.UpdateAll());
+    EXPECT_EQ(mip1.MemorySize() % 16384u, 0u);
+    EXPECT_GE(mip1.MemorySize(), 16384u);
+}
+
 } // namespace
 } // namespace reru
-

@@ -143,5 +143,26 @@ TEST(ResampleTest, WorkersSamplingBlocksGiveTheSerialResult)
             ASSERT_EQ(out.GetPixel(x, y), dst.GetPixel(x, y)) << x << "," << y;
 }
 
+// A plain picture and a tiled one of the same pixels give the same area means.
+TEST(Resample, PlainAndTiledAreaMeansAgree)
+{
+    std::mt19937 rng(7);
+    CImage32 plain(300, 200);
+    CImageTile32 tiled;
+    ASSERT_TRUE(tiled.Resize(300, 200));
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const uint32_t v = rng();
+            plain.SetPixel(x, y, v);
+            tiled.SetPixel(x, y, v);
+        }
+    const uint32_t steps[][2] = {{65536 * 3, 65536 * 2}, {100000, 250000}, {40000, 70000}};
+    for (const auto& s : steps)
+        for (int y = 0; y < 30; y += 7)
+            for (int x = 0; x < 30; x += 5)
+                EXPECT_EQ(SampleAreaImage32(plain, s[0], s[1], x, y), SampleAreaTile32(tiled, s[0], s[1], x, y))
+                    << s[0] << " " << x << "," << y;
+}
+
 } // namespace
 } // namespace reru
