@@ -1,24 +1,14 @@
 #include "app/childwin.h"
 
-#include "app/DocumentFactories.h"
+#include "app/ShellHooks.h"
 #include "document/MangaEngine.h"
 
 namespace {
 // An empty document shows a white page.
 constexpr std::uint32_t kEmptyPage = 0xFFFFFFFF;
-
-// The document controller's view is a canvas view once the application's factories are in.
-reru::CMangaView* CanvasViewOf(reru::LumbraChild& child) {
-  return dynamic_cast<reru::CMangaView*>(child.GetView());
-}
 }  // namespace
 
 TMDIChild::TMDIChild(TComponent* Owner) : TForm(Owner, fsMDIChild), FPicture(0, 0) {
-  InstallDocumentFactories();
-  FChild = std::make_unique<reru::LumbraChild>();
-  FView = CanvasViewOf(*FChild);
-  // The window shows its white page until a document is made or shown.
-  FView->SetEngine(nullptr);
   Name = L"MDIChild";
   // Sized only: the frame places each new document window where it overlaps least.
   SetWidth(640);
@@ -45,17 +35,17 @@ void TMDIChild::FormResize(TObject*) {
     if (!FPicture.Resize(w, h)) return;
     FPicture.Fill(kEmptyPage);
   }
-  if (FView->GetEngine() == nullptr) {
+  if (FView.GetEngine() == nullptr) {
     if (!sized) Redraw();
     return;
   }
-  if (FView->ViewWidth() != w || FView->ViewHeight() != h) FView->GetViewEvent()->Resize(w, h);
-  FView->Redraw(&FTarget);
+  if (FView.ViewWidth() != w || FView.ViewHeight() != h) FView.GetViewEvent()->Resize(w, h);
+  FView.Redraw(&FTarget);
 }
 
 void TMDIChild::ShowDocument(reru::CMangaEngine* engine) {
-  FView->SetEngine(engine);
-  FView->CenterCanvas();
+  FView.SetEngine(engine);
+  FView.CenterCanvas();
   if (engine == nullptr) {
     FPicture.Fill(kEmptyPage);
     Redraw();
@@ -65,10 +55,10 @@ void TMDIChild::ShowDocument(reru::CMangaEngine* engine) {
 }
 
 bool TMDIChild::NewDocument(int width, int height) {
-  reru::CMangaEngine* document = FChild->GetEngine();
+  auto document = std::make_unique<reru::CMangaEngine>(nullptr, ShellHooks().system);
   if (!document->NewDocument(width, height, reru::CMangaLayer::k32bpp)) return false;
-  FChild->GetData()->GetUndo()->Clear();
-  ShowDocument(document);
+  ShowDocument(document.get());
+  FOwnDocument = std::move(document);
   return true;
 }
 

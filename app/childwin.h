@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "app/ViewAdapters.h"
-#include "document/LumbraChild.h"
 #include "i18n/messages/FormMessages.h"
 #include "i18n/messages/MessageTables.h"
 #include "image/ImageViewWin32.h"
@@ -31,18 +30,16 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   bool IsReady() const { return FReadyFlag; }
   void SetReady(bool ready) { FReadyFlag = ready; }
 
-  // The window's document controller: its document with the undo history, its canvas view and
-  // input handler.
-  reru::LumbraChild& Child() { return *FChild; }
-  // The controller's view and the paint box as its redraw target.
-  reru::CMangaView& View() { return *FView; }
+  // The window's view and the paint box as its redraw target. The window owns the view until
+  // the document data keeps one per window.
+  reru::CMangaView& View() { return FView; }
   reru::IRedrawTarget& Target() { return FTarget; }
   // Shows a document kept elsewhere, centred; null shows the empty page again.
   void ShowDocument(reru::CMangaEngine* engine);
-  // Makes the controller's document a new one of that size with one 32-bit layer and a
-  // transparent background, and shows it. False (and nothing changed) when it cannot be made.
+  // A new document of that size with one 32-bit layer and a transparent background, kept by
+  // this window. False (and nothing changed) when it cannot be made.
   bool NewDocument(int width, int height);
-  reru::CMangaEngine* Document() const { return FView->GetEngine(); }
+  reru::CMangaEngine* Document() const { return FView.GetEngine(); }
 
  private:
   void FormClose(TObject* Sender, TCloseAction& Action);
@@ -50,7 +47,7 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
 
   reru::CImageViewWin32 FPicture;
   bool FReadyFlag = false;
-  std::unique_ptr<reru::LumbraChild> FChild;
-  reru::CMangaView* FView = nullptr;
+  reru::CMangaView FView;
   TPaintBoxTarget FTarget{nullptr};
+  std::unique_ptr<reru::CMangaEngine> FOwnDocument;
 };

@@ -62,6 +62,7 @@ private:
     TApplyResult PastePixels();
     TApplyResult VectorAdd();
     TApplyResult VectorOrder();
+    TApplyResult VectorChange();
     TApplyResult MaterialDelete();
     TApplyResult MaterialEdit();
     TApplyResult MaterialOrder();
@@ -450,6 +451,26 @@ TApplyResult CUndoApplier::VectorAdd()
     return {0x8081, false};
 }
 
+TApplyResult CUndoApplier::VectorChange()
+{
+    CMangaLayer* layer = engine_.GetLayer(r_.a);
+    if (!layer || !layer->IsVector())
+        return {0x80A1, false};
+    CMangaVector* object = layer->GetVectors().Get(r_.b);
+    if (!object)
+        return {0x80A1, false};
+    if (r_.kind == 80) {
+        // A step whose copy could not be made restores nothing.
+        if (!r_.object)
+            return Failed();
+        object->CopyFrom(*r_.object, &engine_);
+    } else {
+        object->SetProp(r_.objectProp);
+    }
+    layer->Update();
+    return {0x80A1, false};
+}
+
 TApplyResult CUndoApplier::VectorOrder()
 {
     CMangaLayer* layer = engine_.GetLayer(r_.a);
@@ -616,6 +637,9 @@ TApplyResult CUndoApplier::Run()
     case 81:
     case 82:
         return VectorAdd();
+    case 80:
+    case 83:
+        return VectorChange();
     case 84:
         return VectorOrder();
     case 91:

@@ -110,11 +110,6 @@ TEST_F(DocumentWindowViewTest, FileNewOpensAWindowShowingANewPage) {
   EXPECT_EQ(child->Document()->GetWidth(), 2000);
   EXPECT_EQ(child->Document()->GetHeight(), 2000);
   EXPECT_EQ(child->Document()->GetLayers().Count(), 1);
-  // The new document is the window controller's, with its history, shown by its view.
-  EXPECT_EQ(child->Document(), child->Child().GetEngine());
-  EXPECT_EQ(child->Child().GetView(), &child->View());
-  ASSERT_NE(child->Child().GetData()->GetUndo(), nullptr);
-  EXPECT_FALSE(child->Child().GetData()->GetUndo()->CanUndo());
   // A transparent page at zoom 1 fills the window with the checkerboard.
   const QImage shot = Grab(child);
   const QRgb centre = shot.pixel(shot.width() / 2, shot.height() / 2) & 0xFFFFFF;

@@ -529,3 +529,41 @@ TEST_F(UndoApplyTest, VectorObjectsAreAddedDeletedAndReorderedBack)
     EXPECT_EQ(xs(), (std::vector<int>{20, 10}));
     EXPECT_TRUE(objects.IsSelected(1));
 }
+
+TEST_F(UndoApplyTest, AnEditedObjectAndItsPropertiesGoBack)
+{
+    CMangaLayer* layer = Add(1, CMangaLayer::kVector);
+    CMangaVectors& objects = layer->GetVectors();
+    int index = 0;
+    CMangaVector* object = objects.Add(index);
+    object->SetRect(0, 0, 5, 5);
+
+    undo_.PushVectorEdit(*object, 0, 0, "Vector (Edit)");
+    object->SetRect(40, 7, 5, 5);
+    EXPECT_EQ(Undo(), 0x80A1u);
+    EXPECT_EQ(kind_, 80);
+    EXPECT_EQ(objects.Get(0)->GetX(), 0);
+    EXPECT_EQ(objects.Get(0)->GetY(), 0);
+    EXPECT_EQ(Redo(), 0x80A1u);
+    EXPECT_EQ(objects.Get(0)->GetX(), 40);
+    EXPECT_EQ(objects.Get(0)->GetY(), 7);
+
+    TMangaVectorProp before = object->GetProp();
+    before.color = 0xFF102030u;
+    object->SetProp(before);
+    undo_.PushVectorProp(object->GetProp(), 0, 0, "Vector (Color)");
+    object->GetProp().color = 0xFFA0B0C0u;
+    EXPECT_EQ(Undo(), 0x80A1u);
+    EXPECT_EQ(kind_, 83);
+    EXPECT_EQ(objects.Get(0)->GetColor(), 0xFF102030u);
+    // Only the property record changes: the geometry stays.
+    EXPECT_EQ(objects.Get(0)->GetX(), 40);
+    EXPECT_EQ(Redo(), 0x80A1u);
+    EXPECT_EQ(objects.Get(0)->GetColor(), 0xFFA0B0C0u);
+
+    // An object index the layer no longer has changes nothing.
+    undo_.PushVectorProp(before, 0, 3, "Vector (Color)");
+    EXPECT_EQ(Undo(), 0x80A1u);
+    EXPECT_EQ(objects.Count(), 1);
+    EXPECT_EQ(objects.Get(0)->GetColor(), 0xFFA0B0C0u);
+}
