@@ -63,6 +63,7 @@ private:
     TApplyResult VectorAdd();
     TApplyResult VectorOrder();
     TApplyResult VectorChange();
+    TApplyResult VectorTransform();
     TApplyResult MaterialDelete();
     TApplyResult MaterialEdit();
     TApplyResult MaterialOrder();
@@ -467,6 +468,33 @@ TApplyResult CUndoApplier::VectorChange()
     } else {
         object->SetProp(r_.objectProp);
     }
+    object->ResetThumbnail();
+    object->UpdateThumbnail();
+    layer->Update();
+    return {0x80A1, false};
+}
+
+TApplyResult CUndoApplier::VectorTransform()
+{
+    CMangaLayer* layer = engine_.GetLayer(r_.a);
+    if (!layer || !layer->IsVector())
+        return {0x80A1, false};
+    // Undo turns the objects back the way the command took them.
+    const double sign = undo_ ? -1.0 : 1.0;
+    // A distance the objects' integer geometry cannot take moves nothing.
+    auto whole = [](double v) { return std::isfinite(v) && std::fabs(v) < 1e9 ? int(std::trunc(v)) : 0; };
+    CMangaVectors& objects = layer->GetVectors();
+    for (const int32_t i : r_.indices) {
+        CMangaVector* object = objects.Get(i);
+        if (!object)
+            continue;
+        if (r_.kind == 85)
+            object->Offset(int(sign) * whole(r_.params[0]), int(sign) * whole(r_.params[1]));
+        else
+            object->Rotate(sign * r_.params[0], r_.params[1], r_.params[2]);
+        object->UpdateThumbnail();
+    }
+    layer->SelectObjects(std::vector<int>(r_.indices.begin(), r_.indices.end()));
     layer->Update();
     return {0x80A1, false};
 }
@@ -642,6 +670,9 @@ TApplyResult CUndoApplier::Run()
         return VectorChange();
     case 84:
         return VectorOrder();
+    case 85:
+    case 86:
+        return VectorTransform();
     case 91:
         return MaterialDelete();
     case 92:

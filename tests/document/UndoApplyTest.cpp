@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -566,4 +567,74 @@ TEST_F(UndoApplyTest, AnEditedObjectAndItsPropertiesGoBack)
     EXPECT_EQ(Undo(), 0x80A1u);
     EXPECT_EQ(objects.Count(), 1);
     EXPECT_EQ(objects.Get(0)->GetColor(), 0xFFA0B0C0u);
+}
+
+TEST_F(UndoApplyTest, MovedAndRotatedObjectsGoBackAndAreSelectedAgain)
+{
+    CMangaLayer* layer = Add(1, CMangaLayer::kVector);
+    CMangaVectors& objects = layer->GetVectors();
+    int index = 0;
+    objects.Add(index)->SetRect(10, 20, 5, 5);
+    objects.Add(index)->SetRect(50, 50, 5, 5);
+    objects.Add(index)->SetPolygon({{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}}, false, 0.0);
+    CMangaVector& rect = *objects.Get(0);
+    CMangaVector& other = *objects.Get(1);
+    CMangaVector& polygon = *objects.Get(2);
+    auto selected = [&] {
+        std::vector<int> v;
+        for (int i = 0; i < objects.Count(); ++i)
+            if (objects.IsSelected(i))
+                v.push_back(i);
+        return v;
+    };
+
+    // The distance is kept as given and truncated toward zero when applied.
+    layer->SelectObjects({0, 2});
+    undo_.PushVectorMove(*layer, 0, 12.9, -5.4, "Move Vector");
+    rect.Offset(12, -5);
+    polygon.Offset(12, -5);
+    objects.SelectSingle(1);
+    EXPECT_EQ(Undo(), 0x80A1u);
+    EXPECT_EQ(kind_, 85);
+    EXPECT_EQ(rect.GetX(), 10);
+    EXPECT_EQ(rect.GetY(), 20);
+    EXPECT_EQ(polygon.GetPoints()[1].x, 10.0);
+    EXPECT_EQ(polygon.GetPoints()[1].y, 0.0);
+    EXPECT_EQ(other.GetX(), 50);
+    EXPECT_EQ(selected(), (std::vector<int>{0, 2}));
+    objects.SelectSingle(1);
+    EXPECT_EQ(Redo(), 0x80A1u);
+    EXPECT_EQ(rect.GetX(), 22);
+    EXPECT_EQ(rect.GetY(), 15);
+    EXPECT_EQ(polygon.GetPoints()[0].x, 12.0);
+    EXPECT_EQ(polygon.GetPoints()[0].y, -5.0);
+    EXPECT_EQ(selected(), (std::vector<int>{0, 2}));
+
+    layer->SelectObjects({2});
+    const std::vector<CVector2<double>> before = polygon.GetPoints();
+    undo_.PushVectorRotate(*layer, 0, 0.5, 3.0, 4.0, "Rotate Layer");
+    polygon.Rotate(0.5, 3.0, 4.0);
+    const std::vector<CVector2<double>> after = polygon.GetPoints();
+    ASSERT_NE(after[1].x, before[1].x);
+    EXPECT_EQ(Undo(), 0x80A1u);
+    EXPECT_EQ(kind_, 86);
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_NEAR(polygon.GetPoints()[i].x, before[i].x, 1e-9);
+        EXPECT_NEAR(polygon.GetPoints()[i].y, before[i].y, 1e-9);
+    }
+    EXPECT_EQ(Redo(), 0x80A1u);
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_NEAR(polygon.GetPoints()[i].x, after[i].x, 1e-9);
+        EXPECT_NEAR(polygon.GetPoints()[i].y, after[i].y, 1e-9);
+    }
+
+    // A distance the geometry cannot take, and objects the layer no longer
+    // has, move nothing.
+    layer->SelectObjects({0, 2});
+    undo_.PushVectorMove(*layer, 0, 1e300, std::nan(""), "Move Vector");
+    objects.Delete(2);
+    EXPECT_EQ(Undo(), 0x80A1u);
+    EXPECT_EQ(rect.GetX(), 22);
+    EXPECT_EQ(rect.GetY(), 15);
+    EXPECT_EQ(selected(), (std::vector<int>{0}));
 }
