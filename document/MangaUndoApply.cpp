@@ -322,7 +322,8 @@ TApplyResult CUndoApplier::LayerOrder()
 TApplyResult CUndoApplier::MergeDown()
 {
     if (!undo_) {
-        // TODO(merge): redo merges again with the stack operation.
+        // A pair that can no longer be merged stays as it is.
+        engine_.MergeDown(r_.a);
         return {0x820, false};
     }
     CMangaLayer* lower = engine_.GetLayer(r_.b);

@@ -638,3 +638,37 @@ TEST_F(UndoApplyTest, MovedAndRotatedObjectsGoBackAndAreSelectedAgain)
     EXPECT_EQ(rect.GetY(), 15);
     EXPECT_EQ(selected(), (std::vector<int>{0}));
 }
+
+TEST_F(UndoApplyTest, UndoOfAMergeBringsBothLayersBackAndRedoMergesAgain)
+{
+    CMangaLayer* lower = Add(1);
+    CMangaLayer* upper = Add(2);
+    lower->GetTile32().SetPixel(3, 3, 0xFF0000FFu);
+    upper->GetTile32().SetPixel(5, 5, 0xFFFF0000u);
+    undo_.PushMergeDown(*upper, 1, *lower, 0, "Merge Down");
+    ASSERT_TRUE(engine_.CanMergeDown(1));
+    engine_.MergeDown(1);
+    ASSERT_EQ(Ids(), (std::vector<int>{1}));
+
+    EXPECT_EQ(Undo(), 0x820u);
+    EXPECT_EQ(kind_, 50);
+    ASSERT_EQ(Ids(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(engine_.GetLayers().ActiveIndex(), 1);
+    EXPECT_EQ(engine_.GetLayer(0)->GetTile32().GetPixel(5, 5), 0u);
+    EXPECT_EQ(engine_.GetLayer(0)->GetTile32().GetPixel(3, 3), 0xFF0000FFu);
+    EXPECT_EQ(engine_.GetLayer(1)->GetTile32().GetPixel(5, 5), 0xFFFF0000u);
+
+    EXPECT_EQ(Redo(), 0x820u);
+    ASSERT_EQ(Ids(), (std::vector<int>{1}));
+    EXPECT_EQ(engine_.GetLayer(0)->GetTile32().GetPixel(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(engine_.GetLayer(0)->GetTile32().GetPixel(3, 3), 0xFF0000FFu);
+
+    // A pair that can no longer be merged (the lower layer was locked since)
+    // is left as it is.
+    Undo();
+    ASSERT_EQ(Ids(), (std::vector<int>{1, 2}));
+    engine_.GetLayer(0)->SetLocked(true);
+    EXPECT_EQ(Redo(), 0x820u);
+    EXPECT_EQ(Ids(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(engine_.GetLayer(1)->GetTile32().GetPixel(5, 5), 0xFFFF0000u);
+}
