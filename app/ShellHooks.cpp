@@ -6,7 +6,11 @@
 #include "i18n/shortcuts/ShortcutCommands.h"
 #include "i18n/shortcuts/TovrinShortcut.h"
 #include "platform/TextToShortCut.h"
+#include "document/MangaAlign.h"
 #include "foundation/MangaTool.h"
+#include "input/state/MangaControl.h"
+#include "view/MangaView.h"
+#include "view/MangaViewFloating.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "foundation/imaging/ToolButton.h"
 
@@ -17,6 +21,16 @@ reru::CMangaSystem& OwnSystem() {
   return system;
 }
 
+reru::CMangaControl& OwnControl() {
+  static reru::CMangaControl control;
+  return control;
+}
+
+reru::CMangaAlign& OwnAlign() {
+  static reru::CMangaAlign align;
+  return align;
+}
+
 void FillDefaults(TShellHooks& h) {
   if (!h.shortcuts) h.shortcuts = std::make_unique<IShortcutTable>();
   if (!h.tablet) h.tablet = std::make_unique<ITablet>();
@@ -25,7 +39,14 @@ void FillDefaults(TShellHooks& h) {
   if (!h.toolWindows) h.toolWindows = std::make_unique<IToolWindows>();
   if (!h.refresh) h.refresh = std::make_unique<IFormRefresh>();
   if (!h.timers) h.timers = std::make_unique<IMainTimers>();
+  if (!h.childPanels) h.childPanels = std::make_unique<IChildPanels>();
+  if (!h.debugLog) h.debugLog = std::make_unique<IDebugLog>();
+  if (!h.childFiles) h.childFiles = std::make_unique<IChildFiles>();
+  if (!h.childEdits) h.childEdits = std::make_unique<IChildEdits>();
+  if (!h.floating) h.floating = std::make_unique<IFloatingTransform>();
   if (h.system == nullptr) h.system = &OwnSystem();
+  if (h.control == nullptr) h.control = &OwnControl();
+  if (h.align == nullptr) h.align = &OwnAlign();
 }
 
 }  // namespace
@@ -77,10 +98,13 @@ void IFormRefresh::Refresh(TRefreshTarget target, TMDIChild* activeChild) {
   if (activeChild == nullptr) return;
   switch (target) {
     case TRefreshTarget::DocumentRedraw: activeChild->Redraw(); break;
-    case TRefreshTarget::DocumentLayout: activeChild->Relayout(); break;
+    case TRefreshTarget::DocumentLayout: activeChild->LayoutView(false); break;
+    case TRefreshTarget::DocumentScroll: activeChild->UpdateScrollBars(); break;
     default: break;
   }
 }
+
+bool IFloatingTransform::IsActive(reru::CMangaView& view) { return view.GetFloating()->IsActive(); }
 
 TShellHooks& ShellHooks() {
   static TShellHooks hooks;

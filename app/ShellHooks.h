@@ -8,12 +8,16 @@
 #include <memory>
 #include <string>
 
+#include "app/ChildHooks.h"
+
 class CTablet;
 class CTovrinShortcut;
 class TMainForm;
 class TMDIChild;
 namespace reru {
 class CConfigFile;
+class CMangaAlign;
+class CMangaControl;
 class CMangaSystem;
 }
 
@@ -165,8 +169,18 @@ struct TShellHooks {
   std::unique_ptr<IToolWindows> toolWindows;
   std::unique_ptr<IFormRefresh> refresh;
   std::unique_ptr<IMainTimers> timers;
+  // What the document windows need of later windows and subsystems.
+  std::unique_ptr<IChildPanels> childPanels;
+  std::unique_ptr<IDebugLog> debugLog;
+  std::unique_ptr<IChildFiles> childFiles;
+  std::unique_ptr<IChildEdits> childEdits;
+  std::unique_ptr<IFloatingTransform> floating;
   // The global settings object; the document manager's once it exists.
   reru::CMangaSystem* system = nullptr;
+  // The tool state and the snap state all documents share; the document manager's once it
+  // exists.
+  reru::CMangaControl* control = nullptr;
+  reru::CMangaAlign* align = nullptr;
 };
 
 // The installed hooks, each set to its default on first use.
