@@ -3,18 +3,29 @@
 #include "app/childwin.h"
 #include "app/main.h"
 #include "brush/Tablet.h"
-#include "i18n/shortcuts/ShortcutCommands.h"
-#include "i18n/shortcuts/TovrinShortcut.h"
-#include "platform/TextToShortCut.h"
+#include "document/MangaEngine.h"
 #include "foundation/MangaTool.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "foundation/imaging/ToolButton.h"
+#include "i18n/shortcuts/ShortcutCommands.h"
+#include "i18n/shortcuts/TovrinShortcut.h"
+#include "input/state/MangaControl.h"
+#include "platform/TextToShortCut.h"
+
+// After the engine headers: Qt's keyword macros ("slots") would rewrite their member names.
+#include <QCursor>
+#include <QWidget>
 
 namespace {
 
 reru::CMangaSystem& OwnSystem() {
   static reru::CMangaSystem system;
   return system;
+}
+
+reru::CMangaControl& OwnControl() {
+  static reru::CMangaControl control;
+  return control;
 }
 
 void FillDefaults(TShellHooks& h) {
@@ -24,11 +35,44 @@ void FillDefaults(TShellHooks& h) {
   if (!h.fonts) h.fonts = std::make_unique<IFontList>();
   if (!h.toolWindows) h.toolWindows = std::make_unique<IToolWindows>();
   if (!h.refresh) h.refresh = std::make_unique<IFormRefresh>();
-  if (!h.timers) h.timers = std::make_unique<IMainTimers>();
+  if (!h.childInput) h.childInput = std::make_unique<IChildInput>();
+  if (!h.debugLog) h.debugLog = std::make_unique<IDebugLog>();
+  if (!h.frame) h.frame = std::make_unique<IFrameServices>();
   if (h.system == nullptr) h.system = &OwnSystem();
+  if (h.control == nullptr) h.control = &OwnControl();
 }
 
 }  // namespace
+
+bool IChildInput::Processing(TMDIChild& child) {
+  const reru::CMangaEngine* document = child.Document();
+  return document != nullptr && document->IsResizing();
+}
+
+void IChildInput::LayoutView(TMDIChild& child) { child.Relayout(); }
+
+void IChildInput::FormResize(TMDIChild& child) { child.Relayout(); }
+
+namespace {
+bool g_debugWindowMessages = false;
+}
+
+bool IDebugLog::DebugWindowMessages() { return g_debugWindowMessages; }
+void IDebugLog::SetDebugWindowMessages(bool on) { g_debugWindowMessages = on; }
+
+bool IChildInput::TrackCursorInView(TMDIChild& child) {
+  const TPoint p = CursorPos(child);
+  constexpr int kInset = 2;
+  return p.X > kInset && p.Y > kInset && p.X < child.ClientWidth() - kInset &&
+         p.Y < child.ClientHeight() - kInset;
+}
+
+TPoint IChildInput::CursorPos(TMDIChild& child) {
+  const QWidget* client = child.ClientWidget();
+  if (client == nullptr) return {};
+  const QPoint p = client->mapFromGlobal(QCursor::pos());
+  return {p.x(), p.y()};
+}
 
 void IToolWindows::SelectTool(int index) {
   reru::SelectToolButton(reru::GetMangaTool(), *ShellHooks().system, index);
