@@ -150,6 +150,9 @@ public:
     void RotateRight(TProgressFunc progress = nullptr);
     void RotateLeft(TProgressFunc progress = nullptr);
     void Rotate180(TProgressFunc progress = nullptr);
+    // Left to right, and upside down; the size stays.
+    void Mirror(TProgressFunc progress = nullptr);
+    void Flip(TProgressFunc progress = nullptr);
 
     // Fills the rectangle (clipped to this image) from the source turned by
     // the angle and scaled, mapping inversely: destination pixel (x, y) reads

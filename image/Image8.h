@@ -92,6 +92,9 @@ public:
     void RotateRight(TProgressFunc progress = nullptr);
     void RotateLeft(TProgressFunc progress = nullptr);
     void Rotate180(TProgressFunc progress = nullptr);
+    // Left to right, and upside down; the size stays.
+    void Mirror(TProgressFunc progress = nullptr);
+    void Flip(TProgressFunc progress = nullptr);
 
 private:
     uint8_t* pixels_ = nullptr;

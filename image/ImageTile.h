@@ -395,6 +395,9 @@ public:
     void RotateRight(TProgressFunc progress = nullptr) requires(kIs1 || kIs8 || kIs32);
     void RotateLeft(TProgressFunc progress = nullptr) requires(kIs1 || kIs8 || kIs32);
     void Rotate180(TProgressFunc progress = nullptr) requires(kIs1 || kIs8 || kIs32);
+    // Left to right, and upside down; the size stays.
+    void Mirror(TProgressFunc progress = nullptr) requires(kIs1 || kIs8 || kIs32);
+    void Flip(TProgressFunc progress = nullptr) requires(kIs1 || kIs8 || kIs32);
 
 private:
     static constexpr Pixel kDefaultFill = 0;

@@ -1,4 +1,4 @@
-// Quarter and half turns of plain and tiled images.
+// Quarter and half turns, mirrors and flips of plain and tiled images.
 
 #include "image/Image1.h"
 #include "image/Image32.h"
@@ -9,7 +9,10 @@ namespace reru {
 
 namespace {
 
-enum class TTurn { Right, Left, Half };
+enum class TTurn { Right, Left, Half, Mirror, Flip };
+
+// The quarter turns exchange width and height.
+constexpr bool KeepsSize(TTurn turn) { return turn != TTurn::Right && turn != TTurn::Left; }
 
 // Plain images: every destination pixel reads the copy at its source position.
 // When the resize fails the image keeps its one inline pixel, and only what
@@ -22,7 +25,7 @@ void TurnPlain(TImage& image, TTurn turn, TProgressFunc progress)
         return;
     const int w = copy.Width();
     const int h = copy.Height();
-    if (turn == TTurn::Half)
+    if (KeepsSize(turn))
         image.Resize(w, h);
     else
         image.Resize(h, w);
@@ -39,6 +42,12 @@ void TurnPlain(TImage& image, TTurn turn, TProgressFunc progress)
                 break;
             case TTurn::Half:
                 image.SetPixel(x, y, copy.GetPixel(w - 1 - x, h - 1 - y));
+                break;
+            case TTurn::Mirror:
+                image.SetPixel(x, y, copy.GetPixel(w - 1 - x, y));
+                break;
+            case TTurn::Flip:
+                image.SetPixel(x, y, copy.GetPixel(x, h - 1 - y));
                 break;
             }
         }
@@ -59,7 +68,7 @@ void TurnTiled(TTile& image, TTurn turn, TProgressFunc progress)
     TTile copy;
     if (!copy.Copy(image))
         return;
-    if (turn == TTurn::Half)
+    if (KeepsSize(turn))
         image.Clear();
     else if (!image.Resize(h, w))
         return;
@@ -88,6 +97,12 @@ void TurnTiled(TTile& image, TTurn turn, TProgressFunc progress)
                     case TTurn::Half:
                         image.SetPixel(w - 1 - x, h - 1 - y, v);
                         break;
+                    case TTurn::Mirror:
+                        image.SetPixel(w - 1 - x, y, v);
+                        break;
+                    case TTurn::Flip:
+                        image.SetPixel(x, h - 1 - y, v);
+                        break;
                     }
                 }
         }
@@ -103,6 +118,10 @@ void CImage32::Rotate180(TProgressFunc progress) { TurnPlain(*this, TTurn::Half,
 void CImage8::RotateRight(TProgressFunc progress) { TurnPlain(*this, TTurn::Right, progress); }
 void CImage8::RotateLeft(TProgressFunc progress) { TurnPlain(*this, TTurn::Left, progress); }
 void CImage8::Rotate180(TProgressFunc progress) { TurnPlain(*this, TTurn::Half, progress); }
+void CImage32::Mirror(TProgressFunc progress) { TurnPlain(*this, TTurn::Mirror, progress); }
+void CImage32::Flip(TProgressFunc progress) { TurnPlain(*this, TTurn::Flip, progress); }
+void CImage8::Mirror(TProgressFunc progress) { TurnPlain(*this, TTurn::Mirror, progress); }
+void CImage8::Flip(TProgressFunc progress) { TurnPlain(*this, TTurn::Flip, progress); }
 void CImage1::RotateRight(TProgressFunc progress) { TurnPlain(*this, TTurn::Right, progress); }
 
 template <class TImage, int TileSize, class TBpp, class TBpp2>
@@ -126,6 +145,20 @@ void CImageTile<TImage, TileSize, TBpp, TBpp2>::Rotate180(TProgressFunc progress
     TurnTiled(*this, TTurn::Half, progress);
 }
 
+template <class TImage, int TileSize, class TBpp, class TBpp2>
+void CImageTile<TImage, TileSize, TBpp, TBpp2>::Mirror(TProgressFunc progress)
+    requires(kIs1 || kIs8 || kIs32)
+{
+    TurnTiled(*this, TTurn::Mirror, progress);
+}
+
+template <class TImage, int TileSize, class TBpp, class TBpp2>
+void CImageTile<TImage, TileSize, TBpp, TBpp2>::Flip(TProgressFunc progress)
+    requires(kIs1 || kIs8 || kIs32)
+{
+    TurnTiled(*this, TTurn::Flip, progress);
+}
+
 template void CImageTile1::RotateRight(TProgressFunc);
 template void CImageTile1::RotateLeft(TProgressFunc);
 template void CImageTile1::Rotate180(TProgressFunc);
@@ -135,5 +168,11 @@ template void CImageTile8::Rotate180(TProgressFunc);
 template void CImageTile32::RotateRight(TProgressFunc);
 template void CImageTile32::RotateLeft(TProgressFunc);
 template void CImageTile32::Rotate180(TProgressFunc);
+template void CImageTile1::Mirror(TProgressFunc);
+template void CImageTile1::Flip(TProgressFunc);
+template void CImageTile8::Mirror(TProgressFunc);
+template void CImageTile8::Flip(TProgressFunc);
+template void CImageTile32::Mirror(TProgressFunc);
+template void CImageTile32::Flip(TProgressFunc);
 
 } // namespace reru

@@ -124,6 +124,61 @@ TYPED_TEST(TiledTurnTest, TurnsMatchThePlainMappingAndFourGiveTheImageBack)
             ASSERT_EQ(img.GetPixel(w - 1 - x, h - 1 - y), before[y * w + x]) << x << "," << y;
 }
 
+TYPED_TEST(TiledTurnTest, MirrorAndFlipKeepTheSizeAndTwiceGiveTheImageBack)
+{
+    using P = typename TypeParam::Pixel;
+    const int w = 300, h = 140;
+    TypeParam img;
+    ASSERT_TRUE(img.Resize(w, h));
+    std::mt19937 rng(3);
+    for (int n = 0; n < 500; ++n)
+        img.SetPixel(int(rng() % w), int(rng() % h), P(rng() | 1));
+    img.FillTile(2, 1, P(0x33333333));
+    std::vector<P> before;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            before.push_back(img.GetPixel(x, y));
+
+    img.Mirror();
+    ASSERT_EQ(img.Width(), w);
+    ASSERT_EQ(img.Height(), h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ASSERT_EQ(img.GetPixel(w - 1 - x, y), before[y * w + x]) << x << "," << y;
+    img.Mirror();
+    img.Flip();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ASSERT_EQ(img.GetPixel(x, h - 1 - y), before[y * w + x]) << x << "," << y;
+    img.Flip();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ASSERT_EQ(img.GetPixel(x, y), before[y * w + x]) << x << "," << y;
+}
+
+TEST(QuarterTurnTest, PlainMirrorAndFlip)
+{
+    CImage32 img(3, 2);
+    CImage8 img8(3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            img.SetPixel(x, y, uint32_t(10 * y + x + 1));
+            img8.SetPixel(x, y, uint8_t(10 * y + x + 1));
+        }
+    img.Mirror();
+    img8.Flip();
+    ASSERT_EQ(img.Width(), 3);
+    ASSERT_EQ(img8.Height(), 2);
+    EXPECT_EQ(img.GetPixel(2, 0), 1u);
+    EXPECT_EQ(img.GetPixel(0, 1), 13u);
+    EXPECT_EQ(img8.GetPixel(0, 1), 1);
+    EXPECT_EQ(img8.GetPixel(2, 0), 13);
+    img.Flip();
+    img8.Mirror();
+    EXPECT_EQ(img.GetPixel(2, 1), 1u);
+    EXPECT_EQ(img8.GetPixel(2, 1), 1);
+}
+
 TEST(QuarterTurnTest, EmptyTilesStayEmpty)
 {
     CImageTile32 img;
