@@ -552,11 +552,15 @@ TEST_F(MainInputTest, TheWatchRefreshesOncePerChangeOfTheActiveDocument) {
   EXPECT_EQ(input_->calls.size(), resetsBefore + 1);
   EXPECT_EQ(input_->calls.back(), "reset keys");
   EXPECT_EQ(form_->StatusBar->Panel(0).Text, L"");
-  // A window closed and another opened in its place is a change too.
+  // A window closed and another opened in its place is a change too, even where the new
+  // window takes the address of the old one (as an allocator may well do).
   first->Close();
   Pump();
-  form_->NewDocumentWindow(L"two");
+  TMDIChild* second = form_->NewDocumentWindow(L"two");
   Pump();
+  form_->FLastActiveChild = second;
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(input_->calls.size(), resetsBefore + 2);
   form_->TimerWatchTimer(form_);
   EXPECT_EQ(input_->calls.size(), resetsBefore + 2);
   // A window that is still loading is left alone.
