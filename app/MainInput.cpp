@@ -263,7 +263,7 @@ void TMainForm::UpdateAfterCommand() {
     hooks.childInput->FormResize(*child);
   }
   hooks.toolWindows->RefreshNavigator();
-  hooks.toolWindows->RefreshUndoButtons();
+  hooks.childPanels->RefreshUndoButtons();
 }
 
 // --- Pen and touch -----------------------------------------------------------------------------
@@ -351,7 +351,10 @@ void TMainForm::HandleTabletPacket(TMDIChild* child, const plat::TabletMessage& 
   // The tablet may have heard the message already; reading it twice changes nothing.
   const bool reported = device->HandleMessage(message);
   TShellHooks& hooks = ShellHooks();
-  if (reported && child != nullptr) {
+  // One toolkit tablet event feeds both the tablet and the pointer pen: where the pointer path
+  // is heard, the document takes its samples from there only, or each would be drawn twice.
+  const bool pointerHeard = FTabletPC.IsReady() && FConfig.UsesPointerInput();
+  if (reported && child != nullptr && !pointerHeard) {
     double x = 0, y = 0, pressure = 0, altitude = 0;
     TabletClientPoint(*child, x, y, pressure, altitude);
     hooks.childInput->TabletPenSample(*child, x, y, pressure, altitude);
@@ -437,7 +440,7 @@ void TMainForm::AppDeactivate() {
   TMDIChild* child = ActiveChild();
   if (child == nullptr) return;
   TShellHooks& hooks = ShellHooks();
-  hooks.frame->UpdateAfterEdit();
+  hooks.childPanels->UpdateAfterEdit();
   // Keys released while another program has the keyboard never arrive.
   hooks.childInput->ResetInput(*child, true);
 }

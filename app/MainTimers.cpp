@@ -80,7 +80,7 @@ void TMainForm::TimerWatchTimer(TObject*) {
     bool paintReport = false;
     if (input.TakePendingRefresh(*w, mask, paintReport)) {
       UpdateForms(mask);
-      tools.RefreshUndoButtons();
+      hooks.childPanels->RefreshUndoButtons();
       if (paintReport) input.ReportPaintTiming(*w);
     }
     reru::CMangaEngine* document = w->Document();
@@ -154,7 +154,7 @@ void TMainForm::TimerAntTimer(TObject*) {
   IChildInput& input = *hooks.childInput;
   const TChildInputState state = input.State(*w);
   if (state.drawing || input.Processing(*w) || state.moveDrag ||
-      hooks.toolWindows->ProgressVisible()) {
+      hooks.childPanels->ProgressVisible()) {
     return;
   }
   const std::uint32_t t0 = plat::TickMs();
@@ -165,7 +165,7 @@ void TMainForm::TimerAntTimer(TObject*) {
     dy += RoundHalfUp(state.floatingY);
   }
   input.DrawAntsFrame(*w, FAntFrame++, dx, dy, state.moveFlag,
-                      hooks.toolWindows->LayerHighlighted());
+                      hooks.childPanels->LayerHighlightShown());
   // Large outlines are drawn less often: the interval follows what one frame cost.
   const std::uint32_t d = plat::TickMs() - t0;
   const int interval = d > 300 ? 1500 : d > 200 ? 1000 : d <= 100 ? 200 : 500;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ChildHooks.h"
 #include "platform/forms/Types.h"
 
 class CTablet;
@@ -16,6 +17,7 @@ class TMainForm;
 class TMDIChild;
 namespace reru {
 class CConfigFile;
+class CMangaAlign;
 class CMangaControl;
 class CMangaSystem;
 }
@@ -130,7 +132,6 @@ class IToolWindows {
   // with a document its list scroll position as the document stored it), object panel, tool
   // bar, tool options (previews and resolution), align, brush and brush options.
   virtual void ShowActiveDocument(TMDIChild* /*child*/) {}
-  virtual void RefreshUndoButtons() {}
   // The layer panel's status line and list and the object panel, after new histograms.
   virtual void RefreshAfterHistograms() {}
   // The navigator's picture, after the layer has been quiet for a while.
@@ -142,9 +143,6 @@ class IToolWindows {
   // The drag auto-scroll of the layer and object panels' lists, and of the brush list.
   virtual void PanelDragScroll() {}
   virtual void BrushListDragScroll() {}
-  // The layer panel shows a layer highlighted on the canvas.
-  virtual bool LayerHighlighted() { return false; }
-  virtual bool ProgressVisible() { return false; }
 
   // --- Pen and keys ---------------------------------------------------------------------------
   // The tool bar shows the current tool, in eraser-end mode or normally, and the brush window
@@ -210,35 +208,35 @@ struct TChildInputState {
 class IChildInput {
  public:
   virtual ~IChildInput() = default;
-  virtual TChildInputState State(TMDIChild& /*child*/) { return {}; }
-  // The last Alt key-down while idle, or the last key-up (the clock's milliseconds).
-  virtual std::uint32_t KeyTime(TMDIChild& /*child*/) { return 0; }
+  virtual TChildInputState State(TMDIChild& child);
+  // The last Alt key-down while idle, or the last key-up (the clock's milliseconds). The
+  // window keeps it to itself so far: the default answers "now", which leaves every Alt tap to
+  // the menu bar.
+  virtual std::uint32_t KeyTime(TMDIChild& child);
   // The dispatcher's key-down and key-up; each returns the refresh mask.
-  virtual std::uint32_t KeyDown(TMDIChild& /*child*/, int /*virtualKey*/) { return 0; }
-  virtual std::uint32_t KeyUp(TMDIChild& /*child*/, int /*virtualKey*/) { return 0; }
+  virtual std::uint32_t KeyDown(TMDIChild& child, int virtualKey);
+  virtual std::uint32_t KeyUp(TMDIChild& child, int virtualKey);
   // The window shows the cursor its dispatcher asks for.
-  virtual void UpdateCursor(TMDIChild& /*child*/) {}
-  virtual void UpdateCaption(TMDIChild& /*child*/) {}
+  virtual void UpdateCursor(TMDIChild& child);
+  virtual void UpdateCaption(TMDIChild& child);
   // Drops the drag and stroke state; with clearKeys also the key table and modifier state.
-  virtual void ResetInput(TMDIChild& /*child*/, bool /*clearKeys*/) {}
+  virtual void ResetInput(TMDIChild& child, bool clearKeys);
   // Clears the key table and derives the modifier state again from the keys now held.
-  virtual void AfterCommand(TMDIChild& /*child*/) {}
-  // The window's pen entry points, in client pixels.
-  virtual void PointerPenSample(TMDIChild& /*child*/, double /*x*/, double /*y*/,
-                                double /*pressure*/, double /*altitude*/, std::int32_t /*id*/) {}
-  virtual void TabletPenSample(TMDIChild& /*child*/, double /*x*/, double /*y*/,
-                               double /*pressure*/, double /*altitude*/) {}
+  virtual void AfterCommand(TMDIChild& child);
+  // The window's pen entry points, in client pixels. The window's paint box already hears its
+  // own pen and touch pointers, so by default the pointer pen and touch reach it only that way.
+  virtual void PointerPenSample(TMDIChild& child, double x, double y, double pressure,
+                                double altitude, std::int32_t id);
+  virtual void TabletPenSample(TMDIChild& child, double x, double y, double pressure,
+                               double altitude);
   // Touch straight to the document controller (never through the input thread), pressure 1.0,
   // source 0; each returns the refresh mask.
-  virtual std::uint32_t TouchDown(TMDIChild& /*child*/, double /*x*/, double /*y*/,
-                                  std::int32_t /*id*/) { return 0; }
-  virtual std::uint32_t TouchMove(TMDIChild& /*child*/, double /*x*/, double /*y*/,
-                                  std::int32_t /*id*/) { return 0; }
-  virtual std::uint32_t TouchUp(TMDIChild& /*child*/, double /*x*/, double /*y*/,
-                                std::int32_t /*id*/) { return 0; }
+  virtual std::uint32_t TouchDown(TMDIChild& child, double x, double y, std::int32_t id);
+  virtual std::uint32_t TouchMove(TMDIChild& child, double x, double y, std::int32_t id);
+  virtual std::uint32_t TouchUp(TMDIChild& child, double x, double y, std::int32_t id);
   // The document runs a long operation (resample, canvas resize and the like).
   virtual bool Processing(TMDIChild& child);
-  virtual void SetActivationTime(TMDIChild& /*child*/, std::uint32_t /*ms*/) {}
+  virtual void SetActivationTime(TMDIChild& child, std::uint32_t ms);
   // Fits the view to the window and redraws it, without refreshing the tool windows.
   virtual void LayoutView(TMDIChild& child);
   // The window's resize handler, as after a change of its size.
@@ -247,7 +245,7 @@ class IChildInput {
   // and whether a paint timing report is asked for.
   virtual bool TakePendingRefresh(TMDIChild& /*child*/, std::uint32_t& /*mask*/,
                                   bool& /*paintReport*/) { return false; }
-  virtual void ReportPaintTiming(TMDIChild& /*child*/) {}
+  virtual void ReportPaintTiming(TMDIChild& child);
   // Updates and answers whether the cursor is inside the view (inset 2 px).
   virtual bool TrackCursorInView(TMDIChild& child);
   // The cursor position in the window's client pixels.
@@ -255,22 +253,6 @@ class IChildInput {
   // One frame of the selection's marching ants, offset by (dx, dy) canvas pixels.
   virtual void DrawAntsFrame(TMDIChild& /*child*/, int /*frame*/, int /*dx*/, int /*dy*/,
                              bool /*moving*/, bool /*layerHighlighted*/) {}
-};
-
-// The developer's debug log window.
-class IDebugLog {
- public:
-  virtual ~IDebugLog() = default;
-  virtual bool Visible() { return false; }
-  virtual void Line(const std::wstring& /*text*/) {}
-  // Replaces the status label.
-  virtual void Status(const std::wstring& /*text*/) {}
-  virtual void PointerState(TMDIChild& /*child*/) {}
-  // The developer flag "Debug WM": window messages are logged.
-  virtual bool LogMessages() { return DebugWindowMessages(); }
-  // The developer switch behind LogMessages, toggled by the developer menu.
-  static bool DebugWindowMessages();
-  static void SetDebugWindowMessages(bool on);
 };
 
 // What the frame calls of later parts of the shell.
@@ -285,8 +267,6 @@ class IFrameServices {
   virtual void CheckAutoSave() {}
   // The open dialog, starting in a folder.
   virtual void OpenWithDialog(const std::wstring& /*folder*/) {}
-  // Refreshes after an edit of the active document.
-  virtual void UpdateAfterEdit() {}
 };
 
 struct TShellHooks {
@@ -297,12 +277,19 @@ struct TShellHooks {
   std::unique_ptr<IToolWindows> toolWindows;
   std::unique_ptr<IFormRefresh> refresh;
   std::unique_ptr<IChildInput> childInput;
-  std::unique_ptr<IDebugLog> debugLog;
   std::unique_ptr<IFrameServices> frame;
+  // What the document windows need of later windows and subsystems.
+  std::unique_ptr<IChildPanels> childPanels;
+  std::unique_ptr<IDebugLog> debugLog;
+  std::unique_ptr<IChildFiles> childFiles;
+  std::unique_ptr<IChildEdits> childEdits;
+  std::unique_ptr<IFloatingTransform> floating;
   // The global settings object; the document manager's once it exists.
   reru::CMangaSystem* system = nullptr;
-  // The tool state all documents share; the document manager's once it exists.
+  // The tool state and the snap state all documents share; the document manager's once it
+  // exists.
   reru::CMangaControl* control = nullptr;
+  reru::CMangaAlign* align = nullptr;
 };
 
 // The installed hooks, each set to its default on first use.

@@ -26,6 +26,10 @@ int TScrollBarView::Position() const { return bar_->Position(); }
 
 void TScrollBarView::SetPosition(int position) { bar_->SetPosition(position); }
 
-void TScrollBarView::Show() { bar_->Show(); }
+// The bars start disabled in a window without a document; the view shows them once it has one.
+void TScrollBarView::Show() {
+  bar_->Show();
+  bar_->SetEnabled(true);
+}
 
 void TScrollBarView::Apply() { bar_->SetParams(bar_->Position(), min_, max_, page_); }

@@ -1,70 +1,665 @@
+// The document window: its controls, creation and placement, layout, caption and status
+// texts, zoom commands, the close question and the document it shows.
+
 #include "app/childwin.h"
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 #include "app/ShellHooks.h"
+#include "app/main.h"
 #include "document/MangaEngine.h"
+#include "fileformats/pictures/Jpeg.h"
+#include "foundation/TextConvert.h"
+#include "foundation/imaging/MangaSystem.h"
+#include "image/DisplayProfile.h"
+#include "input/MangaEvent.h"
+#include "input/WaitCursor.h"
+#include "platform/MessageBox.h"
+#include "platform/forms/Application.h"
+#include "view/MangaView.h"
+#include "view/MangaViewFilter.h"
+
+// Qt last: its keyword macros must not reach the engine headers.
+#include <QWidget>
 
 namespace {
-// An empty document shows a white page.
+
+// A window without a document shows a white page.
 constexpr std::uint32_t kEmptyPage = 0xFFFFFFFF;
+// Message texts of the window's table.
+constexpr int kMsgSaveBeforeClosing = 5;
+constexpr int kMsgInvert = 6;
+// The frame's "Failed to save the file".
+constexpr int kMsgSaveFailed = 46;
+// The smallest new-window size a geometry reset gives.
+constexpr int kMinChildSize = 200;
+// Rulers take this many pixels of the view on each axis.
+constexpr int kRulerSize = 20;
+
+std::wstring FileNameOf(const std::wstring& path) {
+  const std::size_t slash = path.find_last_of(L"/\\");
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring Fixed2(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return reru::Utf8ToWide(text);
+}
+
 }  // namespace
 
-TMDIChild::TMDIChild(TComponent* Owner) : TForm(Owner, fsMDIChild), FPicture(0, 0) {
+TMDIChild::TMDIChild(TComponent* Owner)
+    : TForm(Owner, fsMDIChild), FController(CreateChildController()), FPicture(0, 0) {
   Name = L"MDIChild";
-  // Sized only: the frame places each new document window where it overlaps least.
-  SetWidth(640);
-  SetHeight(480);
+  SetClientSize(711, 435);
+  CreateControls();
+  CreateMenus();
+  BindHandlers();
+  FTarget = TPaintBoxTarget(PaintBox);
+  FScrollXView = TScrollBarView(ScrollBarX);
+  FScrollYView = TScrollBarView(ScrollBarY);
+}
+
+TMDIChild::~TMDIChild() {
+  // The input thread hands records to this window's controller: it ends first. Nothing may lay
+  // out the view while the controls go.
+  if (FInputThread) FInputThread->Stop();
+  FClosing = true;
+  OnResize = nullptr;
+  FPointerInput.Remove();
+  PaintBox->SetPicture(nullptr);
+}
+
+void TMDIChild::CreateControls() {
+  // Bottom controls stack upwards in the order they are made.
+  StatusBar = new TStatusBar(this);
+  StatusBar->Name = L"StatusBar";
+  StatusBar->SetParent(this);
+  StatusBar->SetHeight(19);
+  StatusBar->SetAlign(alBottom);
+  for (int width : {80, 110, 110, 60, 50}) StatusBar->AddPanel(width);
+
+  ScrollBarX = new TScrollBar(this, sbHorizontal);
+  ScrollBarX->Name = L"ScrollBarX";
+  ScrollBarX->SetParent(this);
+  ScrollBarX->SetHeight(18);
+  ScrollBarX->SetAlign(alBottom);
+  ScrollBarX->SetEnabled(false);
+  ScrollBarX->SetParams(0, 0, 0, 0);
+
+  ScrollBarY = new TScrollBar(this, sbVertical);
+  ScrollBarY->Name = L"ScrollBarY";
+  ScrollBarY->SetParent(this);
+  ScrollBarY->SetWidth(19);
+  ScrollBarY->SetAlign(alRight);
+  ScrollBarY->SetEnabled(false);
+
+  // The view keeps its size when a bottom panel shows: the panel lies over the canvas.
   PaintBox = new TPaintBox(this);
   PaintBox->Name = L"PaintBox";
   PaintBox->SetParent(this);
-  PaintBox->SetAlign(alClient);
   PaintBox->SetPicture(&FPicture);
-  FTarget = TPaintBoxTarget(PaintBox);
+  PaintBox->Widget()->setMouseTracking(true);
+
+  auto label = [](TControl* parent, const wchar_t* name, int x, int y) {
+    auto* l = new TLabel(parent);
+    l->Name = name;
+    l->SetParent(parent);
+    l->SetBounds(x, y, 60, 16);
+    return l;
+  };
+  auto combo = [](TControl* parent, const wchar_t* name, int x, int y, int width) {
+    auto* c = new TComboBox(parent);
+    c->Name = name;
+    c->SetParent(parent);
+    c->SetBounds(x, y, width, 22);
+    return c;
+  };
+  auto check = [](TControl* parent, const wchar_t* name, int x, int y, int width) {
+    auto* c = new TCheckBox(parent);
+    c->Name = name;
+    c->SetParent(parent);
+    c->SetBounds(x, y, width, 20);
+    return c;
+  };
+  auto bitbtn = [](TControl* parent, const wchar_t* name, int x, int y) {
+    auto* b = new TBitBtn(parent);
+    b->Name = name;
+    b->SetParent(parent);
+    b->SetBounds(x, y, 75, 25);
+    return b;
+  };
+  auto speed = [](TControl* parent, const wchar_t* name, const wchar_t* glyph, int x, int y) {
+    auto* b = new TSpeedButton(parent);
+    b->Name = name;
+    b->SetParent(parent);
+    b->SetBounds(x, y, 23, 22);
+    b->SetFlat(true);
+    b->SetCaption(glyph);
+    return b;
+  };
+
+  PanelTransform = new TPanel(this);
+  PanelTransform->Name = L"PanelTransform";
+  PanelTransform->SetParent(this);
+  PanelTransform->SetHeight(64);
+  PanelTransform->SetAlign(alBottom);
+  LabelTransform = label(PanelTransform, L"LabelTransform", 8, 6);
+  SpeedButtonFlip = speed(PanelTransform, L"SpeedButtonFlip", L"\u21C6", 8, 32);
+  SpeedButtonLeft = speed(PanelTransform, L"SpeedButtonLeft", L"\u21B6", 33, 32);
+  SpeedButtonRight = speed(PanelTransform, L"SpeedButtonRight", L"\u21B7", 58, 32);
+  CheckBoxPersp = check(PanelTransform, L"CheckBoxPersp", 90, 33, 110);
+  CheckBoxPersp->SetChecked(true);
+  ComboBoxFilter = combo(PanelTransform, L"ComboBoxFilter", 206, 32, 152);
+  ComboBoxAnchor = combo(PanelTransform, L"ComboBoxAnchor", 364, 32, 105);
+  BitBtnOk = bitbtn(PanelTransform, L"BitBtnOk", 478, 30);
+  BitBtnCancel = bitbtn(PanelTransform, L"BitBtnCancel", 558, 30);
+  PanelTransform->Hide();
+
+  PanelMesh = new TPanel(this);
+  PanelMesh->Name = L"PanelMesh";
+  PanelMesh->SetParent(this);
+  PanelMesh->SetHeight(64);
+  PanelMesh->SetAlign(alBottom);
+  LabelMeshX = label(PanelMesh, L"LabelMeshX", 8, 10);
+  ComboBoxMeshX = combo(PanelMesh, L"ComboBoxMeshX", 70, 6, 50);
+  LabelMeshY = label(PanelMesh, L"LabelMeshY", 130, 10);
+  ComboBoxMeshY = combo(PanelMesh, L"ComboBoxMeshY", 192, 6, 50);
+  for (TComboBox* box : {ComboBoxMeshX, ComboBoxMeshY}) {
+    for (int i = 1; i <= 12; ++i) box->AddItem(std::to_wstring(i));
+  }
+  CheckBoxLock = check(PanelMesh, L"CheckBoxLock", 8, 36, 240);
+  ComboBoxFilter2 = combo(PanelMesh, L"ComboBoxFilter2", 256, 6, 152);
+  BitBtnOk2 = bitbtn(PanelMesh, L"BitBtnOk2", 478, 30);
+  BitBtnCancel2 = bitbtn(PanelMesh, L"BitBtnCancel2", 558, 30);
+  PanelMesh->Hide();
+}
+
+void TMDIChild::CreateMenus() {
+  auto item = [this](TPopupMenu* menu, TMenuItem*& slot, const wchar_t* name) {
+    slot = new TMenuItem(this);
+    slot->Name = name;
+    menu->Items()->Add(slot);
+  };
+  auto line = [this](TPopupMenu* menu) {
+    auto* l = new TMenuItem(this);
+    l->SetCaption(L"-");
+    menu->Items()->Add(l);
+  };
+  PopupMenuBrush = new TPopupMenu(this);
+  PopupMenuBrush->Name = L"PopupMenuBrush";
+  item(PopupMenuBrush, ItemSnapNone, L"ItemSnapNone");
+  item(PopupMenuBrush, ItemSnapPara, L"ItemSnapPara");
+  item(PopupMenuBrush, ItemSnapXY, L"ItemSnapXY");
+  item(PopupMenuBrush, ItemSnapFour, L"ItemSnapFour");
+  item(PopupMenuBrush, ItemSnapRad, L"ItemSnapRad");
+  item(PopupMenuBrush, ItemSnapCircle, L"ItemSnapCircle");
+  item(PopupMenuBrush, ItemSnapCurve, L"ItemSnapCurve");
+  item(PopupMenuBrush, ItemSnap3D, L"ItemSnap3D");
+  line(PopupMenuBrush);
+  item(PopupMenuBrush, ItemSnapCenter, L"ItemSnapCenter");
+  item(PopupMenuBrush, ItemSnapWay, L"ItemSnapWay");
+  line(PopupMenuBrush);
+  item(PopupMenuBrush, ItemCurveSnapCenter, L"ItemCurveSnapCenter");
+  item(PopupMenuBrush, ItemCurveSnapCenterEnd, L"ItemCurveSnapCenterEnd");
+  item(PopupMenuBrush, ItemCurveSnapFixed, L"ItemCurveSnapFixed");
+  line(PopupMenuBrush);
+  item(PopupMenuBrush, RowDivItem2, L"RowDivItem2");
+  item(PopupMenuBrush, ColumnDivItem2, L"ColumnDivItem2");
+  item(PopupMenuBrush, KomaDivItem2, L"KomaDivItem2");
+  ItemSnapNone->SetChecked(true);
+
+  PopupMenuShape = new TPopupMenu(this);
+  PopupMenuShape->Name = L"PopupMenuShape";
+  item(PopupMenuShape, ItemShapeNone, L"ItemShapeNone");
+  item(PopupMenuShape, ItemShapeGrid, L"ItemShapeGrid");
+  item(PopupMenuShape, ItemShapeRuler, L"ItemShapeRuler");
+  item(PopupMenuShape, ItemShapeRuler2, L"ItemShapeRuler2");
+  line(PopupMenuShape);
+  item(PopupMenuShape, RowDivItem, L"RowDivItem");
+  item(PopupMenuShape, ColumnDivItem, L"ColumnDivItem");
+  item(PopupMenuShape, KomaDivItem, L"KomaDivItem");
+  ItemShapeNone->SetChecked(true);
+
+  PopupMenuDiv = new TPopupMenu(this);
+  PopupMenuDiv->Name = L"PopupMenuDiv";
+  item(PopupMenuDiv, RowDivItem3, L"RowDivItem3");
+  item(PopupMenuDiv, ColumnDivItem3, L"ColumnDivItem3");
+  item(PopupMenuDiv, KomaDivItem3, L"KomaDivItem3");
+}
+
+void TMDIChild::BindHandlers() {
+  OnCreate = [this](TObject* s) { FormCreate(s); };
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
-  PaintBox->OnResize = [this](TObject* s) { FormResize(s); };
+  OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
+  OnDestroy = [this](TObject* s) { FormDestroy(s); };
+  OnResize = [this](TObject* s) { FormResize(s); };
+  // The paint box copies the presented picture on every paint itself, which is all FormPaint
+  // would do there.
+  PaintBox->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    FormMouseDown(s, b, sh, x, y);
+  };
+  PaintBox->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
+  PaintBox->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    FormMouseUp(s, b, sh, x, y);
+  };
+  PaintBox->OnDblClick = [this](TObject* s) { FormDblClick(s); };
+  OnMouseWheel = [this](TObject* s, TShiftState sh, int delta, TPoint at, bool& handled) {
+    // Towards the user the wheel turns "down".
+    if (delta < 0) FormMouseWheelDown(s, sh, at, handled);
+    if (delta > 0) FormMouseWheelUp(s, sh, at, handled);
+  };
+  PaintBox->OnMouseWheel = OnMouseWheel;
+  KeyPreview = true;
+  OnKeyDown = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+  OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyUp(s, k, sh); };
+  ScrollBarX->OnScroll = [this](TObject* s) { ScrollBarXScroll(s); };
+  ScrollBarY->OnScroll = [this](TObject* s) { ScrollBarYScroll(s); };
+
+  BitBtnOk->OnClick = [this](TObject* s) { BitBtnOkClick(s); };
+  BitBtnOk2->OnClick = BitBtnOk->OnClick;
+  BitBtnCancel->OnClick = [this](TObject* s) { BitBtnCancelClick(s); };
+  BitBtnCancel2->OnClick = BitBtnCancel->OnClick;
+  SpeedButtonLeft->OnClick = [this](TObject* s) { SpeedButtonLeftClick(s); };
+  SpeedButtonRight->OnClick = [this](TObject* s) { SpeedButtonRightClick(s); };
+  SpeedButtonFlip->OnClick = [this](TObject* s) { SpeedButtonFlipClick(s); };
+  CheckBoxPersp->OnClick = [this](TObject* s) { CheckBoxPerspClick(s); };
+  CheckBoxLock->OnClick = [this](TObject* s) { CheckBoxLockClick(s); };
+  ComboBoxFilter->OnChange = [this](TObject* s) { ComboBoxFilterSelect(s); };
+  ComboBoxFilter2->OnChange = ComboBoxFilter->OnChange;
+  ComboBoxMeshX->OnChange = [this](TObject* s) { ComboBoxMeshXSelect(s); };
+  ComboBoxMeshY->OnChange = [this](TObject* s) { ComboBoxMeshYSelect(s); };
+  ComboBoxAnchor->OnChange = [this](TObject* s) { ComboBoxAnchorSelect(s); };
+
+  ItemSnapNone->OnClick = [this](TObject* s) { ItemSnapNoneClick(s); };
+  ItemSnapPara->OnClick = [this](TObject* s) { ItemSnapParaClick(s); };
+  ItemSnapXY->OnClick = [this](TObject* s) { ItemSnapXYClick(s); };
+  ItemSnapFour->OnClick = [this](TObject* s) { ItemSnapFourClick(s); };
+  ItemSnapRad->OnClick = [this](TObject* s) { ItemSnapRadClick(s); };
+  ItemSnapCircle->OnClick = [this](TObject* s) { ItemSnapCircleClick(s); };
+  ItemSnapCurve->OnClick = [this](TObject* s) { ItemSnapCurveClick(s); };
+  ItemSnap3D->OnClick = [this](TObject* s) { ItemSnap3DClick(s); };
+  ItemSnapCenter->OnClick = [this](TObject* s) { ItemSnapCenterClick(s); };
+  ItemSnapWay->OnClick = [this](TObject* s) { ItemSnapWayClick(s); };
+  ItemCurveSnapCenter->OnClick = [this](TObject* s) { ItemCurveSnapCenterClick(s); };
+  ItemCurveSnapCenterEnd->OnClick = [this](TObject* s) { ItemCurveSnapCenterEndClick(s); };
+  ItemCurveSnapFixed->OnClick = [this](TObject* s) { ItemCurveSnapFixedClick(s); };
+  ItemShapeNone->OnClick = [this](TObject* s) { ItemShapeNoneClick(s); };
+  ItemShapeGrid->OnClick = [this](TObject* s) { ItemShapeGridClick(s); };
+  ItemShapeRuler->OnClick = [this](TObject* s) { ItemShapeRulerClick(s); };
+  ItemShapeRuler2->OnClick = [this](TObject* s) { ItemShapeRuler2Click(s); };
+  RowDivItem->OnClick = [this](TObject* s) { RowDivItemClick(s); };
+  RowDivItem2->OnClick = [this](TObject* s) { RowDivItem2Click(s); };
+  RowDivItem3->OnClick = [this](TObject* s) { RowDivItem3Click(s); };
+  ColumnDivItem->OnClick = [this](TObject* s) { ColumnDivItemClick(s); };
+  ColumnDivItem2->OnClick = [this](TObject* s) { ColumnDivItem2Click(s); };
+  ColumnDivItem3->OnClick = [this](TObject* s) { ColumnDivItem3Click(s); };
+  KomaDivItem->OnClick = [this](TObject* s) { KomaDivItemClick(s); };
+  KomaDivItem2->OnClick = [this](TObject* s) { KomaDivItem2Click(s); };
+  KomaDivItem3->OnClick = [this](TObject* s) { KomaDivItem3Click(s); };
+}
+
+// --- Creation ----------------------------------------------------------------------------------
+
+void TMDIChild::FormCreate(TObject*) {
+  FInputThread = std::make_unique<TInputThread>(
+      [widget = Widget()](std::function<void()> call) {
+        // Dropped by Qt when the window is gone before the call runs.
+        QMetaObject::invokeMethod(widget, std::move(call), Qt::QueuedConnection);
+      },
+      [this](const TInputThread::MouseEvent& record) { return RunQueued(record); });
+  FQueuedStroke = false;
+  FPenDown = false;
+
+  TShellHooks& hooks = ShellHooks();
+  FHooks[0].Hook(this, ComboBoxFilter, CHookMessage::kWheel | CHookMessage::kKeyDown | CHookMessage::kKeyUp);
+  FHooks[1].Hook(this, ComboBoxFilter2, CHookMessage::kWheel | CHookMessage::kKeyDown | CHookMessage::kKeyUp);
+  FHooks[2].Hook(this, CheckBoxPersp, CHookMessage::kWheel | CHookMessage::kKeyDown | CHookMessage::kKeyUp);
+  FHooks[3].Hook(this, CheckBoxLock, CHookMessage::kWheel | CHookMessage::kKeyDown | CHookMessage::kKeyUp);
+  FHooks[4].Hook(this, ComboBoxAnchor, CHookMessage::kWheel | CHookMessage::kKeyDown | CHookMessage::kKeyUp);
+  FCursorInView = false;
+  FAskOnClose = false;
+
+  View().SetScrollBars(&FScrollXView, &FScrollYView);
+  if (ITablet* tablet = hooks.tablet.get()) Event().SetTablet(tablet->Device());
+  LoadDisplayProfile();
+
+  PlaceNewWindow();
   FormResize(this);
+
+  LabelTransform->SetCaption(MessageTextU(30));
+  CheckBoxPersp->SetCaption(MessageTextU(31));
+  BitBtnOk->SetCaption(MessageTextU(33));
+  BitBtnOk2->SetCaption(MessageTextU(33));
+  BitBtnCancel->SetCaption(MessageTextU(34));
+  BitBtnCancel2->SetCaption(MessageTextU(34));
+  LabelMeshX->SetCaption(MessageTextU(38));
+  LabelMeshY->SetCaption(MessageTextU(39));
+  CheckBoxLock->SetCaption(MessageTextU(40));
+  for (TComboBox* box : {ComboBoxFilter, ComboBoxFilter2}) {
+    box->Clear();
+    for (int id : {35, 36, 37}) box->AddItem(MessageTextU(id));
+  }
+  ComboBoxAnchor->Clear();
+  for (int id : {41, 42}) ComboBoxAnchor->AddItem(MessageTextU(id));
+
+  SetAcceptFiles(true);
+  DisablePenFeedback();
+  FPointerInput.Install(PaintBox, [this](TObject*, TPointerPhase phase, std::uint32_t id, bool& handled) {
+    PaintBoxPointer(phase, id, handled);
+  });
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  FAutoSaveId = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
 }
 
-void TMDIChild::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }
-
-void TMDIChild::FormResize(TObject*) {
-  const int w = PaintBox->Width();
-  const int h = PaintBox->Height();
-  if (w <= 0 || h <= 0) return;
-  const bool sized = FPicture.Width() == w && FPicture.Height() == h && FPicture.Pixels() != nullptr;
-  if (!sized) {
-    if (!FPicture.Resize(w, h)) return;
-    FPicture.Fill(kEmptyPage);
+void TMDIChild::PlaceNewWindow() {
+  if (MainForm == nullptr) return;
+  CMainConfig& config = MainForm->FConfig;
+  if (config.ChildPlacementUnset) ResetChildGeometry();
+  // Windows cascade in three steps from the stored place and then start over.
+  const int n = std::max(MainForm->MDIChildCount(), 1);
+  const int offset = MainForm->MDICascadeStep() * ((n - 1) % 3);
+  const int left = config.ChildLeft + offset;
+  const int top = config.ChildTop + offset;
+  int width = config.ChildWidth;
+  int height = config.ChildHeight;
+  // A window larger than the visible workspace is cut to it, so that it starts inside.
+  const TRect area = MainForm->MDIClientArea();
+  if (area.Width() > 0 && area.Height() > 0) {
+    width = std::max(std::min(width, area.Width() - left), std::min(width, kMinChildSize));
+    height = std::max(std::min(height, area.Height() - top), std::min(height, kMinChildSize));
   }
-  if (FView.GetEngine() == nullptr) {
-    if (!sized) Redraw();
-    return;
-  }
-  if (FView.ViewWidth() != w || FView.ViewHeight() != h) FView.GetViewEvent()->Resize(w, h);
-  FView.Redraw(&FTarget);
+  SetBounds(left, top, width, height);
 }
 
-void TMDIChild::ShowDocument(reru::CMangaEngine* engine) {
-  FView.SetEngine(engine);
-  FView.CenterCanvas();
+void TMDIChild::ResetChildGeometry() {
+  if (MainForm == nullptr) return;
+  CMainConfig& config = MainForm->FConfig;
+  config.ChildLeft = 0;
+  config.ChildTop = 0;
+  config.ChildWidth =
+      std::max(MainForm->Width() - ShellHooks().childPanels->ToolBarWidth() - 492, kMinChildSize);
+  config.ChildHeight = std::max(MainForm->Height() - 125, kMinChildSize);
+  config.ChildPlacementUnset = false;
+}
+
+void TMDIChild::FormDestroy(TObject*) {}
+
+// --- Document ----------------------------------------------------------------------------------
+
+reru::CMangaView& TMDIChild::View() { return *FController->GetView(); }
+reru::CMangaEvent& TMDIChild::Event() { return *FController->GetEvent(); }
+reru::CMangaEngine* TMDIChild::Document() const { return FController->GetEngine(); }
+
+void TMDIChild::SetEngine(reru::CMangaEngine* engine) {
+  FController->SetEngine(engine);
+  View().CenterCanvas();
+  LoadDisplayProfile();
   if (engine == nullptr) {
     FPicture.Fill(kEmptyPage);
-    Redraw();
-    return;
+    PaintBox->Present();
   }
   FormResize(this);
 }
 
 bool TMDIChild::NewDocument(int width, int height) {
-  auto document = std::make_unique<reru::CMangaEngine>(nullptr, ShellHooks().system);
+  TShellHooks& hooks = ShellHooks();
+  auto document = std::make_unique<reru::CMangaEngine>(hooks.align, hooks.system);
   if (!document->NewDocument(width, height, reru::CMangaLayer::k32bpp)) return false;
-  ShowDocument(document.get());
-  FOwnDocument = std::move(document);
+  SetEngine(document.release());
   return true;
 }
 
-void TMDIChild::Redraw() { PaintBox->Present(); }
+void TMDIChild::LoadDisplayProfile() {
+  reru::CMangaEngine* engine = Document();
+  if (engine == nullptr) return;
+  const std::wstring path = reru::GetDisplayProfileName();
+  if (path.empty()) return;
+  std::ifstream file(reru::WideToUtf8(path), std::ios::binary);
+  if (!file) return;
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad() || bytes.empty()) return;
+  engine->GetCMS()->SetMonitorProfile(bytes.data(), bytes.size());
+}
 
-void TMDIChild::Relayout() {
-  FormResize(this);
+bool TMDIChild::EncodeJpeg90(const reru::CImage32& image, std::vector<std::uint8_t>& out) {
+  std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  if (!reru::EncodeJpeg(&image, 90, data, size)) return false;
+  out.assign(data, data + size);
+  std::free(data);
+  return true;
+}
+
+bool TMDIChild::IsProjectPage() {
+  const reru::CMangaEngine* engine = Document();
+  if (engine == nullptr || engine->GetName() == L"Untitled") return false;
+  IChildFiles& files = *ShellHooks().childFiles;
+  return files.ProjectShown() && files.ProjectContainsPage(engine->GetName());
+}
+
+bool TMDIChild::CanUndo() {
+  return FController->HistoryCanUndo() && !Dragging() && Event().GetClickPoints().empty();
+}
+
+bool TMDIChild::CanRedo() {
+  return FController->HistoryCanRedo() && !Dragging() && Event().GetClickPoints().empty();
+}
+
+// --- Layout and drawing ------------------------------------------------------------------------
+
+void TMDIChild::FormResize(TObject*) { LayoutView(true); }
+
+void TMDIChild::FormPaint(TObject*) { Present(); }
+
+void TMDIChild::LayoutView(bool refreshNavigator) {
+  if (FClosing || Busy()) return;
+  const int w = ClientWidth() - ScrollBarY->Width();
+  const int h = ClientHeight() - ScrollBarX->Height() - StatusBar->Height();
+  if (w <= 0 || h <= 0) return;
+  PaintBox->SetBounds(0, 0, w, h);
+  if (FPicture.Width() != w || FPicture.Height() != h || FPicture.Pixels() == nullptr) {
+    if (!FPicture.Resize(w, h)) return;
+    FPicture.Fill(kEmptyPage);
+  }
+  reru::CMangaView& view = View();
+  if (Document() != nullptr && (view.ViewWidth() != w || view.ViewHeight() != h)) {
+    view.GetViewEvent()->Resize(w, h);
+    view.SetupScrollBars();
+  }
   Redraw();
+  if (refreshNavigator) Refresh(reru::RefreshNavigator);
+}
+
+void TMDIChild::Redraw() {
+  if (Busy()) return;
+  if (Document() != nullptr) View().Redraw(&FTarget);
+  else PaintBox->Present();
+  UpdateCaption();
+}
+
+void TMDIChild::ClearAndRedraw() {
+  if (Busy()) return;
+  if (Document() != nullptr) View().ClearAndRedraw(&FTarget);
+  else PaintBox->Present();
+  UpdateCaption();
+}
+
+void TMDIChild::Present() {
+  PaintBox->Present();
+  UpdateCaption();
+}
+
+void TMDIChild::UpdateScrollBars() {
+  if (Document() == nullptr) return;
+  View().UpdateScrollBars();
+  const bool on = Document() != nullptr;
+  ScrollBarX->SetEnabled(on);
+  ScrollBarY->SetEnabled(on);
+}
+
+void TMDIChild::SetPanel(int index, const std::wstring& text) {
+  if (StatusBar->Panel(index).Text != text) StatusBar->SetPanelText(index, text);
+}
+
+void TMDIChild::UpdateCaption() {
+  const reru::CMangaView& view = View();
+  const reru::CMangaViewInfo* info = view.GetInfo();
+  // Truncated: a zoom a hair below 100 % shows 99.
+  const std::wstring zoom = std::to_wstring(static_cast<long long>(std::trunc(info->Zoom() * 100.0)));
+  reru::CMangaEngine* engine = Document();
+  std::wstring name = engine != nullptr ? engine->GetName() : L"Untitled";
+  if (name.empty()) name = L"Untitled";
+  if (name != L"Untitled") {
+    const std::wstring file = FileNameOf(name);
+    const bool fullPath = MainForm != nullptr && MainForm->FConfig.DisplayFullPath;
+    name = fullPath ? file + L" - " + name : file;
+  }
+  std::wstring caption = name + L" ( " + zoom + L"% )";
+  if (engine != nullptr) {
+    reru::CMangaEngineCMS& cms = *engine->GetCMS();
+    if (cms.IsEnabled() && cms.HasMonitorProfile()) {
+      const bool cmyk = cms.IsCmykView() && cms.HasProfile(reru::CMangaEngineCMS::kCmyk);
+      const std::string& description = cmyk ? cms.GetCmykProfileName() : cms.GetRgbProfileName();
+      caption += L" [ " + reru::Utf8ToWide(description) + L" ]";
+    }
+  }
+  if (Caption() != caption) SetCaption(caption);
+
+  SetPanel(0, zoom + L"%" + (info->IsMirrored() ? MessageTextU(kMsgInvert) : L""));
+  if (engine != nullptr) {
+    const int w = engine->GetWidth();
+    const int h = engine->GetHeight();
+    const double dpi = engine->GetDpi();
+    SetPanel(1, std::to_wstring(w) + L" * " + std::to_wstring(h) + L" pixel");
+    SetPanel(2, Fixed2(w / dpi * 2.54) + L" * " + Fixed2(h / dpi * 2.54) + L" cm");
+    SetPanel(3, std::to_wstring(engine->GetDpi()) + L"dpi");
+  } else {
+    for (int i = 1; i <= 3; ++i) SetPanel(i, L"");
+  }
+  reru::CMangaEvent& event = Event();
+  SetPanel(4, event.KeyHintText());
+  if (MainForm != nullptr && MainForm->StatusBar->PanelCount() >= 2) {
+    if (MainForm->StatusBar->Panel(0).Text != event.StatusText())
+      MainForm->StatusBar->SetPanelText(0, event.StatusText());
+    if (MainForm->StatusBar->Panel(1).Text != event.HelpText())
+      MainForm->StatusBar->SetPanelText(1, event.HelpText());
+  }
+}
+
+void TMDIChild::FitToWindow() {
+  reru::CMangaEngine* engine = Document();
+  if (engine == nullptr) return;
+  reru::CWaitCursorScope wait;
+  reru::CMangaView& view = View();
+  const bool rulers = ShellHooks().system->RulerShow();
+  double vw = view.ViewWidth();
+  double vh = view.ViewHeight();
+  if (rulers) {
+    vw -= kRulerSize;
+    vh -= kRulerSize;
+  }
+  if (vw < 10 || vh < 10) return;
+  double cw = engine->GetWidth();
+  double ch = engine->GetHeight();
+  const double angle = view.GetInfo()->GetAngle();
+  if (angle != 0.0) {
+    // The bounding box of the turned canvas.
+    const double c = std::fabs(std::cos(angle));
+    const double s = std::fabs(std::sin(angle));
+    const double bw = cw * c + ch * s;
+    const double bh = cw * s + ch * c;
+    cw = std::trunc(bw + 1);
+    ch = std::trunc(bh + 1);
+  }
+  view.GetInfo()->SetZoom(0.99 * std::min(vw / cw, vh / ch));
+  view.CenterCanvas();
+  if (rulers) {
+    reru::CMangaViewInfo* info = view.GetInfo();
+    info->SetScroll(info->GetScrollX() + 10.0, info->GetScrollY() + 10.0);
+  }
+  FormResize(this);
+  Refresh(reru::RefreshNavigator);
+}
+
+void TMDIChild::ZoomTo(double zoom) {
+  reru::CWaitCursorScope wait;
+  const std::uint32_t mask = Event().SetZoomAt(&FTarget, zoom);
+  UpdateCaption();
+  Refresh(mask);
+  Refresh(reru::RefreshNavigator);
+}
+
+void TMDIChild::Refresh(std::uint32_t mask) {
+  if (mask != 0 && MainForm != nullptr) MainForm->UpdateForms(mask);
+}
+
+// --- Guards ------------------------------------------------------------------------------------
+
+bool TMDIChild::Busy() const {
+  const reru::CMangaEngine* engine = Document();
+  return engine != nullptr && engine->IsResizing();
+}
+
+bool TMDIChild::Previewing() { return View().GetFilter()->IsPreviewing(); }
+
+// --- Closing -----------------------------------------------------------------------------------
+
+void TMDIChild::FormCloseQuery(TObject*, bool& CanClose) {
+  if (MainForm == nullptr || MainForm->ActiveChild() == nullptr) return;
+  TShellHooks& hooks = ShellHooks();
+  if (hooks.floating->IsActive(View())) {
+    CancelTransform();
+    hooks.childPanels->UpdateAfterEdit();
+  }
+  if (Previewing() || Busy() || hooks.childPanels->ProgressVisible()) {
+    CanClose = false;
+    return;
+  }
+  reru::CMangaEngine* engine = Document();
+  const bool changed = engine != nullptr && FController->UnsavedChanges() != 0 && engine->IsModified();
+  if (FAskOnClose || changed) {
+    const std::wstring path = engine != nullptr ? engine->GetName() : L"Untitled";
+    const int answer = plat::MessageBox(MessageTextU(kMsgSaveBeforeClosing) + L"\n\n" + path,
+                                        Application != nullptr ? Application->Title() : L"",
+                                        plat::MsgIcon::Question, plat::MsgButtons::YesNoCancel);
+    if (answer == plat::kMsgYes) {
+      bool cancelled = false;
+      IChildFiles& files = *hooks.childFiles;
+      const bool saved = path == L"Untitled"
+                             ? files.SaveAs(*this, cancelled)
+                             : files.SaveInPlace(*this, path, false, !IsProjectPage(), cancelled);
+      if (!saved) {
+        if (!cancelled) {
+          plat::MessageBox(MainForm->MessageTextU(kMsgSaveFailed),
+                           Application != nullptr ? Application->Title() : L"",
+                           plat::MsgIcon::Warning, plat::MsgButtons::Ok);
+        }
+        CanClose = false;
+        return;
+      }
+    } else if (answer != plat::kMsgNo) {
+      // Cancel, or a box that could not be shown: the document stays open.
+      CanClose = false;
+      return;
+    }
+  }
+  hooks.childFiles->DeleteAutoSave(FAutoSaveId);
+  FClosing = true;
+}
+
+void TMDIChild::FormClose(TObject*, TCloseAction& Action) {
+  Action = caFree;
+  // Nothing queued may reach the document once the window is on its way out.
+  if (FInputThread) FInputThread->Stop();
+  if (MainForm != nullptr) {
+    if (const reru::CMangaEngine* engine = Document()) MainForm->ReleaseLock(engine->GetName());
+  }
 }

@@ -1,53 +1,289 @@
 #pragma once
-// TMDIChild: a document window inside the main frame. Its canvas view draws the document into
-// the picture of a paint box that fills the window; the paint box only copies it to the screen.
+// TMDIChild: the window of one open document inside the main frame. It shows the canvas view
+// with two scroll bars and a five-panel status bar, keeps its caption and status texts current,
+// opens the snap, shape and panel-division menus, carries the two bottom panels of the free and
+// mesh transforms, asks to save before it closes, and passes pointer, pen, wheel and key input
+// on to its document controller. The view draws into the picture of a paint box at the top
+// left; the paint box only copies it to the screen.
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/ChildController.h"
+#include "app/ChildInputThread.h"
 #include "app/ViewAdapters.h"
+#include "foundation/forms/HookMessage.h"
 #include "i18n/messages/FormMessages.h"
 #include "i18n/messages/MessageTables.h"
 #include "image/ImageViewWin32.h"
+#include "platform/forms/Buttons.h"
+#include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Form.h"
-#include "view/MangaView.h"
+#include "platform/forms/ListCtrls.h"
+#include "platform/forms/Menus.h"
+#include "platform/forms/PointerEvents.h"
+#include "platform/forms/StdCtrls.h"
 
 namespace reru {
+class CImage32;
 class CMangaEngine;
-}
+class CMangaEvent;
+class CMangaView;
+}  // namespace reru
+
+// The cursor table slot shown for a cursor code of the input dispatcher: a slot of the
+// program's cursors, a negative system cursor, or crDefault for codes not in the table.
+TCursor CursorSlotOf(int code);
 
 class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
  public:
   explicit TMDIChild(TComponent* Owner);
+  ~TMDIChild() override;
 
+  // --- Controls ---------------------------------------------------------------------------------
   TPaintBox* PaintBox;
-  // Shows the picture again after it has been drawn into.
-  void Redraw();
-  // Fits the picture to the window again and shows it.
-  void Relayout();
+  TStatusBar* StatusBar;
+  TScrollBar* ScrollBarX;
+  TScrollBar* ScrollBarY;
+  TPanel* PanelTransform;
+  TLabel* LabelTransform;
+  TSpeedButton* SpeedButtonFlip;
+  TSpeedButton* SpeedButtonLeft;
+  TSpeedButton* SpeedButtonRight;
+  TCheckBox* CheckBoxPersp;
+  TComboBox* ComboBoxFilter;
+  TComboBox* ComboBoxAnchor;
+  TBitBtn* BitBtnOk;
+  TBitBtn* BitBtnCancel;
+  TPanel* PanelMesh;
+  TLabel* LabelMeshX;
+  TLabel* LabelMeshY;
+  TComboBox* ComboBoxMeshX;
+  TComboBox* ComboBoxMeshY;
+  TCheckBox* CheckBoxLock;
+  TComboBox* ComboBoxFilter2;
+  TBitBtn* BitBtnOk2;
+  TBitBtn* BitBtnCancel2;
+  TPopupMenu* PopupMenuBrush;
+  TMenuItem* ItemSnapNone;
+  TMenuItem* ItemSnapPara;
+  TMenuItem* ItemSnapXY;
+  TMenuItem* ItemSnapFour;
+  TMenuItem* ItemSnapRad;
+  TMenuItem* ItemSnapCircle;
+  TMenuItem* ItemSnapCurve;
+  TMenuItem* ItemSnap3D;
+  TMenuItem* ItemSnapCenter;
+  TMenuItem* ItemSnapWay;
+  TMenuItem* ItemCurveSnapCenter;
+  TMenuItem* ItemCurveSnapCenterEnd;
+  TMenuItem* ItemCurveSnapFixed;
+  TMenuItem* RowDivItem2;
+  TMenuItem* ColumnDivItem2;
+  TMenuItem* KomaDivItem2;
+  TPopupMenu* PopupMenuShape;
+  TMenuItem* ItemShapeNone;
+  TMenuItem* ItemShapeGrid;
+  TMenuItem* ItemShapeRuler;
+  TMenuItem* ItemShapeRuler2;
+  TMenuItem* RowDivItem;
+  TMenuItem* ColumnDivItem;
+  TMenuItem* KomaDivItem;
+  TPopupMenu* PopupMenuDiv;
+  TMenuItem* RowDivItem3;
+  TMenuItem* ColumnDivItem3;
+  TMenuItem* KomaDivItem3;
+
+  // --- Document ---------------------------------------------------------------------------------
+  IChildController& Controller() { return *FController; }
+  reru::CMangaView& View();
+  reru::CMangaEvent& Event();
+  reru::CMangaEngine* Document() const;
+  reru::IRedrawTarget& Target() { return FTarget; }
   reru::CImageViewWin32& Picture() { return FPicture; }
-  // A window is ready once its document has finished loading.
+  // Takes the document (owned from then on), binds it to the controller and reloads the
+  // display profile.
+  void SetEngine(reru::CMangaEngine* engine);
+  // A new document of that size with one 32-bit layer and a transparent background. False
+  // (and nothing changed) when it cannot be made.
+  bool NewDocument(int width, int height);
+
+  // --- Window state -----------------------------------------------------------------------------
   bool IsReady() const { return FReadyFlag; }
   void SetReady(bool ready) { FReadyFlag = ready; }
+  bool IsClosing() const { return FClosing; }
+  bool AskOnClose() const { return FAskOnClose; }
+  void SetAskOnClose(bool ask) { FAskOnClose = ask; }
+  std::uint32_t ActivationTime() const { return FActivationTime; }
+  void SetActivationTime(std::uint32_t ms) { FActivationTime = ms; }
+  // Decimal seconds since 1970 at creation; names the window's auto-save folder.
+  const std::string& AutoSaveId() const { return FAutoSaveId; }
 
-  // The window's view and the paint box as its redraw target. The window owns the view until
-  // the document data keeps one per window.
-  reru::CMangaView& View() { return FView; }
-  reru::IRedrawTarget& Target() { return FTarget; }
-  // Shows a document kept elsewhere, centred; null shows the empty page again.
-  void ShowDocument(reru::CMangaEngine* engine);
-  // A new document of that size with one 32-bit layer and a transparent background, kept by
-  // this window. False (and nothing changed) when it cannot be made.
-  bool NewDocument(int width, int height);
-  reru::CMangaEngine* Document() const { return FView.GetEngine(); }
+  // --- Operations -------------------------------------------------------------------------------
+  void UpdateCaption();
+  // Unless the document is busy: re-render and present the view, then the caption.
+  void Redraw();
+  void ClearAndRedraw();
+  // Presents the view without re-rendering, then the caption.
+  void Present();
+  // Fits the view to the client area and redraws; with the flag the navigator follows.
+  void LayoutView(bool refreshNavigator);
+  void FitToWindow();
+  void ZoomTo(double zoom);
+  void UpdateScrollBars();
+  void PopupCanvasMenu(TMouseButton button, int x, int y);
+  void SetSnapDirection(int x, int y);
+  void ClearSnapDirection();
+  void DivideFrameHere(int direction);
+  void DivideFrameDialog();
+  void ApplyTransform();
+  void CancelTransform();
+  void RotateTransformStep(bool clockwise);
+  // Shows the free-transform (mesh false) or mesh panel for a transform the frame started.
+  void ShowTransformPanel(bool mesh);
+  bool IsProjectPage();
+  bool CanUndo();
+  bool CanRedo();
+  void LoadDisplayProfile();
+  // Pen gestures of the desktop need no switching off here.
+  void DisablePenFeedback() {}
+  static void ResetChildGeometry();
+  static bool EncodeJpeg90(const reru::CImage32& image, std::vector<std::uint8_t>& out);
+
+  // --- Input ------------------------------------------------------------------------------------
+  std::uint32_t PointerDown(double x, double y, double pressure, std::int32_t id,
+                            std::int32_t button);
+  std::uint32_t PointerMove(double x, double y, double pressure, std::int32_t id);
+  std::uint32_t PointerUp(double x, double y, double pressure, std::int32_t id);
+  void PointerPenSample(double x, double y, double pressure, double altitude, std::int32_t id);
+  void TabletPenSample(double x, double y, double pressure, double altitude);
+  void PressureToStroke(double x, double y, double pressure, std::int32_t id);
+  double CurrentPressure();
+  bool AcceptsMouseMessages();
+  bool UsesInputThread();
+  void TrackCursorInView();
+  void UpdateCursor(int code);
+  void TextToolClick(int x, int y);
+  void ZoomStepIn(bool aboutCentre);
+  void ZoomStepOut(bool aboutCentre);
+  // One step in or out about the view centre, or about the canvas point under a client point.
+  void ZoomStep(bool in, bool aboutCentre, TPoint pointer);
+  void ReportPaintTiming(bool strokeDrawn);
+  void ReportViewCache(bool spaceHeld);
+  // The window's input thread; null once the window is closing.
+  TInputThread* InputThread() { return FInputThread.get(); }
+  bool CursorInView() const { return FCursorInView; }
+  bool PenDown() const { return FPenDown; }
+  bool QueuedStroke() const { return FQueuedStroke; }
+
+  // The menu rule: a middle click opens a menu when released sooner than this after its
+  // press and closer than this to it on both axes.
+  static constexpr std::uint32_t kMiddleClickMs = 300;
+  static constexpr int kMiddleClickDistance = 10;
+  // The canvas area is the client area inset by this on every side.
+  static constexpr int kCanvasInset = 2;
+
+  // --- Handlers ---------------------------------------------------------------------------------
+  void FormCreate(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void FormDestroy(TObject* Sender);
+  void FormPaint(TObject* Sender);
+  void FormResize(TObject* Sender);
+  void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void FormMouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
+  void FormMouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
+  void FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+  void FormKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+  void FormDblClick(TObject* Sender);
+  void ScrollBarXScroll(TObject* Sender);
+  void ScrollBarYScroll(TObject* Sender);
+  void BitBtnOkClick(TObject* Sender);
+  void BitBtnCancelClick(TObject* Sender);
+  void SpeedButtonLeftClick(TObject* Sender);
+  void SpeedButtonRightClick(TObject* Sender);
+  void SpeedButtonFlipClick(TObject* Sender);
+  void CheckBoxPerspClick(TObject* Sender);
+  void CheckBoxLockClick(TObject* Sender);
+  void ComboBoxFilterSelect(TObject* Sender);
+  void ComboBoxMeshXSelect(TObject* Sender);
+  void ComboBoxMeshYSelect(TObject* Sender);
+  void ComboBoxAnchorSelect(TObject* Sender);
+  void ItemSnapNoneClick(TObject* Sender);
+  void ItemSnapParaClick(TObject* Sender);
+  void ItemSnapXYClick(TObject* Sender);
+  void ItemSnapFourClick(TObject* Sender);
+  void ItemSnapRadClick(TObject* Sender);
+  void ItemSnapRadSetClick(TObject* Sender);
+  void ItemSnapCircleClick(TObject* Sender);
+  void ItemSnapCurveClick(TObject* Sender);
+  void ItemSnap3DClick(TObject* Sender);
+  void ItemSnapCenterClick(TObject* Sender);
+  void ItemSnapWayClick(TObject* Sender);
+  void ItemCurveSnapCenterClick(TObject* Sender);
+  void ItemCurveSnapCenterEndClick(TObject* Sender);
+  void ItemCurveSnapFixedClick(TObject* Sender);
+  void ItemShapeNoneClick(TObject* Sender);
+  void ItemShapeGridClick(TObject* Sender);
+  void ItemShapeRulerClick(TObject* Sender);
+  void ItemShapeRuler2Click(TObject* Sender);
+  void RowDivItemClick(TObject* Sender);
+  void RowDivItem2Click(TObject* Sender);
+  void RowDivItem3Click(TObject* Sender);
+  void ColumnDivItemClick(TObject* Sender);
+  void ColumnDivItem2Click(TObject* Sender);
+  void ColumnDivItem3Click(TObject* Sender);
+  void KomaDivItemClick(TObject* Sender);
+  void KomaDivItem2Click(TObject* Sender);
+  void KomaDivItem3Click(TObject* Sender);
 
  private:
-  void FormClose(TObject* Sender, TCloseAction& Action);
-  void FormResize(TObject* Sender);
+  void CreateControls();
+  void CreateMenus();
+  void BindHandlers();
+  void PlaceNewWindow();
+  // The document is in a long operation, or the view shows a filter preview.
+  bool Busy() const;
+  bool Previewing();
+  bool Drawing();
+  bool Dragging();
+  // Hands a refresh mask to the frame.
+  void Refresh(std::uint32_t mask);
+  void SetPanel(int index, const std::wstring& text);
+  void SetSnapMode(int mode);
+  void SetShapeSnap(int mode);
+  // The mouse part's press point, truncated, in canvas pixels.
+  void PressPoint(int& x, int& y);
+  void CurrentPoint(int& x, int& y);
+  void EnableApplyButtons();
+  // Pen and touch from the paint box's pointer input.
+  void PaintBoxPointer(TPointerPhase phase, std::uint32_t id, bool& handled);
+  TInputThread::TResult RunQueued(const TInputThread::MouseEvent& record);
 
+  std::unique_ptr<IChildController> FController;
+  std::unique_ptr<TInputThread> FInputThread;
+  std::array<CHookMessage, 5> FHooks;
+  TPointerInput FPointerInput;
   reru::CImageViewWin32 FPicture;
-  bool FReadyFlag = false;
-  reru::CMangaView FView;
   TPaintBoxTarget FTarget{nullptr};
-  std::unique_ptr<reru::CMangaEngine> FOwnDocument;
+  TScrollBarView FScrollXView{nullptr};
+  TScrollBarView FScrollYView{nullptr};
+  std::string FAutoSaveId;
+  bool FReadyFlag = false;
+  bool FClosing = false;
+  std::uint32_t FActivationTime = 0;
+  bool FAskOnClose = false;
+  bool FQueuedStroke = false;
+  bool FPenDown = false;
+  TPoint FLastPress;
+  std::uint32_t FMiddlePressTime = 0;
+  std::uint32_t FKeyTime = 0;
+  bool FCursorInView = false;
+  TCursor FShownCursor = crDefault;
 };

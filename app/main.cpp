@@ -496,6 +496,13 @@ void TMainForm::UpdateForms(std::uint32_t mask) {
   }
 }
 
+void TMainForm::SetZoom(double zoom) {
+  TMDIChild* child = ActiveChild();
+  if (child == nullptr) return;
+  child->ZoomTo(zoom);
+  ShellHooks().childPanels->UpdateAfterCommand();
+}
+
 void TMainForm::RefreshMenuDefaults(TMenuItem* menu) {
   // Until each menu's own refresh arrives, an item is enabled exactly when something would run:
   // its action or its click has a handler, or (a sub-menu) one of its items is enabled.
@@ -627,28 +634,12 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool /*addToRecent*/) {
 // --- Document windows --------------------------------------------------------------------------
 
 TMDIChild* TMainForm::NewDocumentWindow(const UnicodeString& caption) {
+  // The window places itself as it is created.
   auto* child = NewForm<TMDIChild>(Application != nullptr ? static_cast<TComponent*>(Application)
                                                            : static_cast<TComponent*>(this));
   child->SetCaption(caption);
-  child->SetBounds(child->Left(), child->Top(), FConfig.ChildWidth, FConfig.ChildHeight);
-  PlaceNewDocumentWindow(child);
   child->SetReady(true);
   return child;
-}
-
-void TMainForm::PlaceNewDocumentWindow(TMDIChild* child) {
-  // New windows cascade in three steps from the top left and then start over, so each one
-  // begins inside the visible workspace; one larger than the workspace is cut to fit.
-  const int n = MDIChildCount();
-  const int offset = MDICascadeStep() * ((std::max(n, 1) - 1) % 3);
-  const TRect area = MDIClientArea();
-  int width = child->Width();
-  int height = child->Height();
-  if (area.Width() > 0 && area.Height() > 0) {
-    width = std::max(std::min(width, area.Width() - offset), std::min(width, 200));
-    height = std::max(std::min(height, area.Height() - offset), std::min(height, 200));
-  }
-  child->SetBounds(offset, offset, width, height);
 }
 
 TMDIChild* TMainForm::ActiveChild() const { return dynamic_cast<TMDIChild*>(ActiveMDIChild()); }

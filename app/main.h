@@ -114,6 +114,9 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   TMDIChild* NewDocumentWindow(const UnicodeString& caption);
   // Refreshes the windows named by the bits of a refresh mask, in a fixed order.
   void UpdateForms(std::uint32_t mask);
+  // Zooms the active document window about its view centre (1.0 is 100 %), then the refresh
+  // after a command.
+  void SetZoom(double zoom);
   void LoadWindowConfig();
   void SaveWindowConfig();
   // Releases a closing document's lock while locking is on.
@@ -238,7 +241,6 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void BuildMenu();
   void LoadCursors();
   void RefreshMenuDefaults(TMenuItem* menu);
-  void PlaceNewDocumentWindow(TMDIChild* child);
   void SetTimersEnabled(bool enabled);
   void SetLangIndex(int index);
   void SetDevViewMode(int mode);

@@ -184,6 +184,10 @@ public:
 
     void UpdateTexts();
     void UpdateLayerPickText();
+    // The cursor the window shows for the current tool, keys and pointer (a
+    // code of the window's cursor table). The rules come with the cursor
+    // choice; until then every pointer shows the system arrow (0).
+    int32_t CursorCode() const { return 0; }
 
     // --- View commands ----------------------------------------------------------------------
 

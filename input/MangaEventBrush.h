@@ -36,6 +36,12 @@ public:
 
     // Whether the current tool, layer and keys let a stroke draw now.
     virtual bool MayDraw() { return false; }
+    // Whether the keys and the curve guide let a stroke begin now: not while
+    // Ctrl is held over the curve guide, the curve is missing or was edited
+    // less than kCurveSettleMs ago, nor while Space, Alt, Shift, the
+    // non-conversion key or A is held (the key hint then names them).
+    virtual bool CanBegin();
+    static constexpr uint32_t kCurveSettleMs = 300;
     // One stroke sample in canvas coordinates; force keeps it even when the
     // pointer is not dragging (tails, dot pen, paths).
     virtual void AddSample(IRedrawTarget* /*window*/, TStrokePoint& /*point*/, bool /*force*/) {}

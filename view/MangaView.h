@@ -177,6 +177,11 @@ public:
     bool IsCursorValid() const { return cursorValid_ != 0; }
     void SetCursorVisible(bool visible);
     bool IsCursorVisible() const { return cursorShown_ != 0; }
+    // A brush outline (2 .. 511 screen pixels) is drawn at the pointer.
+    bool ShowsBrushOutline() const { return cursorValid_ != 0 && cursorShown_ != 0; }
+    // The pointer lies inside the canvas area of the window.
+    void SetCursorInside(bool inside) { cursorInside_ = inside ? 1 : 0; }
+    bool IsCursorInside() const { return cursorInside_ != 0; }
     const NRECT& LastCursorRect() const { return lastCursorRect_; }
     // The outline at the last pointer point, over a copy of the screen;
     // partial repaints only around the old and new outline; second adds a
@@ -259,6 +264,7 @@ private:
     uint8_t cursorShown_ = 1;
     NRECT lastCursorRect_;
     uint8_t cursorValid_ = 0;
+    uint8_t cursorInside_ = 0;
     uint8_t brushCentre_ = 0;
 };
 

@@ -20,6 +20,10 @@ public:
     CMangaViewFilter& operator=(const CMangaViewFilter&) = delete;
 
     CMangaView* GetView() const { return view_; }
+    // A filter dialog shows its live preview in the view; the window then
+    // takes no input and may not close.
+    bool IsPreviewing() const { return previewing_ != 0; }
+    void SetPreviewing(bool on) { previewing_ = on ? 1 : 0; }
     CImageTile32& GetImage32() { return image32_; }
     CImageTile8& GetImage8() { return image8_; }
     CImageTile1& GetImage1() { return image1_; }
@@ -35,6 +39,7 @@ private:
     CImageTile8 image8_;
     CImageTile1 image1_;
     const CImageTile8* mask_ = nullptr;
+    uint8_t previewing_ = 0;
 };
 
 } // namespace reru

@@ -131,6 +131,7 @@ TScrollBar::TScrollBar(TComponent* AOwner, TScrollBarKind kind) : TControl(AOwne
   auto* w = new Bound<QScrollBar>(this, kind == sbVertical ? Qt::Vertical : Qt::Horizontal);
   QObject::connect(w, &QScrollBar::valueChanged, [this](int) {
     if (OnChange) OnChange(this);
+    if (!settingFromCode_ && OnScroll) OnScroll(this);
   });
   AttachWidget(w);
 }
@@ -155,7 +156,11 @@ void TScrollBar::SetParams(int position, int min, int max, int pageSize) {
   bar->setValue(position);
 }
 
-void TScrollBar::SetPosition(int position) { Bar(this)->setValue(position); }
+void TScrollBar::SetPosition(int position) {
+  settingFromCode_ = true;
+  Bar(this)->setValue(position);
+  settingFromCode_ = false;
+}
 void TScrollBar::SetSmallChange(int step) { Bar(this)->setSingleStep(std::max(1, step)); }
 
 // --- TUpDown

@@ -68,10 +68,16 @@ class TScrollBar : public TControl {
   void SetPosition(int position);
   // The step of an arrow click; a click beside the thumb steps by the page size.
   void SetSmallChange(int step);
+  // Every change of the position, from code or by the user.
   TNotifyEvent OnChange;
+  // Only the user's changes (arrows, page clicks, dragging the thumb, the wheel over the bar).
+  TNotifyEvent OnScroll;
 
  protected:
   bool SynthesizesClick() const override { return false; }
+
+ private:
+  bool settingFromCode_ = false;
 };
 
 // Two arrow buttons that step a position between Min and Max, shown in an associated edit.

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QWidget>
-
 #include "app/ViewAdapters.h"
 #include "app/childwin.h"
 #include "document/MangaEngine.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "platform/forms/ListCtrls.h"
+#include "view/MangaView.h"
 #include "tests/app/MainFormFixture.h"
+
+#include <QImage>
+#include <QWidget>
 
 namespace {
 
@@ -30,15 +31,19 @@ QRect BoxOf(const QImage& shot, QRgb colour) {
 
 class DocumentWindowViewTest : public MainFormFixture {
  protected:
-  // A 200 x 100 page on white paper, kept by the test.
-  void MakeDocument() {
-    engine_ = std::make_unique<reru::CMangaEngine>(nullptr, &system_);
-    engine_->NewDocument(200, 100, reru::CMangaLayer::k32bpp);
-    engine_->SetCheckerBG(false);
-    engine_->BgColor() = 0xFFFFFFFFu;
+  // A 200 x 100 page on white paper, handed to the window.
+  reru::CMangaEngine* MakeDocument() {
+    auto engine = std::make_unique<reru::CMangaEngine>(nullptr, ShellHooks().system);
+    engine->NewDocument(200, 100, reru::CMangaLayer::k32bpp);
+    engine->SetCheckerBG(false);
+    engine->BgColor() = 0xFFFFFFFFu;
+    return engine.release();
   }
-  reru::CMangaSystem system_;
-  std::unique_ptr<reru::CMangaEngine> engine_;
+  void TearDown() override {
+    for (int i = form_->MDIChildCount() - 1; i >= 0; --i) TObject::Free(form_->MDIChildren(i));
+    Pump();
+    MainFormFixture::TearDown();
+  }
 };
 
 TEST_F(DocumentWindowViewTest, ThePaintBoxShowsTheDocumentCentredAtItsZoom) {
@@ -46,8 +51,7 @@ TEST_F(DocumentWindowViewTest, ThePaintBoxShowsTheDocumentCentredAtItsZoom) {
   TMDIChild* child = form_->NewDocumentWindow(L"Untitled");
   child->SetBounds(0, 0, 520, 400);
   Pump();
-  MakeDocument();
-  child->ShowDocument(engine_.get());
+  child->SetEngine(MakeDocument());
   child->View().GetViewEvent()->SetZoom(&child->Target(), 2);
   Pump();
   const QImage shot = Grab(child);
@@ -80,8 +84,7 @@ TEST_F(DocumentWindowViewTest, ResizingTheWindowResizesTheViewAndRedraws) {
   TMDIChild* child = form_->NewDocumentWindow(L"Untitled");
   child->SetBounds(0, 0, 300, 250);
   Pump();
-  MakeDocument();
-  child->ShowDocument(engine_.get());
+  child->SetEngine(MakeDocument());
   child->SetBounds(0, 0, 560, 420);
   Pump();
   EXPECT_EQ(child->View().ViewWidth(), child->PaintBox->Width());
@@ -94,7 +97,7 @@ TEST_F(DocumentWindowViewTest, ResizingTheWindowResizesTheViewAndRedraws) {
   EXPECT_NEAR(page.center().x() + 0.5, child->PaintBox->Width() / 2.0, 1.0);
 
   // Without a document the window shows its empty page again.
-  child->ShowDocument(nullptr);
+  child->SetEngine(nullptr);
   Pump();
   EXPECT_EQ(BoxOf(Grab(child), kPaper).size(), QSize(child->PaintBox->Width(), child->PaintBox->Height()));
 }
@@ -123,8 +126,7 @@ TEST_F(DocumentWindowViewTest, TheViewDrivesTheWindowsScrollBars) {
   TMDIChild* child = form_->NewDocumentWindow(L"Untitled");
   child->SetBounds(0, 0, 400, 300);
   Pump();
-  MakeDocument();
-  child->ShowDocument(engine_.get());
+  child->SetEngine(MakeDocument());
   auto* h = new TScrollBar(child, sbHorizontal);
   auto* v = new TScrollBar(child, sbVertical);
   TScrollBarView hv(h);
@@ -144,6 +146,8 @@ TEST_F(DocumentWindowViewTest, TheViewDrivesTheWindowsScrollBars) {
   h->SetPosition(h->Position() + 25);
   view.ScrollFromBars();
   EXPECT_EQ(view.GetInfo()->GetScrollX(), -55.0);
+  // The bars of this test go with it.
+  view.SetScrollBars(nullptr, nullptr);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/Keys.h"
 #include "platform/TabletInput.h"
 #include "tests/app/MainFormFixture.h"
+#include "view/MangaView.h"
 #include "view/MangaViewInfo.h"
 
 // After the engine headers: Qt's keyword macros ("slots") would rewrite their member names.
@@ -119,10 +120,14 @@ class RecordingLog : public IDebugLog {
 
 class ProgressTools : public IToolWindows {
  public:
-  bool progress = false;
   std::vector<bool> penEnd;
-  bool ProgressVisible() override { return progress; }
   void ShowPenEndTool(bool eraserEnd) override { penEnd.push_back(eraserEnd); }
+};
+
+class ProgressPanels : public IChildPanels {
+ public:
+  bool progress = false;
+  bool ProgressVisible() override { return progress; }
 };
 
 class MainInputTest : public MainFormFixture {
@@ -141,6 +146,9 @@ class MainInputTest : public MainFormFixture {
     auto tools = std::make_unique<ProgressTools>();
     tools_ = tools.get();
     ShellHooks().toolWindows = std::move(tools);
+    auto panels = std::make_unique<ProgressPanels>();
+    panels_ = panels.get();
+    ShellHooks().childPanels = std::move(panels);
     input_->clock = &now_;
     previousClock_ = plat::InstallTickSource([this] { return now_; });
     reru::GetMangaTool().Reset();
@@ -175,6 +183,7 @@ class MainInputTest : public MainFormFixture {
   RecordingFrame* frame_ = nullptr;
   RecordingLog* log_ = nullptr;
   ProgressTools* tools_ = nullptr;
+  ProgressPanels* panels_ = nullptr;
 };
 
 // --- Keys --------------------------------------------------------------------------------------
@@ -274,7 +283,12 @@ TEST_F(MainInputTest, TheTabletSettingChoosesWhichPenPathIsHeard) {
     int api;
     bool pointerHeard;
     bool tabletHeard;
-  } cases[] = {{0, true, true}, {1, false, true}, {2, true, false}};
+  } cases[] = {
+      // Both at once would draw each sample of one pen twice: the pointer path wins.
+      {0, true, false},
+      {1, false, true},
+      {2, true, false},
+  };
   for (const Case& c : cases) {
     form_->FConfig.TabletAPI = c.api;
     input_->pen.clear();
@@ -452,7 +466,7 @@ TEST_F(MainInputTest, NoAntFrameNorAutoSaveWhileDrawingMovingOrInProgress) {
     input_->state.drawing = c.drawing;
     input_->state.moveDrag = c.moveDrag;
     input_->processing = c.processing;
-    tools_->progress = c.progress;
+    panels_->progress = c.progress;
     form_->TimerAntTimer(form_);
     EXPECT_TRUE(input_->calls.empty()) << c.what;
     EXPECT_TRUE(frame_->calls.empty()) << c.what;
@@ -460,7 +474,7 @@ TEST_F(MainInputTest, NoAntFrameNorAutoSaveWhileDrawingMovingOrInProgress) {
   // The pending move and the floating move add up, each rounded half up.
   input_->state = {};
   input_->processing = false;
-  tools_->progress = false;
+  panels_->progress = false;
   input_->state.moveFlag = true;
   input_->state.moveX = 2.5;
   input_->state.moveY = -3.5;

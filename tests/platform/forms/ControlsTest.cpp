@@ -109,6 +109,27 @@ TEST(ScrollBar, RangeCountsThePage) {
   EXPECT_EQ(bar->Position(), 10);
 }
 
+TEST(ScrollBar, OnScrollReportsOnlyTheUsersChanges) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* bar = new TScrollBar(&form, sbHorizontal);
+  bar->SetParent(&form);
+  bar->SetParams(0, 0, 999, 100);
+  int scrolls = 0;
+  int changes = 0;
+  bar->OnScroll = [&](TObject*) { ++scrolls; };
+  bar->OnChange = [&](TObject*) { ++changes; };
+  bar->SetPosition(40);
+  bar->SetParams(60, 0, 999, 100);
+  EXPECT_EQ(scrolls, 0);
+  EXPECT_EQ(changes, 1);
+  // A page step as the user's click beside the thumb makes it.
+  static_cast<QScrollBar*>(bar->Widget())->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(bar->Position(), 160);
+  EXPECT_EQ(scrolls, 1);
+  EXPECT_EQ(changes, 2);
+}
+
 TEST(UpDown, StepsWithinItsRangeAndShowsThePosition) {
   FormsApp();
   TForm form(nullptr);

@@ -1,0 +1,49 @@
+#pragma once
+// The document controller of one document window, as the window calls it: the window's
+// document, canvas view and input dispatcher, its undo history's state, and the three pointer
+// entries. The window reaches everything of its document through it, so tests can put a
+// recording controller in its place.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace reru {
+class CMangaEngine;
+class CMangaEvent;
+class CMangaView;
+class IRedrawTarget;
+}  // namespace reru
+
+class IChildController {
+ public:
+  virtual ~IChildController() = default;
+
+  // Null while the window shows no document.
+  virtual reru::CMangaEngine* GetEngine() const = 0;
+  virtual reru::CMangaView* GetView() = 0;
+  virtual reru::CMangaEvent* GetEvent() = 0;
+  // Takes the document, owned from then on (the one before is deleted), and binds the view
+  // and the dispatcher to it.
+  virtual void SetEngine(reru::CMangaEngine* engine) = 0;
+
+  // Pointer source 0 touch, 3 left button and pen, 4 middle, 5 right; id -1 for the mouse.
+  // Each returns the panel refresh mask.
+  virtual std::uint32_t PointerDown(reru::IRedrawTarget* window, double x, double y,
+                                    double pressure, std::int32_t id, std::int32_t source) = 0;
+  virtual std::uint32_t PointerMove(reru::IRedrawTarget* window, double x, double y,
+                                    double pressure, std::int32_t id) = 0;
+  virtual std::uint32_t PointerUp(reru::IRedrawTarget* window, double x, double y,
+                                  double pressure, std::int32_t id) = 0;
+
+  // The undo history: edits since the last save (0 when none), and whether a step can be
+  // undone or redone.
+  virtual std::int32_t UnsavedChanges() const = 0;
+  virtual bool HistoryCanUndo() const = 0;
+  virtual bool HistoryCanRedo() const = 0;
+};
+
+// Makes the controller of each new document window; tests install their own.
+using TChildControllerFactory = std::function<std::unique_ptr<IChildController>()>;
+TChildControllerFactory InstallChildControllerFactory(TChildControllerFactory factory);
+std::unique_ptr<IChildController> CreateChildController();

@@ -1,0 +1,423 @@
+// The document window: caption and status texts, placement, geometry reset, the close question
+// and the transform panels.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/ChildHooks.h"
+#include "platform/forms/Menus.h"
+#include "foundation/imaging/MangaSystem.h"
+#include "view/MangaViewInfo.h"
+#include "tests/app/ChildFixture.h"
+
+#include <QScrollBar>
+
+namespace {
+
+class DocumentWindowTest : public ChildFixture {};
+
+TEST_F(DocumentWindowTest, CaptionAndStatusPanelsDescribeTheDocumentAndZoom) {
+  struct Case {
+    const wchar_t* name;
+    bool fullPath;
+    double zoom;
+    bool mirrored;
+    const wchar_t* caption;
+    const wchar_t* zoomPanel;
+  };
+  const Case cases[] = {
+      {L"Untitled", false, 1.0, false, L"Untitled ( 100% )", L"100%"},
+      // Truncated, never rounded up.
+      {L"Untitled", false, 0.9999, false, L"Untitled ( 99% )", L"99%"},
+      {L"Untitled", true, 2.0, true, L"Untitled ( 200% )", L"200% (Invert)"},
+      {L"/home/u/art/page 1.tvp", false, 1.0, false, L"page 1.tvp ( 100% )", L"100%"},
+      {L"/home/u/art/page 1.tvp", true, 0.5, false, L"page 1.tvp - /home/u/art/page 1.tvp ( 50% )", L"50%"},
+  };
+  TMDIChild* child = OpenDocument(2000, 1000);
+  for (const Case& c : cases) {
+    child->Document()->SetName(c.name);
+    form_->FConfig.DisplayFullPath = c.fullPath;
+    reru::CMangaViewInfo* info = child->View().GetInfo();
+    info->SetZoom(c.zoom);
+    if (info->IsMirrored() != c.mirrored) info->SetMirror(c.mirrored);
+    child->UpdateCaption();
+    EXPECT_EQ(child->Caption(), c.caption) << c.caption;
+    // The status panels take the English texts of the window's table.
+    const std::wstring invert = child->MessageTextU(6);
+    std::wstring expected = c.zoomPanel;
+    if (c.mirrored) expected = expected.substr(0, expected.find(L" (")) + invert;
+    EXPECT_EQ(child->StatusBar->Panel(0).Text, expected) << c.caption;
+  }
+  EXPECT_EQ(child->StatusBar->Panel(1).Text, L"2000 * 1000 pixel");
+  // 2000 px at 600 dpi are 8.4666 cm.
+  EXPECT_EQ(child->StatusBar->Panel(2).Text, L"8.47 * 4.23 cm");
+  EXPECT_EQ(child->StatusBar->Panel(3).Text, L"600dpi");
+  child->Document()->SetDpi(350);
+  child->UpdateCaption();
+  EXPECT_EQ(child->StatusBar->Panel(3).Text, L"350dpi");
+  EXPECT_EQ(child->StatusBar->Panel(2).Text, L"14.51 * 7.26 cm");
+}
+
+TEST_F(DocumentWindowTest, ALargeDocumentShowsBothScrollBarsAndTheTransformPanelLiesAboveThem) {
+  TMDIChild* child = OpenDocument(2000, 1500);
+  child->ShowTransformPanel(false);
+  Pump();
+  for (TScrollBar* bar : {child->ScrollBarX, child->ScrollBarY}) {
+    EXPECT_TRUE(bar->Visible());
+    EXPECT_TRUE(bar->Enabled());
+    EXPECT_GT(bar->Max(), bar->PageSize());
+  }
+  // Bottom up: status bar, horizontal bar, then the panel.
+  EXPECT_EQ(child->StatusBar->Top() + child->StatusBar->Height(), child->ClientHeight());
+  EXPECT_EQ(child->ScrollBarX->Top() + child->ScrollBarX->Height(), child->StatusBar->Top());
+  EXPECT_EQ(child->PanelTransform->Top() + child->PanelTransform->Height(), child->ScrollBarX->Top());
+  EXPECT_EQ(child->PanelTransform->Height(), 64);
+  EXPECT_EQ(child->StatusBar->Panel(1).Text, L"2000 * 1500 pixel");
+  // Scrolling by the bar moves the view.
+  const double before = child->View().GetInfo()->GetScrollX();
+  static_cast<QScrollBar*>(child->ScrollBarX->Widget())->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_NE(child->View().GetInfo()->GetScrollX(), before);
+  // Under a real display the window can be looked at for a while (screenshots).
+  if (const char* hold = std::getenv("TOVRIN_SHOT_HOLD_MS")) {
+    form_->SetBounds(0, 0, 1400, 880);
+    child->SetBounds(0, 0, 900, 640);
+    Pump(std::atoi(hold));
+  }
+}
+
+class CommandCounter : public IChildPanels {
+ public:
+  void UpdateAfterCommand() override { ++commands; }
+  int commands = 0;
+};
+
+TEST_F(DocumentWindowTest, TheFramesZoomKeepsTheViewCentreAndRefreshesAfterTheCommand) {
+  auto panels = std::make_unique<CommandCounter>();
+  CommandCounter* counter = panels.get();
+  ShellHooks().childPanels = std::move(panels);
+  TMDIChild* child = OpenDocument(2000, 1500);
+  reru::CMangaView& view = child->View();
+  view.GetInfo()->SetScroll(100, -50);
+  const reru::NPOINT centre = view.CenterToCanvas();
+  form_->SetZoom(2.0);
+  EXPECT_EQ(view.GetInfo()->Zoom(), 2.0);
+  const reru::NPOINT after = view.CenterToCanvas();
+  EXPECT_NEAR(after.x, centre.x, 0.5);
+  EXPECT_NEAR(after.y, centre.y, 0.5);
+  EXPECT_EQ(child->Caption(), L"Untitled ( 200% )");
+  EXPECT_EQ(counter->commands, 1);
+}
+
+TEST_F(DocumentWindowTest, FitToWindowShowsTheWholeCanvasLeavingRoomForTheRulers) {
+  TMDIChild* child = OpenDocument(2000, 1500);
+  reru::CMangaView& view = child->View();
+  reru::CMangaSystem& system = *ShellHooks().system;
+  const bool rulers = system.RulerShow();
+  for (bool on : {false, true}) {
+    system.SetRulerShow(on);
+    view.GetInfo()->SetZoom(3.0);
+    child->FitToWindow();
+    const double vw = view.ViewWidth() - (on ? 20 : 0);
+    const double vh = view.ViewHeight() - (on ? 20 : 0);
+    EXPECT_DOUBLE_EQ(view.GetInfo()->Zoom(), 0.99 * std::min(vw / 2000, vh / 1500)) << on;
+    // The whole canvas is in the view.
+    const reru::NPOINT topLeft = view.CanvasToScreen(0, 0);
+    const reru::NPOINT bottomRight = view.CanvasToScreen(2000, 1500);
+    EXPECT_GE(topLeft.x, 0) << on;
+    EXPECT_GE(topLeft.y, 0) << on;
+    EXPECT_LE(bottomRight.x, view.ViewWidth()) << on;
+    EXPECT_LE(bottomRight.y, view.ViewHeight()) << on;
+  }
+  system.SetRulerShow(rulers);
+}
+
+TEST_F(DocumentWindowTest, TheStatusBarHasTheFivePanelsOfTheLayout) {
+  TMDIChild* child = OpenDocument();
+  ASSERT_EQ(child->StatusBar->PanelCount(), 5);
+  const int widths[] = {80, 110, 110, 60, 50};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(child->StatusBar->Panel(i).Width, widths[i]);
+  EXPECT_FALSE(child->PanelTransform->Visible());
+  EXPECT_FALSE(child->PanelMesh->Visible());
+  // The view is the client area less the two scroll bars and the status bar.
+  EXPECT_EQ(child->View().ViewWidth(), child->ClientWidth() - child->ScrollBarY->Width());
+  EXPECT_EQ(child->View().ViewHeight(),
+            child->ClientHeight() - child->ScrollBarX->Height() - child->StatusBar->Height());
+  // A bottom panel lies over the canvas and leaves the view as it was.
+  const int height = child->View().ViewHeight();
+  child->ShowTransformPanel(false);
+  child->LayoutView(false);
+  EXPECT_TRUE(child->PanelTransform->Visible());
+  EXPECT_EQ(child->View().ViewHeight(), height);
+  EXPECT_EQ(child->LabelTransform->Caption(), child->MessageTextU(30));
+  EXPECT_EQ(child->ComboBoxFilter->Count(), 3);
+  EXPECT_EQ(child->ComboBoxAnchor->Count(), 2);
+}
+
+TEST_F(DocumentWindowTest, NewWindowsCascadeInThreeStepsFromTheStoredPlace) {
+  form_->FConfig.ChildPlacementUnset = false;
+  form_->FConfig.ChildLeft = 10;
+  form_->FConfig.ChildTop = 20;
+  form_->FConfig.ChildWidth = 300;
+  form_->FConfig.ChildHeight = 250;
+  const int step = form_->MDICascadeStep();
+  ASSERT_GT(step, 0);
+  std::vector<TPoint> places;
+  for (int i = 0; i < 4; ++i) {
+    TMDIChild* child = form_->NewDocumentWindow(L"");
+    places.push_back(TPoint{child->Left(), child->Top()});
+    EXPECT_EQ(child->Width(), 300);
+    EXPECT_EQ(child->Height(), 250);
+  }
+  EXPECT_EQ(places[0], (TPoint{10, 20}));
+  EXPECT_EQ(places[1], (TPoint{10 + step, 20 + step}));
+  EXPECT_EQ(places[2], (TPoint{10 + 2 * step, 20 + 2 * step}));
+  EXPECT_EQ(places[3], places[0]);
+}
+
+class ToolBarOf : public IChildPanels {
+ public:
+  explicit ToolBarOf(int width) : width_(width) {}
+  int ToolBarWidth() override { return width_; }
+
+ private:
+  int width_;
+};
+
+TEST_F(DocumentWindowTest, AGeometryResetNeverGoesBelow200) {
+  struct Case {
+    int frameWidth, frameHeight, toolBar;
+    int width, height;
+  };
+  const Case cases[] = {
+      {600, 900, 150, 200, 775},   // 600 - 150 - 492 would be -42
+      {1400, 900, 150, 758, 775},
+      {1400, 300, 0, 908, 200},    // 300 - 125 would be 175
+      {893, 325, 201, 200, 200},
+  };
+  for (const Case& c : cases) {
+    ShellHooks().childPanels = std::make_unique<ToolBarOf>(c.toolBar);
+    form_->SetBounds(0, 0, c.frameWidth, c.frameHeight);
+    Pump();
+    form_->FConfig.ChildLeft = 33;
+    TMDIChild::ResetChildGeometry();
+    EXPECT_EQ(form_->FConfig.ChildLeft, 0);
+    EXPECT_EQ(form_->FConfig.ChildTop, 0);
+    EXPECT_EQ(form_->FConfig.ChildWidth, std::max(200, form_->Width() - c.toolBar - 492)) << c.frameWidth;
+    EXPECT_EQ(form_->FConfig.ChildHeight, std::max(200, form_->Height() - 125)) << c.frameHeight;
+    if (form_->Width() == c.frameWidth) {
+      EXPECT_EQ(form_->FConfig.ChildWidth, c.width);
+    }
+    if (form_->Height() == c.frameHeight) {
+      EXPECT_EQ(form_->FConfig.ChildHeight, c.height);
+    }
+  }
+}
+
+// --- Close question ----------------------------------------------------------------------------
+
+class RecordingFiles : public IChildFiles {
+ public:
+  bool SaveInPlace(TMDIChild&, const std::wstring& path, bool, bool, bool& cancelled) override {
+    calls.push_back(L"save " + path);
+    cancelled = cancel;
+    return saves;
+  }
+  bool SaveAs(TMDIChild&, bool& cancelled) override {
+    calls.push_back(L"save as");
+    cancelled = cancel;
+    return saves;
+  }
+  void DeleteAutoSave(const std::string& id) override { calls.push_back(L"delete " + std::wstring(id.begin(), id.end())); }
+  std::vector<std::wstring> calls;
+  bool saves = false;
+  bool cancel = false;
+};
+
+TEST_F(DocumentWindowTest, TheCloseQuestionAsksOnlyForUnsavedWorkAndKeepsTheWindowWhenSavingFails) {
+  struct Case {
+    const char* what;
+    const wchar_t* name;
+    int unsaved;
+    bool modified;
+    bool askFlag;
+    int answer;
+    bool saves;
+    bool cancel;
+    bool closes;
+    int messages;  // boxes shown
+    const wchar_t* save;
+  };
+  const Case cases[] = {
+      {"no change, empty history", L"Untitled", 0, false, false, 0, false, false, true, 0, L""},
+      {"modified but no history step", L"Untitled", 0, true, false, 0, false, false, true, 0, L""},
+      {"history step but saved", L"Untitled", 3, false, false, 0, false, false, true, 0, L""},
+      {"changed, answer No", L"Untitled", 3, true, false, plat::kMsgNo, false, false, true, 1, L""},
+      {"changed, answer Cancel", L"Untitled", 3, true, false, plat::kMsgCancel, false, false, false, 1, L""},
+      {"untitled, Yes, Save-As cancelled", L"Untitled", 3, true, false, plat::kMsgYes, false, true, false, 1,
+       L"save as"},
+      {"saved file, Yes, save fails", L"/d/a.tvp", 3, true, false, plat::kMsgYes, false, false, false, 2,
+       L"save /d/a.tvp"},
+      {"saved file, Yes, saved", L"/d/a.tvp", 3, true, false, plat::kMsgYes, true, false, true, 1,
+       L"save /d/a.tvp"},
+      {"recovered from auto-save", L"Untitled", 0, false, true, plat::kMsgNo, false, false, true, 1, L""},
+  };
+  for (const Case& c : cases) {
+    auto files = std::make_unique<RecordingFiles>();
+    RecordingFiles* rec = files.get();
+    rec->saves = c.saves;
+    rec->cancel = c.cancel;
+    ShellHooks().childFiles = std::move(files);
+    TMDIChild* child = OpenDocument();
+    TRecordingController* controller = lastController_;
+    controller->unsaved = c.unsaved;
+    child->Document()->SetName(c.name);
+    if (c.modified) child->Document()->MarkModified();
+    child->SetAskOnClose(c.askFlag);
+    messages_.clear();
+    answer_ = c.answer;
+    bool canClose = true;
+    child->FormCloseQuery(child, canClose);
+    EXPECT_EQ(canClose, c.closes) << c.what;
+    EXPECT_EQ(static_cast<int>(messages_.size()), c.messages) << c.what;
+    if (!messages_.empty()) {
+      EXPECT_EQ(messages_[0], child->MessageTextU(5) + L"\n\n" + c.name) << c.what;
+    }
+    if (c.messages == 2) {
+      EXPECT_EQ(messages_[1], form_->MessageTextU(46)) << c.what;
+    }
+    const bool saved = std::find(rec->calls.begin(), rec->calls.end(), std::wstring(c.save)) != rec->calls.end();
+    EXPECT_EQ(saved, *c.save != 0) << c.what;
+    // An accepted close removes the window's auto-save set and marks the window closing.
+    const std::wstring deleted = L"delete " + std::wstring(child->AutoSaveId().begin(), child->AutoSaveId().end());
+    EXPECT_EQ(std::find(rec->calls.begin(), rec->calls.end(), deleted) != rec->calls.end(), c.closes) << c.what;
+    EXPECT_EQ(child->IsClosing(), c.closes) << c.what;
+    TObject::Free(child);
+    Pump();
+  }
+}
+
+TEST_F(DocumentWindowTest, ClosingIsRefusedWithoutAQuestionWhileAFilterPreviewShowsOrTheDocumentIsBusy) {
+  TMDIChild* child = OpenDocument();
+  lastController_->unsaved = 1;
+  child->Document()->MarkModified();
+  child->View().GetFilter()->SetPreviewing(true);
+  bool canClose = true;
+  child->FormCloseQuery(child, canClose);
+  EXPECT_FALSE(canClose);
+  child->View().GetFilter()->SetPreviewing(false);
+  child->Document()->SetResizing(true);
+  canClose = true;
+  child->FormCloseQuery(child, canClose);
+  EXPECT_FALSE(canClose);
+  EXPECT_TRUE(messages_.empty());
+  child->Document()->SetResizing(false);
+}
+
+// --- Transform panels --------------------------------------------------------------------------
+
+class RecordingFloating : public IFloatingTransform {
+ public:
+  bool IsActive(reru::CMangaView&) override { return true; }
+  bool IsFreeTransform(reru::CMangaView&) override { return !perspective; }
+  bool IsPerspective(reru::CMangaView&) override { return perspective; }
+  bool IsModified(reru::CMangaView&) override { return angle != 0 || turned != 0 || flips % 2 != 0; }
+  double Angle(reru::CMangaView&) override { return angle; }
+  void SetAngle(reru::CMangaView&, double a) override { angle = a; }
+  void TurnCorners(reru::CMangaView&, double a) override { turned += a; }
+  void ToggleFlip(reru::CMangaView&) override { ++flips; }
+  void SetMeshPoints(reru::CMangaView&, int x, int y) override { mesh = {x, y}; }
+  void RestoreAndReset(reru::CMangaView&) override { ++restored; }
+  double angle = 0;
+  double turned = 0;
+  int flips = 0;
+  int restored = 0;
+  bool perspective = false;
+  std::pair<int, int> mesh{0, 0};
+};
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+TEST_F(DocumentWindowTest, TheTurnButtonsStepByFifteenDegreesAndSnapANearlyStraightAngleToZero) {
+  auto floating = std::make_unique<RecordingFloating>();
+  RecordingFloating* f = floating.get();
+  ShellHooks().floating = std::move(floating);
+  TMDIChild* child = OpenDocument();
+  child->ShowTransformPanel(false);
+  struct Case {
+    double start;
+    bool right;
+    bool mirrored;
+    double expected;  // degrees
+  };
+  const Case cases[] = {
+      {0, true, false, 15},
+      {0, false, false, 345},
+      {0, true, true, 345},          // a mirrored view turns the other way
+      {14.5 * kDegree, false, false, 0},  // -0.5 degrees is straight
+      {15.5 * kDegree, false, false, 0},  // 0.5 degrees is straight
+      {16.5 * kDegree, false, false, 1.5},
+      {350 * kDegree, true, false, 5},
+  };
+  for (const Case& c : cases) {
+    f->angle = c.start;
+    child->View().GetInfo()->SetMirror(c.mirrored);
+    if (c.right) child->SpeedButtonRightClick(child);
+    else child->SpeedButtonLeftClick(child);
+    EXPECT_NEAR(f->angle / kDegree, c.expected, 1e-9) << c.start / kDegree;
+    EXPECT_EQ(child->BitBtnOk->Enabled(), c.expected != 0);
+  }
+  child->View().GetInfo()->SetMirror(false);
+  // In perspective mode the corners turn instead.
+  f->perspective = true;
+  f->angle = 0;
+  child->SpeedButtonRightClick(child);
+  EXPECT_NEAR(f->turned, 15 * kDegree, 1e-12);
+  EXPECT_EQ(f->angle, 0);
+  // Cancel puts the layer back and hides the panel.
+  child->BitBtnCancelClick(child);
+  EXPECT_EQ(f->restored, 1);
+  EXPECT_FALSE(child->PanelTransform->Visible());
+}
+
+TEST_F(DocumentWindowTest, BothMeshBoxesAtOneMakeTheOtherTwo) {
+  auto floating = std::make_unique<RecordingFloating>();
+  RecordingFloating* f = floating.get();
+  ShellHooks().floating = std::move(floating);
+  TMDIChild* child = OpenDocument();
+  child->ShowTransformPanel(true);
+  child->ComboBoxMeshX->SetItemIndex(3);
+  child->ComboBoxMeshY->SetItemIndex(0);
+  child->ComboBoxMeshYSelect(child);
+  EXPECT_EQ(f->mesh, std::make_pair(5, 2));
+  child->ComboBoxMeshX->SetItemIndex(0);
+  child->ComboBoxMeshXSelect(child);
+  EXPECT_EQ(child->ComboBoxMeshY->ItemIndex(), 1);
+  EXPECT_EQ(f->mesh, std::make_pair(2, 3));
+  child->ComboBoxMeshY->SetItemIndex(0);
+  child->ComboBoxMeshX->SetItemIndex(0);
+  child->ComboBoxMeshYSelect(child);
+  EXPECT_EQ(child->ComboBoxMeshX->ItemIndex(), 1);
+  EXPECT_EQ(f->mesh, std::make_pair(3, 2));
+}
+
+TEST_F(DocumentWindowTest, TheFilterChoiceIsKeptPerPanel) {
+  ShellHooks().floating = std::make_unique<RecordingFloating>();
+  TMDIChild* child = OpenDocument();
+  child->ShowTransformPanel(false);
+  child->ComboBoxFilter->SetItemIndex(0);
+  child->ComboBoxFilterSelect(child);
+  EXPECT_EQ(form_->FConfig.TransformFilter, 0);
+  child->ShowTransformPanel(true);
+  child->ComboBoxFilter2->SetItemIndex(1);
+  child->ComboBoxFilterSelect(child);
+  EXPECT_EQ(form_->FConfig.MeshFilter, 1);
+  EXPECT_EQ(form_->FConfig.TransformFilter, 0);
+  child->ComboBoxAnchor->SetItemIndex(1);
+  child->ComboBoxAnchorSelect(child);
+  EXPECT_FALSE(form_->FConfig.TransformCenter);
+}
+
+}  // namespace
