@@ -74,7 +74,9 @@ template <class TSrc, class TRecord, class PS, class PD>
 void RunKernel(const TRecord& m, const PS* s, int sx, PD* d, int dx, int w)
 {
     // One-bit rows are bytes too; the source image tells them apart.
-    if constexpr (std::is_same_v<TSrc, CImageTile1>)
+    if constexpr (std::is_same_v<TSrc, CImageTile1> && std::is_same_v<PD, uint8_t>)
+        BltLine1To8(m, s, sx, d, dx, w);
+    else if constexpr (std::is_same_v<TSrc, CImageTile1>)
         BltLine1To32(m, s, sx, d, dx, w);
     else if constexpr (std::is_same_v<PS, uint32_t> && std::is_same_v<PD, uint8_t>)
         BltLine32To8(m, s, sx, d, dx, w);
@@ -145,6 +147,14 @@ template bool BltRect<CImageTile32, CImageTile1, TDrawMode>(TDrawMode&, CImageTi
                                                             int, int, int, int);
 template bool BltRect<CImageTile8, CImageTile32, TDrawMode8>(TDrawMode8&, CImageTile8&, int, int,
                                                              const CImageTile32&, int, int, int, int);
+template bool BltRect<CImage32, CImageTile8, TDrawMode>(TDrawMode&, CImage32&, int, int, const CImageTile8&, int, int,
+                                                        int, int);
+template bool BltRect<CImage32, CImageTile1, TDrawMode>(TDrawMode&, CImage32&, int, int, const CImageTile1&, int, int,
+                                                        int, int);
+template bool BltRect<CImageTile8, CImage32, TDrawMode8>(TDrawMode8&, CImageTile8&, int, int, const CImage32&, int,
+                                                         int, int, int);
+template bool BltRect<CImageTile8, CImageTile1, TDrawMode8>(TDrawMode8&, CImageTile8&, int, int, const CImageTile1&,
+                                                            int, int, int, int);
 template bool BltRect<CImageTile8, CImageTile8, TDrawMode8>(TDrawMode8&, CImageTile8&, int, int, const CImageTile8&,
                                                             int, int, int, int);
 
