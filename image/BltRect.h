@@ -22,6 +22,8 @@
 //   CImageTile8  <- CImage32           BltLine32To8    (TDrawMode8)
 //   CImageTile8  <- CImageTile1        BltLine1To8     (TDrawMode8)
 //   CImageTile8  <- CImageTile8        BltLine8        (TDrawMode8)
+//   CImageTile8  <- CImageTile16       BltLine16To8    (TDrawMode8)
+//   CImageTile1  <- CImageTile8        BltLine8To1     (TDrawMode1; x counts pixels)
 //
 // Rows of a tiled source without content are skipped under modes that need a
 // source, and a skipped row or one without a scratch row (slot 12 or more)
