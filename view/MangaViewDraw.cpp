@@ -145,6 +145,9 @@ bool CMangaViewDraw::DrawRegionStrips(CImage32* target, const NRECT& region, int
         p.wholeImage = 0;
         items.push_back(&p);
     }
+    // The strips only read the colour transforms: made here, once.
+    if (CMangaEngine* engine = view_ ? view_->GetEngine() : nullptr; engine && engine->GetCMS())
+        engine->GetCMS()->PrepareTransforms();
     RunParallel(CDrawCanvasThread::Proc, items, nullptr);
     for (int i = 0; i < kStrips; ++i)
         target->Blt(0, i * hs, strips_[size_t(i)]);
