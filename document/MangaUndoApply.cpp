@@ -14,6 +14,7 @@
 #include "document/MangaUndo.h"
 #include "document/MangaVector.h"
 #include "document/MangaViewInterface.h"
+#include "foundation/Progress.h"
 #include "foundation/SystemServices.h"
 
 namespace reru {
@@ -47,6 +48,7 @@ private:
 
     TApplyResult Document();
     TApplyResult Background();
+    TApplyResult CanvasRotate();
     TApplyResult PixelRect();
     TApplyResult SelectRect();
     TApplyResult Layers();
@@ -59,6 +61,8 @@ private:
     TApplyResult LayerLink();
     TApplyResult LayerProp();
     TApplyResult LayerFlags();
+    TApplyResult LayerOffset();
+    TApplyResult LayersOffset();
     TApplyResult PastePixels();
     TApplyResult VectorAdd();
     TApplyResult VectorOrder();
@@ -620,6 +624,63 @@ TApplyResult CUndoApplier::MaterialOrder()
     return {0x21, false};
 }
 
+// Brackets a long operation with the progress window, also when it throws.
+class CProgressScope {
+public:
+    CProgressScope() { BeginProgress(false); }
+    ~CProgressScope() { EndProgress(); }
+    CProgressScope(const CProgressScope&) = delete;
+    CProgressScope& operator=(const CProgressScope&) = delete;
+};
+
+TApplyResult CUndoApplier::CanvasRotate()
+{
+    // The record keeps the command's rotation (0 right, 1 left, 2 half turn,
+    // 3 mirror, 4 upside down); the engine numbers its turns differently.
+    // Undo turns a quarter turn the other way; the other three are their own
+    // inverse.
+    static constexpr int kUndoTurn[] = {1, 0, 4, 2, 3};
+    static constexpr int kRedoTurn[] = {0, 1, 4, 2, 3};
+    if (r_.rotation < 0 || r_.rotation > 4)
+        return {0xA1, false};
+    const int turn = undo_ ? kUndoTurn[r_.rotation] : kRedoTurn[r_.rotation];
+    CProgressScope progress;
+    engine_.RotateCanvas(turn, GetProgressCallback());
+    return {0xA1, false};
+}
+
+TApplyResult CUndoApplier::LayerOffset()
+{
+    const int sign = undo_ ? -1 : 1;
+    if (CMangaLayer* layer = engine_.GetLayer(r_.a)) {
+        layer->Trim(sign * r_.b, sign * r_.c);
+        RefreshLayer(view_, layer);
+    }
+    return {0x11, false};
+}
+
+TApplyResult CUndoApplier::LayersOffset()
+{
+    const int sign = undo_ ? -1 : 1;
+    const int dx = sign * r_.b;
+    const int dy = sign * r_.c;
+    for (const int32_t i : r_.indices) {
+        CMangaLayer* layer = engine_.GetLayer(i);
+        if (!layer)
+            continue;
+        // Objects carry their own canvas positions; a plane is re-tiled.
+        if (layer->IsVector()) {
+            CMangaVectors& objects = layer->GetVectors();
+            for (int k = 0; k < objects.Count(); ++k)
+                objects.Get(k)->Offset(dx, dy);
+        } else {
+            layer->Trim(dx, dy);
+        }
+        RefreshLayer(view_, layer, layer == engine_.GetCurrentLayer());
+    }
+    return {0x91, false};
+}
+
 TApplyResult CUndoApplier::Run()
 {
     switch (r_.kind) {
@@ -631,6 +692,8 @@ TApplyResult CUndoApplier::Run()
         return {0x200, false};
     case 2:
         return Background();
+    case 3:
+        return CanvasRotate();
     case 10:
     case 11:
     case 12:
@@ -660,6 +723,10 @@ TApplyResult CUndoApplier::Run()
         return LayerProp();
     case 61:
         return LayerFlags();
+    case 70:
+        return LayerOffset();
+    case 73:
+        return LayersOffset();
     case 71:
     case 72:
         return PastePixels();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/MangaEngine.h"
@@ -36,6 +37,23 @@ protected:
     dt::RecordingView view_;
     int32_t kind_ = 0;
 };
+
+// Where the layer's only painted pixel sits, in canvas pixels; (-1, -1) when
+// there is none.
+std::pair<int, int> Marked(const CMangaEngine& engine, const CMangaLayer& layer)
+{
+    for (int y = 0; y < engine.GetHeight(); ++y)
+        for (int x = 0; x < engine.GetWidth(); ++x) {
+            const int lx = x - layer.OffsetX();
+            const int ly = y - layer.OffsetY();
+            const bool set = layer.Is32bpp()  ? layer.GetTile32().GetPixel(lx, ly) != 0
+                             : layer.Is8bpp() ? layer.GetTile8().GetPixel(lx, ly) != 0
+                                              : layer.GetTile1().GetPixel(lx, ly) != 0;
+            if (set)
+                return {x, y};
+        }
+    return {-1, -1};
+}
 
 } // namespace
 
@@ -121,6 +139,9 @@ TEST_F(UndoApplyTest, EveryKindReturnsItsRefreshBits)
         {61, 0xA20, [&] { undo_.PushLayerFlags(engine_, {0, 1}, "Locked2"); }},
         {71, 0x11, [&] { undo_.PushMoveSelected(*a, 0, select, NRECT(0, 0, 4, 4), "Move Selected"); }},
         {72, 0x11, [&] { undo_.PushCopySelected(*a, 0, NRECT(0, 0, 4, 4), "Copy Selected"); }},
+        {3, 0xA1, [&] { undo_.PushCanvasRotate(2, "Rotate (180deg)"); }},
+        {70, 0x11, [&] { undo_.PushLayerOffset(*a, 0, 12, -5, "Move Layer"); }},
+        {73, 0x91, [&] { undo_.PushLayersOffset({0, 1}, 12, -5, "Move Layers"); }},
         {92, 0x20, [&] { undo_.PushMaterialEdit(*a, 0, "Move Material"); }},
         {93, 0x21, [&] { undo_.PushMaterialOrder(*a, 0, 0, 1, "Upper"); }},
         {99, 0, [&] { undo_.PushLayerAdd(0, "Layer Add"); }},
@@ -671,4 +692,135 @@ TEST_F(UndoApplyTest, UndoOfAMergeBringsBothLayersBackAndRedoMergesAgain)
     EXPECT_EQ(Redo(), 0x820u);
     EXPECT_EQ(Ids(), (std::vector<int>{1, 2}));
     EXPECT_EQ(engine_.GetLayer(1)->GetTile32().GetPixel(5, 5), 0xFFFF0000u);
+}
+
+TEST_F(UndoApplyTest, ACanvasRotationTurnsBackAndAgain)
+{
+    // The record holds the command's rotation: 0 right, 1 left, 2 half turn,
+    // 3 mirror, 4 upside down. The engine's turns: 0 right, 1 left, 2 mirror,
+    // 3 upside down, 4 half turn.
+    struct Case {
+        int rotation;
+        int undoTurn;
+        int redoTurn;
+    };
+    const Case cases[] = {{0, 1, 0}, {1, 0, 1}, {2, 4, 4}, {3, 2, 2}, {4, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        // A pixel off every axis of a canvas that is not square tells all
+        // five turns apart.
+        CMangaEngine engine(nullptr, &system_);
+        CMangaEngine expected(nullptr, &system_);
+        for (CMangaEngine* e : {&engine, &expected}) {
+            e->Reset(300, 200);
+            dt::AddLayer(*e, 1)->GetTile32().SetPixel(10, 20, 0xFF0000FF);
+        }
+        CMangaUndo undo;
+        undo.PushCanvasRotate(c.rotation, "Rotate");
+        int32_t kind = 0;
+
+        EXPECT_EQ(CMangaUndo::Apply(CMangaUndo::kUndo, nullptr, &engine, &view_, &undo, kind), 0xA1u);
+        EXPECT_EQ(kind, 3);
+        ASSERT_TRUE(expected.RotateCanvas(c.undoTurn, nullptr));
+        EXPECT_EQ(engine.GetWidth(), expected.GetWidth());
+        EXPECT_EQ(engine.GetHeight(), expected.GetHeight());
+        EXPECT_EQ(Marked(engine, *engine.GetLayer(0)), Marked(expected, *expected.GetLayer(0)));
+
+        EXPECT_EQ(CMangaUndo::Apply(CMangaUndo::kRedo, nullptr, &engine, &view_, &undo, kind), 0xA1u);
+        EXPECT_EQ(kind, 3);
+        ASSERT_TRUE(expected.RotateCanvas(c.redoTurn, nullptr));
+        EXPECT_EQ(engine.GetWidth(), expected.GetWidth());
+        EXPECT_EQ(engine.GetHeight(), expected.GetHeight());
+        EXPECT_EQ(Marked(engine, *engine.GetLayer(0)), Marked(expected, *expected.GetLayer(0)));
+    }
+}
+
+TEST_F(UndoApplyTest, UndoOfARotateRightTurnsTheCanvasLeft)
+{
+    CMangaLayer* layer = Add(1);
+    layer->GetTile32().SetPixel(10, 20, 0xFF0000FF);
+    ASSERT_TRUE(engine_.RotateCanvas(0, nullptr));
+    undo_.PushCanvasRotate(0, "Rotate (Right)");
+    ASSERT_EQ(Marked(engine_, *layer), std::make_pair(179, 10));
+
+    EXPECT_EQ(Undo(), 0xA1u);
+    EXPECT_EQ(engine_.GetWidth(), 300);
+    EXPECT_EQ(engine_.GetHeight(), 200);
+    EXPECT_EQ(Marked(engine_, *engine_.GetLayer(0)), std::make_pair(10, 20));
+    EXPECT_EQ(Redo(), 0xA1u);
+    EXPECT_EQ(engine_.GetWidth(), 200);
+    EXPECT_EQ(Marked(engine_, *engine_.GetLayer(0)), std::make_pair(179, 10));
+}
+
+TEST_F(UndoApplyTest, ARotationOutsideTheKnownOnesChangesNothing)
+{
+    CMangaLayer* layer = Add(1);
+    layer->GetTile32().SetPixel(10, 20, 0xFF0000FF);
+    for (const int rotation : {-1, 5, 1000}) {
+        SCOPED_TRACE(rotation);
+        undo_.PushCanvasRotate(rotation, "Rotate");
+        EXPECT_EQ(Undo(), 0xA1u);
+        EXPECT_EQ(Redo(), 0xA1u);
+        EXPECT_EQ(engine_.GetWidth(), 300);
+        EXPECT_EQ(engine_.GetHeight(), 200);
+        EXPECT_EQ(Marked(engine_, *layer), std::make_pair(10, 20));
+    }
+}
+
+TEST_F(UndoApplyTest, AMovedLayerGoesBackByTheOppositeDistance)
+{
+    CMangaLayer* layer = Add(1, CMangaLayer::k8bpp);
+    layer->GetTile8().SetPixel(40, 30, 200);
+    layer->Trim(12, -5);
+    undo_.PushLayerOffset(*layer, 0, 12, -5, "Move Layer");
+    ASSERT_EQ(Marked(engine_, *layer), std::make_pair(52, 25));
+
+    EXPECT_EQ(Undo(), 0x11u);
+    EXPECT_EQ(kind_, 70);
+    EXPECT_EQ(Marked(engine_, *layer), std::make_pair(40, 30));
+    EXPECT_TRUE(engine_.IsModified());
+    EXPECT_EQ(Redo(), 0x11u);
+    EXPECT_EQ(Marked(engine_, *layer), std::make_pair(52, 25));
+}
+
+TEST_F(UndoApplyTest, MovedLayersOfEveryKindGoBackTogether)
+{
+    CMangaLayer* colour = Add(1);
+    CMangaLayer* grey = Add(2, CMangaLayer::k8bpp);
+    CMangaLayer* mono = Add(3, CMangaLayer::k1bpp);
+    CMangaLayer* text = Add(4, CMangaLayer::kText);
+    CMangaLayer* vector = Add(5, CMangaLayer::kVector);
+    colour->GetTile32().SetPixel(40, 30, 0xFF00FF00);
+    grey->GetTile8().SetPixel(41, 31, 90);
+    mono->GetTile1().SetPixel(42, 32, 1);
+    text->SetTextOffset(7, 8);
+    int index = 0;
+    vector->GetVectors().Add(index)->SetRect(10, 20, 5, 5);
+    vector->GetVectors().Add(index)->SetPolygon({{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}}, false, 0.0);
+    const CMangaVector& rect = *vector->GetVectors().Get(0);
+    const CMangaVector& polygon = *vector->GetVectors().Get(1);
+    auto check = [&](int dx, int dy) {
+        EXPECT_EQ(Marked(engine_, *colour), std::make_pair(40 + dx, 30 + dy));
+        EXPECT_EQ(Marked(engine_, *grey), std::make_pair(41 + dx, 31 + dy));
+        EXPECT_EQ(Marked(engine_, *mono), std::make_pair(42 + dx, 32 + dy));
+        EXPECT_EQ(text->GetTextOffsetX(), 7 + dx);
+        EXPECT_EQ(text->GetTextOffsetY(), 8 + dy);
+        EXPECT_EQ(rect.GetX(), 10 + dx);
+        EXPECT_EQ(rect.GetY(), 20 + dy);
+        EXPECT_DOUBLE_EQ(polygon.GetPoints()[1].x, 10.0 + dx);
+        EXPECT_DOUBLE_EQ(polygon.GetPoints()[1].y, 0.0 + dy);
+    };
+    // Index 9 names no layer and is passed over.
+    undo_.PushLayersOffset({0, 1, 2, 3, 4, 9}, 12, -5, "Move Layers");
+    for (CMangaLayer* layer : {colour, grey, mono, text})
+        layer->Trim(12, -5);
+    for (int i = 0; i < 2; ++i)
+        vector->GetVectors().Get(i)->Offset(12, -5);
+    check(12, -5);
+
+    EXPECT_EQ(Undo(), 0x91u);
+    EXPECT_EQ(kind_, 73);
+    check(0, 0);
+    EXPECT_EQ(Redo(), 0x91u);
+    check(12, -5);
 }
