@@ -231,6 +231,72 @@ public:
     // with fresh ids, above itself; it stays current and null is returned.
     CMangaLayer* DuplicateLayer(int& index);
 
+    // --- Adding, deleting, duplicating and merging layers --------------------------
+
+    // A new layer of the kind above the current one, or, with useFolder,
+    // inside the current layer when it is an open folder (as its topmost
+    // member) or else beside the current layer in its folder. The layer gets
+    // the next id, the kind's numbered name and becomes current; index gets
+    // its place. Null, and no change, when the stack is full. Mask type of
+    // AddLayer8: 0 plain, 1 mask, 2 stencil.
+    CMangaLayer* AddLayer1(int& index, bool useFolder);
+    CMangaLayer* AddLayer8(int& index, bool useFolder, int maskType);
+    CMangaLayer* AddLayer32(int& index, bool useFolder);
+    CMangaLayer* AddLayer64(int& index, bool useFolder);
+    CMangaLayer* AddVectorLayer(int& index, bool useFolder);
+    CMangaLayer* AddTextLayer(int& index, bool useFolder);
+    // A pass-through folder; an open but empty current folder is not
+    // entered.
+    CMangaLayer* AddFolder(int& index, bool useFolder);
+    // A filled 1-bit layer "BG" of the colour at the bottom; the current
+    // layer stays current.
+    CMangaLayer* AddBackgroundLayer(uint32_t colour);
+    // Layer i, a folder with all its members; nothing outside the stack.
+    void DeleteLayer(int i);
+    // The selected layers with their members, unless that is every layer.
+    void DeleteSelectedLayers();
+    // Copies of the selected layers with their members above the topmost
+    // of them, in their order, with fresh ids; folders keep their members.
+    void DuplicateSelectedLayers();
+    // The current layer can be merged into the one below it (CanMergeDown
+    // (i): layer i into layer i - 1).
+    bool CanMergeDown() const;
+    bool CanMergeDown(int i) const;
+    // Layer i drawn into layer i - 1 in its mode, opacity and clipping, then
+    // deleted; nothing for a pair CanMergeDown (i) refuses.
+    void MergeDown(int i);
+    bool CanMergeFolder() const;
+    // The current folder composited into one 32-bit layer in its place.
+    void MergeFolder();
+    // Puts a layer pointer at index i (the old one is not deleted); the
+    // undo history puts layers back with it.
+    void SetLayerAt(int i, CMangaLayer* layer);
+
+    // --- Composition steps (the compositor's, and the view's for display) ---------
+
+    // Every layer's folder buffer of the worker slot counts as not started.
+    void ResetSlotFlags(int slot);
+    // The layer whose clip image collects layer i's clipping group: walking
+    // down from i among the layers of i's folder, the first that can carry
+    // clipped layers (IsClippingBase). -1 for none: a clipping or mask layer
+    // with nothing below it to clip to is not drawn.
+    int FindClipBufferOwner(int i) const;
+    // That layer's clip image and rectangle for the worker slot, and its
+    // index; null when there is none.
+    CImage32* GetClipBuffer(int i, int slot, NRECT** rect = nullptr, int* owner = nullptr) const;
+    // Layer i can carry clipped layers and the next layer above it in its
+    // folder is clipped or a mask: it opens a group.
+    bool StartsClipGroup(int i) const;
+    // For a clipping or mask layer that no later member of its group follows
+    // (pass-through folders aside): the index of the group's base, whose
+    // blend mode composites the group. -1 otherwise.
+    int ClipGroupEnd(int i) const;
+    // The folder whose buffer collects layer i: its nearest ancestor that is
+    // not pass-through; -1 for the picture itself. Every pass-through folder
+    // on the way multiplies opacity by its own (opacity x alpha / 255 at each
+    // step) and a hidden one clears visible.
+    int FindTargetFolder(int i, int& opacity, bool& visible) const;
+
     // --- Caches and parts ---------------------------------------------------------------
 
     // Empties the merged tile and row caches.
@@ -252,6 +318,13 @@ private:
     CMangaLayer* NewWithFirstLayer(int width, int height, int kind);
     void FinishNewFromPicture(CMangaLayer* layer);
     CMangaLayer* DuplicateSingle(int& index);
+    // The add operations' common steps; the name is the message's text and
+    // id + 1.
+    CMangaLayer* AddLayerOfKind(int& index, bool useFolder, int kind, int nameMessage);
+    // A new vector layer's picture at the navigator's reduced scale.
+    void ApplyPreviewScale(CMangaLayer& layer);
+    // The transfer of MergeDown for a pair CanMergeDown allows.
+    void MergeInto(CMangaLayer& upper, CMangaLayer& lower);
     void DuplicateFolder(int folderIndex, int first);
 
     bool resizing_ = false;

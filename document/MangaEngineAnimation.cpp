@@ -12,28 +12,6 @@ bool IsTopLevel(const CMangaLayer* layer)
     return layer->GetParentId() == -1;
 }
 
-// Layer i at top level, else its outermost folder; -1 when a folder on the
-// way is missing (or the links run in a circle).
-int TopLevelIndex(const CMangaEngine& engine, int i)
-{
-    const CMangaEngine::LayerList& layers = engine.GetLayers();
-    int index = i;
-    for (int steps = 0; steps <= layers.Count(); ++steps) {
-        const CMangaLayer* layer = layers.Get(index);
-        if (!layer)
-            return -1;
-        if (IsTopLevel(layer))
-            return index;
-        index = -1;
-        for (int j = 0; j < layers.Count(); ++j)
-            if (layers.Get(j)->GetId() == layer->GetParentId()) {
-                index = j;
-                break;
-            }
-    }
-    return -1;
-}
-
 } // namespace
 
 CMangaEngineAnimation::CMangaEngineAnimation(CMangaEngine* engine) : engine_(engine)
@@ -54,6 +32,19 @@ int CMangaEngineAnimation::FrameOfLayer(int i) const
     return frame;
 }
 
+std::vector<bool> CMangaEngineAnimation::ShownLayers() const
+{
+    const CMangaEngine::LayerList& layers = engine_->GetLayers();
+    std::vector<bool> shown(size_t(layers.Count()));
+    int frame = 0;
+    for (int i = 0; i < layers.Count(); ++i) {
+        shown[size_t(i)] = frame == currentFrame_;
+        if (IsTopLevel(layers.Get(i)))
+            ++frame;
+    }
+    return shown;
+}
+
 int CMangaEngineAnimation::LayerOfFrame(int n) const
 {
     const CMangaEngine::LayerList& layers = engine_->GetLayers();
@@ -70,7 +61,7 @@ std::vector<int> CMangaEngineAnimation::GetFrameLayers() const
     std::vector<int> frames;
     for (int i = 0; i < engine_->GetLayers().Count(); ++i) {
         // A layer whose folder is missing belongs to no frame.
-        const int top = TopLevelIndex(*engine_, i);
+        const int top = engine_->GetTopLevelIndex(i);
         if (top >= 0 && (frames.empty() || frames.back() != top))
             frames.push_back(top);
     }
@@ -87,7 +78,7 @@ void CMangaEngineAnimation::UpdateNeighbours(int i)
 
 void CMangaEngineAnimation::FollowLayer(int i)
 {
-    const int top = TopLevelIndex(*engine_, i);
+    const int top = engine_->GetTopLevelIndex(i);
     const int entry = top >= 0 ? top : i;
     SetCurrentFrame(entry);
     UpdateNeighbours(entry);

@@ -38,6 +38,8 @@ public:
     int32_t GetCurrentFrame() const { return currentFrame_; }
     // Layer i belongs to the current frame.
     bool IsLayerShown(int i) const { return FrameOfLayer(i) == currentFrame_; }
+    // IsLayerShown of every layer, bottom first, in one pass.
+    std::vector<bool> ShownLayers() const;
     // The coverage of the frames before and after that of layer i, each
     // with its reduced levels; a missing frame gives an empty mask.
     void UpdateNeighbours(int i);

@@ -106,6 +106,13 @@ public:
     // the soft proof is on and possible. Nothing when management is off or no
     // monitor transform exists; alpha is never changed.
     void TransformImage(CImage32& image);
+    // Makes now the transforms that TransformImage makes on first use, so
+    // that pictures transformed on worker threads only read them.
+    void PrepareTransforms()
+    {
+        if (enabled_ && HasMonitorProfile() && cmykView_)
+            HasCmykTransforms();
+    }
     void TransformRect(CImage32& image, const NRECT& rect);
     // RGB (3 bytes a pixel) to CMYK (four 16-bit values a pixel), only while
     // the monitor transform exists and the CMYK view is on.

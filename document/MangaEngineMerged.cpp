@@ -124,12 +124,7 @@ void CMangaEngineMerged::RenderComposite(CImage32& image, int col, int row)
     info.background = 0;
     info.withDraft = true;
     info.displayMarks = true;
-    // TODO: engine_->GetRaster()->RenderTile(image, info, col, row) once the
-    // strip compositor exists; until then every composite is transparent.
-    (void)image;
-    (void)info;
-    (void)col;
-    (void)row;
+    engine_->GetRaster()->RenderTile(image, info, col, row);
 }
 
 uint64_t CMangaEngineMerged::MemorySize() const

@@ -31,11 +31,15 @@ void CMangaEngineRaster::RenderLayer(CImageTile32& out, const CMangaLayer& layer
             Blt<CImageTile32, CImageTile32>(m, out, x, y, layer.GetTile32());
         }
         break;
+    case CMangaLayer::kFolder: {
+        TRasterInfo info;
+        info.background = 0;
+        info.onlyId = layer.GetId();
+        RenderTiles(out, info);
+        break;
+    }
     default:
-        // TODO: a folder is composited with its members through the strip
-        // compositor (RenderTiles with the folder's id as onlyId and a
-        // transparent background); until that exists it gives an empty
-        // picture, like the 64-bit, vector and text kinds.
+        // 64-bit, vector and text layers give an empty picture.
         break;
     }
 }

@@ -144,6 +144,12 @@ public:
 
     int32_t GetTextOffsetX() const { return tofsx_; }
     int32_t GetTextOffsetY() const { return tofsy_; }
+    // Where a text layer's rendered text sits on the canvas.
+    void SetTextOffset(int32_t x, int32_t y)
+    {
+        tofsx_ = x;
+        tofsy_ = y;
+    }
     int32_t GetVectorSerial() const { return vectorSerial_; }
     void SetVectorSerial(int32_t serial) { vectorSerial_ = serial; }
     int32_t NextVectorSerial() { return ++vectorSerial_; }

@@ -121,13 +121,22 @@ std::uint32_t CBitStream::ReadInt32() {
 }
 
 bool CBitStream::ReadBytes(void* destination, std::int32_t n) {
+  // The bit count is 64 bits wide: n * 8 leaves 32 bits above 2^28 bytes.
   if (n <= 0 || !HasBits(static_cast<std::int64_t>(n) * 8)) return false;
+  const std::uint8_t* from = buffer_ + bytePos_;
+  auto* to = static_cast<std::uint8_t*>(destination);
   if (bitPos_ == 0) {
-    std::memcpy(destination, buffer_ + bytePos_, static_cast<std::size_t>(n));
-    bytePos_ += n;
+    std::memcpy(to, from, static_cast<std::size_t>(n));
   } else {
-    GetBits(static_cast<std::uint8_t*>(destination), n * 8);
+    // Off the boundary each byte is the high bits of one stored byte and the low bits of the
+    // next; the bits checked above include the next byte of the last one.
+    const int low = bitPos_;
+    const int high = 8 - bitPos_;
+    for (std::int32_t i = 0; i < n; ++i) {
+      to[i] = static_cast<std::uint8_t>((from[i] >> low) | (from[i + 1] << high));
+    }
   }
+  bytePos_ += n;
   return true;
 }
 

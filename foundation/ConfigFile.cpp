@@ -5,16 +5,24 @@
 #include "foundation/StrToNum.h"
 #include "foundation/TextConvert.h"
 #include "foundation/XmlHelpers.h"
+#include "foundation/XmlParse.h"
 
 #include <boost/lexical_cast.hpp>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 
 namespace reru {
 
 namespace {
+
+// Bytes that are not UTF-8 become U+FFFD, so that every text the store holds or writes is valid.
+std::string ValidUtf8(const std::string& bytes)
+{
+    return WideToUtf8(Utf8ToWide(bytes));
+}
 
 void WriteValue(TiXmlElement& section, const CConfigValue& v)
 {
@@ -27,7 +35,7 @@ void WriteValue(TiXmlElement& section, const CConfigValue& v)
         break;
     case ConfigStr:
         type = "str";
-        text = v.textValue;
+        text = ValidUtf8(v.textValue);
         break;
     case ConfigReal:
         type = "real";
@@ -230,7 +238,8 @@ bool CConfigFile::Load(const std::wstring& path)
                 if (type == "bool") {
                     v.SetBool(e->ValueStr(), text == "true");
                 } else if (type == "str") {
-                    v.SetStr(e->ValueStr(), text);
+                    // A character reference can stand for bytes that are no UTF-8.
+                    v.SetStr(e->ValueStr(), ValidUtf8(text));
                 } else if (type == "real") {
                     v.SetReal(e->ValueStr(), StrToReal(text));
                 } else if (type == "num") {
@@ -271,15 +280,37 @@ bool LoadXmlDocument(TiXmlDocument& doc, const std::wstring& path)
 {
     const std::string name = WideToUtf8(path);
     struct stat st {};
-    if (name.empty() || ::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (name.empty() || name.find('\0') != std::string::npos || ::stat(name.c_str(), &st) != 0 ||
+        !S_ISREG(st.st_mode)) {
         return false;
     }
     std::FILE* fp = std::fopen(name.c_str(), "rb");
     if (!fp) {
         return false;
     }
-    doc.LoadFile(fp, TIXML_DEFAULT_ENCODING);
+    std::string bytes;
+    char buffer[65536];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, fp)) > 0;) {
+        bytes.append(buffer, got);
+    }
     std::fclose(fp);
+    // The parser reads text up to the first zero byte, with every CR LF and lone CR as LF.
+    bytes.resize(std::min(bytes.size(), bytes.find('\0')));
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r') {
+            text.push_back('\n');
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            text.push_back(bytes[i]);
+        }
+    }
+    // Bytes that are no UTF-8 become U+FFFD (damage costs no more than the text it sits in), and
+    // elements nested too deeply for the parser's recursion are left unread like a file cut short.
+    ParseXmlText(doc, text, TIXML_DEFAULT_ENCODING);
     return true;
 }
 

@@ -57,8 +57,9 @@ public:
     // root element changes nothing and gives true. False when an entry was
     // skipped: an unknown type, or a number that is not a number in full.
     bool Load(const std::wstring& path);
-    // Writes the whole store; the old file is replaced only after the new
-    // one has been written completely. False when it could not be written.
+    // Writes the whole store, texts as valid UTF-8; the old file is replaced
+    // only after the new one has been written completely. False when it could
+    // not be written.
     bool Save(const std::wstring& path) const;
 
     bool FindSection(const std::string& section, int& index) const;
@@ -78,9 +79,13 @@ private:
     CConfigValuesList m_sections;
 };
 
-// Reads an XML file into the document (encoding left to detection). False
-// when the file cannot be opened; the parse result itself is not judged, so
-// a document cut short keeps what was read before the damage.
+// Reads an XML file into the document (encoding left to detection). Bytes
+// that are not UTF-8 are read as U+FFFD, so damage in one text cannot take
+// the markup after it. Elements nested deeper than kMaxXmlDepth are not read:
+// the document keeps what came before the first of them and has an error, as
+// when the file is cut short there (ParseXmlText). False when the file cannot
+// be opened; the parse result itself is not judged, so a document cut short
+// keeps what was read before the damage.
 bool LoadXmlDocument(TiXmlDocument& doc, const std::wstring& path);
 // Writes the document to a temporary file beside the target, flushes it
 // and renames it over the target. False, with the old file untouched, when

@@ -15,6 +15,14 @@ namespace {
 
 bool HasWildcard(const std::wstring& path) { return path.find_first_of(L"*?") != std::wstring::npos; }
 
+// The path in the form the system takes; false for a path holding a NUL, which the system would
+// read as ending there, so that the call would act on another file than the one named.
+bool SystemPath(const std::wstring& path, std::string& out) {
+  if (path.find(L'\0') != std::wstring::npos) return false;
+  out = WideToUtf8(path);
+  return true;
+}
+
 bool MatchesSomething(const std::string& pattern) {
   glob_t g{};
   const int r = ::glob(pattern.c_str(), GLOB_NOSORT, nullptr, &g);
@@ -26,37 +34,49 @@ bool MatchesSomething(const std::string& pattern) {
 }  // namespace
 
 bool FileExists(const std::wstring& path) {
-  if (path.empty()) return false;
-  const std::string p = WideToUtf8(path);
+  std::string p;
+  if (path.empty() || !SystemPath(path, p)) return false;
   if (HasWildcard(path)) return MatchesSomething(p);
   struct stat st {};
   return ::lstat(p.c_str(), &st) == 0;
 }
 
 bool FolderExists(const std::wstring& path) {
-  if (path.empty()) return false;
+  std::string p;
+  if (path.empty() || !SystemPath(path, p)) return false;
   struct stat st {};
-  return ::stat(WideToUtf8(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::uint32_t FileSize(const std::wstring& path) {
   struct stat st {};
-  const std::string p = WideToUtf8(path);
-  if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  std::string p;
+  if (!SystemPath(path, p) || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
   if (::access(p.c_str(), R_OK) != 0) return 0;
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(st.st_size));
 }
 
-void RemoveFile(const std::wstring& path) { ::unlink(WideToUtf8(path).c_str()); }
+void RemoveFile(const std::wstring& path) {
+  std::string p;
+  if (SystemPath(path, p)) ::unlink(p.c_str());
+}
 
-void RemoveFolder(const std::wstring& path) { ::rmdir(WideToUtf8(path).c_str()); }
+void RemoveFolder(const std::wstring& path) {
+  std::string p;
+  if (SystemPath(path, p)) ::rmdir(p.c_str());
+}
 
-void MakeFolder(const std::wstring& path) { ::mkdir(WideToUtf8(path).c_str(), 0777); }
+void MakeFolder(const std::wstring& path) {
+  std::string p;
+  if (SystemPath(path, p)) ::mkdir(p.c_str(), 0777);
+}
 
 bool CopyFileTo(const std::wstring& source, const std::wstring& destination) {
-  std::FILE* in = std::fopen(WideToUtf8(source).c_str(), "rb");
+  std::string from;
+  std::string target;
+  if (!SystemPath(source, from) || !SystemPath(destination, target)) return false;
+  std::FILE* in = std::fopen(from.c_str(), "rb");
   if (in == nullptr) return false;
-  const std::string target = WideToUtf8(destination);
   TTempBeside temp = CreateTempBeside(target);
   bool ok = temp.stream != nullptr;
   char buf[65536];
@@ -82,7 +102,10 @@ std::wstring GetTempFolder() {
 }
 
 std::FILE* OpenCFile(const std::wstring& path, const std::wstring& mode) {
-  return std::fopen(WideToUtf8(path).c_str(), WideToUtf8(mode).c_str());
+  std::string p;
+  std::string m;
+  if (!SystemPath(path, p) || !SystemPath(mode, m)) return nullptr;
+  return std::fopen(p.c_str(), m.c_str());
 }
 
 void CopyFileBytes(CFileSeek& destination, CFileSeek& source, void* buffer, int bufferSize, int n) {
@@ -97,7 +120,8 @@ void CopyFileBytes(CFileSeek& destination, CFileSeek& source, void* buffer, int 
 }
 
 bool WriteFileSafely(const std::wstring& path, const void* data, std::size_t size) {
-  const std::string target = WideToUtf8(path);
+  std::string target;
+  if (!SystemPath(path, target)) return false;
   TTempBeside temp = CreateTempBeside(target);
   if (temp.stream == nullptr) return false;
   const bool written = size == 0 || std::fwrite(data, 1, size, temp.stream) == size;

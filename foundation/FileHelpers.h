@@ -1,6 +1,7 @@
 #pragma once
 // Tests for files and folders and the small file operations the engine needs. Paths are wide
-// strings with "/" as the folder separator. Nothing throws; failure shows in the result.
+// strings with "/" as the folder separator. Nothing throws; failure shows in the result. A path
+// holding a NUL names no file: tests on it are false and operations on it fail.
 
 #include <cstddef>
 #include <cstdint>

@@ -84,9 +84,9 @@ bool CMangaStyles::Load(const std::wstring& path)
         return false;
     }
     bool result = true;
-    const int count = XmlChildCount(root, "Style");
-    for (int i = 0; i < count; ++i) {
-        const TiXmlElement* e = XmlChildAt(root, "Style", i);
+    // One walk over the presets: looking each up by its index would take time that grows with
+    // the square of their number, and a damaged file can hold any number.
+    for (const TiXmlElement* e = root->FirstChildElement("Style"); e; e = e->NextSiblingElement("Style")) {
         TMangaStyle style;
         try {
             style.dpi = StrToNumDef(XmlGetAttr(e, "dpi"), 600);

@@ -14,7 +14,9 @@ void CMRU::Init(CConfigFile* store, int capacity, const std::string& section, co
     m_section = section;
     m_keyPrefix = keyPrefix;
     m_entries.assign(static_cast<std::size_t>(m_capacity), std::wstring());
-    m_count = std::min(m_count, m_capacity);
+    // The entries are gone, so none is in use: a count kept from before would have Save write
+    // blank paths over the stored ones.
+    m_count = 0;
 }
 
 bool CMRU::Load()
@@ -27,7 +29,8 @@ bool CMRU::Load()
             m_entries[static_cast<std::size_t>(i)].clear();
         }
         std::wstring path;
-        if (!m_store->GetStr(m_section, m_keyPrefix + IntToStr(i), path)) {
+        // An empty value names no file; it is a gap like a missing key.
+        if (!m_store->GetStr(m_section, m_keyPrefix + IntToStr(i), path) || path.empty()) {
             continue;
         }
         if (m_count < m_capacity && !Contains(path)) {

@@ -13,10 +13,11 @@ class CMRU {
 public:
     CMRU() = default;
 
-    // Keeps the store (not owned), the capacity, the section and the key prefix.
+    // Keeps the store (not owned), the capacity, the section and the key prefix, and empties the
+    // list.
     void Init(CConfigFile* store, int capacity, const std::string& section, const std::string& keyPrefix);
-    // Appends the stored entries in key order, skipping missing keys and
-    // duplicates. False when there is no store.
+    // Appends the stored entries in key order, skipping missing keys, empty
+    // values and duplicates. False when there is no store.
     bool Load();
     // Writes the entries in use under prefix + position. False when there is no store.
     bool Save();

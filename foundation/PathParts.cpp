@@ -1,9 +1,21 @@
 #include "foundation/PathParts.h"
 
-#include "foundation/FileHelpers.h"
+#include <sys/stat.h>
+
 #include "foundation/NumberText.h"
+#include "foundation/TextConvert.h"
 
 namespace reru {
+namespace {
+
+// Whether something exists under exactly this name. No pattern matching: a name holding "*" or
+// "?" is a name like any other here, and one that matched a pattern could never become free.
+bool NameTaken(const std::wstring& path) {
+  struct stat st {};
+  return ::lstat(WideToUtf8(path).c_str(), &st) == 0;
+}
+
+}  // namespace
 
 std::wstring GetFolderPart(const std::wstring& path) {
   const std::size_t slash = path.rfind(L'/');
@@ -40,12 +52,15 @@ bool IsValidFileName(const std::wstring& name) {
 }
 
 std::wstring MakeUniqueFileName(const std::wstring& path) {
+  // The file system would end the name at a NUL and test another name than the one returned.
+  if (path.find(L'\0') != std::wstring::npos) return {};
   const std::wstring folder = GetFolderPart(path);
   const std::wstring name = GetFileNamePart(path);
   const std::wstring extension = GetExtensionPart(name);
   const std::wstring stem = ReplaceExtension(name, L"");
   std::wstring current = path;
-  for (int n = 2; FileExists(current); ++n) {
+  for (int n = 2; NameTaken(current); ++n) {
+    if (n > kMaxUniqueNameCandidates) return {};
     current = folder + stem + L"_" + IntToWStr(n) + extension;
   }
   return current;

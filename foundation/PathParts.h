@@ -14,8 +14,11 @@ std::wstring GetExtensionPart(const std::wstring& path);
 std::wstring ReplaceExtension(const std::wstring& path, const std::wstring& extension);
 // False for an empty name and for a name holding any of \ / : * ? < > |
 bool IsValidFileName(const std::wstring& name);
+// How many names MakeUniqueFileName tries, the path itself included, before it gives up.
+inline constexpr int kMaxUniqueNameCandidates = 10000;
 // The path itself when nothing exists there, otherwise name_2.ext, name_3.ext, ... built from the
-// first name, the first that is free.
+// first name, the first that is free. Each name is tested as it is ("*" and "?" are no pattern).
+// Empty when the path holds a NUL or when all kMaxUniqueNameCandidates names are taken.
 std::wstring MakeUniqueFileName(const std::wstring& path);
 // Lower-cases A to Z in place; every other character stays.
 void ToLowerW(std::wstring& text);

@@ -33,6 +33,8 @@ void SyncFolder(const std::string& target) {
 
 TTempBeside CreateTempBeside(const std::string& targetUtf8) {
   TTempBeside temp;
+  // The system would end the name at a NUL and replace another file than the one named.
+  if (targetUtf8.find('\0') != std::string::npos) return temp;
   std::string pattern = targetUtf8 + ".tmpXXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');

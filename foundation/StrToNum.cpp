@@ -2,7 +2,10 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include <cmath>
 #include <locale>
+#include <type_traits>
+#include <typeinfo>
 
 namespace reru {
 
@@ -21,16 +24,36 @@ private:
     std::locale m_old;
 };
 
+// Only digits, signs, the point and the exponent letter can make up a number of a file. This
+// keeps out what the conversion would take besides: "nan", "inf" and "nan(" with any bytes up to
+// ")", blanks and control bytes among them.
+bool HasOnlyNumberCharacters(const std::string& text)
+{
+    return text.find_first_not_of("0123456789+-.eE") == std::string::npos;
+}
+
 template <class T> T Convert(const std::string& text, T def)
 {
     if (text.empty()) {
         return def;
     }
-    if (std::locale() == std::locale::classic()) {
-        return boost::lexical_cast<T>(text);
+    if (!HasOnlyNumberCharacters(text)) {
+        throw boost::bad_lexical_cast(typeid(std::string), typeid(T));
     }
-    ClassicLocaleScope scope;
-    return boost::lexical_cast<T>(text);
+    T value{};
+    if (std::locale() == std::locale::classic()) {
+        value = boost::lexical_cast<T>(text);
+    } else {
+        ClassicLocaleScope scope;
+        value = boost::lexical_cast<T>(text);
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+        // A file or a setting holds finite numbers only; the caller treats anything else as damage.
+        if (!std::isfinite(value)) {
+            throw boost::bad_lexical_cast(typeid(std::string), typeid(T));
+        }
+    }
+    return value;
 }
 
 } // namespace

@@ -121,7 +121,10 @@ std::string EncodeAnsi(const std::wstring& text) {
     char* o = buf;
     std::size_t oLeft = sizeof buf;
     iconv(cv.get(), nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cv.get(), &in, &inLeft, &o, &oLeft) == static_cast<std::size_t>(-1) || inLeft != 0) {
+    // The converter drops some characters (tags, for one) without an error; a character that
+    // comes out as nothing has no form in the code page either.
+    if (iconv(cv.get(), &in, &inLeft, &o, &oLeft) == static_cast<std::size_t>(-1) || inLeft != 0 ||
+        o == buf) {
       out.push_back(kAnsiDefault);
       continue;
     }

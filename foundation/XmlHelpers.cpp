@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include "foundation/TextConvert.h"
+#include "foundation/XmlParse.h"
 #include "platform/ClipboardText.h"
 
 namespace reru {
@@ -55,8 +56,9 @@ void XmlSetAttrW(TiXmlElement* element, const char* name, const std::wstring& te
 bool IsClipboardXml() {
   const std::optional<std::string> text = plat::ClipboardText();
   if (!text) return false;
+  // Another program's text may hold any bytes and any nesting: both are made safe to parse.
   TiXmlDocument doc;
-  doc.Parse(text->c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ParseXmlText(doc, *text, TIXML_ENCODING_UTF8);
   return !doc.Error() && doc.RootElement() != nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "image/Clipping.h"
+#include "image/SpanKernels1.h"
 #include "image/SpanKernels32.h"
 #include "image/SpanKernels64.h"
 #include "image/SpanKernels8.h"
@@ -70,11 +71,15 @@ void StoreRow(TImage& img, const P* row, int x, int y, int w)
     }
 }
 
-template <class TSrc, class TRecord, class PS, class PD>
+template <class TDst, class TSrc, class TRecord, class PS, class PD>
 void RunKernel(const TRecord& m, const PS* s, int sx, PD* d, int dx, int w)
 {
-    // One-bit rows are bytes too; the source image tells them apart.
-    if constexpr (std::is_same_v<TSrc, CImageTile1>)
+    // One-bit rows are bytes too; the images tell them apart.
+    if constexpr (std::is_same_v<TDst, CImageTile1>)
+        BltLine8To1(m, s, sx, d, dx, w);
+    else if constexpr (std::is_same_v<TSrc, CImageTile1> && std::is_same_v<PD, uint8_t>)
+        BltLine1To8(m, s, sx, d, dx, w);
+    else if constexpr (std::is_same_v<TSrc, CImageTile1>)
         BltLine1To32(m, s, sx, d, dx, w);
     else if constexpr (std::is_same_v<PS, uint32_t> && std::is_same_v<PD, uint8_t>)
         BltLine32To8(m, s, sx, d, dx, w);
@@ -86,6 +91,8 @@ void RunKernel(const TRecord& m, const PS* s, int sx, PD* d, int dx, int w)
         BltLine64To32(m, s, sx, d, dx, w);
     else if constexpr (std::is_same_v<PS, uint16_t> && std::is_same_v<PD, uint32_t>)
         BltLine16To32(m, s, sx, d, dx, w);
+    else if constexpr (std::is_same_v<PS, uint16_t> && std::is_same_v<PD, uint8_t>)
+        BltLine16To8(m, s, sx, d, dx, w);
     else if constexpr (std::is_same_v<PS, uint8_t> && std::is_same_v<PD, uint32_t>)
         BltLine8To32(m, s, sx, d, dx, w);
     else
@@ -119,7 +126,7 @@ bool BltRect(TRecord& m, TDst& dst, int dx, int dy, const TSrc& src, int sx, int
         auto* d = DestRow(dst, slot, c.dx, y, c.width);
         if (!s || !d)
             continue;
-        RunKernel<TSrc>(m, s, c.sx, d, c.dx, c.width);
+        RunKernel<TDst, TSrc>(m, s, c.sx, d, c.dx, c.width);
         StoreRow(dst, d, c.dx, y, c.width);
         m.rect.AddPoint(c.dx, y);
         m.rect.AddPoint(c.dx + c.width + 1, y);
@@ -145,7 +152,19 @@ template bool BltRect<CImageTile32, CImageTile1, TDrawMode>(TDrawMode&, CImageTi
                                                             int, int, int, int);
 template bool BltRect<CImageTile8, CImageTile32, TDrawMode8>(TDrawMode8&, CImageTile8&, int, int,
                                                              const CImageTile32&, int, int, int, int);
+template bool BltRect<CImage32, CImageTile8, TDrawMode>(TDrawMode&, CImage32&, int, int, const CImageTile8&, int, int,
+                                                        int, int);
+template bool BltRect<CImage32, CImageTile1, TDrawMode>(TDrawMode&, CImage32&, int, int, const CImageTile1&, int, int,
+                                                        int, int);
+template bool BltRect<CImageTile8, CImage32, TDrawMode8>(TDrawMode8&, CImageTile8&, int, int, const CImage32&, int,
+                                                         int, int, int);
+template bool BltRect<CImageTile8, CImageTile1, TDrawMode8>(TDrawMode8&, CImageTile8&, int, int, const CImageTile1&,
+                                                            int, int, int, int);
 template bool BltRect<CImageTile8, CImageTile8, TDrawMode8>(TDrawMode8&, CImageTile8&, int, int, const CImageTile8&,
+                                                            int, int, int, int);
+template bool BltRect<CImageTile8, CImageTile16, TDrawMode8>(TDrawMode8&, CImageTile8&, int, int,
+                                                             const CImageTile16&, int, int, int, int);
+template bool BltRect<CImageTile1, CImageTile8, TDrawMode1>(TDrawMode1&, CImageTile1&, int, int, const CImageTile8&,
                                                             int, int, int, int);
 
 bool BltTileMask8To32Rect(TDrawMode& m, CImageTile32& dst, int dx, int dy, const CImageTile8& src, int sx, int sy,

@@ -11,13 +11,19 @@
 // Pairs (destination, source) and their kernels:
 //   CImageTile32 <- CImageTile32, CImage32 <- CImageTile32,
 //   CImageTile32 <- CImage32           BltLine32       (TDrawMode)
+//   CImage32     <- CImageTile8        BltLine8To32    (TDrawMode)
+//   CImage32     <- CImageTile1        BltLine1To32    (TDrawMode)
 //   CImageTile64 <- CImageTile32       BltLine32To64   (TDrawMode64)
 //   CImageTile32 <- CImageTile64       BltLine64To32   (TDrawMode)
 //   CImageTile32 <- CImageTile16       BltLine16To32   (TDrawMode)
 //   CImageTile32 <- CImageTile8        BltLine8To32    (TDrawMode)
 //   CImageTile32 <- CImageTile1        BltLine1To32    (TDrawMode)
-//   CImageTile8  <- CImageTile32       BltLine32To8    (TDrawMode8)
+//   CImageTile8  <- CImageTile32,
+//   CImageTile8  <- CImage32           BltLine32To8    (TDrawMode8)
+//   CImageTile8  <- CImageTile1        BltLine1To8     (TDrawMode8)
 //   CImageTile8  <- CImageTile8        BltLine8        (TDrawMode8)
+//   CImageTile8  <- CImageTile16       BltLine16To8    (TDrawMode8)
+//   CImageTile1  <- CImageTile8        BltLine8To1     (TDrawMode1; x counts pixels)
 //
 // Rows of a tiled source without content are skipped under modes that need a
 // source, and a skipped row or one without a scratch row (slot 12 or more)

@@ -56,6 +56,32 @@ struct TFalloffTables {
 
 constexpr uint32_t kMaxBySquare = 1u << 16;
 
+// Sub-sample grids finer than this, and centres this far out on the sub-sample grid, take the
+// pixel-by-pixel loop.
+constexpr int kMaxChordSubSamples = 256;
+constexpr int64_t kMaxChordCentre = int64_t(1) << 26;
+
+// The largest t with t x t <= v, for integers 0 <= v < 2^40: the correctly rounded square root
+// of such an integer never reaches the next integer (below k^2 it stays more than 1 / 2k under
+// k, far more than half a unit in the last place), so truncating it is exact.
+inline int32_t FloorSqrtSmall(double v) { return int32_t(std::sqrt(v)); }
+
+int64_t FloorDiv8(int64_t v) { return v >> 3; }
+int64_t CeilDiv8(int64_t v) { return -((-v) >> 3); }
+
+// The pixels i whose corner offset c + 8 i on the 1/8-pixel grid satisfies (c + 8 i)^2 < w;
+// false when there are none.
+bool CornerSpan(int64_t c, int64_t w, int64_t& lo, int64_t& hi)
+{
+    if (w <= 0)
+        return false;
+    // w is at most the squared radius on the 1/8-pixel grid, (8 x 2000)^2.
+    const int64_t s = FloorSqrtSmall(double(w - 1));
+    lo = CeilDiv8(-s - c);
+    hi = FloorDiv8(s - c);
+    return lo <= hi;
+}
+
 TFalloffTables& FalloffTablesFor(double radius, int scale, double hardness)
 {
     thread_local TFalloffTables last;
@@ -253,8 +279,17 @@ void CFillLineInfo<TBpp>::Init(const Info* info, const NRECT* bounds, double cx,
     subStepY_ = std::max(info->subSample.stepY, 1);
     subRadius_ = int64_t(double(subCount_) * radius);
     subRadius2_ = subRadius_ * subRadius_;
+    subSamples_ = ((subCount_ + subStepX_ - 1) / subStepX_) * ((subCount_ + subStepY_ - 1) / subStepY_);
     subCX_ = int64_t(double(subCount_) * cx);
     subCY_ = int64_t(double(subCount_) * cy);
+    // The chord arithmetic holds sub-columns in 32 bits.
+    byChords_ = subCount_ <= kMaxChordSubSamples && std::abs(subCX_) < kMaxChordCentre &&
+                std::abs(subCY_) < kMaxChordCentre;
+    if (byChords_) {
+        subChordLo_.resize(size_t(subCount_));
+        subChordHi_.resize(size_t(subCount_));
+        subMagic_ = DabCeilDivMagic(subStepX_);
+    }
     keepLarger_ = info->keepLarger;
     strengthCap_ = int32_t(uint32_t(InfoColour(*info)) * info->opacity / 255);
     if constexpr (!std::is_same_v<TBpp, TBpp8>)
@@ -367,6 +402,10 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
     bool tight = false;
     if constexpr (kCanDefer) {
         deferred = static_cast<const void*>(mask) != static_cast<const void*>(&target);
+        if (deferred && !soft && !small_ && !mask && !info.noiseThreshold && byChords_) {
+            FillRowHard(target, row, subRowY);
+            return;
+        }
         tight = deferred && soft && !small_ && !mask && !info.noiseThreshold && !keepLarger_;
         // The tight loop sets every strength itself.
         if (tight)
@@ -546,6 +585,130 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
     }
     if (deferred)
         WriteStrengths(target, row, 0, reached);
+}
+
+template <class TBpp>
+void CFillLineInfo<TBpp>::SetRowChords(int64_t subRowY)
+{
+    subRows_ = (subCount_ + subStepY_ - 1) / subStepY_;
+    DabSubRowChords(subChordLo_.data(), subChordHi_.data(), subRows_, int32_t(subRowY), subStepY_, subRadius2_,
+                    int32_t(subCX_));
+}
+
+template <class TBpp>
+int32_t CFillLineInfo<TBpp>::RimCoverage(int x) const
+{
+    const int inside = DabRimSamples(subChordLo_.data(), subChordHi_.data(), subRows_, x * subCount_, subCount_,
+                                     subStepX_, subMagic_);
+    return inside * 255 / subSamples_;
+}
+
+template <class TBpp>
+void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row, int64_t subRowY)
+{
+    const Info& info = *info_;
+    const int left = bounds_->x;
+    const int width = bounds_->width;
+    // Tiles along the whole row first, as the pixel loop gives them, stopping where one is
+    // missing.
+    int reached = width;
+    for (int x = left; x < left + width; x = (x & ~127) + 128) {
+        if (!(allocateTiles_ ? target.AllocTile(x >> 7, row >> 7) : target.GetTile(x >> 7, row >> 7))) {
+            reached = x - left;
+            break;
+        }
+    }
+    // A pixel is inside where all four corners are, touched where any is. Its corners lie at
+    // c + 8 i and c + 8 (i + 1) across, the row's two corner heights down.
+    const int64_t c = rowDx8_;
+    const int64_t dyA = rowDy8_, dyB = dyA + 8;
+    const int64_t yFar = std::max(dyA * dyA, dyB * dyB);
+    const int64_t yNear = std::min(dyA * dyA, dyB * dyB);
+    int64_t touchLo, touchHi;
+    if (!CornerSpan(c, int64_t(outer_) - yNear, touchLo, touchHi))
+        return;
+    --touchLo; // the right corner of the pixel before the span is inside too
+    int64_t fullLo = 0, fullHi = -1;
+    if (CornerSpan(c, int64_t(outer_) - yFar, fullLo, fullHi))
+        --fullHi; // both corners of the pixel inside
+    const int first = int(std::clamp<int64_t>(touchLo, 0, reached));
+    const int end = int(std::clamp<int64_t>(touchHi + 1, first, reached));
+    if (first >= end)
+        return;
+    const int innerFirst = int(std::clamp<int64_t>(fullLo, first, end));
+    const int innerEnd = int(std::clamp<int64_t>(fullHi + 1, innerFirst, end));
+
+    // Keep-larger 8-bit dabs (pens, erasers, edges) write straight into the tiles: the inner
+    // run as one strength, the rim pixel by pixel, skipping those already as strong.
+    if constexpr (std::is_same_v<TBpp, TBpp8>) {
+        if (keepLarger_) {
+            const uint8_t cap = uint8_t(strengthCap_);
+            // The pixels of this row from pixel i to the end of its tile.
+            const auto rowIn = [&](int i) {
+                const int x = left + i;
+                auto* tile = target.GetTileUnchecked(x >> 7, row >> 7);
+                return reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(row & 127) * size_t(tile->Stride()) +
+                       (x & 127);
+            };
+            for (int i = innerFirst; i < innerEnd;) {
+                const int n = std::min(innerEnd - i, 128 - ((left + i) & 127));
+                DabMaxRun8(rowIn(i), n, cap);
+                i += n;
+            }
+            bool chords = false;
+            const auto rimRun = [&](int from, int to) {
+                for (int i = from; i < to;) {
+                    const int n = std::min(to - i, 128 - ((left + i) & 127));
+                    uint8_t* p = rowIn(i);
+                    for (int j = 0; j < n; ++j) {
+                        if (p[j] >= cap)
+                            continue;
+                        if (!chords) {
+                            SetRowChords(subRowY);
+                            chords = true;
+                        }
+                        int32_t cov = RimCoverage(left + i + j);
+                        if (!info.antiAlias) {
+                            if (cov < 128)
+                                continue;
+                            cov = 255;
+                        }
+                        DabWrite8(p + j, colour_, uint32_t(cov * strengthCap_ / 255), true, false);
+                    }
+                    i += n;
+                }
+            };
+            rimRun(first, innerFirst);
+            rimRun(innerEnd, end);
+            return;
+        }
+    }
+
+    const int32_t s = info.opacity;
+    strengths_.resize(size_t(width));
+    int32_t* strengths = strengths_.data();
+    std::fill(strengths + innerFirst, strengths + innerEnd, s);
+    bool chords = false;
+    const auto rim = [&](int i) {
+        if (!chords) {
+            SetRowChords(subRowY);
+            chords = true;
+        }
+        int32_t cov = RimCoverage(left + i);
+        if (!info.antiAlias) {
+            if (cov < 128) {
+                strengths[i] = -1;
+                return;
+            }
+            cov = 255;
+        }
+        strengths[i] = cov * s / 255;
+    };
+    for (int i = first; i < innerFirst; ++i)
+        rim(i);
+    for (int i = innerEnd; i < end; ++i)
+        rim(i);
+    WriteStrengths(target, row, first, end);
 }
 
 template class CFillLineInfo<TBpp64>;

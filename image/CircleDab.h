@@ -80,6 +80,14 @@ private:
     int FalloffIndex(int32_t d) const;
     // Writes the strengths gathered for pixels first .. end - 1 of the row.
     void WriteStrengths(Tile& target, int row, int first, int end);
+    // The hard dab without mask or scatter, worked out only over the pixels the disc touches:
+    // inner pixels take the strength directly, rim pixels count their sub-samples sub-row by
+    // sub-row from the chord of each. The same strengths as the pixel-by-pixel loop.
+    void FillRowHard(Tile& target, int row, int64_t subRowY);
+    // The chord of every sub-row of a row, as absolute sub-columns.
+    void SetRowChords(int64_t subRowY);
+    // Share of the sub-samples of pixel x inside the disc, 0 .. 255, from the row's chords.
+    int32_t RimCoverage(int x) const;
 
     double cx_ = 0, cy_ = 0, radius_ = 0;
     int32_t cx8_ = 0, cy8_ = 0;
@@ -100,6 +108,12 @@ private:
     uint64_t indexMagic_ = 0;
     // Strength of each pixel of the row being filled (negative: not painted).
     std::vector<int32_t> strengths_;
+    // Per sampled sub-row of the row being filled, the sub-columns inside the disc.
+    std::vector<int32_t> subChordLo_, subChordHi_;
+    int32_t subRows_ = 0;
+    int32_t subSamples_ = 1;
+    int32_t subMagic_ = 0;
+    bool byChords_ = false;
     const Info* info_ = nullptr;
     const NRECT* bounds_ = nullptr;
     bool allocateTiles_ = true;

@@ -67,6 +67,19 @@ public:
         return object;
     }
 
+    // Puts another object at position i and hands back the one that was
+    // there, which the caller now owns; null and no change outside the
+    // array or for a null object.
+    T* Replace(int i, T* object)
+    {
+        if (!InRange(i) || !object) {
+            return nullptr;
+        }
+        T* old = m_table[i];
+        m_table[i] = object;
+        return old;
+    }
+
     bool Delete(int i)
     {
         if (m_count == 0 || !InRange(i)) {
@@ -247,6 +260,10 @@ public:
         ValidateSelection();
         return object;
     }
+
+    // The object at position i exchanged (see class_array::Replace); the
+    // selection is left to the caller.
+    T* Replace(int i, T* object) { return m_items.Replace(i, object); }
 
     bool Delete(int i)
     {

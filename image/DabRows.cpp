@@ -1,5 +1,7 @@
 #include "image/DabRows.h"
 
+#include <algorithm>
+
 #include "image/VectorBlocks.h"
 
 namespace reru {
@@ -175,7 +177,60 @@ TV_CLONES void SoftRowBySquare(int32_t* __restrict strength, int count, int32_t 
     }
 }
 
+TV_CLONES void MaxRun8(uint8_t* __restrict pixels, int count, uint8_t strength)
+{
+    for (int i = 0; i < count; ++i)
+        pixels[i] = pixels[i] < strength ? strength : pixels[i];
+}
+
+// Sub-row offsets below 2^20 and squares below 2^40: exact in doubles, and the truncated
+// square root of an integer there is its floor (see DabRows.h).
+TV_CLONES void Chords(int32_t* __restrict lo, int32_t* __restrict hi, int rows, int32_t firstPy, int32_t stepY,
+                      double r2, int32_t cx)
+{
+    for (int k = 0; k < rows; ++k) {
+        const double py = double(firstPy + k * stepY);
+        const double q = r2 - py * py;
+        // Without branches, so that the vectoriser takes the loop: the root of a clamped value,
+        // and the no-chord ends where q is not positive.
+        const int32_t t = int32_t(__builtin_sqrt(std::max(q - 1.0, 0.0)));
+        const int32_t inside = q > 0.0;
+        lo[k] = inside * (cx - t) + (1 - inside) * kNoChord;
+        hi[k] = inside * (cx + t) - (1 - inside) * kNoChord;
+    }
+}
+
+TV_CLONES int RimSamples(const int32_t* __restrict lo, const int32_t* __restrict hi, int rows, int32_t base,
+                         int32_t count, int32_t stepX, int32_t magic)
+{
+    // Sampled sub-columns below v: ceil(v / stepX) = (v + stepX - 1) x magic >> 20, exact for the
+    // v up to 256 and steps up to 256 used here.
+    int inside = 0;
+    for (int k = 0; k < rows; ++k) {
+        const int32_t a = std::clamp(lo[k] - base, 0, count);
+        const int32_t b = std::clamp(hi[k] - base + 1, 0, count);
+        const int32_t n = ((b + stepX - 1) * magic >> 20) - ((a + stepX - 1) * magic >> 20);
+        inside += n > 0 ? n : 0;
+    }
+    return inside;
+}
+
 } // namespace
+
+void DabMaxRun8(uint8_t* pixels, int count, uint8_t strength) { MaxRun8(pixels, count, strength); }
+
+void DabSubRowChords(int32_t* lo, int32_t* hi, int rows, int32_t firstPy, int32_t stepY, int64_t r2, int32_t cx)
+{
+    Chords(lo, hi, rows, firstPy, stepY, double(r2), cx);
+}
+
+int32_t DabCeilDivMagic(int32_t step) { return int32_t(((int64_t(1) << 20) + step - 1) / step); }
+
+int DabRimSamples(const int32_t* lo, const int32_t* hi, int rows, int32_t base, int32_t count, int32_t stepX,
+                  int32_t magic)
+{
+    return RimSamples(lo, hi, rows, base, count, stepX, magic);
+}
 
 void SoftDabStrengthsBySquare(int32_t* strength, int count, int32_t dx0, int32_t dy2, int32_t outer,
                               const int32_t* bySquare)

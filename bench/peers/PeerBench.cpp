@@ -9,7 +9,8 @@
 // pixel drawn at random (a third opaque, a sixth empty, the rest any alpha),
 // and runs of 256 pixels of one alpha each. The peers get the same pixels in
 // the form they take: premultiplied for pixman, straight for libvips. Dabs are
-// soft circles along a zig-zag over a 2048 x 2048 tiled layer.
+// soft circles along a zig-zag over a 2048 x 2048 tiled layer, and hard pen dabs along a
+// recorded stroke over a 4096 x 4096 layer (ours with the whole renderer).
 
 #include <pixman.h>
 #include <vips/vips.h>
@@ -17,6 +18,7 @@
 #include <mypaint-fixed-tiled-surface.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,10 +29,15 @@
 #include <string>
 #include <vector>
 
+#include "brush/BrushInfo.h"
+#include "brush/BrushStroke.h"
+#include "brush/MangaBrush.h"
+#include "document/MangaDensity.h"
 #include "image/CircleDab.h"
 #include "image/CircleDabThread.h"
 #include "image/DrawMode.h"
 #include "image/SpanKernels32.h"
+#include "platform/Clock.h"
 
 extern "C" void omp_set_num_threads(int);
 
@@ -246,6 +253,118 @@ void DabCases()
     }
 }
 
+// A recorded pen stroke (bench/brush) drawn as hard anti-aliased dabs on a 4096 x 4096 layer:
+// ours through the whole renderer (the per-move walker call, coverage dabs, compositing onto the
+// layer), libmypaint's surface given dabs along the same samples at the spacing our pen draws
+// (a tenth of the radius, the radius following the pressure). Dabs per second of each.
+void PenStrokeCases()
+{
+    std::vector<reru::TStrokePoint> samples;
+    {
+        std::ifstream in(TV_PEER_STROKE_FILE);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            reru::TStrokePoint p;
+            if (std::sscanf(line.c_str(), "%lf %lf %lf %u", &p.x, &p.y, &p.pressure, &p.time) == 4)
+                samples.push_back(p);
+        }
+    }
+    if (samples.size() < 2) {
+        std::printf("recorded stroke not found: %s\n", TV_PEER_STROKE_FILE);
+        return;
+    }
+    constexpr int kSide = 4096;
+    for (const double radius : {16.0, 64.0, 256.0}) {
+        // Ours.
+        reru::CMangaDensity density;
+        density.ResizeCanvasImages(kSide, kSide);
+        reru::CImageTile32 layer, start;
+        layer.Resize(kSide, kSide);
+        start.Resize(kSide, kSide);
+        reru::CBrushInfo info;
+        info.size = 2.0 * radius;
+        reru::CBrushStroke stroke;
+        stroke.SetBrushInfo(&info);
+        reru::TBrushStrokeParam settings;
+        settings.size = info.size;
+        reru::CMangaBrush brush;
+        brush.SetKind(reru::BrushPen);
+        brush.BindTarget32(&layer, &start, &density, nullptr);
+        uint32_t clock = 0;
+        const plat::TickSource saved = plat::InstallTickSource([&clock] { return clock; });
+        uint32_t ourDabs = 0;
+        const double ours = BestMs(
+            [&] {
+                layer.Fill(0xFFFFFFFF);
+                start.Copy(layer);
+                density.ClearCanvasImages();
+            },
+            [&] {
+                stroke.Clear();
+                brush.StartTimer();
+                reru::NRECT dirty;
+                for (size_t i = 0; i < samples.size(); ++i) {
+                    reru::TStrokePoint p = samples[i];
+                    clock = p.time;
+                    if (stroke.AddPoint(p, 1.0, i + 1 == samples.size(), i == 0))
+                        brush.DrawLatestSegment(stroke, dirty, settings, true);
+                }
+                ourDabs = brush.dabsDrawn;
+            });
+        plat::InstallTickSource(saved);
+
+        // Theirs: the same spacing along the samples.
+        struct TDab {
+            float x, y, r;
+        };
+        std::vector<TDab> dabs;
+        double carry = 0.0;
+        dabs.push_back({float(samples[0].x), float(samples[0].y), float(radius * samples[0].pressure)});
+        for (size_t i = 1; i < samples.size(); ++i) {
+            const reru::TStrokePoint& a = samples[i - 1];
+            const reru::TStrokePoint& b = samples[i];
+            const double len = std::hypot(b.x - a.x, b.y - a.y);
+            double t = 0.0;
+            while (true) {
+                const double r = std::max(0.5, radius * (a.pressure + (b.pressure - a.pressure) * t));
+                const double step = 0.1 * r - carry;
+                if (len <= 0.0 || t + step / len > 1.0) {
+                    carry += len * (1.0 - t);
+                    break;
+                }
+                t += step / len;
+                carry = 0.0;
+                dabs.push_back({float(a.x + (b.x - a.x) * t), float(a.y + (b.y - a.y) * t), float(r)});
+            }
+        }
+        MyPaintFixedTiledSurface* surface = nullptr;
+        const double theirs = BestMs(
+            [&] {
+                if (surface)
+                    mypaint_surface_unref(mypaint_fixed_tiled_surface_interface(surface));
+                surface = mypaint_fixed_tiled_surface_new(kSide, kSide);
+            },
+            [&] {
+                MyPaintSurface* s = mypaint_fixed_tiled_surface_interface(surface);
+                mypaint_surface_begin_atomic(s);
+                for (const TDab& d : dabs)
+                    mypaint_surface_draw_dab(s, d.x, d.y, d.r, 0.12f, 0.19f, 0.38f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f,
+                                             0.0f, 0.0f);
+                mypaint_surface_end_atomic(s, nullptr);
+            });
+        mypaint_surface_unref(mypaint_fixed_tiled_surface_interface(surface));
+        char what[96];
+        std::snprintf(what, sizeof what, "pen stroke r %d, ms/1000 dabs (%u, %.0f/s)", int(radius), ourDabs,
+                      ourDabs / (ours / 1000.0));
+        char peer[64];
+        std::snprintf(peer, sizeof peer, "libmypaint (%zu, %.0f/s)", dabs.size(), dabs.size() / (theirs / 1000.0));
+        // Time per dab against time per dab, shown per thousand dabs.
+        Report(what, peer, 1000.0 * ours / ourDabs, 1000.0 * theirs / double(dabs.size()));
+    }
+}
+
 std::string LoadAverage()
 {
     std::ifstream f("/proc/loadavg");
@@ -279,6 +398,7 @@ int main(int argc, char** argv)
     std::printf("%-44s %-22s %10s %10s %8s\n", "case", "peer", "ours ms", "peer ms", "ours/peer");
     CompositeCases(size);
     DabCases();
+    PenStrokeCases();
     std::printf("load average at end: %s\n", LoadAverage().c_str());
     vips_shutdown();
     return 0;

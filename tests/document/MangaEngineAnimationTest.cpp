@@ -60,6 +60,46 @@ TEST(OnionSkin, NestedFoldersAndMissingFolders)
     EXPECT_TRUE(a.IsLayerShown(3));
     EXPECT_TRUE(a.IsLayerShown(4)); // the next top-level entry counts the same layers below it
     EXPECT_FALSE(a.IsLayerShown(2));
+    // The compositor asks for the whole stack in one pass.
+    for (int frame : {0, 1, 2}) {
+        a.SetCurrentFrame(frame);
+        const std::vector<bool> shown = a.ShownLayers();
+        ASSERT_EQ(shown.size(), 5u);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(shown[size_t(i)], a.IsLayerShown(i)) << frame << " " << i;
+    }
+}
+
+// A folder frame shows its members composited, then the folder in its own
+// mode and opacity; a hidden member stays out of it.
+TEST(OnionSkin, FolderFramesShowTheirMembers)
+{
+    struct Case {
+        int mode;
+        uint8_t alpha;
+        uint8_t inside; // darkness of the square
+    };
+    for (const Case& c : {Case{1, 255, 255}, Case{1, 128, 128}, Case{0, 128, 128}, Case{0, 255, 255}}) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << int(c.alpha));
+        CMangaEngine e(nullptr, nullptr);
+        e.Reset(200, 150);
+        dt::AddLayer(e, 1);
+        dt::AddLayer(e, 2, 10)->GetTile32().FillRect(140, 130, 10, 10, 0xFF000000);
+        CMangaLayer* hidden = dt::AddLayer(e, 3, 10);
+        hidden->GetTile32().FillRect(0, 0, 10, 10, 0xFF000000);
+        hidden->SetVisible(false);
+        CMangaLayer* folder = dt::AddLayer(e, 10, -1, CMangaLayer::kFolder);
+        folder->SetMode(c.mode);
+        folder->SetAlpha(c.alpha);
+        CMangaEngineAnimation& a = *e.GetAnimation();
+        a.SetEnabled(true);
+        e.SetCurrentLayer(0);
+        const CImageTile8& next = a.GetNextMask();
+        EXPECT_NEAR(next.GetPixel(145, 135), c.inside, 1);
+        EXPECT_EQ(next.GetPixel(139, 135), 0);
+        EXPECT_EQ(next.GetPixel(5, 5), 0);
+        EXPECT_NEAR(a.GetNextMipmap().Level(1)->GetPixel(72, 67), c.inside, 1);
+    }
 }
 
 // A (0), B (1), C (2) at top level: A a black square, B grey, C an 8-bit

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,29 @@ TEST(BitStream, ReadsStayInsideTheBuffer) {
   EXPECT_TRUE(s.ReadBits(out, 7));
   EXPECT_FALSE(s.ReadBits(out, 1));
   EXPECT_FALSE(s.ReadBytes(out, 0));
+}
+
+TEST(BitStream, ByteReadsOffTheBoundaryCountBitsBeyond32Bits) {
+  // 2^28 + 1 bytes are 2^31 + 8 bits, one byte more than a 32-bit count holds.
+  constexpr std::int32_t n = (1 << 28) + 1;
+  reru::CBitStream s(1);
+  ASSERT_TRUE(s.Reserve(n + 1));
+  std::uint8_t* data = s.GetBuffer();
+  std::memset(data, 0, static_cast<std::size_t>(n) + 1);
+  data[0] = 0x02;      // bit 1: the first bit read
+  data[n - 1] = 0x80;  // bit 7 of the last whole byte
+  data[n] = 0x01;      // bit 0 of the byte after it: the last bit read
+  ASSERT_TRUE(s.SeekBits(1));
+  std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[n]);
+  ASSERT_TRUE(s.ReadBytes(out.get(), n));
+  EXPECT_EQ(s.GetLength(), n);
+  EXPECT_EQ(s.GetBitPosition(), 1);
+  EXPECT_EQ(out[0], 0x01);
+  EXPECT_EQ(out[n - 2], 0x00);
+  EXPECT_EQ(out[n - 1], 0xC0);
+  // The buffer holds one byte more than was written into it, not two.
+  EXPECT_FALSE(s.ReadBytes(out.get(), 2));
+  EXPECT_EQ(s.GetLength(), n);
 }
 
 TEST(BitStream, FailedAllocationIsFinal) {

@@ -8,10 +8,14 @@
 #include <filesystem>
 #include <locale>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using reru::CConfigFile;
+using reru::CConfigValue;
 using tvtest::ReadBytes;
 using tvtest::TempFolder;
 using tvtest::WriteBytes;
@@ -270,6 +274,32 @@ TEST(ConfigFile, FileCutShortKeepsWhatCameBefore)
     EXPECT_EQ(n, 3);
 }
 
+TEST(ConfigFile, DeeplyNestedFileKeepsWhatCameBefore)
+{
+    // Nested far deeper than the parser's recursion could take: read like a file cut short
+    // where the nesting becomes too deep.
+    TempFolder dir;
+    std::string text = kDecl +
+        "<Config>\n"
+        "    <Main>\n"
+        "        <A type=\"num\" value=\"1\" />\n"
+        "        <B type=\"num\" value=\"2\">";
+    for (int i = 0; i < 200000; ++i) {
+        text += "<B type=\"num\" value=\"3\">";
+    }
+    WriteBytes(dir.Path("config.xml"), text);
+    CConfigFile config;
+    EXPECT_TRUE(config.Load(dir.WPath("config.xml")));
+    EXPECT_EQ(config.SectionNames(), std::vector<std::string>{"Main"});
+    std::int32_t n = 0;
+    EXPECT_TRUE(config.GetNum("Main", "A", n));
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(config.GetNum("Main", "B", n));
+    EXPECT_EQ(n, 2);
+    ASSERT_EQ(config.Sections().size(), 1u);
+    EXPECT_EQ(config.Sections()[0].size(), 2u);
+}
+
 TEST(ConfigFile, SaveReportsFailureAndNeverLeavesAHalfFile)
 {
     TempFolder dir;
@@ -301,6 +331,123 @@ TEST(ConfigFile, SaveReportsFailureAndNeverLeavesAHalfFile)
         ++entries;
     }
     EXPECT_EQ(entries, 2);  // config.xml and taken.xml
+}
+
+TEST(ConfigFile, InvalidUtf8CostsNoMoreThanTheValueItSitsIn)
+{
+    // Each damaged text ends right before the closing quote, where a cut-short sequence used to
+    // swallow the quote and the markup after it.
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::wstring value;
+    } cases[] = {
+        {"cut three-byte sequence", "ab\xE3\x81", L"ab\uFFFD"},
+        {"lone lead byte", "ab\xE3", L"ab\uFFFD"},
+        {"cut four-byte sequence", "ab\xF0\x9F\x98", L"ab\uFFFD"},
+        {"stray continuation byte", "ab\x80", L"ab\uFFFD"},
+        {"overlong slash", "ab\xC0\xAF", L"ab\uFFFD"},
+        {"byte never used", "ab\xFF", L"ab\uFFFD"},
+    };
+    for (const std::string& declaration : {kDecl, std::string()}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (declaration.empty() ? ", no declaration" : ""));
+            TempFolder dir;
+            WriteBytes(dir.Path("config.xml"), declaration +
+                "<Config>\n"
+                "    <Main>\n"
+                "        <Damaged type=\"str\" value=\"" + c.bytes + "\" />\n"
+                "        <After type=\"num\" value=\"7\" />\n"
+                "    </Main>\n"
+                "    <Next>\n"
+                "        <Path type=\"str\" value=\"/\xE6\x97\xA5\" />\n"
+                "    </Next>\n"
+                "</Config>\n");
+            CConfigFile config;
+            EXPECT_TRUE(config.Load(dir.WPath("config.xml")));
+            std::wstring text;
+            EXPECT_TRUE(config.GetStr("Main", "Damaged", text));
+            EXPECT_EQ(text, c.value);
+            std::int32_t n = 0;
+            EXPECT_TRUE(config.GetNum("Main", "After", n));
+            EXPECT_EQ(n, 7);
+            EXPECT_TRUE(config.GetStr("Next", "Path", text));
+            EXPECT_EQ(text, L"/\u65E5");
+            EXPECT_EQ(config.SectionNames(), (std::vector<std::string>{"Main", "Next"}));
+        }
+    }
+}
+
+TEST(ConfigFile, LoadAndSaveCyclesChangeNothingAfterTheFirst)
+{
+    TempFolder dir;
+    // A cut sequence before the quote, references to code points that UTF-8 cannot hold, and
+    // text that looks like a character reference.
+    WriteBytes(dir.Path("config.xml"), kDecl +
+        "<Config>\n"
+        "    <Main>\n"
+        "        <Cut type=\"str\" value=\"x\xE3\x81\" />\n"
+        "        <Quote type=\"str\" value='say \"hi\"' />\n"
+        "        <Surrogate type=\"str\" value=\"&#xD800;\" />\n"
+        "        <Beyond type=\"str\" value=\"&#x110000;\" />\n"
+        "        <Reference type=\"str\" value=\"&amp;#x41;\" />\n"
+        "        <OpenReference type=\"str\" value=\"&amp;#x'&quot;\" />\n"
+        "        <Num type=\"num\" value=\"3\" />\n"
+        "    </Main>\n"
+        "</Config>\n");
+    std::vector<std::string> files;
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        CConfigFile config;
+        config.Load(dir.WPath("config.xml"));
+        ASSERT_TRUE(config.Save(dir.WPath("config.xml")));
+        files.push_back(ReadBytes(dir.Path("config.xml")));
+    }
+    EXPECT_EQ(files[1], files[0]);
+    EXPECT_EQ(files[2], files[0]);
+    EXPECT_EQ(files[3], files[0]);
+
+    CConfigFile config;
+    EXPECT_TRUE(config.Load(dir.WPath("config.xml")));
+    const std::pair<const char*, std::wstring> expected[] = {
+        {"Cut", L"x\uFFFD"},       {"Quote", L"say \"hi\""},         {"Surrogate", L"\uFFFD"},
+        {"Reference", L"&#x41;"}, {"OpenReference", L"&#x'\""},
+    };
+    for (const auto& [key, value] : expected) {
+        SCOPED_TRACE(key);
+        std::wstring text;
+        EXPECT_TRUE(config.GetStr("Main", key, text));
+        EXPECT_EQ(text, value);
+    }
+    std::int32_t n = 0;
+    EXPECT_TRUE(config.GetNum("Main", "Num", n));
+    EXPECT_EQ(n, 3);
+}
+
+TEST(ConfigFile, TextIsWrittenAsValidUtf8AndReadBackAsItWas)
+{
+    TempFolder dir;
+    CConfigFile config;
+    config.SetStr("Main", "Reference", L"&#x41; and &#x'\"");
+    config.SetStr("Main", "Plain", L"a & b < c");
+    CConfigValue raw;
+    raw.SetStr("Raw", "ok\xFF");
+    config.SetValue("Main", raw);
+    ASSERT_TRUE(config.Save(dir.WPath("config.xml")));
+    EXPECT_EQ(ReadBytes(dir.Path("config.xml")),
+              kDecl + "<Config>\n    <Main>\n"
+                      "        <Reference type=\"str\" value='&amp;#x41; and &amp;#x&apos;&quot;' />\n"
+                      "        <Plain type=\"str\" value=\"a &amp; b &lt; c\" />\n"
+                      "        <Raw type=\"str\" value=\"ok\xEF\xBF\xBD\" />\n"
+                      "    </Main>\n</Config>\n");
+    CConfigFile back;
+    EXPECT_TRUE(back.Load(dir.WPath("config.xml")));
+    std::wstring text;
+    EXPECT_TRUE(back.GetStr("Main", "Reference", text));
+    EXPECT_EQ(text, L"&#x41; and &#x'\"");
+    EXPECT_TRUE(back.GetStr("Main", "Plain", text));
+    EXPECT_EQ(text, L"a & b < c");
+    EXPECT_TRUE(back.GetStr("Main", "Raw", text));
+    EXPECT_EQ(text, L"ok\uFFFD");
 }
 
 TEST(ConfigFile, EmptyStoreSavesTheRootOnly)

@@ -7,6 +7,7 @@
 #include "foundation/FileEnum.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/FileRead.h"
+#include "foundation/FileSeek.h"
 #include "tests/foundation/TempFolder.h"
 
 namespace {
@@ -81,6 +82,42 @@ TEST(FileHelpers, ExistenceSizeCopyAndFolders) {
   ASSERT_NE(f, nullptr);
   std::fclose(f);
   EXPECT_EQ(reru::OpenCFile(dir.W("nothing"), L"rb"), nullptr);
+}
+
+TEST(FileHelpers, APathWithANulNamesNoFile) {
+  // The system ends a name at a NUL: "f.bin<NUL>x" would act on f.bin, and "<NUL>" on nothing
+  // or on the folder itself.
+  tvtest::TempFolder dir;
+  Touch(dir.P("f.bin"), "12345");
+  const std::wstring cut = dir.W("f.bin") + L'\0' + L"x";
+  const std::wstring folderCut = dir.W() + L'\0';
+  EXPECT_FALSE(reru::FileExists(cut));
+  EXPECT_FALSE(reru::FileExists(folderCut));
+  EXPECT_FALSE(reru::FileExists(dir.W("*.bin") + L'\0'));
+  EXPECT_FALSE(reru::FolderExists(folderCut));
+  EXPECT_EQ(reru::FileSize(cut), 0u);
+  EXPECT_EQ(reru::OpenCFile(cut, L"rb"), nullptr);
+  EXPECT_EQ(reru::OpenCFile(dir.W("f.bin"), std::wstring(L"rb\0w", 4)), nullptr);
+
+  EXPECT_FALSE(reru::CopyFileTo(cut, dir.W("copy.bin")));
+  EXPECT_FALSE(reru::CopyFileTo(dir.W("f.bin"), dir.W("g.bin") + L'\0' + L"x"));
+  EXPECT_FALSE(reru::WriteFileSafely(dir.W("g.bin") + L'\0', "abc", 3));
+  reru::CFileSeek seek;
+  EXPECT_FALSE(seek.OpenWrite(cut));
+  EXPECT_FALSE(seek.OpenRead(cut));
+  reru::RemoveFile(cut);
+  reru::MakeFolder(dir.W("sub") + L'\0' + L"x");
+  reru::RemoveFolder(folderCut);
+
+  // f.bin is untouched and nothing else was made.
+  EXPECT_EQ(reru::FileSize(dir.W("f.bin")), 5u);
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.P())) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+  EXPECT_TRUE(reru::FileExists(dir.W("*.bin")));  // patterns still match where they are asked for
 }
 
 TEST(FileEnum, ExtensionFilterIsCaseInsensitiveOnTheFileSide) {

@@ -156,7 +156,13 @@ TEST(MangaStyles, UnreadableFilesLeaveTheListAlone)
     TempFolder dir;
     WriteBytes(dir.Path("other.xml"), "<?xml version=\"1.0\" ?>\n<Config><Style width=\"1\" /></Config>\n");
     WriteBytes(dir.Path("broken.xml"), "<Styles><Style width=\"1\" /><Sty");
-    for (const char* name : {"missing.xml", "other.xml", "broken.xml"}) {
+    // Nested far deeper than the parser's recursion could take.
+    std::string deep = "<Styles><Style width=\"1\" />";
+    for (int i = 0; i < 200000; ++i) {
+        deep += "<Style>";
+    }
+    WriteBytes(dir.Path("deep.xml"), deep);
+    for (const char* name : {"missing.xml", "other.xml", "broken.xml", "deep.xml"}) {
         SCOPED_TRACE(name);
         CMangaStyles styles;
         styles.Add(Style(7, 7, 0, 72));

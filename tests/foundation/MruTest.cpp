@@ -83,6 +83,30 @@ TEST(Mru, LoadSkipsGapsAndDuplicatesAndSaveWritesThePositions)
     EXPECT_EQ(text, L"/one");
 }
 
+TEST(Mru, InitAgainEmptiesTheListAndEmptyValuesAreNoPaths)
+{
+    reru::CConfigFile store;
+    store.SetStr("Config", "MRUFiles0", L"");
+    store.SetStr("Config", "MRUFiles1", L"/a");
+    store.SetStr("Config", "MRUFiles2", L"");
+    store.SetStr("Config", "MRUFiles3", L"/b");
+
+    reru::CMRU mru;
+    mru.Init(&store, 4, "Config", "MRUFiles");
+    EXPECT_TRUE(mru.Load());
+    EXPECT_EQ(InUse(mru), (std::vector<std::wstring>{L"/a", L"/b"}));
+
+    // A list set up again holds nothing until it loads: saving it must not blank stored paths.
+    reru::CConfigFile other;
+    mru.Init(&other, 4, "Config", "MRUFiles");
+    EXPECT_EQ(mru.Count(), 0);
+    EXPECT_TRUE(mru.Save());
+    EXPECT_EQ(other.GetValue("Config", "MRUFiles0"), nullptr);
+    mru.Init(&store, 4, "Config", "MRUFiles");
+    EXPECT_TRUE(mru.Load());
+    EXPECT_EQ(InUse(mru), (std::vector<std::wstring>{L"/a", L"/b"}));
+}
+
 TEST(Mru, WithoutStoreOrCapacityNothingBreaks)
 {
     reru::CMRU none;

@@ -123,9 +123,17 @@ TEST(XmlHelpers, ChildrenByNameAndAttributes) {
 }
 
 TEST(XmlHelpers, ClipboardXmlTest) {
-  const char* texts[] = {nullptr, "", "plain text", "<a><b/></a>", "<a><b></a>"};
-  const bool expected[] = {false, false, false, true, false};
-  for (int i = 0; i < 5; ++i) {
+  // Another program's text may hold bytes that are no UTF-8; one cut short before a quote or at
+  // the end costs that character only, it does not take the markup after it.
+  // Text nested far deeper than the parser's recursion could take is no XML to paste.
+  std::string deep;
+  for (int i = 0; i < 200000; ++i) deep += "<a>";
+  for (int i = 0; i < 200000; ++i) deep += "</a>";
+  const char* texts[] = {nullptr, "", "plain text", "<a><b/></a>", "<a><b></a>",
+                         "<a x='\xE3'/>", "<a x=\"y\xE3\x81\"><b/></a>", "<a>\xF0\x9F</a>",
+                         deep.c_str()};
+  const bool expected[] = {false, false, false, true, false, true, true, true, false};
+  for (int i = 0; i < 9; ++i) {
     const char* t = texts[i];
     auto previous = plat::InstallClipboardText([t]() -> std::optional<std::string> {
       if (t == nullptr) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <locale>
+#include <string>
 
 namespace {
 
@@ -31,6 +32,34 @@ TEST(StrToNum, TextThatIsNotANumberInFullIsAnError)
         SCOPED_TRACE(text);
         EXPECT_THROW(reru::StrToRealDef(text, 512.0), boost::bad_lexical_cast);
     }
+}
+
+TEST(StrToNum, RealsAreFiniteAndFreeOfBlanksAndControlBytes)
+{
+    using namespace std::string_literals;
+    // The conversion underneath takes "nan(" with any bytes up to ")", and infinities; a number
+    // in a file or a setting is neither.
+    for (const std::string& text : {"nan( )"s, "nan(\0)"s, "nan(\x01\t)"s, "nan"s, "NaN"s, "-nan"s, "inf"s,
+                                    "-inf"s, "infinity"s, "INF"s, "1e999"s, "-1e999"s, "1\0"s, "\0"s,
+                                    "1\t"s, "\n1"s, "0x1p3"s}) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        EXPECT_THROW(reru::StrToReal(text), boost::bad_lexical_cast);
+        EXPECT_THROW(reru::StrToRealDef(text, 512.0), boost::bad_lexical_cast);
+    }
+    for (const std::string& text : {"1\0"s, "\0"s, "nan"s, "\x01" "5"s}) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        EXPECT_THROW(reru::StrToNum(text), boost::bad_lexical_cast);
+    }
+    // The forms a number in a file may take stay accepted.
+    const struct {
+        const char* text;
+        double value;
+    } good[] = {{"+1.5", 1.5}, {"-0.25", -0.25}, {".5", 0.5}, {"5.", 5.0}, {"1E+05", 1e5}, {"1e-999", 0.0}};
+    for (const auto& c : good) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(reru::StrToReal(c.text), c.value);
+    }
+    EXPECT_EQ(reru::StrToNum("+7"), 7);
 }
 
 // A locale that writes numbers the way much of Europe does.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "foundation/PathParts.h"
 #include "foundation/TextConvert.h"
@@ -41,6 +42,9 @@ TEST(TextConvert, AnsiCodePageIsCp932) {
   EXPECT_EQ(reru::AnsiToWide(""), L"");
   // A character the code page lacks becomes the default character, one per character.
   EXPECT_EQ(reru::WideToAnsi(L"a한b"), "a?b");
+  // Tag characters leave the converter as nothing, without an error; they have no form either.
+  EXPECT_EQ(reru::WideToAnsi(L"a\U000E0000b\U000E007Fc"), "a?b?c");
+  EXPECT_EQ(reru::Utf8ToAnsi("\xF3\xA0\x80\x81x"), "?x");
   // A lead byte without its trail byte does not swallow the text after it.
   EXPECT_EQ(reru::AnsiToWide("x\x93"), L"x\xFFFD");
 }
@@ -98,6 +102,33 @@ TEST(PathParts, UniqueNamesAreBuiltFromTheFirstName) {
   EXPECT_EQ(reru::MakeUniqueFileName(dir.W("a.png")), dir.W("a_3.png"));
   std::ofstream(dir.P("noext")) << "x";
   EXPECT_EQ(reru::MakeUniqueFileName(dir.W("noext")), dir.W("noext_2"));
+}
+
+TEST(PathParts, UniqueNamesAreTestedLiterally) {
+  tvtest::TempFolder dir;
+  std::ofstream(dir.P("a.b")) << "x";
+  std::ofstream(dir.P("c")) << "x";
+  // As patterns these names match a.b or c, and so would every candidate built from them.
+  EXPECT_EQ(reru::MakeUniqueFileName(dir.W("*[.]*")), dir.W("*[.]*"));
+  EXPECT_EQ(reru::MakeUniqueFileName(dir.W("?")), dir.W("?"));
+  std::ofstream(dir.P("*[.]*")) << "x";
+  EXPECT_EQ(reru::MakeUniqueFileName(dir.W("*[.]*")), dir.W("*[_2.]*"));
+  // A NUL would make the system test the folder, or another file, instead of the name given.
+  EXPECT_EQ(reru::MakeUniqueFileName(std::wstring(1, L'\0')), L"");
+  EXPECT_EQ(reru::MakeUniqueFileName(dir.W() + L'\0'), L"");
+  EXPECT_EQ(reru::MakeUniqueFileName(dir.W("a.b") + L'\0' + L"x"), L"");
+}
+
+TEST(PathParts, UniqueNameSearchGivesUpWhenEveryCandidateIsTaken) {
+  tvtest::TempFolder dir;
+  std::ofstream(dir.P("p.png")) << "x";
+  for (int n = 2; n < reru::kMaxUniqueNameCandidates; ++n) {
+    std::ofstream(dir.P("p_" + std::to_string(n) + ".png"));
+  }
+  const std::wstring last = dir.W("p_" + std::to_string(reru::kMaxUniqueNameCandidates) + ".png");
+  EXPECT_EQ(reru::MakeUniqueFileName(dir.W("p.png")), last);
+  std::ofstream(dir.P("p_" + std::to_string(reru::kMaxUniqueNameCandidates) + ".png"));
+  EXPECT_EQ(reru::MakeUniqueFileName(dir.W("p.png")), L"");
 }
 
 TEST(PathParts, ToLowerChangesOnlyAsciiLetters) {

@@ -226,6 +226,59 @@ TEST(BltRectTest, OneBitOntoColourAndColourOntoEightBit)
         }
 }
 
+// Coverage onto 1-bit and 16-bit coverage onto 8-bit images: every pixel lands where the row
+// kernel puts it, across tile edges, with offsets on both sides and bits not on byte bounds.
+TEST(BltRectTest, CoverageOntoOneBitAndSixteenBitOntoEightBit)
+{
+    CImageTile8 cov;
+    ASSERT_TRUE(cov.Resize(300, 200));
+    Scatter(cov, 11, 2);
+    cov.FillTile(1, 1, 200); // a covered tile held only as its fill
+    for (const int mode : {2, 4}) {
+        SCOPED_TRACE(mode);
+        CImageTile1 bits;
+        ASSERT_TRUE(bits.Resize(290, 210));
+        std::mt19937 rng(5);
+        for (int y = 0; y < 210; ++y)
+            for (int x = int(rng() % 3); x < 290; x += 1 + int(rng() % 4))
+                bits.SetPixel(x, y, 1);
+        CImageTile1 before;
+        ASSERT_TRUE(before.Resize(290, 210));
+        before.Copy(bits);
+        TDrawMode1 m;
+        m.mode = mode;
+        EXPECT_TRUE((BltRect<CImageTile1, CImageTile8>(m, bits, 3, 5, cov, 7, 1, 250, 190)));
+        for (int y = 0; y < 210; ++y)
+            for (int x = 0; x < 290; ++x) {
+                int expected = before.GetPixel(x, y);
+                if (x >= 3 && x < 253 && y >= 5 && y < 195 && cov.GetPixel(x + 4, y - 4) >= 128)
+                    expected = mode == 2 ? 1 : 0;
+                ASSERT_EQ(bits.GetPixel(x, y), expected) << x << "," << y;
+            }
+        EXPECT_EQ(m.rect, NRECT(3, 5, 252, 190));
+    }
+
+    CImageTile16 cov16;
+    ASSERT_TRUE(cov16.Resize(300, 200));
+    Scatter(cov16, 12, 2);
+    CImageTile8 grey;
+    ASSERT_TRUE(grey.Resize(260, 220));
+    grey.Fill(90);
+    TDrawMode8 m8;
+    m8.mode = 25;
+    m8.value = 200;
+    EXPECT_TRUE((BltRect<CImageTile8, CImageTile16>(m8, grey, -4, 6, cov16, 0, 0, 300, 200)));
+    for (int y = 0; y < 220; ++y)
+        for (int x = 0; x < 260; ++x) {
+            uint8_t expected = 90;
+            if (y >= 6 && y < 206) {
+                const uint16_t s = cov16.GetPixel(x + 4, y - 6);
+                BltLine16To8(m8, &s, 0, &expected, 0, 1);
+            }
+            ASSERT_EQ(grey.GetPixel(x, y), expected) << x << "," << y;
+        }
+}
+
 // Bands of rows on the worker threads, each with its own record and slot.
 struct TBand {
     CImageTile32* dst;

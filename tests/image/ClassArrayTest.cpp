@@ -169,6 +169,29 @@ TEST_F(ClassArray, InsertPutsTheNewObjectInPlace)
     EXPECT_EQ(a.ActiveIndex(), 3);
 }
 
+TEST_F(ClassArray, ReplaceHandsBackTheOldObjectAndKeepsSelection)
+{
+    reru::class_array_sel<Item, 4> a;
+    Fill(a, "ABC");
+    a.Flags().Set(0, true);
+    auto* other = new Item;
+    other->name = 'x';
+    Item* old = a.Replace(1, other);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->name, 'B');
+    delete old;
+    EXPECT_EQ(Names(a), "AxC");
+    EXPECT_TRUE(a.IsSelected(0));
+    EXPECT_EQ(a.ActiveIndex(), 2);
+    // Outside the array or without an object nothing changes.
+    auto* spare = new Item;
+    EXPECT_EQ(a.Replace(3, spare), nullptr);
+    EXPECT_EQ(a.Replace(-1, spare), nullptr);
+    EXPECT_EQ(a.Replace(0, nullptr), nullptr);
+    delete spare;
+    EXPECT_EQ(Names(a), "AxC");
+}
+
 TEST_F(ClassArray, ClearDeletesEverythingButKeepsTheActiveIndex)
 {
     reru::class_array<Item, 8> a;

@@ -122,3 +122,74 @@ TEST(DabRows, SoftDabsTakeTheTableEntryAtEveryPixel)
 
 } // namespace
 } // namespace reru
+
+namespace reru {
+namespace {
+
+// Hard dabs without a mask are worked out from the chords of the disc; a mask of 255
+// everywhere changes no strength but sends the same dab through the pixel-by-pixel loop, which
+// is the reference. Radii, centres on and off the grid, every sub-sample grid the brush uses,
+// with and without anti-aliasing, keep-larger over existing values and blending colours.
+TEST(DabRows, HardDabsFromChordsMatchThePixelLoop)
+{
+    CImageTile8 full;
+    ASSERT_TRUE(full.Resize(700, 700));
+    full.Fill(255);
+    std::mt19937 rng(17);
+    const TSubSample grids[] = {{5, 1, 1}, {25, 1, 1}, {25, 5, 1}, {25, 1, 5}, {11, 1, 1}, {16, 4, 1},
+                                {16, 1, 4}, {11, 5, 1}, {3, 2, 2}};
+    const double radii[] = {3.01, 3.5, 4.2, 7.0, 10.0, 10.01, 16.0, 16.3, 33.33, 64.0, 127.9, 300.25};
+    for (const double radius : radii) {
+        for (const TSubSample& grid : grids) {
+            const double cx = 300.0 + (rng() % 1000) / 1000.0 + (rng() % 3 == 0 ? 0.0 : 0.5);
+            const double cy = 330.0 + (rng() % 1000) / 1000.0;
+            const bool antiAlias = rng() % 4 != 0;
+            SCOPED_TRACE(testing::Message() << "r " << radius << " grid " << grid.count << "/" << grid.stepX << "/"
+                                            << grid.stepY << " aa " << antiAlias << " at " << cx << "," << cy);
+            // 8 bits, keep-larger over a gradient so some rim pixels are already stronger.
+            TCircleInfo8 c8;
+            c8.value = 250;
+            c8.opacity = uint8_t(100 + rng() % 156);
+            c8.keepLarger = 1;
+            c8.antiAlias = antiAlias;
+            c8.subSample = grid;
+            CImageTile8 a8, b8;
+            ASSERT_TRUE(a8.Resize(700, 700));
+            ASSERT_TRUE(b8.Resize(700, 700));
+            for (int y = 0; y < 700; y += 3)
+                for (int x = (y * 7) % 5; x < 700; x += 5) {
+                    a8.SetPixel(x, y, uint8_t((x + y) & 255));
+                    b8.SetPixel(x, y, uint8_t((x + y) & 255));
+                }
+            ASSERT_TRUE(FillCircleTileSerial8(a8, nullptr, 0, 0, cx, cy, radius, &c8));
+            ASSERT_TRUE(FillCircleTileSerial8(b8, &full, 0, 0, cx, cy, radius, &c8));
+            for (int y = 0; y < 700; ++y)
+                for (int x = 0; x < 700; ++x)
+                    ASSERT_EQ(a8.GetPixel(x, y), b8.GetPixel(x, y)) << x << "," << y;
+            // 8 bits mixing.
+            c8.keepLarger = 0;
+            ASSERT_TRUE(FillCircleTileSerial8(a8, nullptr, 0, 0, cx + 1.25, cy, radius, &c8));
+            ASSERT_TRUE(FillCircleTileSerial8(b8, &full, 0, 0, cx + 1.25, cy, radius, &c8));
+            for (int y = 0; y < 700; ++y)
+                for (int x = 0; x < 700; ++x)
+                    ASSERT_EQ(a8.GetPixel(x, y), b8.GetPixel(x, y)) << x << "," << y;
+            // 32 bits.
+            TCircleInfo32 c32;
+            c32.colour = 0xC0306090;
+            c32.opacity = c8.opacity;
+            c32.antiAlias = antiAlias;
+            c32.subSample = grid;
+            CImageTile32 a32, b32;
+            ASSERT_TRUE(a32.Resize(700, 700));
+            ASSERT_TRUE(b32.Resize(700, 700));
+            ASSERT_TRUE(FillCircleTileSerial32(a32, nullptr, 0, 0, cx, cy, radius, &c32));
+            ASSERT_TRUE(FillCircleTileSerial32(b32, &full, 0, 0, cx, cy, radius, &c32));
+            for (int y = 0; y < 700; ++y)
+                for (int x = 0; x < 700; ++x)
+                    ASSERT_EQ(a32.GetPixel(x, y), b32.GetPixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
+} // namespace
+} // namespace reru

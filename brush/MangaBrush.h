@@ -1,0 +1,227 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "brush/BrushDab.h"
+#include "brush/BrushSet.h"
+#include "brush/StrokeComposite.h"
+#include "image/BezierPath.h"
+#include "image/DirtyRect.h"
+#include "image/Image1.h"
+#include "image/Image32.h"
+#include "image/Image8.h"
+#include "image/ImageTile.h"
+#include "image/Rect.h"
+#include "image/Vector2.h"
+
+struct lua_State;
+
+namespace reru {
+
+class CBrushInfo;
+class CBrushStroke;
+class CMangaDensity;
+
+// The pattern images of the stamp tool in pattern mode; at most one is set.
+struct TPatternParam {
+    const CImage32* image32 = nullptr;
+    const CImage8* image8 = nullptr;
+    const CImage1* image1 = nullptr;
+};
+
+// Draws brush strokes into one layer. A stroke is the start copy plus the stroke: most kinds
+// never write the layer but gather coverage or colour in per-stroke buffers in canvas
+// coordinates, and after every walker call the changed rectangle of the layer is rebuilt from
+// the start copy and those buffers. Overlapping dabs of a stroke thus never build up beyond what
+// the buffers hold, and a stroke can be redrawn from scratch. On 1-bit layers most kinds write
+// the layer directly.
+//
+// Before a stroke the caller sets the kind, erase mode, origin and protect-alpha flag, binds the
+// target of the layer's depth, calls StartTimer at pen-down and then the walker (DrawLatestSegment
+// per pen move, DrawSegment to redraw). One thread at a time.
+class CMangaBrush {
+public:
+    // --- Renderer state -----------------------------------------------------------------------
+    int32_t kind = 19;          // 0 .. 18; 19 matches no renderer, so nothing draws
+    int32_t targetBits = 0;     // 32, 8, 1, or 0 with no target bound
+    uint8_t snapToPoints = 0;   // each stroke point starts a new step (DrawSegmentAtPoints)
+    double softScale = 1.4;     // radius factor of the soft kinds
+    TBrushSet32 target32;
+    TBrushSet8 target8;
+    TBrushSet1 target1;
+    uint8_t keepAlpha = 0;      // protect alpha: painting keeps each pixel's alpha
+    int32_t originX = 0;        // layer offset on the canvas: layer + origin addresses the
+    int32_t originY = 0;        // buffers and the selection mask
+    uint32_t strokeTick = 0;    // millisecond clock at pen-down
+    uint8_t eraseMode = 0;
+    TPatternParam patternParam;
+    double lastDabX = 0.0;      // position of the last dab that drew
+    double lastDabY = 0.0;
+    NRECT lastSegmentRect;      // dirty area of the previous walker call of the stroke
+    std::vector<CVector2<double>> rollerPoints;
+    double rollerPos = 0.0;
+    std::vector<int32_t> randomTable; // refilled at every stroke start
+    CDirtyRect copiedCells;     // cells the smudge and mix renderers already copied
+    int32_t lastEndIndex = 0;   // `to` of the previous walker call
+    uint8_t firstDab = 1;       // set at stroke start until a dab draws
+    // Set by StartTimer: the next walker call begins a stroke whatever its range (see
+    // DrawSegment).
+    uint8_t strokeStartPending = 1;
+    // Dabs drawn since the stroke started, for timing views.
+    uint32_t dabsDrawn = 0;
+
+    // --- Script state (filled by the script host) ----------------------------------------------
+    lua_State* luaState = nullptr;
+    uint8_t scriptReady = 0;
+    uint8_t scriptAntiAlias = 1;
+    NRECT scriptRect;
+    std::unique_ptr<CImageTile32> scratch32;
+    std::unique_ptr<CImageTile8> scratch8;
+    std::unique_ptr<CImageTile1> scratch1;
+    CDirtyRect scriptCells;     // 128-pixel cells, layer pixels, touched by script shapes
+    CVector2<double> direction;
+    CVector2<double> normal;
+    std::vector<CVector2<double>> polygon;
+    CBezierPath bezier;
+    uint32_t scriptForeColor = 0xFF000000;
+    uint32_t scriptBackColor = 0xFFFFFFFF;
+    int32_t canvasWidth = 1;
+    int32_t canvasHeight = 1;
+    int32_t canvasDpi = 600;
+    double canvasAngle = 0.0;
+    double width = 1.0;
+    double widthMax = 1.0;
+    double widthMin = 0.5;
+    double opacity = 1.0;
+    int32_t paramValues[10] = {};
+    double baseX = -1.0;
+    double baseY = -1.0;
+    int32_t scriptOriginX = 0;
+    int32_t scriptOriginY = 0;
+    std::string errorMessage;
+
+    static constexpr int kRandomTableSize = 1024;
+
+    CMangaBrush();
+    ~CMangaBrush();
+    CMangaBrush(const CMangaBrush&) = delete;
+    CMangaBrush& operator=(const CMangaBrush&) = delete;
+
+    void SetKind(int newKind) { kind = newKind; }
+    int GetKind() const { return kind; }
+    void SetOrigin(int x, int y)
+    {
+        originX = x;
+        originY = y;
+    }
+    void SetKeepAlpha(bool on) { keepAlpha = on ? 1 : 0; }
+    void SetPatternParam(const CImage32* image32, const CImage8* image8, const CImage1* image1);
+
+    // Each unbinds first, then binds the layer, its start copy, the density object's buffers and
+    // the selection mask (null for none). False, with nothing bound, when the layer, the start
+    // copy or the density object is missing. Binding leaves the stroke state alone.
+    bool BindTarget32(CImageTile32* layer, CImageTile32* startCopy, CMangaDensity* density, CImageTile8* mask);
+    bool BindTarget8(CImageTile8* layer, CImageTile8* startCopy, CMangaDensity* density, CImageTile8* mask);
+    bool BindTarget1(CImageTile1* layer, CImageTile1* startCopy, CMangaDensity* density, CImageTile8* mask);
+    void UnbindTargets();
+
+    // Roller position and points emptied; the random table refilled from the generator seeded
+    // with the clock.
+    void ResetStrokeState();
+    // Pen-down: records the clock and marks the next walker call as a stroke start.
+    void StartTimer();
+    void SetCanvasInfo(int w, int h, int dpi, double angle);
+    // False for the kinds that need colour to work with (watercolours, blur, smudge, mix) on
+    // 1-bit layers.
+    static bool KindFitsDepth(int kind, int depth);
+    // Frees what a running script holds: the scratch images and the script's state.
+    void CloseScript();
+
+    // --- The walker ----------------------------------------------------------------------------
+
+    // Walks positions from..to (exclusive) of the stroke, dab by dab, then rebuilds the dirty
+    // area of the layer. True when some dab drew; dirty gets the changed area in layer pixels
+    // (empty when nothing changed).
+    bool DrawSegment(CBrushStroke& stroke, NRECT& dirty, const TBrushStrokeParam& settings, int from, int to);
+    // DrawSegment with every stroke point starting a step.
+    bool DrawSegmentAtPoints(CBrushStroke& stroke, NRECT& dirty, const TBrushStrokeParam& settings, int from,
+                             int to);
+    // The per-move entry: draws the newest settled segment of the stroke.
+    bool DrawLatestSegment(CBrushStroke& stroke, NRECT& dirty, const TBrushStrokeParam& settings, bool average);
+    // The colour pick-up at a stroke's first dab.
+    void PickUpColor(CBrushStroke& stroke, const TBrushStrokeParam& settings);
+
+    // --- Helpers of the image-tip renderers ----------------------------------------------------
+
+    // Size of a w x h tip turned by the angle and scaled: each side rounded up, made even, plus
+    // one pixel of margin on each side.
+    static void TipSize(int w, int h, double scale, double angle, int& outW, int& outH);
+    // The stroke position at t (within point index) and just after it, for the stroke direction.
+    static void TipDirection(const CBrushStroke& stroke, int index, double t, CVector2<double>& at,
+                             CVector2<double>& next);
+    // Turns the angle by the brush's angle and random-angle slots; the follow slot at 0 starts
+    // from 0 instead of the stroke direction.
+    static void TipAngle(const CBrushInfo& info, int followSlot, int angleSlot, int randomSlot, double& angle);
+
+    // --- Compositing ---------------------------------------------------------------------------
+
+    // Rebuilds rectangle r (layer pixels) of the bound layer from the start copy and the
+    // buffers, as the current kind composites.
+    void Composite32(const CBrushInfo& info, const TBrushStrokeParam& settings, const NRECT& r);
+    void Composite8(const CBrushInfo& info, const TBrushStrokeParam& settings, const NRECT& r);
+    void Composite1(const CBrushInfo& info, const TBrushStrokeParam& settings, const NRECT& r);
+
+    // --- Renderers, in the walker's call order ---------------------------------------------------
+    // Each returns at once unless the current kind is its own; drawn is set when it wrote.
+
+    void DrawDotLine(TBrushDab& dab, int index, uint8_t& drawn);
+    void DrawScript(TBrushDab& dab, int index, double stepRatio, double t, uint8_t& drawn);
+    void DrawBitmap(TBrushDab& dab, int index, double stepRatio, double t, uint8_t& drawn);
+    void DrawScatter(TBrushDab& dab, int index, double stepRatio, double t, uint8_t& drawn);
+    void DrawScatterWatercolor(TBrushDab& dab, int index, double stepRatio, double t, uint8_t& drawn);
+    void DrawBitmapWatercolor(TBrushDab& dab, int index, double stepRatio, double t, uint8_t& drawn);
+    void DrawRoller(TBrushDab& dab, double stepRatio, double t, uint8_t& drawn);
+    void DrawPen(TBrushDab& dab, double stepRatio, uint8_t& drawn);
+    void DrawEdgePen(TBrushDab& dab, double stepRatio, uint8_t& drawn);
+    void DrawEdgePen2(TBrushDab& dab, double stepRatio, uint8_t& drawn);
+    void DrawAirbrush(TBrushDab& dab, double stepRatio, uint8_t& drawn);
+    void DrawWatercolor(TBrushDab& dab, double stepRatio, uint8_t& drawn);
+    void DrawEraser(TBrushDab& dab, double stepRatio, uint8_t& drawn);
+    void DrawStamp(TBrushDab& dab, double stepRatio, uint8_t& drawn);
+    void DrawPattern(TBrushDab& dab, double stepRatio, uint8_t& drawn);
+    void DrawBlur(TBrushDab& dab, double stepRatio, uint8_t& drawn);
+    void DrawSmudge(TBrushDab& dab, double stepRatio, uint8_t& drawn);
+    void DrawMix(TBrushDab& dab, double stepRatio, uint8_t& drawn);
+
+private:
+    // The buffers of the bound target, whatever its depth.
+    struct TBuffers {
+        CImageTile8* mask = nullptr;
+        CImageTile8* coverage = nullptr;
+        CImageTile16* coverage16 = nullptr;
+        CImageTile8* edgeOuter = nullptr;
+        CImageTile8* edgeInner = nullptr;
+    };
+    TBuffers BoundBuffers() const;
+    // The common opening of the disc renderers: the kind matches, the step is long enough (or
+    // this is the stroke's first dab); then the dab's square joins the dirty area.
+    bool OpenDisc(int rendererKind, double threshold, TBrushDab& dab, double stepRatio) const;
+    void DrawEdgeDiscs(const TBrushDab& dab, double innerRadius, uint8_t& drawn);
+    bool ScriptPaint() const;
+    bool ScriptErase() const;
+    // Script paint over an area wider or higher than 1000 pixels composites cell by cell.
+    bool LargeScriptArea() const;
+    // The buffers the current kind paints onto a layer of that depth, in order; how many.
+    int Paints32(const TBrushStrokeParam& settings, TCoverPaint* paints) const;
+    int Paints8(const TBrushStrokeParam& settings, TCoverPaint* paints) const;
+    // The walker's compositing step for the bound depth.
+    void CompositeStroke(const CBrushInfo& info, const TBrushStrokeParam& settings, const NRECT& r);
+
+    // What the layer shows of the buffers, armed at pen-down.
+    CComposeTracker tracker_;
+};
+
+} // namespace reru

@@ -1,0 +1,11 @@
+#include "brush/ScriptGlobals.h"
+
+namespace reru {
+
+TScriptGlobals& ScriptGlobals()
+{
+    static TScriptGlobals globals;
+    return globals;
+}
+
+} // namespace reru

@@ -1,0 +1,490 @@
+#include "brush/StrokeComposite.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstring>
+#include <type_traits>
+
+#include "image/BltRect.h"
+#include "image/SpanKernels32.h"
+#include "image/SpanKernels8.h"
+
+namespace reru {
+
+namespace {
+
+constexpr int kTile = 128;
+constexpr size_t kMaxPaints = 4;
+
+// Address of pixel (x, y) in its tile, or null with the tile's fill value where it has no
+// pixels. (x, y) must lie in the image.
+template <class TTile>
+typename TTile::Pixel* PixelsAt(const TTile& image, int x, int y, typename TTile::Pixel& fill)
+{
+    auto* tile = image.GetTileOrFill(x >> 7, y >> 7, fill);
+    if (!tile)
+        return nullptr;
+    return reinterpret_cast<typename TTile::Pixel*>(reinterpret_cast<uint8_t*>(tile->Pixels()) +
+                                                     size_t(y & (kTile - 1)) * size_t(tile->Stride())) +
+           (x & (kTile - 1));
+}
+
+// Where a paint's buffer lies over the layer: columns x0 .. x1 - 1 and rows y0 .. y1 - 1 of the
+// layer, within the rectangle being rebuilt.
+struct TClip {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool Row(int y) const { return y >= y0 && y < y1; }
+};
+
+template <class TLayer>
+TClip PaintClip(const TLayer& layer, const NRECT& r, const TCoverPaint& p, int ox, int oy)
+{
+    const int w = p.cover8 ? p.cover8->Width() : p.cover16->Width();
+    const int h = p.cover8 ? p.cover8->Height() : p.cover16->Height();
+    TClip c;
+    c.x0 = std::max({r.x, 0, -ox});
+    c.x1 = int(std::min<int64_t>({int64_t(r.x) + r.width, layer.Width(), int64_t(w) - ox}));
+    c.y0 = std::max({r.y, 0, -oy});
+    c.y1 = int(std::min<int64_t>({int64_t(r.y) + r.height, layer.Height(), int64_t(h) - oy}));
+    if (c.x1 < c.x0)
+        c.x1 = c.x0;
+    if (c.y1 < c.y0)
+        c.y1 = c.y0;
+    return c;
+}
+
+template <class T>
+bool AllZero(const T* p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (p[i] != 0)
+            return false;
+    return true;
+}
+
+// One coverage paint over n pixels of a layer row.
+void PaintRun(const TCoverPaint& p, const void* cover, uint32_t* dst, int n)
+{
+    TDrawMode m;
+    m.mode = p.mode;
+    m.color = p.colour;
+    if (p.cover8)
+        BltLine8To32(m, static_cast<const uint8_t*>(cover), 0, dst, 0, n);
+    else
+        BltLine16To32(m, static_cast<const uint16_t*>(cover), 0, dst, 0, n);
+}
+
+void PaintRun(const TCoverPaint& p, const void* cover, uint8_t* dst, int n)
+{
+    TDrawMode8 m;
+    m.mode = p.mode;
+    m.value = p.value;
+    if (p.cover8)
+        BltLine8(m, static_cast<const uint8_t*>(cover), 0, dst, 0, n);
+    else
+        BltLine16To8(m, static_cast<const uint16_t*>(cover), 0, dst, 0, n);
+}
+
+// Rebuilds pixels x0 .. x1 - 1 of layer row y: the start copy, then every paint whose clip
+// holds the pixel. Pieces run within one tile of the layer and one of the buffers.
+template <class TLayer>
+void ComposeRow(TLayer& layer, const TLayer& startCopy, int ox, int oy, int y, int x0, int x1,
+                std::span<const TCoverPaint> paints, const TClip* clips)
+{
+    using Pixel = typename TLayer::Pixel;
+    uint8_t fill8[kTile];
+    uint16_t fill16[kTile];
+    for (int x = x0; x < x1;) {
+        int n = std::min({x1 - x, kTile - (x & (kTile - 1)), kTile - ((x + ox) & (kTile - 1))});
+        for (size_t k = 0; k < paints.size(); ++k) {
+            const TClip& c = clips[k];
+            if (x < c.x0)
+                n = std::min(n, c.x0 - x);
+            else if (x < c.x1)
+                n = std::min(n, c.x1 - x);
+        }
+        // The buffers under the piece.
+        const void* covers[kMaxPaints] = {};
+        int lengths[kMaxPaints] = {}; // 1 for 8-bit buffers, 2 for 16-bit ones
+        for (size_t k = 0; k < paints.size(); ++k) {
+            const TClip& c = clips[k];
+            if (!c.Row(y) || x < c.x0 || x >= c.x1)
+                continue;
+            const TCoverPaint& p = paints[k];
+            if (p.cover8) {
+                uint8_t fill = 0;
+                const uint8_t* row = PixelsAt(*p.cover8, x + ox, y + oy, fill);
+                if (!row && fill != 0) {
+                    std::fill(fill8, fill8 + n, fill);
+                    row = fill8;
+                }
+                covers[k] = row;
+                lengths[k] = 1;
+            } else {
+                uint16_t fill = 0;
+                const uint16_t* row = PixelsAt(*p.cover16, x + ox, y + oy, fill);
+                if (!row && fill != 0) {
+                    std::fill(fill16, fill16 + n, fill);
+                    row = fill16;
+                }
+                covers[k] = row;
+                lengths[k] = 2;
+            }
+        }
+        Pixel startFill = 0, layerFill = 0;
+        const Pixel* s = PixelsAt(startCopy, x, y, startFill);
+        Pixel* d = PixelsAt(layer, x, y, layerFill);
+        if (!d) {
+            // A tile without pixels that would only be restored to its own fill stays so.
+            bool covered = false;
+            for (size_t k = 0; k < paints.size() && !covered; ++k)
+                if (covers[k])
+                    covered = lengths[k] == 1 ? !AllZero(static_cast<const uint8_t*>(covers[k]), n)
+                                              : !AllZero(static_cast<const uint16_t*>(covers[k]), n);
+            if (!covered && !s && startFill == layerFill) {
+                x += n;
+                continue;
+            }
+            if (!layer.AllocTile(x >> 7, y >> 7)) {
+                x += n;
+                continue;
+            }
+            d = PixelsAt(layer, x, y, layerFill);
+        }
+        if (s)
+            std::memcpy(d, s, size_t(n) * sizeof(Pixel));
+        else
+            std::fill(d, d + n, startFill);
+        for (size_t k = 0; k < paints.size(); ++k)
+            if (covers[k])
+                PaintRun(paints[k], covers[k], d, n);
+        x += n;
+    }
+}
+
+template <class TLayer>
+bool SameSize(const TLayer& a, const TLayer& b)
+{
+    return a.Width() == b.Width() && a.Height() == b.Height();
+}
+
+template <class TLayer>
+void ComposePlain(TLayer& layer, const TLayer& startCopy, int ox, int oy, const NRECT& r,
+                  std::span<const TCoverPaint> paints)
+{
+    typename TLayer::DrawRecord copy;
+    copy.mode = 0;
+    layer.BltExRect(copy, r.x, r.y, startCopy, r.x, r.y, r.width, r.height);
+    for (const TCoverPaint& p : paints) {
+        if constexpr (std::is_same_v<TLayer, CImageTile32>) {
+            TDrawMode m;
+            m.mode = p.mode;
+            m.color = p.colour;
+            if (p.cover8)
+                BltRect(m, layer, r.x, r.y, *p.cover8, r.x + ox, r.y + oy, r.width, r.height);
+            else
+                BltRect(m, layer, r.x, r.y, *p.cover16, r.x + ox, r.y + oy, r.width, r.height);
+        } else {
+            TDrawMode8 m;
+            m.mode = p.mode;
+            m.value = p.value;
+            if (p.cover8)
+                BltRect(m, layer, r.x, r.y, *p.cover8, r.x + ox, r.y + oy, r.width, r.height);
+            else
+                BltRect(m, layer, r.x, r.y, *p.cover16, r.x + ox, r.y + oy, r.width, r.height);
+        }
+    }
+}
+
+bool Usable(std::span<const TCoverPaint> paints)
+{
+    if (paints.size() > kMaxPaints)
+        return false;
+    for (const TCoverPaint& p : paints)
+        if (!p.cover8 == !p.cover16)
+            return false;
+    return true;
+}
+
+template <class TLayer>
+void ComposeFast(TLayer& layer, const TLayer& startCopy, int ox, int oy, const NRECT& r,
+                 std::span<const TCoverPaint> paints)
+{
+    // The paints lie within the restored area when layer and start copy agree in size; other
+    // shapes are not worth a path of their own.
+    if (!Usable(paints) || !SameSize(layer, startCopy)) {
+        ComposePlain(layer, startCopy, ox, oy, r, paints);
+        return;
+    }
+    TClip clips[kMaxPaints];
+    for (size_t k = 0; k < paints.size(); ++k)
+        clips[k] = PaintClip(layer, r, paints[k], ox, oy);
+    const int x0 = std::max(r.x, 0);
+    const int x1 = int(std::min<int64_t>(int64_t(r.x) + r.width, layer.Width()));
+    const int y0 = std::max(r.y, 0);
+    const int y1 = int(std::min<int64_t>(int64_t(r.y) + r.height, layer.Height()));
+    for (int y = y0; y < y1; ++y)
+        if (x0 < x1)
+            ComposeRow(layer, startCopy, ox, oy, y, x0, x1, paints, clips);
+}
+
+using TRun = TComposeRun;
+
+// Changed runs closer than this are rebuilt as one: the pixels between show what they would be
+// rebuilt to anyway, and fewer runs cost less than the few pixels more.
+constexpr int kRunGap = 16;
+
+void AddRun(std::vector<TRun>& runs, int x0, int x1)
+{
+    if (!runs.empty() && x0 <= runs.back().x1 + kRunGap) {
+        runs.back().x1 = std::max(runs.back().x1, x1);
+        return;
+    }
+    runs.push_back({x0, x1});
+}
+
+// Whether 32 bytes agree.
+inline bool SameBytes32(const void* a, const void* b)
+{
+    uint64_t x[4], y[4];
+    std::memcpy(x, a, 32);
+    std::memcpy(y, b, 32);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+
+// Pixels x0 .. x1 - 1 of row y of a buffer against the remembered copy (both in buffer pixels),
+// compared eight bytes at a time: appends the runs that differ (moved by dx) and copies the
+// buffer there into the remembered copy. Runs come out in order and may include a few equal
+// pixels.
+template <class TTile>
+void SyncRow(const TTile& cover, TTile& shown, int y, int x0, int x1, int dx, std::vector<TRun>& runs)
+{
+    using Pixel = typename TTile::Pixel;
+    constexpr int kChunk = 8 / int(sizeof(Pixel));
+    Pixel fillBuffer[kTile];
+    for (int x = x0; x < x1;) {
+        const int n = std::min(x1 - x, kTile - (x & (kTile - 1)));
+        Pixel coverFill = 0, shownFill = 0;
+        const Pixel* c = PixelsAt(cover, x, y, coverFill);
+        Pixel* s = PixelsAt(shown, x, y, shownFill);
+        if (!c && !s && coverFill == shownFill) {
+            x += n;
+            continue;
+        }
+        if (!c) {
+            std::fill(fillBuffer, fillBuffer + n, coverFill);
+            c = fillBuffer;
+        }
+        if (!s) {
+            if (!shown.AllocTile(x >> 7, y >> 7)) {
+                // Nothing to remember with: the run counts as changed, and stays so.
+                AddRun(runs, x + dx, x + n + dx);
+                x += n;
+                continue;
+            }
+            s = PixelsAt(shown, x, y, shownFill);
+        }
+        // Most segments of a row did not change at all.
+        if (std::memcmp(c, s, size_t(n) * sizeof(Pixel)) == 0) {
+            x += n;
+            continue;
+        }
+        int runStart = -1;
+        for (int i = 0; i < n;) {
+            // Four chunks at a time while they agree, which is most of a row.
+            if (runStart < 0 && i + 4 * kChunk <= n && SameBytes32(c + i, s + i)) {
+                i += 4 * kChunk;
+                continue;
+            }
+            const int m = std::min(kChunk, n - i);
+            bool differs;
+            if (m == kChunk) {
+                uint64_t a, b;
+                std::memcpy(&a, c + i, 8);
+                std::memcpy(&b, s + i, 8);
+                differs = a != b;
+            } else {
+                differs = std::memcmp(c + i, s + i, size_t(m) * sizeof(Pixel)) != 0;
+            }
+            if (differs && runStart < 0)
+                runStart = i;
+            if (!differs && runStart >= 0) {
+                std::memcpy(s + runStart, c + runStart, size_t(i - runStart) * sizeof(Pixel));
+                AddRun(runs, x + runStart + dx, x + i + dx);
+                runStart = -1;
+            }
+            i += m;
+        }
+        if (runStart >= 0) {
+            std::memcpy(s + runStart, c + runStart, size_t(n - runStart) * sizeof(Pixel));
+            AddRun(runs, x + runStart + dx, x + n + dx);
+        }
+        x += n;
+    }
+}
+
+} // namespace
+
+void ComposeRect(CImageTile32& layer, const CImageTile32& startCopy, int ox, int oy, const NRECT& r,
+                 std::span<const TCoverPaint> paints)
+{
+    ComposeFast(layer, startCopy, ox, oy, r, paints);
+}
+
+void ComposeRect(CImageTile8& layer, const CImageTile8& startCopy, int ox, int oy, const NRECT& r,
+                 std::span<const TCoverPaint> paints)
+{
+    ComposeFast(layer, startCopy, ox, oy, r, paints);
+}
+
+void ComposeRectPlain(CImageTile32& layer, const CImageTile32& startCopy, int ox, int oy, const NRECT& r,
+                      std::span<const TCoverPaint> paints)
+{
+    ComposePlain(layer, startCopy, ox, oy, r, paints);
+}
+
+void ComposeRectPlain(CImageTile8& layer, const CImageTile8& startCopy, int ox, int oy, const NRECT& r,
+                      std::span<const TCoverPaint> paints)
+{
+    ComposePlain(layer, startCopy, ox, oy, r, paints);
+}
+
+void CComposeTracker::Arm()
+{
+    for (auto& s : shown_) {
+        s->shown8.Clear();
+        s->shown16.Clear();
+    }
+    armed_ = true;
+}
+
+CComposeTracker::TShown* CComposeTracker::ShownFor(const TCoverPaint& paint)
+{
+    const void* buffer = paint.cover8 ? static_cast<const void*>(paint.cover8) : paint.cover16;
+    TShown* entry = nullptr;
+    for (auto& s : shown_)
+        if (s->buffer == buffer)
+            entry = s.get();
+    if (!entry) {
+        shown_.push_back(std::make_unique<TShown>());
+        entry = shown_.back().get();
+        entry->buffer = buffer;
+    }
+    // A new or resized buffer starts as showing nothing, as at pen-down.
+    const CImageBase& b = paint.cover8 ? static_cast<const CImageBase&>(*paint.cover8) : *paint.cover16;
+    const CImageBase& s = paint.cover8 ? static_cast<const CImageBase&>(entry->shown8) : entry->shown16;
+    if (s.Width() != b.Width() || s.Height() != b.Height()) {
+        const bool sized = paint.cover8 ? entry->shown8.Resize(b.Width(), b.Height())
+                                        : entry->shown16.Resize(b.Width(), b.Height());
+        if (!sized)
+            return nullptr;
+    }
+    return entry;
+}
+
+template <class TLayer>
+void CComposeTracker::ComposeChanged(TLayer& layer, const TLayer& startCopy, int ox, int oy, const NRECT& r,
+                                     std::span<const TCoverPaint> paints)
+{
+    TShown* shown[kMaxPaints] = {};
+    bool ready = armed_ && Usable(paints) && SameSize(layer, startCopy);
+    for (size_t k = 0; ready && k < paints.size(); ++k) {
+        shown[k] = ShownFor(paints[k]);
+        ready = shown[k] != nullptr;
+    }
+    if (!ready) {
+        ComposeFast(layer, startCopy, ox, oy, r, paints);
+        return;
+    }
+    // Changes are looked for within r; rebuilt runs may reach a little past it, where every
+    // buffer still paints.
+    TClip clips[kMaxPaints], wholeClips[kMaxPaints];
+    int y0 = INT_MAX, y1 = INT_MIN;
+    const NRECT whole(0, 0, layer.Width(), layer.Height());
+    for (size_t k = 0; k < paints.size(); ++k) {
+        clips[k] = PaintClip(layer, r, paints[k], ox, oy);
+        wholeClips[k] = PaintClip(layer, whole, paints[k], ox, oy);
+        y0 = std::min(y0, clips[k].y0);
+        y1 = std::max(y1, clips[k].y1);
+    }
+    // Outside every buffer the coverage is nothing, now as at pen-down: those pixels still show
+    // the start copy.
+    std::vector<TRun>& runs = runs_;
+    std::vector<TRun> one, merged;
+    for (int y = y0; y < y1; ++y) {
+        runs.clear();
+        int contributing = 0;
+        for (size_t k = 0; k < paints.size(); ++k) {
+            const TClip& c = clips[k];
+            if (!c.Row(y) || c.x0 >= c.x1)
+                continue;
+            one.clear();
+            if (paints[k].cover8)
+                SyncRow(*paints[k].cover8, shown[k]->shown8, y + oy, c.x0 + ox, c.x1 + ox, -ox, one);
+            else
+                SyncRow(*paints[k].cover16, shown[k]->shown16, y + oy, c.x0 + ox, c.x1 + ox, -ox, one);
+            if (!one.empty()) {
+                ++contributing;
+                runs.insert(runs.end(), one.begin(), one.end());
+            }
+        }
+        if (contributing > 1) {
+            // Runs of several buffers: in order and united.
+            std::sort(runs.begin(), runs.end(), [](const TRun& a, const TRun& b) { return a.x0 < b.x0; });
+            merged.clear();
+            for (const TRun& run : runs)
+                AddRun(merged, run.x0, run.x1);
+            runs.swap(merged);
+        }
+        // Whole blocks of eight pixels suit the row kernels; the few unchanged pixels taken along
+        // are rebuilt to what they show.
+        merged.clear();
+        for (const TRun& run : runs)
+            AddRun(merged, std::max(run.x0 & ~7, 0), std::min((run.x1 + 7) & ~7, layer.Width()));
+        for (const TRun& run : merged)
+            ComposeRow(layer, startCopy, ox, oy, y, run.x0, run.x1, paints, wholeClips);
+    }
+}
+
+void CComposeTracker::Compose(CImageTile32& layer, const CImageTile32& startCopy, int ox, int oy, const NRECT& r,
+                              std::span<const TCoverPaint> paints)
+{
+    ComposeChanged(layer, startCopy, ox, oy, r, paints);
+}
+
+void CComposeTracker::Compose(CImageTile8& layer, const CImageTile8& startCopy, int ox, int oy, const NRECT& r,
+                              std::span<const TCoverPaint> paints)
+{
+    ComposeChanged(layer, startCopy, ox, oy, r, paints);
+}
+
+void CComposeTracker::Remember(int ox, int oy, const NRECT& r, std::span<const TCoverPaint> paints)
+{
+    if (!armed_)
+        return;
+    for (const TCoverPaint& p : paints) {
+        if (!p.cover8 == !p.cover16)
+            continue;
+        TShown* s = ShownFor(p);
+        if (!s) {
+            armed_ = false;
+            return;
+        }
+        const int w = p.cover8 ? p.cover8->Width() : p.cover16->Width();
+        const int h = p.cover8 ? p.cover8->Height() : p.cover16->Height();
+        const int x0 = std::max(r.x + ox, 0);
+        const int x1 = int(std::min<int64_t>(int64_t(r.x) + r.width + ox, w));
+        const int y0 = std::max(r.y + oy, 0);
+        const int y1 = int(std::min<int64_t>(int64_t(r.y) + r.height + oy, h));
+        for (int y = y0; y < y1; ++y) {
+            runs_.clear();
+            if (p.cover8)
+                SyncRow(*p.cover8, s->shown8, y, x0, x1, 0, runs_);
+            else
+                SyncRow(*p.cover16, s->shown16, y, x0, x1, 0, runs_);
+        }
+    }
+}
+
+} // namespace reru

@@ -1,0 +1,141 @@
+#include "document/CompositePlan.h"
+
+#include <unordered_map>
+
+#include "document/FolderWalk.h"
+#include "document/MangaEngine.h"
+#include "document/MangaEngineRaster.h"
+#include "image/PixelValues.h"
+
+namespace reru {
+
+namespace {
+
+uint32_t EffectiveColour(uint32_t colour, const TRasterInfo& info)
+{
+    if (info.monoColor)
+        colour = PixelLuma(&colour) >= 128 ? 0xFFFFFFFFu : 0xFF000000u;
+    if (info.blackColor)
+        colour = 0xFF000000u;
+    return colour;
+}
+
+} // namespace
+
+void CCompositePlan::Build(const CMangaEngine& engine, const TRasterInfo& info)
+{
+    steps_.clear();
+    const CMangaEngine::LayerList& layers = engine.GetLayers();
+    const int count = layers.Count();
+
+    // Parent indices once for the whole stack; the first layer with an id
+    // is the one that id names.
+    std::unordered_map<int32_t, int> indexOfId;
+    indexOfId.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        indexOfId.emplace(layers.Get(i)->GetId(), i);
+    std::vector<int> parentIndex(size_t(count), -1);
+    for (int i = 0; i < count; ++i) {
+        const int32_t parent = layers.Get(i)->GetParentId();
+        const auto found = parent == -1 ? indexOfId.end() : indexOfId.find(parent);
+        parentIndex[size_t(i)] = found == indexOfId.end() ? -1 : found->second;
+    }
+    const auto parentOf = [&](int i) { return parentIndex[size_t(i)]; };
+
+    // A folder rendered alone stands for the top of the tree: what lies
+    // outside it, its ancestors included, takes no part, and its own
+    // visibility and draft flag do not hide it. (Merging or rasterising a
+    // hidden folder, or one inside a hidden or translucent folder, would
+    // otherwise give an empty or doubly faded layer in place of its members.)
+    int only = -1;
+    if (info.onlyId != -1) {
+        const auto found = indexOfId.find(info.onlyId);
+        if (found == indexOfId.end() || !layers.Get(found->second)->IsFolder())
+            return;
+        only = found->second;
+    }
+    // True while the walk from i up reaches the stop folder (or the top of
+    // the tree with stop -1) before a loop; f(ancestor) sees each ancestor
+    // below the stop.
+    const auto walkUp = [&](int i, int stop, auto f) {
+        int p = parentOf(i);
+        for (int steps = 0; p >= 0 && steps < count; ++steps) {
+            if (p == stop)
+                return true;
+            f(*layers.Get(p));
+            p = parentOf(p);
+        }
+        return stop == -1;
+    };
+
+    std::vector<bool> shown;
+    const bool onionSkin = only < 0 && engine.GetAnimation() && engine.GetAnimation()->IsEnabled();
+    if (onionSkin)
+        shown = engine.GetAnimation()->ShownLayers();
+
+    steps_.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        if (only >= 0 && i != only && !walkUp(i, only, [](const CMangaLayer&) {}))
+            continue;
+        const CMangaLayer& layer = *layers.Get(i);
+        TStep step;
+        step.index = i;
+        step.clipOwner = engine.FindClipBufferOwner(i);
+        if (step.clipOwner < 0)
+            continue;
+
+        int opacity = layer.GetAlpha();
+        bool visible = layer.Visible();
+        if (i == only)
+            visible = true;
+        else
+            step.target = FoldToTargetFolder(layers, i, parentOf, only, opacity, visible);
+        step.opacity = uint8_t(opacity);
+        step.colour = EffectiveColour(layer.GetColor(), info);
+        step.opensGroup = i != only && engine.StartsClipGroup(i);
+
+        step.kind = layer.Type();
+        if (step.kind == CMangaLayer::k8bpp && layer.GetHalftoneType() != 0 && !info.noHalftone)
+            step.kind = CMangaLayer::k1bpp;
+
+        bool draw = visible;
+        bool draft = i != only && layer.IsDraft();
+        walkUp(i, only, [&](const CMangaLayer& up) { draft = draft || up.IsDraft(); });
+        bool drawDraft = !draft || info.withDraft;
+        if (onionSkin && !shown[size_t(i)])
+            draw = false;
+        if (only >= 0 && info.rasterOnly) {
+            draw = draw && (step.kind == CMangaLayer::k1bpp || step.kind == CMangaLayer::k8bpp ||
+                            step.kind == CMangaLayer::k32bpp || step.kind == CMangaLayer::kFolder);
+            drawDraft = true;
+        }
+        step.draw = draw && drawDraft;
+
+        if (layer.IsClipping())
+            step.route = kClipped;
+        if (layer.IsMasking())
+            step.route = kMask;
+        if (step.opensGroup)
+            step.route = kBase;
+        switch (step.route) {
+        case kNormal:
+            step.mode = layer.GetDrawMode();
+            break;
+        case kClipped:
+            step.mode = layer.GetClipDrawMode();
+            break;
+        case kMask:
+            step.mode = layer.GetMaskingType() == 1 ? 31 : 30;
+            break;
+        case kBase:
+            step.mode = 39;
+            break;
+        }
+        step.groupBase = engine.ClipGroupEnd(i);
+        if (step.groupBase >= 0)
+            step.groupMode = layers.Get(step.groupBase)->GetDrawMode();
+        steps_.push_back(step);
+    }
+}
+
+} // namespace reru
