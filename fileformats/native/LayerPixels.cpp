@@ -3,6 +3,7 @@
 #include "fileformats/native/RowStream.h"
 #include "fileformats/native/TileStream.h"
 #include "foundation/BitStream.h"
+#include "image/PixelValues.h"
 
 namespace reru {
 namespace {
@@ -30,6 +31,33 @@ bool WriteRowChunk(CPackerEncode& pack, std::string_view name, const TTile& imag
                        kPackMethodZlib);
 }
 
+// The 32-bit pixels of a 64-bit plane, tile by tile; flat tiles stay fill values.
+bool Convert64To32Tiles(const CImageTile64& source, CImageTile32& target) {
+  if (!target.Resize(source.Width(), source.Height())) return false;
+  for (int row = 0; row < source.TileCountY(); ++row) {
+    for (int col = 0; col < source.TileCountX(); ++col) {
+      std::uint64_t fill = 0;
+      const CImage64* tile = source.GetTileOrFill(col, row, fill);
+      if (tile == nullptr) {
+        target.FillTile(col, row, Convert64To32(static_cast<std::uint32_t>(fill),
+                                                static_cast<std::uint32_t>(fill >> 32)));
+        continue;
+      }
+      CImage32* out = target.AllocTile(col, row);
+      if (out == nullptr) return false;
+      for (int y = 0; y < tile->Height(); ++y) {
+        for (int x = 0; x < tile->Width(); ++x) {
+          const std::uint64_t p = *tile->PixelAtUnchecked(x, y);
+          out->SetPixelUnchecked(
+              x, y, Convert64To32(static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(p >> 32)));
+        }
+      }
+      target.CompactTile(col, row);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool WriteLayerPixels(CPackerEncode& pack, int binType, std::string_view chunkName,
@@ -40,6 +68,12 @@ bool WriteLayerPixels(CPackerEncode& pack, int binType, std::string_view chunkNa
     case CMangaLayer::k32bpp:
       return tiles ? WriteTileChunk(pack, chunkName, layer.GetTile32(), options.compression, WriteTiles32)
                    : WriteRowChunk(pack, chunkName, layer.GetTile32(), WriteRows32);
+    case CMangaLayer::k64bpp: {
+      CImageTile32 converted;
+      if (!Convert64To32Tiles(const_cast<CMangaLayer&>(layer).GetTile64(), converted)) return false;
+      return tiles ? WriteTileChunk(pack, chunkName, converted, options.compression, WriteTiles32)
+                   : WriteRowChunk(pack, chunkName, converted, WriteRows32);
+    }
     case CMangaLayer::kText:
       return !tiles ||
              WriteTileChunk(pack, chunkName, layer.GetTile32(), options.compression, WriteTiles32);

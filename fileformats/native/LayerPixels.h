@@ -2,7 +2,8 @@
 // A raster layer's pixel chunk in the pack. binType 2 (what every save writes) streams the tile
 // stream of the layer's plane straight into the pack as a stored chunk; any other binType adds the
 // row stream as one zlib chunk. Kind 2 (32-bit) and 5 (text, binType 2 only) write the 32-bit
-// plane, kind 1 the 8-bit plane (a halftone screen kept in the 1-bit plane is derived, not
+// plane, kind 3 (64-bit) its plane converted to 32 bits (it is stored and read back as a 32-bit
+// layer), kind 1 the 8-bit plane (a halftone screen kept in the 1-bit plane is derived, not
 // stored), kind 0 the 1-bit plane; other kinds have no pixel chunk.
 
 #include <string_view>

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "fileformats/native/DescriptionXml.h"
 #include "fileformats/native/PrivateTemp.h"
 #include "foundation/ChunkPack.h"
 #include "foundation/FileHelpers.h"
@@ -172,8 +173,7 @@ bool ValidateTvp(const std::wstring& path) {
   }
   f.reset();
   TiXmlDocument doc;
-  doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (doc.Error()) return false;
+  if (!ParseDescription(doc, text)) return false;
   const TiXmlElement* root = doc.RootElement();
   const TiXmlElement* layers =
       root != nullptr && root->ValueStr() == "Tovrin" ? root->FirstChildElement("Layers") : nullptr;

@@ -4,7 +4,8 @@
 //
 // Tile and row inputs start with 5 bytes: flags (bits 0-1 depth: 0 32-bit, 1 8-bit, 2 1-bit;
 // bit 2 decode on the worker pool), then width and height as 16-bit little-endian numbers
-// (taken modulo 2049); the payload follows. Pack and .tvp inputs are whole files.
+// (taken modulo 2049); the payload follows. Pack, .tvp and description inputs are whole files (a
+// description input is a .tvp: its description with the pack its layers read from).
 
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +13,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "document/ImageSizeClamp.h"
+#include "document/MangaEngine.h"
 #include "fileformats/native/PrivateTemp.h"
 #include "fileformats/native/RowStream.h"
 #include "fileformats/native/TileStream.h"
 #include "fileformats/native/TvpContainer.h"
+#include "fileformats/native/TvpDocument.h"
+#include "image/Image32.h"
 #include "foundation/ChunkPack.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/MultiThread.h"
@@ -144,6 +149,68 @@ inline TTvpResult FeedTvp(const std::uint8_t* data, std::size_t size) {
   if (unpacked != r.readable || unpacked == xmlPath.empty()) std::abort();
   if (unpacked) reru::RemoveFile(xmlPath);
   if (r.readable && (offset < reru::kTvpHeaderSize || offset > size)) std::abort();
+  return r;
+}
+
+// What a document read from a description must hold, whatever the file said: at least one layer,
+// at most the stack's capacity, sizes inside the bounds, unique ids.
+inline void CheckDocument(const reru::CMangaEngine& engine) {
+  const int count = engine.GetLayers().Count();
+  if (count < 1 || count > reru::CMangaEngine::kMaxLayers) std::abort();
+  if (engine.GetWidth() < 1 || engine.GetWidth() > reru::kMaxImageSize || engine.GetHeight() < 1 ||
+      engine.GetHeight() > reru::kMaxImageSize) {
+    std::abort();
+  }
+  for (int i = 0; i < count; ++i) {
+    const reru::CMangaLayer* layer = engine.GetLayer(i);
+    if (layer->Width() < 1 || layer->Width() > reru::kMaxImageSize || layer->Height() < 1 ||
+        layer->Height() > reru::kMaxImageSize) {
+      std::abort();
+    }
+    for (int j = 0; j < i; ++j) {
+      if (engine.GetLayer(j)->GetId() == layer->GetId()) std::abort();
+    }
+  }
+}
+
+struct TDescriptionResult {
+  bool loaded = false;    // LoadTvpFile into a new document
+  bool appended = false;  // the same added to a document of two layers
+  bool info = false;
+  bool thumbnail = false;
+};
+
+// Every reader of a document description. A refused file must leave the document as it was.
+inline TDescriptionResult FeedDescription(const std::uint8_t* data, std::size_t size) {
+  InputFile input(data, size, ".tvp");
+  if (!input.Ok()) std::abort();
+  TDescriptionResult r;
+  {
+    reru::CMangaEngine engine(nullptr, nullptr);
+    reru::CTVROpenInfo info;
+    r.loaded = reru::LoadTvpFile(engine, input.Path(), nullptr, info, nullptr);
+    if (r.loaded) CheckDocument(engine);
+    else if (engine.GetLayers().Count() != 0 || engine.GetWidth() != 10) std::abort();
+  }
+  {
+    reru::CMangaEngine engine(nullptr, nullptr);
+    engine.NewDocument(64, 48, reru::CMangaLayer::k32bpp);
+    engine.GetLayer(0)->SetId(9);
+    reru::CTVROpenInfo info;
+    info.append = 1;
+    r.appended = reru::LoadTvpFile(engine, input.Path(), nullptr, info, nullptr);
+    CheckDocument(engine);
+    if (engine.GetWidth() != 64 || engine.GetHeight() != 48 || engine.GetLayer(0)->GetId() != 9) {
+      std::abort();
+    }
+    if (!r.appended && engine.GetLayers().Count() != 1) std::abort();
+  }
+  reru::CTVRFileInfo fileInfo;
+  r.info = reru::ReadTvpInfo(input.Path(), fileInfo);
+  reru::CImage32 thumb;
+  int w = 0, h = 0;
+  r.thumbnail = reru::LoadTvpThumbnail(thumb, input.Path(), w, h);
+  if (r.thumbnail && (thumb.Width() < 1 || thumb.Height() < 1)) std::abort();
   return r;
 }
 

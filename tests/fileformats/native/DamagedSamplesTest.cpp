@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TextConvert.h"
 #include "fuzz/native/NativeInputs.h"
 #include "tests/fileformats/native/NativeTestSupport.h"
 
@@ -76,6 +77,50 @@ TEST_F(DamagedSamples, EveryTvpReaderAnswersAsTheSampleSays) {
   }
   // Nothing is left in the private temporary folder.
   EXPECT_TRUE(fs::is_empty(dir_.P("tovrin++")));
+}
+
+TEST_F(DamagedSamples, EveryDescriptionLoadsOrIsRefusedAsTheSampleSays) {
+  const auto files = Samples("description");
+  EXPECT_GE(files.size(), 16u);
+  for (const fs::path& file : files) {
+    const tvtest::Bytes data = tvtest::ReadAll(file);
+    const bool ok = StartsWith(file, "ok-");
+    ASSERT_TRUE(ok || StartsWith(file, "bad-")) << file;
+    // The feed itself stops the program where a document breaks its bounds or a refused file
+    // changed the document.
+    const tvfuzz::TDescriptionResult r = tvfuzz::FeedDescription(data.data(), data.size());
+    EXPECT_EQ(r.loaded, ok) << file;
+    if (ok) {
+      EXPECT_TRUE(r.appended) << file;
+    }
+  }
+  EXPECT_TRUE(fs::is_empty(dir_.P("tovrin++")));
+}
+
+// The sample the others are damaged from is itself whole: every kind of layer, with pixels.
+TEST_F(DamagedSamples, TheCompleteDescriptionSampleLoadsEveryLayerWithItsPixels) {
+  reru::CMangaEngine engine(nullptr, nullptr);
+  reru::CTVROpenInfo info;
+  const fs::path file = fs::path(TV_NATIVE_CORPUS) / "description" / "ok-complete.tvp";
+  ASSERT_TRUE(reru::LoadTvpFile(engine, reru::Utf8ToWide(file.string()), nullptr, info, nullptr));
+  const int kinds[] = {2, 1, 0, 5, 6, 4};
+  ASSERT_EQ(engine.GetLayers().Count(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(engine.GetLayer(i)->Type(), kinds[i]) << i;
+  EXPECT_TRUE(info.missingData.empty());
+  EXPECT_EQ(info.stampFlag, 1);
+  EXPECT_EQ(engine.GetLayers().ActiveIndex(), 2);
+  EXPECT_TRUE(engine.GetLayer(0)->GetTile32().HasTileImage(1, 1));
+  EXPECT_TRUE(engine.GetLayer(1)->GetTile8().HasTileImage(1, 1));
+  EXPECT_TRUE(engine.GetLayer(2)->GetTile1().HasTileImage(1, 1));
+  EXPECT_EQ(engine.GetLayer(0)->GetEffect(), 1);
+  EXPECT_EQ(engine.GetLayer(1)->GetProp().halftoneDensityType, 1);
+  EXPECT_EQ(engine.GetLayer(3)->GetTextBalloon().GetLines(), (std::vector<std::wstring>{L"a < b", L""}));
+  EXPECT_EQ(engine.GetLayer(3)->GetTextBalloon().GetAlign(), 2);
+  EXPECT_EQ(engine.GetLayer(5)->GetVectorSerial(), 4);
+  ASSERT_EQ(engine.GetSnaps().size(), 2u);
+  EXPECT_EQ(engine.GetSnaps()[1].count, 4);
+  EXPECT_EQ(engine.GetRevision(), 3);
+  EXPECT_EQ(engine.GetDpi(), 350);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "fileformats/native/LayerPixels.h"
 #include "fileformats/native/RowStream.h"
+#include "image/PixelValues.h"
 #include "tests/fileformats/native/NativeTestSupport.h"
 
 namespace {
@@ -64,6 +65,11 @@ std::unique_ptr<CMangaLayer> MakeLayer(int kind) {
   tvtest::Paint(layer->GetTile32(), 0, 0, 200, 150, kind + 1);
   tvtest::Paint(layer->GetTile8(), 100, 20, 200, 150, kind + 2);
   tvtest::Paint(layer->GetTile1(), 50, 60, 250, 140, kind + 3);
+  for (int y = 10; y < 190; ++y) {
+    for (int x = 20; x < 160; ++x) {
+      layer->GetTile64().SetPixel(x, y, 0xFF00000000000000ull | std::uint64_t(x) << 40 | std::uint64_t(y) << 8);
+    }
+  }
   return layer;
 }
 
@@ -77,7 +83,8 @@ TEST_F(LayerPixels, EachKindWritesItsPlaneAsTileOrRowStream) {
       {CMangaLayer::k32bpp, 2, true},  {CMangaLayer::k32bpp, 1, true},   {CMangaLayer::k8bpp, 2, true},
       {CMangaLayer::k8bpp, 1, true},   {CMangaLayer::k1bpp, 2, true},    {CMangaLayer::k1bpp, 1, true},
       {CMangaLayer::kText, 2, true},   {CMangaLayer::kText, 1, false},   {CMangaLayer::kVector, 2, false},
-      {CMangaLayer::kFolder, 2, false}, {CMangaLayer::k64bpp, 2, false},
+      {CMangaLayer::kFolder, 2, false}, {CMangaLayer::k64bpp, 2, true},
+      {CMangaLayer::k64bpp, 1, true},
   };
   reru::CTVRSaveOption options;
   for (const Case& c : cases) {
@@ -89,7 +96,20 @@ TEST_F(LayerPixels, EachKindWritesItsPlaneAsTileOrRowStream) {
     EXPECT_EQ(Read("after").data, Bytes{7});
     if (!c.chunk) continue;
     Bytes expected;
-    if (c.kind == CMangaLayer::k32bpp || c.kind == CMangaLayer::kText) {
+    if (c.kind == CMangaLayer::k64bpp) {
+      // Stored as the 32-bit pixels it converts to.
+      reru::CImageTile32 converted;
+      converted.Resize(300, 200);
+      for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 300; ++x) {
+          const std::uint64_t p = layer->GetTile64().GetPixel(x, y);
+          converted.SetPixel(x, y, reru::Convert64To32(std::uint32_t(p), std::uint32_t(p >> 32)));
+        }
+      }
+      converted.Compact();
+      EXPECT_EQ(converted.GetPixel(30, 40), 0xFF1E0028u);
+      expected = c.binType == 2 ? tvtest::TileStreamOf(converted, 1) : RowsOf(converted);
+    } else if (c.kind == CMangaLayer::k32bpp || c.kind == CMangaLayer::kText) {
       expected = c.binType == 2 ? tvtest::TileStreamOf(layer->GetTile32(), 1) : RowsOf(layer->GetTile32());
     } else if (c.kind == CMangaLayer::k8bpp) {
       expected = c.binType == 2 ? tvtest::TileStreamOf(layer->GetTile8(), 1) : RowsOf(layer->GetTile8());

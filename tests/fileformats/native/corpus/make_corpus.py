@@ -3,7 +3,8 @@
 
 Each file is one input in the layout of fuzz/native/NativeInputs.h. Its name says what the reader must
 answer: "ok-" true, "bad-" false; in tvp/, "bad-" fails ValidateTvp but still unpacks, and
-"unreadable-" fails every reader. Run it again after changing a sample; the output is fixed.
+"unreadable-" fails every reader; in description/, "ok-" loads as a document and "bad-" is refused
+with the document untouched. Run it again after changing a sample; the output is fixed.
 """
 import os
 import shutil
@@ -184,7 +185,7 @@ def rows():
 # ---- .tvp -------------------------------------------------------------------------------------
 
 def tvp(xml, pack, reserved=0, x=None, p=None, magic=b"tvrpack\0"):
-    xml = xml.encode()
+    xml = xml.encode() if isinstance(xml, str) else xml
     return (magic + u32(reserved, len(xml) if x is None else x, len(pack) if p is None else p) +
             xml + pack)
 
@@ -214,10 +215,109 @@ def tvps():
         write("tvp", name + ".tvp", data)
 
 
+# ---- descriptions ------------------------------------------------------------------------------
+
+def whole_tiles(depth, cols, rows, seed):
+    """A tile stream of every tile of a cols x rows grid, zlib records."""
+    records = [tile_record(c, r, 0, zlib.compress(patterned(TILE_BYTES[depth], seed + c + 7 * r)))
+               for r in range(rows) for c in range(cols)]
+    return tile_stream(records)
+
+
+def doc_pack():
+    return (zipped("thumb", bytes(range(256)) * 4 * 16) +   # 16 x 16 pixels
+            stored("layer0img", whole_tiles(32, 2, 2, 1)) +
+            stored("layer1img", whole_tiles(8, 2, 2, 2)) +
+            stored("layer2img", whole_tiles(1, 2, 2, 3)) +
+            stored("layer3img", whole_tiles(32, 1, 1, 4)) +
+            stored("damaged", u32(3, 128) + u32(0, 0, 0, 99)) +
+            zipped("rows8", u32(5) + patterned(256, 9)))
+
+
+HEAD = '<?xml version="1.0" encoding="UTF-8" ?>\n'
+STAMPS = ('<CreateTime time="1545000000" timeString="2018-12-16T22:40:00" timeHash="0"/>'
+          '<UpdateTime time="1545000100" rev="3"/><Thumb width="16" height="16" bin="thumb"/>')
+
+
+def layer(attrs, children=""):
+    return "<Layer %s>%s</Layer>" % (attrs, children)
+
+
+def description(root_attrs, body):
+    return HEAD + "<Tovrin %s>%s</Tovrin>\n" % (root_attrs, body)
+
+
+def descriptions():
+    common = 'ofsx="0" ofsy="0" width="200" height="150" mode="normal" alpha="255" visible="true"'
+    layers = (layer(common + ' id="1" parentId="5" binType="2" bin="layer0img" type="32bpp" '
+                    'effect="wcEdge" wcEdgePx="4" wcEdgeAlpha="128"') +
+              layer(common + ' id="2" parentId="5" binType="2" bin="layer1img" color="FF336699" '
+                    'halftoneType="circle" halftoneLine="85" halftoneDensityType="step" type="8bpp"') +
+              layer(common + ' id="3" binType="2" bin="layer2img" color="FF0000FF" type="1bpp"') +
+              layer('width="90" height="40" id="4" binType="2" bin="layer3img" type="text" font="IPAGothic" '
+                    'cs="12" unit="pt" align="right" tofsx="3" tofsy="4" taa="false" color="FF00AA00"',
+                    '<Line text="a &lt; b"/><Line/>') +
+              layer('width="200" height="150" id="5" folderOpen="false" type="folder" mode="through"') +
+              layer('width="200" height="150" id="6" vectorCount="4" aa="on" type="vector"',
+                    '<S type="comic" innerWidth="18"/><S type="text"><Line text="x"/></S>'))
+    full = (STAMPS + '<Snaps><Snap name="p" type="para" rad="0.5"/><Snap type="vanish">' +
+            '<point x="1" y="2"/>' * 6 + '</Snap></Snaps><Guides><Guide dir="1" pos="12.5"/></Guides>'
+            '<ICCProfiles enabled="true" renderingIntent="absolute"><ICCProfile type="rgb" bin="none"/>'
+            '</ICCProfiles><ComicGuide visible="true" outerWidth="25.7"/>'
+            '<Layers active="2">' + layers + '</Layers>')
+    root = 'width="200" height="150" dpi="350" checkerBG="false" bgColorR="10" bgColorG="20" bgColorB="30"'
+    pack = doc_pack()
+    garbage = ('ofsx="x" ofsy="1e9" width="99999" height="-4" mode="Screen" alpha="-9" visible="maybe" '
+               'maskingType="?" group="" id="abc" parentId="7.5" color="nothex" halftoneType="dots" '
+               'halftoneLine="many" halftoneDensityValue="" wcEdgePx="wide" effect="wcEdge" '
+               'bin="layer0img" binType="2" type="32bpp"')
+    samples = {
+        "ok-complete": description(root, full),
+        "ok-damaged-values": description(root, STAMPS + '<Layers active="zz">' + layer(garbage) +
+                                         layer(garbage.replace('type="32bpp"', 'type="8bpp"')) +
+                                         layer('width="1" height="1" type="text" cs="big" rotRad="x" '
+                                               'edgePixel="y" edgeColor="zz" bold="TRUE"') +
+                                         '</Layers>'),
+        "ok-missing-and-damaged-chunks": description(root, '<Layers>' +
+            layer(common + ' bin="nowhere" binType="2" type="32bpp"') +
+            layer(common + ' bin="damaged" binType="2" type="8bpp"') +
+            layer(common + ' bin="layer0img" binType="2" type="1bpp"') +
+            layer(common + ' bin="rows8" binType="1" type="8bpp"') +
+            layer(common + ' bin="thumb" binType="1" type="32bpp"') + '</Layers>'),
+        "ok-odd-snaps": description(root, '<Snaps>' + '<Snap type="radial" x="1e300" y="-1e300"/>' * 12 +
+                                    '<Snap type="curve">' + '<point x="1"/>' * 500 + '</Snap></Snaps>'
+                                    '<Guides><Guide dir="q" pos="nan"/></Guides><Layers/>'),
+        "ok-duplicate-and-looping-ids": description(root, '<Layers>' + "".join(
+            layer('width="10" height="10" id="%d" parentId="%d" type="%s"' % (i % 2, (i + 1) % 2, kind))
+            for i, kind in enumerate(["folder", "folder", "32bpp", "vector", "1bpp"])) + '</Layers>'),
+        "ok-no-layers": description(root, STAMPS),
+        "ok-foreign-root": HEAD + '<Other width="5"><Layers>' + layer(common + ' type="32bpp"') +
+                           '</Layers></Other>',
+        "ok-unknown-types": description(root, '<Layers>' + layer(common + ' type=""') +
+                                        layer(common + ' type="64bpp"') + layer(common) + '</Layers>'),
+        "bad-root-width-word": description('width="wide" height="150"', '<Layers/>'),
+        "bad-rev-word": description(root, '<UpdateTime time="1" rev="three"/><Layers/>'),
+        "bad-create-time-real": description(root, '<CreateTime time="1.5"/><Layers/>'),
+        "bad-background-word": description(root.replace('bgColorG="20"', 'bgColorG="green"'), '<Layers/>'),
+        "bad-cut-xml": description(root, full)[:400],
+        "bad-deep-nesting": description(root, '<Layers>' + '<Layer>' * 400 + '</Layer>' * 400 + '</Layers>'),
+        "bad-too-many-layers": description(root, '<Layers>' +
+                                           layer('width="1" height="1" type="1bpp"') * 1030 + '</Layers>'),
+    }
+    for name, xml in samples.items():
+        write("description", name + ".tvp", tvp(xml, pack))
+    write("description", "bad-pack-one-byte-short.tvp", tvp(description(root, full), pack[:-1], p=len(pack)))
+    # The parser reads a whole UTF-8 sequence from a lead byte, past the end of text cut inside one.
+    for i, tail in enumerate([b"\xe5\x0b", b"\xf0", b"\xe5\x0b\0\xf0"]):
+        xml = (HEAD + '<Tovrin width="4" height="4"><Layers a="').encode() + tail
+        write("description", "bad-utf8-cut-at-end-%d.tvp" % i, tvp(xml, pack))
+
+
 if __name__ == "__main__":
-    for folder in ("pack", "tiles", "rows", "tvp"):
+    for folder in ("pack", "tiles", "rows", "tvp", "description"):
         shutil.rmtree(os.path.join(OUT, folder), ignore_errors=True)
     packs()
     tiles()
     rows()
     tvps()
+    descriptions()

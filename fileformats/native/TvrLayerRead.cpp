@@ -1,0 +1,246 @@
+#include <tinyxml.h>
+
+#include <cstdlib>
+
+#include "document/ImageSizeClamp.h"
+#include "document/MangaBench.h"
+#include "document/MangaEngine.h"
+#include "fileformats/native/DocumentSteps.h"
+#include "fileformats/native/LayerPixels.h"
+#include "fileformats/native/RowStream.h"
+#include "fileformats/native/TextXml.h"
+#include "fileformats/native/TileStream.h"
+#include "fileformats/native/TvrLayerXml.h"
+#include "fileformats/native/TvrNames.h"
+#include "fileformats/native/TvrObjectHooks.h"
+#include "fileformats/native/TvrValues.h"
+#include "foundation/ChunkPack.h"
+#include "foundation/SystemServices.h"
+
+namespace reru {
+namespace {
+
+// Developer timing counters: pixel decoding, and the rebuild of derived images.
+constexpr int kBenchDecode = 50;
+constexpr int kBenchRefresh = 51;
+
+struct TChunk {
+  std::uint8_t* data = nullptr;
+  std::uint64_t size = 0;
+  ~TChunk() { std::free(data); }
+};
+
+// The element's layer size, bounded before anything is sized by it; false when it has none.
+bool ElementSize(const TiXmlElement* e, int& width, int& height) {
+  width = ReadIntAttr(e, "width", 0);
+  height = ReadIntAttr(e, "height", 0);
+  if (width == 0 || height == 0) return false;
+  ClampImageSize(width, height);
+  return true;
+}
+
+bool DecodePixels(CMangaLayer& layer, std::int32_t kind, int binType, const TChunk& chunk) {
+  const bool tiles = binType == kBinTypeTiles;
+  switch (kind) {
+    case CMangaLayer::k32bpp:
+    case CMangaLayer::kText:
+      return tiles ? ReadTiles32(layer.GetTile32(), chunk.data, chunk.size)
+                   : ReadRows32(layer.GetTile32(), chunk.data, chunk.size);
+    case CMangaLayer::k8bpp:
+      return tiles ? ReadTiles8(layer.GetTile8(), chunk.data, chunk.size)
+                   : ReadRows8(layer.GetTile8(), chunk.data, chunk.size);
+    case CMangaLayer::k1bpp:
+      return tiles ? ReadTiles1(layer.GetTile1(), chunk.data, chunk.size)
+                   : ReadRows1(layer.GetTile1(), chunk.data, chunk.size);
+    default:
+      return false;
+  }
+}
+
+// The pixel chunk decoded into the layer's plane. False when the chunk is missing, empty or
+// does not decode whole; the tiles decoded before a fault keep their pixels.
+bool ReadLayerPixels(CMangaLayer& layer, std::int32_t kind, const TiXmlElement* e,
+                     CPackerDecode& pack, bool sizeFirst, int width, int height) {
+  TChunk chunk;
+  TPackerHeader header;
+  if (!pack.ReadChunk(ReadAttr(e, "bin"), header, chunk.data) || chunk.data == nullptr) {
+    return false;
+  }
+  chunk.size = header.rawSize;
+  if (sizeFirst) layer.SetSize(width, height);
+  const int binType = ReadAttr(e, "binType") == "2" ? kBinTypeTiles : kBinTypeRows;
+  CMangaBench::GetInstance().Start(kBenchDecode);
+  const bool decoded = DecodePixels(layer, kind, binType, chunk);
+  CMangaBench::GetInstance().Stop(kBenchDecode);
+  return decoded;
+}
+
+// The kind's reduced levels sized to the new pixels and the previews emptied; with `rebuild` the
+// whole layer refreshed from them.
+void AfterPixels(CMangaLayer& layer, std::int32_t kind, bool rebuild) {
+  switch (kind) {
+    case CMangaLayer::k8bpp:
+      layer.GetMipmap8().Resize();
+      break;
+    case CMangaLayer::k1bpp:
+      layer.GetMipmap1().Resize();
+      break;
+    default:
+      layer.GetMipmap32().Resize();
+      break;
+  }
+  layer.ResizeThumbnails();
+  layer.ClearThumbnails();
+  if (rebuild) {
+    CMangaBench::GetInstance().Start(kBenchRefresh);
+    layer.Update();
+    CMangaBench::GetInstance().Stop(kBenchRefresh);
+  }
+}
+
+void ReadEdgeEffect(CMangaLayer& layer, const TiXmlElement* e, bool& rebuild) {
+  const std::string effect = ReadAttr(e, "effect");
+  if (effect != "wcEdge" && effect != "wcEdge2") return;
+  layer.SetEffect(effect == "wcEdge" ? 1 : 2);
+  if (const auto px = ParseInt(ReadAttr(e, "wcEdgePx"))) layer.SetEdgeWidth(*px);
+  if (const auto alpha = ParseInt(ReadAttr(e, "wcEdgeAlpha"))) layer.SetEdgeAlpha(*alpha);
+  rebuild = true;
+}
+
+void ReadHalftone(CMangaLayer& layer, const TiXmlElement* e) {
+  TMangaLayerProp& prop = layer.GetProp();
+  std::int32_t type = HalftoneTypeFromName(ReadAttr(e, "halftoneType"));
+  if (type < 0) type = prop.halftoneType;
+  const std::int32_t line = ReadIntAttr(e, "halftoneLine", 60);
+  const std::string density = ReadAttr(e, "halftoneDensityType");
+  if (density == "fixed" || density == "step") {
+    prop.halftoneDensityType = 1;
+    prop.halftoneDensityValue = ReadIntAttr(e, "halftoneDensityValue", 10);
+  }
+  // The screen's phase follows the layer's position.
+  layer.SetOffset(ReadIntAttr(e, "ofsx", 0), ReadIntAttr(e, "ofsy", 0));
+  ApplyLayerHalftone(layer, type, line);
+}
+
+std::uint8_t ToByte(std::int32_t value) {
+  return static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+
+// Offset, name, blend and flags, in the order the model applies them.
+void ReadCommonProperties(CMangaLayer& layer, const TiXmlElement* e) {
+  layer.SetOffset(ReadIntAttr(e, "ofsx", 0), ReadIntAttr(e, "ofsy", 0));
+  if (!layer.IsTileAligned()) RetileToContent(layer);
+  layer.SetName(ReadTextAttr(e, "name"));
+  layer.SetMode(BlendModeFromName(ReadAttr(e, "mode")));
+  layer.SetAlpha(ToByte(ReadIntAttr(e, "alpha", 255)));
+  layer.SetVisible(ReadBoolAttr(e, "visible", true));
+  layer.SetProtectAlpha(ReadBoolAttr(e, "protectAlpha", false));
+  layer.SetLocked(ReadBoolAttr(e, "locked", false));
+  layer.SetAA(VectorAAFromName(ReadAttr(e, "aa")));
+  layer.SetClipping(ReadBoolAttr(e, "clipping", false));
+  layer.SetMasking(ReadBoolAttr(e, "masking", false));
+  layer.SetMaskingType(ReadIntAttr(e, "maskingType", 0));
+  layer.SetGroup(ReadIntAttr(e, "group", -1));
+  layer.SetDraft(ReadBoolAttr(e, "draft", false));
+  if (layer.IsText()) {
+    layer.SetTextOffset(ReadIntAttr(e, "tofsx", 0), ReadIntAttr(e, "tofsy", 0));
+    CTextBalloon& text = layer.GetTextBalloon();
+    text.SetAntiAlias(ReadBoolAttr(e, "taa", true));
+    text.SetColor(ReadColorAttr(e, "color", 0));
+  }
+}
+
+std::int32_t Shifted(std::int32_t id, std::int32_t shift) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(id) + static_cast<std::uint32_t>(shift));
+}
+
+}  // namespace
+
+std::int32_t LayerElementKind(const TiXmlElement* element) {
+  int width = 0, height = 0;
+  if (!ElementSize(element, width, height)) return -1;
+  return LayerKindFromType(ReadAttr(element, "type"));
+}
+
+void ReadLayerXml(const TiXmlElement* e, int index, TLayerReadContext& context) {
+  CMangaEngine& engine = *context.engine;
+  CTVROpenInfo& info = *context.info;
+  const TTvrObjectHooks& hooks = TvrObjectHooks();
+  const std::uint32_t start = GetTickMs();
+  const std::int32_t id = ReadIntAttr(e, "id", 0);
+  const std::int32_t parentId = ReadIntAttr(e, "parentId", -1);
+  const bool visible = ReadBoolAttr(e, "visible", true);
+  const bool readPixels = info.loadData != 0 && !(info.skipHidden != 0 && !visible);
+  bool rebuild = info.refreshLayers != 0;
+  const bool replace = info.replaceById != 0;
+  const std::wstring name = ReadTextAttr(e, "name");
+
+  int width = 0, height = 0;
+  if (!ElementSize(e, width, height)) return;
+  const std::int32_t kind = LayerKindFromType(ReadAttr(e, "type"));
+  CMangaLayer* layer = nullptr;
+  if (kind >= 0) {
+    if (replace) {
+      layer = engine.GetLayerById(id);
+      if (layer == nullptr) return;
+      layer->SetType(kind);
+    } else {
+      layer = AddLayerAbove(engine, kind);
+      if (layer == nullptr) return;
+    }
+  }
+
+  if (layer != nullptr) {
+    const bool raster = kind == CMangaLayer::k32bpp || kind == CMangaLayer::k8bpp ||
+                        kind == CMangaLayer::k1bpp;
+    if (raster) {
+      if (!replace) layer->SetSize(width, height);
+      if (readPixels && !ReadLayerPixels(*layer, kind, e, *context.pack, replace, width, height)) {
+        info.missingData.push_back(name);
+      }
+      if (kind == CMangaLayer::k32bpp) ReadEdgeEffect(*layer, e, rebuild);
+      if (readPixels) AfterPixels(*layer, kind, rebuild);
+      if (kind != CMangaLayer::k32bpp) layer->SetColor(ReadColorAttr(e, "color", 0));
+      if (kind == CMangaLayer::k8bpp) ReadHalftone(*layer, e);
+      if (hooks.readMaterials != nullptr) {
+        hooks.readMaterials(*layer, e, context.pack, LayerChunkName(index, "overlay"));
+      }
+    } else if (kind == CMangaLayer::kText) {
+      if (readPixels) {
+        layer->GetTile32().Resize(width, height);
+        if (!ReadLayerPixels(*layer, kind, e, *context.pack, false, width, height)) {
+          info.missingData.push_back(name);
+        }
+        AfterPixels(*layer, kind, rebuild);
+      }
+      CTextBalloon& text = layer->GetTextBalloon();
+      text.ClearLines();
+      ReadTextXml(e, text, context.fonts);
+      text.SetColor(ReadColorAttr(e, "color", 0));
+    } else if (kind == CMangaLayer::kVector) {
+      if (replace) layer->GetVectors().Clear();
+      if (hooks.readVectors != nullptr) {
+        hooks.readVectors(*layer, e, context.pack, LayerChunkName(index, "vector"), context.fonts);
+      }
+      layer->SetVectorSerial(ReadIntAttr(e, "vectorCount", layer->GetVectors().Count()));
+      layer->Update();
+    } else if (kind == CMangaLayer::kFolder) {
+      layer->SetFolderOpen(ReadBoolAttr(e, "folderOpen", true));
+    }
+
+    ReadCommonProperties(*layer, e);
+    std::int32_t newId = id;
+    std::int32_t newParent = parentId;
+    if (info.append != 0) {
+      newId = Shifted(id, context.idShift);
+      if (parentId != -1) newParent = Shifted(parentId, context.idShift);
+      FitLayerToCanvas(*layer, engine.GetWidth(), engine.GetHeight());
+    }
+    layer->SetId(newId);
+    layer->SetParentId(newParent);
+  }
+  info.loadTimes.push_back(GetTickMs() - start);
+  info.loadedNames.push_back(name);
+}
+
+}  // namespace reru

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <string>
+
+#include "fileformats/native/DescriptionXml.h"
+#include "fileformats/native/TvpContainer.h"
+#include "fileformats/native/TvrFile.h"
+#include "tests/fileformats/native/TvrTestSupport.h"
+
+namespace {
+
+using namespace reru;
+
+std::string Nested(int levels, const std::string& inner = "") {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += "<a x='1>2' y=\"/>\">";
+  text += inner;
+  for (int i = 0; i < levels; ++i) text += "</a>";
+  return text;
+}
+
+TEST(DescriptionXml, NestingIsCountedOverTagsOnly) {
+  struct Case {
+    std::string text;
+    bool within;
+  };
+  const Case cases[] = {
+      {Nested(4), true},
+      {Nested(5), false},
+      {"<r>" + std::string(10, ' ') + "<e/><e/><e/><e/><e/><e/></r>", true},
+      {"<r><!-- <a><a><a><a><a> --><?pi <a><a><a><a> ?><![CDATA[<a><a><a><a><a>]]></r>", true},
+      {"<a><a><a><a><a", true},  // the parser reports the cut tag
+      {Nested(2, "<b><b><b></b></b></b>"), false},
+      {Nested(2, "<b/><b/><b/><b/>") + Nested(3), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(XmlNestingWithin(c.text, 4), c.within) << c.text;
+}
+
+TEST(DescriptionXml, DeeplyNestedTextIsRefusedBeforeItReachesTheParser) {
+  TiXmlDocument doc;
+  EXPECT_TRUE(ParseDescription(doc, "<Tovrin>" + Nested(kMaxDescriptionDepth - 1) + "</Tovrin>"));
+  const std::string deep = "<Tovrin><Layers>" + Nested(200000) + "</Layers></Tovrin>";
+  TiXmlDocument refused;
+  EXPECT_FALSE(ParseDescription(refused, deep));
+
+  auto engine = tvtest::NewEngine(20, 20);
+  tvtest::SavedTvr saved(*engine);
+  CTVROpenInfo info;
+  CMangaEngine target(nullptr, nullptr);
+  EXPECT_FALSE(saved.LoadInto(target, info, deep));
+  EXPECT_EQ(target.GetLayers().Count(), 0);
+  CTVRFileInfo fileInfo;
+  EXPECT_FALSE(ReadTvrInfoText(fileInfo, deep));
+}
+
+}  // namespace
