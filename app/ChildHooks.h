@@ -74,7 +74,10 @@ class IDebugLog {
   virtual void Status(const std::wstring& /*text*/) {}
   virtual void PointerState(TMDIChild& /*child*/) {}
   // The developer flag "Debug WM": window messages are logged.
-  virtual bool LogMessages() { return false; }
+  virtual bool LogMessages() { return DebugWindowMessages(); }
+  // The developer switch behind LogMessages, toggled by the developer menu.
+  static bool DebugWindowMessages();
+  static void SetDebugWindowMessages(bool on);
 };
 
 // Saving, auto-save and the project a document may belong to.

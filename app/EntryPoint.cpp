@@ -13,14 +13,15 @@
 
 #include "app/AppIcon.h"
 #include "app/DisplayProfileFinder.h"
+#include "app/DocumentFactories.h"
 #include "app/FormRegistry.h"
+#include "app/ShellHooks.h"
 #include "app/TestLog.h"
 #include "app/main.h"
-#include "document/MangaViewInterface.h"
+#include "document/LumbraManager.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/SingleInstance.h"
 #include "platform/qt/TerminationSignals.h"
-#include "view/MangaView.h"
 
 namespace {
 
@@ -113,8 +114,10 @@ int TovrinMain(int argc, char** argv) {
   InstallDisplayProfileFinder();
   InstallApplicationIcon();
   InstallTestLogHooks();
-  // The document side makes its views through this.
-  reru::InstallMangaViewFactory([] { return std::make_unique<reru::CMangaView>(); });
+  // The document side makes views, input handlers and the tool state through these; the
+  // settings every window reads are the document manager's.
+  InstallDocumentFactories();
+  ShellHooks().system = reru::LumbraManager::GetInstance()->GetSystem();
 
   Application->Initialize();
   Application->SetTitle(L"tovrin+");

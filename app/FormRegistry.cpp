@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "app/About3.h"
 #include "app/FormLast.h"
+#include "app/about.h"
 #include "platform/forms/Application.h"
 
 namespace {
@@ -54,6 +56,8 @@ bool HasFormCreator(const std::string& className) {
 void InstallFormCreators() {
   // Each tool window and dialog adds its line here as it arrives, e.g.
   // SetFormCreator("TFormLayer", [](TApplication& a) { a.CreateForm(FormLayer); });
+  SetFormCreator("TAboutBox", [](TApplication& a) { a.CreateForm(AboutBox); });
+  SetFormCreator("TAboutBox3", [](TApplication& a) { a.CreateForm(AboutBox3); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
 }
 

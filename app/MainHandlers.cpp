@@ -20,6 +20,21 @@ constexpr TMainHandlerBinding kBindings[] = {
     {"ToolItemClick", &TMainForm::ToolItemClick},
     {"WindowItemClick", &TMainForm::WindowItemClick},
     {"HelpItemClick", &TMainForm::HelpItemClick},
+    {"ActionHelpVersionExecute", &TMainForm::ActionHelpVersionExecute},
+    {"HelpLangAutoItemClick", &TMainForm::HelpLangAutoItemClick},
+    {"HelpLangJapaneseItemClick", &TMainForm::HelpLangJapaneseItemClick},
+    {"HelpLangEnglishItemClick", &TMainForm::HelpLangEnglishItemClick},
+    {"HelpLangChineseItemClick", &TMainForm::HelpLangChineseItemClick},
+    {"HelpDevSCItemClick", &TMainForm::HelpDevSCItemClick},
+    {"HelpDevUVFItemClick", &TMainForm::HelpDevUVFItemClick},
+    {"HelpDevDebugLayerItemClick", &TMainForm::HelpDevDebugLayerItemClick},
+    {"HelpDevDebugWMItemClick", &TMainForm::HelpDevDebugWMItemClick},
+    {"HelpDevVSItemClick", &TMainForm::HelpDevVSItemClick},
+    {"HelpDevMouseItemClick", &TMainForm::HelpDevMouseItemClick},
+    {"HelpDevView0Click", &TMainForm::HelpDevView0Click},
+    {"HelpDevView1Click", &TMainForm::HelpDevView1Click},
+    {"HelpDevView2Click", &TMainForm::HelpDevView2Click},
+    {"HelpDevView3Click", &TMainForm::HelpDevView3Click},
 };
 
 }  // namespace

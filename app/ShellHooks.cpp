@@ -3,16 +3,26 @@
 #include "app/childwin.h"
 #include "app/main.h"
 #include "brush/Tablet.h"
-#include "i18n/shortcuts/ShortcutCommands.h"
-#include "i18n/shortcuts/TovrinShortcut.h"
-#include "platform/TextToShortCut.h"
 #include "document/MangaAlign.h"
+#include "document/MangaEngine.h"
 #include "foundation/MangaTool.h"
+#include "input/MangaEvent.h"
+#include "input/MangaEventBrush.h"
+#include "input/MangaEventMouse.h"
 #include "input/state/MangaControl.h"
+#include "platform/Clock.h"
 #include "view/MangaView.h"
 #include "view/MangaViewFloating.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "foundation/imaging/ToolButton.h"
+#include "i18n/shortcuts/ShortcutCommands.h"
+#include "i18n/shortcuts/TovrinShortcut.h"
+#include "input/state/MangaControl.h"
+#include "platform/TextToShortCut.h"
+
+// After the engine headers: Qt's keyword macros ("slots") would rewrite their member names.
+#include <QCursor>
+#include <QWidget>
 
 namespace {
 
@@ -38,7 +48,8 @@ void FillDefaults(TShellHooks& h) {
   if (!h.fonts) h.fonts = std::make_unique<IFontList>();
   if (!h.toolWindows) h.toolWindows = std::make_unique<IToolWindows>();
   if (!h.refresh) h.refresh = std::make_unique<IFormRefresh>();
-  if (!h.timers) h.timers = std::make_unique<IMainTimers>();
+  if (!h.childInput) h.childInput = std::make_unique<IChildInput>();
+  if (!h.frame) h.frame = std::make_unique<IFrameServices>();
   if (!h.childPanels) h.childPanels = std::make_unique<IChildPanels>();
   if (!h.debugLog) h.debugLog = std::make_unique<IDebugLog>();
   if (!h.childFiles) h.childFiles = std::make_unique<IChildFiles>();
@@ -50,6 +61,81 @@ void FillDefaults(TShellHooks& h) {
 }
 
 }  // namespace
+
+// --- The document window's own members, as the frame's hooks reach them ------------------------
+
+TChildInputState IChildInput::State(TMDIChild& child) {
+  reru::CMangaEvent& event = child.Event();
+  TChildInputState state;
+  state.drawing = event.GetBrush() != nullptr && event.GetBrush()->IsDrawing();
+  state.dragging = event.GetMouse() != nullptr && event.GetMouse()->IsDragging();
+  state.noKeys = event.NoKeys();
+  state.shiftOrCtrl = !state.noKeys && event.PlainOrShiftOrCtrl();
+  state.clickPoints = static_cast<int>(event.GetClickPoints().size());
+  return state;
+}
+
+std::uint32_t IChildInput::KeyTime(TMDIChild&) { return plat::TickMs(); }
+
+std::uint32_t IChildInput::KeyDown(TMDIChild& child, int vk) {
+  return child.Event().KeyDown(&child.Target(), vk);
+}
+
+std::uint32_t IChildInput::KeyUp(TMDIChild& child, int vk) {
+  return child.Event().KeyUp(&child.Target(), vk);
+}
+
+void IChildInput::UpdateCursor(TMDIChild& child) { child.UpdateCursor(child.Event().CursorCode()); }
+void IChildInput::UpdateCaption(TMDIChild& child) { child.UpdateCaption(); }
+void IChildInput::ResetInput(TMDIChild& child, bool clearKeys) { child.Event().Reset(clearKeys); }
+void IChildInput::AfterCommand(TMDIChild& child) { child.Event().ResetKeys(&child.Target()); }
+
+// The window's paint box reads its own pen and touch pointers (and the toolkit delivers them
+// to it directly), so the frame hands it none again; only tablet packets come through here.
+void IChildInput::PointerPenSample(TMDIChild&, double, double, double, double, std::int32_t) {}
+
+void IChildInput::TabletPenSample(TMDIChild& child, double x, double y, double pressure,
+                                  double altitude) {
+  child.TabletPenSample(x, y, pressure, altitude);
+}
+
+std::uint32_t IChildInput::TouchDown(TMDIChild&, double, double, std::int32_t) { return 0; }
+std::uint32_t IChildInput::TouchMove(TMDIChild&, double, double, std::int32_t) { return 0; }
+std::uint32_t IChildInput::TouchUp(TMDIChild&, double, double, std::int32_t) { return 0; }
+
+bool IChildInput::Processing(TMDIChild& child) {
+  const reru::CMangaEngine* document = child.Document();
+  return document != nullptr && document->IsResizing();
+}
+
+void IChildInput::SetActivationTime(TMDIChild& child, std::uint32_t ms) {
+  child.SetActivationTime(ms);
+}
+
+void IChildInput::LayoutView(TMDIChild& child) { child.LayoutView(false); }
+
+void IChildInput::FormResize(TMDIChild& child) { child.FormResize(&child); }
+
+void IChildInput::ReportPaintTiming(TMDIChild& child) { child.ReportPaintTiming(false); }
+
+bool IChildInput::TrackCursorInView(TMDIChild& child) {
+  child.TrackCursorInView();
+  return child.CursorInView();
+}
+
+TPoint IChildInput::CursorPos(TMDIChild& child) {
+  const QWidget* client = child.ClientWidget();
+  if (client == nullptr) return {};
+  const QPoint p = client->mapFromGlobal(QCursor::pos());
+  return {p.x(), p.y()};
+}
+
+namespace {
+bool g_debugWindowMessages = false;
+}
+
+bool IDebugLog::DebugWindowMessages() { return g_debugWindowMessages; }
+void IDebugLog::SetDebugWindowMessages(bool on) { g_debugWindowMessages = on; }
 
 void IToolWindows::SelectTool(int index) {
   reru::SelectToolButton(reru::GetMangaTool(), *ShellHooks().system, index);

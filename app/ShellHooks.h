@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/ChildHooks.h"
+#include "platform/forms/Types.h"
 
 class CTablet;
 class CTovrinShortcut;
@@ -119,6 +120,40 @@ class IToolWindows {
   virtual void StartTimers() {}
   // Puts every tool window back in its first place.
   virtual void ResetPositions() {}
+
+  // --- What the frame's watch, edge-scroll and ant timers ask of them -------------------------
+  // The active document changed (null: none is left). The navigator shows its tool bar only
+  // with a document and lays itself out.
+  virtual void ShowNavigatorToolBar(bool /*shown*/) {}
+  // The dither dialog shows the new active document's settings.
+  virtual void ShowDitherSettings(TMDIChild& /*child*/) {}
+  // Every tool window shows the new active document or none, in this order: undo buttons,
+  // colour, palette (with the document's profile), layer panel (layout, list and status line;
+  // with a document its list scroll position as the document stored it), object panel, tool
+  // bar, tool options (previews and resolution), align, brush and brush options.
+  virtual void ShowActiveDocument(TMDIChild* /*child*/) {}
+  // The layer panel's status line and list and the object panel, after new histograms.
+  virtual void RefreshAfterHistograms() {}
+  // The navigator's picture, after the layer has been quiet for a while.
+  virtual void RefreshNavigatorPicture() {}
+  // The navigator after the view moved.
+  virtual void RefreshNavigator() {}
+  // The layer panel's status line, after the selection has been quiet for a while.
+  virtual void RefreshLayerStatus() {}
+  // The drag auto-scroll of the layer and object panels' lists, and of the brush list.
+  virtual void PanelDragScroll() {}
+  virtual void BrushListDragScroll() {}
+
+  // --- Pen and keys ---------------------------------------------------------------------------
+  // The tool bar shows the current tool, in eraser-end mode or normally, and the brush window
+  // follows it.
+  virtual void ShowPenEndTool(bool /*eraserEnd*/) {}
+  // The 3D editor's chance at a key before anything else; true when it took the key.
+  virtual bool Object3DHandleKey(int /*virtualKey*/) { return false; }
+  // The layer panel has a highlighted layer, which keeps keys from the document.
+  virtual bool LayerPanelHighlighted() { return false; }
+  // The navigator's cursor, its refresh and the undo buttons after a forwarded key.
+  virtual void AfterForwardedKey(bool /*keyUp*/) {}
 };
 
 // What UpdateForms refreshes for one row of its table. The document rows come with the active
@@ -152,13 +187,86 @@ class IFormRefresh {
   virtual void Refresh(TRefreshTarget target, TMDIChild* activeChild);
 };
 
-// The main window's three timers.
-class IMainTimers {
+// What the frame's input hooks and timers need of a document window beyond what the window
+// itself offers: its input dispatcher (keys, pointer state, the drag and stroke under way), its
+// key time, its cursor, its document controller's touch entry points and its view's ants. The
+// default reaches the window's own members; tests install recording ones.
+struct TChildInputState {
+  bool drawing = false;        // a brush stroke is in progress
+  bool dragging = false;       // the mouse part is in a drag
+  bool moveDrag = false;       // a selection or layer move drag
+  bool moveFlag = false;       // the mouse part's pending move is set
+  double moveX = 0, moveY = 0; // its distance, current point less start point
+  bool floatingMove = false;   // the mouse part moves the floating selection
+  double floatingX = 0, floatingY = 0;  // the floating selection's pending move
+  bool floatingActive = false; // a floating selection or free transform is being edited
+  bool noKeys = true;          // the dispatcher's key table shows no key held
+  bool shiftOrCtrl = false;    // Shift or Ctrl is among the held keys
+  int clickPoints = 0;         // points the polygon tools have placed
+};
+
+class IChildInput {
  public:
-  virtual ~IMainTimers() = default;
-  virtual void Watch(TMainForm& /*form*/) {}
-  virtual void Tablet(TMainForm& /*form*/) {}
-  virtual void Ant(TMainForm& /*form*/) {}
+  virtual ~IChildInput() = default;
+  virtual TChildInputState State(TMDIChild& child);
+  // The last Alt key-down while idle, or the last key-up (the clock's milliseconds). The
+  // window keeps it to itself so far: the default answers "now", which leaves every Alt tap to
+  // the menu bar.
+  virtual std::uint32_t KeyTime(TMDIChild& child);
+  // The dispatcher's key-down and key-up; each returns the refresh mask.
+  virtual std::uint32_t KeyDown(TMDIChild& child, int virtualKey);
+  virtual std::uint32_t KeyUp(TMDIChild& child, int virtualKey);
+  // The window shows the cursor its dispatcher asks for.
+  virtual void UpdateCursor(TMDIChild& child);
+  virtual void UpdateCaption(TMDIChild& child);
+  // Drops the drag and stroke state; with clearKeys also the key table and modifier state.
+  virtual void ResetInput(TMDIChild& child, bool clearKeys);
+  // Clears the key table and derives the modifier state again from the keys now held.
+  virtual void AfterCommand(TMDIChild& child);
+  // The window's pen entry points, in client pixels. The window's paint box already hears its
+  // own pen and touch pointers, so by default the pointer pen and touch reach it only that way.
+  virtual void PointerPenSample(TMDIChild& child, double x, double y, double pressure,
+                                double altitude, std::int32_t id);
+  virtual void TabletPenSample(TMDIChild& child, double x, double y, double pressure,
+                               double altitude);
+  // Touch straight to the document controller (never through the input thread), pressure 1.0,
+  // source 0; each returns the refresh mask.
+  virtual std::uint32_t TouchDown(TMDIChild& child, double x, double y, std::int32_t id);
+  virtual std::uint32_t TouchMove(TMDIChild& child, double x, double y, std::int32_t id);
+  virtual std::uint32_t TouchUp(TMDIChild& child, double x, double y, std::int32_t id);
+  // The document runs a long operation (resample, canvas resize and the like).
+  virtual bool Processing(TMDIChild& child);
+  virtual void SetActivationTime(TMDIChild& child, std::uint32_t ms);
+  // Fits the view to the window and redraws it, without refreshing the tool windows.
+  virtual void LayoutView(TMDIChild& child);
+  // The window's resize handler, as after a change of its size.
+  virtual void FormResize(TMDIChild& child);
+  // The controller's pending refresh: true (and cleared) when one was waiting, with its mask
+  // and whether a paint timing report is asked for.
+  virtual bool TakePendingRefresh(TMDIChild& /*child*/, std::uint32_t& /*mask*/,
+                                  bool& /*paintReport*/) { return false; }
+  virtual void ReportPaintTiming(TMDIChild& child);
+  // Updates and answers whether the cursor is inside the view (inset 2 px).
+  virtual bool TrackCursorInView(TMDIChild& child);
+  // The cursor position in the window's client pixels.
+  virtual TPoint CursorPos(TMDIChild& child);
+  // One frame of the selection's marching ants, offset by (dx, dy) canvas pixels.
+  virtual void DrawAntsFrame(TMDIChild& /*child*/, int /*frame*/, int /*dx*/, int /*dy*/,
+                             bool /*moving*/, bool /*layerHighlighted*/) {}
+};
+
+// What the frame calls of later parts of the shell.
+class IFrameServices {
+ public:
+  virtual ~IFrameServices() = default;
+  // Gives every window the interface language's texts (at the first activation).
+  virtual void TranslateForms() {}
+  // Offers the auto-saved documents of a run that did not close (at the first activation).
+  virtual void RecoverAutoSave() {}
+  // Auto-save's step, after each ant frame.
+  virtual void CheckAutoSave() {}
+  // The open dialog, starting in a folder.
+  virtual void OpenWithDialog(const std::wstring& /*folder*/) {}
 };
 
 struct TShellHooks {
@@ -168,7 +276,8 @@ struct TShellHooks {
   std::unique_ptr<IFontList> fonts;
   std::unique_ptr<IToolWindows> toolWindows;
   std::unique_ptr<IFormRefresh> refresh;
-  std::unique_ptr<IMainTimers> timers;
+  std::unique_ptr<IChildInput> childInput;
+  std::unique_ptr<IFrameServices> frame;
   // What the document windows need of later windows and subsystems.
   std::unique_ptr<IChildPanels> childPanels;
   std::unique_ptr<IDebugLog> debugLog;

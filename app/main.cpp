@@ -146,17 +146,17 @@ TMainForm::TMainForm(TComponent* Owner) : TForm(Owner, fsMDIForm) {
   StatusBar->AddPanel(200);
 
   // Off until start-up has finished; FinishStartUp enables them and FormClose stops them first.
-  auto makeTimer = [this](const wchar_t* name, int ms, void (IMainTimers::*tick)(TMainForm&)) {
+  auto makeTimer = [this](const wchar_t* name, int ms, void (TMainForm::*tick)(TObject*)) {
     auto* timer = new TTimer(this);
     timer->Name = name;
     timer->SetEnabled(false);
     timer->SetInterval(ms);
-    timer->SetOnTimer([this, tick](TObject*) { (ShellHooks().timers.get()->*tick)(*this); });
+    timer->SetOnTimer([this, tick](TObject* s) { (this->*tick)(s); });
     return timer;
   };
-  TimerWatch = makeTimer(L"TimerWatch", 50, &IMainTimers::Watch);
-  TimerTablet = makeTimer(L"TimerTablet", 100, &IMainTimers::Tablet);
-  TimerAnt = makeTimer(L"TimerAnt", 200, &IMainTimers::Ant);
+  TimerWatch = makeTimer(L"TimerWatch", 50, &TMainForm::TimerWatchTimer);
+  TimerTablet = makeTimer(L"TimerTablet", 100, &TMainForm::TimerTabletTimer);
+  TimerAnt = makeTimer(L"TimerAnt", 200, &TMainForm::TimerAntTimer);
 
   BuildActions();
   BuildMenu();
@@ -168,12 +168,20 @@ TMainForm::TMainForm(TComponent* Owner) : TForm(Owner, fsMDIForm) {
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
   OnDestroy = [this](TObject* s) { FormDestroy(s); };
+  OnActivate = [this](TObject* s) { FormActivate(s); };
+  OnDblClick = [this](TObject* s) { FormDblClick(s); };
+  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
+  if (QCoreApplication::instance() != nullptr) {
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) FCommandLine.push_back(arguments[i].toStdWString());
+  }
 
   keyFilter_ = new ShortCutFilter(this);
   qApp->installEventFilter(keyFilter_);
 }
 
 TMainForm::~TMainForm() {
+  RemoveInputHooks();
   if (keyFilter_ != nullptr) {
     qApp->removeEventFilter(keyFilter_);
     delete keyFilter_;
@@ -265,7 +273,6 @@ int TMainForm::ActionCount() const { return static_cast<int>(actions_.size()); }
 
 void TMainForm::FormCreate(TObject*) {
   TShellHooks& hooks = ShellHooks();
-  // The application's restore, deactivate and message hooks arrive with the input hooks.
   reru::SetMsgBoxTitle(L"tovrin+");
   hooks.fonts->Enumerate();
   reru::srand(reru::GetTickMs());
@@ -325,6 +332,7 @@ void TMainForm::FormCreate(TObject*) {
   FTablet->Open(*this, 0, true);
 
   FConfig.Load(*hooks.system);
+  SelectLanguage();
   FConfig.LoadPaletteLabels();
   LoadWindowConfig();
 
@@ -332,8 +340,10 @@ void TMainForm::FormCreate(TObject*) {
     StatusBar->SetPanelText(0, MessageTextU(kTabletMissingMessage));
     if (FileTabletItem != nullptr) FileTabletItem->SetEnabled(false);
   }
-  // The interface language and the picture classes are chosen and registered by their own
-  // parts of the shell.
+  // The picture classes are registered by their own part of the shell. The application's
+  // message, restore and deactivate hooks act once start-up is over; they come before the
+  // pointer functions, since they are what delivers pen and touch pointers.
+  InstallInputHooks();
   FTabletPC.Load();
   FPenViaPointer = false;
 }
@@ -398,6 +408,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
 }
 
 void TMainForm::FormDestroy(TObject*) {
+  RemoveInputHooks();
   if (FTablet != nullptr) {
     FTablet->Close();
     FTablet = nullptr;
@@ -521,7 +532,6 @@ void TMainForm::SnapItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMen
 void TMainForm::ColorItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
 void TMainForm::ToolItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
 void TMainForm::WindowItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
-void TMainForm::HelpItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
 
 bool TMainForm::DispatchShortCut(TShortCut key) {
   if (key == 0) return false;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,23 @@
 class TMDIChild;
 class ITablet;
 class QObject;
+namespace plat {
+struct TabletMessage;
+}
+
+// A pen or touch pointer as the frame's input hook reads it from the desktop's tablet and touch
+// events: position in screen pixels, pen pressure on the scale 0 .. 1024.
+struct TPointerMessage {
+  enum Kind { Down, Update, Up, Leave };
+  Kind kind = Update;
+  enum Type { Pointer = 1, Touch = 2, Pen = 3, Mouse = 4, Touchpad = 5 };
+  Type type = Pen;
+  std::int32_t id = 0;
+  double screenX = 0;
+  double screenY = 0;
+  std::uint32_t pressure = 0;
+  bool eraser = false;
+};
 
 class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
  public:
@@ -125,8 +143,83 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   // document was opened.
   bool OpenFile(const UnicodeString& path, bool addToRecent);
 
+  // --- Input hooks -------------------------------------------------------------------------------
+  // What the application-wide input filter does with a key before any window sees it; true
+  // keeps it from them. `press` false is a release; auto-repeats are not passed in.
+  bool AppKeyMessage(bool press, int virtualKey, bool altHeld);
+  // Pen and touch pointers (never kept from the windows: they still produce mouse input).
+  void HandlePointerMessage(TMDIChild* child, const TPointerMessage& message);
+  // A message of the tablet feed: pen samples to the document, or the tablet's state in the
+  // status bar without one, and the switch to and from the eraser end.
+  void HandleTabletPacket(TMDIChild* child, const plat::TabletMessage& message);
+  // The tablet's position in the window's client pixels, with its pressure and altitude.
+  void TabletClientPoint(TMDIChild& child, double& x, double& y, double& pressure,
+                         double& altitude);
+  // Names of the input messages in the debug log while "Debug WM" is on; an empty line comes
+  // before each change of kind.
+  void LogInputMessage(int message, bool entering = false);
+  void LogMessageBreak(int message);
+  // Message kinds as the debug log names them.
+  enum : int {
+    kMsgLButtonDown = 0x201, kMsgLButtonUp = 0x202, kMsgRButtonDown = 0x204,
+    kMsgRButtonUp = 0x205, kMsgPointerUpdate = 0x245, kMsgPointerDown = 0x246,
+    kMsgPointerLeave = 0x24A, kMsgTabletPacket = 0x7FF0, kMsgTabletProximity = 0x7FF5,
+  };
+  void AppRestore();
+  void AppDeactivate();
+  // Opens the tablet again with the stored mapping and precision; false when there is none or a
+  // stroke is being drawn.
+  bool ReinitTablet();
+  // Keys of the tool windows, for the active document.
+  void ForwardKeyDown(int virtualKey);
+  void ForwardKeyUp(int virtualKey);
+  // After a menu or tool-window command.
+  void UpdateAfterCommand();
+  void FormActivate(TObject* Sender);
+  void FormDblClick(TObject* Sender);
+  // The program's arguments after its name; the first names the file opened at the first
+  // activation.
+  std::vector<std::wstring> FCommandLine;
+
+  // --- Timers -----------------------------------------------------------------------------------
+  void TimerWatchTimer(TObject* Sender);
+  void TimerTabletTimer(TObject* Sender);
+  void TimerAntTimer(TObject* Sender);
+  // Frames of the marching ants drawn so far.
+  int FAntFrame = 0;
+
+  // --- Language, status texts, developer menu ---------------------------------------------------
+  // The interface language for a LangIndex and the user's locale name ("ja_JP", "zh_TW" …):
+  // 0 Japanese, 1 English, 2 Chinese.
+  static int LanguageFor(int langIndex, const std::string& localeName);
+  void SelectLanguage();
+  void LanguageChanged();
+  void SetStatusText(const UnicodeString& text);
+  void SetStatusText2(const UnicodeString& text);
+  void ClearStatusText();
+  void ApplyDevViewMode();
+  // A notice of the voice option: 0 timer tick, 1 mouse move, 2 start, 3 stroke end, 4 undo,
+  // 5 redo.
+  void VoiceNotice(int kind);
+
   // --- Handlers (bound by name from the action and menu tables) ---------------------------------
   void ActionFileNewExecute(TObject* Sender);
+  void ActionHelpVersionExecute(TObject* Sender);
+  void HelpLangAutoItemClick(TObject* Sender);
+  void HelpLangJapaneseItemClick(TObject* Sender);
+  void HelpLangEnglishItemClick(TObject* Sender);
+  void HelpLangChineseItemClick(TObject* Sender);
+  void HelpDevSCItemClick(TObject* Sender);
+  void HelpDevUVFItemClick(TObject* Sender);
+  void HelpDevDebugLayerItemClick(TObject* Sender);
+  void HelpDevDebugWMItemClick(TObject* Sender);
+  void HelpDevVSItemClick(TObject* Sender);
+  void HelpDevMouseItemClick(TObject* Sender);
+  void HelpDevView0Click(TObject* Sender);
+  void HelpDevView1Click(TObject* Sender);
+  void HelpDevView2Click(TObject* Sender);
+  void HelpDevView3Click(TObject* Sender);
+  void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void ActionFileQuitExecute(TObject* Sender);
   void ActionHelpFolderExecute(TObject* Sender);
   void WindowCascadeItemClick(TObject* Sender);
@@ -149,12 +242,27 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void LoadCursors();
   void RefreshMenuDefaults(TMenuItem* menu);
   void SetTimersEnabled(bool enabled);
+  void SetLangIndex(int index);
+  void SetDevViewMode(int mode);
+  void InstallInputHooks();
+  void RemoveInputHooks();
+  // Switches to the eraser while the pen's eraser end is down, and back.
+  void FollowPenEnd(TMDIChild* child, double altitude);
 
   std::map<std::wstring, TAction*> actions_;
   std::map<std::wstring, TMenuItem*> items_;
   // Handlers an action or item was bound to, for the menu's enabled states.
   std::map<const TComponent*, bool> hasHandler_;
   QObject* keyFilter_ = nullptr;
+  QObject* inputFilter_ = nullptr;
+  // Watches the window of FLastActiveChild: a window closed since the last tick may leave its
+  // address to a new one. Held by shared_ptr so this header stays free of Qt.
+  std::shared_ptr<struct TLastActiveWatch> lastActiveWidget_;
+  std::uint32_t tabletListener_ = 0;
+  int lastLoggedMessage_ = 0;
+  // The tool the pen's eraser end took over from.
+  std::int32_t toolBeforeEraser_ = 0;
+  std::int32_t brushVariantBeforeEraser_ = 0;
 };
 
 extern TMainForm* MainForm;

@@ -52,6 +52,7 @@ bool CTablet::HandleMessage(const plat::TabletMessage& message)
         if (rawPressure > 0)
             inProximity = true;
         pressure = double(rawPressure) / double(maxPressure);
+        altitude = message.altitude;
         return true;
     case plat::TabletMessage::Kind::Proximity:
         inProximity = message.entering;

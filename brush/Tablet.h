@@ -53,6 +53,6 @@ private:
     double x = 0.0; // desktop pixels
     double y = 0.0;
     double pressure = 0.0;
-    double altitude = 0.0; // the desktop's tablet events have no altitude axis
+    double altitude = 0.0; // -1 .. 1, negative for the eraser end; 0 before the first packet
     int32_t rawPressure = 0;
 };

@@ -90,6 +90,7 @@ public:
     const CImage32& GetNavigatorImage() const { return *naviImage_; }
     const CImage32& GetReducedImage() const { return *reducedImage_; }
     double GetReducedScale() const { return reducedScale_; }
+    void SetReducedScale(double scale) { reducedScale_ = scale; }
     // Copies of both navigator pictures and the scale, and their way back.
     double SaveNavigatorImages(CImage32& navi, CImage32& reduced) const;
     void RestoreNavigatorImages(const CImage32& navi, const CImage32& reduced, double scale);

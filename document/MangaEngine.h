@@ -24,6 +24,7 @@
 #include "document/MangaLayer.h"
 #include "document/MangaSelect.h"
 #include "document/SnapData.h"
+#include "foundation/Progress.h"
 #include "image/ClassArray.h"
 #include "image/Image1.h"
 #include "image/Image32.h"
@@ -192,6 +193,89 @@ public:
     // gets its histograms, and a vector layer its picture, brought up to date.
     void SetCurrentLayer(int index);
     void SetCurrentLayerById(int id);
+
+    // --- Layer kind conversion and pixel operations (MangaEngineConvert.cpp) ------
+
+    // Each marks the engine as resizing while it runs, reports progress per
+    // row, and ends with a fresh working copy of the current layer and the
+    // layer refreshed. The conversions leave only the new kind's plane filled.
+    // A 1-bit pixel is set where the 8-bit value is 128 or more (or its
+    // halftone screen says dot), or where the 32-bit colour over white is
+    // darker than 128.
+    void ConvertTo1bpp(CMangaLayer* layer, TProgressFunc progress);
+    // keepDensity writes 255 minus the luminance of a 1-bit layer's colour
+    // and makes the colour black.
+    void ConvertTo8bpp(CMangaLayer* layer, bool keepDensity, TProgressFunc progress);
+    // A text layer becomes its pixels on a canvas-sized plane; other kinds
+    // without a plane only change the kind.
+    void ConvertTo32bpp(CMangaLayer* layer, TProgressFunc progress);
+    // The current 32-bit layer composited over white; tiles never painted
+    // stay transparent.
+    void MakeOpaque(TProgressFunc progress);
+    // The current 32-bit layer's darkness becomes the alpha of the colour.
+    void ExtractLineArt(uint32_t colour, TProgressFunc progress);
+    // The current 8-bit layer's halftone screen written into its values (0
+    // or 255), at the phase the screen is shown with; the screen is dropped.
+    void FixHalftone(TProgressFunc progress);
+
+    // --- Canvas geometry (MangaEngineCanvas.cpp) ------------------------------------
+
+    // The whole document stretched to w x h: layers, selection masks and
+    // guides.
+    bool ResizeCanvas(int width, int height, TProgressFunc progress);
+    // Top-left corner of a w x h canvas placed at anchor 0 .. 8 (reading
+    // order) in the current one, in current canvas pixels.
+    void AnchorOffset(int width, int height, int anchor, int& x, int& y) const;
+    bool ChangeCanvasSize(int width, int height, int anchor, bool discard, TProgressFunc progress);
+    // The rectangle (old canvas pixels) becomes the canvas; guides follow.
+    bool CropCanvas(const NRECT& rect, bool discard, TProgressFunc progress);
+    // 0 right, 1 left (quarter turns), 2 mirror, 3 upside down, 4 half turn.
+    bool RotateCanvas(int kind, TProgressFunc progress);
+    // Mirror a tiled image left to right, or top to bottom, in place; every
+    // tile with content is rebuilt pixel by pixel, empty tiles stay empty.
+    static void MirrorTiles(CImageTile32& image, TProgressFunc progress);
+    static void MirrorTiles(CImageTile8& image, TProgressFunc progress);
+    static void MirrorTiles(CImageTile1& image, TProgressFunc progress);
+    static void FlipTiles(CImageTile32& image, TProgressFunc progress);
+    static void FlipTiles(CImageTile8& image, TProgressFunc progress);
+    static void FlipTiles(CImageTile1& image, TProgressFunc progress);
+    // A rectangle of a plain image (clipped to it), or the whole image,
+    // mirrored left to right or top to bottom.
+    static void MirrorImage(CImage32& image, const NRECT& rect, TProgressFunc progress);
+    static void MirrorImage(CImage32& image, TProgressFunc progress);
+    static void FlipImage(CImage32& image, const NRECT& rect, TProgressFunc progress);
+    static void FlipImage(CImage32& image, TProgressFunc progress);
+
+    // --- Queries and merged caches (MangaEnginePicks.cpp, MangaEngineMergedRows.cpp)
+
+    // The composite at a canvas point by a walk over the layers' own pixels,
+    // flattened over white; outside the canvas the background as it is.
+    // Allocates nothing.
+    uint32_t PickColor(int x, int y) const;
+    // The alpha-destination blend of the layer blend mode (1 .. 19); other
+    // modes leave the colour unchanged.
+    static void BlendByMode(int mode, uint32_t& colour, uint32_t source, uint8_t opacity);
+    // The colour of the rendered canvas row at x: over white, as rendered, and
+    // as rendered with 1- and 8-bit layers in black or white.
+    uint32_t PickRendered(int x, int y, bool black, bool skipDraft);
+    uint32_t PickRenderedRaw(int x, int y);
+    uint32_t PickRenderedMono(int x, int y);
+    // Indices of the layers with ink at the canvas point, topmost first; a
+    // clipped layer counts only where its base has ink.
+    bool HitTestLayers(int x, int y, bool skipDraft, std::vector<int>& list);
+    // The merged picture by 128 x 128 tiles, each rendered on first use; 0
+    // outside the canvas.
+    uint32_t GetMergedPixel(int x, int y);
+    // Row y of the merged picture, rendered 64 rows at a time on first use,
+    // optionally pushed toward grey outside the selection; null outside the
+    // canvas or, with maskBySelection, without a selection mask. The spare row
+    // when memory runs short.
+    uint32_t* GetMergedRow(int y, bool maskBySelection);
+    // A w x h thumbnail of the source rectangle by point picks.
+    void RenderSampledThumbnail(const NRECT& source, int width, int height, CImage32& image) const;
+    // Sizes the navigator picture and picks the reduction scale (1/32 ..
+    // 1) whose reduced width first reaches the navigator's width.
+    void SetNavigatorSize(int width, int height);
 
     // --- Flags ---------------------------------------------------------------------
 

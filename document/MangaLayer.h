@@ -14,6 +14,7 @@
 #include "document/MangaLayerOverlay.h"
 #include "document/MangaLayerProp.h"
 #include "document/MangaVector.h"
+#include "foundation/Progress.h"
 #include "image/HalftoneData.h"
 #include "image/Image32.h"
 #include "image/Image8.h"
@@ -356,6 +357,44 @@ public:
     // Deletes each listed object from the list with its selection flag.
     void RemoveObjects(const std::vector<CMangaVector*>& objects);
     void DeleteSelectedObjects();
+
+    // --- Geometry (MangaLayerGeometry.cpp, MangaLayerStretch.cpp) -----------------
+
+    // Re-tiles the kind's plane to its content moved by (dx, dy), widened to
+    // cover the canvas, with offsets that are multiples of 128 and not
+    // positive; an empty plane becomes canvas-sized at (0, 0). A text layer
+    // only moves its text; vector layers, 64-bit layers and folders are left.
+    void Trim(int dx, int dy);
+    // The canvas rectangle becomes this layer's canvas: with discard the
+    // plane is cut to it, without it the content outside is kept (Trim).
+    void Crop(const NRECT& rect, bool discard);
+    // Scales the layer by (sx, sy). With fit the plane becomes the scaled
+    // size; without it the plane never shrinks and the scaled content sits
+    // at its top-left corner. Smooth scaling runs as tile jobs when
+    // multithreading is on, with the same bytes as the one-loop scaling.
+    // False, and nothing changed, when the scaled plane cannot be had.
+    bool Stretch(double sx, double sy, bool fit, TProgressFunc progress);
+    // Turns the layer by the angle (radians) about its centre; quarter and
+    // half turns never blend. Vector layers are left.
+    void Rotate(double angle, bool smooth, TProgressFunc progress);
+    // A vector layer's visible objects rendered into the target, scaled by
+    // target size over canvas size, in bands of 256 rows.
+    void RasterizeTo(CImageTile32& target, TProgressFunc progress);
+    // Bounding rectangle of the content in plane coordinates (a text layer:
+    // its text's place on the canvas); empty for other kinds.
+    NRECT GetContentRect() const;
+    // Vector layers: every object, or only the selected ones, scaled (mode
+    // other than 0 keeps each object's top-left corner), then Update.
+    void ScaleObjects(double sx, double sy, bool selectedOnly, int mode);
+    // Each selected object turned by the angle about (cx, cy), its stored
+    // rotation growing by the angle.
+    void RotateSelectedObjects(double angle, double cx, double cy);
+    // Mean centre of the selected polygons, frames, strokes and lines; the
+    // count, 0 with (0, 0) for none.
+    int SelectedObjectsCentre(double& x, double& y) const;
+    // A loaded layer placed into a canvas of w x h: trimmed and refreshed
+    // unless it already lies at (0, 0) with exactly that size.
+    void FitToCanvas(int w, int h);
 
     // --- Copies -------------------------------------------------------------------
 

@@ -327,6 +327,10 @@ public:
     bool CopyTilesFrom(int x, int y, const CImageTile& src);
     // Becomes a copy of another tiled image.
     bool Copy(const CImageTile& src);
+    // Copies a plain image of the same depth in with its top-left pixel at
+    // (x, y), clipped to this image; zero pixels over tiles without content
+    // create nothing.
+    void PutImage(int x, int y, const TImage& image) requires kHasBlt;
 
     bool AnyTile() const;
     // Some tile has pixels or a fill value other than 0.
@@ -367,6 +371,9 @@ public:
     // the image in both directions; an empty image samples as 0.
     bool GetPixelBilinear(int x, int y, Pixel& out) const requires(kIs8 || kIs32);
     void GetPixelBilinearWrap(int x, int y, Pixel& out) const requires(kIs8 || kIs32);
+    // 1-bit pixels have no values between 0 and 1: the sample is the texel
+    // the position falls in, under the same bounds as the others.
+    bool GetPixelBilinear(int x, int y, Pixel& out) const requires kIs1;
 
     // Normal blend of a colour into a pixel that keeps the pixel's alpha.
     // Nothing outside; a tile without pixels whose fill value is the colour

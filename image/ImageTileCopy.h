@@ -64,6 +64,18 @@ bool RERU_TILE::Copy(const CImageTile& src)
 }
 
 RERU_TILE_TEMPLATE
+void RERU_TILE::PutImage(int x, int y, const TImage& image) requires kHasBlt
+{
+    const int x0 = std::max(x, 0);
+    const int y0 = std::max(y, 0);
+    const int64_t x1 = std::min<int64_t>(int64_t(x) + image.Width(), width_);
+    const int64_t y1 = std::min<int64_t>(int64_t(y) + image.Height(), height_);
+    for (int64_t ty = y0; ty < y1; ++ty)
+        for (int64_t tx = x0; tx < x1; ++tx)
+            SetPixel(int(tx), int(ty), Pixel(image.GetPixel(int(tx - x), int(ty - y))));
+}
+
+RERU_TILE_TEMPLATE
 bool RERU_TILE::AnyTile() const
 {
     for (int i = 0; i < count_; ++i)

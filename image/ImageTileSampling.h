@@ -59,6 +59,18 @@ inline bool RERU_TILE::GetPixelBilinear(int x, int y, Pixel& out) const requires
 }
 
 RERU_TILE_TEMPLATE
+inline bool RERU_TILE::GetPixelBilinear(int x, int y, Pixel& out) const requires kIs1
+{
+    const int x0 = x >> 16;
+    const int y0 = y >> 16;
+    out = 0;
+    if (x0 < -1 || y0 < -1 || x0 >= width_ || y0 >= height_)
+        return false;
+    out = GetPixel(x0, y0);
+    return true;
+}
+
+RERU_TILE_TEMPLATE
 inline void RERU_TILE::GetPixelBilinearWrap(int x, int y, Pixel& out) const requires(kIs8 || kIs32)
 {
     out = 0;

@@ -1,6 +1,7 @@
 #include "input/MangaEvent.h"
 
 #include "brush/BrushInfo.h"
+#include "document/LumbraData.h"
 #include "document/MangaEngine.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "image/NoiseScreen.h"
@@ -30,6 +31,15 @@ void CMangaEvent::Bind(CMangaView* view, CMangaTool* tool, LumbraData* data, CMa
     data_ = data;
     control_ = control;
 }
+
+void CMangaEvent::Bind(IMangaView* view, CMangaTool* tool, LumbraData* data, CMangaControl* control)
+{
+    Bind(dynamic_cast<CMangaView*>(view), tool, data, control);
+}
+
+CMangaUndo* CMangaEvent::GetUndo() const { return data_ ? data_->GetUndo() : nullptr; }
+
+bool CMangaEvent::IsDrawing() const { return brush_->IsDrawing(); }
 
 void CMangaEvent::Reset(bool clearKeys)
 {

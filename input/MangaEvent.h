@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "brush/StrokePoint.h"
+#include "document/MangaInputInterface.h"
 #include "foundation/KeySequence.h"
 #include "image/Vector2.h"
 #include "input/AnchorInfo.h"
@@ -38,6 +39,7 @@ class CMangaEventMouse;
 class CMangaLayer;
 class CMangaSystem;
 class CMangaTool;
+class CMangaUndo;
 class CMangaView;
 class IRedrawTarget;
 class LumbraData;
@@ -65,7 +67,7 @@ enum TPanelRefresh : uint32_t {
     RefreshLayerPreview = 0x400000,
 };
 
-class CMangaEvent {
+class CMangaEvent : public IMangaInput {
 public:
     // Handles and anchors are hit within this many window pixels.
     static constexpr double kHitRadius = 7.0;
@@ -78,7 +80,7 @@ public:
     static constexpr double kMaxPenBrushWidth = 100.0;
 
     CMangaEvent();
-    ~CMangaEvent();
+    ~CMangaEvent() override;
     CMangaEvent(const CMangaEvent&) = delete;
     CMangaEvent& operator=(const CMangaEvent&) = delete;
 
@@ -88,6 +90,8 @@ public:
     // reads the document through the view, which the controller keeps bound
     // to its data's engine.
     void Bind(CMangaView* view, CMangaTool* tool, LumbraData* data, CMangaControl* control);
+    // The same through the document's interfaces (the window's controller).
+    void Bind(IMangaView* view, CMangaTool* tool, LumbraData* data, CMangaControl* control) override;
     // The main window's tablet, or null.
     void SetTablet(CTablet* tablet) { tablet_ = tablet; }
     // Drops the press, the stroke under way and the click points; with
@@ -101,6 +105,8 @@ public:
     CMangaView* GetView() const { return view_; }
     CMangaTool* GetTool() const { return tool_; }
     LumbraData* GetData() const { return data_; }
+    // The document's undo history; null without document data.
+    CMangaUndo* GetUndo() const;
     CMangaControl* GetControl() const { return control_; }
     CTablet* GetTablet() const { return tablet_; }
     // The document shown, its settings and snap state; null without them.
@@ -156,13 +162,18 @@ public:
     void AbortStroke(IRedrawTarget* window);
     // Ends the stroke under way without keeping it: its pixels come back
     // from the document's working copies and the view is redrawn there.
-    void CancelStroke(IRedrawTarget* window);
+    void CancelStroke(IRedrawTarget* window) override;
+    // The brush part is drawing a stroke.
+    bool IsDrawing() const override;
 
     // --- Pointer forwarding -------------------------------------------------------------
 
-    uint32_t MouseDown(IRedrawTarget* window, int32_t button, double x, double y, double value1, double value2);
-    uint32_t MouseMove(IRedrawTarget* window, int32_t button, double x, double y, double value1, double value2);
-    uint32_t MouseUp(IRedrawTarget* window, int32_t button, double x, double y, double value1, double value2);
+    uint32_t MouseDown(IRedrawTarget* window, int32_t button, double x, double y, double value1,
+                       double value2) override;
+    uint32_t MouseMove(IRedrawTarget* window, int32_t button, double x, double y, double value1,
+                       double value2) override;
+    uint32_t MouseUp(IRedrawTarget* window, int32_t button, double x, double y, double value1,
+                     double value2) override;
     uint32_t DoubleClick(IRedrawTarget* window);
 
     // --- Keys -----------------------------------------------------------------------------

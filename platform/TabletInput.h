@@ -17,6 +17,9 @@ struct TabletMessage {
   double x = 0;
   double y = 0;
   std::uint32_t pressure = 0;
+  // Packet: the pen's altitude as -1 .. 1 of a right angle to the tablet (1 upright), negative
+  // when the eraser end touches.
+  double altitude = 1.0;
   // Proximity: true when the pen came near the tablet, false when it left.
   bool entering = false;
 };

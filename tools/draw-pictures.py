@@ -424,6 +424,104 @@ def draw_cursors():
         write_png(os.path.join(folder, name + ".png"), CUR, CUR, rows, {"HotSpot": "%d,%d" % hot})
 
 
+# --- the About boxes' pictures ------------------------------------------------------------------
+# A comic page being drawn: three panels, a speech balloon, a pen and the program's plus, on the
+# icon's blue. Coordinates are in units of the picture's height (x runs to width / height).
+
+def render_rect(width, height, layers, ss=2):
+    rows = []
+    n = ss * ss
+    for py in range(height):
+        row = []
+        for px_ in range(width):
+            acc = [0.0, 0.0, 0.0]
+            for sy in range(ss):
+                for sx in range(ss):
+                    x = (px_ + (sx + 0.5) / ss) / height
+                    y = (py + (sy + 0.5) / ss) / height
+                    colour = (0, 0, 0)
+                    for shape, c in layers:
+                        if shape(x, y):
+                            colour = c(x, y) if callable(c) else c
+                    for i in range(3):
+                        acc[i] += colour[i]
+            row.append(tuple(int(round(v / n)) for v in acc) + (255,))
+        rows.append(row)
+    return rows
+
+
+def about_layers(aspect):
+    def backdrop(x, y):
+        top, bottom = (70, 88, 214), (30, 40, 118)
+        t = min(1.0, max(0.0, 0.7 * y + 0.3 * x / aspect))
+        return tuple(int(top[i] + (bottom[i] - top[i]) * t) for i in range(3))
+
+    # The page, a little to the left of the middle, with its shadow.
+    left = aspect * 0.5 - 0.42
+    page = rounded_box(left, 0.08, left + 0.62, 0.92, 0.02)
+    shadow = rounded_box(left + 0.025, 0.105, left + 0.645, 0.945, 0.02)
+    frame_w = 0.012
+    panels = union(
+        rect_outline_units(left + 0.05, 0.13, left + 0.57, 0.40, frame_w),
+        rect_outline_units(left + 0.05, 0.44, left + 0.29, 0.87, frame_w),
+        rect_outline_units(left + 0.33, 0.44, left + 0.57, 0.87, frame_w))
+    balloon = union(
+        lambda x, y: ((x - (left + 0.20)) / 0.10) ** 2 + ((y - 0.24) / 0.065) ** 2 <= 1,
+        polygon([(left + 0.22, 0.29), (left + 0.27, 0.35), (left + 0.26, 0.28)]))
+    balloon_rim = minus(
+        union(lambda x, y: ((x - (left + 0.20)) / 0.11) ** 2 + ((y - 0.24) / 0.075) ** 2 <= 1,
+              polygon([(left + 0.21, 0.29), (left + 0.28, 0.37), (left + 0.27, 0.28)])),
+        balloon)
+    # Ink already on the page: a horizon, a hill and a figure's head in the lower panels.
+    ink = union(
+        segment(left + 0.07, 0.70, left + 0.27, 0.66, 0.010),
+        ring(left + 0.45, 0.62, 0.06, 0.012),
+        segment(left + 0.45, 0.68, left + 0.45, 0.80, 0.012),
+        segment(left + 0.37, 0.85, left + 0.45, 0.80, 0.010),
+        segment(left + 0.53, 0.85, left + 0.45, 0.80, 0.010),
+        segment(left + 0.30, 0.33, left + 0.55, 0.18, 0.008))
+    # The pen, from the upper right down to the last stroke.
+    tip_x, tip_y = left + 0.55, 0.18
+    pen_body = segment(tip_x + 0.42, tip_y - 0.30, tip_x + 0.06, tip_y - 0.03, 0.075)
+    pen_band = segment(tip_x + 0.33, tip_y - 0.235, tip_x + 0.30, tip_y - 0.21, 0.078)
+    tip = polygon([(tip_x - 0.005, tip_y + 0.005), (tip_x + 0.075, tip_y - 0.055), (tip_x + 0.04, tip_y - 0.01),
+                   (tip_x + 0.045, tip_y + 0.02)])
+    px0, py0 = aspect - 0.16, 0.78
+    plus = union(box(px0 - 0.08, py0 - 0.022, px0 + 0.08, py0 + 0.022),
+                 box(px0 - 0.022, py0 - 0.08, px0 + 0.022, py0 + 0.08))
+    return [
+        (box(0, 0, aspect, 1), backdrop),
+        (shadow, (20, 26, 80)),
+        (page, (250, 250, 246)),
+        (panels, (24, 24, 32)),
+        (balloon_rim, (24, 24, 32)),
+        (balloon, (255, 255, 255)),
+        (ink, (24, 24, 32)),
+        (pen_body, (245, 160, 40)),
+        (pen_band, (200, 60, 50)),
+        (tip, (24, 24, 32)),
+        (plus, (255, 214, 70)),
+    ]
+
+
+def rect_outline_units(x0, y0, x1, y1, w):
+    return union(segment(x0, y0, x1, y0, w), segment(x1, y0, x1, y1, w),
+                 segment(x1, y1, x0, y1, w), segment(x0, y1, x0, y0, w))
+
+
+def draw_about():
+    folder = os.path.join(ROOT, "about")
+    os.makedirs(folder, exist_ok=True)
+    for name, (w, h) in (("about.png", (300, 200)), ("about-wide.png", (550, 309))):
+        write_png(os.path.join(folder, name), w, h, render_rect(w, h, about_layers(w / h)))
+
+
 if __name__ == "__main__":
-    draw_icon()
-    draw_cursors()
+    import sys
+    wanted = sys.argv[1:] or ["icon", "cursors", "about"]
+    if "icon" in wanted:
+        draw_icon()
+    if "cursors" in wanted:
+        draw_cursors()
+    if "about" in wanted:
+        draw_about()

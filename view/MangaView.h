@@ -169,6 +169,13 @@ public:
     // The rulers straight to the window, leaving the corner.
     void DrawRulersToWindow(IRedrawTarget* target);
     void DrawOverlayButton();
+    // A large picture of layer `index` centred over the picture (while the
+    // pointer hovers over the layer panel), presented from the cursor buffer.
+    void ShowLayerPreview(IRedrawTarget* target, int index);
+    // The reduced level the preview of a raster layer is drawn from: the
+    // first of levels 0 .. 6 narrower and lower than the cursor buffer; -1
+    // for none or for another kind.
+    int LayerPreviewLevel(int index) const;
 
     // --- Brush cursor --------------------------------------------------------------------------------
 

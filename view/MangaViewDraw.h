@@ -1,10 +1,18 @@
 #pragma once
 
-// The renderer of a view: turns canvas rectangles into pixels for the screen.
-// It holds how transformed floating content is sampled; the rendering itself
-// arrives with the display renderer (CanvasRender.h renders meanwhile).
+// The renderer of a view: turns one canvas rectangle into pixels for the
+// screen at one mipmap level. It lays the paper, then the document's merged
+// picture when its cache is complete or else the layers composed afresh
+// (with the display colour transform), the checkerboard under translucent
+// pixels and the selection tint. Rotation, mirroring and the rest of the
+// zoom are the callers' work.
 
+#include <array>
 #include <cstdint>
+
+#include "image/Image32.h"
+#include "image/ParallelRunner.h"
+#include "image/Rect.h"
 
 namespace reru {
 
@@ -12,7 +20,9 @@ class CMangaView;
 
 class CMangaViewDraw {
 public:
-    explicit CMangaViewDraw(CMangaView* view) : view_(view) {}
+    static constexpr int kStrips = 12;
+
+    explicit CMangaViewDraw(CMangaView* view);
     CMangaViewDraw(const CMangaViewDraw&) = delete;
     CMangaViewDraw& operator=(const CMangaViewDraw&) = delete;
 
@@ -21,9 +31,52 @@ public:
     int32_t GetSampling() const { return sampling_; }
     void SetSampling(int32_t mode) { sampling_ = mode; }
 
+    // Canvas rectangle `region` at level `level` (scale = 0.5^level) into
+    // the target, which the caller sizes to the region times the scale.
+    // Canvas (X, Y) lands on (floor(scale (X - region.x)), rowOffset +
+    // floor(scale (Y - region.y))). slot -1 runs alone, else 0 .. 11 picks
+    // the worker's own buffers. A null target draws nothing.
+    void DrawRegion(CImage32* target, const NRECT& region, int level, double scale, bool skipVector, int slot,
+                    int rowOffset);
+    // The same picture, as 12 row strips rendered on the parallel runner;
+    // false (the target untouched) when the strips cannot be had.
+    bool DrawRegionStrips(CImage32* target, const NRECT& region, int level, double scale, bool skipVector);
+    // One 128 x 128 tile of the display tile cache: without vector layers,
+    // and with the outside colour beyond the canvas.
+    void DrawTile(CImage32* target, const NRECT& region, int level, double scale, int slot);
+    void FillTileOutside(CImage32* target, const NRECT& region, double scale);
+    // The engine's overlay pictures over a rendered region.
+    void DrawOverlayImages(CImage32* target, const NRECT& region, int level, double scale);
+    // The layers over the paper the target holds.
+    void DrawLayers(CImage32& target, const NRECT& region, int level, double scale, bool skipVector, int slot,
+                    int rowOffset);
+
+    CImage32& GetStrip(int i) { return strips_[size_t(i)]; }
+
 private:
+    void DrawSelection(CImage32& target, const NRECT& region, int level, double scale, int slot, int rowOffset);
+
     CMangaView* view_;
     int32_t sampling_ = 0;
+    std::array<CImage32, kStrips> strips_;
+};
+
+// One work record of a parallel render and its thread procedure.
+class CDrawCanvasThread {
+public:
+    struct Param {
+        CMangaView* view = nullptr;
+        CImage32* image = nullptr;
+        NRECT region;
+        int32_t level = 0;
+        double scale = 1.0;
+        uint8_t skipVector = 0;
+        // 1: the image receives the whole region; 0: the image is strip i
+        // of a picture and receives only its rows.
+        uint8_t wholeImage = 0;
+    };
+
+    static uint32_t Proc(TWorkRecord* work);
 };
 
 } // namespace reru

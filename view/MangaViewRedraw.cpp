@@ -8,7 +8,6 @@
 #include "image/DrawMode.h"
 #include "image/Geometry.h"
 #include "image/RotatedBlt.h"
-#include "view/CanvasRender.h"
 #include "view/MangaView.h"
 
 namespace reru {
@@ -190,31 +189,46 @@ void CMangaView::RedrawStandIn(IRedrawTarget* target, TRedrawOptions& o)
     const uint32_t outside = System().GetOutsideColor();
     if (r.width > 0 && r.height > 0) {
         const int gi = int(g);
-        if (int64_t(r.width) * gi > INT32_MAX || int64_t(r.height) * gi > INT32_MAX)
+        // Below zoom 1 the picture comes from the zoom's reduced level: the
+        // region grows to whole level pixels so that they fall on the grid
+        // the levels were reduced on.
+        const int k = zoom > 1 || level.level < 0 ? 0 : level.level;
+        const double s = zoom > 1 ? 1.0 : renderScale_;
+        const int step = 1 << k;
+        const int x0 = r.x / step * step, y0 = r.y / step * step;
+        r = NRECT(x0, y0, (r.x + r.width - x0 + step - 1) / step * step, (r.y + r.height - y0 + step - 1) / step * step);
+        const int workW = r.width / step, workH = r.height / step;
+        if (int64_t(workW) * gi > INT32_MAX || int64_t(workH) * gi > INT32_MAX)
             return;
-        CImage32& level0 = gi == 1 ? *canvasImage_ : workImage_;
+        CImage32& rendered = gi == 1 ? *canvasImage_ : workImage_;
         // Without room for the picture the window keeps the previous one.
-        if (!level0.Resize(r.width, r.height))
+        if (!rendered.Resize(workW, workH))
             return;
-        RenderCanvasRect(*engine_, level0, r);
+        if (IsMultiThread()) {
+            if (!draw_->DrawRegionStrips(&rendered, r, k, s, false))
+                return;
+        } else
+            draw_->DrawRegion(&rendered, r, k, s, false, -1, 0);
+        draw_->DrawOverlayImages(&rendered, r, k, s);
         if (gi > 1) {
-            if (!canvasImage_->Resize(r.width * gi, r.height * gi))
+            if (!canvasImage_->Resize(workW * gi, workH * gi))
                 return;
             canvasImage_->StretchBlt(workImage_);
         }
-        const bool smooth = UseSmoothRotation(remaining, info_->GetAngle(), o);
+        const double rest = remaining / s;
+        const bool smooth = UseSmoothRotation(rest, info_->GetAngle(), o);
         if (smooth && !workImage_.Resize(screen_->Width(), screen_->Height()))
             return;
         const NPOINT centre = info_->ScreenToCanvas(viewWidth_ * 0.5, viewHeight_ * 0.5);
-        const int cx = TruncToInt(std::floor((centre.x - r.x) * g + 0.5));
-        const int cy = TruncToInt(std::floor((centre.y - r.y) * g + 0.5));
+        const int cx = TruncToInt(std::floor((centre.x - r.x) * g * s + 0.5));
+        const int cy = TruncToInt(std::floor((centre.y - r.y) * g * s + 0.5));
         const double factors[2] = {info_->GetScale()->x, info_->GetScale()->y};
         CImage32& into = smooth ? static_cast<CImage32&>(workImage_) : *screen_;
         screen_->Fill(outside);
         if (IsMultiThread())
-            BltRot32ThreadedWhole(into, *canvasImage_, info_->GetAngle(), remaining, smooth, factors, cx, cy);
+            BltRot32ThreadedWhole(into, *canvasImage_, info_->GetAngle(), rest, smooth, factors, cx, cy);
         else
-            BltRot32Whole(into, *canvasImage_, info_->GetAngle(), remaining, smooth, factors, cx, cy);
+            BltRot32Whole(into, *canvasImage_, info_->GetAngle(), rest, smooth, factors, cx, cy);
         if (smooth) {
             // Smoothing leaves transparent pixels beyond the canvas; the
             // outside colour shows through them.

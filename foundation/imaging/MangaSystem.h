@@ -163,6 +163,9 @@ public:
     void SetTileCache(bool v) { tileCache_ = v; }
     bool RenderAfterZoomDrag() const { return renderAfterZoomDrag_; }
     void SetRenderAfterZoomDrag(bool v) { renderAfterZoomDrag_ = v; }
+    // The hand tool redraws the view while it drags.
+    bool ViewScrollRedraw() const { return viewScrollRedraw_; }
+    void SetViewScrollRedraw(bool v) { viewScrollRedraw_ = v; }
     // Pointer events of document windows go through their input thread.
     bool UseInputThread() const { return useInputThread_; }
     void SetUseInputThread(bool v) { useInputThread_ = v; }
@@ -227,6 +230,7 @@ private:
     bool scrollCache_ = false;
     bool tileCache_ = false;
     bool renderAfterZoomDrag_ = true;
+    bool viewScrollRedraw_ = true;
     bool useInputThread_ = false;
     uint32_t outsideColor_ = 0xFF707070u;
     uint32_t checkerColor1_ = 0xFFF8F8F8u;

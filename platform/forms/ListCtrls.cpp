@@ -277,4 +277,14 @@ void TImage::SetPicture(const reru::CImage32& picture) {
   static_cast<QLabel*>(Widget())->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
 }
 
+bool TImage::LoadPicture(const std::string& resource) {
+  const QPixmap pixmap(QString::fromStdString(resource));
+  static_cast<QLabel*>(Widget())->setPixmap(pixmap);
+  return !pixmap.isNull();
+}
+
+bool TImage::HasPicture() const {
+  return !static_cast<QLabel*>(Widget())->pixmap().isNull();
+}
+
 void TImage::SetStretch(bool stretch) { static_cast<QLabel*>(Widget())->setScaledContents(stretch); }

@@ -2,6 +2,7 @@
 // Controls that hold a list or a range: radio groups, list boxes, scroll bars, up-down
 // buttons, page controls with their sheets, and images.
 
+#include <string>
 #include <vector>
 
 #include "platform/forms/Control.h"
@@ -145,5 +146,9 @@ class TImage : public TControl {
  public:
   explicit TImage(TComponent* AOwner);
   void SetPicture(const reru::CImage32& picture);
+  // A picture of the program's compiled-in resources (":/about/about.png"); false, and no
+  // picture, when it cannot be read.
+  bool LoadPicture(const std::string& resource);
+  bool HasPicture() const;
   void SetStretch(bool stretch);
 };

@@ -23,6 +23,21 @@ W* Q(const TControl* c) {
 TLabel::TLabel(TComponent* AOwner) : TControl(AOwner) {
   AttachWidget(new Bound<QLabel>(this));
 }
+void TLabel::SetFontColor(TColor color) {
+  QLabel* label = Q<QLabel>(this);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, ColorToQt(color));
+  label->setPalette(palette);
+}
+
+void TLabel::SetFontUnderline(bool underline) {
+  QLabel* label = Q<QLabel>(this);
+  QFont font = label->font();
+  font.setUnderline(underline);
+  label->setFont(font);
+  if (AutoSize) label->adjustSize();
+}
+
 void TLabel::CaptionChanged() {
   // A label has no key of its own: its "&" marks vanish and "&&" shows one ampersand.
   QString text;

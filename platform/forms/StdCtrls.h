@@ -12,6 +12,9 @@ class TLabel : public TControl {
   explicit TLabel(TComponent* AOwner);
   // The label takes the size of its text whenever the text changes.
   bool AutoSize = true;
+  // The text's colour and underline (a link's look).
+  void SetFontColor(TColor color);
+  void SetFontUnderline(bool underline);
 
  protected:
   void CaptionChanged() override;

@@ -4,11 +4,23 @@
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/TabletInput.h"
 
 namespace {
+
+// The tilt from upright, as a share of a right angle, gives the altitude; the eraser end turns
+// its sign. A pen laid flat keeps a tenth of a degree, so the eraser still reads below 0.
+double Altitude(const QTabletEvent& e) {
+  const double tilt = std::min(90.0, std::hypot(e.xTilt(), e.yTilt()));
+  const double altitude = std::max((90.0 - tilt) / 90.0, 1.0 / 900.0);
+  const QPointingDevice* device = e.pointingDevice();
+  const bool eraser =
+      device != nullptr && device->pointerType() == QPointingDevice::PointerType::Eraser;
+  return eraser ? -altitude : altitude;
+}
 
 class TabletFeedFilter : public QObject {
  public:
@@ -62,6 +74,7 @@ class TabletFeedFilter : public QObject {
     m.y = e->globalPosition().y();
     const double p = std::clamp(e->pressure(), 0.0, 1.0);
     m.pressure = static_cast<std::uint32_t>(p * plat::kMaxPointerPressure);
+    m.altitude = Altitude(*e);
     plat::PostTabletMessage(m);
   }
 

@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QThread>
 #include <QUrl>
+#include <cstdint>
+#include <map>
 
 #include "platform/ClipboardText.h"
 #include "platform/Cursor.h"
@@ -77,7 +79,11 @@ int ShowQtMessageBox(const MessageBoxRequest& r) {
   }
 }
 
-// Watches every key and button event of the application and keeps the key-state table.
+// Watches every key and button event of the application and keeps the key-state table. A
+// release is paired with its press by the physical key (its scan code, or the toolkit key where
+// the event has none): the code a sign key maps to follows the character it types, so the
+// release of a key pressed as "=" may arrive as "+" once Shift is down, and would otherwise
+// leave the press's code held.
 class KeyTracker : public QObject {
  public:
   using QObject::QObject;
@@ -88,12 +94,15 @@ class KeyTracker : public QObject {
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
         auto* e = static_cast<QKeyEvent*>(event);
-        const bool down = event->type() == QEvent::KeyPress;
         // Held keys repeat as release and press pairs; the key stays down throughout.
-        if (!down && e->isAutoRepeat()) break;
+        if (event->type() == QEvent::KeyRelease && e->isAutoRepeat()) break;
         const std::uint16_t vk =
             VirtualKeyFromQt(e->key(), (e->modifiers() & Qt::KeypadModifier) != 0);
-        if (vk != 0) SetKeyDown(vk, down);
+        if (event->type() == QEvent::KeyPress) {
+          Press(Identity(*e), vk);
+        } else {
+          Release(Identity(*e), vk);
+        }
         break;
       }
       case QEvent::MouseButtonPress:
@@ -112,6 +121,7 @@ class KeyTracker : public QObject {
         // Keys released while another program had the keyboard never reach us.
         if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() !=
             Qt::ApplicationActive) {
+          held_.clear();
           ReleaseAllKeys();
         }
         break;
@@ -120,6 +130,45 @@ class KeyTracker : public QObject {
     }
     return QObject::eventFilter(watched, event);
   }
+
+ private:
+  static std::uint64_t Identity(const QKeyEvent& e) {
+    if (e.nativeScanCode() != 0) return (std::uint64_t{1} << 32) | e.nativeScanCode();
+    return static_cast<std::uint32_t>(e.key());
+  }
+
+  int HeldWith(std::uint16_t vk) const {
+    int n = 0;
+    for (const auto& [id, code] : held_) n += code == vk ? 1 : 0;
+    return n;
+  }
+
+  void Press(std::uint64_t id, std::uint16_t vk) {
+    // A key already held (a repeat, or the same event seen again on its way up the widgets)
+    // keeps the code of its first press.
+    if (auto it = held_.find(id); it != held_.end()) {
+      SetKeyDown(it->second, true);
+      return;
+    }
+    if (vk == 0) return;
+    held_.emplace(id, vk);
+    SetKeyDown(vk, true);
+  }
+
+  void Release(std::uint64_t id, std::uint16_t vk) {
+    if (auto it = held_.find(id); it != held_.end()) {
+      const std::uint16_t pressed = it->second;
+      held_.erase(it);
+      // Two physical keys may share a code (":" and "*" on some layouts): it stays down while
+      // either is held.
+      if (HeldWith(pressed) == 0) SetKeyDown(pressed, false);
+      return;
+    }
+    // A release without a press seen here (pressed before the program had the keyboard).
+    if (vk != 0 && HeldWith(vk) == 0) SetKeyDown(vk, false);
+  }
+
+  std::map<std::uint64_t, std::uint16_t> held_;
 };
 
 // The modifiers also come from the window system, so a modifier pressed before the program

@@ -421,3 +421,75 @@ TEST_F(DocumentWindowTest, TheFilterChoiceIsKeptPerPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Adds a canvas-sized layer at the top of the stack.
+reru::CMangaLayer* AddShownLayer(reru::CMangaEngine& engine, int id, int parent, int kind, int mode) {
+  int index = 0;
+  reru::CMangaLayer* layer = engine.GetLayers().Add(index);
+  layer->SetEngine(&engine);
+  layer->SetSize(engine.GetWidth(), engine.GetHeight());
+  layer->SetType(kind);
+  layer->SetId(id);
+  layer->SetParentId(parent);
+  layer->SetMode(mode);
+  return layer;
+}
+
+}  // namespace
+
+TEST_F(DocumentWindowTest, TheWindowShowsTheLayersOfItsDocumentAtEveryZoom) {
+  TMDIChild* child = OpenDocument(1600, 1200);
+  reru::CMangaEngine& engine = *child->Document();
+  engine.SetCheckerBG(true);
+  // A blue square, a half-transparent red band through a pass-through folder, and an 8-bit
+  // green disc clipped to the square.
+  using L = reru::CMangaLayer;
+  reru::CMangaLayer* square = AddShownLayer(engine, 101, -1, L::k32bpp, 1);
+  square->GetTile32().FillRect(200, 200, 800, 600, 0xFF2040C0u);
+  reru::CMangaLayer* disc = AddShownLayer(engine, 102, -1, L::k8bpp, 1);
+  disc->SetClipping(true);
+  disc->SetColor(0xFF20C040u);
+  for (int y = 0; y < 1200; ++y)
+    for (int x = 0; x < 1600; ++x)
+      if ((x - 900) * (x - 900) + (y - 700) * (y - 700) < 250 * 250) disc->GetTile8().SetPixel(x, y, 255);
+  reru::CMangaLayer* band = AddShownLayer(engine, 103, 110, L::k32bpp, 1);
+  band->GetTile32().FillRect(0, 900, 1600, 150, 0xFFE02020u);
+  AddShownLayer(engine, 110, -1, L::kFolder, 0)->SetAlpha(128);
+  for (int i = 0; i < engine.GetLayers().Count(); ++i) engine.GetLayer(i)->Update();
+
+  struct Probe {
+    double x, y;
+    uint32_t colour;
+  };
+  // Near the centre, so that they lie inside the window at zoom 1 too.
+  const Probe probes[] = {{620, 620, 0xFF2040C0u}, {900, 700, 0xFF20C040u}, {1050, 650, 0u}};
+  for (double zoom : {0.25, 1.0}) {
+    reru::CMangaView& view = child->View();
+    view.GetInfo()->SetZoom(zoom);
+    view.CenterOn(850, 780);
+    child->Redraw();
+    Pump();
+    for (const Probe& p : probes) {
+      const reru::NPOINT at = view.CanvasToScreen(p.x, p.y);
+      const uint32_t shown = child->Picture().GetPixel(int(at.x), int(at.y));
+      if (p.colour != 0)
+        EXPECT_EQ(shown, p.colour) << zoom << " " << p.x;
+      else  // the checkerboard
+        EXPECT_TRUE(shown == 0xFFF8F8F8u || shown == 0xFFE8E8E8u) << zoom << " " << std::hex << shown;
+    }
+    // The band is half red over the checkerboard or the square.
+    const reru::NPOINT band = view.CanvasToScreen(1050, 950);
+    const uint32_t shown = child->Picture().GetPixel(int(band.x), int(band.y));
+    EXPECT_GT((shown >> 16) & 0xFF, 0xC0u) << zoom;
+    EXPECT_LT(shown & 0xFF, 0xA0u) << zoom;
+    if (const char* hold = std::getenv("TOVRIN_SHOT_HOLD_MS")) {
+      form_->SetBounds(0, 0, 1400, 880);
+      child->SetBounds(0, 0, 1100, 760);
+      view.CenterOn(800, 600);
+      child->Redraw();
+      Pump(std::atoi(hold));
+    }
+  }
+}

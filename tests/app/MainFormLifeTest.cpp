@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/About3.h"
 #include "app/FormLast.h"
+#include "app/about.h"
 #include "app/FormRegistry.h"
 #include "app/MainCursors.h"
 #include "app/RefreshMask.h"
@@ -153,8 +155,14 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   ClearFormCreators();
   InstallFormCreators();
   rec_.calls.clear();
-  EXPECT_EQ(CreateRegisteredForms(*App()), 1);
+  // The last form, after the two About boxes.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 3);
   ASSERT_NE(FormLast, nullptr);
+  ASSERT_NE(AboutBox, nullptr);
+  ASSERT_NE(AboutBox3, nullptr);
+  TObject::Free(AboutBox);
+  TObject::Free(AboutBox3);
+  EXPECT_EQ(AboutBox, nullptr);
   EXPECT_TRUE(form_->FReady);
   for (TTimer* t : {form_->TimerWatch, form_->TimerTablet, form_->TimerAnt}) EXPECT_TRUE(t->Enabled());
   // Brush, tool 0, no tablet, palette labels, then the timers.
@@ -184,6 +192,8 @@ TEST_F(MainFormLifeTest, TheDefaultLastFormSelectsTheBrushThroughTheToolBar) {
   CreateRegisteredForms(*App());
   EXPECT_TRUE(reru::GetMangaTool().IsBrush());
   TObject::Free(FormLast);
+  TObject::Free(AboutBox);
+  TObject::Free(AboutBox3);
 }
 
 TEST_F(MainFormLifeTest, ClosingWritesMainWindowKeysInTheirOrderAndBothFilesOnce) {

@@ -154,7 +154,10 @@ TEST_F(MainFormTest, OpenFileReportsMissingAndUnreadableFiles) {
 }
 
 TEST_F(MainFormTest, AHandOverBringsTheMinimisedFrameBack) {
-  App()->CreateForm(form_);  // the frame must be the application's main form
+  // The frame must be the application's main form; the fixture's own goes first, so that no
+  // second frame stays behind with its application-wide hooks.
+  TObject::Free(form_);
+  App()->CreateForm(form_);
   ASSERT_EQ(App()->MainForm(), form_);
   form_->Show();
   form_->SetWindowState(wsMinimized);

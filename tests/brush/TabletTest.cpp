@@ -98,7 +98,7 @@ TEST(Tablet, PressureIsTheRawValueOverTheDeviceMaximum)
         EXPECT_DOUBLE_EQ(tablet.GetPressure(), c.want) << c.setMax << " " << c.raw;
         EXPECT_EQ(tablet.GetX(), 100.25);
         EXPECT_EQ(tablet.GetY(), 200.75);
-        EXPECT_EQ(tablet.GetAltitude(), 0.0);
+        EXPECT_EQ(tablet.GetAltitude(), 1.0); // the packet's own, upright
     }
 
     // Opened without reading the device, the maximum is still 1: raw values pass unchanged.
@@ -219,6 +219,42 @@ TEST(TabletFeed, OffscreenProximityAndPenEventsReachTheTablet)
     for (size_t i = 2; i < seen.size(); ++i)
         EXPECT_EQ(seen[i].kind, Kind::Packet) << i;
     EXPECT_EQ(seen[3].pressure, 1024u);
+}
+
+TEST(TabletFeed, TheEraserEndAndTheTiltReachTheTabletAsAltitude)
+{
+    FormsApp();
+    CTablet tablet;
+    ASSERT_TRUE(tablet.Init(0, true));
+    TForm form(nullptr);
+    form.Show();
+    QWindow* window = form.Window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto caps = QInputDevice::Capability::Position | QInputDevice::Capability::Pressure |
+                      QInputDevice::Capability::XTilt | QInputDevice::Capability::YTilt;
+    const QPointingDevice tip("tip", 7201, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+                              caps, 1, 3);
+    const QPointingDevice eraser("eraser", 7202, QInputDevice::DeviceType::Stylus,
+                                 QPointingDevice::PointerType::Eraser, caps, 1, 3);
+    struct Case {
+        const QPointingDevice* device;
+        float xTilt;
+        float yTilt;
+        double altitude;
+    } cases[] = {
+        {&tip, 0, 0, 1.0},          {&tip, 45, 0, 0.5},   {&tip, 30, 40, 40.0 / 90.0},
+        {&eraser, 0, 0, -1.0},      {&eraser, 0, -45, -0.5},
+        // Laid flat, the eraser still reads below 0 and the tip above.
+        {&eraser, 90, 90, -1.0 / 900.0}, {&tip, 90, 0, 1.0 / 900.0},
+    };
+    double x = 100;
+    for (const Case& c : cases) {
+        x += 1; // each a new sample
+        QTabletEvent e(QEvent::TabletMove, c.device, QPointF(5, 5), QPointF(x, 50), 0.5, c.xTilt, c.yTilt, 0.0f,
+                       0.0, 0.0f, Qt::NoModifier, Qt::NoButton, Qt::LeftButton);
+        QCoreApplication::sendEvent(window, &e);
+        EXPECT_NEAR(tablet.GetAltitude(), c.altitude, 1e-9) << c.xTilt << " " << c.yTilt;
+    }
 }
 
 } // namespace

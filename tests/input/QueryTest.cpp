@@ -231,11 +231,37 @@ TEST(Query, PicksWithoutAnAnswerFromTheDocumentChangeNothing)
 {
     it::EventFixture f;
     f.control.SetForeColor(0xFF112233);
-    f.mouse->current.Set(10, 10);
+    // Outside the canvas there is no colour; over empty pixels no layer.
+    f.mouse->current.Set(-5, 10);
     EXPECT_EQ(f.event.PickColour(), 0u);
     EXPECT_EQ(f.control.GetForeColor(), 0xFF112233u);
+    f.mouse->press.Set(10, 10);
     EXPECT_EQ(f.event.PickLayer(&f.window), 0u);
     EXPECT_EQ(f.mouse->commits, 0);
+}
+
+TEST(Query, PicksReadTheDocument)
+{
+    it::EventFixture f;
+    f.engine.GetLayer(0)->GetTile32().SetPixel(10, 10, 0xFF4080C0);
+    int index = 0;
+    f.engine.DuplicateLayer(index);
+    f.engine.GetLayer(1)->GetTile32().Clear();
+    f.engine.GetLayer(1)->GetTile32().SetPixel(20, 10, 0xFF000000);
+    ASSERT_EQ(f.engine.GetLayers().ActiveIndex(), 1);
+
+    f.mouse->current.Set(10, 10);
+    EXPECT_EQ(f.event.PickColour(), uint32_t(reru::RefreshColourWindow));
+    EXPECT_EQ(f.control.GetForeColor(), 0xFF4080C0u);
+
+    // The topmost layer with ink under the press becomes current.
+    f.mouse->press.Set(10, 10);
+    EXPECT_NE(f.event.PickLayer(&f.window), 0u);
+    EXPECT_EQ(f.engine.GetLayers().ActiveIndex(), 0);
+    EXPECT_EQ(f.mouse->commits, 1);
+    f.mouse->press.Set(20, 10);
+    EXPECT_NE(f.event.PickLayer(&f.window), 0u);
+    EXPECT_EQ(f.engine.GetLayers().ActiveIndex(), 1);
 }
 
 TEST(Query, PointerEventsReachTheMousePart)

@@ -149,7 +149,8 @@ TEST(MangaViewBuffers, AFailedCanvasImageLeavesThePreviousPictureOnTheWindow)
     f.view.GetInfo()->SetZoom(1.0 / 64);
     const std::size_t repaints = target.repaints.size();
     const uint64_t previous = reru::ImageAllocLimit();
-    reru::SetImageAllocLimit(1 << 20);
+    // At 1/64 the picture comes from the 63 x 63 level: 4 KB leaves no room for it.
+    reru::SetImageAllocLimit(1 << 12);
     f.view.Redraw(&target);
     reru::SetImageAllocLimit(previous);
     EXPECT_EQ(target.repaints.size(), repaints);

@@ -3,7 +3,6 @@
 #include "document/MangaEngine.h"
 #include "foundation/MultiThread.h"
 #include "tests/view/ViewTestSupport.h"
-#include "view/CanvasRender.h"
 #include "view/CircleOutline.h"
 
 namespace {
@@ -166,13 +165,13 @@ TEST(MangaViewRedraw, TransparentBackgroundShowsACheckerboardFixedToTheCanvas)
     f.engine.SetCheckerBG(true);
     reru::CImage32 image(16, 16);
     // Canvas (8, 8) onward: cells of 8 pixels, the first colour on the canvas origin's cell.
-    reru::RenderCanvasRect(f.engine, image, NRECT(8, 8, 16, 16));
+    f.view.GetDraw()->DrawRegion(&image, NRECT(8, 8, 16, 16), 0, 1.0, false, -1, 0);
     EXPECT_EQ(image.GetPixel(0, 0), 0xFFF8F8F8u);
     EXPECT_EQ(image.GetPixel(7, 0), 0xFFF8F8F8u);
     EXPECT_EQ(image.GetPixel(8, 0), 0xFFE8E8E8u);
     EXPECT_EQ(image.GetPixel(0, 8), 0xFFE8E8E8u);
     EXPECT_EQ(image.GetPixel(8, 8), 0xFFF8F8F8u);
-    reru::RenderCanvasRect(f.engine, image, NRECT(4, 0, 16, 16));
+    f.view.GetDraw()->DrawRegion(&image, NRECT(4, 0, 16, 16), 0, 1.0, false, -1, 0);
     EXPECT_EQ(image.GetPixel(3, 0), 0xFFF8F8F8u);
     EXPECT_EQ(image.GetPixel(4, 0), 0xFFE8E8E8u);
 }

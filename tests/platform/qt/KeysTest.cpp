@@ -121,6 +121,63 @@ TEST(KeyState, FollowsTheKeyEventsTheApplicationSees) {
   EXPECT_FALSE(plat::KeyDown(plat::kVkNonConvert));
 }
 
+// A key event as a keyboard sends it: the physical key's scan code and the character typed.
+void SendPhysicalKey(QWidget* w, QEvent::Type type, int key, quint32 scanCode,
+                     Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent e(type, key, mods, scanCode, 0, 0);
+  QApplication::sendEvent(w, &e);
+}
+
+TEST(KeyState, AReleaseFreesTheCodeOfItsPressWhateverCharacterItTypesThen) {
+  TestApp();
+  QWidget w;
+  // On a keyboard other than the Japanese one, Shift pressed while a sign key is held changes
+  // the character, and with it the code, the release arrives with.
+  struct Case {
+    const char* what;
+    int pressed;
+    int released;
+    std::uint16_t pressedVk;
+    std::uint16_t releasedVk;
+  } cases[] = {
+      {"= then +", Qt::Key_Equal, Qt::Key_Plus, 0xBD, 0xBB},
+      {"; then :", Qt::Key_Semicolon, Qt::Key_Colon, 0xBB, 0xBA},
+      {"2 then @", Qt::Key_2, Qt::Key_At, '2', 0xC0},
+      {"' then \"", Qt::Key_Apostrophe, Qt::Key_QuoteDbl, '7', '2'},
+      {"[ then {", Qt::Key_BracketLeft, Qt::Key_BraceLeft, 0xDB, 0xDB},
+  };
+  for (const Case& c : cases) {
+    plat::ReleaseAllKeys();
+    SendPhysicalKey(&w, QEvent::KeyPress, c.pressed, 21);
+    ASSERT_TRUE(plat::KeyDown(c.pressedVk)) << c.what;
+    SendPhysicalKey(&w, QEvent::KeyPress, Qt::Key_Shift, 50, Qt::ShiftModifier);
+    SendPhysicalKey(&w, QEvent::KeyRelease, c.released, 21, Qt::ShiftModifier);
+    EXPECT_FALSE(plat::KeyDown(c.pressedVk)) << c.what;
+    EXPECT_FALSE(plat::KeyDown(c.releasedVk)) << c.what;
+    SendPhysicalKey(&w, QEvent::KeyRelease, Qt::Key_Shift, 50);
+  }
+}
+
+TEST(KeyState, TwoKeysOfOneCodeKeepItDownUntilBothAreReleased) {
+  TestApp();
+  plat::ReleaseAllKeys();
+  QWidget w;
+  // ":" and "*" are both 0xBA; on a US keyboard they are two keys.
+  SendPhysicalKey(&w, QEvent::KeyPress, Qt::Key_Colon, 47, Qt::ShiftModifier);
+  SendPhysicalKey(&w, QEvent::KeyPress, Qt::Key_Asterisk, 17, Qt::ShiftModifier);
+  SendPhysicalKey(&w, QEvent::KeyRelease, Qt::Key_Colon, 47, Qt::ShiftModifier);
+  EXPECT_TRUE(plat::KeyDown(0xBA));
+  SendPhysicalKey(&w, QEvent::KeyRelease, Qt::Key_Asterisk, 17, Qt::ShiftModifier);
+  EXPECT_FALSE(plat::KeyDown(0xBA));
+  // A repeat of a held key keeps the code of its first press.
+  SendPhysicalKey(&w, QEvent::KeyPress, Qt::Key_Minus, 20);
+  SendPhysicalKey(&w, QEvent::KeyPress, Qt::Key_Underscore, 20, Qt::ShiftModifier);
+  EXPECT_TRUE(plat::KeyDown(0xBD));
+  EXPECT_FALSE(plat::KeyDown(0xE2));
+  SendPhysicalKey(&w, QEvent::KeyRelease, Qt::Key_Underscore, 20, Qt::ShiftModifier);
+  EXPECT_FALSE(plat::KeyDown(0xBD));
+}
+
 TEST(KeyState, LosingTheKeyboardToAnotherProgramReleasesEveryKey) {
   TestApp();
   plat::ReleaseAllKeys();

@@ -1,0 +1,589 @@
+// The frame's input hooks and timers: the Alt rule, pen and touch pointers, the tablet feed and
+// the pen's eraser end, the first activation, the ant interval and edge scrolling. A recording
+// document-window input stands in for the window's dispatcher; time comes from a test clock.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ShellHooks.h"
+#include "app/childwin.h"
+#include "app/main.h"
+#include "foundation/MangaTool.h"
+#include "foundation/MessageTable.h"
+#include "foundation/imaging/MangaSystem.h"
+#include "input/state/MangaControl.h"
+#include "platform/Clock.h"
+#include "platform/Keys.h"
+#include "platform/TabletInput.h"
+#include "tests/app/MainFormFixture.h"
+#include "view/MangaView.h"
+#include "view/MangaViewInfo.h"
+
+// After the engine headers: Qt's keyword macros ("slots") would rewrite their member names.
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <QTemporaryDir>
+#include <QTouchEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+struct Sample {
+  double x, y, pressure, altitude;
+  std::int32_t id;
+};
+
+class RecordingChildInput : public IChildInput {
+ public:
+  TChildInputState state;
+  std::uint32_t keyTime = 0;
+  TPoint cursor{};
+  bool inView = true;
+  bool processing = false;
+  // What drawing one ant frame costs on the test clock.
+  std::vector<std::uint32_t> antCosts;
+  std::uint32_t* clock = nullptr;
+  std::vector<std::string> calls;
+  std::vector<Sample> pen, tablet;
+
+  TChildInputState State(TMDIChild&) override { return state; }
+  std::uint32_t KeyTime(TMDIChild&) override { return keyTime; }
+  std::uint32_t KeyDown(TMDIChild&, int vk) override {
+    calls.push_back("down " + std::to_string(vk));
+    return 0;
+  }
+  std::uint32_t KeyUp(TMDIChild&, int vk) override {
+    calls.push_back("up " + std::to_string(vk));
+    return 0;
+  }
+  void UpdateCursor(TMDIChild&) override { calls.push_back("cursor"); }
+  void ResetInput(TMDIChild&, bool clearKeys) override {
+    calls.push_back(clearKeys ? "reset keys" : "reset");
+  }
+  void PointerPenSample(TMDIChild&, double x, double y, double p, double a,
+                        std::int32_t id) override {
+    pen.push_back({x, y, p, a, id});
+  }
+  void TabletPenSample(TMDIChild&, double x, double y, double p, double a) override {
+    tablet.push_back({x, y, p, a, 0});
+  }
+  std::uint32_t TouchDown(TMDIChild&, double x, double y, std::int32_t id) override {
+    calls.push_back("touch down " + Point(x, y) + " " + std::to_string(id));
+    return 0;
+  }
+  std::uint32_t TouchMove(TMDIChild&, double x, double y, std::int32_t id) override {
+    calls.push_back("touch move " + Point(x, y) + " " + std::to_string(id));
+    return 0;
+  }
+  std::uint32_t TouchUp(TMDIChild&, double x, double y, std::int32_t id) override {
+    calls.push_back("touch up " + Point(x, y) + " " + std::to_string(id));
+    return 0;
+  }
+  bool Processing(TMDIChild&) override { return processing; }
+  bool TrackCursorInView(TMDIChild&) override { return inView; }
+  TPoint CursorPos(TMDIChild&) override { return cursor; }
+  void DrawAntsFrame(TMDIChild&, int frame, int dx, int dy, bool moving, bool) override {
+    calls.push_back("ants " + std::to_string(frame) + " " + std::to_string(dx) + "," +
+                    std::to_string(dy) + (moving ? " moving" : ""));
+    if (clock != nullptr && !antCosts.empty()) {
+      *clock += antCosts.front();
+      antCosts.erase(antCosts.begin());
+    }
+  }
+
+ private:
+  static std::string Point(double x, double y) {
+    return std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
+  }
+};
+
+class RecordingFrame : public IFrameServices {
+ public:
+  std::vector<std::string> calls;
+  void TranslateForms() override { calls.push_back("translate"); }
+  void RecoverAutoSave() override { calls.push_back("recover"); }
+  void CheckAutoSave() override { calls.push_back("autosave"); }
+};
+
+class RecordingLog : public IDebugLog {
+ public:
+  std::vector<std::wstring> lines;
+  void Line(const std::wstring& text) override { lines.push_back(text); }
+};
+
+class ProgressTools : public IToolWindows {
+ public:
+  std::vector<bool> penEnd;
+  void ShowPenEndTool(bool eraserEnd) override { penEnd.push_back(eraserEnd); }
+};
+
+class ProgressPanels : public IChildPanels {
+ public:
+  bool progress = false;
+  bool ProgressVisible() override { return progress; }
+};
+
+class MainInputTest : public MainFormFixture {
+ protected:
+  void SetUp() override {
+    MainFormFixture::SetUp();
+    auto input = std::make_unique<RecordingChildInput>();
+    input_ = input.get();
+    ShellHooks().childInput = std::move(input);
+    auto frame = std::make_unique<RecordingFrame>();
+    frame_ = frame.get();
+    ShellHooks().frame = std::move(frame);
+    auto log = std::make_unique<RecordingLog>();
+    log_ = log.get();
+    ShellHooks().debugLog = std::move(log);
+    auto tools = std::make_unique<ProgressTools>();
+    tools_ = tools.get();
+    ShellHooks().toolWindows = std::move(tools);
+    auto panels = std::make_unique<ProgressPanels>();
+    panels_ = panels.get();
+    ShellHooks().childPanels = std::move(panels);
+    input_->clock = &now_;
+    previousClock_ = plat::InstallTickSource([this] { return now_; });
+    reru::GetMangaTool().Reset();
+    language_ = reru::GetLanguage();
+  }
+  void TearDown() override {
+    reru::SetLanguage(language_);
+    plat::InstallTickSource(previousClock_);
+    plat::ReleaseAllKeys();
+    reru::GetMangaTool().Reset();
+    MainFormFixture::TearDown();
+  }
+  // The frame shown, started up, with one document window active.
+  TMDIChild* OpenWindow() {
+    form_->Show();
+    form_->FReady = true;
+    TMDIChild* child = form_->NewDocumentWindow(L"Untitled");
+    child->SetBounds(0, 0, 400, 300);
+    Pump();
+    frame_->calls.clear();  // the first activation's
+    return child;
+  }
+  void SendKey(QEvent::Type type, int key, Qt::KeyboardModifiers mods) {
+    QKeyEvent e(type, key, mods);
+    QCoreApplication::sendEvent(form_->Window()->windowHandle(), &e);
+  }
+
+  std::uint32_t now_ = 100000;
+  int language_ = 0;
+  plat::TickSource previousClock_;
+  RecordingChildInput* input_ = nullptr;
+  RecordingFrame* frame_ = nullptr;
+  RecordingLog* log_ = nullptr;
+  ProgressTools* tools_ = nullptr;
+  ProgressPanels* panels_ = nullptr;
+};
+
+// --- Keys --------------------------------------------------------------------------------------
+
+TEST_F(MainInputTest, AnAltReleasedAfterMoreThan400MsGoesToTheDocumentNotTheMenuBar) {
+  OpenWindow();
+  struct Case {
+    std::uint32_t held;
+    bool toDocument;
+  } cases[] = {{0, false}, {400, false}, {401, true}, {5000, true}};
+  for (const Case& c : cases) {
+    input_->calls.clear();
+    input_->keyTime = now_;
+    now_ += c.held;
+    plat::SetKeyDown(plat::kVkMenu, true);
+    EXPECT_EQ(form_->AppKeyMessage(false, plat::kVkMenu, true), c.toDocument) << c.held;
+    if (c.toDocument) {
+      EXPECT_EQ(input_->calls, (std::vector<std::string>{"up 18", "cursor"})) << c.held;
+      EXPECT_FALSE(plat::KeyDown(plat::kVkMenu));
+    } else {
+      EXPECT_TRUE(input_->calls.empty()) << c.held;
+    }
+  }
+}
+
+TEST_F(MainInputTest, AltAndSpaceTogetherReachTheDocumentThroughTheApplicationsKeys) {
+  OpenWindow();
+  // Alt alone is the menu bar's; Space with Alt held belongs to the document.
+  SendKey(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+  EXPECT_TRUE(input_->calls.empty());
+  SendKey(QEvent::KeyPress, Qt::Key_Space, Qt::AltModifier);
+  EXPECT_EQ(input_->calls, (std::vector<std::string>{"down 32", "cursor"}));
+  EXPECT_TRUE(plat::KeyDown(plat::kVkSpace));
+  // A long hold ends in the document; the release is not left to the menu bar.
+  input_->calls.clear();
+  input_->keyTime = now_;
+  now_ += 600;
+  SendKey(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  EXPECT_EQ(input_->calls, (std::vector<std::string>{"up 18", "cursor"}));
+  // Without a document nothing is taken.
+  plat::ReleaseAllKeys();
+  plat::SetKeyDown(plat::kVkMenu, true);
+  form_->ActiveChild()->Close();
+  Pump();
+  ASSERT_EQ(form_->ActiveChild(), nullptr);
+  EXPECT_FALSE(form_->AppKeyMessage(true, plat::kVkSpace, true));
+}
+
+// --- Pen and touch -----------------------------------------------------------------------------
+
+TEST_F(MainInputTest, PointerPenPressureIsOutOf1024AndNeverAboveOne) {
+  TMDIChild* child = OpenWindow();
+  reru::CMangaControl& control = *ShellHooks().control;
+  struct Case {
+    std::uint32_t raw;
+    double pressure;
+    bool viaPointer;
+  } cases[] = {{0, 0.0, false}, {1, 1.0 / 1024, true}, {512, 0.5, true},
+               {1024, 1.0, true}, {1025, 1.0, true},   {60000, 1.0, true}};
+  for (const Case& c : cases) {
+    input_->pen.clear();
+    TPointerMessage m;
+    m.kind = TPointerMessage::Update;
+    m.type = TPointerMessage::Pen;
+    m.id = 7;
+    m.pressure = c.raw;
+    form_->HandlePointerMessage(child, m);
+    ASSERT_EQ(input_->pen.size(), 1u) << c.raw;
+    EXPECT_DOUBLE_EQ(input_->pen[0].pressure, c.pressure) << c.raw;
+    EXPECT_DOUBLE_EQ(control.pointerPressure, c.pressure) << c.raw;
+    EXPECT_EQ(input_->pen[0].altitude, 1.0);
+    EXPECT_EQ(input_->pen[0].id, 7);
+    EXPECT_EQ(form_->FPenViaPointer, c.viaPointer) << c.raw;
+  }
+  EXPECT_EQ(control.pointerPen, 1);
+  EXPECT_EQ(control.pointerPenOver, 1);
+  // The pen leaving resets the pressure and the pen flag.
+  TPointerMessage leave;
+  leave.kind = TPointerMessage::Leave;
+  form_->HandlePointerMessage(child, leave);
+  EXPECT_EQ(control.pointerPressure, 1.0);
+  EXPECT_FALSE(form_->FPenViaPointer);
+}
+
+TEST_F(MainInputTest, TheTabletSettingChoosesWhichPenPathIsHeard) {
+  TMDIChild* child = OpenWindow();
+  ASSERT_NE(form_->FTablet, nullptr);
+  ASSERT_TRUE(form_->FTablet->IsOpen());
+  TPointerMessage pointer;
+  pointer.kind = TPointerMessage::Down;
+  pointer.pressure = 0;
+  plat::TabletMessage packet;
+  packet.x = 10;
+  packet.y = 20;
+  packet.pressure = 512;
+  struct Case {
+    int api;
+    bool pointerHeard;
+    bool tabletHeard;
+  } cases[] = {
+      // Both at once would draw each sample of one pen twice: the pointer path wins.
+      {0, true, false},
+      {1, false, true},
+      {2, true, false},
+  };
+  for (const Case& c : cases) {
+    form_->FConfig.TabletAPI = c.api;
+    input_->pen.clear();
+    input_->tablet.clear();
+    form_->FPenViaPointer = true;
+    form_->HandlePointerMessage(child, pointer);
+    // A pointer message that is not heard leaves the pen flag alone.
+    EXPECT_EQ(form_->FPenViaPointer, !c.pointerHeard) << c.api;
+    EXPECT_EQ(input_->pen.size(), c.pointerHeard ? 1u : 0u) << c.api;
+    plat::PostTabletMessage(packet);
+    ASSERT_EQ(input_->tablet.size(), c.tabletHeard ? 1u : 0u) << c.api;
+    if (c.tabletHeard) {
+      EXPECT_DOUBLE_EQ(input_->tablet[0].pressure, 0.5);
+    }
+  }
+}
+
+TEST_F(MainInputTest, RealTabletAndTouchEventsReachTheDocumentInClientPixels) {
+  TMDIChild* child = OpenWindow();
+  QWidget* client = child->ClientWidget();
+  QWindow* window = form_->Window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  const QPoint global = client->mapToGlobal(QPoint(30, 40));
+  const QPoint local = form_->Window()->mapFromGlobal(global);
+  const auto caps = QInputDevice::Capability::Position | QInputDevice::Capability::Pressure;
+  const QPointingDevice tip("tip", 9301, QInputDevice::DeviceType::Stylus,
+                            QPointingDevice::PointerType::Pen, caps, 1, 3);
+  const QPointingDevice eraser("eraser", 9302, QInputDevice::DeviceType::Stylus,
+                               QPointingDevice::PointerType::Eraser, caps, 1, 3);
+  auto send = [&](QEvent::Type type, const QPointingDevice* device, double pressure) {
+    QTabletEvent e(type, device, QPointF(local), QPointF(global), pressure, 0, 0, 0, 0, 0,
+                   Qt::NoModifier, Qt::LeftButton, Qt::LeftButton);
+    QCoreApplication::sendEvent(window, &e);
+  };
+  send(QEvent::TabletPress, &tip, 1.0);
+  send(QEvent::TabletMove, &eraser, 0.25);
+  send(QEvent::TabletRelease, &tip, 0.8);
+  ASSERT_EQ(input_->pen.size(), 3u);
+  EXPECT_DOUBLE_EQ(input_->pen[0].x, 30);
+  EXPECT_DOUBLE_EQ(input_->pen[0].y, 40);
+  EXPECT_DOUBLE_EQ(input_->pen[0].pressure, 1.0);
+  EXPECT_EQ(input_->pen[0].altitude, 1.0);
+  // The eraser end reads as an altitude below 0; a release ends the stroke at pressure 0.
+  EXPECT_DOUBLE_EQ(input_->pen[1].pressure, 0.25);
+  EXPECT_LT(input_->pen[1].altitude, 0.0);
+  EXPECT_DOUBLE_EQ(input_->pen[2].pressure, 0.0);
+
+  const QPointingDevice screen("touch", 9303, QInputDevice::DeviceType::TouchScreen,
+                               QPointingDevice::PointerType::Finger,
+                               QInputDevice::Capability::Position, 10, 0);
+  auto touch = [&](QEvent::Type type, QEventPoint::State state, int x) {
+    const QPoint g = client->mapToGlobal(QPoint(x, 50));
+    QEventPoint point(5, state, QPointF(form_->Window()->mapFromGlobal(g)), QPointF(g));
+    QTouchEvent e(type, &screen, Qt::NoModifier, {point});
+    QCoreApplication::sendEvent(window, &e);
+  };
+  input_->calls.clear();
+  touch(QEvent::TouchBegin, QEventPoint::Pressed, 60);
+  touch(QEvent::TouchUpdate, QEventPoint::Updated, 70);
+  touch(QEvent::TouchEnd, QEventPoint::Released, 80);
+  EXPECT_EQ(input_->calls, (std::vector<std::string>{"touch down 60,50 5", "touch move 70,50 5",
+                                                      "touch up 80,50 5"}));
+}
+
+TEST_F(MainInputTest, TheEraserEndSwitchesTheToolOnlyWithTailModeOne) {
+  OpenWindow();
+  reru::CMangaTool& tool = reru::GetMangaTool();
+  auto packet = [](double altitude) {
+    plat::TabletMessage m;
+    m.pressure = 300;
+    m.altitude = altitude;
+    plat::PostTabletMessage(m);
+  };
+  // TailMode 0: turning the pen never changes the tool.
+  form_->FConfig.TailMode = 0;
+  tool.kind = reru::ToolSelectKind;
+  packet(-0.5);
+  EXPECT_EQ(tool.kind, reru::ToolSelectKind);
+  EXPECT_FALSE(form_->FEraserSwitched);
+  EXPECT_TRUE(tools_->penEnd.empty());
+
+  form_->FConfig.TailMode = 1;
+  packet(-0.5);
+  EXPECT_TRUE(tool.IsEraser());
+  EXPECT_TRUE(form_->FEraserSwitched);
+  // While a stroke is drawn the eraser stays; the tip back afterwards restores the tool.
+  input_->state.drawing = true;
+  packet(0.7);
+  EXPECT_TRUE(tool.IsEraser());
+  input_->state.drawing = false;
+  packet(0.7);
+  EXPECT_EQ(tool.kind, reru::ToolSelectKind);
+  EXPECT_FALSE(form_->FEraserSwitched);
+  EXPECT_EQ(tools_->penEnd, (std::vector<bool>{true, false}));
+  // A drag under way keeps the tool as it is.
+  input_->state.dragging = true;
+  packet(-0.5);
+  EXPECT_EQ(tool.kind, reru::ToolSelectKind);
+}
+
+TEST_F(MainInputTest, WithoutADocumentTheStatusBarShowsThePensState) {
+  reru::SetLanguage(1);
+  form_->Show();
+  form_->FReady = true;
+  plat::TabletMessage m;
+  m.x = 12.345;
+  m.y = 6.7;
+  m.pressure = 512;
+  m.altitude = 0.25;
+  plat::PostTabletMessage(m);
+  EXPECT_EQ(form_->StatusBar->Panel(1).Text,
+            L"Pen Tablet Information :  p 512/1024   x 12.35   y 6.70   alt 0.250");
+  plat::TabletMessage away;
+  away.kind = plat::TabletMessage::Kind::Proximity;
+  away.entering = false;
+  plat::PostTabletMessage(away);
+  EXPECT_EQ(form_->StatusBar->Panel(1).Text, L"Pen is not recognized");
+}
+
+// --- Activation ---------------------------------------------------------------------------------
+
+TEST_F(MainInputTest, OnlyTheFirstActivationOpensTheCommandLineFileAndRecovers) {
+  QTemporaryDir dir;
+  // A file that exists but is no document: opening it reports a read failure.
+  const std::wstring path = dir.path().toStdWString() + L"/broken.tvp";
+  {
+    QFile f(QString::fromStdWString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a document");
+  }
+  // Japanese needs no translation of the forms; any other language does.
+  reru::SetLanguage(0);
+  form_->FCommandLine = {path};
+  form_->FormActivate(form_);
+  EXPECT_EQ(messages_.size(), 1u);
+  form_->FormActivate(form_);
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(frame_->calls, (std::vector<std::string>{"recover"}));
+  // A missing first argument is not offered to the open path at all.
+  TMainForm* other = NewForm<TMainForm>(App());
+  other->FCommandLine = {dir.path().toStdWString() + L"/missing.tvp"};
+  frame_->calls.clear();
+  reru::SetLanguage(1);
+  other->FormActivate(other);
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(frame_->calls, (std::vector<std::string>{"translate", "recover"}));
+  TObject::Free(other);
+}
+
+// --- Timers -------------------------------------------------------------------------------------
+
+TEST_F(MainInputTest, TheAntIntervalFollowsWhatAFrameCost) {
+  OpenWindow();
+  input_->antCosts = {150, 80, 201, 301, 100, 101, 200, 300, 0};
+  const int want[] = {500, 200, 1000, 1500, 200, 500, 500, 1000, 200};
+  for (int i = 0; i < 9; ++i) {
+    form_->TimerAntTimer(form_);
+    EXPECT_EQ(form_->TimerAnt->Interval(), want[i]) << i;
+  }
+  EXPECT_EQ(input_->calls.front(), "ants 0 0,0");
+  EXPECT_EQ(input_->calls.back(), "ants 8 0,0");
+  EXPECT_EQ(frame_->calls.size(), 9u);  // auto-save's step after each frame
+}
+
+TEST_F(MainInputTest, NoAntFrameNorAutoSaveWhileDrawingMovingOrInProgress) {
+  OpenWindow();
+  struct Case {
+    const char* what;
+    bool drawing, moveDrag, processing, progress;
+  } cases[] = {{"drawing", true, false, false, false},
+               {"move drag", false, true, false, false},
+               {"long operation", false, false, true, false},
+               {"progress window", false, false, false, true}};
+  for (const Case& c : cases) {
+    input_->state.drawing = c.drawing;
+    input_->state.moveDrag = c.moveDrag;
+    input_->processing = c.processing;
+    panels_->progress = c.progress;
+    form_->TimerAntTimer(form_);
+    EXPECT_TRUE(input_->calls.empty()) << c.what;
+    EXPECT_TRUE(frame_->calls.empty()) << c.what;
+  }
+  // The pending move and the floating move add up, each rounded half up.
+  input_->state = {};
+  input_->processing = false;
+  panels_->progress = false;
+  input_->state.moveFlag = true;
+  input_->state.moveX = 2.5;
+  input_->state.moveY = -3.5;
+  input_->state.floatingMove = true;
+  input_->state.floatingX = 0.49;
+  input_->state.floatingY = -0.5;
+  form_->TimerAntTimer(form_);
+  EXPECT_EQ(input_->calls, (std::vector<std::string>{"ants 0 3,-3 moving"}));
+}
+
+TEST_F(MainInputTest, ADragAtTheEdgeScrolls40PixelsATickUnlessAltAloneIsHeld) {
+  TMDIChild* child = OpenWindow();
+  ASSERT_TRUE(child->NewDocument(2000, 2000));
+  reru::CMangaTool& tool = reru::GetMangaTool();
+  tool.kind = reru::ToolSelectKind;
+  tool.selectVariant = 0;
+  input_->state.dragging = true;
+  input_->state.noKeys = true;
+  input_->inView = false;
+  const int w = child->ClientWidth();
+  const int h = child->ClientHeight();
+  reru::CMangaViewInfo& info = *child->View().GetInfo();
+  struct Case {
+    const char* what;
+    TPoint at;
+    double dx, dy;
+  } cases[] = {
+      {"right edge", {w - 2, h / 2}, -40, 0}, {"left edge", {2, h / 2}, 40, 0},
+      {"bottom right", {w, h}, -40, -40},     {"top", {w / 2, -10}, 0, 40},
+      {"one inside", {w - 3, 3}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    input_->cursor = c.at;
+    const double x0 = info.GetScrollX();
+    const double y0 = info.GetScrollY();
+    form_->TimerTabletTimer(form_);
+    EXPECT_DOUBLE_EQ(info.GetScrollX() - x0, c.dx) << c.what;
+    EXPECT_DOUBLE_EQ(info.GetScrollY() - y0, c.dy) << c.what;
+  }
+  // Each tick scrolls again while the cursor stays.
+  input_->cursor = {w - 1, h / 2};
+  const double x0 = info.GetScrollX();
+  form_->TimerTabletTimer(form_);
+  form_->TimerTabletTimer(form_);
+  EXPECT_DOUBLE_EQ(info.GetScrollX() - x0, -80);
+
+  struct Stop {
+    const char* what;
+    bool noKeys, shiftOrCtrl, inView, floating;
+  } stops[] = {{"Alt alone", false, false, false, false},
+               {"cursor inside the view", true, false, true, false},
+               {"floating selection", true, false, false, true}};
+  for (const Stop& s : stops) {
+    input_->state.noKeys = s.noKeys;
+    input_->state.shiftOrCtrl = s.shiftOrCtrl;
+    input_->state.floatingActive = s.floating;
+    input_->inView = s.inView;
+    const double before = info.GetScrollX();
+    form_->TimerTabletTimer(form_);
+    EXPECT_EQ(info.GetScrollX(), before) << s.what;
+  }
+  // Shift or Ctrl among the held keys scrolls as no key does.
+  input_->state.noKeys = false;
+  input_->state.shiftOrCtrl = true;
+  input_->state.floatingActive = false;
+  input_->inView = false;
+  const double before = info.GetScrollX();
+  form_->TimerTabletTimer(form_);
+  EXPECT_DOUBLE_EQ(info.GetScrollX() - before, -40);
+  // Tools dragged out as boxes scroll; the hand does not.
+  tool.kind = reru::ToolViewKind;
+  tool.viewVariant = 0;
+  const double hand = info.GetScrollX();
+  form_->TimerTabletTimer(form_);
+  EXPECT_EQ(info.GetScrollX(), hand);
+}
+
+TEST_F(MainInputTest, TheWatchRefreshesOncePerChangeOfTheActiveDocument) {
+  form_->Show();
+  form_->FReady = true;
+  form_->TimerWatchTimer(form_);
+  const std::size_t resetsBefore = input_->calls.size();
+  TMDIChild* first = form_->NewDocumentWindow(L"one");
+  Pump();
+  form_->StatusBar->SetPanelText(0, L"old");
+  form_->TimerWatchTimer(form_);
+  form_->TimerWatchTimer(form_);
+  // One reset for the new window, and its status texts cleared.
+  EXPECT_EQ(input_->calls.size(), resetsBefore + 1);
+  EXPECT_EQ(input_->calls.back(), "reset keys");
+  EXPECT_EQ(form_->StatusBar->Panel(0).Text, L"");
+  // A window closed and another opened in its place is a change too, even where the new
+  // window takes the address of the old one (as an allocator may well do).
+  first->Close();
+  Pump();
+  TMDIChild* second = form_->NewDocumentWindow(L"two");
+  Pump();
+  form_->FLastActiveChild = second;
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(input_->calls.size(), resetsBefore + 2);
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(input_->calls.size(), resetsBefore + 2);
+  // A window that is still loading is left alone.
+  form_->ActiveChild()->SetReady(false);
+  form_->NewDocumentWindow(L"three");
+  Pump();
+  form_->ActiveChild()->SetReady(false);
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(input_->calls.size(), resetsBefore + 2);
+}
+
+}  // namespace

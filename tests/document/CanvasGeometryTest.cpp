@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "DocumentTestSupport.h"
+#include "document/MangaEngine.h"
+
+using namespace reru;
+
+namespace {
+
+struct Doc {
+    Doc(int w, int h)
+    {
+        engine.Reset(w, h);
+        engine.GetGuides() = {{0, 10.0}, {1, 20.0}};
+    }
+    CMangaLayer* Add(int kind)
+    {
+        return dt::AddLayer(engine, engine.GetNextId(), -1, kind);
+    }
+    CMangaEngine engine{nullptr, nullptr};
+};
+
+// A canvas point of a raster layer, through its offset.
+int CanvasInk(const CMangaLayer& layer, int x, int y)
+{
+    const int px = x - layer.OffsetX(), py = y - layer.OffsetY();
+    switch (layer.Type()) {
+    case CMangaLayer::k32bpp:
+        return int(layer.GetTile32().GetPixel(px, py) >> 24);
+    case CMangaLayer::k8bpp:
+        return layer.GetTile8().GetPixel(px, py);
+    default:
+        return layer.GetTile1().GetPixel(px, py);
+    }
+}
+
+void PaintCanvas(CMangaLayer& layer, int x, int y)
+{
+    const int px = x - layer.OffsetX(), py = y - layer.OffsetY();
+    switch (layer.Type()) {
+    case CMangaLayer::k32bpp:
+        layer.GetTile32().SetPixel(px, py, 0xFF808080);
+        break;
+    case CMangaLayer::k8bpp:
+        layer.GetTile8().SetPixel(px, py, 0xFF);
+        break;
+    default:
+        layer.GetTile1().SetPixel(px, py, 1);
+        break;
+    }
+}
+
+TEST(CanvasGeometry, AnchorOffsets)
+{
+    struct Case {
+        int w, h, anchor, x, y;
+    };
+    const Case cases[] = {
+        {101, 50, 4, 50, 25}, {101, 50, 8, 99, 50}, {101, 50, 0, 0, 0},   {101, 50, 2, 99, 0},
+        {101, 50, 6, 0, 50},  {300, 150, 4, -50, -25}, {301, 151, 4, -50, -25}, {300, 150, 8, -100, -50},
+    };
+    Doc doc(200, 100);
+    for (const Case& c : cases) {
+        int x = 7, y = 7;
+        doc.engine.AnchorOffset(c.w, c.h, c.anchor, x, y);
+        EXPECT_EQ(x, c.x) << c.w << "x" << c.h << " anchor " << c.anchor;
+        EXPECT_EQ(y, c.y) << c.w << "x" << c.h << " anchor " << c.anchor;
+    }
+}
+
+TEST(CanvasGeometry, GrowingAroundTheCentreMovesGuidesAndKeepsPixelsInPlace)
+{
+    Doc doc(200, 100);
+    CMangaLayer* layer = doc.Add(CMangaLayer::k32bpp);
+    PaintCanvas(*layer, 10, 20);
+    CMangaSelect* mask = doc.engine.GetSelects().Get(0);
+    mask->GetImage().SetPixel(30, 40, 255);
+    ASSERT_TRUE(doc.engine.ChangeCanvasSize(300, 150, 4, true, nullptr));
+    EXPECT_EQ(doc.engine.GetWidth(), 300);
+    EXPECT_EQ(doc.engine.GetHeight(), 150);
+    EXPECT_EQ(doc.engine.GetGuides()[0].pos, 60.0);
+    EXPECT_EQ(doc.engine.GetGuides()[1].pos, 45.0);
+    EXPECT_EQ(CanvasInk(*layer, 60, 45), 255);
+    EXPECT_EQ(mask->GetImage().Width(), 300);
+    EXPECT_EQ(mask->GetImage().GetPixel(80, 65), 255);
+    EXPECT_FALSE(doc.engine.IsResizing());
+}
+
+TEST(CanvasGeometry, CropKeepsOrDiscardsOutsideContent)
+{
+    for (bool discard : {true, false}) {
+        Doc doc(200, 100);
+        CMangaLayer* layer = doc.Add(CMangaLayer::k8bpp);
+        PaintCanvas(*layer, 5, 5);
+        PaintCanvas(*layer, 150, 60);
+        ASSERT_TRUE(doc.engine.CropCanvas(NRECT(100, 50, 80, 40), discard, nullptr));
+        EXPECT_EQ(doc.engine.GetGuides()[0].pos, -90.0); // a guide outside stays in the list
+        EXPECT_EQ(doc.engine.GetGuides()[1].pos, -30.0);
+        EXPECT_EQ(CanvasInk(*layer, 50, 10), 255);
+        EXPECT_EQ(CanvasInk(*layer, -95, -45), discard ? 0 : 255) << discard;
+    }
+}
+
+TEST(CanvasGeometry, BadRectanglesAreRefused)
+{
+    Doc doc(200, 100);
+    EXPECT_FALSE(doc.engine.CropCanvas(NRECT(0, 0, 0, 10), true, nullptr));
+    EXPECT_FALSE(doc.engine.ResizeCanvas(-5, 10, nullptr));
+    EXPECT_FALSE(doc.engine.RotateCanvas(5, nullptr));
+    EXPECT_EQ(doc.engine.GetWidth(), 200);
+}
+
+TEST(CanvasGeometry, ResizeStretchesLayersMasksAndGuides)
+{
+    Doc doc(200, 100);
+    CMangaLayer* layer = doc.Add(CMangaLayer::k32bpp);
+    layer->GetTile32().FillRect(0, 0, 100, 50, 0xFF000000);
+    doc.engine.GetSelects().Get(0)->GetImage().FillRect(0, 0, 100, 100, 255);
+    ASSERT_TRUE(doc.engine.ResizeCanvas(400, 50, nullptr));
+    EXPECT_EQ(layer->Width(), 400);
+    EXPECT_EQ(layer->Height(), 50);
+    EXPECT_EQ(layer->GetContentRect(), NRECT(0, 0, 200, 25));
+    EXPECT_EQ(doc.engine.GetSelects().Get(0)->GetImage().Width(), 400);
+    EXPECT_EQ(doc.engine.GetGuides()[0].pos, 20.0);
+    EXPECT_EQ(doc.engine.GetGuides()[1].pos, 10.0);
+
+    // The same size scales by 1 and changes nothing.
+    ASSERT_TRUE(doc.engine.ResizeCanvas(400, 50, nullptr));
+    EXPECT_EQ(layer->GetContentRect(), NRECT(0, 0, 200, 25));
+    EXPECT_EQ(layer->GetTile32().GetPixel(199, 24), 0xFF000000u);
+    EXPECT_EQ(doc.engine.GetGuides()[0].pos, 20.0);
+}
+
+// Where a canvas point goes under each turn of a W x H canvas.
+std::pair<int, int> Turned(int kind, int x, int y, int w, int h)
+{
+    switch (kind) {
+    case 0: return {h - 1 - y, x};
+    case 1: return {y, w - 1 - x};
+    case 2: return {w - 1 - x, y};
+    case 3: return {x, h - 1 - y};
+    default: return {w - 1 - x, h - 1 - y};
+    }
+}
+
+TEST(CanvasGeometry, TurnsMoveEveryRasterPixelAndMaskValue)
+{
+    for (int kind = 0; kind <= 4; ++kind) {
+        for (int layerKind : {CMangaLayer::k32bpp, CMangaLayer::k8bpp, CMangaLayer::k1bpp}) {
+            Doc doc(300, 200);
+            CMangaLayer* layer = doc.Add(layerKind);
+            // A plane larger than the canvas, not at the origin.
+            layer->ResizePlanes(556, 456);
+            layer->SetOffset(-128, -128);
+            PaintCanvas(*layer, 7, 3);
+            PaintCanvas(*layer, -20, 250);
+            CMangaSelect* mask = doc.engine.GetSelects().Get(0);
+            mask->GetImage().SetPixel(11, 13, 200);
+            ASSERT_TRUE(doc.engine.RotateCanvas(kind, nullptr));
+            const bool quarter = kind < 2;
+            EXPECT_EQ(doc.engine.GetWidth(), quarter ? 200 : 300);
+            EXPECT_EQ(doc.engine.GetHeight(), quarter ? 300 : 200);
+            for (auto [x, y] : {std::pair{7, 3}, std::pair{-20, 250}}) {
+                const auto [tx, ty] = Turned(kind, x, y, 300, 200);
+                EXPECT_NE(CanvasInk(*layer, tx, ty), 0) << "turn " << kind << " layer " << layerKind << " " << x;
+            }
+            const auto [mx, my] = Turned(kind, 11, 13, 300, 200);
+            EXPECT_EQ(mask->GetImage().GetPixel(mx, my), 200) << kind;
+            EXPECT_EQ(doc.engine.GetGuides()[0].pos, 10.0);
+            EXPECT_EQ(doc.engine.GetGuides()[0].dir, 0);
+        }
+    }
+}
+
+TEST(CanvasGeometry, MirrorTwiceRestoresEveryPixel)
+{
+    Doc doc(300, 200);
+    std::mt19937 random(3);
+    CMangaLayer* colour = doc.Add(CMangaLayer::k32bpp);
+    CMangaLayer* grey = doc.Add(CMangaLayer::k8bpp);
+    grey->ResizePlanes(428, 200);
+    grey->SetOffset(-128, 0);
+    std::vector<uint32_t> before;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const uint32_t v = random();
+            colour->GetTile32().SetPixel(x, y, v);
+            grey->GetTile8().SetPixel(x + 128, y, uint8_t(v));
+            doc.engine.GetSelects().Get(0)->GetImage().SetPixel(x, y, uint8_t(v >> 8));
+        }
+    auto snapshot = [&] {
+        std::vector<uint32_t> s;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x) {
+                s.push_back(colour->GetTile32().GetPixel(x - colour->OffsetX(), y - colour->OffsetY()));
+                s.push_back(grey->GetTile8().GetPixel(x - grey->OffsetX(), y - grey->OffsetY()));
+                s.push_back(doc.engine.GetSelects().Get(0)->GetImage().GetPixel(x, y));
+            }
+        return s;
+    };
+    before = snapshot();
+    doc.engine.RotateCanvas(2, nullptr);
+    EXPECT_NE(snapshot(), before);
+    doc.engine.RotateCanvas(2, nullptr);
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST(CanvasGeometry, QuarterTurnSwapsTheComicFrameUnlessItIsASpread)
+{
+    for (bool spread : {false, true}) {
+        Doc doc(300, 200);
+        TComicGuide& guide = doc.engine.GetComicGuide();
+        guide.enabled = true;
+        guide.spread = spread;
+        guide.innerWidth = 18;
+        guide.innerHeight = 25;
+        guide.outerWidth = 21;
+        guide.outerHeight = 30;
+        doc.engine.RotateCanvas(1, nullptr);
+        EXPECT_EQ(guide.innerWidth, spread ? 18 : 25);
+        EXPECT_EQ(guide.outerHeight, spread ? 30 : 21);
+        doc.engine.RotateCanvas(4, nullptr);
+        EXPECT_EQ(guide.innerWidth, spread ? 18 : 25);
+    }
+}
+
+TEST(CanvasGeometry, VectorLayersTurnWithTheCanvas)
+{
+    Doc doc(300, 200);
+    CMangaLayer* layer = doc.Add(CMangaLayer::kVector);
+    int index = 0;
+    CMangaVector* object = layer->GetVectors().Add(index);
+    object->SetEngine(&doc.engine);
+    object->SetRect(10, 20, 30, 40);
+    doc.engine.RotateCanvas(0, nullptr);
+    EXPECT_EQ(layer->Width(), 200);
+    EXPECT_EQ(layer->Height(), 300);
+    // The box (10, 20) .. (40, 60) turned right on a 200-high canvas.
+    EXPECT_EQ(object->GetBounds(), NRECT(140, 10, 40, 30));
+}
+
+TEST(CanvasGeometry, MirrorTilesSwapsTheOuterColumnsOfANarrowEdgeTile)
+{
+    CImageTile8 image;
+    image.Resize(130, 3);
+    image.SetPixel(0, 1, 10);
+    image.SetPixel(129, 2, 20);
+    CMangaEngine::MirrorTiles(image, nullptr);
+    EXPECT_EQ(image.GetPixel(129, 1), 10);
+    EXPECT_EQ(image.GetPixel(0, 2), 20);
+    EXPECT_EQ(image.GetPixel(0, 1), 0);
+
+    CImageTile1 bits;
+    bits.Resize(3, 130);
+    bits.SetPixel(1, 0, 1);
+    CMangaEngine::FlipTiles(bits, nullptr);
+    EXPECT_EQ(bits.GetPixel(1, 129), 1);
+    EXPECT_EQ(bits.GetPixel(1, 0), 0);
+}
+
+TEST(CanvasGeometry, MirrorAndFlipImageRectangles)
+{
+    CImage32 image(4, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            image.SetPixel(x, y, uint32_t(10 * y + x));
+    CMangaEngine::MirrorImage(image, NRECT(1, 0, 3, 2), nullptr);
+    EXPECT_EQ(image.GetPixel(0, 0), 0u);
+    EXPECT_EQ(image.GetPixel(1, 0), 3u);
+    EXPECT_EQ(image.GetPixel(3, 1), 11u);
+    EXPECT_EQ(image.GetPixel(1, 2), 21u); // outside the rectangle
+    CMangaEngine::FlipImage(image, nullptr);
+    EXPECT_EQ(image.GetPixel(0, 0), 20u);
+    EXPECT_EQ(image.GetPixel(1, 2), 3u);
+    // A rectangle reaching outside is clipped.
+    CMangaEngine::MirrorImage(image, NRECT(-5, 0, 100, 1), nullptr);
+    EXPECT_EQ(image.GetPixel(3, 0), 20u);
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+#include "view/LayerCompose.h"
+
+#include <cmath>
+
+#include "document/CompositePlan.h"
+#include "document/MangaEngine.h"
+#include "document/MangaEngineAnimation.h"
+#include "document/MangaEngineRaster.h"
+#include "document/MangaLayer.h"
+#include "document/MangaVector.h"
+#include "document/VectorDrawOption.h"
+#include "image/DrawTileImage.h"
+
+namespace reru {
+
+namespace {
+
+// Far enough that nothing placed there reaches a work image, near enough
+// that sums with image sizes stay in range.
+constexpr double kFar = double(1 << 30);
+
+void StartBuffer(CImage32& buffer, const CImage32& work)
+{
+    buffer.Resize(work.Width(), work.Height());
+    buffer.Fill(0);
+}
+
+// Level 0 is the plane itself; a missing level draws nothing.
+template <class TMipmap, class TTile>
+const auto* LevelOf(const TMipmap& mipmap, const TTile& base, int level)
+{
+    using Level = std::remove_pointer_t<decltype(mipmap.Level(1))>;
+    if constexpr (std::is_same_v<Level, TTile>) {
+        return level == 0 ? &base : mipmap.Level(level);
+    } else {
+        return mipmap.Level(level);
+    }
+}
+
+template <class TTile>
+void DrawLevel(TDrawMode& record, CImage32& dest, int x, int y, const TTile* tile)
+{
+    if (tile && tile->Width() > 0 && tile->Height() > 0)
+        DrawTileImage(record, dest, x, y, *tile);
+}
+
+class CComposer {
+public:
+    CComposer(CMangaEngine& engine, CImage32& work, const TLayerComposeArgs& args)
+        : engine_(engine), work_(work), a_(args)
+    {
+        originX_ = WorkPosition(a_.scale, 0, a_.originX);
+        originY_ = a_.rowOffset + WorkPosition(a_.scale, 0, a_.originY);
+    }
+
+    void Run()
+    {
+        if (a_.slot < -1 || a_.slot >= CMangaLayer::kStrips)
+            return;
+        if (a_.onionSkin)
+            DrawOnionSkin();
+        TRasterInfo info;
+        info.withDraft = true;
+        info.noHalftone = !a_.halftoneDots;
+        CCompositePlan plan;
+        plan.Build(engine_, info);
+        engine_.ResetSlotFlags(a_.slot);
+        for (const CCompositePlan::TStep& step : plan.Steps())
+            Step(step);
+    }
+
+private:
+    void DrawOnionSkin()
+    {
+        CMangaEngineAnimation* animation = engine_.GetAnimation();
+        if (!animation || !animation->IsEnabled() || !animation->ShowNeighbours())
+            return;
+        const struct {
+            CMangaMipmap8& mipmap;
+            const CImageTile8& mask;
+            uint32_t colour;
+        } frames[] = {{animation->GetPrevMipmap(), animation->GetPrevMask(), animation->GetPrevTint()},
+                      {animation->GetNextMipmap(), animation->GetNextMask(), animation->GetNextTint()}};
+        for (const auto& frame : frames) {
+            TDrawMode record(a_.slot);
+            record.mode = 39;
+            record.color = frame.colour;
+            record.opacity = animation->GetTintAlpha();
+            DrawLevel(record, work_, originX_, originY_, LevelOf(frame.mipmap, frame.mask, a_.level));
+        }
+    }
+
+    void Step(const CCompositePlan::TStep& step)
+    {
+        const CMangaEngine::LayerList& layers = engine_.GetLayers();
+        CMangaLayer* layer = layers.Get(step.index);
+        CMangaLayer* owner = layers.Get(step.clipOwner);
+        if (!layer || !owner)
+            return;
+        CImage32& group = *owner->StripClipImage(a_.slot);
+        NRECT& groupRect = *owner->StripClipRect(a_.slot);
+        CImage32* target = &work_;
+        if (CMangaLayer* folder = layers.Get(step.target)) {
+            target = folder->StripGroupImage(a_.slot);
+            if (folder->IsStripReset(a_.slot)) {
+                StartBuffer(*target, work_);
+                folder->SetStripReset(false, a_.slot);
+            }
+        }
+        if (step.opensGroup) {
+            StartBuffer(group, work_);
+            groupRect.Clear();
+        }
+        if (step.draw) {
+            TDrawMode record(a_.slot);
+            record.mode = step.mode;
+            record.opacity = step.opacity;
+            record.color = step.colour;
+            CImage32& dest = step.route == CCompositePlan::kNormal ? *target : group;
+            const bool whole = DrawLayer(*layer, step, record, dest);
+            if (step.route == CCompositePlan::kBase) {
+                if (whole)
+                    groupRect = NRECT(0, 0, group.Width(), group.Height());
+                else if (record.rect.width > 0 && record.rect.height > 0)
+                    groupRect.Union(record.rect);
+            }
+        }
+        if (step.groupBase >= 0) {
+            TDrawMode record(a_.slot);
+            record.mode = step.groupMode;
+            record.opacity = 255;
+            if (a_.clipRectOnly) {
+                NRECT r;
+                r.SetIntersection(groupRect, NRECT(0, 0, group.Width(), group.Height()));
+                if (r.width > 0 && r.height > 0)
+                    target->BltEx(record, r.x, r.y, group, r.x, r.y, r.width, r.height);
+            } else {
+                target->BltEx(record, 0, 0, group);
+            }
+        }
+    }
+
+    // True when the layer went into the destination as a whole work-sized
+    // image (folders and vector layers), whose written area is not tracked.
+    bool DrawLayer(CMangaLayer& layer, const CCompositePlan::TStep& step, TDrawMode& record, CImage32& dest)
+    {
+        const int k = a_.level;
+        double cx = layer.OffsetX() + std::floor(layer.MoveX() + 0.5);
+        double cy = layer.OffsetY() + std::floor(layer.MoveY() + 0.5);
+        if (step.kind == CMangaLayer::kText) {
+            cx += layer.GetTextOffsetX();
+            cy += layer.GetTextOffsetY();
+        }
+        const int x = WorkPosition(a_.scale, cx, a_.originX);
+        const int y = a_.rowOffset + WorkPosition(a_.scale, cy, a_.originY);
+        bool whole = false;
+        switch (step.kind) {
+        case CMangaLayer::k32bpp:
+        case CMangaLayer::kText:
+            if (layer.HasEdgeEffect())
+                DrawLevel(record, dest, x, y, LevelOf(layer.GetEffectMipmap(), layer.GetEffectTiles(), k));
+            else
+                DrawLevel(record, dest, x, y, LevelOf(layer.GetMipmap32(), layer.GetTile32(), k));
+            break;
+        case CMangaLayer::k8bpp:
+            DrawLevel(record, dest, x, y, LevelOf(layer.GetMipmap8(), layer.GetTile8(), k));
+            break;
+        case CMangaLayer::k1bpp:
+            // A screened 8-bit layer's dots are its 1-bit plane; coarser
+            // levels hold their coverage in 8 bits.
+            if (k == 0)
+                DrawLevel(record, dest, x, y, &layer.GetTile1());
+            else
+                DrawLevel(record, dest, x, y, layer.GetMipmap1().Level(k));
+            break;
+        case CMangaLayer::kVector:
+            if (!a_.skipVector)
+                whole = DrawVectorLayer(layer, record, dest);
+            break;
+        case CMangaLayer::kFolder:
+            // Prepared in this pass: some member was drawn into it.
+            if (!layer.IsStripReset(a_.slot)) {
+                dest.BltEx(record, 0, 0, *layer.StripGroupImage(a_.slot));
+                whole = true;
+            }
+            break;
+        default:
+            // 64-bit layers have no display form of their own.
+            break;
+        }
+        CMangaLayerOverlay& overlay = layer.GetOverlay();
+        if (overlay.HasItems())
+            DrawLevel(record, dest, originX_, originY_, LevelOf(overlay.GetMipmap(), overlay.GetImage(), k));
+        return whole;
+    }
+
+    // The objects drawn straight at the level's scale, into a picture of
+    // the call's own so that workers drawing other strips never share one.
+    bool DrawVectorLayer(CMangaLayer& layer, TDrawMode& record, CImage32& dest)
+    {
+        if (!layer.HasVisibleObjects())
+            return false;
+        if (!scratch_.Resize(dest.Width(), dest.Height()))
+            return false;
+        scratch_.Fill(0);
+        TVectorDrawOption option;
+        option.scaleX = a_.scale;
+        option.scaleY = a_.scale;
+        option.offsetX = -a_.scale * a_.originX;
+        option.offsetY = a_.rowOffset - a_.scale * a_.originY;
+        option.aaMode = layer.GetAA();
+        option.hideGuides = !a_.vectorGuides;
+        const CMangaVectors& objects = layer.GetVectors();
+        CMangaVectorCache cache;
+        for (int i = 0; i < objects.Count(); ++i) {
+            CMangaVector* object = objects.Get(i);
+            if (!object->IsVisible())
+                continue;
+            if (object->BuildOutline(cache, scratch_.Width(), scratch_.Height(), option))
+                object->Rasterize(scratch_, option, cache, a_.slot);
+        }
+        dest.BltEx(record, 0, 0, scratch_);
+        return true;
+    }
+
+    CMangaEngine& engine_;
+    CImage32& work_;
+    const TLayerComposeArgs& a_;
+    int originX_ = 0;
+    int originY_ = 0;
+    CImage32 scratch_;
+};
+
+} // namespace
+
+int WorkPosition(double scale, double v, int origin)
+{
+    const double p = std::floor(scale * (v - double(origin)));
+    if (!(p > -kFar))
+        return -int(kFar);
+    if (!(p < kFar))
+        return int(kFar);
+    return int(p);
+}
+
+void ComposeLayers(CMangaEngine& engine, CImage32& target, const TLayerComposeArgs& args)
+{
+    CComposer(engine, target, args).Run();
+}
+
+} // namespace reru

@@ -1,0 +1,212 @@
+#include "view/MangaViewDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "document/MangaEngine.h"
+#include "document/MangaEngineCMS.h"
+#include "document/MangaEngineMerged.h"
+#include "document/MangaEngineOverlay.h"
+#include "document/MangaSelect.h"
+#include "foundation/imaging/MangaSystem.h"
+#include "image/DrawTileImage.h"
+#include "image/Geometry.h"
+#include "view/LayerCompose.h"
+#include "view/MangaView.h"
+
+namespace reru {
+
+namespace {
+
+// Level 0 of a tiled mipmap is its base plane.
+const CImageTile32* Level32(CMangaMipmap32& mipmap, const CImageTile32& base, int level)
+{
+    return level == 0 ? &base : mipmap.Level(level);
+}
+
+int TruncPosition(double v)
+{
+    constexpr double kFar = double(1 << 30);
+    return std::isfinite(v) ? TruncToInt(std::clamp(v, -kFar, kFar)) : 0;
+}
+
+} // namespace
+
+CMangaViewDraw::CMangaViewDraw(CMangaView* view) : view_(view)
+{
+    for (CImage32& strip : strips_)
+        strip.Resize(1, 1);
+}
+
+void CMangaViewDraw::DrawRegion(CImage32* target, const NRECT& region, int level, double scale, bool skipVector,
+                                int slot, int rowOffset)
+{
+    CMangaEngine* engine = view_ ? view_->GetEngine() : nullptr;
+    if (!target || !engine || !target->Pixels())
+        return;
+    const CMangaSystem& system = view_->System();
+    const bool transparent = engine->IsTransBG();
+    target->Fill(transparent ? 0u : (engine->BgColor() | 0xFF000000u));
+
+    CMangaEngineMerged* merged = engine->GetMerged();
+    if (merged && merged->IsComplete()) {
+        // The cache already holds the document as the compositor made it.
+        TDrawMode record(slot);
+        record.mode = 39;
+        record.opacity = 255;
+        if (const CImageTile32* tile = Level32(merged->GetMipmap(), merged->GetTiles(), level))
+            DrawTileImage(record, *target, WorkPosition(scale, 0, region.x),
+                          rowOffset + WorkPosition(scale, 0, region.y), *tile);
+    } else {
+        DrawLayers(*target, region, level, scale, skipVector, slot, rowOffset);
+        if (engine->GetCMS())
+            engine->GetCMS()->TransformImage(*target);
+    }
+
+    if (transparent)
+        target->FlattenOnChecker(system.GetCheckerColor1(), system.GetCheckerColor2(), system.GetCheckerSize(),
+                                 TruncPosition(-scale * region.x), TruncPosition(-scale * region.y + rowOffset));
+    DrawSelection(*target, region, level, scale, slot, rowOffset);
+}
+
+void CMangaViewDraw::DrawLayers(CImage32& target, const NRECT& region, int level, double scale, bool skipVector,
+                                int slot, int rowOffset)
+{
+    CMangaEngine* engine = view_ ? view_->GetEngine() : nullptr;
+    if (!engine)
+        return;
+    TLayerComposeArgs args;
+    args.originX = region.x;
+    args.originY = region.y;
+    args.level = level;
+    args.scale = scale;
+    args.rowOffset = rowOffset;
+    args.slot = slot;
+    args.skipVector = skipVector;
+    // Filter previews and transforms work on the 8-bit values, so a
+    // screened layer shows them meanwhile.
+    CMangaViewFloating* floating = view_->GetFloating();
+    args.halftoneDots = !view_->GetFilter()->IsPreviewing() && !(floating && floating->IsActive());
+    ComposeLayers(*engine, target, args);
+}
+
+void CMangaViewDraw::DrawSelection(CImage32& target, const NRECT& region, int level, double scale, int slot,
+                                   int rowOffset)
+{
+    CMangaViewFloating* floating = view_->GetFloating();
+    if (floating && (floating->IsMoving() || floating->IsActive()))
+        return;
+    CMangaSelect* select = view_->GetEngine()->GetSelects().ActiveItem();
+    if (!select)
+        return;
+    const CMangaSystem& system = view_->System();
+    const int display = system.GetSelectDisplay();
+    const bool quickMask = system.SelectPenMode();
+    const bool tint = (display == 2 || display == 3) && !quickMask;
+    if (!(tint || quickMask) || !select->GetImage().HasContent())
+        return;
+    const CImageTile8* mask = level == 0 ? &select->GetImage() : select->GetMipmap8().Level(level);
+    if (!mask)
+        return;
+    TDrawMode record(slot);
+    if (tint) {
+        record.mode = 27;
+        record.color = system.GetSelectColorValue();
+        record.opacity = system.GetSelectColorAlpha();
+    } else {
+        record.mode = 6;
+        record.color = system.GetQuickMaskColor();
+        record.opacity = system.GetQuickMaskAlpha();
+    }
+    DrawTileImage(record, target, WorkPosition(scale, 0, region.x), rowOffset + WorkPosition(scale, 0, region.y),
+                  *mask);
+}
+
+bool CMangaViewDraw::DrawRegionStrips(CImage32* target, const NRECT& region, int level, double scale,
+                                      bool skipVector)
+{
+    if (!target || !target->Pixels())
+        return false;
+    const int hs = (target->Height() + kStrips - 1) / kStrips;
+    std::array<CDrawCanvasThread::Param, kStrips> params;
+    std::vector<void*> items;
+    for (int i = 0; i < kStrips; ++i) {
+        // Without room for a strip the picture cannot be made whole.
+        if (!strips_[size_t(i)].Resize(target->Width(), hs))
+            return false;
+        CDrawCanvasThread::Param& p = params[size_t(i)];
+        p.view = view_;
+        p.image = &strips_[size_t(i)];
+        p.region = region;
+        p.level = level;
+        p.scale = scale;
+        p.skipVector = skipVector ? 1 : 0;
+        p.wholeImage = 0;
+        items.push_back(&p);
+    }
+    // The strips only read the colour transforms: made here, once.
+    if (CMangaEngine* engine = view_ ? view_->GetEngine() : nullptr; engine && engine->GetCMS())
+        engine->GetCMS()->PrepareTransforms();
+    RunParallel(CDrawCanvasThread::Proc, items, nullptr);
+    for (int i = 0; i < kStrips; ++i)
+        target->Blt(0, i * hs, strips_[size_t(i)]);
+    return true;
+}
+
+uint32_t CDrawCanvasThread::Proc(TWorkRecord* work)
+{
+    int32_t slot = 0, batch = 0, id = 0;
+    auto* p = static_cast<Param*>(UnpackWorkItem(work, &slot, &batch, &id));
+    if (!p || !p->view || !p->image)
+        return 0;
+    // A strip's rows follow from its place in the list, not from the worker
+    // slot: run serially every item has slot 0. The runner numbers items in
+    // its thread ids (a base of a multiple of 1000000 plus the item index).
+    const int strip = (id % 1000000) % CMangaViewDraw::kStrips;
+    const int rowOffset = p->wholeImage ? 0 : -strip * p->image->Height();
+    p->view->GetDraw()->DrawRegion(p->image, p->region, p->level, p->scale, p->skipVector != 0, slot, rowOffset);
+    return 0;
+}
+
+void CMangaViewDraw::DrawTile(CImage32* target, const NRECT& region, int level, double scale, int slot)
+{
+    DrawRegion(target, region, level, scale, true, slot, 0);
+    FillTileOutside(target, region, scale);
+}
+
+void CMangaViewDraw::FillTileOutside(CImage32* target, const NRECT& region, double scale)
+{
+    CMangaEngine* engine = view_ ? view_->GetEngine() : nullptr;
+    if (!target || !engine)
+        return;
+    const uint32_t outside = view_->System().GetOutsideColor();
+    const int w = engine->GetWidth(), h = engine->GetHeight();
+    if (int64_t(w) < int64_t(region.x) + region.width)
+        target->FillRect(TruncPosition(w * scale) % 128, 0, 128, 128, outside);
+    if (int64_t(h) < int64_t(region.y) + region.height)
+        target->FillRect(0, TruncPosition(h * scale) % 128, 128, 128, outside);
+}
+
+void CMangaViewDraw::DrawOverlayImages(CImage32* target, const NRECT& region, int level, double scale)
+{
+    CMangaEngine* engine = view_ ? view_->GetEngine() : nullptr;
+    if (!target || !engine || !engine->GetOverlayImages())
+        return;
+    CMangaEngineOverlay& overlays = *engine->GetOverlayImages();
+    for (int i = 0; i < overlays.Count(); ++i) {
+        COverlayImage* image = overlays.Get(i);
+        if (!image)
+            continue;
+        const CImageTile32* tile = Level32(image->GetMipmap(), image->GetTiles(), level);
+        if (!tile)
+            continue;
+        TDrawMode record(-1);
+        record.mode = 39;
+        record.opacity = 255;
+        DrawTileImage(record, *target, WorkPosition(scale, image->GetX(), region.x),
+                      WorkPosition(scale, image->GetY(), region.y), *tile);
+    }
+}
+
+} // namespace reru
