@@ -45,9 +45,9 @@ TCoverPaint Paint8(const CImageTile8* buffer, uint8_t value, int mode)
 
 } // namespace
 
-bool CMangaBrush::ScriptPaint() const { return kind == BrushScript && ScriptGlobals().drawMode == 1 && !eraseMode; }
+bool CMangaBrush::ScriptPaint() const { return kind == BrushScript && scriptDrawMode == 1 && !eraseMode; }
 
-bool CMangaBrush::ScriptErase() const { return kind == BrushScript && ScriptGlobals().drawMode == 1 && eraseMode; }
+bool CMangaBrush::ScriptErase() const { return kind == BrushScript && scriptDrawMode == 1 && eraseMode; }
 
 bool CMangaBrush::LargeScriptArea() const
 {

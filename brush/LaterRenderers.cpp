@@ -8,7 +8,6 @@
 namespace reru {
 
 void CMangaBrush::DrawDotLine(TBrushDab&, int, uint8_t&) {}
-void CMangaBrush::DrawScript(TBrushDab&, int, double, double, uint8_t&) {}
 void CMangaBrush::DrawBitmap(TBrushDab&, int, double, double, uint8_t&) {}
 void CMangaBrush::DrawScatter(TBrushDab&, int, double, double, uint8_t&) {}
 void CMangaBrush::DrawScatterWatercolor(TBrushDab&, int, double, double, uint8_t&) {}

@@ -152,21 +152,6 @@ bool CMangaBrush::KindFitsDepth(int kind, int depth)
     }
 }
 
-void CMangaBrush::CloseScript()
-{
-    if (luaState) {
-        lua_close(luaState);
-        luaState = nullptr;
-    }
-    scriptReady = 0;
-    scratch32.reset();
-    scratch8.reset();
-    scratch1.reset();
-    TScriptGlobals& globals = ScriptGlobals();
-    if (globals.currentBrush == this)
-        globals.currentBrush = nullptr;
-}
-
 void CMangaBrush::TipSize(int w, int h, double scale, double angle, int& outW, int& outH)
 {
     double bw = 0.0, bh = 0.0;

@@ -102,6 +102,12 @@ public:
     int32_t scriptOriginX = 0;
     int32_t scriptOriginY = 0;
     std::string errorMessage;
+    // Where script shapes go: 0 straight into the layer, 1 into the stroke's coverage,
+    // composited like pen dabs. Each renderer keeps its own, so scripts of several strokes at
+    // once cannot switch each other's.
+    int32_t scriptDrawMode = 0;
+    uint8_t previewMode = 0;    // a brush preview is being drawn (the scripts can ask)
+    uint8_t previewDrawing = 0; // set during the preview's walker call
 
     static constexpr int kRandomTableSize = 1024;
 
@@ -139,6 +145,50 @@ public:
     static bool KindFitsDepth(int kind, int depth);
     // Frees what a running script holds: the scratch images and the script's state.
     void CloseScript();
+
+    // --- Script host (ScriptHost.cpp) ------------------------------------------------------------
+    // A script stroke opens its own Lua state at its first dab and keeps it until the next open,
+    // a query or the renderer's end. Every call into the script is protected and bounded in
+    // steps and memory; errors become errorMessage (chunk and main) or a failed query.
+
+    // Opens the script of the stroke's brush: scratch images for the bound layer, a new state,
+    // the chunk run once. scriptReady tells whether it ran.
+    void OpenScript(CBrushStroke& stroke);
+    // The pen-up: the script's last (x, y, p) when it has one, then, in drawing mode 1, the
+    // compositing of what it drew.
+    void FinishScript(CBrushStroke& stroke, const TBrushStrokeParam& settings, double x, double y, double p);
+    // Whether the script opens and its main (0, 0, 1) runs without an error.
+    bool TestScript(CBrushStroke& stroke);
+    // The answers of param1 .. param10 (index 0 .. 9): name, bounds (swapped when reversed, kept
+    // within 0 .. 100) and default. False, with the outputs untouched, when there is no answer.
+    bool GetScriptParam(CBrushStroke& stroke, int index, std::wstring& name, int32_t& min, int32_t& max,
+                        int32_t& def);
+    bool GetScriptUseBase(CBrushStroke& stroke, uint8_t& flag);
+    // Size within 0.1 .. 2000 and ratio within 0 .. 1; outputs untouched on failure.
+    bool GetScriptDefaultSize(CBrushStroke& stroke, double& size, double& ratio);
+
+    // --- Script shapes (ScriptShapes.cpp) --------------------------------------------------------
+    // Shapes in layer pixels. Each follows the script drawing mode, the selection mask, protect
+    // alpha and erase mode of the bound target (nothing without one) and widens scriptRect and
+    // scriptCells by its box, drawn or not. Polygons and paths use the non-zero rule.
+
+    void ScriptFillPolygon(const std::vector<CVector2<double>>& points, uint32_t colour, uint8_t opacity);
+    // Several closed contours filled together (inner contours may cut holes).
+    void ScriptFillPath(const std::vector<std::vector<CVector2<double>>>& contours, uint32_t colour,
+                        uint8_t opacity);
+    void ScriptFillRect(int x, int y, int w, int h, uint32_t colour, uint8_t opacity);
+    // A hard disc or, with hard off, a soft one of the given hardness.
+    void ScriptFillCircle(double cx, double cy, double r, uint32_t colour, uint8_t opacity, bool hard,
+                          double hardness);
+    uint32_t ScriptGetPixel(int x, int y) const;
+    uint8_t ScriptGetAlpha(int x, int y) const;
+    void ScriptSetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, int opacity);
+    void AddScriptRect(const NRECT& r);
+    void AddScriptPixel(int x, int y);
+    // Fills the script's polygon and then its Bezier path, and empties both.
+    void ScriptFillFigures(uint32_t colour, uint8_t opacity);
+    // The sub-sample grid of script discs: finer for small radii.
+    static int ScriptCircleGrid(double radius);
 
     // --- The walker ----------------------------------------------------------------------------
 

@@ -5,17 +5,15 @@
 
 namespace reru {
 
-class CMangaBrush;
-
-// Process-wide state of the script brushes, one for the program: the renderer whose script
-// runs (the script functions draw on it), where script shapes go (0 straight into the layer,
-// 1 into the stroke's coverage, composited like pen dabs), the count of strokes started with a
-// script brush, and the folder of script files named without a path.
+// Process-wide state of the script brushes, one for the program: the count of strokes started
+// with a script brush, the folder of script files named without a path (ending in "/"; set by
+// the brush window) and the language code handed to scripts ("ja", "en" or "zh"; set by the
+// brush palette from the interface language). What a running script draws on and how belongs
+// to its renderer, reached through the script's own state.
 struct TScriptGlobals {
-    CMangaBrush* currentBrush = nullptr;
-    int32_t drawMode = 0;
     int32_t strokeCount = 0;
     std::wstring scriptFolder;
+    std::string language;
 };
 
 TScriptGlobals& ScriptGlobals();

@@ -74,6 +74,46 @@ bool PreparePolygon(const std::vector<CVector2<double>>& points, int height, CPo
     return true;
 }
 
+bool PreparePath(const std::vector<std::vector<CVector2<double>>>& contours, int height, CPolySides& sides,
+                 int& firstRow, int& lastRow)
+{
+    size_t total = 0;
+    bool any = false;
+    int ymin = 0, ymax = 0;
+    for (const std::vector<CVector2<double>>& points : contours) {
+        total += points.size();
+        for (const CVector2<double>& p : points) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                return false;
+            const int y = TruncToInt(p.y);
+            ymin = any ? std::min(ymin, y) : y;
+            ymax = any ? std::max(ymax, y) : y;
+            any = true;
+        }
+    }
+    if (total < 3)
+        return false;
+    for (const std::vector<CVector2<double>>& points : contours) {
+        const size_t n = points.size();
+        if (n < 2)
+            continue;
+        for (size_t i = 0; i < n; ++i) {
+            const CVector2<double>& a = points[i];
+            const CVector2<double>& b = points[(i + 1) % n];
+            if ((a.y < 0 && b.y < 0) || (a.y > height && b.y > height))
+                continue;
+            sides.AddSide(&a, &b);
+        }
+    }
+    ymin = std::max(ymin, 0);
+    if (ymin >= height || ymax < 0)
+        return false;
+    ymax = std::min(ymax, height - 1);
+    firstRow = ymin - 1;
+    lastRow = ymax + 1;
+    return true;
+}
+
 bool FillPolySides32(CImage32& image, const CPolySides& sides, uint32_t colour, uint8_t opacity,
                      CFillPolygonInfo& info, int firstRow, int lastRow)
 {

@@ -81,6 +81,31 @@ bool FillTile(TTile& image, const std::vector<CVector2<double>>& points, TValue 
     return ScanPolySides<EFillRule::EvenOdd>(writer, sides, info, first, last);
 }
 
+// Non-zero winding fills of one polygon or of several contours together.
+template <class TTile, class TValue>
+bool FillTileNonZero(TTile& image, const std::vector<CVector2<double>>& points, TValue value, uint8_t opacity,
+                     CFillPolygonInfo& info)
+{
+    CPolySides sides;
+    int first = 0, last = 0;
+    if (!PreparePolygon(points, image.Height(), sides, first, last))
+        return false;
+    CTileWriter<TTile, TValue> writer(image, value, opacity);
+    return ScanPolySides<EFillRule::NonZero>(writer, sides, info, first, last);
+}
+
+template <class TTile, class TValue>
+bool FillPathNonZero(TTile& image, const std::vector<std::vector<CVector2<double>>>& contours, TValue value,
+                     uint8_t opacity, CFillPolygonInfo& info)
+{
+    CPolySides sides;
+    int first = 0, last = 0;
+    if (!PreparePath(contours, image.Height(), sides, first, last))
+        return false;
+    CTileWriter<TTile, TValue> writer(image, value, opacity);
+    return ScanPolySides<EFillRule::NonZero>(writer, sides, info, first, last);
+}
+
 template <class TTile, class TValue>
 bool FillSidesTile(TTile& image, const CPolySides& sides, TValue value, uint8_t opacity, CFillPolygonInfo& info,
                    int firstRow, int lastRow)
@@ -125,6 +150,42 @@ bool FillPolySidesTile1(CImageTile1& image, const CPolySides& sides, uint8_t val
                         CFillPolygonInfo& info, int firstRow, int lastRow)
 {
     return FillSidesTile(image, sides, value, opacity, info, firstRow, lastRow);
+}
+
+bool FillPolygon32(CImageTile32& image, const std::vector<CVector2<double>>& points, uint32_t colour, uint8_t opacity,
+                   CFillPolygonInfo& info)
+{
+    return FillTileNonZero(image, points, colour, opacity, info);
+}
+
+bool FillPolygon8(CImageTile8& image, const std::vector<CVector2<double>>& points, uint8_t value, uint8_t opacity,
+                  CFillPolygonInfo& info)
+{
+    return FillTileNonZero(image, points, value, opacity, info);
+}
+
+bool FillPolygon1(CImageTile1& image, const std::vector<CVector2<double>>& points, uint8_t value, uint8_t opacity,
+                  CFillPolygonInfo& info)
+{
+    return FillTileNonZero(image, points, value, opacity, info);
+}
+
+bool FillPath32(CImageTile32& image, const std::vector<std::vector<CVector2<double>>>& contours, uint32_t colour,
+                uint8_t opacity, CFillPolygonInfo& info)
+{
+    return FillPathNonZero(image, contours, colour, opacity, info);
+}
+
+bool FillPath8(CImageTile8& image, const std::vector<std::vector<CVector2<double>>>& contours, uint8_t value,
+               uint8_t opacity, CFillPolygonInfo& info)
+{
+    return FillPathNonZero(image, contours, value, opacity, info);
+}
+
+bool FillPath1(CImageTile1& image, const std::vector<std::vector<CVector2<double>>>& contours, uint8_t value,
+               uint8_t opacity, CFillPolygonInfo& info)
+{
+    return FillPathNonZero(image, contours, value, opacity, info);
 }
 
 } // namespace reru

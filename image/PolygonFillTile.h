@@ -42,4 +42,23 @@ bool FillPolySidesTile8(CImageTile8& image, const CPolySides& sides, uint8_t val
 bool FillPolySidesTile1(CImageTile1& image, const CPolySides& sides, uint8_t value, uint8_t opacity,
                         CFillPolygonInfo& info, int firstRow, int lastRow);
 
+// Non-zero winding fills into tiled images, the rule of the brush scripts'
+// shapes: a polygon, or a path of several closed contours whose edges are
+// scanned together (a contour running against the outer one cuts a hole, one
+// running with it does not). Painting, refusals and return values as above;
+// a refused shape draws nothing at all. FillPolygon32 on a plain image is the
+// even-odd fill of PolygonFill.h.
+bool FillPolygon32(CImageTile32& image, const std::vector<CVector2<double>>& points, uint32_t colour, uint8_t opacity,
+                   CFillPolygonInfo& info);
+bool FillPolygon8(CImageTile8& image, const std::vector<CVector2<double>>& points, uint8_t value, uint8_t opacity,
+                  CFillPolygonInfo& info);
+bool FillPolygon1(CImageTile1& image, const std::vector<CVector2<double>>& points, uint8_t value, uint8_t opacity,
+                  CFillPolygonInfo& info);
+bool FillPath32(CImageTile32& image, const std::vector<std::vector<CVector2<double>>>& contours, uint32_t colour,
+                uint8_t opacity, CFillPolygonInfo& info);
+bool FillPath8(CImageTile8& image, const std::vector<std::vector<CVector2<double>>>& contours, uint8_t value,
+               uint8_t opacity, CFillPolygonInfo& info);
+bool FillPath1(CImageTile1& image, const std::vector<std::vector<CVector2<double>>>& contours, uint8_t value,
+               uint8_t opacity, CFillPolygonInfo& info);
+
 } // namespace reru

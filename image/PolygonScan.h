@@ -35,6 +35,12 @@ enum class EFillRule { EvenOdd, NonZero };
 // that is not finite, or a polygon wholly above or below the image.
 bool PreparePolygon(const std::vector<CVector2<double>>& points, int height, CPolySides& sides, int& firstRow,
                     int& lastRow);
+// The same for a shape of several closed contours, whose edges all go into
+// one list; a contour of one point adds nothing. False for fewer than 3
+// points in all, a point that is not finite, or a shape wholly above or below
+// the image.
+bool PreparePath(const std::vector<std::vector<CVector2<double>>>& contours, int height, CPolySides& sides,
+                 int& firstRow, int& lastRow);
 
 namespace detail {
 

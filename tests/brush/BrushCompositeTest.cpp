@@ -152,8 +152,8 @@ TEST(BrushComposite, KindsWithoutCompositingLeaveTheLayerAlone)
     for (const int kind : std::initializer_list<int>{reru::BrushWatercolour, reru::BrushBlur, reru::BrushFinger, reru::BrushMix,
                            reru::BrushScript, reru::BrushBitmap, reru::BrushScatter, reru::BrushPattern,
                            reru::BrushRoller, reru::BrushCopyStamp, 19}) {
-        reru::ScriptGlobals().drawMode = 0; // script shapes straight into the layer
         Setup32 s(kind);
+        s.pen.brush.scriptDrawMode = 0; // script shapes straight into the layer
         s.canvas.density.work8.SetPixel(20 + kOx, 20 + kOy, 255);
         s.Composite();
         EXPECT_EQ(s.At(20, 20), 0x12345678u) << kind;
@@ -163,12 +163,11 @@ TEST(BrushComposite, KindsWithoutCompositingLeaveTheLayerAlone)
 TEST(BrushComposite, ScriptShapesInCoverageModeCompositeLikeThePenAndEraser)
 {
     for (const bool eraseMode : {false, true}) {
-        reru::ScriptGlobals().drawMode = 1;
         Setup32 s(reru::BrushScript);
+        s.pen.brush.scriptDrawMode = 1;
         s.pen.brush.eraseMode = eraseMode;
         s.canvas.density.work8.SetPixel(20 + kOx, 20 + kOy, 200);
         s.Composite();
-        reru::ScriptGlobals().drawMode = 0;
         EXPECT_EQ(s.At(20, 20), Kernel32(eraseMode ? 30 : 39, kFore, 0xC0808080, 200)) << eraseMode;
         EXPECT_EQ(s.At(21, 20), 0xC0808080u);
     }
@@ -183,10 +182,10 @@ TEST(BrushComposite, LargeScriptAreasCompositeCellByCell)
         bool byCells;
     };
     for (const Case& c : {Case{9, true}, Case{6, false}}) {
-        reru::ScriptGlobals().drawMode = 1;
         Canvas32 canvas(1300, 140, 0xFFFFFFFF);
         Pen pen(reru::BrushPen);
         pen.brush.SetKind(reru::BrushScript);
+        pen.brush.scriptDrawMode = 1;
         ASSERT_TRUE(Bind(pen.brush, canvas));
         pen.brush.scriptCells.Init(1300, 140, 128);
         pen.brush.scriptCells.SetCell(0, 0, 1);
@@ -194,7 +193,6 @@ TEST(BrushComposite, LargeScriptAreasCompositeCellByCell)
         canvas.density.work8.FillRect(0, 0, 1300, 140, 255);
         canvas.layer.SetPixel(300, 10, 0x11111111); // inside the rectangle, in no marked cell
         pen.brush.Composite32(pen.info, pen.settings, NRECT(0, 0, 400, 100));
-        reru::ScriptGlobals().drawMode = 0;
         const int inSecond = c.secondColumn * 128 + 5;
         EXPECT_EQ(canvas.layer.GetPixel(10, 10), 0xFF000000u) << c.byCells;
         EXPECT_EQ(canvas.layer.GetPixel(10, 120), c.byCells ? 0xFF000000u : 0xFFFFFFFFu) << c.byCells;

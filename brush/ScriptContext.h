@@ -1,0 +1,51 @@
+#pragma once
+
+// What a brush script's Lua state carries besides Lua itself: the renderer it draws on, the
+// memory it may take and the steps it may run. The record is the state's allocator data, so
+// every function called from the script finds its own renderer through the state it is called
+// on; two scripts running at once on different renderers never draw on each other's.
+
+#include <cstddef>
+#include <cstdint>
+
+struct lua_State;
+
+namespace reru {
+
+class CMangaBrush;
+
+struct TScriptContext {
+    CMangaBrush* brush = nullptr;
+    size_t bytesUsed = 0;
+    size_t byteLimit = 0;
+    // Virtual-machine steps left to the protected call that runs now.
+    int64_t stepsLeft = 0;
+    // Set when a call ran out of steps: the rest of the stroke runs no more script.
+    bool outOfSteps = false;
+};
+
+// Memory one script may hold, and steps one protected call may run: far beyond what a dab of a
+// real brush needs, small enough that an endless loop stops within about a second.
+inline constexpr size_t kScriptByteLimit = size_t(256) << 20;
+inline constexpr int64_t kScriptStepBudget = 50'000'000;
+// How often the step hook looks at the budget.
+inline constexpr int kScriptHookInterval = 1000;
+
+// A new state whose allocator is bounded by the context's limit and which counts steps
+// against its budget; null when even that cannot be had. The context must outlive the state.
+lua_State* NewScriptState(TScriptContext* context);
+TScriptContext* ScriptContextOf(lua_State* L);
+// The renderer a script function draws on; null for a state this host did not make.
+CMangaBrush* ScriptBrushOf(lua_State* L);
+// Gives the next protected call its full step budget.
+void ResetScriptSteps(lua_State* L);
+
+// Opens the libraries scripts may use (base, math, string, table, debug without the means to
+// change hooks) and registers the script functions. Runs in protected mode on the given state;
+// returns 0 or a Lua error status with the message on top of the stack.
+int OpenScriptLibraries(lua_State* L);
+// Registers the sixty script functions as globals (ScriptFunctions.cpp). Only from protected
+// code: registering allocates.
+void RegisterScriptFunctions(lua_State* L);
+
+} // namespace reru

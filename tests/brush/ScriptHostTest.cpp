@@ -1,0 +1,422 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "BrushCanvas.h"
+#include "ScriptFixture.h"
+#include "brush/ScriptGlobals.h"
+
+namespace {
+
+using reru::CMangaBrush;
+using reru::TBrushDab;
+using scripttest::GlobalNumber;
+using scripttest::GlobalString;
+using scripttest::ScriptBrush;
+
+TEST(ScriptHost, ParameterQueriesSwapAndBoundTheLimitsButNotTheDefault)
+{
+    struct Case {
+        const char* returns;
+        int min, max, def;
+    };
+    const Case cases[] = {
+        {"'size', 80, 20, 50", 20, 80, 50},
+        {"'size', -5, 300, 50", 0, 100, 50},
+        {"'size', 300, -5, 120", 0, 100, 120},
+        {"'size', 10.9, 20.9, -7.9", 10, 20, -7},
+    };
+    for (const Case& c : cases) {
+        ScriptBrush s(std::string("function param3() return ") + c.returns + " end");
+        CMangaBrush host;
+        std::wstring name;
+        int32_t min = -1, max = -1, def = -1;
+        ASSERT_TRUE(host.GetScriptParam(s.stroke, 2, name, min, max, def)) << c.returns;
+        EXPECT_EQ(name, L"size");
+        EXPECT_EQ(min, c.min) << c.returns;
+        EXPECT_EQ(max, c.max) << c.returns;
+        EXPECT_EQ(def, c.def) << c.returns;
+        EXPECT_EQ(host.luaState, nullptr); // each query closes what it opened
+    }
+}
+
+TEST(ScriptHost, ParameterNamesAreUtf8)
+{
+    ScriptBrush s("function param1() return '\xE5\xA4\xAA\xE3\x81\x95', 0, 100, 5 end");
+    CMangaBrush host;
+    std::wstring name;
+    int32_t min = 0, max = 0, def = 0;
+    ASSERT_TRUE(host.GetScriptParam(s.stroke, 0, name, min, max, def));
+    EXPECT_EQ(name, L"\u592A\u3055");
+}
+
+TEST(ScriptHost, FailedQueriesLeaveTheirOutputsAndTheErrorTextAlone)
+{
+    const char* scripts[] = {
+        "x = 1",                                           // no such function
+        "function param1() error('broken') end",           // raises
+        "param1 = 5",                                      // not a function
+        "function param1() return nil end use_base = 3 default_size = {}",
+    };
+    for (const char* script : scripts) {
+        ScriptBrush s(script);
+        CMangaBrush host;
+        std::wstring name = L"kept";
+        int32_t min = 7, max = 8, def = 9;
+        const bool ok = host.GetScriptParam(s.stroke, 0, name, min, max, def);
+        if (std::string(script).starts_with("function param1() return nil")) {
+            // A function that answers too little still answers: missing values read as 0.
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(name, L"");
+            EXPECT_EQ(min, 0);
+            EXPECT_EQ(max, 0);
+        } else {
+            EXPECT_FALSE(ok) << script;
+            EXPECT_EQ(name, L"kept") << script;
+            EXPECT_EQ(min, 7) << script;
+        }
+        EXPECT_EQ(host.errorMessage, "") << script;
+        uint8_t flag = 5;
+        EXPECT_FALSE(host.GetScriptUseBase(s.stroke, flag)) << script;
+        EXPECT_EQ(flag, 5) << script;
+        double size = 3.0, ratio = 0.25;
+        EXPECT_FALSE(host.GetScriptDefaultSize(s.stroke, size, ratio)) << script;
+        EXPECT_EQ(size, 3.0) << script;
+        EXPECT_EQ(ratio, 0.25) << script;
+    }
+    ScriptBrush s("function param1() return 'a', 1, 2, 3 end");
+    CMangaBrush host;
+    std::wstring name;
+    int32_t v = 0;
+    EXPECT_FALSE(host.GetScriptParam(s.stroke, 10, name, v, v, v));
+    EXPECT_FALSE(host.GetScriptParam(s.stroke, -1, name, v, v, v));
+}
+
+TEST(ScriptHost, DefaultSizeAndUseBaseAnswers)
+{
+    struct Case {
+        const char* returns;
+        double size, ratio;
+    };
+    const Case cases[] = {
+        {"5000, 2", 2000.0, 1.0},
+        {"0, -1", 0.1, 0.0},
+        {"12.5, 0.25", 12.5, 0.25},
+        {"0/0, 0/0", 0.1, 0.0},
+    };
+    for (const Case& c : cases) {
+        ScriptBrush s(std::string("function default_size() return ") + c.returns + " end");
+        CMangaBrush host;
+        double size = -1, ratio = -1;
+        ASSERT_TRUE(host.GetScriptDefaultSize(s.stroke, size, ratio)) << c.returns;
+        EXPECT_EQ(size, c.size) << c.returns;
+        EXPECT_EQ(ratio, c.ratio) << c.returns;
+    }
+    struct UseCase {
+        const char* script;
+        bool ok;
+        uint8_t flag;
+    };
+    const UseCase uses[] = {
+        {"function use_base() return true end", true, 1},
+        {"function use_base() return false end", true, 0},
+        {"function use_base() return 0 end", true, 1}, // Lua truth: 0 is true
+        {"function use_base() end", true, 0},
+        {"x = 1", false, 9},
+    };
+    for (const UseCase& u : uses) {
+        ScriptBrush s(u.script);
+        CMangaBrush host;
+        uint8_t flag = 9;
+        EXPECT_EQ(host.GetScriptUseBase(s.stroke, flag), u.ok) << u.script;
+        EXPECT_EQ(flag, u.flag) << u.script;
+    }
+}
+
+TEST(ScriptHost, TestScriptRunsMainOnceAndReportsWhatWentWrong)
+{
+    struct Case {
+        const char* script;
+        bool ok;
+        const char* message; // part of the error text
+    };
+    const Case cases[] = {
+        {"function main(x, y, p) end", true, ""},
+        {"function main(x, y, p) return x + y + p end", true, ""},
+        {"function main(x, y, p if", false, "expected"},
+        {"error('chunk failed')", false, "chunk failed"},
+        {"x = 1", false, "attempt to call a nil value"},
+        {"function main() error('main failed') end", false, "main failed"},
+        {"function main() error({}) end", false, "table"},
+        {"function main() local t = nil; return t.x end", false, "attempt to index"},
+    };
+    for (const Case& c : cases) {
+        ScriptBrush s(c.script);
+        CMangaBrush host;
+        EXPECT_EQ(host.TestScript(s.stroke), c.ok) << c.script;
+        EXPECT_NE(host.errorMessage.find(c.message), std::string::npos) << c.script << " -> " << host.errorMessage;
+        if (c.ok) {
+            EXPECT_EQ(host.errorMessage, "");
+        }
+        EXPECT_EQ(host.luaState, nullptr);
+        EXPECT_EQ(host.scriptReady, 0);
+    }
+}
+
+TEST(ScriptHost, MissingAndEmptyFilesAreEmptyScriptsAndNoFileIsNoScript)
+{
+    ScriptBrush s("");
+    CMangaBrush host;
+    host.OpenScript(s.stroke);
+    EXPECT_EQ(host.scriptReady, 1);
+    s.info.scriptFile = (s.folder.Path() / "absent.lua").wstring();
+    host.OpenScript(s.stroke);
+    EXPECT_EQ(host.scriptReady, 1);
+    EXPECT_EQ(host.errorMessage, "");
+    s.info.scriptFile.clear();
+    host.OpenScript(s.stroke);
+    EXPECT_EQ(host.scriptReady, 0);
+    host.CloseScript();
+}
+
+TEST(ScriptHost, BareNamesAreLookedUpInTheScriptFolderOthersUsedAsTheyStand)
+{
+    ScriptBrush s("marker = 1");
+    s.folder.Write("other.lua", "marker = 2");
+    reru::TScriptGlobals& globals = reru::ScriptGlobals();
+    const std::wstring saved = globals.scriptFolder;
+    globals.scriptFolder = s.folder.Path().wstring() + L"/";
+    struct Case {
+        std::wstring name;
+        double marker; // -999999: the file was not found, an empty script ran
+    };
+    const Case cases[] = {
+        {L"other.lua", 2},
+        {(s.folder.Path() / "script.lua").wstring(), 1},
+        {L"sub/other.lua", -999999},
+        {L"sub\\other.lua", -999999},
+    };
+    for (const Case& c : cases) {
+        s.info.scriptFile = c.name;
+        CMangaBrush host;
+        host.OpenScript(s.stroke);
+        EXPECT_EQ(host.scriptReady, 1);
+        EXPECT_EQ(GlobalNumber(host, "marker"), c.marker);
+    }
+    globals.scriptFolder = saved;
+}
+
+TEST(ScriptHost, ScriptsSeeOnlyTheirLibrariesAndTheScriptFunctions)
+{
+    ScriptBrush s(R"(
+        function kind(v) return type(v) end
+        io_t, os_t, package_t, require_t = kind(io), kind(os), kind(package), kind(require)
+        math_t, string_t, table_t, debug_t = kind(math), kind(string), kind(table), kind(debug)
+        names = { 'bs_param1', 'bs_param2', 'bs_param3', 'bs_param4', 'bs_param5', 'bs_param6',
+          'bs_param7', 'bs_param8', 'bs_param9', 'bs_param10', 'bs_setmode', 'bs_preview', 'bs_lang',
+          'bs_canvas_width', 'bs_canvas_height', 'bs_canvas_dpi', 'bs_canvas_angle', 'bs_width',
+          'bs_width_max', 'bs_width_min', 'bs_opaque', 'bs_opacity', 'bs_distance', 'bs_grand',
+          'bs_atan', 'bs_rotate', 'bs_ms', 'bs_count', 'bs_base', 'bs_fore', 'bs_bg', 'bs_forebg',
+          'bs_pixel_get', 'bs_pixel_get_alpha', 'bs_pixel_set', 'bs_rect', 'bs_ellipse', 'bs_air',
+          'bs_dir', 'bs_normal', 'bs_polygon', 'bs_polygon_move', 'bs_polygon_move_center',
+          'bs_polygon_rotate', 'bs_polygon_mul', 'bs_polygon_region', 'bs_polygon_clear',
+          'bs_bezier_begin', 'bs_bezier_m', 'bs_bezier_c', 'bs_bezier_v', 'bs_bezier_y',
+          'bs_bezier_l', 'bs_bezier_move', 'bs_bezier_move_center', 'bs_bezier_rotate',
+          'bs_bezier_mul', 'bs_bezier_region', 'bs_bezier_clear', 'bs_fill' }
+        functions = 0
+        for _, n in ipairs(names) do if type(_G[n]) == 'function' then functions = functions + 1 end end
+        all_bs = 0
+        for k, v in pairs(_G) do if string.sub(k, 1, 3) == 'bs_' then all_bs = all_bs + 1 end end
+    )");
+    CMangaBrush host;
+    host.OpenScript(s.stroke);
+    ASSERT_EQ(host.scriptReady, 1) << host.errorMessage;
+    for (const char* absent : {"io_t", "os_t", "package_t", "require_t"})
+        EXPECT_EQ(GlobalString(host, absent), "nil") << absent;
+    for (const char* present : {"math_t", "string_t", "table_t", "debug_t"})
+        EXPECT_EQ(GlobalString(host, present), "table") << present;
+    EXPECT_EQ(GlobalNumber(host, "functions"), 60);
+    EXPECT_EQ(GlobalNumber(host, "all_bs"), 60);
+}
+
+// Scripts that must end in an error text or a failed query, never in a crash, an exception or
+// a hang: the last ones would run forever or take all memory if nothing bounded them.
+TEST(ScriptHost, FaultyScriptsEndInAnErrorText)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"endless chunk", "while true do end", "ran too long"},
+        {"endless main", "function main() while true do end end", "ran too long"},
+        {"loop around pcall", "function main() while true do pcall(function() while true do end end) end end",
+         "ran too long"},
+        {"loop around xpcall",
+         "function main() while true do xpcall(function() while true do end end, function(e) return e end) end end",
+         "ran too long"},
+        {"hook removed first", "function main() pcall(debug.sethook) debug.sethook() while true do end end",
+         "sethook"},
+        {"endless coroutine",
+         "function main() local co = coroutine.create(function() while true do end end) "
+         "while true do coroutine.resume(co) end end",
+         "ran too long"},
+        {"huge string", "function main() local s = string.rep('x', 2^30) end", "memory"},
+        {"growing table", "function main() local t = {} for i = 1, 1e9 do t[i] = {i} end end", "memory"},
+        {"deep recursion", "local function f() return 1 + f() end function main() f() end", "stack overflow"},
+        {"faulty globals table",
+         "setmetatable(_G, {__index = function(t, k) error('no ' .. k) end})", "no main"},
+        {"precompiled chunk", "function main() assert(loadstring(string.dump(function() end))) end",
+         "precompiled"},
+        {"wrong argument types", "function main() bs_rect('a', {}, nil, print, 1, 2, 3, 4) bs_fill() end", ""},
+    };
+    for (const Case& c : cases) {
+        ScriptBrush s(c.script);
+        CMangaBrush host;
+        const bool ok = host.TestScript(s.stroke);
+        if (c.message[0] == '\0') {
+            EXPECT_TRUE(ok) << c.name << ": " << host.errorMessage;
+            continue;
+        }
+        EXPECT_FALSE(ok) << c.name;
+        EXPECT_NE(host.errorMessage.find(c.message), std::string::npos) << c.name << " -> " << host.errorMessage;
+    }
+}
+
+TEST(ScriptHost, AStrokeWhoseScriptRanOutOfTimeRunsNoMoreOfIt)
+{
+    brushtest::Canvas32 canvas(64, 64, 0);
+    ScriptBrush s("calls = 0 function main() calls = calls + 1 while true do end end");
+    CMangaBrush brush;
+    brush.SetKind(reru::BrushScript);
+    ASSERT_TRUE(brushtest::Bind(brush, canvas));
+    reru::TBrushStrokeParam settings;
+    s.stroke.GetPoints().assign({brushtest::Point(10, 10), brushtest::Point(40, 10), brushtest::Point(50, 20)});
+    TBrushDab dab;
+    dab.stroke = &s.stroke;
+    dab.settings = &settings;
+    uint8_t drawn = 0;
+    brush.firstDab = 1;
+    brush.DrawScript(dab, 0, 1.0, 0.0, drawn);
+    EXPECT_NE(brush.errorMessage.find("ran too long"), std::string::npos);
+    brush.firstDab = 0;
+    for (int i = 0; i < 5; ++i)
+        brush.DrawScript(dab, 0, 1.0, 0.2 * i, drawn);
+    EXPECT_EQ(GlobalNumber(brush, "calls"), 1);
+    brush.FinishScript(s.stroke, settings, 50, 20, 0);
+}
+
+TEST(ScriptHost, ShortStepsAfterTheFirstDabCallNoMain)
+{
+    brushtest::Canvas32 canvas(64, 64, 0);
+    ScriptBrush s("calls = 0 function main(x, y, p) calls = calls + 1 last_x, last_p = x, p end");
+    CMangaBrush brush;
+    brush.SetKind(reru::BrushScript);
+    ASSERT_TRUE(brushtest::Bind(brush, canvas));
+    reru::TBrushStrokeParam settings;
+    s.stroke.GetPoints().assign({brushtest::Point(10, 10, 0.5), brushtest::Point(20, 10, 0.5)});
+    TBrushDab dab;
+    dab.stroke = &s.stroke;
+    dab.settings = &settings;
+    uint8_t drawn = 0;
+    brush.firstDab = 1;
+    brush.DrawScript(dab, 0, 0.0, 0.0, drawn); // the first dab runs whatever its step
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(dab.ownRect, 1);
+    brush.firstDab = 0;
+    struct Case {
+        double step;
+        double calls;
+    };
+    const Case cases[] = {{0.005, 1}, {0.0099, 1}, {0.01, 2}, {0.5, 3}};
+    for (const Case& c : cases) {
+        drawn = 0;
+        brush.DrawScript(dab, 0, c.step, 0.5, drawn);
+        EXPECT_EQ(GlobalNumber(brush, "calls"), c.calls) << c.step;
+        EXPECT_EQ(drawn, c.calls > 1 && c.step >= 0.01 ? 1 : 0) << c.step;
+    }
+    EXPECT_DOUBLE_EQ(GlobalNumber(brush, "last_x"), 15.0);
+    EXPECT_DOUBLE_EQ(GlobalNumber(brush, "last_p"), 0.5);
+}
+
+TEST(ScriptHost, ADabCountsAsDrawnWhateverMainDoesAndTheFirstDirtiesItsPixel)
+{
+    const char* mains[] = {"function main() end", "function main() return 5 end", "function main() error('x') end"};
+    for (const char* m : mains) {
+        brushtest::Canvas32 canvas(64, 64, 0);
+        ScriptBrush s(m);
+        CMangaBrush brush;
+        brush.SetKind(reru::BrushScript);
+        ASSERT_TRUE(brushtest::Bind(brush, canvas));
+        reru::TBrushStrokeParam settings;
+        s.stroke.GetPoints().assign({brushtest::Point(12.7, 30.2), brushtest::Point(40, 30)});
+        TBrushDab dab;
+        dab.stroke = &s.stroke;
+        dab.settings = &settings;
+        uint8_t drawn = 0;
+        brush.firstDab = 1;
+        brush.DrawScript(dab, 0, 1.0, 0.0, drawn);
+        EXPECT_EQ(drawn, 1) << m;
+        EXPECT_EQ(brush.scriptRect, reru::NRECT(12, 30, 1, 1)) << m;
+        EXPECT_EQ(dab.ownDirty, reru::NRECT(12, 30, 1, 1)) << m;
+    }
+}
+
+TEST(ScriptHost, LastRunsOnlyWhenItIsAFunction)
+{
+    const char* scripts[] = {
+        "function main() end last = 5",
+        "function main() end function last(x, y, p) bs_pixel_set(x, y, 0, 0, 0, 255) end",
+        "function main() end function last() error('last failed') end",
+    };
+    for (const char* script : scripts) {
+        brushtest::Canvas32 canvas(64, 64, 0);
+        ScriptBrush s(script);
+        CMangaBrush brush;
+        brush.SetKind(reru::BrushScript);
+        ASSERT_TRUE(brushtest::Bind(brush, canvas));
+        reru::TBrushStrokeParam settings;
+        s.stroke.GetPoints().assign({brushtest::Point(10, 10), brushtest::Point(20, 10)});
+        brush.FinishScript(s.stroke, settings, 30, 40, 0.0);
+        const bool draws = std::string(script).find("bs_pixel_set") != std::string::npos;
+        EXPECT_EQ(canvas.layer.GetPixel(30, 40), draws ? 0xFF000000u : 0u) << script;
+        EXPECT_EQ(brush.errorMessage, "") << script; // an error in last keeps the text as it was
+    }
+}
+
+TEST(ScriptHost, TwoRenderersRunningScriptsDrawEachOnItsOwnLayer)
+{
+    brushtest::Canvas32 a(64, 64, 0), b(64, 64, 0);
+    ScriptBrush s("function main(x, y) bs_rect(x, y, 4, 4, 255, 0, 0, 255) end");
+    CMangaBrush first, second;
+    first.SetKind(reru::BrushScript);
+    second.SetKind(reru::BrushScript);
+    ASSERT_TRUE(brushtest::Bind(first, a));
+    ASSERT_TRUE(brushtest::Bind(second, b));
+    reru::TBrushStrokeParam settings;
+    reru::CBrushStroke strokeA, strokeB;
+    strokeA.SetBrushInfo(&s.info);
+    strokeB.SetBrushInfo(&s.info);
+    strokeA.GetPoints().assign({brushtest::Point(10, 10), brushtest::Point(11, 10)});
+    strokeB.GetPoints().assign({brushtest::Point(40, 40), brushtest::Point(41, 40)});
+    TBrushDab dabA, dabB;
+    dabA.stroke = &strokeA;
+    dabA.settings = &settings;
+    dabB.stroke = &strokeB;
+    dabB.settings = &settings;
+    uint8_t drawn = 0;
+    first.firstDab = 1;
+    second.firstDab = 1;
+    first.DrawScript(dabA, 0, 1.0, 0.0, drawn);  // opens A's script
+    second.DrawScript(dabB, 0, 1.0, 0.0, drawn); // opens B's, A's stays open
+    first.firstDab = 0;
+    first.DrawScript(dabA, 0, 1.0, 0.0, drawn);
+    EXPECT_EQ(a.layer.GetPixel(11, 11), 0xFFFF0000u);
+    EXPECT_EQ(a.layer.GetPixel(41, 41), 0u);
+    EXPECT_EQ(b.layer.GetPixel(41, 41), 0xFFFF0000u);
+    EXPECT_EQ(b.layer.GetPixel(11, 11), 0u);
+}
+
+} // namespace
