@@ -70,6 +70,7 @@ private:
     TApplyResult VectorTransform();
     TApplyResult MaterialDelete();
     TApplyResult MaterialEdit();
+    void RestoreMaterialProp(CMangaLayerOverlayProp& p) const;
     TApplyResult MaterialOrder();
 
     bool undo_;
@@ -521,6 +522,35 @@ TApplyResult CUndoApplier::VectorOrder()
     return {0x80A1, false};
 }
 
+// The placement or frame a material record holds, by the material's kind.
+void CUndoApplier::RestoreMaterialProp(CMangaLayerOverlayProp& p) const
+{
+    switch (r_.c) {
+    case CMangaLayerOverlayData::kBitmap:
+        p.x = r_.params[0];
+        p.y = r_.params[1];
+        p.mulx = r_.params[2];
+        p.muly = r_.params[3];
+        p.rot = r_.params[4];
+        break;
+    case CMangaLayerOverlayData::kFrameRect:
+        p.x0 = r_.params[0];
+        p.y0 = r_.params[1];
+        p.x1 = r_.params[2];
+        p.y1 = r_.params[3];
+        p.fw = int32_t(r_.params[4]);
+        p.colour = uint32_t(r_.e);
+        break;
+    case CMangaLayerOverlayData::kFramePoly:
+        p.points = r_.points;
+        p.fw = int32_t(r_.params[0]);
+        p.colour = uint32_t(r_.e);
+        break;
+    default:
+        break;
+    }
+}
+
 TApplyResult CUndoApplier::MaterialDelete()
 {
     CMangaLayer* layer = engine_.GetLayer(r_.a);
@@ -539,35 +569,13 @@ TApplyResult CUndoApplier::MaterialDelete()
     if (!item)
         return {0x21, false};
     item->SetKind(r_.c);
-    CMangaLayerOverlayProp& p = item->GetProp();
-    switch (r_.c) {
-    case CMangaLayerOverlayData::kBitmap:
+    if (r_.c == CMangaLayerOverlayData::kBitmap) {
         if (r_.pixels32)
             item->GetImage().Copy(*r_.pixels32);
         item->GetMipmap().Attach(&item->GetImage());
         item->GetMipmap().UpdateAll();
-        p.x = r_.params[0];
-        p.y = r_.params[1];
-        p.mulx = r_.params[2];
-        p.muly = r_.params[3];
-        p.rot = r_.params[4];
-        break;
-    case CMangaLayerOverlayData::kFrameRect:
-        p.x0 = r_.params[0];
-        p.y0 = r_.params[1];
-        p.x1 = r_.params[2];
-        p.y1 = r_.params[3];
-        p.fw = int32_t(r_.params[4]);
-        p.colour = uint32_t(r_.e);
-        break;
-    case CMangaLayerOverlayData::kFramePoly:
-        p.points = r_.points;
-        p.fw = int32_t(r_.params[0]);
-        p.colour = uint32_t(r_.e);
-        break;
-    default:
-        break;
     }
+    RestoreMaterialProp(item->GetProp());
     overlay.Render();
     return {0x21, false};
 }
@@ -579,31 +587,7 @@ TApplyResult CUndoApplier::MaterialEdit()
     if (!item)
         return {0x20, false};
     layer->GetOverlay().GetItems().SelectSingle(r_.b);
-    CMangaLayerOverlayProp& p = item->GetProp();
-    switch (r_.c) {
-    case CMangaLayerOverlayData::kBitmap:
-        p.x = r_.params[0];
-        p.y = r_.params[1];
-        p.mulx = r_.params[2];
-        p.muly = r_.params[3];
-        p.rot = r_.params[4];
-        break;
-    case CMangaLayerOverlayData::kFrameRect:
-        p.x0 = r_.params[0];
-        p.y0 = r_.params[1];
-        p.x1 = r_.params[2];
-        p.y1 = r_.params[3];
-        p.fw = int32_t(r_.params[4]);
-        p.colour = uint32_t(r_.e);
-        break;
-    case CMangaLayerOverlayData::kFramePoly:
-        p.points = r_.points;
-        p.fw = int32_t(r_.params[0]);
-        p.colour = uint32_t(r_.e);
-        break;
-    default:
-        break;
-    }
+    RestoreMaterialProp(item->GetProp());
     layer->GetOverlay().Render();
     return {0x20, false};
 }
