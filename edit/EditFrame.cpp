@@ -400,7 +400,7 @@ void CopyMaskedPixels1(const NRECT& rect, const CImageTile1& src, CImageTile1& d
 {
     for (int y = rect.y; y < rect.y + rect.height; ++y)
         for (int x = rect.x; x < rect.x + rect.width; ++x)
-            if (mask.GetPixel(x + dx, y + dy) >= 128 && dst.Contains(x, y))
+            if (mask.GetPixel(x + dx, y + dy) >= 128)
                 dst.SetPixel(x, y, src.GetPixel(x, y));
 }
 

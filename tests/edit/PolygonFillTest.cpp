@@ -33,12 +33,10 @@ CFillPolygonInfo Options(bool aa)
     return info;
 }
 
-CImageTile8 Mask(int w = 128, int h = 128)
-{
-    CImageTile8 m;
-    m.Resize(w, h);
-    return m;
-}
+// An empty mask of the size.
+struct Mask : CImageTile8 {
+    explicit Mask(int w = 128, int h = 128) { Resize(w, h); }
+};
 
 bool SamePixels(const CImageTile8& a, const CImageTile8& b)
 {
@@ -54,7 +52,7 @@ bool SamePixels(const CImageTile8& a, const CImageTile8& b)
 TEST(PolygonNonZero, StarCentreIsFilledByNonZeroAndLeftByEvenOdd)
 {
     for (bool aa : {false, true}) {
-        CImageTile8 nonZero = Mask(), evenOdd = Mask();
+        Mask nonZero, evenOdd;
         CFillPolygonInfo a = Options(aa), b = Options(aa);
         EXPECT_EQ(FillPolygonNonZero(nonZero, Star(64, 64, 50), 255, 255, a), 1);
         EXPECT_TRUE(FillPolygonTile8(evenOdd, Star(64, 64, 50), 255, 255, b));
@@ -71,7 +69,7 @@ TEST(PolygonNonZero, SquareFillsTheSamePixelsInEitherDirection)
     const Points cw = {{10.25, 10.5}, {50.75, 10.5}, {50.75, 40.25}, {10.25, 40.25}};
     const Points ccw = {cw[3], cw[2], cw[1], cw[0]};
     for (bool aa : {false, true}) {
-        CImageTile8 a = Mask(), b = Mask();
+        Mask a, b;
         CFillPolygonInfo ia = Options(aa), ib = Options(aa);
         FillPolygonNonZero(a, cw, 200, 255, ia);
         FillPolygonNonZero(b, ccw, 200, 255, ib);
@@ -83,7 +81,7 @@ TEST(PolygonNonZero, SquareFillsTheSamePixelsInEitherDirection)
 
 TEST(PolygonNonZero, HardSpansRunFromTheTruncatedStartToBeforeTheTruncatedEnd)
 {
-    CImageTile8 m = Mask();
+    Mask m;
     CFillPolygonInfo info = Options(false);
     FillPolygonNonZero(m, {{10.5, 10}, {20.5, 10}, {20.5, 20}, {10.5, 20}}, 255, 255, info);
     EXPECT_EQ(m.GetPixel(9, 15), 0);
@@ -98,7 +96,7 @@ TEST(PolygonNonZero, HardSpansRunFromTheTruncatedStartToBeforeTheTruncatedEnd)
 
 TEST(PolygonNonZero, SubScanLinesGiveHalfCoverageToAHalfCoveredRow)
 {
-    CImageTile8 m = Mask();
+    Mask m;
     CFillPolygonInfo info;
     info.quality = 1;
     info.multiSample = 1;
@@ -112,7 +110,7 @@ TEST(PolygonNonZero, OverlapOfOutlinesRunningTheSameWayIsPaintedOnce)
 {
     // Two rectangles as one outline, both clockwise, overlapping in 30..40.
     const Points twice = {{10, 10}, {40, 10}, {40, 30}, {30, 30}, {30, 10}, {60, 10}, {60, 30}, {10, 30}};
-    CImageTile8 m = Mask();
+    Mask m;
     m.Fill(0);
     CFillPolygonInfo info = Options(false);
     FillPolygonNonZero(m, twice, 200, 128, info);
@@ -134,7 +132,7 @@ TEST(PolygonNonZero, RefusedInputsDrawNothing)
         {{1, 300}, {50, 300}, {10, 200}},  // wholly below
     };
     for (const Points& p : refused) {
-        CImageTile8 m = Mask();
+        Mask m;
         CFillPolygonInfo info = Options(false);
         EXPECT_EQ(FillPolygonNonZero(m, p, 255, 255, info), 0) << p.size();
         EXPECT_FALSE(m.HasContent());
@@ -154,14 +152,14 @@ TEST(PolygonNonZero, TooManyCrossingsOnOneRowRefusesBeforeDrawingAnything)
     }
     comb.push_back({0, 50});
     for (bool aa : {false, true}) {
-        CImageTile8 m = Mask(256, 128);
+        Mask m(256, 128);
         CFillPolygonInfo info = Options(aa);
         EXPECT_EQ(FillPolygonNonZero(m, comb, 255, 255, info), 0) << aa;
         EXPECT_FALSE(m.HasContent()) << aa;
     }
     // With fewer teeth the same shape fills.
     comb.erase(comb.begin() + 3, comb.begin() + 3 + 3 * 30);
-    CImageTile8 m = Mask(256, 128);
+    Mask m(256, 128);
     CFillPolygonInfo info = Options(false);
     EXPECT_EQ(FillPolygonNonZero(m, comb, 255, 255, info), 1);
     EXPECT_EQ(m.GetPixel(100, 10), 255);
@@ -172,7 +170,7 @@ TEST(PolygonsEvenOdd, FrameRingsFillTheBandAndLeaveTheInside)
     const std::vector<Points> rings = {{{20, 20}, {100, 20}, {100, 100}, {20, 100}},
                                        {{30, 30}, {90, 30}, {90, 90}, {30, 90}},
                                        {{5, 5}, {6, 6}}};  // too short, ignored
-    CImageTile8 m = Mask();
+    Mask m;
     CFillPolygonInfo info = Options(false);
     EXPECT_EQ(FillPolygonsEvenOdd(m, rings, 255, 255, info), 1);
     EXPECT_EQ(m.GetPixel(25, 60), 255);
@@ -180,7 +178,7 @@ TEST(PolygonsEvenOdd, FrameRingsFillTheBandAndLeaveTheInside)
     EXPECT_EQ(m.GetPixel(10, 60), 0);
     EXPECT_EQ(m.GetPixel(5, 5), 0);
 
-    CImageTile8 none = Mask();
+    Mask none;
     EXPECT_EQ(FillPolygonsEvenOdd(none, {{{1, 1}, {2, 2}}}, 255, 255, info), 0);
     EXPECT_EQ(FillPolygonsEvenOdd(none, {{{1, -50}, {50, -50}, {10, -10}}}, 255, 255, info), 0);
 }
