@@ -3,6 +3,7 @@
 #include "edit/GradientFill.h"
 #include "foundation/MultiThread.h"
 #include "image/Dither.h"
+#include "platform/Clock.h"
 #include "tests/edit/EditTestSupport.h"
 
 using namespace reru;
@@ -237,4 +238,71 @@ TEST(DrawGradient, ThreadedTilesGiveTheBytesOfTheRowByRowDrawing)
     any.Resize(10, 10);
     EXPECT_FALSE(DrawGradient32Parallel(any, nullptr, NRECT(0, 0, 10, 10), 0, 0, Line(1, 1, 1, 1, 0, 0), 0xFF000000,
                                         0, GradForeToTransparent, nullptr));
+}
+
+namespace {
+
+bool StopAtOnce(TProgressInfo) { return false; }
+
+// A clock that moves a second at every reading, so that no progress report
+// is held back.
+struct RacingClock {
+    RacingClock()
+    {
+        previous = plat::InstallTickSource([this] { return now += 1000; });
+    }
+    ~RacingClock() { plat::InstallTickSource(previous); }
+    uint32_t now = 1000000;
+    plat::TickSource previous;
+};
+
+} // namespace
+
+TEST(FillGradient, AStoppedDrawingLeavesLayerAndWorkingCopyAndHistoryAsTheyWere)
+{
+    Threads threads(false);
+    RacingClock clock;
+    EditFixture f;
+    CMangaLayer* layer = f.AddLayer(CMangaLayer::k32bpp);
+    layer->GetTile32().FillRect(0, 0, 30, 30, 0xFF00FF00);
+    f.engine.TakeLayerBackup();
+    FillGradient(&f.input, 0, 0, 200, 0, StopAtOnce);
+    EXPECT_EQ(f.undo.GetCount(), 0);
+    EXPECT_EQ(layer->GetTile32().GetPixel(100, 100), 0u);
+    EXPECT_EQ(layer->GetTile32().GetPixel(5, 5), 0xFF00FF00u);
+    EXPECT_EQ(f.engine.GetLayerBackup32().GetPixel(100, 0), 0u);
+    EXPECT_EQ(f.engine.GetLayerBackup32().GetPixel(5, 5), 0xFF00FF00u);
+    EXPECT_FALSE(CMangaEngine::IsBusy());
+}
+
+TEST(FillGradientCustom, TheCustomRampPaintsEveryDepthAsGradation2)
+{
+    EditFixture f(256, 16);
+    f.control.gradMap.SetTwoColors(0xFF000000, 0xFFFFFFFF);
+    CMangaLayer* colour = f.AddLayer(CMangaLayer::k32bpp);
+    FillGradientCustom(&f.input, 0, 0, 256, 0, nullptr);
+    EXPECT_EQ(f.LastLabel(), "Gradation2");
+    EXPECT_LT(et::Red(colour->GetTile32().GetPixel(2, 8)), 10);
+    EXPECT_GT(et::Red(colour->GetTile32().GetPixel(250, 8)), 240);
+    EXPECT_EQ(et::Alpha(colour->GetTile32().GetPixel(128, 8)), 255);
+
+    // On grey layers the ramp's darkness is mixed in by its alpha.
+    CMangaLayer* grey = f.AddLayer(CMangaLayer::k8bpp);
+    FillGradientCustom(&f.input, 0, 0, 256, 0, nullptr);
+    EXPECT_GT(grey->GetTile8().GetPixel(2, 8), 245);
+    EXPECT_LT(grey->GetTile8().GetPixel(250, 8), 10);
+    EXPECT_EQ(f.undo.NextUndo()->kind, 11);
+
+    // On 1-bit layers through the dither: black at the start, white at the end.
+    CMangaLayer* bits = f.AddLayer(CMangaLayer::k1bpp);
+    FillGradientCustom(&f.input, 0, 0, 256, 0, nullptr);
+    int start = 0, end = 0;
+    for (int y = 0; y < 16; ++y) {
+        start += bits->GetTile1().GetPixel(1, y);
+        end += bits->GetTile1().GetPixel(254, y);
+    }
+    EXPECT_GT(start, 12);
+    EXPECT_LT(end, 4);
+    EXPECT_EQ(f.undo.NextUndo()->kind, 12);
+    EXPECT_EQ(f.undo.GetCount(), 3);
 }
