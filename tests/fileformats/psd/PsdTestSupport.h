@@ -126,7 +126,8 @@ struct Spec {
 };
 
 // Offsets of fields in a built file, for damaging it: "r<i>.c<k>.length", "r<i>.signature",
-// "r<i>.extra", "r<i>.luni", "r<i>.data<k>" (the compression code of channel k).
+// "r<i>.extra", "r<i>.luni", "r<i>.data<k>" (the compression code of channel k), "r<i>.start",
+// "section" (the layer section's length), "count" (the record count), "merged".
 using Offsets = std::map<std::string, size_t>;
 
 inline Bytes Build(const Spec& s, Offsets* offsets = nullptr)
@@ -160,12 +161,15 @@ inline Bytes Build(const Spec& s, Offsets* offsets = nullptr)
         w.Be32(0);
     } else {
         const size_t sectionAt = w.Pos();
+        o["section"] = sectionAt;
         w.Be32(0);
         w.Be32(0);
+        o["count"] = w.Pos();
         w.Be16(uint16_t(s.recordCount == 0x7FFF ? int16_t(s.records.size()) : s.recordCount));
         for (size_t i = 0; i < s.records.size(); ++i) {
             const Record& r = s.records[i];
             const std::string p = "r" + std::to_string(i) + ".";
+            o[p + "start"] = w.Pos();
             w.Be32(uint32_t(r.top));
             w.Be32(uint32_t(r.left));
             w.Be32(uint32_t(r.bottom));
