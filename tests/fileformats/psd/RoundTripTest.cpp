@@ -71,9 +71,6 @@ TEST(PsdRoundTrip, LayersFoldersAndSettingsComeBack)
         reru::TPSDSaveOption option;
         option.compress = compress;
         ASSERT_TRUE(reru::SavePsd(dir.W("page.psd"), page.get(), &option, nullptr, nullptr, nullptr));
-        if (const char* dump = std::getenv("TV_WRITE_PSD_CORPUS"); dump && compress)
-            std::filesystem::copy_file(dir.P("page.psd"), std::filesystem::path(dump) / "ok-written.psd",
-                                       std::filesystem::copy_options::overwrite_existing);
         auto back = std::make_unique<reru::CMangaEngine>(nullptr, nullptr);
         ASSERT_TRUE(reru::LoadPsd(dir.W("page.psd"), back.get(), nullptr, nullptr));
         ASSERT_EQ(back->GetLayers().Count(), page->GetLayers().Count());
@@ -116,6 +113,9 @@ TEST(PsdRoundTrip, InkLayersComeBackAsTheirKindWhenReduced)
     bits->GetTile1().FillRect(20, 2, 4, 4, 1);
     psdtest::TempFolder dir;
     ASSERT_TRUE(reru::SavePsd(dir.W("ink.psd"), engine.get(), nullptr, nullptr, nullptr, nullptr));
+    if (const char* dump = std::getenv("TV_WRITE_PSD_CORPUS"))
+        std::filesystem::copy_file(dir.P("ink.psd"), std::filesystem::path(dump) / "ok-written.psd",
+                                   std::filesystem::copy_options::overwrite_existing);
     reru::TPSDLoadOption option;
     option.reduceKinds = true;
     auto back = std::make_unique<reru::CMangaEngine>(nullptr, nullptr);
