@@ -17,6 +17,7 @@
 #include "foundation/FileRead.h"
 #include "foundation/TextConvert.h"
 #include "image/DisplayProfile.h"
+#include "image/ParallelRunner.h"
 #include "image/PixelValues.h"
 
 namespace reru {
@@ -191,7 +192,9 @@ void SetUpColour(TReader& r)
             output = cmsCreate_sRGBProfile();
         }
         if (output) {
-            r.transform.handle = cmsCreateTransform(input, TYPE_CMYK_8, output, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+            // Without the one-pixel cache the transform may run on several threads at once.
+            r.transform.handle =
+                cmsCreateTransform(input, TYPE_CMYK_8, output, TYPE_RGB_8, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);
             cmsCloseProfile(output);
         }
         cmsCloseProfile(input);
@@ -289,86 +292,105 @@ bool ReadLayerRecord(TReader& r, TLayerFacts& facts, CMangaLayer& layer)
     return in.SeekTo(end);
 }
 
-// Reads one channel's samples (width x height) into the plane; the stream ends at the channel's
-// declared end.
-bool ReadChannelData(CPsdStream& in, uint16_t compression, uint32_t length, int width, int height,
-                     std::vector<uint8_t>& plane)
+// PackBits rows decoded from memory: each row must make exactly `width` bytes from exactly its
+// own byte count.
+bool UnpackRow(const uint8_t* in, size_t size, uint8_t* out, size_t width)
 {
-    const uint64_t end = in.Position() + length;
+    size_t i = 0, o = 0;
+    while (i < size) {
+        const int c = int(int8_t(in[i++]));
+        if (c >= 0) {
+            const size_t n = size_t(c) + 1;
+            if (n > size - i || n > width - o)
+                return false;
+            std::memcpy(out + o, in + i, n);
+            i += n;
+            o += n;
+        } else if (c != -128) {
+            const size_t n = size_t(1 - c);
+            if (i >= size || n > width - o)
+                return false;
+            std::memset(out + o, in[i++], n);
+            o += n;
+        }
+    }
+    return o == width;
+}
+
+struct TUnpackBand {
+    const uint8_t* coded = nullptr;
+    const std::vector<uint64_t>* starts = nullptr;  // row offsets into coded, one more than rows
+    uint8_t* plane = nullptr;
+    int width = 0;
+    int first = 0;
+    int count = 0;
+    bool ok = true;
+};
+
+uint32_t UnpackBandProc(TWorkRecord* work)
+{
+    auto* band = static_cast<TUnpackBand*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
+    const auto& starts = *band->starts;
+    for (int y = band->first; y < band->first + band->count && band->ok; ++y)
+        band->ok = UnpackRow(band->coded + starts[size_t(y)], size_t(starts[size_t(y) + 1] - starts[size_t(y)]),
+                             band->plane + size_t(y) * size_t(band->width), size_t(band->width));
+    return 0;
+}
+
+// One channel's samples (width x height) from its data (after the compression code).
+bool DecodeChannel(const std::vector<uint8_t>& data, uint16_t compression, int width, int height,
+                   std::vector<uint8_t>& plane)
+{
     const uint64_t samples = uint64_t(width) * uint64_t(height);
     if (compression == 0) {
-        if (samples > length)
+        if (samples > data.size())
             return false;
-        plane.resize(size_t(samples));
-        return in.Read(plane.data(), samples) && in.SeekTo(end);
+        plane.assign(data.begin(), data.begin() + ptrdiff_t(samples));
+        return true;
     }
-    if (compression != 1 || uint64_t(height) * 2 > length)
+    if (compression != 1 || uint64_t(height) * 2 > data.size())
         return false;
-    std::vector<uint16_t> counts(static_cast<size_t>(height));
-    uint64_t total = uint64_t(height) * 2;
-    for (uint16_t& count : counts) {
-        if (!in.ReadU16(count))
-            return false;
-        total += count;
+    std::vector<uint64_t> starts(static_cast<size_t>(height) + 1);
+    uint64_t at = uint64_t(height) * 2;
+    for (int y = 0; y < height; ++y) {
+        starts[size_t(y)] = at;
+        at += uint64_t(data[size_t(y) * 2] << 8 | data[size_t(y) * 2 + 1]);
     }
+    starts[size_t(height)] = at;
     // A PackBits byte pair codes at most 128 samples.
-    if (total > length || samples > uint64_t(length) * 64)
+    if (at > data.size() || samples > uint64_t(data.size()) * 64)
         return false;
     plane.resize(size_t(samples));
-    for (int y = 0; y < height; ++y) {
-        const uint64_t rowEnd = in.Position() + counts[size_t(y)];
-        TPackBitsState state;
-        if (!PsdDecodePlane(in, state, plane.data() + size_t(y) * size_t(width), size_t(width)) || !state.Idle() ||
-            in.Position() != rowEnd)
+    constexpr int kBand = 128;
+    std::vector<TUnpackBand> bands(size_t((height + kBand - 1) / kBand));
+    std::vector<void*> items;
+    for (size_t i = 0; i < bands.size(); ++i) {
+        bands[i] = TUnpackBand{data.data(), &starts, plane.data(), width, int(i) * kBand,
+                               std::min(kBand, height - int(i) * kBand), true};
+        items.push_back(&bands[i]);
+    }
+    RunParallel(&UnpackBandProc, items, nullptr);
+    for (const TUnpackBand& band : bands)
+        if (!band.ok)
             return false;
-    }
-    return in.SeekTo(end);
+    return true;
 }
 
-// Where channel `id` goes in a 32-bit pixel (B, G, R, A bytes): a mask of the bytes it sets.
-// CMYK files keep C, M, Y, K in bytes 3, 1, 0, 2 until they are converted.
-unsigned ChannelBytes(uint16_t mode, uint16_t id)
+// Where a channel goes among a layer's gathered planes: 0 .. 3 colour (red, green, blue or grey;
+// cyan, magenta, yellow, black), 4 transparency; -1 for channels that are not used.
+int PlaneSlot(uint16_t mode, uint16_t id)
 {
-    if (mode == kPsdCmyk) {
-        static const unsigned kCmyk[4] = {1u << 3, 1u << 1, 1u << 0, 1u << 2};
-        return id < 4 ? kCmyk[id] : 0u;
-    }
-    if (mode == kPsdRgb) {
-        if (id < 3)
-            return 1u << (2 - id);
-        return id == kTransparency ? 1u << 3 : 0u;
-    }
-    if (id == 0)
-        return 0x7u;
-    return id == kTransparency ? 1u << 3 : 0u;
+    if (id == kTransparency)
+        return 4;
+    if (mode == kPsdCmyk)
+        return id < 4 ? int(id) : -1;
+    if (mode == kPsdRgb)
+        return id < 3 ? int(id) : -1;
+    return id == 0 ? 0 : -1;
 }
 
-void StorePlane(CImageTile32& pixels, int left, int top, int width, int height, const std::vector<uint8_t>& plane,
-                unsigned bytes, const uint8_t* palette)
-{
-    std::vector<uint32_t> line((size_t(pixels.LineBytes()) + 3) / 4);
-    for (int y = 0; y < height; ++y) {
-        if (!pixels.ReadLine(line.data(), left, top + y, width))
-            continue;
-        auto* row = reinterpret_cast<uint8_t*>(line.data() + left);
-        const uint8_t* in = plane.data() + size_t(y) * size_t(width);
-        for (int x = 0; x < width; ++x) {
-            uint8_t* p = row + 4 * x;
-            if (palette && bytes == 0x7u) {
-                p[2] = palette[in[x]];
-                p[1] = palette[256 + in[x]];
-                p[0] = palette[512 + in[x]];
-                continue;
-            }
-            for (int b = 0; b < 4; ++b)
-                if (bytes & (1u << b))
-                    p[b] = in[x];
-        }
-        pixels.WriteLineFrom(line.data(), left, top + y, width);
-    }
-}
-
-// CMYK bytes (the file's inverted values) to colour, through the transform or the plain formula.
+// CMYK bytes (the file's inverted values: 255 = no ink) to colour, through the transform or the
+// plain formula; p holds C, M, Y, K in bytes 3, 1, 0, 2.
 void ConvertCmykRow(uint8_t* row, int width, const uint8_t* alpha, cmsHTRANSFORM transform, std::vector<uint8_t>& ink,
                     std::vector<uint8_t>& rgb)
 {
@@ -404,30 +426,72 @@ void ConvertCmykRow(uint8_t* row, int width, const uint8_t* alpha, cmsHTRANSFORM
     }
 }
 
-// After a layer's last channel: CMYK converted, opaque where the file has no transparency, the
-// memory-saving mode applied.
-void FinishPixels(TReader& r, CImageTile32& pixels, int left, int top, int width, int height, bool hasAlpha,
-                  const std::vector<uint8_t>& cmykAlpha)
+// The gathered planes of one layer, put into its 32-bit plane band by band of whole tile rows.
+struct TCompose {
+    const TReader* reader = nullptr;
+    const std::vector<uint8_t>* planes = nullptr;  // 5 slots
+    const bool* have = nullptr;
+    CImageTile32* pixels = nullptr;
+    int left = 0, top = 0, width = 0;
+    int first = 0, count = 0;  // rows of the rectangle
+};
+
+uint32_t ComposeBandProc(TWorkRecord* work)
 {
-    const bool cmyk = r.header.mode == kPsdCmyk;
+    auto* job = static_cast<TCompose*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
+    const TReader& r = *job->reader;
+    const uint16_t mode = r.header.mode;
     const bool ignoreColor = r.option && r.option->ignoreColor;
-    if (!cmyk && hasAlpha && !ignoreColor)
-        return;
-    std::vector<uint32_t> line((size_t(pixels.LineBytes()) + 3) / 4);
+    std::vector<uint32_t> line((size_t(job->pixels->LineBytes()) + 3) / 4);
     std::vector<uint8_t> ink, rgb;
-    for (int y = 0; y < height; ++y) {
-        if (!pixels.ReadLine(line.data(), left, top + y, width))
-            continue;
-        auto* row = reinterpret_cast<uint8_t*>(line.data() + left);
-        if (cmyk) {
-            const uint8_t* alpha = hasAlpha ? cmykAlpha.data() + size_t(y) * size_t(width) : nullptr;
-            ConvertCmykRow(row, width, alpha, r.transform.handle, ink, rgb);
-        } else if (!hasAlpha) {
-            for (int x = 0; x < width; ++x)
-                row[4 * x + 3] = 255;
+    const int w = job->width;
+    for (int y = job->first; y < job->first + job->count; ++y) {
+        std::fill(line.begin(), line.end(), 0u);
+        auto* row = reinterpret_cast<uint8_t*>(line.data() + job->left);
+        const size_t at = size_t(y) * size_t(w);
+        const auto plane = [&](int slot) { return job->have[slot] ? job->planes[slot].data() + at : nullptr; };
+        const uint8_t* alpha = plane(4);
+        if (mode == kPsdCmyk) {
+            const uint8_t* c = plane(0);
+            const uint8_t* m = plane(1);
+            const uint8_t* ye = plane(2);
+            const uint8_t* k = plane(3);
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = row + 4 * x;
+                p[3] = c ? c[x] : 0;
+                p[1] = m ? m[x] : 0;
+                p[0] = ye ? ye[x] : 0;
+                p[2] = k ? k[x] : 0;
+            }
+            ConvertCmykRow(row, w, alpha, r.transform.handle, ink, rgb);
+        } else if (mode == kPsdRgb) {
+            const uint8_t* red = plane(0);
+            const uint8_t* green = plane(1);
+            const uint8_t* blue = plane(2);
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = row + 4 * x;
+                p[2] = red ? red[x] : 0;
+                p[1] = green ? green[x] : 0;
+                p[0] = blue ? blue[x] : 0;
+                p[3] = alpha ? alpha[x] : 255;
+            }
+        } else {
+            const uint8_t* grey = plane(0);
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = row + 4 * x;
+                const uint8_t v = grey ? grey[x] : 0;
+                if (mode == kPsdIndexed) {
+                    p[2] = r.palette[v];
+                    p[1] = r.palette[256 + v];
+                    p[0] = r.palette[512 + v];
+                } else {
+                    p[0] = p[1] = p[2] = v;
+                }
+                p[3] = alpha ? alpha[x] : 255;
+            }
         }
         if (ignoreColor)
-            for (int x = 0; x < width; ++x) {
+            for (int x = 0; x < w; ++x) {
                 uint8_t* p = row + 4 * x;
                 if (p[3] == 0)
                     continue;
@@ -435,8 +499,9 @@ void FinishPixels(TReader& r, CImageTile32& pixels, int left, int top, int width
                 p[3] = uint8_t(p[3] * (255 - lightness) / 255);
                 p[0] = p[1] = p[2] = 0;
             }
-        pixels.WriteLineFrom(line.data(), left, top + y, width);
+        job->pixels->WriteLineFrom(line.data(), job->left, job->top + y, w);
     }
+    return 0;
 }
 
 bool ReadChannels(TReader& r)
@@ -472,43 +537,44 @@ bool ReadChannels(TReader& r)
         CImageTile32& pixels = layer->GetTile32();
         if (pixels.Width() < left + width || pixels.Height() < top + height)
             return false;
-        bool hasAlpha = false;
-        std::vector<uint8_t> plane, cmykAlpha;
+        std::vector<uint8_t> planes[5];
+        bool have[5] = {};
+        std::vector<uint8_t> data;
         for (const TChannel& channel : facts.channels) {
             ProgressCount(r.progress, int32_t(done++), int32_t(total));
             uint16_t compression = 0;
-            const uint64_t start = in.Position();
-            if (!in.ReadU16(compression) || channel.length - 2 > in.Remaining())
+            if (!in.ReadU16(compression) || compression > 1 || channel.length - 2 > in.Remaining())
                 return false;
             const uint32_t length = channel.length - 2;
-            if (compression > 1)
-                return false;
-            if (channel.id == kUserMask || width == 0 || height == 0) {
+            const int slot = PlaneSlot(r.header.mode, channel.id);
+            if (channel.id == kUserMask || slot < 0 || width == 0 || height == 0) {
                 if (!in.Skip(length))
                     return false;
                 continue;
             }
             try {
-                if (!ReadChannelData(in, compression, length, width, height, plane))
+                data.resize(length);
+                if (!in.Read(data.data(), length) || !DecodeChannel(data, compression, width, height, planes[slot]))
                     return false;
-                if (r.header.mode == kPsdCmyk && channel.id == kTransparency) {
-                    cmykAlpha.swap(plane);
-                    hasAlpha = true;
-                    continue;
-                }
             } catch (const std::bad_alloc&) {
                 return false;
             }
-            if (channel.id == kTransparency)
-                hasAlpha = true;
-            const unsigned bytes = ChannelBytes(r.header.mode, channel.id);
-            if (bytes != 0)
-                StorePlane(pixels, left, top, width, height, plane, bytes,
-                           r.header.mode == kPsdIndexed ? r.palette : nullptr);
-            if (in.Position() != start + channel.length)
-                return false;
+            have[slot] = true;
         }
-        FinishPixels(r, pixels, left, top, width, height, hasAlpha, cmykAlpha);
+        std::vector<uint8_t>().swap(data);
+        if (width > 0 && height > 0) {
+            // Bands of whole tile rows of the layer's plane, so that no two share a tile.
+            std::vector<TCompose> jobs;
+            for (int y = 0; y < height;) {
+                const int next = std::min(height, ((top + y) / 128 + 1) * 128 - top);
+                jobs.push_back(TCompose{&r, planes, have, &pixels, left, top, width, y, next - y});
+                y = next;
+            }
+            std::vector<void*> items;
+            for (TCompose& job : jobs)
+                items.push_back(&job);
+            RunParallel(&ComposeBandProc, items, nullptr);
+        }
         pixels.Compact();
         layer->SetAlpha(facts.opacity);
         layer->SetClipping(facts.clipping);
