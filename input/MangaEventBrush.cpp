@@ -617,13 +617,10 @@ uint32_t CMangaEventBrush::EndStroke(IRedrawTarget* window, double x, double y, 
             engine->ClearDensity();
             engine->RestoreLayerRect(rect);
             NRECT dirty;
-            if (BindRenderer(layer) && RedrawStroke(params, dirty) && dirty.width > 0 && dirty.height > 0) {
-                // The record covers both the tapered stroke and what the
-                // untapered one had drawn.
-                NRECT changed = dirty;
-                changed.Union(rect);
-                PushUndo(layer, changed, name);
-            }
+            // Outside the redrawn area the layer is its pre-stroke self again,
+            // so the record needs only that area.
+            if (BindRenderer(layer) && RedrawStroke(params, dirty) && dirty.width > 0 && dirty.height > 0)
+                PushUndo(layer, dirty, name);
             NRECT bounds = stroke.GetBounds();
             bounds.Inflate(kRefreshMargin, kRefreshMargin);
             rect.Union(bounds);

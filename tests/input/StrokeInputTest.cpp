@@ -192,7 +192,7 @@ TEST(StrokeInput, ColourKindsOnAOneBitLayerDrawNothingAndRecordNothing)
     const struct {
         int kind;
         bool draws;
-    } cases[] = {{BrushPen, true}, {BrushWatercolour, false}, {BrushBlur, false}, {BrushAir, true}};
+    } cases[] = {{BrushPen, true}, {BrushWatercolour, false}, {BrushBlur, false}, {BrushScatterWatercolour, false}};
     for (const auto& c : cases) {
         it::StrokeFixture f(CMangaLayer::k1bpp);
         f.pen.SetKind(c.kind);
