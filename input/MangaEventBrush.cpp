@@ -416,6 +416,7 @@ void CMangaEventBrush::AddSample(IRedrawTarget* window, TStrokePoint& point, boo
     CMangaView* view = event_->GetView();
     if (!control || !tool || !engine || !view)
         return;
+    stageTimes_ = TStageTimes();
     if (!force && !mouse->IsDragging())
         return;
     CBrushInfo* info = StrokeBrush();
@@ -477,7 +478,6 @@ void CMangaEventBrush::AddSample(IRedrawTarget* window, TStrokePoint& point, boo
 
     if (!stroke.AddPoint(point, zoom, force, tool->IsDot()))
         return;
-    stageTimes_ = TStageTimes();
     if (!BindRenderer(layer))
         return;
     CMangaBench& bench = CMangaBench::GetInstance();
@@ -547,14 +547,12 @@ uint32_t CMangaEventBrush::EndStroke(IRedrawTarget* window, double x, double y, 
     const char* name = kUndoBrush;
     if (selectPen)
         name = system && system->GetSelectPenErase() == 1 ? kUndoSelectErase : kUndoSelectPen;
-    if (!selectPen && !tool->IsBrushKind())
-        return 0;
     if (!drawing_)
         return 0;
     CMangaLayer* layer = engine->GetCurrentLayer();
     CBrushInfo* info = StrokeBrush();
     const bool layerUsable = selectPen || (layer && layer->Visible() && !layer->Locked());
-    if (!LayerAccepts() || !layerUsable || !info) {
+    if ((!selectPen && !tool->IsBrushKind()) || !LayerAccepts() || !layerUsable || !info) {
         // The stroke cannot be finished where it was drawn (the tool, brush
         // or layer changed under it): it is taken back as a whole rather
         // than left in the layer without an undo step.

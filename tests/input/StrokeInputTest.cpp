@@ -184,7 +184,13 @@ TEST(StrokeInput, SpaceHeldWhenThePenTouchesDrawsNothingAndSaysWhy)
     EXPECT_EQ(f.Changed32(before), 0);
     EXPECT_FALSE(f.Brush().IsDrawing());
     EXPECT_EQ(f.event.KeyHintText(), L"[Space] " + GetMessageText(3));
-    EXPECT_EQ(GetMessageText(3), L"key is being pressed.");
+    // In English the hint reads as a sentence.
+    const int language = GetLanguage();
+    SetLanguage(1);
+    f.clock.now += 30;
+    f.event.PenSample(&f.window, 80, 50, 0.7, 1.0, ended);
+    EXPECT_EQ(f.event.KeyHintText(), L"[Space] key is being pressed.");
+    SetLanguage(language);
 }
 
 TEST(StrokeInput, ColourKindsOnAOneBitLayerDrawNothingAndRecordNothing)
@@ -253,18 +259,29 @@ TEST(StrokeInput, TheRendererKindFollowsTheToolAndTheEraseKeys)
     }
 }
 
-TEST(StrokeInput, AStrokeWhoseLayerWasLockedBeforeItEndedIsTakenBack)
+TEST(StrokeInput, AStrokeThatCannotBeFinishedWhereItWasDrawnIsTakenBack)
 {
-    it::StrokeFixture f;
-    const std::vector<uint32_t> before = f.Pixels32();
-    f.Line(20, 50, 10, 0, 8);
-    ASSERT_GT(f.Changed32(before), 0);
-    f.Layer().SetLocked(true);
-    f.End(90, 50);
-    EXPECT_FALSE(f.Brush().IsDrawing());
-    EXPECT_EQ(UndoSteps(f), 0);
-    EXPECT_EQ(f.Changed32(before), 0);
-    EXPECT_EQ(f.Stroke().GetPointCount(), 0);
+    const struct {
+        const char* what;
+        void (*change)(it::StrokeFixture&);
+    } cases[] = {
+        {"layer locked", [](it::StrokeFixture& f) { f.Layer().SetLocked(true); }},
+        {"layer hidden", [](it::StrokeFixture& f) { f.Layer().SetVisible(false); }},
+        {"tool changed", [](it::StrokeFixture& f) { f.tool.SetSelectRect(); }},
+        {"brush removed", [](it::StrokeFixture& f) { f.control.SetBrushInfo(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        it::StrokeFixture f;
+        const std::vector<uint32_t> before = f.Pixels32();
+        f.Line(20, 50, 10, 0, 8);
+        ASSERT_GT(f.Changed32(before), 0) << c.what;
+        c.change(f);
+        f.End(90, 50);
+        EXPECT_FALSE(f.Brush().IsDrawing()) << c.what;
+        EXPECT_EQ(UndoSteps(f), 0) << c.what;
+        EXPECT_EQ(f.Changed32(before), 0) << c.what;
+        EXPECT_EQ(f.Stroke().GetPointCount(), 0) << c.what;
+    }
 }
 
 TEST(StrokeInput, TheExitTaperRedrawsTheStrokeAsOneStep)
