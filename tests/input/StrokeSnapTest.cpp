@@ -52,6 +52,28 @@ TEST(StrokeSnap, AParallelStrokeNearTheAngleFollowsIt)
         EXPECT_NEAR(p.x - 50.0, p.y - 50.0, 1e-9);
 }
 
+TEST(StrokeSnap, TheDecisionRedrawsTheStartUnlessTheBrushBuildsUp)
+{
+    const struct {
+        int kind;
+        bool startShown;
+    } cases[] = {{BrushPen, true}, {BrushAir, false}};
+    for (const auto& c : cases) {
+        SnapFixture f(SnapParallel);
+        f.pen.SetKind(c.kind);
+        f.pen.SetSize(6.0);
+        f.align.angle = 0.0;
+        const double a = 70.0 * kPi / 180.0;
+        for (int i = 0; i < 7; ++i)
+            f.Sample(50 + 5 * i * std::cos(a), 50 + 5 * i * std::sin(a), 1.0);
+        ASSERT_TRUE(f.Brush().snapDecided);
+        EXPECT_EQ((f.Layer().GetTile32().GetPixel(50, 51) >> 24) != 0, c.startShown) << c.kind;
+        EXPECT_NE(f.Layer().GetTile32().GetPixel(50, 66) >> 24, 0u) << c.kind;
+        // Nothing is left off the guide.
+        EXPECT_EQ(f.Layer().GetTile32().GetPixel(55, 60) >> 24, 0u) << c.kind;
+    }
+}
+
 TEST(StrokeSnap, AnExactDiagonalWithTheAxisGuideBecomesVertical)
 {
     SnapFixture f(SnapAxis);
