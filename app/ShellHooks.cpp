@@ -118,6 +118,12 @@ void IChildInput::FormResize(TMDIChild& child) { child.FormResize(&child); }
 
 void IChildInput::ReportPaintTiming(TMDIChild& child) { child.ReportPaintTiming(false); }
 
+void IChildInput::DrawAntsFrame(TMDIChild& child, int frame, int dx, int dy, bool moving,
+                                bool layerHighlighted) {
+  if (child.Document() == nullptr) return;
+  child.View().GetViewEvent()->DrawAnts(&child.Target(), frame, dx, dy, moving, layerHighlighted);
+}
+
 bool IChildInput::TrackCursorInView(TMDIChild& child) {
   child.TrackCursorInView();
   return child.CursorInView();

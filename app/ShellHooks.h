@@ -251,8 +251,10 @@ class IChildInput {
   // The cursor position in the window's client pixels.
   virtual TPoint CursorPos(TMDIChild& child);
   // One frame of the selection's marching ants, offset by (dx, dy) canvas pixels.
-  virtual void DrawAntsFrame(TMDIChild& /*child*/, int /*frame*/, int /*dx*/, int /*dy*/,
-                             bool /*moving*/, bool /*layerHighlighted*/) {}
+  // A selection being moved shows its ants even while the display shows the selection only as a
+  // colour; over the layer highlight they are drawn into a copy of the highlighted picture.
+  virtual void DrawAntsFrame(TMDIChild& child, int frame, int dx, int dy, bool moving,
+                             bool layerHighlighted);
 };
 
 // What the frame calls of later parts of the shell.
