@@ -112,6 +112,9 @@ void BrushStrokePath(CMangaEvent& event, const std::vector<CVector2<double>>& po
     CBrushInfo* savedInfo = stroke.GetBrushInfo();
     const uint32_t savedAverage = stroke.GetAverageCount();
     const bool savedSmooth = stroke.GetSmooth();
+    const bool savedRepeats = stroke.GetKeepRepeats();
+    // Two equal points stay two, so that the walker draws their one dab.
+    stroke.SetKeepRepeats(true);
     stroke.SetBrushInfo(info);
     stroke.SetAverageCount(0);
     stroke.Clear();
@@ -209,6 +212,7 @@ void BrushStrokePath(CMangaEvent& event, const std::vector<CVector2<double>>& po
     stroke.SetBrushInfo(savedInfo);
     stroke.SetAverageCount(savedAverage);
     stroke.SetSmooth(savedSmooth);
+    stroke.SetKeepRepeats(savedRepeats);
 }
 
 } // namespace reru

@@ -88,8 +88,8 @@ std::wstring MeasureText(double x0, double y0, double x1, double y1, int dpi)
     double angle = std::atan2(-(y1 - y0), x1 - x0) * 180.0 / kPi;
     if (angle < 0)
         angle += 360.0;
-    if (angle >= 360.0)
-        angle -= 360.0;
+    if (angle >= 360.0 || angle == 0.0)
+        angle = 0.0; // no "-0.00" for a line to the right
     return Msg(kMsgDistance) + L" ( " + Int(length) + L" pixel / " + Fixed2(cm) + L" cm )" + L"  " + Msg(kMsgAngle) +
         L" ( " + Fixed2(angle) + L" " + Msg(kMsgDegrees) + L" )" + L" " + Msg(kMsgMeasureRange) + L" " +
         Pair(x0, y0) + L" - " + Pair(x1, y1);

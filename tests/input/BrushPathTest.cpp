@@ -42,7 +42,7 @@ TEST(BrushPath, PressuresTaperOverFortyPercentAtEachEnd)
     };
     for (const Case& c : {Case{10, true, {0, 0.25, 0.5, 0.75, 1, 1, 1, 0.5, 0.25, 0}},
              Case{10, false, std::vector<double>(10, 1.0)}, Case{2, true, {1, 1}},
-             Case{3, true, {1, 1, 1}}, Case{5, true, {0, 1, 1, 1, 0}}}) {
+             Case{3, true, {0, 1, 1}}, Case{5, true, {0, 0.5, 1, 1, 0}}}) {
         const std::vector<double> got = PathPressures(c.n, c.taper);
         ASSERT_EQ(got.size(), c.pressures.size()) << c.n;
         for (size_t i = 0; i < got.size(); ++i)

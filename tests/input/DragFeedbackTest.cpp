@@ -47,9 +47,14 @@ TEST(DragFeedback, RectEllipseAndPolylineBands)
 
     it::FakeWindow ellipse(100, 80);
     DrawDoubleEllipse(&ellipse, 10, 10, 70, 50);
-    EXPECT_EQ(ellipse.picture.GetPixel(70, 30), kBlack); // rightmost point
     EXPECT_EQ(ellipse.picture.GetPixel(40, 10), kBlack); // top
     EXPECT_EQ(ellipse.picture.GetPixel(40, 11), kWhite); // wider than high: white below
+    EXPECT_EQ(ellipse.picture.GetPixel(40, 50), kBlack); // bottom
+    EXPECT_EQ(ellipse.picture.GetPixel(40, 51), kWhite);
+    it::FakeWindow tall(100, 80);
+    DrawDoubleEllipse(&tall, 30, 5, 50, 75);
+    EXPECT_EQ(tall.picture.GetPixel(30, 40), kBlack); // left
+    EXPECT_EQ(tall.picture.GetPixel(31, 40), kWhite); // higher than wide: white to the right
     EXPECT_EQ(ellipse.picture.GetPixel(40, 30), kPaper); // inside stays
 
     it::FakeWindow poly(100, 80);

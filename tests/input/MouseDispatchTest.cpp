@@ -85,6 +85,7 @@ TEST(MouseDispatch, SteppedZoomDragNeedsSixtyPixelsThenThirty)
 {
     MouseFixture f(400, 400);
     f.system.SetDragZoomType(0);
+    f.brush->mayDraw = false; // the zoom keys keep strokes from starting
     f.event.SetTemporaryMode(6);
     f.Down(200, 100);
     const double start = f.Zoom();
@@ -119,6 +120,7 @@ TEST(MouseDispatch, ZoomDragFollowsTheAxisAndInversionSettings)
         MouseFixture f(400, 400);
         f.system.SetDragZoomDir(c.dir);
         f.system.SetReverseDragZoom(c.reverse);
+        f.brush->mayDraw = false;
         f.event.SetTemporaryMode(6);
         f.Down(200, 100);
         const double start = f.Zoom();
@@ -241,6 +243,7 @@ TEST(MouseDispatch, BrushSizeDragStepsByZoomAndSize)
         CBrushInfo& brush = *f.control.GetBrushInfo();
         brush.size = c.size;
         brush.savedSize = c.size;
+        f.brush->mayDraw = false; // the size keys keep strokes from starting
         f.event.SetTemporaryMode(3);
         f.Down(200, 200);
         EXPECT_EQ(f.Move(200 + c.dx, 200) & 0x4u, 0x4u);
