@@ -11,6 +11,7 @@
 #include "document/MangaViewInterface.h"
 #include "foundation/MangaTool.h"
 #include "foundation/SystemServices.h"
+#include "image/Clipping.h"
 #include "image/ImageViewWin32.h"
 #include "image/Shape.h"
 #include "image/Spline.h"
@@ -31,39 +32,58 @@ constexpr double kPi = 3.14159265358979323846;
 // kMinEllipsePoints.
 constexpr int kMinEllipsePoints = 16;
 
-// A one-pixel line into the picture, clipped by the picture's bounds.
-void PlotLine(CImageViewWin32& picture, int x1, int y1, int x2, int y2, uint32_t colour)
+// Window pixels of a band, kept where the int sums of the drawing cannot overflow.
+constexpr double kFarPixel = 1.0e8;
+int Px(double v) { return static_cast<int>(std::isfinite(v) ? std::clamp(v, -kFarPixel, kFarPixel) : 0.0); }
+
+// A one-pixel line into the picture. The line is first cut to the picture
+// (its longer axis; the shorter one is tested per pixel), so that a band whose
+// ends lie far outside the window costs no more than one across it.
+void PlotLine(CImageViewWin32& picture, int ax, int ay, int bx, int by, uint32_t colour)
 {
-    const int dx = std::abs(x2 - x1);
-    const int dy = -std::abs(y2 - y1);
-    const int sx = x1 < x2 ? 1 : -1;
-    const int sy = y1 < y2 ? 1 : -1;
-    // Bands far outside the window are cut to a length the window can show.
-    const long long limit = 4LL * (picture.Width() + picture.Height()) + 16;
-    if (static_cast<long long>(dx) - dy > 64LL * limit)
+    double x0 = ax, y0 = ay, x1 = bx, y1 = by;
+    bool swapped = false;
+    bool xMajor = false;
+    if (!ClipLine(x0, y0, x1, y1, NRECT(-1, -1, picture.Width() + 2, picture.Height() + 2), swapped, xMajor))
         return;
+    int x1i = static_cast<int>(std::lround(x0));
+    int y1i = static_cast<int>(std::lround(y0));
+    const int x2 = static_cast<int>(std::lround(x1));
+    const int y2 = static_cast<int>(std::lround(y1));
+    const int dx = std::abs(x2 - x1i);
+    const int dy = -std::abs(y2 - y1i);
+    const int sx = x1i < x2 ? 1 : -1;
+    const int sy = y1i < y2 ? 1 : -1;
     int err = dx + dy;
     for (;;) {
-        picture.SetPixel(x1, y1, colour);
-        if (x1 == x2 && y1 == y2)
+        picture.SetPixel(x1i, y1i, colour);
+        if (x1i == x2 && y1i == y2)
             break;
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
-            x1 += sx;
+            x1i += sx;
         }
         if (e2 <= dx) {
             err += dx;
-            y1 += sy;
+            y1i += sy;
         }
     }
 }
 
+// Repaints the box of the two corners (and the pixel beside), cut to the picture.
 void RepaintBox(IRedrawTarget* window, int x1, int y1, int x2, int y2)
 {
-    const int left = std::min(x1, x2);
-    const int top = std::min(y1, y2);
-    window->Repaint(left, top, std::abs(x2 - x1) + 2, std::abs(y2 - y1) + 2);
+    const CImageViewWin32* picture = window->Picture();
+    if (!picture)
+        return;
+    const long long left = std::max<long long>(std::min(x1, x2), 0);
+    const long long top = std::max<long long>(std::min(y1, y2), 0);
+    const long long right = std::min<long long>(std::max<long long>(x1, x2) + 2, picture->Width());
+    const long long bottom = std::min<long long>(std::max<long long>(y1, y2) + 2, picture->Height());
+    if (right <= left || bottom <= top)
+        return;
+    window->Repaint(int(left), int(top), int(right - left), int(bottom - top));
 }
 
 void Polyline(CImageViewWin32& picture, const std::vector<IPOINT>& points, int shiftX, int shiftY, uint32_t colour)
@@ -95,7 +115,7 @@ std::vector<IPOINT> Truncated(const std::vector<CVector2<double>>& points)
     out.reserve(points.size());
     for (const CVector2<double>& p : points)
         if (std::isfinite(p.x) && std::isfinite(p.y))
-            out.emplace_back(static_cast<int>(p.x), static_cast<int>(p.y));
+            out.emplace_back(Px(p.x), Px(p.y));
     return out;
 }
 
@@ -111,6 +131,10 @@ CVector2<double> ToScreen(const CMangaView& view, const CVector2<double>& p)
 
 void DrawDoubleLine(IRedrawTarget* window, int x1, int y1, int x2, int y2)
 {
+    x1 = Px(x1);
+    y1 = Px(y1);
+    x2 = Px(x2);
+    y2 = Px(y2);
     CImageViewWin32* picture = window ? window->Picture() : nullptr;
     if (!picture)
         return;
@@ -124,6 +148,10 @@ void DrawDoubleLine(IRedrawTarget* window, int x1, int y1, int x2, int y2)
 
 void DrawDoubleRect(IRedrawTarget* window, int x, int y, int w, int h)
 {
+    x = Px(x);
+    y = Px(y);
+    w = Px(double(w));
+    h = Px(double(h));
     DrawDoubleLine(window, x, y, x + w, y);
     DrawDoubleLine(window, x, y + h, x + w, y + h);
     DrawDoubleLine(window, x, y, x, y + h);
@@ -132,6 +160,10 @@ void DrawDoubleRect(IRedrawTarget* window, int x, int y, int w, int h)
 
 void DrawDoubleEllipse(IRedrawTarget* window, int left, int top, int right, int bottom)
 {
+    left = Px(left);
+    top = Px(top);
+    right = Px(right);
+    bottom = Px(bottom);
     CImageViewWin32* picture = window ? window->Picture() : nullptr;
     if (!picture)
         return;
@@ -140,7 +172,8 @@ void DrawDoubleEllipse(IRedrawTarget* window, int left, int top, int right, int 
     const double rx = std::fabs(right - left) / 2.0;
     const double ry = std::fabs(bottom - top) / 2.0;
     const double around = 2.0 * kPi * std::max(rx, ry);
-    const int count = std::clamp(static_cast<int>(around), kMinEllipsePoints, 8 * (picture->Width() + picture->Height()));
+    const int most = 8 * (picture->Width() + picture->Height());
+    const int count = std::max(kMinEllipsePoints, static_cast<int>(std::min<double>(around, most)));
     std::vector<IPOINT> points;
     points.reserve(size_t(count) + 1);
     for (int i = 0; i <= count; ++i) {
@@ -183,7 +216,7 @@ void CMangaEventDisplay::DrawStrokeLine(IRedrawTarget* window)
     const CVector2<double> a = ToScreen(*view, mouse->lastLinePoint);
     const CVector2<double> b = ToScreen(*view, mouse->current);
     PresentView(window);
-    DrawDoubleLine(window, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y));
+    DrawDoubleLine(window, Px(a.x), Px(a.y), Px(b.x), Px(b.y));
 }
 
 bool CMangaEventDisplay::BandBox(double& x, double& y, double& dx, double& dy, bool grid) const
@@ -242,7 +275,7 @@ void CMangaEventDisplay::DrawRectBand(IRedrawTarget* window)
         DrawDoublePolyline(window, points);
         return;
     }
-    DrawDoubleRect(window, static_cast<int>(x), static_cast<int>(y), static_cast<int>(dx), static_cast<int>(dy));
+    DrawDoubleRect(window, Px(x), Px(y), Px(dx), Px(dy));
 }
 
 void CMangaEventDisplay::DrawEllipseBand(IRedrawTarget* window)
@@ -251,8 +284,7 @@ void CMangaEventDisplay::DrawEllipseBand(IRedrawTarget* window)
     if (!BandBox(x, y, dx, dy, true))
         return;
     PresentView(window);
-    DrawDoubleEllipse(window, static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + dx),
-        static_cast<int>(y + dy));
+    DrawDoubleEllipse(window, Px(x), Px(y), Px(x + dx), Px(y + dy));
 }
 
 void CMangaEventDisplay::DrawPolylineBand(IRedrawTarget* window, bool closed)
@@ -268,15 +300,15 @@ void CMangaEventDisplay::DrawPolylineBand(IRedrawTarget* window, bool closed)
     for (size_t i = 0; i < points.size(); ++i) {
         const CVector2<double> s = ToScreen(*view, points[i]);
         if (i > 0)
-            DrawDoubleLine(window, int(last.x), int(last.y), int(s.x), int(s.y));
+            DrawDoubleLine(window, Px(last.x), Px(last.y), Px(s.x), Px(s.y));
         last = s;
     }
     if (points.empty())
         return;
-    DrawDoubleLine(window, int(last.x), int(last.y), int(pointer.x), int(pointer.y));
+    DrawDoubleLine(window, Px(last.x), Px(last.y), Px(pointer.x), Px(pointer.y));
     if (closed) {
         const CVector2<double> first = ToScreen(*view, points.front());
-        DrawDoubleLine(window, int(pointer.x), int(pointer.y), int(first.x), int(first.y));
+        DrawDoubleLine(window, Px(pointer.x), Px(pointer.y), Px(first.x), Px(first.y));
     }
 }
 
@@ -300,7 +332,7 @@ void CMangaEventDisplay::DrawLineBand(IRedrawTarget* window)
             bx = a.x;
     }
     PresentView(window);
-    DrawDoubleLine(window, int(a.x), int(a.y), int(bx), int(by));
+    DrawDoubleLine(window, Px(a.x), Px(a.y), Px(bx), Px(by));
 }
 
 void CMangaEventDisplay::DrawCurveBand(IRedrawTarget* window)
@@ -317,7 +349,7 @@ void CMangaEventDisplay::DrawCurveBand(IRedrawTarget* window)
     CatmullRomPath(through, path);
     PresentView(window);
     for (size_t i = 1; i < path.size(); ++i)
-        DrawDoubleLine(window, int(path[i - 1].x), int(path[i - 1].y), int(path[i].x), int(path[i].y));
+        DrawDoubleLine(window, Px(path[i - 1].x), Px(path[i - 1].y), Px(path[i].x), Px(path[i].y));
 }
 
 } // namespace reru

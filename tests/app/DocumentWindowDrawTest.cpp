@@ -115,7 +115,7 @@ TEST_F(DocumentWindowDrawTest, PenStrokeFollowsThePressureAndUndoesInOneStep) {
                             QPointingDevice::PointerType::Pen,
                             QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
   PenStroke(child, pen);
-  EXPECT_FALSE(child->Drawing());
+  EXPECT_FALSE(child->Event().IsDrawing());
   // Thin near the ends, widest where the pressure peaks.
   const int middle = Thickness(child, 150, 100);
   EXPECT_GE(middle, 6);

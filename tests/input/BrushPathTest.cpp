@@ -99,6 +99,21 @@ TEST(BrushPath, LayersAndListsItLeavesAlone)
     }
 }
 
+TEST(BrushPath, ShiftPressDrawsTheStraightLineFromTheLastStrokePoint)
+{
+    PathFixture f;
+    f.event.SetMousePart(std::make_unique<CMangaEventMouse>(&f.event));
+    f.brush->mayDraw = false; // Shift keeps a freehand stroke from starting
+    f.event.GetMouse()->lastLinePoint.Set(20, 60);
+    f.event.SetTemporaryMode(10);
+    f.event.MouseDown(&f.window, 1, 120, 60, 1.0, 0);
+    f.event.MouseUp(&f.window, 1, 120, 60, 1.0, 0);
+    EXPECT_NE(f.Pixel(70, 60), kWhitePaper);
+    ASSERT_EQ(f.UndoSteps(), 1);
+    EXPECT_EQ(f.data.GetUndo()->NextUndo()->label, "Brush (Shape)");
+    EXPECT_EQ(f.event.GetMouse()->lastLinePoint.x, 120.0) << "the next line starts here";
+}
+
 TEST(BrushPath, FinishedPolygonIsStrokedClosed)
 {
     PathFixture f;

@@ -35,6 +35,12 @@ TEST(DragFeedback, DoubleLineIsBlackWithWhiteBelowOrBeside)
     it::FakeWindow window(100, 80);
     DrawDoubleLine(&window, -5000, -5000, 5000, 5000);
     EXPECT_EQ(window.picture.GetPixel(50, 50), kBlack);
+    it::FakeWindow far(100, 80);
+    DrawDoubleLine(&far, -2000000000, 40, 2000000000, 40);
+    EXPECT_EQ(far.picture.GetPixel(0, 40), kBlack);
+    EXPECT_EQ(far.picture.GetPixel(99, 40), kBlack);
+    DrawDoubleLine(&far, -2000000000, -2000000000, -1999999000, -2000000000);
+    EXPECT_EQ(far.picture.GetPixel(0, 0), kPaper);
 }
 
 TEST(DragFeedback, RectEllipseAndPolylineBands)
