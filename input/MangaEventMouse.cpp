@@ -239,6 +239,10 @@ uint32_t CMangaEventMouse::MouseMove(IRedrawTarget* window, int32_t /*moveButton
     }
 
     event->UpdateTexts();
+    if (const CMangaTool* tool = event->GetTool(); tool && tool->IsSpoit())
+        event->UpdateColorText();
+    if (dragging)
+        event->UpdateMoveText();
     if (CMangaAlign* align = event->GetAlign())
         align->pointer = current;
     if (MoveGuide(window, mask))
@@ -286,6 +290,14 @@ uint32_t CMangaEventMouse::MouseUp(IRedrawTarget* window, int32_t /*upButton*/, 
         mask |= brush->EndStroke(window, end.x, end.y, std::isfinite(value1) ? value1 : 1.0);
     }
     ReleaseTools(window, mask);
+    // The ruler's line goes with the drag; so do the bands of the shape tools whose edits
+    // did not redraw the view.
+    if (const CMangaTool* tool = event->GetTool(); view && tool) {
+        if (tool->IsRuler())
+            view->Redraw(window);
+        else if (tool->IsBoxDragTool() || tool->IsGrad() || tool->IsDivide() || tool->IsIndexedTool(0))
+            view->Present(window);
+    }
     ReleaseNavigation(window, x, y, mask);
 
     event->GetAnchor().Reset();

@@ -98,6 +98,22 @@ TEST(DragFeedback, TheNextPresentErasesTheBand)
     EXPECT_NE(f.window.picture.GetPixel(80, 51), kWhite);
 }
 
+TEST(DragFeedback, RulerDragShowsItsLineAndMeasureUntilTheRelease)
+{
+    it::EventFixture f;
+    f.event.SetMousePart(std::make_unique<CMangaEventMouse>(&f.event));
+    f.tool.SetRuler();
+    f.view.Redraw(&f.window);
+    const uint32_t before = f.window.picture.GetPixel(100, 60);
+    f.event.MouseDown(&f.window, 1, 20, 60, 1.0, 0);
+    f.event.MouseMove(&f.window, 1, 180, 60, 1.0, 0);
+    EXPECT_EQ(f.window.picture.GetPixel(100, 60), kBlack);
+    EXPECT_EQ(f.window.picture.GetPixel(100, 61), kWhite);
+    EXPECT_EQ(f.event.StatusText().rfind(L"Distance ( 160 pixel", 0), 0u);
+    f.event.MouseUp(&f.window, 1, 180, 60, 1.0, 0);
+    EXPECT_EQ(f.window.picture.GetPixel(100, 60), before);
+}
+
 TEST(DragFeedback, MeasureTextReadsDistanceAndAngle)
 {
     struct Case {
@@ -119,6 +135,17 @@ TEST(DragFeedback, LayerValueAndRangeTexts)
     EXPECT_EQ(CMangaEvent::Density8Text(128), L"8bpp Layer Density ( 128 / 50% )");
     EXPECT_EQ(CMangaEvent::Density8Text(255), L"8bpp Layer Density ( 255 / 100% )");
     EXPECT_EQ(CMangaEvent::Density8Text(0), L"8bpp Layer Density ( 0 / 0% )");
+
+    // The eyedropper's text reads the current 8-bit layer under the pointer.
+    it::EventFixture g;
+    ASSERT_TRUE(g.engine.NewDocument(200, 100, CMangaLayer::k8bpp));
+    g.engine.GetCurrentLayer()->GetTile8().SetPixel(20, 30, 128);
+    g.engine.GetCurrentLayer()->Update();
+    g.mouse->current.Set(20.6, 30.2);
+    g.event.UpdateColorText();
+    EXPECT_NE(g.event.StatusText().find(L"   8bpp Layer Density ( 128 / 50% )"), std::wstring::npos)
+        << std::string(g.event.StatusText().begin(), g.event.StatusText().end());
+    EXPECT_EQ(g.event.StatusText().rfind(L"Merged RGB Color ( ", 0), 0u);
 
     it::EventFixture f;
     f.tool.SetFillRect();

@@ -130,6 +130,29 @@ TEST(MouseDispatch, ZoomDragFollowsTheAxisAndInversionSettings)
     }
 }
 
+TEST(MouseDispatch, ContinuousZoomDragNeedsFifteenPixelsThenOne)
+{
+    MouseFixture f(400, 400);
+    f.system.SetDragZoomType(1);
+    f.brush->mayDraw = false;
+    f.event.SetTemporaryMode(6);
+    f.Down(200, 100);
+    const NPOINT pressed = f.view.ScreenToCanvas(200, 100);
+    f.Move(200, 115);
+    EXPECT_EQ(f.Zoom(), 1.0);
+    f.Move(200, 116);
+    EXPECT_NEAR(f.Zoom(), 1.0 + 16 * 0.008, 1e-9);
+    // The press point stays under the press.
+    const NPOINT after = f.view.ScreenToCanvas(200, 100);
+    EXPECT_NEAR(after.x, pressed.x, 1.0);
+    EXPECT_NEAR(after.y, pressed.y, 1.0);
+    const double first = f.Zoom();
+    f.Move(200, 117); // one pixel from the last step: not past the threshold of 1
+    EXPECT_EQ(f.Zoom(), first);
+    f.Move(200, 118);
+    EXPECT_NEAR(f.Zoom(), first * (1.0 + 2 * 0.008), 1e-9);
+}
+
 TEST(MouseDispatch, ZoomClickWithoutDragStepsAtTheRelease)
 {
     for (int mode : {6, 7}) {
