@@ -1,7 +1,10 @@
 // The end of the click-point tools: the collected points become a filled
 // polygon, a line, a frame, a polygon selection or a brush stroke.
 
+#include <algorithm>
 #include <vector>
+
+#include "edit/ShapeFill.h"
 
 #include "foundation/MangaTool.h"
 #include "input/BrushStrokePath.h"
@@ -58,9 +61,27 @@ uint32_t CMangaEvent::FinishClickPoints(IRedrawTarget* window)
     return kFinishRefresh;
 }
 
-// The fill, line, frame and polygon selection commands belong to the
-// editing operations, which are not part of the program yet: the points are
-// dropped without an edit.
-bool CMangaEvent::ClickPointEdit(int /*command*/, uint32_t /*colour*/, int /*opacity*/) { return false; }
+// The filled polygon, the line and the frame are the editing commands' own
+// (one undo step each; they empty the list they get). The polygon selection
+// belongs to the selection commands, which are not part of the program yet:
+// its points are dropped without an edit.
+bool CMangaEvent::ClickPointEdit(int command, uint32_t colour, int opacity)
+{
+    std::vector<CVector2<double>> points = clickPoints_;
+    const uint8_t alpha = static_cast<uint8_t>(std::clamp(opacity, 0, 255));
+    switch (command) {
+    case kEditFillPolygon:
+        FillPolygon(this, points, colour, alpha);
+        return true;
+    case kEditLine:
+        FillLine(this, points, colour, alpha);
+        return true;
+    case kEditFrame:
+        FillFrame(this, points, colour, alpha);
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace reru

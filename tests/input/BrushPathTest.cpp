@@ -136,4 +136,17 @@ TEST(BrushPath, FinishedPolygonIsStrokedClosed)
     EXPECT_EQ(empty.event.FinishClickPoints(&empty.window), 0u);
 }
 
+TEST(BrushPath, FinishedFillPolygonIsFilledAsOneStep)
+{
+    PathFixture f;
+    f.tool.SetFillPolygon();
+    f.event.GetClickPoints() = {{20, 20}, {120, 20}, {70, 80}};
+    EXPECT_EQ(f.event.FinishClickPoints(&f.window), 0x8013u);
+    EXPECT_TRUE(f.event.GetClickPoints().empty());
+    EXPECT_EQ(f.Pixel(70, 40), 0xFF000000u);
+    EXPECT_EQ(f.Pixel(20, 70), kWhitePaper);
+    ASSERT_EQ(f.UndoSteps(), 1);
+    EXPECT_EQ(f.data.GetUndo()->NextUndo()->label, "Fill (Polygon)");
+}
+
 } // namespace
