@@ -41,6 +41,9 @@ class IChildController {
   virtual std::int32_t UnsavedChanges() const = 0;
   virtual bool HistoryCanUndo() const = 0;
   virtual bool HistoryCanRedo() const = 0;
+  // One step back (redo false) or forward through the undo history, redrawn in the window;
+  // returns the panel refresh mask, 0 when there was no step.
+  virtual std::uint32_t ApplyHistory(reru::IRedrawTarget* /*window*/, bool /*redo*/) { return 0; }
 };
 
 // Makes the controller of each new document window; tests install their own.

@@ -6,6 +6,8 @@ namespace {
 
 constexpr TMainHandlerBinding kBindings[] = {
     {"ActionFileNewExecute", &TMainForm::ActionFileNewExecute},
+    {"ActionEditUndoExecute", &TMainForm::ActionEditUndoExecute},
+    {"ActionEditRedoExecute", &TMainForm::ActionEditRedoExecute},
     {"ActionFileQuitExecute", &TMainForm::ActionFileQuitExecute},
     {"ActionHelpFolderExecute", &TMainForm::ActionHelpFolderExecute},
     {"WindowCascadeItemClick", &TMainForm::WindowCascadeItemClick},

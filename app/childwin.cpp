@@ -449,6 +449,15 @@ bool TMDIChild::CanUndo() {
   return FController->HistoryCanUndo() && !Dragging() && Event().GetClickPoints().empty();
 }
 
+bool TMDIChild::UndoStep(bool redo) {
+  if (redo ? !CanRedo() : !CanUndo()) return false;
+  Event().CancelStroke(&FTarget);
+  const std::uint32_t mask = FController->ApplyHistory(&FTarget, redo);
+  Refresh(mask);
+  UpdateCaption();
+  return true;
+}
+
 bool TMDIChild::CanRedo() {
   return FController->HistoryCanRedo() && !Dragging() && Event().GetClickPoints().empty();
 }

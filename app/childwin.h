@@ -148,6 +148,8 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   bool IsProjectPage();
   bool CanUndo();
   bool CanRedo();
+  // One step back or forward through the document's undo history; false when there was none.
+  bool UndoStep(bool redo);
   void LoadDisplayProfile();
   // Pen gestures of the desktop need no switching off here.
   void DisablePenFeedback() {}

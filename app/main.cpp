@@ -562,6 +562,14 @@ bool TMainForm::DispatchShortCut(TShortCut key) {
 
 void TMainForm::ActionFileQuitExecute(TObject*) { Close(); }
 
+void TMainForm::ActionEditUndoExecute(TObject*) {
+  if (TMDIChild* child = ActiveReadyChild(); child != nullptr && child->UndoStep(false)) VoiceNotice(4);
+}
+
+void TMainForm::ActionEditRedoExecute(TObject*) {
+  if (TMDIChild* child = ActiveReadyChild(); child != nullptr && child->UndoStep(true)) VoiceNotice(5);
+}
+
 void TMainForm::ActionHelpFolderExecute(TObject*) {
   if (FSettingsFolder.empty()) return;
   const reru::TCursorHandle previous = reru::SetWaitCursor();

@@ -210,6 +210,8 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
 
   // --- Handlers (bound by name from the action and menu tables) ---------------------------------
   void ActionFileNewExecute(TObject* Sender);
+  void ActionEditUndoExecute(TObject* Sender);
+  void ActionEditRedoExecute(TObject* Sender);
   void ActionHelpVersionExecute(TObject* Sender);
   void HelpLangAutoItemClick(TObject* Sender);
   void HelpLangJapaneseItemClick(TObject* Sender);

@@ -68,6 +68,11 @@ enum TPanelRefresh : uint32_t {
     RefreshLayerPreview = 0x400000,
 };
 
+// "Distance ( L pixel / c cm )  Angle ( a deg ) Range ( x0, y0 ) - ( x1, y1 )"
+// of the line from (x0, y0) to (x1, y1) at dpi; the angle counts up from
+// the right, anticlockwise on screen, in [0, 360).
+std::wstring MeasureText(double x0, double y0, double x1, double y1, int dpi);
+
 // What the held keys make of the canvas tools (the event's temporary mode).
 enum TTemporaryMode : int32_t {
     TemporaryNone = 0,         // the tool acts
@@ -213,8 +218,18 @@ public:
 
     // --- Texts ------------------------------------------------------------------------------
 
+    // The position and help texts; kept as they are while a stroke is drawn.
     void UpdateTexts();
+    // The layers under the pointer, in the layer pick mode only.
     void UpdateLayerPickText();
+    // The press-to-pointer range, the distance and angle of a line, the
+    // colours under the pointer and the move distance of a drag.
+    void UpdateRangeText();
+    void UpdateMeasureText();
+    void UpdateColorText();
+    void UpdateMoveText();
+    // "8bpp Layer Density ( v / percent% )".
+    static std::wstring Density8Text(int value);
     // The cursor the window shows for the current tool, keys and pointer (a
     // code of the window's cursor table). The rules come with the cursor
     // choice; until then every pointer shows the system arrow (0).
@@ -246,6 +261,10 @@ public:
 
     // --- Tool actions -----------------------------------------------------------------------
 
+    // Ends the shape of the click-point tools: fills the polygon, draws the
+    // line or frame, selects the polygon or strokes the brush along the
+    // points; both point lists are emptied. 0 without points.
+    uint32_t FinishClickPoints(IRedrawTarget* window);
     // The colour under the pointer becomes the foreground colour.
     uint32_t PickColour();
     // The topmost layer showing a pixel at the press point becomes current.
@@ -297,6 +316,10 @@ private:
     bool KeyHeld(int key) const;
     void Redraw(IRedrawTarget* window) const;
     bool LayerShownAndUnlocked(int index) const;
+    std::wstring BuildHelpText() const;
+    // An editing command over the click points; false when it did nothing.
+    enum TClickPointEdit { kEditFillPolygon, kEditLine, kEditFrame, kEditSelectPolygon };
+    bool ClickPointEdit(int command, uint32_t colour, int opacity);
 
     CMangaView* view_ = nullptr;
     CMangaTool* tool_ = nullptr;
