@@ -4,6 +4,7 @@
 
 #include "app/ShellHooks.h"
 #include "document/MangaEngine.h"
+#include "document/MangaUndo.h"
 #include "foundation/MangaTool.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventBrush.h"
@@ -31,6 +32,8 @@ class TOwnDocumentController : public IChildController {
 
   void SetEngine(reru::CMangaEngine* engine) override {
     view_.SetEngine(engine);
+    // The steps of the document before belong to it alone.
+    history_.Clear();
     engine_.reset(engine);
   }
 
@@ -57,9 +60,10 @@ class TOwnDocumentController : public IChildController {
     return event_.MouseUp(window, kind, x, y, pressure, 0);
   }
 
-  std::int32_t UnsavedChanges() const override { return 0; }
-  bool HistoryCanUndo() const override { return false; }
-  bool HistoryCanRedo() const override { return false; }
+  std::int32_t UnsavedChanges() const override { return history_.GetUnsaved(); }
+  bool HistoryCanUndo() const override { return history_.CanUndo(); }
+  bool HistoryCanRedo() const override { return history_.CanRedo(); }
+  reru::CMangaUndo* GetUndo() override { return &history_; }
 
  private:
   // Left button and pen act as the primary button, right as the secondary, middle may not
@@ -79,6 +83,7 @@ class TOwnDocumentController : public IChildController {
   reru::CMangaView view_;
   reru::CMangaEvent event_;
   std::unique_ptr<reru::CMangaEngine> engine_;
+  reru::CMangaUndo history_;
   std::map<std::int32_t, std::int32_t> kinds_;
   std::int32_t mouseDowns_ = 0;
 };

@@ -11,6 +11,7 @@
 namespace reru {
 class CMangaEngine;
 class CMangaEvent;
+class CMangaUndo;
 class CMangaView;
 class IRedrawTarget;
 }  // namespace reru
@@ -41,6 +42,8 @@ class IChildController {
   virtual std::int32_t UnsavedChanges() const = 0;
   virtual bool HistoryCanUndo() const = 0;
   virtual bool HistoryCanRedo() const = 0;
+  // The document's undo history; null while the controller keeps none.
+  virtual reru::CMangaUndo* GetUndo() { return nullptr; }
 };
 
 // Makes the controller of each new document window; tests install their own.

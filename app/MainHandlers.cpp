@@ -6,6 +6,7 @@ namespace {
 
 constexpr TMainHandlerBinding kBindings[] = {
     {"ActionFileNewExecute", &TMainForm::ActionFileNewExecute},
+    {"ActionFileOpenExecute", &TMainForm::ActionFileOpenExecute},
     {"ActionFileQuitExecute", &TMainForm::ActionFileQuitExecute},
     {"ActionHelpFolderExecute", &TMainForm::ActionHelpFolderExecute},
     {"WindowCascadeItemClick", &TMainForm::WindowCascadeItemClick},
