@@ -3,7 +3,6 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <fstream>
 
 #include "app/ImageImport.h"
 #include "app/OpenHooks.h"
@@ -124,21 +123,6 @@ std::vector<std::wstring> MissingFonts(const reru::CMangaEngine& document) {
 
 // --- Checks -------------------------------------------------------------------------------------
 
-std::wstring TMainForm::ReadLockOwner(const std::wstring& lockPath) {
-  std::ifstream in(reru::WideToUtf8(lockPath), std::ios::binary);
-  std::wstring name;
-  if (!in) return name;
-  std::vector<char> bytes(kLockNameUnits * 2);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  const std::size_t got = static_cast<std::size_t>(in.gcount());
-  std::u16string units;
-  for (std::size_t i = 0; i + 1 < got; i += 2) {
-    units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                          (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-  }
-  return QString::fromStdU16String(units).toStdWString();
-}
-
 bool TMainForm::IsAlreadyOpen(const std::wstring& path) const {
   // A document read from a pair is named after its XML part.
   std::wstring name = path;
@@ -253,7 +237,7 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
   if (FLockInfo.FileLock) {
     const std::wstring lock = path + L".lock";
     if (Exists(lock) &&
-        ask(MessageTextU(kMsgLockedByOther) + L"\n\n" + ReadLockOwner(lock), kIconWarning,
+        ask(MessageTextU(kMsgLockedByOther) + L"\n\n" + CLockInfo::ReadOwner(lock), kIconWarning,
             kButtonsOkCancel, true) != plat::kMsgOk) {
       return false;
     }

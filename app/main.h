@@ -178,10 +178,6 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   // The open dialog with previews, opening every file chosen; the result of the last open.
   bool OpenWithDialog(const std::wstring& folder);
   void ActionFileOpenExecute(TObject* Sender);
-  // The name stored in a lock file: UTF-16LE units without terminator. Only the first
-  // kLockNameUnits are read, so a huge or foreign file cannot take the memory.
-  static std::wstring ReadLockOwner(const std::wstring& lockPath);
-  static constexpr std::size_t kLockNameUnits = 1024;
 
   // --- Input hooks -------------------------------------------------------------------------------
   // What the application-wide input filter does with a key before any window sees it; true

@@ -326,6 +326,31 @@ TEST_F(OpenFileTest, ASavedTvpReopensWithItsLayersPixelsAndResolution) {
   EXPECT_EQ(document->GetName(), path);
 }
 
+TEST_F(OpenFileTest, NativeOpensReportTheirTimesToTheDebugLog) {
+  struct TLog : IDebugLog {
+    explicit TLog(std::vector<std::wstring>& l) : lines(l) {}
+    void Line(const std::wstring& text) override { lines.push_back(text); }
+    std::vector<std::wstring>& lines;
+  };
+  std::vector<std::wstring> lines;
+  ShellHooks().debugLog = std::make_unique<TLog>(lines);
+  ASSERT_TRUE(form_->OpenFile(SavedTvp("timed.tvp"), false));
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[0].rfind(L"Extract: ", 0), 0u);
+  EXPECT_EQ(lines[1].rfind(L"MM: ", 0), 0u);
+  EXPECT_EQ(lines[2].rfind(L"Extract + MM: ", 0), 0u);
+  EXPECT_EQ(lines[2].substr(lines[2].size() - 3), L" ms");
+  EXPECT_EQ(lines[3], L"");
+  EXPECT_EQ(lines[4].rfind(L"Layer [ink] ", 0), 0u);
+  EXPECT_EQ(lines[5].rfind(L"Layer [colour] ", 0), 0u);
+  EXPECT_EQ(lines[6].rfind(L"Total: ", 0), 0u);
+  EXPECT_EQ(lines[7], L"");
+  // Pictures are not timed.
+  lines.clear();
+  ASSERT_TRUE(form_->OpenFile(Png("quiet.png", RgbaPng()), false));
+  EXPECT_TRUE(lines.empty());
+}
+
 TEST_F(OpenFileTest, ATvpLackingALayersPixelsOpensAndNamesTheLayer) {
   const std::wstring path = SavedTvp("page.tvp");
   const Bytes b = pictest::ReadAll(reru::WideToUtf8(path));
@@ -469,16 +494,6 @@ TEST_F(OpenFileTest, ALockFileAsksWithTheLockingUsersName) {
   EXPECT_FALSE(form_->OpenFile(free, true));
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], L"The file is locked by other user. \n Continue?\n\nme");
-}
-
-TEST_F(OpenFileTest, TheLockNameIsReadOnlyUpToItsBound) {
-  Bytes huge = Utf16Bytes(std::u16string(3 * TMainForm::kLockNameUnits, u'x'));
-  huge.push_back(0x41);  // a torn last unit
-  const std::wstring big = Write("big.lock", huge);
-  EXPECT_EQ(TMainForm::ReadLockOwner(big), std::wstring(TMainForm::kLockNameUnits, L'x'));
-  EXPECT_EQ(TMainForm::ReadLockOwner(Write("odd.lock", Bytes{0x41, 0, 0x42})), L"A");
-  EXPECT_EQ(TMainForm::ReadLockOwner(Write("empty.lock", {})), L"");
-  EXPECT_EQ(TMainForm::ReadLockOwner(dir_.Path("none.lock")), L"");
 }
 
 TEST_F(OpenFileTest, WithoutLockingAnOpenDocumentAsksBeforeASecondWindow) {
