@@ -13,6 +13,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaEngineCMS.h"
 #include "document/MangaUndo.h"
+#include "document/PSDOption.h"
 #include "fileformats/native/TvpDocument.h"
 #include "fileformats/native/TvrFile.h"
 #include "fileformats/pictures/BmpPlanes.h"
@@ -20,6 +21,7 @@
 #include "fileformats/pictures/PngDecoder.h"
 #include "fileformats/pictures/PngPlanes.h"
 #include "fileformats/pictures/PsdFlat.h"
+#include "fileformats/psd/PsdFile.h"
 #include "fileformats/pictures/TiffReader.h"
 #include "foundation/MsgBox.h"
 #include "foundation/PathParts.h"
@@ -51,6 +53,9 @@ enum : int {
   kMsgReadFailed = 34,
   kMsgXmlMissing = 42,
   kMsgPackMissing = 43,
+  kMsgNoColourManagement = 60,
+  kMsgNoEmbeddedProfile = 61,
+  kMsgNoDisplayProfile = 62,
   kMsgLayerDataMissing = 65,
 };
 
@@ -326,44 +331,26 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
   }
 
   if (ext == L".psd") {
-    // Until the layered reader arrives, a PSD opens as its flattened image: ink planes for
-    // one-channel bitmap files and, when colour may be dropped, for grey ones.
-    bool ignoreColour = false;
+    reru::TPSDLoadOption options;
     if (reru::IsGrayscalePsd(path)) {
-      ignoreColour = ask(MessageTextU(kMsgIgnoreColour), kIconInformation, kButtonsYesNo,
-                         true) == plat::kMsgYes;
+      options.ignoreColor = ask(MessageTextU(kMsgIgnoreColour), kIconInformation, kButtonsYesNo, true) == plat::kMsgYes;
     }
-    int depth = 32;
-    reru::ProbePsdDepth(path, depth);
+    options.reduceKinds = true;
     reru::BeginProgress(true);
-    reru::CImage32 image32;
-    reru::CImage8 image8;
-    reru::CImage1 image1;
-    bool read = false;
-    int kind = 32;
-    if (depth == 1 && reru::LoadPsdPlanes(path, nullptr, &image1)) {
-      read = true;
-      kind = 1;
-    } else if (depth == 8 && ignoreColour && reru::LoadPsdPlanes(path, &image8, nullptr)) {
-      read = true;
-      kind = 8;
-    } else {
-      read = reru::LoadPsdImage(path, image32);
-    }
+    std::unique_ptr<reru::CMangaEngine> engine = NewEngine();
+    const bool read = reru::LoadPsd(path, engine.get(), &options, reru::GetProgressCallback());
     reru::EndProgress();
     if (read) {
-      std::unique_ptr<reru::CMangaEngine> engine = NewEngine();
-      if (kind == 1) {
-        engine->NewFromImage1(image1);
-      } else if (kind == 8) {
-        engine->NewFromImage8(image8);
-      } else {
-        engine->NewFromImage32(image32);
-      }
       TMDIChild* child = NewDocumentWindow(L"");
       child->SetEngine(engine.release());
       AfterDocumentOpened(child, path, addToRecent);
       opened = true;
+      if (options.warnings != 0) {
+        std::wstring text = MessageTextU(kMsgNoColourManagement) + L"\n\n";
+        if (options.warnings & reru::TPSDLoadOption::kNoEmbeddedProfile) text += MessageTextU(kMsgNoEmbeddedProfile) + L"\n";
+        if (options.warnings & reru::TPSDLoadOption::kNoDisplayProfile) text += MessageTextU(kMsgNoDisplayProfile);
+        ask(text, kIconInformation, kButtonsOk, true);
+      }
     }
   }
 

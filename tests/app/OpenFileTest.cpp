@@ -436,7 +436,7 @@ TEST_F(OpenFileTest, ScriptsProjectsAndVectorFilesGoToTheirWindows) {
 
 // --- PSD -------------------------------------------------------------------------------------------
 
-TEST_F(OpenFileTest, AGreyPsdAsksWhetherToDropColourAndCmykFailsAtOnce) {
+TEST_F(OpenFileTest, AGreyPsdAsksWhetherToDropColourAndCmykReportsItsColourManagement) {
   pictest::PsdSpec grey;
   grey.channels = 1;
   grey.mode = 1;
@@ -449,20 +449,32 @@ TEST_F(OpenFileTest, AGreyPsdAsksWhetherToDropColourAndCmykFailsAtOnce) {
             L"Ignore the color information? (memory saving mode)\n\n White will be treated as transparent.");
   EXPECT_EQ(ActiveDocument()->GetLayer(0)->Type(), CMangaLayer::k8bpp);
   EXPECT_EQ(ActiveDocument()->GetLayer(0)->GetTile8().GetPixel(1, 0), 0);  // white: no ink
-  answer_ = plat::kMsgNo;
-  ASSERT_TRUE(form_->OpenFile(Write("grey2.psd", pictest::MakePsd(grey)), true));
-  EXPECT_EQ(ActiveDocument()->GetLayer(0)->Type(), CMangaLayer::k32bpp);
-  EXPECT_EQ(ActiveDocument()->GetLayer(0)->GetTile32().GetPixel(0, 1), 0xFF646464u);
+  EXPECT_EQ(ActiveDocument()->GetName(), path);
+  // Colour files are not asked about.
+  pictest::PsdSpec rgb;
+  rgb.planes = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}};
+  messages_.clear();
+  ASSERT_TRUE(form_->OpenFile(Write("rgb.psd", pictest::MakePsd(rgb)), true));
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(ActiveDocument()->GetLayer(0)->GetTile32().GetPixel(0, 1), 0xFF03070Bu);
 
+  // A CMYK file without a profile opens and says why its colours may be off.
   pictest::PsdSpec cmyk;
   cmyk.channels = 4;
   cmyk.mode = 4;
   cmyk.planes.assign(4, Bytes(4, 0));
-  const std::wstring cmykPath = Write("print.psd", pictest::MakePsd(cmyk));
   messages_.clear();
-  EXPECT_FALSE(form_->OpenFile(cmykPath, true));
+  ASSERT_TRUE(form_->OpenFile(Write("print.psd", pictest::MakePsd(cmyk)), true));
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], L"Failed to read the file\n\n" + cmykPath);
+  EXPECT_EQ(messages_[0].rfind(L"Color Management could not be done\n\n- ICC Profile is not embedded\n", 0), 0u)
+      << reru::WideToUtf8(messages_[0]);
+
+  // A damaged PSD is not handed to the general loader: message 34 at once.
+  const std::wstring cut = Write("cut.psd", Bytes{'8', 'B', 'P', 'S', 0, 1});
+  messages_.clear();
+  EXPECT_FALSE(form_->OpenFile(cut, true));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"Failed to read the file\n\n" + cut);
 }
 
 // --- Locks and duplicates --------------------------------------------------------------------------
