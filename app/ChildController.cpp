@@ -46,6 +46,8 @@ class TOwnDocumentController : public IChildController {
       return;
     }
     child_->SetEngine(std::unique_ptr<reru::CMangaEngine>(engine));
+    // The steps of the document before belong to it alone.
+    if (reru::CMangaUndo* undo = child_->GetData()->GetUndo()) undo->Clear();
     shown_ = true;
   }
 
@@ -86,6 +88,8 @@ class TOwnDocumentController : public IChildController {
     std::int32_t kind = -1;
     return reru::CMangaUndo::Apply(redo ? 1 : 0, window, child_->GetEngine(), view_, undo, kind);
   }
+
+  reru::CMangaUndo* GetUndo() override { return shown_ ? child_->GetData()->GetUndo() : nullptr; }
 
  private:
   std::unique_ptr<reru::LumbraChild> child_;

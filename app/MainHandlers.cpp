@@ -6,6 +6,7 @@ namespace {
 
 constexpr TMainHandlerBinding kBindings[] = {
     {"ActionFileNewExecute", &TMainForm::ActionFileNewExecute},
+    {"ActionFileOpenExecute", &TMainForm::ActionFileOpenExecute},
     {"ActionEditUndoExecute", &TMainForm::ActionEditUndoExecute},
     {"ActionEditRedoExecute", &TMainForm::ActionEditRedoExecute},
     {"ActionFileQuitExecute", &TMainForm::ActionFileQuitExecute},

@@ -2,6 +2,7 @@
 
 #include "app/childwin.h"
 #include "app/main.h"
+#include "app/OpenHooks.h"
 #include "brush/Tablet.h"
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
@@ -18,6 +19,7 @@
 #include "i18n/shortcuts/ShortcutCommands.h"
 #include "i18n/shortcuts/TovrinShortcut.h"
 #include "input/state/MangaControl.h"
+#include "objects/text/FontList.h"
 #include "platform/TextToShortCut.h"
 
 // After the engine headers: Qt's keyword macros ("slots") would rewrite their member names.
@@ -208,4 +210,11 @@ void ResetShellHooks() {
   TShellHooks& h = ShellHooks();
   h = TShellHooks{};
   FillDefaults(h);
+  InstallOpenServices(nullptr);
 }
+
+IFontList::IFontList() : list_(std::make_unique<reru::CFontList>()) {}
+IFontList::~IFontList() = default;
+// Japanese faces first, as the font dialogs list them.
+void IFontList::Enumerate() { list_->Enumerate(true); }
+const reru::CFontList* IFontList::List() { return list_.get(); }

@@ -17,6 +17,7 @@ class TMainForm;
 class TMDIChild;
 namespace reru {
 class CConfigFile;
+class CFontList;
 class CMangaAlign;
 class CMangaControl;
 class CMangaSystem;
@@ -68,11 +69,18 @@ class IToolSwitches {
   virtual void SetTouchDefault(bool /*on*/) {}
 };
 
-// The installed fonts, enumerated once at start-up.
+// The installed fonts, enumerated once at start-up; the native readers map text fonts by it and
+// the open path reports the fonts a document uses that it lacks.
 class IFontList {
  public:
-  virtual ~IFontList() = default;
-  virtual void Enumerate() {}
+  IFontList();
+  virtual ~IFontList();
+  virtual void Enumerate();
+  // Null when no list is kept.
+  virtual const reru::CFontList* List();
+
+ private:
+  std::unique_ptr<reru::CFontList> list_;
 };
 
 // What each tool window writes when the program closes, in the order it writes it: its section
@@ -267,8 +275,8 @@ class IFrameServices {
   virtual void RecoverAutoSave() {}
   // Auto-save's step, after each ant frame.
   virtual void CheckAutoSave() {}
-  // The open dialog, starting in a folder.
-  virtual void OpenWithDialog(const std::wstring& /*folder*/) {}
+  // The open dialog, starting in a folder (the default: the frame's own).
+  virtual void OpenWithDialog(const std::wstring& folder);
 };
 
 struct TShellHooks {

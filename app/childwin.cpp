@@ -240,6 +240,7 @@ void TMDIChild::BindHandlers() {
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
   OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
   OnDestroy = [this](TObject* s) { FormDestroy(s); };
+  OnDropFiles = [this](TObject* s, const std::vector<UnicodeString>& f, TPoint p) { DropFiles(s, f, p); };
   OnResize = [this](TObject* s) { FormResize(s); };
   // The paint box copies the presented picture on every paint itself, which is all FormPaint
   // would do there.

@@ -29,6 +29,8 @@
 #include "platform/forms/StdCtrls.h"
 
 namespace reru {
+class CImage1;
+class CImage8;
 class CImage32;
 class CMangaEngine;
 class CMangaEvent;
@@ -155,6 +157,18 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   void DisablePenFeedback() {}
   static void ResetChildGeometry();
   static bool EncodeJpeg90(const reru::CImage32& image, std::vector<std::uint8_t>& out);
+
+  // --- Dropped files (ImageImport.cpp) ------------------------------------------------------------
+  // Each dropped file goes to the layer panel's import, one after another, once a pending edit
+  // is finished.
+  void DropFiles(TObject* Sender, const std::vector<UnicodeString>& Files, TPoint At);
+  // The picture as a new layer of the document, one undo step; false (nothing added, nothing
+  // shown) when no reader takes it.
+  bool AddImageAsLayer(const std::wstring& path);
+  // Reads the picture into the target of its depth: 1, 8, 24 or 32 (24 and 32 both the 32-bit
+  // target), 0 when nothing was read. PSD files are never read here.
+  bool ImportImageFile(const std::wstring& path, reru::CImage32& image32, reru::CImage8& image8,
+                       reru::CImage1& image1, int& depth);
 
   // --- Input ------------------------------------------------------------------------------------
   std::uint32_t PointerDown(double x, double y, double pressure, std::int32_t id,

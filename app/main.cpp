@@ -20,6 +20,7 @@
 #include "app/MainCursors.h"
 #include "app/MainHandlers.h"
 #include "app/MainMenuTable.h"
+#include "app/PictureFormats.h"
 #include "app/RefreshMask.h"
 #include "app/ShellHooks.h"
 #include "app/TestLog.h"
@@ -43,19 +44,11 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-// The main window's message texts used here, until the translated tables arrive.
-const wchar_t* const kFileDoesNotExist = L"File does not exist";
-const wchar_t* const kFailedToRead = L"Failed to read the file";
 // Row of the main window's message table shown when no pen tablet could be opened.
 constexpr int kTabletMissingMessage = 23;
 constexpr const char* kSubFolders[] = {"template", "autosave", "autosave_backup", "icc_profile"};
 
 std::string Utf8(const UnicodeString& s) { return QString::fromStdWString(s).toStdString(); }
-
-int Message(const UnicodeString& text, plat::MsgIcon icon, plat::MsgButtons buttons) {
-  return plat::MessageBox(text, Application != nullptr ? Application->Title() : L"", icon,
-                          buttons);
-}
 
 // The client size of a full-screen window on the primary monitor: its work area, less one
 // title bar in height.
@@ -276,6 +269,7 @@ void TMainForm::FormCreate(TObject*) {
   TShellHooks& hooks = ShellHooks();
   reru::SetMsgBoxTitle(L"tovrin+");
   hooks.fonts->Enumerate();
+  RegisterPictureFormats();
   reru::srand(reru::GetTickMs());
   SetAcceptFiles(true);
 
@@ -621,18 +615,6 @@ bool TMainForm::CopyDataOpen(std::uint32_t tag, const std::vector<std::uint8_t>&
 
 void TMainForm::DropFiles(TObject*, const std::vector<UnicodeString>& Files, TPoint) {
   for (const UnicodeString& file : Files) OpenFile(file, true);
-}
-
-bool TMainForm::OpenFile(const UnicodeString& path, bool /*addToRecent*/) {
-  // Folders pass this test too, as a directory search on the name would.
-  if (!QFileInfo::exists(QString::fromStdWString(path))) {
-    Message(path + L"\n\n" + kFileDoesNotExist, plat::MsgIcon::Warning, plat::MsgButtons::Ok);
-    return false;
-  }
-  // No picture or document reader is part of the program yet, so nothing can be read.
-  Message(std::wstring(kFailedToRead) + L"\n\n" + path, plat::MsgIcon::Warning,
-          plat::MsgButtons::Ok);
-  return false;
 }
 
 // --- Document windows --------------------------------------------------------------------------
