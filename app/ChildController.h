@@ -41,6 +41,8 @@ class IChildController {
   virtual std::int32_t UnsavedChanges() const = 0;
   virtual bool HistoryCanUndo() const = 0;
   virtual bool HistoryCanRedo() const = 0;
+  // A save wrote the document: the history's changed-since-save mark starts again.
+  virtual void ResetUnsaved() {}
 };
 
 // Makes the controller of each new document window; tests install their own.

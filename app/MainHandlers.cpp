@@ -6,6 +6,9 @@ namespace {
 
 constexpr TMainHandlerBinding kBindings[] = {
     {"ActionFileNewExecute", &TMainForm::ActionFileNewExecute},
+    {"ActionFileSaveExecute", &TMainForm::ActionFileSaveExecute},
+    {"ActionFileSaveAsExecute", &TMainForm::ActionFileSaveAsExecute},
+    {"HelpSaveTVPFastItemClick", &TMainForm::HelpSaveTVPFastItemClick},
     {"ActionFileQuitExecute", &TMainForm::ActionFileQuitExecute},
     {"ActionHelpFolderExecute", &TMainForm::ActionHelpFolderExecute},
     {"WindowCascadeItemClick", &TMainForm::WindowCascadeItemClick},

@@ -204,6 +204,10 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
 
   // --- Handlers (bound by name from the action and menu tables) ---------------------------------
   void ActionFileNewExecute(TObject* Sender);
+  // File Save and Save As on the active document window (MainSave.cpp).
+  void ActionFileSaveExecute(TObject* Sender);
+  void ActionFileSaveAsExecute(TObject* Sender);
+  void HelpSaveTVPFastItemClick(TObject* Sender);
   void ActionHelpVersionExecute(TObject* Sender);
   void HelpLangAutoItemClick(TObject* Sender);
   void HelpLangJapaneseItemClick(TObject* Sender);
