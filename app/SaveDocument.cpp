@@ -248,7 +248,10 @@ bool TMDIChild::SaveDocument(const std::wstring& path, const std::wstring& ext, 
     }
     LogLine(L"");
     View().RestoreBuffers(bufferWidth, bufferHeight);
-    if (!written) return false;
+    if (!written) {
+      Redraw();
+      return false;
+    }
     WriteThumbnail(path);
     WriteTextExport(path);
   }

@@ -122,7 +122,7 @@ TEST(SaveNames, TheTextExportListsTheLinesOfEachTextObject) {
   const std::wstring text = savenames::ExportText(engine, any);
   EXPECT_TRUE(any);
   EXPECT_EQ(text, L"A\nB\n\nC\n\n");
-  EXPECT_EQ(savenames::Utf16FileBytes(text), std::string("\xFF\xFE" "A\0\n\0B\0\n\0\n\0C\0\n\0\n\0", 20));
+  EXPECT_EQ(savenames::Utf16FileBytes(text), std::string("\xFF\xFE" "A\0\n\0B\0\n\0\n\0C\0\n\0\n\0", 18));
   EXPECT_EQ(savenames::Utf16FileBytes(L"\x1F600"), std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6));
 }
 
@@ -214,8 +214,10 @@ class DocumentSave : public ChildFixture {
 };
 
 TEST_F(DocumentSave, SaveAsTvpThenPngWritesBothFilesAndTheDocumentTakesTheName) {
-  TMDIChild* child = Document(reru::CMangaLayer::k32bpp);
+  TMDIChild* child = OpenDocument(200, 100);
   reru::CMangaEngine* engine = child->Document();
+  engine->GetLayer(0)->GetTile32().Fill(0xFFFFFFFFu);
+  Paint(*engine->GetLayer(0), 10, 20, 120, 60);
   engine->MarkModified();
   AnswerDialogs({"x.tvp", "x.png"});
   bool cancelled = true;
@@ -380,12 +382,14 @@ TEST_F(DocumentSave, AFailedSaveKeepsTheOldFileTheNameAndTheLockAndSaysSo) {
   form_->FLockInfo.FileLock = true;
   const std::vector<std::string> names = {"old.tvp", "old.png", "old.bmp", "old.tif"};
   for (const std::string& name : names) {
+    engine->GetLayer(0)->GetTile32().Resize(600, 400);
+    Paint(*engine->GetLayer(0), 10, 20, 120, 60);
     AnswerDialogs({name, name});
     bool cancelled = false;
     ASSERT_TRUE(child->SaveAs(cancelled)) << name;
     EXPECT_TRUE(fs::exists(dir_.P(name + ".lock"))) << name;
     const Bytes old = ReadBytes(dir_.P(name));
-    // Noise everywhere makes the new file larger than the cap lets any file grow.
+    // Noise everywhere: the new file is at least as large as the old one.
     for (int y = 0; y < 400; ++y)
       for (int x = 0; x < 600; ++x)
         engine->GetLayer(0)->GetTile32().SetPixel(x, y, 0xFF000000u | std::uint32_t((x * 2654435761u) ^ (y * 40503u)));
@@ -393,7 +397,8 @@ TEST_F(DocumentSave, AFailedSaveKeepsTheOldFileTheNameAndTheLockAndSaysSo) {
     messages_.clear();
     bool saved = true;
     {
-      TFileSizeCap cap(old.size() + 64);
+      // Half the old size: every new file outgrows it part way through its write.
+      TFileSizeCap cap(old.size() / 2);
       saved = child->SaveAs(cancelled);
     }
     EXPECT_FALSE(saved) << name;
@@ -455,7 +460,7 @@ TEST_F(DocumentSave, NativeSavesLeaveTheSwitchedOnSideFiles) {
   EXPECT_EQ(thumb.height(), 100);
   EXPECT_EQ(PngColourType(dir_.P("_thumb_/page.png")), 2);
   const Bytes text = ReadBytes(dir_.P("page_t.txt"));
-  EXPECT_EQ(std::string(text.begin(), text.end()), std::string("\xFF\xFE" "A\0\n\0B\0\n\0\n\0C\0\n\0\n\0", 20));
+  EXPECT_EQ(std::string(text.begin(), text.end()), std::string("\xFF\xFE" "A\0\n\0B\0\n\0\n\0C\0\n\0\n\0", 18));
 
   form_->FConfig.ThumbFolder = false;
   ASSERT_TRUE(child->SaveDocument(dir_.W("page.tvr"), L".tvr", cancelled, false));
