@@ -598,3 +598,51 @@ TEST_F(DocumentSave, PsdIsRefusedWithAClearMessageUntilItsWriterExists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocumentSave, FileSaveGoesToSaveAsForAnUntitledDocumentAndInPlaceOtherwise) {
+  TMDIChild* child = Document(reru::CMangaLayer::k32bpp);
+  child->SetReady(true);
+  AnswerDialogs({"f.tvp"});
+  form_->ActionFileSaveExecute(nullptr);
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(child->Document()->GetName(), dir_.W("f.tvp"));
+
+  // In place: a format that cannot be written gives the window's message, then the frame's.
+  child->Document()->SetName(dir_.W("f.gif"));
+  messages_.clear();
+  form_->ActionFileSaveExecute(nullptr);
+  EXPECT_EQ(requests_.size(), 1u);
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[0], L"This file format cannot be overwritten.");
+  EXPECT_EQ(messages_[1], form_->MessageTextU(46));
+  EXPECT_FALSE(fs::exists(dir_.P("f.gif")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocumentSave, ANetworkFolderThatCannotBeWrittenIsReportedAsACancel) {
+  TMDIChild* child = Document(reru::CMangaLayer::k32bpp);
+  // Paths starting with two separators are probed with a test file; others are not.
+  EXPECT_TRUE(child->ProbeFolderAccess(L"/" + dir_.W("p.tvp")));
+  EXPECT_FALSE(child->ProbeFolderAccess(L"//no-such-share-43/w/p.tvp"));
+  EXPECT_TRUE(child->ProbeFolderAccess(L"/no-such-folder-43/p.tvp"));
+  for (const auto& entry : fs::directory_iterator(dir_.P())) {
+    EXPECT_EQ(entry.path().filename().string(), "settings");
+  }
+  bool cancelled = false;
+  EXPECT_FALSE(child->SaveDocument(L"//no-such-share-43/w/p.tvp", L".tvp", cancelled, false));
+  EXPECT_TRUE(cancelled);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"Access Failed\n\n//no-such-share-43/w");
+  // A local folder that cannot be written fails in the writer, not as a cancel.
+  messages_.clear();
+  EXPECT_FALSE(child->SaveDocument(L"/no-such-folder-43/p.tvp", L".tvp", cancelled, false));
+  EXPECT_FALSE(cancelled);
+  EXPECT_TRUE(messages_.empty());
+}
+
+}  // namespace
