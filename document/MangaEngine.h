@@ -91,6 +91,10 @@ public:
     CMangaVector* GetVector(CMangaLayer* layer, int j);
     // The current layer's objects when it is a vector layer, else null.
     CMangaVectors* GetCurrentVectors() const;
+    // A new empty object in a vector layer's list at the index (the end when
+    // the index lies past it), bound to this document, the only selected and
+    // the active object. Null for other kinds and for a full list.
+    CMangaVector* InsertVector(CMangaLayer* layer, int index);
     // The index of the first layer with the id; -1 for none.
     int GetIndexById(int id) const;
     // The index of the folder holding layer i; -1 at top level or when the

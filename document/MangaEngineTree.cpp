@@ -53,6 +53,20 @@ CMangaVectors* CMangaEngine::GetCurrentVectors() const
     return layer && layer->IsVector() ? &layer->GetVectors() : nullptr;
 }
 
+CMangaVector* CMangaEngine::InsertVector(CMangaLayer* layer, int index)
+{
+    if (!layer || !layer->IsVector())
+        return nullptr;
+    CMangaVectors& objects = layer->GetVectors();
+    const int at = std::clamp(index, 0, objects.Count());
+    CMangaVector* object = objects.Insert(at);
+    if (!object)
+        return nullptr;
+    object->SetEngine(this);
+    objects.SelectSingle(at);
+    return object;
+}
+
 int CMangaEngine::GetIndexById(int id) const
 {
     if (id == -1)

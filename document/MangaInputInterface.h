@@ -15,6 +15,8 @@ namespace reru {
 
 class CMangaControl;
 class CMangaTool;
+class CMangaUndo;
+class CMangaView;
 class IMangaView;
 class IRedrawTarget;
 class LumbraData;
@@ -31,6 +33,12 @@ public:
     virtual ~IMangaInput() = default;
     // Keeps the four objects it works with.
     virtual void Bind(IMangaView* /*view*/, CMangaTool* /*tool*/, LumbraData* /*data*/, CMangaControl* /*control*/) {}
+    // What the editing operations work on: the window's canvas view (which
+    // leads to the document engine), the shared tool settings and the
+    // document's undo history. Null while not bound.
+    virtual CMangaView* GetView() const { return nullptr; }
+    virtual CMangaControl* GetControl() const { return nullptr; }
+    virtual CMangaUndo* GetUndo() const { return nullptr; }
     // A brush stroke is under way (from its pen-down until it ends or is
     // cancelled).
     virtual bool IsDrawing() const { return false; }

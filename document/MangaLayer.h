@@ -349,6 +349,9 @@ public:
     // Where new objects go: after the active one, or after the highest
     // selected one when several are selected.
     int VectorInsertIndex() const;
+    // Counts the objects ever made on the layer: the next number, for the
+    // name of a new object.
+    int32_t NextObjectNumber() { return ++objectNumber_; }
     // True, with the type, when all selected objects share one type (true,
     // type untouched, with none selected).
     bool SelectedObjectsType(int32_t& type) const;
@@ -431,6 +434,7 @@ private:
     CImageTile8 tiles8_;
     CImageTile1 tiles1_;
     CMangaVectors vectors_;
+    int32_t objectNumber_ = 0;
     CMangaLayerOverlay overlay_;
     CTextBalloon textBalloon_;
     int32_t tofsx_ = 0;

@@ -189,4 +189,21 @@ bool BltTile8To8(TDrawMode8& m, CImageTile8& dst, int dx, int dy, const CImageTi
     return BltTile8To8Rect(m, dst, dx, dy, src, 0, 0, src.Width(), src.Height());
 }
 
+bool BltTile8To1Rect(TDrawMode1& m, CImageTile1& dst, int dx, int dy, const CImageTile8& src, int sx, int sy,
+                     int width, int height)
+{
+    return BltRect<CImageTile1, CImageTile8>(m, dst, dx, dy, src, sx, sy, width, height);
+}
+
+bool BltTile32To8Rect(TDrawMode8& m, CImageTile8& dst, int dx, int dy, const CImageTile32& src, int sx, int sy,
+                      int width, int height)
+{
+    return BltRect<CImageTile8, CImageTile32>(m, dst, dx, dy, src, sx, sy, width, height);
+}
+
+bool BltTile32To8(TDrawMode8& m, CImageTile8& dst, int dx, int dy, const CImageTile32& src)
+{
+    return BltTile32To8Rect(m, dst, dx, dy, src, 0, 0, src.Width(), src.Height());
+}
+
 } // namespace reru

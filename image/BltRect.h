@@ -56,5 +56,14 @@ bool BltTileMask8To32(TDrawMode& m, CImageTile32& dst, int dx, int dy, const CIm
 bool BltTile8To8Rect(TDrawMode8& m, CImageTile8& dst, int dx, int dy, const CImageTile8& src, int sx, int sy,
                      int width, int height);
 bool BltTile8To8(TDrawMode8& m, CImageTile8& dst, int dx, int dy, const CImageTile8& src);
+// A coverage mask onto a 1-bit image (modes 2 set, 4 clear where the coverage
+// is 128 or more, 5 clear where it is below).
+bool BltTile8To1Rect(TDrawMode1& m, CImageTile1& dst, int dx, int dy, const CImageTile8& src, int sx, int sy,
+                     int width, int height);
+// A 32-bit image onto an 8-bit one: modes 39 and 6 mix 255 - luma of the
+// source in with the source alpha (scaled by the opacity) as strength.
+bool BltTile32To8Rect(TDrawMode8& m, CImageTile8& dst, int dx, int dy, const CImageTile32& src, int sx, int sy,
+                      int width, int height);
+bool BltTile32To8(TDrawMode8& m, CImageTile8& dst, int dx, int dy, const CImageTile32& src);
 
 } // namespace reru

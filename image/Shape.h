@@ -62,6 +62,10 @@ public:
     // inward by width and ring 1 the polygon itself, for either winding.
     // Otherwise the rings lie width/2 to each side.
     void SetOutline(const std::vector<NPOINT>& path, double width, bool inside);
+    // The frame of a closed polygon: with inner set, the polygon and its copy
+    // moved inward by the whole width (SetOutline inside); otherwise the
+    // rings lie width/2 to each side.
+    void SetFrame(const std::vector<NPOINT>& path, double width, bool inner) { SetOutline(path, width, inner); }
 
 private:
     std::vector<std::vector<NPOINT>> polygons;

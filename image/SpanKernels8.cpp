@@ -232,13 +232,27 @@ void BltLine8Masked(const TDrawMode8& m, const uint8_t* src, int sx, uint8_t* ds
 {
     if (!src || !dst || !mask || count <= 0)
         return;
-    if (m.mode != 25 && m.mode != 6)
+    if (m.mode != 25 && m.mode != 6 && m.mode != 4)
         return;
     const uint8_t* s = src + sx;
     const uint8_t* mk = mask + sx;
     uint8_t* d = dst + dx;
     const uint32_t o = m.opacity;
     const uint32_t v = m.value;
+    if (m.mode == 4) {
+        // Erasing: the value drops by the coverage scaled by the opacity and
+        // the mask.
+        for (int i = 0; i < count; ++i) {
+            const uint32_t c = s[i], mv = mk[i];
+            if (c == 0 || mv == 0)
+                continue;
+            uint32_t g = o == 255 ? c : Div255(c * o);
+            if (mv != 255)
+                g = Div255(g * mv);
+            d[i] = uint8_t(d[i] > g ? d[i] - g : 0);
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const uint32_t c = s[i], mv = mk[i];
         if (c == 0 || mv == 0)

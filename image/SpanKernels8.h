@@ -18,7 +18,7 @@ void BltLine1To8(const TDrawMode8& m, const uint8_t* src, int sx, uint8_t* dst, 
 void BltLine16To8(const TDrawMode8& m, const uint16_t* src, int sx, uint8_t* dst, int dx, int count);
 void BltLine32To8(const TDrawMode8& m, const uint32_t* src, int sx, uint8_t* dst, int dx, int count);
 // Paints the record's value through coverage times a mask indexed like the
-// coverage.
+// coverage (modes 25 and 6); mode 4 lowers the values by that strength.
 void BltLine8Masked(const TDrawMode8& m, const uint8_t* src, int sx, uint8_t* dst, int dx, int count,
                     const uint8_t* mask);
 

@@ -102,12 +102,12 @@ public:
     void SetBrushPart(std::unique_ptr<CMangaEventBrush> part);
     void SetMousePart(std::unique_ptr<CMangaEventMouse> part);
 
-    CMangaView* GetView() const { return view_; }
+    CMangaView* GetView() const override { return view_; }
     CMangaTool* GetTool() const { return tool_; }
     LumbraData* GetData() const { return data_; }
     // The document's undo history; null without document data.
-    CMangaUndo* GetUndo() const;
-    CMangaControl* GetControl() const { return control_; }
+    CMangaUndo* GetUndo() const override;
+    CMangaControl* GetControl() const override { return control_; }
     CTablet* GetTablet() const { return tablet_; }
     // The document shown, its settings and snap state; null without them.
     CMangaEngine* GetEngine() const;
