@@ -90,6 +90,9 @@ class TOwnDocumentController : public IChildController {
   }
 
   reru::CMangaUndo* GetUndo() override { return shown_ ? child_->GetData()->GetUndo() : nullptr; }
+  void ResetUnsaved() override {
+    if (reru::CMangaUndo* undo = GetUndo()) undo->ResetUnsaved();
+  }
 
  private:
   std::unique_ptr<reru::LumbraChild> child_;

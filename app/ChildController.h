@@ -47,6 +47,8 @@ class IChildController {
   virtual std::uint32_t ApplyHistory(reru::IRedrawTarget* /*window*/, bool /*redo*/) { return 0; }
   // The document's undo history; null while the controller keeps none.
   virtual reru::CMangaUndo* GetUndo() { return nullptr; }
+  // A save wrote the document: the history's changed-since-save mark starts again.
+  virtual void ResetUnsaved() {}
 };
 
 // Makes the controller of each new document window; tests install their own.

@@ -57,6 +57,7 @@ void FillDefaults(TShellHooks& h) {
   if (!h.childFiles) h.childFiles = std::make_unique<IChildFiles>();
   if (!h.childEdits) h.childEdits = std::make_unique<IChildEdits>();
   if (!h.floating) h.floating = std::make_unique<IFloatingTransform>();
+  if (!h.save) h.save = std::make_unique<ISaveServices>();
   if (h.system == nullptr) h.system = &OwnSystem();
   if (h.control == nullptr) h.control = &OwnControl();
   if (h.align == nullptr) h.align = &OwnAlign();
@@ -65,6 +66,14 @@ void FillDefaults(TShellHooks& h) {
 }  // namespace
 
 // --- The document window's own members, as the frame's hooks reach them ------------------------
+
+bool IChildFiles::SaveInPlace(TMDIChild& child, const std::wstring& path, bool /*convert*/,
+                              bool notProjectPage, bool& cancelled) {
+  cancelled = false;
+  return child.SaveInPlace(path, cancelled, notProjectPage);
+}
+
+bool IChildFiles::SaveAs(TMDIChild& child, bool& cancelled) { return child.SaveAs(cancelled); }
 
 TChildInputState IChildInput::State(TMDIChild& child) {
   reru::CMangaEvent& event = child.Event();

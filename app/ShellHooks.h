@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/ChildHooks.h"
+#include "app/SaveHooks.h"
 #include "platform/forms/Types.h"
 
 class CTablet;
@@ -294,6 +295,7 @@ struct TShellHooks {
   std::unique_ptr<IChildFiles> childFiles;
   std::unique_ptr<IChildEdits> childEdits;
   std::unique_ptr<IFloatingTransform> floating;
+  std::unique_ptr<ISaveServices> save;
   // The global settings object; the document manager's once it exists.
   reru::CMangaSystem* system = nullptr;
   // The tool state and the snap state all documents share; the document manager's once it

@@ -513,6 +513,10 @@ void TMainForm::RefreshMenuDefaults(TMenuItem* menu) {
     }
     if (item == WindowCascadeItem || item == WindowTileItem) enabled = enabled && MDIChildCount() > 0;
     if (item == FileTabletItem && (FTablet == nullptr || !FTablet->IsOpen())) enabled = false;
+    // Saving needs a document.
+    if (item->Name == L"FileSaveItem" || item->Name == L"FileSaveAsItem") {
+      enabled = enabled && ActiveReadyChild() != nullptr;
+    }
     item->SetEnabled(enabled);
     return enabled;
   };

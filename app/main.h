@@ -248,6 +248,10 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void ActionFileNewExecute(TObject* Sender);
   void ActionEditUndoExecute(TObject* Sender);
   void ActionEditRedoExecute(TObject* Sender);
+  // File Save and Save As on the active document window (MainSave.cpp).
+  void ActionFileSaveExecute(TObject* Sender);
+  void ActionFileSaveAsExecute(TObject* Sender);
+  void HelpSaveTVPFastItemClick(TObject* Sender);
   void ActionHelpVersionExecute(TObject* Sender);
   void HelpLangAutoItemClick(TObject* Sender);
   void HelpLangJapaneseItemClick(TObject* Sender);
