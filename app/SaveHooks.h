@@ -3,7 +3,7 @@
 // options dialog, the auto-save state of a window, the comic project window and the layered
 // PSD writer. Each default keeps saving sound without its owner: the dialog answers OK with the
 // states it was given (the designed track-bar position 80 when it had none), the auto-save and
-// project steps do nothing, and PSD files are refused with a clear message.
+// project steps do nothing, and PSD files are written with the options the dialog offers first.
 
 #include <string>
 

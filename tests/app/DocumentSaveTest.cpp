@@ -19,6 +19,7 @@
 #include "document/MangaVector.h"
 #include "fileformats/native/TvpDocument.h"
 #include "fileformats/native/TvrFile.h"
+#include "fileformats/psd/PsdFile.h"
 #include "platform/forms/Dialogs.h"
 #include "tests/foundation/TempFolder.h"
 #include "tests/app/ChildFixture.h"
@@ -586,15 +587,25 @@ TEST_F(DocumentSave, TheFastSaveRewritesOnlyTheFileTheDocumentLastWent) {
   }
 }
 
-TEST_F(DocumentSave, PsdIsRefusedWithAClearMessageUntilItsWriterExists) {
+TEST_F(DocumentSave, PsdIsWrittenByTheLayeredWriterAndReadsBack) {
   ShellHooks().save = std::make_unique<ISaveServices>();
   TMDIChild* child = Document(reru::CMangaLayer::k32bpp);
+  reru::CMangaEngine* engine = child->Document();
   bool cancelled = false;
-  EXPECT_FALSE(child->SaveDocument(dir_.W("x.psd"), L".psd", cancelled, false));
-  EXPECT_TRUE(cancelled);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_NE(messages_[0].find(L"PSD"), std::wstring::npos);
-  EXPECT_FALSE(fs::exists(dir_.P("x.psd")));
+  ASSERT_TRUE(child->SaveDocument(dir_.W("x.psd"), L".psd", cancelled, false));
+  EXPECT_FALSE(cancelled);
+  EXPECT_TRUE(messages_.empty());
+  reru::CMangaEngine reopened(nullptr, nullptr);
+  ASSERT_TRUE(reru::LoadPsd(dir_.W("x.psd"), &reopened, nullptr, nullptr));
+  EXPECT_EQ(reopened.GetWidth(), engine->GetWidth());
+  EXPECT_EQ(reopened.GetHeight(), engine->GetHeight());
+  ASSERT_GE(reopened.GetLayers().Count(), 1);
+  EXPECT_EQ(reopened.GetLayer(0)->GetTile32().GetPixel(50, 40), engine->GetLayer(0)->GetTile32().GetPixel(50, 40));
+
+  // A folder that cannot be written fails the save without a half-written file.
+  EXPECT_FALSE(child->SaveDocument(dir_.W("missing/x.psd"), L".psd", cancelled, false));
+  EXPECT_FALSE(cancelled);
+  EXPECT_FALSE(fs::exists(dir_.P("missing/x.psd")));
 }
 
 }  // namespace
