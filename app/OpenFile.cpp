@@ -266,6 +266,8 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
       reru::CMangaEngine* document = engine.get();
       TMDIChild* child = NewDocumentWindow(L"");
       child->SetEngine(engine.release());
+      // The fast save copies unchanged layers from the file they were read from.
+      child->SetLastFilePath(path);
       AfterDocumentOpened(child, path, addToRecent);
       ReportMissingFonts(*document);
       if (!info.missingData.empty()) {

@@ -324,6 +324,8 @@ TEST_F(OpenFileTest, ASavedTvpReopensWithItsLayersPixelsAndResolution) {
   EXPECT_EQ(document->GetLayer(0)->GetTile1().GetPixel(3, 4), 1);
   EXPECT_EQ(document->GetLayer(1)->GetTile32().GetPixel(5, 6), 0xFF112233u);
   EXPECT_EQ(document->GetName(), path);
+  // A fast save right after opening rewrites this file from its unchanged layers.
+  EXPECT_EQ(form_->ActiveChild()->LastFilePath(), path);
 }
 
 TEST_F(OpenFileTest, NativeOpensReportTheirTimesToTheDebugLog) {
