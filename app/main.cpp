@@ -37,6 +37,7 @@
 #include "platform/OpenUrl.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/KeyMap.h"
+#include "project/NewWin.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -389,6 +390,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
     hooks.toolWindows->WriteState(row, FConfig.ConfigFile, FSettingsFolder);
   }
   SaveWindowConfig();
+  if (FormNew != nullptr) FormNew->SaveSettings();
   FConfig.Save(*hooks.system);
   FConfig.SavePaletteLabels();
   FMRUFiles.Save();
@@ -557,12 +559,6 @@ bool TMainForm::DispatchShortCut(TShortCut key) {
 }
 
 // --- Commands ----------------------------------------------------------------------------------
-
-void TMainForm::ActionFileNewExecute(TObject*) {
-  if (!FReady) return;
-  // Until the new-document dialog arrives: a page of that dialog's default size.
-  if (TMDIChild* child = NewDocumentWindow(L"")) child->NewDocument(2000, 2000);
-}
 
 void TMainForm::ActionFileQuitExecute(TObject*) { Close(); }
 

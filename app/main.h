@@ -112,6 +112,12 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   TMDIChild* ActiveReadyChild() const;
   // A new, empty document window, which becomes the active one.
   TMDIChild* NewDocumentWindow(const UnicodeString& caption);
+  // A new document window with a page of that size and resolution whose first layer has the
+  // kind; `fill` makes the background the opaque colour (0xAARRGGBB), else it is transparent.
+  // Paper presets 0 to 3 add their comic guide on a vector layer at the bottom. Null when the
+  // document cannot be made (the user has been told).
+  TMDIChild* NewDocument(int width, int height, int dpi, int layerKind, bool fill,
+                         std::uint32_t color, int preset);
   // Refreshes the windows named by the bits of a refresh mask, in a fixed order.
   void UpdateForms(std::uint32_t mask);
   // Zooms the active document window about its view centre (1.0 is 100 %), then the refresh

@@ -24,6 +24,7 @@
 #include "image/Vector2.h"
 #include "input/AnchorInfo.h"
 #include "input/FloatingHandleState.h"
+#include "input/KeyState.h"
 
 class CTablet;
 
@@ -65,6 +66,20 @@ enum TPanelRefresh : uint32_t {
     RefreshLayerThumbnails = 0x100000,
     RefreshScrollBars = 0x200000,
     RefreshLayerPreview = 0x400000,
+};
+
+// What the held keys make of the canvas tools (the event's temporary mode).
+enum TTemporaryMode : int32_t {
+    TemporaryNone = 0,         // the tool acts
+    TemporaryScroll = 1,       // Space: scroll the view
+    TemporaryRotate = 2,       // non-conversion key, Space+Shift, Space+Alt: rotate the view
+    TemporaryBrushSize = 3,    // Alt+Ctrl: brush-size drag
+    TemporaryZoomIn = 6,       // Space+Ctrl: zoom in by click, zoom by drag
+    TemporaryZoomOut = 7,      // Space+Ctrl+Alt: zoom out by click, zoom by drag
+    TemporaryColourPick = 8,   // Alt, any tool but the stamp
+    TemporaryStampSource = 9,  // Alt with the stamp tool
+    TemporaryStraightLine = 10, // Shift over the canvas: straight line from the last point
+    TemporaryLayerPick = 11,   // A: pick the layer under the pointer
 };
 
 class CMangaEvent : public IMangaInput {
@@ -190,6 +205,11 @@ public:
     bool PlainOrShiftOrCtrl() const;
     // Ctrl alone.
     bool CtrlOnly() const;
+    // The selection combine mode the keys ask for: 2 subtract (Ctrl-like),
+    // 1 add (Shift-like), 0 replace.
+    int32_t CombineMode() const;
+    // The key predicates over this window's key sequence.
+    CKeyState Keys() const;
 
     // --- Texts ------------------------------------------------------------------------------
 
@@ -253,6 +273,15 @@ public:
     bool HitTextObject(int& layerIndex, int& objectIndex, bool select);
     bool HitTextLayer(int& layerIndex) const;
     bool CanPlaceText(double x, double y) const;
+
+    // The curve guide's control point under the pointer (view pixels, closer
+    // than kCurvePointHit) while Ctrl is held over an open curve; -1 otherwise.
+    int HoverCurveControlPoint() const;
+    static constexpr double kCurvePointHit = 8.0;
+    // The curve guide becomes an ellipse of 33 points in the rectangle from
+    // the press point to the pointer. With requireSize a rectangle whose
+    // |rx| x |ry| is 9 or less leaves the curve empty and returns false.
+    bool MakeEllipseCurve(bool requireSize);
 
     // A floating transform is being edited in the view.
     bool FloatingActive() const;

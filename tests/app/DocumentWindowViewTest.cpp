@@ -5,10 +5,12 @@
 #include "document/MangaEngine.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "platform/forms/ListCtrls.h"
+#include "project/NewWin.h"
 #include "view/MangaView.h"
 #include "tests/app/MainFormFixture.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -105,8 +107,13 @@ TEST_F(DocumentWindowViewTest, ResizingTheWindowResizesTheViewAndRedraws) {
 TEST_F(DocumentWindowViewTest, FileNewOpensAWindowShowingANewPage) {
   form_->Show();
   form_->FReady = true;
+  // The new-image dialog at its defaults, answered with OK once it is up.
+  SetNewFormSettings({});
+  TFormNew* dialog = NewForm<TFormNew>(App());
+  QTimer::singleShot(0, [dialog] { dialog->SetModalResult(mrOk); });
   form_->FindAction(L"ActionFileNew")->Execute();
   Pump();
+  TObject::Free(dialog);
   TMDIChild* child = form_->ActiveChild();
   ASSERT_NE(child, nullptr);
   ASSERT_NE(child->Document(), nullptr);
