@@ -2,6 +2,7 @@
 // texts, zoom commands, the close question and the document it shows.
 
 #include "app/childwin.h"
+#include "app/AutoSaveFiles.h"
 
 #include <chrono>
 #include <cmath>
@@ -357,7 +358,7 @@ void TMDIChild::FormCreate(TObject*) {
     PaintBoxPointer(phase, id, handled);
   });
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  FAutoSaveId = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+  FAutoSaveId = reru::NextAutoSaveId(std::chrono::duration_cast<std::chrono::seconds>(now).count());
 }
 
 void TMDIChild::PlaceNewWindow() {

@@ -15,6 +15,7 @@
 
 #include "document/ImageSizeClamp.h"
 #include "document/MangaEngine.h"
+#include "fileformats/native/AutoSave.h"
 #include "fileformats/native/PrivateTemp.h"
 #include "fileformats/native/RowStream.h"
 #include "fileformats/native/TileStream.h"
@@ -150,6 +151,13 @@ inline TTvpResult FeedTvp(const std::uint8_t* data, std::size_t size) {
   if (unpacked) reru::RemoveFile(xmlPath);
   if (r.readable && (offset < reru::kTvpHeaderSize || offset > size)) std::abort();
   return r;
+}
+
+// The auto-save info file through its reader, from a file as recovery reads it.
+inline std::wstring FeedAutoSavePath(const std::uint8_t* data, std::size_t size) {
+  InputFile input(data, size, ".xml");
+  if (!input.Ok()) std::abort();
+  return reru::ReadAutoSavePath(input.Path());
 }
 
 // What a document read from a description must hold, whatever the file said: at least one layer,

@@ -11,4 +11,5 @@ cd "$(dirname "$0")/../.."
 build="${TV_FUZZ_BUILD_DIR:-build-fuzz}"
 CC=clang-16 CXX=clang++-16 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 nice cmake --build "$build" -j"${TV_JOBS:-4}" \
-  --target fuzz_native_pack fuzz_native_tiles fuzz_native_rows fuzz_native_tvp fuzz_native_description
+  --target fuzz_native_pack fuzz_native_tiles fuzz_native_rows fuzz_native_tvp fuzz_native_description \
+  fuzz_native_autosave_path

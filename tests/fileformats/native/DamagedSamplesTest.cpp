@@ -124,3 +124,24 @@ TEST_F(DamagedSamples, TheCompleteDescriptionSampleLoadsEveryLayerWithItsPixels)
 }
 
 }  // namespace
+
+// Recovery reads the info file of every set a crash left behind: a damaged one names the copy
+// "Untitled" ("untitled-" samples), one without the attribute gives no name ("empty-"), and a
+// readable attribute is the name ("path-").
+TEST_F(DamagedSamples, AutoSaveInfoFilesNameTheCopyAsTheSampleSays) {
+  const auto files = Samples("autosave_path");
+  EXPECT_GE(files.size(), 8u);
+  for (const fs::path& file : files) {
+    const tvtest::Bytes data = tvtest::ReadAll(file);
+    const std::wstring path = tvfuzz::FeedAutoSavePath(data.data(), data.size());
+    if (StartsWith(file, "untitled-")) {
+      EXPECT_EQ(path, L"Untitled") << file;
+    } else if (StartsWith(file, "empty-")) {
+      EXPECT_EQ(path, L"") << file;
+    } else {
+      ASSERT_TRUE(StartsWith(file, "path-")) << file;
+      EXPECT_NE(path, L"Untitled") << file;
+      EXPECT_EQ(path.rfind(L"/", 0), 0u) << file;
+    }
+  }
+}
