@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -38,6 +39,19 @@ TForm* FindFrame() {
     if (f->FormStyle() == fsMDIForm) return f;
   }
   return nullptr;
+}
+
+bool PressDefaultButton(QWidget* window, const QKeyEvent* key) {
+  if (window == nullptr) return false;
+  if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+  if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  for (QPushButton* button : window->findChildren<QPushButton*>()) {
+    if (button->isDefault() && button->isVisible() && button->isEnabled()) {
+      button->click();
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -440,7 +454,11 @@ bool TForm::WidgetEvent(QWidget* source, QEvent* event) {
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
         // Nothing in the form has the keyboard: the keys are the form's.
-        return IsKeyTarget(source) && KeyEvent(static_cast<QKeyEvent*>(event));
+        if (IsKeyTarget(source) && KeyEvent(static_cast<QKeyEvent*>(event))) return true;
+        // Enter that no control and no handler took presses the form's default button, as in
+        // any dialog (a line edit passes Enter on to its window).
+        return event->type() == QEvent::KeyPress && source == Window() &&
+               PressDefaultButton(Window(), static_cast<QKeyEvent*>(event));
       case QEvent::WindowStateChange:
         if (Application != nullptr && Application->MainForm() == this) {
           Application->MainWindowStateChanged(

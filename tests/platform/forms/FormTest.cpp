@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -43,6 +45,39 @@ TEST(Form, ButtonsWithModalResultsEndShowModal) {
     dialog.SetModalResult(mrYes);
   });
   EXPECT_EQ(dialog.ShowModal(), mrYes);
+}
+
+TEST(Form, EnterInALineEditPressesTheDefaultButtonOnly) {
+  FormsApp();
+  TForm dialog(nullptr, fsNormal, bsDialog);
+  auto* edit = new TEdit(&dialog);
+  edit->SetParent(&dialog);
+  auto* other = new TButton(&dialog);
+  other->SetParent(&dialog);
+  other->ModalResult = mrCancel;
+  auto* ok = new TButton(&dialog);
+  ok->SetParent(&dialog);
+  ok->ModalResult = mrOk;
+  ok->SetDefault(true);
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    TModalResult result;
+  };
+  // Only a plain Enter (main or keypad) is the dialog's; Shift+Enter and other keys are not.
+  const Case cases[] = {{Qt::Key_Return, Qt::NoModifier, mrOk},
+                        {Qt::Key_Enter, Qt::KeypadModifier, mrOk},
+                        {Qt::Key_Return, Qt::ShiftModifier, mrNone},
+                        {Qt::Key_A, Qt::NoModifier, mrNone}};
+  for (const Case& c : cases) {
+    QTimer::singleShot(0, [&] {
+      QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+      QApplication::sendEvent(edit->Widget(), &press);
+      if (dialog.ModalResult() == mrNone) dialog.SetModalResult(mrNone == c.result ? mrAbort : mrOk);
+    });
+    const TModalResult shown = dialog.ShowModal();
+    EXPECT_EQ(shown, c.result == mrNone ? mrAbort : c.result) << c.key;
+  }
 }
 
 TEST(Form, DocumentWindowsLiveInTheFrameAndFreeThemselves) {
