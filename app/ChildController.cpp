@@ -1,87 +1,109 @@
 #include "app/ChildController.h"
 
-#include <map>
-
+#include "app/DocumentFactories.h"
 #include "app/ShellHooks.h"
+#include "document/LumbraChild.h"
+#include "document/LumbraData.h"
 #include "document/MangaEngine.h"
+#include "document/MangaUndo.h"
 #include "foundation/MangaTool.h"
 #include "input/MangaEvent.h"
-#include "input/MangaEventBrush.h"
 #include "view/MangaView.h"
 
 namespace {
 
-// The window's own controller until the document data with its undo history and the
-// two-finger gestures exist: it owns the document, the view and the dispatcher, and hands
-// single pointers to the dispatcher's mouse part.
+// The window's own controller: the document model's window controller with the document's
+// undo history, its view and its input dispatcher. Single pointers reach the dispatcher's
+// mouse part through it; two fingers pan and zoom the view.
 class TOwnDocumentController : public IChildController {
  public:
   TOwnDocumentController() {
-    TShellHooks& hooks = ShellHooks();
-    event_.Bind(&view_, &reru::GetMangaTool(), nullptr, hooks.control);
+    // The document side makes the view and the dispatcher through the factories.
+    InstallDocumentFactories();
+    child_ = std::make_unique<reru::LumbraChild>();
+    view_ = dynamic_cast<reru::CMangaView*>(child_->GetView());
+    event_ = dynamic_cast<reru::CMangaEvent*>(child_->GetEvent());
+    // The dispatcher works with the shell's tool state, the one the tool windows and the
+    // frame's pen input change.
+    if (event_ != nullptr)
+      event_->Bind(view_, &reru::GetMangaTool(), child_->GetData(), ShellHooks().control);
+    // The window shows no document until one is handed over.
+    if (view_ != nullptr) view_->SetEngine(nullptr);
   }
   ~TOwnDocumentController() override {
     // The view and the dispatcher must not point at a document that is already gone.
-    view_.SetEngine(nullptr);
+    if (view_ != nullptr) view_->SetEngine(nullptr);
   }
 
-  reru::CMangaEngine* GetEngine() const override { return engine_.get(); }
-  reru::CMangaView* GetView() override { return &view_; }
-  reru::CMangaEvent* GetEvent() override { return &event_; }
+  reru::CMangaEngine* GetEngine() const override { return shown_ ? child_->GetEngine() : nullptr; }
+  reru::CMangaView* GetView() override { return view_; }
+  reru::CMangaEvent* GetEvent() override { return event_; }
 
   void SetEngine(reru::CMangaEngine* engine) override {
-    view_.SetEngine(engine);
-    engine_.reset(engine);
+    if (engine == nullptr) {
+      shown_ = false;
+      if (view_ != nullptr) view_->SetEngine(nullptr);
+      return;
+    }
+    child_->SetEngine(std::unique_ptr<reru::CMangaEngine>(engine));
+    // The steps of the document before belong to it alone.
+    if (reru::CMangaUndo* undo = child_->GetData()->GetUndo()) undo->Clear();
+    shown_ = true;
   }
 
   std::uint32_t PointerDown(reru::IRedrawTarget* window, double x, double y, double pressure,
                             std::int32_t id, std::int32_t source) override {
-    // A new press ends a stroke that never saw its end.
-    if (event_.GetBrush()->IsDrawing()) event_.CancelStroke(window);
-    const std::int32_t kind = KindOfSource(source);
-    kinds_[id] = kind;
-    ++mouseDowns_;
-    return event_.MouseDown(window, kind, x, y, pressure, 0);
+    if (!shown_) return 0;
+    return child_->PointerDown(window, x, y, pressure, id, source);
   }
 
   std::uint32_t PointerMove(reru::IRedrawTarget* window, double x, double y, double pressure,
                             std::int32_t id) override {
-    return event_.MouseMove(window, KindOf(id), x, y, pressure, 0);
+    if (!shown_) return 0;
+    return child_->PointerMove(window, x, y, pressure, id);
   }
 
   std::uint32_t PointerUp(reru::IRedrawTarget* window, double x, double y, double pressure,
                           std::int32_t id) override {
-    const std::int32_t kind = KindOf(id);
-    kinds_.erase(id);
-    --mouseDowns_;
-    return event_.MouseUp(window, kind, x, y, pressure, 0);
+    if (!shown_) return 0;
+    return child_->PointerUp(window, x, y, pressure, id);
   }
 
-  std::int32_t UnsavedChanges() const override { return 0; }
-  bool HistoryCanUndo() const override { return false; }
-  bool HistoryCanRedo() const override { return false; }
+  std::int32_t UnsavedChanges() const override {
+    const reru::CMangaUndo* undo = child_->GetData()->GetUndo();
+    return shown_ && undo != nullptr ? undo->GetUnsaved() : 0;
+  }
+  bool HistoryCanUndo() const override {
+    const reru::CMangaUndo* undo = child_->GetData()->GetUndo();
+    return shown_ && undo != nullptr && undo->CanUndo();
+  }
+  bool HistoryCanRedo() const override {
+    const reru::CMangaUndo* undo = child_->GetData()->GetUndo();
+    return shown_ && undo != nullptr && undo->CanRedo();
+  }
+
+  std::uint32_t ApplyHistory(reru::IRedrawTarget* window, bool redo) override {
+    reru::CMangaUndo* undo = child_->GetData()->GetUndo();
+    if (!shown_ || undo == nullptr || (redo ? !undo->CanRedo() : !undo->CanUndo())) return 0;
+    std::int32_t kind = -1;
+    return reru::CMangaUndo::Apply(redo ? 1 : 0, window, child_->GetEngine(), view_, undo, kind);
+  }
+
+  reru::CMangaUndo* GetUndo() override { return shown_ ? child_->GetData()->GetUndo() : nullptr; }
+  void ResetUnsaved() override {
+    if (reru::CMangaUndo* undo = GetUndo()) undo->ResetUnsaved();
+  }
 
  private:
-  // Left button and pen act as the primary button, right as the secondary, middle may not
-  // draw; a finger acts as the primary button.
-  static std::int32_t KindOfSource(std::int32_t source) {
-    switch (source) {
-      case 4: return 4;
-      case 5: return 2;
-      default: return 1;
-    }
-  }
-  std::int32_t KindOf(std::int32_t id) const {
-    auto it = kinds_.find(id);
-    return it != kinds_.end() ? it->second : 1;
-  }
-
-  reru::CMangaView view_;
-  reru::CMangaEvent event_;
-  std::unique_ptr<reru::CMangaEngine> engine_;
-  std::map<std::int32_t, std::int32_t> kinds_;
-  std::int32_t mouseDowns_ = 0;
+  std::unique_ptr<reru::LumbraChild> child_;
+  reru::CMangaView* view_ = nullptr;
+  reru::CMangaEvent* event_ = nullptr;
+  bool shown_ = false;
 };
+
+}  // namespace
+
+namespace {
 
 TChildControllerFactory& Factory() {
   static TChildControllerFactory factory;

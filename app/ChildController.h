@@ -11,6 +11,7 @@
 namespace reru {
 class CMangaEngine;
 class CMangaEvent;
+class CMangaUndo;
 class CMangaView;
 class IRedrawTarget;
 }  // namespace reru
@@ -41,6 +42,13 @@ class IChildController {
   virtual std::int32_t UnsavedChanges() const = 0;
   virtual bool HistoryCanUndo() const = 0;
   virtual bool HistoryCanRedo() const = 0;
+  // One step back (redo false) or forward through the undo history, redrawn in the window;
+  // returns the panel refresh mask, 0 when there was no step.
+  virtual std::uint32_t ApplyHistory(reru::IRedrawTarget* /*window*/, bool /*redo*/) { return 0; }
+  // The document's undo history; null while the controller keeps none.
+  virtual reru::CMangaUndo* GetUndo() { return nullptr; }
+  // A save wrote the document: the history's changed-since-save mark starts again.
+  virtual void ResetUnsaved() {}
 };
 
 // Makes the controller of each new document window; tests install their own.

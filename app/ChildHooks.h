@@ -85,16 +85,10 @@ class IChildFiles {
  public:
   virtual ~IChildFiles() = default;
   // Both answer whether the document was saved; cancelled tells a declined dialog or question
-  // apart from a failure. Without a document writer nothing can be saved.
-  virtual bool SaveInPlace(TMDIChild& /*child*/, const std::wstring& /*path*/, bool /*convert*/,
-                           bool /*notProjectPage*/, bool& cancelled) {
-    cancelled = false;
-    return false;
-  }
-  virtual bool SaveAs(TMDIChild& /*child*/, bool& cancelled) {
-    cancelled = false;
-    return false;
-  }
+  // apart from a failure. The defaults are the window's own save operations.
+  virtual bool SaveInPlace(TMDIChild& child, const std::wstring& path, bool convert,
+                           bool notProjectPage, bool& cancelled);
+  virtual bool SaveAs(TMDIChild& child, bool& cancelled);
   // Removes the window's auto-save set.
   virtual void DeleteAutoSave(const std::string& /*id*/) {}
   // Stamps the window's auto-save with the time of the last input.

@@ -6,6 +6,8 @@
 #include "app/About3.h"
 #include "app/FormLast.h"
 #include "app/about.h"
+#include "app/main.h"
+#include "project/NewWin.h"
 #include "platform/forms/Application.h"
 
 namespace {
@@ -58,6 +60,13 @@ void InstallFormCreators() {
   // SetFormCreator("TFormLayer", [](TApplication& a) { a.CreateForm(FormLayer); });
   SetFormCreator("TAboutBox", [](TApplication& a) { a.CreateForm(AboutBox); });
   SetFormCreator("TAboutBox3", [](TApplication& a) { a.CreateForm(AboutBox3); });
+  SetFormCreator("TFormNew", [](TApplication& a) {
+    if (MainForm != nullptr) {
+      SetNewFormSettings({&MainForm->FConfig.ConfigFile, MainForm->FSettingsFolder,
+                          MainForm->FTemplateFolder});
+    }
+    a.CreateForm(FormNew);
+  });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
 }
 

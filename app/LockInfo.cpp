@@ -137,3 +137,29 @@ void CLockInfo::UnlockAll(const std::wstring& settingsFolder) {
   reru::RemoveFile(ListPath(settingsFolder));
   holds_.clear();
 }
+
+std::wstring CLockInfo::DecodeOwner(const unsigned char* bytes, std::size_t size) {
+  std::wstring name;
+  const std::size_t units = std::min(size / 2, kOwnerUnits);
+  auto unit = [bytes](std::size_t i) { return static_cast<char32_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)); };
+  for (std::size_t i = 0; i < units; ++i) {
+    const char32_t u = unit(i);
+    if (u >= 0xD800 && u < 0xDC00 && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
+      name.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00)));
+      ++i;
+    } else if (u >= 0xD800 && u < 0xE000) {
+      name.push_back(L'\xFFFD');
+    } else {
+      name.push_back(static_cast<wchar_t>(u));
+    }
+  }
+  return name;
+}
+
+std::wstring CLockInfo::ReadOwner(const std::wstring& lockPath) {
+  std::ifstream in(NarrowPath(lockPath), std::ios::binary);
+  if (!in) return {};
+  std::vector<char> bytes(kOwnerUnits * 2);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return DecodeOwner(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<std::size_t>(in.gcount()));
+}

@@ -41,6 +41,14 @@ class CLockInfo {
   // happens to be listed, stays.
   static bool DeleteOwnLock(const std::wstring& lockPath, const std::wstring& user);
 
+  // The user name a lock file holds: UTF-16LE units without terminator. Only the first
+  // kOwnerUnits are read, so a huge or foreign file cannot take the memory; a torn last unit is
+  // dropped and an unpaired surrogate reads as U+FFFD. Empty when the file cannot be read.
+  static constexpr std::size_t kOwnerUnits = 1024;
+  static std::wstring ReadOwner(const std::wstring& lockPath);
+  // The same over bytes already read.
+  static std::wstring DecodeOwner(const unsigned char* bytes, std::size_t size);
+
  private:
   // Windows holding each locked document in this run.
   std::map<std::wstring, int> holds_;

@@ -6,6 +6,12 @@ namespace {
 
 constexpr TMainHandlerBinding kBindings[] = {
     {"ActionFileNewExecute", &TMainForm::ActionFileNewExecute},
+    {"ActionFileOpenExecute", &TMainForm::ActionFileOpenExecute},
+    {"ActionEditUndoExecute", &TMainForm::ActionEditUndoExecute},
+    {"ActionEditRedoExecute", &TMainForm::ActionEditRedoExecute},
+    {"ActionFileSaveExecute", &TMainForm::ActionFileSaveExecute},
+    {"ActionFileSaveAsExecute", &TMainForm::ActionFileSaveAsExecute},
+    {"HelpSaveTVPFastItemClick", &TMainForm::HelpSaveTVPFastItemClick},
     {"ActionFileQuitExecute", &TMainForm::ActionFileQuitExecute},
     {"ActionHelpFolderExecute", &TMainForm::ActionHelpFolderExecute},
     {"WindowCascadeItemClick", &TMainForm::WindowCascadeItemClick},

@@ -2,6 +2,7 @@
 
 #include "app/childwin.h"
 #include "app/main.h"
+#include "app/OpenHooks.h"
 #include "brush/Tablet.h"
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
@@ -18,6 +19,7 @@
 #include "i18n/shortcuts/ShortcutCommands.h"
 #include "i18n/shortcuts/TovrinShortcut.h"
 #include "input/state/MangaControl.h"
+#include "objects/text/FontList.h"
 #include "platform/TextToShortCut.h"
 
 // After the engine headers: Qt's keyword macros ("slots") would rewrite their member names.
@@ -55,6 +57,7 @@ void FillDefaults(TShellHooks& h) {
   if (!h.childFiles) h.childFiles = std::make_unique<IChildFiles>();
   if (!h.childEdits) h.childEdits = std::make_unique<IChildEdits>();
   if (!h.floating) h.floating = std::make_unique<IFloatingTransform>();
+  if (!h.save) h.save = std::make_unique<ISaveServices>();
   if (h.system == nullptr) h.system = &OwnSystem();
   if (h.control == nullptr) h.control = &OwnControl();
   if (h.align == nullptr) h.align = &OwnAlign();
@@ -63,6 +66,14 @@ void FillDefaults(TShellHooks& h) {
 }  // namespace
 
 // --- The document window's own members, as the frame's hooks reach them ------------------------
+
+bool IChildFiles::SaveInPlace(TMDIChild& child, const std::wstring& path, bool /*convert*/,
+                              bool notProjectPage, bool& cancelled) {
+  cancelled = false;
+  return child.SaveInPlace(path, cancelled, notProjectPage);
+}
+
+bool IChildFiles::SaveAs(TMDIChild& child, bool& cancelled) { return child.SaveAs(cancelled); }
 
 TChildInputState IChildInput::State(TMDIChild& child) {
   reru::CMangaEvent& event = child.Event();
@@ -117,6 +128,12 @@ void IChildInput::LayoutView(TMDIChild& child) { child.LayoutView(false); }
 void IChildInput::FormResize(TMDIChild& child) { child.FormResize(&child); }
 
 void IChildInput::ReportPaintTiming(TMDIChild& child) { child.ReportPaintTiming(false); }
+
+void IChildInput::DrawAntsFrame(TMDIChild& child, int frame, int dx, int dy, bool moving,
+                                bool layerHighlighted) {
+  if (child.Document() == nullptr) return;
+  child.View().GetViewEvent()->DrawAnts(&child.Target(), frame, dx, dy, moving, layerHighlighted);
+}
 
 bool IChildInput::TrackCursorInView(TMDIChild& child) {
   child.TrackCursorInView();
@@ -202,4 +219,11 @@ void ResetShellHooks() {
   TShellHooks& h = ShellHooks();
   h = TShellHooks{};
   FillDefaults(h);
+  InstallOpenServices(nullptr);
 }
+
+IFontList::IFontList() : list_(std::make_unique<reru::CFontList>()) {}
+IFontList::~IFontList() = default;
+// Japanese faces first, as the font dialogs list them.
+void IFontList::Enumerate() { list_->Enumerate(true); }
+const reru::CFontList* IFontList::List() { return list_.get(); }

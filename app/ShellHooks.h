@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/ChildHooks.h"
+#include "app/SaveHooks.h"
 #include "platform/forms/Types.h"
 
 class CTablet;
@@ -17,6 +18,7 @@ class TMainForm;
 class TMDIChild;
 namespace reru {
 class CConfigFile;
+class CFontList;
 class CMangaAlign;
 class CMangaControl;
 class CMangaSystem;
@@ -68,11 +70,18 @@ class IToolSwitches {
   virtual void SetTouchDefault(bool /*on*/) {}
 };
 
-// The installed fonts, enumerated once at start-up.
+// The installed fonts, enumerated once at start-up; the native readers map text fonts by it and
+// the open path reports the fonts a document uses that it lacks.
 class IFontList {
  public:
-  virtual ~IFontList() = default;
-  virtual void Enumerate() {}
+  IFontList();
+  virtual ~IFontList();
+  virtual void Enumerate();
+  // Null when no list is kept.
+  virtual const reru::CFontList* List();
+
+ private:
+  std::unique_ptr<reru::CFontList> list_;
 };
 
 // What each tool window writes when the program closes, in the order it writes it: its section
@@ -251,8 +260,10 @@ class IChildInput {
   // The cursor position in the window's client pixels.
   virtual TPoint CursorPos(TMDIChild& child);
   // One frame of the selection's marching ants, offset by (dx, dy) canvas pixels.
-  virtual void DrawAntsFrame(TMDIChild& /*child*/, int /*frame*/, int /*dx*/, int /*dy*/,
-                             bool /*moving*/, bool /*layerHighlighted*/) {}
+  // A selection being moved shows its ants even while the display shows the selection only as a
+  // colour; over the layer highlight they are drawn into a copy of the highlighted picture.
+  virtual void DrawAntsFrame(TMDIChild& child, int frame, int dx, int dy, bool moving,
+                             bool layerHighlighted);
 };
 
 // What the frame calls of later parts of the shell.
@@ -265,8 +276,8 @@ class IFrameServices {
   virtual void RecoverAutoSave() {}
   // Auto-save's step, after each ant frame.
   virtual void CheckAutoSave() {}
-  // The open dialog, starting in a folder.
-  virtual void OpenWithDialog(const std::wstring& /*folder*/) {}
+  // The open dialog, starting in a folder (the default: the frame's own).
+  virtual void OpenWithDialog(const std::wstring& folder);
 };
 
 struct TShellHooks {
@@ -284,6 +295,7 @@ struct TShellHooks {
   std::unique_ptr<IChildFiles> childFiles;
   std::unique_ptr<IChildEdits> childEdits;
   std::unique_ptr<IFloatingTransform> floating;
+  std::unique_ptr<ISaveServices> save;
   // The global settings object; the document manager's once it exists.
   reru::CMangaSystem* system = nullptr;
   // The tool state and the snap state all documents share; the document manager's once it

@@ -240,6 +240,7 @@ void TMDIChild::BindHandlers() {
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
   OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
   OnDestroy = [this](TObject* s) { FormDestroy(s); };
+  OnDropFiles = [this](TObject* s, const std::vector<UnicodeString>& f, TPoint p) { DropFiles(s, f, p); };
   OnResize = [this](TObject* s) { FormResize(s); };
   // The paint box copies the presented picture on every paint itself, which is all FormPaint
   // would do there.
@@ -447,6 +448,15 @@ bool TMDIChild::IsProjectPage() {
 
 bool TMDIChild::CanUndo() {
   return FController->HistoryCanUndo() && !Dragging() && Event().GetClickPoints().empty();
+}
+
+bool TMDIChild::UndoStep(bool redo) {
+  if (redo ? !CanRedo() : !CanUndo()) return false;
+  Event().CancelStroke(&FTarget);
+  const std::uint32_t mask = FController->ApplyHistory(&FTarget, redo);
+  Refresh(mask);
+  UpdateCaption();
+  return true;
 }
 
 bool TMDIChild::CanRedo() {

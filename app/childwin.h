@@ -18,6 +18,7 @@
 #include "foundation/forms/HookMessage.h"
 #include "i18n/messages/FormMessages.h"
 #include "i18n/messages/MessageTables.h"
+#include "image/ImageTile.h"
 #include "image/ImageViewWin32.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
@@ -29,6 +30,8 @@
 #include "platform/forms/StdCtrls.h"
 
 namespace reru {
+class CImage1;
+class CImage8;
 class CImage32;
 class CMangaEngine;
 class CMangaEvent;
@@ -148,11 +151,58 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   bool IsProjectPage();
   bool CanUndo();
   bool CanRedo();
+  // One step back or forward through the document's undo history; false when there was none.
+  bool UndoStep(bool redo);
   void LoadDisplayProfile();
   // Pen gestures of the desktop need no switching off here.
   void DisablePenFeedback() {}
   static void ResetChildGeometry();
   static bool EncodeJpeg90(const reru::CImage32& image, std::vector<std::uint8_t>& out);
+
+  // --- Dropped files (ImageImport.cpp) ------------------------------------------------------------
+  // Each dropped file goes to the layer panel's import, one after another, once a pending edit
+  // is finished.
+  void DropFiles(TObject* Sender, const std::vector<UnicodeString>& Files, TPoint At);
+  // The picture as a new layer of the document, one undo step; false (nothing added, nothing
+  // shown) when no reader takes it.
+  bool AddImageAsLayer(const std::wstring& path);
+  // Reads the picture into the target of its depth: 1, 8, 24 or 32 (24 and 32 both the 32-bit
+  // target), 0 when nothing was read. PSD files are never read here.
+  bool ImportImageFile(const std::wstring& path, reru::CImage32& image32, reru::CImage8& image8,
+                       reru::CImage1& image1, int& depth);
+  // --- Saving (SaveDocument.cpp, SaveBackup.cpp, SideFiles.cpp, ExportFlatten.cpp,
+  // SaveAsDialog.cpp) --------------------------------------------------------------------------
+  // Writes the document to path by its lower-cased extension (".tvp", ".tvr", ".psd", or a
+  // picture). True when written; `cancelled` tells a declined question or dialog, or a network
+  // folder that cannot be written, from a failure.
+  bool SaveDocument(const std::wstring& path, const std::wstring& ext, bool& cancelled,
+                    bool addToRecent);
+  // Network paths ("//server/...") only: a test file can be made in the path's folder.
+  bool ProbeFolderAccess(const std::wstring& path);
+  // With AutoBackup on, a time-stamped copy of the native file about to be replaced.
+  bool MakeBackup(const std::wstring& path, const std::wstring& ext);
+  static std::wstring BackupTimeStamp();
+  // The side files of a saved native document; false when switched off.
+  bool WriteThumbnail(const std::wstring& path);
+  bool WriteTextExport(const std::wstring& path);
+  // The export options dialog (only when transparency or a JPEG quality is offered); false when
+  // it was shown and not confirmed.
+  bool ExportOptionsDialog(int& width, int& height, bool alphaAllowed, bool& keepAlpha,
+                           int& quality);
+  bool FlattenForExportTiled(reru::CImageTile32& target, bool alphaAllowed, bool& keepAlpha,
+                             int& quality);
+  bool FlattenForExport(reru::CImage32& target, bool alphaAllowed, bool& keepAlpha, int& quality);
+  // The active layer on a canvas-sized image at its offset in pixels.
+  void CopyActiveLayer32(reru::CImageTile32& target);
+  void CopyActiveLayer8(reru::CImageTile8& target);
+  void CopyActiveLayer1(reru::CImageTile1& target);
+  bool SaveInPlace(const std::wstring& path, bool& cancelled, bool addToRecent);
+  bool SaveAsDialog(const std::wstring& initialFolder, bool& cancelled);
+  bool SaveAs(bool& cancelled);
+  // The file this document was last loaded from or saved to; the fast .tvp save only rewrites
+  // that file, whose layers the modified flags are relative to.
+  const std::wstring& LastFilePath() const { return FLastFilePath; }
+  void SetLastFilePath(const std::wstring& path) { FLastFilePath = path; }
 
   // --- Input ------------------------------------------------------------------------------------
   std::uint32_t PointerDown(double x, double y, double pressure, std::int32_t id,
@@ -275,6 +325,7 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   TScrollBarView FScrollXView{nullptr};
   TScrollBarView FScrollYView{nullptr};
   std::string FAutoSaveId;
+  std::wstring FLastFilePath;
   bool FReadyFlag = false;
   bool FClosing = false;
   std::uint32_t FActivationTime = 0;

@@ -20,6 +20,7 @@
 #include "app/MainCursors.h"
 #include "app/MainHandlers.h"
 #include "app/MainMenuTable.h"
+#include "app/PictureFormats.h"
 #include "app/RefreshMask.h"
 #include "app/ShellHooks.h"
 #include "app/TestLog.h"
@@ -37,24 +38,17 @@
 #include "platform/OpenUrl.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/KeyMap.h"
+#include "project/NewWin.h"
 
 TMainForm* MainForm = nullptr;
 
 namespace {
 
-// The main window's message texts used here, until the translated tables arrive.
-const wchar_t* const kFileDoesNotExist = L"File does not exist";
-const wchar_t* const kFailedToRead = L"Failed to read the file";
 // Row of the main window's message table shown when no pen tablet could be opened.
 constexpr int kTabletMissingMessage = 23;
 constexpr const char* kSubFolders[] = {"template", "autosave", "autosave_backup", "icc_profile"};
 
 std::string Utf8(const UnicodeString& s) { return QString::fromStdWString(s).toStdString(); }
-
-int Message(const UnicodeString& text, plat::MsgIcon icon, plat::MsgButtons buttons) {
-  return plat::MessageBox(text, Application != nullptr ? Application->Title() : L"", icon,
-                          buttons);
-}
 
 // The client size of a full-screen window on the primary monitor: its work area, less one
 // title bar in height.
@@ -275,6 +269,7 @@ void TMainForm::FormCreate(TObject*) {
   TShellHooks& hooks = ShellHooks();
   reru::SetMsgBoxTitle(L"tovrin+");
   hooks.fonts->Enumerate();
+  RegisterPictureFormats();
   reru::srand(reru::GetTickMs());
   SetAcceptFiles(true);
 
@@ -389,6 +384,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
     hooks.toolWindows->WriteState(row, FConfig.ConfigFile, FSettingsFolder);
   }
   SaveWindowConfig();
+  if (FormNew != nullptr) FormNew->SaveSettings();
   FConfig.Save(*hooks.system);
   FConfig.SavePaletteLabels();
   FMRUFiles.Save();
@@ -517,6 +513,10 @@ void TMainForm::RefreshMenuDefaults(TMenuItem* menu) {
     }
     if (item == WindowCascadeItem || item == WindowTileItem) enabled = enabled && MDIChildCount() > 0;
     if (item == FileTabletItem && (FTablet == nullptr || !FTablet->IsOpen())) enabled = false;
+    // Saving needs a document.
+    if (item->Name == L"FileSaveItem" || item->Name == L"FileSaveAsItem") {
+      enabled = enabled && ActiveReadyChild() != nullptr;
+    }
     item->SetEnabled(enabled);
     return enabled;
   };
@@ -558,13 +558,15 @@ bool TMainForm::DispatchShortCut(TShortCut key) {
 
 // --- Commands ----------------------------------------------------------------------------------
 
-void TMainForm::ActionFileNewExecute(TObject*) {
-  if (!FReady) return;
-  // Until the new-document dialog arrives: a page of that dialog's default size.
-  if (TMDIChild* child = NewDocumentWindow(L"")) child->NewDocument(2000, 2000);
+void TMainForm::ActionFileQuitExecute(TObject*) { Close(); }
+
+void TMainForm::ActionEditUndoExecute(TObject*) {
+  if (TMDIChild* child = ActiveReadyChild(); child != nullptr && child->UndoStep(false)) VoiceNotice(4);
 }
 
-void TMainForm::ActionFileQuitExecute(TObject*) { Close(); }
+void TMainForm::ActionEditRedoExecute(TObject*) {
+  if (TMDIChild* child = ActiveReadyChild(); child != nullptr && child->UndoStep(true)) VoiceNotice(5);
+}
 
 void TMainForm::ActionHelpFolderExecute(TObject*) {
   if (FSettingsFolder.empty()) return;
@@ -617,18 +619,6 @@ bool TMainForm::CopyDataOpen(std::uint32_t tag, const std::vector<std::uint8_t>&
 
 void TMainForm::DropFiles(TObject*, const std::vector<UnicodeString>& Files, TPoint) {
   for (const UnicodeString& file : Files) OpenFile(file, true);
-}
-
-bool TMainForm::OpenFile(const UnicodeString& path, bool /*addToRecent*/) {
-  // Folders pass this test too, as a directory search on the name would.
-  if (!QFileInfo::exists(QString::fromStdWString(path))) {
-    Message(path + L"\n\n" + kFileDoesNotExist, plat::MsgIcon::Warning, plat::MsgButtons::Ok);
-    return false;
-  }
-  // No picture or document reader is part of the program yet, so nothing can be read.
-  Message(std::wstring(kFailedToRead) + L"\n\n" + path, plat::MsgIcon::Warning,
-          plat::MsgButtons::Ok);
-  return false;
 }
 
 // --- Document windows --------------------------------------------------------------------------

@@ -25,6 +25,20 @@
 
 class TMDIChild;
 class ITablet;
+namespace reru {
+class CImage1;
+class CImage8;
+class CImage32;
+class CMangaEngine;
+struct TBpp1;
+struct TBpp8;
+struct TBpp32;
+template <class TImage, int TileSize, class TBpp, class TBpp2>
+class CImageTile;
+using CImageTile1 = CImageTile<CImage1, 128, TBpp1, TBpp8>;
+using CImageTile8 = CImageTile<CImage8, 128, TBpp8, TBpp8>;
+using CImageTile32 = CImageTile<CImage32, 128, TBpp32, TBpp32>;
+}  // namespace reru
 class QObject;
 namespace plat {
 struct TabletMessage;
@@ -112,6 +126,12 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   TMDIChild* ActiveReadyChild() const;
   // A new, empty document window, which becomes the active one.
   TMDIChild* NewDocumentWindow(const UnicodeString& caption);
+  // A new document window with a page of that size and resolution whose first layer has the
+  // kind; `fill` makes the background the opaque colour (0xAARRGGBB), else it is transparent.
+  // Paper presets 0 to 3 add their comic guide on a vector layer at the bottom. Null when the
+  // document cannot be made (the user has been told).
+  TMDIChild* NewDocument(int width, int height, int dpi, int layerKind, bool fill,
+                         std::uint32_t color, int preset);
   // Refreshes the windows named by the bits of a refresh mask, in a fixed order.
   void UpdateForms(std::uint32_t mask);
   // Zooms the active document window about its view centre (1.0 is 100 %), then the refresh
@@ -142,6 +162,28 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   // Opens a file by path; reports every failure in a message box and returns whether a
   // document was opened.
   bool OpenFile(const UnicodeString& path, bool addToRecent);
+
+  // --- Opening (OpenFile.cpp, OpenDialog.cpp) ----------------------------------------------------
+  // Some document window shows this document (exact comparison; a ".tvrbin" path stands for its
+  // ".tvr").
+  bool IsAlreadyOpen(const std::wstring& path) const;
+  // A new document window holding a document made of the one picture given, at the resolution
+  // (600 for 0 or less); null when the picture is empty.
+  TMDIChild* NewDocumentFromTiles(const reru::CImageTile32* image32, const reru::CImageTile8* image8,
+                                  const reru::CImageTile1* image1, int dpi);
+  TMDIChild* NewDocumentFromImage(const reru::CImage32& image, int dpi);
+  // Zooms a new document out to fit its window when FitZoom is on, centres it and marks the
+  // window ready.
+  void FitNewDocument(TMDIChild* child);
+  // The steps after a document was opened into a window: fit, tool windows, recent lists, and
+  // the path as the document's name.
+  void AfterDocumentOpened(TMDIChild* child, const std::wstring& path, bool addToRecent);
+  // Warns of the fonts the document's text objects use that are not installed (FontCaution).
+  void ReportMissingFonts(const reru::CMangaEngine& document);
+  bool HasMissingFonts(const reru::CMangaEngine& document) const;
+  // The open dialog with previews, opening every file chosen; the result of the last open.
+  bool OpenWithDialog(const std::wstring& folder);
+  void ActionFileOpenExecute(TObject* Sender);
 
   // --- Input hooks -------------------------------------------------------------------------------
   // What the application-wide input filter does with a key before any window sees it; true
@@ -204,6 +246,12 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
 
   // --- Handlers (bound by name from the action and menu tables) ---------------------------------
   void ActionFileNewExecute(TObject* Sender);
+  void ActionEditUndoExecute(TObject* Sender);
+  void ActionEditRedoExecute(TObject* Sender);
+  // File Save and Save As on the active document window (MainSave.cpp).
+  void ActionFileSaveExecute(TObject* Sender);
+  void ActionFileSaveAsExecute(TObject* Sender);
+  void HelpSaveTVPFastItemClick(TObject* Sender);
   void ActionHelpVersionExecute(TObject* Sender);
   void HelpLangAutoItemClick(TObject* Sender);
   void HelpLangJapaneseItemClick(TObject* Sender);

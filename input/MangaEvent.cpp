@@ -125,11 +125,4 @@ uint32_t CMangaEvent::MouseUp(IRedrawTarget* window, int32_t button, double x, d
 
 uint32_t CMangaEvent::DoubleClick(IRedrawTarget* window) { return mouse_->DoubleClick(window); }
 
-// --- Texts -------------------------------------------------------------------------------------
-
-// The position, range, measure and help texts are built by the drag feedback
-// of the mouse tools; until it exists the texts stay as they are.
-void CMangaEvent::UpdateTexts() {}
-void CMangaEvent::UpdateLayerPickText() {}
-
 } // namespace reru

@@ -24,6 +24,7 @@
 #include "image/Vector2.h"
 #include "input/AnchorInfo.h"
 #include "input/FloatingHandleState.h"
+#include "input/KeyState.h"
 
 class CTablet;
 
@@ -65,6 +66,25 @@ enum TPanelRefresh : uint32_t {
     RefreshLayerThumbnails = 0x100000,
     RefreshScrollBars = 0x200000,
     RefreshLayerPreview = 0x400000,
+};
+
+// "Distance ( L pixel / c cm )  Angle ( a deg ) Range ( x0, y0 ) - ( x1, y1 )"
+// of the line from (x0, y0) to (x1, y1) at dpi; the angle counts up from
+// the right, anticlockwise on screen, in [0, 360).
+std::wstring MeasureText(double x0, double y0, double x1, double y1, int dpi);
+
+// What the held keys make of the canvas tools (the event's temporary mode).
+enum TTemporaryMode : int32_t {
+    TemporaryNone = 0,         // the tool acts
+    TemporaryScroll = 1,       // Space: scroll the view
+    TemporaryRotate = 2,       // non-conversion key, Space+Shift, Space+Alt: rotate the view
+    TemporaryBrushSize = 3,    // Alt+Ctrl: brush-size drag
+    TemporaryZoomIn = 6,       // Space+Ctrl: zoom in by click, zoom by drag
+    TemporaryZoomOut = 7,      // Space+Ctrl+Alt: zoom out by click, zoom by drag
+    TemporaryColourPick = 8,   // Alt, any tool but the stamp
+    TemporaryStampSource = 9,  // Alt with the stamp tool
+    TemporaryStraightLine = 10, // Shift over the canvas: straight line from the last point
+    TemporaryLayerPick = 11,   // A: pick the layer under the pointer
 };
 
 class CMangaEvent : public IMangaInput {
@@ -190,11 +210,26 @@ public:
     bool PlainOrShiftOrCtrl() const;
     // Ctrl alone.
     bool CtrlOnly() const;
+    // The selection combine mode the keys ask for: 2 subtract (Ctrl-like),
+    // 1 add (Shift-like), 0 replace.
+    int32_t CombineMode() const;
+    // The key predicates over this window's key sequence.
+    CKeyState Keys() const;
 
     // --- Texts ------------------------------------------------------------------------------
 
+    // The position and help texts; kept as they are while a stroke is drawn.
     void UpdateTexts();
+    // The layers under the pointer, in the layer pick mode only.
     void UpdateLayerPickText();
+    // The press-to-pointer range, the distance and angle of a line, the
+    // colours under the pointer and the move distance of a drag.
+    void UpdateRangeText();
+    void UpdateMeasureText();
+    void UpdateColorText();
+    void UpdateMoveText();
+    // "8bpp Layer Density ( v / percent% )".
+    static std::wstring Density8Text(int value);
     // The cursor the window shows for the current tool, keys and pointer (a
     // code of the window's cursor table). The rules come with the cursor
     // choice; until then every pointer shows the system arrow (0).
@@ -226,6 +261,10 @@ public:
 
     // --- Tool actions -----------------------------------------------------------------------
 
+    // Ends the shape of the click-point tools: fills the polygon, draws the
+    // line or frame, selects the polygon or strokes the brush along the
+    // points; both point lists are emptied. 0 without points.
+    uint32_t FinishClickPoints(IRedrawTarget* window);
     // The colour under the pointer becomes the foreground colour.
     uint32_t PickColour();
     // The topmost layer showing a pixel at the press point becomes current.
@@ -254,6 +293,15 @@ public:
     bool HitTextLayer(int& layerIndex) const;
     bool CanPlaceText(double x, double y) const;
 
+    // The curve guide's control point under the pointer (view pixels, closer
+    // than kCurvePointHit) while Ctrl is held over an open curve; -1 otherwise.
+    int HoverCurveControlPoint() const;
+    static constexpr double kCurvePointHit = 8.0;
+    // The curve guide becomes an ellipse of 33 points in the rectangle from
+    // the press point to the pointer. With requireSize a rectangle whose
+    // |rx| x |ry| is 9 or less leaves the curve empty and returns false.
+    bool MakeEllipseCurve(bool requireSize);
+
     // A floating transform is being edited in the view.
     bool FloatingActive() const;
     bool SelectPenMode() const;
@@ -268,6 +316,10 @@ private:
     bool KeyHeld(int key) const;
     void Redraw(IRedrawTarget* window) const;
     bool LayerShownAndUnlocked(int index) const;
+    std::wstring BuildHelpText() const;
+    // An editing command over the click points; false when it did nothing.
+    enum TClickPointEdit { kEditFillPolygon, kEditLine, kEditFrame, kEditSelectPolygon };
+    bool ClickPointEdit(int command, uint32_t colour, int opacity);
 
     CMangaView* view_ = nullptr;
     CMangaTool* tool_ = nullptr;

@@ -3,13 +3,31 @@
 // The display part of a document's input dispatcher: the rubber bands drawn
 // straight onto the document window over the presented view picture while a
 // drag is under way. Each band first presents the view's picture, which
-// wipes the one before. The bands themselves come with the drag feedback;
-// until then nothing is drawn.
+// wipes the one before; the bands are never part of the view's own image.
+//
+// The double lines are a black line with a white one beside it, so that
+// they show on any picture.
+
+#include <vector>
+
+#include "image/Vector2.h"
 
 namespace reru {
 
 class CMangaEvent;
 class IRedrawTarget;
+
+// Window drawing in window pixels; each draws into the window's picture and
+// repaints the rectangle it touched.
+// A black line, then a white one a pixel below (mostly horizontal lines) or
+// to the right (mostly vertical ones).
+void DrawDoubleLine(IRedrawTarget* window, int x1, int y1, int x2, int y2);
+void DrawDoubleRect(IRedrawTarget* window, int x, int y, int w, int h);
+// The ellipse in the box, as a closed one-pixel polyline; the white copy
+// is shifted down when the box is wider than high, else right.
+void DrawDoubleEllipse(IRedrawTarget* window, int left, int top, int right, int bottom);
+// White at the points shifted by (+1, +1), then black at the points.
+void DrawDoublePolyline(IRedrawTarget* window, const std::vector<CVector2<double>>& points);
 
 class CMangaEventDisplay {
 public:
@@ -21,15 +39,22 @@ public:
     CMangaEvent* GetEvent() const { return event_; }
 
     // The straight brush line from the last stroke point to the pointer.
-    virtual void DrawStrokeLine(IRedrawTarget* /*window*/) {}
-    virtual void DrawRectBand(IRedrawTarget* /*window*/) {}
-    virtual void DrawEllipseBand(IRedrawTarget* /*window*/) {}
-    virtual void DrawPolylineBand(IRedrawTarget* /*window*/, bool /*closed*/) {}
+    virtual void DrawStrokeLine(IRedrawTarget* window);
+    // Press to pointer, with the tool's fixed aspect and from-centre options.
+    virtual void DrawRectBand(IRedrawTarget* window);
+    virtual void DrawEllipseBand(IRedrawTarget* window);
+    // The click points and the pointer; closed adds the way back to the first.
+    virtual void DrawPolylineBand(IRedrawTarget* window, bool closed);
     // The line of the gradient, ruler and divide tools.
-    virtual void DrawLineBand(IRedrawTarget* /*window*/) {}
-    virtual void DrawCurveBand(IRedrawTarget* /*window*/) {}
+    virtual void DrawLineBand(IRedrawTarget* window);
+    // A Catmull-Rom curve through the click points and the pointer.
+    virtual void DrawCurveBand(IRedrawTarget* window);
 
 private:
+    // The band's box in window pixels: origin and signed size.
+    bool BandBox(double& x, double& y, double& dx, double& dy, bool grid) const;
+    void PresentView(IRedrawTarget* window) const;
+
     CMangaEvent* event_;
 };
 

@@ -9,6 +9,7 @@
 #include "input/MangaEventBrush.h"
 #include "input/MangaEventDisplay.h"
 #include "input/MangaEventMouse.h"
+#include "input/WaitCursor.h"
 #include "input/state/MangaControl.h"
 #include "platform/Keys.h"
 #include "view/MangaView.h"
@@ -25,25 +26,82 @@ bool IsLineTool(const CMangaTool* tool) { return tool && (tool->IsGrad() || tool
 
 bool CMangaEvent::KeyHeld(int key) const
 {
-    const uint8_t* held = keys_.GetSnapshot(0);
+    const uint8_t* held = keyState_->GetSnapshot(0);
     return held && held[key & 0xFF] != 0;
 }
 
-bool CMangaEvent::NoKeys() const { return keys_.NoneDown(); }
+CKeyState CMangaEvent::Keys() const { return CKeyState(keyState_, tool_); }
 
-bool CMangaEvent::PlainOrShiftOrCtrl() const
+bool CMangaEvent::NoKeys() const { return Keys().NoKey(); }
+
+bool CMangaEvent::PlainOrShiftOrCtrl() const { return Keys().NoKeyOrModifier(); }
+
+bool CMangaEvent::CtrlOnly() const { return Keys().Only(plat::kVkControl); }
+
+int32_t CMangaEvent::CombineMode() const
 {
-    const int32_t modifier = tool_ ? tool_->GetModifierOverride() : 0;
-    const bool shiftLike = keys_.IsOnly(plat::kVkShift) || modifier == CMangaTool::kOverrideShift;
-    const bool ctrlLike = keys_.IsOnly(plat::kVkControl) || modifier == CMangaTool::kOverrideCtrl;
-    return keys_.NoneDown() || shiftLike || ctrlLike;
+    const CKeyState keys = Keys();
+    if (keys.CtrlLike())
+        return 2;
+    return keys.ShiftLike() ? 1 : 0;
 }
 
-bool CMangaEvent::CtrlOnly() const { return keys_.IsOnly(plat::kVkControl); }
+void CMangaEvent::UpdateTemporaryMode(IRedrawTarget* window)
+{
+    const CKeyState keys = Keys();
+    int32_t mode = TemporaryNone;
+    if (keys.SpaceCtrlAlt())
+        mode = TemporaryZoomOut;
+    else if (keys.SpaceCtrl())
+        mode = TemporaryZoomIn;
+    else if (keys.OnlyA())
+        mode = TemporaryLayerPick;
+    else if (keys.AltCtrl())
+        mode = TemporaryBrushSize;
+    else if (keys.RotateKeys())
+        mode = TemporaryRotate;
+    else if (keys.OnlySpace())
+        mode = TemporaryScroll;
 
-// The temporary modes are derived with the key predicates of the tools;
-// until they exist the tools always act (mode 0 is left as it is).
-void CMangaEvent::UpdateTemporaryMode(IRedrawTarget* /*window*/) {}
+    // A zoom drag starts from where the pointer is now.
+    if ((mode == TemporaryZoomIn || mode == TemporaryZoomOut) && view_) {
+        const NPOINT at = view_->CanvasToScreen(mouse_->GetX(), mouse_->GetY());
+        mouse_->pressScreen = IPOINT(static_cast<int>(at.x), static_cast<int>(at.y));
+    }
+    if (tool_ && tool_->IsStamp()) {
+        if (keys.OnlyAltStamp())
+            mode = TemporaryStampSource;
+    } else if (keys.OnlyAltPick()) {
+        mode = TemporaryColourPick;
+    }
+    // Shift draws a straight line only where the pointer can draw.
+    if (view_ && view_->IsCursorInside() && keys.OnlyShift())
+        mode = TemporaryStraightLine;
+    if (mode == temporaryMode_)
+        return;
+
+    if (temporaryMode_ == TemporaryScroll || temporaryMode_ == TemporaryRotate) {
+        if (mouse_->IsDragging() && view_) {
+            CWaitCursorScope wait;
+            view_->Redraw(window);
+        }
+        if (temporaryMode_ == TemporaryScroll)
+            mouse_->temporaryHand = 0;
+        else
+            mouse_->temporaryRotate = 0;
+    }
+    if (mode == TemporaryScroll || mode == TemporaryRotate) {
+        if (mode == TemporaryScroll)
+            mouse_->temporaryHand = 1;
+        else
+            mouse_->temporaryRotate = 1;
+        if (view_) {
+            const NPOINT at = view_->CanvasToScreen(mouse_->GetX(), mouse_->GetY());
+            temporaryPress_ = IPOINT(static_cast<int>(at.x), static_cast<int>(at.y));
+        }
+    }
+    temporaryMode_ = mode;
+}
 
 void CMangaEvent::ResetKeys(IRedrawTarget* window)
 {
@@ -95,7 +153,7 @@ uint32_t CMangaEvent::KeyDown(IRedrawTarget* window, int key)
         strokeAtKeyDown_ = 1;
 
     const CMangaLayer* layer = engine ? engine->GetCurrentLayer() : nullptr;
-    if (tool_ && tool_->IsBrushKind() && temporaryMode_ == 10 && layer && !layer->IsVector())
+    if (tool_ && tool_->IsBrushKind() && temporaryMode_ == TemporaryStraightLine && layer && !layer->IsVector())
         display_->DrawStrokeLine(window);
     if (IsLineTool(tool_) && mouse_->IsDragging())
         display_->DrawLineBand(window);
@@ -139,7 +197,7 @@ uint32_t CMangaEvent::KeyUp(IRedrawTarget* window, int key)
         mask |= RefreshNavigator;
     }
 
-    if ((quickRedraw_ && !KeyHeld(plat::kVkSpace)) || temporaryMode_ == 2)
+    if ((quickRedraw_ && !KeyHeld(plat::kVkSpace)) || temporaryMode_ == TemporaryRotate)
         FinalRedraw(window);
 
     CMangaAlign* align = GetAlign();

@@ -2,9 +2,14 @@
 
 // The mouse part of a document's input dispatcher: the press, drag and
 // release state of the pointer in window and canvas coordinates, and the
-// tool actions that pointer events start. The record and its resets are here;
-// the tool actions come with the mouse tool dispatcher, and until then the
-// pointer entries only report that nothing needs refreshing.
+// tool actions that pointer events start. Press, move, release and double
+// click run their steps in a fixed order (MangaEventMouse.cpp); the view
+// navigation, colour pick and brush drags are in MangaEventNavigation.cpp.
+//
+// The tool families that come later (shape and selection drags, the move
+// tool and the floating transform, vector objects and materials, snap guide
+// editing) are reached at their steps through the protected members below,
+// which act on nothing here.
 
 #include <cstdint>
 
@@ -22,32 +27,43 @@ public:
     static constexpr int32_t kButtonPrimary = 1;
     static constexpr int32_t kButtonSecondary = 2;
     static constexpr int32_t kButtonNoAction = 4;
+    // A rotation drag this soon after a double click that reset the rotation
+    // is taken for the end of the double click, not for a new turn.
+    static constexpr uint32_t kRotateAfterResetMs = 500;
+    // Pixels of pointer travel for the first and later steps of a stepped
+    // zoom drag, and of a continuous one.
+    static constexpr int kZoomStepFirst = 60;
+    static constexpr int kZoomStepNext = 30;
+    static constexpr int kZoomSmoothFirst = 15;
+    static constexpr int kZoomSmoothNext = 1;
+    // Brush size change per window pixel of a size drag (divided by the zoom),
+    // doubled above kSizeDragFastAbove.
+    static constexpr double kSizeDragStep = 0.25;
+    static constexpr double kSizeDragFastAbove = 100.0;
 
     explicit CMangaEventMouse(CMangaEvent* event) : event(event) {}
     virtual ~CMangaEventMouse() = default;
     CMangaEventMouse(const CMangaEventMouse&) = delete;
     CMangaEventMouse& operator=(const CMangaEventMouse&) = delete;
 
-    // Pointer entries at window point (x, y); each returns the panel refresh mask.
-    virtual uint32_t MouseDown(IRedrawTarget* /*window*/, int32_t /*button*/, double /*x*/, double /*y*/,
-        double /*value1*/, double /*value2*/)
-    {
-        return 0;
-    }
-    virtual uint32_t MouseMove(IRedrawTarget* /*window*/, int32_t /*button*/, double /*x*/, double /*y*/,
-        double /*value1*/, double /*value2*/)
-    {
-        return 0;
-    }
-    virtual uint32_t MouseUp(IRedrawTarget* /*window*/, int32_t /*button*/, double /*x*/, double /*y*/,
-        double /*value1*/, double /*value2*/)
-    {
-        return 0;
-    }
-    virtual uint32_t DoubleClick(IRedrawTarget* /*window*/) { return 0; }
+    // Pointer entries at window point (x, y); value1 is the pressure; each
+    // returns the panel refresh mask.
+    virtual uint32_t MouseDown(IRedrawTarget* window, int32_t button, double x, double y, double value1,
+        double value2);
+    virtual uint32_t MouseMove(IRedrawTarget* window, int32_t button, double x, double y, double value1,
+        double value2);
+    virtual uint32_t MouseUp(IRedrawTarget* window, int32_t button, double x, double y, double value1,
+        double value2);
+    virtual uint32_t DoubleClick(IRedrawTarget* window);
     // End a pending move-tool drag, keeping or dropping it.
     virtual uint32_t CommitMove(IRedrawTarget* /*window*/) { return 0; }
     virtual uint32_t CancelMove(IRedrawTarget* /*window*/) { return 0; }
+
+    // 0 none, 1 the drag scrolls the view, 2 it rotates the view.
+    int HandMode() const;
+    // Whether canvas point (cx, cy) lies on screen closer than the event's
+    // hit radius to the pointer; distance gets the screen distance.
+    bool HitTest(double cx, double cy, double& distance) const;
 
     // Clears the press: not pressed, not dragging, primary button, no pending
     // double click or stamp source.
@@ -106,6 +122,55 @@ public:
     IPOINT stampSource;
     IPOINT stampTarget;
     uint8_t stampOffsetPending = 0;
+
+protected:
+    // --- Tool families reached at their steps; each acts on nothing here ----------------
+    // A true result ends the press or move at that step.
+
+    // Snap guide editing and the curve guide's buttons and handles.
+    virtual bool PressGuide(IRedrawTarget* /*window*/, uint32_t& /*mask*/) { return false; }
+    virtual bool MoveGuide(IRedrawTarget* /*window*/, uint32_t& /*mask*/) { return false; }
+    virtual void ReleaseGuide(IRedrawTarget* /*window*/) {}
+    // A double click closes or commits the curve guide being edited.
+    virtual uint32_t FinishGuide(IRedrawTarget* /*window*/) { return 0; }
+    // A double click of the lasso drops the selection.
+    virtual uint32_t ClearLassoSelection(IRedrawTarget* /*window*/) { return 0; }
+    // Object moves, the text tool's layer and balloon picks, anchor edits,
+    // material handles and the floating transform's handles.
+    virtual bool PressObjects(IRedrawTarget* /*window*/, uint32_t& /*mask*/) { return false; }
+    // The move tool and the start of a selection move.
+    virtual void PressMoveOrSelection(IRedrawTarget* /*window*/, uint32_t& /*mask*/) {}
+    // The click-point tools collect a point.
+    virtual void PressClickPoint(IRedrawTarget* /*window*/, uint32_t& /*mask*/) {}
+    // Hover tests and drags of objects, anchors, materials, the floating
+    // transform and the move tool.
+    virtual bool MoveObjects(IRedrawTarget* /*window*/, uint32_t& /*mask*/) { return false; }
+    // The edits of the shape, selection, gradient, bucket, divide, move and
+    // object tools at a release (the brush stroke end and the view releases
+    // run here).
+    virtual void ReleaseTools(IRedrawTarget* /*window*/, uint32_t& /*mask*/) {}
+
+    // --- Navigation, colour pick and brush drags (MangaEventNavigation.cpp) -------------
+
+    // Brush centre of a script brush at a press and a move; true when the
+    // move ends at the crosshair.
+    void PressBrushCentre(IRedrawTarget* window);
+    bool MoveBrushCentre(IRedrawTarget* window);
+    // The presses of the temporary modes and the stamp tool.
+    void PressModes(IRedrawTarget* window, uint32_t& mask);
+    // Smoothing and stroke continuation; true while a stroke is drawn.
+    bool MoveStroke(IRedrawTarget* window, double& x, double& y, double pressure);
+    void MoveBrushCursor(IRedrawTarget* window, uint32_t& mask);
+    void MoveHand(IRedrawTarget* window, double x, double y);
+    void MoveSizeAndZoom(IRedrawTarget* window, double x, double y, uint32_t& mask);
+    void ReleaseNavigation(IRedrawTarget* window, double x, double y, uint32_t& mask);
+    // The rubber band of the tool while dragging.
+    void MoveBands(IRedrawTarget* window);
+    // After a zoom step: the view's drag state and the quick redraw are reset.
+    void AfterZoomStep(int x, int y, uint32_t& mask);
+    // The tool collects click points: fill polygon, line, frame, polygon
+    // selection, or a brush drawing polylines, polygons or curves.
+    bool CollectsClickPoints() const;
 };
 
 } // namespace reru

@@ -11,6 +11,8 @@ packages=(
   libpng-dev libjpeg-dev libtiff-dev libboost-dev libharfbuzz-dev
   libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei fonts-ipafont-gothic fonts-ipafont-mincho locales
+  # The PSD exchange tests open and write layered files with another program's reader and writer.
+  imagemagick
 )
 
 # The libFuzzer targets (fuzz/*/build.sh, run by hand) need a clang whose C++20 support covers

@@ -157,6 +157,63 @@ public:
     // Whether the final rotate-and-scale step interpolates.
     static bool UseSmoothRotation(double rest, double angle, const TRedrawOptions& options);
 
+    // --- Direct display path ------------------------------------------------------------
+
+    // A canvas rectangle (all zero: the whole view) rendered at the zoom's
+    // level, placed at the render scale, turned, mirrored and scaled onto
+    // the screen (or into the margin buffer on a scroll), with its overlays,
+    // and presented. A small scroll is one copy of the margin buffer.
+    void RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h, TRedrawOptions& options);
+    // A rectangle of w x h canvas pixels at level scale s is redrawn like
+    // the whole view from 2048 x 2048 level pixels up.
+    static bool IsFullRegion(int w, int h, double levelScale);
+    // The canvas image sized to hold every canvas pixel that can appear in
+    // dest after the turn and the rest scaling, filled with the outside
+    // colour; false (nothing changed) when it cannot be had.
+    bool PrepareCanvasImage(const CImage32& dest, double rest, double angle);
+    // The canvas rectangle x0 .. x1, y0 .. y1 to render (for whole: the one
+    // the canvas image can show), clamped to the canvas; true when nothing
+    // of the canvas is to be drawn.
+    bool VisibleRegion(int& x0, int& y0, int& x1, int& y1, double sx, double sy, bool whole) const;
+    // rect at level k into the work image: through the scroll cache or the renderer.
+    void RenderRegion(const NRECT& rect, int level, double levelScale, bool full, bool hasRect,
+                      const TRedrawOptions& options);
+    void RenderRegionDirect(const NRECT& rect, int level, double levelScale, bool full,
+                            const TRedrawOptions& options);
+    // The same through the scroll cache's 256 x 256 blocks (without vector layers).
+    void RenderRegionCached(const NRECT& rect, int level, double levelScale);
+    // The work image into the canvas image at the render scale, with the grid
+    // and snap guides over the placed area.
+    void PlaceWorkImage(const NRECT& rect, double sx, double sy, bool full, const TRedrawOptions& options);
+    // The canvas image turned, mirrored and scaled into dest: all of it for
+    // a whole request, else only the window rectangle of the canvas one.
+    void TransformToScreen(CImage32& dest, int x, int y, int w, int h, const TRedrawOptions& options);
+    void DrawOverlaysAndPresent(IRedrawTarget* target, int x, int y, int w, int h, TRedrawOptions& options,
+                                CImage32& dest);
+    // The floating transform's frame lines and handles.
+    void DrawFloatingFrames(CImage32& image);
+    // Visible objects in visible vector layers.
+    int CountVisibleVectorObjects() const;
+
+    // --- Tiled display path ------------------------------------------------------------------
+
+    void RedrawTiled(IRedrawTarget* target, int x, int y, int w, int h, TRedrawOptions& options);
+    // The request clipped to the canvas (all zero: the whole canvas over a
+    // screen of the outside colour, full); false when nothing is left.
+    bool PrepareTileRegion(int& x, int& y, int& w, int& h, bool& full);
+    // The tiles of the request that land in the target (tw x th), with
+    // their canvas and screen rectangles.
+    void ListTiles(const NRECT& clip, int x, int y, int w, int h, double levelScale, double mag, double rest,
+                   int level);
+    void FetchTiles(double levelScale, int level);
+    void ComposeTiles(IRedrawTarget* target, int x, int y, int w, int h, bool transformed, bool full, double mag,
+                      double levelScale, int level, TRedrawOptions& options);
+    void DrawTiledOverlays(IRedrawTarget* target, const TRedrawOptions& options);
+    int32_t TileOriginX() const { return tileOriginX_; }
+    int32_t TileOriginY() const { return tileOriginY_; }
+    int32_t OverlayImageOffsetX() const { return overlayImageOffsetX_; }
+    int32_t OverlayImageOffsetY() const { return overlayImageOffsetY_; }
+
     // --- Presenting ------------------------------------------------------------------------------
 
     // Copies a rectangle of an image into the same place of the window's
@@ -227,10 +284,13 @@ public:
     double CanvasOriginY() const { return canvasOriginY_; }
 
 private:
-    // Until the display paths exist: the visible canvas rendered at full
-    // size, rotated, mirrored and scaled onto the outside colour.
-    void RedrawStandIn(IRedrawTarget* target, TRedrawOptions& options);
     bool TileCacheOn() const;
+    // Whether the active layer and every folder around it are shown.
+    bool ActiveLayerShown() const;
+    // The margin buffer was rendered for this zoom, turn and mirror.
+    bool MarginMatchesView() const;
+    // The margin buffer now holds the picture at the current scroll.
+    void SetMarginOrigin();
 
     double renderScale_ = 1.0;
     double rest_ = 1.0;
@@ -267,6 +327,9 @@ private:
     std::unique_ptr<CImageViewWin32> marginBuffer_;
     int32_t marginOriginX_ = kInvalidMarginOrigin;
     int32_t marginOriginY_ = kInvalidMarginOrigin;
+    double marginZoom_ = 0.0;
+    double marginAngle_ = 0.0;
+    uint8_t marginMirrored_ = 0;
     CImage32 cursorImage_;
     uint8_t cursorShown_ = 1;
     NRECT lastCursorRect_;

@@ -3,6 +3,7 @@
 // The entry points through which pointer, keyboard, navigator and menus zoom,
 // scroll, rotate and mirror a view, each followed by the redraw it needs.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace reru {
@@ -49,6 +50,17 @@ public:
     void RotateBy(IRedrawTarget* target, double delta);
     void ResetRotation(IRedrawTarget* target);
     void ToggleMirror(IRedrawTarget* target);
+
+    // Marching ants of the active selection over the window's last picture,
+    // the mask's origin shown at canvas point (ax, ay); phase moves the
+    // dashes. force draws even while the display setting hides the ants;
+    // viaImage draws large outlines over a copy of the cursor buffer instead
+    // of the cursor buffer itself. The picture is repainted where it changed
+    // and the next presentation erases the ants. False when there is nothing
+    // to outline (or the ants are off, a transform floats, select-pen mode).
+    bool DrawAnts(IRedrawTarget* window, int phase, int ax, int ay, bool force, bool viaImage);
+    // From this many edges the outline is drawn into an image first.
+    static constexpr size_t kAntsImageEdges = 20000;
 
 private:
     enum class TStep { In, Out };

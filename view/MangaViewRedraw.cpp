@@ -12,12 +12,6 @@
 
 namespace reru {
 
-namespace {
-
-constexpr int kStandInMargin = 3;
-
-} // namespace
-
 void CMangaView::Redraw(IRedrawTarget* target)
 {
     TRedrawOptions options;
@@ -46,17 +40,16 @@ void CMangaView::RedrawRegion(IRedrawTarget* target, int x, int y, int w, int h)
     RedrawRegion(target, x, y, w, h, &options);
 }
 
-void CMangaView::RedrawRegion(IRedrawTarget* target, int /*x*/, int /*y*/, int /*w*/, int /*h*/,
-                              TRedrawOptions* options)
+void CMangaView::RedrawRegion(IRedrawTarget* target, int x, int y, int w, int h, TRedrawOptions* options)
 {
     if (!engine_)
         return;
     TRedrawOptions defaults;
     TRedrawOptions& o = options ? *options : defaults;
-    // Both display paths (the tiled one while its setting is on, else the
-    // direct one) render here; until they exist a region redraw renders the
-    // whole view, which shows the same picture.
-    RedrawStandIn(target, o);
+    if (TileCacheOn())
+        RedrawTiled(target, x, y, w, h, o);
+    else
+        RedrawDirect(target, x, y, w, h, o);
 }
 
 void CMangaView::RedrawRotating(IRedrawTarget* target)
@@ -80,6 +73,7 @@ void CMangaView::ClearCache()
     if (engine_ && engine_->GetMerged())
         engine_->GetMerged()->InvalidateDocument();
     sc_.Clear();
+    InvalidateMarginBuffer();
     if (TileCacheOn())
         gpu_->Clear();
 }
@@ -112,6 +106,8 @@ void CMangaView::UpdateRectKeepTiles(int x, int y, int w, int h)
     if (engine_ && engine_->GetMerged())
         engine_->GetMerged()->Update(x, y, w, h);
     sc_.InvalidateRect(x, y, w, h);
+    // The margin buffer holds the picture from before the change.
+    InvalidateMarginBuffer();
 }
 
 void CMangaView::RedrawHalf(IRedrawTarget* target)
@@ -164,85 +160,6 @@ bool CMangaView::UseSmoothRotation(double rest, double angle, const TRedrawOptio
     if (options.rotating || !options.renderVectorImages)
         smooth = false;
     return smooth;
-}
-
-void CMangaView::RedrawStandIn(IRedrawTarget* target, TRedrawOptions& o)
-{
-    const double zoom = info_->Zoom();
-    const TMangaMipmapLevel level = info_->GetMipmapLevel();
-    SetRenderScale(level.levelScale, level.rest, zoom);
-    // Rendered at full size; above zoom 1 enlarged by the render scale so
-    // that the final step only scales down and misplaces the picture by at
-    // most half a screen pixel.
-    const double g = zoom > 1 ? renderScale_ : 1.0;
-    const double remaining = zoom / g;
-
-    // The visible rectangle is cut to whole pixels and can fall short of the
-    // window's edges by up to two canvas pixels (more after rotation); a
-    // margin of three on each side keeps the edge pixels there to sample.
-    const NRECT visible = VisibleCanvasRect();
-    NRECT r;
-    r.SetIntersection(NRECT(visible.x - kStandInMargin, visible.y - kStandInMargin,
-                            visible.width + 2 * kStandInMargin, visible.height + 2 * kStandInMargin),
-                      NRECT(0, 0, engine_->GetWidth(), engine_->GetHeight()));
-
-    const uint32_t outside = System().GetOutsideColor();
-    if (r.width > 0 && r.height > 0) {
-        const int gi = int(g);
-        // Below zoom 1 the picture comes from the zoom's reduced level: the
-        // region grows to whole level pixels so that they fall on the grid
-        // the levels were reduced on.
-        const int k = zoom > 1 || level.level < 0 ? 0 : level.level;
-        const double s = zoom > 1 ? 1.0 : renderScale_;
-        const int step = 1 << k;
-        const int x0 = r.x / step * step, y0 = r.y / step * step;
-        r = NRECT(x0, y0, (r.x + r.width - x0 + step - 1) / step * step, (r.y + r.height - y0 + step - 1) / step * step);
-        const int workW = r.width / step, workH = r.height / step;
-        if (int64_t(workW) * gi > INT32_MAX || int64_t(workH) * gi > INT32_MAX)
-            return;
-        CImage32& rendered = gi == 1 ? *canvasImage_ : workImage_;
-        // Without room for the picture the window keeps the previous one.
-        if (!rendered.Resize(workW, workH))
-            return;
-        if (IsMultiThread()) {
-            if (!draw_->DrawRegionStrips(&rendered, r, k, s, false))
-                return;
-        } else
-            draw_->DrawRegion(&rendered, r, k, s, false, -1, 0);
-        draw_->DrawOverlayImages(&rendered, r, k, s);
-        if (gi > 1) {
-            if (!canvasImage_->Resize(workW * gi, workH * gi))
-                return;
-            canvasImage_->StretchBlt(workImage_);
-        }
-        const double rest = remaining / s;
-        const bool smooth = UseSmoothRotation(rest, info_->GetAngle(), o);
-        if (smooth && !workImage_.Resize(screen_->Width(), screen_->Height()))
-            return;
-        const NPOINT centre = info_->ScreenToCanvas(viewWidth_ * 0.5, viewHeight_ * 0.5);
-        const int cx = TruncToInt(std::floor((centre.x - r.x) * g * s + 0.5));
-        const int cy = TruncToInt(std::floor((centre.y - r.y) * g * s + 0.5));
-        const double factors[2] = {info_->GetScale()->x, info_->GetScale()->y};
-        CImage32& into = smooth ? static_cast<CImage32&>(workImage_) : *screen_;
-        screen_->Fill(outside);
-        if (IsMultiThread())
-            BltRot32ThreadedWhole(into, *canvasImage_, info_->GetAngle(), rest, smooth, factors, cx, cy);
-        else
-            BltRot32Whole(into, *canvasImage_, info_->GetAngle(), rest, smooth, factors, cx, cy);
-        if (smooth) {
-            // Smoothing leaves transparent pixels beyond the canvas; the
-            // outside colour shows through them.
-            TDrawMode mode;
-            mode.mode = 39;
-            screen_->BltEx(mode, 0, 0, workImage_);
-        }
-    } else {
-        screen_->Fill(outside);
-    }
-    o.redrawnRect = NRECT(0, 0, screen_->Width(), screen_->Height());
-    if (o.present)
-        Present(target);
-    RefreshCursorBuffer();
 }
 
 void CMangaView::PresentRect(IRedrawTarget* target, const CImage32& presenter, int x, int y, int w, int h)

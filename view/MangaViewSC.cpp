@@ -77,3 +77,86 @@ uint64_t CMangaViewSC::MemoryStats(int& count, int& capacity) const
 }
 
 } // namespace reru
+
+namespace reru {
+
+void CMangaViewSC::BeginPass()
+{
+    work_.clear();
+    ++passNumber_;
+    SetUsedFlags(false);
+}
+
+TScrollCacheSlot* CMangaViewSC::Lookup(const NRECT& block, int level, double levelScale, bool& hit, bool deferred,
+                                       int column, int row)
+{
+    hit = false;
+    if (slots_.empty())
+        return nullptr;
+    TScrollCacheStack entry;
+    entry.block = block;
+    entry.level = level;
+    entry.levelScale = levelScale;
+    entry.column = column;
+    entry.row = row;
+
+    for (TScrollCacheSlot& slot : slots_) {
+        if (!slot.image || slot.keyX != block.x || slot.keyY != block.y || slot.keyLevelScale != levelScale)
+            continue;
+        hit = true;
+        slot.used = 1;
+        if (deferred) {
+            entry.slot = &slot;
+            entry.hit = 1;
+            entry.noSlot = 0;
+            work_.push_back(entry);
+        }
+        slot.lastUse = ++useCounter_;
+        ++slot.hits;
+        return &slot;
+    }
+
+    // A block handed out or hit in this pass is never taken back in the same
+    // pass: a worker may be drawing into it.
+    TScrollCacheSlot* chosen = nullptr;
+    TScrollCacheSlot* candidate = nullptr;
+    for (TScrollCacheSlot& slot : slots_) {
+        if (!slot.image) {
+            chosen = &slot;
+            break;
+        }
+        if (deferred && (slot.pass == passNumber_ || slot.used))
+            continue;
+        if (!candidate || slot.lastUse < candidate->lastUse)
+            candidate = &slot;
+    }
+    if (!chosen)
+        chosen = candidate;
+    if (!chosen) {
+        work_.push_back(entry);
+        return nullptr;
+    }
+    auto image = std::make_unique<CImage32>();
+    if (!image->Resize(kBlockSize, kBlockSize)) {
+        // Without memory for the block it is rendered on its own, uncached.
+        chosen->Reset();
+        work_.push_back(entry);
+        return nullptr;
+    }
+    chosen->image = std::move(image);
+    chosen->keyX = block.x;
+    chosen->keyY = block.y;
+    chosen->keyLevelScale = levelScale;
+    chosen->lastUse = ++useCounter_;
+    chosen->pass = passNumber_;
+    chosen->hits = 0;
+    chosen->index = int32_t(chosen - slots_.data());
+    if (deferred) {
+        entry.slot = chosen;
+        entry.noSlot = 0;
+        work_.push_back(entry);
+    }
+    return chosen;
+}
+
+} // namespace reru

@@ -11,4 +11,5 @@ cd "$(dirname "$0")/../.."
 build="${TV_FUZZ_BUILD_DIR:-build-fuzz}"
 CC=clang-16 CXX=clang++-16 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 nice cmake --build "$build" -j"${TV_JOBS:-4}" \
-  --target fuzz_picture_bmp fuzz_picture_png fuzz_picture_jpeg fuzz_picture_tiff fuzz_picture_psd
+  --target fuzz_picture_bmp fuzz_picture_png fuzz_picture_jpeg fuzz_picture_tiff fuzz_picture_psd \
+  fuzz_picture_layered_psd

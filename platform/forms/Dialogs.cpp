@@ -5,6 +5,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 
 #include "platform/forms/FormsQt.h"
 
@@ -52,6 +56,43 @@ QString QtFilter(const TFileFilter& f) {
   return ToQ(f.Description) + " (" + patterns.join(' ') + ")";
 }
 
+// The desktop's own dialog has no room for a pane of ours, so a dialog with a preview is the
+// toolkit's, with the pane to the right of its file list.
+void AddPreviewPane(QFileDialog& dialog, const TFilePreview& preview) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (grid == nullptr) return;
+  constexpr int kPaneSize = 200;
+  auto* pane = new QLabel(&dialog);
+  pane->setObjectName("PreviewPane");
+  pane->setFixedSize(kPaneSize, kPaneSize);
+  pane->setAlignment(Qt::AlignCenter);
+  pane->setFrameShape(QFrame::StyledPanel);
+  grid->addWidget(pane, 1, grid->columnCount(), grid->rowCount() - 1, 1);
+  QObject::connect(&dialog, &QFileDialog::currentChanged, pane, [pane, preview](const QString& file) {
+    TPreviewPicture picture;
+    const bool shown = QFileInfo(file).isFile() && preview(FromQ(file), picture) && picture.Width > 0 &&
+                       picture.Height > 0 &&
+                       picture.Bgr.size() >= std::size_t(picture.Width) * picture.Height * 3;
+    if (!shown) {
+      pane->clear();
+      return;
+    }
+    QImage image(picture.Width, picture.Height, QImage::Format_RGB888);
+    for (int y = 0; y < picture.Height; ++y) {
+      const std::uint8_t* src = picture.Bgr.data() + std::size_t(y) * picture.Width * 3;
+      uchar* dst = image.scanLine(y);
+      for (int x = 0; x < picture.Width; ++x) {
+        dst[x * 3] = src[x * 3 + 2];
+        dst[x * 3 + 1] = src[x * 3 + 1];
+        dst[x * 3 + 2] = src[x * 3];
+      }
+    }
+    pane->setPixmap(QPixmap::fromImage(image.scaled(kPaneSize - 8, kPaneSize - 8, Qt::KeepAspectRatio,
+                                                    Qt::SmoothTransformation)));
+  });
+}
+
 bool RunQtFileDialog(TFileDialogRequest& request) {
   if (QApplication::instance() == nullptr) return false;
   QStringList filters;
@@ -62,6 +103,7 @@ bool RunQtFileDialog(TFileDialogRequest& request) {
     dialog.selectNameFilter(filters[request.FilterIndex - 1]);
   }
   if (!request.FileName.empty()) dialog.selectFile(ToQ(request.FileName));
+  if (request.Preview) AddPreviewPane(dialog, request.Preview);
   if (request.Save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -112,6 +154,7 @@ bool TOpenDialog::Execute() {
   request.Filters = ParseFileFilter(Filter);
   request.FilterIndex = FilterIndex;
   request.Options = Options;
+  request.Preview = Preview;
   const bool chosen = FileScript() ? FileScript()(request) : RunQtFileDialog(request);
   if (!chosen || request.Files.empty()) return false;
   if (save_ && !DefaultExt.empty()) {

@@ -2,6 +2,7 @@
 // The open, save and colour dialogs. Filters are written "description|*.ext;*.ext2|...".
 // Tests install a scripted answer in place of the windows.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -16,6 +17,16 @@ struct TFileFilter {
 // patterns and empty pairs are dropped.
 std::vector<TFileFilter> ParseFileFilter(const UnicodeString& filter);
 
+// A picture an open dialog shows beside its file list: rows of Width x 3 bytes B, G, R, top row
+// first.
+struct TPreviewPicture {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Bgr;
+};
+// Fills the preview of a file; false when there is none to show.
+using TFilePreview = std::function<bool(const UnicodeString& path, TPreviewPicture& picture)>;
+
 enum TOpenOption { ofAllowMultiSelect = 1, ofFileMustExist = 2, ofOverwritePrompt = 4 };
 
 // What a file dialog asks, and what the user answered.
@@ -27,6 +38,8 @@ struct TFileDialogRequest {
   std::vector<TFileFilter> Filters;
   int FilterIndex = 1;  // 1-based, as the dialogs count
   int Options = 0;
+  // Set for a dialog with a preview pane.
+  TFilePreview Preview;
   // Filled by the answer.
   std::vector<UnicodeString> Files;
 };
@@ -48,6 +61,8 @@ class TOpenDialog : public TComponent {
   int Options = 0;
   // Every chosen file; FileName is the first.
   std::vector<UnicodeString> Files;
+  // When set, the dialog shows a preview pane fed by it as the current file changes.
+  TFilePreview Preview;
   // True when the user chose; FileName, Files and FilterIndex then hold the choice.
   bool Execute();
 

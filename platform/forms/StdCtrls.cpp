@@ -30,6 +30,14 @@ void TLabel::SetFontColor(TColor color) {
   label->setPalette(palette);
 }
 
+void TLabel::SetFontBold(bool bold) {
+  QLabel* label = Q<QLabel>(this);
+  QFont font = label->font();
+  font.setBold(bold);
+  label->setFont(font);
+  if (AutoSize) label->adjustSize();
+}
+
 void TLabel::SetFontUnderline(bool underline) {
   QLabel* label = Q<QLabel>(this);
   QFont font = label->font();
@@ -130,6 +138,7 @@ TEdit::TEdit(TComponent* AOwner) : TControl(AOwner) {
 }
 UnicodeString TEdit::Text() const { return FromQ(Q<QLineEdit>(this)->text()); }
 void TEdit::SetText(const UnicodeString& text) { Q<QLineEdit>(this)->setText(ToQ(text)); }
+void TEdit::SelectAll() { Q<QLineEdit>(this)->selectAll(); }
 bool TEdit::ReadOnly() const { return Q<QLineEdit>(this)->isReadOnly(); }
 void TEdit::SetReadOnly(bool value) { Q<QLineEdit>(this)->setReadOnly(value); }
 
@@ -138,8 +147,31 @@ TComboBox::TComboBox(TComponent* AOwner) : TControl(AOwner) {
   QObject::connect(w, &QComboBox::currentIndexChanged, [this](int) {
     if (!settingFromCode_ && OnChange) OnChange(this);
   });
+  QObject::connect(w, &QComboBox::activated, [this](int) {
+    if (!settingFromCode_ && OnSelect) OnSelect(this);
+  });
   AttachWidget(w);
 }
+void TComboBox::SetEditable(bool editable) {
+  QComboBox* box = Q<QComboBox>(this);
+  box->setEditable(editable);
+  if (!editable) return;
+  // Typed text stays as typed: no completion from the items, and Enter adds no item.
+  box->setCompleter(nullptr);
+  box->setInsertPolicy(QComboBox::NoInsert);
+}
+UnicodeString TComboBox::Text() const { return FromQ(Q<QComboBox>(this)->currentText()); }
+void TComboBox::SetText(const UnicodeString& text) {
+  settingFromCode_ = true;
+  QComboBox* box = Q<QComboBox>(this);
+  if (box->isEditable()) {
+    box->setEditText(ToQ(text));
+  } else {
+    box->setCurrentIndex(box->findText(ToQ(text)));
+  }
+  settingFromCode_ = false;
+}
+void TComboBox::SetMaxVisibleItems(int rows) { Q<QComboBox>(this)->setMaxVisibleItems(rows); }
 void TComboBox::Clear() {
   settingFromCode_ = true;
   Q<QComboBox>(this)->clear();

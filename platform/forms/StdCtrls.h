@@ -15,6 +15,7 @@ class TLabel : public TControl {
   // The text's colour and underline (a link's look).
   void SetFontColor(TColor color);
   void SetFontUnderline(bool underline);
+  void SetFontBold(bool bold);
 
  protected:
   void CaptionChanged() override;
@@ -73,6 +74,8 @@ class TEdit : public TControl {
   void SetText(const UnicodeString& text);
   bool ReadOnly() const;
   void SetReadOnly(bool value);
+  // Selects the whole text, so that typing replaces it.
+  void SelectAll();
   // Runs after every change of the text, by the user or from code.
   TNotifyEvent OnChange;
 
@@ -92,6 +95,14 @@ class TComboBox : public TControl {
   // Selecting from code does not run OnChange; the user's choice does.
   void SetItemIndex(int index);
   TNotifyEvent OnChange;
+  // Runs on every choice the user makes from the list, also of the item already shown.
+  TNotifyEvent OnSelect;
+  // An editable combo box takes typed text besides its items; Text is what it shows.
+  void SetEditable(bool editable);
+  UnicodeString Text() const;
+  // Setting the text from code runs neither OnChange nor OnSelect.
+  void SetText(const UnicodeString& text);
+  void SetMaxVisibleItems(int rows);
 
  protected:
   bool SynthesizesClick() const override { return false; }

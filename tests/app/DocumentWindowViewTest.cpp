@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "app/ShellHooks.h"
 #include "app/ViewAdapters.h"
 #include "app/childwin.h"
 #include "document/MangaEngine.h"
+#include "document/MangaLayer.h"
+#include "document/MangaSelect.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "platform/forms/ListCtrls.h"
+#include "project/NewWin.h"
 #include "view/MangaView.h"
 #include "tests/app/MainFormFixture.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -39,11 +44,19 @@ class DocumentWindowViewTest : public MainFormFixture {
     engine->BgColor() = 0xFFFFFFFFu;
     return engine.release();
   }
+  // The rulers cover the window's top and left strips; these tests look at the picture alone.
+  void SetUp() override {
+    MainFormFixture::SetUp();
+    rulers_ = ShellHooks().system->RulerShow();
+    ShellHooks().system->SetRulerShow(false);
+  }
   void TearDown() override {
     for (int i = form_->MDIChildCount() - 1; i >= 0; --i) TObject::Free(form_->MDIChildren(i));
     Pump();
+    ShellHooks().system->SetRulerShow(rulers_);
     MainFormFixture::TearDown();
   }
+  bool rulers_ = true;
 };
 
 TEST_F(DocumentWindowViewTest, ThePaintBoxShowsTheDocumentCentredAtItsZoom) {
@@ -105,8 +118,13 @@ TEST_F(DocumentWindowViewTest, ResizingTheWindowResizesTheViewAndRedraws) {
 TEST_F(DocumentWindowViewTest, FileNewOpensAWindowShowingANewPage) {
   form_->Show();
   form_->FReady = true;
+  // The new-image dialog at its defaults, answered with OK once it is up.
+  SetNewFormSettings({});
+  TFormNew* dialog = NewForm<TFormNew>(App());
+  QTimer::singleShot(0, [dialog] { dialog->SetModalResult(mrOk); });
   form_->FindAction(L"ActionFileNew")->Execute();
   Pump();
+  TObject::Free(dialog);
   TMDIChild* child = form_->ActiveChild();
   ASSERT_NE(child, nullptr);
   ASSERT_NE(child->Document(), nullptr);
@@ -148,6 +166,46 @@ TEST_F(DocumentWindowViewTest, TheViewDrivesTheWindowsScrollBars) {
   EXPECT_EQ(view.GetInfo()->GetScrollX(), -55.0);
   // The bars of this test go with it.
   view.SetScrollBars(nullptr, nullptr);
+}
+
+TEST_F(DocumentWindowViewTest, ADabRefreshedThroughItsRectangleAndTheAntsReachTheWindow) {
+  form_->Show();
+  TMDIChild* child = form_->NewDocumentWindow(L"Untitled");
+  child->SetBounds(0, 0, 520, 400);
+  Pump();
+  child->SetEngine(MakeDocument());
+  Pump();
+  reru::CMangaView& view = child->View();
+  reru::CMangaEngine& doc = *child->Document();
+  reru::CMangaLayer* layer = doc.GetCurrentLayer();
+  ASSERT_NE(layer, nullptr);
+  // A 6 x 6 dab at canvas (100, 50), written into the layer and refreshed through its rectangle.
+  layer->GetTile32().FillRect(97, 47, 6, 6, 0xFF0000FFu);
+  layer->UpdateRect(97, 47, 6, 6);
+  view.UpdateRect(97, 47, 6, 6);
+  view.RedrawRegion(&child->Target(), 97, 47, 6, 6);
+  Pump();
+  const reru::NPOINT at = view.CanvasToScreen(100, 50);
+  const QImage shot = Grab(child);
+  EXPECT_EQ(shot.pixel(int(at.x), int(at.y)) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(BoxOf(shot, 0x0000FF).size(), QSize(6, 6));
+
+  // A rectangular selection; one frame of the ant timer outlines it on the window.
+  reru::CMangaSelect* select = doc.GetSelects().ActiveItem();
+  ASSERT_NE(select, nullptr);
+  select->GetImage().FillRect(20, 20, 30, 20, 255);
+  select->GetAnts().Build(select->GetImage());
+  ShellHooks().childInput->DrawAntsFrame(*child, 0, 0, 0, false, false);
+  Pump();
+  const QImage ants = Grab(child);
+  const reru::NPOINT corner = view.CanvasToScreen(20, 20);
+  int dark = 0;
+  for (int i = 0; i < 30; ++i) dark += (ants.pixel(int(corner.x) + i, int(corner.y)) & 0xFFFFFF) == 0;
+  EXPECT_GE(dark, 12);
+  // The next presentation erases them.
+  view.Present(&child->Target());
+  Pump();
+  EXPECT_EQ(Grab(child).pixel(int(corner.x) + 5, int(corner.y)) & 0xFFFFFF, kPaper);
 }
 
 }  // namespace

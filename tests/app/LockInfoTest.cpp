@@ -169,3 +169,34 @@ TEST_F(LockInfoTest, TheListIsUtf8XmlAndADamagedOneReadsEmpty) {
 }
 
 }  // namespace
+
+// --- The name read back for the warning ---------------------------------------------------------
+
+TEST(LockOwner, TheNameIsReadAsWholeCharactersUpToItsBound) {
+  struct Case {
+    std::u16string units;
+    std::string tail;  // raw bytes after the units
+    std::wstring name;
+  };
+  const Case cases[] = {
+      {u"\u6c34\u91ce taro", "", L"\u6c34\u91ce taro"},
+      {u"ab", "C", L"ab"},                                  // a torn last unit is dropped
+      {u"\U0001F600!", "", L"\U0001F600!"},                 // a pair is one character
+      {std::u16string(1, u'\xD83D') + u"x", "", L"\xFFFDx"},  // a lone half is replaced
+      {std::u16string(3000, u'n'), "", std::wstring(CLockInfo::kOwnerUnits, L'n')},
+      {u"", "", L""},
+  };
+  for (const Case& c : cases) {
+    std::string bytes;
+    for (char16_t u : c.units) {
+      bytes.push_back(static_cast<char>(u & 0xFF));
+      bytes.push_back(static_cast<char>(u >> 8));
+    }
+    bytes += c.tail;
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/doc.tvp.lock";
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_EQ(CLockInfo::ReadOwner(QString::fromStdString(path).toStdWString()), c.name) << c.units.size();
+  }
+  EXPECT_EQ(CLockInfo::ReadOwner(L"/nonexistent/x.lock"), L"");
+}

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTimer>
 #include <map>
 #include <set>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "app/MainMenuTable.h"
 #include "app/childwin.h"
 #include "app/main.h"
+#include "project/NewWin.h"
 #include "tests/app/MainFormFixture.h"
 
 namespace {
@@ -189,8 +191,13 @@ TEST_F(MainMenuTest, TheShortcutTableGivesTheActionsTheirKeys) {
   EXPECT_EQ(form_->FindAction(L"ActionWindowTab")->ShortCut(), 9);
   form_->Show();
   form_->FReady = true;
+  // Ctrl+N shows the new-image dialog; its OK makes the page.
+  SetNewFormSettings({});
+  TFormNew* dialog = NewForm<TFormNew>(App());
+  QTimer::singleShot(0, [dialog] { dialog->SetModalResult(mrOk); });
   EXPECT_TRUE(form_->DispatchShortCut(ctrlN));
   Pump();
+  TObject::Free(dialog);
   EXPECT_EQ(form_->MDIChildCount(), 1);
 }
 

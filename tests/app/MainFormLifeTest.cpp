@@ -23,6 +23,7 @@
 #include "platform/Monitors.h"
 #include "platform/OpenUrl.h"
 #include "platform/forms/Screen.h"
+#include "project/NewWin.h"
 #include "tests/app/AppTestEnvironment.h"
 #include "tests/app/MainFormFixture.h"
 
@@ -155,8 +156,10 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   ClearFormCreators();
   InstallFormCreators();
   rec_.calls.clear();
-  // The last form, after the two About boxes.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 3);
+  // The last form, after the two About boxes and the new-image dialog.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 4);
+  ASSERT_NE(FormNew, nullptr);
+  TObject::Free(FormNew);
   ASSERT_NE(FormLast, nullptr);
   ASSERT_NE(AboutBox, nullptr);
   ASSERT_NE(AboutBox3, nullptr);
@@ -191,6 +194,7 @@ TEST_F(MainFormLifeTest, TheDefaultLastFormSelectsTheBrushThroughTheToolBar) {
   InstallFormCreators();
   CreateRegisteredForms(*App());
   EXPECT_TRUE(reru::GetMangaTool().IsBrush());
+  TObject::Free(FormNew);
   TObject::Free(FormLast);
   TObject::Free(AboutBox);
   TObject::Free(AboutBox3);

@@ -246,7 +246,13 @@ TEST(MangaViewBuffers, ReleaseAndRestoreAndMemoryUsage)
     f.view.Redraw(&target);
     f.view.SetCursorSize(30);
     const reru::CImage32& canvas = *f.view.GetCanvasImage();
-    const uint64_t expected = (100u * 80 * 4) * 2 + uint64_t(canvas.Width()) * canvas.Height() * 4 + 32u * 32 * 4;
+    int blocks = 0;
+    int slots = 0;
+    // The whole redraw went through the scroll cache: its blocks count too.
+    const uint64_t cached = f.view.GetScrollCache().MemoryStats(blocks, slots);
+    EXPECT_GT(blocks, 0);
+    const uint64_t expected =
+        (100u * 80 * 4) * 2 + uint64_t(canvas.Width()) * canvas.Height() * 4 + 32u * 32 * 4 + cached;
     EXPECT_EQ(f.view.MemoryUsage(), expected);
 
     int w = 0;

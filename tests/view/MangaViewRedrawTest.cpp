@@ -195,12 +195,15 @@ TEST(MangaViewRedraw, HalfResolutionRendersHalfSizeAndStretches)
     EXPECT_GT(box.width, 0);
     EXPECT_LE(box.width, 8);
     EXPECT_EQ(box.width % 2, 0);
-    EXPECT_EQ(box.x + box.width / 2, 200);
+    // Placed on whole level pixels (64 canvas pixels here): one half-size
+    // pixel either way of the centre.
+    EXPECT_NEAR(box.x + box.width / 2, 200, 2);
 }
 
 TEST(MangaViewRedraw, RulersCoverTheTopAndLeftWithAMarkedCorner)
 {
     vt::ViewFixture f(200, 100, 100, 80, kPaper);
+    f.system.SetRulerShow(true);
     vt::FakeTarget target(100, 80);
     f.view.Redraw(&target);
     f.view.PresentWithRulers(&target);

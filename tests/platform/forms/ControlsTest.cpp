@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
@@ -183,6 +185,41 @@ TEST(PageControl, SheetsHoldTheirControlsAndReportTheActivePage) {
   EXPECT_EQ(ok->ParentForm(), &form);
   QTimer::singleShot(0, [&] { UserClick(ok); });
   EXPECT_EQ(form.ShowModal(), mrOk);
+}
+
+TEST(ComboBox, EditableTextAndTheUsersChoices) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* box = new TComboBox(&form);
+  box->SetParent(&form);
+  box->SetEditable(true);
+  for (const wchar_t* item : {L"1200", L"600", L"350"}) box->AddItem(item);
+  int changes = 0, selects = 0;
+  box->OnChange = [&](TObject*) { ++changes; };
+  box->OnSelect = [&](TObject*) { ++selects; };
+  box->SetText(L"72");
+  EXPECT_EQ(box->Text(), L"72");
+  box->SetItemIndex(1);
+  EXPECT_EQ(box->Text(), L"600");
+  EXPECT_EQ(changes + selects, 0);
+  // The user picks an item, also the one already shown: each pick is a selection.
+  auto* q = static_cast<QComboBox*>(box->Widget());
+  emit q->activated(1);
+  emit q->activated(1);
+  EXPECT_EQ(selects, 2);
+  // Typing keeps the text as typed: no completion from the items, no item added.
+  q->lineEdit()->clear();
+  q->lineEdit()->insert(QStringLiteral("3"));
+  EXPECT_EQ(box->Text(), L"3");
+  EXPECT_EQ(box->Count(), 3);
+
+  auto* fixed = new TComboBox(&form);
+  fixed->SetParent(&form);
+  for (const wchar_t* item : {L"pixel", L"cm"}) fixed->AddItem(item);
+  fixed->SetText(L"cm");
+  EXPECT_EQ(fixed->ItemIndex(), 1);
+  fixed->SetText(L"inch");
+  EXPECT_EQ(fixed->ItemIndex(), -1);
 }
 
 TEST(Images, PicturesAreCopiedIntoTheControl) {

@@ -1,0 +1,42 @@
+// File Save and File Save As of the frame, on the active document window.
+
+#include "app/ShellHooks.h"
+#include "app/childwin.h"
+#include "app/main.h"
+#include "document/MangaEngine.h"
+#include "platform/MessageBox.h"
+
+namespace {
+constexpr int kMsgSaveFileFailed = 46;
+}
+
+void TMainForm::ActionFileSaveExecute(TObject*) {
+  TMDIChild* child = ActiveReadyChild();
+  if (child == nullptr || child->Document() == nullptr) return;
+  const std::wstring name = child->Document()->GetName();
+  bool cancelled = false;
+  bool saved = false;
+  if (name == L"Untitled") {
+    saved = child->SaveAs(cancelled);
+  } else {
+    saved = ShellHooks().childFiles->SaveInPlace(*child, name, false, !child->IsProjectPage(), cancelled);
+    if (!saved && !cancelled) {
+      plat::MessageBox(MessageTextU(kMsgSaveFileFailed), Application != nullptr ? Application->Title() : L"",
+                       plat::MsgIcon::Warning, plat::MsgButtons::Ok);
+    }
+  }
+  UpdateAfterCommand();
+}
+
+void TMainForm::ActionFileSaveAsExecute(TObject*) {
+  TMDIChild* child = ActiveReadyChild();
+  if (child == nullptr || child->Document() == nullptr) return;
+  bool cancelled = false;
+  child->SaveAs(cancelled);
+  UpdateAfterCommand();
+}
+
+void TMainForm::HelpSaveTVPFastItemClick(TObject* Sender) {
+  auto* item = static_cast<TMenuItem*>(Sender);
+  if (item != nullptr) item->SetChecked(!item->Checked());
+}

@@ -1,0 +1,475 @@
+// The frame's open path: the checks before a file is read, the reader chosen by extension, the
+// new document window and the steps after it.
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "app/ImageImport.h"
+#include "app/OpenHooks.h"
+#include "app/ShellHooks.h"
+#include "app/childwin.h"
+#include "app/main.h"
+#include "document/MangaBench.h"
+#include "document/MangaEngine.h"
+#include "document/MangaEngineCMS.h"
+#include "document/MangaUndo.h"
+#include "document/PSDOption.h"
+#include "fileformats/native/TvpDocument.h"
+#include "fileformats/native/TvrFile.h"
+#include "fileformats/pictures/BmpPlanes.h"
+#include "fileformats/pictures/ImageFile.h"
+#include "fileformats/pictures/PngDecoder.h"
+#include "fileformats/pictures/PngPlanes.h"
+#include "fileformats/pictures/PsdFlat.h"
+#include "fileformats/psd/PsdFile.h"
+#include "fileformats/pictures/TiffReader.h"
+#include "foundation/MsgBox.h"
+#include "foundation/PathParts.h"
+#include "foundation/Progress.h"
+#include "foundation/SystemServices.h"
+#include "foundation/TextConvert.h"
+#include "foundation/imaging/MangaSystem.h"
+#include "image/Image1.h"
+#include "image/Image32.h"
+#include "image/Image8.h"
+#include "image/ImageTile.h"
+#include "input/WaitCursor.h"
+#include "objects/text/FontList.h"
+#include "platform/MessageBox.h"
+#include "view/MangaView.h"
+#include "view/MangaViewInfo.h"
+
+namespace {
+
+// Rows of the main message table the open path shows.
+enum : int {
+  kMsgLockedByOther = 6,
+  kMsgPageMissing = 12,
+  kMsgLinkRemoved = 13,
+  kMsgIgnoreColour = 21,
+  kMsgFontMissing = 30,
+  kMsgFileMissing = 32,
+  kMsgAlreadyOpen = 33,
+  kMsgReadFailed = 34,
+  kMsgXmlMissing = 42,
+  kMsgPackMissing = 43,
+  kMsgNoColourManagement = 60,
+  kMsgNoEmbeddedProfile = 61,
+  kMsgNoDisplayProfile = 62,
+  kMsgLayerDataMissing = 65,
+};
+
+// Icons and buttons of the message box.
+constexpr int kIconInformation = 1;
+constexpr int kIconWarning = 2;
+constexpr int kButtonsOk = 0;
+constexpr int kButtonsOkCancel = 1;
+constexpr int kButtonsYesNo = 2;
+
+// The benchmark slots the native readers fill while they extract and map the layers.
+constexpr int kBenchExtract = 50;
+constexpr int kBenchMap = 51;
+
+bool Exists(const std::wstring& path) { return QFileInfo::exists(QString::fromStdWString(path)); }
+
+std::uint64_t FileSize(const std::wstring& path) {
+  return static_cast<std::uint64_t>(QFileInfo(QString::fromStdWString(path)).size());
+}
+
+// The folder of a path without its trailing separator; the root keeps it.
+std::wstring FolderOf(const std::wstring& path) {
+  std::wstring folder = reru::GetFolderPart(path);
+  if (folder.size() > 1 && folder.back() == L'/') folder.pop_back();
+  return folder;
+}
+
+std::unique_ptr<reru::CMangaEngine> NewEngine() {
+  TShellHooks& hooks = ShellHooks();
+  return std::make_unique<reru::CMangaEngine>(hooks.align, hooks.system);
+}
+
+// The milliseconds the native readers measured, to the debug log.
+void ReportOpenTiming(const reru::CTVROpenInfo& info) {
+  IDebugLog& log = *ShellHooks().debugLog;
+  reru::CMangaBench& bench = reru::CMangaBench::GetInstance();
+  const std::uint32_t extract = bench.Elapsed(kBenchExtract);
+  const std::uint32_t map = bench.Elapsed(kBenchMap);
+  log.Line(L"Extract: " + std::to_wstring(extract) + L" ms");
+  log.Line(L"MM: " + std::to_wstring(map) + L" ms");
+  log.Line(L"Extract + MM: " + std::to_wstring(extract + map) + L" ms");
+  log.Line(L"");
+  bench.ResetLoad();
+  std::uint64_t total = 0;
+  const std::size_t rows = std::min(info.loadTimes.size(), info.loadedNames.size());
+  for (std::size_t i = 0; i < rows; ++i) {
+    log.Line(L"Layer [" + info.loadedNames[i] + L"] " + std::to_wstring(info.loadTimes[i]) + L" ms");
+    total += info.loadTimes[i];
+  }
+  log.Line(L"Total: " + std::to_wstring(total) + L" ms");
+  log.Line(L"");
+}
+
+// The distinct fonts of the document's text objects that the installed list lacks. Without a
+// list nothing can be judged missing.
+std::vector<std::wstring> MissingFonts(const reru::CMangaEngine& document) {
+  std::vector<std::wstring> missing;
+  const reru::CFontList* fonts = ShellHooks().fonts->List();
+  if (fonts == nullptr) return missing;
+  std::vector<std::wstring> used;
+  document.CollectFontNames(used);
+  for (const std::wstring& name : used) {
+    int index = -1;
+    if (!fonts->FindFont(name, index)) missing.push_back(name);
+  }
+  return missing;
+}
+
+}  // namespace
+
+// --- Checks -------------------------------------------------------------------------------------
+
+bool TMainForm::IsAlreadyOpen(const std::wstring& path) const {
+  // A document read from a pair is named after its XML part.
+  std::wstring name = path;
+  if (LowerExtension(path) == L".tvrbin") name = reru::ReplaceExtension(path, L".tvr");
+  for (int i = 0; i < MDIChildCount(); ++i) {
+    auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i));
+    if (child != nullptr && child->Document() != nullptr && child->Document()->GetName() == name) return true;
+  }
+  return false;
+}
+
+// --- New documents --------------------------------------------------------------------------------
+
+TMDIChild* TMainForm::NewDocumentFromTiles(const reru::CImageTile32* image32, const reru::CImageTile8* image8,
+                                           const reru::CImageTile1* image1, int dpi) {
+  reru::CWaitCursorScope wait;
+  std::unique_ptr<reru::CMangaEngine> engine = NewEngine();
+  if (image32 != nullptr && image32->Width() > 0) {
+    engine->NewFromTile32(*image32);
+  } else if (image8 != nullptr && image8->Width() > 0) {
+    engine->NewFromTile8(*image8);
+  } else if (image1 != nullptr && image1->Width() > 0) {
+    engine->NewFromTile1(*image1);
+  } else {
+    return nullptr;
+  }
+  engine->SetDpi(dpi);
+  TMDIChild* child = NewDocumentWindow(L"");
+  child->SetEngine(engine.release());
+  FitNewDocument(child);
+  return child;
+}
+
+TMDIChild* TMainForm::NewDocumentFromImage(const reru::CImage32& image, int dpi) {
+  reru::CWaitCursorScope wait;
+  std::unique_ptr<reru::CMangaEngine> engine = NewEngine();
+  engine->NewFromImage32(image);
+  engine->SetDpi(dpi);
+  TMDIChild* child = NewDocumentWindow(L"");
+  child->SetEngine(engine.release());
+  FitNewDocument(child);
+  return child;
+}
+
+void TMainForm::FitNewDocument(TMDIChild* child) {
+  if (child == nullptr || child->Document() == nullptr) return;
+  reru::CMangaView& view = child->View();
+  const reru::CMangaEngine& document = *child->Document();
+  if (ShellHooks().system->FitZoom() && document.GetWidth() > 0 && document.GetHeight() > 0) {
+    const double f = std::min(double(view.ViewWidth()) / document.GetWidth(),
+                              double(view.ViewHeight()) / document.GetHeight());
+    if (f > 0 && f < 1) {
+      // The nearest step of the zoom list at or below the fit.
+      int index = 0;
+      bool exact = false;
+      view.GetInfo()->SetZoom(view.GetInfo()->FindZoomLevel(f, index, exact));
+    }
+  }
+  view.CenterCanvas();
+  child->SetReady(true);
+  child->UpdateScrollBars();
+  child->Redraw();
+}
+
+void TMainForm::AfterDocumentOpened(TMDIChild* child, const std::wstring& path, bool addToRecent) {
+  if (child == nullptr) return;
+  FitNewDocument(child);
+  child->LayoutView(true);
+  ShellHooks().toolWindows->ShowActiveDocument(child);
+  if (addToRecent) {
+    FMRUFiles.Add(path);
+    FMRUFolders.Add(FolderOf(path));
+  }
+  if (reru::CMangaEngine* document = child->Document()) document->SetName(path);
+  child->UpdateCaption();
+}
+
+// --- Reports ---------------------------------------------------------------------------------------
+
+void TMainForm::ReportMissingFonts(const reru::CMangaEngine& document) {
+  if (!FConfig.FontCaution) return;
+  const std::vector<std::wstring> missing = MissingFonts(document);
+  if (missing.empty()) return;
+  std::wstring text = MessageTextU(kMsgFontMissing) + L"\n\n";
+  for (std::size_t i = 0; i < missing.size(); ++i) text += (i > 0 ? L"\n" : L"") + missing[i];
+  reru::MsgBox(nullptr, text, kIconWarning, kButtonsOk);
+}
+
+bool TMainForm::HasMissingFonts(const reru::CMangaEngine& document) const {
+  return !MissingFonts(document).empty();
+}
+
+// --- OpenFile ---------------------------------------------------------------------------------------
+
+bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
+  void* owner = Widget();
+  auto ask = [&](const std::wstring& text, int icon, int buttons, bool owned) {
+    return reru::MsgBox(owned ? owner : nullptr, text, icon, buttons);
+  };
+  // Folders pass this test too, as a directory search on the name would.
+  if (!Exists(path)) {
+    ask(path + L"\n\n" + MessageTextU(kMsgFileMissing), kIconWarning, kButtonsOk, true);
+    return false;
+  }
+  const std::wstring ext = LowerExtension(path);
+  IOpenServices& services = OpenServices();
+  if (ext == L".bs") {
+    // A brush script is loaded into the brush window; it opens no document.
+    services.LoadBrushScript(path);
+    return false;
+  }
+  if (FLockInfo.FileLock) {
+    const std::wstring lock = path + L".lock";
+    if (Exists(lock) &&
+        ask(MessageTextU(kMsgLockedByOther) + L"\n\n" + CLockInfo::ReadOwner(lock), kIconWarning,
+            kButtonsOkCancel, true) != plat::kMsgOk) {
+      return false;
+    }
+  } else if (IsAlreadyOpen(path) &&
+             ask(path + L"\n\n" + MessageTextU(kMsgAlreadyOpen), kIconInformation,
+                 kButtonsOkCancel, true) != plat::kMsgOk) {
+    return false;
+  }
+
+  const reru::CFontList* fonts = ShellHooks().fonts->List();
+  reru::CTVROpenInfo info;
+  bool opened = false;
+
+  if (ext == L".tvp") {
+    reru::BeginProgress(true);
+    std::unique_ptr<reru::CMangaEngine> engine = NewEngine();
+    const bool read = reru::LoadTvpFile(*engine, path, fonts, info, reru::GetProgressCallback());
+    ReportOpenTiming(info);
+    reru::EndProgress();
+    if (read) {
+      reru::CMangaEngine* document = engine.get();
+      TMDIChild* child = NewDocumentWindow(L"");
+      child->SetEngine(engine.release());
+      AfterDocumentOpened(child, path, addToRecent);
+      ReportMissingFonts(*document);
+      if (!info.missingData.empty()) {
+        std::wstring text = MessageTextU(kMsgLayerDataMissing) + L"\n\n";
+        for (const std::wstring& name : info.missingData) text += name + L", ";
+        ask(text, kIconWarning, kButtonsOk, false);
+      }
+      opened = true;
+    }
+  }
+
+  if (ext == L".tvr" || ext == L".tvrbin") {
+    const std::wstring xml = ext == L".tvrbin" ? reru::ReplaceExtension(path, L".tvr") : path;
+    if (!Exists(xml)) {
+      ask(MessageTextU(kMsgXmlMissing) + L"\n\n" + xml, kIconWarning, kButtonsOk, false);
+      return false;
+    }
+    const std::wstring pack = reru::ReplaceExtension(xml, L".tvrbin");
+    if (!Exists(pack)) {
+      ask(MessageTextU(kMsgPackMissing) + L"\n\n" + pack, kIconWarning, kButtonsOk, false);
+      return false;
+    }
+    reru::BeginProgress(true);
+    std::unique_ptr<reru::CMangaEngine> engine = NewEngine();
+    const bool read =
+        reru::LoadTvr(*engine, xml, pack, 0, FileSize(pack), fonts, info, reru::GetProgressCallback());
+    ReportOpenTiming(info);
+    reru::EndProgress();
+    if (read) {
+      reru::CMangaEngine* document = engine.get();
+      TMDIChild* child = NewDocumentWindow(L"");
+      child->SetEngine(engine.release());
+      AfterDocumentOpened(child, xml, addToRecent);
+      ReportMissingFonts(*document);
+      opened = true;
+    }
+  }
+
+  if (ext == L".rvl") {
+    reru::CWaitCursorScope wait;
+    std::unique_ptr<reru::CMangaEngine> engine = NewEngine();
+    engine->NewDocument(10, 10, reru::CMangaLayer::kVector);
+    engine->SetDpi(300);
+    reru::CMangaLayer* layer = engine->GetCurrentLayer();
+    bool read = false;
+    if (layer != nullptr) {
+      layer->GetVectors().Clear();
+      reru::BeginProgress(true);
+      read = services.LoadVectorFile(*layer, path, fonts, reru::GetProgressCallback());
+      reru::EndProgress();
+    }
+    // A vector file that could not be read opens no empty page: it is reported like any other
+    // unreadable file.
+    if (read) {
+      engine->ChangeCanvasSize(std::max(1, layer->Width()), std::max(1, layer->Height()), 0, false, nullptr);
+      engine->SetName(path);
+      TMDIChild* child = NewDocumentWindow(L"");
+      child->SetEngine(engine.release());
+      if (reru::CMangaUndo* history = child->Controller().GetUndo()) history->Clear();
+      AfterDocumentOpened(child, path, addToRecent);
+      opened = true;
+    }
+  }
+
+  if (ext == L".psd") {
+    reru::TPSDLoadOption options;
+    if (reru::IsGrayscalePsd(path)) {
+      options.ignoreColor = ask(MessageTextU(kMsgIgnoreColour), kIconInformation, kButtonsYesNo, true) == plat::kMsgYes;
+    }
+    options.reduceKinds = true;
+    reru::BeginProgress(true);
+    std::unique_ptr<reru::CMangaEngine> engine = NewEngine();
+    const bool read = reru::LoadPsd(path, engine.get(), &options, reru::GetProgressCallback());
+    reru::EndProgress();
+    if (read) {
+      TMDIChild* child = NewDocumentWindow(L"");
+      child->SetEngine(engine.release());
+      AfterDocumentOpened(child, path, addToRecent);
+      opened = true;
+      if (options.warnings != 0) {
+        std::wstring text = MessageTextU(kMsgNoColourManagement) + L"\n\n";
+        if (options.warnings & reru::TPSDLoadOption::kNoEmbeddedProfile) text += MessageTextU(kMsgNoEmbeddedProfile) + L"\n";
+        if (options.warnings & reru::TPSDLoadOption::kNoDisplayProfile) text += MessageTextU(kMsgNoDisplayProfile);
+        ask(text, kIconInformation, kButtonsOk, true);
+      }
+    }
+  }
+
+  if (ext == L".tif" || ext == L".tiff") {
+    reru::CImageTile32 tile32;
+    reru::CImageTile8 tile8;
+    reru::CImageTile1 tile1;
+    int dpi = 600;
+    int depth = 32;
+    reru::BeginProgress(true);
+    const bool read = reru::ReadTiffImage(&tile32, &tile8, &tile1, dpi, depth, path, reru::GetProgressCallback());
+    reru::EndProgress();
+    if (read) {
+      TMDIChild* child = nullptr;
+      if (depth == 24) child = NewDocumentFromTiles(&tile32, nullptr, nullptr, dpi);
+      if (depth == 8) child = NewDocumentFromTiles(nullptr, &tile8, nullptr, dpi);
+      if (depth == 1) child = NewDocumentFromTiles(nullptr, nullptr, &tile1, dpi);
+      if (child != nullptr) {
+        AfterDocumentOpened(child, path, addToRecent);
+        opened = true;
+      }
+    }
+  }
+
+  if (ext == L".png") {
+    reru::CPngDecoder png;
+    if (png.Open(path)) {
+      reru::BeginProgress(true);
+      TMDIChild* child = nullptr;
+      // Plain grey becomes ink; palettes and colour stay colour. Damaged rows open nothing.
+      if (png.Bpp() == 8 && png.ColorType() != 3) {
+        reru::CImageTile8 tile8;
+        if (reru::CopyPngToGray8(png, tile8, reru::GetProgressCallback())) {
+          child = NewDocumentFromTiles(nullptr, &tile8, nullptr, 600);
+        }
+      } else {
+        reru::CImageTile32 tile32;
+        if (reru::ReadPngImage(png, tile32, reru::GetProgressCallback())) {
+          child = NewDocumentFromTiles(&tile32, nullptr, nullptr, 600);
+        }
+      }
+      reru::EndProgress();
+      if (child != nullptr) {
+        child->Document()->GetCMS()->LoadFromPng(path);
+        AfterDocumentOpened(child, path, addToRecent);
+        opened = true;
+      }
+    }
+  }
+
+  if (ext == L".tvps") {
+    bool missingPages = false;
+    bool read = false;
+    {
+      reru::CWaitCursorScope wait;
+      read = services.LoadProject(path, missingPages);
+    }
+    if (missingPages &&
+        ask(MessageTextU(kMsgPageMissing) + L"\n\n" + MessageTextU(kMsgLinkRemoved), kIconWarning,
+            kButtonsOkCancel, true) != plat::kMsgOk) {
+      services.CloseProject();
+      return false;
+    }
+    services.ShowProject();
+    if (addToRecent) {
+      FMRUFiles.Add(path);
+      FMRUFolders.Add(FolderOf(path));
+    }
+    opened = read;
+  }
+
+  if (ext == L".bmp") {
+    int bits = 0;
+    bool compressed = false;
+    bool colour = false;
+    if (reru::ProbeBmp(path, bits, compressed, colour)) {
+      reru::BeginProgress(true);
+      const reru::TProgressFunc progress = reru::GetProgressCallback();
+      int dpi = 96;
+      TMDIChild* child = nullptr;
+      if (bits == 24 || (bits == 8 && colour)) {
+        reru::CImageTile32 tile32;
+        const bool read = bits == 24 ? reru::ReadBmp24(tile32, path, dpi, progress)
+                                     : reru::ReadBmp8Color(tile32, path, dpi, progress);
+        if (read) child = NewDocumentFromTiles(&tile32, nullptr, nullptr, dpi);
+      } else if (bits == 8) {
+        reru::CImageTile8 tile8;
+        if (reru::ReadBmp8Gray(tile8, path, dpi, progress)) child = NewDocumentFromTiles(nullptr, &tile8, nullptr, dpi);
+      } else if (bits == 1) {
+        reru::CImageTile1 tile1;
+        if (reru::ReadBmp1(tile1, path, dpi, progress)) child = NewDocumentFromTiles(nullptr, nullptr, &tile1, dpi);
+      }
+      reru::EndProgress();
+      if (child != nullptr) {
+        AfterDocumentOpened(child, path, addToRecent);
+        opened = true;
+      }
+    }
+  }
+
+  // Whatever no reader above took, the general picture loader tries; a PSD it would only read
+  // flattened again.
+  if (!opened && ext != L".psd") {
+    reru::CWaitCursorScope wait;
+    reru::CImage32 image;
+    int dpi = 600;
+    if (reru::LoadImageFile(image, path, ext, dpi)) {
+      TMDIChild* child = NewDocumentFromImage(image, dpi);
+      if (ext == L".jpg" || ext == L".jpeg") child->Document()->GetCMS()->LoadFromJpeg(path);
+      AfterDocumentOpened(child, path, addToRecent);
+      opened = true;
+    }
+  }
+
+  if (opened) {
+    if (addToRecent) FConfig.LastOpenFile = path;
+    if (FLockInfo.FileLock) FLockInfo.Lock(FSettingsFolder, path);
+    return true;
+  }
+  ask(MessageTextU(kMsgReadFailed) + L"\n\n" + path, kIconWarning, kButtonsOk, true);
+  return false;
+}

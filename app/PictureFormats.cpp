@@ -1,0 +1,114 @@
+#include "app/PictureFormats.h"
+
+#include "app/ImageImport.h"
+#include "fileformats/native/TvpDocument.h"
+#include "fileformats/pictures/ImageFile.h"
+#include "fileformats/pictures/Jpeg.h"
+#include "fileformats/pictures/PngDecoder.h"
+#include "fileformats/pictures/PngPlanes.h"
+#include "fileformats/pictures/PsdFlat.h"
+#include "image/Image32.h"
+
+namespace {
+
+std::map<std::wstring, TPictureFormat>& Registry() {
+  static std::map<std::wstring, TPictureFormat> formats;
+  return formats;
+}
+
+template <class T>
+std::unique_ptr<TPictureBitmap> Make() {
+  return std::make_unique<T>();
+}
+
+// Straight alpha over opaque white.
+std::uint32_t OverWhite(std::uint32_t c) {
+  const std::uint32_t a = c >> 24;
+  auto mix = [a](std::uint32_t v) { return (v * a + 255 * (255 - a) + 127) / 255; };
+  return 0xFF000000u | (mix((c >> 16) & 0xFF) << 16) | (mix((c >> 8) & 0xFF) << 8) | mix(c & 0xFF);
+}
+
+}  // namespace
+
+bool TPictureBitmap::LoadFromFile(const std::wstring&) { return false; }
+
+void CopyImageToBitmap(TPictureBitmap& bitmap, const reru::CImage32& image) {
+  TPreviewPicture& picture = bitmap.Picture();
+  picture.Width = image.Width();
+  picture.Height = image.Height();
+  picture.Bgr.assign(std::size_t(picture.Width) * picture.Height * 3, 0);
+  std::uint8_t* out = picture.Bgr.data();
+  for (int y = 0; y < picture.Height; ++y) {
+    const std::uint32_t* row = image.PixelAtUnchecked(0, y);
+    for (int x = 0; x < picture.Width; ++x) {
+      const std::uint32_t c = row[x];
+      *out++ = std::uint8_t(c);
+      *out++ = std::uint8_t(c >> 8);
+      *out++ = std::uint8_t(c >> 16);
+    }
+  }
+}
+
+bool TTvpImage::LoadFromFile(const std::wstring& path) {
+  reru::CImage32 image;
+  int width = 0;
+  int height = 0;
+  if (!reru::LoadTvpThumbnail(image, path, width, height)) return false;
+  CopyImageToBitmap(*this, image);
+  return true;
+}
+
+bool TMyPNGImage::LoadFromFile(const std::wstring& path) {
+  reru::CPngDecoder png;
+  if (!png.Open(path)) return false;
+  reru::CImage32 image;
+  const bool read = reru::ReadPngImage(png, image, nullptr);
+  // What was read before damage still shows, as a partly filled bitmap would.
+  for (int y = 0; y < image.Height(); ++y) {
+    std::uint32_t* row = image.PixelAtUnchecked(0, y);
+    for (int x = 0; x < image.Width(); ++x) row[x] = OverWhite(row[x]);
+  }
+  CopyImageToBitmap(*this, image);
+  return read;
+}
+
+bool TPSDImage::LoadFromFile(const std::wstring& path) {
+  reru::CImage32 image;
+  int width = 0;
+  int height = 0;
+  // Without a thumbnail the reader gives its checkerboard, which is shown all the same.
+  const bool thumbnail = reru::LoadPsdThumbnail(path, image, width, height, reru::DecodeJpeg);
+  if (!thumbnail && width == 0) return false;
+  CopyImageToBitmap(*this, image);
+  return true;
+}
+
+void RegisterPictureFormats() {
+  std::map<std::wstring, TPictureFormat>& formats = Registry();
+  formats[L"tvp"] = {L"Tovrin Packed", &Make<TTvpImage>};
+  formats[L"png"] = {L"PNG Format", &Make<TMyPNGImage>};
+  formats[L"psd"] = {L"PSD", &Make<TPSDImage>};
+}
+
+const std::map<std::wstring, TPictureFormat>& PictureFormats() { return Registry(); }
+
+bool LoadPicturePreview(const std::wstring& path, TPreviewPicture& picture) {
+  const std::wstring ext = LowerExtension(path);
+  if (ext.size() < 2) return false;
+  const auto found = Registry().find(ext.substr(1));
+  if (found != Registry().end()) {
+    std::unique_ptr<TPictureBitmap> bitmap = found->second.make();
+    if (!bitmap->LoadFromFile(path)) return false;
+    picture = std::move(bitmap->Picture());
+    return true;
+  }
+  // The kinds the toolkit's own picture object previews.
+  if (ext != L".bmp" && ext != L".jpg" && ext != L".jpeg") return false;
+  reru::CImage32 image;
+  int dpi = 600;
+  if (!reru::LoadImageFile(image, path, ext, dpi)) return false;
+  TPictureBitmap bitmap;
+  CopyImageToBitmap(bitmap, image);
+  picture = std::move(bitmap.Picture());
+  return true;
+}

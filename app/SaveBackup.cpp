@@ -1,0 +1,48 @@
+// Time-stamped backup copies of a native document before it is replaced.
+
+#include <ctime>
+
+#include "app/SaveNames.h"
+#include "app/childwin.h"
+#include "app/main.h"
+#include "foundation/FileHelpers.h"
+#include "foundation/PathParts.h"
+#include "platform/MessageBox.h"
+#include "platform/forms/Application.h"
+
+namespace {
+constexpr int kMsgBackupFailed = 3;
+}
+
+std::wstring TMDIChild::BackupTimeStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return savenames::BackupStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                local.tm_min, local.tm_sec);
+}
+
+bool TMDIChild::MakeBackup(const std::wstring& path, const std::wstring& ext) {
+  if (MainForm == nullptr) return false;
+  const CMainConfig& config = MainForm->FConfig;
+  if (!config.AutoBackup || !reru::FileExists(path)) return false;
+  if (ext != L".tvp" && ext != L".tvr") return true;
+  reru::MakeFolder(savenames::BackupFolder(path, config.AutoBackupFolderName));
+  const std::wstring stamp = BackupTimeStamp();
+  const std::wstring& folderName = config.AutoBackupFolderName;
+  bool ok = true;
+  if (ext == L".tvp") {
+    ok = reru::CopyFileTo(path, savenames::BackupName(path, folderName, stamp, L".tvp"));
+  } else {
+    // The description's copy is not checked; its pack's is.
+    reru::CopyFileTo(path, savenames::BackupName(path, folderName, stamp, L".tvr"));
+    ok = reru::CopyFileTo(reru::ReplaceExtension(path, L".tvrbin"),
+                          savenames::BackupName(path, folderName, stamp, L".tvrbin"));
+  }
+  if (!ok) {
+    plat::MessageBox(MessageTextU(kMsgBackupFailed), Application != nullptr ? Application->Title() : L"",
+                     plat::MsgIcon::Warning, plat::MsgButtons::Ok);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,344 @@
+// The document save: the writer chosen by the file extension, and what changes in the window
+// once the file is written.
+
+#include <memory>
+
+#include "app/ChildController.h"
+#include "app/RefreshMask.h"
+#include "app/SaveHooks.h"
+#include "app/SaveNames.h"
+#include "app/ShellHooks.h"
+#include "app/childwin.h"
+#include "app/main.h"
+#include "document/MangaEngine.h"
+#include "fileformats/export/BmpWriter.h"
+#include "fileformats/export/PngWriter.h"
+#include "fileformats/export/TiffWriter.h"
+#include "fileformats/native/TvpDocument.h"
+#include "fileformats/native/TvpFastSave.h"
+#include "fileformats/native/TvrFile.h"
+#include "fileformats/pictures/Jpeg.h"
+#include "foundation/FileHelpers.h"
+#include "foundation/PathParts.h"
+#include "foundation/Progress.h"
+#include "foundation/SafeReplace.h"
+#include "foundation/SystemServices.h"
+#include "foundation/TextConvert.h"
+#include "platform/MessageBox.h"
+#include "platform/forms/Application.h"
+#include "view/MangaView.h"
+
+namespace {
+
+constexpr int kMsgMergedLayers = 2;
+
+// A progress operation that cannot be cancelled, ended on every way out.
+class TProgressScope {
+ public:
+  TProgressScope() { reru::BeginProgress(false); }
+  ~TProgressScope() { reru::EndProgress(); }
+  TProgressScope(const TProgressScope&) = delete;
+  TProgressScope& operator=(const TProgressScope&) = delete;
+};
+
+class TWaitCursor {
+ public:
+  TWaitCursor() : previous_(reru::SetWaitCursor()) {}
+  ~TWaitCursor() { reru::RestoreCursor(previous_); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+ private:
+  reru::TCursorHandle previous_;
+};
+
+std::wstring Title() { return Application != nullptr ? Application->Title() : L""; }
+
+void LogLine(const std::wstring& text) {
+  IDebugLog& log = *ShellHooks().debugLog;
+  if (log.Visible()) log.Line(text);
+}
+
+// The parts of a fast save on their way to the target: fresh names in the target's folder, so
+// that the finished container replaces the target by a rename on the same disk and no fixed
+// name can be another user's file. Removed on every way out.
+class TFastSaveFiles {
+ public:
+  explicit TFastSaveFiles(const std::wstring& target) {
+    reru::TTempBeside stem = reru::CreateTempBeside(reru::WideToUtf8(target));
+    if (stem.stream == nullptr) return;
+    std::fclose(stem.stream);
+    stem_ = reru::Utf8ToWide(stem.tempPath);
+  }
+  ~TFastSaveFiles() {
+    if (stem_.empty()) return;
+    reru::RemoveFile(Xml());
+    reru::RemoveFile(Pack());
+    reru::RemoveFile(Tvp());
+    reru::RemoveFile(stem_);
+  }
+  TFastSaveFiles(const TFastSaveFiles&) = delete;
+  TFastSaveFiles& operator=(const TFastSaveFiles&) = delete;
+
+  bool Ok() const { return !stem_.empty(); }
+  std::wstring Xml() const { return stem_ + L".tvr"; }
+  std::wstring Pack() const { return stem_ + L".tvrbin"; }
+  std::wstring Tvp() const { return stem_ + L".tvp"; }
+
+ private:
+  std::wstring stem_;
+};
+
+bool RenameOver(const std::wstring& from, const std::wstring& to) {
+  return std::rename(reru::WideToUtf8(from).c_str(), reru::WideToUtf8(to).c_str()) == 0;
+}
+
+// The single layer's own pixels as a picture of the extension; handled false when the extension
+// has no direct form for that depth.
+template <class TTile>
+bool WriteDirect(const TTile& image, const std::wstring& path, const std::wstring& ext, int dpi,
+                 bool& handled) {
+  handled = true;
+  reru::TProgressFunc progress = reru::GetProgressCallback();
+  if (ext == L".bmp") {
+    TProgressScope scope;
+    return reru::WriteBmpLayer(image, path, dpi, progress);
+  }
+  if (ext == L".tif" || ext == L".tiff") {
+    TProgressScope scope;
+    return reru::WriteTiffLayer(image, path, dpi, progress);
+  }
+  if constexpr (!TTile::kIs32) {
+    if (ext == L".png") {
+      TProgressScope scope;
+      return reru::WritePngLayer(path, image, progress);
+    }
+  }
+  handled = false;
+  return false;
+}
+
+CMainConfig& Config() {
+  static CMainConfig fallback;
+  return MainForm != nullptr ? MainForm->FConfig : fallback;
+}
+
+bool FastSaveChecked() {
+  if (MainForm == nullptr) return false;
+  const TMenuItem* item = MainForm->FindMenuItem(L"HelpSaveTVPFastItem");
+  return item != nullptr && item->Checked();
+}
+
+}  // namespace
+
+bool TMDIChild::ProbeFolderAccess(const std::wstring& path) {
+  if (path.size() < 2 || path[0] != L'/' || path[1] != L'/') return true;
+  std::wstring folder = reru::GetFolderPart(path);
+  if (!folder.empty() && folder.back() == L'/') folder.pop_back();
+  const std::wstring probe = folder + L"/" + std::to_wstring(reru::GetTickMs()) + L".tmp";
+  TWaitCursor wait;
+  std::FILE* file = reru::OpenCFile(probe, L"wb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  reru::RemoveFile(probe);
+  return true;
+}
+
+bool TMDIChild::SaveDocument(const std::wstring& path, const std::wstring& ext, bool& cancelled,
+                             bool addToRecent) {
+  cancelled = false;
+  reru::CMangaEngine* engine = Document();
+  if (engine == nullptr) return false;
+  const int layerCount = engine->GetLayers().Count();
+  reru::CMangaLayer* active = engine->GetCurrentLayer();
+  const int dpi = engine->GetDpi();
+  View().ClearScrollCache();
+
+  if (!ProbeFolderAccess(path)) {
+    std::wstring folder = reru::GetFolderPart(path);
+    if (!folder.empty() && folder.back() == L'/') folder.pop_back();
+    plat::MessageBox(L"Access Failed\n\n" + folder, Title(), plat::MsgIcon::Warning, plat::MsgButtons::Ok);
+    cancelled = true;
+    return false;
+  }
+  // The lock of the current name stays until the new file is written: a failed save leaves the
+  // document where it was, still locked.
+  const std::wstring oldName = engine->GetName();
+
+  const bool sameGeometry = active != nullptr && active->OffsetX() == 0 && active->OffsetY() == 0 &&
+                            active->Width() == engine->GetWidth() &&
+                            active->Height() == engine->GetHeight();
+  reru::CMangaEngineCMS& cms = *engine->GetCMS();
+  const bool direct = layerCount == 1 && active != nullptr && active->IsRaster() && engine->IsTransBG() &&
+                      !(cms.IsEnabled() && cms.HasMonitorProfile());
+  reru::TProgressFunc progress = reru::GetProgressCallback();
+  CMainConfig& config = Config();
+
+  bool handled = false;
+  bool written = false;
+  int jpegQuality = -1;
+
+  const bool directExt = ext == L".bmp" || ext == L".tif" || ext == L".tiff" ||
+                         (ext == L".png" && active != nullptr && !active->Is32bpp());
+  if (direct && directExt) {
+    if (active->Is32bpp()) {
+      if (sameGeometry) {
+        written = WriteDirect(active->GetTile32(), path, ext, dpi, handled);
+      } else {
+        reru::CImageTile32 image;
+        CopyActiveLayer32(image);
+        written = WriteDirect(image, path, ext, dpi, handled);
+      }
+    } else if (active->Is8bpp()) {
+      if (sameGeometry) {
+        written = WriteDirect(active->GetTile8(), path, ext, dpi, handled);
+      } else {
+        reru::CImageTile8 image;
+        CopyActiveLayer8(image);
+        written = WriteDirect(image, path, ext, dpi, handled);
+      }
+    } else {
+      if (sameGeometry) {
+        written = WriteDirect(active->GetTile1(), path, ext, dpi, handled);
+      } else {
+        reru::CImageTile1 image;
+        CopyActiveLayer1(image);
+        written = WriteDirect(image, path, ext, dpi, handled);
+      }
+    }
+    if (handled && !written) return false;
+  }
+
+  if (!handled && ext == L".tvr") {
+    handled = true;
+    TProgressScope scope;
+    MakeBackup(path, ext);
+    const std::uint32_t start = reru::GetTickMs();
+    reru::CTVRSaveOption options;
+    options.progress = progress;
+    written = reru::SaveTvr(*engine, path, options);
+    LogLine(L"SaveTVR: " + std::to_wstring(reru::GetTickMs() - start) + L" [ms]");
+    if (!written) return false;
+    WriteThumbnail(path);
+    WriteTextExport(path);
+  }
+
+  if (!handled && ext == L".tvp") {
+    handled = true;
+    TProgressScope scope;
+    MakeBackup(path, ext);
+    int bufferWidth = 0;
+    int bufferHeight = 0;
+    View().ReleaseBuffers(bufferWidth, bufferHeight);
+    const std::uint32_t start = reru::GetTickMs();
+    // Layer modified flags tell what changed since this document was last written to this very
+    // file; any other target gets the whole document.
+    if (FastSaveChecked() && path == FLastFilePath && reru::FileExists(path)) {
+      TFastSaveFiles parts(path);
+      reru::CTVRSaveFastInfo info;
+      info.progress = progress;
+      written = parts.Ok() && reru::SaveTvpFast(*engine, info, path, parts.Xml(), parts.Pack(), parts.Tvp()) &&
+                RenameOver(parts.Tvp(), path);
+      LogLine(L"SaveTVP Fast: " + std::to_wstring(reru::GetTickMs() - start) + L" [ms]");
+    } else {
+      reru::CTVRSaveOption options;
+      options.progress = progress;
+      written = reru::SaveTvp(*engine, path, options);
+      LogLine(L"SaveTVP: " + std::to_wstring(reru::GetTickMs() - start) + L" [ms]");
+    }
+    LogLine(L"");
+    View().RestoreBuffers(bufferWidth, bufferHeight);
+    if (!written) {
+      Redraw();
+      return false;
+    }
+    WriteThumbnail(path);
+    WriteTextExport(path);
+  }
+
+  if (!handled && ext == L".psd") {
+    handled = true;
+    written = ShellHooks().save->SavePsd(*this, path, cancelled);
+    if (!written) return false;
+  }
+
+  if (!handled) {
+    const bool isJpeg = ext == L".jpg" || ext == L".jpeg";
+    bool keepAlpha = ext == L".png" && engine->IsTransBG();
+    bool alphaAllowed = keepAlpha;
+    int quality = isJpeg ? config.JpegQuality : 0;
+    if (layerCount == 1) {
+      if (active != nullptr && active->Is32bpp()) {
+        if (!active->GetTile32().HasTransparency()) {
+          alphaAllowed = false;
+          keepAlpha = false;
+        }
+      } else {
+        keepAlpha = false;
+      }
+    } else {
+      const int answer = plat::MessageBox(MessageTextU(kMsgMergedLayers), Title(),
+                                          plat::MsgIcon::Information, plat::MsgButtons::OkCancel);
+      if (answer != plat::kMsgOk) {
+        cancelled = true;
+        return false;
+      }
+    }
+    const bool isPicture = ext == L".bmp" || ext == L".tif" || ext == L".tiff" || ext == L".png";
+    if (isJpeg) {
+      reru::CImage32 image;
+      if (!FlattenForExport(image, alphaAllowed, keepAlpha, quality)) {
+        cancelled = true;
+        return false;
+      }
+      TWaitCursor wait;
+      image.ApplyOp(4, 0xFFFFFFFFu);
+      written = reru::SaveJpeg(&image, path, quality);
+      if (written) jpegQuality = quality;
+    } else if (isPicture) {
+      reru::CImageTile32 image;
+      if (!FlattenForExportTiled(image, alphaAllowed, keepAlpha, quality)) {
+        cancelled = true;
+        return false;
+      }
+      TProgressScope scope;
+      if (ext == L".bmp") {
+        written = reru::WriteBmpLayer(image, path, dpi, progress);
+      } else if (ext == L".png") {
+        written = reru::WritePngLayer(path, image, keepAlpha, progress);
+      } else {
+        written = reru::WriteTiffLayer(image, path, dpi, progress);
+      }
+    }
+    // Any other extension has no writer: nothing is written.
+  }
+  if (!written) return false;
+  if (jpegQuality >= 0) config.JpegQuality = jpegQuality;
+
+  engine->SetName(path);
+  FController->ResetUnsaved();
+  engine->ClearModified();
+  FLastFilePath = path;
+  if (MainForm != nullptr) {
+    MainForm->ReleaseLock(oldName);
+    if (MainForm->FLockInfo.FileLock) MainForm->FLockInfo.Lock(MainForm->FSettingsFolder, path);
+    if (addToRecent) {
+      MainForm->FMRUFiles.Add(path);
+      std::wstring folder = reru::GetFolderPart(path);
+      if (!folder.empty() && folder.back() == L'/') folder.pop_back();
+      if (!folder.empty()) MainForm->FMRUFolders.Add(folder);
+    }
+  }
+  LayoutView(true);
+  UpdateCaption();
+  if (MainForm != nullptr) {
+    MainForm->UpdateForms(refresh::kNavi | refresh::kLayerList | refresh::kObjectList);
+    ShellHooks().childPanels->RefreshUndoButtons();
+    MainForm->SetFocus();
+  }
+  TShellHooks& hooks = ShellHooks();
+  hooks.save->ProjectPageSaved(path);
+  hooks.childFiles->DeleteAutoSave(FAutoSaveId);
+  hooks.save->AutoSaveSaved(*this);
+  return true;
+}

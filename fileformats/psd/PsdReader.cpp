@@ -1,0 +1,797 @@
+#include <lcms2.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "document/MangaEngine.h"
+#include "document/PSDOption.h"
+#include "fileformats/pictures/PsdFlat.h"
+#include "fileformats/pictures/PsdFormat.h"
+#include "fileformats/psd/PsdBlendKeys.h"
+#include "fileformats/psd/PsdFile.h"
+#include "foundation/FileRead.h"
+#include "foundation/TextConvert.h"
+#include "image/DisplayProfile.h"
+#include "image/ParallelRunner.h"
+#include "image/PixelValues.h"
+
+namespace reru {
+namespace {
+
+constexpr uint16_t kResolution = 1005;
+constexpr uint16_t kTargetLayer = 1024;
+constexpr uint16_t kGuides = 1032;
+constexpr uint16_t kIccProfile = 1039;
+constexpr int kLongestSide = 30000;
+// Layers may reach beyond the canvas, but not absurdly far.
+constexpr int32_t kFarthest = 1 << 24;
+constexpr uint16_t kMostChannels = 56;
+constexpr uint16_t kUserMask = 0xFFFE;
+constexpr uint16_t kTransparency = 0xFFFF;
+
+struct TChannel {
+    uint16_t id = 0;
+    uint32_t length = 0;
+};
+
+// What a layer record says, kept for the channel pass.
+struct TLayerFacts {
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    std::vector<TChannel> channels;
+    uint8_t opacity = 255;
+    bool clipping = false;
+    uint32_t section = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+struct TTransform {
+    cmsHTRANSFORM handle = nullptr;
+    ~TTransform()
+    {
+        if (handle)
+            cmsDeleteTransform(handle);
+    }
+};
+
+// The state of one read.
+struct TReader {
+    CPsdStream in;
+    TPsdHeader header;
+    CMangaEngine* engine = nullptr;
+    TPSDLoadOption* option = nullptr;
+    TProgressFunc progress = nullptr;
+    std::wstring path;
+    uint8_t palette[768] = {};
+    int target = -1;
+    std::vector<uint8_t> profile;
+    bool hasProfile = false;
+    TTransform transform;
+    std::vector<TLayerFacts> layers;
+};
+
+bool ReadS32(CPsdStream& in, int32_t& value)
+{
+    uint32_t v = 0;
+    if (!in.ReadU32(v))
+        return false;
+    value = int32_t(v);
+    return true;
+}
+
+std::wstring FromUtf16(const std::vector<uint16_t>& units)
+{
+    std::wstring text;
+    for (size_t i = 0; i < units.size(); ++i) {
+        uint32_t u = units[i];
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+            u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        } else if (u >= 0xD800 && u < 0xE000) {
+            u = 0xFFFD;
+        }
+        if (u == 0)
+            break;
+        text.push_back(wchar_t(u));
+    }
+    return text;
+}
+
+bool ReadResource(TReader& r, uint16_t id, uint32_t size)
+{
+    CPsdStream& in = r.in;
+    switch (id) {
+    case kResolution: {
+        if (size < 16)
+            return true;
+        int32_t horizontal = 0, vertical = 0;
+        uint32_t units = 0;
+        if (!ReadS32(in, horizontal) || !in.ReadU32(units) || !ReadS32(in, vertical) || !in.ReadU32(units))
+            return false;
+        const int64_t mean = (int64_t(horizontal) + int64_t(vertical)) / 2;
+        r.engine->SetDpi(int(mean >> 16));
+        return true;
+    }
+    case kTargetLayer: {
+        uint16_t index = 0;
+        if (size != 2)
+            return true;
+        if (!in.ReadU16(index))
+            return false;
+        r.target = index;
+        return true;
+    }
+    case kGuides: {
+        if (size < 16)
+            return true;
+        uint32_t version = 0, cycleX = 0, cycleY = 0, count = 0;
+        if (!in.ReadU32(version) || !in.ReadU32(cycleX) || !in.ReadU32(cycleY) || !in.ReadU32(count))
+            return false;
+        if (count > (size - 16) / 5)
+            return false;
+        auto& guides = r.engine->GetGuides();
+        guides.clear();
+        for (uint32_t i = 0; i < count; ++i) {
+            int32_t location = 0;
+            uint8_t direction = 0;
+            if (!ReadS32(in, location) || !in.ReadU8(direction))
+                return false;
+            CMangaGuideData guide;
+            guide.dir = direction;
+            guide.pos = location * 0.03125;
+            guides.push_back(guide);
+        }
+        return true;
+    }
+    case kIccProfile:
+        try {
+            r.profile.resize(size);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        r.hasProfile = true;
+        return in.Read(r.profile.data(), size);
+    default:
+        return true;
+    }
+}
+
+// Colour management from the embedded profile: CMYK files get a transform to the display (or to
+// sRGB without one), RGB files take the profile as their working profile.
+void SetUpColour(TReader& r)
+{
+    CMangaEngineCMS* cms = r.engine->GetCMS();
+    const bool eightBit = r.header.depth == 8;
+    if (r.header.mode == kPsdCmyk && eightBit) {
+        if (!r.hasProfile) {
+            if (r.option)
+                r.option->warnings |= TPSDLoadOption::kNoEmbeddedProfile;
+            return;
+        }
+        cmsHPROFILE input = cmsOpenProfileFromMem(r.profile.data(), cmsUInt32Number(r.profile.size()));
+        if (!input)
+            return;
+        std::vector<uint8_t> display;
+        const std::wstring displayPath = GetDisplayProfileName();
+        CFileRead file;
+        if (!displayPath.empty() && file.Read(displayPath) && file.m_size > 0) {
+            try {
+                display.assign(file.m_buffer, file.m_buffer + file.m_size);
+            } catch (const std::bad_alloc&) {
+                display.clear();
+            }
+        }
+        cmsHPROFILE output = display.empty() ? nullptr : cmsOpenProfileFromMem(display.data(), cmsUInt32Number(display.size()));
+        if (!output) {
+            display.clear();
+            output = cmsCreate_sRGBProfile();
+        }
+        if (output) {
+            // Without the one-pixel cache the transform may run on several threads at once.
+            r.transform.handle =
+                cmsCreateTransform(input, TYPE_CMYK_8, output, TYPE_RGB_8, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);
+            cmsCloseProfile(output);
+        }
+        cmsCloseProfile(input);
+        if (display.empty()) {
+            if (r.option)
+                r.option->warnings |= TPSDLoadOption::kNoDisplayProfile;
+            cms->SetCmykProfile(r.profile.data(), r.profile.size());
+        } else {
+            cms->SetRgbProfile(display.data(), display.size());
+            cms->SetCmykProfile(r.profile.data(), r.profile.size());
+            cms->SetEnabled(true);
+            cms->SetCmykView(true);
+        }
+        return;
+    }
+    if (r.header.mode == kPsdRgb && eightBit && r.hasProfile) {
+        if (cms->SetRgbProfile(r.profile.data(), r.profile.size()))
+            cms->SetEnabled(true);
+    }
+}
+
+bool ReadLayerRecord(TReader& r, TLayerFacts& facts, CMangaLayer& layer)
+{
+    CPsdStream& in = r.in;
+    uint16_t channelCount = 0;
+    if (!ReadS32(in, facts.top) || !ReadS32(in, facts.left) || !ReadS32(in, facts.bottom) ||
+        !ReadS32(in, facts.right) || !in.ReadU16(channelCount))
+        return false;
+    if (facts.top < -kFarthest || facts.left < -kFarthest || facts.bottom > kFarthest || facts.right > kFarthest ||
+        facts.bottom < facts.top || facts.right < facts.left || facts.Width() > kLongestSide ||
+        facts.Height() > kLongestSide || channelCount > kMostChannels)
+        return false;
+    facts.channels.resize(channelCount);
+    for (TChannel& channel : facts.channels) {
+        int16_t id = 0;
+        if (!in.ReadU16(reinterpret_cast<uint16_t&>(id)) || !in.ReadU32(channel.length))
+            return false;
+        channel.id = uint16_t(id);
+        if (channel.length < 2 || channel.length > in.Remaining())
+            return false;
+    }
+    uint8_t signature[4], key[4], opacity = 0, clipping = 0, flags = 0, filler = 0;
+    uint32_t extra = 0;
+    if (!in.Read(signature, 4) || !PsdIsSignature(signature) || !in.Read(key, 4) || !in.ReadU8(opacity) ||
+        !in.ReadU8(clipping) || !in.ReadU8(flags) || !in.ReadU8(filler) || !in.ReadU32(extra))
+        return false;
+    PsdKeyToBlendMode(reinterpret_cast<const char*>(key), &layer);
+    layer.SetProtectAlpha((flags & 0x01) != 0);
+    layer.SetVisible((flags & 0x02) == 0);
+    facts.opacity = opacity;
+    facts.clipping = clipping == 1;
+    if (extra == 0)
+        return true;
+    if (extra > in.Remaining())
+        return false;
+    const uint64_t end = in.Position() + extra;
+    auto within = [&](uint64_t n) { return n <= end - in.Position(); };
+    uint32_t maskLength = 0, rangesLength = 0;
+    uint8_t nameLength = 0;
+    if (!within(4) || !in.ReadU32(maskLength) || !within(maskLength) || !in.Skip(maskLength) || !within(4) ||
+        !in.ReadU32(rangesLength) || !within(rangesLength) || !in.Skip(rangesLength) || !within(1) ||
+        !in.ReadU8(nameLength))
+        return false;
+    std::string name(nameLength, '\0');
+    const uint32_t padded = (1u + nameLength + 3u) / 4u * 4u - 1u;
+    if (!within(padded) || !in.Read(name.data(), nameLength) || !in.Skip(padded - nameLength))
+        return false;
+    layer.SetName(AnsiToWide(name));
+    // Tagged blocks fill the rest; one that claims more than is left is damage.
+    while (end - in.Position() >= 12) {
+        uint8_t blockSignature[4], blockKey[4];
+        uint32_t length = 0;
+        if (!in.Read(blockSignature, 4) || !in.Read(blockKey, 4) || !in.ReadU32(length) || !within(length))
+            return false;
+        const uint64_t blockEnd = in.Position() + length;
+        if (std::memcmp(blockKey, "luni", 4) == 0) {
+            uint32_t count = 0;
+            if (length < 4 || !in.ReadU32(count) || count > (length - 4) / 2)
+                return false;
+            std::vector<uint16_t> units(count);
+            for (uint16_t& unit : units)
+                if (!in.ReadU16(unit))
+                    return false;
+            layer.SetName(FromUtf16(units));
+        } else if (std::memcmp(blockKey, "lsct", 4) == 0 && length >= 4) {
+            if (!in.ReadU32(facts.section))
+                return false;
+            uint8_t tail[8];
+            if (length >= 12 && in.Read(tail, 8))
+                PsdKeyToBlendMode(reinterpret_cast<const char*>(tail + 4), &layer);
+        }
+        if (!in.SeekTo(blockEnd))
+            return false;
+    }
+    return in.SeekTo(end);
+}
+
+// PackBits rows decoded from memory: each row must make exactly `width` bytes from exactly its
+// own byte count.
+bool UnpackRow(const uint8_t* in, size_t size, uint8_t* out, size_t width)
+{
+    size_t i = 0, o = 0;
+    while (i < size) {
+        const int c = int(int8_t(in[i++]));
+        if (c >= 0) {
+            const size_t n = size_t(c) + 1;
+            if (n > size - i || n > width - o)
+                return false;
+            std::memcpy(out + o, in + i, n);
+            i += n;
+            o += n;
+        } else if (c != -128) {
+            const size_t n = size_t(1 - c);
+            if (i >= size || n > width - o)
+                return false;
+            std::memset(out + o, in[i++], n);
+            o += n;
+        }
+    }
+    return o == width;
+}
+
+struct TUnpackBand {
+    const uint8_t* coded = nullptr;
+    const std::vector<uint64_t>* starts = nullptr;  // row offsets into coded, one more than rows
+    uint8_t* plane = nullptr;
+    int width = 0;
+    int first = 0;
+    int count = 0;
+    bool ok = true;
+};
+
+uint32_t UnpackBandProc(TWorkRecord* work)
+{
+    auto* band = static_cast<TUnpackBand*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
+    const auto& starts = *band->starts;
+    for (int y = band->first; y < band->first + band->count && band->ok; ++y)
+        band->ok = UnpackRow(band->coded + starts[size_t(y)], size_t(starts[size_t(y) + 1] - starts[size_t(y)]),
+                             band->plane + size_t(y) * size_t(band->width), size_t(band->width));
+    return 0;
+}
+
+// One channel's samples (width x height) from its data (after the compression code).
+bool DecodeChannel(const std::vector<uint8_t>& data, uint16_t compression, int width, int height,
+                   std::vector<uint8_t>& plane)
+{
+    const uint64_t samples = uint64_t(width) * uint64_t(height);
+    if (compression == 0) {
+        if (samples > data.size())
+            return false;
+        plane.assign(data.begin(), data.begin() + ptrdiff_t(samples));
+        return true;
+    }
+    if (compression != 1 || uint64_t(height) * 2 > data.size())
+        return false;
+    std::vector<uint64_t> starts(static_cast<size_t>(height) + 1);
+    uint64_t at = uint64_t(height) * 2;
+    for (int y = 0; y < height; ++y) {
+        starts[size_t(y)] = at;
+        at += uint64_t(data[size_t(y) * 2] << 8 | data[size_t(y) * 2 + 1]);
+    }
+    starts[size_t(height)] = at;
+    // A PackBits byte pair codes at most 128 samples.
+    if (at > data.size() || samples > uint64_t(data.size()) * 64)
+        return false;
+    plane.resize(size_t(samples));
+    constexpr int kBand = 128;
+    std::vector<TUnpackBand> bands(size_t((height + kBand - 1) / kBand));
+    std::vector<void*> items;
+    for (size_t i = 0; i < bands.size(); ++i) {
+        bands[i] = TUnpackBand{data.data(), &starts, plane.data(), width, int(i) * kBand,
+                               std::min(kBand, height - int(i) * kBand), true};
+        items.push_back(&bands[i]);
+    }
+    RunParallel(&UnpackBandProc, items, nullptr);
+    for (const TUnpackBand& band : bands)
+        if (!band.ok)
+            return false;
+    return true;
+}
+
+// Where a channel goes among a layer's gathered planes: 0 .. 3 colour (red, green, blue or grey;
+// cyan, magenta, yellow, black), 4 transparency; -1 for channels that are not used.
+int PlaneSlot(uint16_t mode, uint16_t id)
+{
+    if (id == kTransparency)
+        return 4;
+    if (mode == kPsdCmyk)
+        return id < 4 ? int(id) : -1;
+    if (mode == kPsdRgb)
+        return id < 3 ? int(id) : -1;
+    return id == 0 ? 0 : -1;
+}
+
+// CMYK bytes (the file's inverted values: 255 = no ink) to colour, through the transform or the
+// plain formula; p holds C, M, Y, K in bytes 3, 1, 0, 2.
+void ConvertCmykRow(uint8_t* row, int width, const uint8_t* alpha, cmsHTRANSFORM transform, std::vector<uint8_t>& ink,
+                    std::vector<uint8_t>& rgb)
+{
+    if (transform) {
+        ink.resize(size_t(width) * 4);
+        rgb.resize(size_t(width) * 3);
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = row + 4 * x;
+            ink[size_t(x) * 4 + 0] = uint8_t(255 - p[3]);
+            ink[size_t(x) * 4 + 1] = uint8_t(255 - p[1]);
+            ink[size_t(x) * 4 + 2] = uint8_t(255 - p[0]);
+            ink[size_t(x) * 4 + 3] = uint8_t(255 - p[2]);
+        }
+        cmsDoTransform(transform, ink.data(), rgb.data(), cmsUInt32Number(width));
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = row + 4 * x;
+            p[2] = rgb[size_t(x) * 3 + 0];
+            p[1] = rgb[size_t(x) * 3 + 1];
+            p[0] = rgb[size_t(x) * 3 + 2];
+            p[3] = alpha ? alpha[x] : 255;
+        }
+        return;
+    }
+    for (int x = 0; x < width; ++x) {
+        uint8_t* p = row + 4 * x;
+        const double k = 1.0 - (255.0 - p[2]) / 255.0;
+        const auto part = [&](uint8_t v) { return uint8_t(int(255.0 * (1.0 - (255.0 - v) / 255.0) * k)); };
+        const uint8_t red = part(p[3]), green = part(p[1]), blue = part(p[0]);
+        p[0] = blue;
+        p[1] = green;
+        p[2] = red;
+        p[3] = alpha ? alpha[x] : 255;
+    }
+}
+
+// The gathered planes of one layer, put into its 32-bit plane band by band of whole tile rows.
+struct TCompose {
+    const TReader* reader = nullptr;
+    const std::vector<uint8_t>* planes = nullptr;  // 5 slots
+    const bool* have = nullptr;
+    CImageTile32* pixels = nullptr;
+    int left = 0, top = 0, width = 0;
+    int first = 0, count = 0;  // rows of the rectangle
+};
+
+uint32_t ComposeBandProc(TWorkRecord* work)
+{
+    auto* job = static_cast<TCompose*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
+    const TReader& r = *job->reader;
+    const uint16_t mode = r.header.mode;
+    const bool ignoreColor = r.option && r.option->ignoreColor;
+    std::vector<uint32_t> line((size_t(job->pixels->LineBytes()) + 3) / 4);
+    std::vector<uint8_t> ink, rgb;
+    const int w = job->width;
+    for (int y = job->first; y < job->first + job->count; ++y) {
+        std::fill(line.begin(), line.end(), 0u);
+        auto* row = reinterpret_cast<uint8_t*>(line.data() + job->left);
+        const size_t at = size_t(y) * size_t(w);
+        const auto plane = [&](int slot) { return job->have[slot] ? job->planes[slot].data() + at : nullptr; };
+        const uint8_t* alpha = plane(4);
+        if (mode == kPsdCmyk) {
+            const uint8_t* c = plane(0);
+            const uint8_t* m = plane(1);
+            const uint8_t* ye = plane(2);
+            const uint8_t* k = plane(3);
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = row + 4 * x;
+                p[3] = c ? c[x] : 0;
+                p[1] = m ? m[x] : 0;
+                p[0] = ye ? ye[x] : 0;
+                p[2] = k ? k[x] : 0;
+            }
+            ConvertCmykRow(row, w, alpha, r.transform.handle, ink, rgb);
+        } else if (mode == kPsdRgb) {
+            const uint8_t* red = plane(0);
+            const uint8_t* green = plane(1);
+            const uint8_t* blue = plane(2);
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = row + 4 * x;
+                p[2] = red ? red[x] : 0;
+                p[1] = green ? green[x] : 0;
+                p[0] = blue ? blue[x] : 0;
+                p[3] = alpha ? alpha[x] : 255;
+            }
+        } else {
+            const uint8_t* grey = plane(0);
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = row + 4 * x;
+                const uint8_t v = grey ? grey[x] : 0;
+                if (mode == kPsdIndexed) {
+                    p[2] = r.palette[v];
+                    p[1] = r.palette[256 + v];
+                    p[0] = r.palette[512 + v];
+                } else {
+                    p[0] = p[1] = p[2] = v;
+                }
+                p[3] = alpha ? alpha[x] : 255;
+            }
+        }
+        if (ignoreColor)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = row + 4 * x;
+                if (p[3] == 0)
+                    continue;
+                const int lightness = PixelLuma(p);
+                p[3] = uint8_t(p[3] * (255 - lightness) / 255);
+                p[0] = p[1] = p[2] = 0;
+            }
+        job->pixels->WriteLineFrom(line.data(), job->left, job->top + y, w);
+    }
+    return 0;
+}
+
+bool ReadChannels(TReader& r)
+{
+    CPsdStream& in = r.in;
+    size_t total = 0;
+    for (const TLayerFacts& facts : r.layers)
+        total += facts.channels.size();
+    size_t done = 0;
+    const int canvasW = r.engine->GetWidth();
+    const int canvasH = r.engine->GetHeight();
+    for (size_t h = 0; h < r.layers.size(); ++h) {
+        const TLayerFacts& facts = r.layers[h];
+        CMangaLayer* layer = r.engine->GetLayer(int(h));
+        if (!layer)
+            return false;
+        const int width = facts.Width();
+        const int height = facts.Height();
+        // Negative positions become the layer's offset; a layer reaching past the canvas gets a
+        // larger plane.
+        int left = facts.left, top = facts.top, offsetX = 0, offsetY = 0;
+        if (top < 0) {
+            offsetY = top;
+            top = 0;
+        }
+        if (left < 0) {
+            offsetX = left;
+            left = 0;
+        }
+        layer->SetOffset(offsetX, offsetY);
+        if (layer->Width() < left + width || layer->Height() < top + height || offsetX != 0 || offsetY != 0)
+            layer->ResizePlanes(std::max(layer->Width(), left + width), std::max(layer->Height(), top + height));
+        CImageTile32& pixels = layer->GetTile32();
+        if (pixels.Width() < left + width || pixels.Height() < top + height)
+            return false;
+        std::vector<uint8_t> planes[5];
+        bool have[5] = {};
+        std::vector<uint8_t> data;
+        for (const TChannel& channel : facts.channels) {
+            ProgressCount(r.progress, int32_t(done++), int32_t(total));
+            uint16_t compression = 0;
+            if (!in.ReadU16(compression) || compression > 1 || channel.length - 2 > in.Remaining())
+                return false;
+            const uint32_t length = channel.length - 2;
+            const int slot = PlaneSlot(r.header.mode, channel.id);
+            if (channel.id == kUserMask || slot < 0 || width == 0 || height == 0) {
+                if (!in.Skip(length))
+                    return false;
+                continue;
+            }
+            try {
+                data.resize(length);
+                if (!in.Read(data.data(), length) || !DecodeChannel(data, compression, width, height, planes[slot]))
+                    return false;
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            have[slot] = true;
+        }
+        std::vector<uint8_t>().swap(data);
+        if (width > 0 && height > 0) {
+            // Bands of whole tile rows of the layer's plane, so that no two share a tile.
+            std::vector<TCompose> jobs;
+            for (int y = 0; y < height;) {
+                const int next = std::min(height, ((top + y) / 128 + 1) * 128 - top);
+                jobs.push_back(TCompose{&r, planes, have, &pixels, left, top, width, y, next - y});
+                y = next;
+            }
+            std::vector<void*> items;
+            for (TCompose& job : jobs)
+                items.push_back(&job);
+            RunParallel(&ComposeBandProc, items, nullptr);
+        }
+        pixels.Compact();
+        layer->SetAlpha(facts.opacity);
+        layer->SetClipping(facts.clipping);
+        layer->FitToCanvas(canvasW, canvasH);
+        const bool reduced = r.option && r.option->reduceKinds && layer->ReduceKind();
+        if (!reduced) {
+            layer->Update();
+            layer->UpdateHistogram();
+        }
+    }
+    return true;
+}
+
+bool ReadLayerSection(TReader& r, bool& recordsRead)
+{
+    CPsdStream& in = r.in;
+    uint32_t sectionLength = 0;
+    if (!in.ReadU32(sectionLength) || sectionLength > in.Remaining())
+        return false;
+    const uint64_t sectionEnd = in.Position() + sectionLength;
+    if (sectionLength == 0)
+        return true;
+    uint32_t infoLength = 0;
+    if (!in.ReadU32(infoLength) || infoLength > sectionEnd - in.Position())
+        return false;
+    if (infoLength != 0) {
+        uint16_t raw = 0;
+        if (!in.ReadU16(raw))
+            return false;
+        const int count = std::abs(int(int16_t(raw)));
+        try {
+            r.layers.resize(size_t(count));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (int j = 0; j < count; ++j) {
+            ProgressCount(r.progress, j, count);
+            recordsRead = true;
+            int index = 0;
+            CMangaLayer* layer = r.engine->AddLayer32(index, false);
+            if (!layer || index != j || !ReadLayerRecord(r, r.layers[size_t(j)], *layer))
+                return false;
+        }
+        if (!ReadChannels(r))
+            return false;
+    }
+    return in.SeekTo(sectionEnd);
+}
+
+// The flattened CMYK image into a 32-bit layer.
+bool ReadFlattenedCmyk(TReader& r, CMangaLayer& layer)
+{
+    CPsdStream& in = r.in;
+    uint16_t compression = 0;
+    const int width = int(r.header.width);
+    const int height = int(r.header.height);
+    if (!in.ReadU16(compression) || compression > 1 || r.header.channels < 4)
+        return false;
+    if (compression == 1 && !in.Skip(uint64_t(r.header.channels) * uint64_t(height) * 2))
+        return false;
+    const uint64_t plane = uint64_t(width) * uint64_t(height);
+    if (plane * 4 > (compression == 0 ? in.Remaining() : in.Remaining() * 64))
+        return false;
+    std::vector<uint8_t> planes[4];
+    try {
+        for (auto& p : planes)
+            p.resize(size_t(plane));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (auto& p : planes) {
+        TPackBitsState state;
+        const bool ok = compression == 0 ? in.Read(p.data(), plane) : PsdDecodePlane(in, state, p.data(), p.size());
+        if (!ok || !state.Idle())
+            return false;
+    }
+    CImageTile32& pixels = layer.GetTile32();
+    std::vector<uint32_t> line((size_t(pixels.LineBytes()) + 3) / 4);
+    std::vector<uint8_t> ink, rgb;
+    for (int y = 0; y < height; ++y) {
+        ProgressStep(r.progress, y, height);
+        auto* row = reinterpret_cast<uint8_t*>(line.data());
+        const size_t at = size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x) {
+            row[4 * x + 3] = planes[0][at + size_t(x)];
+            row[4 * x + 1] = planes[1][at + size_t(x)];
+            row[4 * x + 0] = planes[2][at + size_t(x)];
+            row[4 * x + 2] = planes[3][at + size_t(x)];
+        }
+        ConvertCmykRow(row, width, nullptr, r.transform.handle, ink, rgb);
+        pixels.WriteLineFrom(line.data(), 0, y, width);
+    }
+    return true;
+}
+
+// A file without layer records: its flattened image into the current layer.
+bool ReadFlattened(TReader& r)
+{
+    CMangaLayer* layer = r.engine->GetCurrentLayer();
+    if (!layer)
+        return false;
+    if (layer->Is8bpp()) {
+        CImage8 ink;
+        return LoadPsdPlanes(r.path, &ink, nullptr) && layer->GetTile8().CopyFromImage(ink);
+    }
+    if (layer->Is1bpp()) {
+        CImage1 ink;
+        return LoadPsdPlanes(r.path, nullptr, &ink) && layer->GetTile1().CopyFromImage(ink);
+    }
+    if (r.header.mode == kPsdCmyk)
+        return ReadFlattenedCmyk(r, *layer);
+    CImage32 picture;
+    return LoadPsdImage(r.path, picture) && layer->GetTile32().CopyFromImage(picture);
+}
+
+// Folder records become folders, members get their folder's id, dividers go.
+void BuildFolders(TReader& r)
+{
+    CMangaEngine& engine = *r.engine;
+    const int count = std::min<int>(engine.GetLayers().Count(), int(r.layers.size()));
+    for (int i = 0; i < count; ++i) {
+        const uint32_t type = r.layers[size_t(i)].section;
+        CMangaLayer* layer = engine.GetLayer(i);
+        if (type == 1 || type == 2) {
+            layer->SetType(CMangaLayer::kFolder);
+            layer->SetSize(engine.GetWidth(), engine.GetHeight());
+            layer->SetFolderOpen(type == 1);
+        }
+    }
+    int d = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t type = r.layers[size_t(i)].section;
+        if (type == 1 || type == 2)
+            --d;
+        if (type == 3) {
+            ++d;
+            continue;
+        }
+        if (d == 0)
+            continue;
+        int e = d;
+        for (int k = i + 1; k < count; ++k) {
+            const uint32_t above = r.layers[size_t(k)].section;
+            if (above == 1 || above == 2)
+                --e;
+            else if (above == 3)
+                ++e;
+            if (e == d - 1) {
+                engine.GetLayer(i)->SetParentId(engine.GetLayer(k)->GetId());
+                break;
+            }
+        }
+    }
+    for (int i = count - 1; i >= 0; --i)
+        if (r.layers[size_t(i)].section == 3)
+            engine.GetLayers().Delete(i);
+}
+
+bool AddBaseLayer(CMangaEngine& engine, int depth)
+{
+    int index = 0;
+    CMangaLayer* layer = depth == 1   ? engine.AddLayer1(index, false)
+                         : depth == 8 ? engine.AddLayer8(index, false, 0)
+                                      : engine.AddLayer32(index, false);
+    return layer != nullptr;
+}
+
+} // namespace
+
+bool LoadPsd(std::wstring path, CMangaEngine* engine, TPSDLoadOption* option, TProgressFunc progress)
+{
+    if (!engine)
+        return false;
+    auto reader = std::make_unique<TReader>();
+    TReader& r = *reader;
+    r.engine = engine;
+    r.option = option;
+    r.progress = progress;
+    r.path = path;
+    if (!r.in.Open(path) || !PsdReadHeader(r.in, r.header))
+        return false;
+    const TPsdHeader& h = r.header;
+    if (h.mode > kPsdCmyk) {
+        if (h.width >= 1 && h.width <= uint32_t(kLongestSide) && h.height >= 1 && h.height <= uint32_t(kLongestSide))
+            engine->NewDocument(int(h.width), int(h.height), CMangaLayer::k32bpp);
+        return false;
+    }
+    if (!PsdIsReadableLayout(h))
+        return false;
+    const int baseDepth = PsdBaseDepth(h);
+    if (!engine->Reset(int(h.width), int(h.height)))
+        return false;
+    if (!PsdReadColorModeData(r.in, h.mode == kPsdIndexed ? r.palette : nullptr))
+        return false;
+    const bool resourcesOk =
+        PsdWalkResources(r.in, [&r](uint16_t id, uint32_t size) { return ReadResource(r, id, size); });
+    if (!resourcesOk)
+        return false;
+    SetUpColour(r);
+    bool recordsRead = false;
+    if (!ReadLayerSection(r, recordsRead))
+        return false;
+    if (engine->GetLayers().Count() == 0 && !AddBaseLayer(*engine, recordsRead ? 32 : baseDepth))
+        return false;
+    if (!recordsRead) {
+        if (!ReadFlattened(r))
+            return false;
+        engine->GetCurrentLayer()->Update();
+    } else {
+        BuildFolders(r);
+        if (engine->GetLayers().Count() == 0 && !AddBaseLayer(*engine, 32))
+            return false;
+    }
+    const int count = engine->GetLayers().Count();
+    const int current = r.target >= 0 && r.target < count ? r.target : count - 1;
+    engine->SetCurrentLayer(std::max(current, 0));
+    return true;
+}
+
+} // namespace reru

@@ -1,0 +1,172 @@
+// Drawing in the document window end to end: pen and mouse input as the toolkit delivers it,
+// through the window's own controller and the real dispatcher into the page, the window's
+// picture and the undo history.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "document/MangaLayer.h"
+#include "image/ImageViewWin32.h"
+#include "input/state/MangaControl.h"
+#include "platform/Clock.h"
+#include "platform/Keys.h"
+#include "tests/app/ChildFixture.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <QWidget>
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+
+class DocumentWindowDrawTest : public ChildFixture {
+ protected:
+  void SetUp() override {
+    ChildFixture::SetUp();
+    plat::InstallTickSource([this] { return now_; });
+    // The window's own controller: the real dispatcher and the document's undo history.
+    InstallChildControllerFactory(nullptr);
+    reru::CMangaControl& control = *ShellHooks().control;
+    control.SetBrushInfo(&control.brushInfo);
+    control.brushInfo.SetPen();
+    control.brushInfo.size = 12.0;
+    control.brushInfo.minR = 0.0;
+    control.brushInfo.pressWidth = true;
+    control.SetForeColor(0xFF000000u);
+    control.pressure = 1;
+    control.brushShapeMode = reru::BrushShapeFreehand;
+    reru::GetMangaTool().SetBrush();
+  }
+  void TearDown() override {
+    reru::CMangaControl& control = *ShellHooks().control;
+    control.GetStroke().Clear();
+    control.pointerPen = 0;
+    control.pointerPenOver = 0;
+    control.pointerPressure = 1.0;
+    control.SetBrushInfo(nullptr);
+    plat::InstallTickSource(nullptr);
+    plat::ReleaseAllKeys();
+    ChildFixture::TearDown();
+  }
+
+  // A window with a white page.
+  TMDIChild* WhitePage() {
+    TMDIChild* child = OpenDocument(300, 200);
+    reru::CMangaLayer* layer = child->Document()->GetCurrentLayer();
+    layer->GetTile32().Fill(kWhite);
+    layer->Update();
+    child->Document()->TakeLayerBackup();
+    child->Redraw();
+    return child;
+  }
+  static QPoint At(TMDIChild* child, double cx, double cy) {
+    const reru::NPOINT s = child->View().CanvasToScreen(cx, cy);
+    return QPoint(int(s.x), int(s.y));
+  }
+  static std::uint32_t Ink(TMDIChild* child, int x, int y) {
+    return child->Document()->GetCurrentLayer()->GetTile32().GetPixel(x, y);
+  }
+  // Rows of ink in column x around y.
+  static int Thickness(TMDIChild* child, int x, int y) {
+    int n = 0;
+    for (int dy = -15; dy <= 15; ++dy) n += Ink(child, x, y + dy) != kWhite ? 1 : 0;
+    return n;
+  }
+
+  void Tablet(QWidget* w, QEvent::Type type, const QPointingDevice* dev, QPoint at, double pressure) {
+    now_ += 8;
+    QTabletEvent e(type, dev, QPointF(at), QPointF(w->mapToGlobal(at)), pressure, 0.0f, 0.0f, 0.0f, 0.0, 0.0f,
+                   Qt::NoModifier, Qt::LeftButton, type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);
+    QApplication::sendEvent(w, &e);
+  }
+  void Mouse(QWidget* w, QEvent::Type type, QPoint at) {
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+  // A pen stroke along y = 100 of the page from x = 40 to 260, as the desktop delivers it: each
+  // tablet event, then the mouse event made from it. Pressure 0 -> 0.9 -> 0.
+  void PenStroke(TMDIChild* child, const QPointingDevice& pen) {
+    QWidget* box = child->PaintBox->ClientWidget();
+    const int steps = 22;
+    Tablet(box, QEvent::TabletPress, &pen, At(child, 40, 100), 0.0);
+    Mouse(box, QEvent::MouseButtonPress, At(child, 40, 100));
+    for (int i = 1; i <= steps; ++i) {
+      const double t = double(i) / steps;
+      const double p = 0.9 * (t <= 0.5 ? t * 2.0 : (1.0 - t) * 2.0);
+      const QPoint at = At(child, 40 + 10 * i, 100);
+      Tablet(box, QEvent::TabletMove, &pen, at, std::max(p, 0.02));
+      Mouse(box, QEvent::MouseMove, at);
+    }
+    Tablet(box, QEvent::TabletRelease, &pen, At(child, 260, 100), 0.0);
+    Mouse(box, QEvent::MouseButtonRelease, At(child, 260, 100));
+  }
+
+  std::uint32_t now_ = 100000;
+};
+
+TEST_F(DocumentWindowDrawTest, PenStrokeFollowsThePressureAndUndoesInOneStep) {
+  TMDIChild* child = WhitePage();
+  const QPointingDevice pen("test pen", 7201, QInputDevice::DeviceType::Stylus,
+                            QPointingDevice::PointerType::Pen,
+                            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+  PenStroke(child, pen);
+  EXPECT_FALSE(child->Event().IsDrawing());
+  // Thin near the ends, widest where the pressure peaks.
+  const int middle = Thickness(child, 150, 100);
+  EXPECT_GE(middle, 6);
+  EXPECT_LT(Thickness(child, 60, 100), middle);
+  EXPECT_LT(Thickness(child, 240, 100), middle);
+  // The window shows it.
+  const QPoint shown = At(child, 150, 100);
+  EXPECT_NE(child->Picture().GetPixel(shown.x(), shown.y()) & 0xFFFFFFu, 0xFFFFFFu);
+
+  // Exactly one step, named for the brush.
+  ASSERT_TRUE(child->CanUndo());
+  ASSERT_TRUE(child->UndoStep(false));
+  EXPECT_FALSE(child->CanUndo());
+  EXPECT_EQ(Ink(child, 150, 100), kWhite);
+  EXPECT_TRUE(child->UndoStep(true));
+  EXPECT_NE(Ink(child, 150, 100), kWhite);
+}
+
+TEST_F(DocumentWindowDrawTest, EraserEndErases) {
+  TMDIChild* child = WhitePage();
+  reru::CMangaLayer* layer = child->Document()->GetCurrentLayer();
+  layer->GetTile32().Fill(0xFF000000u);
+  layer->Update();
+  child->Document()->TakeLayerBackup();
+  const QPointingDevice eraser("test eraser", 7202, QInputDevice::DeviceType::Stylus,
+                               QPointingDevice::PointerType::Eraser,
+                               QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+  PenStroke(child, eraser);
+  const std::uint32_t erased = Ink(child, 150, 100);
+  EXPECT_NE(erased, 0xFF000000u);
+  EXPECT_LT(erased >> 24, 0xFFu) << "the eraser takes the alpha away";
+  EXPECT_EQ(Ink(child, 150, 180), 0xFF000000u);
+}
+
+TEST_F(DocumentWindowDrawTest, MouseDragDrawsAtFullPressure) {
+  TMDIChild* child = WhitePage();
+  QWidget* box = child->PaintBox->ClientWidget();
+  Mouse(box, QEvent::MouseButtonPress, At(child, 40, 100));
+  for (int i = 1; i <= 22; ++i) {
+    now_ += 8;
+    Mouse(box, QEvent::MouseMove, At(child, 40 + 10 * i, 100));
+  }
+  Mouse(box, QEvent::MouseButtonRelease, At(child, 260, 100));
+  // Full pressure all along: the same width near the start as in the middle.
+  const int middle = Thickness(child, 150, 100);
+  EXPECT_GE(middle, 10);
+  EXPECT_EQ(Thickness(child, 80, 100), middle);
+  EXPECT_TRUE(child->CanUndo());
+  EXPECT_TRUE(child->UndoStep(false));
+  EXPECT_FALSE(child->CanUndo());
+  EXPECT_EQ(Ink(child, 150, 100), kWhite);
+}
+
+}  // namespace

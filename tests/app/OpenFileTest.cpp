@@ -1,0 +1,760 @@
+// The frame's open path by extension, its checks and reports, the open dialog with its previews,
+// and files dropped on a document window.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/ImageImport.h"
+#include "app/OpenHooks.h"
+#include "app/PictureFormats.h"
+#include "app/childwin.h"
+#include "app/main.h"
+#include "document/MangaEngine.h"
+#include "document/MangaUndo.h"
+#include "fileformats/export/TiffWriter.h"
+#include "fileformats/native/TvpDocument.h"
+#include "fileformats/pictures/FileTypes.h"
+#include "foundation/LittleEndian.h"
+#include "foundation/MessageTable.h"
+#include "foundation/imaging/MangaSystem.h"
+#include "image/ImageTile.h"
+#include "objects/text/FontList.h"
+#include "platform/forms/Dialogs.h"
+#include "tests/app/MainFormFixture.h"
+#include "tests/fileformats/native/TvrTestSupport.h"
+#include "tests/fileformats/pictures/PictureFiles.h"
+#include "view/MangaView.h"
+#include "view/MangaViewInfo.h"
+
+namespace {
+
+using pictest::Bytes;
+using reru::CMangaLayer;
+
+// What the later windows were asked, and what they answer.
+struct TOpenRecord {
+  std::vector<std::wstring> scripts;
+  std::vector<std::wstring> vectorFiles;
+  int projectsClosed = 0;
+  int projectsShown = 0;
+  bool missingPages = false;
+  bool projectRead = true;
+  int vectorWidth = 0;  // 0: the vector reader fails
+  int vectorHeight = 0;
+  bool commit = true;
+};
+
+class TRecordingOpenServices : public IOpenServices {
+ public:
+  explicit TRecordingOpenServices(TOpenRecord& r) : r_(r) {}
+  void LoadBrushScript(const std::wstring& path) override { r_.scripts.push_back(path); }
+  bool LoadProject(const std::wstring&, bool& missingPages) override {
+    missingPages = r_.missingPages;
+    return r_.projectRead;
+  }
+  void CloseProject() override { ++r_.projectsClosed; }
+  void ShowProject() override { ++r_.projectsShown; }
+  bool LoadVectorFile(CMangaLayer& layer, const std::wstring& path, const reru::CFontList*,
+                      reru::TProgressFunc) override {
+    r_.vectorFiles.push_back(path);
+    if (r_.vectorWidth == 0) return false;
+    layer.SetSize(r_.vectorWidth, r_.vectorHeight);
+    return true;
+  }
+  bool CommitPendingEdit() override { return r_.commit; }
+
+ private:
+  TOpenRecord& r_;
+};
+
+// A font list holding the names given, whatever is installed.
+class TFixedFonts : public IFontList {
+ public:
+  explicit TFixedFonts(std::vector<std::wstring> names) {
+    for (const std::wstring& n : names) list_.Add(n, reru::TFontRecord{n, n, 0});
+  }
+  void Enumerate() override {}
+  const reru::CFontList* List() override { return &list_; }
+
+ private:
+  reru::CFontList list_;
+};
+
+Bytes Utf16Bytes(const std::u16string& s) {
+  Bytes b;
+  for (char16_t c : s) pictest::Put16(b, c);
+  return b;
+}
+
+// A 3 x 2 RGBA picture, alpha running over the pixels.
+pictest::PngSpec RgbaPng() {
+  pictest::PngSpec s;
+  s.width = 3;
+  s.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+  s.rows = {{10, 20, 30, 255, 40, 50, 60, 128, 70, 80, 90, 0}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
+  return s;
+}
+
+class OpenFileTest : public MainFormFixture {
+ protected:
+  void SetUp() override {
+    MainFormFixture::SetUp();
+    InstallOpenServices(std::make_unique<TRecordingOpenServices>(record_));
+    ShellHooks().system->SetFitZoom(false);
+    language_ = reru::GetLanguage();
+    reru::SetLanguage(1);
+  }
+  void TearDown() override {
+    reru::SetLanguage(language_);
+    InstallOpenServices(nullptr);
+    SetFileDialogScript({});
+    MainFormFixture::TearDown();
+  }
+  // A file in the test's folder.
+  std::wstring Write(const std::string& name, const Bytes& bytes) { return dir_.Write(name, bytes); }
+  std::wstring Png(const std::string& name, const pictest::PngSpec& spec) {
+    EXPECT_TRUE(pictest::WritePng(dir_.Utf8(name), spec));
+    return dir_.Path(name);
+  }
+  // A saved document of two named layers: ink (1 bit) and colour (32 bits).
+  std::wstring SavedTvp(const std::string& name) {
+    auto engine = tvtest::NewEngine(40, 30);
+    engine->SetDpi(350);
+    CMangaLayer* ink = tvtest::AddLayer(*engine, CMangaLayer::k1bpp);
+    ink->GetTile1().SetPixel(3, 4, 1);
+    ink->SetName(L"ink");
+    CMangaLayer* colour = tvtest::AddLayer(*engine, CMangaLayer::k32bpp);
+    colour->GetTile32().SetPixel(5, 6, 0xFF112233u);
+    colour->SetName(L"colour");
+    EXPECT_TRUE(reru::SaveTvp(*engine, dir_.Path(name), {}));
+    return dir_.Path(name);
+  }
+  reru::CMangaEngine* ActiveDocument() {
+    TMDIChild* child = form_->ActiveChild();
+    return child != nullptr ? child->Document() : nullptr;
+  }
+
+  pictest::TempFolder dir_;
+  TOpenRecord record_;
+  int language_ = 1;
+};
+
+// --- Dispatch by extension ------------------------------------------------------------------------
+
+TEST_F(OpenFileTest, EachPictureKindOpensAsOneLayerOfItsDepthAtItsResolution) {
+  pictest::PngSpec grey;
+  grey.width = 2;
+  grey.colorType = PNG_COLOR_TYPE_GRAY;
+  grey.rows = {{0, 200}, {255, 55}};
+  pictest::BmpSpec bmp24;
+  bmp24.width = 5;
+  bmp24.height = 1;
+  bmp24.pelsPerMeter = 3937;  // 100 dpi
+  bmp24.rows = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
+  pictest::BmpSpec bmp8;
+  bmp8.bitCount = 8;
+  bmp8.width = 2;
+  bmp8.height = 1;
+  bmp8.palette = pictest::GreyPalette(256);
+  bmp8.rows = {{0, 255}};
+  pictest::BmpSpec bmp1;
+  bmp1.bitCount = 1;
+  bmp1.width = 9;
+  bmp1.height = 1;
+  bmp1.pelsPerMeter = 11811;  // 300 dpi
+  bmp1.palette = {0x000000u, 0xFFFFFFu};
+  bmp1.rows = {{0x7F, 0xFF}};  // pixel 0 black
+  pictest::BmpSpec bmp32;  // not a depth the probe takes: the general loader reads it
+  bmp32.bitCount = 32;
+  bmp32.width = 1;
+  bmp32.height = 1;
+  bmp32.rows = {{9, 8, 7, 0}};
+  const Bytes tiff1 = pictest::MakePlainTiff(
+      {{256, 3, 1, 9}, {257, 3, 1, 1}, {258, 3, 1, 1}, {259, 3, 1, 1}, {262, 3, 1, 0}, {273, 4, 1, pictest::PlainTiffTail(9)},
+       {277, 3, 1, 1}, {282, 5, 1, pictest::PlainTiffTail(9) + 4}, {283, 5, 1, pictest::PlainTiffTail(9) + 4}},
+      {0x80, 0x00, 0x00, 0x00, 200, 0, 0, 0, 1, 0, 0, 0});
+  const Bytes jpeg = pictest::MakeJpeg(4, 2, 3, Bytes(4 * 2 * 3, 200));
+
+  struct Case {
+    std::wstring path;
+    int kind;
+    int width, height, dpi;
+  };
+  const Case cases[] = {
+      {Png("upper.PNG", RgbaPng()), CMangaLayer::k32bpp, 3, 2, 600},
+      {Png("grey.png", grey), CMangaLayer::k8bpp, 2, 2, 600},
+      {Write("c.bmp", pictest::MakeBmp(bmp24)), CMangaLayer::k32bpp, 5, 1, 100},
+      {Write("g.Bmp", pictest::MakeBmp(bmp8)), CMangaLayer::k8bpp, 2, 1, 600},
+      {Write("m.bmp", pictest::MakeBmp(bmp1)), CMangaLayer::k1bpp, 9, 1, 300},
+      {Write("wide.bmp", pictest::MakeBmp(bmp32)), CMangaLayer::k32bpp, 1, 1, 600},
+      {Write("ink.tif", tiff1), CMangaLayer::k1bpp, 9, 1, 200},
+      {Write("photo.JPEG", jpeg), CMangaLayer::k32bpp, 4, 2, 600},
+  };
+  for (const Case& c : cases) {
+    const std::string name = reru::WideToUtf8(c.path);
+    const int windows = form_->MDIChildCount();
+    ASSERT_TRUE(form_->OpenFile(c.path, true)) << name;
+    EXPECT_TRUE(messages_.empty()) << name << " " << reru::WideToUtf8(messages_.empty() ? L"" : messages_[0]);
+    EXPECT_EQ(form_->MDIChildCount(), windows + 1) << name;
+    reru::CMangaEngine* document = ActiveDocument();
+    ASSERT_NE(document, nullptr) << name;
+    ASSERT_EQ(document->GetLayers().Count(), 1) << name;
+    EXPECT_EQ(document->GetLayer(0)->Type(), c.kind) << name;
+    EXPECT_EQ(document->GetWidth(), c.width) << name;
+    EXPECT_EQ(document->GetHeight(), c.height) << name;
+    EXPECT_EQ(document->GetDpi(), c.dpi) << name;
+    // The document is named after its file, which heads the recent lists.
+    EXPECT_EQ(document->GetName(), c.path) << name;
+    EXPECT_EQ(form_->FMRUFiles.Entries()[0], c.path) << name;
+    EXPECT_EQ(form_->FMRUFolders.Entries()[0], reru::Utf8ToWide(dir_.Utf8("").substr(0, dir_.Utf8("").size() - 1)));
+    EXPECT_EQ(form_->FConfig.LastOpenFile, c.path) << name;
+    EXPECT_TRUE(form_->ActiveChild()->IsReady()) << name;
+  }
+  // Pixels arrive as read: colour with its alpha, grey as ink, 1 bit as ink.
+  form_->OpenFile(cases[0].path, false);
+  EXPECT_EQ(ActiveDocument()->GetLayer(0)->GetTile32().GetPixel(1, 0), 0x8028323Cu);
+  form_->OpenFile(cases[1].path, false);
+  EXPECT_EQ(ActiveDocument()->GetLayer(0)->GetTile8().GetPixel(1, 0), 55);
+  form_->OpenFile(cases[4].path, false);
+  EXPECT_EQ(ActiveDocument()->GetLayer(0)->GetTile1().GetPixel(0, 0), 1);
+  EXPECT_EQ(ActiveDocument()->GetLayer(0)->GetTile1().GetPixel(1, 0), 0);
+}
+
+TEST_F(OpenFileTest, WithoutAddToRecentTheListsAndLastFileStay) {
+  const std::wstring path = Png("a.png", RgbaPng());
+  ASSERT_TRUE(form_->OpenFile(path, false));
+  EXPECT_EQ(form_->FMRUFiles.Count(), 0);
+  EXPECT_EQ(form_->FMRUFolders.Count(), 0);
+  EXPECT_TRUE(form_->FConfig.LastOpenFile.empty());
+  // The document is still named after its file.
+  EXPECT_EQ(ActiveDocument()->GetName(), path);
+}
+
+TEST_F(OpenFileTest, FitZoomSnapsALargeDocumentToAZoomStepBelowTheFit) {
+  ShellHooks().system->SetFitZoom(true);
+  form_->Show();
+  pictest::PngSpec big;
+  big.width = 3000;
+  big.height = 2000;
+  big.rows.assign(2000, Bytes(3000 * 3, 90));
+  ASSERT_TRUE(form_->OpenFile(Png("big.png", big), false));
+  reru::CMangaView& view = form_->ActiveChild()->View();
+  const double fit = std::min(double(view.ViewWidth()) / 3000, double(view.ViewHeight()) / 2000);
+  const double zoom = view.GetInfo()->Zoom();
+  EXPECT_LE(zoom, fit);
+  int index = 0;
+  bool exact = false;
+  view.GetInfo()->FindZoomLevel(zoom, index, exact);
+  EXPECT_TRUE(exact) << zoom;
+  EXPECT_GT(view.GetInfo()->ZoomLevel(index + 1), fit);
+  // A picture smaller than the window keeps 100 %.
+  ASSERT_TRUE(form_->OpenFile(Png("small.png", RgbaPng()), false));
+  EXPECT_EQ(form_->ActiveChild()->View().GetInfo()->Zoom(), 1.0);
+}
+
+// --- Failures ------------------------------------------------------------------------------------
+
+TEST_F(OpenFileTest, EveryDamagedSampleIsReportedWithItsPathAndOpensNothing) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TV_PICTURE_CORPUS)) {
+    if (!entry.is_regular_file() || entry.path().filename().string().rfind("ok-", 0) == 0) continue;
+    ++files;
+    messages_.clear();
+    const std::wstring path = reru::Utf8ToWide(entry.path().string());
+    EXPECT_FALSE(form_->OpenFile(path, true)) << entry.path();
+    // A reader may first say that an absurd size does not fit in memory.
+    ASSERT_GE(messages_.size(), 1u) << entry.path();
+    EXPECT_LE(messages_.size(), 2u) << entry.path();
+    if (messages_.size() == 2) {
+      EXPECT_EQ(messages_[0].rfind(L"Not enough memory", 0), 0u) << entry.path();
+    }
+    EXPECT_EQ(messages_.back(), L"Failed to read the file\n\n" + path);
+  }
+  EXPECT_GT(files, 10);
+  EXPECT_EQ(form_->MDIChildCount(), 0);
+  EXPECT_EQ(form_->FMRUFiles.Count(), 0);
+}
+
+TEST_F(OpenFileTest, UnknownOrMismatchedFilesFallThroughToTheGeneralLoaderThenFail) {
+  // A PNG named .gif is no kind the program opens; PNG bytes named .bmp fail the probe and the
+  // general BMP reader; a 16-bit grey TIFF is not the plain layout but the general reader takes it.
+  const std::wstring gif = Png("x.gif", RgbaPng());
+  const std::wstring fake = Png("x.bmp", RgbaPng());
+  pictest::LibTiffSpec deep;
+  deep.samples = 1;
+  deep.bits = 16;
+  deep.photometric = PHOTOMETRIC_MINISBLACK;
+  deep.rows = {Bytes(6, 0x80), Bytes(6, 0x40)};
+  ASSERT_TRUE(pictest::WriteLibTiff(dir_.Utf8("deep.tif"), deep));
+  EXPECT_FALSE(form_->OpenFile(gif, true));
+  EXPECT_FALSE(form_->OpenFile(fake, true));
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[0], L"Failed to read the file\n\n" + gif);
+  EXPECT_EQ(messages_[1], L"Failed to read the file\n\n" + fake);
+  messages_.clear();
+  EXPECT_TRUE(form_->OpenFile(dir_.Path("deep.tif"), true));
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(ActiveDocument()->GetLayer(0)->Type(), CMangaLayer::k32bpp);
+  EXPECT_EQ(ActiveDocument()->GetDpi(), 150);
+}
+
+TEST_F(OpenFileTest, MessagesFollowTheInterfaceLanguage) {
+  const std::wstring missing = dir_.Path("none.png");
+  reru::SetLanguage(0);
+  form_->OpenFile(missing, true);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], missing + L"\n\n\u30d5\u30a1\u30a4\u30eb\u304c\u5b58\u5728\u3057\u307e\u305b\u3093");
+}
+
+// --- Native documents ------------------------------------------------------------------------------
+
+TEST_F(OpenFileTest, ASavedTvpReopensWithItsLayersPixelsAndResolution) {
+  const std::wstring path = SavedTvp("page.tvp");
+  ASSERT_TRUE(form_->OpenFile(path, true));
+  EXPECT_TRUE(messages_.empty());
+  reru::CMangaEngine* document = ActiveDocument();
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->GetWidth(), 40);
+  EXPECT_EQ(document->GetHeight(), 30);
+  EXPECT_EQ(document->GetDpi(), 350);
+  ASSERT_EQ(document->GetLayers().Count(), 2);
+  EXPECT_EQ(document->GetLayer(0)->GetName(), L"ink");
+  EXPECT_EQ(document->GetLayer(0)->GetTile1().GetPixel(3, 4), 1);
+  EXPECT_EQ(document->GetLayer(1)->GetTile32().GetPixel(5, 6), 0xFF112233u);
+  EXPECT_EQ(document->GetName(), path);
+}
+
+TEST_F(OpenFileTest, NativeOpensReportTheirTimesToTheDebugLog) {
+  struct TLog : IDebugLog {
+    explicit TLog(std::vector<std::wstring>& l) : lines(l) {}
+    void Line(const std::wstring& text) override { lines.push_back(text); }
+    std::vector<std::wstring>& lines;
+  };
+  std::vector<std::wstring> lines;
+  ShellHooks().debugLog = std::make_unique<TLog>(lines);
+  ASSERT_TRUE(form_->OpenFile(SavedTvp("timed.tvp"), false));
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[0].rfind(L"Extract: ", 0), 0u);
+  EXPECT_EQ(lines[1].rfind(L"MM: ", 0), 0u);
+  EXPECT_EQ(lines[2].rfind(L"Extract + MM: ", 0), 0u);
+  EXPECT_EQ(lines[2].substr(lines[2].size() - 3), L" ms");
+  EXPECT_EQ(lines[3], L"");
+  EXPECT_EQ(lines[4].rfind(L"Layer [ink] ", 0), 0u);
+  EXPECT_EQ(lines[5].rfind(L"Layer [colour] ", 0), 0u);
+  EXPECT_EQ(lines[6].rfind(L"Total: ", 0), 0u);
+  EXPECT_EQ(lines[7], L"");
+  // Pictures are not timed.
+  lines.clear();
+  ASSERT_TRUE(form_->OpenFile(Png("quiet.png", RgbaPng()), false));
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(OpenFileTest, ATvpLackingALayersPixelsOpensAndNamesTheLayer) {
+  const std::wstring path = SavedTvp("page.tvp");
+  const Bytes b = pictest::ReadAll(reru::WideToUtf8(path));
+  const std::uint32_t x = reru::LoadLE32(&b[12]);
+  tvtest::Description d(std::string(b.begin() + 20, b.begin() + 20 + x));
+  d.Layer(0)->SetAttribute("bin", "layer9img");
+  const std::string xml = d.Text();
+  Bytes out(b.begin(), b.begin() + 20);
+  reru::StoreLE32(&out[12], std::uint32_t(xml.size()));
+  out.insert(out.end(), xml.begin(), xml.end());
+  out.insert(out.end(), b.begin() + 20 + x, b.end());
+  Write("page.tvp", out);
+
+  ASSERT_TRUE(form_->OpenFile(path, true));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"Layer data is missing\n\nink, ");
+  EXPECT_EQ(ActiveDocument()->GetLayers().Count(), 2);
+}
+
+TEST_F(OpenFileTest, APairNeedsBothPartsAndOpensUnderItsXmlName) {
+  auto engine = tvtest::NewEngine(20, 10);
+  tvtest::AddLayer(*engine, CMangaLayer::k8bpp);
+  ASSERT_TRUE(reru::SaveTvr(*engine, dir_.Path("pair.tvr"), {}));
+  ASSERT_TRUE(form_->OpenFile(dir_.Path("pair.tvrbin"), true));
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(ActiveDocument()->GetName(), dir_.Path("pair.tvr"));
+  EXPECT_EQ(ActiveDocument()->GetWidth(), 20);
+
+  // Each missing part is named alone; the general failure does not follow.
+  std::filesystem::copy_file(dir_.Utf8("pair.tvrbin"), dir_.Utf8("lone.tvrbin"));
+  std::filesystem::copy_file(dir_.Utf8("pair.tvr"), dir_.Utf8("half.tvr"));
+  messages_.clear();
+  EXPECT_FALSE(form_->OpenFile(dir_.Path("lone.tvrbin"), true));
+  EXPECT_FALSE(form_->OpenFile(dir_.Path("half.tvr"), true));
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[0], L"XML part not found\n\n" + dir_.Path("lone.tvr"));
+  EXPECT_EQ(messages_[1], L"BINARY part not found\n\n" + dir_.Path("half.tvrbin"));
+  EXPECT_EQ(form_->MDIChildCount(), 1);
+}
+
+TEST_F(OpenFileTest, ScriptsProjectsAndVectorFilesGoToTheirWindows) {
+  const std::wstring script = Write("brush.BS", Bytes{1});
+  EXPECT_FALSE(form_->OpenFile(script, true));
+  EXPECT_EQ(record_.scripts, std::vector<std::wstring>{script});
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(form_->FMRUFiles.Count(), 0);
+
+  // A vector file the reader cannot read is reported, not opened as an empty page.
+  const std::wstring vectors = Write("frames.rvl", Bytes{1, 2});
+  EXPECT_FALSE(form_->OpenFile(vectors, true));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"Failed to read the file\n\n" + vectors);
+  EXPECT_EQ(form_->MDIChildCount(), 0);
+  messages_.clear();
+  record_.vectorWidth = 120;
+  record_.vectorHeight = 80;
+  ASSERT_TRUE(form_->OpenFile(vectors, true));
+  reru::CMangaEngine* document = ActiveDocument();
+  EXPECT_EQ(document->GetWidth(), 120);
+  EXPECT_EQ(document->GetHeight(), 80);
+  EXPECT_EQ(document->GetDpi(), 300);
+  ASSERT_EQ(document->GetLayers().Count(), 1);
+  EXPECT_EQ(document->GetLayer(0)->Type(), CMangaLayer::kVector);
+  EXPECT_EQ(document->GetName(), vectors);
+  EXPECT_FALSE(form_->ActiveChild()->CanUndo());
+
+  // A project with missing pages asks; Cancel closes it and says nothing more.
+  const std::wstring project = Write("book.tvps", Bytes{1});
+  record_.missingPages = true;
+  answer_ = plat::kMsgCancel;
+  messages_.clear();
+  EXPECT_FALSE(form_->OpenFile(project, true));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"There is a page that cannot be found. Proceed anyway?\n\nA link will be removed if you continue.");
+  EXPECT_EQ(record_.projectsClosed, 1);
+  EXPECT_EQ(record_.projectsShown, 0);
+  answer_ = plat::kMsgOk;
+  messages_.clear();
+  EXPECT_TRUE(form_->OpenFile(project, true));
+  EXPECT_EQ(record_.projectsShown, 1);
+  EXPECT_EQ(form_->FMRUFiles.Entries()[0], project);
+}
+
+// --- PSD -------------------------------------------------------------------------------------------
+
+TEST_F(OpenFileTest, AGreyPsdAsksWhetherToDropColourAndCmykReportsItsColourManagement) {
+  pictest::PsdSpec grey;
+  grey.channels = 1;
+  grey.mode = 1;
+  grey.planes = {{0, 255, 100, 50}};
+  const std::wstring path = Write("grey.psd", pictest::MakePsd(grey));
+  answer_ = plat::kMsgYes;
+  ASSERT_TRUE(form_->OpenFile(path, true)) << (messages_.empty() ? "" : reru::WideToUtf8(messages_.back()));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0],
+            L"Ignore the color information? (memory saving mode)\n\n White will be treated as transparent.");
+  EXPECT_EQ(ActiveDocument()->GetLayer(0)->Type(), CMangaLayer::k8bpp);
+  EXPECT_EQ(ActiveDocument()->GetLayer(0)->GetTile8().GetPixel(1, 0), 0);  // white: no ink
+  EXPECT_EQ(ActiveDocument()->GetName(), path);
+  // Colour files are not asked about.
+  pictest::PsdSpec rgb;
+  rgb.planes = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}};
+  messages_.clear();
+  ASSERT_TRUE(form_->OpenFile(Write("rgb.psd", pictest::MakePsd(rgb)), true));
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(ActiveDocument()->GetLayer(0)->GetTile32().GetPixel(0, 1), 0xFF03070Bu);
+
+  // A CMYK file without a profile opens and says why its colours may be off.
+  pictest::PsdSpec cmyk;
+  cmyk.channels = 4;
+  cmyk.mode = 4;
+  cmyk.planes.assign(4, Bytes(4, 0));
+  messages_.clear();
+  ASSERT_TRUE(form_->OpenFile(Write("print.psd", pictest::MakePsd(cmyk)), true));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].rfind(L"Color Management could not be done\n\n- ICC Profile is not embedded\n", 0), 0u)
+      << reru::WideToUtf8(messages_[0]);
+
+  // A damaged PSD is not handed to the general loader: message 34 at once.
+  const std::wstring cut = Write("cut.psd", Bytes{'8', 'B', 'P', 'S', 0, 1});
+  messages_.clear();
+  EXPECT_FALSE(form_->OpenFile(cut, true));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"Failed to read the file\n\n" + cut);
+}
+
+// --- Locks and duplicates --------------------------------------------------------------------------
+
+TEST_F(OpenFileTest, ALockFileAsksWithTheLockingUsersName) {
+  form_->FLockInfo.FileLock = true;
+  form_->FSettingsFolder = reru::Utf8ToWide(dir_.Utf8(""));
+  const std::wstring path = Png("shared.png", RgbaPng());
+  Write("shared.png.lock", Utf16Bytes(u"\u6c34\u91ce taro"));
+  answer_ = plat::kMsgCancel;
+  EXPECT_FALSE(form_->OpenFile(path, true));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"The file is locked by other user. \n Continue?\n\n\u6c34\u91ce taro");
+  EXPECT_EQ(form_->MDIChildCount(), 0);
+  // The other user's lock is left as it was.
+  EXPECT_EQ(pictest::ReadAll(dir_.Utf8("shared.png.lock")), Utf16Bytes(u"\u6c34\u91ce taro"));
+
+  // OK opens it; a file without a lock is locked by this user on opening.
+  answer_ = plat::kMsgOk;
+  EXPECT_TRUE(form_->OpenFile(path, true));
+  const std::wstring free = Png("free.png", RgbaPng());
+  messages_.clear();
+  form_->FLockInfo.FileLockUser = L"me";
+  ASSERT_TRUE(form_->OpenFile(free, true));
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(pictest::ReadAll(dir_.Utf8("free.png.lock")), Utf16Bytes(u"me"));
+  // Opening it again meets this user's own lock.
+  answer_ = plat::kMsgCancel;
+  EXPECT_FALSE(form_->OpenFile(free, true));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"The file is locked by other user. \n Continue?\n\nme");
+}
+
+TEST_F(OpenFileTest, WithoutLockingAnOpenDocumentAsksBeforeASecondWindow) {
+  const std::wstring path = Png("twice.png", RgbaPng());
+  ASSERT_TRUE(form_->OpenFile(path, true));
+  EXPECT_TRUE(form_->IsAlreadyOpen(path));
+  // Exact: another letter case is another file.
+  EXPECT_FALSE(form_->IsAlreadyOpen(dir_.Path("Twice.png")));
+  answer_ = plat::kMsgCancel;
+  EXPECT_FALSE(form_->OpenFile(path, true));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], path + L"\n\nIt is alreay opened. Proceed?");
+  EXPECT_EQ(form_->MDIChildCount(), 1);
+  answer_ = plat::kMsgOk;
+  EXPECT_TRUE(form_->OpenFile(path, true));
+  EXPECT_EQ(form_->MDIChildCount(), 2);
+  // A pair's binary part stands for its XML part.
+  form_->ActiveChild()->Document()->SetName(dir_.Path("pair.tvr"));
+  EXPECT_TRUE(form_->IsAlreadyOpen(dir_.Path("pair.TVRBIN")));
+}
+
+// --- Fonts -----------------------------------------------------------------------------------------
+
+TEST_F(OpenFileTest, FontsTheTextObjectsUseButTheSystemLacksAreListed) {
+  ShellHooks().fonts = std::make_unique<TFixedFonts>(std::vector<std::wstring>{L"Sans", L"@Sans"});
+  auto engine = tvtest::NewEngine(20, 20);
+  CMangaLayer* layer = tvtest::AddLayer(*engine, CMangaLayer::kVector);
+  for (const wchar_t* face : {L"Sans", L"Mincho", L"Gothic", L"Mincho"}) {
+    int index = 0;
+    reru::CMangaVector* text = layer->GetVectors().Add(index);
+    text->GetProp().type = reru::TMangaVectorProp::kText;
+    text->GetTextBalloon().SetFontName(face);
+  }
+  EXPECT_TRUE(form_->HasMissingFonts(*engine));
+  form_->ReportMissingFonts(*engine);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"The following font does not exist\n\nMincho\nGothic");
+  // The warning can be switched off; the question for the resolution command still answers.
+  form_->FConfig.FontCaution = false;
+  form_->ReportMissingFonts(*engine);
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(form_->HasMissingFonts(*engine));
+  ShellHooks().fonts = std::make_unique<TFixedFonts>(std::vector<std::wstring>{L"Sans", L"Mincho", L"Gothic"});
+  EXPECT_FALSE(form_->HasMissingFonts(*engine));
+}
+
+// --- The open dialog -------------------------------------------------------------------------------
+
+TEST_F(OpenFileTest, TheDialogOpensEveryChosenFileAndKeepsTheIndexOnlyWhenTheLastOpened) {
+  const std::wstring a = Png("a.png", RgbaPng());
+  const std::wstring b = Png("b.png", RgbaPng());
+  const std::wstring bad = Write("bad.png", Bytes{0x89, 'P', 'N', 'G'});
+  TFileDialogRequest seen;
+  std::vector<std::wstring> chosen;
+  int index = 6;
+  SetFileDialogScript([&](TFileDialogRequest& r) {
+    seen = r;
+    r.Files = chosen;
+    r.FilterIndex = index;
+    return true;
+  });
+  chosen = {a, b, bad};
+  EXPECT_FALSE(form_->OpenWithDialog(L""));
+  EXPECT_EQ(form_->MDIChildCount(), 2);
+  EXPECT_EQ(form_->FConfig.LastOpenIndex, 0);
+  // Index 0 leaves the dialog on its first entry; no folder leaves its own.
+  EXPECT_EQ(seen.FilterIndex, 0);
+  EXPECT_TRUE(seen.InitialDir.empty());
+  EXPECT_TRUE(seen.Options & ofAllowMultiSelect);
+  EXPECT_FALSE(seen.Save);
+  ASSERT_EQ(seen.Filters.size(), 9u);
+  EXPECT_EQ(seen.Filters[0].Patterns.size(), 11u);
+  EXPECT_EQ(seen.Filters[3].Description, L"tovrin+Project (*.tvps)");
+  EXPECT_TRUE(static_cast<bool>(seen.Preview));
+
+  chosen = {bad, a};
+  EXPECT_TRUE(form_->OpenWithDialog(reru::Utf8ToWide(dir_.Utf8(""))));
+  EXPECT_EQ(form_->FConfig.LastOpenIndex, 6);
+  EXPECT_EQ(seen.InitialDir, reru::Utf8ToWide(dir_.Utf8("")));
+  EXPECT_EQ(form_->FMRUFiles.Entries()[0], a);
+  index = 2;
+  chosen = {b};
+  form_->OpenWithDialog(L"");
+  EXPECT_EQ(seen.FilterIndex, 6);
+  EXPECT_EQ(form_->FConfig.LastOpenIndex, 2);
+  // A cancelled dialog opens nothing.
+  SetFileDialogScript([](TFileDialogRequest&) { return false; });
+  const int windows = form_->MDIChildCount();
+  EXPECT_FALSE(form_->OpenWithDialog(L""));
+  EXPECT_EQ(form_->MDIChildCount(), windows);
+}
+
+TEST_F(OpenFileTest, FileOpenIsEnabledAndRunsTheDialogInTheLastFilesFolder) {
+  TAction* open = form_->FindAction(L"ActionFileOpen");
+  ASSERT_NE(open, nullptr);
+  form_->FReady = true;
+  form_->FConfig.LastOpenFile = reru::Utf8ToWide(dir_.Utf8("last.tvp"));
+  std::wstring folder = L"?";
+  SetFileDialogScript([&](TFileDialogRequest& r) {
+    folder = r.InitialDir;
+    return false;
+  });
+  form_->ActionFileOpenExecute(form_);
+  EXPECT_EQ(folder, reru::Utf8ToWide(dir_.Utf8("").substr(0, dir_.Utf8("").size() - 1)));
+}
+
+// --- Previews --------------------------------------------------------------------------------------
+
+TEST_F(OpenFileTest, PreviewsFlattenPngOntoWhiteAndShowPsdWithoutThumbnailAsChecks) {
+  RegisterPictureFormats();
+  const auto& formats = PictureFormats();
+  ASSERT_EQ(formats.size(), 3u);
+  EXPECT_EQ(formats.at(L"tvp").description, L"Tovrin Packed");
+  EXPECT_EQ(formats.at(L"png").description, L"PNG Format");
+  EXPECT_EQ(formats.at(L"psd").description, L"PSD");
+
+  TPreviewPicture p;
+  ASSERT_TRUE(LoadPicturePreview(Png("see.png", RgbaPng()), p));
+  ASSERT_EQ(p.Width, 3);
+  ASSERT_EQ(p.Height, 2);
+  // Opaque stays, half alpha mixes with white, clear is white; stored B, G, R.
+  EXPECT_EQ((Bytes{p.Bgr[0], p.Bgr[1], p.Bgr[2]}), (Bytes{30, 20, 10}));
+  EXPECT_EQ((Bytes{p.Bgr[3], p.Bgr[4], p.Bgr[5]}), (Bytes{157, 152, 147}));
+  EXPECT_EQ((Bytes{p.Bgr[6], p.Bgr[7], p.Bgr[8]}), (Bytes{255, 255, 255}));
+
+  pictest::PsdSpec plain;
+  plain.planes.assign(3, Bytes(4, 9));
+  ASSERT_TRUE(LoadPicturePreview(Write("plain.psd", pictest::MakePsd(plain)), p));
+  ASSERT_EQ(p.Width, 128);
+  ASSERT_EQ(p.Height, 128);
+  auto bgrAt = [&](int x, int y) {
+    const std::size_t i = (std::size_t(y) * 128 + x) * 3;
+    return std::uint32_t(p.Bgr[i]) | (std::uint32_t(p.Bgr[i + 1]) << 8) | (std::uint32_t(p.Bgr[i + 2]) << 16);
+  };
+  EXPECT_EQ(bgrAt(0, 0), 0xF0F0F0u);
+  EXPECT_EQ(bgrAt(16, 0), 0xD0D0D0u);
+  EXPECT_EQ(bgrAt(15, 15), 0xF0F0F0u);
+  EXPECT_EQ(bgrAt(16, 16), 0xF0F0F0u);
+
+  // A native document previews its stored thumbnail: 256 on its longer side.
+  ASSERT_TRUE(LoadPicturePreview(SavedTvp("thumb.tvp"), p));
+  EXPECT_EQ(p.Width, 256);
+  EXPECT_EQ(p.Height, 192);
+  // Nothing for what cannot be read, or is not a picture at all.
+  EXPECT_FALSE(LoadPicturePreview(Write("broken.png", Bytes{0x89, 'P'}), p));
+  EXPECT_FALSE(LoadPicturePreview(Write("notes.txt", Bytes{'a'}), p));
+}
+
+TEST(CopyImageToBitmap, DropsAlphaWithoutBlending) {
+  reru::CImage32 image;
+  ASSERT_TRUE(image.Resize(2, 1));
+  image.SetPixel(0, 0, 0x00102030u);
+  image.SetPixel(1, 0, 0x80FFEEDDu);
+  TPictureBitmap bitmap;
+  CopyImageToBitmap(bitmap, image);
+  EXPECT_EQ(bitmap.Picture().Width, 2);
+  EXPECT_EQ(bitmap.Picture().Bgr, (Bytes{0x30, 0x20, 0x10, 0xDD, 0xEE, 0xFF}));
+}
+
+// --- Dropped files -----------------------------------------------------------------------------------
+
+class DropTest : public OpenFileTest {
+ protected:
+  void SetUp() override {
+    OpenFileTest::SetUp();
+    child_ = form_->NewDocumentWindow(L"");
+    ASSERT_TRUE(child_->NewDocument(6, 4));
+  }
+  reru::CMangaEngine& Doc() { return *child_->Document(); }
+  reru::CMangaUndo& History() { return *child_->Controller().GetUndo(); }
+  TMDIChild* child_ = nullptr;
+};
+
+TEST_F(DropTest, PicturesBecomeOneLayerAndOneUndoStepEach) {
+  const std::wstring a = Png("a.png", RgbaPng());
+  pictest::PngSpec grey;
+  grey.width = 2;
+  grey.height = 1;
+  grey.colorType = PNG_COLOR_TYPE_GRAY;
+  grey.rows = {{0, 255}};
+  const std::wstring g = Png("g.PNG", grey);
+  child_->DropFiles(child_, {a, g}, TPoint{});
+  ASSERT_EQ(Doc().GetLayers().Count(), 3);
+  EXPECT_EQ(Doc().GetLayer(1)->Type(), CMangaLayer::k32bpp);
+  EXPECT_EQ(Doc().GetLayer(1)->GetTile32().GetPixel(0, 0), 0xFF0A141Eu);
+  EXPECT_EQ(Doc().GetLayer(2)->Type(), CMangaLayer::k8bpp);
+  EXPECT_EQ(Doc().GetLayer(2)->GetTile8().GetPixel(0, 0), 255);
+  // Layers keep the canvas size; the picture sits at the origin.
+  EXPECT_EQ(Doc().GetLayer(2)->Width(), 6);
+  EXPECT_EQ(History().GetCount(), 2);
+  EXPECT_EQ(History().NextUndo()->label, "Add 8bpp Image");
+  EXPECT_TRUE(messages_.empty());
+  // Undo takes the last picture out again.
+  int kind = -1;
+  reru::CMangaUndo::Apply(reru::CMangaUndo::kUndo, &child_->Target(), &Doc(), &child_->View(), &History(), kind);
+  EXPECT_EQ(Doc().GetLayers().Count(), 2);
+}
+
+TEST_F(DropTest, AOneBitTiffWrittenByTheProgramComesBackAsTheSameInk) {
+  reru::CImageTile1 ink;
+  ASSERT_TRUE(ink.Resize(13, 5));
+  for (int i = 0; i < 5; ++i) ink.SetPixel(i * 3, i, 1);
+  const std::wstring path = dir_.Path("ink.tif");
+  ASSERT_TRUE(reru::WriteTiffLayer(ink, path, 600, nullptr));
+  child_->DropFiles(child_, {path}, TPoint{});
+  ASSERT_EQ(Doc().GetLayers().Count(), 2);
+  const CMangaLayer& layer = *Doc().GetLayer(1);
+  EXPECT_EQ(layer.Type(), CMangaLayer::k1bpp);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(layer.GetTile1().GetPixel(x, y), ink.GetPixel(x, y)) << x << "," << y;
+  EXPECT_EQ(History().NextUndo()->label, "Add 1bpp Image");
+}
+
+TEST_F(DropTest, PsdUnreadableAndDeclinedDropsAddNothing) {
+  pictest::PsdSpec plain;
+  plain.planes.assign(3, Bytes(4, 9));
+  const std::wstring psd = Write("p.psd", pictest::MakePsd(plain));
+  std::vector<UnicodeString> files = {psd, Write("bad.png", Bytes{0x89, 'P', 'N', 'G', 0}), dir_.Path("none.bmp")};
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TV_PICTURE_CORPUS)) {
+    if (entry.is_regular_file() && entry.path().filename().string().rfind("ok-", 0) != 0) {
+      files.push_back(reru::Utf8ToWide(entry.path().string()));
+    }
+  }
+  child_->DropFiles(child_, files, TPoint{});
+  EXPECT_EQ(Doc().GetLayers().Count(), 1);
+  EXPECT_EQ(History().GetCount(), 0);
+  // Nothing is said of a file no reader takes; only a reader's own word that an absurd size
+  // does not fit in memory.
+  for (const std::wstring& m : messages_) EXPECT_EQ(m.rfind(L"Not enough memory", 0), 0u) << reru::WideToUtf8(m);
+  // A pending edit the user will not finish drops the whole drop.
+  record_.commit = false;
+  child_->DropFiles(child_, {Png("a.png", RgbaPng())}, TPoint{});
+  EXPECT_EQ(Doc().GetLayers().Count(), 1);
+}
+
+TEST_F(DropTest, ATvpAddsItsLayersAsOneStep) {
+  const std::wstring path = SavedTvp("more.tvp");
+  child_->DropFiles(child_, {path}, TPoint{});
+  ASSERT_EQ(Doc().GetLayers().Count(), 3);
+  EXPECT_EQ(Doc().GetLayer(1)->GetName(), L"ink");
+  EXPECT_EQ(Doc().GetLayer(2)->GetName(), L"colour");
+  EXPECT_EQ(History().GetCount(), 1);
+  EXPECT_EQ(History().NextUndo()->label, "Import Layers");
+  int kind = -1;
+  reru::CMangaUndo::Apply(reru::CMangaUndo::kUndo, &child_->Target(), &Doc(), &child_->View(), &History(), kind);
+  EXPECT_EQ(Doc().GetLayers().Count(), 1);
+  // A damaged one adds nothing and records nothing.
+  child_->DropFiles(child_, {Write("broken.tvp", Bytes(30, 7))}, TPoint{});
+  EXPECT_EQ(Doc().GetLayers().Count(), 1);
+}
+
+}  // namespace

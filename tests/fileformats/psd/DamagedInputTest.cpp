@@ -1,0 +1,165 @@
+// Damaged files: each case spoils one field of a sound layered file (or of a flattened one) and
+// the reader must answer false without reading past what the file declares. Every case is also a
+// sample of the corpus in corpus/ that the fuzz target starts from; with TV_WRITE_PSD_CORPUS set
+// to a folder the cases are written there.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fuzz/pictures/LayeredPsdInput.h"
+#include "tests/fileformats/psd/PsdTestSupport.h"
+
+namespace {
+
+using psdtest::Bytes;
+using psdtest::Channel;
+using psdtest::Offsets;
+using psdtest::Record;
+using psdtest::Spec;
+
+Spec SoundLayered()
+{
+    Spec s;
+    s.width = 6;
+    s.height = 3;
+    s.resources.push_back({1005, psdtest::Fixed1005(300 << 16, 300 << 16)});
+    Record a;
+    a.right = 6;
+    a.bottom = 2;
+    a.name = "a";
+    a.luni = true;
+    a.unicode = u"layer a";
+    psdtest::Writer rle;
+    rle.Be16(2);
+    rle.Be16(2);
+    rle.Raw({0xFB, 0x11, 0xFB, 0x12});
+    a.channels = {Channel{0, 1, rle.b}, Channel{1, 0, Bytes(12, 0x22)}, Channel{2, 0, Bytes(12, 0x33)},
+                  Channel{-1, 0, Bytes(12, 0xFF)}};
+    Record b = a;
+    b.name = "b";
+    b.section = 0;
+    b.sectionKey = "mul ";
+    s.records = {a, b};
+    s.merged = {Bytes(18, 1), Bytes(18, 2), Bytes(18, 3)};
+    return s;
+}
+
+Spec SoundFlat()
+{
+    Spec s;
+    s.width = 6;
+    s.height = 2;
+    s.mergedCompression = 1;
+    psdtest::Writer w;
+    for (int i = 0; i < 6; ++i)
+        w.Be16(2);
+    for (int i = 0; i < 6; ++i)
+        w.Raw({0xFB, uint8_t(i)});
+    s.merged = {w.b};
+    return s;
+}
+
+void Put16(Bytes& b, size_t at, uint16_t v)
+{
+    b[at] = uint8_t(v >> 8);
+    b[at + 1] = uint8_t(v);
+}
+
+void Put32(Bytes& b, size_t at, uint32_t v)
+{
+    Put16(b, at, uint16_t(v >> 16));
+    Put16(b, at + 2, uint16_t(v));
+}
+
+struct Case {
+    const char* name;
+    bool flat;
+    std::function<void(Bytes&, const Offsets&)> spoil;
+};
+
+std::vector<Case> Cases()
+{
+    return {
+        {"signature", false, [](Bytes& b, const Offsets&) { b[3] = 'X'; }},
+        {"version-2", false, [](Bytes& b, const Offsets&) { Put16(b, 4, 2); }},
+        {"depth-16", false, [](Bytes& b, const Offsets&) { Put16(b, 22, 16); }},
+        {"width-0", false, [](Bytes& b, const Offsets&) { Put32(b, 18, 0); }},
+        {"height-huge", false, [](Bytes& b, const Offsets&) { Put32(b, 14, 0x7FFFFFFF); }},
+        {"mode-9", false, [](Bytes& b, const Offsets&) { Put16(b, 24, 9); }},
+        {"colour-data-past-end", false, [](Bytes& b, const Offsets&) { Put32(b, 26, 0x00FFFFFF); }},
+        {"resource-past-section", false, [](Bytes& b, const Offsets&) { Put32(b, 30 + 4 + 8, 0x1000); }},
+        {"rectangle-upside-down", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.start") + 8, 0xFFFFFFF0); }},
+        {"rectangle-huge", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.start") + 12, 0x00100000); }},
+        {"channel-length-past-end", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.c1.length"), 0x7FFFFFF0); }},
+        {"channel-length-1", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.c1.length"), 1); }},
+        {"channel-count-huge", false, [](Bytes& b, const Offsets& o) { Put16(b, o.at("r0.start") + 16, 900); }},
+        {"foreign-blend-signature", false, [](Bytes& b, const Offsets& o) { b[o.at("r1.signature")] = 'X'; }},
+        {"extra-past-end", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r1.extra"), 0x00FFFFFF); }},
+        {"luni-count-past-block", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.luni"), 0x7FFFFFFF); }},
+        {"tagged-block-past-extra", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.luni") - 4, 0x400); }},
+        {"compression-3", false, [](Bytes& b, const Offsets& o) { Put16(b, o.at("r0.data1"), 3); }},
+        {"row-count-short", false, [](Bytes& b, const Offsets& o) { Put16(b, o.at("r0.data0") + 2, 1); }},
+        {"row-longer-than-width", false, [](Bytes& b, const Offsets& o) { b[o.at("r0.data0") + 6] = 0xFA; }},
+        {"raw-channel-short", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.c1.length"), 8); }},
+        {"layer-count-2000", false, [](Bytes& b, const Offsets& o) { Put16(b, o.at("count"), 2000); }},
+        {"truncated-in-records", false, [](Bytes& b, const Offsets& o) { b.resize(o.at("r1.signature")); }},
+        {"truncated-in-channels", false, [](Bytes& b, const Offsets& o) { b.resize(o.at("r0.data2") + 5); }},
+        {"layer-section-past-end", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("section"), 0x7FFFFFFF); }},
+        {"flat-truncated", true, [](Bytes& b, const Offsets&) { b.resize(b.size() - 3); }},
+        {"flat-row-runs-over", true, [](Bytes& b, const Offsets& o) { b[o.at("merged") + 2 + 12] = 0xF0; }},
+        {"flat-zip", true, [](Bytes& b, const Offsets& o) { Put16(b, o.at("merged"), 2); }},
+        {"empty", true, [](Bytes& b, const Offsets&) { b.clear(); }},
+        {"header-only", true, [](Bytes& b, const Offsets&) { b.resize(26); }},
+    };
+}
+
+TEST(PsdDamage, SoundFilesRead)
+{
+    for (const Spec& s : {SoundLayered(), SoundFlat()}) {
+        const Bytes file = psdtest::Build(s);
+        EXPECT_TRUE(tvpicfuzz::FeedLayeredPsd(file.data(), file.size()));
+    }
+}
+
+TEST(PsdDamage, EachSpoiledFieldIsRefused)
+{
+    const char* dump = std::getenv("TV_WRITE_PSD_CORPUS");
+    for (const Case& c : Cases()) {
+        Offsets offsets;
+        Bytes file = psdtest::Build(c.flat ? SoundFlat() : SoundLayered(), &offsets);
+        c.spoil(file, offsets);
+        EXPECT_FALSE(tvpicfuzz::FeedLayeredPsd(file.data(), file.size())) << c.name;
+        if (dump)
+            psdtest::WriteAll(std::filesystem::path(dump) / (std::string(c.name) + ".psd"), file);
+    }
+    if (dump) {
+        psdtest::WriteAll(std::filesystem::path(dump) / "ok-layered.psd", psdtest::Build(SoundLayered()));
+        psdtest::WriteAll(std::filesystem::path(dump) / "ok-flat.psd", psdtest::Build(SoundFlat()));
+    }
+}
+
+// The stored samples, as the fuzz target sees them: the sound ones ("ok-") read, the rest refused.
+TEST(PsdDamage, CorpusSamples)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(TV_PSD_CORPUS))
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 20u);
+    int sound = 0;
+    for (const auto& file : files) {
+        const Bytes bytes = psdtest::ReadAll(file);
+        const bool expected = file.filename().string().rfind("ok-", 0) == 0;
+        sound += expected;
+        EXPECT_EQ(tvpicfuzz::FeedLayeredPsd(bytes.data(), bytes.size()), expected) << file.filename();
+    }
+    EXPECT_GE(sound, 3);
+}
+
+} // namespace

@@ -1,0 +1,712 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "document/MangaSelect.h"
+#include "foundation/MultiThread.h"
+#include "image/Geometry.h"
+#include "image/ImageBase.h"
+#include "tests/document/CompositorSupport.h"
+#include "tests/view/ViewTestSupport.h"
+#include "view/MangaViewDraw.h"
+
+using namespace reru;
+
+namespace {
+
+constexpr uint32_t kPaper = 0xFFFFE0C0u;
+
+class MultiThreadScope {
+public:
+    explicit MultiThreadScope(bool on) : previous_(IsMultiThread()) { SetMultiThread(on); }
+    ~MultiThreadScope() { SetMultiThread(previous_); }
+
+private:
+    bool previous_;
+};
+
+class AllocLimitScope {
+public:
+    explicit AllocLimitScope(uint64_t bytes) : previous_(ImageAllocLimit()) { SetImageAllocLimit(bytes); }
+    ~AllocLimitScope() { SetImageAllocLimit(previous_); }
+
+private:
+    uint64_t previous_;
+};
+
+NRECT BoxOf(const CImage32& image, uint32_t colour)
+{
+    NRECT box;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if (image.GetPixel(x, y) == colour)
+                box.AddPoint(x, y);
+    return box;
+}
+
+int CountDifferent(const CImage32& a, const CImage32& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            n += a.GetPixel(x, y) != b.GetPixel(x, y);
+    return n;
+}
+
+// A layer with a pattern that differs at every pixel of the first 300 x 300,
+// so that a misplaced block or tile shows.
+CMangaLayer* PatternLayer(CMangaEngine& e)
+{
+    CMangaLayer* layer = dt::AddSpec(e, {.id = 1});
+    for (int y = 0; y < std::min(e.GetHeight(), 600); ++y)
+        for (int x = 0; x < std::min(e.GetWidth(), 1200); ++x)
+            layer->GetTile32().SetPixel(x, y, 0xFF000000u | uint32_t(x * 0x0107 + y * 0x010300));
+    layer->Update();
+    return layer;
+}
+
+CImage32 Direct(CMangaView& view, const NRECT& r, int level, double s)
+{
+    CImage32 out(TruncToInt(r.width * s), TruncToInt(r.height * s));
+    view.GetDraw()->DrawRegion(&out, r, level, s, true, -1, 0);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Direct path
+
+TEST(DirectPath, FullOrPartialByTheAreaAtTheLevelScale)
+{
+    struct Case {
+        int w, h;
+        double s;
+        bool full;
+    };
+    const Case cases[] = {{3000, 2000, 1.0, true},   {3000, 2000, 0.5, false}, {2048, 2048, 1.0, true},
+                          {2047, 2048, 1.0, false},  {4096, 4096, 0.5, true},  {4096, 4095, 0.5, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CMangaView::IsFullRegion(c.w, c.h, c.s), c.full) << c.w << "x" << c.h << " at " << c.s;
+
+    // A full partial redraw lays a fresh canvas image; a partial one draws
+    // over the one it finds.
+    for (const double zoom : {1.0, 0.5}) {
+        // The region starts at the window's centre, away from the canvas image's corner.
+        vt::ViewFixture f(6000, 2100, 300, 200, kPaper);
+        vt::FakeTarget target(300, 200);
+        f.view.GetInfo()->SetZoom(zoom);
+        f.view.Redraw(&target);
+        CImage32& canvas = *f.view.GetCanvasImage();
+        canvas.SetPixel(0, 0, 0xFF0000FFu);
+        f.view.RedrawRegion(&target, 3000, 50, 3000, 2000);
+        EXPECT_EQ(canvas.GetPixel(0, 0) == 0xFF0000FFu, zoom == 0.5) << zoom;
+    }
+}
+
+TEST(DirectPath, BelowZoomOneARegionGrowsToWholeLevelPixels)
+{
+    vt::ViewFixture f(400, 300, 200, 150, kPaper);
+    vt::FakeTarget target(200, 150);
+    f.view.GetInfo()->SetZoom(1.0 / 3);
+    const TMangaMipmapLevel level = f.view.GetInfo()->GetMipmapLevel();
+    ASSERT_EQ(level.level, 1);
+    ASSERT_NEAR(level.rest, 2.0 / 3, 1e-9);
+    f.view.Redraw(&target);
+    // Canvas 3 .. 13 grows to 2 .. 14: 6 level pixels.
+    f.view.RedrawRegion(&target, 3, 3, 10, 9);
+    EXPECT_EQ(f.view.GetWorkImage().Width(), 6);
+    EXPECT_EQ(f.view.GetWorkImage().Height(), 5);
+}
+
+TEST(DirectPath, VisibleRegionOfAViewLargerThanTheCanvas)
+{
+    vt::ViewFixture f(200, 100, 400, 300, kPaper);
+    vt::FakeTarget target(400, 300);
+    f.view.GetInfo()->SetZoom(0.25);
+    f.view.Redraw(&target);
+    // The canvas is 50 x 25 window pixels in the middle; the rest is the outside colour.
+    const NRECT paper = BoxOf(target.picture, kPaper);
+    EXPECT_NEAR(paper.width, 50, 1);
+    EXPECT_NEAR(paper.height, 25, 1);
+    EXPECT_NEAR(paper.x, 175, 1);
+    EXPECT_EQ(target.picture.GetPixel(5, 5), f.system.GetOutsideColor());
+    EXPECT_EQ(target.picture.GetPixel(395, 295), f.system.GetOutsideColor());
+
+    // Scrolled wholly away: nothing to render, the window shows only the outside colour.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    f.view.GetInfo()->SetScroll(5000, 0);
+    f.view.Redraw(&target);
+    EXPECT_EQ(BoxOf(target.picture, kPaper), NRECT());
+    EXPECT_TRUE(f.view.VisibleRegion(x0, y0, x1, y1, 5000, 0, true));
+}
+
+TEST(DirectPath, APartialRedrawShowsADabAndRepaintsOnlyAroundIt)
+{
+    for (const double zoom : {1.0, 0.25, 2.0}) {
+        vt::ViewFixture f(400, 300, 300, 200, kPaper);
+        vt::FakeTarget target(300, 200);
+        CMangaLayer* layer = dt::AddSpec(f.engine, {.id = 1});
+        f.view.GetInfo()->SetZoom(zoom);
+        f.view.Redraw(&target);
+        // An 8 x 8 dab on whole pixels of level 2 around the canvas centre.
+        for (int y = 144; y < 152; ++y)
+            for (int x = 196; x < 204; ++x)
+                layer->GetTile32().SetPixel(x, y, 0xFF0000FFu);
+        layer->Update();
+        f.view.UpdateRect(196, 144, 8, 8);
+        target.repaints.clear();
+        f.view.RedrawRegion(&target, 196, 144, 8, 8);
+        ASSERT_EQ(target.repaints.size(), 1u) << zoom;
+        const NRECT r = target.repaints[0];
+        EXPECT_LT(r.width, 40) << zoom;
+        // The window pixel over the dab's middle shows it.
+        const NPOINT middle = f.view.CanvasToScreen(200, 148);
+        const int mx = int(std::floor(middle.x)), my = int(std::floor(middle.y));
+        EXPECT_TRUE(r.Contains(mx, my)) << zoom;
+        EXPECT_EQ(target.picture.GetPixel(mx, my) & 0xFFFFFFu, 0x0000FFu) << zoom;
+        // The same picture as a whole redraw.
+        vt::FakeTarget whole(300, 200);
+        f.view.Redraw(&whole);
+        EXPECT_EQ(CountDifferent(whole.picture, target.picture), 0) << zoom;
+    }
+}
+
+TEST(DirectPath, ScrollsWithinTheMarginBufferAreOneCopyAndFartherOnesLagOneScroll)
+{
+    for (const double angle : {0.0, 1.5707963267948966}) {
+        vt::ViewFixture f(300, 200, 400, 300, kPaper);
+        f.system.SetLargeRenderBuffer(true);
+        ASSERT_TRUE(f.view.Resize(400, 300));
+        vt::FakeTarget target(400, 300);
+        CMangaViewInfo* info = f.view.GetInfo();
+        info->SetAngle(angle);
+        f.view.Redraw(&target);
+        const NRECT start = BoxOf(target.picture, kPaper);
+
+        // The drag starts: the margin buffer is rendered for this place.
+        TRedrawOptions first;
+        first.scroll = 1;
+        first.force = 1;
+        f.view.RedrawWith(&target, &first);
+        EXPECT_EQ(f.view.MarginOriginX(), 0);
+
+        struct Step {
+            double scrollX;
+            bool copied;
+        };
+        // Reference pictures from a view without margin buffer.
+        auto expected = [&](double sx) {
+            vt::ViewFixture g(300, 200, 400, 300, kPaper);
+            vt::FakeTarget t(400, 300);
+            g.view.GetInfo()->SetAngle(angle);
+            g.view.GetInfo()->SetScroll(sx, 0);
+            g.view.Redraw(&t);
+            return BoxOf(t.picture, kPaper);
+        };
+        info->SetScroll(255, 0);
+        TRedrawOptions scroll;
+        scroll.scroll = 1;
+        f.view.RedrawWith(&target, &scroll);
+        EXPECT_EQ(f.view.MarginOriginX(), 0) << "a move of 255 is a copy";
+        EXPECT_EQ(BoxOf(target.picture, kPaper), expected(255)) << angle;
+
+        const NRECT before = BoxOf(target.picture, kPaper);
+        info->SetScroll(256, 0);
+        TRedrawOptions farther;
+        farther.scroll = 1;
+        f.view.RedrawWith(&target, &farther);
+        EXPECT_EQ(f.view.MarginOriginX(), 256) << "a move of 256 renders the margin buffer";
+        EXPECT_EQ(BoxOf(target.picture, kPaper), before) << "the window keeps its picture";
+
+        info->SetScroll(260, 0);
+        TRedrawOptions next;
+        next.scroll = 1;
+        f.view.RedrawWith(&target, &next);
+        EXPECT_EQ(BoxOf(target.picture, kPaper), expected(260)) << angle;
+        EXPECT_NE(start, expected(260));
+    }
+}
+
+TEST(DirectPath, AFailedWorkImageOrMarginBufferKeepsTheOldPicture)
+{
+    vt::ViewFixture f(600, 400, 200, 150, kPaper);
+    PatternLayer(f.engine);
+    vt::FakeTarget target(200, 150);
+    f.view.Redraw(&target);
+    CImageViewWin32 shown(200, 150);
+    shown.Blt(0, 0, target.picture);
+    const size_t repaints = target.repaints.size();
+
+    // Work image: a partial redraw of a large region with memory only for the buffers.
+    f.view.GetInfo()->SetScroll(40, 30);
+    {
+        AllocLimitScope limit(64 * 1024);
+        f.view.RedrawRegion(&target, 0, 0, 590, 390);
+    }
+    EXPECT_EQ(target.repaints.size(), repaints);
+    EXPECT_EQ(CountDifferent(shown, target.picture), 0);
+
+    // Margin buffer turned on after sizing, and no memory to make it.
+    f.system.SetLargeRenderBuffer(true);
+    {
+        AllocLimitScope limit(64 * 1024);
+        TRedrawOptions scroll;
+        scroll.scroll = 1;
+        f.view.RedrawWith(&target, &scroll);
+    }
+    EXPECT_EQ(target.repaints.size(), repaints);
+    EXPECT_EQ(CountDifferent(shown, target.picture), 0);
+    // With memory again the scroll renders and shows the moved picture.
+    TRedrawOptions scroll;
+    scroll.scroll = 1;
+    f.view.RedrawWith(&target, &scroll);
+    scroll.force = 0;
+    f.view.RedrawWith(&target, &scroll);
+    EXPECT_GT(CountDifferent(shown, target.picture), 0);
+}
+
+TEST(DirectPath, TheScrollCachePathShowsWhatTheRendererDraws)
+{
+    for (const bool threads : {false, true}) {
+        MultiThreadScope mt(threads);
+        for (const double zoom : {1.0, 0.5, 2.0}) {
+            vt::ViewFixture f(1200, 600, 300, 200, kPaper);
+            f.system.SetScrollCache(true);
+            ASSERT_TRUE(f.view.Resize(300, 200));
+            PatternLayer(f.engine);
+            f.view.GetInfo()->SetZoom(zoom);
+            f.view.GetInfo()->SetScroll(123, 45);
+            vt::FakeTarget cached(300, 200);
+            TRedrawOptions scroll;
+            scroll.scroll = 1;
+            f.view.RedrawWith(&cached, &scroll);
+            int count = 0, capacity = 0;
+            f.view.GetScrollCache().MemoryStats(count, capacity);
+            EXPECT_GT(count, 0);
+
+            f.system.SetScrollCache(false);
+            vt::FakeTarget direct(300, 200);
+            TRedrawOptions again;
+            again.scroll = 1;
+            f.view.RedrawWith(&direct, &again);
+            EXPECT_EQ(CountDifferent(cached.picture, direct.picture), 0) << zoom << " threads " << threads;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scroll cache
+
+TEST(ScrollCache, BlocksLieOnTheCanvasGridAndScrollingBackIsAllHits)
+{
+    for (const bool threads : {false, true}) {
+        MultiThreadScope mt(threads);
+        vt::ViewFixture f(2000, 600, 300, 200, kPaper);
+        f.system.SetScrollCache(true);
+        ASSERT_TRUE(f.view.Resize(300, 200));
+        PatternLayer(f.engine);
+        CMangaViewSC& sc = f.view.GetScrollCache();
+        CImage32& work = f.view.GetWorkImage();
+
+        const NRECT region(700, 20, 300, 200);
+        ASSERT_TRUE(work.Resize(300, 200));
+        f.view.RenderRegionCached(region, 0, 1.0);
+        EXPECT_EQ(sc.HitPercentage(), 0);
+        // The grid starts at 512, 188 pixels left of the region.
+        bool found512 = false;
+        for (int i = 0; i < sc.SlotCount(); ++i)
+            if (sc.Slot(i).image && sc.Slot(i).keyX == 512 && sc.Slot(i).keyY == 0)
+                found512 = true;
+        EXPECT_TRUE(found512);
+        EXPECT_EQ(CountDifferent(work, Direct(f.view, region, 0, 1.0)), 0) << threads;
+
+        const NRECT right(956, 20, 300, 200);
+        f.view.RenderRegionCached(right, 0, 1.0);
+        EXPECT_LT(sc.HitPercentage(), 100);
+        EXPECT_EQ(CountDifferent(work, Direct(f.view, right, 0, 1.0)), 0) << threads;
+        f.view.RenderRegionCached(region, 0, 1.0);
+        EXPECT_EQ(sc.HitPercentage(), 100) << threads;
+        EXPECT_EQ(CountDifferent(work, Direct(f.view, region, 0, 1.0)), 0) << threads;
+
+        // Another level misses once; its blocks are 512 canvas pixels.
+        ASSERT_TRUE(work.Resize(150, 100));
+        f.view.RenderRegionCached(region, 1, 0.5);
+        EXPECT_EQ(sc.HitPercentage(), 0);
+        EXPECT_EQ(CountDifferent(work, Direct(f.view, region, 1, 0.5)), 0) << threads;
+    }
+}
+
+TEST(ScrollCache, LookupTakesEmptySlotsThenTheLeastRecentlyUsed)
+{
+    CMangaViewSC sc;
+    bool hit = true;
+    EXPECT_EQ(sc.Lookup(NRECT(0, 0, 256, 256), 0, 1.0, hit, false, 0, 0), nullptr);
+    sc.SetCapacity(2);
+    TScrollCacheSlot* a = sc.Lookup(NRECT(0, 0, 256, 256), 0, 1.0, hit, false, 0, 0);
+    EXPECT_FALSE(hit);
+    TScrollCacheSlot* b = sc.Lookup(NRECT(256, 0, 256, 256), 0, 1.0, hit, false, 1, 0);
+    ASSERT_TRUE(a && b && a != b);
+    EXPECT_EQ(a->image->Width(), 256);
+    EXPECT_EQ(sc.Lookup(NRECT(0, 0, 256, 256), 0, 1.0, hit, false, 0, 0), a);
+    EXPECT_TRUE(hit);
+    EXPECT_EQ(a->hits, 1);
+    // The same corner at another level scale is another block.
+    TScrollCacheSlot* c = sc.Lookup(NRECT(0, 0, 512, 512), 1, 0.5, hit, false, 0, 0);
+    EXPECT_FALSE(hit);
+    EXPECT_EQ(c, b) << "b was used least recently";
+    EXPECT_EQ(c->keyLevelScale, 0.5);
+    EXPECT_EQ(c->hits, 0);
+    EXPECT_EQ(c->index, 1);
+}
+
+TEST(ScrollCache, ADeferredPassNeverReassignsItsOwnSlots)
+{
+    CMangaViewSC sc;
+    sc.SetCapacity(3);
+    bool hit = false;
+    sc.BeginPass();
+    for (int i = 0; i < 5; ++i)
+        sc.Lookup(NRECT(i * 256, 0, 256, 256), 0, 1.0, hit, true, i, 0);
+    const std::vector<TScrollCacheStack>& work = sc.WorkList();
+    ASSERT_EQ(work.size(), 5u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(work[size_t(i)].noSlot, 0);
+        EXPECT_EQ(work[size_t(i)].slot->keyX, i * 256);
+    }
+    for (int i = 3; i < 5; ++i) {
+        EXPECT_EQ(work[size_t(i)].noSlot, 1);
+        EXPECT_EQ(work[size_t(i)].slot, nullptr);
+    }
+    // The next pass may take them back, but not the one it hit.
+    sc.BeginPass();
+    EXPECT_NE(sc.Lookup(NRECT(0, 0, 256, 256), 0, 1.0, hit, true, 0, 0), nullptr);
+    EXPECT_TRUE(hit);
+    TScrollCacheSlot* next = sc.Lookup(NRECT(2000, 0, 256, 256), 0, 1.0, hit, true, 1, 0);
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(hit);
+    EXPECT_EQ(next->index, 1);
+
+    // The path: with too few slots the blocks still reach the work image.
+    for (const bool threads : {false, true}) {
+        MultiThreadScope mt(threads);
+        vt::ViewFixture f(1200, 600, 300, 200, kPaper);
+        PatternLayer(f.engine);
+        f.view.GetScrollCache().SetCapacity(2);
+        CImage32& out = f.view.GetWorkImage();
+        const NRECT region(100, 50, 700, 300);
+        ASSERT_TRUE(out.Resize(700, 300));
+        f.view.RenderRegionCached(region, 0, 1.0);
+        EXPECT_EQ(CountDifferent(out, Direct(f.view, region, 0, 1.0)), 0) << threads;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Display tile cache
+
+TEST(TileCache, CapacityFollowsTheViewSize)
+{
+    CMangaViewGPU cache(nullptr);
+    EXPECT_EQ(cache.SlotCount(), 64);
+    EXPECT_NEAR(cache.CapacityMB(), 64 * 65536 * 1e-6, 1e-9);
+    cache.SetCapacity(800, 600);
+    EXPECT_EQ(cache.SlotCount(), 560);
+    EXPECT_EQ(cache.MemoryMB(), 0.0);
+}
+
+TEST(TileCache, FetchRendersMissingTilesAndEvictsTheLeastRecentlyUsedFirst)
+{
+    vt::ViewFixture f(600, 400, 100, 100, kPaper);
+    PatternLayer(f.engine);
+    CMangaViewGPU& cache = *f.view.GetTileCache();
+    CMangaViewDraw* draw = f.view.GetDraw();
+    ASSERT_EQ(cache.SlotCount(), 64);
+    bool hit = true;
+    CImage32* tile = cache.Fetch(draw, 128, 0, 0, 1.0, hit);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_FALSE(hit);
+    CImage32 expected(128, 128);
+    draw->DrawTile(&expected, NRECT(128, 0, 128, 128), 0, 1.0, -1);
+    EXPECT_EQ(CountDifferent(*tile, expected), 0);
+    EXPECT_EQ(cache.Fetch(draw, 128, 0, 0, 1.0, hit), tile);
+    EXPECT_TRUE(hit);
+    EXPECT_NEAR(cache.MemoryMB(), 65536 * 1e-6, 1e-9);
+
+    // Fill every slot, the level-1 tile first.
+    cache.Clear();
+    cache.Fetch(draw, 0, 0, 1, 0.5, hit);
+    for (int i = 1; i < 64; ++i)
+        cache.Fetch(draw, i * 128, 0, 0, 1.0, hit);
+    // Each lookup first evicts the least recently used slot, even when it
+    // would have been a hit.
+    cache.Fetch(draw, 0, 0, 1, 0.5, hit);
+    EXPECT_FALSE(hit);
+    cache.Fetch(draw, 128, 0, 0, 1.0, hit);
+    EXPECT_FALSE(hit);
+    // That eviction emptied the slot of (256, 0), in front of the slot of
+    // the last tile: the search ends at the first empty slot and misses it.
+    cache.Fetch(draw, 63 * 128, 0, 0, 1.0, hit);
+    EXPECT_FALSE(hit);
+    // A tile in front of the emptied slot is found.
+    EXPECT_EQ(cache.Fetch(draw, 128, 0, 0, 1.0, hit), cache.Slot(1).image.get());
+    EXPECT_TRUE(hit);
+}
+
+TEST(TileCache, InvalidationMarksPartsDirtyAndDropsOtherLevelsAndCoveredTiles)
+{
+    vt::ViewFixture f(600, 400, 100, 100, kPaper);
+    CMangaLayer* layer = PatternLayer(f.engine);
+    CMangaViewGPU& cache = *f.view.GetTileCache();
+    CMangaViewDraw* draw = f.view.GetDraw();
+    bool hit = false;
+    cache.Fetch(draw, 0, 0, 1, 0.5, hit);   // level 1 tile over 0 .. 256
+    cache.Fetch(draw, 0, 0, 0, 1.0, hit);   // level 0 tile over 0 .. 128
+    cache.Fetch(draw, 256, 0, 0, 1.0, hit); // elsewhere
+    auto find = [&](int x, double s) -> const TTileCacheSlot* {
+        for (int i = 0; i < cache.SlotCount(); ++i)
+            if (cache.Slot(i).image && cache.Slot(i).key.x == x && cache.Slot(i).key.y == 0 &&
+                cache.Slot(i).keyLevelScale == s)
+                return &cache.Slot(i);
+        return nullptr;
+    };
+    for (int y = 10; y < 15; ++y)
+        for (int x = 10; x < 15; ++x)
+            layer->GetTile32().SetPixel(x, y, 0xFF00FF00u);
+    layer->UpdateRect(10, 10, 5, 5);
+    cache.InvalidateRect(NRECT(10, 10, 5, 5), 0.5);
+    ASSERT_NE(find(0, 0.5), nullptr);
+    EXPECT_EQ(find(0, 0.5)->dirty, NRECT(10, 10, 5, 5));
+    EXPECT_EQ(find(0, 1.0), nullptr);
+    EXPECT_NE(find(256, 1.0), nullptr);
+
+    // The dirty part is rendered again: the tile equals a fresh one.
+    const CImage32* tile = cache.Fetch(draw, 0, 0, 1, 0.5, hit);
+    EXPECT_FALSE(hit);
+    CImage32 expected(128, 128);
+    draw->DrawTile(&expected, NRECT(0, 0, 256, 256), 1, 0.5, -1);
+    EXPECT_EQ(CountDifferent(*tile, expected), 0);
+    EXPECT_EQ(find(0, 0.5)->dirty, NRECT());
+
+    // A worker re-renders only the part: the same bytes.
+    for (int y = 100; y < 140; ++y)
+        for (int x = 30; x < 60; ++x)
+            layer->GetTile32().SetPixel(x, y, 0xFFFF0000u);
+    layer->UpdateRect(30, 100, 30, 40);
+    cache.InvalidateRect(NRECT(31, 101, 29, 39), 0.5);
+    const int index = cache.Reserve(0, 0, 1, 0.5);
+    ASSERT_GE(index, 0);
+    cache.RenderSlot(draw, index, 0, 0, 1, 0.5, -1);
+    draw->DrawTile(&expected, NRECT(0, 0, 256, 256), 1, 0.5, -1);
+    EXPECT_EQ(CountDifferent(*cache.Slot(index).image, expected), 0);
+    EXPECT_EQ(cache.Reserve(0, 0, 1, 0.5), -1) << "clean now";
+
+    // Covering a whole tile drops it at every level.
+    cache.Fetch(draw, 0, 0, 0, 1.0, hit);
+    cache.InvalidateRect(NRECT(0, 0, 256, 256), 0.5);
+    EXPECT_EQ(find(0, 0.5), nullptr);
+    EXPECT_EQ(find(0, 1.0), nullptr);
+}
+
+TEST(TileCache, TheTiledPathPlacesTheCanvasLikeTheDirectOne)
+{
+    struct Case {
+        double zoom, angle;
+        bool mirrored;
+        double scrollX, scrollY;
+    };
+    const double quarter = 1.5707963267948966;
+    const Case cases[] = {{1, 0, false, 0, 0},       {0.5, 0, false, 17, -9},   {3, 0, false, -40, 25},
+                          {2, quarter, false, 0, 0}, {1.5, 0, true, 31, 0},     {0.25, 2 * quarter, true, 5, 5}};
+    for (const bool threads : {false, true}) {
+        MultiThreadScope mt(threads);
+        for (const Case& c : cases) {
+            vt::ViewFixture f(200, 150, 300, 200, kPaper);
+            f.system.SetTileCache(true);
+            ASSERT_TRUE(f.view.Resize(300, 200));
+            PatternLayer(f.engine);
+            vt::FakeTarget target(300, 200);
+            CMangaViewInfo* info = f.view.GetInfo();
+            info->SetZoom(c.zoom);
+            info->SetAngle(c.angle);
+            info->SetMirror(c.mirrored);
+            info->SetScroll(c.scrollX, c.scrollY);
+            f.view.Redraw(&target);
+            // Window pixels whose centres lie well outside the canvas show
+            // the outside colour, those well inside the pattern.
+            int wrong = 0;
+            const uint32_t outsideColour = f.system.GetOutsideColor();
+            for (int y = 0; y < 200; y += 3)
+                for (int x = 0; x < 300; x += 3) {
+                    const NPOINT p = f.view.ScreenToCanvas(x + 0.5, y + 0.5);
+                    const bool outside = p.x < -2 || p.y < -2 || p.x > 202 || p.y > 152;
+                    const bool inside = p.x > 2 && p.y > 2 && p.x < 198 && p.y < 148;
+                    const uint32_t shown = target.picture.GetPixel(x, y);
+                    if ((outside && shown != outsideColour) || (inside && shown == outsideColour))
+                        ++wrong;
+                }
+            EXPECT_EQ(wrong, 0) << c.zoom << " " << c.angle << " threads " << threads;
+            // The same picture as the direct path where the canvas shows at one level pixel per window pixel.
+            if (c.zoom == 1 && c.angle == 0) {
+                f.system.SetTileCache(false);
+                vt::FakeTarget direct(300, 200);
+                f.view.Redraw(&direct);
+                EXPECT_EQ(CountDifferent(direct.picture, target.picture), 0);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Marching ants
+
+struct AntsFixture : vt::ViewFixture {
+    AntsFixture(int w = 100, int h = 80) : vt::ViewFixture(w, h, 200, 160, kPaper)
+    {
+        view.Redraw(&target);
+        target.repaints.clear();
+    }
+    // A rectangular selection with its outline.
+    void Select(int x, int y, int w, int h)
+    {
+        CMangaSelect* select = engine.GetSelects().ActiveItem();
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i)
+                select->GetImage().SetPixel(i, j, 255);
+        select->GetAnts().Build(select->GetImage());
+    }
+    // Pixels that differ from the last presented picture.
+    NRECT Changed() const
+    {
+        NRECT box;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (target.picture.GetPixel(x, y) != view.GetScreen()->GetPixel(x, y))
+                    box.AddPoint(x, y);
+        return box;
+    }
+    vt::FakeTarget target{200, 160};
+};
+
+TEST(Ants, ATenPixelSquareHasFortyEdgesInDashesThatMoveOnePixelPerPhase)
+{
+    AntsFixture f;
+    f.Select(20, 30, 10, 10);
+    ASSERT_EQ(f.engine.GetSelects().ActiveItem()->GetAnts().Edges().size(), 40u);
+    const NPOINT corner = f.view.CanvasToScreen(20, 30);
+    const int sx = int(corner.x), sy = int(corner.y);
+    std::vector<uint32_t> previous;
+    for (int phase = 0; phase < 3; ++phase) {
+        ASSERT_TRUE(f.view.GetViewEvent()->DrawAnts(&f.target, phase, 0, 0, false, false));
+        EXPECT_FALSE(f.view.GetViewEvent()->AntsViaImage());
+        std::vector<uint32_t> top;
+        for (int i = 0; i < 10; ++i)
+            top.push_back(f.target.picture.GetPixel(sx + i, sy));
+        // 4 light, 4 dark along the top edge.
+        for (int i = 0; i < 10; ++i) {
+            const bool dark = ((sx + i + phase) & 7) >= 4;
+            EXPECT_EQ(top[size_t(i)], dark ? 0xFF000000u : 0xFFFFFFFFu) << "phase " << phase << " at " << i;
+        }
+        if (!previous.empty()) {
+            for (int i = 1; i < 10; ++i)
+                EXPECT_EQ(top[size_t(i) - 1], previous[size_t(i)]) << "moved by one pixel";
+        }
+        previous = top;
+    }
+    // Only the outline changed, and only there was repainted.
+    EXPECT_EQ(f.Changed(), NRECT(sx, sy, 11, 11));
+    ASSERT_FALSE(f.target.repaints.empty());
+    EXPECT_TRUE(f.target.repaints.back().ContainsRect(NRECT(sx, sy, 11, 11)));
+    // The next presentation erases them.
+    f.view.Present(&f.target);
+    EXPECT_EQ(f.Changed(), NRECT());
+}
+
+TEST(Ants, ZoomBordersRulersAndViaAnImage)
+{
+    struct Case {
+        double zoom;
+        int x, y, w, h;
+        bool rulers;
+    };
+    const Case cases[] = {
+        {4, 5, 5, 6, 6, false},        // every edge 4 pixels
+        {0.5, 10, 10, 40, 40, false},  // one pixel at half the coordinates
+        {1, 80, 60, 20, 20, false},    // right and bottom canvas border
+        {1, 0, 0, 50, 50, true},       // under the rulers
+    };
+    for (const Case& c : cases) {
+        AntsFixture f;
+        f.system.SetRulerShow(c.rulers);
+        f.view.GetInfo()->SetZoom(c.zoom);
+        if (c.rulers)
+            f.view.GetInfo()->SetScroll(-40, -30); // the canvas corner at window (10, 10)
+        else
+            f.view.CenterOn(c.x + c.w * 0.5, c.y + c.h * 0.5);
+        f.view.Redraw(&f.target);
+        const NPOINT p0 = f.view.CanvasToScreen(c.x, c.y);
+        const NPOINT p1 = f.view.CanvasToScreen(c.x + c.w, c.y + c.h);
+        f.Select(c.x, c.y, c.w, c.h);
+        ASSERT_TRUE(f.view.GetViewEvent()->DrawAnts(&f.target, 0, 0, 0, false, false));
+        const NRECT changed = f.Changed();
+        if (c.rulers) {
+            // The outline begins under the rulers; nothing is drawn within 20 pixels of the left and top.
+            EXPECT_GE(changed.x, 20);
+            EXPECT_GE(changed.y, 20);
+            EXPECT_EQ(changed.x + changed.width, int(p1.x) + 1);
+            continue;
+        }
+        const bool border = c.x + c.w == 100;
+        // Border edges are drawn one pixel inside: the box ends at the last canvas pixel.
+        const int right = int(std::floor(p1.x)) + (border ? 0 : 1);
+        EXPECT_EQ(changed, NRECT(int(std::floor(p0.x)), int(std::floor(p0.y)), right - int(std::floor(p0.x)),
+                                 right - int(std::floor(p0.x))))
+            << c.zoom;
+    }
+
+    // From 20000 edges on the outline goes through an image; the screen is untouched.
+    AntsFixture big(600, 400);
+    big.Select(0, 0, 5000, 5001);
+    CMangaSelect* select = big.engine.GetSelects().ActiveItem();
+    select->GetAnts().Clear();
+    for (int i = 0; i < 20000; ++i)
+        select->GetAnts().AddEdge(i % 100, i / 100, uint8_t(i & 1));
+    CImageViewWin32 screen(200, 160);
+    screen.Blt(0, 0, *big.view.GetScreen());
+    for (const bool viaImage : {true, false}) {
+        // Canvas (250, 120) is at window (50, 40).
+        ASSERT_TRUE(big.view.GetViewEvent()->DrawAnts(&big.target, 1, 250, 120, false, viaImage));
+        EXPECT_TRUE(big.view.GetViewEvent()->AntsViaImage());
+        EXPECT_NE(big.Changed(), NRECT());
+        EXPECT_EQ(CountDifferent(screen, *big.view.GetScreen()), 0);
+    }
+}
+
+TEST(Ants, NothingWithoutOutlineOrWhileHiddenUnlessForced)
+{
+    AntsFixture f;
+    CMangaViewEvent& event = *f.view.GetViewEvent();
+    EXPECT_FALSE(event.DrawAnts(&f.target, 0, 0, 0, false, false)) << "no outline";
+    f.Select(10, 10, 5, 5);
+    f.system.SetAntsShow(false);
+    EXPECT_FALSE(event.DrawAnts(&f.target, 0, 0, 0, true, false));
+    f.system.SetAntsShow(true);
+    f.system.SetSelectPenMode(true);
+    EXPECT_FALSE(event.DrawAnts(&f.target, 0, 0, 0, true, false));
+    f.system.SetSelectPenMode(false);
+    f.system.SetSelectDisplay(0);
+    EXPECT_TRUE(event.DrawAnts(&f.target, 0, 0, 0, false, false));
+    EXPECT_EQ(f.Changed(), NRECT()) << "colour-only display draws no ants";
+    EXPECT_TRUE(event.DrawAnts(&f.target, 0, 0, 0, true, false));
+    EXPECT_NE(f.Changed(), NRECT()) << "unless forced";
+
+    // A selection being moved is outlined at its moved place.
+    f.view.Present(&f.target);
+    f.system.SetSelectDisplay(CMangaSystem::kSelectAnts);
+    ASSERT_TRUE(event.DrawAnts(&f.target, 0, 7, -3, false, false));
+    const NPOINT moved = f.view.CanvasToScreen(17, 7);
+    EXPECT_EQ(f.Changed().x, int(std::floor(moved.x)));
+    EXPECT_EQ(f.Changed().y, int(std::floor(moved.y)));
+}
+
+} // namespace

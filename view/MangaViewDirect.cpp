@@ -1,0 +1,452 @@
+// The direct display path: render the needed part of the document at the
+// zoom's mipmap level, place it in the canvas image at the render scale, turn
+// and scale that into the screen (or the margin buffer), add the overlays and
+// present.
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/MangaBench.h"
+#include "document/MangaEngine.h"
+#include "foundation/MultiThread.h"
+#include "foundation/imaging/MangaSystem.h"
+#include "image/Clipping.h"
+#include "image/Geometry.h"
+#include "image/RectGeometry.h"
+#include "image/RotatedBlt.h"
+#include "view/MangaView.h"
+
+namespace reru {
+
+namespace {
+
+// A region of 2048 x 2048 level pixels or more costs as much as the view.
+constexpr double kFullArea = 4194304.0;
+// A margin-buffer copy serves moves below this many screen pixels.
+constexpr int kMarginReach = 256;
+
+enum TBenchSlot {
+    kSlotPrepare = 10,
+    kSlotWorkImage = 11,
+    kSlotVectors = 12,
+    kSlotRender = 13,
+    kSlotPlace = 14,
+    kSlotTransform = 15,
+    kSlotPresent = 16,
+};
+
+class TBenchScope {
+public:
+    explicit TBenchScope(int slot) : slot_(slot) { CMangaBench::GetInstance().Start(slot_); }
+    ~TBenchScope() { CMangaBench::GetInstance().Stop(slot_); }
+    TBenchScope(const TBenchScope&) = delete;
+    TBenchScope& operator=(const TBenchScope&) = delete;
+
+private:
+    int slot_;
+};
+
+int FloorToInt(double v) { return TruncToInt(std::floor(v)); }
+
+int RoundUpEven(int v) { return v + (v & 1); }
+
+} // namespace
+
+bool CMangaView::IsFullRegion(int w, int h, double levelScale)
+{
+    return (w * levelScale) * (h * levelScale) >= kFullArea;
+}
+
+bool CMangaView::MarginMatchesView() const
+{
+    return marginZoom_ == info_->Zoom() && marginAngle_ == info_->GetAngle() &&
+           marginMirrored_ == (info_->IsMirrored() ? 1 : 0);
+}
+
+void CMangaView::RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h, TRedrawOptions& o)
+{
+    const bool whole = x == 0 && y == 0 && w == 0 && h == 0;
+    const TMangaMipmapLevel level = info_->GetMipmapLevel();
+    const double s = level.levelScale;
+    const int k = level.level;
+    SetRenderScale(s, level.rest, info_->Zoom());
+    // A part can only be laid over a canvas image that a full redraw made.
+    bool full = whole || IsFullRegion(w, h, s) || canvasImage_->Width() <= 1;
+
+    CImage32* dest = screen_.get();
+    if (System().LargeRenderBuffer() && o.scroll && !o.rotating) {
+        // The setting may have been turned on after the window was sized.
+        const int mw = screen_->Width() + kMarginExtra, mh = screen_->Height() + kMarginExtra;
+        if (marginBuffer_->Width() != mw || marginBuffer_->Height() != mh) {
+            InvalidateMarginBuffer();
+            // Without room for it the window keeps the last picture.
+            if (!marginBuffer_->Resize(mw, mh))
+                return;
+        }
+        NPOINT d(std::trunc(marginOriginX_ - info_->GetScrollX()), std::trunc(marginOriginY_ - info_->GetScrollY()));
+        d.Rotate(-info_->GetAngle());
+        // Whole pixels again: at a quarter turn the rotation leaves 254.99999.
+        d = NPOINT(std::round(d.x), std::round(d.y));
+        if (info_->IsMirrored())
+            d.x = -d.x;
+        const bool reachable = std::fabs(d.x) < kMarginReach && std::fabs(d.y) < kMarginReach;
+        if (reachable && !o.force && MarginMatchesView()) {
+            screen_->Blt(TruncToInt((screen_->Width() - marginBuffer_->Width()) / 2 - d.x),
+                         TruncToInt((screen_->Height() - marginBuffer_->Height()) / 2 - d.y), *marginBuffer_);
+            DrawOverlayButton();
+            o.redrawnRect = NRECT(0, 0, screen_->Width(), screen_->Height());
+            if (o.present)
+                PresentWithRulers(target);
+            else
+                DrawRulers();
+            RefreshCursorBuffer();
+            return;
+        }
+        // Rendered anew for this position; the window keeps its picture
+        // until the next scroll copies from here.
+        dest = marginBuffer_.get();
+        full = true;
+    }
+
+    if (full) {
+        TBenchScope bench(kSlotPrepare);
+        // Without room for the canvas image the window keeps the last picture.
+        if (!PrepareCanvasImage(*dest, rest_, info_->GetAngle()))
+            return;
+    }
+
+    const double sx = info_->GetScrollX() / rest_;
+    const double sy = info_->GetScrollY() / rest_;
+    int x0 = x, y0 = y;
+    int x1 = TruncToInt(double(x) + w), y1 = TruncToInt(double(y) + h);
+    if (VisibleRegion(x0, y0, x1, y1, sx, sy, full)) {
+        if (full) {
+            dest->Fill(System().GetOutsideColor());
+            if (dest == marginBuffer_.get())
+                SetMarginOrigin();
+            o.redrawnRect = NRECT(0, 0, screen_->Width(), screen_->Height());
+            if (o.present)
+                PresentWithRulers(target);
+            else
+                DrawRulers();
+            RefreshCursorBuffer();
+        }
+        return;
+    }
+
+    NRECT rect(x0, y0, x1 - x0, y1 - y0);
+    int p = 1;
+    if (info_->Zoom() < 1) {
+        p = std::max(1, TruncToInt(1 / s));
+        rect.ExpandToGridXY(p, p);
+    }
+    int workW = TruncToInt(rect.width * s);
+    int workH = TruncToInt(rect.height * s);
+    if (s < 1 && full) {
+        // The last level pixel of a canvas whose size is no multiple of p
+        // would hold only part of a canvas pixel run.
+        if ((x1 - x0) % p != 0 && workW > 1)
+            --workW;
+        if ((y1 - y0) % p != 0 && workH > 1)
+            --workH;
+    }
+    {
+        TBenchScope bench(kSlotWorkImage);
+        // Without room for the work image the window keeps the last picture.
+        if (workW <= 0 || workH <= 0 || !workImage_.Resize(workW, workH))
+            return;
+    }
+    if (dest == marginBuffer_.get())
+        SetMarginOrigin();
+    {
+        TBenchScope bench(kSlotRender);
+        RenderRegion(rect, k, s, full, !whole, o);
+    }
+    draw_->DrawOverlayImages(&workImage_, rect, k, s);
+    {
+        TBenchScope bench(kSlotPlace);
+        PlaceWorkImage(rect, sx, sy, full, o);
+    }
+    {
+        TBenchScope bench(kSlotTransform);
+        TransformToScreen(*dest, x, y, w, h, o);
+    }
+    TBenchScope bench(kSlotPresent);
+    DrawOverlaysAndPresent(target, x, y, w, h, o, *dest);
+}
+
+void CMangaView::SetMarginOrigin()
+{
+    marginOriginX_ = TruncToInt(info_->GetScrollX());
+    marginOriginY_ = TruncToInt(info_->GetScrollY());
+    marginZoom_ = info_->Zoom();
+    marginAngle_ = info_->GetAngle();
+    marginMirrored_ = info_->IsMirrored() ? 1 : 0;
+}
+
+bool CMangaView::PrepareCanvasImage(const CImage32& dest, double rest, double angle)
+{
+    int cw = dest.Width();
+    int ch = dest.Height();
+    if (rest != 1 || angle != 0) {
+        double bw = 0, bh = 0;
+        GetRotatedSize(NRECT(0, 0, dest.Width() + 4, dest.Height() + 4), angle, bw, bh);
+        bw /= rest;
+        bh /= rest;
+        if (!(bw < INT32_MAX - 2) || !(bh < INT32_MAX - 2))
+            return false;
+        cw = RoundUpEven(TruncToInt(bw + 1));
+        ch = RoundUpEven(TruncToInt(bh + 1));
+    }
+    if (!canvasImage_->Resize(cw, ch))
+        return false;
+    canvasImage_->Fill(System().GetOutsideColor());
+    return true;
+}
+
+bool CMangaView::VisibleRegion(int& x0, int& y0, int& x1, int& y1, double sx, double sy, bool whole) const
+{
+    const int W = engine_ ? engine_->GetWidth() : 0;
+    const int H = engine_ ? engine_->GetHeight() : 0;
+    const double g = renderScale_;
+    if (whole) {
+        const double m = canvasImage_->Width() / g;
+        const double n = canvasImage_->Height() / g;
+        x0 = TruncToInt(std::floor(W * 0.5 - m * 0.5 - sx / g));
+        y0 = TruncToInt(std::floor(H * 0.5 - n * 0.5 - sy / g));
+        x1 = TruncToInt(m + x0 + 2);
+        y1 = TruncToInt(n + y0 + 2);
+    }
+    const bool nothing = y0 >= H || x0 >= W || x1 < 0 || y1 < 0 || x1 - x0 <= 0 || y1 - y0 <= 0;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, W);
+    y1 = std::min(y1, H);
+    return nothing;
+}
+
+int CMangaView::CountVisibleVectorObjects() const
+{
+    if (!engine_)
+        return 0;
+    int n = 0;
+    for (int i = 0; i < engine_->GetLayers().Count(); ++i) {
+        const CMangaLayer* layer = engine_->GetLayer(i);
+        if (!layer || !layer->IsVector() || !engine_->IsVisibleWithParents(i))
+            continue;
+        const CMangaVectors& objects = layer->GetVectors();
+        for (int j = 0; j < objects.Count(); ++j)
+            n += objects.Get(j)->IsVisible() ? 1 : 0;
+    }
+    return n;
+}
+
+void CMangaView::RenderRegion(const NRECT& rect, int level, double levelScale, bool full, bool hasRect,
+                              const TRedrawOptions& o)
+{
+    // Blocks hold no vector content: they serve scrolls, and whole redraws
+    // of documents without visible vector objects.
+    const bool cache = System().ScrollCache() && sc_.SlotCount() > 0 &&
+                       (o.scroll || (full && !hasRect && CountVisibleVectorObjects() == 0));
+    if (cache)
+        RenderRegionCached(rect, level, levelScale);
+    else
+        RenderRegionDirect(rect, level, levelScale, full, o);
+}
+
+void CMangaView::RenderRegionDirect(const NRECT& rect, int level, double levelScale, bool full,
+                                    const TRedrawOptions& o)
+{
+    const bool skipVector = !o.renderVectorImages;
+    if (IsMultiThread() && full && draw_->DrawRegionStrips(&workImage_, rect, level, levelScale, skipVector))
+        return;
+    draw_->DrawRegion(&workImage_, rect, level, levelScale, skipVector, -1, 0);
+}
+
+void CMangaView::PlaceWorkImage(const NRECT& rect, double sx, double sy, bool full, const TRedrawOptions& o)
+{
+    const int W = engine_ ? engine_->GetWidth() : 0;
+    const int H = engine_ ? engine_->GetHeight() : 0;
+    const double g = renderScale_;
+    CImage32& canvas = *canvasImage_;
+    canvasOriginX_ = canvas.Width() * 0.5 - W * 0.5 * g;
+    canvasOriginY_ = canvas.Height() * 0.5 - H * 0.5 * g;
+    const int l = FloorToInt(g * rect.x + canvasOriginX_ + sx);
+    const int m = FloorToInt(g * rect.y + canvasOriginY_ + sy);
+    canvasOriginX_ += sx;
+    canvasOriginY_ += sy;
+    overlayImageOffsetX_ = 0;
+    overlayImageOffsetY_ = 0;
+
+    NRECT placed;
+    if (info_->Zoom() <= 1) {
+        canvas.Blt(l, m, workImage_);
+        placed = NRECT(l, m, workImage_.Width(), workImage_.Height());
+        if (full) {
+            aux_->DrawGrid(canvas, placed);
+            aux_->DrawSnapGuides(canvas, placed, o.scroll != 0);
+            return;
+        }
+    } else {
+        placed = NRECT(l, m, TruncToInt(workImage_.Width() * g), TruncToInt(workImage_.Height() * g));
+        canvas.StretchBlt(placed, workImage_);
+        if (!ClipRect(canvas.Width(), canvas.Height(), placed))
+            return;
+    }
+    // The overlays of a part are drawn into a copy of it so that they end at
+    // its edges.
+    CImage32 part;
+    if (placed.width <= 0 || placed.height <= 0 || !part.Resize(placed.width, placed.height))
+        return;
+    part.Blt(0, 0, canvas, placed.x, placed.y, placed.width, placed.height);
+    canvasOriginX_ -= placed.x;
+    canvasOriginY_ -= placed.y;
+    overlayImageOffsetX_ = placed.x;
+    overlayImageOffsetY_ = placed.y;
+    const NRECT all(0, 0, placed.width, placed.height);
+    aux_->DrawGrid(part, all);
+    aux_->DrawSnapGuides(part, all, o.scroll != 0);
+    canvas.Blt(placed.x, placed.y, part);
+}
+
+void CMangaView::TransformToScreen(CImage32& dest, int x, int y, int w, int h, const TRedrawOptions& o)
+{
+    const CImage32& canvas = *canvasImage_;
+    const int cx = TruncToInt(canvas.Width() * 0.5);
+    const int cy = TruncToInt(canvas.Height() * 0.5);
+    const double angle = info_->GetAngle();
+    const double rest = rest_;
+    const bool smooth = UseSmoothRotation(rest, angle, o);
+    const double factors[2] = {info_->GetScale()->x, info_->GetScale()->y};
+    const bool whole = x == 0 && y == 0 && w == 0 && h == 0;
+    if (whole) {
+        const bool plain = o.scroll && !smooth && angle == 0 && !info_->IsMirrored();
+        if (plain) {
+            const int px = FloorToInt(dest.Width() * 0.5 - canvas.Width() * 0.5 * rest);
+            const int py = FloorToInt(dest.Height() * 0.5 - canvas.Height() * 0.5 * rest);
+            if (rest == 1)
+                dest.Blt(px, py, canvas);
+            else
+                dest.StretchBlt(NRECT(px, py, TruncToInt(canvas.Width() * rest), TruncToInt(canvas.Height() * rest)),
+                                canvas);
+        } else if (IsMultiThread()) {
+            BltRot32ThreadedWhole(dest, canvas, angle, rest, smooth, factors, cx, cy);
+        } else {
+            BltRot32Whole(dest, canvas, angle, rest, smooth, factors, cx, cy);
+        }
+        if (o.screenOverlays) {
+            aux_->DrawCurveRuler(dest);
+            aux_->DrawGuideLines(dest);
+        }
+        return;
+    }
+    NRECT r = CanvasRectToScreen(x, y, w, h, info_->IsTransformed(), renderScale_);
+    if (!ClipRect(dest.Width(), dest.Height(), r))
+        return;
+    BltRot32(dest, canvas, angle, rest, smooth, factors, r.x, r.y, r.width, r.height, cx, cy);
+    if (o.screenOverlays) {
+        aux_->DrawCurveRuler(dest, r);
+        aux_->DrawGuideLines(dest, r);
+    }
+}
+
+bool CMangaView::ActiveLayerShown() const
+{
+    if (!engine_)
+        return false;
+    const int active = engine_->GetLayers().ActiveIndex();
+    return active >= 0 && engine_->IsVisibleWithParents(active);
+}
+
+void CMangaView::DrawOverlaysAndPresent(IRedrawTarget* target, int x, int y, int w, int h, TRedrawOptions& o,
+                                        CImage32& dest)
+{
+    const bool whole = x == 0 && y == 0 && w == 0 && h == 0;
+    const CMangaSystem& system = System();
+    const int active = engine_ ? engine_->GetLayers().ActiveIndex() : -1;
+    if ((whole || system.SelectPenMode()) && !o.scroll) {
+        if (ActiveLayerShown())
+            aux_->DrawObjectOutlines(*screen_, active);
+        DrawFloatingFrames(*screen_);
+    }
+    aux_->DrawMaterialHandles(*screen_, active);
+    const NRECT r = whole ? NRECT() : CanvasRectToScreen(x, y, w, h, info_->IsTransformed(), renderScale_);
+    if (!o.scroll && engine_ && engine_->GetComicGuide().visible) {
+        aux_->SetClipRect(r);
+        aux_->DrawComicGuide(dest);
+    }
+    if (whole) {
+        DrawRulers();
+        if (o.present)
+            Present(target);
+        o.redrawnRect = NRECT(0, 0, screen_->Width(), screen_->Height());
+        RefreshCursorBuffer();
+    } else {
+        if (system.RulerShow()) {
+            aux_->DrawRulers();
+            const int size = CMangaViewAux::kRulerSize;
+            NRECT top, left;
+            top.SetIntersection(r, NRECT(0, 0, screen_->Width(), size));
+            left.SetIntersection(r, NRECT(0, 0, size, screen_->Height()));
+            if (top.width > 0 && top.height > 0)
+                screen_->Blt(top.x, top.y, aux_->GetRulerH(), top.x, top.y, top.width, top.height);
+            if (left.width > 0 && left.height > 0)
+                screen_->Blt(left.x, left.y, aux_->GetRulerV(), left.x, left.y, left.width, left.height);
+        }
+        if (o.present)
+            PresentRect(target, *screen_, r.x, r.y, r.width, r.height);
+        o.redrawnRect = r;
+        NRECT c = r;
+        if (ClipRect(screen_->Width(), screen_->Height(), c))
+            cursorBuffer_->Blt(c.x, c.y, *screen_, c.x, c.y, c.width, c.height);
+    }
+    DrawOverlayButton();
+}
+
+void CMangaView::DrawFloatingFrames(CImage32& image)
+{
+    const CMangaViewFloating& f = *floating_;
+    if (!f.IsActive())
+        return;
+    switch (f.GetMode()) {
+    case 0: {
+        const auto& points = f.GetFramePoints();
+        for (size_t i = 0; i < points.size(); ++i)
+            aux_->DrawLine(image, points[i], points[(i + 1) % points.size()]);
+        for (const NPOINT& p : points)
+            aux_->DrawHandle(image, p);
+        break;
+    }
+    case 1: {
+        const auto& corners = f.GetCorners();
+        for (size_t i = 0; i < corners.size(); ++i)
+            aux_->DrawLine(image, corners[i], corners[(i + 1) % corners.size()]);
+        for (const NPOINT& p : corners)
+            aux_->DrawHandle(image, p);
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const NPOINT& a = corners[i];
+            const NPOINT& b = corners[(i + 1) % corners.size()];
+            aux_->DrawHandle(image, NPOINT((a.x + b.x) * 0.5, (a.y + b.y) * 0.5));
+        }
+        break;
+    }
+    case 2: {
+        const int columns = f.MeshColumns();
+        const int rows = f.MeshRows();
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c + 1 < columns; ++c)
+                aux_->DrawLine(image, f.GetMeshPoint(c, r), f.GetMeshPoint(c + 1, r));
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r + 1 < rows; ++r)
+                aux_->DrawLine(image, f.GetMeshPoint(c, r), f.GetMeshPoint(c, r + 1));
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                aux_->DrawHandle(image, f.GetMeshPoint(c, r));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace reru
