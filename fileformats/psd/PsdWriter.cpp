@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/MangaEngine.h"
+#include "document/MangaLayerOverlay.h"
 #include "document/PSDOption.h"
 #include "document/RasterFastThread.h"
 #include "fileformats/psd/PsdBlendKeys.h"
@@ -18,6 +19,7 @@
 #include "foundation/OneBitRows.h"
 #include "foundation/TextConvert.h"
 #include "image/PixelValues.h"
+#include "image/TileTexMap.h"
 
 namespace reru {
 namespace {
@@ -54,9 +56,16 @@ struct TRecord {
     uint64_t lengthAt[4] = {};
 };
 
-// Overlay items are drawn over a layer's pixels by the overlay renderer, which this build does not
-// have yet: until it does, a layer with items is written from its own pixels.
-void DrawOverlayItems(const CMangaLayer& /*layer*/, CImageTile32& /*composite*/) {}
+// The layer's overlay items, as the document last rendered them, over its pixels.
+void DrawOverlayItems(const CMangaLayer& layer, CImageTile32& composite)
+{
+    const CMangaLayerOverlay& overlay = layer.GetOverlay();
+    if (!overlay.HasItems())
+        return;
+    TDrawMode mode;
+    mode.mode = 39;
+    BltTile32To32(composite, mode, 0, 0, overlay.GetImage());
+}
 
 // A 64-bit layer's pixels as 32-bit ones (each 16-bit channel's high byte).
 bool Convert64(const CImageTile64& source, CImageTile32& out)

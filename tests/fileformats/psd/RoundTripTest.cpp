@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/MangaEngine.h"
+#include "document/MangaLayerOverlay.h"
 #include "document/PSDOption.h"
 #include "document/RasterFastThread.h"
 #include "fileformats/psd/PsdFile.h"
@@ -203,6 +204,36 @@ TEST(PsdCmykExport, RefusedWithoutConversionAndKeepsTheOldFile)
     engine->GetCMS()->SetCmykView(false);
     EXPECT_FALSE(reru::SavePsdCmyk(dir.W("old.psd"), engine.get(), nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(psdtest::ReadAll(dir.P("old.psd")), (Bytes{'o', 'l', 'd'}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PsdRoundTrip, OverlayItemsAreDrawnOverTheirLayer)
+{
+    auto engine = psdtest::NewEngine(120, 80);
+    int index = 0;
+    CMangaLayer* layer = engine->AddLayer32(index, false);
+    layer->GetTile32().FillRect(0, 0, 120, 80, 0xFFFFFFFF);
+    layer->GetOverlay().Resize(120, 80);
+    reru::CMangaLayerOverlayProp frame;
+    frame.x0 = 10;
+    frame.y0 = 10;
+    frame.x1 = 110;
+    frame.y1 = 70;
+    frame.fw = 4;
+    frame.colour = 0xFF0000FF;
+    layer->GetOverlay().AddShape(frame, true, true);
+    psdtest::TempFolder dir;
+    reru::TPSDSaveOption option;
+    ASSERT_TRUE(reru::SavePsd(dir.W("frame.psd"), engine.get(), &option, nullptr, nullptr, nullptr));
+    auto back = std::make_unique<reru::CMangaEngine>(nullptr, nullptr);
+    ASSERT_TRUE(reru::LoadPsd(dir.W("frame.psd"), back.get(), nullptr, nullptr));
+    const CMangaLayer* read = back->GetLayers().Get(back->GetLayers().Count() - 1);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(CanvasPixel(*read, 11, 40), 0xFF0000FFu);  // in the band
+    EXPECT_EQ(CanvasPixel(*read, 60, 40), 0xFFFFFFFFu);  // inside the frame: the layer's own
 }
 
 } // namespace
