@@ -26,9 +26,12 @@ namespace reru {
 
 namespace {
 
-std::optional<int32_t> ParseInt(const std::string& text)
+// A number text in the file's own notation (never the user's locale); a leading '+' is
+// allowed, anything after the number is not.
+template <typename T>
+std::optional<T> ParseNumber(const std::string& text)
 {
-    int32_t value = 0;
+    T value = 0;
     const char* begin = text.data();
     const char* end = begin + text.size();
     if (begin != end && *begin == '+')
@@ -39,18 +42,8 @@ std::optional<int32_t> ParseInt(const std::string& text)
     return value;
 }
 
-std::optional<double> ParseReal(const std::string& text)
-{
-    double value = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+')
-        ++begin;
-    const auto r = std::from_chars(begin, end, value);
-    if (r.ec != std::errc() || r.ptr != end)
-        return std::nullopt;
-    return value;
-}
+std::optional<int32_t> ParseInt(const std::string& text) { return ParseNumber<int32_t>(text); }
+std::optional<double> ParseReal(const std::string& text) { return ParseNumber<double>(text); }
 
 // Empty text reads as 0; anything else must be a number.
 bool ReadReal(const std::string& text, double& out)
