@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "document/MangaLayer.h"
+#include "foundation/imaging/MangaSystem.h"
 #include "image/ImageViewWin32.h"
 #include "input/state/MangaControl.h"
 #include "platform/Clock.h"
@@ -167,6 +168,61 @@ TEST_F(DocumentWindowDrawTest, MouseDragDrawsAtFullPressure) {
   EXPECT_TRUE(child->UndoStep(false));
   EXPECT_FALSE(child->CanUndo());
   EXPECT_EQ(Ink(child, 150, 100), kWhite);
+}
+
+// A page as File New makes it (transparent, no backup taken by the test), the display caches the
+// program runs with on, two mouse strokes far apart and one undo: the first stroke stays in the
+// layer, in a full redraw of the window and in the window's picture after the undo.
+TEST_F(DocumentWindowDrawTest, UndoOfASecondStrokeKeepsTheFirstOnThePageAndOnScreen) {
+  struct TCachesOn {
+    reru::CMangaSystem& system = *ShellHooks().system;
+    const bool scrollCache = system.ScrollCache();
+    const bool largeBuffer = system.LargeRenderBuffer();
+    TCachesOn() {
+      system.SetScrollCache(true);
+      system.SetLargeRenderBuffer(true);
+    }
+    ~TCachesOn() {
+      system.SetScrollCache(scrollCache);
+      system.SetLargeRenderBuffer(largeBuffer);
+    }
+  } caches;
+  TMDIChild* child = OpenDocument(2000, 2000);
+  child->ClearAndRedraw();
+  const reru::NPOINT c0 = child->View().ScreenToCanvas(100, 100);
+  const int ox = int(c0.x), oy = int(c0.y);
+  QWidget* box = child->PaintBox->ClientWidget();
+  auto drag = [&](double x0, double y0, double x1, double y1, int steps) {
+    Mouse(box, QEvent::MouseButtonPress, At(child, x0, y0));
+    for (int i = 1; i <= steps; ++i) {
+      now_ += 8;
+      Mouse(box, QEvent::MouseMove, At(child, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps));
+    }
+    Mouse(box, QEvent::MouseButtonRelease, At(child, x1, y1));
+  };
+  auto shownDark = [&](double cx, double cy) {
+    const QPoint p = At(child, cx, cy);
+    const std::uint32_t c = child->Picture().GetPixel(p.x(), p.y());
+    return ((c >> 16) & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && (c & 0xFF) < 0x60;
+  };
+  auto inked = [&](int x, int y) { return (Ink(child, x, y) >> 24) != 0; };
+
+  drag(ox + 150, oy + 120, ox + 280, oy + 180, 20);
+  ASSERT_TRUE(inked(ox + 215, oy + 150));
+  EXPECT_TRUE(shownDark(ox + 215, oy + 150));
+  // A full redraw, as when a dialog opens over the window, still shows it.
+  child->Redraw();
+  EXPECT_TRUE(shownDark(ox + 215, oy + 150)) << "a full redraw lost the stroke";
+
+  drag(ox + 20, oy + 30, ox + 100, oy + 30, 10);
+  ASSERT_TRUE(inked(ox + 60, oy + 30));
+  ASSERT_TRUE(child->UndoStep(false));
+  EXPECT_FALSE(inked(ox + 60, oy + 30));
+  EXPECT_TRUE(inked(ox + 215, oy + 150)) << "the undo took the first stroke out of the layer";
+  EXPECT_FALSE(shownDark(ox + 60, oy + 30));
+  EXPECT_TRUE(shownDark(ox + 215, oy + 150)) << "the window lost the first stroke after the undo";
+  child->Redraw();
+  EXPECT_TRUE(shownDark(ox + 215, oy + 150));
 }
 
 }  // namespace
