@@ -112,6 +112,16 @@ int CMangaBrush::Paints8(const TBrushStrokeParam& settings, TCoverPaint* paints)
     return 0;
 }
 
+std::vector<NRECT> CMangaBrush::CompositeAreas(const NRECT& r) const
+{
+    std::vector<NRECT> areas;
+    if (LargeScriptArea())
+        scriptCells.GetRects(areas);
+    else
+        areas.push_back(r);
+    return areas;
+}
+
 void CMangaBrush::Composite32(const CBrushInfo& info, const TBrushStrokeParam& settings, const NRECT& r)
 {
     (void)info;
@@ -122,12 +132,7 @@ void CMangaBrush::Composite32(const CBrushInfo& info, const TBrushStrokeParam& s
     const std::span<const TCoverPaint> list(paints, size_t(Paints32(settings, paints)));
     if (list.empty())
         return;
-    std::vector<NRECT> areas;
-    if (LargeScriptArea())
-        scriptCells.GetRects(areas);
-    else
-        areas.push_back(r);
-    for (const NRECT& a : areas) {
+    for (const NRECT& a : CompositeAreas(r)) {
         ComposeRect(*t.layer, *t.startCopy, originX, originY, a, list);
         tracker_.Remember(originX, originY, a, list);
     }
@@ -143,12 +148,7 @@ void CMangaBrush::Composite8(const CBrushInfo& info, const TBrushStrokeParam& se
     const std::span<const TCoverPaint> list(paints, size_t(Paints8(settings, paints)));
     if (list.empty())
         return;
-    std::vector<NRECT> areas;
-    if (LargeScriptArea())
-        scriptCells.GetRects(areas);
-    else
-        areas.push_back(r);
-    for (const NRECT& a : areas) {
+    for (const NRECT& a : CompositeAreas(r)) {
         ComposeRect(*t.layer, *t.startCopy, originX, originY, a, list);
         tracker_.Remember(originX, originY, a, list);
     }

@@ -264,6 +264,8 @@ private:
     bool ScriptErase() const;
     // Script paint over an area wider or higher than 1000 pixels composites cell by cell.
     bool LargeScriptArea() const;
+    // The rectangles a composite of r runs over: r itself, or the script's cells over a large area.
+    std::vector<NRECT> CompositeAreas(const NRECT& r) const;
     // The buffers the current kind paints onto a layer of that depth, in order; how many.
     int Paints32(const TBrushStrokeParam& settings, TCoverPaint* paints) const;
     int Paints8(const TBrushStrokeParam& settings, TCoverPaint* paints) const;
