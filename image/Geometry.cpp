@@ -65,6 +65,14 @@ void PointOnLineAtX(const TSegment& seg, double x, NPOINT& out)
     out.Set(x, (x - seg.x1) * (seg.y2 - seg.y1) / (seg.x2 - seg.x1) + seg.y1);
 }
 
+bool IntersectLines(const TLinePoints& line1, const TLinePoints& line2, NPOINT& out)
+{
+    TSegment a, b;
+    SetSegment(a, line1.x0, line1.y0, line1.x1, line1.y1);
+    SetSegment(b, line2.x0, line2.y0, line2.x1, line2.y1);
+    return LineIntersection(a, b, out);
+}
+
 bool LineIntersection(const TSegment& l1, const TSegment& l2, NPOINT& out)
 {
     if (IsHorizontal(l1)) {

@@ -17,6 +17,17 @@ float CubicWeight(float x)
     return 0.0f;
 }
 
+uint8_t CubicInterpolate8(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3, float t)
+{
+    if (p0 == p1 && p2 == p3 && p0 == p2)
+        return p0;
+    const float sum = CubicWeight(t + 1.0f) * float(p0) + CubicWeight(t) * float(p1) +
+                      CubicWeight(1.0f - t) * float(p2) + CubicWeight(2.0f - t) * float(p3);
+    const int lo = std::min(std::min(p0, p1), std::min(p2, p3));
+    const int hi = std::max(std::max(p0, p1), std::max(p2, p3));
+    return uint8_t(std::clamp(int(sum + 0.45f), lo, hi));
+}
+
 uint32_t CubicInterpolate32(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3, float t)
 {
     if (p0 == p1 && p2 == p3 && p0 == p2)

@@ -16,6 +16,10 @@ float CubicWeight(float x);
 // four pixels, so a hard edge never rings.
 uint32_t CubicInterpolate32(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3, float t);
 
+// The same for four 8-bit values: rounded (+ 0.45) and clamped to the range
+// of the four.
+uint8_t CubicInterpolate8(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3, float t);
+
 // Weights of the four texels of a bilinear cell at the fractions fx and fy
 // (0 .. 255), in the order (x0, y0), (x0 + 1, y0), (x0, y0 + 1),
 // (x0 + 1, y0 + 1); they add up to 255, and fractions 0 give 255, 0, 0, 0.

@@ -431,8 +431,8 @@ void CMangaView::DrawFloatingFrames(CImage32& image)
         break;
     }
     case 2: {
-        const int columns = f.MeshColumns();
-        const int rows = f.MeshRows();
+        const int columns = f.GetMeshCountX();
+        const int rows = f.GetMeshCountY();
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c + 1 < columns; ++c)
                 aux_->DrawLine(image, f.GetMeshPoint(c, r), f.GetMeshPoint(c + 1, r));
