@@ -2,6 +2,7 @@
 
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "document/LayerRefresh.h"
 #include "document/MangaEngine.h"
@@ -13,6 +14,7 @@
 #include "image/DrawMode.h"
 #include "image/Mipmap.h"
 #include "image/MipmapTile.h"
+#include "image/TexMapPolygon.h"
 #include "image/TransformBlt.h"
 #include "image/WarpMappers.h"
 #include "view/FloatingWarp.h"
@@ -63,8 +65,10 @@ void DrawByMode(TTile& target, const TTile& source, const TMipmap* mipmap, const
         if (!from)
             return;
         const double factor = level > 0 ? levelScale : 1.0;
-        TransformBlt(target, centre.x, centre.y, f.Angle(), f.ScaleX() / factor, f.ScaleY() / factor,
-                     f.IsMirrored(), *from, info);
+        const CTexMapPolygon quad = FreeTransformPolygon(from->Width(), from->Height(), centre.x, centre.y,
+                                                         f.Angle(), f.ScaleX() / factor, f.ScaleY() / factor,
+                                                         f.IsMirrored());
+        TexMapPolygons(target, *from, {quad}, info);
     } else if (f.IsPerspective()) {
         const int level = mipmap ? MipmapLevel(f.PerspectiveScale(), levelScale, rest) : 0;
         const TTile* from = level >= 0 ? LevelOf(source, mipmap, level) : &source;
@@ -75,13 +79,17 @@ void DrawByMode(TTile& target, const TTile& source, const TMipmap* mipmap, const
         CPerspectiveMapper mapper;
         mapper.SetProjective(f.IsPerspectiveCorrect());
         mapper.FitToSource(*from);
-        mapper.Map(target, *from, quad, info);
+        std::vector<CTexMapPolygon> polygons;
+        mapper.Map(quad, [&](const CTexMapPolygon& p) { polygons.push_back(p); });
+        TexMapPolygons(target, *from, polygons, info);
     } else if (f.IsMesh()) {
         TTexMapGrid grid;
         BuildMeshGrid(grid, f, source.Width(), source.Height());
         CMeshMapper mapper;
         mapper.SetCells(kMeshCells);
-        mapper.Map(target, source, grid, info);
+        std::vector<CTexMapPolygon> polygons;
+        mapper.Map(grid, [&](const CTexMapPolygon& p) { polygons.push_back(p); });
+        TexMapPolygons(target, source, polygons, info);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 
+#include "foundation/MultiThread.h"
+#include "image/ParallelRunner.h"
 #include "image/TexMapScan.h"
 
 namespace reru {
@@ -164,6 +166,71 @@ int TexMapPolygon(CImage32& target, const CImageTile1& source, const CTexMapPoly
                           if (texel & 1u)
                               TexPlotBit32(target, x, y, texel, info);
                       });
+}
+
+namespace {
+
+template <class TTile>
+struct TBandJob {
+    TTile* target;
+    const TTile* source;
+    const std::vector<CTexMapPolygon>* polygons;
+    const CTexMapInfo* info;
+    TTexMapRows rows;
+};
+
+template <class TTile>
+uint32_t BandProc(TWorkRecord* work)
+{
+    auto* job = static_cast<TBandJob<TTile>*>(work->item);
+    for (const CTexMapPolygon& p : *job->polygons)
+        TexMapPolygon(*job->target, *job->source, p, *job->info, job->rows);
+    return 0;
+}
+
+template <class TTile>
+void MapBanded(TTile& target, const TTile& source, const std::vector<CTexMapPolygon>& polygons,
+               const CTexMapInfo& info)
+{
+    const int tileRows = target.TileCountY();
+    if (!IsMultiThread() || tileRows < 2) {
+        for (const CTexMapPolygon& p : polygons)
+            TexMapPolygon(target, source, p, info);
+        return;
+    }
+    // Bands of whole tile rows: no two workers ever make or write one tile.
+    const int bands = std::min(tileRows, int(kParallelBatchSize));
+    std::vector<TBandJob<TTile>> jobs;
+    std::vector<void*> items;
+    jobs.reserve(size_t(bands));
+    for (int b = 0; b < bands; ++b) {
+        const int first = tileRows * b / bands, last = tileRows * (b + 1) / bands;
+        jobs.push_back({&target, &source, &polygons, &info,
+                        TTexMapRows{first * TTile::kTileSize, last * TTile::kTileSize}});
+    }
+    for (auto& job : jobs)
+        items.push_back(&job);
+    RunParallel(BandProc<TTile>, items, nullptr);
+}
+
+} // namespace
+
+void TexMapPolygons(CImageTile32& target, const CImageTile32& source, const std::vector<CTexMapPolygon>& polygons,
+                    const CTexMapInfo& info)
+{
+    MapBanded(target, source, polygons, info);
+}
+
+void TexMapPolygons(CImageTile8& target, const CImageTile8& source, const std::vector<CTexMapPolygon>& polygons,
+                    const CTexMapInfo& info)
+{
+    MapBanded(target, source, polygons, info);
+}
+
+void TexMapPolygons(CImageTile1& target, const CImageTile1& source, const std::vector<CTexMapPolygon>& polygons,
+                    const CTexMapInfo& info)
+{
+    MapBanded(target, source, polygons, info);
 }
 
 } // namespace reru

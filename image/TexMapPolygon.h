@@ -18,6 +18,7 @@
 // changes nothing and makes no tile.
 
 #include <functional>
+#include <vector>
 
 #include "image/Image32.h"
 #include "image/ImageTile.h"
@@ -52,6 +53,17 @@ int TexMapPolygon(CImageTile8& target, const CImageTile8& source, const CTexMapP
                   const CTexMapInfo& info, TTexMapRows rows);
 int TexMapPolygon(CImageTile1& target, const CImageTile1& source, const CTexMapPolygon& polygon,
                   const CTexMapInfo& info, TTexMapRows rows);
+
+// The polygons in order into a tiled target. With multithreading on, bands
+// of whole tile rows run on the parallel runner, each walking every polygon
+// in order: each pixel is written by one band in the order of a serial
+// draw, so the bytes are the same.
+void TexMapPolygons(CImageTile32& target, const CImageTile32& source, const std::vector<CTexMapPolygon>& polygons,
+                    const CTexMapInfo& info);
+void TexMapPolygons(CImageTile8& target, const CImageTile8& source, const std::vector<CTexMapPolygon>& polygons,
+                    const CTexMapInfo& info);
+void TexMapPolygons(CImageTile1& target, const CImageTile1& source, const std::vector<CTexMapPolygon>& polygons,
+                    const CTexMapInfo& info);
 
 // Where a mapper hands its polygons, in drawing order.
 using TTexMapSink = std::function<void(const CTexMapPolygon&)>;

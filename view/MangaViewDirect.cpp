@@ -246,7 +246,10 @@ void CMangaView::RenderRegion(const NRECT& rect, int level, double levelScale, b
 {
     // Blocks hold no vector content: they serve scrolls, and whole redraws
     // of documents without visible vector objects.
-    const bool cache = System().ScrollCache() && sc_.SlotCount() > 0 &&
+    // Floating content changes the picture without touching the document:
+    // blocks rendered meanwhile would outlive it.
+    const bool floating = floating_->IsActive() || floating_->IsMoving();
+    const bool cache = System().ScrollCache() && sc_.SlotCount() > 0 && !floating &&
                        (o.scroll || (full && !hasRect && CountVisibleVectorObjects() == 0));
     if (cache)
         RenderRegionCached(rect, level, levelScale);

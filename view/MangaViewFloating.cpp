@@ -217,6 +217,7 @@ void CMangaViewFloating::Begin(CMangaLayer* layer, CMangaSelect* selection, bool
     }
     case CMangaLayer::kFolder:
         LiftFolder(*layer, mask, cut, local);
+        DropViewCaches();
         return;
     default:
         return;
@@ -225,6 +226,7 @@ void CMangaViewFloating::Begin(CMangaLayer* layer, CMangaSelect* selection, bool
         ErasePlane(*layer, mask, -ox, -oy, local);
         layer->UpdateRect(local.x, local.y, local.width, local.height);
     }
+    DropViewCaches();
 }
 
 void CMangaViewFloating::LiftFolder(CMangaLayer& folder, const CImageTile8* mask, bool cut, const NRECT& local)
@@ -406,8 +408,18 @@ void CMangaViewFloating::End()
     mip8_.ClearLevels();
     mip1_.ClearLevels();
     folderCopies_.clear();
+    const bool floated = moving_ || active_;
     moving_ = 0;
     active_ = 0;
+    if (floated)
+        DropViewCaches();
+}
+
+void CMangaViewFloating::DropViewCaches()
+{
+    // The picture the caches hold shows the layer as it was.
+    if (view_)
+        view_->ClearCache();
 }
 
 std::vector<CMangaLayer*> CMangaViewFloating::GetFolderCopies() const

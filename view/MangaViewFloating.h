@@ -183,6 +183,7 @@ private:
     // The canvas rectangle Begin lifts.
     NRECT LiftBounds(const CMangaLayer& layer, const CMangaSelect* selection) const;
     void LiftFolder(CMangaLayer& folder, const CImageTile8* mask, bool cut, const NRECT& local);
+    void DropViewCaches();
 
     CMangaView* view_;
     uint8_t moving_ = 0;
