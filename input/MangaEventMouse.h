@@ -72,6 +72,10 @@ public:
     void ResetTemporary();
     // A layer move or an object move is under way.
     bool IsBusy() const;
+    // The move tool's drag of the current layer, or of the selection lifted into a floating
+    // transform, waits to be fixed as an edit.
+    bool MoveLayerPending() const { return moveLayer != 0; }
+    bool MoveSelectionPending() const { return moveFloating != 0; }
 
     bool IsPressed() const { return pressed != 0; }
     bool IsDragging() const { return dragging != 0; }

@@ -111,6 +111,12 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     // would choose for it.
     if (w->pos() == QPoint(left, top)) {
       w->resize(std::max(0, width), std::max(0, height));
+    } else if (w->isWindow()) {
+      // Left and Top of a window are where its frame is, as Left() and Top() read them back;
+      // placing the client area there instead would move a window that is put back where it
+      // was by the size of its frame.
+      w->move(left, top);
+      w->resize(std::max(0, width), std::max(0, height));
     } else {
       w->setGeometry(left, top, std::max(0, width), std::max(0, height));
     }
