@@ -216,7 +216,6 @@ void TFormControl::FormCreate(TObject*) {
     if (settings->GetNum(kSection, "Top", top)) SetTop(top);
     bool visible = true;
     if (settings->GetBool(kSection, "Visible", visible)) visibleSetting = visible;
-    if (visibleSetting) Show();
   } else {
     PlaceDefault();
   }
@@ -241,6 +240,10 @@ void TFormControl::FormCreate(TObject*) {
   UpdateGradEnable();
   ApplyWandTolerance();
   ApplyBucketTolerance();
+  // Shown once it has its final size: a window resized between being shown and being framed
+  // by the desktop would come up displaced by its frame.
+  creating_ = false;
+  if (visibleSetting) Show();
 }
 
 std::vector<TPanel*> TFormControl::PanelsInHideOrder() const {
@@ -471,7 +474,7 @@ void TFormControl::PlaceDefault() {
   const TRect snap = ToolWindowHost().SnapBarRect();
   SetBounds(snap.Left, snap.Bottom, Width(), Height());
   visibleSetting = true;
-  if (!Visible()) Show();
+  if (!creating_ && !Visible()) Show();
 }
 
 void TFormControl::SaveSettings() {

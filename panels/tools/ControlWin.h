@@ -290,6 +290,8 @@ class TFormControl : public TForm, public reru::TFormMessages<ControlMessageText
   void ApplyFillAlphaPercent(int percent);
   bool painting_ = false;
   bool following_ = false;
+  // Until the end of FormCreate the window waits with showing itself.
+  bool creating_ = true;
 };
 
 extern TFormControl* FormControl;

@@ -79,6 +79,8 @@ TUpDown* MakeUpDown(TFormControl& form, TControl* parent, const wchar_t* name, i
 
 void TFormControl::BuildControls() {
   SetCaption(Text(L"ツールオプション", L"Option"));
+  // The tool windows' compact design font: the panels are laid out for it.
+  SetFont(L"MS UI Gothic", 9);
 
   PaintBoxTool = Make<TPaintBox>(*this, this, L"PaintBoxTool", 4, 4, 24, 22);
   LabelTool = MakeLabel(*this, this, L"LabelTool", 36, 8, L"");
@@ -90,13 +92,13 @@ void TFormControl::BuildControls() {
   PanelBrush = MakePanel(*this, L"PanelBrush", 82);
   LabelLatency = MakeLabel(*this, PanelBrush, L"LabelLatency", 8, 8, Text(L"手ぶれ補正", L"Stabilization"));
   ComboBoxBrushBuffer = MakeList(*this, PanelBrush, L"ComboBoxBrushBuffer", 100, 4, 77);
-  CheckBoxBrushBezier = MakeCheck(*this, PanelBrush, L"CheckBoxBrushBezier", 8, 32, 88,
+  CheckBoxBrushBezier = MakeCheck(*this, PanelBrush, L"CheckBoxBrushBezier", 6, 32, 88,
                                   Text(L"曲線補間", L"Curve Interp"), true);
-  CheckBoxBrushPress = MakeCheck(*this, PanelBrush, L"CheckBoxBrushPress", 98, 32, 84,
+  CheckBoxBrushPress = MakeCheck(*this, PanelBrush, L"CheckBoxBrushPress", 94, 32, 91,
                                  Text(L"筆圧", L"Pen Pressure"), true);
-  CheckBoxBrushAA = MakeCheck(*this, PanelBrush, L"CheckBoxBrushAA", 8, 56, 88,
+  CheckBoxBrushAA = MakeCheck(*this, PanelBrush, L"CheckBoxBrushAA", 6, 56, 88,
                               Text(L"アンチエイリアス", L"Anti-aliasing"), true);
-  CheckBoxBrushDither = MakeCheck(*this, PanelBrush, L"CheckBoxBrushDither", 98, 56, 84,
+  CheckBoxBrushDither = MakeCheck(*this, PanelBrush, L"CheckBoxBrushDither", 94, 56, 91,
                                   Text(L"ディザ", L"Dither"));
 
   PanelErase = MakePanel(*this, L"PanelErase", 88);
@@ -130,13 +132,13 @@ void TFormControl::BuildControls() {
   UpDownFillAlpha = MakeUpDown(*this, PanelFill, L"UpDownFillAlpha", 152, 6, 1, 100, 100);
   UpDownFillAlpha->SetAssociate(EditFillAlpha);
   LabelFillAlphaPercent = MakeLabel(*this, PanelFill, L"LabelFillAlphaPercent", 170, 10, L"%");
-  CheckBoxFillAA = MakeCheck(*this, PanelFill, L"CheckBoxFillAA", 8, 32, 88,
+  CheckBoxFillAA = MakeCheck(*this, PanelFill, L"CheckBoxFillAA", 6, 32, 88,
                              Text(L"アンチエイリアス", L"Anti-aliasing"), true);
-  CheckBoxFillCenter = MakeCheck(*this, PanelFill, L"CheckBoxFillCenter", 98, 32, 84,
+  CheckBoxFillCenter = MakeCheck(*this, PanelFill, L"CheckBoxFillCenter", 94, 32, 91,
                                  Text(L"中心から", L"Center"));
-  CheckBoxFillOddEven = MakeCheck(*this, PanelFill, L"CheckBoxFillOddEven", 8, 52, 88,
+  CheckBoxFillOddEven = MakeCheck(*this, PanelFill, L"CheckBoxFillOddEven", 6, 52, 88,
                                   Text(L"奇偶規則", L"Odd/Even"));
-  CheckBoxFillAspect = MakeCheck(*this, PanelFill, L"CheckBoxFillAspect", 98, 52, 84,
+  CheckBoxFillAspect = MakeCheck(*this, PanelFill, L"CheckBoxFillAspect", 94, 52, 91,
                                  Text(L"縦横比固定", L"Keep Square"));
   CheckBoxFillRound = MakeCheck(*this, PanelFill, L"CheckBoxFillRound", 8, 76, 60,
                                 Text(L"角丸", L"Round"));
@@ -185,13 +187,13 @@ void TFormControl::BuildControls() {
   PaintBoxGrad = Make<TPaintBox>(*this, PanelGrad, L"PaintBoxGrad", 8, 83, 168, 40);
 
   PanelSelect = MakePanel(*this, L"PanelSelect", 81);
-  CheckBoxSelectAA = MakeCheck(*this, PanelSelect, L"CheckBoxSelectAA", 8, 6, 88,
+  CheckBoxSelectAA = MakeCheck(*this, PanelSelect, L"CheckBoxSelectAA", 6, 6, 88,
                                Text(L"アンチエイリアス", L"Anti-aliasing"), true);
-  CheckBoxSelectCenter = MakeCheck(*this, PanelSelect, L"CheckBoxSelectCenter", 98, 6, 84,
+  CheckBoxSelectCenter = MakeCheck(*this, PanelSelect, L"CheckBoxSelectCenter", 94, 6, 91,
                                    Text(L"中心から", L"Center"));
-  CheckBoxSelectOddEven = MakeCheck(*this, PanelSelect, L"CheckBoxSelectOddEven", 8, 28, 88,
+  CheckBoxSelectOddEven = MakeCheck(*this, PanelSelect, L"CheckBoxSelectOddEven", 6, 28, 88,
                                     Text(L"奇偶規則", L"Odd/Even"));
-  CheckBoxSelectAspect = MakeCheck(*this, PanelSelect, L"CheckBoxSelectAspect", 98, 28, 84,
+  CheckBoxSelectAspect = MakeCheck(*this, PanelSelect, L"CheckBoxSelectAspect", 94, 28, 91,
                                    Text(L"縦横比固定", L"Keep Square"));
   CheckBoxSelectRound = MakeCheck(*this, PanelSelect, L"CheckBoxSelectRound", 8, 54, 60,
                                   Text(L"角丸", L"Round"));

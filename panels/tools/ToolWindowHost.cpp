@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kDefaultDpi = 600;
+constexpr int kCaptionMenuBorderHeight = 23 + 20 + 1;
 // Where the windows go when there is no main window to place them by.
 constexpr TRect kNoFrame{0, 0, 1280, 960};
 
@@ -68,11 +69,10 @@ TRect IToolWindowHost::FrameRect() {
 }
 
 int IToolWindowHost::ClampToolWindowTop(int top) {
-  // Below the main window's menu, with a small gap.
-  const TForm* frame = Application != nullptr ? Application->MainForm() : nullptr;
-  const TRect rect = FrameRect();
-  const int menu = frame != nullptr ? std::max(0, frame->Height() - frame->ClientHeight()) : 0;
-  return std::max(top, rect.Top + menu + 8);
+  // Below the main window's caption, menu and border, with a small gap. The heights are those of
+  // a desktop's usual title and menu bars: at start-up, when the tool windows place themselves,
+  // the main window has not been laid out yet.
+  return std::max(top, FrameRect().Top + kCaptionMenuBorderHeight + 8);
 }
 
 TRect IToolWindowHost::NavigatorRect() {

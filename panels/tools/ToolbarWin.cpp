@@ -82,6 +82,7 @@ TFormToolbar::TFormToolbar(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsTool
   FormToolbar = this;
   Name = L"FormToolbar";
   SetCaption(reru::GetLanguage() == 0 ? L"ツール" : L"Tools");
+  SetFont(L"MS UI Gothic", 9);
 
   StatusBar = new TStatusBar(this);
   StatusBar->Name = L"StatusBar";

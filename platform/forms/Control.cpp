@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFont>
 #include <QMimeData>
 #include <QPalette>
 #include <QPointer>
@@ -142,6 +143,14 @@ void TControl::SetVisible(bool visible) {
   visible_ = visible;
   if (QWidget* w = Widget()) w->setVisible(visible);
   if (align_ != alNone && parent_ != nullptr) parent_->AlignControls();
+}
+
+void TControl::SetFont(const UnicodeString& name, int points) {
+  QWidget* w = Widget();
+  if (w == nullptr || points <= 0) return;
+  QFont font(ToQ(name));
+  font.setPointSize(points);
+  w->setFont(font);
 }
 
 bool TControl::Enabled() const { return Widget() == nullptr || Widget()->isEnabled(); }
