@@ -121,8 +121,8 @@ class ScriptRunner {
       TAction* action = MainForm->FindAction(reru::Utf8ToWide(name));
       if (action != nullptr) action->Execute();
       TestLog((action != nullptr ? "action " : "action ? ") + name);
-    } else if (command == "document" && document != nullptr) {
-      TestLog("document " + reru::WideToUtf8(document->GetName()));
+    } else if (command == "document") {
+      TestLog("document " + (document != nullptr ? reru::WideToUtf8(document->GetName()) : std::string("none")));
     } else if (command == "pixel" && document != nullptr && document->GetCurrentLayer() != nullptr) {
       int x = 0, y = 0;
       in >> x >> y;

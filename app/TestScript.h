@@ -9,7 +9,7 @@
 //   stroke X0 Y0 X1 Y1      a left-button drag over the active document, in canvas pixels,
 //                           delivered to its canvas as the desktop delivers mouse input
 //   action NAME             runs the main window's action of that name
-//   document                logs "document " + the active document's name
+//   document                logs "document " + the active document's name ("none" without one)
 //   pixel X Y               logs "pixel X Y " + the current layer's value there, in hex
 // Blank lines and lines starting with "#" are skipped; an unknown line is logged as "script ?"
 // and skipped. "script done" is logged after the last line.
