@@ -218,10 +218,11 @@ void TMainForm::RecoverAutoSave() {
     TMDIChild* child = ActiveChild();
     if (child == nullptr || child->Document() == nullptr) continue;
     // The window takes the set over: later passes write into it, saving goes to the document's
-    // own file (or asks for a name), and closing always asks.
+    // own file (or asks for a name), and closing always asks. An info file without a path names
+    // no file to save into: the document is untitled.
     child->SetAutoSaveId(id);
     ReleaseLock(file);
-    child->Document()->SetName(path);
+    child->Document()->SetName(path.empty() ? std::wstring(L"Untitled") : path);
     if (FLockInfo.FileLock && path != L"Untitled" && reru::FileExists(path)) {
       FLockInfo.Lock(FSettingsFolder, path);
     }

@@ -97,16 +97,7 @@ class AutoSaveSchedulingTest : public ChildFixture {
       now_ += step_;
       return now_;
     });
-    // The window's own controller: the real dispatcher and the document's undo history.
-    InstallChildControllerFactory(nullptr);
-    reru::CMangaControl& control = *ShellHooks().control;
-    control.SetBrushInfo(&control.brushInfo);
-    control.brushInfo.SetPen();
-    control.brushInfo.size = 12.0;
-    control.brushInfo.minR = 0.0;
-    control.SetForeColor(0xFF000000u);
-    control.brushShapeMode = reru::BrushShapeFreehand;
-    reru::GetMangaTool().SetBrush();
+    UseRealControllerAndPen();
     TShellHooks& hooks = ShellHooks();
     hooks.debugLog = std::make_unique<TLogLines>(&lines_);
     hooks.childInput = std::make_unique<TBusyInput>(&busy_);
@@ -385,6 +376,26 @@ TEST_F(AutoSaveSchedulingTest, FailuresKeepTheLastCopyAndAreReportedOnceByTheirO
   }
 }
 
+TEST_F(AutoSaveSchedulingTest, AContainerThatCannotBeJoinedIsAWriteFailureAndIsNotBackedUp) {
+  TMDIChild* child = Page(1);
+  Stroke(child, 100);
+  // A folder where the container must go: the joined file cannot replace it.
+  fs::create_directories(Native(SetFile(child, reru::kAutoSaveContainer)));
+  WaitForTheQuietMinute();
+  Tick();
+  EXPECT_EQ(LinesStartingWith(L"[AutoSave] Done - ").size(), 1u);
+  EXPECT_EQ(LinesStartingWith(L"[AutoSave] Canceled").size(), 1u);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], MainMessageText(kMainMsgAutoSaveWriteFailed));
+  EXPECT_FALSE(fs::exists(Native(SetFile(child, reru::kAutoSaveDescription))));
+  EXPECT_FALSE(fs::exists(Native(SetFile(child, reru::kAutoSavePack))));
+  EXPECT_FALSE(fs::exists(Native(form_->FAutoSaveBackupFolder + reru::Utf8ToWide(child->AutoSaveId()) + L".tvp")));
+  Stroke(child, 150);
+  WaitForTheQuietMinute();
+  Tick();
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
 TEST_F(AutoSaveSchedulingTest, SavingOrClosingTheWindowRemovesItsSet) {
   TMDIChild* child = Page(1);
   Stroke(child, 100);
@@ -501,6 +512,7 @@ TEST_F(AutoSaveRecoveryTest, DamagedSetsAreReportedByTheOpenPathAndDeleted) {
   const std::map<std::string, Expect> expected = {
       {"recovers-container", {true, true, nullptr}},
       {"recovers-broken-info", {true, true, nullptr}},
+      {"recovers-info-without-path", {true, true, nullptr}},
       {"recovers-from-description", {true, true, nullptr}},
       {"deleted-truncated-container", {true, false, L"Failed to read the file"}},
       {"deleted-missing-pack", {true, false, L"BINARY part not found"}},
@@ -530,7 +542,8 @@ TEST_F(AutoSaveRecoveryTest, DamagedSetsAreReportedByTheOpenPathAndDeleted) {
       TMDIChild* child = form_->ActiveChild();
       EXPECT_EQ(child->AutoSaveId(), id) << name;
       EXPECT_EQ(child->Document()->GetWidth(), 40) << name;
-      const std::wstring expectedName = name == "recovers-broken-info" ? L"Untitled" : L"/home/u/page.tvp";
+      // An info file that names no path leaves the document untitled, so saving asks for a name.
+      const std::wstring expectedName = name.find("info") != std::string::npos ? L"Untitled" : L"/home/u/page.tvp";
       EXPECT_EQ(child->Document()->GetName(), expectedName) << name;
       child->SetAskOnClose(false);
       answers_ = {plat::kMsgNo};

@@ -328,6 +328,7 @@ def autosave_sets():
     sets = {
         "recovers-container": {"auto_save.tvp": good, "auto_save_path.xml": info},
         "recovers-broken-info": {"auto_save.tvp": good, "auto_save_path.xml": "<Tovrin path=\"/x"},
+        "recovers-info-without-path": {"auto_save.tvp": good, "auto_save_path.xml": HEAD + "<Tovrin />"},
         "recovers-from-description": {"auto_save.tvr": xml, "auto_save.tvrbin": pack,
                                       "auto_save_path.xml": info},
         "deleted-truncated-container": {"auto_save.tvp": good[:len(good) // 2],
