@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "brush/BrushInfo.h"
-#include "foundation/ConfigFile.h"
 #include "foundation/MangaTool.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventMouse.h"
 #include "input/state/MangaControl.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
+#include "panels/tools/WindowPlace.h"
 
 TFormControl* FormControl = nullptr;
 
@@ -207,18 +207,7 @@ void TFormControl::FormCreate(TObject*) {
   SetClientSize(PanelBrush->Width(), PanelBrush->Height());
 
   // The window's place (the options themselves are restored with the option keys).
-  reru::CConfigFile* settings = ToolWindowHost().Settings();
-  std::int32_t left = 0;
-  if (settings != nullptr && settings->GetNum(kSection, "Left", left)) {
-    visibleSetting = true;
-    SetLeft(left);
-    std::int32_t top = 0;
-    if (settings->GetNum(kSection, "Top", top)) SetTop(top);
-    bool visible = true;
-    if (settings->GetBool(kSection, "Visible", visible)) visibleSetting = visible;
-  } else {
-    PlaceDefault();
-  }
+  if (!ReadWindowPlace(ToolWindowHost().Settings(), kSection, *this, visibleSetting)) PlaceDefault();
 
   stampPreview1.Resize(PaintBoxStamp->Width(), PaintBoxStamp->Height());
   stampPreview2.Resize(PaintBoxStamp->Width(), PaintBoxStamp->Height());
@@ -478,9 +467,5 @@ void TFormControl::PlaceDefault() {
 }
 
 void TFormControl::SaveSettings() {
-  reru::CConfigFile* settings = ToolWindowHost().Settings();
-  if (settings == nullptr) return;
-  settings->SetNum(kSection, "Left", Left());
-  settings->SetNum(kSection, "Top", Top());
-  settings->SetBool(kSection, "Visible", visibleSetting);
+  WriteWindowPlace(ToolWindowHost().Settings(), kSection, *this, visibleSetting);
 }

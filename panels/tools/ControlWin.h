@@ -287,6 +287,10 @@ class TFormControl : public TForm, public reru::TFormMessages<ControlMessageText
   void FollowRoundText(TComboBox* combo, TUpDown* upDown);
   void FollowEditText(TEdit* edit, TUpDown* upDown);
   void SetVertexMode(int mode);
+  // A press, move or release on a tolerance bar: the bar follows, and while it is dragged (and at
+  // the press and release) it is drawn again and its value written.
+  enum { kMouseDown, kMouseMove, kMouseUp };
+  void ToleranceMouse(bool wand, int phase, int x, int y);
   void ApplyFillAlphaPercent(int percent);
   bool painting_ = false;
   bool following_ = false;

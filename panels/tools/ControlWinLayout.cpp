@@ -3,6 +3,7 @@
 // translated at the first activation).
 
 #include <initializer_list>
+#include <string>
 
 #include "foundation/MessageTable.h"
 #include "panels/tools/ControlWin.h"
@@ -75,6 +76,85 @@ TUpDown* MakeUpDown(TFormControl& form, TControl* parent, const wchar_t* name, i
   return upDown;
 }
 
+// The options the shape tools and the selection tools share: anti-aliasing, centre, odd/even,
+// square, and the rounded corners with their ratio, from `top` down.
+struct TShapeControls {
+  TCheckBox** antiAlias;
+  TCheckBox** centre;
+  TCheckBox** oddEven;
+  TCheckBox** aspect;
+  TCheckBox** round;
+  TLabel** ratioLabel;
+  TComboBox** ratio;
+  TUpDown** ratioUpDown;
+  TLabel** ratioPercent;
+};
+
+void BuildShapeOptions(TFormControl& form, TPanel* panel, const std::wstring& tag, int top,
+                       const TShapeControls& c, const wchar_t* ratioLabelName,
+                       const wchar_t* ratioPercentName) {
+  const auto name = [&](const wchar_t* after) { return L"CheckBox" + tag + after; };
+  *c.antiAlias = MakeCheck(form, panel, name(L"AA").c_str(), 6, top, 88,
+                           Text(L"アンチエイリアス", L"Anti-aliasing"), true);
+  *c.centre = MakeCheck(form, panel, name(L"Center").c_str(), 94, top, 91, Text(L"中心から", L"Center"));
+  *c.oddEven = MakeCheck(form, panel, name(L"OddEven").c_str(), 6, top + 22, 88,
+                         Text(L"奇偶規則", L"Odd/Even"));
+  *c.aspect = MakeCheck(form, panel, name(L"Aspect").c_str(), 94, top + 22, 91,
+                        Text(L"縦横比固定", L"Keep Square"));
+  *c.round = MakeCheck(form, panel, name(L"Round").c_str(), 8, top + 46, 60, Text(L"角丸", L"Round"));
+  *c.ratioLabel = MakeLabel(form, panel, ratioLabelName, 70, top + 48, Text(L"比率", L"Ratio"));
+  *c.ratio = MakeList(form, panel, (L"ComboBox" + tag + L"Round").c_str(), 100, top + 44, 50,
+                      {L"100", L"80", L"60", L"40", L"20"});
+  (*c.ratio)->SetEditable(true);
+  (*c.ratio)->SetText(L"100");
+  *c.ratioUpDown = MakeUpDown(form, panel, (L"UpDown" + tag + L"Round").c_str(), 150, top + 44, 0, 100, 100);
+  (*c.ratioUpDown)->Increment = 5;
+  *c.ratioPercent = MakeLabel(form, panel, ratioPercentName, 170, top + 48, L"%");
+}
+
+// The controls the bucket and the magic wand panels share, in the same places on each.
+struct TFloodControls {
+  TLabel** refLabel;
+  TComboBox** ref;
+  TLabel** expandLabel;
+  TEdit** expand;
+  TUpDown** expandUpDown;
+  TLabel** expandUnit;
+  TCheckBox** antiAlias;
+  TCheckBox** option;  // "Protect Lineart" or "Refer to Selection too", checked at creation
+  TCheckBox** gap;
+  TComboBox** gapList;
+  TLabel** toleranceLabel;
+  TPaintBox** tolerance;
+  TLabel** toleranceValue;
+};
+
+// `tag` names the panel's controls ("Bucket": ComboBoxBucketType, EditBucketExtend …).
+void BuildFloodPanel(TFormControl& form, TPanel* panel, const std::wstring& tag,
+                     const TFloodControls& c, const wchar_t* optionName, const wchar_t* optionCaption) {
+  const auto name = [&](const wchar_t* before, const wchar_t* after) {
+    return std::wstring(before) + tag + after;
+  };
+  *c.refLabel = MakeLabel(form, panel, name(L"LabelRef", L"").c_str(), 8, 8, Text(L"参照", L"Refer"));
+  *c.ref = MakeList(form, panel, name(L"ComboBox", L"Type").c_str(), 60, 4, 117);
+  *c.expandLabel = MakeLabel(form, panel, name(L"Label", L"Expand").c_str(), 8, 34, Text(L"領域拡張", L"Expand"));
+  *c.expand = Make<TEdit>(form, panel, name(L"Edit", L"Extend").c_str(), 80, 30, 40, 21);
+  *c.expandUpDown = MakeUpDown(form, panel, name(L"UpDown", L"Extend").c_str(), 120, 30, -32, 32, 0);
+  (*c.expandUpDown)->SetAssociate(*c.expand);
+  *c.expandUnit = MakeLabel(form, panel, name(L"Label", L"ExpandPx").c_str(), 140, 34, L"px");
+  *c.antiAlias = MakeCheck(form, panel, name(L"CheckBox", L"AA").c_str(), 8, 58, 170,
+                           Text(L"アンチエイリアス", L"Anti-aliasing"));
+  *c.option = MakeCheck(form, panel, optionName, 8, 80, 170, optionCaption, true);
+  *c.gap = MakeCheck(form, panel, name(L"CheckBox", L"Leak").c_str(), 8, 106, 100,
+                     Text(L"隙間閉じ", L"Close the gap"));
+  *c.gapList = MakeList(form, panel, name(L"ComboBox", L"Leak").c_str(), 110, 104, 67);
+  (*c.gapList)->SetEnabled(false);
+  *c.toleranceLabel = MakeLabel(form, panel, name(L"Label", L"Tole").c_str(), 8, 138,
+                                Text(L"許容誤差", L"Tolerance"));
+  *c.tolerance = Make<TPaintBox>(form, panel, name(L"PaintBox", L"Tole").c_str(), 63, 136, 90, 18);
+  *c.toleranceValue = MakeLabel(form, panel, name(L"Label", L"ToleValue").c_str(), 158, 138, L"");
+}
+
 }  // namespace
 
 void TFormControl::BuildControls() {
@@ -132,24 +212,11 @@ void TFormControl::BuildControls() {
   UpDownFillAlpha = MakeUpDown(*this, PanelFill, L"UpDownFillAlpha", 152, 6, 1, 100, 100);
   UpDownFillAlpha->SetAssociate(EditFillAlpha);
   LabelFillAlphaPercent = MakeLabel(*this, PanelFill, L"LabelFillAlphaPercent", 170, 10, L"%");
-  CheckBoxFillAA = MakeCheck(*this, PanelFill, L"CheckBoxFillAA", 6, 32, 88,
-                             Text(L"アンチエイリアス", L"Anti-aliasing"), true);
-  CheckBoxFillCenter = MakeCheck(*this, PanelFill, L"CheckBoxFillCenter", 94, 32, 91,
-                                 Text(L"中心から", L"Center"));
-  CheckBoxFillOddEven = MakeCheck(*this, PanelFill, L"CheckBoxFillOddEven", 6, 52, 88,
-                                  Text(L"奇偶規則", L"Odd/Even"));
-  CheckBoxFillAspect = MakeCheck(*this, PanelFill, L"CheckBoxFillAspect", 94, 52, 91,
-                                 Text(L"縦横比固定", L"Keep Square"));
-  CheckBoxFillRound = MakeCheck(*this, PanelFill, L"CheckBoxFillRound", 8, 76, 60,
-                                Text(L"角丸", L"Round"));
-  LabelFillRoundRate = MakeLabel(*this, PanelFill, L"LabelFillRoundRate", 70, 78, Text(L"比率", L"Ratio"));
-  ComboBoxFillRound = MakeList(*this, PanelFill, L"ComboBoxFillRound", 100, 74, 50,
-                               {L"100", L"80", L"60", L"40", L"20"});
-  ComboBoxFillRound->SetEditable(true);
-  ComboBoxFillRound->SetText(L"100");
-  UpDownFillRound = MakeUpDown(*this, PanelFill, L"UpDownFillRound", 150, 74, 0, 100, 100);
-  UpDownFillRound->Increment = 5;
-  LabelFillRoundRatePercent = MakeLabel(*this, PanelFill, L"LabelFillRoundRatePercent", 170, 78, L"%");
+  BuildShapeOptions(*this, PanelFill, L"Fill", 32,
+                    {&CheckBoxFillAA, &CheckBoxFillCenter, &CheckBoxFillOddEven, &CheckBoxFillAspect,
+                     &CheckBoxFillRound, &LabelFillRoundRate, &ComboBoxFillRound, &UpDownFillRound,
+                     &LabelFillRoundRatePercent},
+                    L"LabelFillRoundRate", L"LabelFillRoundRatePercent");
   LabelFillWidth = MakeLabel(*this, PanelFill, L"LabelFillWidth", 8, 104, Text(L"線幅", L"Width"));
   EditFillWidth = Make<TEdit>(*this, PanelFill, L"EditFillWidth", 55, 100, 50, 21);
   EditFillWidth->SetText(L"15");
@@ -158,24 +225,12 @@ void TFormControl::BuildControls() {
                                {L"pixel", L"cm", L"inch"});
 
   PanelBucket = MakePanel(*this, L"PanelBucket", 162);
-  LabelRefBucket = MakeLabel(*this, PanelBucket, L"LabelRefBucket", 8, 8, Text(L"参照", L"Refer"));
-  ComboBoxBucketType = MakeList(*this, PanelBucket, L"ComboBoxBucketType", 60, 4, 117);
-  LabelBucketExpand = MakeLabel(*this, PanelBucket, L"LabelBucketExpand", 8, 34, Text(L"領域拡張", L"Expand"));
-  EditBucketExtend = Make<TEdit>(*this, PanelBucket, L"EditBucketExtend", 80, 30, 40, 21);
-  UpDownBucketExtend = MakeUpDown(*this, PanelBucket, L"UpDownBucketExtend", 120, 30, -32, 32, 0);
-  UpDownBucketExtend->SetAssociate(EditBucketExtend);
-  LabelBucketExpandPx = MakeLabel(*this, PanelBucket, L"LabelBucketExpandPx", 140, 34, L"px");
-  CheckBoxBucketAA = MakeCheck(*this, PanelBucket, L"CheckBoxBucketAA", 8, 58, 170,
-                               Text(L"アンチエイリアス", L"Anti-aliasing"));
-  CheckBoxBucketProtect = MakeCheck(*this, PanelBucket, L"CheckBoxBucketProtect", 8, 80, 170,
-                                    Text(L"線画保護", L"Protect Lineart"), true);
-  CheckBoxBucketLeak = MakeCheck(*this, PanelBucket, L"CheckBoxBucketLeak", 8, 106, 100,
-                                 Text(L"隙間閉じ", L"Close the gap"));
-  ComboBoxBucketLeak = MakeList(*this, PanelBucket, L"ComboBoxBucketLeak", 110, 104, 67);
-  ComboBoxBucketLeak->SetEnabled(false);
-  LabelBucketTole = MakeLabel(*this, PanelBucket, L"LabelBucketTole", 8, 138, Text(L"許容誤差", L"Tolerance"));
-  PaintBoxBucketTole = Make<TPaintBox>(*this, PanelBucket, L"PaintBoxBucketTole", 63, 136, 90, 18);
-  LabelBucketToleValue = MakeLabel(*this, PanelBucket, L"LabelBucketToleValue", 158, 138, L"");
+  BuildFloodPanel(*this, PanelBucket, L"Bucket",
+                  {&LabelRefBucket, &ComboBoxBucketType, &LabelBucketExpand, &EditBucketExtend,
+                   &UpDownBucketExtend, &LabelBucketExpandPx, &CheckBoxBucketAA, &CheckBoxBucketProtect,
+                   &CheckBoxBucketLeak, &ComboBoxBucketLeak, &LabelBucketTole, &PaintBoxBucketTole,
+                   &LabelBucketToleValue},
+                  L"CheckBoxBucketProtect", Text(L"線画保護", L"Protect Lineart"));
 
   PanelGrad = MakePanel(*this, L"PanelGrad", 130);
   LabelGradColor = MakeLabel(*this, PanelGrad, L"LabelGradColor", 8, 8, Text(L"色", L"Color"));
@@ -187,44 +242,19 @@ void TFormControl::BuildControls() {
   PaintBoxGrad = Make<TPaintBox>(*this, PanelGrad, L"PaintBoxGrad", 8, 83, 168, 40);
 
   PanelSelect = MakePanel(*this, L"PanelSelect", 81);
-  CheckBoxSelectAA = MakeCheck(*this, PanelSelect, L"CheckBoxSelectAA", 6, 6, 88,
-                               Text(L"アンチエイリアス", L"Anti-aliasing"), true);
-  CheckBoxSelectCenter = MakeCheck(*this, PanelSelect, L"CheckBoxSelectCenter", 94, 6, 91,
-                                   Text(L"中心から", L"Center"));
-  CheckBoxSelectOddEven = MakeCheck(*this, PanelSelect, L"CheckBoxSelectOddEven", 6, 28, 88,
-                                    Text(L"奇偶規則", L"Odd/Even"));
-  CheckBoxSelectAspect = MakeCheck(*this, PanelSelect, L"CheckBoxSelectAspect", 94, 28, 91,
-                                   Text(L"縦横比固定", L"Keep Square"));
-  CheckBoxSelectRound = MakeCheck(*this, PanelSelect, L"CheckBoxSelectRound", 8, 54, 60,
-                                  Text(L"角丸", L"Round"));
-  LabelSelectRoundRatio = MakeLabel(*this, PanelSelect, L"LabelSelectRoundRatio", 70, 56, Text(L"比率", L"Ratio"));
-  ComboBoxSelectRound = MakeList(*this, PanelSelect, L"ComboBoxSelectRound", 100, 52, 50,
-                                 {L"100", L"80", L"60", L"40", L"20"});
-  ComboBoxSelectRound->SetEditable(true);
-  ComboBoxSelectRound->SetText(L"100");
-  UpDownSelectRound = MakeUpDown(*this, PanelSelect, L"UpDownSelectRound", 150, 52, 0, 100, 100);
-  UpDownSelectRound->Increment = 5;
-  LabelSelectRoundPercent = MakeLabel(*this, PanelSelect, L"LabelSelectRoundPercent", 170, 56, L"%");
+  BuildShapeOptions(*this, PanelSelect, L"Select", 6,
+                    {&CheckBoxSelectAA, &CheckBoxSelectCenter, &CheckBoxSelectOddEven,
+                     &CheckBoxSelectAspect, &CheckBoxSelectRound, &LabelSelectRoundRatio,
+                     &ComboBoxSelectRound, &UpDownSelectRound, &LabelSelectRoundPercent},
+                    L"LabelSelectRoundRatio", L"LabelSelectRoundPercent");
 
   PanelWand = MakePanel(*this, L"PanelWand", 162);
-  LabelRefWand = MakeLabel(*this, PanelWand, L"LabelRefWand", 8, 8, Text(L"参照", L"Refer"));
-  ComboBoxWandType = MakeList(*this, PanelWand, L"ComboBoxWandType", 60, 4, 117);
-  LabelWandExpand = MakeLabel(*this, PanelWand, L"LabelWandExpand", 8, 34, Text(L"領域拡張", L"Expand"));
-  EditWandExtend = Make<TEdit>(*this, PanelWand, L"EditWandExtend", 80, 30, 40, 21);
-  UpDownWandExtend = MakeUpDown(*this, PanelWand, L"UpDownWandExtend", 120, 30, -32, 32, 0);
-  UpDownWandExtend->SetAssociate(EditWandExtend);
-  LabelWandExpandPx = MakeLabel(*this, PanelWand, L"LabelWandExpandPx", 140, 34, L"px");
-  CheckBoxWandAA = MakeCheck(*this, PanelWand, L"CheckBoxWandAA", 8, 58, 170,
-                             Text(L"アンチエイリアス", L"Anti-aliasing"));
-  CheckBoxWandRef = MakeCheck(*this, PanelWand, L"CheckBoxWandRef", 8, 80, 170,
-                              Text(L"選択範囲も参照", L"Refer to Selection too"), true);
-  CheckBoxWandLeak = MakeCheck(*this, PanelWand, L"CheckBoxWandLeak", 8, 106, 100,
-                               Text(L"隙間閉じ", L"Close the gap"));
-  ComboBoxWandLeak = MakeList(*this, PanelWand, L"ComboBoxWandLeak", 110, 104, 67);
-  ComboBoxWandLeak->SetEnabled(false);
-  LabelWandTole = MakeLabel(*this, PanelWand, L"LabelWandTole", 8, 138, Text(L"許容誤差", L"Tolerance"));
-  PaintBoxWandTole = Make<TPaintBox>(*this, PanelWand, L"PaintBoxWandTole", 63, 136, 90, 18);
-  LabelWandToleValue = MakeLabel(*this, PanelWand, L"LabelWandToleValue", 158, 138, L"");
+  BuildFloodPanel(*this, PanelWand, L"Wand",
+                  {&LabelRefWand, &ComboBoxWandType, &LabelWandExpand, &EditWandExtend,
+                   &UpDownWandExtend, &LabelWandExpandPx, &CheckBoxWandAA, &CheckBoxWandRef,
+                   &CheckBoxWandLeak, &ComboBoxWandLeak, &LabelWandTole, &PaintBoxWandTole,
+                   &LabelWandToleValue},
+                  L"CheckBoxWandRef", Text(L"選択範囲も参照", L"Refer to Selection too"));
 
   PanelSelectPen = MakePanel(*this, L"PanelSelectPen", 79);
   RadioButtonSelectPen = MakeRadio(*this, PanelSelectPen, L"RadioButtonSelectPen", 6, Text(L"ペン", L"Pen"), true);

@@ -122,42 +122,42 @@ void TFormControl::ApplyBucketTolerance() {
   LabelBucketToleValue->SetCaption(std::to_wstring(t));
 }
 
+void TFormControl::ToleranceMouse(bool wand, int phase, int x, int y) {
+  reru::CMultiTrackBar& bar = wand ? wandToleranceBar : bucketToleranceBar;
+  switch (phase) {
+    case kMouseDown: bar.MouseDown(x, y); break;
+    case kMouseMove:
+      bar.MouseMove(x, y);
+      if (!bar.IsDragging()) return;
+      break;
+    default: bar.MouseUp(); break;
+  }
+  if (wand) {
+    RepaintWandToleranceBar();
+    ApplyWandTolerance();
+  } else {
+    RepaintBucketToleranceBar();
+    ApplyBucketTolerance();
+  }
+}
+
 void TFormControl::PaintBoxBucketToleMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
-  bucketToleranceBar.MouseDown(X, Y);
-  RepaintBucketToleranceBar();
-  ApplyBucketTolerance();
+  ToleranceMouse(false, kMouseDown, X, Y);
 }
-
 void TFormControl::PaintBoxBucketToleMouseMove(TObject*, TShiftState, int X, int Y) {
-  bucketToleranceBar.MouseMove(X, Y);
-  if (!bucketToleranceBar.IsDragging()) return;
-  RepaintBucketToleranceBar();
-  ApplyBucketTolerance();
+  ToleranceMouse(false, kMouseMove, X, Y);
 }
-
-void TFormControl::PaintBoxBucketToleMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-  bucketToleranceBar.MouseUp();
-  RepaintBucketToleranceBar();
-  ApplyBucketTolerance();
+void TFormControl::PaintBoxBucketToleMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
+  ToleranceMouse(false, kMouseUp, X, Y);
 }
-
 void TFormControl::PaintBoxWandToleMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
-  wandToleranceBar.MouseDown(X, Y);
-  RepaintWandToleranceBar();
-  ApplyWandTolerance();
+  ToleranceMouse(true, kMouseDown, X, Y);
 }
-
 void TFormControl::PaintBoxWandToleMouseMove(TObject*, TShiftState, int X, int Y) {
-  wandToleranceBar.MouseMove(X, Y);
-  if (!wandToleranceBar.IsDragging()) return;
-  RepaintWandToleranceBar();
-  ApplyWandTolerance();
+  ToleranceMouse(true, kMouseMove, X, Y);
 }
-
-void TFormControl::PaintBoxWandToleMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-  wandToleranceBar.MouseUp();
-  RepaintWandToleranceBar();
-  ApplyWandTolerance();
+void TFormControl::PaintBoxWandToleMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
+  ToleranceMouse(true, kMouseUp, X, Y);
 }
 
 // --- Fill opacity ------------------------------------------------------------------------------------

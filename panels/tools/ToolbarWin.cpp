@@ -2,16 +2,16 @@
 
 #include "document/MangaEngine.h"
 #include "document/MangaSelect.h"
-#include "foundation/ConfigFile.h"
 #include "foundation/MessageTable.h"
-#include "foundation/SystemServices.h"
 #include "foundation/imaging/ControlDrawing.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "foundation/imaging/ToolButton.h"
 #include "image/DrawMode.h"
+#include "input/WaitCursor.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolWindowHost.h"
+#include "panels/tools/WindowPlace.h"
 
 TFormToolbar* FormToolbar = nullptr;
 
@@ -27,18 +27,6 @@ constexpr const wchar_t* kIconNames[TFormToolbar::kToolCount] = {
     L"ImageSelectRect",   L"ImageSelectEllipse", L"ImageSelectPoly",   L"ImageSelectNawa",
     L"ImageSelectWand",   L"ImageSelectPen",     L"ImageViewSpoit",    L"ImageViewRuler",
     L"ImageViewMove",     L"ImageViewRot",
-};
-
-// Runs the wait cursor for the lifetime of the object.
-class WaitCursor {
- public:
-  WaitCursor() : previous_(reru::SetWaitCursor()) {}
-  ~WaitCursor() { reru::RestoreCursor(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  reru::TCursorHandle previous_;
 };
 
 }  // namespace
@@ -143,15 +131,7 @@ void TFormToolbar::FormCreate(TObject*) {
   UpdateLayout();
   PaintBoxButtons->SetPicture(backBuffer.get());
 
-  reru::CConfigFile* settings = ToolWindowHost().Settings();
-  std::int32_t left = 0;
-  if (settings != nullptr && settings->GetNum(kSection, "Left", left)) {
-    visibleSetting = true;
-    SetLeft(left);
-    std::int32_t top = 0;
-    if (settings->GetNum(kSection, "Top", top)) SetTop(top);
-    bool visible = true;
-    if (settings->GetBool(kSection, "Visible", visible)) visibleSetting = visible;
+  if (ReadWindowPlace(ToolWindowHost().Settings(), kSection, *this, visibleSetting)) {
     if (visibleSetting) Show();
   } else {
     PlaceDefault();
@@ -205,7 +185,7 @@ void TFormToolbar::SelectTool(int index, bool temporary) {
     if (!system.SelectPenMode()) {
       // The selection pen painted the mask pixel by pixel: uniform tiles become single values
       // again and the outline follows what was painted.
-      WaitCursor wait;
+      reru::CWaitCursorScope wait;
       if (reru::CMangaSelect* select = document->GetSelects().ActiveItem()) {
         select->GetImage().Compact();
         select->GetAnts().Build(select->GetImage());
@@ -385,9 +365,5 @@ void TFormToolbar::PlaceDefault() {
 }
 
 void TFormToolbar::SaveSettings() {
-  reru::CConfigFile* settings = ToolWindowHost().Settings();
-  if (settings == nullptr) return;
-  settings->SetNum(kSection, "Left", Left());
-  settings->SetNum(kSection, "Top", Top());
-  settings->SetBool(kSection, "Visible", visibleSetting);
+  WriteWindowPlace(ToolWindowHost().Settings(), kSection, *this, visibleSetting);
 }

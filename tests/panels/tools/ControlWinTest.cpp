@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -585,6 +586,55 @@ TEST_F(ToolOptions, PlacementBelowTheSnapBarAndItsSettings) {
   ASSERT_TRUE(host_->config.GetNum("ControlWindow", "Left", left));
   EXPECT_FALSE(visible);
   EXPECT_EQ(left, control_->Left());
+}
+
+}  // namespace
+
+namespace {
+
+TComponent* FindNamed(TComponent& owner, const std::wstring& name) {
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    if (owner.Components(i)->Name == name) return owner.Components(i);
+  }
+  return nullptr;
+}
+
+// The caption translators and the settings find the controls by these names.
+TEST_F(ToolOptions, ControlsCarryTheirDesignNames) {
+  const struct {
+    const wchar_t* name;
+    TComponent* component;
+  } cases[] = {
+      {L"LabelRefBucket", control_->LabelRefBucket},
+      {L"ComboBoxBucketType", control_->ComboBoxBucketType},
+      {L"EditBucketExtend", control_->EditBucketExtend},
+      {L"UpDownBucketExtend", control_->UpDownBucketExtend},
+      {L"LabelBucketExpandPx", control_->LabelBucketExpandPx},
+      {L"CheckBoxBucketProtect", control_->CheckBoxBucketProtect},
+      {L"ComboBoxBucketLeak", control_->ComboBoxBucketLeak},
+      {L"LabelBucketToleValue", control_->LabelBucketToleValue},
+      {L"LabelRefWand", control_->LabelRefWand},
+      {L"ComboBoxWandType", control_->ComboBoxWandType},
+      {L"CheckBoxWandRef", control_->CheckBoxWandRef},
+      {L"CheckBoxWandLeak", control_->CheckBoxWandLeak},
+      {L"PaintBoxWandTole", control_->PaintBoxWandTole},
+      {L"CheckBoxFillAA", control_->CheckBoxFillAA},
+      {L"CheckBoxFillOddEven", control_->CheckBoxFillOddEven},
+      {L"LabelFillRoundRate", control_->LabelFillRoundRate},
+      {L"ComboBoxFillRound", control_->ComboBoxFillRound},
+      {L"UpDownFillRound", control_->UpDownFillRound},
+      {L"LabelFillRoundRatePercent", control_->LabelFillRoundRatePercent},
+      {L"CheckBoxSelectCenter", control_->CheckBoxSelectCenter},
+      {L"CheckBoxSelectAspect", control_->CheckBoxSelectAspect},
+      {L"LabelSelectRoundRatio", control_->LabelSelectRoundRatio},
+      {L"UpDownSelectRound", control_->UpDownSelectRound},
+      {L"PanelNone", control_->PanelNone},
+      {L"TimerUpdate", control_->TimerUpdate},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(c.component, nullptr);
+    EXPECT_EQ(FindNamed(*control_, c.name), c.component) << std::string(c.name, c.name + std::wcslen(c.name));
+  }
 }
 
 }  // namespace
