@@ -6,6 +6,7 @@
 // oldest, and a row looks at all its values again only when the value it
 // remembered as its extreme leaves the window.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,49 @@
 #include "image/Vector2.h"
 
 namespace reru {
+
+namespace circle_detail {
+
+// Pixels x0 .. x0 + n - 1 of row y, 0 outside the image, read a tile row at
+// a time.
+template <class TImage, class TOut>
+void ReadRow(const TImage& image, int x0, int y, int n, TOut* out)
+{
+    int j = 0;
+    if (y < 0 || y >= image.Height()) {
+        for (; j < n; ++j)
+            out[j] = 0;
+        return;
+    }
+    constexpr int S = TImage::kTileSize;
+    for (; j < n && int64_t(x0) + j < 0; ++j)
+        out[j] = 0;
+    while (j < n && x0 + j < image.Width()) {
+        const int x = x0 + j;
+        const int count = std::min({n - j, S - (x & (S - 1)), image.Width() - x});
+        typename TImage::Pixel fill;
+        const auto* tile = image.GetTileOrFill(x / S, y / S, fill);
+        if (!tile) {
+            for (int k = 0; k < count; ++k)
+                out[j + k] = TOut(fill);
+        } else if constexpr (std::is_same_v<TImage, CImageTile1>) {
+            const uint8_t* bits = tile->GetLine(0, y & (S - 1));
+            for (int k = 0; k < count; ++k) {
+                const int tx = (x & (S - 1)) + k;
+                out[j + k] = TOut((bits[tx >> 3] >> (tx & 7)) & 1);
+            }
+        } else {
+            const uint8_t* row = tile->GetLine(0, y & (S - 1)) + (x & (S - 1));
+            for (int k = 0; k < count; ++k)
+                out[j + k] = TOut(row[k]);
+        }
+        j += count;
+    }
+    for (; j < n; ++j)
+        out[j] = 0;
+}
+
+} // namespace circle_detail
 
 // One disc row: the last `length` pixels of an image row.
 template <class TImage>
@@ -35,10 +79,29 @@ public:
     // the leftmost. n below 1 is taken as 1.
     void Load(const TImage& image, int x0, int y, int n)
     {
-        length_ = n < 1 ? 1 : n;
-        values_.reset(new int[size_t(length_)]);
-        for (int j = 0; j < length_; ++j)
-            values_[size_t(j)] = int(image.GetPixel(x0 + j, y));
+        if (n < 1)
+            n = 1;
+        if (n > capacity_) {
+            values_.reset(new int[size_t(n)]);
+            capacity_ = n;
+        }
+        length_ = n;
+        circle_detail::ReadRow(image, x0, y, n, values_.get());
+        Rescan(0);
+        write_ = 0;
+    }
+    // The same from n values already read, oldest first.
+    void LoadValues(const uint8_t* values, int n)
+    {
+        if (n < 1)
+            n = 1;
+        if (n > capacity_) {
+            values_.reset(new int[size_t(n)]);
+            capacity_ = n;
+        }
+        length_ = n;
+        for (int j = 0; j < n; ++j)
+            values_[size_t(j)] = values[j];
         Rescan(0);
         write_ = 0;
     }
@@ -72,6 +135,7 @@ private:
     }
 
     std::unique_ptr<int[]> values_;
+    int capacity_ = 0;
     int length_ = 0;
     int write_ = 0;
     int peak_ = 0;
@@ -97,8 +161,10 @@ public:
     void SetRadius(int r)
     {
         rows_.clear();
+        Release();
         if (r < 0)
             r = 0;
+        radius_ = r;
         for (int dy = -r; dy <= r; ++dy) {
             const int64_t q = int64_t(r) * r - int64_t(dy) * dy;
             int64_t c = int64_t(std::sqrt(double(q)));
@@ -110,25 +176,41 @@ public:
             rows_.emplace_back(int(c), dy);
         }
     }
-    // Fills every disc row around centre (x, y).
+    // Fills every disc row around centre (x, y). The row buffers of the
+    // last start are loaded anew rather than made again.
     void Begin(const TImage& image, int x, int y)
     {
-        Release();
         const size_t n = rows_.size() / 2;
-        buffers_.reserve(n);
+        if (buffers_.size() != n) {
+            Release();
+            buffers_.reserve(n);
+            for (size_t i = 0; i < n; ++i) {
+                auto buffer = std::make_unique<CPeakRingBuffer<TImage>>();
+                if (!maximum_)
+                    buffer->SetMinimum();
+                buffers_.push_back(std::move(buffer));
+            }
+        }
+        const bool cached = Track(image, x, y);
         for (size_t i = 0; i < n; ++i) {
             const IPOINT& a = rows_[2 * i];
             const IPOINT& b = rows_[2 * i + 1];
-            auto buffer = std::make_unique<CPeakRingBuffer<TImage>>();
-            if (!maximum_)
-                buffer->SetMinimum();
-            buffer->Load(image, x + a.x, y + a.y, b.x - a.x + 1);
-            buffers_.push_back(std::move(buffer));
+            if (cached)
+                buffers_[i]->LoadValues(rowStart_[i] + x + a.x, b.x - a.x + 1);
+            else
+                buffers_[i]->Load(image, x + a.x, y + a.y, b.x - a.x + 1);
         }
     }
     // The centre moved to (x, y), one pixel right of the last one.
     void Next(const TImage& image, int x, int y)
     {
+        if (Track(image, x, y)) {
+            for (size_t i = 0; i < buffers_.size(); ++i) {
+                const IPOINT& b = rows_[2 * i + 1];
+                buffers_[i]->Push(rowStart_[i][x + b.x]);
+            }
+            return;
+        }
         for (size_t i = 0; i < buffers_.size(); ++i) {
             const IPOINT& b = rows_[2 * i + 1];
             buffers_[i]->Push(int(image.GetPixel(x + b.x, y + b.y)));
@@ -157,14 +239,69 @@ public:
         }
         return best;
     }
-    void Release() { buffers_.clear(); }
+    // Drops the row buffers and the rows read from the image.
+    void Release()
+    {
+        buffers_.clear();
+        cachedImage_ = nullptr;
+    }
 
     const std::vector<IPOINT>& RowTable() const { return rows_; }
 
 private:
+    // The image rows around the centre row are kept in a ring, each padded
+    // with r zeros at both ends, so that a step reads plain bytes and the
+    // next centre row down reads one image row. The image must not change
+    // while the sampler works on it. False for a centre outside the image,
+    // which is read pixel by pixel instead.
+    bool Track(const TImage& image, int x, int y)
+    {
+        if (x < 0 || y < 0 || x >= image.Width() || y >= image.Height())
+            return false;
+        const int n = 2 * radius_ + 1;
+        if (cachedImage_ == &image && y == cachedY_)
+            return true;
+        if (cachedImage_ != &image) {
+            stride_ = image.Width() + 2 * radius_;
+            cache_.assign(size_t(n) * size_t(stride_), 0);
+            for (int row = y - radius_; row <= y + radius_; ++row)
+                FillRow(image, row);
+        } else if (y == cachedY_ + 1) {
+            FillRow(image, y + radius_);
+        } else {
+            for (int row = y - radius_; row <= y + radius_; ++row)
+                FillRow(image, row);
+        }
+        cachedImage_ = &image;
+        cachedY_ = y;
+        // Where each disc row's image row starts (its pixel 0), for this centre row.
+        rowStart_.resize(rows_.size() / 2);
+        for (size_t i = 0; i < rowStart_.size(); ++i)
+            rowStart_[i] = Row(y + rows_[2 * i].y) + radius_;
+        return true;
+    }
+    void FillRow(const TImage& image, int row)
+    {
+        uint8_t* dst = const_cast<uint8_t*>(Row(row));
+        std::fill(dst, dst + stride_, uint8_t(0));
+        circle_detail::ReadRow(image, 0, row, image.Width(), dst + radius_);
+    }
+    const uint8_t* Row(int row) const
+    {
+        const int n = 2 * radius_ + 1;
+        const int slot = ((row % n) + n) % n;
+        return cache_.data() + size_t(slot) * size_t(stride_);
+    }
+
     std::vector<IPOINT> rows_;
     std::vector<std::unique_ptr<CPeakRingBuffer<TImage>>> buffers_;
     bool maximum_;
+    int radius_ = 0;
+    const TImage* cachedImage_ = nullptr;
+    int cachedY_ = 0;
+    int stride_ = 0;
+    std::vector<uint8_t> cache_;
+    std::vector<const uint8_t*> rowStart_;
 };
 
 } // namespace reru

@@ -166,6 +166,21 @@ void ForEachSetPixel(const TImage& image, const TImage* skip, int y, TVisit visi
     }
 }
 
+// Moves the sampler's centre to (x, y) of the row it is on: a step right of
+// the last centre, a slide through a short gap (cheaper than loading the
+// whole disc again, and the same window), or a fresh start.
+template <class TImage>
+void CentreAt(CCircleSampler<TImage>& sampler, const TImage& image, int x, int y, int previous, int r)
+{
+    const int slideLimit = std::max(1, r / 2);
+    if (previous >= 0 && x > previous && x - previous <= slideLimit) {
+        for (int s = previous + 1; s <= x; ++s)
+            sampler.Next(image, s, y);
+    } else {
+        sampler.Begin(image, x, y);
+    }
+}
+
 // Every 10 rows the stage reports its row as a percentage; false when the
 // callback asks to stop.
 bool RowProgress(TProgressFunc progress, int y, int height)
@@ -199,10 +214,7 @@ bool RoundGrow(TImage& image, int r, TProgressFunc progress)
     for (int y = 0; y < h; ++y) {
         int previous = -999;
         ForEachSetPixel(square, static_cast<const TImage*>(nullptr), y, [&](int x) {
-            if (x == previous + 1)
-                sampler.Next(image, x, y);
-            else
-                sampler.Begin(image, x, y);
+            CentreAt(sampler, image, x, y, previous, r);
             disc.SetPixel(x, y, typename TImage::Pixel(sampler.Peak()));
             previous = x;
         });
@@ -239,10 +251,7 @@ bool RoundShrink(TImage& image, int r, TProgressFunc progress)
         ForEachSetPixel(image, &square, y, [&](int x) {
             if (square.GetPixel(x, y) == TMaskOps<TImage>::kFull)
                 return;
-            if (x == previous + 1)
-                sampler.Next(image, x, y);
-            else
-                sampler.Begin(image, x, y);
+            CentreAt(sampler, image, x, y, previous, r);
             TMaskOps<TImage>::LowerPixel(result, x, y, uint8_t(sampler.Peak()));
             previous = x;
         });
