@@ -562,6 +562,19 @@ TEST(CircleSampler, RowTableAndSlidingPeaksFollowTheDisc)
             ASSERT_EQ(low.Peak(), lowest.get(x, y, 0)) << x << "," << y;
         }
     }
+    // Another image at the same centre row is read anew.
+    CImageTile8 other;
+    ASSERT_TRUE(other.Resize(140, 60));
+    other.SetPixel(70, 50, 33);
+    sampler.Begin(other, 70, 59);
+    EXPECT_EQ(sampler.Peak(), 0);
+    sampler.Begin(other, 70, 52);
+    EXPECT_EQ(sampler.Peak(), 33);
+    sampler.Next(other, 71, 52);
+    EXPECT_EQ(sampler.Peak(), 33);
+    // A centre outside the image is read pixel by pixel.
+    sampler.Begin(other, -2, 58);
+    EXPECT_EQ(sampler.Peak(), 0);
 }
 
 TEST(CircleSampler, RingBufferKeepsTheExtremeOfItsLastValues)
