@@ -12,7 +12,7 @@
 #include "edit/EditFrame.h"
 #include "edit/SelectTarget.h"
 #include "filters/engine/GaussBlur.h"
-#include "foundation/SystemServices.h"
+#include "foundation/WaitCursor.h"
 #include "image/InvertTiles.h"
 #include "image/MaskGrow.h"
 #include "input/state/MangaControl.h"
@@ -32,17 +32,6 @@ void RefreshOver(const TSelectTarget& t, const NRECT& r)
 {
     RefreshSelectRect(t.view, t.select, r.x, r.y, r.width, r.height);
 }
-
-class CWaitCursor {
-public:
-    CWaitCursor() : previous_(SetWaitCursor()) {}
-    ~CWaitCursor() { RestoreCursor(previous_); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-
-private:
-    TCursorHandle previous_;
-};
 
 // Grow or shrink through one of the mask operations. The mask is saved
 // first and recorded only once the operation has finished: a cancelled round
@@ -216,7 +205,7 @@ void SelectMove(IMangaInput* event, int dx, int dy)
     TSelectTarget t;
     if (!Begin(event, t))
         return;
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     t.Push(t.WholeMask(), "Select (Move)");
     CImageTile8& mask = t.select->GetImage();
     CImageTile8 moved;

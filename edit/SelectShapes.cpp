@@ -31,28 +31,19 @@ constexpr int kReplace = 0;
 constexpr int kAdd = 1;
 constexpr int kSubtract = 2;
 
-bool Usable(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxFillCoordinate; }
-
 std::string NameFor(const char* shape, int mode)
 {
     const char* sign = mode == kAdd ? "+" : mode == kSubtract ? "-" : "";
     return std::string("Select (") + sign + shape + ")";
 }
 
-double ViewAngle(const TSelectTarget& t)
+// Negative sizes extend the other way.
+void Normalise(double& origin, double& size)
 {
-    const CMangaViewInfo* info = t.view ? t.view->GetInfo() : nullptr;
-    return info ? info->GetAngle() : 0.0;
-}
-
-// Both anti-alias flags of the fill follow the selection's option.
-CFillPolygonInfo FillOptions(const CMangaControl& control)
-{
-    CFillPolygonInfo info;
-    info.quality = 1;
-    info.exactEnds = control.selectAntiAlias ? 1 : 0;
-    info.multiSample = control.selectAntiAlias ? 1 : 0;
-    return info;
+    if (size < 0) {
+        origin += size;
+        size = -size;
+    }
 }
 
 // A shape without area replaces the selection by nothing; adding or taking
@@ -69,22 +60,17 @@ void SelectBox(IMangaInput* event, EBox box, double x, double y, double w, doubl
 {
     if (CMangaEngine::IsBusy() || mode < kReplace || mode > kSubtract)
         return;
-    if (!Usable(x) || !Usable(y) || !Usable(w) || !Usable(h) || !Usable(sw) || !Usable(sh))
+    if (!IsFillCoordinate(x) || !IsFillCoordinate(y) || !IsFillCoordinate(w) || !IsFillCoordinate(h) ||
+        !IsFillCoordinate(sw) || !IsFillCoordinate(sh))
         return;
     TSelectTarget t;
     if (!FindSelection(event, t) || !t.control)
         return;
     const CMangaControl& control = *t.control;
     CImageTile8& mask = t.select->GetImage();
-    if (w < 0) {
-        x += w;
-        w = -w;
-    }
-    if (h < 0) {
-        y += h;
-        h = -h;
-    }
-    const double angle = ViewAngle(t);
+    Normalise(x, w);
+    Normalise(y, h);
+    const double angle = ViewAngleOf(t.view);
     const double cx = x + w / 2, cy = y + h / 2;
     const double d = 2 * std::sqrt(2.0) * Hypot(sw / 2, sh / 2) + 10;
     const bool round = box == EBox::Rect && control.selectRound;
@@ -131,7 +117,7 @@ void SelectBox(IMangaInput* event, EBox box, double x, double y, double w, doubl
             s.SetRoundRect(cx, cy, aw, ah, angle, control.selectRoundRatio);
         else
             s.SetRect(cx, cy, aw, ah, angle);
-        CFillPolygonInfo info = FillOptions(control);
+        CFillPolygonInfo info = ToolFillOptions(control.selectAntiAlias != 0);
         FillPolygonTile8(mask, s.GetPoints(), v, 255, info);
     }
 
@@ -185,14 +171,8 @@ bool FillRefuses(const std::vector<CVector2<double>>& outline, int width, int he
 
 bool ClipRectToMask(int width, int height, double& x, double& y, double& w, double& h)
 {
-    if (w < 0) {
-        x += w;
-        w = -w;
-    }
-    if (h < 0) {
-        y += h;
-        h = -h;
-    }
+    Normalise(x, w);
+    Normalise(y, h);
     // Kept within reach of an int before the truncation.
     constexpr double kFar = 1 << 30;
     NRECT r(int(std::clamp(x, -kFar, kFar)), int(std::clamp(y, -kFar, kFar)), int(std::clamp(w, 0.0, kFar)),
@@ -219,15 +199,14 @@ void SelectPolygon(IMangaInput* event, std::vector<CVector2<double>> points, int
 {
     if (CMangaEngine::IsBusy() || mode < kReplace || mode > kSubtract)
         return;
-    for (const CVector2<double>& p : points)
-        if (!Usable(p.x) || !Usable(p.y))
-            return;
+    if (!AreFillPoints(points))
+        return;
     TSelectTarget t;
     if (!FindSelection(event, t) || !t.control)
         return;
     const CMangaControl& control = *t.control;
     CImageTile8& mask = t.select->GetImage();
-    CFillPolygonInfo info = FillOptions(control);
+    CFillPolygonInfo info = ToolFillOptions(control.selectAntiAlias != 0);
 
     std::vector<CVector2<double>> outline;
     if (control.selectRound && points.size() >= 3) {

@@ -79,28 +79,16 @@ public:
     // the leftmost. n below 1 is taken as 1.
     void Load(const TImage& image, int x0, int y, int n)
     {
-        if (n < 1)
-            n = 1;
-        if (n > capacity_) {
-            values_.reset(new int[size_t(n)]);
-            capacity_ = n;
-        }
-        length_ = n;
-        circle_detail::ReadRow(image, x0, y, n, values_.get());
+        Reserve(n);
+        circle_detail::ReadRow(image, x0, y, length_, values_.get());
         Rescan(0);
         write_ = 0;
     }
     // The same from n values already read, oldest first.
     void LoadValues(const uint8_t* values, int n)
     {
-        if (n < 1)
-            n = 1;
-        if (n > capacity_) {
-            values_.reset(new int[size_t(n)]);
-            capacity_ = n;
-        }
-        length_ = n;
-        for (int j = 0; j < n; ++j)
+        Reserve(n);
+        for (int j = 0; j < length_; ++j)
             values_[size_t(j)] = values[j];
         Rescan(0);
         write_ = 0;
@@ -121,6 +109,15 @@ public:
     int Length() const { return length_; }
 
 private:
+    // Room for n values (at least one); the buffer is kept from load to load.
+    void Reserve(int n)
+    {
+        length_ = n < 1 ? 1 : n;
+        if (length_ > capacity_) {
+            values_.reset(new int[size_t(length_)]);
+            capacity_ = length_;
+        }
+    }
     bool Beats(int v, int extreme) const { return maximum_ ? v >= extreme : v <= extreme; }
     // All slots in the order from, from + 1, ... (wrapping); ties go to the
     // slot seen last.

@@ -11,6 +11,7 @@
 #include "tests/edit/EditTestSupport.h"
 
 using namespace reru;
+using et::CountAtLeast;
 using et::EditFixture;
 
 namespace {
@@ -22,24 +23,6 @@ void SelectBox(EditFixture& f, int x, int y, int w, int h, uint8_t v = 255)
 {
     Select(f).GetImage().FillRect(x, y, w, h, v);
     Select(f).SetType(CMangaSelect::kPixels);
-}
-
-int CountAtLeast(const CImageTile8& mask, uint8_t v)
-{
-    int n = 0;
-    for (int y = 0; y < mask.Height(); ++y)
-        for (int x = 0; x < mask.Width(); ++x)
-            n += mask.GetPixel(x, y) >= v;
-    return n;
-}
-
-std::vector<uint8_t> Pixels(const CImageTile8& mask)
-{
-    std::vector<uint8_t> out;
-    for (int y = 0; y < mask.Height(); ++y)
-        for (int x = 0; x < mask.Width(); ++x)
-            out.push_back(mask.GetPixel(x, y));
-    return out;
 }
 
 struct Busy {
@@ -98,7 +81,7 @@ TEST(SelectCommands, EachCommandRecordsTheWholeMaskUnderItsNameAndSetsItsKind)
         f.AddLayer(CMangaLayer::k8bpp)->GetTile8().FillRect(0, 0, 10, 10, 90);
         SelectBox(f, 20, 30, 40, 50);
         Select(f).SetType(CMangaSelect::kRect);
-        const std::vector<uint8_t> before = Pixels(f.Selection());
+        const std::vector<uint8_t> before = et::MaskPixels(f.Selection());
         Select(f).SetChanged(false);
         c.run(&f.input);
         ASSERT_NE(f.undo.NextUndo(), nullptr) << c.name;
@@ -109,7 +92,7 @@ TEST(SelectCommands, EachCommandRecordsTheWholeMaskUnderItsNameAndSetsItsKind)
         EXPECT_TRUE(Select(f).IsChanged()) << c.name;
         // One undo brings the mask and its kind back.
         EXPECT_EQ(f.Undo(), 13) << c.name;
-        EXPECT_EQ(Pixels(f.Selection()), before) << c.name;
+        EXPECT_EQ(et::MaskPixels(f.Selection()), before) << c.name;
         EXPECT_EQ(Select(f).GetType(), CMangaSelect::kRect) << c.name;
     }
 }
@@ -193,7 +176,7 @@ TEST(SelectCommands, ACancelledRoundGrowOrShrinkRecordsAndRefreshesNothing)
         EditFixture f(300, 260);
         SelectBox(f, 40, 40, 100, 90, 255);
         Select(f).SetChanged(false);
-        const std::vector<uint8_t> before = Pixels(f.Selection());
+        const std::vector<uint8_t> before = et::MaskPixels(f.Selection());
         g_calls = 0;
         if (grow)
             SelectExtend(&f.input, 20, true, CancelAtOnce);
@@ -201,7 +184,7 @@ TEST(SelectCommands, ACancelledRoundGrowOrShrinkRecordsAndRefreshesNothing)
             SelectShrink(&f.input, 20, true, CancelAtOnce);
         EXPECT_GT(g_calls, 0);
         EXPECT_EQ(f.undo.NextUndo(), nullptr) << grow;
-        EXPECT_EQ(Pixels(f.Selection()), before) << grow;
+        EXPECT_EQ(et::MaskPixels(f.Selection()), before) << grow;
         EXPECT_EQ(Select(f).GetType(), CMangaSelect::kPixels);
         EXPECT_FALSE(Select(f).IsChanged()) << grow;
         EXPECT_FALSE(CMangaEngine::IsBusy());
@@ -301,12 +284,12 @@ TEST(SelectCommands, PixelsOfEachLayerKind)
     // A vector layer or an index off the list records nothing.
     f.AddLayer(CMangaLayer::kVector); // index 2
     const int steps = f.undo.GetCount();
-    const std::vector<uint8_t> before = Pixels(f.Selection());
+    const std::vector<uint8_t> before = et::MaskPixels(f.Selection());
     SelectPixels(&f.input, 2, 0, false);
     SelectPixels(&f.input, 7, 0, false);
     SelectPixels(&f.input, -1, 0, false);
     EXPECT_EQ(f.undo.GetCount(), steps);
-    EXPECT_EQ(Pixels(f.Selection()), before);
+    EXPECT_EQ(et::MaskPixels(f.Selection()), before);
 
     // A 64-bit layer adds nothing: replacing by it empties the selection.
     f.AddLayer(CMangaLayer::k64bpp); // index 3

@@ -16,24 +16,6 @@ namespace {
 
 CMangaSelect& Select(EditFixture& f) { return *f.engine.GetSelects().ActiveItem(); }
 
-int Count(const CImageTile8& mask, uint8_t atLeast)
-{
-    int n = 0;
-    for (int y = 0; y < mask.Height(); ++y)
-        for (int x = 0; x < mask.Width(); ++x)
-            n += mask.GetPixel(x, y) >= atLeast;
-    return n;
-}
-
-std::vector<uint8_t> Pixels(const CImageTile8& mask)
-{
-    std::vector<uint8_t> out;
-    for (int y = 0; y < mask.Height(); ++y)
-        for (int x = 0; x < mask.Width(); ++x)
-            out.push_back(mask.GetPixel(x, y));
-    return out;
-}
-
 // A star of five tips around (cx, cy), drawn as one line through every
 // second tip: its centre lies inside twice.
 std::vector<CVector2<double>> Pentagram(double cx, double cy, double r)
@@ -57,7 +39,7 @@ TEST(SelectRect, AnUnturnedPlainRectangleIsARectangleSelection)
     EXPECT_EQ(f.LastLabel(), "Select (Rect)");
     EXPECT_EQ(f.undo.NextUndo()->rect, NRECT(0, 0, 300, 200));
     // x = 30.2, y = 19.3, w = 50.5, h = 40.9 truncated: (30, 19, 50, 40).
-    EXPECT_EQ(Count(f.Selection(), 1), 50 * 40);
+    EXPECT_EQ(et::CountAtLeast(f.Selection(), 1), 50 * 40);
     EXPECT_EQ(f.Selection().GetPixel(30, 19), 255);
     EXPECT_EQ(f.Selection().GetPixel(79, 58), 255);
     EXPECT_EQ(f.Selection().GetPixel(80, 58), 0);
@@ -68,7 +50,7 @@ TEST(SelectRect, AnUnturnedPlainRectangleIsARectangleSelection)
 
     // Partly off the canvas: cut to it.
     SelectRect(&f.input, 280, -10, 50, 30, 50, 30, 0);
-    EXPECT_EQ(Count(f.Selection(), 1), 20 * 20);
+    EXPECT_EQ(et::CountAtLeast(f.Selection(), 1), 20 * 20);
     EXPECT_EQ(Select(f).GetType(), CMangaSelect::kRect);
 
     // Rounded corners or a turned view make a pixel mask.
@@ -92,21 +74,21 @@ TEST(SelectRect, AddAndSubtractAreHardEdgedRectanglesAndPixelMasks)
     EXPECT_EQ(f.LastLabel(), "Select (+Rect)");
     EXPECT_EQ(f.undo.NextUndo()->rect, NRECT(150, 10, 20, 20));
     EXPECT_EQ(Select(f).GetType(), CMangaSelect::kPixels);
-    EXPECT_EQ(Count(f.Selection(), 1), 100 * 100 + 20 * 20);
+    EXPECT_EQ(et::CountAtLeast(f.Selection(), 1), 100 * 100 + 20 * 20);
 
     SelectRect(&f.input, 30.5, 30.5, 10, 10, 10, 10, 2);
     EXPECT_EQ(f.LastLabel(), "Select (-Rect)");
     EXPECT_EQ(Select(f).GetType(), CMangaSelect::kPixels);
     // Exactly the integer rectangle (30, 30, 10, 10), no partial values.
-    EXPECT_EQ(Count(f.Selection(), 1), 100 * 100 + 20 * 20 - 100);
-    EXPECT_EQ(Count(f.Selection(), 255), Count(f.Selection(), 1));
+    EXPECT_EQ(et::CountAtLeast(f.Selection(), 1), 100 * 100 + 20 * 20 - 100);
+    EXPECT_EQ(et::CountAtLeast(f.Selection(), 255), et::CountAtLeast(f.Selection(), 1));
     EXPECT_EQ(f.Selection().GetPixel(30, 30), 0);
     EXPECT_EQ(f.Selection().GetPixel(39, 39), 0);
     EXPECT_EQ(f.Selection().GetPixel(40, 39), 255);
 
     // One undo takes the subtraction back.
     EXPECT_EQ(f.Undo(), 13);
-    EXPECT_EQ(Count(f.Selection(), 1), 100 * 100 + 20 * 20);
+    EXPECT_EQ(et::CountAtLeast(f.Selection(), 1), 100 * 100 + 20 * 20);
 }
 
 TEST(SelectRect, AShapeWithoutAreaClearsOnlyWhenItReplaces)
@@ -125,7 +107,7 @@ TEST(SelectRect, AShapeWithoutAreaClearsOnlyWhenItReplaces)
             EditFixture f(300, 200);
             SelectRect(&f.input, 10, 10, 20, 20, 20, 20, 0);
             const int steps = f.undo.GetCount();
-            const std::vector<uint8_t> before = Pixels(f.Selection());
+            const std::vector<uint8_t> before = et::MaskPixels(f.Selection());
             SelectRect(&f.input, c.x, c.y, c.w, c.h, c.sw, c.sh, mode);
             if (mode == 0) {
                 EXPECT_EQ(f.LastLabel(), "Select (Clear)") << c.what;
@@ -136,7 +118,7 @@ TEST(SelectRect, AShapeWithoutAreaClearsOnlyWhenItReplaces)
                 EXPECT_EQ(f.undo.GetCount(), steps + 1) << c.what;
             } else {
                 EXPECT_EQ(f.undo.GetCount(), steps) << c.what << " mode " << mode;
-                EXPECT_EQ(Pixels(f.Selection()), before) << c.what << " mode " << mode;
+                EXPECT_EQ(et::MaskPixels(f.Selection()), before) << c.what << " mode " << mode;
             }
             if (c.w == 0) {
                 // The ellipse tool's click behaves the same way.
@@ -165,7 +147,7 @@ TEST(SelectRect, OnATurnedViewTheRectangleTurnsAboutItsCentre)
     }
     EXPECT_EQ(f.Selection().GetPixel(102, 122), 0);
     EXPECT_EQ(f.Selection().GetPixel(197, 178), 0);
-    EXPECT_NEAR(Count(f.Selection(), 128), 6000, 150);
+    EXPECT_NEAR(et::CountAtLeast(f.Selection(), 128), 6000, 150);
 
     // Added on the turned view: the record covers the square of side
     // d = 2 sqrt 2 hypot(50, 30) + 10 around the centre.
@@ -183,8 +165,8 @@ TEST(SelectEllipse, EllipsesAlwaysMakePixelMasksWithSoftEdgesWhenAsked)
     EXPECT_EQ(Select(f).GetType(), CMangaSelect::kPixels);
     EXPECT_EQ(f.Selection().GetPixel(100, 70), 255);
     EXPECT_EQ(f.Selection().GetPixel(52, 42), 0);
-    EXPECT_NEAR(Count(f.Selection(), 128), M_PI * 50 * 30, 60);
-    EXPECT_GT(Count(f.Selection(), 1), Count(f.Selection(), 255)) << "an anti-aliased rim";
+    EXPECT_NEAR(et::CountAtLeast(f.Selection(), 128), M_PI * 50 * 30, 60);
+    EXPECT_GT(et::CountAtLeast(f.Selection(), 1), et::CountAtLeast(f.Selection(), 255)) << "an anti-aliased rim";
 
     SelectRect(&f.input, 0, 0, 300, 200, 300, 200, 0);
     SelectEllipse(&f.input, 50.3, 40.8, 100, 60, 100, 60, 2);
@@ -204,7 +186,7 @@ TEST(SelectEllipse, EllipsesAlwaysMakePixelMasksWithSoftEdgesWhenAsked)
     SelectEllipse(&f.input, 150, 100, 100, 60, 100, 60, 1);
     EXPECT_EQ(f.LastLabel(), "Select (+Ellipse)");
     EXPECT_EQ(f.Selection().GetPixel(200, 130), 255);
-    EXPECT_EQ(Count(f.Selection(), 1), Count(f.Selection(), 255)) << "hard edges without anti-aliasing";
+    EXPECT_EQ(et::CountAtLeast(f.Selection(), 1), et::CountAtLeast(f.Selection(), 255)) << "hard edges without anti-aliasing";
 }
 
 TEST(SelectPolygon, TheFillRuleDecidesTheCentreOfAStar)
@@ -259,11 +241,11 @@ TEST(SelectPolygon, AnOutlineTheFillRefusesLeavesTheSelectionAndRecordsNothing)
         f.control.selectOddEven = oddEven ? 1 : 0;
         SelectRect(&f.input, 5, 5, 30, 30, 30, 30, 0);
         const int steps = f.undo.GetCount();
-        const std::vector<uint8_t> before = Pixels(f.Selection());
+        const std::vector<uint8_t> before = et::MaskPixels(f.Selection());
         for (int mode : {0, 1, 2})
             SelectPolygon(&f.input, comb, mode);
         EXPECT_EQ(f.undo.GetCount(), steps) << oddEven;
-        EXPECT_EQ(Pixels(f.Selection()), before) << oddEven;
+        EXPECT_EQ(et::MaskPixels(f.Selection()), before) << oddEven;
         EXPECT_EQ(Select(f).GetType(), CMangaSelect::kRect);
     }
     // Many edges that never share a scan line are no reason to refuse.
@@ -276,7 +258,7 @@ TEST(SelectPolygon, AnOutlineTheFillRefusesLeavesTheSelectionAndRecordsNothing)
     EditFixture g(200, 200);
     SelectPolygon(&g.input, staircase, 0);
     EXPECT_EQ(g.LastLabel(), "Select (Polygon)");
-    EXPECT_GT(Count(g.Selection(), 255), 5000);
+    EXPECT_GT(et::CountAtLeast(g.Selection(), 255), 5000);
 }
 
 TEST(SelectPolygon, BadPointsAreRefused)
