@@ -54,17 +54,23 @@ void Degenerate(IMangaInput* event, const TSelectTarget& t, int mode)
         SelectClear(event);
 }
 
+// The busy test, the mode and the active selection with the tool settings.
+bool BeginShape(IMangaInput* event, int mode, TSelectTarget& t)
+{
+    if (CMangaEngine::IsBusy() || mode < kReplace || mode > kSubtract)
+        return false;
+    return FindSelection(event, t) && t.control;
+}
+
 enum class EBox { Rect, Ellipse };
 
 void SelectBox(IMangaInput* event, EBox box, double x, double y, double w, double h, double sw, double sh, int mode)
 {
-    if (CMangaEngine::IsBusy() || mode < kReplace || mode > kSubtract)
-        return;
     if (!IsFillCoordinate(x) || !IsFillCoordinate(y) || !IsFillCoordinate(w) || !IsFillCoordinate(h) ||
         !IsFillCoordinate(sw) || !IsFillCoordinate(sh))
         return;
     TSelectTarget t;
-    if (!FindSelection(event, t) || !t.control)
+    if (!BeginShape(event, mode, t))
         return;
     const CMangaControl& control = *t.control;
     CImageTile8& mask = t.select->GetImage();
@@ -197,12 +203,8 @@ void SelectEllipse(IMangaInput* event, double x, double y, double w, double h, d
 
 void SelectPolygon(IMangaInput* event, std::vector<CVector2<double>> points, int mode)
 {
-    if (CMangaEngine::IsBusy() || mode < kReplace || mode > kSubtract)
-        return;
-    if (!AreFillPoints(points))
-        return;
     TSelectTarget t;
-    if (!FindSelection(event, t) || !t.control)
+    if (!AreFillPoints(points) || !BeginShape(event, mode, t))
         return;
     const CMangaControl& control = *t.control;
     CImageTile8& mask = t.select->GetImage();
