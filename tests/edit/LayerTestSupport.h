@@ -35,6 +35,14 @@ struct LayerFixture : EditFixture {
         return layer;
     }
 
+    // The layers join the folder (build the members first, then the folder
+    // above them).
+    void Into(const std::wstring& folder, std::initializer_list<const wchar_t*> members)
+    {
+        for (const wchar_t* name : members)
+            Named(name)->SetParentId(Named(folder)->GetId());
+    }
+
     reru::CMangaLayer* Named(const std::wstring& name) const
     {
         for (int i = 0; i < engine.GetLayers().Count(); ++i)
