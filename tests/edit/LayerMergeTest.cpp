@@ -179,5 +179,5 @@ TEST(CombineInFolder, TheMembersOfASelectedFolderStayInIt)
     f.engine.GetCurrentLayer()->SetName(L"N");
     // The gathered layers keep their order in one run below the new folder.
     EXPECT_EQ(f.Stack(), "p m[F] n[F] F[N] q[N] N");
-    EXPECT_EQ(f.Selection(), "000001");
+    EXPECT_EQ(f.SelectedFlags(), "000001");
 }

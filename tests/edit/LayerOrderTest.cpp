@@ -138,7 +138,7 @@ TEST(MoveSelectedLayersTo, AFolderAndALayerJoinAnotherFolderWhileTheMembersStay)
     MoveSelectedLayersTo(&f.view, &f.undo, 1, -1);
     EXPECT_EQ(f.Stack(), "x[T] m[F] n[F] F[T] p[T] y[T] T");
     EXPECT_EQ(f.CurrentName(), "p");
-    EXPECT_EQ(f.Selection(), "0111100");  // the members are selected now too
+    EXPECT_EQ(f.SelectedFlags(), "0111100");  // the members are selected now too
     EXPECT_EQ(f.LastLabel(), "Layer (Inserts)");
     EXPECT_EQ(f.LastKind(), 43);
     f.Undo();

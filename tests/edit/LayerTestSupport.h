@@ -91,7 +91,7 @@ struct LayerFixture : EditFixture {
     }
 
     // Selection flags bottom to top as 0 and 1.
-    std::string Selection() const
+    std::string SelectedFlags() const
     {
         std::string s;
         for (int i = 0; i < engine.GetLayers().Count(); ++i)
