@@ -13,7 +13,7 @@
 #include "edit/LayerCommands.h"
 #include "edit/LayerMerge.h"
 #include "edit/SelectionFill.h"
-#include "foundation/SystemServices.h"
+#include "foundation/WaitCursor.h"
 #include "foundation/imaging/ClipboardImage.h"
 #include "input/MangaEvent.h"
 
@@ -52,9 +52,11 @@ std::uint32_t Rotate(TMDIChild& child) {
 void TMainForm::RunDocumentCommand(std::uint32_t (*command)(TMDIChild& child)) {
   TMDIChild* child = ActiveReadyChild();
   if (child == nullptr || child->Document() == nullptr || child->Event().IsDrawing()) return;
-  const reru::TCursorHandle previous = reru::SetWaitCursor();
-  const std::uint32_t mask = command(*child);
-  reru::RestoreCursor(previous);
+  std::uint32_t mask = 0;
+  {
+    reru::CWaitCursorScope wait;
+    mask = command(*child);
+  }
   // Every command here may change the picture; the document window redraws in any case.
   UpdateForms(mask | refresh::kDocument);
   ShellHooks().childPanels->UpdateAfterCommand();

@@ -42,7 +42,7 @@ uint32_t RotateCanvas(IMangaInput* event, int rotation)
     TCommandTarget t;
     if (rotation < kRotateRight || rotation > kRotate180 || !FindCommandTarget(event, t))
         return 0;
-    CCommandWaitCursor wait;
+    CWaitCursorScope wait;
     const TRotation& r = kRotations[rotation];
     t.undo->PushCanvasRotate(r.undoCode, r.name);
     t.engine->RotateCanvas(rotation, GetProgressCallback());
@@ -66,7 +66,7 @@ uint32_t DeleteDraftLayers(IMangaInput* event)
         return 0;
     CMangaEngine& engine = *t.engine;
     {
-        CCommandWaitCursor wait;
+        CWaitCursorScope wait;
         t.undo->PushDocument(engine, "Delete Draft");
     }
     // The outline is not drawn while the layers under it come and go.

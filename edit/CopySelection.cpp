@@ -103,7 +103,7 @@ void CopySelection(IMangaInput* event)
     const CMangaLayer* layer = engine.GetCurrentLayer();
     if (!layer)
         return;
-    CCommandWaitCursor wait;
+    CWaitCursorScope wait;
     const CImageTile8* selection = PresentSelection(engine);
     const int ox = layer->OffsetX(), oy = layer->OffsetY();
     TCopyResult copied;

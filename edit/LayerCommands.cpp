@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/MangaEngine.h"
+#include "document/MangaInputInterface.h"
 #include "document/MangaLayer.h"
 #include "document/MangaUndo.h"
 #include "document/MangaVector.h"
@@ -99,6 +100,21 @@ void Make3DGuide(const TCommandTarget& t, CMangaLayer& layer)
 // Several layers are selected when the count of selection flags is not 1.
 bool SeveralSelected(const CMangaEngine& engine) { return engine.GetLayers().SelectedCount() > 1; }
 
+// When the document allows it: `one` on the current layer with one layer
+// selected, else `several`, under the wait cursor. False when refused.
+bool RunBySelection(IMangaInput* event, bool (CMangaEngine::*allowed)() const, void (*one)(IMangaInput*),
+                    void (*several)(IMangaInput*))
+{
+    TCommandTarget t;
+    if (!FindCommandTarget(event, t) || !(t.engine->*allowed)())
+        return false;
+    CWaitCursorScope wait;
+    (SeveralSelected(*t.engine) ? several : one)(event);
+    return true;
+}
+
+CMangaEngine* EngineOf(IMangaInput* event) { return event->GetView()->GetEngine(); }
+
 std::vector<int32_t> AsRecordIndices(const std::vector<int>& indices)
 {
     return std::vector<int32_t>(indices.begin(), indices.end());
@@ -136,7 +152,7 @@ void ToggleFlag(IMangaInput* event, EFlag flag, const char* name, const char* se
     if (!current)
         return;
     // The clipping flag changes the picture; the others do not.
-    std::optional<CCommandWaitCursor> wait;
+    std::optional<CWaitCursorScope> wait;
     if (flag == EFlag::Clipping)
         wait.emplace();
     const bool on = !FlagOf(*current, flag);
@@ -179,7 +195,7 @@ void ConvertCurrent(IMangaInput* event, const char* name, bool (*accepts)(const 
     CMangaLayer* layer = t.engine->GetCurrentLayer();
     if (!layer || !accepts(*layer))
         return;
-    CCommandWaitCursor wait;
+    CWaitCursorScope wait;
     t.undo->PushLayer(*layer, t.engine->GetLayers().ActiveIndex(), name);
     convert(*t.engine, layer);
     t.engine->SetModified();
@@ -213,7 +229,7 @@ void AddLayer(IMangaInput* event, int kind)
         Make3DGuide(t, *layer);
     if (clipping)
         layer->SetClipping(true);
-    CCommandWaitCursor wait;
+    CWaitCursorScope wait;
     t.undo->PushLayerAdd(index, name);
     engine.SetCurrentLayer(index);
     engine.SetModified();
@@ -222,15 +238,8 @@ void AddLayer(IMangaInput* event, int kind)
 
 void DuplicateLayerCommand(IMangaInput* event)
 {
-    TCommandTarget t;
-    if (!FindCommandTarget(event, t) || !t.engine->CanDuplicate())
-        return;
-    CCommandWaitCursor wait;
-    if (!SeveralSelected(*t.engine))
-        DuplicateLayer(event);
-    else
-        DuplicateSelectedLayers(event);
-    t.engine->SetModified();
+    if (RunBySelection(event, &CMangaEngine::CanDuplicate, DuplicateLayer, DuplicateSelectedLayers))
+        EngineOf(event)->SetModified();
 }
 
 void DuplicateLayer(IMangaInput* event)
@@ -272,14 +281,7 @@ void DuplicateSelectedLayers(IMangaInput* event)
 
 void DeleteLayerCommand(IMangaInput* event)
 {
-    TCommandTarget t;
-    if (!FindCommandTarget(event, t) || !t.engine->CanDelete())
-        return;
-    CCommandWaitCursor wait;
-    if (!SeveralSelected(*t.engine))
-        DeleteCurrentLayer(event);
-    else
-        DeleteSelectedLayers(event);
+    RunBySelection(event, &CMangaEngine::CanDelete, DeleteCurrentLayer, DeleteSelectedLayers);
 }
 
 void DeleteCurrentLayer(IMangaInput* event)

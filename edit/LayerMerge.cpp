@@ -25,7 +25,7 @@ void MergeDown(IMangaInput* event)
     // do not fit) must not record a step nor lose the upper layer.
     if (!upper || !lower || !engine.CanMergeDown(i))
         return;
-    CCommandWaitCursor wait;
+    CWaitCursorScope wait;
     t.undo->PushMergeDown(*upper, i, *lower, i - 1, "Merge Down");
     engine.MergeDown(i);
     t.view->ClearCache();
@@ -36,7 +36,7 @@ void MergeFolder(IMangaInput* event)
     TCommandTarget t;
     if (!FindCommandTarget(event, t) || !t.engine->CanMergeFolder())
         return;
-    CCommandWaitCursor wait;
+    CWaitCursorScope wait;
     t.undo->PushDocument(*t.engine, "Merge Folder");
     t.engine->MergeFolder();
     t.engine->SetModified();
@@ -53,7 +53,7 @@ void CombineInFolder(IMangaInput* event)
     const std::vector<int> gathered = engine.GetSelectedWithMembers();
     if (gathered.empty() || layers.Count() >= CMangaEngine::kMaxLayers)
         return;
-    CCommandWaitCursor wait;
+    CWaitCursorScope wait;
     t.undo->PushDocument(engine, "Combine In Folder");
     std::vector<int32_t> ids;
     std::vector<int32_t> parents;

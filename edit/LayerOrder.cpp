@@ -79,7 +79,7 @@ uint32_t MoveLayersByDrag(CMangaView* view, CMangaUndo* undo, int target, int so
     TCommandTarget t;
     if (!FindCommandTarget(view, undo, t))
         return 0;
-    CCommandWaitCursor wait;
+    CWaitCursorScope wait;
     if (t.engine->GetLayers().SelectedCount() == 1)
         MoveLayerTo(view, undo, target, source, parentId);
     else

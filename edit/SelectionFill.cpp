@@ -78,64 +78,55 @@ void CompactArea(CMangaLayer& layer, const NRECT& rect)
     }
 }
 
-// The colour painted through the mask's rectangle `from` (canvas) placed at
-// `to` (layer coordinates): protect alpha keeps a 32-bit pixel's alpha when
-// asked, 8-bit layers take the colour's darkness, 1-bit layers ink where the
-// mask is 128 or more.
-void PaintThrough(CMangaLayer& layer, const CImageTile8& mask, const NRECT& from, const NRECT& to, uint32_t colour,
-                  bool keepAlpha)
+// The mask's rectangle `from` (canvas) blitted at `to` (layer coordinates)
+// onto the layer's plane under the record of its depth.
+struct TDepthModes {
+    TDrawMode m32;
+    TDrawMode8 m8;
+    TDrawMode1 m1;
+};
+
+void BlitByDepth(CMangaLayer& layer, const CImageTile8& mask, const NRECT& from, const NRECT& to, TDepthModes& m)
 {
     switch (layer.Type()) {
-    case CMangaLayer::k32bpp: {
-        TDrawMode m;
-        m.mode = keepAlpha ? 6 : 39;
-        m.color = colour;
-        BltTileMask8To32Rect(m, layer.GetTile32(), to.x, to.y, mask, from.x, from.y, from.width, from.height);
+    case CMangaLayer::k32bpp:
+        BltTileMask8To32Rect(m.m32, layer.GetTile32(), to.x, to.y, mask, from.x, from.y, from.width, from.height);
         break;
-    }
-    case CMangaLayer::k8bpp: {
-        TDrawMode8 m;
-        m.mode = 25;
-        m.value = LumaDarkness(colour);
-        BltTile8To8Rect(m, layer.GetTile8(), to.x, to.y, mask, from.x, from.y, from.width, from.height);
+    case CMangaLayer::k8bpp:
+        BltTile8To8Rect(m.m8, layer.GetTile8(), to.x, to.y, mask, from.x, from.y, from.width, from.height);
         break;
-    }
-    case CMangaLayer::k1bpp: {
-        TDrawMode1 m;
-        m.mode = 2;
-        BltTile8To1Rect(m, layer.GetTile1(), to.x, to.y, mask, from.x, from.y, from.width, from.height);
+    case CMangaLayer::k1bpp:
+        BltTile8To1Rect(m.m1, layer.GetTile1(), to.x, to.y, mask, from.x, from.y, from.width, from.height);
         break;
-    }
     default:
         break;
     }
 }
 
-// The selection's rectangle `from` erases what it selects at `to`.
+// The colour painted through the mask: protect alpha keeps a 32-bit pixel's
+// alpha when asked, 8-bit layers take the colour's darkness, 1-bit layers
+// ink where the mask is 128 or more.
+void PaintThrough(CMangaLayer& layer, const CImageTile8& mask, const NRECT& from, const NRECT& to, uint32_t colour,
+                  bool keepAlpha)
+{
+    TDepthModes m;
+    m.m32.mode = keepAlpha ? 6 : 39;
+    m.m32.color = colour;
+    m.m8.mode = 25;
+    m.m8.value = LumaDarkness(colour);
+    m.m1.mode = 2;
+    BlitByDepth(layer, mask, from, to, m);
+}
+
+// What the selection selects erased: alpha, values, or bits where it is 128
+// or more.
 void EraseThrough(CMangaLayer& layer, const CImageTile8& mask, const NRECT& from, const NRECT& to)
 {
-    switch (layer.Type()) {
-    case CMangaLayer::k32bpp: {
-        TDrawMode m;
-        m.mode = 30;
-        BltTileMask8To32Rect(m, layer.GetTile32(), to.x, to.y, mask, from.x, from.y, from.width, from.height);
-        break;
-    }
-    case CMangaLayer::k8bpp: {
-        TDrawMode8 m;
-        m.mode = 4;
-        BltTile8To8Rect(m, layer.GetTile8(), to.x, to.y, mask, from.x, from.y, from.width, from.height);
-        break;
-    }
-    case CMangaLayer::k1bpp: {
-        TDrawMode1 m;
-        m.mode = 4;
-        BltTile8To1Rect(m, layer.GetTile1(), to.x, to.y, mask, from.x, from.y, from.width, from.height);
-        break;
-    }
-    default:
-        break;
-    }
+    TDepthModes m;
+    m.m32.mode = 30;
+    m.m8.mode = 4;
+    m.m1.mode = 4;
+    BlitByDepth(layer, mask, from, to, m);
 }
 
 // The whole plane's tile bounds, and the plane emptied.
@@ -288,7 +279,7 @@ uint32_t FillBorder(IMangaInput* event, uint32_t colour, int position, int width
     // A width the grow cannot reach, or a cancel, changes nothing.
     CImageTile8 band;
     {
-        CCommandWaitCursor wait;
+        CWaitCursorScope wait;
         if (!BorderBand(*t.selection, position, width, round, progress, band))
             return 0;
     }
