@@ -142,34 +142,42 @@ void SetFlag(CMangaLayer& layer, EFlag flag, bool on)
     }
 }
 
+// `apply` on the current layer, its properties recorded under `name`, or,
+// with several selected, on each selected layer `include` takes, their flags
+// recorded under `severalName`.
+template <class TApply, class TInclude>
+void ChangeLayers(const TCommandTarget& t, const char* name, const char* severalName, TApply apply,
+                  TInclude include)
+{
+    CMangaEngine& engine = *t.engine;
+    CMangaLayer* current = engine.GetCurrentLayer();
+    if (!SeveralSelected(engine)) {
+        t.undo->PushLayerProp(engine.GetLayers().ActiveIndex(), current->GetProp(), name);
+        apply(*current);
+        return;
+    }
+    const std::vector<int> selected = SelectedLayerIndices(engine.GetLayers());
+    t.undo->PushLayerFlags(engine, AsRecordIndices(selected), severalName);
+    for (int i : selected)
+        if (include(i))
+            apply(*engine.GetLayer(i));
+}
+
 void ToggleFlag(IMangaInput* event, EFlag flag, const char* name, const char* severalName)
 {
     TCommandTarget t;
-    if (!FindCommandTarget(event, t))
+    if (!FindCommandTarget(event, t) || !t.engine->GetCurrentLayer())
         return;
     CMangaEngine& engine = *t.engine;
-    CMangaLayer* current = engine.GetCurrentLayer();
-    if (!current)
-        return;
     // The clipping flag changes the picture; the others do not.
     std::optional<CWaitCursorScope> wait;
     if (flag == EFlag::Clipping)
         wait.emplace();
-    const bool on = !FlagOf(*current, flag);
-    const int index = engine.GetLayers().ActiveIndex();
-    if (!SeveralSelected(engine)) {
-        t.undo->PushLayerProp(index, current->GetProp(), name);
-        SetFlag(*current, flag, on);
-    } else {
-        const std::vector<int> selected = SelectedLayerIndices(engine.GetLayers());
-        t.undo->PushLayerFlags(engine, AsRecordIndices(selected), severalName);
-        for (int i : selected) {
-            // A layer inside a closed folder cannot be seen to change.
-            if (flag == EFlag::Clipping && !engine.AreParentsOpen(i))
-                continue;
-            SetFlag(*engine.GetLayer(i), flag, on);
-        }
-    }
+    const bool on = !FlagOf(*engine.GetCurrentLayer(), flag);
+    ChangeLayers(
+        t, name, severalName, [&](CMangaLayer& layer) { SetFlag(layer, flag, on); },
+        // A layer inside a closed folder cannot be seen to change clipping.
+        [&](int i) { return flag != EFlag::Clipping || engine.AreParentsOpen(i); });
     if (flag == EFlag::Clipping) {
         t.view->ClearCache();
         engine.SetModified();
@@ -332,22 +340,11 @@ void ToggleLocked(IMangaInput* event) { ToggleFlag(event, EFlag::Locked, "Locked
 void SetLayerOpacity(IMangaInput* event, int opacity)
 {
     TCommandTarget t;
-    if (!FindCommandTarget(event, t))
-        return;
-    CMangaEngine& engine = *t.engine;
-    CMangaLayer* current = engine.GetCurrentLayer();
-    if (!current)
+    if (!FindCommandTarget(event, t) || !t.engine->GetCurrentLayer())
         return;
     const uint8_t alpha = uint8_t(std::clamp(opacity, 0, 255));
-    if (!SeveralSelected(engine)) {
-        t.undo->PushLayerProp(engine.GetLayers().ActiveIndex(), current->GetProp(), "Opacity");
-        current->SetAlpha(alpha);
-    } else {
-        const std::vector<int> selected = SelectedLayerIndices(engine.GetLayers());
-        t.undo->PushLayerFlags(engine, AsRecordIndices(selected), "Opacity2");
-        for (int i : selected)
-            engine.GetLayer(i)->SetAlpha(alpha);
-    }
+    ChangeLayers(
+        t, "Opacity", "Opacity2", [alpha](CMangaLayer& layer) { layer.SetAlpha(alpha); }, [](int) { return true; });
     t.view->ClearCache();
 }
 
