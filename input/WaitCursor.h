@@ -1,4 +1,5 @@
 #pragma once
 
-// The wait cursor scope lives with the cursor services it wraps.
+// The wait cursor scope lives with the system services, where the editing
+// commands below the input dispatcher reach it too.
 #include "foundation/WaitCursor.h"
