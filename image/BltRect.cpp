@@ -195,6 +195,11 @@ bool BltTile8To1Rect(TDrawMode1& m, CImageTile1& dst, int dx, int dy, const CIma
     return BltRect<CImageTile1, CImageTile8>(m, dst, dx, dy, src, sx, sy, width, height);
 }
 
+bool BltTileMask8To1(TDrawMode1& m, CImageTile1& dst, int dx, int dy, const CImageTile8& mask)
+{
+    return BltTile8To1Rect(m, dst, dx, dy, mask, 0, 0, mask.Width(), mask.Height());
+}
+
 bool BltTile32To8Rect(TDrawMode8& m, CImageTile8& dst, int dx, int dy, const CImageTile32& src, int sx, int sy,
                       int width, int height)
 {

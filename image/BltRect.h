@@ -60,6 +60,8 @@ bool BltTile8To8(TDrawMode8& m, CImageTile8& dst, int dx, int dy, const CImageTi
 // is 128 or more, 5 clear where it is below).
 bool BltTile8To1Rect(TDrawMode1& m, CImageTile1& dst, int dx, int dy, const CImageTile8& src, int sx, int sy,
                      int width, int height);
+// The whole mask placed at (dx, dy).
+bool BltTileMask8To1(TDrawMode1& m, CImageTile1& dst, int dx, int dy, const CImageTile8& mask);
 // A 32-bit image onto an 8-bit one: modes 39 and 6 mix 255 - luma of the
 // source in with the source alpha (scaled by the opacity) as strength.
 bool BltTile32To8Rect(TDrawMode8& m, CImageTile8& dst, int dx, int dy, const CImageTile32& src, int sx, int sy,
