@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "image/CircleDab.h"
 #include "image/Falloff.h"
@@ -15,6 +16,8 @@ namespace {
 inline uint64_t R16(uint64_t x) { return (x + (x >> 16) + 1) >> 16; }
 
 inline uint64_t Channel(uint64_t p, int k) { return (p >> (16 * k)) & 0xFFFF; }
+
+constexpr int64_t kMaxBySquare = 1 << 16;
 
 // The disc walk shared by both depths: calls blend(pixel address, source, strength) for every
 // pixel the dab reaches, with the strength in 0 .. 65535.
@@ -37,11 +40,21 @@ bool SmudgeWalk(TTile& buffer, const CImageTile8* mask, const TTile* snapshot, i
     const int samples = ((n + stepX - 1) / stepX) * ((n + stepY - 1) / stepY);
     std::unique_ptr<int32_t[]> table;
     int tableSize = 0;
+    // The strength by d^2 / 256 of the soft dab, so that a pixel costs a lookup and no division
+    // (up to a size worth building for one dab).
+    std::vector<int32_t> bySquare;
     if (info.softEdge) {
         table = MakeFalloffTable(r, info.opacity, info.hardness);
         tableSize = FalloffTableSize(r);
         if (!table)
             return true;
+        const int64_t limit = R2 / 256;
+        if (limit > 0 && limit <= kMaxBySquare) {
+            // d^2 < R^2 still lets d^2 / 256 reach R^2 / 256 itself.
+            bySquare.resize(size_t(limit) + 1);
+            for (int64_t k = 0; k <= limit; ++k)
+                bySquare[size_t(k)] = table[size_t(std::min<int64_t>(k * q / limit, tableSize - 1))];
+        }
     }
     const int ox = sourceX - int(std::trunc(cx)), oy = sourceY - int(std::trunc(cy));
     const int sw = snapshot->Width(), sh = snapshot->Height();
@@ -71,8 +84,10 @@ bool SmudgeWalk(TTile& buffer, const CImageTile8* mask, const TTile* snapshot, i
                 const int64_t d2 = dx * dx + dy * dy;
                 if (d2 >= R2 || R2 / 256 == 0)
                     continue;
-                const int64_t index = std::min<int64_t>((d2 / 256) * q / (R2 / 256), tableSize - 1);
-                f = table[size_t(index)];
+                if (!bySquare.empty())
+                    f = bySquare[size_t(d2 / 256)];
+                else
+                    f = table[size_t(std::min<int64_t>((d2 / 256) * q / (R2 / 256), tableSize - 1))];
                 if (f == 0)
                     continue;
                 cls = small ? 1 : 4;
@@ -128,7 +143,10 @@ bool SmudgeCircle64(CImageTile64& buffer, const CImageTile8* mask, const CImageT
                                   const uint64_t dc = Channel(D, k), sc = Channel(s, k);
                                   if (dc == sc)
                                       continue;
-                                  const uint64_t c = std::min<uint64_t>((dc * wd + sc * as) / aout, 65535);
+                                  // Over opaque paint the divisor is always 65535, which the
+                                  // compiler divides by without a division.
+                                  const uint64_t sum = dc * wd + sc * as;
+                                  const uint64_t c = std::min<uint64_t>(aout == 65535 ? sum / 65535 : sum / aout, 65535);
                                   out = (out & ~(uint64_t(0xFFFF) << (16 * k))) | (c << (16 * k));
                               }
                           }

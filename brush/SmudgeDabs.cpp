@@ -33,6 +33,26 @@ TSubSample CoarseGrid()
     return grid;
 }
 
+// The part of the source square that the smudge disc centred at (cx, cy) reads: its box moved by
+// the offset to the source point (sx, sy), clamped into the buffer as the reads are. Nothing else
+// of the snapshot is ever read, so copying only that part gives the pixels of copying the square.
+NRECT SnapshotArea(const NRECT& source, double cx, double cy, double radius, int sx, int sy,
+                   const CImageBase& buffer)
+{
+    NRECT box, size;
+    if (!CircleDabBounds(cx, cy, radius, buffer, box, size))
+        return NRECT();
+    const int ox = sx - int(std::trunc(cx)), oy = sy - int(std::trunc(cy));
+    const auto clampInto = [](int64_t v, int n) { return int(std::clamp<int64_t>(v, 0, n - 1)); };
+    const int x0 = clampInto(int64_t(box.x) + ox, buffer.Width());
+    const int x1 = clampInto(int64_t(box.x) + box.width - 1 + ox, buffer.Width());
+    const int y0 = clampInto(int64_t(box.y) + oy, buffer.Height());
+    const int y1 = clampInto(int64_t(box.y) + box.height - 1 + oy, buffer.Height());
+    NRECT area;
+    area.SetIntersection(source, NRECT(x0, y0, x1 - x0 + 1, y1 - y0 + 1));
+    return area;
+}
+
 } // namespace
 
 void CMangaBrush::CopyLayerCells32(const NRECT& r)
@@ -115,7 +135,8 @@ void CMangaBrush::DrawSmudge(TBrushDab& dab, double stepRatio, uint8_t& drawn)
         CImageTile64 snapshot;
         if (!snapshot.Resize(buffer.Width(), buffer.Height()))
             return;
-        CopyTileRect64(snapshot, buffer, source.x, source.y, source.width, source.height);
+        const NRECT copy = SnapshotArea(source, originX + dab.x, originY + dab.y, dab.radius, sx, sy, buffer);
+        CopyTileRect64(snapshot, buffer, copy.x, copy.y, copy.width, copy.height);
         TCircleInfo64 ci;
         ci.opacity = opacity;
         ci.subSample = CoarseGrid();
@@ -129,7 +150,8 @@ void CMangaBrush::DrawSmudge(TBrushDab& dab, double stepRatio, uint8_t& drawn)
         CImageTile16 snapshot;
         if (!snapshot.Resize(buffer.Width(), buffer.Height()))
             return;
-        CopyTileRect16(snapshot, buffer, source.x, source.y, source.width, source.height);
+        const NRECT copy = SnapshotArea(source, originX + dab.x, originY + dab.y, dab.radius, sx, sy, buffer);
+        CopyTileRect16(snapshot, buffer, copy.x, copy.y, copy.width, copy.height);
         TCircleInfo16 ci;
         ci.opacity = opacity;
         ci.subSample = CoarseGrid();
