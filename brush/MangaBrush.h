@@ -300,12 +300,19 @@ private:
         bool shape = true; // scratch8 holds the ink shape; else scratch32 the coloured tip
         int left = 0, top = 0, width = 0, height = 0;
     };
+    // The angle of the stroke's direction at the dab.
+    double StrokeDirection(const TBrushDab& dab, int index, double t) const;
     // The stroke direction at the dab as an angle, turned by the brush's rotation slots.
     double TipAngleAt(const TBrushDab& dab, int index, double t, const CBrushInfo& info, int followSlot) const;
     // Scales the tip to the diameter (times its relative scale), from the fitting reduced level,
     // turned by the angle, and places it centred on (cx, cy); widens the dab's rectangle.
     bool PlaceTip(TBrushDab& dab, CStrokeMaterial* material, double relativeScale, double diameter, bool shape,
                   double angle, double cx, double cy, TPlacedTip& tip) const;
+    // A random tip for a scatter particle, turned from the direction by the rotation slots from
+    // followSlot on and thrown within the dab's radius. False without tips; tip.material stays
+    // null when the tip could not be placed.
+    bool PlaceParticle(TBrushDab& dab, const CBrushInfo& info, double direction, double size, bool shape,
+                       int followSlot, TPlacedTip& tip) const;
     // Cuts the placed tip by the selection mask of the bound target.
     void ReduceTipByMask(TPlacedTip& tip) const;
     // Paints a placed tip into the layer (bitmap and scatter), with the colour options of the

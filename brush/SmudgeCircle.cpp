@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <vector>
 
+#include "brush/DiscSamples.h"
 #include "image/CircleDab.h"
-#include "image/Falloff.h"
 
 namespace reru {
 
@@ -17,7 +15,6 @@ inline uint64_t R16(uint64_t x) { return (x + (x >> 16) + 1) >> 16; }
 
 inline uint64_t Channel(uint64_t p, int k) { return (p >> (16 * k)) & 0xFFFF; }
 
-constexpr int64_t kMaxBySquare = 1 << 16;
 
 // The disc walk shared by both depths: calls blend(pixel address, source, strength) for every
 // pixel the dab reaches, with the strength in 0 .. 65535.
@@ -31,31 +28,11 @@ bool SmudgeWalk(TTile& buffer, const CImageTile8* mask, const TTile* snapshot, i
     const int64_t R = int64_t(8.0 * r), R2 = R * R;
     const int64_t cx8 = int64_t(std::trunc(8.0 * cx)), cy8 = int64_t(std::trunc(8.0 * cy));
     const int64_t inner = r > 2.0 ? int64_t(8.0 * (r - 2.0)) : 0;
-    const int64_t q = int64_t(4.0 * r);
     const bool small = r <= 3.0;
-    const int n = std::max(info.subSample.count, 1);
-    const int stepX = std::max(info.subSample.stepX, 1), stepY = std::max(info.subSample.stepY, 1);
-    const int64_t Rn = int64_t(double(n) * r), Rn2 = Rn * Rn;
-    const int64_t cxn = int64_t(std::trunc(double(n) * cx)), cyn = int64_t(std::trunc(double(n) * cy));
-    const int samples = ((n + stepX - 1) / stepX) * ((n + stepY - 1) / stepY);
-    std::unique_ptr<int32_t[]> table;
-    int tableSize = 0;
-    // The strength by d^2 / 256 of the soft dab, so that a pixel costs a lookup and no division
-    // (up to a size worth building for one dab).
-    std::vector<int32_t> bySquare;
-    if (info.softEdge) {
-        table = MakeFalloffTable(r, info.opacity, info.hardness);
-        tableSize = FalloffTableSize(r);
-        if (!table)
-            return true;
-        const int64_t limit = R2 / 256;
-        if (limit > 0 && limit <= kMaxBySquare) {
-            // d^2 < R^2 still lets d^2 / 256 reach R^2 / 256 itself.
-            bySquare.resize(size_t(limit) + 1);
-            for (int64_t k = 0; k <= limit; ++k)
-                bySquare[size_t(k)] = table[size_t(std::min<int64_t>(k * q / limit, tableSize - 1))];
-        }
-    }
+    const CDiscSubSamples sub(info.subSample, cx, cy, r);
+    CSoftFalloff falloff;
+    if (info.softEdge && !falloff.Init(r, info.opacity, info.hardness, R2))
+        return true;
     const int ox = sourceX - int(std::trunc(cx)), oy = sourceY - int(std::trunc(cy));
     const int sw = snapshot->Width(), sh = snapshot->Height();
     for (int py = box.y; py < box.y + box.height; ++py) {
@@ -84,10 +61,7 @@ bool SmudgeWalk(TTile& buffer, const CImageTile8* mask, const TTile* snapshot, i
                 const int64_t d2 = dx * dx + dy * dy;
                 if (d2 >= R2 || R2 / 256 == 0)
                     continue;
-                if (!bySquare.empty())
-                    f = bySquare[size_t(d2 / 256)];
-                else
-                    f = table[size_t(std::min<int64_t>((d2 / 256) * q / (R2 / 256), tableSize - 1))];
+                f = falloff.At(d2);
                 if (f == 0)
                     continue;
                 cls = small ? 1 : 4;
@@ -99,18 +73,9 @@ bool SmudgeWalk(TTile& buffer, const CImageTile8* mask, const TTile* snapshot, i
                 f = (f + 1) * m / 256;
             }
             if (cls != 4) {
-                int inside = 0;
-                for (int sy = 0; sy < n; sy += stepY)
-                    for (int sx = 0; sx < n; sx += stepX) {
-                        const int64_t ex = sx + int64_t(n) * px - cxn, ey = sy + int64_t(n) * py - cyn;
-                        inside += ex * ex + ey * ey < Rn2 ? 1 : 0;
-                    }
-                int64_t cover = int64_t(inside) * 255 / samples;
-                if (!info.antiAlias) {
-                    if (cover < 128)
-                        continue;
-                    cover = 255;
-                }
+                const int64_t cover = sub.Cover(px, py, info.antiAlias != 0);
+                if (cover == 0)
+                    continue;
                 f = cover * f / 255;
             }
             const auto source = snapshot->GetPixel(std::clamp(px + ox, 0, sw - 1), std::clamp(py + oy, 0, sh - 1));

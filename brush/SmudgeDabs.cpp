@@ -53,36 +53,33 @@ NRECT SnapshotArea(const NRECT& source, double cx, double cy, double radius, int
     return area;
 }
 
+// Marks the cells r touches; those not filled yet in this stroke get the layer's pixels (at
+// the cell minus the origin), widened to the buffer's depth.
+template <class TRecord, class TBuffer, class TLayer>
+void CopyNewCells(CDirtyRect& cells, const NRECT& r, TBuffer& buffer, const TLayer& layer, int ox, int oy)
+{
+    cells.AddRect(r);
+    std::vector<NRECT> fresh;
+    cells.TakeNewRects(fresh);
+    for (const NRECT& c : fresh) {
+        TRecord m;
+        m.mode = 0;
+        BltRect(m, buffer, c.x, c.y, layer, c.x - ox, c.y - oy, c.width, c.height);
+    }
+}
+
 } // namespace
 
 void CMangaBrush::CopyLayerCells32(const NRECT& r)
 {
-    TBrushSet32& t = target32;
-    if (!t.layer || !t.work64)
-        return;
-    copiedCells.AddRect(r);
-    std::vector<NRECT> cells;
-    copiedCells.TakeNewRects(cells);
-    for (const NRECT& c : cells) {
-        TDrawMode64 m;
-        m.mode = 0;
-        BltRect(m, *t.work64, c.x, c.y, *t.layer, c.x - originX, c.y - originY, c.width, c.height);
-    }
+    if (target32.layer && target32.work64)
+        CopyNewCells<TDrawMode64>(copiedCells, r, *target32.work64, *target32.layer, originX, originY);
 }
 
 void CMangaBrush::CopyLayerCells8(const NRECT& r)
 {
-    TBrushSet8& t = target8;
-    if (!t.layer || !t.coverage16)
-        return;
-    copiedCells.AddRect(r);
-    std::vector<NRECT> cells;
-    copiedCells.TakeNewRects(cells);
-    for (const NRECT& c : cells) {
-        TDrawMode16 m;
-        m.mode = 0;
-        BltRect(m, *t.coverage16, c.x, c.y, *t.layer, c.x - originX, c.y - originY, c.width, c.height);
-    }
+    if (target8.layer && target8.coverage16)
+        CopyNewCells<TDrawMode16>(copiedCells, r, *target8.coverage16, *target8.layer, originX, originY);
 }
 
 NRECT CMangaBrush::SmudgeSource(const TBrushDab& dab)

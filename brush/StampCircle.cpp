@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "brush/DabSupport.h"
 #include "brush/MangaBrush.h"
+#include "brush/DiscSamples.h"
 #include "image/CircleDab.h"
-#include "image/Falloff.h"
 #include "image/NoiseScreen.h"
 #include "image/Samplers.h"
 
@@ -30,21 +29,11 @@ bool StampWalk(TTile& image, const CImageTile8* mask, int originX, int originY, 
         return false;
     const int64_t R = int64_t(32.0 * r), R2 = R * R;
     const int64_t cx = int64_t(std::trunc(32.0 * x)), cy = int64_t(std::trunc(32.0 * y));
-    const int n = std::max(info.subSample.count, 1);
-    const int stepX = std::max(info.subSample.stepX, 1), stepY = std::max(info.subSample.stepY, 1);
-    const int64_t Rn = int64_t(double(n) * r), Rn2 = Rn * Rn;
-    const int64_t cxn = int64_t(std::trunc(double(n) * x)), cyn = int64_t(std::trunc(double(n) * y));
-    const int samples = ((n + stepX - 1) / stepX) * ((n + stepY - 1) / stepY);
-    const int64_t q = int64_t(4.0 * r);
+    const CDiscSubSamples sub(info.subSample, x, y, r);
     const bool small = r <= 3.0;
-    std::unique_ptr<int32_t[]> table;
-    int tableSize = 0;
-    if (info.softEdge) {
-        table = MakeFalloffTable(r, info.opacity, info.hardness);
-        tableSize = FalloffTableSize(r);
-        if (!table)
-            return true;
-    }
+    CSoftFalloff falloff;
+    if (info.softEdge && !falloff.Init(r, info.opacity, info.hardness, R2))
+        return true;
     for (int py = box.y; py < box.y + box.height; ++py)
         for (int px = box.x; px < box.x + box.width; ++px) {
             int count = 1;
@@ -64,7 +53,7 @@ bool StampWalk(TTile& image, const CImageTile8* mask, int originX, int originY, 
                 const int64_t d2 = dx * dx + dy * dy;
                 if (d2 >= R2 || R2 / 256 == 0)
                     continue;
-                o = table[size_t(std::min<int64_t>((d2 / 256) * q / (R2 / 256), tableSize - 1))];
+                o = falloff.At(d2);
                 if (o == 0)
                     continue;
                 if (!small)
@@ -79,18 +68,9 @@ bool StampWalk(TTile& image, const CImageTile8* mask, int originX, int originY, 
             if (count == 4) {
                 a = o;
             } else {
-                int inside = 0;
-                for (int sy = 0; sy < n; sy += stepY)
-                    for (int sx = 0; sx < n; sx += stepX) {
-                        const int64_t ex = sx + int64_t(n) * px - cxn, ey = sy + int64_t(n) * py - cyn;
-                        inside += ex * ex + ey * ey < Rn2 ? 1 : 0;
-                    }
-                int64_t cover = int64_t(inside) * 255 / samples;
-                if (!info.antiAlias) {
-                    if (cover < 128)
-                        continue;
-                    cover = 255;
-                }
+                const int64_t cover = sub.Cover(px, py, info.antiAlias != 0);
+                if (cover == 0)
+                    continue;
                 a = cover * o / 255;
             }
             if (mask)

@@ -115,9 +115,7 @@ double ScatterRateCurve(int v)
 double CMangaBrush::TipAngleAt(const TBrushDab& dab, int index, double t, const CBrushInfo& info,
                                int followSlot) const
 {
-    CVector2<double> at, next;
-    TipDirection(*dab.stroke, index, t, at, next);
-    double angle = -Atan2(next.y - at.y, next.x - at.x);
+    double angle = StrokeDirection(dab, index, t);
     TipAngle(info, followSlot, followSlot + 1, followSlot + 2, angle);
     return angle;
 }
@@ -334,6 +332,29 @@ double CMangaBrush::ScatterCredit(TBrushDab& dab, CBrushInfo& info)
     return size;
 }
 
+double CMangaBrush::StrokeDirection(const TBrushDab& dab, int index, double t) const
+{
+    CVector2<double> at, next;
+    TipDirection(*dab.stroke, index, t, at, next);
+    return -Atan2(next.y - at.y, next.x - at.x);
+}
+
+bool CMangaBrush::PlaceParticle(TBrushDab& dab, const CBrushInfo& info, double direction, double size, bool shape,
+                                int followSlot, TPlacedTip& tip) const
+{
+    double relative = 1.0;
+    CStrokeMaterial* material = info.RandomMaterial(relative);
+    if (!material)
+        return false;
+    double angle = direction;
+    TipAngle(info, followSlot, followSlot + 1, followSlot + 2, angle);
+    CVector2<double> offset(Rand01() * dab.radius, 0.0);
+    offset.Rotate(Rand01() * 2.0 * std::numbers::pi);
+    if (!PlaceTip(dab, material, relative, size, shape, angle, dab.x + offset.x, dab.y + offset.y, tip))
+        tip.material = nullptr;
+    return true;
+}
+
 void CMangaBrush::DrawScatter(TBrushDab& dab, int index, double stepRatio, double t, uint8_t& drawn)
 {
     CBrushInfo* info = MutableBrush(dab);
@@ -342,24 +363,15 @@ void CMangaBrush::DrawScatter(TBrushDab& dab, int index, double stepRatio, doubl
     if (!OpenDisc(BrushScatter, 0.02, dab, stepRatio))
         return;
     const double size = ScatterCredit(dab, *info);
-    CVector2<double> at, next;
-    TipDirection(*dab.stroke, index, t, at, next);
-    const double direction = -Atan2(next.y - at.y, next.x - at.x);
+    const double direction = StrokeDirection(dab, index, t);
     const int n = int(std::trunc(info->scatterCarry));
     const bool shape = Slot(*info, kScatterSlots.foreColor) == 1;
     for (int i = 0; i < n; ++i) {
-        double relative = 1.0;
-        CStrokeMaterial* material = info->RandomMaterial(relative);
-        if (!material)
-            break;
-        double angle = direction;
-        TipAngle(*info, kScatterSlots.follow, kScatterSlots.follow + 1, kScatterSlots.follow + 2, angle);
-        CVector2<double> offset(Rand01() * dab.radius, 0.0);
-        offset.Rotate(Rand01() * 2.0 * std::numbers::pi);
         TPlacedTip tip;
-        if (!PlaceTip(dab, material, relative, size, shape, angle, dab.x + offset.x, dab.y + offset.y, tip))
-            continue;
-        PaintTip(dab, tip, kScatterSlots.colorJitter, kScatterSlots.hueJitter);
+        if (!PlaceParticle(dab, *info, direction, size, shape, kScatterSlots.follow, tip))
+            break;
+        if (tip.material)
+            PaintTip(dab, tip, kScatterSlots.colorJitter, kScatterSlots.hueJitter);
     }
     info->scatterCarry -= n;
     // Every dab turns the distance since the previous one into particle credit, so each counts
@@ -375,22 +387,14 @@ void CMangaBrush::DrawScatterWatercolor(TBrushDab& dab, int index, double stepRa
     if (!OpenDisc(BrushScatterWatercolour, 0.02, dab, stepRatio))
         return;
     const double size = ScatterCredit(dab, *info);
-    CVector2<double> at, next;
-    TipDirection(*dab.stroke, index, t, at, next);
-    const double direction = -Atan2(next.y - at.y, next.x - at.x);
+    const double direction = StrokeDirection(dab, index, t);
     const int n = int(std::trunc(info->scatterCarry));
     drawn = 1;
     for (int i = 0; i < n; ++i) {
-        double relative = 1.0;
-        CStrokeMaterial* material = info->RandomMaterial(relative);
-        if (!material)
-            return; // no tips: the credit stays for when there are
-        double angle = direction;
-        TipAngle(*info, kScatterWetSlots.follow, kScatterWetSlots.follow + 1, kScatterWetSlots.follow + 2, angle);
-        CVector2<double> offset(Rand01() * dab.radius, 0.0);
-        offset.Rotate(Rand01() * 2.0 * std::numbers::pi);
         TPlacedTip tip;
-        if (!PlaceTip(dab, material, relative, size, true, angle, dab.x + offset.x, dab.y + offset.y, tip))
+        if (!PlaceParticle(dab, *info, direction, size, true, kScatterWetSlots.follow, tip))
+            return; // no tips: the credit stays for when there are
+        if (!tip.material)
             continue;
         // The paint is mixed around the dab, not the particle.
         MixPaint(dab, info->paint, Slot(*info, kScatterWetSlots.mixing), Slot(*info, kScatterWetSlots.load));

@@ -3,6 +3,7 @@
 // The recorded pen stroke the renderer benchmarks replay, the 4096 x 4096 page they draw on,
 // and the replay through the per-move walker call, as the canvas feeds it while drawing.
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "brush/BrushStroke.h"
 #include "brush/MangaBrush.h"
 #include "document/MangaDensity.h"
+#include "image/Image32.h"
 #include "image/ImageTile.h"
 #include "platform/Clock.h"
 
@@ -92,6 +94,21 @@ inline uint32_t ReplayStroke(reru::CMangaBrush& brush, reru::CBrushStroke& strok
             brush.DrawLatestSegment(stroke, dirty, settings, true);
     }
     return brush.dabsDrawn;
+}
+
+// A soft round tip of the given side with a coloured, partly transparent rim: every pixel goes
+// through the white compositing of the tip's ink mask.
+inline reru::CImage32 RoundTip(int side)
+{
+    reru::CImage32 tip(side, side);
+    const double c = (side - 1) / 2.0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double d = std::hypot(x - c, y - c) / (c + 1);
+            const uint32_t a = d >= 1.0 ? 0 : static_cast<uint32_t>(255 * (1.0 - d * d));
+            tip.SetPixel(x, y, a << 24 | 0x00306090u);
+        }
+    return tip;
 }
 
 } // namespace brushbench

@@ -4,8 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
 #include "BrushReplay.h"
 #include "brush/StrokeMaterial.h"
 #include "brush/TipTransform.h"
@@ -13,20 +11,6 @@
 namespace {
 
 using namespace brushbench;
-
-// A soft round tip with a coloured, partly transparent rim.
-reru::CImage32 RoundTip(int side)
-{
-    reru::CImage32 tip(side, side);
-    const double c = (side - 1) / 2.0;
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            const double d = std::hypot(x - c, y - c) / (c + 1);
-            const uint32_t a = d >= 1.0 ? 0 : static_cast<uint32_t>(255 * (1.0 - d * d));
-            tip.SetPixel(x, y, a << 24 | 0x00306090u);
-        }
-    return tip;
-}
 
 // One page per benchmark binary: 4096 x 4096 buffers are large.
 Layer<reru::CImageTile32>& Page()
