@@ -13,6 +13,18 @@
 
 namespace reru {
 
+// How many of a pixel's four corners lie inside the disc: (gx, gy) is the pixel's top-left
+// corner less the centre, on a grid of `unit` steps per pixel, and r2 the squared radius there.
+inline int CornersInside(int64_t gx, int64_t gy, int64_t unit, int64_t r2)
+{
+    int count = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int64_t ax = gx + unit * (k & 1), ay = gy + unit * (k >> 1);
+        count += ax * ax + ay * ay < r2 ? 1 : 0;
+    }
+    return count;
+}
+
 // Sub-samples (x + sx / n, y + sy / n) for sx, sy = 0, step, 2 step, ... below n, inside the
 // disc of radius r at (cx, cy) on the 1/n grid.
 class CDiscSubSamples {

@@ -47,10 +47,7 @@ bool SmudgeWalk(TTile& buffer, const CImageTile8* mask, const TTile* snapshot, i
                 } else if (gx * gx + gy * gy < inner * inner) {
                     cls = 4;
                 } else {
-                    for (int k = 0; k < 4; ++k) {
-                        const int64_t ax = gx + 8 * (k & 1), ay = gy + 8 * (k >> 1);
-                        cls += ax * ax + ay * ay < R2 ? 1 : 0;
-                    }
+                    cls = CornersInside(gx, gy, 8, R2);
                 }
                 if (cls == 0)
                     continue;

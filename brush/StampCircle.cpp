@@ -38,12 +38,7 @@ bool StampWalk(TTile& image, const CImageTile8* mask, int originX, int originY, 
         for (int px = box.x; px < box.x + box.width; ++px) {
             int count = 1;
             if (!small) {
-                count = 0;
-                const int64_t gx = 32 * int64_t(px) - cx, gy = 32 * int64_t(py) - cy;
-                for (int k = 0; k < 4; ++k) {
-                    const int64_t ax = gx + 32 * (k & 1), ay = gy + 32 * (k >> 1);
-                    count += ax * ax + ay * ay < R2 ? 1 : 0;
-                }
+                count = CornersInside(32 * int64_t(px) - cx, 32 * int64_t(py) - cy, 32, R2);
                 if (count == 0)
                     continue;
             }
