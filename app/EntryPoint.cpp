@@ -17,6 +17,7 @@
 #include "app/FormRegistry.h"
 #include "app/ShellHooks.h"
 #include "app/TestLog.h"
+#include "app/TestScript.h"
 #include "app/main.h"
 #include "document/LumbraManager.h"
 #include "platform/qt/QtServices.h"
@@ -143,6 +144,7 @@ int TovrinMain(int argc, char** argv) {
   });
   TestLog(std::string("numeric ") + std::setlocale(LC_NUMERIC, nullptr));
   TestLog("ready");
+  StartTestScript();
   Application->Run();
   plat::RemoveTerminationHandler();
   guard.StopListening();
