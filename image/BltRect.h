@@ -23,7 +23,19 @@
 //   CImageTile8  <- CImageTile1        BltLine1To8     (TDrawMode8)
 //   CImageTile8  <- CImageTile8        BltLine8        (TDrawMode8)
 //   CImageTile8  <- CImageTile16       BltLine16To8    (TDrawMode8)
-//   CImageTile1  <- CImageTile8        BltLine8To1     (TDrawMode1; x counts pixels)
+//   CImageTile1  <- CImageTile8,
+//   CImageTile1  <- CImage8            BltLine8To1     (TDrawMode1; x counts pixels)
+//   CImageTile1  <- CImage32           BltLine32To1    (TDrawMode1)
+//   CImageTile32 <- CImage8,
+//   CImage32     <- CImage8            BltLine8To32    (TDrawMode)
+//   CImage8      <- CImageTile8,
+//   CImageTile8  <- CImage8            BltLine8        (TDrawMode8)
+//   CImageTile64 <- CImage32           BltLine32To64   (TDrawMode64)
+//   CImageTile64 <- CImageTile8,
+//   CImageTile64 <- CImage8            BltLine8To64    (TDrawMode64)
+//   CImageTile64 <- CImageTile64       BltLine64       (TDrawMode64)
+//   CImageTile16 <- CImageTile16       BltLine16       (TDrawMode16)
+//   CImageTile16 <- CImageTile8        BltLine8To16    (TDrawMode16)
 //
 // Rows of a tiled source without content are skipped under modes that need a
 // source, and a skipped row or one without a scratch row (slot 12 or more)
@@ -33,8 +45,10 @@
 // scratch row).
 
 #include "image/DrawMode.h"
+#include "image/DrawMode16.h"
 #include "image/DrawMode64.h"
 #include "image/Image32.h"
+#include "image/Image8.h"
 #include "image/ImageTile.h"
 
 namespace reru {
