@@ -93,43 +93,6 @@ void DrawByMode(TTile& target, const TTile& source, const TMipmap* mipmap, const
     }
 }
 
-// Erases the lifted area of a plane: the selected part (mask at (mx, my)),
-// or the rectangle r without a selection.
-void EraseArea(CMangaLayer& layer, const CImageTile8* mask, int mx, int my, const NRECT& r)
-{
-    switch (layer.Type()) {
-    case CMangaLayer::k1bpp:
-        if (mask) {
-            TDrawMode1 m;
-            m.mode = 4;
-            BltTile8To1Rect(m, layer.GetTile1(), mx, my, *mask, 0, 0, mask->Width(), mask->Height());
-        } else {
-            layer.GetTile1().FillRectValue(r.x, r.y, r.width, r.height, 0);
-        }
-        break;
-    case CMangaLayer::k8bpp:
-        if (mask) {
-            TDrawMode8 m;
-            m.mode = 4;
-            BltTile8To8(m, layer.GetTile8(), mx, my, *mask);
-        } else {
-            layer.GetTile8().FillRectValue(r.x, r.y, r.width, r.height, 0);
-        }
-        break;
-    case CMangaLayer::k32bpp:
-        if (mask) {
-            TDrawMode m;
-            m.mode = 30;
-            BltTileMask8To32(m, layer.GetTile32(), mx, my, *mask);
-        } else {
-            layer.GetTile32().FillRectValue(r.x, r.y, r.width, r.height, 0);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
 // One raster layer drawn from a source of its kind (the floating state's
 // points in the layer's coordinates).
 void DrawLayerKind(CMangaLayer& layer, CMangaViewFloating& f, const TCentre& centre, CTexMapInfo info,
@@ -223,7 +186,7 @@ void TransformFolder(CMangaEngine& engine, CMangaUndo* undo, int index, CMangaVi
         }
         }
         if (mask) {
-            EraseArea(*k, mask, -kx, -ky, NRECT());
+            EraseLiftedArea(*k, mask, -kx, -ky, NRECT());
         } else {
             k->GetTile32().Clear();
             k->GetTile8().Clear();
@@ -267,7 +230,7 @@ uint32_t ApplyFloatingTransform(IMangaInput* event, int filter)
     if (layer->IsRaster()) {
         if (undo)
             undo->PushLayer(*layer, index, kUndoName);
-        EraseArea(*layer, mask, -ox, -oy, NRECT(r.x - ox, r.y - oy, r.width, r.height));
+        EraseLiftedArea(*layer, mask, -ox, -oy, NRECT(r.x - ox, r.y - oy, r.width, r.height));
         DrawLayerKind(*layer, f, centre, info, f.GetImage32(), &f.GetMipmap32(), f.GetImage8(), &f.GetMipmap8(),
                       f.GetImage1());
     } else if (layer->IsFolder()) {

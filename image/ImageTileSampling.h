@@ -91,36 +91,11 @@ inline void RERU_TILE::GetPixelBilinearWrap(int x, int y, Pixel& out) const requ
 RERU_TILE_TEMPLATE
 inline void RERU_TILE::GetPixelBicubic(int x, int y, Pixel& out, bool wrap) const requires(kIs8 || kIs32)
 {
-    const int x0 = x >> 16;
-    const int y0 = y >> 16;
-    const float fx = float((x >> 8) & 0xFF) * (1.0f / 255.0f);
-    const float fy = float((y >> 8) & 0xFF) * (1.0f / 255.0f);
-    // One correction only: an image smaller than the 4 x 4 window is not
-    // repeated further, its far texels read as 0.
-    auto fold = [wrap](int t, int size) {
-        if (wrap) {
-            if (t < 0)
-                t += size;
-            else if (t >= size)
-                t -= size;
-        }
-        return t;
-    };
-    Pixel q[4];
-    for (int r = 0; r < 4; ++r) {
-        const int ty = fold(y0 - 1 + r, height_);
-        Pixel p[4];
-        for (int c = 0; c < 4; ++c)
-            p[c] = GetPixel(fold(x0 - 1 + c, width_), ty);
-        if constexpr (kIs32)
-            q[r] = CubicInterpolate32(p[0], p[1], p[2], p[3], fx);
-        else
-            q[r] = CubicInterpolate8(p[0], p[1], p[2], p[3], fx);
-    }
+    auto get = [this](int tx, int ty) { return GetPixel(tx, ty); };
     if constexpr (kIs32)
-        out = CubicInterpolate32(q[0], q[1], q[2], q[3], fy);
+        out = SampleBicubic<Pixel>(x, y, width_, height_, wrap, get, CubicInterpolate32);
     else
-        out = CubicInterpolate8(q[0], q[1], q[2], q[3], fy);
+        out = SampleBicubic<Pixel>(x, y, width_, height_, wrap, get, CubicInterpolate8);
 }
 
 RERU_TILE_TEMPLATE

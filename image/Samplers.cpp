@@ -102,30 +102,8 @@ void CImage32::GetPixelBilinearWrap(int u, int v, uint32_t& colour) const
 
 bool CImage32::GetPixelBicubic(int u, int v, uint32_t& colour, bool wrap) const
 {
-    const int ix = u >> 16;
-    const int iy = v >> 16;
-    const float tx = float((u >> 8) & 255) * (1.0f / 255.0f);
-    const float ty = float((v >> 8) & 255) * (1.0f / 255.0f);
-    // One correction only: a texture smaller than the 4 x 4 window is not
-    // repeated further, its far texels read as 0.
-    auto fold = [wrap](int t, int size) {
-        if (wrap) {
-            if (t < 0)
-                t += size;
-            else if (t >= size)
-                t -= size;
-        }
-        return t;
-    };
-    uint32_t q[4];
-    for (int r = 0; r < 4; ++r) {
-        const int y = fold(iy - 1 + r, height_);
-        uint32_t p[4];
-        for (int c = 0; c < 4; ++c)
-            p[c] = GetPixel(fold(ix - 1 + c, width_), y);
-        q[r] = CubicInterpolate32(p[0], p[1], p[2], p[3], tx);
-    }
-    colour = CubicInterpolate32(q[0], q[1], q[2], q[3], ty);
+    colour = SampleBicubic<uint32_t>(u, v, width_, height_, wrap, [this](int x, int y) { return GetPixel(x, y); },
+                                     CubicInterpolate32);
     return true;
 }
 

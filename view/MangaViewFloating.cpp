@@ -61,9 +61,9 @@ void CopyOut(TTile& out, const TTile& plane, const NRECT& r)
     out.BltExRect(m, 0, 0, plane, r.x, r.y, r.width, r.height);
 }
 
-// Erases the selected part of a raster plane (the mask at (mx, my)), or the
-// rectangle r without a selection.
-void ErasePlane(CMangaLayer& layer, const CImageTile8* mask, int mx, int my, const NRECT& r)
+} // namespace
+
+void EraseLiftedArea(CMangaLayer& layer, const CImageTile8* mask, int mx, int my, const NRECT& r)
 {
     switch (layer.Type()) {
     case CMangaLayer::k32bpp:
@@ -97,8 +97,6 @@ void ErasePlane(CMangaLayer& layer, const CImageTile8* mask, int mx, int my, con
         break;
     }
 }
-
-} // namespace
 
 CMangaViewFloating::CMangaViewFloating(CMangaView* view) : view_(view)
 {
@@ -223,7 +221,7 @@ void CMangaViewFloating::Begin(CMangaLayer* layer, CMangaSelect* selection, bool
         return;
     }
     if (cut) {
-        ErasePlane(*layer, mask, -ox, -oy, local);
+        EraseLiftedArea(*layer, mask, -ox, -oy, local);
         layer->UpdateRect(local.x, local.y, local.width, local.height);
     }
     DropViewCaches();
@@ -266,7 +264,7 @@ void CMangaViewFloating::LiftFolder(CMangaLayer& folder, const CImageTile8* mask
         if (!member->IsRaster())
             continue;
         if (mask) {
-            ErasePlane(*member, mask, -member->OffsetX(), -member->OffsetY(), NRECT());
+            EraseLiftedArea(*member, mask, -member->OffsetX(), -member->OffsetY(), NRECT());
         } else {
             member->GetTile32().Clear();
             member->GetTile8().Clear();
@@ -355,7 +353,7 @@ void CMangaViewFloating::CommitMove()
         const CImageTile8* mask = selection && selection->GetImage().AnyTile() ? &selection->GetImage() : nullptr;
         const NRECT local(originX_, originY_, rect_.width, rect_.height);
         if (moveMode_)
-            ErasePlane(*layer, mask, -ox, -oy, local);
+            EraseLiftedArea(*layer, mask, -ox, -oy, local);
         const int px = originX_ + dx, py = originY_ + dy;
         switch (layer->Type()) {
         case CMangaLayer::k32bpp: {

@@ -23,6 +23,12 @@ class CMangaLayer;
 class CMangaSelect;
 class CMangaView;
 
+// Erases the lifted area of a raster layer: its selected part (the canvas
+// mask placed at (mx, my) in layer coordinates; colour loses alpha, 8 bits
+// lose value by the mask's degree, bits are cleared from 128 on), or the
+// rectangle r (layer coordinates) without a selection. Other kinds: nothing.
+void EraseLiftedArea(CMangaLayer& layer, const CImageTile8* mask, int mx, int my, const NRECT& r);
+
 class CMangaViewFloating {
 public:
     static constexpr int32_t kFreeTransform = 0;

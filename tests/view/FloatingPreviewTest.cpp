@@ -166,3 +166,29 @@ TEST(FloatingPreview, AMovedSelectionIsShownAtItsPendingMove)
     s.Cancel();
     EXPECT_EQ(CountDifferent(Picture(f), before), 0);
 }
+
+TEST(FloatingPreview, BlocksOfTheScrollCacheNeverShowTheContentBeforeItFloated)
+{
+    vt::ViewFixture f(200, 150, 300, 200, kPaper);
+    f.system.SetScrollCache(true);
+    ASSERT_TRUE(f.view.Resize(300, 200));
+    PatternLayer(f.engine);
+    const CImage32 before = Picture(f);
+    int blocks = 0, slots = 0;
+    f.view.GetScrollCache().MemoryStats(blocks, slots);
+    ASSERT_GT(blocks, 0);
+    CMangaViewFloating& s = *f.view.GetFloating();
+    s.BeginFreeTransform();
+    s.SetMoveX(20);
+    const CImage32 moved = Picture(f);
+    const NPOINT at = f.view.CanvasToScreen(50, 50);
+    const NPOINT to = f.view.CanvasToScreen(70, 50);
+    ASSERT_NE(before.GetPixel(int(at.x), int(at.y)), kPaper);
+    EXPECT_EQ(moved.GetPixel(int(to.x), int(to.y)), before.GetPixel(int(at.x), int(at.y)));
+    const NPOINT cut = f.view.CanvasToScreen(40, 50);
+    EXPECT_NE(before.GetPixel(int(cut.x), int(cut.y)), kPaper);
+    EXPECT_EQ(moved.GetPixel(int(cut.x), int(cut.y)), kPaper) << "the cut area is empty";
+    s.SetMoveX(0);
+    s.Cancel();
+    EXPECT_EQ(CountDifferent(Picture(f), before), 0);
+}

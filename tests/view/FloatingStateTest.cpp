@@ -303,3 +303,22 @@ TEST(FloatingState, NoAntsWhileTheContentFloats)
     f.F().BeginFreeTransform();
     EXPECT_FALSE(f.view.GetViewEvent()->DrawAnts(&target, 0, 0, 0, false, false));
 }
+
+TEST(FloatingState, AMovedEightBitSelectionIsPutOverTheInkBelowIt)
+{
+    FloatingFixture f;
+    CMangaLayer* layer = dt::AddSpec(f.engine, {.id = 1, .kind = CMangaLayer::k8bpp});
+    layer->GetTile8().FillRect(10, 10, 4, 4, 100);
+    layer->GetTile8().FillRect(20, 10, 4, 4, 60);
+    layer->Update();
+    f.Select(10, 10, 4, 4);
+    CMangaViewFloating& s = f.F();
+    s.BeginMove(true, false);
+    s.MoveBy(10, 0);
+    s.RestoreLayer(layer);
+    s.CommitMove();
+    EXPECT_EQ(layer->GetTile8().GetPixel(11, 11), 0) << "cut from its old place";
+    // Coverage over coverage, (100 x 255 + 155 x 60) / 255; combining the
+    // bits would give 100 | 60 = 124.
+    EXPECT_EQ(layer->GetTile8().GetPixel(21, 11), (100 * 255 + 155 * 60) / 255);
+}
