@@ -179,6 +179,9 @@ TEST(FloatingPreview, BlocksOfTheScrollCacheNeverShowTheContentBeforeItFloated)
     ASSERT_GT(blocks, 0);
     CMangaViewFloating& s = *f.view.GetFloating();
     s.BeginFreeTransform();
+    // Drawn once in place, then moved: the second picture must not come
+    // from blocks of the first.
+    EXPECT_EQ(CountDifferent(Picture(f), before), 0);
     s.SetMoveX(20);
     const CImage32 moved = Picture(f);
     const NPOINT at = f.view.CanvasToScreen(50, 50);
