@@ -1,15 +1,10 @@
 #include "objects/scene3d/Camera3D.h"
 
-#include <numbers>
-
+#include "image/AnglesAndDistances.h"
 #include "objects/scene3d/Object3D.h"
 #include "objects/scene3d/Scene3DHooks.h"
 
 namespace reru {
-
-double DegToRad(double degrees) { return degrees / 360.0 * 2.0 * std::numbers::pi; }
-
-double RadToDeg(double radians) { return radians / (2.0 * std::numbers::pi) * 360.0; }
 
 void CCamera3D::Reset()
 {

@@ -11,9 +11,6 @@ namespace reru {
 
 struct TCameraParams;
 
-double DegToRad(double degrees);
-double RadToDeg(double radians);
-
 class CCamera3D {
 public:
     CCamera3D() { Reset(); }
