@@ -17,6 +17,7 @@
 #include "app/FormRegistry.h"
 #include "app/ShellHooks.h"
 #include "app/TestLog.h"
+#include "app/TestScript.h"
 #include "app/main.h"
 #include "document/LumbraManager.h"
 #include "fileformats/objects/ObjectFileHooks.h"
@@ -146,6 +147,7 @@ int TovrinMain(int argc, char** argv) {
   });
   TestLog(std::string("numeric ") + std::setlocale(LC_NUMERIC, nullptr));
   TestLog("ready");
+  StartTestScript();
   Application->Run();
   plat::RemoveTerminationHandler();
   guard.StopListening();
