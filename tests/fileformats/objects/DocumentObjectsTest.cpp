@@ -53,15 +53,7 @@ TEST_F(DocumentObjects, AVectorLayerKeepsItsObjectsPicturesAndScenes) {
   image.SetImage(P::kImage, grey);
   image.SetPosition(150, 60);
   CMangaVector& text = doc.Add();
-  text.SetText(L"");
-  CTextBalloon balloon;
-  balloon.SetFont(L"Scripted", 0);
-  balloon.SetUnit(1);
-  balloon.SetCharSize(20);
-  balloon.AddLine(L"page 1");
-  text.SetPosition(5, 250);
-  text.RenderText(balloon);
-  text.GetProp().name = L"page 1";
+  const CTextBalloon balloon = tvtest::MakeText(text, {L"page 1"}, 20, 5, 250);
   CMangaVector& guide = doc.Add();
   guide.GetProp().name = L"street";
   guide.Set3D(L"street");

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
@@ -54,6 +55,22 @@ class VectorDocument {
   std::unique_ptr<reru::CMangaEngine> engine_;
   reru::CMangaLayer* layer_ = nullptr;
 };
+
+// A text object of the given lines in pixel sizes, drawn at (x, y) with the scripted test font
+// (tests/objects/text/ScriptedFont.h, installed by the caller); named after its first line.
+inline reru::CTextBalloon MakeText(reru::CMangaVector& object, const std::vector<std::wstring>& lines, double size,
+                                   int x, int y) {
+  object.SetText(L"");
+  reru::CTextBalloon balloon;
+  balloon.SetFont(L"Scripted", 0);
+  balloon.SetUnit(1);
+  balloon.SetCharSize(size);
+  balloon.SetLines(lines);
+  object.SetPosition(x, y);
+  object.RenderText(balloon);
+  object.GetProp().name = balloon.GetFirstLine();
+  return balloon;
+}
 
 // A pack file being written, then read.
 class PackFile {

@@ -55,15 +55,7 @@ TEST_F(VectorFile, ObjectsComeBackButImagesLoseTheirPixelsAndTextIsDrawnAgain) {
   image.GetProp().alpha = 77;
 
   CMangaVector& text = doc_.Add();
-  text.SetText(L"");
-  CTextBalloon balloon;
-  balloon.SetFont(L"Scripted", 0);
-  balloon.SetUnit(1);
-  balloon.SetCharSize(12);
-  balloon.AddLine(L"Hi");
-  text.SetPosition(50, 60);
-  text.RenderText(balloon);
-  text.GetProp().name = L"Hi";
+  tvtest::MakeText(text, {L"Hi"}, 12, 50, 60);
 
   CMangaVector& frame = doc_.Add();
   frame.SetFrame({{0, 0}, {10, 0}, {10, 10}}, 3);

@@ -186,18 +186,9 @@ TEST_F(VectorPack, WithoutAPackImagesComeBackAsKindZeroWithTheirCommonAttributes
 
 TEST_F(VectorPack, TextKeepsItsStoredPictureAndIsRenderedOnlyWithoutOne) {
   CMangaVector& text = source_.Add();
-  text.SetText(L"");
-  CTextBalloon balloon;
-  balloon.SetFont(L"Scripted", 0);
-  balloon.SetUnit(1);
-  balloon.SetCharSize(16);
-  balloon.AddLine(L"Ab");
-  balloon.AddLine(L"c<&>");
-  text.SetPosition(30, 40);
   text.GetProp().color = 0xFF2040F0;
   text.GetProp().antiAlias = true;
-  text.RenderText(balloon);
-  text.GetProp().name = L"Ab";
+  const CTextBalloon balloon = tvtest::MakeText(text, {L"Ab", L"c<&>"}, 16, 30, 40);
   const CImageTile32& rendered = text.GetImage32();
   ASSERT_GT(rendered.Width(), 0);
 
