@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+
 #include "fileformats/native/TvrValues.h"
 #include "fileformats/objects/ObjectNumbers.h"
 #include "foundation/NumberText.h"
@@ -24,9 +26,14 @@ std::uint32_t ReadRgbAttr(const TiXmlElement* element, const char* name, std::ui
   return value ? (*value | 0xFF000000u) : fallback;
 }
 
+double BoundCoordinate(double value) { return std::clamp(value, -kMaxFileCoordinate, kMaxFileCoordinate); }
+
+double ReadCoordinateAttr(const TiXmlElement* element, const char* name, double fallback) {
+  return BoundCoordinate(ReadRealAttr(element, name, fallback));
+}
+
 std::int32_t ReadTruncAttr(const TiXmlElement* element, const char* name, std::int32_t fallback) {
-  const std::optional<double> value = ParseReal(ReadAttr(element, name));
-  return value ? TruncToInt(*value) : fallback;
+  return TruncToInt(ReadCoordinateAttr(element, name, fallback));
 }
 
 bool ReadTrueAttr(const TiXmlElement* element, const char* name) {

@@ -221,7 +221,7 @@ std::vector<CVector2<double>> ReadPoints(const TiXmlElement* s) {
   const std::vector<double> n = SplitPointNumbers(ReadAttr(s, "p"), 2);
   std::vector<CVector2<double>> points;
   points.reserve(n.size() / 2);
-  for (std::size_t i = 0; i + 1 < n.size(); i += 2) points.push_back({n[i], n[i + 1]});
+  for (std::size_t i = 0; i + 1 < n.size(); i += 2) points.push_back({BoundCoordinate(n[i]), BoundCoordinate(n[i + 1])});
   return points;
 }
 
@@ -229,7 +229,9 @@ std::vector<CStrokePoint> ReadStrokePoints(const TiXmlElement* s) {
   const std::vector<double> n = SplitPointNumbers(ReadAttr(s, "p"), 3);
   std::vector<CStrokePoint> points;
   points.reserve(n.size() / 3);
-  for (std::size_t i = 0; i + 2 < n.size(); i += 3) points.push_back({n[i], n[i + 1], n[i + 2]});
+  for (std::size_t i = 0; i + 2 < n.size(); i += 3) {
+    points.push_back({BoundCoordinate(n[i]), BoundCoordinate(n[i + 1]), n[i + 2]});
+  }
   return points;
 }
 
@@ -258,7 +260,7 @@ void MoveGuarded(CMangaVector& object, const TiXmlElement* s, const char* xName,
     const std::string text = ReadAttr(s, name);
     if (text.empty()) return 0;
     const std::optional<double> value = ParseReal(text);
-    return value ? TruncToInt(*value) : kept;
+    return value ? TruncToInt(BoundCoordinate(*value)) : kept;
   };
   object.SetPosition(coordinate(xName, object.GetX()), coordinate(yName, object.GetY()));
 }
@@ -329,24 +331,24 @@ void ReadKind(CMangaVector& object, const TiXmlElement* s, CPackerDecode* pack, 
   P& p = object.GetProp();
   if (type.empty()) {
     const double m = HasValue(s, "m") ? ReadRealAttr(s, "m", 0.0) : 0.0;
-    object.SetStroke(ReadStrokePoints(s), ReadRealAttr(s, "r", 0.0), m, true);
+    object.SetStroke(ReadStrokePoints(s), ReadCoordinateAttr(s, "r", 0.0), m, true);
   } else if (type == "rect" || type == "ellipse" || type == "frect") {
-    const double x = ReadRealAttr(s, "x", 0.0);
-    const double y = ReadRealAttr(s, "y", 0.0);
-    const double w = ReadRealAttr(s, "w", 0.0);
-    const double h = ReadRealAttr(s, "h", 0.0);
+    const double x = ReadCoordinateAttr(s, "x", 0.0);
+    const double y = ReadCoordinateAttr(s, "y", 0.0);
+    const double w = ReadCoordinateAttr(s, "w", 0.0);
+    const double h = ReadCoordinateAttr(s, "h", 0.0);
     if (type == "rect") object.SetRect(x, y, w, h);
     else if (type == "ellipse") object.SetEllipse(x, y, w, h);
-    else object.SetFrameRect(x, y, w, h, ReadRealAttr(s, "r", 0.0));
+    else object.SetFrameRect(x, y, w, h, ReadCoordinateAttr(s, "r", 0.0));
     ReadRound(object, s);
   } else if (type == "poly") {
     object.SetPolygon(ReadPoints(s), false, 1.0);
     ReadRound(object, s);
     if (HasValue(s, "oddEven")) p.oddEven = ReadTrueAttr(s, "oddEven");
   } else if (type == "frame") {
-    object.SetFrame(ReadPoints(s), ReadRealAttr(s, "r", 0.0));
+    object.SetFrame(ReadPoints(s), ReadCoordinateAttr(s, "r", 0.0));
   } else if (type == "line") {
-    object.SetLine(ReadPoints(s), false, 0.5, ReadRealAttr(s, "r", 0.0));
+    object.SetLine(ReadPoints(s), false, 0.5, ReadCoordinateAttr(s, "r", 0.0));
   } else if (type == "img") {
     ReadImage(object, s, pack, chunkName);
   } else if (type == "text") {

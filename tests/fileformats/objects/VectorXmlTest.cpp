@@ -235,8 +235,10 @@ TEST(VectorXml, KindsAndGeometryOnReading) {
            "<S type=\"poly\" p=\"0,0\" round=\"true\" roundRate=\"0.2\" oddEven=\"true\"/>"
            "<S type=\"rect\" x=\"left\" y=\"2\" w=\"3\" h=\"4\"/>"
            "<S type=\"Rect\"/>"
+           "<S type=\"line\" r=\"1e300\" p=\"1e308,-1e308,5,-2e6\"/>"
+           "<S type=\"rect\" x=\"-1e10\" y=\"3e9\" w=\"1e7\" h=\"-1e7\"/>"
            "</Layer>");
-  ASSERT_EQ(doc.Count(), 10);
+  ASSERT_EQ(doc.Count(), 12);
   EXPECT_EQ(doc.At(0).GetType(), P::kPolygon);
   EXPECT_EQ(doc.At(0).GetPoints(), (Points{{1, 2}, {3, 0}}));
   EXPECT_FALSE(doc.At(0).GetProp().round);
@@ -279,6 +281,11 @@ TEST(VectorXml, KindsAndGeometryOnReading) {
   EXPECT_EQ(doc.At(8).GetType(), P::kRect);
   EXPECT_EQ(doc.At(8).GetRect(), NRECT(0, 2, 3, 4));
   EXPECT_EQ(doc.At(9).GetType(), 0);
+
+  // Geometry stays within a million pixels of the origin, whatever the file says.
+  EXPECT_EQ(doc.At(10).GetPoints(), (Points{{1e6, -1e6}, {5, -1e6}}));
+  EXPECT_EQ(doc.At(10).GetProp().lineWidth, 1000000);
+  EXPECT_EQ(doc.At(11).GetRect(), NRECT(-1000000, 1000000, 1000000, -1000000));
 }
 
 TEST(VectorXml, AtMost1024ObjectsAndThoseAlreadyThereStay) {
