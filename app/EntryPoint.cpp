@@ -18,6 +18,7 @@
 #include "app/ShellHooks.h"
 #include "app/TestLog.h"
 #include "app/TestScript.h"
+#include "app/ToolWindowHooks.h"
 #include "app/main.h"
 #include "document/LumbraManager.h"
 #include "fileformats/objects/ObjectFileHooks.h"
@@ -122,6 +123,7 @@ int TovrinMain(int argc, char** argv) {
   // The document files read and write the objects of vector layers and the layers' materials.
   reru::InstallObjectFileHooks();
   ShellHooks().system = reru::LumbraManager::GetInstance()->GetSystem();
+  InstallToolWindowHooks();
 
   Application->Initialize();
   Application->SetTitle(L"tovrin+");
