@@ -55,4 +55,17 @@ void CMangaAlign::FlipCurveHorizontal()
     curveBackup = curve;
 }
 
+CVector2<double> CMangaAlign::BackupCentroid() const
+{
+    CVector2<double> sum(0.0, 0.0);
+    if (curveBackup.empty())
+        return sum;
+    for (const CVector2<double>& p : curveBackup) {
+        sum.x += p.x;
+        sum.y += p.y;
+    }
+    const double n = double(curveBackup.size());
+    return CVector2<double>(sum.x / n, sum.y / n);
+}
+
 } // namespace reru

@@ -134,6 +134,12 @@ public:
     // result as the backup. Fewer than two points: nothing.
     void FlipCurveVertical();
     void FlipCurveHorizontal();
+    // The mean of the points the curve had before the edit under way ((0, 0)
+    // for none): what a stretch scales about.
+    CVector2<double> BackupCentroid() const;
+    // What the curve turns about: rotationCentre when asked for, else the
+    // backup's mean.
+    CVector2<double> RotationPivot() const { return useRotationCentre ? rotationCentre : BackupCentroid(); }
 };
 
 } // namespace reru

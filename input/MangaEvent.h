@@ -233,9 +233,9 @@ public:
     // "8bpp Layer Density ( v / percent% )".
     static std::wstring Density8Text(int value);
     // The cursor the window shows for the current tool, keys and pointer (a
-    // code of the window's cursor table). The rules come with the cursor
-    // choice; until then every pointer shows the system arrow (0).
-    int32_t CursorCode() const { return 0; }
+    // code of the window's cursor table; 0 the system arrow, 21 no entry, 36
+    // busy). 0 without a current layer. (MangaEventCursor.cpp)
+    int32_t CursorCode() const;
 
     // --- View commands ----------------------------------------------------------------------
 

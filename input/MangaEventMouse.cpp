@@ -169,7 +169,7 @@ uint32_t CMangaEventMouse::MouseDown(IRedrawTarget* window, int32_t pressButton,
             return 0;
     }
 
-    if (PressGuide(window, mask))
+    if (PressGuide(window, pressButton, mask))
         return mask;
 
     dragging = 1;
@@ -245,7 +245,7 @@ uint32_t CMangaEventMouse::MouseMove(IRedrawTarget* window, int32_t /*moveButton
         event->UpdateMoveText();
     if (CMangaAlign* align = event->GetAlign())
         align->pointer = current;
-    if (MoveGuide(window, mask))
+    if (MoveGuide(window, previous, mask))
         return mask;
 
     double sx = x;
@@ -275,10 +275,10 @@ uint32_t CMangaEventMouse::MouseUp(IRedrawTarget* window, int32_t /*upButton*/, 
 {
     uint32_t mask = 0;
     pressed = 0;
-    ReleaseGuide(window);
+    ReleaseGuide(window, mask);
     if (!dragging) {
         event->Reset(false);
-        return 0;
+        return mask;
     }
     CMangaView* view = event->GetView();
     CMangaEventBrush* brush = event->GetBrush();

@@ -140,12 +140,18 @@ protected:
     // --- Tool families reached at their steps ------------------------------------------
     // A true result ends the press or move at that step.
 
-    // Snap guide editing and the curve guide's buttons and handles.
-    virtual bool PressGuide(IRedrawTarget* /*window*/, uint32_t& /*mask*/) { return false; }
-    virtual bool MoveGuide(IRedrawTarget* /*window*/, uint32_t& /*mask*/) { return false; }
-    virtual void ReleaseGuide(IRedrawTarget* /*window*/) {}
+    // Snap guide editing and the curve guide's buttons and handles
+    // (MangaEventGuide.cpp). The press of a button in guide edit mode, and a
+    // press on the curve's buttons or stretch handles, ends the press.
+    virtual bool PressGuide(IRedrawTarget* window, int32_t pressButton, uint32_t& mask);
+    // The guide follows the pointer in edit mode, and the curve's drags;
+    // previous is the window point of the last move.
+    virtual bool MoveGuide(IRedrawTarget* window, const CVector2<double>& previous, uint32_t& mask);
+    // Ends the curve's drags and a Ctrl drag's ellipse. Clears `dragging`
+    // after a curve point drag, so that no tool acts on that release.
+    virtual void ReleaseGuide(IRedrawTarget* window, uint32_t& mask);
     // A double click closes or commits the curve guide being edited.
-    virtual uint32_t FinishGuide(IRedrawTarget* /*window*/) { return 0; }
+    virtual uint32_t FinishGuide(IRedrawTarget* window);
     // A double click of the lasso drops the selection.
     virtual uint32_t ClearLassoSelection(IRedrawTarget* window);
     // Object moves, the text tool's layer and balloon picks, anchor edits,

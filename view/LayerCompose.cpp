@@ -12,6 +12,7 @@
 #include "image/DrawTileImage.h"
 #include "image/Geometry.h"
 #include "view/MangaViewDraw.h"
+#include "view/MangaViewFilter.h"
 #include "view/MangaViewFloating.h"
 
 namespace reru {
@@ -70,6 +71,8 @@ public:
         engine_.ResetSlotFlags(a_.slot);
         if (a_.floating && (a_.floating->IsMoving() || a_.floating->IsActive()))
             floatingLayer_ = engine_.GetLayers().ActiveIndex();
+        if (a_.filter && a_.filter->IsActive())
+            previewLayer_ = engine_.GetLayers().ActiveIndex();
         for (const CCompositePlan::TStep& step : plan.Steps())
             Step(step);
     }
@@ -210,6 +213,31 @@ private:
             groupRect = NRECT(0, 0, group.Width(), group.Height());
     }
 
+    // The filter preview's image of the layer's depth in place of its level;
+    // false for kinds that have none.
+    bool DrawPreview(int kind, TDrawMode& record, CImage32& dest, int x, int y)
+    {
+        const CMangaViewFilter& f = *a_.filter;
+        switch (kind) {
+        case CMangaLayer::k32bpp:
+        case CMangaLayer::kText:
+            DrawLevel(record, dest, x, y, &f.GetImage32());
+            return true;
+        case CMangaLayer::k8bpp:
+            DrawLevel(record, dest, x, y, &f.GetImage8());
+            return true;
+        case CMangaLayer::k1bpp:
+            // Reduced levels of 1-bit layers are previewed as coverage.
+            if (a_.level == 0)
+                DrawLevel(record, dest, x, y, &f.GetImage1());
+            else
+                DrawLevel(record, dest, x, y, &f.GetImage8());
+            return true;
+        default:
+            return false;
+        }
+    }
+
     // True when the layer went into the destination as a whole work-sized
     // image (folders and vector layers), whose written area is not tracked.
     bool DrawLayer(CMangaLayer& layer, const CCompositePlan::TStep& step, TDrawMode& record, CImage32& dest)
@@ -223,8 +251,9 @@ private:
         }
         const int x = WorkPosition(a_.scale, cx, a_.originX);
         const int y = a_.rowOffset + WorkPosition(a_.scale, cy, a_.originY);
+        const bool previewed = step.index == previewLayer_ && DrawPreview(step.kind, record, dest, x, y);
         bool whole = false;
-        switch (step.kind) {
+        switch (previewed ? -1 : step.kind) {
         case CMangaLayer::k32bpp:
         case CMangaLayer::kText:
             if (layer.HasEdgeEffect())
@@ -255,7 +284,8 @@ private:
             }
             break;
         default:
-            // 64-bit layers have no display form of their own.
+            // 64-bit layers have no display form of their own; a previewed
+            // layer is drawn already.
             break;
         }
         CMangaLayerOverlay& overlay = layer.GetOverlay();
@@ -299,6 +329,7 @@ private:
     int originX_ = 0;
     int originY_ = 0;
     int floatingLayer_ = -1;
+    int previewLayer_ = -1;
     CImage32 scratch_;
 };
 

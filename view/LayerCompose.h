@@ -15,6 +15,7 @@
 namespace reru {
 
 class CMangaEngine;
+class CMangaViewFilter;
 class CMangaViewFloating;
 
 struct TLayerComposeArgs {
@@ -43,6 +44,9 @@ struct TLayerComposeArgs {
     CMangaViewFloating* floating = nullptr;
     // How the floating transform samples: 0 nearest, 1 bilinear, 2 bicubic.
     int sampling = 0;
+    // The view's filter preview: while it is active its images stand for
+    // the current layer's level; null where no view is drawn for.
+    const CMangaViewFilter* filter = nullptr;
 };
 
 // Composes every layer of the engine over what the target already holds.

@@ -27,6 +27,7 @@
 
 namespace reru {
 
+class CFilterInfo;
 class CMangaEngine;
 class CMangaSystem;
 
@@ -233,6 +234,13 @@ public:
     // first of levels 0 .. 6 narrower and lower than the cursor buffer; -1
     // for none or for another kind.
     int LayerPreviewLevel(int index) const;
+
+    // --- Filter preview --------------------------------------------------------------------------
+
+    // The target record of a preview: the region, the selection's level (only
+    // when the selection has a tile) and the layer offset at the level scale;
+    // the progress callback is left as it was.
+    void GetFilterArgs(CFilterInfo& args);
 
     // --- Brush cursor --------------------------------------------------------------------------------
 

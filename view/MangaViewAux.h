@@ -1,9 +1,18 @@
 #pragma once
 
-// The overlays of a view that are drawn over the picture: rulers, guides,
-// grids, handles. This holds the two ruler strips the view copies to its
-// screen; drawing their marks and the other overlays belongs to the overlay
-// code that fills this class.
+// The overlays of a view that are drawn over the picture but are not part of
+// it: the grid, the guides of the snap state and the document's guide lines,
+// the comic guide frames with their crop marks, and the two ruler strips.
+//
+// Overlays that turn with the canvas (grid, straight snap guides, pivot mark)
+// are drawn into the unrotated image the display path builds, through the
+// scale and canvas origin the view keeps for it; the others are drawn into
+// the window-sized screen after the turn, through CanvasToScreen.
+// Grid: MangaViewGrid.cpp; snap guides, curve ruler and guide lines:
+// MangaViewGuides.cpp; comic guide: MangaViewComic.cpp; rulers:
+// MangaViewRulers.cpp.
+
+#include <cstdint>
 
 #include "image/Image32.h"
 #include "image/Rect.h"
@@ -11,52 +20,129 @@
 
 namespace reru {
 
+class CMangaAlign;
 class CMangaView;
 
 class CMangaViewAux {
 public:
     static constexpr int kRulerSize = 20;
+    // Row (horizontal ruler) or column (vertical ruler) of the baseline.
+    static constexpr int kRulerDepth = 19;
+
+    static constexpr uint32_t kGridColour = 0xFF0000FFu;
+    static constexpr uint32_t kPixelGridColour = 0xFF000000u;
+    static constexpr uint32_t kRed = 0xFFFF0000u;
+    static constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    static constexpr uint32_t kBlack = 0xFF000000u;
+    static constexpr uint32_t kGuideLineColour = 0xFF4080FFu;
+    static constexpr uint32_t kComicFrameColour = 0xFF4DE2E2u;
+    static constexpr uint8_t kComicFrameOpacity = 196;
 
     explicit CMangaViewAux(CMangaView* view) : view_(view) {}
     CMangaViewAux(const CMangaViewAux&) = delete;
     CMangaViewAux& operator=(const CMangaViewAux&) = delete;
 
+    // --- Rulers ---------------------------------------------------------------------
+
     // w x 20 across the top, 20 x h down the left.
     bool ResizeRulers(int width, int height);
     CImage32& GetRulerH() { return rulerH_; }
     CImage32& GetRulerV() { return rulerV_; }
-    // Draws both strips for the current view: blank white strips until the
-    // ruler marks are drawn here.
+    // Both strips for the current view: millimetre ticks from the canvas
+    // origin both ways, centimetre labels and the pointer's marker.
     void DrawRulers();
-    // Draws the curve ruler over a picture of the screen; nothing yet.
-    void DrawCurveRuler(CImage32& /*screen*/) {}
 
-    // The overlays the display paths call at their places in a redraw. Each
-    // draws nothing until the overlay it names is built here; the callers
-    // already hand over the image and the area it may touch.
-    // Limited to a rectangle of the screen.
-    void DrawCurveRuler(CImage32& /*screen*/, const NRECT& /*clip*/) {}
-    // Guide lines over the screen, the whole of it or one rectangle.
-    void DrawGuideLines(CImage32& /*screen*/) {}
-    void DrawGuideLines(CImage32& /*screen*/, const NRECT& /*clip*/) {}
-    // The pixel grid and the snap guides over a rendered area of the canvas image.
-    void DrawGrid(CImage32& /*image*/, const NRECT& /*area*/) {}
-    void DrawSnapGuides(CImage32& /*image*/, const NRECT& /*area*/, bool /*scrolling*/) {}
-    // The same over the tiles the tiled path composed.
-    void DrawGridTile(CImage32& /*image*/, const NRECT& /*area*/) {}
-    void DrawPivotMarkTile(CImage32& /*image*/, const NRECT& /*area*/) {}
-    // Outlines of the vector objects and handles of the materials of one layer.
-    void DrawObjectOutlines(CImage32& /*screen*/, int /*layer*/) {}
-    void DrawMaterialHandles(CImage32& /*screen*/, int /*layer*/) {}
-    // The comic guide frame, limited to the clip rectangle (empty: everywhere).
+    // --- Grids (into the unrotated canvas image) ---------------------------------------
+
+    // The grid over the area of the direct path's canvas image being refreshed.
+    void DrawGrid(CImage32& image, const NRECT& area);
+    // The same over tiles the tiled path composed, each line cut to the area.
+    void DrawGridTile(CImage32& image, const NRECT& area);
+
+    // --- Snap guides --------------------------------------------------------------------
+
+    // The straight guides of the snap mode and the pivot mark into the
+    // canvas image; nothing while suppressed (a scroll) or while the tool is
+    // not a painting one. Draws the vanishing point's rays and stores where
+    // the two lines meet (or resets the points when they do not).
+    void DrawSnapGuides(CImage32& image, const NRECT& area, bool suppress);
+    // The pivot mark into the tiled path's image.
+    void DrawPivotMarkTile(CImage32& image, const NRECT& area);
+    // The curve ruler with its box, buttons and handles over the screen
+    // (curve snapping only); stores the drawn path and the places of the
+    // buttons and handles in the snap state for the pointer.
+    void DrawCurveRuler(CImage32& screen) { DrawCurveRuler(screen, NRECT(), false); }
+    // Limited to a rectangle of the screen (empty: all of it).
+    void DrawCurveRuler(CImage32& screen, const NRECT& clip, bool suppress = false);
+    // The document's guide lines over the screen, the whole of it or one rectangle.
+    void DrawGuideLines(CImage32& screen) { DrawGuideLines(screen, NRECT(), false); }
+    void DrawGuideLines(CImage32& screen, const NRECT& clip, bool suppress = false);
+    // A one-pixel line in the colour and beside it (below a flat line, right
+    // of a steep one) the same line in the second colour: it shows on any
+    // picture.
+    static void DrawGuideLine(CImage32& image, double x0, double y0, double x1, double y1, uint32_t colour,
+                              uint32_t second, uint8_t opacity);
+
+    // --- Comic guide (over the screen) -------------------------------------------------------
+
+    // The comic guide clip rectangle, in screen pixels; all zero clips nothing.
     void SetClipRect(const NRECT& r) { clip_ = r; }
     const NRECT& GetClipRect() const { return clip_; }
-    void DrawComicGuide(CImage32& /*image*/) {}
+    // Frames, centre crosses and crop marks of the document's comic guide.
+    void DrawComicGuide(CImage32& screen);
+    // One line given in the unturned frame about the canvas centre; a thick
+    // one is drawn twice, one pixel apart. Skipped when both ends lie on one
+    // outer side of the clip rectangle.
+    void DrawComicLine(CImage32& screen, double x0, double y0, double x1, double y1, uint32_t colour,
+                       uint8_t opacity, bool thick) const;
+    // The frame of a rectangle of width x height cm centred at (cx, cy).
+    void DrawComicRect(CImage32& screen, double cx, double cy, double widthCm, double heightCm) const;
+    void DrawComicRectAtCentre(CImage32& screen, double widthCm, double heightCm) const;
+    void DrawCropMarks(CImage32& screen) const;
+
+    // --- Object and material handles ---------------------------------------------------
+
+    // Outlines of the vector objects and handles of the materials of one
+    // layer; they draw nothing until the handle overlay is built here.
+    void DrawObjectOutlines(CImage32& /*screen*/, int /*layer*/) {}
+    void DrawMaterialHandles(CImage32& /*screen*/, int /*layer*/) {}
     // A line and a square handle between canvas points, drawn on the screen.
     void DrawLine(CImage32& /*image*/, const NPOINT& /*a*/, const NPOINT& /*b*/) {}
     void DrawHandle(CImage32& /*image*/, const NPOINT& /*p*/) {}
 
 private:
+    // Where canvas pixels land in the image being drawn: pixel (X, Y) at
+    // (scale X + origin x, scale Y + origin y).
+    struct TPlacement {
+        double scale = 1.0;
+        double x = 0.0;
+        double y = 0.0;
+        NPOINT Map(double cx, double cy) const { return NPOINT(scale * cx + x, scale * cy + y); }
+    };
+    TPlacement DirectPlacement() const;
+    TPlacement TilePlacement() const;
+    void DrawGridLines(CImage32& image, const NRECT& area, const TPlacement& at, bool cutToArea);
+    // The snap state, when a painting tool draws now.
+    CMangaAlign* PaintingAlign() const;
+    void DrawPivotMark(CImage32& image, const NPOINT& p, int arm);
+    void DrawAxisLattice(CImage32& image, const NRECT& area);
+    void DrawParallel(CImage32& image, const TPlacement& at, const CMangaAlign& align);
+    void DrawRadial(CImage32& image, const TPlacement& at, const CMangaAlign& align);
+    void DrawVanishing(CImage32& image, const TPlacement& at, CMangaAlign& align);
+    void DrawConcentric(CImage32& image, const NRECT& area, const TPlacement& at, const CMangaAlign& align);
+    // A screen point of a comic guide turned about the canvas centre.
+    NPOINT TurnComicPoint(double x, double y) const;
+    // x centimetres on the screen at the zoom.
+    double ComicLength(double cm) const;
+    // 2 cm on the screen, at most 5 % of the canvas's width plus height there.
+    double CropMarkLength() const;
+    void DrawCornerMarks(CImage32& screen, double cx, double cy, bool left, bool right) const;
+    void DrawCentreMarks(CImage32& screen, double cx, double cy, bool top, bool bottom, bool left,
+                         bool right) const;
+    void DrawCentreCross(CImage32& screen, double cx, double cy) const;
+    void DrawHorizontalRuler();
+    void DrawVerticalRuler();
+
     CMangaView* view_;
     CImage32 rulerH_;
     CImage32 rulerV_;

@@ -246,9 +246,9 @@ void CMangaView::RenderRegion(const NRECT& rect, int level, double levelScale, b
 {
     // Blocks hold no vector content: they serve scrolls, and whole redraws
     // of documents without visible vector objects.
-    // Floating content changes the picture without touching the document:
-    // blocks rendered meanwhile would outlive it.
-    const bool floating = floating_->IsActive() || floating_->IsMoving();
+    // Floating content and filter previews change the picture without
+    // touching the document: blocks rendered meanwhile would outlive them.
+    const bool floating = floating_->IsActive() || floating_->IsMoving() || filter_->IsActive();
     const bool cache = System().ScrollCache() && sc_.SlotCount() > 0 && !floating &&
                        (o.scroll || (full && !hasRect && CountVisibleVectorObjects() == 0));
     if (cache)

@@ -87,8 +87,9 @@ void CMangaViewDraw::DrawLayers(CImage32& target, const NRECT& region, int level
     // Filter previews and transforms work on the 8-bit values, so a
     // screened layer shows them meanwhile.
     CMangaViewFloating* floating = view_->GetFloating();
-    args.halftoneDots = !view_->GetFilter()->IsPreviewing() && !(floating && floating->IsActive());
+    args.halftoneDots = !view_->GetFilter()->IsActive() && !(floating && floating->IsActive());
     args.floating = floating;
+    args.filter = view_->GetFilter();
     args.sampling = sampling_;
     ComposeLayers(*engine, target, args);
 }

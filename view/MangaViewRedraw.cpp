@@ -51,8 +51,8 @@ void CMangaView::RedrawRegion(IRedrawTarget* target, int x, int y, int w, int h,
     if (floating_->IsActive() && floating_->IsFreeTransform())
         floating_->UpdateCorners();
     // Tiles hold the picture of the moment; floating content changes it
-    // with every pointer move.
-    if (TileCacheOn() && (floating_->IsActive() || floating_->IsMoving()))
+    // with every pointer move, a filter preview with every dialog change.
+    if (TileCacheOn() && (floating_->IsActive() || floating_->IsMoving() || filter_->IsActive()))
         gpu_->Clear();
     if (TileCacheOn())
         RedrawTiled(target, x, y, w, h, o);

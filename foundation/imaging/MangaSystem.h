@@ -104,6 +104,9 @@ public:
 
     bool RulerShow() const { return rulerShow_; }
     void SetRulerShow(bool v) { rulerShow_ = v; }
+    // Not 0: the ruler strips stay blank.
+    int32_t GetRulerSuppress() const { return rulerSuppress_; }
+    void SetRulerSuppress(int32_t v) { rulerSuppress_ = v; }
     // Not 0: the view skips its text overlay.
     int32_t GetOverlayTextOff() const { return overlayTextOff_; }
     void SetOverlayTextOff(int32_t v) { overlayTextOff_ = v; }
@@ -210,6 +213,7 @@ private:
     uint32_t selectColorValue_ = 0xFF0000FFu;
     uint8_t selectColorAlpha_ = 0x60;
     bool rulerShow_ = true;
+    int32_t rulerSuppress_ = 0;
     int32_t overlayTextOff_ = 0;
     TMangaGrid grid_;
     bool guideShow_ = true;

@@ -207,8 +207,11 @@ TEST(MangaViewRedraw, RulersCoverTheTopAndLeftWithAMarkedCorner)
     vt::FakeTarget target(100, 80);
     f.view.Redraw(&target);
     f.view.PresentWithRulers(&target);
-    EXPECT_EQ(target.picture.GetPixel(50, 19), 0xFFFFFFFFu);
-    EXPECT_EQ(target.picture.GetPixel(19, 50), 0xFFFFFFFFu);
+    // White strips with a black baseline along the canvas side.
+    EXPECT_EQ(target.picture.GetPixel(50, 19), 0xFF000000u);
+    EXPECT_EQ(target.picture.GetPixel(19, 50), 0xFF000000u);
+    EXPECT_EQ(target.picture.GetPixel(50, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(target.picture.GetPixel(10, 50), 0xFFFFFFFFu);
     EXPECT_EQ(target.picture.GetPixel(50, 20), kPaper);
     EXPECT_EQ(target.picture.GetPixel(5, 5), 0xFFFFFFFFu);
     EXPECT_NE(target.picture.GetPixel(0, 5), 0xFFFFFFFFu);

@@ -54,11 +54,13 @@ public:
 
 // A document of w x h with an opaque background, seen through a view of
 // vw x vh. The view has no margin buffer or scroll cache unless a test turns
-// the settings on before Resize, and no rulers unless a test shows them.
+// the settings on before Resize, and no rulers or grid unless a test shows them.
 struct ViewFixture {
     ViewFixture(int w, int h, int vw, int vh, uint32_t paper = 0xFFFFFFFFu) : engine(nullptr, &system)
     {
         system.SetRulerShow(false);
+        system.GetGrid().GridShow = false;
+        system.GetGrid().GridZoomEnabled = false;
         engine.Reset(w, h);
         engine.SetCheckerBG(false);
         engine.BgColor() = paper;
