@@ -212,7 +212,13 @@ void CMangaViewAux::DrawVanishing(CImage32& image, const TPlacement& at, CMangaA
     const NPOINT m1((d0.x + d1.x) * 0.5, (d0.y + d1.y) * 0.5);
     const NPOINT m2((d2.x + d3.x) * 0.5, (d2.y + d3.y) * 0.5);
     const NPOINT m((m1.x + m2.x) * 0.5, (m1.y + m2.y) * 0.5);
-    const double alpha = (Atan2(m.y, m.x) - Atan2(m1.y, m1.x)) * 0.5;
+    // The angle between the two directions, not across the cut at +-pi.
+    double between = Atan2(m.y, m.x) - Atan2(m1.y, m1.x);
+    if (between > std::numbers::pi)
+        between -= kTwoPi;
+    else if (between <= -std::numbers::pi)
+        between += kTwoPi;
+    const double alpha = between * 0.5;
     const NPOINT from = at.Map(v.x, v.y);
     for (int i = 0; i < kVanishingRays; ++i) {
         NPOINT r = m;
