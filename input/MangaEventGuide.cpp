@@ -83,7 +83,10 @@ double ParallelAngle(double dx, double dy, bool ctrl)
     else if (a <= -std::numbers::pi / 2)
         a += std::numbers::pi;
     if (ctrl) {
-        int deg = TruncToInt(a * 180.0 / std::numbers::pi);
+        // Whole degrees; a hair below a whole number (rounding of the
+        // arctangent) counts as that number.
+        const double degrees = a * 180.0 / std::numbers::pi;
+        int deg = TruncToInt(degrees + std::copysign(1e-9, degrees));
         deg = (deg + 367) / kAngleStep * kAngleStep - 360;
         a = deg * std::numbers::pi / 180.0;
     }

@@ -13,6 +13,9 @@ void RecordingBrush::AddSample(reru::IRedrawTarget*, reru::TStrokePoint& point, 
 
 EventFixture::EventFixture(int width, int height) : engine(&align, &system), window(width, height)
 {
+    // The pictures the tests look at are the page's, without a grid over it.
+    system.GetGrid().GridShow = false;
+    system.GetGrid().GridZoomEnabled = false;
     engine.NewDocument(width, height, reru::CMangaLayer::k32bpp);
     view.SetEngine(&engine);
     view.Resize(width, height);

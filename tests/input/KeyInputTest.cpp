@@ -209,6 +209,7 @@ TEST(KeyInput, CtrlShowsTheCentreOfACentredScriptBrushAsACrosshair)
     f.control.brushInfo.SetScript();
     f.control.brushInfo.useBase = true;
     f.engine.SetCheckerBG(false); // plain paper, so that every untouched pixel is alike
+    f.system.SetRulerShow(false); // the rulers mark the pointer too
     f.view.GetViewEvent()->SetLastPoint(50, 30);
     f.view.Redraw(&f.window);
     const uint32_t away = f.window.picture.GetPixel(10, 10);
