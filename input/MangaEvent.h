@@ -142,6 +142,7 @@ public:
     CAnchorInfo& GetAnchor() { return anchor_; }
     const CAnchorInfo& GetAnchor() const { return anchor_; }
     TFloatingHandleState& GetFloatingHandleState() { return floatingHit_; }
+    const TFloatingHandleState& GetFloatingHandleState() const { return floatingHit_; }
     double GetHitRadius() const { return hitRadius_; }
     int32_t GetTemporaryMode() const { return temporaryMode_; }
     void SetTemporaryMode(int32_t mode) { temporaryMode_ = mode; }

@@ -113,32 +113,32 @@ int32_t HandleCursor(int handle, bool corner)
     return handle == 1 || handle == 5 ? 56 : 55;
 }
 
-} // namespace
+// What the rules look at, gathered once.
+struct TCursorFacts {
+    const CMangaEvent& event;
+    const CMangaTool& tool;
+    CMangaLayer& layer;
+    const CMangaEventMouse& mouse;
+    const CKeyState keys;
+    const CMangaAlign* align;
+    const CMangaSystem* system;
+    const CMangaControl* control;
+    bool selectPen;
+    bool vector;
+    bool folderOrText;
+    bool ctrl;
+    int px, py;
+};
 
-int32_t CMangaEvent::CursorCode() const
+// Brushes, the eraser, the stamp and the selection pen, and where they cannot paint.
+int32_t BrushCursor(const TCursorFacts& f, int32_t c)
 {
-    const CMangaEngine* engine = GetEngine();
-    CMangaLayer* layer = engine ? engine->GetCurrentLayer() : nullptr;
-    if (!layer || !tool_ || !view_)
-        return 0;
-    const CMangaTool& tool = *tool_;
-    const CKeyState keys = Keys();
-    const CMangaAlign* align = GetAlign();
-    const CMangaSystem* system = GetSystem();
-    const bool selectPen = SelectPenMode();
-    const bool vector = layer->IsVector();
-    const bool folderOrText = layer->IsFolder() || layer->IsText();
-    const bool ctrl = KeyHeld(plat::kVkControl);
-    const int px = TruncToInt(mouse_->GetX());
-    const int py = TruncToInt(mouse_->GetY());
-    int32_t c = 0;
-
-    // Brushes.
+    const CMangaTool& tool = f.tool;
     bool brushLike = false;
     if (tool.IsBrush() || tool.IsDot()) {
         brushLike = true;
-        const bool eraserEnd = tablet_ && tablet_->IsOpen() && tablet_->GetAltitude() < 0;
-        c = eraserEnd ? 10 : 1;
+        const CTablet* tablet = f.event.GetTablet();
+        c = tablet && tablet->IsOpen() && tablet->GetAltitude() < 0 ? 10 : 1;
     }
     if (tool.IsEraser()) {
         brushLike = true;
@@ -146,44 +146,52 @@ int32_t CMangaEvent::CursorCode() const
     }
     if (tool.IsStamp()) {
         brushLike = true;
-        c = control_ && control_->stampMode == 1 ? 58 : keys.OnlyAltStamp() ? 23 : 22;
+        c = f.control && f.control->stampMode == 1 ? 58 : f.keys.OnlyAltStamp() ? 23 : 22;
     }
-    if (selectPen) {
+    if (f.selectPen) {
         brushLike = true;
-        c = system && system->GetSelectPenErase() == 1 ? 10 : 1;
+        c = f.system && f.system->GetSelectPenErase() == 1 ? 10 : 1;
     }
-    if (tool.IsBrushKind() || selectPen) {
-        if (keys.OnlyZ())
+    if (tool.IsBrushKind() || f.selectPen) {
+        if (f.keys.OnlyZ())
             c = 32;
-        if (!selectPen && (vector || folderOrText))
+        if (!f.selectPen && (f.vector || f.folderOrText))
             c = 21;
     }
-    if (brushLike && !(align && align->IsEditMode())) {
-        if (mouse_->IsDragging() && mouse_->GetButton() == CMangaEventMouse::kButtonSecondary && c != 21)
-            c = 10;
-        if (align && align->GetSnapMode() != SnapNone && c != 21)
-            c = 29;
-        if (!selectPen) {
-            const bool shaped = control_ && control_->brushShapeMode != BrushShapeFreehand;
-            if (temporaryMode_ == TemporaryStraightLine || shaped)
-                c = vector ? 21 : 32;
-            if (SelectionAt() == 0)
-                c = 27;
-            if (layer->Is32bpp() && layer->ProtectAlpha() &&
-                (layer->GetTile32().GetPixel(px - layer->OffsetX(), py - layer->OffsetY()) >> 24) == 0)
-                c = 27;
-            if (!brush_->LayerAccepts())
-                c = 21;
-        }
-    }
+    if (!brushLike || (f.align && f.align->IsEditMode()))
+        return c;
+    if (f.mouse.IsDragging() && f.mouse.GetButton() == CMangaEventMouse::kButtonSecondary && c != 21)
+        c = 10;
+    if (f.align && f.align->GetSnapMode() != SnapNone && c != 21)
+        c = 29;
+    if (f.selectPen)
+        return c;
+    const bool shaped = f.control && f.control->brushShapeMode != BrushShapeFreehand;
+    if (f.event.GetTemporaryMode() == TemporaryStraightLine || shaped)
+        c = f.vector ? 21 : 32;
+    if (f.event.SelectionAt() == 0)
+        c = 27;
+    const CMangaLayer& layer = f.layer;
+    if (layer.Is32bpp() && layer.ProtectAlpha() &&
+        (layer.GetTile32().GetPixel(f.px - layer.OffsetX(), f.py - layer.OffsetY()) >> 24) == 0)
+        c = 27;
+    if (!f.event.GetBrush()->LayerAccepts())
+        c = 21;
+    return c;
+}
 
-    // Navigation and pickers.
-    if (tool.IsHandMove() || mouse_->temporaryHand)
+// The hand, rotation, eyedropper, ruler and zoom tools, the move tool, the
+// shape, gradient and text tools.
+int32_t ToolCursor(const TCursorFacts& f, int32_t c)
+{
+    const CMangaTool& tool = f.tool;
+    CMangaLayer& layer = f.layer;
+    if (tool.IsHandMove() || f.mouse.temporaryHand)
         c = 3;
-    if (tool.IsHandRot() || mouse_->temporaryRotate)
+    if (tool.IsHandRot() || f.mouse.temporaryRotate)
         c = 59;
     if (tool.IsSpoit())
-        c = PointerOnCanvas() ? 19 : 21;
+        c = f.event.PointerOnCanvas() ? 19 : 21;
     if (tool.IsRuler())
         c = 20;
     if (tool.IsViewAlt4())
@@ -191,59 +199,66 @@ int32_t CMangaEvent::CursorCode() const
     if (tool.IsViewAlt3())
         c = 6;
 
-    // The move tool.
     if (tool.IsMoveDefault()) {
         c = 21;
-        if (LayerMovable(*layer))
-            c = layer->GetGroup() < 0 && !layer->IsFolder() ? 2 : 26;
-        if (!vector && InsideSelection())
-            c = ctrl ? 34 : 33;
+        if (LayerMovable(layer))
+            c = layer.GetGroup() < 0 && !layer.IsFolder() ? 2 : 26;
+        if (!f.vector && f.event.InsideSelection())
+            c = f.ctrl ? 34 : 33;
     }
     if (tool.IsMoveAlt())
-        c = LayerRotatable(*layer) ? 4 : 21;
+        c = LayerRotatable(layer) ? 4 : 21;
 
-    // Shapes, gradients and text.
     if (tool.IsShapeKind()) {
         int32_t shape = tool.IsBucket() ? 18 : 8;
         if (tool.IsBucket()) {
+            // A fill that keeps off the lines refuses to start on one.
             uint32_t colour = 0;
-            if (control_ && control_->bucketProtect && !ctrl &&
-                PickDocumentColour(*GetEngine(), px, py, false, false, colour) && (colour & 0xFFFFFFu) == 0)
+            if (f.control && f.control->bucketProtect && !f.ctrl &&
+                PickDocumentColour(*f.event.GetEngine(), f.px, f.py, false, false, colour) &&
+                (colour & 0xFFFFFFu) == 0)
                 shape = 21;
-            if (vector)
+            if (f.vector)
                 shape = 21;
         }
-        c = CanShapeAct() && !folderOrText ? shape : 21;
+        c = f.event.CanShapeAct() && !f.folderOrText ? shape : 21;
     }
     if (tool.IsGrad())
-        c = vector || folderOrText ? 21 : 30;
+        c = f.vector || f.folderOrText ? 21 : 30;
     if (tool.IsText()) {
         int hitLayer = -1, hitObject = -1;
         // A look without selecting changes nothing.
-        if (const_cast<CMangaEvent*>(this)->HitTextObject(hitLayer, hitObject, false) || HitTextLayer(hitLayer))
+        if (const_cast<CMangaEvent&>(f.event).HitTextObject(hitLayer, hitObject, false) ||
+            f.event.HitTextLayer(hitLayer))
             c = 2;
         else
-            c = vector ? 57 : 21;
+            c = f.vector ? 57 : 21;
     }
-    if (!tool.IsStamp() && (tool.IsBrushKind() || tool.IsShapeKind()) && keys.OnlyAltPick())
+    if (!tool.IsStamp() && (tool.IsBrushKind() || tool.IsShapeKind()) && f.keys.OnlyAltPick())
         c = 19;
+    return c;
+}
 
-    // The object tool.
-    if (tool.IsObject() && vector && layer->GetVectors().ActiveItem()) {
-        const CMangaVectors& objects = layer->GetVectors();
-        const CMangaVector* hit = objects.Get(anchor_.objectIndex);
+// The object tool over a vector layer's objects or a raster layer's materials.
+int32_t ObjectCursor(const TCursorFacts& f, int32_t c)
+{
+    const CMangaLayer& layer = f.layer;
+    const CAnchorInfo& anchor = f.event.GetAnchor();
+    if (f.vector && layer.GetVectors().ActiveItem()) {
+        const CMangaVectors& objects = layer.GetVectors();
+        const CMangaVector* hit = objects.Get(anchor.objectIndex);
         const CMangaVector& object = hit ? *hit : *objects.ActiveItem();
         const int32_t type = object.GetType();
         const bool box = IsBoxObject(type);
-        const int32_t mode = tool.objectVariant;
+        const int32_t mode = f.tool.objectVariant;
         c = 46;
-        if (anchor_.onOutline)
-            c = box ? 21 : (mode == kObjectAdd || keys.ShiftLike()) ? 53 : 46;
-        if (anchor_.onAnchor) {
+        if (anchor.onOutline)
+            c = box ? 21 : (mode == kObjectAdd || f.keys.ShiftLike()) ? 53 : 46;
+        if (anchor.onAnchor) {
             if (mode == kObjectSelect || mode == kObjectTransform)
                 c = 52;
             if (mode == kObjectDelete) {
-                const bool edge = !box && anchor_.anchorIndex >= PointCount(object);
+                const bool edge = !box && anchor.anchorIndex >= PointCount(object);
                 if (!HasRemovableVertex(object))
                     c = 21;
                 else if (!edge)
@@ -251,49 +266,56 @@ int32_t CMangaEvent::CursorCode() const
             }
             if (mode == kObjectTransform)
                 c = type == kTypeStroke || type == kTypeLine ? 52 : 21;
-            if (keys.CtrlLike())
+            if (f.keys.CtrlLike())
                 c = box ? 21 : 54;
-            if (keys.AltCtrl() && type == kTypeStroke)
+            if (f.keys.AltCtrl() && type == kTypeStroke)
                 c = 50;
             if ((mode == kObjectAdd || mode == kObjectDelete || mode == kObjectTransform) && box)
                 c = 21;
             if (type == kTypeBalloon || type == kTypeImage)
                 c = 21;
         }
-        if (anchor_.onObject)
+        if (anchor.onObject)
             c = 2;
-        if (!anchor_.onOutline && !anchor_.onAnchor && !anchor_.onObject) {
-            if (keys.CtrlLike())
+        if (!anchor.onOutline && !anchor.onAnchor && !anchor.onObject) {
+            if (f.keys.CtrlLike())
                 c = 49;
-            else if (keys.ShiftLike())
+            else if (f.keys.ShiftLike())
                 c = 48;
         }
-        if (view_->GetInfo()->IsTransformed())
+        if (f.event.GetView()->GetInfo()->IsTransformed())
             c = 21;
     }
-    if (tool.IsObject() && !vector)
+    if (!f.vector)
         c = 21;
-    if (tool.IsObject() && layer->IsRaster() && layer->GetOverlay().HasItems()) {
-        const CMangaLayerOverlay& overlay = layer->GetOverlay();
+    if (layer.IsRaster() && layer.GetOverlay().HasItems()) {
+        const CMangaLayerOverlay& overlay = layer.GetOverlay();
         int index = -1;
-        c = overlay.HitTestShape(mouse_->GetX(), mouse_->GetY(), index) ? 2 : 0;
+        c = overlay.HitTestShape(f.mouse.GetX(), f.mouse.GetY(), index) ? 2 : 0;
         const CMangaLayerOverlayData* selected = overlay.GetItems().ActiveItem();
-        if (selected && anchor_.materialHandle >= 0)
-            c = HandleCursor(anchor_.materialHandle, selected->GetKind() == kMaterialPolygon);
+        if (selected && anchor.materialHandle >= 0)
+            c = HandleCursor(anchor.materialHandle, selected->GetKind() == kMaterialPolygon);
     }
+    return c;
+}
 
-    // The divide tool and the selection tools.
+// The divide tool, the selection tools and the layer that may not be edited.
+int32_t SelectionCursor(const TCursorFacts& f, int32_t c)
+{
+    const CMangaTool& tool = f.tool;
+    const CMangaLayer& layer = f.layer;
     if (tool.IsDivide()) {
-        if (vector) {
-            const CMangaVector* active = layer->GetVectors().ActiveItem();
+        if (f.vector) {
+            const CMangaVector* active = layer.GetVectors().ActiveItem();
             const bool frame = active && (active->GetType() == kTypeFrame || active->GetType() == kTypeFrameRect);
-            c = layer->GetVectors().Count() > 0 && frame ? 62 : 21;
+            c = layer.GetVectors().Count() > 0 && frame ? 62 : 21;
         } else {
-            c = layer->GetOverlay().HasFrames() ? 62 : 21;
+            c = layer.GetOverlay().HasFrames() ? 62 : 21;
         }
     }
     if (tool.IsSelectKind() && !tool.IsSelectPen()) {
-        const int32_t combine = CombineMode();
+        // Plain, add (Shift) and subtract (Ctrl) follow each other.
+        const int32_t combine = f.event.CombineMode();
         if (tool.IsSelectRect())
             c = 12 + combine;
         if (tool.IsSelectEllipse())
@@ -303,67 +325,107 @@ int32_t CMangaEvent::CursorCode() const
         if (tool.IsSelectLasso())
             c = 37 + combine;
         if (tool.IsSelectMagic())
-            c = PointerOnCanvas() ? 15 + combine : 21;
+            c = f.event.PointerOnCanvas() ? 15 + combine : 21;
     }
-    if (tool.IsSelectKind() && !selectPen && !keys.ShiftLike() && !keys.CtrlLike() && InsideSelection())
+    if (tool.IsSelectKind() && !f.selectPen && !f.keys.ShiftLike() && !f.keys.CtrlLike() &&
+        f.event.InsideSelection())
         c = 28;
     if (tool.IsLayerEditTool()) {
-        const bool editable =
-            tool.IsText() ? CanEditTextTarget(true, engine->GetLayers().ActiveIndex()) : CanEditLayer();
-        if (!editable)
+        const int active = f.event.GetEngine()->GetLayers().ActiveIndex();
+        if (!(tool.IsText() ? f.event.CanEditTextTarget(true, active) : f.event.CanEditLayer()))
             c = 21;
     }
+    return c;
+}
 
-    // The floating transform's handles.
-    if (FloatingActive()) {
-        const CMangaViewFloating& floating = *view_->GetFloating();
-        switch (floatingHit_.lastHit) {
-        case TFloatingHandleState::kHandle:
-            c = floating.IsFreeTransform() ? HandleCursor(floatingHit_.handle, false) : 47;
-            break;
-        case TFloatingHandleState::kInside:
-            c = 2;
-            break;
-        case TFloatingHandleState::kOutside:
-            c = 4;
-            break;
-        default:
-            c = 21;
-            break;
-        }
+// The floating transform's handles, its inside and its outside.
+int32_t FloatingCursor(const TCursorFacts& f, int32_t c)
+{
+    if (!f.event.FloatingActive())
+        return c;
+    const TFloatingHandleState& hit = f.event.GetFloatingHandleState();
+    switch (hit.lastHit) {
+    case TFloatingHandleState::kHandle:
+        return f.event.GetView()->GetFloating()->IsFreeTransform() ? HandleCursor(hit.handle, false) : 47;
+    case TFloatingHandleState::kInside:
+        return 2;
+    case TFloatingHandleState::kOutside:
+        return 4;
+    default:
+        return 21;
     }
+}
+
+// The curve ruler's buttons, handles and points outside guide editing.
+int32_t CurveCursor(const TCursorFacts& f, int32_t c)
+{
+    const CMangaAlign* align = f.align;
+    if (!align || align->IsEditMode() || align->GetSnapMode() != SnapCurve)
+        return c;
+    double distance = 0.0;
+    if (f.tool.IsBrushKind() && f.event.GetBrush()->NearestCurvePoint(distance) < 0)
+        c = 27;
+    const int sx = TruncToInt(f.mouse.prevScreen.x);
+    const int sy = TruncToInt(f.mouse.prevScreen.y);
+    auto on = [sx, sy](const NRECT& r) { return !r.IsZero() && r.Contains(sx, sy); };
+    const auto& buttons = align->guideImages;
+    if (on(align->curveButtons)) {
+        const NRECT& flip = buttons[CMangaAlign::kButtonFlipHorizontal].rect;
+        if (on(buttons[CMangaAlign::kButtonRotate].rect))
+            c = 4;
+        else if (on(buttons[CMangaAlign::kButtonSnapOff].rect) || on(buttons[CMangaAlign::kButtonFlipVertical].rect) ||
+                 on(flip))
+            c = 0;
+        else if (sx >= flip.x + flip.width)
+            c = 2;
+    }
+    for (const NRECT& handle : align->guideRects)
+        if (on(handle))
+            c = 0;
+    if (f.event.HoverCurveControlPoint() >= 0)
+        c = 52;
+    return c;
+}
+
+} // namespace
+
+int32_t CMangaEvent::CursorCode() const
+{
+    const CMangaEngine* engine = GetEngine();
+    CMangaLayer* layer = engine ? engine->GetCurrentLayer() : nullptr;
+    if (!layer || !tool_ || !view_)
+        return 0;
+    const TCursorFacts f{*this,
+                         *tool_,
+                         *layer,
+                         *mouse_,
+                         Keys(),
+                         GetAlign(),
+                         GetSystem(),
+                         control_,
+                         SelectPenMode(),
+                         layer->IsVector(),
+                         layer->IsFolder() || layer->IsText(),
+                         KeyHeld(plat::kVkControl),
+                         TruncToInt(mouse_->GetX()),
+                         TruncToInt(mouse_->GetY())};
+    const CMangaTool& tool = *tool_;
+    int32_t c = BrushCursor(f, 0);
+    c = ToolCursor(f, c);
+    if (tool.IsObject())
+        c = ObjectCursor(f, c);
+    c = SelectionCursor(f, c);
+    c = FloatingCursor(f, c);
 
     // Keys and guides, whatever the tool.
+    const CKeyState& keys = f.keys;
     if (!tool.IsObject() && keys.AltCtrl())
         c = 8;
     if (keys.OnlyA())
         c = 35;
     if (!tool.IsStamp() && keys.OnlyAltPick())
         c = 19;
-    if (align && !align->IsEditMode() && align->GetSnapMode() == SnapCurve) {
-        double distance = 0.0;
-        if (tool.IsBrushKind() && brush_->NearestCurvePoint(distance) < 0)
-            c = 27;
-        const int sx = TruncToInt(mouse_->prevScreen.x);
-        const int sy = TruncToInt(mouse_->prevScreen.y);
-        const auto& buttons = align->guideImages;
-        auto on = [sx, sy](const NRECT& r) { return !r.IsZero() && r.Contains(sx, sy); };
-        if (on(align->curveButtons)) {
-            const NRECT& flip = buttons[CMangaAlign::kButtonFlipHorizontal].rect;
-            if (on(buttons[CMangaAlign::kButtonRotate].rect))
-                c = 4;
-            else if (on(buttons[CMangaAlign::kButtonSnapOff].rect) ||
-                     on(buttons[CMangaAlign::kButtonFlipVertical].rect) || on(flip))
-                c = 0;
-            else if (sx >= flip.x + flip.width)
-                c = 2;
-        }
-        for (const NRECT& handle : align->guideRects)
-            if (on(handle))
-                c = 0;
-        if (HoverCurveControlPoint() >= 0)
-            c = 52;
-    }
+    c = CurveCursor(f, c);
     if (keys.SpaceCtrlAlt())
         c = 7;
     if (keys.SpaceCtrl())
@@ -372,9 +434,10 @@ int32_t CMangaEvent::CursorCode() const
         c = 59;
     if (keys.OnlySpace())
         c = 3;
-    if (const CMangaViewOverlayButton& button = view_->GetOverlayButton();
-        button.visible && button.rect.Contains(TruncToInt(mouse_->prevScreen.x), TruncToInt(mouse_->prevScreen.y)))
+    const CMangaViewOverlayButton& button = view_->GetOverlayButton();
+    if (button.visible && button.rect.Contains(TruncToInt(mouse_->prevScreen.x), TruncToInt(mouse_->prevScreen.y)))
         c = 0;
+    const CMangaSystem* system = f.system;
     if (mouse_->IsDragging() && mouse_->GetButton() == CMangaEventMouse::kButtonSecondary && clickPoints_.empty() &&
         system && system->RightSpoit())
         c = 19;

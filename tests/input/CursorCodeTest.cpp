@@ -17,8 +17,7 @@ namespace {
 struct CursorFixture : it::EventFixture {
     CursorFixture() : it::EventFixture(300, 200)
     {
-        event.SetMousePart(std::make_unique<CMangaEventMouse>(&event));
-        EventFixture::mouse = nullptr;
+        UseRealMouse();
         brush->mayDraw = false;
         Layer()->GetTile32().FillRectValue(0, 0, 300, 200, 0xFF808080u);
         tool.SetBrush();
@@ -28,16 +27,6 @@ struct CursorFixture : it::EventFixture {
     ~CursorFixture() { CMangaEngine::SetBusy(false); }
     CMangaLayer* Layer() { return engine.GetCurrentLayer(); }
     void Point(double x, double y) { event.MouseMove(&window, 1, x, y, 1.0, 0); }
-    void Hold(int key)
-    {
-        plat::SetKeyDown(key, true);
-        event.KeyDown(&window, key);
-    }
-    void Let(int key)
-    {
-        plat::SetKeyDown(key, false);
-        event.KeyUp(&window, key);
-    }
     int32_t Code() const { return event.CursorCode(); }
     void AddLayer(int kind)
     {

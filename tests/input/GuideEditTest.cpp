@@ -23,8 +23,7 @@ constexpr double kDeg = std::numbers::pi / 180.0;
 struct GuideFixture : it::EventFixture {
     GuideFixture() : it::EventFixture(400, 300)
     {
-        event.SetMousePart(std::make_unique<CMangaEventMouse>(&event));
-        EventFixture::mouse = nullptr;
+        UseRealMouse();
         tool.SetBrush();
         brush->mayDraw = false;
         view.Redraw(&window);
@@ -38,16 +37,6 @@ struct GuideFixture : it::EventFixture {
         const uint32_t mask = Down(x, y, button);
         Up(x, y);
         return mask;
-    }
-    void Hold(int key)
-    {
-        plat::SetKeyDown(key, true);
-        event.KeyDown(&window, key);
-    }
-    void Let(int key)
-    {
-        plat::SetKeyDown(key, false);
-        event.KeyUp(&window, key);
     }
     // The curve's buttons and handles as the view last drew them.
     void ShowCurve(std::vector<CVector2<double>> points)

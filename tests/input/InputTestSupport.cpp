@@ -30,4 +30,22 @@ EventFixture::EventFixture(int width, int height) : engine(&align, &system), win
 
 EventFixture::~EventFixture() { plat::ReleaseAllKeys(); }
 
+void EventFixture::UseRealMouse()
+{
+    event.SetMousePart(std::make_unique<reru::CMangaEventMouse>(&event));
+    mouse = nullptr;
+}
+
+void EventFixture::Hold(int key)
+{
+    plat::SetKeyDown(key, true);
+    event.KeyDown(&window, key);
+}
+
+void EventFixture::Let(int key)
+{
+    plat::SetKeyDown(key, false);
+    event.KeyUp(&window, key);
+}
+
 } // namespace it

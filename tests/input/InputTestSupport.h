@@ -120,6 +120,12 @@ struct EventFixture {
     explicit EventFixture(int width = 200, int height = 100);
     ~EventFixture();
 
+    // The dispatcher's own mouse part in place of the recording one.
+    void UseRealMouse();
+    // A key held on the keyboard and seen by the window, and its release.
+    void Hold(int key);
+    void Let(int key);
+
     reru::CMangaSystem system;
     reru::CMangaAlign align;
     reru::CMangaEngine engine;
