@@ -1,0 +1,207 @@
+#include "app/GridSetWin.h"
+
+#include <algorithm>
+
+#include "app/CommandText.h"
+#include "app/MainCommandSupport.h"
+#include "foundation/MessageTable.h"
+#include "foundation/imaging/MangaSystem.h"
+
+TFormGridSet* FormGridSet = nullptr;
+
+namespace {
+
+constexpr const wchar_t* kPixelDefault = L"100";
+constexpr const wchar_t* kCmDefault = L"1.0";
+
+template <class T>
+T* Make(TFormGridSet& form, TControl* parent, const wchar_t* name, int left, int top, int width, int height) {
+  T* control = new T(&form);
+  control->Name = name;
+  control->SetParent(parent);
+  control->SetBounds(left, top, width, height);
+  return control;
+}
+
+TLabel* MakeLabel(TFormGridSet& form, TControl* parent, const wchar_t* name, int left, int top,
+                  const wchar_t* caption) {
+  TLabel* label = new TLabel(&form);
+  label->Name = name;
+  label->SetParent(parent);
+  label->SetLeft(left);
+  label->SetTop(top);
+  label->SetCaption(caption);
+  return label;
+}
+
+}  // namespace
+
+TFormGridSet::TFormGridSet(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
+  FormGridSet = this;
+  Name = L"FormGridSet";
+  Position = poScreenCenter;
+  // The English texts stand in for the translation of the whole interface.
+  const bool japanese = reru::GetLanguage() == 0;
+  SetCaption(japanese ? L"グリッド設定" : L"Grid Settings");
+  SetClientSize(226, 171);
+
+  StatusBar = new TStatusBar(this);
+  StatusBar->Name = L"StatusBar";
+  StatusBar->SetParent(this);
+  StatusBar->SimplePanel = true;
+  StatusBar->SetAlign(alBottom);
+
+  PageControl = Make<TPageControl>(*this, this, L"PageControl", 0, 0, 226, 81);
+  TabSheetPixel = new TTabSheet(this);
+  TabSheetPixel->Name = L"TabSheetPixel";
+  TabSheetPixel->SetCaption(L"Pixel");
+  TabSheetPixel->SetPageControl(PageControl);
+  TabSheetCm = new TTabSheet(this);
+  TabSheetCm->Name = L"TabSheetCm";
+  TabSheetCm->SetCaption(L"cm");
+  TabSheetCm->SetPageControl(PageControl);
+  PageControl->SetActivePageIndex(0);
+
+  const wchar_t* width = japanese ? L"幅" : L"Width";
+  const wchar_t* height = japanese ? L"高さ" : L"Height";
+  const wchar_t* reset = japanese ? L"リセット" : L"Reset";
+
+  TControl* page = TabSheetPixel;
+  LabelWidth = MakeLabel(*this, page, L"LabelWidth", 8, 7, width);
+  EditWidthPixel = Make<TEdit>(*this, page, L"EditWidthPixel", 56, 4, 57, 21);
+  LabelWidthUnit = MakeLabel(*this, page, L"LabelWidthUnit", 118, 7, L"pixel");
+  LabelHeight = MakeLabel(*this, page, L"LabelHeight", 8, 31, height);
+  EditHeightPixel = Make<TEdit>(*this, page, L"EditHeightPixel", 56, 28, 57, 21);
+  LabelHeightUnit = MakeLabel(*this, page, L"LabelHeightUnit", 118, 31, L"pixel");
+  ButtonResetPixel = Make<TButton>(*this, page, L"ButtonResetPixel", 154, 15, 57, 25);
+  ButtonResetPixel->SetCaption(reset);
+
+  page = TabSheetCm;
+  LabelWidth2 = MakeLabel(*this, page, L"LabelWidth2", 8, 7, width);
+  EditWidthCm = Make<TEdit>(*this, page, L"EditWidthCm", 56, 4, 57, 21);
+  LabelWidthUnit2 = MakeLabel(*this, page, L"LabelWidthUnit2", 118, 7, L"cm");
+  LabelHeight2 = MakeLabel(*this, page, L"LabelHeight2", 8, 31, height);
+  EditHeightCm = Make<TEdit>(*this, page, L"EditHeightCm", 56, 28, 57, 21);
+  LabelHeightUnit2 = MakeLabel(*this, page, L"LabelHeightUnit2", 118, 31, L"cm");
+  ButtonResetCm = Make<TButton>(*this, page, L"ButtonResetCm", 154, 15, 57, 25);
+  ButtonResetCm->SetCaption(reset);
+
+  EditWidthPixel->SetText(kPixelDefault);
+  EditHeightPixel->SetText(kPixelDefault);
+  EditWidthCm->SetText(kCmDefault);
+  EditHeightCm->SetText(kCmDefault);
+
+  LabelZoom = MakeLabel(*this, this, L"LabelZoom", 8, 92, japanese ? L"拡大時の強調単位" : L"Emphasis Unit");
+  EditZoom = Make<TEdit>(*this, this, L"EditZoom", 124, 88, 41, 21);
+  UpDownZoom = Make<TUpDown>(*this, this, L"UpDownZoom", 165, 88, 16, 21);
+  UpDownZoom->Min = 2;
+  UpDownZoom->Max = 256;
+  UpDownZoom->SetAssociate(EditZoom);
+  UpDownZoom->SetPosition(8);
+  LabelPixel = MakeLabel(*this, this, L"LabelPixel", 186, 92, L"px");
+
+  BitBtnOk = Make<TBitBtn>(*this, this, L"BitBtnOk", 38, 118, 75, 25);
+  BitBtnOk->SetCaption(L"OK");
+  BitBtnOk->ModalResult = mrOk;
+  BitBtnOk->SetDefault(true);
+  BitBtnCancel = Make<TBitBtn>(*this, this, L"BitBtnCancel", 120, 118, 75, 25);
+  BitBtnCancel->SetCaption(japanese ? L"キャンセル" : L"Cancel");
+  BitBtnCancel->ModalResult = mrCancel;
+
+  OnActivate = [this](TObject* s) { FormActivate(s); };
+  ButtonResetPixel->OnClick = [this](TObject* s) { ButtonResetPixelClick(s); };
+  ButtonResetCm->OnClick = [this](TObject* s) { ButtonResetCmClick(s); };
+  PageControl->OnChange = [this](TObject*) {
+    // Picking a tab ends "no page".
+    if (noPage_) {
+      noPage_ = false;
+      ShowPages(true);
+    }
+  };
+}
+
+TFormGridSet::~TFormGridSet() {
+  if (FormGridSet == this) FormGridSet = nullptr;
+}
+
+void TFormGridSet::FormActivate(TObject*) {
+  TEdit* first = nullptr;
+  switch (ActivePageIndex()) {
+    case 0: first = EditWidthPixel; break;
+    case 1: first = EditWidthCm; break;
+    default: return;
+  }
+  first->SetFocus();
+  first->SelectAll();
+}
+
+void TFormGridSet::ButtonResetPixelClick(TObject*) {
+  EditWidthPixel->SetText(kPixelDefault);
+  EditHeightPixel->SetText(kPixelDefault);
+}
+
+void TFormGridSet::ButtonResetCmClick(TObject*) {
+  EditWidthCm->SetText(kCmDefault);
+  EditHeightCm->SetText(kCmDefault);
+}
+
+int TFormGridSet::ActivePageIndex() const { return noPage_ ? -1 : PageControl->ActivePageIndex(); }
+
+void TFormGridSet::SetActivePageIndex(int index) {
+  noPage_ = index < 0 || index >= PageControl->PageCount();
+  if (!noPage_) PageControl->SetActivePageIndex(index);
+  ShowPages(!noPage_);
+}
+
+int TFormGridSet::ZoomPosition() const {
+  int typed = 0;
+  if (TextToInt(EditZoom->Text(), typed)) return std::clamp(typed, UpDownZoom->Min, UpDownZoom->Max);
+  return UpDownZoom->Position();
+}
+
+void TFormGridSet::ShowPages(bool shown) {
+  for (TControl* control : {static_cast<TControl*>(LabelWidth), static_cast<TControl*>(EditWidthPixel),
+                            static_cast<TControl*>(LabelWidthUnit), static_cast<TControl*>(LabelHeight),
+                            static_cast<TControl*>(EditHeightPixel), static_cast<TControl*>(LabelHeightUnit),
+                            static_cast<TControl*>(ButtonResetPixel), static_cast<TControl*>(LabelWidth2),
+                            static_cast<TControl*>(EditWidthCm), static_cast<TControl*>(LabelWidthUnit2),
+                            static_cast<TControl*>(LabelHeight2), static_cast<TControl*>(EditHeightCm),
+                            static_cast<TControl*>(LabelHeightUnit2), static_cast<TControl*>(ButtonResetCm)})
+    control->SetVisible(shown);
+}
+
+// --- The frame's command -----------------------------------------------------------------------
+
+void TMainForm::GridSettings() {
+  TFormGridSet* dialog = FormGridSet;
+  reru::CMangaSystem* system = ShellHooks().system;
+  if (dialog == nullptr || system == nullptr) return;
+  reru::TMangaGrid& grid = system->GetGrid();
+  dialog->UpDownZoom->SetPosition(grid.GridZoom);
+  dialog->EditWidthPixel->SetText(std::to_wstring(grid.GridPixelX));
+  dialog->EditHeightPixel->SetText(std::to_wstring(grid.GridPixelY));
+  dialog->EditWidthCm->SetText(FixedText(grid.GridCmX, 2));
+  dialog->EditHeightCm->SetText(FixedText(grid.GridCmY, 2));
+  dialog->SetActivePageIndex(grid.GridUnit == reru::TMangaGrid::kUnitCm ? 1 : grid.GridUnit == 2 ? 2 : 0);
+  if (dialog->ShowModal() == mrOk) {
+    switch (dialog->ActivePageIndex()) {
+      case 0: {
+        int x = 0;
+        int y = 0;
+        if (TextToInt(dialog->EditWidthPixel->Text(), x) && TextToInt(dialog->EditHeightPixel->Text(), y))
+          grid.SetPixelPitch(x, y);
+        break;
+      }
+      case 1: {
+        double x = 0;
+        double y = 0;
+        if (TextToDouble(dialog->EditWidthCm->Text(), x) && TextToDouble(dialog->EditHeightCm->Text(), y))
+          grid.SetCmPitch(x, y);
+        break;
+      }
+      default: break;
+    }
+    grid.GridZoom = dialog->ZoomPosition();
+  }
+  if (TMDIChild* child = ActiveChild()) child->Redraw();
+}
