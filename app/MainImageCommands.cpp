@@ -54,6 +54,7 @@ reru::CMangaUndo* UndoOf(TMDIChild& child) { return child.Event().GetUndo(); }
 // The refreshes after the current layer changed as a whole.
 void AfterLayerChange(TMainForm& form, TMDIChild& child) {
   child.Document()->TakeLayerBackup();
+  child.View().ClearCache();
   child.FormResize(nullptr);
   child.Document()->SetModified();
   form.UpdateForms(refresh::kNaviLayout | refresh::kLayerList | refresh::kLayerLayout);
@@ -91,6 +92,8 @@ void RotatePreview(reru::CMangaLayer& layer, reru::CImage32& preview) {
 void TMainForm::AfterDocumentResize(TMDIChild* child, bool recentre) {
   if (child == nullptr || child->Document() == nullptr) return;
   reru::CMangaView& view = child->View();
+  // The view's pictures of the old canvas are no use any more.
+  view.ClearCache();
   if (recentre) view.CenterCanvas();
   view.SetupScrollBars();
   child->UpdateScrollBars();
@@ -140,11 +143,7 @@ void TMainForm::ChangeImageSize() {
       log.Line(L"Resolution (proc): ");
       CElapsedLog::Plain(L"");
     }
-    child->View().CenterCanvas();
-    child->View().SetupScrollBars();
-    child->UpdateScrollBars();
-    child->FormResize(nullptr);
-    UpdateForms(refresh::kNaviLayout | refresh::kLayerList | refresh::kLayerLayout);
+    AfterDocumentResize(child, true);
   } else if (dpi != oldDpi) {
     {
       reru::CWaitCursorScope wait;
@@ -159,6 +158,7 @@ void TMainForm::ChangeImageSize() {
       document.SetDpi(dpi);
       document.UpdateAfterDpi();
     }
+    child->View().ClearCache();
     child->FormResize(nullptr);
   }
   document.SetModified();
@@ -197,12 +197,7 @@ void TMainForm::ChangeCanvasSize() {
     document.ChangeCanvasSize(width, height, std::clamp(request.anchor, 0, 8), request.crop,
                               reru::GetProgressCallback());
   }
-  child->View().CenterCanvas();
-  child->View().SetupScrollBars();
-  child->UpdateScrollBars();
-  child->FormResize(nullptr);
-  document.SetModified();
-  UpdateForms(refresh::kNaviLayout | refresh::kLayerList | refresh::kLayerLayout);
+  AfterDocumentResize(child, true);
 }
 
 void TMainForm::Trim() {
