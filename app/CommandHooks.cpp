@@ -57,16 +57,24 @@ double SizeOf(const std::wstring& text, int fallback) {
 std::wstring WidthLabel() { return PromptText(L"幅 (pixel)", L"Width (pixel)"); }
 std::wstring HeightLabel() { return PromptText(L"高さ (pixel)", L"Height (pixel)"); }
 
+// The width and height edits of the size dialogs, first in the prompt.
+std::vector<TPromptField> SizeFields(const TSizeRequest& r) {
+  return {Edit(WidthLabel(), std::to_wstring(r.width)), Edit(HeightLabel(), std::to_wstring(r.height))};
+}
+
+void TakeSize(const std::vector<TPromptField>& fields, TSizeRequest& r) {
+  r.resultWidth = SizeOf(fields[0].text, r.width);
+  r.resultHeight = SizeOf(fields[1].text, r.height);
+}
+
 }  // namespace
 
 bool ICommandDialogs::ImageSize(TImageSizeRequest& r) {
-  std::vector<TPromptField> fields = {Edit(WidthLabel(), std::to_wstring(r.width)),
-                                      Edit(HeightLabel(), std::to_wstring(r.height)),
-                                      Edit(PromptText(L"解像度 (dpi)", L"Resolution (dpi)"), r.dpiText)};
+  std::vector<TPromptField> fields = SizeFields(r);
+  fields.push_back(Edit(PromptText(L"解像度 (dpi)", L"Resolution (dpi)"), r.dpiText));
   fields[2].enabled = r.dpiEnabled;
   if (!ShowValuePrompt(r.caption, fields)) return false;
-  r.resultWidth = SizeOf(fields[0].text, r.width);
-  r.resultHeight = SizeOf(fields[1].text, r.height);
+  TakeSize(fields, r);
   r.dpiText = fields[2].text;
   return true;
 }
@@ -76,13 +84,11 @@ bool ICommandDialogs::CanvasSize(TCanvasSizeRequest& r) {
       PromptText(L"左上", L"Top Left"),  PromptText(L"上", L"Top"),       PromptText(L"右上", L"Top Right"),
       PromptText(L"左", L"Left"),        PromptText(L"中央", L"Center"),   PromptText(L"右", L"Right"),
       PromptText(L"左下", L"Bottom Left"), PromptText(L"下", L"Bottom"), PromptText(L"右下", L"Bottom Right")};
-  std::vector<TPromptField> fields = {
-      Edit(WidthLabel(), std::to_wstring(r.width)), Edit(HeightLabel(), std::to_wstring(r.height)),
-      Choice(PromptText(L"基準位置", L"Anchor"), std::move(anchors), std::clamp(r.anchor, 0, 8)),
-      Check(PromptText(L"キャンバス外を切り抜く", L"Crop layers to the canvas"), r.crop)};
+  std::vector<TPromptField> fields = SizeFields(r);
+  fields.push_back(Choice(PromptText(L"基準位置", L"Anchor"), std::move(anchors), std::clamp(r.anchor, 0, 8)));
+  fields.push_back(Check(PromptText(L"キャンバス外を切り抜く", L"Crop layers to the canvas"), r.crop));
   if (!ShowValuePrompt(r.caption, fields)) return false;
-  r.resultWidth = SizeOf(fields[0].text, r.width);
-  r.resultHeight = SizeOf(fields[1].text, r.height);
+  TakeSize(fields, r);
   r.anchor = fields[2].index < 0 ? 4 : fields[2].index;
   r.crop = fields[3].checked;
   return true;

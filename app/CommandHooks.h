@@ -21,30 +21,27 @@ namespace reru {
 class CMangaEngine;
 }
 
-// The image-size dialog: size and resolution of the document.
-struct TImageSizeRequest {
+// What the image-size and the canvas-size dialogs are given, and the size they answer.
+struct TSizeRequest {
   const reru::CMangaEngine* document = nullptr;
   int width = 0;
   int height = 0;
   int dpi = 0;
   std::wstring caption;
-  // The resolution edit as the user left it (it starts with the document's dpi).
-  std::wstring dpiText;
-  bool dpiEnabled = true;
   // The size the dialog worked out, in pixels.
   double resultWidth = 0;
   double resultHeight = 0;
 };
 
+// The image-size dialog: size and resolution of the document.
+struct TImageSizeRequest : TSizeRequest {
+  // The resolution edit as the user left it (it starts with the document's dpi).
+  std::wstring dpiText;
+  bool dpiEnabled = true;
+};
+
 // The canvas-size dialog.
-struct TCanvasSizeRequest {
-  const reru::CMangaEngine* document = nullptr;
-  int width = 0;
-  int height = 0;
-  int dpi = 0;
-  std::wstring caption;
-  double resultWidth = 0;
-  double resultHeight = 0;
+struct TCanvasSizeRequest : TSizeRequest {
   // Where the old canvas sits in the new one: 0 .. 8 in reading order, 4 centred.
   int anchor = 4;
   // Layers that are offset or of another size are cut to the canvas.

@@ -6,6 +6,7 @@
 #include "app/MainCommandSupport.h"
 #include "foundation/MessageTable.h"
 #include "foundation/imaging/MangaSystem.h"
+#include "platform/forms/ControlBuilder.h"
 
 TFormGridSet* FormGridSet = nullptr;
 
@@ -14,24 +15,19 @@ namespace {
 constexpr const wchar_t* kPixelDefault = L"100";
 constexpr const wchar_t* kCmDefault = L"1.0";
 
-template <class T>
-T* Make(TFormGridSet& form, TControl* parent, const wchar_t* name, int left, int top, int width, int height) {
-  T* control = new T(&form);
-  control->Name = name;
-  control->SetParent(parent);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
-
-TLabel* MakeLabel(TFormGridSet& form, TControl* parent, const wchar_t* name, int left, int top,
-                  const wchar_t* caption) {
-  TLabel* label = new TLabel(&form);
-  label->Name = name;
-  label->SetParent(parent);
-  label->SetLeft(left);
-  label->SetTop(top);
-  label->SetCaption(caption);
-  return label;
+// One page of pitches: the width and height edits with their labels and units, and the reset.
+void BuildPitchPage(TFormGridSet& form, TControl* page, const wchar_t* const names[7], const wchar_t* unit,
+                    TLabel*& labelWidth, TEdit*& editWidth, TLabel*& unitWidth, TLabel*& labelHeight,
+                    TEdit*& editHeight, TLabel*& unitHeight, TButton*& reset) {
+  const bool japanese = reru::GetLanguage() == 0;
+  labelWidth = MakeLabel(form, page, names[0], 8, 7, japanese ? L"幅" : L"Width");
+  editWidth = MakeControl<TEdit>(form, page, names[1], 56, 4, 57, 21);
+  unitWidth = MakeLabel(form, page, names[2], 118, 7, unit);
+  labelHeight = MakeLabel(form, page, names[3], 8, 31, japanese ? L"高さ" : L"Height");
+  editHeight = MakeControl<TEdit>(form, page, names[4], 56, 28, 57, 21);
+  unitHeight = MakeLabel(form, page, names[5], 118, 31, unit);
+  reset = MakeControl<TButton>(form, page, names[6], 154, 15, 57, 25);
+  reset->SetCaption(japanese ? L"リセット" : L"Reset");
 }
 
 }  // namespace
@@ -51,7 +47,7 @@ TFormGridSet::TFormGridSet(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog)
   StatusBar->SimplePanel = true;
   StatusBar->SetAlign(alBottom);
 
-  PageControl = Make<TPageControl>(*this, this, L"PageControl", 0, 0, 226, 81);
+  PageControl = MakeControl<TPageControl>(*this, this, L"PageControl", 0, 0, 226, 81);
   TabSheetPixel = new TTabSheet(this);
   TabSheetPixel->Name = L"TabSheetPixel";
   TabSheetPixel->SetCaption(L"Pixel");
@@ -62,29 +58,14 @@ TFormGridSet::TFormGridSet(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog)
   TabSheetCm->SetPageControl(PageControl);
   PageControl->SetActivePageIndex(0);
 
-  const wchar_t* width = japanese ? L"幅" : L"Width";
-  const wchar_t* height = japanese ? L"高さ" : L"Height";
-  const wchar_t* reset = japanese ? L"リセット" : L"Reset";
-
-  TControl* page = TabSheetPixel;
-  LabelWidth = MakeLabel(*this, page, L"LabelWidth", 8, 7, width);
-  EditWidthPixel = Make<TEdit>(*this, page, L"EditWidthPixel", 56, 4, 57, 21);
-  LabelWidthUnit = MakeLabel(*this, page, L"LabelWidthUnit", 118, 7, L"pixel");
-  LabelHeight = MakeLabel(*this, page, L"LabelHeight", 8, 31, height);
-  EditHeightPixel = Make<TEdit>(*this, page, L"EditHeightPixel", 56, 28, 57, 21);
-  LabelHeightUnit = MakeLabel(*this, page, L"LabelHeightUnit", 118, 31, L"pixel");
-  ButtonResetPixel = Make<TButton>(*this, page, L"ButtonResetPixel", 154, 15, 57, 25);
-  ButtonResetPixel->SetCaption(reset);
-
-  page = TabSheetCm;
-  LabelWidth2 = MakeLabel(*this, page, L"LabelWidth2", 8, 7, width);
-  EditWidthCm = Make<TEdit>(*this, page, L"EditWidthCm", 56, 4, 57, 21);
-  LabelWidthUnit2 = MakeLabel(*this, page, L"LabelWidthUnit2", 118, 7, L"cm");
-  LabelHeight2 = MakeLabel(*this, page, L"LabelHeight2", 8, 31, height);
-  EditHeightCm = Make<TEdit>(*this, page, L"EditHeightCm", 56, 28, 57, 21);
-  LabelHeightUnit2 = MakeLabel(*this, page, L"LabelHeightUnit2", 118, 31, L"cm");
-  ButtonResetCm = Make<TButton>(*this, page, L"ButtonResetCm", 154, 15, 57, 25);
-  ButtonResetCm->SetCaption(reset);
+  const wchar_t* const pixelNames[7] = {L"LabelWidth",  L"EditWidthPixel",  L"LabelWidthUnit", L"LabelHeight",
+                                         L"EditHeightPixel", L"LabelHeightUnit", L"ButtonResetPixel"};
+  BuildPitchPage(*this, TabSheetPixel, pixelNames, L"pixel", LabelWidth, EditWidthPixel, LabelWidthUnit,
+                 LabelHeight, EditHeightPixel, LabelHeightUnit, ButtonResetPixel);
+  const wchar_t* const cmNames[7] = {L"LabelWidth2",  L"EditWidthCm",  L"LabelWidthUnit2", L"LabelHeight2",
+                                     L"EditHeightCm", L"LabelHeightUnit2", L"ButtonResetCm"};
+  BuildPitchPage(*this, TabSheetCm, cmNames, L"cm", LabelWidth2, EditWidthCm, LabelWidthUnit2, LabelHeight2,
+                 EditHeightCm, LabelHeightUnit2, ButtonResetCm);
 
   EditWidthPixel->SetText(kPixelDefault);
   EditHeightPixel->SetText(kPixelDefault);
@@ -92,19 +73,19 @@ TFormGridSet::TFormGridSet(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog)
   EditHeightCm->SetText(kCmDefault);
 
   LabelZoom = MakeLabel(*this, this, L"LabelZoom", 8, 92, japanese ? L"拡大時の強調単位" : L"Emphasis Unit");
-  EditZoom = Make<TEdit>(*this, this, L"EditZoom", 124, 88, 41, 21);
-  UpDownZoom = Make<TUpDown>(*this, this, L"UpDownZoom", 165, 88, 16, 21);
+  EditZoom = MakeControl<TEdit>(*this, this, L"EditZoom", 124, 88, 41, 21);
+  UpDownZoom = MakeControl<TUpDown>(*this, this, L"UpDownZoom", 165, 88, 16, 21);
   UpDownZoom->Min = 2;
   UpDownZoom->Max = 256;
   UpDownZoom->SetAssociate(EditZoom);
   UpDownZoom->SetPosition(8);
   LabelPixel = MakeLabel(*this, this, L"LabelPixel", 186, 92, L"px");
 
-  BitBtnOk = Make<TBitBtn>(*this, this, L"BitBtnOk", 38, 118, 75, 25);
+  BitBtnOk = MakeControl<TBitBtn>(*this, this, L"BitBtnOk", 38, 118, 75, 25);
   BitBtnOk->SetCaption(L"OK");
   BitBtnOk->ModalResult = mrOk;
   BitBtnOk->SetDefault(true);
-  BitBtnCancel = Make<TBitBtn>(*this, this, L"BitBtnCancel", 120, 118, 75, 25);
+  BitBtnCancel = MakeControl<TBitBtn>(*this, this, L"BitBtnCancel", 120, 118, 75, 25);
   BitBtnCancel->SetCaption(japanese ? L"キャンセル" : L"Cancel");
   BitBtnCancel->ModalResult = mrCancel;
 

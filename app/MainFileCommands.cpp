@@ -1,8 +1,6 @@
 // The File menu's commands beyond opening and saving: new project, new document from the
 // clipboard, close, the flattened copies, the CMYK export, the numbered frame export and printing.
 
-#include <algorithm>
-#include <cwctype>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -50,19 +48,12 @@ constexpr int kButtonsOk = 0;
 constexpr int kButtonsYesNo = 2;
 constexpr int kAnswerYes = 3;
 
-// The path's folder without its trailing separator (the root keeps it).
-std::wstring FolderWithoutSeparator(const std::wstring& path) {
-  std::wstring folder = reru::GetFolderPart(path);
-  if (folder.size() > 1 && folder.back() == L'/') folder.pop_back();
-  return folder;
-}
-
 // Some file of the folder (not of its subfolders) has the extension ".tvps", in any case.
 bool FolderHoldsProject(const std::wstring& folder) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(reru::WideToUtf8(folder), error)) {
     std::wstring ext = reru::Utf8ToWide(entry.path().extension().string());
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](wchar_t c) { return wchar_t(std::towlower(c)); });
+    reru::ToLowerW(ext);
     if (ext == L".tvps" && !entry.is_directory(error)) return true;
   }
   return false;
@@ -98,9 +89,7 @@ void TMainForm::ActionFileProjectExecute(TObject*) {
     reru::MsgBox(this, MessageTextU(kMsgProjectFolderTaken), kIconWarning, kButtonsOk);
     return;
   }
-  if (!CommandServices().CreateProject(path)) return;
-  FMRUFiles.Add(path);
-  FMRUFolders.Add(FolderWithoutSeparator(path));
+  if (CommandServices().CreateProject(path)) AddRecentFile(path);
 }
 
 void TMainForm::ActionFileClipboardExecute(TObject*) {
@@ -168,12 +157,10 @@ void TMainForm::ActionFileRasterCMYKExecute(TObject*) {
     saved = reru::SavePsdCmyk(path, &document, &option, haveThumbnail ? &thumbnail : nullptr, &reru::EncodeJpeg,
                               reru::GetProgressCallback());
   }
-  if (saved) {
-    FMRUFiles.Add(path);
-    FMRUFolders.Add(FolderWithoutSeparator(path));
-  } else {
+  if (saved)
+    AddRecentFile(path);
+  else
     reru::MsgBox(this, MessageTextU(kMsgCmykFailed), kIconWarning, kButtonsOk);
-  }
 }
 
 void TMainForm::ActionFileSerialExecute(TObject*) {

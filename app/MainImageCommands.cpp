@@ -49,6 +49,17 @@ bool MayGrow(TMainForm& form, int oldWidth, int oldHeight, int width, int height
   return reru::MsgBox(&form, text, 1, 1) == 1;
 }
 
+// The size dialogs start from the document as it is.
+void PrepareSizeRequest(TSizeRequest& request, const reru::CMangaEngine& document, int captionMessage) {
+  request.document = &document;
+  request.width = document.GetWidth();
+  request.height = document.GetHeight();
+  request.dpi = document.GetDpi();
+  request.caption = reru::GetMessageText(captionMessage);
+  request.resultWidth = request.width;
+  request.resultHeight = request.height;
+}
+
 reru::CMangaUndo* UndoOf(TMDIChild& child) { return child.Event().GetUndo(); }
 
 // The refreshes after the current layer changed as a whole.
@@ -110,15 +121,9 @@ void TMainForm::ChangeImageSize() {
   const int oldHeight = document.GetHeight();
   const int oldDpi = document.GetDpi();
   TImageSizeRequest request;
-  request.document = &document;
-  request.width = oldWidth;
-  request.height = oldHeight;
-  request.dpi = oldDpi;
-  request.caption = reru::GetMessageText(kMsgImageSize);
+  PrepareSizeRequest(request, document, kMsgImageSize);
   request.dpiText = std::to_wstring(oldDpi);
   request.dpiEnabled = true;
-  request.resultWidth = oldWidth;
-  request.resultHeight = oldHeight;
   if (!CommandDialogs().ImageSize(request)) return;
 
   int dpi = kDefaultDpi;
@@ -174,13 +179,7 @@ void TMainForm::ChangeCanvasSize() {
   const int oldWidth = document.GetWidth();
   const int oldHeight = document.GetHeight();
   TCanvasSizeRequest request;
-  request.document = &document;
-  request.width = oldWidth;
-  request.height = oldHeight;
-  request.dpi = document.GetDpi();
-  request.caption = reru::GetMessageText(kMsgCanvasSize);
-  request.resultWidth = oldWidth;
-  request.resultHeight = oldHeight;
+  PrepareSizeRequest(request, document, kMsgCanvasSize);
   if (!CommandDialogs().CanvasSize(request)) return;
 
   const int width = DialogSize(request.resultWidth, oldWidth);

@@ -74,6 +74,19 @@ bool ResizeTarget(const TRasterizeRequest& request, int width, int height, int& 
   return true;
 }
 
+// The flattened copy of the active document that the flattening dialog asked for.
+struct TFlattened {
+  reru::CImageTile32 image32;
+  reru::CImageTile8 image8;
+  int dpi = 0;
+  int bits = -1;
+  // False when the dialog was cancelled or there is no document.
+  bool Take(TMainForm& form) {
+    bits = form.RasterizeDocument(image32, image8, dpi);
+    return bits > 0;
+  }
+};
+
 }  // namespace
 
 int TMainForm::RasterizeDocument(reru::CImageTile32& image32, reru::CImageTile8& image8, int& dpi) {
@@ -171,51 +184,39 @@ void TMainForm::RelayoutAfterResize() {
 
 void TMainForm::RasterizeToNew() {
   TMDIChild* source = DocumentWindow(*this);
-  if (source == nullptr) return;
-  reru::CImageTile32 image32;
-  reru::CImageTile8 image8;
-  int dpi = 0;
-  const int bits = RasterizeDocument(image32, image8, dpi);
-  if (bits < 0) return;
+  TFlattened flat;
+  if (source == nullptr || !flat.Take(*this)) return;
   reru::CMangaEngineCMS colourSettings;
   colourSettings.CopyFrom(*source->Document()->GetCMS());
-  TMDIChild* child = bits == 32 ? NewDocumentFromTiles(&image32, nullptr, nullptr, dpi)
-                                : NewDocumentFromTiles(nullptr, &image8, nullptr, dpi);
+  TMDIChild* child = flat.bits == 32 ? NewDocumentFromTiles(&flat.image32, nullptr, nullptr, flat.dpi)
+                                     : NewDocumentFromTiles(nullptr, &flat.image8, nullptr, flat.dpi);
   if (child == nullptr || child->Document() == nullptr) return;
   child->Document()->GetCMS()->CopyFrom(colourSettings);
   RelayoutAfterResize();
 }
 
 void TMainForm::RasterizeToClipboard() {
-  if (DocumentWindow(*this) == nullptr) return;
-  reru::CImageTile32 image32;
-  reru::CImageTile8 image8;
-  int dpi = 0;
-  const int bits = RasterizeDocument(image32, image8, dpi);
-  if (bits < 0) return;
+  TFlattened flat;
+  if (DocumentWindow(*this) == nullptr || !flat.Take(*this)) return;
   reru::CWaitCursorScope wait;
-  if (bits == 32)
-    reru::CopyTile32ToClipboard(image32);
+  if (flat.bits == 32)
+    reru::CopyTile32ToClipboard(flat.image32);
   else
-    reru::CopyTile8ToClipboard(image8);
+    reru::CopyTile8ToClipboard(flat.image8);
 }
 
 void TMainForm::CombineLayers() {
   TMDIChild* child = DocumentWindow(*this);
-  if (child == nullptr) return;
-  reru::CImageTile32 image32;
-  reru::CImageTile8 image8;
-  int dpi = 0;
-  const int bits = RasterizeDocument(image32, image8, dpi);
-  if (bits < 0) return;
+  TFlattened flat;
+  if (child == nullptr || !flat.Take(*this)) return;
   {
     reru::CWaitCursorScope wait;
     reru::CMangaEngine& document = *child->Document();
     if (reru::CMangaUndo* undo = child->Event().GetUndo()) undo->PushDocument(document, "Combine Layers");
-    if (bits == 32)
-      document.NewFromTile32(image32);
+    if (flat.bits == 32)
+      document.NewFromTile32(flat.image32);
     else
-      document.NewFromTile8(image8);
+      document.NewFromTile8(flat.image8);
   }
   AfterDocumentResize(child, false);
 }

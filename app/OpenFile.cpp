@@ -204,14 +204,18 @@ void TMainForm::FitNewDocument(TMDIChild* child) {
   child->Redraw();
 }
 
+void TMainForm::AddRecentFile(const std::wstring& path) {
+  FMRUFiles.Add(path);
+  FMRUFolders.Add(FolderOf(path));
+}
+
 void TMainForm::AfterDocumentOpened(TMDIChild* child, const std::wstring& path, bool addToRecent) {
   if (child == nullptr) return;
   FitNewDocument(child);
   child->LayoutView(true);
   ShellHooks().toolWindows->ShowActiveDocument(child);
   if (addToRecent) {
-    FMRUFiles.Add(path);
-    FMRUFolders.Add(FolderOf(path));
+    AddRecentFile(path);
   }
   if (reru::CMangaEngine* document = child->Document()) document->SetName(path);
   child->UpdateCaption();
@@ -430,8 +434,7 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
     }
     services.ShowProject();
     if (addToRecent) {
-      FMRUFiles.Add(path);
-      FMRUFolders.Add(FolderOf(path));
+      AddRecentFile(path);
     }
     opened = read;
   }

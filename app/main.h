@@ -188,6 +188,8 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   // The steps after a document was opened into a window: fit, tool windows, recent lists, and
   // the path as the document's name.
   void AfterDocumentOpened(TMDIChild* child, const std::wstring& path, bool addToRecent);
+  // The path first in the recent files, its folder (without the separator) in the recent folders.
+  void AddRecentFile(const std::wstring& path);
   // Warns of the fonts the document's text objects use that are not installed (FontCaution).
   void ReportMissingFonts(const reru::CMangaEngine& document);
   bool HasMissingFonts(const reru::CMangaEngine& document) const;

@@ -100,14 +100,12 @@ TEST_F(FileCommandsTest, TheFramesAreWrittenAsNumberedPngsAllOrNone) {
 TEST_F(FileCommandsTest, AFrameThatCannotBeWrittenIsReported) {
   OpenDocument(16, 8);
   tvtest::TempFolder folder;
-  std::filesystem::create_directory(folder.P("locked"));
-  std::filesystem::permissions(folder.P("locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  PickFolder(folder.P("locked"));
+  // A folder that went away after it was chosen.
+  PickFolder(folder.P("gone"));
   Run(L"ActionFileSerial");
-  std::filesystem::permissions(folder.P("locked"), std::filesystem::perms::owner_all);
-  if (std::filesystem::exists(folder.P("locked/000.png"))) GTEST_SKIP() << "running with rights over every folder";
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], L"Failed to save the file\n\n" + folder.W("locked/000.png"));
+  EXPECT_EQ(messages_[0], L"Failed to save the file\n\n" + folder.W("gone/000.png"));
+  EXPECT_FALSE(std::filesystem::exists(folder.P("gone")));
 }
 
 TEST_F(FileCommandsTest, NewDocumentsFromTheClipboardByDepth) {
