@@ -42,9 +42,11 @@ public:
     CMangaUndo* undo = nullptr;
 };
 
-// Walls along x = k x 64 (and y), two pixels thick; a wall segment of one
-// cell gets an opening of 1 .. 6 pixels when a fixed hash of its place says
-// so (about a third of them).
+// Walls along x = k x 64 (and y), two pixels thick. Each wall segment of
+// one cell gets an opening of 1 .. 6 pixels when a fixed hash of its place
+// says so (a little over half of them), so without gap closing the centre
+// cell leaks across most of the page, with a gap width of 2 only through the
+// openings of 5 and 6 pixels, and with 8 not at all.
 template <class TTile, class P>
 void DrawLineArt(TTile& t, P ink)
 {
@@ -53,17 +55,18 @@ void DrawLineArt(TTile& t, P ink)
         t.FillRect(0, k, kSide, 2, ink);
     }
     for (int i = 0; i < kSide / kCell; ++i)
-        for (int j = 0; j < kSide / kCell; ++j) {
-            const uint32_t h = uint32_t(i * 7919 + j * 104729) * 2654435761u;
-            if (h % 3 != 0)
-                continue;
-            const int width = 1 + int((h >> 8) % 6);
-            const int at = 8 + int((h >> 16) % (kCell - 16));
-            if ((h >> 4) & 1)
-                t.FillRect(i * kCell, j * kCell + at, 2, width, P(0)); // vertical wall
-            else
-                t.FillRect(i * kCell + at, j * kCell, width, 2, P(0)); // horizontal wall
-        }
+        for (int j = 0; j < kSide / kCell; ++j)
+            for (int vertical = 0; vertical < 2; ++vertical) {
+                const uint32_t h = uint32_t(i * 7919 + j * 104729 + vertical * 15485863) * 2654435761u;
+                if ((h >> 24) % 100 >= 55)
+                    continue;
+                const int width = 1 + int((h >> 8) % 6);
+                const int at = 8 + int((h >> 12) % (kCell - 16));
+                if (vertical)
+                    t.FillRect(i * kCell, j * kCell + at, 2, width, P(0));
+                else
+                    t.FillRect(i * kCell + at, j * kCell, width, 2, P(0));
+            }
 }
 
 struct Document {
