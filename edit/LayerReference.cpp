@@ -9,21 +9,25 @@ namespace reru {
 
 namespace {
 
-// The plane placed at its offset on a cleared width x height image.
+// The plane as it is when it covers the canvas at offset 0 and nothing has
+// to be drawn over it, else placed at its offset on a cleared width x height
+// copy.
 template <class TTile>
-bool PlaceAt(TTile& copy, const TTile& plane, int ox, int oy, int width, int height)
+bool OnCanvas(const CMangaLayer& layer, const TTile& plane, bool drawOver, int width, int height, TTile& copy,
+              const TTile*& out)
 {
+    const int ox = layer.OffsetX(), oy = layer.OffsetY();
+    if (ox == 0 && oy == 0 && plane.Width() == width && plane.Height() == height && !drawOver) {
+        out = &plane;
+        return true;
+    }
     if (!copy.Resize(width, height))
         return false;
     typename TTile::DrawRecord m;
     m.mode = 0;
     copy.BltEx(m, ox, oy, plane);
+    out = &copy;
     return true;
-}
-
-bool Aligned(const CMangaLayer& layer, int planeWidth, int planeHeight, int width, int height)
-{
-    return layer.OffsetX() == 0 && layer.OffsetY() == 0 && planeWidth == width && planeHeight == height;
 }
 
 } // namespace
@@ -39,47 +43,18 @@ void BlendOverlay32(CImageTile32& target, const CMangaLayer& layer, int dx, int 
 
 bool CanvasReference(const CMangaLayer& layer, int width, int height, TLayerReference& ref)
 {
-    const int ox = layer.OffsetX(), oy = layer.OffsetY();
     ref.kind = layer.Type();
     switch (layer.Type()) {
     case CMangaLayer::k32bpp: {
-        const CImageTile32& plane = layer.GetTile32();
         const bool materials = layer.GetOverlay().HasItems();
-        if (Aligned(layer, plane.Width(), plane.Height(), width, height) && !materials) {
-            ref.image32 = &plane;
-            return true;
-        }
-        if (!PlaceAt(ref.copy32, plane, ox, oy, width, height))
+        if (!OnCanvas(layer, layer.GetTile32(), materials, width, height, ref.copy32, ref.image32))
             return false;
         BlendOverlay32(ref.copy32, layer, 0, 0);
-        ref.image32 = &ref.copy32;
         return true;
     }
-    case CMangaLayer::k8bpp: {
-        const CImageTile8& plane = layer.GetTile8();
-        if (Aligned(layer, plane.Width(), plane.Height(), width, height)) {
-            ref.image8 = &plane;
-            return true;
-        }
-        if (!PlaceAt(ref.copy8, plane, ox, oy, width, height))
-            return false;
-        ref.image8 = &ref.copy8;
-        return true;
-    }
-    case CMangaLayer::k1bpp: {
-        const CImageTile1& plane = layer.GetTile1();
-        if (Aligned(layer, plane.Width(), plane.Height(), width, height)) {
-            ref.image1 = &plane;
-            return true;
-        }
-        if (!PlaceAt(ref.copy1, plane, ox, oy, width, height))
-            return false;
-        ref.image1 = &ref.copy1;
-        return true;
-    }
-    default:
-        ref.kind = -1;
-        return false;
+    case CMangaLayer::k8bpp: return OnCanvas(layer, layer.GetTile8(), false, width, height, ref.copy8, ref.image8);
+    case CMangaLayer::k1bpp: return OnCanvas(layer, layer.GetTile1(), false, width, height, ref.copy1, ref.image1);
+    default: ref.kind = -1; return false;
     }
 }
 

@@ -9,7 +9,7 @@ namespace reru {
 
 bool TRegionTarget::HasSelection() const { return select && select->GetImage().HasContent(); }
 
-bool FindRegionTarget(IMangaInput* event, TRegionTarget& t)
+bool FindDocument(IMangaInput* event, TRegionTarget& t)
 {
     if (!event)
         return false;
@@ -17,7 +17,7 @@ bool FindRegionTarget(IMangaInput* event, TRegionTarget& t)
     t.engine = t.view ? t.view->GetEngine() : nullptr;
     t.control = event->GetControl();
     t.undo = event->GetUndo();
-    if (!t.engine || !t.control)
+    if (!t.engine)
         return false;
     t.layer = t.engine->GetLayers().ActiveItem();
     t.layerIndex = t.engine->GetLayers().ActiveIndex();
@@ -25,5 +25,7 @@ bool FindRegionTarget(IMangaInput* event, TRegionTarget& t)
     t.selectIndex = t.engine->GetSelects().ActiveIndex();
     return true;
 }
+
+bool FindRegionTarget(IMangaInput* event, TRegionTarget& t) { return FindDocument(event, t) && t.control; }
 
 } // namespace reru

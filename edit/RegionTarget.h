@@ -1,8 +1,8 @@
 #pragma once
 
-// What the bucket fill and the magic wand work on, found from the document
-// window's input handler: the view, the document, the tool settings, the
-// undo history, the current layer and the active selection.
+// What the editing commands work on, found from the document window's input
+// handler: the view, the document, the tool settings, the undo history, the
+// current layer and the active selection.
 
 namespace reru {
 
@@ -28,7 +28,9 @@ struct TRegionTarget {
     bool HasSelection() const;
 };
 
-// False without a document or tool settings.
+// Everything the handler leads to; false without a document.
+bool FindDocument(IMangaInput* event, TRegionTarget& t);
+// The same, false also without tool settings.
 bool FindRegionTarget(IMangaInput* event, TRegionTarget& t);
 
 } // namespace reru

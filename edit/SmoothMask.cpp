@@ -77,12 +77,17 @@ bool IsUniformSelected(const CImageTile8& mask, int col, int row)
     return !mask.GetTileOrFill(col, row, fill) && fill != 0;
 }
 
-// The image part of a rectangle: first and end (exclusive) along one axis.
-void Span(int origin, int size, int limit, int& first, int& end)
-{
-    first = std::max(origin, 0);
-    end = int(std::min<int64_t>(int64_t(origin) + std::max(size, 0), limit));
-}
+// The part of the rectangle inside the mask: columns x0 .. x1 - 1, rows
+// y0 .. y1 - 1; false when nothing of it is.
+struct TSpan {
+    int x0, x1, y0, y1;
+    TSpan(const NRECT& r, const CImageTile8& mask)
+        : x0(std::max(r.x, 0)), x1(int(std::min<int64_t>(int64_t(r.x) + std::max(r.width, 0), mask.Width()))),
+          y0(std::max(r.y, 0)), y1(int(std::min<int64_t>(int64_t(r.y) + std::max(r.height, 0), mask.Height())))
+    {
+    }
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
 
 } // namespace
 
@@ -115,12 +120,11 @@ void PaintRampColumn(CImageTile8& work, int shape, int x, int& y, int n)
 
 void SmoothMaskRows(const NRECT& rect, const CImageTile8& mask, CImageTile8& work)
 {
-    const int width = mask.Width(), height = mask.Height();
-    int x0, x1, y0, y1;
-    Span(rect.x, rect.width, width, x0, x1);
-    Span(rect.y, rect.height, height, y0, y1);
-    if (x0 >= x1 || y0 >= y1)
+    const int width = mask.Width();
+    const TSpan span(rect, mask);
+    if (span.Empty())
         return;
+    const int x0 = span.x0, x1 = span.x1, y0 = span.y0, y1 = span.y1;
     // Three rolling rows: the one above, the scanned one, the one below.
     const size_t bytes = size_t(mask.LineBytes());
     std::vector<uint8_t> store[3] = {std::vector<uint8_t>(bytes), std::vector<uint8_t>(bytes),
@@ -151,11 +155,10 @@ void SmoothMaskRows(const NRECT& rect, const CImageTile8& mask, CImageTile8& wor
 void SmoothMaskColumns(const NRECT& rect, const CImageTile8& mask, CImageTile8& work)
 {
     const int width = mask.Width(), height = mask.Height();
-    int x0, x1, y0, y1;
-    Span(rect.x, rect.width, width, x0, x1);
-    Span(rect.y, rect.height, height, y0, y1);
-    if (x0 >= x1 || y0 >= y1)
+    const TSpan span(rect, mask);
+    if (span.Empty())
         return;
+    const int x0 = span.x0, x1 = span.x1, y0 = span.y0, y1 = span.y1;
     // One tile column at a time, with the column on either side of it, held
     // as plain columns of the whole image height.
     std::vector<uint8_t> columns(size_t(kTile + 2) * size_t(height));

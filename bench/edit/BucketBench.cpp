@@ -22,6 +22,7 @@
 #include "foundation/MultiThread.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "input/state/MangaControl.h"
+#include "tests/edit/EditTestSupport.h"
 #include "view/MangaView.h"
 
 namespace {
@@ -31,16 +32,6 @@ using namespace reru;
 constexpr int kSide = 4096;
 constexpr int kCell = 64;
 constexpr int kSeed = kSide / 2 + kCell / 2;
-
-class BenchInput : public IMangaInput {
-public:
-    CMangaView* GetView() const override { return view; }
-    CMangaControl* GetControl() const override { return control; }
-    CMangaUndo* GetUndo() const override { return undo; }
-    CMangaView* view = nullptr;
-    CMangaControl* control = nullptr;
-    CMangaUndo* undo = nullptr;
-};
 
 // Walls along x = k x 64 (and y), two pixels thick. Each wall segment of
 // one cell gets an opening of 1 .. 6 pixels when a fixed hash of its place
@@ -69,37 +60,20 @@ void DrawLineArt(TTile& t, P ink)
             }
 }
 
-struct Document {
-    explicit Document(int kind) : engine(nullptr, &system)
+struct Document : et::EditFixture {
+    explicit Document(int kind) : et::EditFixture(kSide, kSide)
     {
-        engine.Reset(kSide, kSide);
-        int index = 0;
-        layer = engine.GetLayers().Add(index);
-        layer->SetEngine(&engine);
-        layer->SetSize(kSide, kSide);
-        layer->SetType(kind);
-        layer->SetId(1);
+        layer = AddLayer(kind);
         if (kind == CMangaLayer::k32bpp)
             DrawLineArt(layer->GetTile32(), 0xFF000000u);
         else
             DrawLineArt(layer->GetTile8(), uint8_t(255));
-        engine.SetCurrentLayer(index);
-        view.SetEngine(&engine);
         control.bucketTolerance = 1;
         control.wandTolerance = 1;
         control.bucketProtect = 0;
         control.wandRef = 0;
-        input.view = &view;
-        input.control = &control;
-        input.undo = &undo;
     }
 
-    CMangaSystem system;
-    CMangaEngine engine;
-    CMangaView view;
-    CMangaControl control;
-    CMangaUndo undo;
-    BenchInput input;
     CMangaLayer* layer = nullptr;
 };
 

@@ -196,10 +196,7 @@ TEST(BucketFill, OffsetLayersAndMaterialsAreReadAsTheyShow)
     // The layer reference: an 8-bit layer moved by (30, 10) and smaller
     // than the canvas holds the outline in its own coordinates.
     et::EditFixture f(kW, kH);
-    CMangaLayer* layer = f.AddLayer(CMangaLayer::k8bpp);
-    layer->SetSize(100, 80);
-    layer->SetOffset(30, 10);
-    et::Outline(layer->GetTile8(), 10, 10, 40, 30, 2, uint8_t(255));
+    CMangaLayer* layer = et::OffsetOutlineLayer(f);
     f.control.bucketType = 1;
     f.control.bucketProtect = 0;
     BucketFill(&f.input, 30 + 20, 10 + 20, 0xFF000000, nullptr);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "image/ImageTile.h"
+#include "tests/edit/EditTestSupport.h"
 
 namespace et {
 
@@ -25,6 +26,17 @@ void Outline(TTile& image, int x, int y, int w, int h, int t, P value, int gap =
 struct SizedMask : reru::CImageTile8 {
     SizedMask(int w, int h) { Resize(w, h); }
 };
+
+// An 8-bit layer of 100 x 80 moved by (30, 10) on the canvas, holding the
+// outline (10, 10, 40, 30) two pixels thick in its own coordinates; current.
+inline reru::CMangaLayer* OffsetOutlineLayer(EditFixture& f)
+{
+    reru::CMangaLayer* layer = f.AddLayer(reru::CMangaLayer::k8bpp);
+    layer->SetSize(100, 80);
+    layer->SetOffset(30, 10);
+    Outline(layer->GetTile8(), 10, 10, 40, 30, 2, uint8_t(255));
+    return layer;
+}
 
 // The rows of the opening that Outline cuts.
 inline int OpeningTop(int y, int h, int gap) { return y + h / 2 - gap / 2; }

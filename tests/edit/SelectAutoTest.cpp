@@ -92,10 +92,7 @@ TEST(SelectAuto, TheSelectionWallsTheRegionInWhenReferredTo)
 TEST(SelectAuto, TheCurrentLayerIsReadInItsOwnCoordinates)
 {
     et::EditFixture f(kW, kH);
-    CMangaLayer* layer = f.AddLayer(CMangaLayer::k8bpp);
-    layer->SetSize(100, 80);
-    layer->SetOffset(30, 10);
-    et::Outline(layer->GetTile8(), 10, 10, 40, 30, 2, uint8_t(255));
+    et::OffsetOutlineLayer(f);
     f.control.wandType = 1;
     f.control.wandTolerance = 1;
     SelectAuto(&f.input, 50, 30, 0, 0, nullptr);
