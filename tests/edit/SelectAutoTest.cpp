@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "edit/SelectAuto.h"
+#include "platform/Clock.h"
 #include "tests/edit/EditTestSupport.h"
 #include "tests/edit/FillTestSupport.h"
 
@@ -175,4 +176,33 @@ TEST(SelectAuto, GapClosingStopsAtTheOpeningOnThePictureAndOnTheLayer)
     EXPECT_EQ(g.Selection().GetPixel(50, 35), 0);
     EXPECT_EQ(g.Selection().GetPixel(50, 45), 255);
     EXPECT_EQ(g.Selection().GetPixel(50, 25), 0);
+}
+
+namespace {
+
+int g_asked = 0;
+bool CancelSearch(TProgressInfo)
+{
+    ++g_asked;
+    return false;
+}
+
+} // namespace
+
+TEST(SelectAuto, ACancelledSearchChangesAndRecordsNothing)
+{
+    // Every progress report is let through at once.
+    uint32_t now = 0;
+    const plat::TickSource previous = plat::InstallTickSource([&now] { return now += 200; });
+    for (int extend : {0, 3}) {
+        WandFixture f(3);
+        f.control.SetWandLeak(true, 0);
+        g_asked = 0;
+        SelectAuto(&f.input, 50, 40, 0, extend, &CancelSearch);
+        EXPECT_GT(g_asked, 0);
+        EXPECT_EQ(f.undo.GetCount(), 0);
+        EXPECT_FALSE(f.Selection().HasContent());
+        EXPECT_FALSE(CMangaEngine::IsBusy());
+    }
+    plat::InstallTickSource(previous);
 }
