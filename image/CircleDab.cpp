@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "image/BlendModes.h"
@@ -60,27 +61,6 @@ constexpr uint32_t kMaxBySquare = 1u << 16;
 // pixel-by-pixel loop.
 constexpr int kMaxChordSubSamples = 256;
 constexpr int64_t kMaxChordCentre = int64_t(1) << 26;
-
-// The largest t with t x t <= v, for integers 0 <= v < 2^40: the correctly rounded square root
-// of such an integer never reaches the next integer (below k^2 it stays more than 1 / 2k under
-// k, far more than half a unit in the last place), so truncating it is exact.
-inline int32_t FloorSqrtSmall(double v) { return int32_t(std::sqrt(v)); }
-
-int64_t FloorDiv8(int64_t v) { return v >> 3; }
-int64_t CeilDiv8(int64_t v) { return -((-v) >> 3); }
-
-// The pixels i whose corner offset c + 8 i on the 1/8-pixel grid satisfies (c + 8 i)^2 < w;
-// false when there are none.
-bool CornerSpan(int64_t c, int64_t w, int64_t& lo, int64_t& hi)
-{
-    if (w <= 0)
-        return false;
-    // w is at most the squared radius on the 1/8-pixel grid, (8 x 2000)^2.
-    const int64_t s = FloorSqrtSmall(double(w - 1));
-    lo = CeilDiv8(-s - c);
-    hi = FloorDiv8(s - c);
-    return lo <= hi;
-}
 
 TFalloffTables& FalloffTablesFor(double radius, int scale, double hardness)
 {
@@ -286,10 +266,19 @@ void CFillLineInfo<TBpp>::Init(const Info* info, const NRECT* bounds, double cx,
     byChords_ = subCount_ <= kMaxChordSubSamples && std::abs(subCX_) < kMaxChordCentre &&
                 std::abs(subCY_) < kMaxChordCentre;
     if (byChords_) {
-        subChordLo_.resize(size_t(subCount_));
-        subChordHi_.resize(size_t(subCount_));
-        subMagic_ = DabCeilDivMagic(subStepX_);
+        const int32_t rowsSampled = (subCount_ + subStepY_ - 1) / subStepY_;
+        const int32_t columnsSampled = (subCount_ + subStepX_ - 1) / subStepX_;
+        byColumns_ = columnsSampled < rowsSampled;
+        linesPerPixel_ = byColumns_ ? columnsSampled : rowsSampled;
+        alongStep_ = byColumns_ ? subStepY_ : subStepX_;
+        alongMagic_ = DabCeilDivMagic(alongStep_);
+        coverMagic_ = (uint64_t(1) << 40) / uint64_t(subSamples_) + 1;
     }
+    linesReady_ = false;
+    spansReady_ = false;
+    tilesRow_ = -1;
+    rowFirst_ = bounds->y;
+    rowEnd_ = bounds->y + bounds->height;
     keepLarger_ = info->keepLarger;
     strengthCap_ = int32_t(uint32_t(InfoColour(*info)) * info->opacity / 255);
     if constexpr (!std::is_same_v<TBpp, TBpp8>)
@@ -403,7 +392,7 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
     if constexpr (kCanDefer) {
         deferred = static_cast<const void*>(mask) != static_cast<const void*>(&target);
         if (deferred && !soft && !small_ && !mask && !info.noiseThreshold && byChords_) {
-            FillRowHard(target, row, subRowY);
+            FillRowHard(target, row);
             return;
         }
         tight = deferred && soft && !small_ && !mask && !info.noiseThreshold && !keepLarger_;
@@ -588,29 +577,143 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
 }
 
 template <class TBpp>
-void CFillLineInfo<TBpp>::SetRowChords(int64_t subRowY)
+void CFillLineInfo<TBpp>::PrepareLines()
 {
-    subRows_ = (subCount_ + subStepY_ - 1) / subStepY_;
-    DabSubRowChords(subChordLo_.data(), subChordHi_.data(), subRows_, int32_t(subRowY), subStepY_, subRadius2_,
-                    int32_t(subCX_));
+    linesReady_ = true;
+    // By rows only the rows of this state are needed (a threaded dab gives each worker a band).
+    lineFirst_ = byColumns_ ? bounds_->x : rowFirst_;
+    lineCount_ = std::max(byColumns_ ? bounds_->width : rowEnd_ - rowFirst_, 0);
+    const size_t n = size_t(lineCount_) * size_t(linesPerPixel_);
+    if (lineLo_.size() < n) {
+        lineLo_.resize(n);
+        lineHi_.resize(n);
+    }
+    const int32_t lineStep = byColumns_ ? subStepX_ : subStepY_;
+    // A sub-row's chord runs across the sub-columns around the centre's column, a
+    // sub-column's across the sub-rows around its row.
+    const int64_t along = byColumns_ ? subCX_ : subCY_;
+    const int64_t across = byColumns_ ? subCY_ : subCX_;
+    for (int k = 0; k < linesPerPixel_; ++k) {
+        const int64_t first = int64_t(lineFirst_) * subCount_ + int64_t(k) * lineStep - along;
+        DabSubRowChords(lineLo_.data() + size_t(k) * size_t(lineCount_),
+                        lineHi_.data() + size_t(k) * size_t(lineCount_), lineCount_, int32_t(first), subCount_,
+                        subRadius2_, int32_t(across));
+    }
+}
+
+// What counting a rim pixel's samples reads, copied out of the fill's state: the loops that
+// use it write bytes, which the compiler must otherwise assume may change the state.
+struct TRimLines {
+    const int32_t* lo;
+    const int32_t* hi;
+    int32_t stride;   // entries between two lines of one pixel
+    int32_t lines;    // sampled lines per pixel
+    int32_t first;    // pixel row or column of entry 0
+    int32_t count;    // sub-samples across a pixel
+    int32_t up, magic; // ceil-division by the step along a line
+    uint64_t coverMagic;
+    bool byColumns;
+};
+
+namespace {
+
+// Share of the sub-samples of pixel (x, row) inside the disc, 0 .. 255. Along a line with step
+// 1 every sub-position is sampled and the count is the clamped length of the chord.
+template <bool kStepOne>
+inline int32_t RimCoverageOf(const TRimLines& l, int x, int row)
+{
+    const int p = (l.byColumns ? x : row) - l.first;
+    const int32_t base = (l.byColumns ? row : x) * l.count;
+    const int32_t* lo = l.lo + p;
+    const int32_t* hi = l.hi + p;
+    int32_t inside = 0;
+    for (int k = 0; k < l.lines; ++k, lo += l.stride, hi += l.stride) {
+        const int32_t a = std::clamp(*lo - base, 0, l.count);
+        const int32_t b = std::clamp(*hi - base + 1, 0, l.count);
+        // Samples below v: ceil(v / step) by the magic (exact for v up to 256).
+        const int32_t n = kStepOne ? b - a : ((b + l.up) * l.magic >> 20) - ((a + l.up) * l.magic >> 20);
+        inside += std::max(n, 0);
+    }
+    return int32_t((uint64_t(inside) * 255u * l.coverMagic) >> 40);
+}
+
+// Keep-larger of the rim pixels x0 .. x0 + n - 1 of one row, at p: each not already at the
+// cap takes its coverage of the cap.
+template <bool kStepOne>
+void KeepLargerRim8(uint8_t* p, int n, int x0, int row, TRimLines l, int32_t cap, bool antiAlias)
+{
+    for (int j = 0; j < n; ++j) {
+        if (p[j] >= cap)
+            continue;
+        int32_t cov = RimCoverageOf<kStepOne>(l, x0 + j, row);
+        if (!antiAlias) {
+            if (cov < 128)
+                continue;
+            cov = 255;
+        }
+        const uint8_t v = uint8_t(cov * cap / 255);
+        p[j] = p[j] < v ? v : p[j];
+    }
+}
+
+} // namespace
+
+template <class TBpp>
+TRimLines CFillLineInfo<TBpp>::RimLines()
+{
+    if (!linesReady_)
+        PrepareLines();
+    return TRimLines{lineLo_.data(), lineHi_.data(), lineCount_,  linesPerPixel_, lineFirst_,
+                     subCount_,      alongStep_ - 1, alongMagic_, coverMagic_, byColumns_};
+}
+
+namespace {
+
+// p[i] = max(p[i], s): sixteen bytes at a time, the last sixteen overlapping where the run is
+// not a multiple (the larger of two values does not change on a second pass). The last block is
+// read before the others are written: reading bytes just written by a store that covers only some
+// of them would stall.
+inline void KeepLargerRun8(uint8_t* p, int n, uint8_t s)
+{
+    using V = uint8_t __attribute__((vector_size(16)));
+    if (n >= 16) {
+        const V sv = V{} + s;
+        V last;
+        std::memcpy(&last, p + n - 16, sizeof last);
+        for (int i = 0; i + 16 < n; i += 16) {
+            V v;
+            std::memcpy(&v, p + i, sizeof v);
+            v = v > sv ? v : sv;
+            std::memcpy(p + i, &v, sizeof v);
+        }
+        last = last > sv ? last : sv;
+        std::memcpy(p + n - 16, &last, sizeof last);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        p[i] = p[i] < s ? s : p[i];
+}
+
+} // namespace
+
+template <class TBpp>
+void CFillLineInfo<TBpp>::PrepareSpans()
+{
+    spansReady_ = true;
+    const int rows = std::max(rowEnd_ - rowFirst_, 0);
+    if (spans_.size() < size_t(rows) * 4)
+        spans_.resize(size_t(rows) * 4);
+    int32_t* s = spans_.data();
+    DabRowSpans(s, s + rows, s + 2 * rows, s + 3 * rows, rows, rowFirst_ * 8 - cy8_, rowDx8_, outer_);
 }
 
 template <class TBpp>
-int32_t CFillLineInfo<TBpp>::RimCoverage(int x) const
+int CFillLineInfo<TBpp>::TilesReached(Tile& target, int row)
 {
-    const int inside = DabRimSamples(subChordLo_.data(), subChordHi_.data(), subRows_, x * subCount_, subCount_,
-                                     subStepX_, subMagic_);
-    return inside * 255 / subSamples_;
-}
-
-template <class TBpp>
-void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row, int64_t subRowY)
-{
-    const Info& info = *info_;
+    if ((row >> 7) == tilesRow_)
+        return tilesReached_;
     const int left = bounds_->x;
     const int width = bounds_->width;
-    // Tiles along the whole row first, as the pixel loop gives them, stopping where one is
-    // missing.
     int reached = width;
     for (int x = left; x < left + width; x = (x & ~127) + 128) {
         if (!(allocateTiles_ ? target.AllocTile(x >> 7, row >> 7) : target.GetTile(x >> 7, row >> 7))) {
@@ -618,19 +721,25 @@ void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row, int64_t subRowY)
             break;
         }
     }
-    // A pixel is inside where all four corners are, touched where any is. Its corners lie at
-    // c + 8 i and c + 8 (i + 1) across, the row's two corner heights down.
-    const int64_t c = rowDx8_;
-    const int64_t dyA = rowDy8_, dyB = dyA + 8;
-    const int64_t yFar = std::max(dyA * dyA, dyB * dyB);
-    const int64_t yNear = std::min(dyA * dyA, dyB * dyB);
-    int64_t touchLo, touchHi;
-    if (!CornerSpan(c, int64_t(outer_) - yNear, touchLo, touchHi))
-        return;
-    --touchLo; // the right corner of the pixel before the span is inside too
-    int64_t fullLo = 0, fullHi = -1;
-    if (CornerSpan(c, int64_t(outer_) - yFar, fullLo, fullHi))
-        --fullHi; // both corners of the pixel inside
+    tilesRow_ = row >> 7;
+    tilesReached_ = reached;
+    return reached;
+}
+
+template <class TBpp>
+void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row)
+{
+    const Info& info = *info_;
+    const int left = bounds_->x;
+    const int width = bounds_->width;
+    // Tiles along the whole row first, as the pixel loop gives them, stopping where one is
+    // missing.
+    const int reached = TilesReached(target, row);
+    if (!spansReady_)
+        PrepareSpans();
+    const int rows = rowEnd_ - rowFirst_;
+    const int32_t* span = spans_.data() + (row - rowFirst_);
+    const int64_t touchLo = span[0], touchHi = span[rows], fullLo = span[2 * rows], fullHi = span[3 * rows];
     const int first = int(std::clamp<int64_t>(touchLo, 0, reached));
     const int end = int(std::clamp<int64_t>(touchHi + 1, first, reached));
     if (first >= end)
@@ -652,28 +761,27 @@ void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row, int64_t subRowY)
             };
             for (int i = innerFirst; i < innerEnd;) {
                 const int n = std::min(innerEnd - i, 128 - ((left + i) & 127));
-                DabMaxRun8(rowIn(i), n, cap);
+                KeepLargerRun8(rowIn(i), n, cap);
                 i += n;
             }
-            bool chords = false;
+            bool haveLines = false;
+            TRimLines lines{};
             const auto rimRun = [&](int from, int to) {
                 for (int i = from; i < to;) {
                     const int n = std::min(to - i, 128 - ((left + i) & 127));
                     uint8_t* p = rowIn(i);
-                    for (int j = 0; j < n; ++j) {
-                        if (p[j] >= cap)
-                            continue;
-                        if (!chords) {
-                            SetRowChords(subRowY);
-                            chords = true;
+                    int j = 0;
+                    while (j < n && p[j] >= cap)
+                        ++j;
+                    if (j < n) {
+                        if (!haveLines) {
+                            lines = RimLines();
+                            haveLines = true;
                         }
-                        int32_t cov = RimCoverage(left + i + j);
-                        if (!info.antiAlias) {
-                            if (cov < 128)
-                                continue;
-                            cov = 255;
-                        }
-                        DabWrite8(p + j, colour_, uint32_t(cov * strengthCap_ / 255), true, false);
+                        if (alongStep_ == 1)
+                            KeepLargerRim8<true>(p + j, n - j, left + i + j, row, lines, cap, info.antiAlias);
+                        else
+                            KeepLargerRim8<false>(p + j, n - j, left + i + j, row, lines, cap, info.antiAlias);
                     }
                     i += n;
                 }
@@ -688,13 +796,14 @@ void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row, int64_t subRowY)
     strengths_.resize(size_t(width));
     int32_t* strengths = strengths_.data();
     std::fill(strengths + innerFirst, strengths + innerEnd, s);
-    bool chords = false;
+    if (first == innerFirst && innerEnd == end) {
+        WriteStrengths(target, row, first, end);
+        return;
+    }
+    const TRimLines lines = RimLines();
     const auto rim = [&](int i) {
-        if (!chords) {
-            SetRowChords(subRowY);
-            chords = true;
-        }
-        int32_t cov = RimCoverage(left + i);
+        int32_t cov = alongStep_ == 1 ? RimCoverageOf<true>(lines, left + i, row)
+                                      : RimCoverageOf<false>(lines, left + i, row);
         if (!info.antiAlias) {
             if (cov < 128) {
                 strengths[i] = -1;
@@ -726,7 +835,8 @@ bool FillSerial(typename TCircleDabFormat<TBpp>::Tile& target, const CImageTile8
     NRECT bounds, size;
     if (!info || !CircleDabBounds(cx, cy, radius, target, bounds, size))
         return false;
-    CFillLineInfo<TBpp> state;
+    // One state per thread, kept: its row buffers then stay allocated from dab to dab.
+    thread_local CFillLineInfo<TBpp> state;
     state.Init(info, &bounds, cx, cy, radius);
     FillCircleRows<Mix>(state, target, mask, maskOffsetX, maskOffsetY, bounds.y, bounds.y + bounds.height);
     return true;

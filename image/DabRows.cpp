@@ -177,12 +177,6 @@ TV_CLONES void SoftRowBySquare(int32_t* __restrict strength, int count, int32_t 
     }
 }
 
-TV_CLONES void MaxRun8(uint8_t* __restrict pixels, int count, uint8_t strength)
-{
-    for (int i = 0; i < count; ++i)
-        pixels[i] = pixels[i] < strength ? strength : pixels[i];
-}
-
 // Sub-row offsets below 2^20 and squares below 2^40: exact in doubles, and the truncated
 // square root of an integer there is its floor (see DabRows.h).
 TV_CLONES void Chords(int32_t* __restrict lo, int32_t* __restrict hi, int rows, int32_t firstPy, int32_t stepY,
@@ -200,24 +194,38 @@ TV_CLONES void Chords(int32_t* __restrict lo, int32_t* __restrict hi, int rows, 
     }
 }
 
-TV_CLONES int RimSamples(const int32_t* __restrict lo, const int32_t* __restrict hi, int rows, int32_t base,
-                         int32_t count, int32_t stepX, int32_t magic)
+// Both square roots per row are of integers below 2^31, exact in doubles, and truncate to their
+// floors (see DabRows.h); the corner indices then follow by shifts, floor and ceiling of / 8.
+TV_CLONES void RowSpans(int32_t* __restrict touchLo, int32_t* __restrict touchHi, int32_t* __restrict fullLo,
+                        int32_t* __restrict fullHi, int rows, int32_t dy0, int32_t c, int32_t outer)
 {
-    // Sampled sub-columns below v: ceil(v / stepX) = (v + stepX - 1) x magic >> 20, exact for the
-    // v up to 256 and steps up to 256 used here.
-    int inside = 0;
     for (int k = 0; k < rows; ++k) {
-        const int32_t a = std::clamp(lo[k] - base, 0, count);
-        const int32_t b = std::clamp(hi[k] - base + 1, 0, count);
-        const int32_t n = ((b + stepX - 1) * magic >> 20) - ((a + stepX - 1) * magic >> 20);
-        inside += n > 0 ? n : 0;
+        const double a = double(dy0 + 8 * k), b = a + 8.0;
+        const double wn = double(outer) - std::min(a * a, b * b);
+        const double wf = double(outer) - std::max(a * a, b * b);
+        const int32_t sn = int32_t(__builtin_sqrt(std::max(wn - 1.0, 0.0)));
+        const int32_t sf = int32_t(__builtin_sqrt(std::max(wf - 1.0, 0.0)));
+        // Corners i inside: ceil((-s - c) / 8) .. floor((s - c) / 8).
+        const int32_t nlo = -((sn + c) >> 3), nhi = (sn - c) >> 3;
+        const int32_t flo = -((sf + c) >> 3), fhi = (sf - c) >> 3;
+        // A pixel is touched where either corner is inside, whole where both are (at the far
+        // corner row).
+        const bool touched = wn > 0.0 && nlo <= nhi;
+        touchLo[k] = touched ? nlo - 1 : 0;
+        touchHi[k] = touched ? nhi : -1;
+        const bool full = wf > 0.0;
+        fullLo[k] = full ? flo : 0;
+        fullHi[k] = full ? (flo <= fhi ? fhi - 1 : fhi) : -1;
     }
-    return inside;
 }
 
 } // namespace
 
-void DabMaxRun8(uint8_t* pixels, int count, uint8_t strength) { MaxRun8(pixels, count, strength); }
+void DabRowSpans(int32_t* touchLo, int32_t* touchHi, int32_t* fullLo, int32_t* fullHi, int rows, int32_t dy0,
+                 int32_t c, int32_t outer)
+{
+    RowSpans(touchLo, touchHi, fullLo, fullHi, rows, dy0, c, outer);
+}
 
 void DabSubRowChords(int32_t* lo, int32_t* hi, int rows, int32_t firstPy, int32_t stepY, int64_t r2, int32_t cx)
 {
@@ -225,12 +233,6 @@ void DabSubRowChords(int32_t* lo, int32_t* hi, int rows, int32_t firstPy, int32_
 }
 
 int32_t DabCeilDivMagic(int32_t step) { return int32_t(((int64_t(1) << 20) + step - 1) / step); }
-
-int DabRimSamples(const int32_t* lo, const int32_t* hi, int rows, int32_t base, int32_t count, int32_t stepX,
-                  int32_t magic)
-{
-    return RimSamples(lo, hi, rows, base, count, stepX, magic);
-}
 
 void SoftDabStrengthsBySquare(int32_t* strength, int count, int32_t dx0, int32_t dy2, int32_t outer,
                               const int32_t* bySquare)

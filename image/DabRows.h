@@ -29,23 +29,23 @@ void SoftDabStrengthsBySquare(int32_t* strength, int count, int32_t dx0, int32_t
 
 // Hard dabs worked out from the disc's chords.
 
-// Keep-larger of one strength over a run of 8-bit pixels.
-void DabMaxRun8(uint8_t* pixels, int count, uint8_t strength);
-
 // Absolute sub-columns of no chord: kept far outside any pixel, and far from overflow.
 constexpr int32_t kNoChord = 1 << 29;
 
 // The chord of each sampled sub-row k (sub-row firstPy + k x stepY from the centre) of a disc of
-// squared radius r2 around sub-column cx: lo[k] .. hi[k] are the sub-columns c with
-// (c - cx)^2 < r2 (kNoChord, -kNoChord where none are). Offsets below 2^20, r2 below 2^40; there
+// squared radius r2 around sub-column cx (or of sub-columns, the axes swapped): lo[k] .. hi[k]
+// are the sub-columns c with (c - cx)^2 < r2 (kNoChord, -kNoChord where none are). Offsets below 2^20, r2 below 2^40; there
 // the truncated double square root of an integer is its floor (below k^2 it stays more than
 // 1 / 2k under k, far more than half a unit in the last place).
 void DabSubRowChords(int32_t* lo, int32_t* hi, int rows, int32_t firstPy, int32_t stepY, int64_t r2, int32_t cx);
-// The magic of DabRimSamples for a sub-column step.
+// For each row k of a disc of squared radius outer on the 1/8-pixel grid (the row's corners at
+// dy0 + 8 k and dy0 + 8 k + 8 from the centre, pixel i's at c + 8 i and c + 8 i + 8; squares
+// below 2^31): the pixels with a corner inside (squared distance below outer), touchLo[k] ..
+// touchHi[k], and those with all four corners inside, fullLo[k] .. fullHi[k]. A span without
+// pixels has lo > hi.
+void DabRowSpans(int32_t* touchLo, int32_t* touchHi, int32_t* fullLo, int32_t* fullHi, int rows, int32_t dy0,
+                 int32_t c, int32_t outer);
+// ceil(v / step) = (v + step - 1) x magic >> 20 for v and step up to 256: the magic of a step.
 int32_t DabCeilDivMagic(int32_t step);
-// Of the sub-columns base + sx (sx = 0, stepX, ... below count, count at most 256) of each
-// sampled sub-row, how many lie in the chords: a pixel's inside samples.
-int DabRimSamples(const int32_t* lo, const int32_t* hi, int rows, int32_t base, int32_t count, int32_t stepX,
-                  int32_t magic);
 
 } // namespace reru

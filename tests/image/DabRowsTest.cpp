@@ -137,7 +137,8 @@ TEST(DabRows, HardDabsFromChordsMatchThePixelLoop)
     full.Fill(255);
     std::mt19937 rng(17);
     const TSubSample grids[] = {{5, 1, 1}, {25, 1, 1}, {25, 5, 1}, {25, 1, 5}, {11, 1, 1}, {16, 4, 1},
-                                {16, 1, 4}, {11, 5, 1}, {3, 2, 2}};
+                                {16, 1, 4}, {11, 5, 1}, {3, 2, 2}, {25, 7, 1}, {25, 1, 7}, {16, 3, 5},
+                                {16, 5, 3}};
     const double radii[] = {3.01, 3.5, 4.2, 7.0, 10.0, 10.01, 16.0, 16.3, 33.33, 64.0, 127.9, 300.25};
     for (const double radius : radii) {
         for (const TSubSample& grid : grids) {
