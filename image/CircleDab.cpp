@@ -272,7 +272,6 @@ void CFillLineInfo<TBpp>::Init(const Info* info, const NRECT* bounds, double cx,
         linesPerPixel_ = byColumns_ ? columnsSampled : rowsSampled;
         alongStep_ = byColumns_ ? subStepY_ : subStepX_;
         alongMagic_ = DabCeilDivMagic(alongStep_);
-        coverMagic_ = (uint64_t(1) << 40) / uint64_t(subSamples_) + 1;
     }
     linesReady_ = false;
     spansReady_ = false;
@@ -583,7 +582,8 @@ void CFillLineInfo<TBpp>::PrepareLines()
     // By rows only the rows of this state are needed (a threaded dab gives each worker a band).
     lineFirst_ = byColumns_ ? bounds_->x : rowFirst_;
     lineCount_ = std::max(byColumns_ ? bounds_->width : rowEnd_ - rowFirst_, 0);
-    const size_t n = size_t(lineCount_) * size_t(linesPerPixel_);
+    // Rim pixels are counted in blocks of eight, which by columns read past the last one.
+    const size_t n = size_t(lineCount_) * size_t(linesPerPixel_) + 8;
     if (lineLo_.size() < n) {
         lineLo_.resize(n);
         lineHi_.resize(n);
@@ -601,70 +601,23 @@ void CFillLineInfo<TBpp>::PrepareLines()
     }
 }
 
-// What counting a rim pixel's samples reads, copied out of the fill's state: the loops that
-// use it write bytes, which the compiler must otherwise assume may change the state.
-struct TRimLines {
-    const int32_t* lo;
-    const int32_t* hi;
-    int32_t stride;   // entries between two lines of one pixel
-    int32_t lines;    // sampled lines per pixel
-    int32_t first;    // pixel row or column of entry 0
-    int32_t count;    // sub-samples across a pixel
-    int32_t up, magic; // ceil-division by the step along a line
-    uint64_t coverMagic;
-    bool byColumns;
-};
-
-namespace {
-
-// Share of the sub-samples of pixel (x, row) inside the disc, 0 .. 255. Along a line with step
-// 1 every sub-position is sampled and the count is the clamped length of the chord.
-template <bool kStepOne>
-inline int32_t RimCoverageOf(const TRimLines& l, int x, int row)
-{
-    const int p = (l.byColumns ? x : row) - l.first;
-    const int32_t base = (l.byColumns ? row : x) * l.count;
-    const int32_t* lo = l.lo + p;
-    const int32_t* hi = l.hi + p;
-    int32_t inside = 0;
-    for (int k = 0; k < l.lines; ++k, lo += l.stride, hi += l.stride) {
-        const int32_t a = std::clamp(*lo - base, 0, l.count);
-        const int32_t b = std::clamp(*hi - base + 1, 0, l.count);
-        // Samples below v: ceil(v / step) by the magic (exact for v up to 256).
-        const int32_t n = kStepOne ? b - a : ((b + l.up) * l.magic >> 20) - ((a + l.up) * l.magic >> 20);
-        inside += std::max(n, 0);
-    }
-    return int32_t((uint64_t(inside) * 255u * l.coverMagic) >> 40);
-}
-
-// Keep-larger of the rim pixels x0 .. x0 + n - 1 of one row, at p: each not already at the
-// cap takes its coverage of the cap.
-template <bool kStepOne>
-void KeepLargerRim8(uint8_t* p, int n, int x0, int row, TRimLines l, int32_t cap, bool antiAlias)
-{
-    for (int j = 0; j < n; ++j) {
-        if (p[j] >= cap)
-            continue;
-        int32_t cov = RimCoverageOf<kStepOne>(l, x0 + j, row);
-        if (!antiAlias) {
-            if (cov < 128)
-                continue;
-            cov = 255;
-        }
-        const uint8_t v = uint8_t(cov * cap / 255);
-        p[j] = p[j] < v ? v : p[j];
-    }
-}
-
-} // namespace
-
 template <class TBpp>
-TRimLines CFillLineInfo<TBpp>::RimLines()
+TDabLines CFillLineInfo<TBpp>::RimLines()
 {
     if (!linesReady_)
         PrepareLines();
-    return TRimLines{lineLo_.data(), lineHi_.data(), lineCount_,  linesPerPixel_, lineFirst_,
-                     subCount_,      alongStep_ - 1, alongMagic_, coverMagic_, byColumns_};
+    TDabLines l;
+    l.lo = lineLo_.data();
+    l.hi = lineHi_.data();
+    l.stride = lineCount_;
+    l.lines = linesPerPixel_;
+    l.first = lineFirst_;
+    l.count = subCount_;
+    l.step = alongStep_;
+    l.magic = alongMagic_;
+    l.samples = subSamples_;
+    l.byColumns = byColumns_;
+    return l;
 }
 
 namespace {
@@ -765,11 +718,12 @@ void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row)
                 i += n;
             }
             bool haveLines = false;
-            TRimLines lines{};
+            TDabLines lines;
             const auto rimRun = [&](int from, int to) {
                 for (int i = from; i < to;) {
                     const int n = std::min(to - i, 128 - ((left + i) & 127));
                     uint8_t* p = rowIn(i);
+                    // Pixels already as strong stay: a run of them needs no counting.
                     int j = 0;
                     while (j < n && p[j] >= cap)
                         ++j;
@@ -778,10 +732,7 @@ void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row)
                             lines = RimLines();
                             haveLines = true;
                         }
-                        if (alongStep_ == 1)
-                            KeepLargerRim8<true>(p + j, n - j, left + i + j, row, lines, cap, info.antiAlias);
-                        else
-                            KeepLargerRim8<false>(p + j, n - j, left + i + j, row, lines, cap, info.antiAlias);
+                        DabRimKeepLarger8(p + j, n - j, left + i + j, row, lines, cap, info.antiAlias);
                     }
                     i += n;
                 }
@@ -800,23 +751,9 @@ void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row)
         WriteStrengths(target, row, first, end);
         return;
     }
-    const TRimLines lines = RimLines();
-    const auto rim = [&](int i) {
-        int32_t cov = alongStep_ == 1 ? RimCoverageOf<true>(lines, left + i, row)
-                                      : RimCoverageOf<false>(lines, left + i, row);
-        if (!info.antiAlias) {
-            if (cov < 128) {
-                strengths[i] = -1;
-                return;
-            }
-            cov = 255;
-        }
-        strengths[i] = cov * s / 255;
-    };
-    for (int i = first; i < innerFirst; ++i)
-        rim(i);
-    for (int i = innerEnd; i < end; ++i)
-        rim(i);
+    const TDabLines lines = RimLines();
+    DabRimStrengths(strengths + first, innerFirst - first, left + first, row, lines, s, info.antiAlias);
+    DabRimStrengths(strengths + innerEnd, end - innerEnd, left + innerEnd, row, lines, s, info.antiAlias);
     WriteStrengths(target, row, first, end);
 }
 

@@ -42,7 +42,7 @@ struct TCircleDabFormat<TBpp8> : TCircleDabTypes<CImageTile8, TCircleInfo8> {};
 template <>
 struct TCircleDabFormat<TBpp1> : TCircleDabTypes<CImageTile1, TCircleInfo1> {};
 
-struct TRimLines;
+struct TDabLines;
 
 // Per-dab state, computed once and used for every row.
 template <class TBpp>
@@ -99,7 +99,7 @@ private:
     // its grid allows).
     void PrepareLines();
     // The lines, prepared if they are not yet, for counting rim pixels' samples.
-    TRimLines RimLines();
+    TDabLines RimLines();
     // Per row of this state, the pixels the hard dab touches and those wholly inside, once per
     // dab (spans_: four entries a row).
     void PrepareSpans();
@@ -140,8 +140,6 @@ private:
     bool spansReady_ = false;
     int32_t tilesRow_ = -1, tilesReached_ = 0;
     int32_t subSamples_ = 1;
-    // floor(n / subSamples_) as (n x coverMagic_) >> 40 for the n = inside x 255 that occur.
-    uint64_t coverMagic_ = 0;
     bool byChords_ = false;
     const Info* info_ = nullptr;
     const NRECT* bounds_ = nullptr;

@@ -219,7 +219,122 @@ TV_CLONES void RowSpans(int32_t* __restrict touchLo, int32_t* __restrict touchHi
     }
 }
 
+// Inside samples of the eight pixels x .. x + 7 of a row (signed lanes: chord ends run far
+// outside the pixel where there is none). With step 1 every sub-position is sampled and a line
+// counts the length of its chord within the pixel.
+template <bool kByColumns, bool kStepOne>
+TV_INLINE LaneMask RimInside(const TDabLines& l, int x, int row)
+{
+    const LaneMask count = LaneMask{} + l.count;
+    LaneMask base;
+    const int32_t* lo;
+    const int32_t* hi;
+    if constexpr (kByColumns) {
+        base = LaneMask{} + row * l.count;
+        lo = l.lo + (x - l.first);
+        hi = l.hi + (x - l.first);
+    } else {
+        const LaneMask lane = {0, 1, 2, 3, 4, 5, 6, 7};
+        base = (LaneMask{} + x + lane) * l.count;
+        lo = l.lo + (row - l.first);
+        hi = l.hi + (row - l.first);
+    }
+    const LaneMask zero = {};
+    const LaneMask end = base + count;
+    LaneMask inside = {};
+    for (int k = 0; k < l.lines; ++k, lo += l.stride, hi += l.stride) {
+        LaneMask a, b;
+        if constexpr (kByColumns) {
+            a = LaneMask(Load(lo));
+            b = LaneMask(Load(hi)) + 1;
+        } else {
+            a = LaneMask{} + *lo;
+            b = LaneMask{} + (*hi + 1);
+        }
+        LaneMask n;
+        if constexpr (kStepOne) {
+            n = (b < end ? b : end) - (a > base ? a : base);
+        } else {
+            // Samples below v: ceil(v / step) by the magic, for v clamped to 0 .. count.
+            a -= base;
+            b -= base;
+            a = a < zero ? zero : (a > count ? count : a);
+            b = b < zero ? zero : (b > count ? count : b);
+            const LaneMask up = LaneMask{} + (l.step - 1);
+            n = (((b + up) * l.magic) >> 20) - (((a + up) * l.magic) >> 20);
+        }
+        inside += n > zero ? n : zero;
+    }
+    return inside;
+}
+
+// Coverage 0 .. 255 of those pixels: inside x 255 / samples rounded down, through the float
+// quotient that is exact there (DivExactF; quotients to 255, divisors to 2^16).
+template <bool kByColumns, bool kStepOne>
+TV_INLINE Lanes RimCoverage(const TDabLines& l, int x, int row)
+{
+    return DivExactF(Lanes(RimInside<kByColumns, kStepOne>(l, x, row)) * 255u, Splat<Lanes>(uint32_t(l.samples)));
+}
+
+template <bool kByColumns, bool kStepOne>
+TV_CLONES void RimKeepLarger(uint8_t* __restrict p, int n, int x0, int row, TDabLines l, uint32_t cap,
+                             bool antiAlias)
+{
+    for (int i = 0; i < n; i += kBlock) {
+        const Lanes cov = RimCoverage<kByColumns, kStepOne>(l, x0 + i, row);
+        const Lanes v = antiAlias ? DivBy255(cov * cap) : Pick(LaneMask(cov) >= 128, Splat<Lanes>(cap), Lanes{});
+        if (n - i >= kBlock) {
+            const Lanes old = LoadBytes(p + i);
+            StoreBytes(p + i, Max(old, v));
+        } else {
+            for (int j = 0; j < n - i; ++j)
+                p[i + j] = uint8_t(std::max<uint32_t>(p[i + j], v[j]));
+        }
+    }
+}
+
+template <bool kByColumns, bool kStepOne>
+TV_CLONES void RimStrengths(int32_t* __restrict strength, int n, int x0, int row, TDabLines l, uint32_t s,
+                            bool antiAlias)
+{
+    for (int i = 0; i < n; i += kBlock) {
+        const Lanes cov = RimCoverage<kByColumns, kStepOne>(l, x0 + i, row);
+        const Lanes v = antiAlias ? DivBy255(cov * s) : Pick(LaneMask(cov) >= 128, Splat<Lanes>(s), Splat<Lanes>(~0u));
+        if (n - i >= kBlock) {
+            Store(reinterpret_cast<uint32_t*>(strength + i), v);
+        } else {
+            for (int j = 0; j < n - i; ++j)
+                strength[i + j] = int32_t(v[j]);
+        }
+    }
+}
+
 } // namespace
+
+void DabRimKeepLarger8(uint8_t* p, int n, int x0, int row, const TDabLines& lines, uint8_t cap, bool antiAlias)
+{
+    if (n <= 0)
+        return;
+    if (lines.byColumns)
+        lines.step == 1 ? RimKeepLarger<true, true>(p, n, x0, row, lines, cap, antiAlias)
+                        : RimKeepLarger<true, false>(p, n, x0, row, lines, cap, antiAlias);
+    else
+        lines.step == 1 ? RimKeepLarger<false, true>(p, n, x0, row, lines, cap, antiAlias)
+                        : RimKeepLarger<false, false>(p, n, x0, row, lines, cap, antiAlias);
+}
+
+void DabRimStrengths(int32_t* strength, int n, int x0, int row, const TDabLines& lines, int32_t s, bool antiAlias)
+{
+    if (n <= 0)
+        return;
+    const uint32_t us = uint32_t(s);
+    if (lines.byColumns)
+        lines.step == 1 ? RimStrengths<true, true>(strength, n, x0, row, lines, us, antiAlias)
+                        : RimStrengths<true, false>(strength, n, x0, row, lines, us, antiAlias);
+    else
+        lines.step == 1 ? RimStrengths<false, true>(strength, n, x0, row, lines, us, antiAlias)
+                        : RimStrengths<false, false>(strength, n, x0, row, lines, us, antiAlias);
+}
 
 void DabRowSpans(int32_t* touchLo, int32_t* touchHi, int32_t* fullLo, int32_t* fullHi, int rows, int32_t dy0,
                  int32_t c, int32_t outer)

@@ -48,4 +48,26 @@ void DabRowSpans(int32_t* touchLo, int32_t* touchHi, int32_t* fullLo, int32_t* f
 // ceil(v / step) = (v + step - 1) x magic >> 20 for v and step up to 256: the magic of a step.
 int32_t DabCeilDivMagic(int32_t step);
 
+// The chords of a hard dab's sampled lines (DabSubRowChords): each pixel has `lines` sampled
+// sub-rows (or, byColumns, sub-columns), the chord of line k of pixel row (column) p at
+// lo[k x stride + p - first] .. hi[...], as absolute sub-columns (sub-rows). Along a line every
+// step-th of the count sub-positions across the pixel is sampled (magic: DabCeilDivMagic(step)),
+// samples in all per pixel. Read in blocks of eight pixels: by columns the arrays must hold
+// eight entries past the last pixel.
+struct TDabLines {
+    const int32_t* lo = nullptr;
+    const int32_t* hi = nullptr;
+    int32_t stride = 0, lines = 0, first = 0;
+    int32_t count = 1, step = 1, magic = 0, samples = 1;
+    bool byColumns = false;
+};
+
+// Pixels x0 .. x0 + n - 1 of one row of a hard dab's rim, at p: each becomes the larger of
+// itself and its coverage (inside samples x 255 / samples, rounded down) of cap, or without
+// anti-aliasing cap where the coverage reaches 128.
+void DabRimKeepLarger8(uint8_t* p, int n, int x0, int row, const TDabLines& lines, uint8_t cap, bool antiAlias);
+// The strengths of those pixels: coverage x s / 255, or without anti-aliasing s where the
+// coverage reaches 128 and -1 (not painted) elsewhere.
+void DabRimStrengths(int32_t* strength, int n, int x0, int row, const TDabLines& lines, int32_t s, bool antiAlias);
+
 } // namespace reru
