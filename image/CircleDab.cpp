@@ -657,7 +657,8 @@ void CFillLineInfo<TBpp>::PrepareSpans()
     if (spans_.size() < size_t(rows) * 4)
         spans_.resize(size_t(rows) * 4);
     int32_t* s = spans_.data();
-    DabRowSpans(s, s + rows, s + 2 * rows, s + 3 * rows, rows, rowFirst_ * 8 - cy8_, rowDx8_, outer_);
+    DabRowSpans(s, s + rows, s + 2 * rows, s + 3 * rows, rows, rowFirst_ * 8 - cy8_, bounds_->x * 8 - cx8_,
+                outer_);
 }
 
 template <class TBpp>
@@ -755,6 +756,70 @@ void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row)
     DabRimStrengths(strengths + first, innerFirst - first, left + first, row, lines, s, info.antiAlias);
     DabRimStrengths(strengths + innerEnd, end - innerEnd, left + innerEnd, row, lines, s, info.antiAlias);
     WriteStrengths(target, row, first, end);
+}
+
+template <class TBpp>
+bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, int first, int end)
+{
+    if constexpr (!std::is_same_v<TBpp, TBpp8>) {
+        return false;
+    } else {
+        const Info& info = *info_;
+        if (mask || info.softEdge || small_ || info.noiseThreshold || !byChords_ || !keepLarger_)
+            return false;
+        SetRowRange(first, end);
+        if (!spansReady_)
+            PrepareSpans();
+        const int left = bounds_->x;
+        const int rows = rowEnd_ - rowFirst_;
+        const uint8_t cap = uint8_t(strengthCap_);
+        bool haveLines = false;
+        TDabLines lines;
+        // Pixels already as strong stay: only the rest of a rim run is counted.
+        const auto rim = [&](uint8_t* p, int n, int x, int row) {
+            int j = 0;
+            while (j < n && p[j] >= cap)
+                ++j;
+            while (n > j && p[n - 1] >= cap)
+                --n;
+            if (j >= n)
+                return;
+            if (!haveLines) {
+                lines = RimLines();
+                haveLines = true;
+            }
+            DabRimKeepLarger8(p + j, n - j, x + j, row, lines, cap, info.antiAlias);
+        };
+        for (int row = first; row < end; ++row) {
+            const int reached = TilesReached(target, row);
+            const int32_t* span = spans_.data() + (row - rowFirst_);
+            const int from = std::clamp(span[0], 0, reached);
+            const int to = std::clamp(span[rows] + 1, from, reached);
+            if (from >= to)
+                continue;
+            const int innerFirst = std::clamp(span[2 * rows], from, to);
+            const int innerEnd = std::clamp(span[3 * rows] + 1, innerFirst, to);
+            // Tile by tile: the rim before the inner run, the inner run as one strength, the rim
+            // after it.
+            for (int i = from; i < to;) {
+                const int x = left + i;
+                const int segEnd = std::min(to, i + 128 - (x & 127));
+                auto* tile = target.GetTileUnchecked(x >> 7, row >> 7);
+                uint8_t* p = reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(row & 127) * size_t(tile->Stride()) +
+                             (x & 127) - i;
+                const int a = std::clamp(innerFirst, i, segEnd);
+                const int b = std::clamp(innerEnd, a, segEnd);
+                if (i < a)
+                    rim(p + i, a - i, left + i, row);
+                if (a < b)
+                    KeepLargerRun8(p + a, b - a, cap);
+                if (b < segEnd)
+                    rim(p + b, segEnd - b, left + b, row);
+                i = segEnd;
+            }
+        }
+        return true;
+    }
 }
 
 template class CFillLineInfo<TBpp64>;

@@ -61,6 +61,9 @@ public:
     void Init(const Info* info, const NRECT* bounds, double cx, double cy, double radius);
     void SetRow(int row, int maskOffsetX, int maskOffsetY);
     void FillRow(Tile& target, const CImageTile8* mask, int row);
+    // Rows first .. end - 1 of a hard keep-larger 8-bit dab without mask or scatter (the pens'
+    // coverage) in one pass; false, touching nothing, for any other dab.
+    bool FillRowsHard(Tile& target, const CImageTile8* mask, int first, int end);
     // Colour mixing: alpha moves toward the colour's alpha by the strength
     // instead of uniting; the noise screen is not used.
     void FillRowMix(Tile& target, const CImageTile8* mask, int row)
@@ -153,6 +156,9 @@ void FillCircleRows(CFillLineInfo<TBpp>& state, typename CFillLineInfo<TBpp>::Ti
                     int maskOffsetX, int maskOffsetY, int first, int end)
 {
     state.SetRowRange(first, end);
+    if constexpr (!Mix)
+        if (state.FillRowsHard(target, mask, first, end))
+            return;
     for (int row = first; row < end; ++row) {
         state.SetRow(row, maskOffsetX, maskOffsetY);
         if constexpr (Mix)

@@ -123,6 +123,7 @@ TEST_F(CircleDabThreadFormats, ThreadedBandsGiveTheSerialBytes)
         i8.softEdge = soft;
         i8.noiseThreshold = noise;
         i8.subSample = grid;
+        i8.keepLarger = variant >= 3; // the pens' coverage
         CheckEqualsSerial<CFillCircle8Thread, CImageTile8>(i8, 40, 250, mask, FillCircleTileSerial8, FillCircleTile8);
 
         TCircleInfo16 i16;
