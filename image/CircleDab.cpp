@@ -701,49 +701,7 @@ void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row)
     const int innerFirst = int(std::clamp<int64_t>(fullLo, first, end));
     const int innerEnd = int(std::clamp<int64_t>(fullHi + 1, innerFirst, end));
 
-    // Keep-larger 8-bit dabs (pens, erasers, edges) write straight into the tiles: the inner
-    // run as one strength, the rim pixel by pixel, skipping those already as strong.
-    if constexpr (std::is_same_v<TBpp, TBpp8>) {
-        if (keepLarger_) {
-            const uint8_t cap = uint8_t(strengthCap_);
-            // The pixels of this row from pixel i to the end of its tile.
-            const auto rowIn = [&](int i) {
-                const int x = left + i;
-                auto* tile = target.GetTileUnchecked(x >> 7, row >> 7);
-                return reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(row & 127) * size_t(tile->Stride()) +
-                       (x & 127);
-            };
-            for (int i = innerFirst; i < innerEnd;) {
-                const int n = std::min(innerEnd - i, 128 - ((left + i) & 127));
-                KeepLargerRun8(rowIn(i), n, cap);
-                i += n;
-            }
-            bool haveLines = false;
-            TDabLines lines;
-            const auto rimRun = [&](int from, int to) {
-                for (int i = from; i < to;) {
-                    const int n = std::min(to - i, 128 - ((left + i) & 127));
-                    uint8_t* p = rowIn(i);
-                    // Pixels already as strong stay: a run of them needs no counting.
-                    int j = 0;
-                    while (j < n && p[j] >= cap)
-                        ++j;
-                    if (j < n) {
-                        if (!haveLines) {
-                            lines = RimLines();
-                            haveLines = true;
-                        }
-                        DabRimKeepLarger8(p + j, n - j, left + i + j, row, lines, cap, info.antiAlias);
-                    }
-                    i += n;
-                }
-            };
-            rimRun(first, innerFirst);
-            rimRun(innerEnd, end);
-            return;
-        }
-    }
-
+    // (Keep-larger 8-bit dabs take FillRowsHard.)
     const int32_t s = info.opacity;
     strengths_.resize(size_t(width));
     int32_t* strengths = strengths_.data();
@@ -773,22 +731,17 @@ bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, in
         const int left = bounds_->x;
         const int rows = rowEnd_ - rowFirst_;
         const uint8_t cap = uint8_t(strengthCap_);
-        bool haveLines = false;
-        TDabLines lines;
-        // Pixels already as strong stay: only the rest of a rim run is counted.
+        // Pixels already as strong stay: only the rest of a rim run is counted, all the dab's
+        // runs at once at the end.
+        rimRuns_.clear();
         const auto rim = [&](uint8_t* p, int n, int x, int row) {
             int j = 0;
             while (j < n && p[j] >= cap)
                 ++j;
             while (n > j && p[n - 1] >= cap)
                 --n;
-            if (j >= n)
-                return;
-            if (!haveLines) {
-                lines = RimLines();
-                haveLines = true;
-            }
-            DabRimKeepLarger8(p + j, n - j, x + j, row, lines, cap, info.antiAlias);
+            if (j < n)
+                rimRuns_.push_back(TDabRimRun{p + j, x + j, n - j, row});
         };
         for (int row = first; row < end; ++row) {
             const int reached = TilesReached(target, row);
@@ -818,6 +771,8 @@ bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, in
                 i = segEnd;
             }
         }
+        if (!rimRuns_.empty())
+            DabRimKeepLarger8(rimRuns_.data(), int(rimRuns_.size()), RimLines(), cap, info.antiAlias);
         return true;
     }
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "image/CircleInfo.h"
+#include "image/DabRows.h"
 #include "image/ImageTile.h"
 #include "image/Rect.h"
 
@@ -41,8 +42,6 @@ template <>
 struct TCircleDabFormat<TBpp8> : TCircleDabTypes<CImageTile8, TCircleInfo8> {};
 template <>
 struct TCircleDabFormat<TBpp1> : TCircleDabTypes<CImageTile1, TCircleInfo1> {};
-
-struct TDabLines;
 
 // Per-dab state, computed once and used for every row.
 template <class TBpp>
@@ -140,6 +139,7 @@ private:
     bool byColumns_ = false;
     bool linesReady_ = false;
     std::vector<int32_t> spans_;
+    std::vector<TDabRimRun> rimRuns_;
     bool spansReady_ = false;
     int32_t tilesRow_ = -1, tilesReached_ = 0;
     int32_t subSamples_ = 1;

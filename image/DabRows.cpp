@@ -277,18 +277,21 @@ TV_INLINE Lanes RimCoverage(const TDabLines& l, int x, int row)
 }
 
 template <bool kByColumns, bool kStepOne>
-TV_CLONES void RimKeepLarger(uint8_t* __restrict p, int n, int x0, int row, TDabLines l, uint32_t cap,
-                             bool antiAlias)
+TV_CLONES void RimKeepLarger(const TDabRimRun* runs, int count, TDabLines l, uint32_t cap, bool antiAlias)
 {
-    for (int i = 0; i < n; i += kBlock) {
-        const Lanes cov = RimCoverage<kByColumns, kStepOne>(l, x0 + i, row);
-        const Lanes v = antiAlias ? DivBy255(cov * cap) : Pick(LaneMask(cov) >= 128, Splat<Lanes>(cap), Lanes{});
-        if (n - i >= kBlock) {
-            const Lanes old = LoadBytes(p + i);
-            StoreBytes(p + i, Max(old, v));
-        } else {
-            for (int j = 0; j < n - i; ++j)
-                p[i + j] = uint8_t(std::max<uint32_t>(p[i + j], v[j]));
+    for (int r = 0; r < count; ++r) {
+        uint8_t* __restrict p = runs[r].pixels;
+        const int n = runs[r].count;
+        for (int i = 0; i < n; i += kBlock) {
+            const Lanes cov = RimCoverage<kByColumns, kStepOne>(l, runs[r].x + i, runs[r].row);
+            const Lanes v =
+                antiAlias ? DivBy255(cov * cap) : Pick(LaneMask(cov) >= 128, Splat<Lanes>(cap), Lanes{});
+            if (n - i >= kBlock) {
+                StoreBytes(p + i, Max(LoadBytes(p + i), v));
+            } else {
+                for (int j = 0; j < n - i; ++j)
+                    p[i + j] = uint8_t(std::max<uint32_t>(p[i + j], v[j]));
+            }
         }
     }
 }
@@ -311,16 +314,16 @@ TV_CLONES void RimStrengths(int32_t* __restrict strength, int n, int x0, int row
 
 } // namespace
 
-void DabRimKeepLarger8(uint8_t* p, int n, int x0, int row, const TDabLines& lines, uint8_t cap, bool antiAlias)
+void DabRimKeepLarger8(const TDabRimRun* runs, int count, const TDabLines& lines, uint8_t cap, bool antiAlias)
 {
-    if (n <= 0)
+    if (count <= 0)
         return;
     if (lines.byColumns)
-        lines.step == 1 ? RimKeepLarger<true, true>(p, n, x0, row, lines, cap, antiAlias)
-                        : RimKeepLarger<true, false>(p, n, x0, row, lines, cap, antiAlias);
+        lines.step == 1 ? RimKeepLarger<true, true>(runs, count, lines, cap, antiAlias)
+                        : RimKeepLarger<true, false>(runs, count, lines, cap, antiAlias);
     else
-        lines.step == 1 ? RimKeepLarger<false, true>(p, n, x0, row, lines, cap, antiAlias)
-                        : RimKeepLarger<false, false>(p, n, x0, row, lines, cap, antiAlias);
+        lines.step == 1 ? RimKeepLarger<false, true>(runs, count, lines, cap, antiAlias)
+                        : RimKeepLarger<false, false>(runs, count, lines, cap, antiAlias);
 }
 
 void DabRimStrengths(int32_t* strength, int n, int x0, int row, const TDabLines& lines, int32_t s, bool antiAlias)

@@ -62,10 +62,14 @@ struct TDabLines {
     bool byColumns = false;
 };
 
-// Pixels x0 .. x0 + n - 1 of one row of a hard dab's rim, at p: each becomes the larger of
-// itself and its coverage (inside samples x 255 / samples, rounded down) of cap, or without
-// anti-aliasing cap where the coverage reaches 128.
-void DabRimKeepLarger8(uint8_t* p, int n, int x0, int row, const TDabLines& lines, uint8_t cap, bool antiAlias);
+// Pixels x .. x + count - 1 of one row of a hard dab's rim, at pixels.
+struct TDabRimRun {
+    uint8_t* pixels;
+    int32_t x, count, row;
+};
+// Every pixel of the runs becomes the larger of itself and its coverage (inside samples x 255 /
+// samples, rounded down) of cap, or without anti-aliasing cap where the coverage reaches 128.
+void DabRimKeepLarger8(const TDabRimRun* runs, int count, const TDabLines& lines, uint8_t cap, bool antiAlias);
 // The strengths of those pixels: coverage x s / 255, or without anti-aliasing s where the
 // coverage reaches 128 and -1 (not painted) elsewhere.
 void DabRimStrengths(int32_t* strength, int n, int x0, int row, const TDabLines& lines, int32_t s, bool antiAlias);
