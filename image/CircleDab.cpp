@@ -643,6 +643,18 @@ inline void KeepLargerRun8(uint8_t* p, int n, uint8_t s)
         std::memcpy(p + n - 16, &last, sizeof last);
         return;
     }
+    if (n >= 8) {
+        // Two overlapping halves of eight, both read before either is written.
+        const V sv = V{} + s;
+        V a = {}, b = {};
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + n - 8, 8);
+        a = a > sv ? a : sv;
+        b = b > sv ? b : sv;
+        std::memcpy(p, &a, 8);
+        std::memcpy(p + n - 8, &b, 8);
+        return;
+    }
     for (int i = 0; i < n; ++i)
         p[i] = p[i] < s ? s : p[i];
 }
@@ -738,13 +750,11 @@ bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, in
             int j = 0;
             while (j < n && p[j] >= cap)
                 ++j;
-            while (n > j && p[n - 1] >= cap)
-                --n;
             if (j < n)
                 rimRuns_.push_back(TDabRimRun{p + j, x + j, n - j, row});
         };
         for (int row = first; row < end; ++row) {
-            const int reached = TilesReached(target, row);
+            const int reached = (row >> 7) == tilesRow_ ? tilesReached_ : TilesReached(target, row);
             const int32_t* span = spans_.data() + (row - rowFirst_);
             const int from = std::clamp(span[0], 0, reached);
             const int to = std::clamp(span[rows] + 1, from, reached);

@@ -3,7 +3,7 @@
 // time (the best of several runs, so that other load on the machine counts
 // least) and the ratio ours / peer: below 1 we are faster.
 //
-//   bench_peers [--size N] [--runs N]
+//   bench_peers [--size N] [--runs N] [--cases composite,dabs,pen]
 //
 // Layers are N x N straight-alpha pixels (4096 by default) in two mixes: every
 // pixel drawn at random (a third opaque, a sixth empty, the rest any alpha),
@@ -378,12 +378,16 @@ std::string LoadAverage()
 int main(int argc, char** argv)
 {
     int size = 4096;
+    std::string cases = "composite,dabs,pen";
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--size") == 0)
             size = std::max(16, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--runs") == 0)
             g_runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--cases") == 0)
+            cases = argv[i + 1];
     }
+    const auto wanted = [&cases](const char* name) { return cases.find(name) != std::string::npos; };
     if (VIPS_INIT(argv[0]) != 0) {
         std::fprintf(stderr, "libvips did not start\n");
         return 1;
@@ -396,9 +400,12 @@ int main(int argc, char** argv)
     std::printf("load average at start: %s; layers %d x %d; best of %d runs\n", LoadAverage().c_str(), size, size,
                 g_runs);
     std::printf("%-44s %-22s %10s %10s %8s\n", "case", "peer", "ours ms", "peer ms", "ours/peer");
-    CompositeCases(size);
-    DabCases();
-    PenStrokeCases();
+    if (wanted("composite"))
+        CompositeCases(size);
+    if (wanted("dabs"))
+        DabCases();
+    if (wanted("pen"))
+        PenStrokeCases();
     std::printf("load average at end: %s\n", LoadAverage().c_str());
     vips_shutdown();
     return 0;
