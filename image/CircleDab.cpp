@@ -787,6 +787,77 @@ bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, in
     }
 }
 
+template <class TBpp>
+bool CFillLineInfo<TBpp>::FillRowsSoft(Tile& target, const CImageTile8* mask, int first, int end)
+{
+    if constexpr (!std::is_same_v<TBpp, TBpp32> && !std::is_same_v<TBpp, TBpp8>) {
+        return false;
+    } else {
+        const Info& info = *info_;
+        if (mask || !info.softEdge || small_ || info.noiseThreshold || keepLarger_)
+            return false;
+        // A soft dab whose table could not be built paints nothing.
+        if (!table_)
+            return true;
+        const int left = bounds_->x;
+        const int width = bounds_->width;
+        const int64_t dx0 = int64_t(cx8_) - (8 * int64_t(left) + 4);
+        if constexpr (!std::is_same_v<TBpp, TBpp32>)
+            strengths_.resize(size_t(width));
+        for (int row = first; row < end; ++row) {
+            const int reached = (row >> 7) == tilesRow_ ? tilesReached_ : TilesReached(target, row);
+            // Only the chord of the disc on this row: pixel i is inside where
+            // (dx0 - 8 i)^2 < outer - dy^2, that is |dx0 - 8 i| <= t.
+            const int32_t cy8c = cy8_ - (8 * row + 4);
+            const int64_t rest = int64_t(outer_) - int64_t(cy8c) * cy8c;
+            if (rest <= 0)
+                continue;
+            int64_t t = int64_t(std::sqrt(double(rest - 1)));
+            while (t * t > rest - 1)
+                --t;
+            while ((t + 1) * (t + 1) <= rest - 1)
+                ++t;
+            // ceil((dx0 - t) / 8) and floor((dx0 + t) / 8), for either sign.
+            const int64_t lo = -((t - dx0) >> 3);
+            const int64_t hi = (dx0 + t) >> 3;
+            const int from = int(std::clamp<int64_t>(lo, 0, reached));
+            const int to = int(std::clamp<int64_t>(hi + 1, from, reached));
+            const int32_t dy2 = cy8c * cy8c;
+            for (int i = from; i < to;) {
+                const int x = left + i;
+                const int n = std::min(to - i, 128 - (x & 127));
+                auto* tile = target.GetTileUnchecked(x >> 7, row >> 7);
+                auto* pixels = reinterpret_cast<Pixel*>(reinterpret_cast<uint8_t*>(tile->Pixels()) +
+                                                        size_t(row & 127) * size_t(tile->Stride())) +
+                               (x & 127);
+                const int32_t dx = int32_t(dx0 - 8 * int64_t(i));
+                if constexpr (std::is_same_v<TBpp, TBpp32>) {
+                    if (bySquare_) {
+                        DabSoftRow32(pixels, n, dx, dy2, outer_, bySquare_.get(), colour_, info.ownBlend);
+                        i += n;
+                        continue;
+                    }
+                }
+                int32_t* strengths = strengths_.data();
+                if (strengths_.size() < size_t(n)) {
+                    strengths_.resize(size_t(width));
+                    strengths = strengths_.data();
+                }
+                if (bySquare_)
+                    SoftDabStrengthsBySquare(strengths, n, dx, dy2, outer_, bySquare_.get());
+                else
+                    SoftDabStrengths(strengths, n, dx, dy2, outer_, table_.get(), falloffScale_);
+                if constexpr (std::is_same_v<TBpp, TBpp32>)
+                    DabWriteRow32(pixels, strengths, n, colour_, info.ownBlend);
+                else
+                    DabWriteRow8(pixels, strengths, n, colour_, false, info.unionMode);
+                i += n;
+            }
+        }
+        return true;
+    }
+}
+
 template class CFillLineInfo<TBpp64>;
 template class CFillLineInfo<TBpp32>;
 template class CFillLineInfo<TBpp16>;

@@ -63,6 +63,9 @@ public:
     // Rows first .. end - 1 of a hard keep-larger 8-bit dab without mask or scatter (the pens'
     // coverage) in one pass; false, touching nothing, for any other dab.
     bool FillRowsHard(Tile& target, const CImageTile8* mask, int first, int end);
+    // Rows first .. end - 1 of a soft 32- or 8-bit dab without mask or scatter that does not
+    // keep the larger value, in one pass; false, touching nothing, for any other dab.
+    bool FillRowsSoft(Tile& target, const CImageTile8* mask, int first, int end);
     // Colour mixing: alpha moves toward the colour's alpha by the strength
     // instead of uniting; the noise screen is not used.
     void FillRowMix(Tile& target, const CImageTile8* mask, int row)
@@ -157,7 +160,7 @@ void FillCircleRows(CFillLineInfo<TBpp>& state, typename CFillLineInfo<TBpp>::Ti
 {
     state.SetRowRange(first, end);
     if constexpr (!Mix)
-        if (state.FillRowsHard(target, mask, first, end))
+        if (state.FillRowsHard(target, mask, first, end) || state.FillRowsSoft(target, mask, first, end))
             return;
     for (int row = first; row < end; ++row) {
         state.SetRow(row, maskOffsetX, maskOffsetY);

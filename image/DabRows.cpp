@@ -70,6 +70,23 @@ TV_INLINE T Normal32(T d, T strength, uint32_t colour)
     return Pick((strength >> 31) != 0, d, v);
 }
 
+// A block of eight pixels; blocks wholly over empty or wholly over opaque pixels take the one
+// formula that holds there.
+template <bool kOwn>
+TV_INLINE Lanes Write32Block(Lanes dv, Lanes sv, uint32_t colour)
+{
+    if constexpr (kOwn) {
+        const Lanes da = dv >> 24;
+        if (!Any(da != 0))
+            return Own32OntoEmpty(dv, sv, colour);
+        if (All(da == 255))
+            return Own32OntoOpaque(dv, sv, colour);
+        return Own32(dv, sv, colour);
+    } else {
+        return Normal32(dv, sv, colour);
+    }
+}
+
 // The strengths are the fill's own array, never the pixels.
 template <bool kOwn>
 TV_CLONES void Row32(uint32_t* __restrict pixels, const int32_t* __restrict strength, int count, uint32_t colour)
@@ -79,18 +96,7 @@ TV_CLONES void Row32(uint32_t* __restrict pixels, const int32_t* __restrict stre
         const Lanes sv = Load(strength + i);
         if (All(LaneMask(sv) < 0))
             continue;
-        const Lanes dv = Load(pixels + i);
-        if constexpr (kOwn) {
-            const Lanes da = dv >> 24;
-            if (!Any(da != 0))
-                Store(pixels + i, Own32OntoEmpty(dv, sv, colour));
-            else if (All(da == 255))
-                Store(pixels + i, Own32OntoOpaque(dv, sv, colour));
-            else
-                Store(pixels + i, Own32(dv, sv, colour));
-        } else {
-            Store(pixels + i, Normal32(dv, sv, colour));
-        }
+        Store(pixels + i, Write32Block<kOwn>(Load(pixels + i), sv, colour));
     }
     // The last pixels as one block padded with unpainted lanes: small dabs
     // have short rows, where a scalar tail would cost as much as the blocks.
@@ -174,6 +180,36 @@ TV_CLONES void SoftRowBySquare(int32_t* __restrict strength, int count, int32_t 
         const int32_t inside = d < outer;
         const int32_t v = bySquare[(d >> 8) * inside];
         strength[i] = int32_t(Pick(inside & (v != 0), uint32_t(v), uint32_t(-1)));
+    }
+}
+
+// SoftRowBySquare and Row32 in one pass: the strengths of a block stay in registers.
+template <bool kOwn>
+TV_CLONES void SoftRow32(uint32_t* __restrict pixels, int count, int32_t dx0, int32_t dy2, int32_t outer,
+                         const int32_t* __restrict bySquare, uint32_t colour)
+{
+    const LaneMask lane = {0, 1, 2, 3, 4, 5, 6, 7};
+    for (int i = 0; i < count; i += kBlock) {
+        const LaneMask dx = (LaneMask{} + (dx0 - 8 * i)) - 8 * lane;
+        const LaneMask d = dx * dx + dy2;
+        const LaneMask inside = d < outer;
+        const Lanes index = Lanes((d >> 8) & inside);
+        const LaneMask v = LaneMask(Lookup(bySquare, index));
+        // Lanes past the end count as outside.
+        const LaneMask painted = inside & (v != 0) & (lane < count - i);
+        if (!Any(painted))
+            continue;
+        const Lanes sv = Pick(painted, Lanes(v), Splat<Lanes>(~0u));
+        if (count - i >= kBlock) {
+            Store(pixels + i, Write32Block<kOwn>(Load(pixels + i), sv, colour));
+        } else {
+            uint32_t px[kBlock] = {};
+            for (int j = 0; j < count - i; ++j)
+                px[j] = pixels[i + j];
+            Store(px, Write32Block<kOwn>(Load(px), sv, colour));
+            for (int j = 0; j < count - i; ++j)
+                pixels[i + j] = px[j];
+        }
     }
 }
 
@@ -362,6 +398,17 @@ void SoftDabStrengths(int32_t* strength, int count, int32_t dx0, int32_t dy2, in
                       int32_t scale)
 {
     SoftRow(strength, count, dx0, dy2, outer, table, double(scale), 1.0 / double(outer >> 8));
+}
+
+void DabSoftRow32(uint32_t* pixels, int count, int32_t dx0, int32_t dy2, int32_t outer, const int32_t* bySquare,
+                  uint32_t colour, bool ownBlend)
+{
+    if (count <= 0)
+        return;
+    if (ownBlend)
+        SoftRow32<true>(pixels, count, dx0, dy2, outer, bySquare, colour);
+    else
+        SoftRow32<false>(pixels, count, dx0, dy2, outer, bySquare, colour);
 }
 
 void DabWriteRow32(uint32_t* pixels, const int32_t* strength, int count, uint32_t colour, bool ownBlend)

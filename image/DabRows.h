@@ -27,6 +27,10 @@ void SoftDabStrengths(int32_t* strength, int count, int32_t dx0, int32_t dy2, in
 void SoftDabStrengthsBySquare(int32_t* strength, int count, int32_t dx0, int32_t dy2, int32_t outer,
                               const int32_t* bySquare);
 
+// SoftDabStrengthsBySquare and DabWriteRow32 over the same pixels in one pass.
+void DabSoftRow32(uint32_t* pixels, int count, int32_t dx0, int32_t dy2, int32_t outer, const int32_t* bySquare,
+                  uint32_t colour, bool ownBlend);
+
 // Hard dabs worked out from the disc's chords.
 
 // Absolute sub-columns of no chord: kept far outside any pixel, and far from overflow.
