@@ -239,15 +239,17 @@ TV_INLINE void Run32(const uint32_t* s, uint32_t* d, int n, uint32_t o)
 {
     int i = 0;
     for (; i + kBlock <= n; i += kBlock) {
-        const Lanes sv = Load(s + i), dv = Load(d + i);
+        const Lanes sv = Load(s + i);
         const Lanes sa = sv >> 24;
-        // Every kernel here leaves the destination under an empty source.
+        // Every kernel here leaves the destination under an empty source, and these blocks
+        // need not read it.
         if (!Any(sa != 0))
             continue;
         if (K::kCopiesOpaque && o == 255 && All(sa == 255)) {
             Store(d + i, sv);
             continue;
         }
+        const Lanes dv = Load(d + i);
         if constexpr (K::kDestinationClasses) {
             // Blocks wholly over opaque or wholly over empty pixels take the
             // one formula that holds there.
