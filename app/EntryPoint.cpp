@@ -18,6 +18,7 @@
 #include "app/ShellHooks.h"
 #include "app/TestLog.h"
 #include "app/TestScript.h"
+#include "app/ToolWindowHooks.h"
 #include "app/main.h"
 #include "document/LumbraManager.h"
 #include "platform/qt/QtServices.h"
@@ -119,6 +120,7 @@ int TovrinMain(int argc, char** argv) {
   // settings every window reads are the document manager's.
   InstallDocumentFactories();
   ShellHooks().system = reru::LumbraManager::GetInstance()->GetSystem();
+  InstallToolWindowHooks();
 
   Application->Initialize();
   Application->SetTitle(L"tovrin+");

@@ -329,6 +329,32 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void ActionHelpFolderExecute(TObject* Sender);
   void WindowCascadeItemClick(TObject* Sender);
   void WindowTileItemClick(TObject* Sender);
+  // Edit and Layer commands on the active document (MainDocumentCommands.cpp).
+  void ActionEditCopyExecute(TObject* Sender);
+  void ActionEditFillExecute(TObject* Sender);
+  void ActionEditClearExecute(TObject* Sender);
+  void ActionEditRotateRightExecute(TObject* Sender);
+  void ActionEditRotateLeftExecute(TObject* Sender);
+  void ActionEditRotateMirrorExecute(TObject* Sender);
+  void ActionEditRotateUpsideExecute(TObject* Sender);
+  void ActionEditRotate180Execute(TObject* Sender);
+  void ActionEditDeleteDraftExecute(TObject* Sender);
+  void ActionLayerAdd1Execute(TObject* Sender);
+  void ActionLayerAdd8Execute(TObject* Sender);
+  void ActionLayerAdd32Execute(TObject* Sender);
+  void ActionLayerAdd64Execute(TObject* Sender);
+  void ActionLayerAddVectorExecute(TObject* Sender);
+  void ActionLayerAddFolderExecute(TObject* Sender);
+  void ActionLayerAddMaskExecute(TObject* Sender);
+  void ActionLayerAddStencilExecute(TObject* Sender);
+  void ActionLayerDupExecute(TObject* Sender);
+  void ActionLayerDeleteExecute(TObject* Sender);
+  void ActionLayerMergeDownExecute(TObject* Sender);
+  void ActionLayerMergeFolderExecute(TObject* Sender);
+  void ActionLayerCombineFolderExecute(TObject* Sender);
+  void ActionLayerProtectAlphaExecute(TObject* Sender);
+  void ActionLayerClippingExecute(TObject* Sender);
+  void ActionLayerLockExecute(TObject* Sender);
   // The ten menus, refreshed as they open.
   void FileItemClick(TObject* Sender);
   void EditItemClick(TObject* Sender);
@@ -346,6 +372,9 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void BuildMenu();
   void LoadCursors();
   void RefreshMenuDefaults(TMenuItem* menu);
+  // Runs an edit command on the active document window's input handler (nothing without a
+  // ready window or during a stroke) and refreshes the windows its mask names.
+  void RunDocumentCommand(std::uint32_t (*command)(TMDIChild& child));
   void SetTimersEnabled(bool enabled);
   void SetLangIndex(int index);
   void SetDevViewMode(int mode);
