@@ -385,59 +385,17 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
     // see the row's earlier writes, so that case writes pixel by pixel.
     constexpr bool kCanDefer = !Mix && (std::is_same_v<TBpp, TBpp32> || std::is_same_v<TBpp, TBpp8>);
     bool deferred = false;
-    // The common soft dab (no mask, no scatter, not small) in a tight loop:
-    // the same tests and table look-up as below, without the other cases.
-    bool tight = false;
+    // (The common soft dab, no mask, no scatter, not small, takes FillRowsSoft.)
     if constexpr (kCanDefer) {
         deferred = static_cast<const void*>(mask) != static_cast<const void*>(&target);
         if (deferred && !soft && !small_ && !mask && !info.noiseThreshold && byChords_) {
             FillRowHard(target, row);
             return;
         }
-        tight = deferred && soft && !small_ && !mask && !info.noiseThreshold && !keepLarger_;
-        // The tight loop sets every strength itself.
-        if (tight)
-            strengths_.resize(size_t(width));
-        else if (deferred)
+        if (deferred)
             strengths_.assign(size_t(width), -1);
     }
     int reached = width;
-
-    if (tight) {
-        // Tiles first, segment by segment, stopping where one is missing.
-        for (int x = left; x < left + width; x = (x & ~127) + 128) {
-            if (!(allocateTiles_ ? target.AllocTile(x >> 7, row >> 7) : target.GetTile(x >> 7, row >> 7))) {
-                reached = x - left;
-                break;
-            }
-        }
-        // Only the chord of the disc on this row: pixel i is inside where
-        // (dx0 - 8 i)^2 < outer - dy^2, that is |dx0 - 8 i| <= t.
-        const int64_t rest = int64_t(outer_) - int64_t(cy8c) * cy8c;
-        if (rest <= 0)
-            return;
-        int64_t t = int64_t(std::sqrt(double(rest - 1)));
-        while (t * t > rest - 1)
-            --t;
-        while ((t + 1) * (t + 1) <= rest - 1)
-            ++t;
-        const int64_t dx0 = int64_t(cx8_) - (8 * int64_t(left) + 4);
-        // ceil((dx0 - t) / 8) and floor((dx0 + t) / 8), for either sign.
-        const int64_t lo = -((t - dx0) >> 3);
-        const int64_t hi = (dx0 + t) >> 3;
-        const int first = int(std::clamp<int64_t>(lo, 0, reached));
-        const int end = int(std::clamp<int64_t>(hi + 1, first, reached));
-        if (first >= end)
-            return;
-        int32_t* strengths = strengths_.data() + first;
-        const int32_t dxFirst = int32_t(dx0 - 8 * int64_t(first));
-        if (bySquare_)
-            SoftDabStrengthsBySquare(strengths, end - first, dxFirst, cy8c * cy8c, outer_, bySquare_.get());
-        else
-            SoftDabStrengths(strengths, end - first, dxFirst, cy8c * cy8c, outer_, table_.get(), falloffScale_);
-        WriteStrengths(target, row, first, end);
-        return;
-    }
 
     for (int i = 0; i < width; ++i) {
         const int x = left + i;

@@ -31,10 +31,10 @@
 #include <utility>
 #include <vector>
 
+#include "../brush/BrushReplay.h"
 #include "brush/BrushInfo.h"
 #include "brush/BrushStroke.h"
 #include "brush/MangaBrush.h"
-#include "document/MangaDensity.h"
 #include "image/CircleDab.h"
 #include "image/CircleDabThread.h"
 #include "image/DrawMode.h"
@@ -237,6 +237,35 @@ void Centre(int i, double r, int side, double& cx, double& cy)
     cy = r + 2 + span * (((i / 512) & 1) ? 1 - t : t) + 0.61;
 }
 
+// libmypaint's fixed tiled surface, made anew before each run; a run draws between one atomic
+// begin and end.
+struct TMyPaint {
+    MyPaintFixedTiledSurface* surface = nullptr;
+    TMyPaint() = default;
+    TMyPaint(const TMyPaint&) = delete;
+    TMyPaint& operator=(const TMyPaint&) = delete;
+    ~TMyPaint() { Release(); }
+    void Release()
+    {
+        if (surface)
+            mypaint_surface_unref(mypaint_fixed_tiled_surface_interface(surface));
+        surface = nullptr;
+    }
+    TJob Job(int side, std::function<void(MyPaintSurface*)> draw)
+    {
+        return {[this, side] {
+                    Release();
+                    surface = mypaint_fixed_tiled_surface_new(side, side);
+                },
+                [this, draw] {
+                    MyPaintSurface* s = mypaint_fixed_tiled_surface_interface(surface);
+                    mypaint_surface_begin_atomic(s);
+                    draw(s);
+                    mypaint_surface_end_atomic(s, nullptr);
+                }};
+    }
+};
+
 void DabCases()
 {
     constexpr int kSide = 2048;
@@ -251,7 +280,6 @@ void DabCases()
         info.colour = 0xFF3060A0;
         info.opacity = 200;
         info.softEdge = 1;
-        MyPaintFixedTiledSurface* surface = nullptr;
         const TJob ourJob{[&] {
                               img.Resize(kSide, kSide);
                               reru::AllocTilesInRect(img, 0, 0, kSide, kSide);
@@ -263,25 +291,16 @@ void DabCases()
                                   reru::FillCircleTileSerial32(img, nullptr, 0, 0, cx, cy, c.radius, &info);
                               }
                           }};
-        const TJob theirJob{[&] {
-                                if (surface)
-                                    mypaint_surface_unref(mypaint_fixed_tiled_surface_interface(surface));
-                                surface = mypaint_fixed_tiled_surface_new(kSide, kSide);
-                            },
-                            [&] {
-                                MyPaintSurface* s = mypaint_fixed_tiled_surface_interface(surface);
-                                mypaint_surface_begin_atomic(s);
-                                for (int i = 0; i < c.dabs; ++i) {
-                                    double cx, cy;
-                                    Centre(i, c.radius, kSide, cx, cy);
-                                    mypaint_surface_draw_dab(s, float(cx), float(cy), float(c.radius), 0.63f, 0.38f,
-                                                             0.19f, 200.0f / 255.0f, 0.5f, 1.0f, 1.0f, 0.0f, 0.0f,
-                                                             0.0f);
-                                }
-                                mypaint_surface_end_atomic(s, nullptr);
-                            }};
+        TMyPaint mypaint;
+        const TJob theirJob = mypaint.Job(kSide, [&](MyPaintSurface* s) {
+            for (int i = 0; i < c.dabs; ++i) {
+                double cx, cy;
+                Centre(i, c.radius, kSide, cx, cy);
+                mypaint_surface_draw_dab(s, float(cx), float(cy), float(c.radius), 0.63f, 0.38f, 0.19f,
+                                         200.0f / 255.0f, 0.5f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+            }
+        });
         const auto [ours, theirs] = BestOfBoth(ourJob, theirJob);
-        mypaint_surface_unref(mypaint_fixed_tiled_surface_interface(surface));
         char what[64];
         std::snprintf(what, sizeof what, "soft dabs, radius %d (dabs/s %.0f)", int(c.radius),
                       c.dabs / (ours / 1000.0));
@@ -297,59 +316,27 @@ void DabCases()
 // (a tenth of the radius, the radius following the pressure). Dabs per second of each.
 void PenStrokeCases()
 {
-    std::vector<reru::TStrokePoint> samples;
-    {
-        std::ifstream in(TV_PEER_STROKE_FILE);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty() || line[0] == '#')
-                continue;
-            reru::TStrokePoint p;
-            if (std::sscanf(line.c_str(), "%lf %lf %lf %u", &p.x, &p.y, &p.pressure, &p.time) == 4)
-                samples.push_back(p);
-        }
-    }
-    if (samples.size() < 2) {
-        std::printf("recorded stroke not found: %s\n", TV_PEER_STROKE_FILE);
+    const std::vector<reru::TStrokePoint>& samples = brushbench::RecordedStroke();
+    if (samples.size() < 2)
         return;
-    }
-    constexpr int kSide = 4096;
     for (const double radius : {16.0, 64.0, 256.0}) {
         // Ours.
-        reru::CMangaDensity density;
-        density.ResizeCanvasImages(kSide, kSide);
-        reru::CImageTile32 layer, start;
-        layer.Resize(kSide, kSide);
-        start.Resize(kSide, kSide);
+        brushbench::Layer<reru::CImageTile32> page(0xFFFFFFFFu);
         reru::CBrushInfo info;
         info.size = 2.0 * radius;
         reru::CBrushStroke stroke;
         stroke.SetBrushInfo(&info);
         reru::TBrushStrokeParam settings;
         settings.size = info.size;
+        settings.foreColor = 0xFF203060;
         reru::CMangaBrush brush;
         brush.SetKind(reru::BrushPen);
-        brush.BindTarget32(&layer, &start, &density, nullptr);
+        brushbench::Bind(brush, page);
         uint32_t clock = 0;
         const plat::TickSource saved = plat::InstallTickSource([&clock] { return clock; });
         uint32_t ourDabs = 0;
-        const TJob ourJob{[&] {
-                              layer.Fill(0xFFFFFFFF);
-                              start.Copy(layer);
-                              density.ClearCanvasImages();
-                          },
-                          [&] {
-                              stroke.Clear();
-                              brush.StartTimer();
-                              reru::NRECT dirty;
-                              for (size_t i = 0; i < samples.size(); ++i) {
-                                  reru::TStrokePoint p = samples[i];
-                                  clock = p.time;
-                                  if (stroke.AddPoint(p, 1.0, i + 1 == samples.size(), i == 0))
-                                      brush.DrawLatestSegment(stroke, dirty, settings, true);
-                              }
-                              ourDabs = brush.dabsDrawn;
-                          }};
+        const TJob ourJob{[&] { page.Reset(); },
+                          [&] { ourDabs = brushbench::ReplayStroke(brush, stroke, settings, clock); }};
 
         // Theirs: the same spacing along the samples.
         struct TDab {
@@ -375,23 +362,14 @@ void PenStrokeCases()
                 dabs.push_back({float(a.x + (b.x - a.x) * t), float(a.y + (b.y - a.y) * t), float(r)});
             }
         }
-        MyPaintFixedTiledSurface* surface = nullptr;
-        const TJob theirJob{[&] {
-                                if (surface)
-                                    mypaint_surface_unref(mypaint_fixed_tiled_surface_interface(surface));
-                                surface = mypaint_fixed_tiled_surface_new(kSide, kSide);
-                            },
-                            [&] {
-                                MyPaintSurface* s = mypaint_fixed_tiled_surface_interface(surface);
-                                mypaint_surface_begin_atomic(s);
-                                for (const TDab& d : dabs)
-                                    mypaint_surface_draw_dab(s, d.x, d.y, d.r, 0.12f, 0.19f, 0.38f, 1.0f, 1.0f, 1.0f,
-                                                             1.0f, 0.0f, 0.0f, 0.0f);
-                                mypaint_surface_end_atomic(s, nullptr);
-                            }};
+        TMyPaint mypaint;
+        const TJob theirJob = mypaint.Job(brushbench::kCanvas, [&](MyPaintSurface* s) {
+            for (const TDab& d : dabs)
+                mypaint_surface_draw_dab(s, d.x, d.y, d.r, 0.12f, 0.19f, 0.38f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f,
+                                         0.0f);
+        });
         const auto [ours, theirs] = BestOfBoth(ourJob, theirJob);
         plat::InstallTickSource(saved);
-        mypaint_surface_unref(mypaint_fixed_tiled_surface_interface(surface));
         char what[96];
         std::snprintf(what, sizeof what, "pen stroke r %d, ms/1000 dabs (%u, %.0f/s)", int(radius), ourDabs,
                       ourDabs / (ours / 1000.0));
