@@ -234,11 +234,18 @@ struct AlphaK {
     static TV_INLINE T PxOntoEmpty(T d, T s, uint32_t o) { return OntoEmpty(d, s, o); }
 };
 
+// Pixels ahead of the block being worked that the row loops ask the memory for.
+constexpr int kPrefetchAhead = 512;
+
 template <class K>
 TV_INLINE void Run32(const uint32_t* s, uint32_t* d, int n, uint32_t o)
 {
     int i = 0;
     for (; i + kBlock <= n; i += kBlock) {
+        // Two kilobytes ahead: the hardware's own prefetch starts afresh at every page, and the
+        // heavier blocks leave it behind.
+        __builtin_prefetch(s + i + kPrefetchAhead);
+        __builtin_prefetch(d + i + kPrefetchAhead, 1);
         const Lanes sv = Load(s + i);
         const Lanes sa = sv >> 24;
         // Every kernel here leaves the destination under an empty source, and these blocks
@@ -377,6 +384,8 @@ TV_INLINE void Run8(const uint8_t* s, uint32_t* d, int n, const CoverParams& p)
 {
     int i = 0;
     for (; i + kBlock <= n; i += kBlock) {
+        __builtin_prefetch(s + i + kPrefetchAhead);
+        __builtin_prefetch(d + i + kPrefetchAhead, 1);
         uint64_t any;
         std::memcpy(&any, s + i, sizeof any);
         if (any == 0)
