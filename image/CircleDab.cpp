@@ -762,24 +762,23 @@ bool CFillLineInfo<TBpp>::FillRowsSoft(Tile& target, const CImageTile8* mask, in
         const int64_t dx0 = int64_t(cx8_) - (8 * int64_t(left) + 4);
         if constexpr (!std::is_same_v<TBpp, TBpp32>)
             strengths_.resize(size_t(width));
+        // Only the chord of the disc on each row, for all rows at once: pixel i is inside where
+        // (dx0 - 8 i)^2 < outer - dy^2, that is dx0 - t <= 8 i <= dx0 + t.
+        const int rows = std::max(end - first, 0);
+        if (spans_.size() < size_t(rows) * 2)
+            spans_.resize(size_t(rows) * 2);
+        int32_t* chordLo = spans_.data();
+        int32_t* chordHi = chordLo + rows;
+        DabSubRowChords(chordLo, chordHi, rows, 8 * first + 4 - cy8_, 8, outer_, int32_t(dx0));
         for (int row = first; row < end; ++row) {
             const int reached = (row >> 7) == tilesRow_ ? tilesReached_ : TilesReached(target, row);
-            // Only the chord of the disc on this row: pixel i is inside where
-            // (dx0 - 8 i)^2 < outer - dy^2, that is |dx0 - 8 i| <= t.
-            const int32_t cy8c = cy8_ - (8 * row + 4);
-            const int64_t rest = int64_t(outer_) - int64_t(cy8c) * cy8c;
-            if (rest <= 0)
-                continue;
-            int64_t t = int64_t(std::sqrt(double(rest - 1)));
-            while (t * t > rest - 1)
-                --t;
-            while ((t + 1) * (t + 1) <= rest - 1)
-                ++t;
-            // ceil((dx0 - t) / 8) and floor((dx0 + t) / 8), for either sign.
-            const int64_t lo = -((t - dx0) >> 3);
-            const int64_t hi = (dx0 + t) >> 3;
+            // ceil((dx0 - t) / 8) and floor((dx0 + t) / 8), for either sign; none where the row
+            // misses the disc.
+            const int64_t lo = -((-int64_t(chordLo[row - first])) >> 3);
+            const int64_t hi = int64_t(chordHi[row - first]) >> 3;
             const int from = int(std::clamp<int64_t>(lo, 0, reached));
             const int to = int(std::clamp<int64_t>(hi + 1, from, reached));
+            const int32_t cy8c = cy8_ - (8 * row + 4);
             const int32_t dy2 = cy8c * cy8c;
             for (int i = from; i < to;) {
                 const int x = left + i;
