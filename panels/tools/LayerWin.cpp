@@ -191,7 +191,7 @@ void TFormLayer::BuildPanel() {
   LabelAlphaValue = Make<TLabel>(*this, Panel, L"LabelAlphaValue", 174, 32, 40, 13);
   LabelAlphaValue->SetCaption(L"100%");
   CheckBoxProtect = Make<TCheckBox>(*this, Panel, L"CheckBoxProtect", 8, 51, 74, 17);
-  CheckBoxProtect->SetCaption(T(L"透明保護", L"Protect Alpha"));
+  CheckBoxProtect->SetCaption(T(L"透明保護", L"Protect"));
   CheckBoxClipping = Make<TCheckBox>(*this, Panel, L"CheckBoxClipping", 85, 51, 74, 17);
   CheckBoxClipping->SetCaption(T(L"クリッピング", L"Clipping"));
   CheckBoxLock = Make<TCheckBox>(*this, Panel, L"CheckBoxLock", 160, 51, 48, 17);

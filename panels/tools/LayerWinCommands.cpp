@@ -249,7 +249,8 @@ void TFormLayer::LayerItemClick(TObject*) {
   }
   const bool locked = current != nullptr && current->Locked();
   LayerDeleteItem->SetEnabled(document->CanDelete() && !locked);
-  LayerPropertyItem->SetEnabled(current != nullptr && !locked);
+  // The property dialog arrives later; until then the item offers nothing.
+  LayerPropertyItem->SetEnabled(current != nullptr && !locked && host.LayerMenuCommandAvailable(L"LayerPropertyItem"));
   LayerRasterItem->SetEnabled(document->CanRasterize() && host.LayerMenuCommandAvailable(L"LayerRasterItem"));
   const bool mask = document->CanSetMask(index != 0);
   LayerMaskItem->SetEnabled(mask);

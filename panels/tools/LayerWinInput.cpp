@@ -25,14 +25,24 @@ std::wstring Elapsed(const wchar_t* label, std::uint32_t since) {
   return label + std::to_wstring(reru::GetTickMs() - since);
 }
 
+// The list reads Shift, Ctrl and Alt as held keys. A pointer event knows for certain which are
+// down, so the key state is brought in line with it first: a release that never reached the
+// program (a key let go while a dialog opened) must not leave the list selecting by Ctrl.
+void TakeModifiers(TShiftState shift) {
+  plat::SetKeyDown(plat::kVkShift, shift.Contains(ssShift));
+  plat::SetKeyDown(plat::kVkControl, shift.Contains(ssCtrl));
+  plat::SetKeyDown(plat::kVkMenu, shift.Contains(ssAlt));
+}
+
 bool ModifierHeld() {
   return reru::IsKeyDown(plat::kVkShift) || reru::IsKeyDown(plat::kVkControl) || reru::IsKeyDown(plat::kVkMenu);
 }
 
 }  // namespace
 
-void TFormLayer::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+void TFormLayer::FormMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
   IToolWindowHost& host = ToolWindowHost();
+  TakeModifiers(Shift);
   pressTime = reru::GetTickMs();
   if (!host.CommitPendingEdit()) return;
   buttonCode = Button == mbLeft ? 1 : Button == mbRight ? 2 : 4;
@@ -66,8 +76,9 @@ void TFormLayer::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X
   host.DebugLog(L"");
 }
 
-void TFormLayer::FormMouseMove(TObject*, TShiftState, int X, int Y) {
+void TFormLayer::FormMouseMove(TObject*, TShiftState Shift, int X, int Y) {
   IToolWindowHost& host = ToolWindowHost();
+  TakeModifiers(Shift);
   const std::uint32_t mask = listView->MouseMove(host.View(), X, Y - Panel->Height());
   host.UpdateForms(mask);
   RedrawList();
@@ -76,8 +87,9 @@ void TFormLayer::FormMouseMove(TObject*, TShiftState, int X, int Y) {
   pointerInside = true;
 }
 
-void TFormLayer::FormMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+void TFormLayer::FormMouseUp(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
   IToolWindowHost& host = ToolWindowHost();
+  TakeModifiers(Shift);
   reru::TLayerViewHit hit;
   const std::uint32_t mask =
       listView->MouseUp(this, host.View(), host.Undo(), X, Y - Panel->Height(), buttonCode, hit);

@@ -191,19 +191,23 @@ TEST_F(LayerWindow, HitRecordsOfTheListAreCarriedOut)
     EXPECT_EQ(folder->GetGroup(), -1);
 
     // Shift selects the range from the current layer; Ctrl flips one flag.
-    plat::SetKeyDown(plat::kVkShift, true);
-    Click(120, RowY(2));
-    plat::SetKeyDown(plat::kVkShift, false);
+    Click(120, RowY(2), mbLeft, TShiftState(ssShift));
     EXPECT_EQ(Engine().GetLayers().SelectedCount(), 3);
     EXPECT_FALSE(Engine().GetLayers().IsSelected(0));
-    plat::SetKeyDown(plat::kVkControl, true);
-    Click(120, RowY(3));
-    Click(120, RowY(1));
-    Click(120, RowY(0));
-    plat::SetKeyDown(plat::kVkControl, false);
+    Click(120, RowY(3), mbLeft, TShiftState(ssCtrl));
+    Click(120, RowY(1), mbLeft, TShiftState(ssCtrl));
+    Click(120, RowY(0), mbLeft, TShiftState(ssCtrl));
     EXPECT_TRUE(Engine().GetLayers().IsSelected(0));
     EXPECT_FALSE(Engine().GetLayers().IsSelected(2));
     EXPECT_TRUE(Engine().GetLayers().IsSelected(3)) << "the current layer's flag never flips";
+
+    // A Ctrl whose release never reached the program does not turn a plain click into a flip:
+    // the pointer event says which keys are down.
+    plat::SetKeyDown(plat::kVkControl, true);
+    Click(120, RowY(3));
+    EXPECT_EQ(Engine().GetLayers().SelectedCount(), 1);
+    EXPECT_EQ(Engine().GetLayers().ActiveIndex(), 0);
+    EXPECT_FALSE(plat::KeyDown(plat::kVkControl));
 }
 
 TEST_F(LayerWindow, TheGearAndADoubleClickOpenTheProperties)

@@ -130,9 +130,9 @@ class LayerWindow : public ::testing::Test {
 
   // Pointer input in the panel's client coordinates; rows counted from the top of the list.
   int RowY(int row, int offset = 20) const { return panel_->Panel->Height() + row * reru::CMangaViewLayer::RowHeight + offset; }
-  void Click(int x, int y, TMouseButton button = mbLeft) {
-    panel_->FormMouseDown(panel_, button, TShiftState(), x, y);
-    panel_->FormMouseUp(panel_, button, TShiftState(), x, y);
+  void Click(int x, int y, TMouseButton button = mbLeft, TShiftState shift = TShiftState()) {
+    panel_->FormMouseDown(panel_, button, shift, x, y);
+    panel_->FormMouseUp(panel_, button, shift, x, y);
   }
 
   PanelHost* host_ = nullptr;
