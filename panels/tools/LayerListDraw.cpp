@@ -39,26 +39,26 @@ enum : int { kHoverNone, kHoverEye, kHoverEyeShift, kHoverFolder, kHoverLink };
 // Drop states.
 enum : int { kDropNone, kDropIntoFolder, kDropBetween };
 
-// Pictures whose pure blue pixels stand for nothing.
-void BlendKeyed(CImage32& target, const CImage32* icon, int x, int y, uint8_t opacity)
+// A picture blended in with its alpha; with the key, its pure blue pixels stand for nothing.
+void BlendIcon(CImage32& target, const CImage32* icon, int x, int y, uint8_t opacity, bool keyed)
 {
     if (!icon)
         return;
     TDrawMode m;
-    m.mode = 33;
+    m.mode = keyed ? 33 : 6;
     m.keyColor = kKeyColour;
     m.opacity = opacity;
     target.BltEx(m, x, y, *icon);
 }
 
+void BlendKeyed(CImage32& target, const CImage32* icon, int x, int y, uint8_t opacity)
+{
+    BlendIcon(target, icon, x, y, opacity, true);
+}
+
 void BlendAlpha(CImage32& target, const CImage32* icon, int x, int y, uint8_t opacity)
 {
-    if (!icon)
-        return;
-    TDrawMode m;
-    m.mode = 6;
-    m.opacity = opacity;
-    target.BltEx(m, x, y, *icon);
+    BlendIcon(target, icon, x, y, opacity, false);
 }
 
 void Disc(CImage32& image, double cx, double cy, double r, uint32_t colour, uint8_t opacity)

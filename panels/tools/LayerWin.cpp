@@ -96,13 +96,7 @@ TFormLayer::TFormLayer(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSizeTool
   OnResize = [this](TObject* s) { FormResize(s); };
   OnKeyDown = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
   OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyUp(s, k, sh); };
-  OnMouseWheel = [this](TObject* s, TShiftState sh, int delta, TPoint at, bool& handled) {
-    if (delta < 0) {
-      FormMouseWheelDown(s, sh, at, handled);
-    } else {
-      FormMouseWheelUp(s, sh, at, handled);
-    }
-  };
+  OnMouseWheel = WheelHandler();
   OnDropFiles = [this](TObject*, const std::vector<UnicodeString>& files, TPoint) { DropFiles(files); };
   KeyPreview = true;
 }
@@ -111,6 +105,16 @@ TFormLayer::~TFormLayer() {
   if (PaintBoxList != nullptr) PaintBoxList->SetPicture(nullptr);
   if (PaintBoxAlpha != nullptr) PaintBoxAlpha->SetPicture(nullptr);
   if (FormLayer == this) FormLayer = nullptr;
+}
+
+TMouseWheelEvent TFormLayer::WheelHandler() {
+  return [this](TObject* s, TShiftState sh, int delta, TPoint at, bool& handled) {
+    if (delta < 0) {
+      FormMouseWheelDown(s, sh, at, handled);
+    } else {
+      FormMouseWheelUp(s, sh, at, handled);
+    }
+  };
 }
 
 void TFormLayer::BuildPanel() {
@@ -160,13 +164,7 @@ void TFormLayer::BuildPanel() {
   PaintBoxList->OnDblClick = [this](TObject* s) { FormDblClick(s); };
   PaintBoxList->OnMouseEnter = [this](TObject* s) { FormMouseEnter(s); };
   PaintBoxList->OnMouseLeave = [this](TObject* s) { FormMouseLeave(s); };
-  PaintBoxList->OnMouseWheel = [this](TObject* s, TShiftState sh, int delta, TPoint at, bool& handled) {
-    if (delta < 0) {
-      FormMouseWheelDown(s, sh, at, handled);
-    } else {
-      FormMouseWheelUp(s, sh, at, handled);
-    }
-  };
+  PaintBoxList->OnMouseWheel = WheelHandler();
 
   LabelMode = Make<TLabel>(*this, Panel, L"LabelMode", 8, 10, 56, 13);
   LabelMode->SetCaption(T(L"合成", L"Mode"));

@@ -263,6 +263,8 @@ class TFormLayer : public TForm,
   void ShowList(const reru::CImageViewWin32& list, int x, int y) override;
   void BuildPanel();
   void BuildMenus();
+  // The wheel over the form or the list: down or up by the turn's sign.
+  TMouseWheelEvent WheelHandler();
   void LoadIcons();
   // The active document, its view, and the layer index under the row popup.
   reru::CMangaEngine* Document() const;

@@ -46,10 +46,7 @@ void Paint(CImage32& image, int w, int h, uint32_t colour)
     image.Fill(colour);
 }
 
-std::filesystem::path GoldenPath(const char* name)
-{
-    return std::filesystem::path(__FILE__).parent_path() / "golden" / name;
-}
+std::filesystem::path GoldenPath(const char* name) { return std::filesystem::path(TV_PANELS_GOLDEN) / name; }
 
 // Compares with the stored picture; TOVRIN_UPDATE_GOLDEN=1 stores the picture instead.
 void ExpectGolden(const CImage32& picture, const char* name)

@@ -128,6 +128,14 @@ TEST_F(LayerList, ADragShorterThanHalfARowShowsNothingAndMovesNothing)
     EXPECT_EQ(Stack(), "a c b");
     EXPECT_EQ(LastLabel(), "Layer (Insert)");
 
+    // Below the last row there is nowhere to drop.
+    Press(120, RowY(0, 30));
+    Move(120, RowY(3, 20));
+    list.Draw(&window, &view);
+    EXPECT_FALSE(list.IsDropTarget());
+    Release(120, RowY(3, 20));
+    EXPECT_EQ(Stack(), "a c b");
+
     // The gap right above itself moves nothing (and shows nothing).
     Press(120, RowY(1, 30));
     Move(120, RowY(1, 5));
