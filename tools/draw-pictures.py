@@ -851,51 +851,31 @@ DARK = (48, 48, 48)
 
 
 def render_colour(width, height, background, layers, ss=4):
-    """Opaque pictures: (shape, (r, g, b)) layers painted in order over the background."""
+    """Opaque pictures: (shape, (r, g, b)) layers painted in order over the background. With the
+    key colour as background a pixel is key or picture, never a mix of the two, so that the key
+    stays exact where nothing is drawn."""
+    keyed = background == KEY
     rows = []
     n = ss * ss
     for py in range(height):
         row = []
         for px_ in range(width):
             acc = [0, 0, 0]
+            hits = 0
             for sy in range(ss):
                 for sx in range(ss):
                     x = px_ + (sx + 0.5) / ss
                     y = py + (sy + 0.5) / ss
-                    colour = background
-                    for shape, c in layers:
-                        if shape(x, y):
-                            colour = c
-                    for k in range(3):
-                        acc[k] += colour[k]
-            row.append(tuple(int(round(v / n)) for v in acc) + (255,))
-        rows.append(row)
-    return rows
-
-
-def render_keyed(width, height, layers):
-    """Like render_colour over the key colour, but a pixel is key or picture, never a mix of the two,
-    so that the key stays exact where nothing is drawn."""
-    rows = []
-    n = 16
-    for py in range(height):
-        row = []
-        for px_ in range(width):
-            acc = [0, 0, 0]
-            hits = 0
-            for sy in range(4):
-                for sx in range(4):
-                    x = px_ + (sx + 0.5) / 4
-                    y = py + (sy + 0.5) / 4
                     colour = None
                     for shape, c in layers:
                         if shape(x, y):
                             colour = c
-                    if colour is not None:
-                        hits += 1
-                        for k in range(3):
-                            acc[k] += colour[k]
-            if hits * 2 < n:
+                    if colour is None and keyed:
+                        continue
+                    hits += 1
+                    for k in range(3):
+                        acc[k] += (colour or background)[k]
+            if keyed and hits * 2 < n:
                 row.append(KEY + (255,))
             else:
                 row.append(tuple(int(round(v / hits)) for v in acc) + (255,))
@@ -990,7 +970,7 @@ def draw_layer_pictures():
     os.makedirs(folder, exist_ok=True)
     keyed, plain, icons = layer_pictures()
     for name, (w, h, layers) in keyed.items():
-        write_png(os.path.join(folder, name + ".png"), w, h, render_keyed(w, h, layers))
+        write_png(os.path.join(folder, name + ".png"), w, h, render_colour(w, h, KEY, layers))
     for name, (w, h, background, layers) in plain.items():
         write_png(os.path.join(folder, name + ".png"), w, h, render_colour(w, h, background, layers))
     for name, (w, h, layers) in icons.items():
