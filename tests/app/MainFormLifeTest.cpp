@@ -12,6 +12,7 @@
 #include "app/FormLast.h"
 #include "app/about.h"
 #include "app/FormRegistry.h"
+#include "app/GridSetWin.h"
 #include "app/MainCursors.h"
 #include "app/RefreshMask.h"
 #include "app/ShellHooks.h"
@@ -176,9 +177,11 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   InstallFormCreators();
   rec_.calls.clear();
   // The last form, after the icon form, the two About boxes, the layer panel, the toolbar, the
-  // tool options, the new-image dialog and the custom layer dialog.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 9);
+  // tool options, the grid settings, the new-image dialog and the custom layer dialog.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 10);
   FreeToolWindows();
+  ASSERT_NE(FormGridSet, nullptr);
+  TObject::Free(FormGridSet);
   ASSERT_NE(FormNew, nullptr);
   TObject::Free(FormNew);
   ASSERT_NE(FormLast, nullptr);
