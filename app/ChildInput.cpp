@@ -28,6 +28,8 @@
 
 // Qt last: its keyword macros must not reach the engine headers.
 #include <QCursor>
+#include <QPointF>
+#include <QWidget>
 
 namespace {
 
@@ -334,27 +336,66 @@ void TMDIChild::PressureToStroke(double x, double y, double p, std::int32_t id) 
 }
 
 void TMDIChild::PaintBoxPointer(TPointerPhase phase, std::uint32_t id, bool& handled) {
-  // Never taken: the desktop still turns the pen and the finger into mouse input, which reaches
-  // the mouse handlers as well.
   handled = false;
   plat::PointerState state;
-  if (!plat::GetPointerState(id, state)) return;
-  reru::CMangaControl& control = Control();
+  if (MainForm == nullptr || !plat::GetPointerState(id, state)) return;
+  TPointerMessage m;
+  m.id = static_cast<std::int32_t>(id);
+  const QPointF screen =
+      PaintBox->ClientWidget()->mapToGlobal(QPointF(state.x, state.y));
+  m.screenX = screen.x();
+  m.screenY = screen.y();
   if (state.type == plat::PointerType::Pen) {
-    const double pressure =
-        phase == ppUp ? 0.0 : std::min(1.0, state.pressure / double(plat::kMaxPointerPressure));
-    control.pointerPen = 1;
-    control.pointerPenOver = 1;
-    control.pointerPressure = phase == ppUp ? 1.0 : pressure;
-    if (MainForm != nullptr) MainForm->FPenViaPointer = phase != ppUp && pressure > 0;
-    PointerPenSample(state.x, state.y, pressure, state.eraser ? -1.0 : 1.0, static_cast<std::int32_t>(id));
+    // The pen is left to the desktop as well, which turns it into mouse input; the brush part
+    // then takes its samples from the pen only. A lift is a sample of pressure 0.
+    m.type = TPointerMessage::Pen;
+    m.kind = phase == ppDown ? TPointerMessage::Down : TPointerMessage::Update;
+    m.pressure = phase == ppUp ? 0 : state.pressure;
+    m.eraser = state.eraser;
   } else if (state.type == plat::PointerType::Touch) {
-    const auto pid = static_cast<std::int32_t>(id);
-    if (phase == ppDown) FController->PointerDown(&FTarget, state.x, state.y, 1.0, pid, kSourceTouch);
-    else if (phase == ppUpdate) FController->PointerMove(&FTarget, state.x, state.y, 1.0, pid);
-    else FController->PointerUp(&FTarget, state.x, state.y, 1.0, pid);
-    DebugLog().PointerState(*this);
+    // A finger is the controller's alone (one draws or moves, two pan and zoom): taken, so the
+    // desktop makes no mouse input of it.
+    m.type = TPointerMessage::Touch;
+    m.kind = phase == ppDown ? TPointerMessage::Down
+             : phase == ppUp ? TPointerMessage::Up
+                             : TPointerMessage::Update;
+    handled = true;
+  } else {
+    return;
   }
+  MainForm->HandlePointerMessage(this, m);
+  if (m.type == TPointerMessage::Pen && phase == ppUp) {
+    // Lifted: mouse input takes full pressure again until the pen touches anew.
+    m.kind = TPointerMessage::Leave;
+    MainForm->HandlePointerMessage(this, m);
+  }
+}
+
+std::uint32_t TMDIChild::TouchDown(double x, double y, std::int32_t id) {
+  return FController->PointerDown(&FTarget, x, y, 1.0, id, kSourceTouch);
+}
+
+std::uint32_t TMDIChild::TouchMove(double x, double y, std::int32_t id) {
+  return FController->PointerMove(&FTarget, x, y, 1.0, id);
+}
+
+std::uint32_t TMDIChild::TouchUp(double x, double y, std::int32_t id) {
+  return FController->PointerUp(&FTarget, x, y, 1.0, id);
+}
+
+bool TMDIChild::TakePendingRefresh(std::uint32_t& mask, bool& strokeDrawn) {
+  mask = 0;
+  strokeDrawn = false;
+  if (!FInputThread || !FInputThread->IsUpSeen()) return false;
+  FInputThread->SetUpSeen(false);
+  mask = FInputThread->Flags();
+  strokeDrawn = FInputThread->DrawingSeen();
+  return true;
+}
+
+void TMDIChild::DrawAntsFrame(int frame, int dx, int dy, bool moving, bool layerHighlighted) {
+  if (Document() == nullptr) return;
+  View().GetViewEvent()->DrawAnts(&FTarget, frame, dx, dy, moving, layerHighlighted);
 }
 
 // --- Cursor ------------------------------------------------------------------------------------

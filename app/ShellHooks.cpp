@@ -4,6 +4,7 @@
 #include "app/main.h"
 #include "app/OpenHooks.h"
 #include "brush/Tablet.h"
+#include "document/LumbraManager.h"
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
 #include "foundation/MangaTool.h"
@@ -79,14 +80,21 @@ TChildInputState IChildInput::State(TMDIChild& child) {
   reru::CMangaEvent& event = child.Event();
   TChildInputState state;
   state.drawing = event.GetBrush() != nullptr && event.GetBrush()->IsDrawing();
-  state.dragging = event.GetMouse() != nullptr && event.GetMouse()->IsDragging();
   state.noKeys = event.NoKeys();
   state.shiftOrCtrl = !state.noKeys && event.PlainOrShiftOrCtrl();
   state.clickPoints = static_cast<int>(event.GetClickPoints().size());
+  if (const reru::CMangaEventMouse* mouse = event.GetMouse()) {
+    state.dragging = mouse->IsDragging();
+    state.moveDrag = mouse->MoveMode() != 0;
+    state.moveFlag = mouse->PendingMove(state.moveX, state.moveY);
+    // The floating selection keeps no pending distance of its own yet: it moves with the drag.
+    state.floatingMove = mouse->moveFloating != 0;
+  }
+  state.floatingActive = ShellHooks().floating->IsActive(child.View());
   return state;
 }
 
-std::uint32_t IChildInput::KeyTime(TMDIChild&) { return plat::TickMs(); }
+std::uint32_t IChildInput::KeyTime(TMDIChild& child) { return child.KeyTime(); }
 
 std::uint32_t IChildInput::KeyDown(TMDIChild& child, int vk) {
   return child.Event().KeyDown(&child.Target(), vk);
@@ -99,20 +107,31 @@ std::uint32_t IChildInput::KeyUp(TMDIChild& child, int vk) {
 void IChildInput::UpdateCursor(TMDIChild& child) { child.UpdateCursor(child.Event().CursorCode()); }
 void IChildInput::UpdateCaption(TMDIChild& child) { child.UpdateCaption(); }
 void IChildInput::ResetInput(TMDIChild& child, bool clearKeys) { child.Event().Reset(clearKeys); }
-void IChildInput::AfterCommand(TMDIChild& child) { child.Event().ResetKeys(&child.Target()); }
+void IChildInput::AfterCommand(TMDIChild& child) { child.Event().AfterCommand(&child.Target()); }
 
-// The window's paint box reads its own pen and touch pointers (and the toolkit delivers them
-// to it directly), so the frame hands it none again; only tablet packets come through here.
-void IChildInput::PointerPenSample(TMDIChild&, double, double, double, double, std::int32_t) {}
+void IChildInput::PointerPenSample(TMDIChild& child, double x, double y, double pressure,
+                                   double altitude, std::int32_t id) {
+  child.PointerPenSample(x, y, pressure, altitude, id);
+}
 
 void IChildInput::TabletPenSample(TMDIChild& child, double x, double y, double pressure,
                                   double altitude) {
   child.TabletPenSample(x, y, pressure, altitude);
 }
 
-std::uint32_t IChildInput::TouchDown(TMDIChild&, double, double, std::int32_t) { return 0; }
-std::uint32_t IChildInput::TouchMove(TMDIChild&, double, double, std::int32_t) { return 0; }
-std::uint32_t IChildInput::TouchUp(TMDIChild&, double, double, std::int32_t) { return 0; }
+std::uint32_t IChildInput::TouchDown(TMDIChild& child, double x, double y, std::int32_t id) {
+  return child.TouchDown(x, y, id);
+}
+std::uint32_t IChildInput::TouchMove(TMDIChild& child, double x, double y, std::int32_t id) {
+  return child.TouchMove(x, y, id);
+}
+std::uint32_t IChildInput::TouchUp(TMDIChild& child, double x, double y, std::int32_t id) {
+  return child.TouchUp(x, y, id);
+}
+
+bool IChildInput::TakePendingRefresh(TMDIChild& child, std::uint32_t& mask, bool& paintReport) {
+  return child.TakePendingRefresh(mask, paintReport);
+}
 
 bool IChildInput::Processing(TMDIChild& child) {
   const reru::CMangaEngine* document = child.Document();
@@ -127,12 +146,12 @@ void IChildInput::LayoutView(TMDIChild& child) { child.LayoutView(false); }
 
 void IChildInput::FormResize(TMDIChild& child) { child.FormResize(&child); }
 
-void IChildInput::ReportPaintTiming(TMDIChild& child) { child.ReportPaintTiming(false); }
+// Asked for once the input thread has run a stroke's up: the stroke was drawn.
+void IChildInput::ReportPaintTiming(TMDIChild& child) { child.ReportPaintTiming(true); }
 
 void IChildInput::DrawAntsFrame(TMDIChild& child, int frame, int dx, int dy, bool moving,
                                 bool layerHighlighted) {
-  if (child.Document() == nullptr) return;
-  child.View().GetViewEvent()->DrawAnts(&child.Target(), frame, dx, dy, moving, layerHighlighted);
+  child.DrawAntsFrame(frame, dx, dy, moving, layerHighlighted);
 }
 
 bool IChildInput::TrackCursorInView(TMDIChild& child) {
@@ -153,6 +172,12 @@ bool g_debugWindowMessages = false;
 
 bool IDebugLog::DebugWindowMessages() { return g_debugWindowMessages; }
 void IDebugLog::SetDebugWindowMessages(bool on) { g_debugWindowMessages = on; }
+
+void IToolSwitches::SetUseMouseCoordinates(bool on) {
+  ShellHooks().control->useMouseCoordinates = on ? 1 : 0;
+}
+
+void IToolSwitches::SetTouchDefault(bool on) { reru::LumbraManager::GetInstance()->SetTouchAsPen(on); }
 
 void IToolWindows::SelectTool(int index) {
   reru::SelectToolButton(reru::GetMangaTool(), *ShellHooks().system, index);

@@ -12,9 +12,12 @@
 #include "input/state/MangaControl.h"
 #include "platform/Clock.h"
 #include "platform/Keys.h"
+#include "platform/forms/Dialogs.h"
 #include "tests/app/ChildFixture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
@@ -168,6 +171,54 @@ TEST_F(DocumentWindowDrawTest, MouseDragDrawsAtFullPressure) {
   EXPECT_TRUE(child->UndoStep(false));
   EXPECT_FALSE(child->CanUndo());
   EXPECT_EQ(Ink(child, 150, 100), kWhite);
+}
+
+// Ctrl+Shift+S over the document opens the Save As dialog; the keys are let go while the dialog
+// comes up, and those releases reach a window the dialog blocks, so nobody sees them. Escape
+// closes the dialog, the command's after-command refresh runs, the frame gets the keyboard back:
+// no key may count as held then, and the next drag draws.
+TEST_F(DocumentWindowDrawTest, KeysLetGoWhileADialogHadTheKeyboardDoNotStopTheNextDrag) {
+  TMDIChild* child = WhitePage();
+  // The keyboard's own word: nothing is held any more.
+  const plat::KeyQueryImpl keyboard = plat::InstallKeyQuery([](int) { return false; });
+  // The keys go where the desktop sends them: the widget with the focus in the frame.
+  child->PaintBox->ClientWidget()->setFocusPolicy(Qt::StrongFocus);
+  child->PaintBox->ClientWidget()->setFocus();
+  auto key = [&](int code, Qt::KeyboardModifiers mods, quint32 scan) {
+    QKeyEvent e(QEvent::KeyPress, code, mods, scan, 0, 0);
+    QWidget* focus = form_->Window()->focusWidget();
+    QApplication::sendEvent(focus != nullptr ? focus : form_->Window(), &e);
+  };
+  key(Qt::Key_Control, Qt::ControlModifier, 37);
+  key(Qt::Key_Shift, Qt::ControlModifier | Qt::ShiftModifier, 50);
+  ASSERT_FALSE(child->Event().NoKeys());
+  // The dialog: Escape.
+  int dialogs = 0;
+  SetFileDialogScript([&](TFileDialogRequest&) {
+    ++dialogs;
+    return false;
+  });
+  key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 39);
+  SetFileDialogScript({});
+  ASSERT_EQ(dialogs, 1);
+  ASSERT_TRUE(plat::KeyDown(plat::kVkShift));
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(form_->Window(), &activate);
+  EXPECT_FALSE(plat::KeyDown(plat::kVkShift));
+  EXPECT_FALSE(plat::KeyDown(plat::kVkControl));
+  EXPECT_TRUE(child->Event().NoKeys());
+  EXPECT_EQ(child->Event().State(), 0);
+
+  QWidget* box = child->PaintBox->ClientWidget();
+  Mouse(box, QEvent::MouseButtonPress, At(child, 40, 100));
+  for (int i = 1; i <= 22; ++i) {
+    now_ += 8;
+    Mouse(box, QEvent::MouseMove, At(child, 40 + 10 * i, 100));
+  }
+  Mouse(box, QEvent::MouseButtonRelease, At(child, 260, 100));
+  EXPECT_NE(Ink(child, 150, 100), kWhite);
+  EXPECT_EQ(child->StatusBar->Panel(4).Text.find(L"key is being pressed"), std::wstring::npos);
+  plat::InstallKeyQuery(keyboard);
 }
 
 // A page as File New makes it (transparent, no backup taken by the test), the display caches the

@@ -29,6 +29,7 @@
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTouchEvent>
 #include <QWidget>
 #include <QWindow>
@@ -336,21 +337,15 @@ TEST_F(MainInputTest, RealTabletAndTouchEventsReachTheDocumentInClientPixels) {
   EXPECT_LT(input_->pen[1].altitude, 0.0);
   EXPECT_DOUBLE_EQ(input_->pen[2].pressure, 0.0);
 
-  const QPointingDevice screen("touch", 9303, QInputDevice::DeviceType::TouchScreen,
-                               QPointingDevice::PointerType::Finger,
-                               QInputDevice::Capability::Position, 10, 0);
-  auto touch = [&](QEvent::Type type, QEventPoint::State state, int x) {
-    const QPoint g = client->mapToGlobal(QPoint(x, 50));
-    QEventPoint point(5, state, QPointF(form_->Window()->mapFromGlobal(g)), QPointF(g));
-    QTouchEvent e(type, &screen, Qt::NoModifier, {point});
-    QCoreApplication::sendEvent(window, &e);
-  };
+  // Fingers through the toolkit's own touch handling, as a touch screen delivers them.
+  QPointingDevice* screen = QTest::createTouchDevice();
   input_->calls.clear();
-  touch(QEvent::TouchBegin, QEventPoint::Pressed, 60);
-  touch(QEvent::TouchUpdate, QEventPoint::Updated, 70);
-  touch(QEvent::TouchEnd, QEventPoint::Released, 80);
-  EXPECT_EQ(input_->calls, (std::vector<std::string>{"touch down 60,50 5", "touch move 70,50 5",
-                                                      "touch up 80,50 5"}));
+  QTest::touchEvent(client, screen).press(5, QPoint(60, 50), client);
+  QTest::touchEvent(client, screen).move(5, QPoint(70, 50), client);
+  QTest::touchEvent(client, screen).release(5, QPoint(80, 50), client);
+  // The paint box numbers fingers from 0x100 up, apart from its pens.
+  EXPECT_EQ(input_->calls, (std::vector<std::string>{"touch down 60,50 261", "touch move 70,50 261",
+                                                      "touch up 80,50 261"}));
 }
 
 TEST_F(MainInputTest, TheEraserEndSwitchesTheToolOnlyWithTailModeOne) {
