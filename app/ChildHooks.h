@@ -18,10 +18,10 @@ class IChildPanels {
  public:
   virtual ~IChildPanels() = default;
   // The frame's refreshes after an edit, after a change of the current layer, and after a
-  // menu command.
+  // menu command (the default is the frame's own).
   virtual void UpdateAfterEdit() {}
   virtual void UpdateAfterLayerChange() {}
-  virtual void UpdateAfterCommand() {}
+  virtual void UpdateAfterCommand();
   // The frame's notice hook: 1 pointer move, 3 finished stroke.
   virtual void Notice(int /*code*/) {}
   virtual void RefreshUndoButtons() {}

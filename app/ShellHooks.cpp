@@ -76,6 +76,10 @@ bool IChildFiles::SaveInPlace(TMDIChild& child, const std::wstring& path, bool /
 
 bool IChildFiles::SaveAs(TMDIChild& child, bool& cancelled) { return child.SaveAs(cancelled); }
 
+void IChildPanels::UpdateAfterCommand() {
+  if (MainForm != nullptr) MainForm->UpdateAfterCommand();
+}
+
 TChildInputState IChildInput::State(TMDIChild& child) {
   reru::CMangaEvent& event = child.Event();
   TChildInputState state;

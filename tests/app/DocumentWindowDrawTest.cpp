@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "document/LumbraManager.h"
 #include "document/MangaLayer.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "image/ImageViewWin32.h"
@@ -13,14 +14,17 @@
 #include "platform/Clock.h"
 #include "platform/Keys.h"
 #include "platform/forms/Dialogs.h"
+#include "view/MangaViewInfo.h"
 #include "tests/app/ChildFixture.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -173,6 +177,80 @@ TEST_F(DocumentWindowDrawTest, MouseDragDrawsAtFullPressure) {
   EXPECT_EQ(Ink(child, 150, 100), kWhite);
 }
 
+// Fingers through the toolkit's own touch handling, as a touch screen delivers them to the paint
+// box: with the start-up's touch default one finger draws like the left button, one step; two
+// fingers pinch the view and draw nothing.
+TEST_F(DocumentWindowDrawTest, OneFingerDrawsOneStepAndTwoFingersZoomTheView) {
+  TMDIChild* child = WhitePage();
+  ASSERT_TRUE(reru::LumbraManager::GetInstance()->IsTouchAsPen());
+  QWidget* box = child->PaintBox->ClientWidget();
+  QPointingDevice* screen = QTest::createTouchDevice();
+  QTest::touchEvent(box, screen).press(1, At(child, 40, 100), box);
+  for (int i = 1; i <= 22; ++i) {
+    now_ += 8;
+    QTest::touchEvent(box, screen).move(1, At(child, 40 + 10 * i, 100), box);
+  }
+  QTest::touchEvent(box, screen).release(1, At(child, 260, 100), box);
+  EXPECT_NE(Ink(child, 150, 100), kWhite);
+  ASSERT_TRUE(child->UndoStep(false));
+  EXPECT_FALSE(child->CanUndo());
+  EXPECT_EQ(Ink(child, 150, 100), kWhite);
+
+  reru::CMangaViewInfo& info = *child->View().GetInfo();
+  const double zoom = info.Zoom();
+  QTest::touchEvent(box, screen).press(1, QPoint(100, 100), box).press(2, QPoint(140, 100), box);
+  for (int i = 1; i <= 10; ++i) {
+    now_ += 40;
+    QTest::touchEvent(box, screen).move(1, QPoint(100 - 4 * i, 100), box).move(2, QPoint(140 + 4 * i, 100), box);
+  }
+  QTest::touchEvent(box, screen).release(1, QPoint(60, 100), box).release(2, QPoint(180, 100), box);
+  EXPECT_GT(info.Zoom(), zoom * 2.5);
+  EXPECT_FALSE(child->CanUndo());
+}
+
+// A window that shows no document yet takes every kind of input without harm and without a
+// step: nothing is drawn into the controller's own empty page.
+TEST_F(DocumentWindowDrawTest, AWindowWithoutADocumentTakesInputWithoutHarm) {
+  TMDIChild* child = form_->NewDocumentWindow(L"");
+  child->SetBounds(0, 0, 600, 450);
+  child->SetReady(true);
+  Pump();
+  ASSERT_EQ(child->Document(), nullptr);
+  EXPECT_EQ(child->Caption(), L"Untitled ( 100% )");
+  EXPECT_EQ(child->StatusBar->Panel(1).Text, L"");
+  QWidget* box = child->PaintBox->ClientWidget();
+  Mouse(box, QEvent::MouseButtonPress, QPoint(40, 40));
+  Mouse(box, QEvent::MouseMove, QPoint(90, 60));
+  Mouse(box, QEvent::MouseButtonRelease, QPoint(120, 80));
+  const QPointingDevice pen("test pen", 7203, QInputDevice::DeviceType::Stylus,
+                            QPointingDevice::PointerType::Pen,
+                            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+  Tablet(box, QEvent::TabletPress, &pen, QPoint(50, 50), 0.5);
+  Tablet(box, QEvent::TabletMove, &pen, QPoint(80, 50), 0.7);
+  Tablet(box, QEvent::TabletRelease, &pen, QPoint(90, 50), 0.0);
+  QPointingDevice* screen = QTest::createTouchDevice();
+  QTest::touchEvent(box, screen).press(1, QPoint(30, 30), box);
+  QTest::touchEvent(box, screen).move(1, QPoint(60, 30), box);
+  QTest::touchEvent(box, screen).release(1, QPoint(60, 30), box);
+  std::uint16_t space = plat::kVkSpace;
+  child->FormKeyDown(child, space, TShiftState());
+  child->FormKeyUp(child, space, TShiftState());
+  bool handled = false;
+  child->FormMouseWheelDown(child, TShiftState(), TPoint{50, 50}, handled);
+  child->FormDblClick(child);
+  form_->TimerWatchTimer(form_);
+  form_->TimerTabletTimer(form_);
+  form_->TimerAntTimer(form_);
+  EXPECT_EQ(child->Document(), nullptr);
+  EXPECT_FALSE(child->CanUndo());
+  EXPECT_FALSE(child->Event().IsDrawing());
+  EXPECT_EQ(child->Caption(), L"Untitled ( 100% )");
+  // A document handed over afterwards starts clean.
+  ASSERT_TRUE(child->NewDocument(300, 200));
+  EXPECT_FALSE(child->CanUndo());
+  EXPECT_EQ(child->StatusBar->Panel(1).Text, L"300 * 200 pixel");
+}
+
 // Ctrl+Shift+S over the document opens the Save As dialog; the keys are let go while the dialog
 // comes up, and those releases reach a window the dialog blocks, so nobody sees them. Escape
 // closes the dialog, the command's after-command refresh runs, the frame gets the keyboard back:
@@ -219,6 +297,12 @@ TEST_F(DocumentWindowDrawTest, KeysLetGoWhileADialogHadTheKeyboardDoNotStopTheNe
   EXPECT_NE(Ink(child, 150, 100), kWhite);
   EXPECT_EQ(child->StatusBar->Panel(4).Text.find(L"key is being pressed"), std::wstring::npos);
   plat::InstallKeyQuery(keyboard);
+  // The toolkit keeps the modifiers of the last key it delivered (the offscreen keyboard's own
+  // word): a key without them, off every form, puts them back for the tests that follow.
+  QWidget elsewhere;
+  QKeyEvent plain(QEvent::KeyPress, Qt::Key_F35, Qt::NoModifier);
+  QApplication::sendEvent(&elsewhere, &plain);
+  ASSERT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
 }
 
 // A page as File New makes it (transparent, no backup taken by the test), the display caches the

@@ -345,6 +345,114 @@ TEST_F(DocumentWindowInputTest, CursorCodesMapToTheirSlotsAndUnknownCodesToTheDe
   EXPECT_EQ(child->PaintBox->Cursor(), crDefault);
 }
 
+// --- The frame's view of the window ------------------------------------------------------------
+
+TEST_F(DocumentWindowInputTest, TheAltRuleMeasuresFromTheWindowsOwnKeyTime) {
+  TMDIChild* child = OpenDocument();
+  ASSERT_EQ(form_->ActiveChild(), child);
+  struct Case {
+    std::uint32_t held;
+    bool toDocument;
+  } cases[] = {{0, false}, {400, false}, {401, true}, {3000, true}};
+  for (const Case& c : cases) {
+    std::uint16_t alt = plat::kVkMenu;
+    plat::SetKeyDown(plat::kVkMenu, true);
+    child->FormKeyDown(child, alt, TShiftState());
+    ASSERT_EQ(child->KeyTime(), now_) << c.held;
+    ASSERT_FALSE(child->Event().NoKeys());
+    now_ += c.held;
+    EXPECT_EQ(form_->AppKeyMessage(false, plat::kVkMenu, true), c.toDocument) << c.held;
+    if (c.toDocument) {
+      // Taken from the menu bar: the document hears the release from the frame.
+      EXPECT_TRUE(child->Event().NoKeys()) << c.held;
+      EXPECT_FALSE(plat::KeyDown(plat::kVkMenu));
+    } else {
+      // The menu bar's; the window hears the release itself.
+      EXPECT_FALSE(child->Event().NoKeys()) << c.held;
+      plat::SetKeyDown(plat::kVkMenu, false);
+      child->FormKeyUp(child, alt, TShiftState());
+      EXPECT_EQ(child->KeyTime(), now_);
+    }
+  }
+  // Alt pressed while another temporary mode is on (Space: the hand) leaves the key time alone;
+  // a key-up always sets it.
+  std::uint16_t space = plat::kVkSpace;
+  std::uint16_t alt = plat::kVkMenu;
+  child->FormKeyDown(child, space, TShiftState());
+  ASSERT_NE(child->Event().State(), 0);
+  const std::uint32_t before = child->KeyTime();
+  now_ += 50;
+  child->FormKeyDown(child, alt, TShiftState());
+  EXPECT_EQ(child->KeyTime(), before);
+  now_ += 50;
+  child->FormKeyUp(child, alt, TShiftState());
+  child->FormKeyUp(child, space, TShiftState());
+  EXPECT_EQ(child->KeyTime(), now_);
+}
+
+TEST_F(DocumentWindowInputTest, TheFrameSeesTheWindowsDragAndMoveDistances) {
+  TMDIChild* child = OpenDocument();
+  IChildInput& input = *ShellHooks().childInput;
+  reru::CMangaEventMouse& mouse = *child->Event().GetMouse();
+  EXPECT_FALSE(input.State(*child).dragging);
+  EXPECT_FALSE(input.State(*child).moveFlag);
+  mouse.dragging = 1;
+  mouse.moveLayer = 1;
+  mouse.press = {10.0, 20.0};
+  mouse.current = {13.5, 18.0};
+  TChildInputState state = input.State(*child);
+  EXPECT_TRUE(state.dragging);
+  EXPECT_TRUE(state.moveDrag);
+  EXPECT_TRUE(state.moveFlag);
+  EXPECT_DOUBLE_EQ(state.moveX, 3.5);
+  EXPECT_DOUBLE_EQ(state.moveY, -2.0);
+  EXPECT_FALSE(state.floatingMove);
+  // Ctrl held: no move drag, the distance stays.
+  plat::SetKeyDown(plat::kVkControl, true);
+  state = input.State(*child);
+  EXPECT_FALSE(state.moveDrag);
+  EXPECT_TRUE(state.moveFlag);
+  plat::SetKeyDown(plat::kVkControl, false);
+  // The selected area dragged by a selection tool moves too; the lifted selection is its own
+  // kind of move.
+  mouse.moveLayer = 0;
+  mouse.selectionDrag = 1;
+  EXPECT_TRUE(input.State(*child).moveFlag);
+  mouse.selectionDrag = 0;
+  mouse.moveFloating = 1;
+  state = input.State(*child);
+  EXPECT_TRUE(state.moveDrag);
+  EXPECT_FALSE(state.moveFlag);
+  EXPECT_TRUE(state.floatingMove);
+  mouse.moveFloating = 0;
+  mouse.dragging = 0;
+  EXPECT_FALSE(input.State(*child).moveDrag);
+}
+
+TEST_F(DocumentWindowInputTest, TheWatchTimerAppliesWhatTheInputThreadLeftOnce) {
+  ShellHooks().system->SetUseInputThread(true);
+  TMDIChild* child = OpenDocument();
+  child->SetReady(true);
+  auto refresh = std::make_unique<RecordingRefresh>();
+  RecordingRefresh* r = refresh.get();
+  ShellHooks().refresh = std::move(refresh);
+  form_->TimerWatchTimer(form_);
+  // What the controller returns for each record: the snap bar.
+  log_->mask = 0x40;
+  const double samples[] = {0.3, 0.5, 0.5, 0.0};
+  double x = 20;
+  for (double p : samples) child->PointerPenSample(x += 5, 40, p, 1.0, 9);
+  for (int i = 0; i < 200 && child->InputThread()->HasPending(); ++i) Pump(5);
+  ASSERT_FALSE(child->InputThread()->HasPending());
+  // Queued records hand the frame nothing at the time.
+  const auto snap = [r] { return std::count(r->targets.begin(), r->targets.end(), TRefreshTarget::SnapRefresh); };
+  EXPECT_EQ(snap(), 0);
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(snap(), 1);
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(snap(), 1);
+}
+
 // --- Input thread ------------------------------------------------------------------------------
 
 TEST_F(DocumentWindowInputTest, WithTheSwitchOnAPenStrokeGoesThroughTheThreadInOrder) {
