@@ -305,7 +305,7 @@ void TMainForm::HandleTabletPacket(TMDIChild* child, const plat::TabletMessage& 
   TShellHooks& hooks = ShellHooks();
   // One toolkit tablet event feeds both the tablet and the pointer pen: where the pointer path
   // is heard, the document takes its samples from there only, or each would be drawn twice.
-  const bool pointerHeard = FTabletPC.IsReady() && FConfig.UsesPointerInput();
+  const bool pointerHeard = FReady && FTabletPC.IsReady() && FConfig.UsesPointerInput();
   if (reported && child != nullptr && !pointerHeard) {
     double x = 0, y = 0, pressure = 0, altitude = 0;
     TabletClientPoint(*child, x, y, pressure, altitude);

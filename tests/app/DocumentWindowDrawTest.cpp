@@ -142,6 +142,43 @@ TEST_F(DocumentWindowDrawTest, PenStrokeFollowsThePressureAndUndoesInOneStep) {
   EXPECT_NE(Ink(child, 150, 100), kWhite);
 }
 
+// The pen over the paint box is the frame's pointer pen: heard only once start-up has finished
+// and while the tablet setting lets pointer pens in (0 both, 2 pointer pens only). Otherwise the
+// tablet feed draws the stroke; either way it follows the pen's pressure, and only once.
+TEST_F(DocumentWindowDrawTest, PenSamplesWaitForTheStartUpAndFollowTheTabletSetting) {
+  const QPointingDevice pen("test pen", 7204, QInputDevice::DeviceType::Stylus,
+                            QPointingDevice::PointerType::Pen,
+                            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+  struct Case {
+    const char* what;
+    bool ready;
+    int api;
+    bool pointerPen;
+  } cases[] = {{"starting", false, 0, false},
+               {"tablet only", true, 1, false},
+               {"pointer only", true, 2, true},
+               {"both", true, 0, true}};
+  reru::CMangaControl& control = *ShellHooks().control;
+  for (const Case& c : cases) {
+    TMDIChild* child = WhitePage();
+    form_->FReady = c.ready;
+    form_->FConfig.TabletAPI = c.api;
+    PenStroke(child, pen);
+    const int middle = Thickness(child, 150, 100);
+    EXPECT_GE(middle, 6) << c.what;
+    EXPECT_LT(Thickness(child, 60, 100), middle) << c.what;
+    EXPECT_EQ(control.pointerPen != 0, c.pointerPen) << c.what;
+    ASSERT_TRUE(child->UndoStep(false)) << c.what;
+    EXPECT_FALSE(child->CanUndo()) << c.what;
+    form_->FReady = true;
+    form_->FConfig.TabletAPI = 0;
+    control.pointerPen = 0;
+    control.pointerPenOver = 0;
+    TObject::Free(child);
+    Pump();
+  }
+}
+
 TEST_F(DocumentWindowDrawTest, EraserEndErases) {
   TMDIChild* child = WhitePage();
   reru::CMangaLayer* layer = child->Document()->GetCurrentLayer();
