@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/ChildInputThread.h"
+#include "app/MainCursors.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "input/MangaEventBrush.h"
 #include "input/MangaEventMouse.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <QWheelEvent>
@@ -343,6 +345,28 @@ TEST_F(DocumentWindowInputTest, CursorCodesMapToTheirSlotsAndUnknownCodesToTheDe
   EXPECT_EQ(child->PaintBox->Cursor(), -18);
   child->UpdateCursor(77);
   EXPECT_EQ(child->PaintBox->Cursor(), crDefault);
+
+  // What the pointer shows over the canvas: the program's own pictures from the screen's table,
+  // the system's no-entry, hourglass and I-beam, and nothing of the window's own otherwise.
+  ASSERT_GT(LoadProgramCursors(), 0);
+  QWidget* box = child->PaintBox->Widget();
+  struct Shown {
+    int code;
+    Qt::CursorShape shape;
+  } shown[] = {{1, Qt::BitmapCursor},   {21, Qt::ForbiddenCursor}, {36, Qt::WaitCursor},
+               {57, Qt::IBeamCursor},   {3, Qt::BitmapCursor}};
+  for (const Shown& c : shown) {
+    child->UpdateCursor(c.code);
+    EXPECT_TRUE(box->testAttribute(Qt::WA_SetCursor)) << c.code;
+    EXPECT_EQ(box->cursor().shape(), c.shape) << c.code;
+  }
+  // Two codes of one picture show the same one.
+  child->UpdateCursor(8);
+  const QPixmap cross = box->cursor().pixmap();
+  child->UpdateCursor(62);
+  EXPECT_EQ(box->cursor().pixmap().toImage(), cross.toImage());
+  child->UpdateCursor(0);
+  EXPECT_FALSE(box->testAttribute(Qt::WA_SetCursor));
 }
 
 // --- The frame's view of the window ------------------------------------------------------------
