@@ -133,7 +133,7 @@ std::uint32_t TMDIChild::PointerDown(double x, double y, double pressure, std::i
   if (reru::IsKeyDown(kVkA)) Panels().UpdateAfterEdit();
   std::uint32_t mask = 0;
   if (UsesInputThread() && FInputThread) {
-    FInputThread->Post(0, x, y, pressure, id, button);
+    FInputThread->Post(reru::LumbraMouseThread::kDown, &FTarget, x, y, pressure, id, button);
   } else {
     // A second press while a stroke is drawn is dropped.
     if (Drawing()) return 0;
@@ -163,15 +163,15 @@ void TMDIChild::FormMouseMove(TObject*, TShiftState, int X, int Y) {
 std::uint32_t TMDIChild::PointerMove(double x, double y, double pressure, std::int32_t id) {
   if (System().UseInputThread() && MainForm != nullptr && FInputThread) {
     MainForm->SetCaption(L"CanBegin: " + std::to_wstring(FQueuedStroke ? 1 : 0) + L" / QI: " +
-                         std::to_wstring(FInputThread->Position()) + L" / Skip: " +
-                         std::to_wstring(FInputThread->Skipped()));
+                         std::to_wstring(FInputThread->GetReadIndex()) + L" / Skip: " +
+                         std::to_wstring(FInputThread->GetSkipped()));
   }
   UpdateCursor(Event().CursorCode());
   Panels().Notice(kNoticeMove);
   const std::uint32_t start = reru::GetTickMs();
   std::uint32_t mask = 0;
   if (UsesInputThread() && FInputThread) {
-    FInputThread->Post(1, x, y, pressure, id, kSourceLeft);
+    FInputThread->Post(reru::LumbraMouseThread::kMove, &FTarget, x, y, pressure, id, kSourceLeft);
   } else {
     mask = FController->PointerMove(&FTarget, x, y, pressure, id);
   }
@@ -191,7 +191,7 @@ std::uint32_t TMDIChild::PointerMove(double x, double y, double pressure, std::i
 std::uint32_t TMDIChild::PointerUp(double x, double y, double pressure, std::int32_t id) {
   std::uint32_t mask = 0;
   if (UsesInputThread() && FInputThread) {
-    FInputThread->Post(2, x, y, pressure, id, kSourceLeft);
+    FInputThread->Post(reru::LumbraMouseThread::kUp, &FTarget, x, y, pressure, id, kSourceLeft);
   } else {
     mask = FController->PointerUp(&FTarget, x, y, pressure, id);
   }
@@ -200,22 +200,29 @@ std::uint32_t TMDIChild::PointerUp(double x, double y, double pressure, std::int
   return mask;
 }
 
-TInputThread::TResult TMDIChild::RunQueued(const TInputThread::MouseEvent& record) {
-  TInputThread::TResult result;
-  switch (record.kind) {
-    case 0:
-      result.mask = FController->PointerDown(&FTarget, record.x, record.y, record.pressure, record.id,
-                                             record.source);
-      break;
-    case 1:
-      result.mask = FController->PointerMove(&FTarget, record.x, record.y, record.pressure, record.id);
-      break;
-    default:
-      result.mask = FController->PointerUp(&FTarget, record.x, record.y, record.pressure, record.id);
-      break;
-  }
-  result.drawing = Drawing();
-  return result;
+std::unique_ptr<reru::IPointerTarget> TMDIChild::MakeQueuedTarget() {
+  // The queued records reach the controller as the direct path's calls do.
+  class TQueuedTarget final : public reru::IPointerTarget {
+   public:
+    explicit TQueuedTarget(TMDIChild& child) : child_(child) {}
+    std::uint32_t PointerDown(reru::IRedrawTarget* window, double x, double y, double pressure,
+                              std::int32_t id, std::int32_t source) override {
+      return child_.Controller().PointerDown(window, x, y, pressure, id, source);
+    }
+    std::uint32_t PointerMove(reru::IRedrawTarget* window, double x, double y, double pressure,
+                              std::int32_t id) override {
+      return child_.Controller().PointerMove(window, x, y, pressure, id);
+    }
+    std::uint32_t PointerUp(reru::IRedrawTarget* window, double x, double y, double pressure,
+                            std::int32_t id) override {
+      return child_.Controller().PointerUp(window, x, y, pressure, id);
+    }
+    bool IsDrawing() const override { return child_.Drawing(); }
+
+   private:
+    TMDIChild& child_;
+  };
+  return std::make_unique<TQueuedTarget>(*this);
 }
 
 void TMDIChild::FormMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
@@ -388,8 +395,8 @@ bool TMDIChild::TakePendingRefresh(std::uint32_t& mask, bool& strokeDrawn) {
   strokeDrawn = false;
   if (!FInputThread || !FInputThread->IsUpSeen()) return false;
   FInputThread->SetUpSeen(false);
-  mask = FInputThread->Flags();
-  strokeDrawn = FInputThread->DrawingSeen();
+  mask = static_cast<std::uint32_t>(FInputThread->GetFlags());
+  strokeDrawn = FInputThread->GetDrawingSeen();
   return true;
 }
 

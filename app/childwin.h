@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/ChildController.h"
-#include "app/ChildInputThread.h"
 #include "app/ViewAdapters.h"
+#include "document/LumbraMouseThread.h"
 #include "foundation/forms/HookMessage.h"
 #include "i18n/messages/FormMessages.h"
 #include "i18n/messages/MessageTables.h"
@@ -229,8 +229,10 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   void ZoomStep(bool in, bool aboutCentre, TPoint pointer);
   void ReportPaintTiming(bool strokeDrawn);
   void ReportViewCache(bool spaceHeld);
-  // The window's input thread; null once the window is closing.
-  TInputThread* InputThread() { return FInputThread.get(); }
+  // The window's input thread (used under the developer switch "Mouse Thread"); it gathers and
+  // thins queued pointer records and hands them back one at a time to this thread, which runs
+  // them. Stopped and joined before the window goes.
+  reru::LumbraMouseThread* InputThread() { return FInputThread.get(); }
   bool CursorInView() const { return FCursorInView; }
   bool PenDown() const { return FPenDown; }
   bool QueuedStroke() const { return FQueuedStroke; }
@@ -329,10 +331,12 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   void EnableApplyButtons();
   // Pen and touch over the paint box, handed to the frame's pointer hook.
   void PaintBoxPointer(TPointerPhase phase, std::uint32_t id, bool& handled);
-  TInputThread::TResult RunQueued(const TInputThread::MouseEvent& record);
+  std::unique_ptr<reru::IPointerTarget> MakeQueuedTarget();
 
   std::unique_ptr<IChildController> FController;
-  std::unique_ptr<TInputThread> FInputThread;
+  // What the input thread's records run through: the window's controller.
+  std::unique_ptr<reru::IPointerTarget> FQueuedTarget;
+  std::unique_ptr<reru::LumbraMouseThread> FInputThread;
   std::array<CHookMessage, 5> FHooks;
   TPointerInput FPointerInput;
   reru::CImageViewWin32 FPicture;

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/ChildInputThread.h"
+#include "document/LumbraMouseThread.h"
 #include "app/MainCursors.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "input/MangaEventBrush.h"
@@ -483,7 +483,7 @@ TEST_F(DocumentWindowInputTest, WithTheSwitchOnAPenStrokeGoesThroughTheThreadInO
   ShellHooks().system->SetUseInputThread(true);
   TMDIChild* child = OpenDocument();
   ASSERT_NE(child->InputThread(), nullptr);
-  EXPECT_FALSE(child->InputThread()->Started());
+  EXPECT_FALSE(child->InputThread()->IsStarted());
   log_->calls.clear();
   const double samples[] = {0.0, 0.4, 0.6, 0.8, 0.5, 0.0};
   double x = 20;
@@ -515,21 +515,40 @@ TEST_F(DocumentWindowInputTest, AHeldSpaceKeepsAStrokeOffTheThread) {
   plat::SetKeyDown(plat::kVkSpace, false);
 }
 
+// The window's records as the input thread's target runs them.
+class RecordingTarget : public reru::IPointerTarget {
+ public:
+  struct Ran {
+    int kind;
+    double x;
+  };
+  std::uint32_t PointerDown(reru::IRedrawTarget*, double x, double, double, std::int32_t, std::int32_t) override {
+    ran.push_back({0, x});
+    return 0x100;
+  }
+  std::uint32_t PointerMove(reru::IRedrawTarget*, double x, double, double, std::int32_t) override {
+    ran.push_back({1, x});
+    return 0x10;
+  }
+  std::uint32_t PointerUp(reru::IRedrawTarget*, double x, double, double, std::int32_t) override {
+    ran.push_back({2, x});
+    return 0x10;
+  }
+  bool IsDrawing() const override { return drawing; }
+  std::vector<Ran> ran;
+  bool drawing = false;
+};
+
 TEST(InputThread, ARunOfQueuedMovesOutsideAStrokeKeepsItsFirstAndLast) {
   // Records are handed over to a list here and run by the test, as the UI thread would.
   std::vector<std::function<void()>> handed;
   std::mutex lock;
-  std::vector<TInputThread::MouseEvent> ran;
-  bool drawing = false;
-  TInputThread thread(
-      [&](std::function<void()> call) {
-        std::lock_guard g(lock);
-        handed.push_back(std::move(call));
-      },
-      [&](const TInputThread::MouseEvent& e) {
-        ran.push_back(e);
-        return TInputThread::TResult{e.kind == 0 ? 0x100u : 0x10u, drawing};
-      });
+  RecordingTarget target;
+  reru::LumbraMouseThread thread([&](std::function<void()> call) {
+    std::lock_guard g(lock);
+    handed.push_back(std::move(call));
+  });
+  thread.SetTarget(&target);
   auto runHanded = [&] {
     for (int spin = 0; spin < 2000; ++spin) {
       std::function<void()> call;
@@ -545,30 +564,31 @@ TEST(InputThread, ARunOfQueuedMovesOutsideAStrokeKeepsItsFirstAndLast) {
       else std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   };
-  EXPECT_FALSE(thread.Started());
+  using T = reru::LumbraMouseThread;
+  EXPECT_FALSE(thread.IsStarted());
   EXPECT_FALSE(thread.HasPending());
   // Five moves queued at once while nothing draws: the first and the fifth run.
-  for (int i = 0; i < 5; ++i) thread.Post(1, i, 0, 1.0, -1, 3);
-  EXPECT_TRUE(thread.Started());
+  for (int i = 0; i < 5; ++i) thread.Post(T::kMove, nullptr, i, 0, 1.0, -1, 3);
+  EXPECT_TRUE(thread.IsStarted());
   runHanded();
-  ASSERT_EQ(ran.size(), 2u);
-  EXPECT_EQ(ran[0].x, 0);
-  EXPECT_EQ(ran[1].x, 4);
-  EXPECT_EQ(thread.Skipped(), 4);
+  ASSERT_EQ(target.ran.size(), 2u);
+  EXPECT_EQ(target.ran[0].x, 0);
+  EXPECT_EQ(target.ran[1].x, 4);
+  EXPECT_EQ(thread.GetSkipped(), 4);
   // While a stroke is drawn every move runs.
-  ran.clear();
-  drawing = true;
-  thread.Post(0, 0, 0, 1.0, -1, 3);
+  target.ran.clear();
+  target.drawing = true;
+  thread.Post(T::kDown, nullptr, 0, 0, 1.0, -1, 3);
   runHanded();
-  for (int i = 0; i < 4; ++i) thread.Post(1, i, 0, 1.0, -1, 3);
-  thread.Post(2, 9, 0, 0.0, -1, 3);
+  for (int i = 0; i < 4; ++i) thread.Post(T::kMove, nullptr, i, 0, 1.0, -1, 3);
+  thread.Post(T::kUp, nullptr, 9, 0, 0.0, -1, 3);
   runHanded();
-  ASSERT_EQ(ran.size(), 6u);
-  EXPECT_EQ(ran[0].kind, 0);
-  EXPECT_EQ(ran[5].kind, 2);
-  EXPECT_EQ(thread.Skipped(), 4);
-  EXPECT_EQ(thread.Flags(), 0x110u);
-  EXPECT_TRUE(thread.DrawingSeen());
+  ASSERT_EQ(target.ran.size(), 6u);
+  EXPECT_EQ(target.ran[0].kind, 0);
+  EXPECT_EQ(target.ran[5].kind, 2);
+  EXPECT_EQ(thread.GetSkipped(), 4);
+  EXPECT_EQ(thread.GetFlags(), 0x110);
+  EXPECT_TRUE(thread.GetDrawingSeen());
   EXPECT_TRUE(thread.IsUpSeen());
 }
 
