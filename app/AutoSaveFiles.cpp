@@ -43,6 +43,14 @@ std::string NextAutoSaveId(std::int64_t secondsSince1970) {
   return std::to_string(id);
 }
 
+std::string FreshAutoSaveId(const std::wstring& autoSaveFolder, std::int64_t secondsSince1970) {
+  std::string id = NextAutoSaveId(secondsSince1970);
+  if (autoSaveFolder.empty()) return id;
+  std::error_code ec;
+  while (fs::exists(Native(SetFolder(autoSaveFolder, id)), ec)) id = NextAutoSaveId(secondsSince1970);
+  return id;
+}
+
 TAutoSavePaths AutoSavePathsIn(const std::wstring& autoSaveFolder, const std::string& id) {
   const std::wstring folder = SetFolder(autoSaveFolder, id);
   std::error_code ec;

@@ -13,6 +13,10 @@ namespace reru {
 // of the given time and the last id plus one. The backups are pruned by their numbers, so ids
 // stay numeric and increasing.
 std::string NextAutoSaveId(std::int64_t secondsSince1970);
+// The next id whose set folder does not exist yet in the auto-save folder: a run that ended
+// moments ago may have left sets numbered ahead of the clock, and a new window must not write
+// into one of them before it has been offered for recovery.
+std::string FreshAutoSaveId(const std::wstring& autoSaveFolder, std::int64_t secondsSince1970);
 
 struct TAutoSavePaths {
   std::wstring description;

@@ -89,10 +89,10 @@ class IChildFiles {
   virtual bool SaveInPlace(TMDIChild& child, const std::wstring& path, bool convert,
                            bool notProjectPage, bool& cancelled);
   virtual bool SaveAs(TMDIChild& child, bool& cancelled);
-  // Removes the window's auto-save set.
-  virtual void DeleteAutoSave(const std::string& /*id*/) {}
+  // Removes the window's auto-save set (the default: the frame's DeleteAutoSave of the whole set).
+  virtual void DeleteAutoSave(const std::string& id);
   // Stamps the window's auto-save with the time of the last input.
-  virtual void TouchInput(TMDIChild& /*child*/) {}
+  virtual void TouchInput(TMDIChild& child);
   virtual bool ProjectShown() { return false; }
   virtual bool ProjectContainsPage(const std::wstring& /*path*/) { return false; }
 };

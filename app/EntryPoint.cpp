@@ -17,6 +17,8 @@
 #include "app/FormRegistry.h"
 #include "app/ShellHooks.h"
 #include "app/TestLog.h"
+#include "app/TestScript.h"
+#include "app/ToolWindowHooks.h"
 #include "app/main.h"
 #include "document/LumbraManager.h"
 #include "platform/qt/QtServices.h"
@@ -118,6 +120,7 @@ int TovrinMain(int argc, char** argv) {
   // settings every window reads are the document manager's.
   InstallDocumentFactories();
   ShellHooks().system = reru::LumbraManager::GetInstance()->GetSystem();
+  InstallToolWindowHooks();
 
   Application->Initialize();
   Application->SetTitle(L"tovrin+");
@@ -143,6 +146,7 @@ int TovrinMain(int argc, char** argv) {
   });
   TestLog(std::string("numeric ") + std::setlocale(LC_NUMERIC, nullptr));
   TestLog("ready");
+  StartTestScript();
   Application->Run();
   plat::RemoveTerminationHandler();
   guard.StopListening();

@@ -7,6 +7,9 @@
 #include "app/FormLast.h"
 #include "app/about.h"
 #include "app/main.h"
+#include "panels/tools/ControlWin.h"
+#include "panels/tools/ResourceWin.h"
+#include "panels/tools/ToolbarWin.h"
 #include "project/NewWin.h"
 #include "platform/forms/Application.h"
 
@@ -58,8 +61,11 @@ bool HasFormCreator(const std::string& className) {
 void InstallFormCreators() {
   // Each tool window and dialog adds its line here as it arrives, e.g.
   // SetFormCreator("TFormLayer", [](TApplication& a) { a.CreateForm(FormLayer); });
+  SetFormCreator("TFormResource", [](TApplication& a) { a.CreateForm(FormResource); });
   SetFormCreator("TAboutBox", [](TApplication& a) { a.CreateForm(AboutBox); });
   SetFormCreator("TAboutBox3", [](TApplication& a) { a.CreateForm(AboutBox3); });
+  SetFormCreator("TFormToolbar", [](TApplication& a) { a.CreateForm(FormToolbar); });
+  SetFormCreator("TFormControl", [](TApplication& a) { a.CreateForm(FormControl); });
   SetFormCreator("TFormNew", [](TApplication& a) {
     if (MainForm != nullptr) {
       SetNewFormSettings({&MainForm->FConfig.ConfigFile, MainForm->FSettingsFolder,

@@ -2,8 +2,9 @@
 // What the document save needs of windows and subsystems that arrive after it: the export
 // options dialog, the auto-save state of a window, the comic project window and the layered
 // PSD writer. Each default keeps saving sound without its owner: the dialog answers OK with the
-// states it was given (the designed track-bar position 80 when it had none), the auto-save and
-// project steps do nothing, and PSD files are written with the options the dialog offers first.
+// states it was given (the designed track-bar position 80 when it had none), the auto-save step
+// resets the window's own auto-save, the project step does nothing, and PSD files are written
+// with the options the dialog offers first.
 
 #include <string>
 
@@ -27,7 +28,7 @@ class ISaveServices {
   virtual bool ExportOptions(TExportDialogState& state);
   // The window's recovered-from-auto-save flag is cleared and its auto-save object forgets the
   // change it noted (the auto-save files themselves go through IChildFiles::DeleteAutoSave).
-  virtual void AutoSaveSaved(TMDIChild& /*child*/) {}
+  virtual void AutoSaveSaved(TMDIChild& child);
   // The comic project window reloads the thumbnail of every page stored at the path.
   virtual void ProjectPageSaved(const std::wstring& /*path*/) {}
   // Writes the document as a layered PSD (with its own options dialog). False with `cancelled`

@@ -271,10 +271,14 @@ class IFrameServices {
   virtual ~IFrameServices() = default;
   // Gives every window the interface language's texts (at the first activation).
   virtual void TranslateForms() {}
-  // Offers the auto-saved documents of a run that did not close (at the first activation).
-  virtual void RecoverAutoSave() {}
-  // Auto-save's step, after each ant frame.
-  virtual void CheckAutoSave() {}
+  // Offers the auto-saved documents of a run that did not close (at the first activation); the
+  // default is the frame's own.
+  virtual void RecoverAutoSave();
+  // Auto-save's step, after each ant frame; the default is the frame's own.
+  virtual void CheckAutoSave();
+  // The name dialog, proposing `name`; false unless confirmed. Until the dialog arrives the
+  // proposal is taken as confirmed.
+  virtual bool AskName(std::wstring& /*name*/) { return true; }
   // The open dialog, starting in a folder (the default: the frame's own).
   virtual void OpenWithDialog(const std::wstring& folder);
 };

@@ -46,6 +46,10 @@ void InstallTestLogHooks() {
       }
       TestLog("answered");
     }
+    const bool yesNo = r.buttons == plat::MsgButtons::YesNo || r.buttons == plat::MsgButtons::YesNoCancel;
+    const char* answer = std::getenv("TOVRIN_TEST_ANSWER");
+    if (yesNo && answer != nullptr && std::string(answer) == "yes") return static_cast<int>(plat::kMsgYes);
+    if (yesNo && answer != nullptr && std::string(answer) == "no") return static_cast<int>(plat::kMsgNo);
     return static_cast<int>(plat::kMsgOk);
   });
 }

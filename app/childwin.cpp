@@ -358,7 +358,8 @@ void TMDIChild::FormCreate(TObject*) {
     PaintBoxPointer(phase, id, handled);
   });
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  FAutoSaveId = reru::NextAutoSaveId(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+  FAutoSaveId = reru::FreshAutoSaveId(MainForm != nullptr ? MainForm->FAutoSaveFolder : std::wstring(),
+                                      std::chrono::duration_cast<std::chrono::seconds>(now).count());
 }
 
 void TMDIChild::PlaceNewWindow() {

@@ -15,6 +15,7 @@
 #include "app/ChildController.h"
 #include "app/ViewAdapters.h"
 #include "document/LumbraMouseThread.h"
+#include "fileformats/native/AutoSave.h"
 #include "foundation/forms/HookMessage.h"
 #include "i18n/messages/FormMessages.h"
 #include "i18n/messages/MessageTables.h"
@@ -123,8 +124,11 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   void SetAskOnClose(bool ask) { FAskOnClose = ask; }
   std::uint32_t ActivationTime() const { return FActivationTime; }
   void SetActivationTime(std::uint32_t ms) { FActivationTime = ms; }
-  // Decimal seconds since 1970 at creation; names the window's auto-save folder.
+  // Decimal seconds since 1970 at creation; names the window's auto-save folder. A recovered
+  // window takes over the id of the set it came from.
   const std::string& AutoSaveId() const { return FAutoSaveId; }
+  void SetAutoSaveId(const std::string& id) { FAutoSaveId = id; }
+  reru::CMangaAutoSave& GetAutoSave() { return FAutoSave; }
 
   // --- Operations -------------------------------------------------------------------------------
   void UpdateCaption();
@@ -344,6 +348,7 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   TScrollBarView FScrollXView{nullptr};
   TScrollBarView FScrollYView{nullptr};
   std::string FAutoSaveId;
+  reru::CMangaAutoSave FAutoSave;
   std::wstring FLastFilePath;
   bool FReadyFlag = false;
   bool FClosing = false;

@@ -523,15 +523,24 @@ void TMainForm::RefreshMenuDefaults(TMenuItem* menu) {
   for (int i = 0; i < menu->Count(); ++i) refresh(menu->Items(i));
 }
 
-void TMainForm::FileItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
+void TMainForm::FileItemClick(TObject* s) {
+  RefreshMenuDefaults(static_cast<TMenuItem*>(s));
+  RefreshRecentItems();
+}
 void TMainForm::EditItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
 void TMainForm::SelectItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
 void TMainForm::FilterItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
 void TMainForm::ViewItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
-void TMainForm::SnapItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
+void TMainForm::SnapItemClick(TObject* s) {
+  RefreshMenuDefaults(static_cast<TMenuItem*>(s));
+  RefreshSnapPresetItems();
+}
 void TMainForm::ColorItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
 void TMainForm::ToolItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
-void TMainForm::WindowItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
+void TMainForm::WindowItemClick(TObject* s) {
+  RefreshMenuDefaults(static_cast<TMenuItem*>(s));
+  RefreshWindowList();
+}
 
 bool TMainForm::DispatchShortCut(TShortCut key) {
   if (key == 0) return false;

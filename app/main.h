@@ -26,6 +26,8 @@
 class TMDIChild;
 class ITablet;
 namespace reru {
+struct CSnapData;
+struct TAutoSavePaths;
 class CImage1;
 class CImage8;
 class CImage32;
@@ -185,6 +187,61 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   bool OpenWithDialog(const std::wstring& folder);
   void ActionFileOpenExecute(TObject* Sender);
 
+  // --- Auto-save (MainAutoSave.cpp) ------------------------------------------------------------
+  // The gate the ants timer calls after each frame: the active document's auto-save steps, unless
+  // the user is busy with it (a drag, a held modifier or Space, a floating transform, a filter
+  // preview, a long operation or the progress window).
+  void CheckAutoSave();
+  // Up to about 100 ms of steps for the window; when a pass completes, the info file, the joined
+  // container and its backup; a failure deletes the unfinished pair and is reported once.
+  void AutoSave(TMDIChild* child);
+  // The set's description, pack, info file and container; makes the set's folder.
+  reru::TAutoSavePaths AutoSavePaths(const std::string& id);
+  // The description and pack of the set; with wholeSet also its info file, container and folder.
+  void DeleteAutoSave(const std::string& id, bool wholeSet);
+  void BackupAutoSave(const std::string& id);
+  // Offers each set a run that did not close left behind, at the first activation.
+  void RecoverAutoSave();
+
+  // --- Recent lists and the window list (MainRecent.cpp) -------------------------------------------
+  // The click targets of the recent-file, recent-folder and re-save items; false for an index
+  // outside the list.
+  bool ReOpenFile(int index);
+  bool ReOpenFolder(int index);
+  bool ReSaveFolder(int index);
+  // The i-th document window in the frame's order comes to the front (restored when minimised).
+  void ActivateChildByIndex(int index);
+  template <int N>
+  void ReOpenItemClick(TObject*) { ReOpenFile(N); }
+  template <int N>
+  void ReOpenFolderClick(TObject*) { ReOpenFolder(N); }
+  template <int N>
+  void ReSaveFolderClick(TObject*) { ReSaveFolder(N); }
+  template <int N>
+  void MDIChildItemClick(TObject*) { ActivateChildByIndex(N); }
+  // "&1  " ... "&9  ", "&0  ", "&q  " ... "&y  " before a recent file; "&1  " ... "&8  " before a
+  // recent folder; "&1 " ... "&5 " before a window's document name.
+  static std::wstring RecentFileCaption(int index, const std::wstring& path);
+  static std::wstring RecentFolderCaption(int index, const std::wstring& folder);
+  static std::wstring WindowListCaption(int index, const std::wstring& name);
+  // The recent-file, recent-folder and re-save items as the File menu opens; the window list as
+  // the Window menu opens.
+  void RefreshRecentItems();
+  void RefreshWindowList();
+
+  // --- Snap presets (MainSnapPresets.cpp) ----------------------------------------------------------
+  // Saves the current snap under a name as the document's newest preset (at most 10 are kept).
+  void SaveSnapPreset();
+  // Makes preset i the newest and the current snap.
+  void SelectSnapPreset(int index);
+  void ActionSnapSaveExecute(TObject* Sender);
+  template <int N>
+  void SnapPresetItemClick(TObject*) { SelectSnapPreset(N); }
+  // "&1 Curve : name" ... "&0 ..." for presets 0 to 9.
+  static std::wstring SnapPresetCaption(int index, const reru::CSnapData& preset);
+  // The ten preset items and the save item as the Snap menu opens.
+  void RefreshSnapPresetItems();
+
   // --- Input hooks -------------------------------------------------------------------------------
   // What the application-wide input filter does with a key before any window sees it; true
   // keeps it from them. `press` false is a release; auto-repeats are not passed in.
@@ -272,6 +329,32 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void ActionHelpFolderExecute(TObject* Sender);
   void WindowCascadeItemClick(TObject* Sender);
   void WindowTileItemClick(TObject* Sender);
+  // Edit and Layer commands on the active document (MainDocumentCommands.cpp).
+  void ActionEditCopyExecute(TObject* Sender);
+  void ActionEditFillExecute(TObject* Sender);
+  void ActionEditClearExecute(TObject* Sender);
+  void ActionEditRotateRightExecute(TObject* Sender);
+  void ActionEditRotateLeftExecute(TObject* Sender);
+  void ActionEditRotateMirrorExecute(TObject* Sender);
+  void ActionEditRotateUpsideExecute(TObject* Sender);
+  void ActionEditRotate180Execute(TObject* Sender);
+  void ActionEditDeleteDraftExecute(TObject* Sender);
+  void ActionLayerAdd1Execute(TObject* Sender);
+  void ActionLayerAdd8Execute(TObject* Sender);
+  void ActionLayerAdd32Execute(TObject* Sender);
+  void ActionLayerAdd64Execute(TObject* Sender);
+  void ActionLayerAddVectorExecute(TObject* Sender);
+  void ActionLayerAddFolderExecute(TObject* Sender);
+  void ActionLayerAddMaskExecute(TObject* Sender);
+  void ActionLayerAddStencilExecute(TObject* Sender);
+  void ActionLayerDupExecute(TObject* Sender);
+  void ActionLayerDeleteExecute(TObject* Sender);
+  void ActionLayerMergeDownExecute(TObject* Sender);
+  void ActionLayerMergeFolderExecute(TObject* Sender);
+  void ActionLayerCombineFolderExecute(TObject* Sender);
+  void ActionLayerProtectAlphaExecute(TObject* Sender);
+  void ActionLayerClippingExecute(TObject* Sender);
+  void ActionLayerLockExecute(TObject* Sender);
   // The ten menus, refreshed as they open.
   void FileItemClick(TObject* Sender);
   void EditItemClick(TObject* Sender);
@@ -289,6 +372,9 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void BuildMenu();
   void LoadCursors();
   void RefreshMenuDefaults(TMenuItem* menu);
+  // Runs an edit command on the active document window's input handler (nothing without a
+  // ready window or during a stroke) and refreshes the windows its mask names.
+  void RunDocumentCommand(std::uint32_t (*command)(TMDIChild& child));
   void SetTimersEnabled(bool enabled);
   void SetLangIndex(int index);
   void SetDevViewMode(int mode);

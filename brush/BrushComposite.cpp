@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "brush/BrushInfo.h"
+#include "brush/BrushKinds.h"
 #include "brush/MangaBrush.h"
 #include "brush/PaintColor.h"
 #include "brush/ScriptGlobals.h"
@@ -89,7 +90,7 @@ int CMangaBrush::Paints8(const TBrushStrokeParam& settings, TCoverPaint* paints)
 {
     const TBrushSet8& t = target8;
     const int paintMode = eraseMode ? kModeSubtract : kModePaintValue;
-    if (kind == BrushPen || kind == BrushDotPen || ScriptPaint()) {
+    if (kind == BrushPen || kind == BrushDotPen || kind == BrushRoller || ScriptPaint()) {
         paints[0] = Paint8(t.coverage, InkOf(settings.foreColor), paintMode);
         return 1;
     }
@@ -124,9 +125,10 @@ std::vector<NRECT> CMangaBrush::CompositeAreas(const NRECT& r) const
 
 void CMangaBrush::Composite32(const CBrushInfo& info, const TBrushStrokeParam& settings, const NRECT& r)
 {
-    (void)info;
     TBrushSet32& t = target32;
     if (!t.layer || !t.startCopy)
+        return;
+    if (CompositeKind32(info, settings, r))
         return;
     TCoverPaint paints[2];
     const std::span<const TCoverPaint> list(paints, size_t(Paints32(settings, paints)));
@@ -140,9 +142,10 @@ void CMangaBrush::Composite32(const CBrushInfo& info, const TBrushStrokeParam& s
 
 void CMangaBrush::Composite8(const CBrushInfo& info, const TBrushStrokeParam& settings, const NRECT& r)
 {
-    (void)info;
     TBrushSet8& t = target8;
     if (!t.layer || !t.startCopy)
+        return;
+    if (CompositeKind8(info, settings, r))
         return;
     TCoverPaint paints[2];
     const std::span<const TCoverPaint> list(paints, size_t(Paints8(settings, paints)));
@@ -156,10 +159,11 @@ void CMangaBrush::Composite8(const CBrushInfo& info, const TBrushStrokeParam& se
 
 void CMangaBrush::Composite1(const CBrushInfo& info, const TBrushStrokeParam& settings, const NRECT& r)
 {
-    (void)info;
     (void)settings;
     TBrushSet1& t = target1;
     if (!t.layer || !t.startCopy)
+        return;
+    if (CompositeKind1(info, r))
         return;
     if (kind == BrushEdge || kind == BrushEdge2) {
         TDrawMode1 copy;

@@ -24,6 +24,8 @@ namespace reru {
 class CBrushInfo;
 class CBrushStroke;
 class CMangaDensity;
+class CStrokeMaterial;
+struct TPaintColor;
 
 // The pattern images of the stamp tool in pattern mode; at most one is set.
 struct TPatternParam {
@@ -216,6 +218,31 @@ public:
     // from 0 instead of the stroke direction.
     static void TipAngle(const CBrushInfo& info, int followSlot, int angleSlot, int randomSlot, double& angle);
 
+    // --- Paint of the watercolour kinds --------------------------------------------------------
+
+    // Mixes the paint with what the user sees at the four corners (x +- s, y +- s) of the dab:
+    // the paint buffer over the layer (32-bit targets only), mixing rate mix, load rate load.
+    void PickPaintColor(const TBrushDab& dab, TPaintColor& paint, double s, double mix, double load);
+
+    // --- Smudge and mix work buffer -----------------------------------------------------------
+
+    // Marks the cells of copiedCells that rectangle r (buffer pixels) touches and fills those
+    // not yet filled in this stroke from the layer (at cell minus origin), each channel or value
+    // widened by << 8.
+    void CopyLayerCells32(const NRECT& r);
+    void CopyLayerCells8(const NRECT& r);
+
+    // --- Roller frames -------------------------------------------------------------------------
+
+    // The tip drawn as frame f of the ribbon, lastIndex being the number of tips - 1: in turn,
+    // from the stroke's random table with Random Order, and the last tip again past the last
+    // frame when Repeated is off. Null without tips.
+    CStrokeMaterial* RollerTip(int frame, int lastIndex, const CBrushInfo& info) const;
+    // Colours a copy of a frame in place: Apply Color turns it into a ramp from the foreground
+    // (dark) to the background colour (light), Hue and Hue Jitter turn the hue of its coloured
+    // pixels.
+    void ColorizeTip(int frame, CImage32& tip, const TBrushDab& dab) const;
+
     // --- Compositing ---------------------------------------------------------------------------
 
     // Rebuilds rectangle r (layer pixels) of the bound layer from the start copy and the
@@ -260,6 +287,65 @@ private:
     // this is the stroke's first dab); then the dab's square joins the dirty area.
     bool OpenDisc(int rendererKind, double threshold, TBrushDab& dab, double stepRatio) const;
     void DrawEdgeDiscs(const TBrushDab& dab, double innerRadius, uint8_t& drawn);
+
+    // The 8-bit corner mix of the watercolour paint.
+    void PickPaintValue(const TBrushDab& dab, TPaintColor& paint, double s, double mix, double load);
+    // Mixes the paint of the bound depth with the given mixing and load options (0 .. 100).
+    void MixPaint(const TBrushDab& dab, TPaintColor& paint, int mixOption, int loadOption);
+
+    // One tip of an image-tip dab, turned and scaled into its material's scratch image and
+    // placed on the layer.
+    struct TPlacedTip {
+        CStrokeMaterial* material = nullptr;
+        bool shape = true; // scratch8 holds the ink shape; else scratch32 the coloured tip
+        int left = 0, top = 0, width = 0, height = 0;
+    };
+    // The angle of the stroke's direction at the dab.
+    double StrokeDirection(const TBrushDab& dab, int index, double t) const;
+    // The stroke direction at the dab as an angle, turned by the brush's rotation slots.
+    double TipAngleAt(const TBrushDab& dab, int index, double t, const CBrushInfo& info, int followSlot) const;
+    // Scales the tip to the diameter (times its relative scale), from the fitting reduced level,
+    // turned by the angle, and places it centred on (cx, cy); widens the dab's rectangle.
+    bool PlaceTip(TBrushDab& dab, CStrokeMaterial* material, double relativeScale, double diameter, bool shape,
+                  double angle, double cx, double cy, TPlacedTip& tip) const;
+    // A random tip for a scatter particle, turned from the direction by the rotation slots from
+    // followSlot on and thrown within the dab's radius. False without tips; tip.material stays
+    // null when the tip could not be placed.
+    bool PlaceParticle(TBrushDab& dab, const CBrushInfo& info, double direction, double size, bool shape,
+                       int followSlot, TPlacedTip& tip) const;
+    // Cuts the placed tip by the selection mask of the bound target.
+    void ReduceTipByMask(TPlacedTip& tip) const;
+    // Paints a placed tip into the layer (bitmap and scatter), with the colour options of the
+    // slots given.
+    void PaintTip(const TBrushDab& dab, TPlacedTip& tip, int colorJitterSlot, int hueJitterSlot);
+    // Paints a placed shape tip with the carried paint (bitmap and scatter watercolour); a
+    // particle goes through scratch32 first.
+    void PaintTipWet(const TBrushDab& dab, TPlacedTip& tip, bool particle);
+    // Adds the particle credit of a scatter dab; the particle size for this dab.
+    double ScatterCredit(TBrushDab& dab, CBrushInfo& info);
+
+    // The smudge and mix opening: the source square around the last dab filled into the work
+    // buffer. Its rectangle in buffer pixels comes back.
+    NRECT SmudgeSource(const TBrushDab& dab);
+
+    // Compositing of the kinds that do not paint a coverage with one colour.
+    void RestoreRect32(const NRECT& r);
+    void RestoreRect8(const NRECT& r);
+    void RestoreRect1(const NRECT& r);
+    void CompositeBlur32(const CBrushInfo& info, const TBrushStrokeParam& settings, const NRECT& r);
+    void CompositeBlur8(const CBrushInfo& info, const TBrushStrokeParam& settings, const NRECT& r);
+    // The parts of r that the previous call of the stroke did not blur; false when none.
+    bool BlurParts(const NRECT& r, std::vector<NRECT>& parts) const;
+    void CompositePattern32(const CBrushInfo& info, const TBrushStrokeParam& settings, const NRECT& r);
+    void CompositePattern8(const CBrushInfo& info, const NRECT& r);
+    void CompositePattern1(const CBrushInfo& info, const NRECT& r);
+    // The tip material the pattern paints, or null for the stamp tool's pattern images.
+    const CStrokeMaterial* PatternMaterial(const CBrushInfo& info, bool& useMaterial) const;
+    void CompositeStamp32(const CBrushInfo& info, const NRECT& r);
+    // The compositing of those kinds at each depth; false for the other kinds.
+    bool CompositeKind32(const CBrushInfo& info, const TBrushStrokeParam& settings, const NRECT& r);
+    bool CompositeKind8(const CBrushInfo& info, const TBrushStrokeParam& settings, const NRECT& r);
+    bool CompositeKind1(const CBrushInfo& info, const NRECT& r);
     bool ScriptPaint() const;
     bool ScriptErase() const;
     // Script paint over an area wider or higher than 1000 pixels composites cell by cell.

@@ -42,6 +42,9 @@ public:
     // A brush stroke is under way (from its pen-down until it ends or is
     // cancelled).
     virtual bool IsDrawing() const { return false; }
+    // A pointer button is held on the canvas (a tool drag is under way);
+    // commands that change the layer under the drag wait for its end.
+    virtual bool IsPressed() const { return false; }
     // Ends a stroke under way without keeping it: its rectangle comes back
     // from the working copies and the view is redrawn there.
     virtual void CancelStroke(IRedrawTarget* /*window*/) {}

@@ -16,6 +16,7 @@
 #include "document/MangaViewInterface.h"
 #include "foundation/Progress.h"
 #include "foundation/SystemServices.h"
+#include "foundation/WaitCursor.h"
 
 namespace reru {
 
@@ -736,18 +737,6 @@ TApplyResult CUndoApplier::Run()
     }
 }
 
-// Shows the wait cursor for its lifetime.
-class CWaitScope {
-public:
-    CWaitScope() : saved_(SetWaitCursor()) {}
-    ~CWaitScope() { RestoreCursor(saved_); }
-    CWaitScope(const CWaitScope&) = delete;
-    CWaitScope& operator=(const CWaitScope&) = delete;
-
-private:
-    TCursorHandle saved_;
-};
-
 } // namespace
 
 uint32_t CMangaUndo::Apply(int32_t direction, IRedrawTarget* window, CMangaEngine* engine, IMangaView* view,
@@ -759,7 +748,7 @@ uint32_t CMangaUndo::Apply(int32_t direction, IRedrawTarget* window, CMangaEngin
     history->applyFailed_ = false;
     if (!history->CanUndo() && !history->CanRedo())
         return 0;
-    CWaitScope wait;
+    CWaitCursorScope wait;
     const bool undo = direction == kUndo;
     TUndoData* record = undo ? history->Back(engine) : history->Forward(engine);
     engine->GetDensity().ClearCanvasImages();

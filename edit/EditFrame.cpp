@@ -415,6 +415,12 @@ void BlendMaskedPixels8(const NRECT& rect, const CImageTile8& src, CImageTile8& 
         }
 }
 
+double ViewAngleOf(const CMangaView* view)
+{
+    const CMangaViewInfo* info = view ? view->GetInfo() : nullptr;
+    return info ? info->GetAngle() : 0.0;
+}
+
 bool FillMaskRect(CImageTile8& mask, int x, int y, int w, int h, uint8_t value, uint8_t opacity)
 {
     TFillInfo8 f;

@@ -97,6 +97,9 @@ void CopyMaskedPixels1(const NRECT& rect, const CImageTile1& src, CImageTile1& d
 void BlendMaskedPixels8(const NRECT& rect, const CImageTile8& src, CImageTile8& dst, const CImageTile8& mask,
                         int dx, int dy);
 
+// The view's rotation in the unit the shape builders take; 0 without a view.
+double ViewAngleOf(const CMangaView* view);
+
 // Fills a rectangle of an 8-bit mask with the value, mixed over the old
 // pixels by the opacity (255 stores it). False when nothing of it lies in the
 // mask.

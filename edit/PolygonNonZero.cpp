@@ -264,4 +264,23 @@ int FillPolygonsEvenOdd(CImageTile8& mask, const std::vector<std::vector<CVector
     return FillPolySidesTile8(mask, sides, v, a, info, y0 - 1, y1 + 1) ? 1 : 0;
 }
 
+bool IsFillCoordinate(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxFillCoordinate; }
+
+bool AreFillPoints(const std::vector<CVector2<double>>& points)
+{
+    for (const CVector2<double>& p : points)
+        if (!IsFillCoordinate(p.x) || !IsFillCoordinate(p.y))
+            return false;
+    return true;
+}
+
+CFillPolygonInfo ToolFillOptions(bool antiAlias)
+{
+    CFillPolygonInfo info;
+    info.quality = 1;
+    info.exactEnds = antiAlias ? 1 : 0;
+    info.multiSample = antiAlias ? 1 : 0;
+    return info;
+}
+
 } // namespace reru

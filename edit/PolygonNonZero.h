@@ -24,6 +24,13 @@ namespace reru {
 // Points further than this from the origin are refused by the fills.
 inline constexpr double kMaxFillCoordinate = 1.0e7;
 
+// A coordinate the fills take: finite and within kMaxFillCoordinate.
+bool IsFillCoordinate(double v);
+bool AreFillPoints(const std::vector<CVector2<double>>& points);
+// The fill options of the shape and selection tools: whole-pixel spans, or
+// exact span ends and sub-scan-lines when anti-aliased.
+CFillPolygonInfo ToolFillOptions(bool antiAlias);
+
 // 1 when the fill ran, 0 when it drew nothing: fewer than 3 points, a point
 // not finite or out of range, a polygon wholly above or below the mask, too
 // many crossings, or no memory.

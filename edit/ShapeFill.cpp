@@ -74,30 +74,9 @@ bool FindTarget(IMangaInput* event, TShapeTarget& t)
     return t.layer && t.layer->Visible() && !t.layer->Locked();
 }
 
-bool Usable(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxFillCoordinate; }
+double ViewAngle(const TShapeTarget& t) { return ViewAngleOf(t.view); }
 
-bool UsablePoints(const std::vector<CVector2<double>>& points)
-{
-    for (const CVector2<double>& p : points)
-        if (!Usable(p.x) || !Usable(p.y))
-            return false;
-    return true;
-}
-
-double ViewAngle(const TShapeTarget& t)
-{
-    const CMangaViewInfo* info = t.view ? t.view->GetInfo() : nullptr;
-    return info ? info->GetAngle() : 0.0;
-}
-
-CFillPolygonInfo FillOptions(const CMangaControl& control)
-{
-    CFillPolygonInfo info;
-    info.quality = 1;
-    info.exactEnds = control.fillAntiAlias ? 1 : 0;
-    info.multiSample = control.fillAntiAlias ? 1 : 0;
-    return info;
-}
+CFillPolygonInfo FillOptions(const CMangaControl& control) { return ToolFillOptions(control.fillAntiAlias != 0); }
 
 // Pastes the colour through the mask into the current raster layer and
 // refreshes what changed. A mask the scan refused (filled 0) pastes nothing
@@ -150,7 +129,8 @@ void FillBox(IMangaInput* event, EShape shape, double x, double y, double w, dou
 {
     if (!event || CMangaEngine::IsBusy())
         return;
-    if (!Usable(x) || !Usable(y) || !Usable(w) || !Usable(h) || !Usable(sw) || !Usable(sh))
+    if (!IsFillCoordinate(x) || !IsFillCoordinate(y) || !IsFillCoordinate(w) || !IsFillCoordinate(h) ||
+        !IsFillCoordinate(sw) || !IsFillCoordinate(sh))
         return;
     if (w < 0) {
         x += w;
@@ -250,7 +230,7 @@ void FillPoints(IMangaInput* event, EShape shape, std::vector<CVector2<double>>&
         ~TClear() { list.clear(); }
     } clear{points};
     const size_t least = shape == EShape::Line ? 2 : 3;
-    if (points.size() < least || !UsablePoints(points))
+    if (points.size() < least || !AreFillPoints(points))
         return;
     if (shape != EShape::Line && points.back() == points.front()) {
         points.pop_back();

@@ -45,6 +45,9 @@ public:
     // Rebuilds the outline as the border of one rectangle; the mask gives only
     // its size, which decides the edges drawn one pixel inward.
     void BuildRect(const TMask& mask, int x, int y, int w, int h);
+    // The selection commands' names for it: one rectangle, or the whole mask.
+    void SetRect(const TMask& mask, int x, int y, int w, int h) { BuildRect(mask, x, y, w, h); }
+    void SetRect(const TMask& mask) { BuildRect(mask, 0, 0, mask.Width(), mask.Height()); }
     void AddEdge(int x, int y, uint8_t vertical) { edges_.push_back(TAntsData{x, y, vertical}); }
 
     // Screen offset, view rotation in radians, view zoom, horizontal mirror.

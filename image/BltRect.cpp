@@ -4,6 +4,7 @@
 
 #include "image/Clipping.h"
 #include "image/SpanKernels1.h"
+#include "image/SpanKernels16.h"
 #include "image/SpanKernels32.h"
 #include "image/SpanKernels64.h"
 #include "image/SpanKernels8.h"
@@ -13,7 +14,7 @@ namespace reru {
 namespace {
 
 template <class T>
-constexpr bool kPlain = std::is_same_v<T, CImage32>;
+constexpr bool kPlain = std::is_same_v<T, CImage32> || std::is_same_v<T, CImage8>;
 
 // A source row span in a scratch row (a plain image's own row); null when
 // there is none.
@@ -75,7 +76,9 @@ template <class TDst, class TSrc, class TRecord, class PS, class PD>
 void RunKernel(const TRecord& m, const PS* s, int sx, PD* d, int dx, int w)
 {
     // One-bit rows are bytes too; the images tell them apart.
-    if constexpr (std::is_same_v<TDst, CImageTile1>)
+    if constexpr (std::is_same_v<TDst, CImageTile1> && std::is_same_v<PS, uint32_t>)
+        BltLine32To1(m, s, sx, d, dx, w);
+    else if constexpr (std::is_same_v<TDst, CImageTile1>)
         BltLine8To1(m, s, sx, d, dx, w);
     else if constexpr (std::is_same_v<TSrc, CImageTile1> && std::is_same_v<PD, uint8_t>)
         BltLine1To8(m, s, sx, d, dx, w);
@@ -89,10 +92,18 @@ void RunKernel(const TRecord& m, const PS* s, int sx, PD* d, int dx, int w)
         BltLine32To64(m, s, sx, d, dx, w);
     else if constexpr (std::is_same_v<PS, uint64_t> && std::is_same_v<PD, uint32_t>)
         BltLine64To32(m, s, sx, d, dx, w);
+    else if constexpr (std::is_same_v<PS, uint64_t> && std::is_same_v<PD, uint64_t>)
+        BltLine64(m, s, sx, d, dx, w);
+    else if constexpr (std::is_same_v<PS, uint8_t> && std::is_same_v<PD, uint64_t>)
+        BltLine8To64(m, s, sx, d, dx, w);
     else if constexpr (std::is_same_v<PS, uint16_t> && std::is_same_v<PD, uint32_t>)
         BltLine16To32(m, s, sx, d, dx, w);
     else if constexpr (std::is_same_v<PS, uint16_t> && std::is_same_v<PD, uint8_t>)
         BltLine16To8(m, s, sx, d, dx, w);
+    else if constexpr (std::is_same_v<PS, uint16_t> && std::is_same_v<PD, uint16_t>)
+        BltLine16(m, s, sx, d, dx, w);
+    else if constexpr (std::is_same_v<PS, uint8_t> && std::is_same_v<PD, uint16_t>)
+        BltLine8To16(m, s, sx, d, dx, w);
     else if constexpr (std::is_same_v<PS, uint8_t> && std::is_same_v<PD, uint32_t>)
         BltLine8To32(m, s, sx, d, dx, w);
     else
@@ -166,6 +177,32 @@ template bool BltRect<CImageTile8, CImageTile16, TDrawMode8>(TDrawMode8&, CImage
                                                              const CImageTile16&, int, int, int, int);
 template bool BltRect<CImageTile1, CImageTile8, TDrawMode1>(TDrawMode1&, CImageTile1&, int, int, const CImageTile8&,
                                                             int, int, int, int);
+// Image tips onto layers and paint buffers, selection masks onto tips, and the brush's work
+// buffers onto each other.
+template bool BltRect<CImage32, CImage8, TDrawMode>(TDrawMode&, CImage32&, int, int, const CImage8&, int, int, int,
+                                                    int);
+template bool BltRect<CImageTile32, CImage8, TDrawMode>(TDrawMode&, CImageTile32&, int, int, const CImage8&, int, int,
+                                                        int, int);
+template bool BltRect<CImage8, CImageTile8, TDrawMode8>(TDrawMode8&, CImage8&, int, int, const CImageTile8&, int, int,
+                                                        int, int);
+template bool BltRect<CImageTile8, CImage8, TDrawMode8>(TDrawMode8&, CImageTile8&, int, int, const CImage8&, int, int,
+                                                        int, int);
+template bool BltRect<CImageTile1, CImage8, TDrawMode1>(TDrawMode1&, CImageTile1&, int, int, const CImage8&, int, int,
+                                                        int, int);
+template bool BltRect<CImageTile1, CImage32, TDrawMode1>(TDrawMode1&, CImageTile1&, int, int, const CImage32&, int,
+                                                         int, int, int);
+template bool BltRect<CImageTile64, CImage32, TDrawMode64>(TDrawMode64&, CImageTile64&, int, int, const CImage32&, int,
+                                                           int, int, int);
+template bool BltRect<CImageTile64, CImageTile8, TDrawMode64>(TDrawMode64&, CImageTile64&, int, int,
+                                                              const CImageTile8&, int, int, int, int);
+template bool BltRect<CImageTile64, CImage8, TDrawMode64>(TDrawMode64&, CImageTile64&, int, int, const CImage8&, int,
+                                                          int, int, int);
+template bool BltRect<CImageTile64, CImageTile64, TDrawMode64>(TDrawMode64&, CImageTile64&, int, int,
+                                                               const CImageTile64&, int, int, int, int);
+template bool BltRect<CImageTile16, CImageTile16, TDrawMode16>(TDrawMode16&, CImageTile16&, int, int,
+                                                               const CImageTile16&, int, int, int, int);
+template bool BltRect<CImageTile16, CImageTile8, TDrawMode16>(TDrawMode16&, CImageTile16&, int, int,
+                                                              const CImageTile8&, int, int, int, int);
 
 bool BltTileMask8To32Rect(TDrawMode& m, CImageTile32& dst, int dx, int dy, const CImageTile8& src, int sx, int sy,
                           int width, int height)
@@ -193,6 +230,11 @@ bool BltTile8To1Rect(TDrawMode1& m, CImageTile1& dst, int dx, int dy, const CIma
                      int width, int height)
 {
     return BltRect<CImageTile1, CImageTile8>(m, dst, dx, dy, src, sx, sy, width, height);
+}
+
+bool BltTileMask8To1(TDrawMode1& m, CImageTile1& dst, int dx, int dy, const CImageTile8& mask)
+{
+    return BltTile8To1Rect(m, dst, dx, dy, mask, 0, 0, mask.Width(), mask.Height());
 }
 
 bool BltTile32To8Rect(TDrawMode8& m, CImageTile8& dst, int dx, int dy, const CImageTile32& src, int sx, int sy,

@@ -23,7 +23,19 @@
 //   CImageTile8  <- CImageTile1        BltLine1To8     (TDrawMode8)
 //   CImageTile8  <- CImageTile8        BltLine8        (TDrawMode8)
 //   CImageTile8  <- CImageTile16       BltLine16To8    (TDrawMode8)
-//   CImageTile1  <- CImageTile8        BltLine8To1     (TDrawMode1; x counts pixels)
+//   CImageTile1  <- CImageTile8,
+//   CImageTile1  <- CImage8            BltLine8To1     (TDrawMode1; x counts pixels)
+//   CImageTile1  <- CImage32           BltLine32To1    (TDrawMode1)
+//   CImageTile32 <- CImage8,
+//   CImage32     <- CImage8            BltLine8To32    (TDrawMode)
+//   CImage8      <- CImageTile8,
+//   CImageTile8  <- CImage8            BltLine8        (TDrawMode8)
+//   CImageTile64 <- CImage32           BltLine32To64   (TDrawMode64)
+//   CImageTile64 <- CImageTile8,
+//   CImageTile64 <- CImage8            BltLine8To64    (TDrawMode64)
+//   CImageTile64 <- CImageTile64       BltLine64       (TDrawMode64)
+//   CImageTile16 <- CImageTile16       BltLine16       (TDrawMode16)
+//   CImageTile16 <- CImageTile8        BltLine8To16    (TDrawMode16)
 //
 // Rows of a tiled source without content are skipped under modes that need a
 // source, and a skipped row or one without a scratch row (slot 12 or more)
@@ -33,8 +45,10 @@
 // scratch row).
 
 #include "image/DrawMode.h"
+#include "image/DrawMode16.h"
 #include "image/DrawMode64.h"
 #include "image/Image32.h"
+#include "image/Image8.h"
 #include "image/ImageTile.h"
 
 namespace reru {
@@ -60,6 +74,8 @@ bool BltTile8To8(TDrawMode8& m, CImageTile8& dst, int dx, int dy, const CImageTi
 // is 128 or more, 5 clear where it is below).
 bool BltTile8To1Rect(TDrawMode1& m, CImageTile1& dst, int dx, int dy, const CImageTile8& src, int sx, int sy,
                      int width, int height);
+// The whole mask placed at (dx, dy).
+bool BltTileMask8To1(TDrawMode1& m, CImageTile1& dst, int dx, int dy, const CImageTile8& mask);
 // A 32-bit image onto an 8-bit one: modes 39 and 6 mix 255 - luma of the
 // source in with the source alpha (scaled by the opacity) as strength.
 bool BltTile32To8Rect(TDrawMode8& m, CImageTile8& dst, int dx, int dy, const CImageTile32& src, int sx, int sy,

@@ -139,6 +139,48 @@ public:
         return true;
     }
 
+    // Takes the entries at the ascending, distinct indices of `set` out and
+    // puts them back as one run in their order: at `to` when `to` lies below
+    // the first of them, else ending just below the entry that stood at `to`
+    // (`to` is clamped to 0 .. count). The other entries fill the remaining
+    // places, lowest first, in their old order. The active index stays as it
+    // is. An empty set, an array of fewer than two entries and a set that is
+    // not ascending or names a missing entry are refused.
+    bool MoveSet(int to, const std::vector<int>& set)
+    {
+        const int n = int(set.size());
+        if (m_count <= 1 || n == 0 || n > m_count) {
+            return false;
+        }
+        for (int k = 0; k < n; ++k) {
+            if (!InRange(set[size_t(k)]) || (k > 0 && set[size_t(k)] <= set[size_t(k - 1)])) {
+                return false;
+            }
+        }
+        to = std::clamp(to, 0, m_count);
+        int start = to;
+        if (to >= set.front()) {
+            start = std::min(std::max(to - n, 0), m_count - 1);
+        }
+        std::vector<T*> listed;
+        std::vector<T*> others;
+        listed.reserve(size_t(n));
+        others.reserve(size_t(m_count - n));
+        for (int i = 0, k = 0; i < m_count; ++i) {
+            if (k < n && set[size_t(k)] == i) {
+                listed.push_back(m_table[i]);
+                ++k;
+            } else {
+                others.push_back(m_table[i]);
+            }
+        }
+        for (int i = 0, a = 0, b = 0; i < m_count; ++i) {
+            const bool inRun = i >= start && i < start + n;
+            m_table[i] = inRun ? listed[size_t(a++)] : others[size_t(b++)];
+        }
+        return true;
+    }
+
     // Deletes every object; the active index stays as it was.
     void Clear()
     {
@@ -292,6 +334,20 @@ public:
     {
         m_flags.MoveBlock(to, from, n);
         return m_items.MoveBlock(to, from, n);
+    }
+
+    bool MoveSet(int to, const std::vector<int>& set)
+    {
+        m_flags.MoveSet(to, set);
+        return m_items.MoveSet(to, set);
+    }
+
+    // Sets one flag (nothing outside the array), then validates the
+    // selection: the active object stays or becomes a selected one.
+    void SetSelected(int i, bool selected)
+    {
+        m_flags.Set(i, selected);
+        ValidateSelection();
     }
 
 private:

@@ -41,6 +41,8 @@ CMangaUndo* CMangaEvent::GetUndo() const { return data_ ? data_->GetUndo() : nul
 
 bool CMangaEvent::IsDrawing() const { return brush_->IsDrawing(); }
 
+bool CMangaEvent::IsPressed() const { return mouse_ && mouse_->IsPressed(); }
+
 void CMangaEvent::Reset(bool clearKeys)
 {
     mouse_->ResetPress();

@@ -185,6 +185,8 @@ public:
     void CancelStroke(IRedrawTarget* window) override;
     // The brush part is drawing a stroke.
     bool IsDrawing() const override;
+    // The mouse part holds a press.
+    bool IsPressed() const override;
 
     // --- Pointer forwarding -------------------------------------------------------------
 

@@ -6,10 +6,11 @@
 // click run their steps in a fixed order (MangaEventMouse.cpp); the view
 // navigation, colour pick and brush drags are in MangaEventNavigation.cpp.
 //
-// The tool families that come later (shape and selection drags, the move
-// tool and the floating transform, vector objects and materials, snap guide
-// editing) are reached at their steps through the protected members below,
-// which act on nothing here.
+// The tool families are reached at their steps through the protected members
+// below. The selection tools, the click points and the drag rectangle are in
+// MangaEventSelect.cpp; the families that come later (shape fill drags, the
+// move tool and the floating transform, vector objects and materials, snap
+// guide editing) act on nothing here.
 
 #include <cstdint>
 
@@ -78,6 +79,18 @@ public:
     // The pointer's canvas distance from the press while the layer or the
     // selected area is being moved; false (and 0, 0) otherwise.
     bool PendingMove(double& dx, double& dy) const;
+    // The move tool's drag of the current layer, or of the selection lifted into a floating
+    // transform, waits to be fixed as an edit.
+    bool MoveLayerPending() const { return moveLayer != 0; }
+    bool MoveSelectionPending() const { return moveFloating != 0; }
+    // The rectangle of a box drag in canvas pixels: x0, y0 and the signed
+    // w, h from the press to the pointer (grid points), and sw, sh the
+    // unsigned sides as seen on the screen, divided by the zoom. A fixed
+    // aspect makes the shorter side as long as the longer; on a turned view
+    // the rectangle is the screen-aligned one centred on the drag; from the
+    // centre it is twice as large about the press point.
+    void GetDragRect(bool aspect, bool centre, double& x0, double& y0, double& w, double& h, double& sw,
+        double& sh) const;
 
     bool IsPressed() const { return pressed != 0; }
     bool IsDragging() const { return dragging != 0; }
@@ -130,7 +143,7 @@ public:
     uint8_t stampOffsetPending = 0;
 
 protected:
-    // --- Tool families reached at their steps; each acts on nothing here ----------------
+    // --- Tool families reached at their steps ------------------------------------------
     // A true result ends the press or move at that step.
 
     // Snap guide editing and the curve guide's buttons and handles.
@@ -140,21 +153,23 @@ protected:
     // A double click closes or commits the curve guide being edited.
     virtual uint32_t FinishGuide(IRedrawTarget* /*window*/) { return 0; }
     // A double click of the lasso drops the selection.
-    virtual uint32_t ClearLassoSelection(IRedrawTarget* /*window*/) { return 0; }
+    virtual uint32_t ClearLassoSelection(IRedrawTarget* window);
     // Object moves, the text tool's layer and balloon picks, anchor edits,
     // material handles and the floating transform's handles.
     virtual bool PressObjects(IRedrawTarget* /*window*/, uint32_t& /*mask*/) { return false; }
-    // The move tool and the start of a selection move.
-    virtual void PressMoveOrSelection(IRedrawTarget* /*window*/, uint32_t& /*mask*/) {}
-    // The click-point tools collect a point.
-    virtual void PressClickPoint(IRedrawTarget* /*window*/, uint32_t& /*mask*/) {}
+    // The move tool and the start of a selection move (a press of a
+    // selection tool on the selected area).
+    virtual void PressMoveOrSelection(IRedrawTarget* window, uint32_t& mask);
+    // The click-point tools collect a point; the secondary button takes the
+    // last one back.
+    virtual void PressClickPoint(IRedrawTarget* window, uint32_t& mask);
     // Hover tests and drags of objects, anchors, materials, the floating
     // transform and the move tool.
     virtual bool MoveObjects(IRedrawTarget* /*window*/, uint32_t& /*mask*/) { return false; }
     // The edits of the shape, selection, gradient, bucket, divide, move and
     // object tools at a release (the brush stroke end and the view releases
-    // run here).
-    virtual void ReleaseTools(IRedrawTarget* /*window*/, uint32_t& /*mask*/) {}
+    // run in MouseUp).
+    virtual void ReleaseTools(IRedrawTarget* window, uint32_t& mask);
 
     // --- Navigation, colour pick and brush drags (MangaEventNavigation.cpp) -------------
 

@@ -388,6 +388,13 @@ void CMangaEventMouse::MoveBands(IRedrawTarget* window)
         return;
     }
     const int32_t shape = control->brushShapeMode;
+    // The lasso's outline is every pointer position of the drag.
+    if (tool->IsSelectLasso() && dragging && button == kButtonPrimary && event->CanNavigateOnly() &&
+        event->Keys().NoKeyOrModifier()) {
+        event->GetClickPoints().push_back(currentSnapped);
+        display->DrawPolylineBand(window, false);
+        return;
+    }
     if (!event->GetClickPoints().empty() && CollectsClickPoints()) {
         if (tool->IsCurveBrush(shape))
             display->DrawCurveBand(window);

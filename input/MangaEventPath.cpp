@@ -2,8 +2,10 @@
 // polygon, a line, a frame, a polygon selection or a brush stroke.
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "edit/SelectShapes.h"
 #include "edit/ShapeFill.h"
 
 #include "foundation/MangaTool.h"
@@ -62,9 +64,8 @@ uint32_t CMangaEvent::FinishClickPoints(IRedrawTarget* window)
 }
 
 // The filled polygon, the line and the frame are the editing commands' own
-// (one undo step each; they empty the list they get). The polygon selection
-// belongs to the selection commands, which are not part of the program yet:
-// its points are dropped without an edit.
+// (one undo step each; they empty the list they get); the polygon selection
+// takes the keys' combine mode.
 bool CMangaEvent::ClickPointEdit(int command, uint32_t colour, int opacity)
 {
     std::vector<CVector2<double>> points = clickPoints_;
@@ -78,6 +79,9 @@ bool CMangaEvent::ClickPointEdit(int command, uint32_t colour, int opacity)
         return true;
     case kEditFrame:
         FillFrame(this, points, colour, alpha);
+        return true;
+    case kEditSelectPolygon:
+        SelectPolygon(this, std::move(points), CombineMode());
         return true;
     default:
         return false;

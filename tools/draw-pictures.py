@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the program's own pictures (application icon, tool cursors) into resources/.
+"""Draws the program's own pictures (application icon, tool cursors, tool window icons) into
+resources/.
 
 Every picture is described here as shapes and rendered with 4 x 4 supersampling, so the files
 can be made again at any time: `python3 tools/draw-pictures.py`. Only the standard library is
@@ -516,12 +517,336 @@ def draw_about():
         write_png(os.path.join(folder, name), w, h, render_rect(w, h, about_layers(w / h)))
 
 
+# --- the tool windows' icons -------------------------------------------------------------------
+# Stored as opaque pictures in which red carries the opacity and green the grey level (blue is
+# 0); the tool windows decode them into grey pictures with alpha. Coordinates are in pixels of
+# the icon; each icon is a list of (shape, grey) layers painted in order, grey being 0 .. 255 or a
+# function of (x, y).
+
+INK = 40        # outlines and strokes
+MID = 128       # fills
+LIGHT = 208     # highlights and inner fills
+WHITE = 255
+
+
+def render_icon(width, height, layers, ss=4):
+    rows = []
+    n = ss * ss
+    for py in range(height):
+        row = []
+        for px_ in range(width):
+            cover = 0
+            grey = 0.0
+            for sy in range(ss):
+                for sx in range(ss):
+                    x = px_ + (sx + 0.5) / ss
+                    y = py + (sy + 0.5) / ss
+                    value = None
+                    for shape, g in layers:
+                        if shape(x, y):
+                            value = g(x, y) if callable(g) else g
+                    if value is not None:
+                        cover += 1
+                        grey += value
+            alpha = int(round(255 * cover / n))
+            level = int(round(grey / cover)) if cover else 0
+            row.append((alpha, level, 0, 255))
+        rows.append(row)
+    return rows
+
+
+def ellipse(cx, cy, rx, ry):
+    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1
+
+
+def ellipse_ring(cx, cy, rx, ry, w):
+    def inside(x, y):
+        r = math.hypot((x - cx) / rx, (y - cy) / ry)
+        return abs(r - 1) * min(rx, ry) <= w / 2
+    return inside
+
+
+def path(points, w, closed=False, dashed=False, dash=2.0):
+    """Segments through the points; dashed paths alternate ink and gap of `dash` pixels."""
+    pairs = list(zip(points, points[1:] + points[:1] if closed else points[1:]))
+    parts = []
+    carry = 0.0
+    for (ax, ay), (bx, by) in pairs:
+        length = math.hypot(bx - ax, by - ay)
+        if not dashed:
+            parts.append(segment(ax, ay, bx, by, w))
+            continue
+        t = 0.0
+        while t < length:
+            phase = (carry + t) % (2 * dash)
+            step = min(dash - phase % dash, length - t)
+            if phase < dash:
+                t0, t1 = t / length, (t + step) / length
+                parts.append(segment(ax + (bx - ax) * t0, ay + (by - ay) * t0,
+                                     ax + (bx - ax) * t1, ay + (by - ay) * t1, w))
+            t += step
+        carry += length
+    return union(*parts)
+
+
+def rect_path(x0, y0, x1, y1):
+    return [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
+
+
+def ellipse_points(cx, cy, rx, ry, n=32, a0=0.0, a1=2 * math.pi):
+    return [(cx + rx * math.cos(a0 + (a1 - a0) * i / n), cy + ry * math.sin(a0 + (a1 - a0) * i / n))
+            for i in range(n + 1)]
+
+
+def arrow_head(tx, ty, dx, dy, size):
+    """A filled triangle with its point at (tx, ty), pointing along (dx, dy)."""
+    length = math.hypot(dx, dy) or 1
+    ux, uy = dx / length, dy / length
+    bx, by = tx - ux * size, ty - uy * size
+    return polygon([(tx, ty), (bx - uy * size * 0.6, by + ux * size * 0.6), (bx + uy * size * 0.6, by - ux * size * 0.6)])
+
+
+def arrow(ax, ay, bx, by, w, head):
+    dx, dy = bx - ax, by - ay
+    length = math.hypot(dx, dy) or 1
+    sx, sy = bx - dx / length * head * 0.8, by - dy / length * head * 0.8
+    return union(segment(ax, ay, sx, sy, w), arrow_head(bx, by, dx, dy, head))
+
+
+def turning_arrow(cx, cy, r, w, head, start=-0.5 * math.pi, sweep=1.5 * math.pi):
+    points = ellipse_points(cx, cy, r, r, 24, start, start + sweep)
+    ex, ey = points[-1]
+    px_, py_ = points[-2]
+    return union(path(points[:-1], w), arrow_head(ex + (ex - px_) * 1.5, ey + (ey - py_) * 1.5, ex - px_, ey - py_, head))
+
+
+def four_arrows(cx, cy, r, w, head):
+    return union(arrow(cx, cy, cx - r, cy, w, head), arrow(cx, cy, cx + r, cy, w, head),
+                 arrow(cx, cy, cx, cy - r, w, head), arrow(cx, cy, cx, cy + r, w, head))
+
+
+def gear(cx, cy, r_tip, r_root, teeth, hole):
+    def inside(x, y):
+        d = math.hypot(x - cx, y - cy)
+        if d <= hole:
+            return False
+        if d <= r_root:
+            return True
+        if d > r_tip:
+            return False
+        a = (math.atan2(y - cy, x - cx) / (2 * math.pi) * teeth) % 1.0
+        return 0.25 <= a <= 0.75
+    return inside
+
+
+def outlined(shape_points, fill, w=1.2):
+    """A filled polygon with an ink outline."""
+    return [(polygon(shape_points), fill), (path(shape_points, w, closed=True), INK)]
+
+
+def pen(tip_x, tip_y, length, w):
+    """A pen lying from the lower left (its tip) to the upper right."""
+    d = length / math.sqrt(2)
+    bx, by = tip_x + d, tip_y - d
+    nib = w * 1.2
+    cx, cy = tip_x + nib, tip_y - nib
+    return [
+        (segment(cx, cy, bx, by, w + 1.4), INK),
+        (segment(cx + 0.7, cy - 0.7, bx - 0.5, by + 0.5, w - 0.6), LIGHT),
+        (polygon([(tip_x, tip_y), (cx - w * 0.55, cy - w * 0.55), (cx + w * 0.55, cy + w * 0.55)]), INK),
+    ]
+
+
+def hand_shape(scale, ox, oy):
+    pts = [(9, 16), (9, 26), (12, 30), (21, 30), (24, 25), (25, 17), (23, 16), (22, 19), (21, 12),
+           (19, 12), (18, 17), (18, 9), (16, 8), (15, 16), (14, 10), (12, 10), (12, 18), (10, 15)]
+    return [(ox + x * scale, oy + y * scale) for x, y in pts]
+
+
+def magnifier(sign):
+    parts = [(ellipse(10, 10, 6.5, 6.5), WHITE), (ellipse_ring(10, 10, 6.5, 6.5, 2.0), INK),
+             (segment(14.8, 14.8, 20.5, 20.5, 3.4), INK), (segment(7, 10, 13, 10, 1.8), INK)]
+    if sign == "+":
+        parts.append((segment(10, 7, 10, 13, 1.8), INK))
+    return parts
+
+
+def bezier(p0, p1, p2, p3, n=24):
+    out = []
+    for i in range(n + 1):
+        t = i / n
+        u = 1 - t
+        out.append((u ** 3 * p0[0] + 3 * u * u * t * p1[0] + 3 * u * t * t * p2[0] + t ** 3 * p3[0],
+                    u ** 3 * p0[1] + 3 * u * u * t * p1[1] + 3 * u * t * t * p2[1] + t ** 3 * p3[1]))
+    return out
+
+
+def anchor(x, y, s=2.2):
+    return [(box(x - s, y - s, x + s, y + s), INK), (box(x - s + 1, y - s + 1, x + s - 1, y + s - 1), WHITE)]
+
+
+def ruler(points, ticks, w=1.0):
+    layers = outlined(points, LIGHT, w)
+    for (ax, ay, bx, by) in ticks:
+        layers.append((segment(ax, ay, bx, by, 1.0), INK))
+    return layers
+
+
+def diagonal_ticks(x0, y0, step, count, length, long_every=0):
+    """Ticks along a ruler edge running from (x0, y0) up and to the right."""
+    out = []
+    for i in range(count):
+        s = length * (1.6 if long_every and i % long_every == 0 else 1.0)
+        x, y = x0 + i * step, y0 - i * step
+        out.append((x, y, x + s * 0.7071, y + s * 0.7071))
+    return out
+
+
+def tool_icons():
+    icons = {}
+    # Brushes.
+    icons["ImageBrushBrush"] = (24, 24, pen(3.5, 20.5, 21, 3.4) + [
+        (path([(2.5, 23), (5, 22.2), (8, 22.6), (11, 22)], 1.1), INK)])
+    eraser = [(4, 15), (13, 6), (20.5, 13.5), (11.5, 22.5)]
+    icons["ImageBrushErase"] = (24, 24, outlined(eraser, LIGHT) + outlined([(4, 15), (8, 11), (16.5, 19.5), (11.5, 22.5)], MID) + [
+        (segment(12, 22.6, 22, 22.6, 1.0), INK)])
+    dots = []
+    for i, (x, y) in enumerate([(3, 18), (6, 18), (9, 15), (12, 12), (15, 12), (18, 9), (18, 6)]):
+        dots.append((box(x, y, x + 3, y + 3), INK if i % 2 == 0 else MID))
+    icons["ImageBrushDot"] = (24, 24, [(path(rect_path(2.5, 2.5, 21.5, 21.5), 0.8, closed=True, dashed=True, dash=1.5), LIGHT)] + dots)
+    icons["ImageBrushStamp"] = (24, 24, [
+        (ellipse(12, 5.5, 3.4, 3.2), INK), (ellipse(12, 5.5, 2.0, 1.8), LIGHT),
+        (box(10.2, 8, 13.8, 12.5), INK),
+        (rounded_box(3.5, 12, 20.5, 17.5, 1.5), INK), (rounded_box(4.7, 13.2, 19.3, 16.3, 0.8), LIGHT),
+        (segment(4, 20.8, 20, 20.8, 1.6), MID)])
+    # Shapes.
+    icons["ImageFillRect"] = (24, 24, outlined(rect_path(3.5, 5.5, 20.5, 18.5), MID))
+    icons["ImageFillEllipse"] = (24, 24, [(ellipse(12, 12, 8.8, 6.8), MID), (ellipse_ring(12, 12, 8.8, 6.8, 1.2), INK)])
+    icons["ImageFillPoly"] = (24, 24, outlined([(3.5, 19.5), (6.5, 4.5), (13, 9.5), (20.5, 3.5), (19.5, 20)], MID))
+    icons["ImageFillLine"] = (24, 24, [(segment(4, 19.5, 20, 4.5, 3.6), INK)])
+    icons["ImageFillFrame"] = (24, 24, [(path([(3.5, 19), (8.5, 5), (15, 16), (20.5, 4.5)], 2.8), INK)])
+    icons["ImageFillFrameRect"] = (24, 24, [(path(rect_path(4.5, 5.5, 19.5, 18.5), 2.8, closed=True), INK)])
+    # Objects and panels.
+    curve = bezier((4, 19), (5, 7), (16, 20), (20, 5))
+    icons["ImagePathObject"] = (24, 24, [(path(curve, 1.4), INK), (segment(4, 19, 5, 10, 0.8), MID),
+                                         (ellipse(5, 9.5, 1.3, 1.3), MID)] + anchor(4, 19) + anchor(20, 5))
+    icons["ImageKnife"] = (24, 24, [
+        (path(rect_path(2.5, 2.5, 21.5, 9.5), 1.2, closed=True), INK),
+        (path(rect_path(2.5, 13.5, 21.5, 21.5), 1.2, closed=True), INK),
+        (polygon([(9, 12.2), (21.5, 9.6), (23, 11.4), (10, 13.2)]), MID),
+        (path([(9, 12.2), (21.5, 9.6), (23, 11.4), (10, 13.2)], 0.9, closed=True), INK)])
+    bucket = [(5.5, 9), (13, 4.5), (19.5, 12), (12, 17.5)]
+    icons["ImageFillBucket"] = (24, 24, outlined(bucket, LIGHT) + [
+        (ellipse_ring(12.5, 7, 5.5, 3.5, 1.0), INK),
+        (polygon([(5.5, 9), (3.5, 14), (4, 17), (6, 14), (8.5, 11.5)]), MID),
+        (ellipse(4.6, 19.4, 1.7, 1.9), INK)])
+    icons["ImageMaterialGrad"] = (24, 24, [
+        (box(3, 5, 21, 19), lambda x, y: int(INK + (WHITE - INK) * min(1.0, max(0.0, (x - 3) / 18)))),
+        (path(rect_path(3, 5, 21, 19), 1.2, closed=True), INK)])
+    icons["ImageText"] = (24, 24, [(path([(5.5, 20.5), (12, 3.5), (18.5, 20.5)], 2.6), INK),
+                                   (segment(8.3, 14.2, 15.7, 14.2, 2.0), INK)])
+    icons["ImageMove"] = (24, 24, [(four_arrows(12, 12, 9.5, 1.8, 3.6), INK)])
+    # Selections.
+    icons["ImageSelectRect"] = (24, 24, [(path(rect_path(3.5, 5.5, 20.5, 18.5), 1.3, closed=True, dashed=True), INK)])
+    icons["ImageSelectEllipse"] = (24, 24, [(path(ellipse_points(12, 12, 8.8, 6.8, 40), 1.3, dashed=True), INK)])
+    icons["ImageSelectPoly"] = (24, 24, [(path([(3.5, 19.5), (6.5, 4.5), (13, 9.5), (20.5, 3.5), (19.5, 20)], 1.3,
+                                               closed=True, dashed=True), INK)])
+    icons["ImageSelectNawa"] = (24, 24, [(ellipse_ring(13, 9, 8.5, 5.5, 1.5), INK),
+                                         (path(bezier((8, 13.5), (4, 16), (10, 19), (5, 22)), 1.4), INK),
+                                         (ellipse(8, 13.8, 1.6, 1.6), INK)])
+    icons["ImageSelectWand"] = (24, 24, [
+        (segment(3.5, 20.5, 13.5, 10.5, 3.0), INK), (segment(11.5, 12.5, 13.5, 10.5, 1.6), WHITE),
+        (segment(17.5, 2.5, 17.5, 11.5, 1.3), INK), (segment(13, 7, 22, 7, 1.3), INK),
+        (segment(14.5, 3.5, 20.5, 10.5, 0.9), MID), (segment(20.5, 3.5, 14.5, 10.5, 0.9), MID)])
+    icons["ImageSelectPen"] = (24, 24, [(path(ellipse_points(9, 15, 6.5, 5.5, 36), 1.2, dashed=True), INK)]
+                               + pen(7.5, 16.5, 17, 3.0))
+    # View tools.
+    icons["ImageViewSpoit"] = (24, 24, [
+        (segment(16, 8, 6, 18, 4.4), INK), (segment(15, 9, 7, 17, 2.2), LIGHT),
+        (ellipse(18.3, 5.7, 3.6, 3.6), INK), (segment(14, 6, 18, 10, 2.4), INK),
+        (segment(6, 18, 3, 21, 1.6), INK)])
+    icons["ImageViewRuler"] = (24, 24, ruler([(1.5, 16.5), (16.5, 1.5), (22.5, 7.5), (7.5, 22.5)],
+                                            diagonal_ticks(4.5, 13.5, 3, 4, 2.2, 2)))
+    hand = hand_shape(0.72, 0.5, -0.2)
+    icons["ImageViewMove"] = (24, 24, outlined(hand, WHITE, 1.3))
+    icons["ImageViewRot"] = (24, 24, [(turning_arrow(12, 12, 8, 2.0, 4.2), INK), (ellipse(12, 12, 1.8, 1.8), MID)])
+    icons["ImageViewZoomIn"] = (24, 24, magnifier("+"))
+    icons["ImageViewZoomOut"] = (24, 24, magnifier("-"))
+    icons["ImageNone"] = (24, 22, [(ellipse_ring(12, 11, 7.5, 7.5, 1.6), MID), (segment(6.7, 16.3, 17.3, 5.7, 1.6), MID)])
+    return icons
+
+
+def snap_icons():
+    icons = {}
+    wave = [(2 + i * 0.5, 9 + 3.5 * math.sin(i * 0.5 / 14 * 2 * math.pi)) for i in range(29)]
+    icons["ImageAlignBrushOff"] = (18, 18, [(path(wave, 1.4), INK)])
+    icons["ImageAlignBrushPara"] = (18, 18, [(segment(2, 16 - k * 5, 16 - k * 5, 2, 1.3), INK) for k in (0, 1)] +
+                                    [(segment(7, 16, 16, 7, 1.3), INK)])
+    icons["ImageAlignBrushXY"] = (18, 18, [(segment(2, y, 16, y, 1.2), INK) for y in (6, 12)] +
+                                  [(segment(x, 2, x, 16, 1.2), INK) for x in (6, 12)])
+    icons["ImageAlignBrush3D"] = (18, 18, [(segment(9, 3, x, 16, 1.1), INK) for x in (2, 7, 11, 16)] +
+                                  [(segment(1, 3, 17, 3, 0.9), MID)])
+    icons["ImageAlignBrushFour"] = (18, 18, [(segment(1.5, 6, 16.5, y, 1.0), INK) for y in (2, 10, 16)] +
+                                    [(segment(16.5, 6, 1.5, y, 1.0), MID) for y in (2, 10, 16)])
+    rays = []
+    for k in range(8):
+        a = k * math.pi / 4 + math.pi / 8
+        rays.append((segment(9 + 3.5 * math.cos(a), 9 + 3.5 * math.sin(a), 9 + 8.5 * math.cos(a), 9 + 8.5 * math.sin(a), 1.2), INK))
+    icons["ImageAlignBrushConcent"] = (18, 18, rays + [(ellipse(9, 9, 1.3, 1.3), MID)])
+    icons["ImageAlignBrushCircle"] = (18, 18, [(ellipse_ring(9, 9, r, r, 1.1), INK) for r in (2.5, 5, 7.5)])
+    icons["ImageAlignBrushCurve"] = (18, 18, [(path(bezier((2, 15), (4, 2), (14, 16), (16, 3)), 1.3), INK),
+                                              (ellipse(2.5, 14.5, 1.6, 1.6), MID), (ellipse(15.5, 3.5, 1.6, 1.6), MID)])
+    icons["ImageAlignShapeOff"] = (18, 18, [(path(rect_path(3, 3, 15, 15), 1.3, closed=True), INK)])
+    grid = [(segment(2, c, 16, c, 1.0), INK) for c in (2.5, 9, 15.5)] + [(segment(c, 2, c, 16, 1.0), INK) for c in (2.5, 9, 15.5)]
+    icons["ImageAlignShapeGrid"] = (18, 18, grid)
+    cm_ticks = [(segment(x, 10, x, 10 - (5 if i % 2 == 0 else 3), 1.0), INK) for i, x in enumerate((3, 6, 9, 12, 15))]
+    icons["ImageAlignShapeCm"] = (18, 18, outlined(rect_path(1.5, 10, 16.5, 15), LIGHT, 1.0) + cm_ticks)
+    mm_ticks = [(segment(2.5 + i * 1.3, 10, 2.5 + i * 1.3, 10 - (5 if i % 5 == 0 else 2.5), 0.7), INK) for i in range(11)]
+    icons["ImageAlignShapeMm"] = (18, 18, outlined(rect_path(1.5, 10, 16.5, 15), LIGHT, 1.0) + mm_ticks)
+    # The curve guide's buttons.
+    icons["ImageCurveClose"] = (20, 20, [(path(bezier((4, 14), (1, 3), (19, 1), (16, 14)), 1.4), INK),
+                                         (path([(16, 14), (10, 17.5), (4, 14)], 1.4, dashed=True, dash=1.6), INK)]
+                                + anchor(4, 14, 1.8) + anchor(16, 14, 1.8))
+    icons["ImageCurveRotate"] = (20, 20, [(turning_arrow(10, 10, 6.5, 1.7, 3.6), INK)])
+    icons["ImageCurveUpdown"] = (20, 20, [(arrow(10, 10, 10, 2, 1.6, 3.6), INK), (arrow(10, 10, 10, 18, 1.6, 3.6), INK),
+                                          (segment(3, 10, 17, 10, 1.0), MID)])
+    icons["ImageCurveMirror"] = (20, 20, [(arrow(10, 10, 2, 10, 1.6, 3.6), INK), (arrow(10, 10, 18, 10, 1.6, 3.6), INK),
+                                          (segment(10, 3, 10, 17, 1.0), MID)])
+    return icons
+
+
+def material_icons():
+    icons = {}
+    disc = [(ellipse(15, 15, 13.5, 13.5), WHITE), (ellipse_ring(15, 15, 13.5, 13.5, 1.2), MID)]
+    icons["ImageMaterialRot"] = (30, 30, disc + [(turning_arrow(15, 15, 7.5, 2.2, 4.6), INK)])
+    icons["ImageMaterialUp"] = (30, 30, disc + [(arrow(15, 22, 15, 7, 2.6, 5.5), INK)])
+    icons["ImageMaterialDown"] = (30, 30, disc + [(arrow(15, 8, 15, 23, 2.6, 5.5), INK)])
+    icons["ImageMaterialDelete"] = (30, 30, disc + [(segment(9.5, 9.5, 20.5, 20.5, 2.8), INK),
+                                                    (segment(20.5, 9.5, 9.5, 20.5, 2.8), INK)])
+    icons["ImageMaterialProp"] = (30, 30, disc + [(gear(15, 15, 9, 6.8, 8, 2.8), INK)])
+    # Gears of the brush palette and the layer panel.
+    icons["ImageGear10"] = (10, 10, [(gear(5, 5, 4.9, 3.6, 6, 1.5), INK)])
+    icons["ImageGear12"] = (12, 12, [(gear(6, 6, 5.9, 4.3, 8, 1.8), INK)])
+    icons["ImageGear18"] = (18, 18, [(gear(9, 9, 8.5, 6.4, 8, 2.6), INK)])
+    return icons
+
+
+def draw_tool_icons():
+    folder = os.path.join(ROOT, "tools")
+    os.makedirs(folder, exist_ok=True)
+    for group in (tool_icons(), snap_icons(), material_icons()):
+        for name, (w, h, layers) in group.items():
+            write_png(os.path.join(folder, name + ".png"), w, h, render_icon(w, h, layers))
+
+
 if __name__ == "__main__":
     import sys
-    wanted = sys.argv[1:] or ["icon", "cursors", "about"]
+    wanted = sys.argv[1:] or ["icon", "cursors", "about", "tools"]
     if "icon" in wanted:
         draw_icon()
     if "cursors" in wanted:
         draw_cursors()
     if "about" in wanted:
         draw_about()
+    if "tools" in wanted:
+        draw_tool_icons()

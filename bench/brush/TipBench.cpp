@@ -1,25 +1,11 @@
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
+#include "BrushReplay.h"
 #include "brush/StrokeMaterial.h"
 
 namespace {
 
-// A soft round tip of the given side with a coloured, partly transparent rim: every pixel goes
-// through the white compositing of the mask.
-reru::CImage32 RoundTip(int side)
-{
-    reru::CImage32 tip(side, side);
-    const double c = (side - 1) / 2.0;
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            const double d = std::hypot(x - c, y - c) / (c + 1);
-            const uint32_t a = d >= 1.0 ? 0 : static_cast<uint32_t>(255 * (1.0 - d * d));
-            tip.SetPixel(x, y, a << 24 | 0x00306090u);
-        }
-    return tip;
-}
+using brushbench::RoundTip;
 
 // Preparing a tip when an image brush is chosen: copy, ink mask and both sets of levels.
 void BM_TipSetImage(benchmark::State& state)

@@ -62,6 +62,9 @@ class CMangaAutoSave {
   bool OpenPack(const std::wstring& packPath);
   // The 32 MiB probe; on failure disables auto-save, drops the pack writer and returns false.
   bool CheckMemory();
+  // Disables auto-save for good after a failure the caller met on its own files (the info file
+  // or the joined container); `write` as WriteFailed reports it.
+  void Disable(bool write) { Fail(write); }
 
   bool Disabled() const { return disabled_; }
   bool Running() const { return nextLayer_ >= 0; }

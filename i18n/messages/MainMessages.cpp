@@ -110,6 +110,10 @@ constexpr reru::MessageRow kMainRows[] = {
      L"Failed to save (There is a possibility that the memory is insufficient)",
      L"Failed to save (There is a possibility that the memory is insufficient)"},
     {65, L"レイヤーデータが欠落しています", L"Layer data is missing", L"Layer data is missing"},
+    {kMainMsgAutoSaveWriteFailed,
+     L"自動保存を無効にしました (ファイルを書き込めませんでした)\n\nディスクの空き容量と設定フォルダの書き込み権限を確認してください",
+     L"Auto Save Disabled (The files could not be written)\n\nPlease check the free disk space and the write permission of the settings folder",
+     L"已禁用自动保存(无法写入文件)\n\n请检查磁盘的可用空间和设置文件夹的写入权限"},
 };
 
 }  // namespace

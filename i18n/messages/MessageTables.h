@@ -9,6 +9,10 @@
 
 // Main and document windows.
 std::wstring MainMessageText(int index);
+// Rows the program adds to the main table are numbered from 1000, apart from the designed ones.
+// This one says that auto-save stopped because its files could not be written (row 52 is the
+// memory case).
+inline constexpr int kMainMsgAutoSaveWriteFailed = 1000;
 std::wstring ChildMessageText(int index);
 
 // Tool windows.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFont>
 #include <QMimeData>
 #include <QPalette>
 #include <QPointer>
@@ -111,6 +112,12 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     // would choose for it.
     if (w->pos() == QPoint(left, top)) {
       w->resize(std::max(0, width), std::max(0, height));
+    } else if (w->isWindow()) {
+      // Left and Top of a window are where its frame is, as Left() and Top() read them back;
+      // placing the client area there instead would move a window that is put back where it
+      // was by the size of its frame.
+      w->move(left, top);
+      w->resize(std::max(0, width), std::max(0, height));
     } else {
       w->setGeometry(left, top, std::max(0, width), std::max(0, height));
     }
@@ -136,6 +143,14 @@ void TControl::SetVisible(bool visible) {
   visible_ = visible;
   if (QWidget* w = Widget()) w->setVisible(visible);
   if (align_ != alNone && parent_ != nullptr) parent_->AlignControls();
+}
+
+void TControl::SetFont(const UnicodeString& name, int points) {
+  QWidget* w = Widget();
+  if (w == nullptr || points <= 0) return;
+  QFont font(ToQ(name));
+  font.setPointSize(points);
+  w->setFont(font);
 }
 
 bool TControl::Enabled() const { return Widget() == nullptr || Widget()->isEnabled(); }

@@ -58,6 +58,9 @@ class TControl : public TComponent {
   void SetCursor(TCursor cursor);
   TColor Color() const { return color_; }
   void SetColor(TColor color);
+  // The font of the control and of the controls on it that set none of their own; the name
+  // goes through the font substitution table ("MS UI Gothic" and the like).
+  void SetFont(const UnicodeString& name, int points);
 
   // Accepts files dropped from the desktop; they arrive through OnDropFiles.
   void SetAcceptFiles(bool accept);

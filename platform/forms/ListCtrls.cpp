@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdint>
 
 #include "image/Image32.h"
 #include "platform/forms/FormsQt.h"
@@ -285,6 +287,21 @@ bool TImage::LoadPicture(const std::string& resource) {
 
 bool TImage::HasPicture() const {
   return !static_cast<QLabel*>(Widget())->pixmap().isNull();
+}
+
+bool TImage::GetPicture(reru::CImage32& picture) const {
+  const QPixmap pixmap = static_cast<QLabel*>(Widget())->pixmap();
+  if (pixmap.isNull()) return false;
+  const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+  if (!picture.Resize(image.width(), image.height()) || picture.Width() != image.width() ||
+      picture.Height() != image.height()) {
+    return false;
+  }
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+    std::copy(row, row + image.width(), picture.PixelAtUnchecked(0, y));
+  }
+  return true;
 }
 
 void TImage::SetStretch(bool stretch) { static_cast<QLabel*>(Widget())->setScaledContents(stretch); }

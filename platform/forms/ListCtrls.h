@@ -150,5 +150,8 @@ class TImage : public TControl {
   // picture, when it cannot be read.
   bool LoadPicture(const std::string& resource);
   bool HasPicture() const;
+  // A copy of the picture shown, at its own size (B, G, R, A bytes); false, leaving `picture`
+  // as it was, when there is none.
+  bool GetPicture(reru::CImage32& picture) const;
   void SetStretch(bool stretch);
 };

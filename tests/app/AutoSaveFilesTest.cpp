@@ -45,6 +45,17 @@ TEST(AutoSaveFiles, WindowIdsStayUniqueAndIncreasingWithinOneSecond) {
   EXPECT_GE(std::stoll(a), 1700000000);
 }
 
+TEST(AutoSaveFiles, ANewWindowNeverTakesTheNumberOfASetLeftBehind) {
+  tvtest::TempFolder dir;
+  // A run that ended a moment ago left sets numbered ahead of the clock.
+  fs::create_directories(dir.P("1900000000"));
+  fs::create_directories(dir.P("1900000001"));
+  const std::string id = FreshAutoSaveId(dir.W(), 1900000000);
+  EXPECT_EQ(id, "1900000002");
+  EXPECT_EQ(FreshAutoSaveId(dir.W(), 1900000000), "1900000003");
+  EXPECT_EQ(FreshAutoSaveId(L"", 1950000000), "1950000000");
+}
+
 TEST(AutoSaveFiles, PathsMakeTheFolderAndDeletingTakesThePairOrTheWholeSet) {
   tvtest::TempFolder dir;
   const TAutoSavePaths p = AutoSavePathsIn(dir.W(), "123");

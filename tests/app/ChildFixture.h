@@ -97,6 +97,21 @@ class ChildFixture : public MainFormFixture {
     InstallChildControllerFactory(previousFactory_);
     MainFormFixture::TearDown();
   }
+  // Windows made from now on have their own controller (the real dispatcher and the document's
+  // undo history), and the tool is a round black 12-pixel pen whose width follows the pressure.
+  void UseRealControllerAndPen() {
+    InstallChildControllerFactory(nullptr);
+    reru::CMangaControl& control = *ShellHooks().control;
+    control.SetBrushInfo(&control.brushInfo);
+    control.brushInfo.SetPen();
+    control.brushInfo.size = 12.0;
+    control.brushInfo.minR = 0.0;
+    control.brushInfo.pressWidth = true;
+    control.SetForeColor(0xFF000000u);
+    control.pressure = 1;
+    control.brushShapeMode = reru::BrushShapeFreehand;
+    reru::GetMangaTool().SetBrush();
+  }
   // A window showing a new document of that size.
   TMDIChild* OpenDocument(int width = 200, int height = 100) {
     TMDIChild* child = form_->NewDocumentWindow(L"");

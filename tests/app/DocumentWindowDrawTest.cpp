@@ -36,18 +36,7 @@ class DocumentWindowDrawTest : public ChildFixture {
   void SetUp() override {
     ChildFixture::SetUp();
     plat::InstallTickSource([this] { return now_; });
-    // The window's own controller: the real dispatcher and the document's undo history.
-    InstallChildControllerFactory(nullptr);
-    reru::CMangaControl& control = *ShellHooks().control;
-    control.SetBrushInfo(&control.brushInfo);
-    control.brushInfo.SetPen();
-    control.brushInfo.size = 12.0;
-    control.brushInfo.minR = 0.0;
-    control.brushInfo.pressWidth = true;
-    control.SetForeColor(0xFF000000u);
-    control.pressure = 1;
-    control.brushShapeMode = reru::BrushShapeFreehand;
-    reru::GetMangaTool().SetBrush();
+    UseRealControllerAndPen();
   }
   void TearDown() override {
     reru::CMangaControl& control = *ShellHooks().control;

@@ -19,6 +19,9 @@
 #include "app/main.h"
 #include "foundation/ConfigFile.h"
 #include "foundation/MangaTool.h"
+#include "panels/tools/ControlWin.h"
+#include "panels/tools/ResourceWin.h"
+#include "panels/tools/ToolbarWin.h"
 #include "platform/Keys.h"
 #include "platform/Monitors.h"
 #include "platform/OpenUrl.h"
@@ -28,6 +31,16 @@
 #include "tests/app/MainFormFixture.h"
 
 namespace {
+
+// The tool windows the registry made, which outlive no test.
+void FreeToolWindows() {
+  ASSERT_NE(FormToolbar, nullptr);
+  ASSERT_NE(FormControl, nullptr);
+  ASSERT_NE(FormResource, nullptr);
+  TObject::Free(FormControl);
+  TObject::Free(FormToolbar);
+  TObject::Free(FormResource);
+}
 
 // Records what the main window asks of the windows that are not there yet.
 struct Recorder {
@@ -156,8 +169,10 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   ClearFormCreators();
   InstallFormCreators();
   rec_.calls.clear();
-  // The last form, after the two About boxes and the new-image dialog.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 4);
+  // The last form, after the icon form, the two About boxes, the toolbar, the tool options and
+  // the new-image dialog.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 7);
+  FreeToolWindows();
   ASSERT_NE(FormNew, nullptr);
   TObject::Free(FormNew);
   ASSERT_NE(FormLast, nullptr);
@@ -194,6 +209,7 @@ TEST_F(MainFormLifeTest, TheDefaultLastFormSelectsTheBrushThroughTheToolBar) {
   InstallFormCreators();
   CreateRegisteredForms(*App());
   EXPECT_TRUE(reru::GetMangaTool().IsBrush());
+  FreeToolWindows();
   TObject::Free(FormNew);
   TObject::Free(FormLast);
   TObject::Free(AboutBox);

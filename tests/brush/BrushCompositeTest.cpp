@@ -149,9 +149,9 @@ TEST(BrushComposite, AirbrushPaintsThroughTheSixteenBitCoverage)
 
 TEST(BrushComposite, KindsWithoutCompositingLeaveTheLayerAlone)
 {
-    for (const int kind : std::initializer_list<int>{reru::BrushWatercolour, reru::BrushBlur, reru::BrushFinger, reru::BrushMix,
-                           reru::BrushScript, reru::BrushBitmap, reru::BrushScatter, reru::BrushPattern,
-                           reru::BrushRoller, reru::BrushCopyStamp, 19}) {
+    // The kinds that write a 32-bit layer themselves (scripts drawing straight into it, the
+    // bitmap and scatter tips) and a kind that matches no renderer.
+    for (const int kind : std::initializer_list<int>{reru::BrushScript, reru::BrushBitmap, reru::BrushScatter, 19}) {
         Setup32 s(kind);
         s.pen.brush.scriptDrawMode = 0; // script shapes straight into the layer
         s.canvas.density.work8.SetPixel(20 + kOx, 20 + kOy, 255);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "document/MangaEngine.h"
 #include "document/MangaInputInterface.h"
@@ -70,6 +71,24 @@ struct EditFixture {
     reru::CMangaUndo undo;
     TestInput input;
 };
+
+// Every pixel of a mask, row by row, and how many are at least v.
+inline std::vector<uint8_t> MaskPixels(const reru::CImageTile8& mask)
+{
+    std::vector<uint8_t> out;
+    for (int y = 0; y < mask.Height(); ++y)
+        for (int x = 0; x < mask.Width(); ++x)
+            out.push_back(mask.GetPixel(x, y));
+    return out;
+}
+inline int CountAtLeast(const reru::CImageTile8& mask, uint8_t v)
+{
+    int n = 0;
+    for (int y = 0; y < mask.Height(); ++y)
+        for (int x = 0; x < mask.Width(); ++x)
+            n += mask.GetPixel(x, y) >= v;
+    return n;
+}
 
 inline uint8_t Alpha(uint32_t c) { return uint8_t(c >> 24); }
 inline uint8_t Red(uint32_t c) { return uint8_t(c >> 16); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -355,4 +356,70 @@ TEST_F(ClassArray, SelectionListClearDeletesObjectsAndFlags)
     EXPECT_EQ(a.ActiveIndex(), 3);
     EXPECT_EQ(a.SelectedCount(), 1);
     EXPECT_TRUE(a.IsSelected(3));
+}
+
+TEST_F(ClassArray, MoveSetGathersTheListedEntriesIntoOneRun)
+{
+    const struct {
+        int to;
+        std::vector<int> set;
+        bool done;
+        const char* result;
+    } cases[] = {
+        // Target below the set: the run starts at the target.
+        {0, {2, 4}, true, "CEABDF"},
+        {1, {3}, true, "ADBCEF"},
+        // Target above the set: the run ends just below the entry at the target.
+        {5, {0, 2}, true, "BDEACF"},
+        {6, {1, 2}, true, "ADEFBC"},
+        {9, {0}, true, "BCDEFA"},   // clamped to the count
+        {-3, {5}, true, "FABCDE"},  // clamped to 0
+        // Target among the set: the run starts at the target less the set's size.
+        {3, {1, 4}, true, "ABECDF"},
+        {2, {2, 3}, true, "CDABEF"},
+        // Refused: nothing changes.
+        {2, {}, false, "ABCDEF"},
+        {2, {3, 1}, false, "ABCDEF"},
+        {2, {1, 1}, false, "ABCDEF"},
+        {2, {1, 6}, false, "ABCDEF"},
+        {2, {-1, 2}, false, "ABCDEF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "to " << c.to << ", " << c.set.size() << " listed");
+        reru::class_array<Item, 8> a;
+        Fill(a, "ABCDEF");
+        a.SetActive(2);
+        EXPECT_EQ(a.MoveSet(c.to, c.set), c.done);
+        EXPECT_EQ(Names(a), c.result);
+        EXPECT_EQ(a.ActiveIndex(), 2);  // the index, not the entry
+    }
+
+    reru::class_array<Item, 8> one;
+    Fill(one, "A");
+    EXPECT_FALSE(one.MoveSet(0, {0}));
+}
+
+TEST_F(ClassArray, MoveSetAndSetSelectedKeepTheFlagsWithTheirObjects)
+{
+    List list;
+    Fill(list, "ABCDEF");
+    list.SelectSingle(0);
+    list.SetSelected(3, true);
+    EXPECT_EQ(Selection(list), "100100");
+    EXPECT_TRUE(list.MoveSet(6, {0, 3}));
+    EXPECT_EQ(Names(list), "BCEFAD");
+    EXPECT_EQ(Selection(list), "000011");
+    EXPECT_EQ(list.Flags().Count(), list.Count());
+
+    // The active index did not move, so it now names an unselected object;
+    // the next validation (here through SetSelected) moves it to the topmost
+    // selected one.
+    list.SetSelected(9, true);  // outside: no flag, only the validation
+    EXPECT_EQ(list.ActiveIndex(), 5);
+    list.SetSelected(5, false);
+    EXPECT_EQ(Selection(list), "000010");
+    EXPECT_EQ(list.ActiveIndex(), 4);
+    // Clearing the last selected flag selects the active object again.
+    list.SetSelected(4, false);
+    EXPECT_EQ(Selection(list), "000010");
 }

@@ -238,6 +238,19 @@ TEST(Images, PicturesAreCopiedIntoTheControl) {
   EXPECT_EQ(shown.pixel(0, 0), 0xFF102030u);
   EXPECT_EQ(qAlpha(shown.pixel(2, 1)), 0x80);
 
+  // And read back as it is shown, alpha and all; an image without a picture gives none.
+  reru::CImage32 back;
+  ASSERT_TRUE(image->GetPicture(back));
+  ASSERT_EQ(back.Width(), 3);
+  ASSERT_EQ(back.Height(), 2);
+  EXPECT_EQ(back.GetPixel(0, 0), 0xFF102030u);
+  EXPECT_EQ(back.GetPixel(2, 1) >> 24, 0x80u);
+  auto* empty = new TImage(&form);
+  reru::CImage32 untouched(1, 1);
+  untouched.SetPixel(0, 0, 0x12345678u);
+  EXPECT_FALSE(empty->GetPicture(untouched));
+  EXPECT_EQ(untouched.GetPixel(0, 0), 0x12345678u);
+
   auto* glyphButton = new TBitBtn(&form);
   glyphButton->SetParent(&form);
   glyphButton->SetGlyph(picture);

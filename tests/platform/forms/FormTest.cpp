@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFont>
 #include <QApplication>
 #include <QTimer>
 #include <QKeyEvent>
@@ -370,6 +371,31 @@ TEST(Form, KeyPreviewShowsTheFormTheKeysOfItsControlsFirst) {
   EXPECT_EQ(order, (std::vector<std::string>{"form 65", "edit 65", "form 32", "form 112",
                                              "edit 112"}));
   EXPECT_EQ(edit->Text(), L"aa");
+}
+
+TEST(Form, AWindowPutBackWhereItWasStaysThereAndItsFontReachesItsControls) {
+  FormsApp();
+  TForm tool(nullptr, fsNormal, bsToolWindow);
+  tool.SetClientSize(120, 80);
+  tool.Show();
+  Pump();
+  // Left and Top are where the frame is: putting a window at the place it reports leaves it
+  // there, however wide the frame the desktop gives it.
+  tool.SetBounds(300, 200, tool.Width(), tool.Height());
+  Pump();
+  EXPECT_EQ(tool.Left(), 300);
+  EXPECT_EQ(tool.Top(), 200);
+  tool.SetBounds(tool.Left(), tool.Top(), tool.Width(), tool.Height());
+  Pump();
+  EXPECT_EQ(tool.Left(), 300);
+  EXPECT_EQ(tool.Top(), 200);
+
+  auto* label = new TLabel(&tool);
+  label->SetParent(&tool);
+  tool.SetFont(L"DejaVu Sans", 7);
+  EXPECT_EQ(label->Widget()->font().pointSize(), 7);
+  tool.SetFont(L"DejaVu Sans", 0);  // no size: nothing changes
+  EXPECT_EQ(label->Widget()->font().pointSize(), 7);
 }
 
 TEST(Form, ToolWindowsBelongToTheMainFormAndStayAboveIt) {

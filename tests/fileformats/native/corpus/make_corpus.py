@@ -313,11 +313,45 @@ def descriptions():
         write("description", "bad-utf8-cut-at-end-%d.tvp" % i, tvp(xml, pack))
 
 
+# ---- auto-save sets ----------------------------------------------------------------------------
+
+def autosave_sets():
+    """Sets as a run that did not close leaves them in "autosave/<id>/". The folder name says what
+    recovery must do when the user accepts: "recovers-" opens a window, "deleted-" shows the open
+    path's message, opens nothing and deletes the set, "garbage-" deletes it without a question."""
+    xml = (HEAD + '<Tovrin width="40" height="30" dpi="350"><Layers active="0">'
+           '<Layer type="32bpp" width="40" height="30" binType="2" bin="layer0img" /></Layers>'
+           '</Tovrin>\n')
+    pack = zipped("thumb", bytes(64)) + stored("layer0img", whole_tiles(32, 1, 1, 5))
+    good = tvp(xml, pack)
+    info = HEAD + '<Tovrin path="/home/u/page.tvp" />\n'
+    sets = {
+        "recovers-container": {"auto_save.tvp": good, "auto_save_path.xml": info},
+        "recovers-broken-info": {"auto_save.tvp": good, "auto_save_path.xml": "<Tovrin path=\"/x"},
+        "recovers-info-without-path": {"auto_save.tvp": good, "auto_save_path.xml": HEAD + "<Tovrin />"},
+        "recovers-from-description": {"auto_save.tvr": xml, "auto_save.tvrbin": pack,
+                                      "auto_save_path.xml": info},
+        "deleted-truncated-container": {"auto_save.tvp": good[:len(good) // 2],
+                                        "auto_save_path.xml": info},
+        "deleted-missing-pack": {"auto_save.tvr": xml, "auto_save_path.xml": info},
+        "deleted-broken-info-and-description": {"auto_save.tvr": xml[:60], "auto_save.tvrbin": pack,
+                                                "auto_save_path.xml": "\xff\xfe<"},
+        "deleted-nothing-to-open": {"auto_save_path.xml": info},
+        "garbage-no-info": {"auto_save.tvp": good},
+    }
+    for name, files in sets.items():
+        for file, data in files.items():
+            write(os.path.join("autosave_set", name), file,
+                  data.encode("latin-1") if isinstance(data, str) and data.startswith("\xff") else
+                  data.encode() if isinstance(data, str) else data)
+
+
 if __name__ == "__main__":
-    for folder in ("pack", "tiles", "rows", "tvp", "description"):
+    for folder in ("pack", "tiles", "rows", "tvp", "description", "autosave_set"):
         shutil.rmtree(os.path.join(OUT, folder), ignore_errors=True)
     packs()
     tiles()
     rows()
     tvps()
     descriptions()
+    autosave_sets()

@@ -1,0 +1,118 @@
+// The Edit and Layer actions that run an edit command on the active document. The layer panel
+// and its own menus are still to come; until then these actions reach the commands directly
+// (the Layer actions by their shortcut keys).
+
+#include "app/RefreshMask.h"
+#include "app/ShellHooks.h"
+#include "app/childwin.h"
+#include "app/main.h"
+#include "document/MangaEngine.h"
+#include "document/MangaLayer.h"
+#include "edit/CanvasRotate.h"
+#include "edit/CopySelection.h"
+#include "edit/LayerCommands.h"
+#include "edit/LayerMerge.h"
+#include "edit/SelectionFill.h"
+#include "foundation/WaitCursor.h"
+#include "foundation/imaging/ClipboardImage.h"
+#include "input/MangaEvent.h"
+
+namespace {
+
+// The panels a change of the layer list touches: the list and its layout, the navigator
+// picture and the document window.
+constexpr std::uint32_t kLayerListChanged =
+    refresh::kLayerList | refresh::kNaviLayout | refresh::kDocument | refresh::kLayerLayout;
+
+bool OnVectorLayer(TMDIChild& child) {
+  const reru::CMangaEngine* engine = child.Document();
+  const reru::CMangaLayer* layer = engine != nullptr ? engine->GetCurrentLayer() : nullptr;
+  return layer != nullptr && layer->IsVector();
+}
+
+template <void (*Command)(reru::IMangaInput*)>
+std::uint32_t LayerCommand(TMDIChild& child) {
+  Command(&child.Event());
+  return kLayerListChanged;
+}
+
+template <int Kind>
+std::uint32_t AddLayerOf(TMDIChild& child) {
+  reru::AddLayer(&child.Event(), Kind);
+  return kLayerListChanged;
+}
+
+template <int Rotation>
+std::uint32_t Rotate(TMDIChild& child) {
+  return reru::RotateCanvas(&child.Event(), Rotation);
+}
+
+}  // namespace
+
+void TMainForm::RunDocumentCommand(std::uint32_t (*command)(TMDIChild& child)) {
+  TMDIChild* child = ActiveReadyChild();
+  if (child == nullptr || child->Document() == nullptr || child->Event().IsDrawing()) return;
+  std::uint32_t mask = 0;
+  {
+    reru::CWaitCursorScope wait;
+    mask = command(*child);
+  }
+  // Every command here may change the picture; the document window redraws in any case.
+  UpdateForms(mask | refresh::kDocument);
+  ShellHooks().childPanels->UpdateAfterCommand();
+}
+
+void TMainForm::ActionEditCopyExecute(TObject*) {
+  RunDocumentCommand([](TMDIChild& child) -> std::uint32_t {
+    // Objects of a vector layer are copied by the object panel, which is still to come.
+    if (OnVectorLayer(child)) return 0;
+    reru::ClearClipboard();
+    reru::CopySelection(&child.Event());
+    return 0;
+  });
+}
+
+void TMainForm::ActionEditFillExecute(TObject*) {
+  RunDocumentCommand([](TMDIChild& child) { return reru::FillSelectedForeColor(&child.Event()); });
+}
+
+void TMainForm::ActionEditClearExecute(TObject*) {
+  RunDocumentCommand([](TMDIChild& child) -> std::uint32_t {
+    // The selected objects of a vector layer are deleted by the object panel, still to come.
+    if (OnVectorLayer(child)) return 0;
+    return reru::ClearSelectedCommand(&child.Event());
+  });
+}
+
+void TMainForm::ActionEditRotateRightExecute(TObject*) { RunDocumentCommand(Rotate<reru::kRotateRight>); }
+void TMainForm::ActionEditRotateLeftExecute(TObject*) { RunDocumentCommand(Rotate<reru::kRotateLeft>); }
+void TMainForm::ActionEditRotateMirrorExecute(TObject*) { RunDocumentCommand(Rotate<reru::kRotateMirror>); }
+void TMainForm::ActionEditRotateUpsideExecute(TObject*) {
+  RunDocumentCommand(Rotate<reru::kRotateUpsideDown>);
+}
+void TMainForm::ActionEditRotate180Execute(TObject*) { RunDocumentCommand(Rotate<reru::kRotate180>); }
+
+void TMainForm::ActionEditDeleteDraftExecute(TObject*) {
+  RunDocumentCommand([](TMDIChild& child) { return reru::DeleteDraftLayers(&child.Event()); });
+}
+
+void TMainForm::ActionLayerAdd1Execute(TObject*) { RunDocumentCommand(AddLayerOf<reru::kAdd1bpp>); }
+void TMainForm::ActionLayerAdd8Execute(TObject*) { RunDocumentCommand(AddLayerOf<reru::kAdd8bpp>); }
+void TMainForm::ActionLayerAdd32Execute(TObject*) { RunDocumentCommand(AddLayerOf<reru::kAdd32bpp>); }
+void TMainForm::ActionLayerAdd64Execute(TObject*) { RunDocumentCommand(AddLayerOf<reru::kAdd64bpp>); }
+void TMainForm::ActionLayerAddVectorExecute(TObject*) { RunDocumentCommand(AddLayerOf<reru::kAddVector>); }
+void TMainForm::ActionLayerAddFolderExecute(TObject*) { RunDocumentCommand(AddLayerOf<reru::kAddFolder>); }
+void TMainForm::ActionLayerAddMaskExecute(TObject*) { RunDocumentCommand(AddLayerOf<reru::kAddMask>); }
+void TMainForm::ActionLayerAddStencilExecute(TObject*) { RunDocumentCommand(AddLayerOf<reru::kAddStencil>); }
+void TMainForm::ActionLayerDupExecute(TObject*) { RunDocumentCommand(LayerCommand<reru::DuplicateLayerCommand>); }
+void TMainForm::ActionLayerDeleteExecute(TObject*) { RunDocumentCommand(LayerCommand<reru::DeleteLayerCommand>); }
+void TMainForm::ActionLayerMergeDownExecute(TObject*) { RunDocumentCommand(LayerCommand<reru::MergeDown>); }
+void TMainForm::ActionLayerMergeFolderExecute(TObject*) { RunDocumentCommand(LayerCommand<reru::MergeFolder>); }
+void TMainForm::ActionLayerCombineFolderExecute(TObject*) {
+  RunDocumentCommand(LayerCommand<reru::CombineInFolder>);
+}
+void TMainForm::ActionLayerProtectAlphaExecute(TObject*) {
+  RunDocumentCommand(LayerCommand<reru::ToggleProtectAlpha>);
+}
+void TMainForm::ActionLayerClippingExecute(TObject*) { RunDocumentCommand(LayerCommand<reru::ToggleClipping>); }
+void TMainForm::ActionLayerLockExecute(TObject*) { RunDocumentCommand(LayerCommand<reru::ToggleLocked>); }

@@ -1,0 +1,101 @@
+#include "panels/tools/ToolWindowHost.h"
+
+#include <algorithm>
+
+#include "document/LumbraManager.h"
+#include "document/MangaEngine.h"
+#include "input/MangaEvent.h"
+#include "input/MangaEventBrush.h"
+#include "input/state/MangaControl.h"
+#include "platform/forms/Application.h"
+#include "view/MangaView.h"
+#include "view/MangaViewFilter.h"
+#include "view/MangaViewFloating.h"
+
+namespace {
+
+constexpr int kDefaultDpi = 600;
+constexpr int kCaptionMenuBorderHeight = 23 + 20 + 1;
+// Where the windows go when there is no main window to place them by.
+constexpr TRect kNoFrame{0, 0, 1280, 960};
+
+std::unique_ptr<IToolWindowHost>& Installed() {
+  static std::unique_ptr<IToolWindowHost> host;
+  return host;
+}
+
+}  // namespace
+
+IToolWindowHost::IToolWindowHost() = default;
+IToolWindowHost::~IToolWindowHost() = default;
+
+reru::CMangaControl& IToolWindowHost::Control() {
+  if (!control_) control_ = std::make_unique<reru::CMangaControl>();
+  return *control_;
+}
+
+reru::CMangaSystem& IToolWindowHost::System() {
+  return *reru::LumbraManager::GetInstance()->GetSystem();
+}
+
+bool IToolWindowHost::StrokeInProgress() {
+  const reru::CMangaEvent* event = Event();
+  return event != nullptr && event->GetBrush() != nullptr && event->GetBrush()->IsDrawing();
+}
+
+bool IToolWindowHost::Processing() {
+  const reru::CMangaEngine* document = Document();
+  return document != nullptr && document->IsResizing();
+}
+
+bool IToolWindowHost::FilterPreviewing() {
+  const reru::CMangaView* view = View();
+  return view != nullptr && view->GetFilter() != nullptr && view->GetFilter()->IsPreviewing();
+}
+
+bool IToolWindowHost::FloatingActive() {
+  const reru::CMangaView* view = View();
+  return view != nullptr && view->GetFloating() != nullptr && view->GetFloating()->IsActive();
+}
+
+int IToolWindowHost::DocumentDpi() {
+  const reru::CMangaEngine* document = Document();
+  return document != nullptr && document->GetDpi() > 0 ? document->GetDpi() : kDefaultDpi;
+}
+
+TRect IToolWindowHost::FrameRect() {
+  const TForm* frame = Application != nullptr ? Application->MainForm() : nullptr;
+  return frame != nullptr ? frame->BoundsRect() : kNoFrame;
+}
+
+int IToolWindowHost::ClampToolWindowTop(int top) {
+  // Below the main window's caption, menu and border, with a small gap. The heights are those of
+  // a desktop's usual title and menu bars: at start-up, when the tool windows place themselves,
+  // the main window has not been laid out yet.
+  return std::max(top, FrameRect().Top + kCaptionMenuBorderHeight + 8);
+}
+
+TRect IToolWindowHost::NavigatorRect() {
+  const TRect frame = FrameRect();
+  const int left = frame.Right - kNavigatorWidth - 2;
+  const int top = ClampToolWindowTop(frame.Top);
+  return {left, top, left + kNavigatorWidth, top + kNavigatorHeight};
+}
+
+TRect IToolWindowHost::ColourWindowRect() {
+  const TRect navi = NavigatorRect();
+  return {navi.Left - kColourWindowWidth, navi.Top, navi.Left, navi.Top + kColourWindowHeight};
+}
+
+TRect IToolWindowHost::SnapBarRect() {
+  const TRect navi = NavigatorRect();
+  return {navi.Left, navi.Bottom, navi.Left + kSnapBarWidth, navi.Bottom + kSnapBarHeight};
+}
+
+IToolWindowHost& ToolWindowHost() {
+  std::unique_ptr<IToolWindowHost>& host = Installed();
+  if (!host) host = std::make_unique<IToolWindowHost>();
+  return *host;
+}
+
+void InstallToolWindowHost(std::unique_ptr<IToolWindowHost> host) { Installed() = std::move(host); }

@@ -1,0 +1,114 @@
+#pragma once
+// What the tool windows of this folder need of the main window, of the active document window
+// and of windows that come later in the creation order (brush palette, snap bar, brush control,
+// colour window, gradient editor, caption translators). The application installs its own host at
+// start-up; the default answers as if no document were open and the later windows did nothing,
+// which is also where the tests start.
+
+#include <memory>
+
+#include "platform/forms/Types.h"
+
+class TForm;
+namespace reru {
+class CConfigFile;
+class CImageViewWin32;
+class CMangaControl;
+class CMangaEngine;
+class CMangaEvent;
+class CMangaSystem;
+class CMangaView;
+}  // namespace reru
+
+class IToolWindowHost {
+ public:
+  IToolWindowHost();
+  virtual ~IToolWindowHost();
+  IToolWindowHost(const IToolWindowHost&) = delete;
+  IToolWindowHost& operator=(const IToolWindowHost&) = delete;
+
+  // --- The records every document shares --------------------------------------------------------
+  // The tool state the canvas tools read; by default one the host keeps for itself.
+  virtual reru::CMangaControl& Control();
+  // The global settings (selection pen mode, panel colour); by default the document manager's.
+  virtual reru::CMangaSystem& System();
+  // The main settings store the windows keep their sections in; null: nothing is read or written.
+  virtual reru::CConfigFile* Settings() { return nullptr; }
+
+  // --- The active document window (none by default) ---------------------------------------------
+  virtual reru::CMangaEngine* Document() { return nullptr; }
+  virtual reru::CMangaView* View() { return nullptr; }
+  virtual reru::CMangaEvent* Event() { return nullptr; }
+  // What keeps the current tool from changing; each is false without a document. The defaults
+  // ask the document's parts above.
+  virtual bool StrokeInProgress();
+  virtual bool Processing();
+  virtual bool FilterPreviewing();
+  virtual bool FloatingActive();
+  // The document window drops its view caches and redraws.
+  virtual void ClearAndRedraw() {}
+  // The document window shows its status and hint texts again.
+  virtual void UpdateCaption() {}
+  // The active document's resolution; 600 without a document.
+  virtual int DocumentDpi();
+
+  // --- The main window ----------------------------------------------------------------------------
+  // Ends an edit in progress in another window (a name being typed); false keeps the press from
+  // acting.
+  virtual bool CommitPendingEdit() { return true; }
+  // Fixes a pending layer or selection move as an edit and refreshes the windows.
+  virtual void UpdateAfterEdit() {}
+  // Keys and wheel turns over a tool window go to the active document.
+  virtual void ForwardKeyDown(int /*virtualKey*/) {}
+  virtual void ForwardKeyUp(int /*virtualKey*/) {}
+  virtual void MouseWheel(bool /*down*/, TShiftState /*shift*/, TPoint /*at*/) {}
+  // The main window's rectangle, and the top that keeps a tool window below its menu.
+  virtual TRect FrameRect();
+  virtual int ClampToolWindowTop(int top);
+
+  // --- Windows still to come ----------------------------------------------------------------------
+  // The brush palette shows brushes or patterns for the tool.
+  virtual void BrushUpdateMode() {}
+  // The snap bar shows the page of the tool.
+  virtual void SnapBarSyncWithTool() {}
+  // The brush control panel shows the tool's brush, redrawn, with its status.
+  virtual void BrushControlSyncFromTool() {}
+  // The rectangles the default placements refer to; by default each window's own default
+  // rectangle, derived from the navigator's next to the main window.
+  virtual TRect NavigatorRect();
+  virtual TRect ColourWindowRect();
+  virtual TRect SnapBarRect();
+  // The brush palette is shown (and remembered as shown) so that a pattern can be picked.
+  virtual void ShowBrushPalette() {}
+  // The gradient editor, shown modally.
+  virtual void EditGradient() {}
+  // A window's captions in the interface language, at its first activation.
+  virtual void TranslateCaptions(TForm& /*form*/) {}
+  // The gradient of the gradient editor drawn into the preview (also refreshing the tool state's
+  // gradient map for the custom colours); nothing by default.
+  virtual void DrawGradientPreview(reru::CImageViewWin32& /*preview*/,
+                                   reru::CMangaControl& /*control*/) {}
+  // What the two stamp previews show over their checkerboard: the pattern of the pattern paste
+  // settings, or the layer around the copy stamp's reference point; nothing by default.
+  virtual void DrawStampPreviews(reru::CImageViewWin32& /*first*/,
+                                 reru::CImageViewWin32& /*second*/) {}
+  // The pattern stamp's source: the selected pattern loaded and handed to the tool state.
+  virtual void PreparePatternStamp(reru::CMangaControl& /*control*/) {}
+
+ private:
+  std::unique_ptr<reru::CMangaControl> control_;
+};
+
+// The installed host; the default one until InstallToolWindowHost.
+IToolWindowHost& ToolWindowHost();
+// Null puts the default back.
+void InstallToolWindowHost(std::unique_ptr<IToolWindowHost> host);
+
+// Default rectangles of windows that are placed next to one another, in their designed sizes.
+inline constexpr int kNavigatorWidth = 230;
+inline constexpr int kNavigatorHeight = 200;
+inline constexpr int kColourWindowWidth = 212;
+inline constexpr int kColourWindowHeight = 196;
+// The snap bar's designed client (184 x 29) inside a tool window's frame.
+inline constexpr int kSnapBarWidth = 184;
+inline constexpr int kSnapBarHeight = 29;

@@ -1,0 +1,27 @@
+#include "panels/tools/WindowPlace.h"
+
+#include <cstdint>
+
+#include "foundation/ConfigFile.h"
+#include "platform/forms/Form.h"
+
+bool ReadWindowPlace(const reru::CConfigFile* settings, const char* section, TForm& form,
+                     bool& visibleSetting) {
+  std::int32_t left = 0;
+  if (settings == nullptr || !settings->GetNum(section, "Left", left)) return false;
+  visibleSetting = true;
+  form.SetLeft(left);
+  std::int32_t top = 0;
+  if (settings->GetNum(section, "Top", top)) form.SetTop(top);
+  bool visible = true;
+  if (settings->GetBool(section, "Visible", visible)) visibleSetting = visible;
+  return true;
+}
+
+void WriteWindowPlace(reru::CConfigFile* settings, const char* section, const TForm& form,
+                      bool visibleSetting) {
+  if (settings == nullptr) return;
+  settings->SetNum(section, "Left", form.Left());
+  settings->SetNum(section, "Top", form.Top());
+  settings->SetBool(section, "Visible", visibleSetting);
+}

@@ -1,0 +1,133 @@
+// Crash recovery with the real program: a drawing made in a picture, the auto-save pass, the
+// process killed without any chance to clean up, and the next start offering the copy back. Each
+// run has its own settings and runtime folders; the program's minute rule is met by shifting its
+// clock from the test script, never by waiting.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+class RecoveryEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    QDir(dir_.path()).mkpath("run");
+    QFile::setPermissions(dir_.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env_ = QProcessEnvironment::systemEnvironment();
+    env_.insert("XDG_RUNTIME_DIR", dir_.path() + "/run");
+    env_.insert("XDG_CONFIG_HOME", dir_.path() + "/config");
+    env_.insert("TOVRIN_TEST_LOG", dir_.path() + "/log.txt");
+    env_.insert("QT_QPA_PLATFORM", "offscreen");
+  }
+  void TearDown() override {
+    if (program_.state() != QProcess::NotRunning) {
+      program_.kill();
+      program_.waitForFinished(5000);
+    }
+  }
+
+  QStringList Log() const {
+    QFile f(dir_.path() + "/log.txt");
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+  // The first line starting with the prefix from the count-th run on, waiting for it.
+  QString WaitFor(const QString& prefix, int timeoutMs = 30000) const {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+      const QStringList lines = Log().mid(logStart_);
+      for (const QString& line : lines) {
+        if (line.startsWith(prefix)) return line;
+      }
+      QThread::msleep(20);
+    }
+    return {};
+  }
+  // Starts the program with a script of user steps and an answer to its questions.
+  void Start(const QStringList& script, const QString& answer, const QStringList& args = {}) {
+    logStart_ = static_cast<int>(Log().size());
+    const QString path = dir_.path() + "/script" + QString::number(logStart_) + ".txt";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(script.join('\n').toUtf8());
+    file.close();
+    QProcessEnvironment env = env_;
+    env.insert("TOVRIN_TEST_SCRIPT", path);
+    if (!answer.isEmpty()) env.insert("TOVRIN_TEST_ANSWER", answer);
+    program_.setProcessEnvironment(env);
+    program_.start(TOVRIN_EXE, args);
+    ASSERT_TRUE(program_.waitForStarted(10000));
+  }
+  // The way a crash ends it: no close, no clean-up.
+  void KillHard() {
+    program_.kill();
+    ASSERT_TRUE(program_.waitForFinished(10000));
+    EXPECT_EQ(program_.exitStatus(), QProcess::CrashExit);
+  }
+  QStringList Sets() const {
+    return QDir(dir_.path() + "/config/tovrin++/autosave").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  }
+
+  QTemporaryDir dir_;
+  QProcessEnvironment env_;
+  QProcess program_;
+  int logStart_ = 0;
+};
+
+TEST_F(RecoveryEndToEndTest, ADrawingComesBackAfterAKillAndADeclinedCopyIsGone) {
+  // A light yellow picture, opened from the command line.
+  const QString picture = dir_.path() + "/page.png";
+  QImage image(400, 300, QImage::Format_RGB32);
+  image.fill(QColor(255, 255, 204));
+  ASSERT_TRUE(image.save(picture));
+
+  // First run: a stroke across the middle, the minute passes, the pass completes, then the kill.
+  Start({"wait 300", "stroke 50 150 350 150", "pixel 200 150", "pixel 200 40", "wait 600", "clock 65000"},
+        "", {picture});
+  const QString drawn = WaitFor("pixel 200 150 ");
+  const QString untouched = WaitFor("pixel 200 40 ");
+  ASSERT_FALSE(drawn.isEmpty());
+  EXPECT_NE(drawn.section(' ', 3), untouched.section(' ', 3)) << "the stroke changed the page";
+  const QString done = WaitFor("autosave done ");
+  ASSERT_FALSE(done.isEmpty()) << Log().join('|').toStdString();
+  const QString id = done.section(' ', 2);
+  KillHard();
+  ASSERT_EQ(Sets(), QStringList{id});
+
+  // Second run: the copy is offered with the document's path, taken, and shows the stroke under
+  // the picture's own name.
+  Start({"document", "pixel 200 150", "pixel 200 40"}, "yes");
+  EXPECT_EQ(WaitFor("message "), "message Recover Auto Saved Image?  " + picture);
+  ASSERT_FALSE(WaitFor("script done").isEmpty());
+  EXPECT_EQ(WaitFor("recovered "), "recovered " + id + " " + picture);
+  EXPECT_EQ(WaitFor("document "), "document " + picture);
+  EXPECT_EQ(WaitFor("pixel 200 150 "), drawn);
+  EXPECT_EQ(WaitFor("pixel 200 40 "), untouched);
+  KillHard();
+  // The recovered window had taken the set over, so the crash left it again.
+  ASSERT_EQ(Sets(), QStringList{id});
+
+  // Third run: declined, the set is deleted and no window opens.
+  Start({"document"}, "no");
+  EXPECT_EQ(WaitFor("message "), "message Recover Auto Saved Image?  " + picture);
+  EXPECT_EQ(WaitFor("document "), "document none");
+  EXPECT_TRUE(Sets().isEmpty());
+  KillHard();
+
+  // Fourth run: nothing left to offer.
+  Start({"document"}, "yes");
+  EXPECT_EQ(WaitFor("document "), "document none");
+  EXPECT_TRUE(WaitFor("message ", 500).isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The toolbar and the tool options window as the main window drives them: start-up, the refresh
+// bits, a document switch, a canvas mouse-up, the pen's eraser end and the close.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/About3.h"
+#include "app/FormLast.h"
+#include "app/FormRegistry.h"
+#include "app/RefreshMask.h"
+#include "app/ShellHooks.h"
+#include "app/ToolWindowHooks.h"
+#include "app/about.h"
+#include "app/main.h"
+#include "foundation/ConfigFile.h"
+#include "foundation/MangaTool.h"
+#include "foundation/imaging/MangaSystem.h"
+#include "input/state/MangaControl.h"
+#include "panels/tools/ControlWin.h"
+#include "panels/tools/ResourceWin.h"
+#include "panels/tools/ToolWindowHost.h"
+#include "panels/tools/ToolbarWin.h"
+#include "project/NewWin.h"
+#include "tests/app/MainFormFixture.h"
+
+namespace {
+
+class ToolWindowsWiring : public MainFormFixture {
+ protected:
+  void SetUp() override {
+    MainFormFixture::SetUp();
+    reru::GetMangaTool().SetRuler();
+    InstallToolWindowHooks();
+    ClearFormCreators();
+    InstallFormCreators();
+    CreateRegisteredForms(*App());
+    ASSERT_NE(FormToolbar, nullptr);
+    ASSERT_NE(FormControl, nullptr);
+  }
+  void TearDown() override {
+    for (TForm* form : std::initializer_list<TForm*>{FormControl, FormToolbar, FormResource, FormNew,
+                                                     FormLast, AboutBox, AboutBox3}) {
+      if (form != nullptr) TObject::Free(form);
+    }
+    ClearFormCreators();
+    InstallToolWindowHost(nullptr);
+    MainFormFixture::TearDown();
+    reru::GetMangaTool().Reset();
+  }
+};
+
+TEST_F(ToolWindowsWiring, TheLastFormSelectsTheBrushAndStartsTheOptionsTimer) {
+  EXPECT_TRUE(reru::GetMangaTool().IsBrush());
+  EXPECT_TRUE(FormToolbar->rememberedTool.IsBrush());
+  EXPECT_EQ(FormControl->LabelTool->Caption(), TFormToolbar::MessageTextU(0));
+  EXPECT_TRUE(FormControl->PanelBrush->Visible());
+  EXPECT_TRUE(FormControl->TimerUpdate->Enabled());
+  // Without a tablet the pressure boxes have nothing to act on.
+  const bool tablet = form_->FTablet != nullptr && form_->FTablet->IsOpen();
+  EXPECT_EQ(FormControl->CheckBoxBrushPress->Enabled(), tablet);
+  // The windows stand where their defaults put them and the shell knows the toolbar's width.
+  EXPECT_TRUE(FormToolbar->Visible());
+  EXPECT_TRUE(FormControl->Visible());
+  EXPECT_EQ(ShellHooks().childPanels->ToolBarWidth(), FormToolbar->Width());
+}
+
+TEST_F(ToolWindowsWiring, TheMainWindowsToolSelectionGoesThroughTheToolbar) {
+  ShellHooks().toolWindows->SelectTool(1);
+  EXPECT_TRUE(reru::GetMangaTool().IsEraser());
+  EXPECT_TRUE(FormControl->PanelErase->Visible());
+  ShellHooks().toolWindows->SelectTool(21);
+  EXPECT_TRUE(ShellHooks().system->SelectPenMode());
+  ShellHooks().toolWindows->SelectTool(0);
+  EXPECT_FALSE(ShellHooks().system->SelectPenMode());
+}
+
+TEST_F(ToolWindowsWiring, RefreshBitsRepaintAndReselect) {
+  // 0x20000: a record set elsewhere is chosen again through the toolbar.
+  reru::GetMangaTool().kind = reru::ToolViewKind;
+  reru::GetMangaTool().viewVariant = 3;
+  form_->UpdateForms(refresh::kToolbarReselect);
+  EXPECT_TRUE(reru::GetMangaTool().IsBrush());
+
+  // 0x10000: the buttons are drawn again.
+  FormToolbar->backBuffer->Fill(0xFF000000u);
+  form_->UpdateForms(refresh::kToolbar);
+  EXPECT_EQ(FormToolbar->backBuffer->GetPixel(0, 0), ShellHooks().system->PanelColor());
+
+  // 0x80000 and 0x10000: the tool options' pictures too.
+  FormToolbar->SelectTool(3, false);
+  for (std::uint32_t bit : {refresh::kToolOptions, refresh::kToolbar}) {
+    FormControl->stampPreview1.Fill(0xFF000000u);
+    form_->UpdateForms(bit);
+    EXPECT_EQ(FormControl->stampPreview1.GetPixel(4, 4), 0xFFFFFFFFu) << bit;
+  }
+}
+
+TEST_F(ToolWindowsWiring, OptionsReachTheCanvasToolStateOnTheTimerAndAfterAMouseUp) {
+  reru::CMangaControl& control = *ShellHooks().control;
+  ASSERT_EQ(control.antiAlias, 1);
+  FormControl->CheckBoxBrushAA->SetChecked(false);
+  FormControl->EditDot->SetText(L"2");
+  // What the document window does after a mouse-up on the canvas.
+  ShellHooks().childPanels->RefreshToolOptions();
+  EXPECT_EQ(control.antiAlias, 0);
+  EXPECT_EQ(control.dotSize, 2);
+  FormControl->CheckBoxBrushAA->SetChecked(true);
+  FormControl->TimerUpdate->OnTimer(FormControl->TimerUpdate);
+  EXPECT_EQ(control.antiAlias, 1);
+}
+
+TEST_F(ToolWindowsWiring, ADocumentSwitchRepaintsTheButtonsAndPreviews) {
+  FormToolbar->backBuffer->Fill(0xFF000000u);
+  ShellHooks().toolWindows->ShowActiveDocument(nullptr);
+  EXPECT_EQ(FormToolbar->backBuffer->GetPixel(0, 0), ShellHooks().system->PanelColor());
+}
+
+TEST_F(ToolWindowsWiring, ThePensEraserEndSwitchesAndTheTipRestores) {
+  ShellHooks().toolWindows->SelectTool(16);
+  // The frame's tablet handling sets the eraser, then tells the toolbar.
+  reru::GetMangaTool().SetEraser();
+  ShellHooks().toolWindows->ShowPenEndTool(true);
+  EXPECT_TRUE(reru::GetMangaTool().IsEraser());
+  EXPECT_TRUE(FormControl->PanelErase->Visible());
+  ShellHooks().toolWindows->ShowPenEndTool(false);
+  EXPECT_TRUE(reru::GetMangaTool().IsSelectRect());
+  EXPECT_TRUE(FormControl->PanelSelect->Visible());
+}
+
+TEST_F(ToolWindowsWiring, ClosingWritesTheToolbarsAndOptionsPlaces) {
+  FormToolbar->SetBounds(220, 130, FormToolbar->Width(), FormToolbar->Height());
+  TCloseAction action = caHide;
+  form_->FormClose(form_, action);
+  std::int32_t left = 0;
+  ASSERT_TRUE(form_->FConfig.ConfigFile.GetNum("ToolWindow", "Left", left));
+  EXPECT_EQ(left, 220);
+  bool visible = false;
+  ASSERT_TRUE(form_->FConfig.ConfigFile.GetBool("ControlWindow", "Visible", visible));
+  EXPECT_TRUE(visible);
+  EXPECT_FALSE(FormToolbar->Visible());
+  EXPECT_FALSE(FormControl->Visible());
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "document/MangaVector.h"
+#include "edit/CopySelection.h"
+#include "foundation/imaging/ClipboardImage.h"
+#include "foundation/imaging/MangaSystem.h"
+#include "image/Image1.h"
+#include "image/Image32.h"
+#include "image/Image8.h"
+#include "platform/ClipboardData.h"
+#include "tests/edit/LayerTestSupport.h"
+
+using namespace reru;
+
+namespace {
+
+// A document on a clipboard of its own.
+struct CopyFixture : et::LayerFixture {
+    CopyFixture(int w = 300, int h = 300) : LayerFixture(w, h)
+    {
+        previous = plat::InstallClipboard(std::make_unique<plat::MemoryClipboard>());
+        engine.SetDpi(350);
+    }
+    ~CopyFixture() { plat::InstallClipboard(std::move(previous)); }
+
+    // The clipboard's picture: its depth, 0 for none.
+    int Read()
+    {
+        int depth = 0;
+        return PasteClipboardImage(&image32, &image8, &image1, depth) ? depth : 0;
+    }
+
+    void Origin(int& x, int& y) const { system.GetCopyOrigin(&engine, x, y); }
+
+    std::unique_ptr<plat::ClipboardStore> previous;
+    CImage32 image32;
+    CImage8 image8;
+    CImage1 image1;
+};
+
+} // namespace
+
+TEST(CopySelection, AnEightBitLayerLosesTheUnselectedShareOfEachValue)
+{
+    CopyFixture f;
+    CMangaLayer* layer = f.Layer(CMangaLayer::k8bpp, L"a");
+    const int values[] = {255, 200, 128, 127, 100, 0};
+    for (int i = 0; i < 6; ++i) {
+        layer->GetTile8().SetPixel(140 + i, 150, uint8_t(values[i]));
+        f.Selection().SetPixel(140 + i, 150, 128);
+    }
+    f.Selection().SetPixel(140, 151, 255);
+    CopySelection(&f.input);
+    ASSERT_EQ(f.Read(), 8);
+    ASSERT_EQ(f.image8.Width(), 6);
+    ASSERT_EQ(f.image8.Height(), 2);
+    const int kept[] = {128, 73, 1, 0, 0, 0};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(f.image8.GetPixel(i, 0), kept[i]) << values[i];
+    int x = -1, y = -1;
+    f.Origin(x, y);
+    EXPECT_EQ(x, 140);
+    EXPECT_EQ(y, 150);
+    EXPECT_EQ(f.system.GetCopySource(), &f.engine);
+    EXPECT_EQ(f.system.GetCopyResolution(), 350);
+    EXPECT_EQ(f.undo.GetCount(), 0);
+    // The layer keeps its pixels.
+    EXPECT_EQ(layer->GetTile8().GetPixel(141, 150), 200);
+}
+
+TEST(CopySelection, ThirtyTwoBitsGiveExactlyTheSelectionsBoundsWithUnselectedPixelsCleared)
+{
+    CopyFixture f;
+    CMangaLayer* layer = f.Layer(CMangaLayer::k32bpp, L"a");
+    layer->SetOffset(-10, 5);
+    layer->GetTile32().Resize(320, 300);
+    // The layer is filled; the selection is two squares two tile rows apart,
+    // so the rows between them hold no selection tile.
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 320; ++x)
+            layer->GetTile32().SetPixel(x, y, 0xC0000000u | uint32_t(x << 8) | uint32_t(y & 0xFF));
+    for (int y = 10; y < 20; ++y)
+        for (int x = 20; x < 30; ++x) {
+            f.Selection().SetPixel(x, y, 255);
+            f.Selection().SetPixel(x + 200, y + 260, 255);
+        }
+    CopySelection(&f.input);
+    ASSERT_EQ(f.Read(), 32);
+    ASSERT_EQ(f.image32.Width(), 210);
+    ASSERT_EQ(f.image32.Height(), 270);
+    // Canvas (20, 10) is layer (30, 5).
+    EXPECT_EQ(f.image32.GetPixel(0, 0), 0xC0000000u | (30u << 8) | 5u);
+    EXPECT_EQ(f.image32.GetPixel(209, 269), 0xC0000000u | (239u << 8) | (274u & 0xFF));
+    EXPECT_EQ(f.image32.GetPixel(10, 0), 0u);
+    EXPECT_EQ(f.image32.GetPixel(100, 135), 0u);  // between the two squares
+    int x = -1, y = -1;
+    f.Origin(x, y);
+    EXPECT_EQ(x, 20);
+    EXPECT_EQ(y, 10);
+}
+
+TEST(CopySelection, OneBitClearsBelowHalfSelectionAndWholeLayersGoWithoutOne)
+{
+    CopyFixture f;
+    CMangaLayer* layer = f.Layer(CMangaLayer::k1bpp, L"a");
+    for (int x = 0; x < 4; ++x)
+        layer->GetTile1().SetPixel(50 + x, 60, 1);
+    const uint8_t selected[] = {255, 128, 127, 0};
+    for (int x = 0; x < 4; ++x)
+        f.Selection().SetPixel(50 + x, 60, selected[x]);
+    f.Selection().SetPixel(54, 60, 1);
+    CopySelection(&f.input);
+    ASSERT_EQ(f.Read(), 1);
+    ASSERT_EQ(f.image1.Width(), 5);
+    EXPECT_EQ(f.image1.GetPixel(0, 0), 1);
+    EXPECT_EQ(f.image1.GetPixel(1, 0), 1);
+    EXPECT_EQ(f.image1.GetPixel(2, 0), 0);
+
+    // Without a selection: the whole plane, from the canvas origin.
+    f.Selection().Clear();
+    CopySelection(&f.input);
+    ASSERT_EQ(f.Read(), 1);
+    EXPECT_EQ(f.image1.Width(), 300);
+    EXPECT_EQ(f.image1.GetPixel(53, 60), 1);
+    int x = -1, y = -1;
+    f.Origin(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+}
+
+TEST(CopySelection, ALayerLeftOfTheCanvasIsCopiedFromWhereItsContentStarts)
+{
+    CopyFixture f(100, 100);
+    CMangaLayer* layer = f.Layer(CMangaLayer::k8bpp, L"a");
+    layer->GetTile8().Resize(150, 100);
+    layer->SetOffset(-50, 0);
+    layer->GetTile8().SetPixel(30, 40, 90);
+    layer->GetTile8().SetPixel(140, 10, 60);
+    CopySelection(&f.input);
+    ASSERT_EQ(f.Read(), 8);
+    EXPECT_EQ(f.image8.Width(), 120);
+    EXPECT_EQ(f.image8.Height(), 90);
+    EXPECT_EQ(f.image8.GetPixel(0, 30), 90);
+    EXPECT_EQ(f.image8.GetPixel(110, 0), 60);
+}
+
+TEST(CopySelection, FoldersAreCompositedAndTextLayersCopiedAsTheirPicture)
+{
+    CopyFixture f(200, 200);
+    f.Layer(CMangaLayer::k32bpp, L"m")->GetTile32().SetPixel(70, 80, 0xFF0000FFu);
+    f.Layer(CMangaLayer::kFolder, L"F");
+    f.Into(L"F", {L"m"});
+    for (int y = 70; y < 90; ++y)
+        for (int x = 60; x < 80; ++x)
+            f.Selection().SetPixel(x, y, 255);
+    CopySelection(&f.input);
+    ASSERT_EQ(f.Read(), 32);
+    EXPECT_EQ(f.image32.Width(), 20);
+    EXPECT_EQ(f.image32.GetPixel(10, 10), 0xFF0000FFu);
+    int x = -1, y = -1;
+    f.Origin(x, y);
+    EXPECT_EQ(x, 60);
+    EXPECT_EQ(y, 70);
+
+    CMangaLayer* text = f.Layer(CMangaLayer::kText, L"t");
+    text->GetTile32().Resize(200, 200);
+    text->GetTile32().SetPixel(5, 6, 0xFF00FF00u);
+    CopySelection(&f.input);
+    ASSERT_EQ(f.Read(), 32);
+    EXPECT_EQ(f.image32.Width(), 200);
+    EXPECT_EQ(f.image32.GetPixel(5, 6), 0xFF00FF00u);
+    f.Origin(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+}
+
+TEST(CopySelection, AVectorLayerCopiesNothingAndLeavesTheSourceRecordAlone)
+{
+    CopyFixture f;
+    CMangaEngine other(nullptr, &f.system);
+    f.system.SetCopySource(&other);
+    f.system.SetCopyOrigin(7, 8);
+    f.system.SetCopyResolution(72);
+    f.Layer(CMangaLayer::kVector, L"v");
+    CopySelection(&f.input);
+    f.Layer(CMangaLayer::k64bpp, L"w");
+    CopySelection(&f.input);
+    EXPECT_EQ(f.Read(), 0);
+    EXPECT_EQ(f.system.GetCopySource(), &other);
+    EXPECT_EQ(f.system.GetCopyResolution(), 72);
+    int x = 0, y = 0;
+    f.system.GetCopyOrigin(&other, x, y);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 8);
+}
