@@ -10,6 +10,7 @@
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
+#include "document/LumbraManager.h"
 #include "foundation/MangaTool.h"
 #include "foundation/MessageTable.h"
 #include "foundation/imaging/MangaSystem.h"
@@ -401,6 +402,22 @@ TEST_F(MainInputTest, WithoutADocumentTheStatusBarShowsThePensState) {
   away.entering = false;
   plat::PostTabletMessage(away);
   EXPECT_EQ(form_->StatusBar->Panel(1).Text, L"Pen is not recognized");
+}
+
+TEST_F(MainInputTest, StartUpLetsFingersDrawAndTheMouseCoordinatesSettingReachesTheToolState) {
+  reru::LumbraManager& manager = *reru::LumbraManager::GetInstance();
+  reru::CMangaControl& control = *ShellHooks().control;
+  // The frame's start-up switched the touch default on.
+  EXPECT_TRUE(manager.IsTouchAsPen());
+  IToolSwitches& switches = *ShellHooks().toolSwitches;
+  switches.SetTouchDefault(false);
+  EXPECT_FALSE(manager.IsTouchAsPen());
+  switches.SetTouchDefault(true);
+  EXPECT_TRUE(manager.IsTouchAsPen());
+  switches.SetUseMouseCoordinates(true);
+  EXPECT_EQ(control.useMouseCoordinates, 1);
+  switches.SetUseMouseCoordinates(false);
+  EXPECT_EQ(control.useMouseCoordinates, 0);
 }
 
 // --- Activation ---------------------------------------------------------------------------------
