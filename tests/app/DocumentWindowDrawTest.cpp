@@ -103,6 +103,17 @@ class DocumentWindowDrawTest : public ChildFixture {
     Mouse(box, QEvent::MouseButtonRelease, At(child, 260, 100));
   }
 
+  // A mouse drag along y = 100 of the page from x = 40 to 260.
+  void MouseStroke(TMDIChild* child) {
+    QWidget* box = child->PaintBox->ClientWidget();
+    Mouse(box, QEvent::MouseButtonPress, At(child, 40, 100));
+    for (int i = 1; i <= 22; ++i) {
+      now_ += 8;
+      Mouse(box, QEvent::MouseMove, At(child, 40 + 10 * i, 100));
+    }
+    Mouse(box, QEvent::MouseButtonRelease, At(child, 260, 100));
+  }
+
   std::uint32_t now_ = 100000;
 };
 
@@ -186,13 +197,7 @@ TEST_F(DocumentWindowDrawTest, EraserEndErases) {
 
 TEST_F(DocumentWindowDrawTest, MouseDragDrawsAtFullPressure) {
   TMDIChild* child = WhitePage();
-  QWidget* box = child->PaintBox->ClientWidget();
-  Mouse(box, QEvent::MouseButtonPress, At(child, 40, 100));
-  for (int i = 1; i <= 22; ++i) {
-    now_ += 8;
-    Mouse(box, QEvent::MouseMove, At(child, 40 + 10 * i, 100));
-  }
-  Mouse(box, QEvent::MouseButtonRelease, At(child, 260, 100));
+  MouseStroke(child);
   // Full pressure all along: the same width near the start as in the middle.
   const int middle = Thickness(child, 150, 100);
   EXPECT_GE(middle, 10);
@@ -313,13 +318,7 @@ TEST_F(DocumentWindowDrawTest, KeysLetGoWhileADialogHadTheKeyboardDoNotStopTheNe
   EXPECT_TRUE(child->Event().NoKeys());
   EXPECT_EQ(child->Event().State(), 0);
 
-  QWidget* box = child->PaintBox->ClientWidget();
-  Mouse(box, QEvent::MouseButtonPress, At(child, 40, 100));
-  for (int i = 1; i <= 22; ++i) {
-    now_ += 8;
-    Mouse(box, QEvent::MouseMove, At(child, 40 + 10 * i, 100));
-  }
-  Mouse(box, QEvent::MouseButtonRelease, At(child, 260, 100));
+  MouseStroke(child);
   EXPECT_NE(Ink(child, 150, 100), kWhite);
   EXPECT_EQ(child->StatusBar->Panel(4).Text.find(L"key is being pressed"), std::wstring::npos);
   plat::InstallKeyQuery(keyboard);
