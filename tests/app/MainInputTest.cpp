@@ -526,12 +526,14 @@ TEST_F(MainInputTest, ADragAtTheEdgeScrolls40PixelsATickUnlessAltAloneIsHeld) {
     EXPECT_DOUBLE_EQ(info.GetScrollX() - x0, c.dx) << c.what;
     EXPECT_DOUBLE_EQ(info.GetScrollY() - y0, c.dy) << c.what;
   }
-  // Each tick scrolls again while the cursor stays.
+  // Each tick scrolls again while the cursor stays, and the scroll bar follows.
   input_->cursor = {w - 1, h / 2};
   const double x0 = info.GetScrollX();
+  const int bar0 = child->ScrollBarX->Position();
   form_->TimerTabletTimer(form_);
   form_->TimerTabletTimer(form_);
   EXPECT_DOUBLE_EQ(info.GetScrollX() - x0, -80);
+  EXPECT_GT(child->ScrollBarX->Position(), bar0);
 
   struct Stop {
     const char* what;
