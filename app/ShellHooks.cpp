@@ -7,6 +7,7 @@
 #include "document/LumbraManager.h"
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
+#include "edit/LayerTransform.h"
 #include "foundation/MangaTool.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventBrush.h"
@@ -91,8 +92,12 @@ TChildInputState IChildInput::State(TMDIChild& child) {
     state.dragging = mouse->IsDragging();
     state.moveDrag = mouse->MoveMode() != 0;
     state.moveFlag = mouse->PendingMove(state.moveX, state.moveY);
-    // The floating selection keeps no pending distance of its own yet: it moves with the drag.
     state.floatingMove = mouse->moveFloating != 0;
+  }
+  const reru::CMangaViewFloating& floating = *child.View().GetFloating();
+  if (state.floatingMove) {
+    state.floatingX = floating.MoveX(floating.AxisLock());
+    state.floatingY = floating.MoveY(floating.AxisLock());
   }
   state.floatingActive = ShellHooks().floating->IsActive(child.View());
   return state;
@@ -237,6 +242,36 @@ void IFormRefresh::Refresh(TRefreshTarget target, TMDIChild* activeChild) {
 }
 
 bool IFloatingTransform::IsActive(reru::CMangaView& view) { return view.GetFloating()->IsActive(); }
+bool IFloatingTransform::IsModified(reru::CMangaView& view) { return view.GetFloating()->IsModified(); }
+bool IFloatingTransform::IsFreeTransform(reru::CMangaView& view) {
+  return view.GetFloating()->IsFreeTransform();
+}
+bool IFloatingTransform::IsPerspective(reru::CMangaView& view) {
+  return view.GetFloating()->IsPerspective();
+}
+bool IFloatingTransform::IsMesh(reru::CMangaView& view) { return view.GetFloating()->IsMesh(); }
+double IFloatingTransform::Angle(reru::CMangaView& view) { return view.GetFloating()->Angle(); }
+void IFloatingTransform::SetAngle(reru::CMangaView& view, double angle) {
+  view.GetFloating()->SetAngle(angle);
+}
+void IFloatingTransform::TurnCorners(reru::CMangaView& view, double angle) {
+  reru::CMangaViewFloating& floating = *view.GetFloating();
+  double cx = 0, cy = 0;
+  floating.CornerCentroid(cx, cy);
+  floating.RotateCorners(cx, cy, angle);
+}
+void IFloatingTransform::ToggleFlip(reru::CMangaView& view) { view.GetFloating()->ToggleMirror(); }
+void IFloatingTransform::SetPerspectiveCorrection(reru::CMangaView& view, bool on) {
+  view.GetFloating()->SetPerspectiveCorrect(on);
+}
+void IFloatingTransform::SetMeshPoints(reru::CMangaView& view, int x, int y) {
+  view.GetFloating()->SetMeshSize(x, y);
+}
+void IFloatingTransform::RestoreAndReset(reru::CMangaView& view) { view.GetFloating()->Cancel(); }
+
+std::uint32_t IChildEdits::ApplyFloating(reru::CMangaEvent& event, int interpolation) {
+  return reru::ApplyFloatingTransform(&event, interpolation);
+}
 
 TShellHooks& ShellHooks() {
   static TShellHooks hooks;

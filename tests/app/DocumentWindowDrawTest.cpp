@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Keys.h"
 #include "platform/forms/Dialogs.h"
+#include "view/MangaViewFloating.h"
 #include "view/MangaViewInfo.h"
 #include "tests/app/ChildFixture.h"
 
@@ -206,6 +207,50 @@ TEST_F(DocumentWindowDrawTest, MouseDragDrawsAtFullPressure) {
   EXPECT_TRUE(child->UndoStep(false));
   EXPECT_FALSE(child->CanUndo());
   EXPECT_EQ(Ink(child, 150, 100), kWhite);
+}
+
+// The free-transform panel over the view's real floating state: a turn button turns the lifted
+// pixels by 15 degrees and enables Apply, Cancel puts the layer back, Apply writes the turn as
+// one undo step.
+TEST_F(DocumentWindowDrawTest, TheTransformPanelTurnsCancelsAndAppliesTheLiftedPixels) {
+  TMDIChild* child = WhitePage();
+  reru::CMangaLayer* layer = child->Document()->GetCurrentLayer();
+  // A black bar across the middle of the page.
+  for (int y = 95; y < 105; ++y)
+    for (int x = 20; x < 280; ++x) layer->GetTile32().SetPixel(x, y, 0xFF000000u);
+  layer->Update();
+  child->Document()->TakeLayerBackup();
+  reru::CMangaViewFloating& floating = *child->View().GetFloating();
+
+  floating.BeginFreeTransform();
+  ASSERT_TRUE(floating.IsActive());
+  child->ShowTransformPanel(false);
+  EXPECT_FALSE(child->BitBtnOk->Enabled());
+  child->SpeedButtonRightClick(child);
+  EXPECT_NEAR(floating.Angle(), 15.0 * 3.14159265358979323846 / 180.0, 1e-12);
+  EXPECT_TRUE(child->BitBtnOk->Enabled());
+  child->SpeedButtonFlipClick(child);
+  EXPECT_TRUE(floating.IsMirrored());
+  child->BitBtnCancelClick(child);
+  EXPECT_FALSE(floating.IsActive());
+  EXPECT_FALSE(child->PanelTransform->Visible());
+  EXPECT_EQ(Ink(child, 30, 100), 0xFF000000u);
+  EXPECT_FALSE(child->CanUndo());
+
+  floating.BeginFreeTransform();
+  child->ShowTransformPanel(false);
+  for (int i = 0; i < 6; ++i) child->SpeedButtonRightClick(child);
+  child->BitBtnOkClick(child);
+  EXPECT_FALSE(floating.IsActive());
+  // A quarter turn about the centre: the bar stands upright, its old ends are gone.
+  EXPECT_NE(Ink(child, 30, 100), 0xFF000000u);
+  const std::uint32_t upright = Ink(child, 150, 40);
+  EXPECT_EQ(upright >> 24, 0xFFu);
+  EXPECT_LT(upright & 0xFFu, 0x40u);
+  ASSERT_TRUE(child->CanUndo());
+  ASSERT_TRUE(child->UndoStep(false));
+  EXPECT_EQ(Ink(child, 30, 100), 0xFF000000u);
+  EXPECT_FALSE(child->CanUndo());
 }
 
 // Fingers through the toolkit's own touch handling, as a touch screen delivers them to the paint
