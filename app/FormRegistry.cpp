@@ -5,6 +5,7 @@
 
 #include "app/About3.h"
 #include "app/FormLast.h"
+#include "app/GridSetWin.h"
 #include "app/about.h"
 #include "app/main.h"
 #include "panels/tools/ControlWin.h"
@@ -66,6 +67,7 @@ void InstallFormCreators() {
   SetFormCreator("TAboutBox3", [](TApplication& a) { a.CreateForm(AboutBox3); });
   SetFormCreator("TFormToolbar", [](TApplication& a) { a.CreateForm(FormToolbar); });
   SetFormCreator("TFormControl", [](TApplication& a) { a.CreateForm(FormControl); });
+  SetFormCreator("TFormGridSet", [](TApplication& a) { a.CreateForm(FormGridSet); });
   SetFormCreator("TFormNew", [](TApplication& a) {
     if (MainForm != nullptr) {
       SetNewFormSettings({&MainForm->FConfig.ConfigFile, MainForm->FSettingsFolder,

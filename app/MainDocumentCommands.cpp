@@ -12,7 +12,6 @@
 #include "edit/CopySelection.h"
 #include "edit/LayerCommands.h"
 #include "edit/LayerMerge.h"
-#include "edit/SelectionFill.h"
 #include "foundation/WaitCursor.h"
 #include "foundation/imaging/ClipboardImage.h"
 #include "input/MangaEvent.h"
@@ -42,11 +41,6 @@ std::uint32_t AddLayerOf(TMDIChild& child) {
   return kLayerListChanged;
 }
 
-template <int Rotation>
-std::uint32_t Rotate(TMDIChild& child) {
-  return reru::RotateCanvas(&child.Event(), Rotation);
-}
-
 }  // namespace
 
 void TMainForm::RunDocumentCommand(std::uint32_t (*command)(TMDIChild& child)) {
@@ -72,25 +66,42 @@ void TMainForm::ActionEditCopyExecute(TObject*) {
   });
 }
 
+// Fill, clear and the canvas turns go through the frame's command bodies, which own their
+// refreshes; the action adds the one after every command.
 void TMainForm::ActionEditFillExecute(TObject*) {
-  RunDocumentCommand([](TMDIChild& child) { return reru::FillSelectedForeColor(&child.Event()); });
+  FillCommand(0);
+  UpdateAfterCommand();
 }
 
 void TMainForm::ActionEditClearExecute(TObject*) {
-  RunDocumentCommand([](TMDIChild& child) -> std::uint32_t {
-    // The selected objects of a vector layer are deleted by the object panel, still to come.
-    if (OnVectorLayer(child)) return 0;
-    return reru::ClearSelectedCommand(&child.Event());
-  });
+  ClearCommand();
+  UpdateAfterCommand();
 }
 
-void TMainForm::ActionEditRotateRightExecute(TObject*) { RunDocumentCommand(Rotate<reru::kRotateRight>); }
-void TMainForm::ActionEditRotateLeftExecute(TObject*) { RunDocumentCommand(Rotate<reru::kRotateLeft>); }
-void TMainForm::ActionEditRotateMirrorExecute(TObject*) { RunDocumentCommand(Rotate<reru::kRotateMirror>); }
-void TMainForm::ActionEditRotateUpsideExecute(TObject*) {
-  RunDocumentCommand(Rotate<reru::kRotateUpsideDown>);
+void TMainForm::ActionEditRotateRightExecute(TObject*) {
+  RotateCanvas(reru::kRotateRight);
+  UpdateAfterCommand();
 }
-void TMainForm::ActionEditRotate180Execute(TObject*) { RunDocumentCommand(Rotate<reru::kRotate180>); }
+
+void TMainForm::ActionEditRotateLeftExecute(TObject*) {
+  RotateCanvas(reru::kRotateLeft);
+  UpdateAfterCommand();
+}
+
+void TMainForm::ActionEditRotateMirrorExecute(TObject*) {
+  RotateCanvas(reru::kRotateMirror);
+  UpdateAfterCommand();
+}
+
+void TMainForm::ActionEditRotateUpsideExecute(TObject*) {
+  RotateCanvas(reru::kRotateUpsideDown);
+  UpdateAfterCommand();
+}
+
+void TMainForm::ActionEditRotate180Execute(TObject*) {
+  RotateCanvas(reru::kRotate180);
+  UpdateAfterCommand();
+}
 
 void TMainForm::ActionEditDeleteDraftExecute(TObject*) {
   RunDocumentCommand([](TMDIChild& child) { return reru::DeleteDraftLayers(&child.Event()); });

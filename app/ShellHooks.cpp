@@ -1,5 +1,6 @@
 #include "app/ShellHooks.h"
 
+#include "app/CommandHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
 #include "app/OpenHooks.h"
@@ -284,6 +285,8 @@ void ResetShellHooks() {
   h = TShellHooks{};
   FillDefaults(h);
   InstallOpenServices(nullptr);
+  InstallCommandDialogs(nullptr);
+  InstallCommandServices(nullptr);
 }
 
 IFontList::IFontList() : list_(std::make_unique<reru::CFontList>()) {}

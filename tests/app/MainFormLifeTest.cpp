@@ -12,6 +12,7 @@
 #include "app/FormLast.h"
 #include "app/about.h"
 #include "app/FormRegistry.h"
+#include "app/GridSetWin.h"
 #include "app/MainCursors.h"
 #include "app/RefreshMask.h"
 #include "app/ShellHooks.h"
@@ -169,10 +170,12 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   ClearFormCreators();
   InstallFormCreators();
   rec_.calls.clear();
-  // The last form, after the icon form, the two About boxes, the toolbar, the tool options and
-  // the new-image dialog.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 7);
+  // The last form, after the icon form, the two About boxes, the toolbar, the tool options, the
+  // grid settings and the new-image dialog.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 8);
   FreeToolWindows();
+  ASSERT_NE(FormGridSet, nullptr);
+  TObject::Free(FormGridSet);
   ASSERT_NE(FormNew, nullptr);
   TObject::Free(FormNew);
   ASSERT_NE(FormLast, nullptr);
