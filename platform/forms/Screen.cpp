@@ -85,6 +85,7 @@ QCursor TScreen::QtCursor(TCursor cursor) {
     case crIBeam: return QCursor(Qt::IBeamCursor);
     case crSizeAll: return QCursor(Qt::SizeAllCursor);
     case crHourGlass: return QCursor(Qt::WaitCursor);
+    case crNo: return QCursor(Qt::ForbiddenCursor);
     case crHandPoint: return QCursor(Qt::PointingHandCursor);
     case crDrag: return QCursor(Qt::DragMoveCursor);
     default: break;
