@@ -5,9 +5,12 @@
 
 #include "app/About3.h"
 #include "app/FormLast.h"
+#include "app/GridSetWin.h"
 #include "app/about.h"
 #include "app/main.h"
 #include "panels/tools/ControlWin.h"
+#include "panels/tools/CustomLayerWin.h"
+#include "panels/tools/LayerWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolbarWin.h"
 #include "project/NewWin.h"
@@ -64,8 +67,10 @@ void InstallFormCreators() {
   SetFormCreator("TFormResource", [](TApplication& a) { a.CreateForm(FormResource); });
   SetFormCreator("TAboutBox", [](TApplication& a) { a.CreateForm(AboutBox); });
   SetFormCreator("TAboutBox3", [](TApplication& a) { a.CreateForm(AboutBox3); });
+  SetFormCreator("TFormLayer", [](TApplication& a) { a.CreateForm(FormLayer); });
   SetFormCreator("TFormToolbar", [](TApplication& a) { a.CreateForm(FormToolbar); });
   SetFormCreator("TFormControl", [](TApplication& a) { a.CreateForm(FormControl); });
+  SetFormCreator("TFormGridSet", [](TApplication& a) { a.CreateForm(FormGridSet); });
   SetFormCreator("TFormNew", [](TApplication& a) {
     if (MainForm != nullptr) {
       SetNewFormSettings({&MainForm->FConfig.ConfigFile, MainForm->FSettingsFolder,
@@ -73,6 +78,7 @@ void InstallFormCreators() {
     }
     a.CreateForm(FormNew);
   });
+  SetFormCreator("TFormCustomLayer", [](TApplication& a) { a.CreateForm(FormCustomLayer); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
 }
 
