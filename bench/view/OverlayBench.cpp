@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "bench/view/PictureTarget.h"
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
 #include "document/MangaViewInterface.h"
@@ -19,12 +20,7 @@
 
 namespace {
 
-class Target : public reru::IRedrawTarget {
-public:
-    Target(int w, int h) : picture(w, h) {}
-    reru::CImageViewWin32* Picture() override { return &picture; }
-    reru::CImageViewWin32 picture;
-};
+using bv::Target;
 
 // An A4 page at 600 dpi in a full-HD window, the overlays switched off until
 // a benchmark turns its own on.

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "bench/view/PictureTarget.h"
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "document/MangaSelect.h"
@@ -25,12 +26,7 @@ namespace {
 
 constexpr int kSide = 4096;
 
-class Target : public reru::IRedrawTarget {
-public:
-    Target(int w, int h) : picture(w, h) {}
-    reru::CImageViewWin32* Picture() override { return &picture; }
-    reru::CImageViewWin32 picture;
-};
+using bv::Target;
 
 reru::CMangaLayer* Add(reru::CMangaEngine& e, int id, int parent, int kind, int mode)
 {

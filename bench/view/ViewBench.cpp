@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/view/PictureTarget.h"
 #include "document/MangaEngine.h"
 #include "document/MangaViewInterface.h"
 #include "foundation/imaging/MangaSystem.h"
@@ -11,12 +12,7 @@
 
 namespace {
 
-class Target : public reru::IRedrawTarget {
-public:
-    Target(int w, int h) : picture(w, h) {}
-    reru::CImageViewWin32* Picture() override { return &picture; }
-    reru::CImageViewWin32 picture;
-};
+using bv::Target;
 
 struct Window {
     Window(int canvas, double zoom, double angle, bool mirrored) : engine(nullptr, &system), target(1920, 1080)
