@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "document/LumbraMouseThread.h"
+#include "document/MangaEngine.h"
 #include "app/MainCursors.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "input/MangaEventBrush.h"
@@ -702,6 +703,52 @@ TEST_F(DocumentWindowInputTest, OnePenStrokeDrawsOnceThoughItAlsoArrivesAsMouseI
   EXPECT_EQ(control.pointerPressure, 1.0);
   EXPECT_FALSE(form_->FPenViaPointer);
   control.SetBrushInfo(nullptr);
+}
+
+// The pointer passing over the window with no button held.
+void Hover(QWidget* w, QPoint at) {
+  QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+TEST_F(DocumentWindowInputTest, ThePointerOverTheCanvasShowsWhatTheToolWouldDo) {
+  // The window's own controller: the cursor comes from the real dispatcher.
+  InstallChildControllerFactory(nullptr);
+  reru::CMangaControl& control = *ShellHooks().control;
+  control.SetBrushInfo(&control.brushInfo);
+  TMDIChild* child = OpenDocument();
+  QWidget* box = child->PaintBox->ClientWidget();
+  // The middle of the window, where the page is shown.
+  const QPoint mid(box->width() / 2, box->height() / 2);
+  reru::CMangaTool& tool = reru::GetMangaTool();
+  const struct {
+    const char* name;
+    void (*pick)(reru::CMangaTool&);
+    TCursor slot;
+  } cases[] = {{"brush", [](reru::CMangaTool& t) { t.SetBrush(); }, CursorSlotOf(1)},
+               {"eraser", [](reru::CMangaTool& t) { t.SetEraser(); }, CursorSlotOf(10)},
+               {"hand", [](reru::CMangaTool& t) { t.SetHandMove(); }, CursorSlotOf(3)},
+               {"eyedropper", [](reru::CMangaTool& t) { t.SetSpoit(); }, CursorSlotOf(19)},
+               {"rectangle selection", [](reru::CMangaTool& t) { t.SetSelectRect(); }, CursorSlotOf(12)}};
+  for (const auto& c : cases) {
+    c.pick(tool);
+    Hover(box, mid);
+    Hover(box, mid + QPoint(1, 0));
+    EXPECT_EQ(child->PaintBox->Cursor(), c.slot) << c.name;
+  }
+  // A busy document shows the hourglass whatever the tool.
+  reru::CMangaEngine::SetBusy(true);
+  tool.SetBrush();
+  Hover(box, mid);
+  EXPECT_EQ(child->PaintBox->Cursor(), crHourGlass);
+  reru::CMangaEngine::SetBusy(false);
+  Hover(box, mid + QPoint(1, 0));
+  EXPECT_EQ(child->PaintBox->Cursor(), CursorSlotOf(1));
+  // Without a brush there is nothing to paint with.
+  control.SetBrushInfo(nullptr);
+  Hover(box, mid);
+  EXPECT_EQ(child->PaintBox->Cursor(), crNo);
 }
 
 }  // namespace
