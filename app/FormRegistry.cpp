@@ -7,7 +7,14 @@
 #include "app/FormLast.h"
 #include "app/about.h"
 #include "app/main.h"
+#include "panels/brush/BrushControlWin.h"
+#include "panels/brush/BrushSizeListWin.h"
+#include "panels/brush/BrushSizeWin.h"
+#include "panels/brush/BrushWin.h"
+#include "panels/brush/ColorWin.h"
 #include "panels/tools/ControlWin.h"
+#include "panels/tools/PalettePropWin.h"
+#include "panels/tools/PaletteWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolbarWin.h"
 #include "project/NewWin.h"
@@ -66,6 +73,13 @@ void InstallFormCreators() {
   SetFormCreator("TAboutBox3", [](TApplication& a) { a.CreateForm(AboutBox3); });
   SetFormCreator("TFormToolbar", [](TApplication& a) { a.CreateForm(FormToolbar); });
   SetFormCreator("TFormControl", [](TApplication& a) { a.CreateForm(FormControl); });
+  SetFormCreator("TFormColor", [](TApplication& a) { a.CreateForm(FormColor); });
+  SetFormCreator("TFormPalette", [](TApplication& a) { a.CreateForm(FormPalette); });
+  SetFormCreator("TFormBrush", [](TApplication& a) { a.CreateForm(FormBrush); });
+  SetFormCreator("TFormBrushControl", [](TApplication& a) { a.CreateForm(FormBrushControl); });
+  SetFormCreator("TFormPaletteProp", [](TApplication& a) { a.CreateForm(FormPaletteProp); });
+  SetFormCreator("TFormBrushSizeList", [](TApplication& a) { a.CreateForm(FormBrushSizeList); });
+  SetFormCreator("TFormBrushSize", [](TApplication& a) { a.CreateForm(FormBrushSize); });
   SetFormCreator("TFormNew", [](TApplication& a) {
     if (MainForm != nullptr) {
       SetNewFormSettings({&MainForm->FConfig.ConfigFile, MainForm->FSettingsFolder,

@@ -3,10 +3,15 @@
 #include <cstring>
 #include <memory>
 
+#include "app/BrushWindowHooks.h"
 #include "app/OpenHooks.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
+#include "foundation/WaitCursor.h"
+#include "panels/brush/BrushControlWin.h"
+#include "panels/brush/BrushWin.h"
+#include "panels/brush/ColorWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
@@ -70,6 +75,23 @@ class TAppToolWindowHost : public IToolWindowHost {
       child->FormMouseWheelUp(child, shift, at, handled);
     }
   }
+  void BrushUpdateMode() override {
+    if (FormBrush != nullptr) FormBrush->UpdateMode();
+  }
+  void BrushControlSyncFromTool() override {
+    if (FormBrushControl == nullptr) return;
+    FormBrushControl->SyncFromTool();
+    FormBrushControl->Redraw();
+    FormBrushControl->RefreshStatus();
+  }
+  void ShowBrushPalette() override {
+    if (FormBrush == nullptr) return;
+    FormBrush->visibleSetting = true;
+    FormBrush->Show();
+  }
+  TRect ColourWindowRect() override {
+    return FormColor != nullptr ? FormColor->BoundsRect() : IToolWindowHost::ColourWindowRect();
+  }
 };
 
 bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
@@ -82,14 +104,18 @@ class TToolWindows : public IToolWindows {
       FormToolbar->SaveSettings();
     } else if (Is(form, "TFormControl") && FormControl != nullptr) {
       FormControl->SaveSettings();
-    } else {
+    } else if (!WriteBrushWindowState(row)) {
       IToolWindows::WriteState(row, config, folder);
     }
   }
   void HideAll() override {
     if (FormToolbar != nullptr) FormToolbar->Hide();
     if (FormControl != nullptr) FormControl->Hide();
+    HideBrushWindows();
   }
+  void ApplySelectedBrush() override { ApplySelectedBrushAtStart(); }
+  void FillPaletteLabels(const std::array<std::wstring, 6>& labels) override { ::FillPaletteLabels(labels); }
+  void BrushListDragScroll() override { ::BrushListDragScroll(); }
   void SelectTool(int index) override {
     if (FormToolbar != nullptr) {
       FormToolbar->SelectTool(index, false);
@@ -106,6 +132,7 @@ class TToolWindows : public IToolWindows {
   void ResetPositions() override {
     if (FormToolbar != nullptr) FormToolbar->PlaceDefault();
     if (FormControl != nullptr) FormControl->PlaceDefault();
+    ResetBrushWindowPositions();
   }
   void ShowActiveDocument(TMDIChild* /*child*/) override {
     if (FormToolbar != nullptr) FormToolbar->PaintButtons();
@@ -113,6 +140,7 @@ class TToolWindows : public IToolWindows {
       FormControl->RepaintPreviews();
       FormControl->UpdateFillWidthDpi();
     }
+    ShowActiveDocumentInBrushWindows();
   }
   void ShowPenEndTool(bool eraserEnd) override {
     if (FormToolbar == nullptr) return;
@@ -139,6 +167,22 @@ class TToolRefresh : public IFormRefresh {
       case TRefreshTarget::ToolOptionsPreview:
         if (FormControl != nullptr) FormControl->RepaintPreviews();
         break;
+      case TRefreshTarget::BrushList:
+        if (FormBrush != nullptr) {
+          reru::CWaitCursorScope wait;
+          FormBrush->FormResize(FormBrush);
+          FormBrush->Redraw();
+        }
+        break;
+      case TRefreshTarget::BrushSize:
+        if (FormBrushControl != nullptr) FormBrushControl->RefreshSize();
+        break;
+      case TRefreshTarget::ColorRepaint:
+        if (FormColor != nullptr) FormColor->Redraw();
+        break;
+      case TRefreshTarget::ColorFromTools:
+        if (FormColor != nullptr) FormColor->SyncFromControl(true);
+        break;
       default: IFormRefresh::Refresh(target, activeChild); break;
     }
   }
@@ -160,6 +204,7 @@ class TToolChildPanels : public IChildPanels {
 
 void InstallToolWindowHooks() {
   InstallToolWindowHost(std::make_unique<TAppToolWindowHost>());
+  InstallBrushWindowHooks();
   TShellHooks& hooks = ShellHooks();
   hooks.toolWindows = std::make_unique<TToolWindows>();
   hooks.refresh = std::make_unique<TToolRefresh>();

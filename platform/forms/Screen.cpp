@@ -86,10 +86,16 @@ QCursor TScreen::QtCursor(TCursor cursor) {
     case crSizeAll: return QCursor(Qt::SizeAllCursor);
     case crHourGlass: return QCursor(Qt::WaitCursor);
     case crHandPoint: return QCursor(Qt::PointingHandCursor);
+    case crNo: return QCursor(Qt::ForbiddenCursor);
     default: break;
   }
   auto it = CursorTable().find(cursor);
   return it != CursorTable().end() ? it->second : QCursor(Qt::ArrowCursor);
+}
+
+TPoint TScreen::CursorPos() {
+  const QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
 }
 
 TForm* TScreen::ActiveForm() const {

@@ -113,6 +113,7 @@ constexpr TCursor crIBeam = -4;
 constexpr TCursor crSizeAll = -22;
 constexpr TCursor crHourGlass = -11;
 constexpr TCursor crHandPoint = -21;
+constexpr TCursor crNo = -18;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent =

@@ -1,4 +1,4 @@
-#include "panels/tools/WindowPlace.h"
+#include "panels/brush/WindowPlace.h"
 
 #include <cstdint>
 

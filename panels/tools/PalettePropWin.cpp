@@ -1,0 +1,113 @@
+#include "panels/tools/PalettePropWin.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "foundation/MessageTable.h"
+
+TFormPaletteProp* FormPaletteProp = nullptr;
+
+namespace {
+
+TEdit* MakeEdit(TForm* form, const wchar_t* name, int x, int y, int width, const wchar_t* text) {
+  auto* edit = new TEdit(form);
+  edit->Name = name;
+  edit->SetParent(form);
+  edit->SetBounds(x, y, width, 21);
+  edit->SetText(text);
+  return edit;
+}
+
+TLabel* MakeLabel(TForm* form, const wchar_t* name, int x, int y, const wchar_t* caption) {
+  auto* label = new TLabel(form);
+  label->Name = name;
+  label->SetParent(form);
+  label->SetLeft(x);
+  label->SetTop(y);
+  label->SetCaption(caption);
+  return label;
+}
+
+}  // namespace
+
+TFormPaletteProp::TFormPaletteProp(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
+  FormPaletteProp = this;
+  Name = L"FormPaletteProp";
+  const bool japanese = reru::GetLanguage() == 0;
+  SetCaption(japanese ? L"パレット情報" : L"Palette");
+  SetFont(L"MS UI Gothic", 9);
+  Position = poScreenCenter;
+  SetClientSize(226, 101);
+
+  LabelName = MakeLabel(this, L"LabelName", 8, 11, japanese ? L"名前" : L"Name");
+  EditName = MakeEdit(this, L"EditName", 48, 8, 169, L"NONAME");
+  MakeLabel(this, L"LabelR", 34, 39, L"R");
+  MakeLabel(this, L"LabelG", 98, 39, L"G");
+  MakeLabel(this, L"LabelB", 162, 39, L"B");
+  EditR = MakeEdit(this, L"EditR", 48, 36, 41, L"255");
+  EditG = MakeEdit(this, L"EditG", 112, 36, 41, L"255");
+  EditB = MakeEdit(this, L"EditB", 176, 36, 41, L"255");
+
+  BitBtnOk = new TBitBtn(this);
+  BitBtnOk->Name = L"BitBtnOk";
+  BitBtnOk->SetParent(this);
+  BitBtnOk->SetCaption(L"OK");
+  BitBtnOk->ModalResult = mrOk;
+  BitBtnOk->SetDefault(true);
+  BitBtnOk->SetBounds(40, 68, 75, 25);
+  BitBtnCancel = new TBitBtn(this);
+  BitBtnCancel->Name = L"BitBtnCancel";
+  BitBtnCancel->SetParent(this);
+  BitBtnCancel->SetCaption(japanese ? L"キャンセル" : L"Cancel");
+  BitBtnCancel->ModalResult = mrCancel;
+  BitBtnCancel->SetBounds(124, 68, 75, 25);
+
+  OnActivate = [this](TObject* s) { FormActivate(s); };
+}
+
+TFormPaletteProp::~TFormPaletteProp() {
+  if (FormPaletteProp == this) FormPaletteProp = nullptr;
+}
+
+void TFormPaletteProp::FormActivate(TObject*) {
+  EditName->SetFocus();
+  EditName->SelectAll();
+}
+
+void TFormPaletteProp::LoadEntry(const reru::CMangaPalette& entry) {
+  EditName->SetText(entry.name);
+  EditR->SetText(std::to_wstring((entry.colour >> 16) & 0xFF));
+  EditG->SetText(std::to_wstring((entry.colour >> 8) & 0xFF));
+  EditB->SetText(std::to_wstring(entry.colour & 0xFF));
+}
+
+bool TFormPaletteProp::ParseChannel(const std::wstring& text, int& value) {
+  std::string narrow;
+  for (wchar_t c : text) {
+    if (c < 0x20 || c > 0x7E) return false;
+    narrow += static_cast<char>(c);
+  }
+  narrow.erase(0, narrow.find_first_not_of(' '));
+  narrow.erase(narrow.find_last_not_of(' ') + 1);
+  const char* first = narrow.data();
+  const char* last = first + narrow.size();
+  if (first != last && *first == '+') ++first;
+  int parsed = 0;
+  const auto [end, error] = std::from_chars(first, last, parsed);
+  if (error != std::errc() || end != last || first == last) return false;
+  value = parsed;
+  return true;
+}
+
+void TFormPaletteProp::StoreEntry(reru::CMangaPalette& entry) const {
+  entry.name = EditName->Text();
+  const TEdit* channels[] = {EditR, EditG, EditB};
+  for (int i = 0; i < 3; ++i) {
+    int value = 0;
+    if (!ParseChannel(channels[i]->Text(), value)) return;
+    // Out-of-range numbers keep to the nearest channel value instead of wrapping round.
+    value = std::clamp(value, 0, 255);
+    const int shift = 16 - 8 * i;
+    entry.colour = (entry.colour & ~(0xFFu << shift)) | (static_cast<std::uint32_t>(value) << shift);
+  }
+}
