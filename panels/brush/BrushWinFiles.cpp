@@ -3,6 +3,7 @@
 
 #include "brush/BrushFiles.h"
 #include "brush/BuiltinScripts.h"
+#include "brush/ScriptGlobals.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/PathParts.h"
 #include "foundation/WaitCursor.h"
@@ -96,7 +97,11 @@ void TFormBrush::CreateDefaultBrushes(std::vector<reru::CBrushInfo>& list) {
     brush.softEdge = d.softEdge;
     list.push_back(brush);
   }
-  reru::WriteBuiltinScriptBrushes([](int row) { return MessageTextU(row); }, list);
+  // Script brushes need their scripts written into the script folder; without one (no settings
+  // folder) they would land wherever the program runs.
+  if (!reru::ScriptGlobals().scriptFolder.empty()) {
+    reru::WriteBuiltinScriptBrushes([](int row) { return MessageTextU(row); }, list);
+  }
 }
 
 bool TFormBrush::LoadBrushImage(const std::wstring& path, int kind) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/app/BrushWindowsCleanUp.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
@@ -37,6 +39,9 @@ void FreeToolWindows() {
   ASSERT_NE(FormToolbar, nullptr);
   ASSERT_NE(FormControl, nullptr);
   ASSERT_NE(FormResource, nullptr);
+  ASSERT_NE(FormBrush, nullptr);
+  ASSERT_NE(FormColor, nullptr);
+  FreeBrushWindows();
   TObject::Free(FormControl);
   TObject::Free(FormToolbar);
   TObject::Free(FormResource);
@@ -169,9 +174,10 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   ClearFormCreators();
   InstallFormCreators();
   rec_.calls.clear();
-  // The last form, after the icon form, the two About boxes, the toolbar, the tool options and
-  // the new-image dialog.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 7);
+  // The last form, after the icon form, the two About boxes, the colour and palette windows, the
+  // toolbar, the tool options, the brush palette and brush control, the new-image dialog, the
+  // palette entry dialog and the size list and pop-up.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 14);
   FreeToolWindows();
   ASSERT_NE(FormNew, nullptr);
   TObject::Free(FormNew);
