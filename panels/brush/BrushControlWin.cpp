@@ -95,16 +95,7 @@ TFormBrushControl::TFormBrushControl(TComponent* Owner) : TForm(Owner, fsStayOnT
   OnActivate = [this](TObject* s) { FormActivate(s); };
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
   OnResize = [this](TObject* s) { FormResize(s); };
-  OnKeyDown = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
-  OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyUp(s, k, sh); };
-  OnMouseWheel = [this](TObject* s, TShiftState sh, int delta, TPoint at, bool& handled) {
-    if (delta < 0) {
-      FormMouseWheelDown(s, sh, at, handled);
-    } else {
-      FormMouseWheelUp(s, sh, at, handled);
-    }
-  };
-  KeyPreview = true;
+  ForwardDocumentInput(*this);
 }
 
 TFormBrushControl::~TFormBrushControl() {
@@ -327,18 +318,3 @@ void TFormBrushControl::UpdateHoverAt(TPoint client) {
   inside = now;
 }
 
-void TFormBrushControl::FormMouseWheelDown(TObject*, TShiftState Shift, TPoint MousePos, bool& Handled) {
-  BrushWindowHost().MouseWheel(true, Shift, MousePos);
-  Handled = true;
-}
-
-void TFormBrushControl::FormMouseWheelUp(TObject*, TShiftState Shift, TPoint MousePos, bool& Handled) {
-  BrushWindowHost().MouseWheel(false, Shift, MousePos);
-  Handled = true;
-}
-
-void TFormBrushControl::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
-  BrushWindowHost().ForwardKeyDown(Key);
-}
-
-void TFormBrushControl::FormKeyUp(TObject*, std::uint16_t& Key, TShiftState) { BrushWindowHost().ForwardKeyUp(Key); }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "panels/brush/DocumentInput.h"
 #include "i18n/messages/FormMessages.h"
 #include "i18n/messages/MessageTables.h"
 #include "image/ImageViewWin32.h"
@@ -15,7 +16,9 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/ListCtrls.h"
 
-class TFormBrushControl : public TForm, public reru::TFormMessages<BrushControlMessageText> {
+class TFormBrushControl : public TForm,
+    public reru::TFormMessages<BrushControlMessageText>,
+    public TDocumentInputForwarding {
  public:
   static constexpr int kWindowWidth = 212;
   static constexpr int kStatusBarHeight = 19;
@@ -72,10 +75,6 @@ class TFormBrushControl : public TForm, public reru::TFormMessages<BrushControlM
   void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  void FormMouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
-  void FormMouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
-  void FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
-  void FormKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
 
  private:
   // The view over the client area above the status bar.

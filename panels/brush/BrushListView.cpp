@@ -409,31 +409,24 @@ CMangaBrushListView::TResult CMangaBrushListView::MouseUp(int x, int y)
 
 // --- Previous and next --------------------------------------------------------------------------
 
-int CMangaBrushListView::PrevBrush() const
+int CMangaBrushListView::NavigationNeighbour(int step) const
 {
     if (BrushCount() < 2)
         return -1;
     const std::vector<int> order = NavigationOrder();
+    // A selection outside the order (none, or a brush without a row) counts by its own index.
     int p = selected_;
     for (size_t i = 0; i < order.size(); ++i) {
         if (order[i] == selected_)
             p = static_cast<int>(i);
     }
-    return p - 1 >= 0 && p - 1 < static_cast<int>(order.size()) ? order[static_cast<size_t>(p - 1)] : -1;
+    const int q = p + step;
+    return q >= 0 && q < static_cast<int>(order.size()) ? order[static_cast<size_t>(q)] : -1;
 }
 
-int CMangaBrushListView::NextBrush() const
-{
-    if (BrushCount() < 2)
-        return -1;
-    const std::vector<int> order = NavigationOrder();
-    int p = selected_;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (order[i] == selected_)
-            p = static_cast<int>(i);
-    }
-    return p + 1 >= 0 && p + 1 < static_cast<int>(order.size()) ? order[static_cast<size_t>(p + 1)] : -1;
-}
+int CMangaBrushListView::PrevBrush() const { return NavigationNeighbour(-1); }
+
+int CMangaBrushListView::NextBrush() const { return NavigationNeighbour(1); }
 
 // --- Scrolling ----------------------------------------------------------------------------------
 

@@ -102,6 +102,8 @@ public:
 private:
     int BrushCount() const { return brushes_ ? static_cast<int>(brushes_->size()) : 0; }
     bool IsListed(int group) const;
+    // The brush `step` places from the selected one in the navigation order; -1 past its ends.
+    int NavigationNeighbour(int step) const;
     void DrawBrushRow(int x, int y, int b, bool selected, bool hovered);
     void DrawGroupHeader(int g, int y, int count);
 

@@ -6,6 +6,7 @@
 #include "brush/BrushInfo.h"
 #include "foundation/MessageTable.h"
 #include "panels/brush/BrushWin.h"
+#include "panels/brush/FormParts.h"
 
 TFormBrushSizeList* FormBrushSizeList = nullptr;
 
@@ -23,20 +24,7 @@ TFormBrushSizeList::TFormBrushSizeList(TComponent* Owner) : TForm(Owner, fsNorma
   Memo->SetParent(this);
   Memo->SetBounds(10, 10, 201, 225);
 
-  BitBtnOk = new TBitBtn(this);
-  BitBtnOk->Name = L"BitBtnOk";
-  BitBtnOk->SetParent(this);
-  BitBtnOk->SetCaption(L"OK");
-  BitBtnOk->ModalResult = mrOk;
-  BitBtnOk->SetDefault(true);
-  BitBtnOk->SetBounds(24, 248, 83, 27);
-
-  BitBtnCancel = new TBitBtn(this);
-  BitBtnCancel->Name = L"BitBtnCancel";
-  BitBtnCancel->SetParent(this);
-  BitBtnCancel->SetCaption(japanese ? L"キャンセル" : L"Cancel");
-  BitBtnCancel->ModalResult = mrCancel;
-  BitBtnCancel->SetBounds(114, 248, 83, 27);
+  AddDialogButtons(this, BitBtnOk, BitBtnCancel, 24, 114, 248, 83, 27);
 }
 
 TFormBrushSizeList::~TFormBrushSizeList() {

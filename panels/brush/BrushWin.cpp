@@ -110,16 +110,7 @@ TFormBrush::TFormBrush(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSizeTool
   OnActivate = [this](TObject* s) { FormActivate(s); };
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
   OnResize = [this](TObject* s) { FormResize(s); };
-  OnKeyDown = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
-  OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyUp(s, k, sh); };
-  OnMouseWheel = [this](TObject* s, TShiftState sh, int delta, TPoint at, bool& handled) {
-    if (delta < 0) {
-      FormMouseWheelDown(s, sh, at, handled);
-    } else {
-      FormMouseWheelUp(s, sh, at, handled);
-    }
-  };
-  KeyPreview = true;
+  ForwardDocumentInput(*this);
   SetClientSize(kDesignClientWidth, kDesignClientHeight);
 }
 
@@ -509,19 +500,6 @@ void TFormBrush::AutoScrollDragAt(TPoint client) {
   }
 }
 
-void TFormBrush::FormMouseWheelDown(TObject*, TShiftState Shift, TPoint MousePos, bool& Handled) {
-  BrushWindowHost().MouseWheel(true, Shift, MousePos);
-  Handled = true;
-}
-
-void TFormBrush::FormMouseWheelUp(TObject*, TShiftState Shift, TPoint MousePos, bool& Handled) {
-  BrushWindowHost().MouseWheel(false, Shift, MousePos);
-  Handled = true;
-}
-
-void TFormBrush::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) { BrushWindowHost().ForwardKeyDown(Key); }
-
-void TFormBrush::FormKeyUp(TObject*, std::uint16_t& Key, TShiftState) { BrushWindowHost().ForwardKeyUp(Key); }
 
 void TFormBrush::BrushItemClick(TObject*) {
   if (!listView) return;

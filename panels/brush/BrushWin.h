@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "panels/brush/DocumentInput.h"
 #include "brush/BrushInfo.h"
 #include "brush/StrokeMaterial.h"
 #include "i18n/messages/FormMessages.h"
@@ -29,7 +30,9 @@
 
 class TAction;
 
-class TFormBrush : public TForm, public reru::TFormMessages<BrushMessageText> {
+class TFormBrush : public TForm,
+    public reru::TFormMessages<BrushMessageText>,
+    public TDocumentInputForwarding {
  public:
   static constexpr int kDesignClientWidth = 175;
   static constexpr int kDesignClientHeight = 440;
@@ -150,10 +153,6 @@ class TFormBrush : public TForm, public reru::TFormMessages<BrushMessageText> {
   void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void FormDblClick(TObject* Sender);
-  void FormMouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
-  void FormMouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
-  void FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
-  void FormKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
   void BrushItemClick(TObject* Sender);
   void ViewBrushItemClick(TObject* Sender);
   void ViewBrushPreviewItemClick(TObject* Sender);

@@ -33,7 +33,9 @@ void TFormBrush::ApplyBrush() {
       brush->materials = &material;
       FormResize(this);
     }
-    for (reru::CBrushInfo& each : brushes) reru::ReadScriptParameters(each, false);
+    // A script may have changed since it was read: its slots are asked again (other kinds are left
+    // alone).
+    reru::ReadScriptParameters(*brush, false);
   } else {
     control.SetBrushInfo(&control.brushInfo);
   }

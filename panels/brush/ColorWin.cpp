@@ -9,6 +9,7 @@
 #include "foundation/imaging/MangaSystem.h"
 #include "input/state/MangaControl.h"
 #include "panels/brush/BrushWindowHost.h"
+#include "panels/brush/FormParts.h"
 #include "panels/brush/WindowPlace.h"
 #include "platform/ClipboardText.h"
 #include "platform/forms/Screen.h"
@@ -21,15 +22,6 @@ constexpr const char* kSection = "ColorWindow";
 // UpdateForms' bit that brings the colour window in line with the tool state.
 constexpr std::uint32_t kRefreshColorFromTools = 0x1000;
 
-TLabel* MakeLabel(TForm* form, const wchar_t* name, int x, int y, const wchar_t* caption) {
-  auto* label = new TLabel(form);
-  label->Name = name;
-  label->SetParent(form);
-  label->SetLeft(x);
-  label->SetTop(y);
-  label->SetCaption(caption);
-  return label;
-}
 
 }  // namespace
 
@@ -67,15 +59,15 @@ TFormColor::TFormColor(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSizeTool
   PaintBoxT = box(L"PaintBoxT", 8, 42, kChipArea, kChipSide, &transparentImage);
   PaintBox = box(L"PaintBox", 56, 4, 135, 151, &pickerImage);
 
-  LabelR = MakeLabel(this, L"LabelR", 8, 73, L"R : 255");
-  LabelG = MakeLabel(this, L"LabelG", 8, 89, L"G : 255");
-  LabelB = MakeLabel(this, L"LabelB", 8, 105, L"B : 255");
-  LabelRGB = MakeLabel(this, L"LabelRGB", 4, 123, L"#FFFFFF");
+  LabelR = AddLabel(this, L"LabelR", 8, 73, L"R : 255");
+  LabelG = AddLabel(this, L"LabelG", 8, 89, L"G : 255");
+  LabelB = AddLabel(this, L"LabelB", 8, 105, L"B : 255");
+  LabelRGB = AddLabel(this, L"LabelRGB", 4, 123, L"#FFFFFF");
   LabelRGB->SetCursor(crHandPoint);
   LabelRGB->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     LabelRGBMouseUp(s, b, sh, x, y);
   };
-  LabelDensity = MakeLabel(this, L"LabelDensity", 6, 139, L"[ 100 % ]");
+  LabelDensity = AddLabel(this, L"LabelDensity", 6, 139, L"[ 100 % ]");
 
   PopupMenu = new TPopupMenu(this);
   PopupMenu->Name = L"PopupMenu";
@@ -101,16 +93,7 @@ TFormColor::TFormColor(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSizeTool
   OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
   OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
   OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
-  OnKeyDown = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
-  OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyUp(s, k, sh); };
-  OnMouseWheel = [this](TObject* s, TShiftState sh, int delta, TPoint at, bool& handled) {
-    if (delta < 0) {
-      FormMouseWheelDown(s, sh, at, handled);
-    } else {
-      FormMouseWheelUp(s, sh, at, handled);
-    }
-  };
-  KeyPreview = true;
+  ForwardDocumentInput(*this);
 }
 
 TFormColor::~TFormColor() {
@@ -334,19 +317,6 @@ void TFormColor::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
   SyncPalette(true);
 }
 
-void TFormColor::FormMouseWheelDown(TObject*, TShiftState Shift, TPoint MousePos, bool& Handled) {
-  BrushWindowHost().MouseWheel(true, Shift, MousePos);
-  Handled = true;
-}
-
-void TFormColor::FormMouseWheelUp(TObject*, TShiftState Shift, TPoint MousePos, bool& Handled) {
-  BrushWindowHost().MouseWheel(false, Shift, MousePos);
-  Handled = true;
-}
-
-void TFormColor::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) { BrushWindowHost().ForwardKeyDown(Key); }
-
-void TFormColor::FormKeyUp(TObject*, std::uint16_t& Key, TShiftState) { BrushWindowHost().ForwardKeyUp(Key); }
 
 // --- Hexadecimal code menu ------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "panels/brush/DocumentInput.h"
 #include "foundation/imaging/ColorPalette.h"
 #include "image/ImageViewWin32.h"
 #include "platform/forms/ExtCtrls.h"
@@ -14,7 +15,7 @@
 #include "platform/forms/Menus.h"
 #include "platform/forms/StdCtrls.h"
 
-class TFormColor : public TForm {
+class TFormColor : public TForm, public TDocumentInputForwarding {
  public:
   static constexpr int kDefaultWidth = 212;
   static constexpr int kDefaultHeight = 196;
@@ -84,10 +85,6 @@ class TFormColor : public TForm {
   void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  void FormMouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
-  void FormMouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
-  void FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
-  void FormKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
   void LabelRGBMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void CopyItemClick(TObject* Sender);
   void CopySharpItemClick(TObject* Sender);

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "foundation/MessageTable.h"
+#include "panels/brush/FormParts.h"
 
 TFormPaletteProp* FormPaletteProp = nullptr;
 
@@ -18,16 +19,6 @@ TEdit* MakeEdit(TForm* form, const wchar_t* name, int x, int y, int width, const
   return edit;
 }
 
-TLabel* MakeLabel(TForm* form, const wchar_t* name, int x, int y, const wchar_t* caption) {
-  auto* label = new TLabel(form);
-  label->Name = name;
-  label->SetParent(form);
-  label->SetLeft(x);
-  label->SetTop(y);
-  label->SetCaption(caption);
-  return label;
-}
-
 }  // namespace
 
 TFormPaletteProp::TFormPaletteProp(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
@@ -39,28 +30,16 @@ TFormPaletteProp::TFormPaletteProp(TComponent* Owner) : TForm(Owner, fsNormal, b
   Position = poScreenCenter;
   SetClientSize(226, 101);
 
-  LabelName = MakeLabel(this, L"LabelName", 8, 11, japanese ? L"名前" : L"Name");
+  LabelName = AddLabel(this, L"LabelName", 8, 11, japanese ? L"名前" : L"Name");
   EditName = MakeEdit(this, L"EditName", 48, 8, 169, L"NONAME");
-  MakeLabel(this, L"LabelR", 34, 39, L"R");
-  MakeLabel(this, L"LabelG", 98, 39, L"G");
-  MakeLabel(this, L"LabelB", 162, 39, L"B");
+  AddLabel(this, L"LabelR", 34, 39, L"R");
+  AddLabel(this, L"LabelG", 98, 39, L"G");
+  AddLabel(this, L"LabelB", 162, 39, L"B");
   EditR = MakeEdit(this, L"EditR", 48, 36, 41, L"255");
   EditG = MakeEdit(this, L"EditG", 112, 36, 41, L"255");
   EditB = MakeEdit(this, L"EditB", 176, 36, 41, L"255");
 
-  BitBtnOk = new TBitBtn(this);
-  BitBtnOk->Name = L"BitBtnOk";
-  BitBtnOk->SetParent(this);
-  BitBtnOk->SetCaption(L"OK");
-  BitBtnOk->ModalResult = mrOk;
-  BitBtnOk->SetDefault(true);
-  BitBtnOk->SetBounds(40, 68, 75, 25);
-  BitBtnCancel = new TBitBtn(this);
-  BitBtnCancel->Name = L"BitBtnCancel";
-  BitBtnCancel->SetParent(this);
-  BitBtnCancel->SetCaption(japanese ? L"キャンセル" : L"Cancel");
-  BitBtnCancel->ModalResult = mrCancel;
-  BitBtnCancel->SetBounds(124, 68, 75, 25);
+  AddDialogButtons(this, BitBtnOk, BitBtnCancel, 40, 124, 68, 75, 25);
 
   OnActivate = [this](TObject* s) { FormActivate(s); };
 }

@@ -107,16 +107,7 @@ TFormPalette::TFormPalette(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSize
   OnActivate = [this](TObject* s) { FormActivate(s); };
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
   OnResize = [this](TObject* s) { FormResize(s); };
-  OnKeyDown = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
-  OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyUp(s, k, sh); };
-  OnMouseWheel = [this](TObject* s, TShiftState sh, int delta, TPoint at, bool& handled) {
-    if (delta < 0) {
-      FormMouseWheelDown(s, sh, at, handled);
-    } else {
-      FormMouseWheelUp(s, sh, at, handled);
-    }
-  };
-  KeyPreview = true;
+  ForwardDocumentInput(*this);
 }
 
 TFormPalette::~TFormPalette() {
@@ -382,16 +373,3 @@ void TFormPalette::SpeedButtonDeleteClick(TObject*) {
   UpdateTexts();
 }
 
-void TFormPalette::FormMouseWheelDown(TObject*, TShiftState Shift, TPoint MousePos, bool& Handled) {
-  BrushWindowHost().MouseWheel(true, Shift, MousePos);
-  Handled = true;
-}
-
-void TFormPalette::FormMouseWheelUp(TObject*, TShiftState Shift, TPoint MousePos, bool& Handled) {
-  BrushWindowHost().MouseWheel(false, Shift, MousePos);
-  Handled = true;
-}
-
-void TFormPalette::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) { BrushWindowHost().ForwardKeyDown(Key); }
-
-void TFormPalette::FormKeyUp(TObject*, std::uint16_t& Key, TShiftState) { BrushWindowHost().ForwardKeyUp(Key); }

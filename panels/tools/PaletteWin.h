@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "panels/brush/DocumentInput.h"
 #include "brush/PaletteFiles.h"
 #include "foundation/forms/HookMessage.h"
 #include "i18n/messages/FormMessages.h"
@@ -22,7 +23,9 @@
 #include "platform/forms/ListCtrls.h"
 #include "platform/forms/StdCtrls.h"
 
-class TFormPalette : public TForm, public reru::TFormMessages<PaletteMessageText> {
+class TFormPalette : public TForm,
+    public reru::TFormMessages<PaletteMessageText>,
+    public TDocumentInputForwarding {
  public:
   static constexpr int kPageCount = 6;
   static constexpr int kPanelHeight = 25;
@@ -85,10 +88,6 @@ class TFormPalette : public TForm, public reru::TFormMessages<PaletteMessageText
   void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void FormDblClick(TObject* Sender);
-  void FormMouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
-  void FormMouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
-  void FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
-  void FormKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
   void ComboBoxSelect(TObject* Sender);
   void ScrollBarScroll(TObject* Sender);
   void SpeedButtonAddClick(TObject* Sender);

@@ -3,9 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QtGlobal>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +20,10 @@
 #include "platform/qt/QtServices.h"
 #include "tests/document/IccTestProfiles.h"
 
+// After the program's headers: Qt's keyword macros ("slots") would rename their members.
+#include <QByteArray>
+#include <QtGlobal>
+
 namespace {
 
 TApplication* App() {
@@ -30,7 +31,7 @@ TApplication* App() {
   static char name[] = "bench";
   static char* argv[] = {name, nullptr};
   static TApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     auto* a = new TApplication(argc, argv);
     plat::InstallQtServices();
     return a;

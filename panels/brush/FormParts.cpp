@@ -1,0 +1,30 @@
+#include "panels/brush/FormParts.h"
+
+#include "foundation/MessageTable.h"
+
+TLabel* AddLabel(TControl* parent, const wchar_t* name, int x, int y, const UnicodeString& caption) {
+  auto* label = new TLabel(parent);
+  label->Name = name;
+  label->SetParent(parent);
+  label->SetLeft(x);
+  label->SetTop(y);
+  label->SetCaption(caption);
+  return label;
+}
+
+void AddDialogButtons(TControl* parent, TBitBtn*& ok, TBitBtn*& cancel, int okLeft, int cancelLeft, int top,
+                      int width, int height) {
+  ok = new TBitBtn(parent);
+  ok->Name = L"BitBtnOk";
+  ok->SetParent(parent);
+  ok->SetCaption(L"OK");
+  ok->ModalResult = mrOk;
+  ok->SetDefault(true);
+  ok->SetBounds(okLeft, top, width, height);
+  cancel = new TBitBtn(parent);
+  cancel->Name = L"BitBtnCancel";
+  cancel->SetParent(parent);
+  cancel->SetCaption(reru::GetLanguage() == 0 ? L"キャンセル" : L"Cancel");
+  cancel->ModalResult = mrCancel;
+  cancel->SetBounds(cancelLeft, top, width, height);
+}

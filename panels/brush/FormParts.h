@@ -1,0 +1,11 @@
+#pragma once
+// Small pieces the brush, colour and palette windows and their dialogs are built from.
+
+#include "platform/forms/Buttons.h"
+#include "platform/forms/StdCtrls.h"
+
+// A label at (x, y) on the parent, taking the size of its text.
+TLabel* AddLabel(TControl* parent, const wchar_t* name, int x, int y, const UnicodeString& caption);
+// A dialog's OK (the default button) and Cancel, side by side at the top given.
+void AddDialogButtons(TControl* parent, TBitBtn*& ok, TBitBtn*& cancel, int okLeft, int cancelLeft, int top,
+                      int width, int height);
