@@ -106,6 +106,8 @@ void BM_ColorWindowRedraw(benchmark::State& state) {
     window->Redraw();
     benchmark::DoNotOptimize(window->pickerImage.Pixels());
   }
+  state.counters["picker_w"] = window->pickerImage.Width();
+  state.counters["picker_h"] = window->pickerImage.Height();
   TObject::Free(window);
   InstallBrushWindowHost(nullptr);
 }
