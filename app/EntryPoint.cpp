@@ -21,6 +21,7 @@
 #include "app/ToolWindowHooks.h"
 #include "app/main.h"
 #include "document/LumbraManager.h"
+#include "fileformats/objects/ObjectFileHooks.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/SingleInstance.h"
 #include "platform/qt/TerminationSignals.h"
@@ -119,6 +120,8 @@ int TovrinMain(int argc, char** argv) {
   // The document side makes views, input handlers and the tool state through these; the
   // settings every window reads are the document manager's.
   InstallDocumentFactories();
+  // The document files read and write the objects of vector layers and the layers' materials.
+  reru::InstallObjectFileHooks();
   ShellHooks().system = reru::LumbraManager::GetInstance()->GetSystem();
   InstallToolWindowHooks();
 

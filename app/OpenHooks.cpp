@@ -1,5 +1,7 @@
 #include "app/OpenHooks.h"
 
+#include "fileformats/objects/VectorFile.h"
+
 namespace {
 
 std::unique_ptr<IOpenServices>& Installed() {
@@ -8,6 +10,11 @@ std::unique_ptr<IOpenServices>& Installed() {
 }
 
 }  // namespace
+
+bool IOpenServices::LoadVectorFile(reru::CMangaLayer& layer, const std::wstring& path, const reru::CFontList* fonts,
+                                   reru::TProgressFunc progress) {
+  return reru::LoadVectorFile(layer, path, fonts, progress);
+}
 
 IOpenServices& OpenServices() {
   std::unique_ptr<IOpenServices>& services = Installed();

@@ -1,8 +1,8 @@
 #pragma once
 // What opening and importing files needs of windows and readers that come later: the brush
-// window's script loader, the comic project window, the vector file reader and the layer
-// panel's drop import. The defaults do what the program can do without them; owners install
-// theirs at start-up and tests install recorders.
+// window's script loader, the comic project window and the layer panel's drop import; and the
+// vector file reader, which tests replace. The defaults do what the program can do without them;
+// owners install theirs at start-up and tests install recorders.
 
 #include <memory>
 #include <string>
@@ -30,11 +30,9 @@ class IOpenServices {
   virtual void CloseProject() {}
   // Shows the project window and lays it out.
   virtual void ShowProject() {}
-  // Reads a vector file into a vector layer. Without the vector file reader nothing is read.
-  virtual bool LoadVectorFile(reru::CMangaLayer& /*layer*/, const std::wstring& /*path*/,
-                              const reru::CFontList* /*fonts*/, reru::TProgressFunc /*progress*/) {
-    return false;
-  }
+  // Reads a vector file into a vector layer.
+  virtual bool LoadVectorFile(reru::CMangaLayer& layer, const std::wstring& path, const reru::CFontList* fonts,
+                              reru::TProgressFunc progress);
   // The layer panel's import of a file dropped on a document window: a ".tvp" has its layers
   // added to the active document as one step, anything else goes through AddImageAsLayer.
   virtual void ImportDroppedFile(TMDIChild& child, const std::wstring& path);

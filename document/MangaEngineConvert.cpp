@@ -104,6 +104,8 @@ void CMangaEngine::ConvertTo1bpp(CMangaLayer* layer, TProgressFunc progress)
         });
         FinishConversion(bits, layer->GetMipmap1(), colours, layer->GetMipmap32());
     }
+    // A layer without colour shows its pictures in grey.
+    layer->GetOverlay().MakeGrey();
     layer->GetOverlay().Render();
     TakeLayerBackup();
     layer->Update();
@@ -141,6 +143,7 @@ void CMangaEngine::ConvertTo8bpp(CMangaLayer* layer, bool keepDensity, TProgress
     }
     // The halftone screen plane is the 1-bit plane: it takes the new size.
     layer->ApplyHalftone();
+    layer->GetOverlay().MakeGrey();
     layer->GetOverlay().Render();
     TakeLayerBackup();
     layer->Update();

@@ -231,10 +231,8 @@ void CMangaLayer::Crop(const NRECT& rect, bool discard)
         object->ResetThumbnail();
         object->UpdateThumbnail();
     }
-    // The overlay keeps the layer's size; moving its items is the overlay's
-    // own crop.
-    overlay_.Resize(rect.width, rect.height);
-    overlay_.Render();
+    // The items lie on the canvas, whose origin moves to the rectangle's.
+    overlay_.Offset(-rect.x, -rect.y, rect.width, rect.height);
     if (discard)
         OnResized(rect.width, rect.height);
     else

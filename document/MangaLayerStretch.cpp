@@ -171,10 +171,13 @@ bool CMangaLayer::Stretch(double sx, double sy, bool fit, TProgressFunc progress
         g = height_;
     }
     OnResized(f, g);
-    // The overlay keeps the layer's size; scaling its items is the
-    // overlay's own resampling.
-    overlay_.Resize(Width(), Height());
-    overlay_.Render();
+    // The items scale with the canvas; the image keeps the layer's size,
+    // which the planes may have rounded differently.
+    overlay_.Scale(sx, sy);
+    if (overlay_.GetImage().Width() != Width() || overlay_.GetImage().Height() != Height()) {
+        overlay_.Resize(Width(), Height());
+        overlay_.Render();
+    }
     SetModified();
     return true;
 }

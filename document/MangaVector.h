@@ -162,6 +162,9 @@ public:
 
     // Rectangle-based types only; false, and nothing changes, for the others.
     bool SetPosition(int x, int y);
+    // The rectangle as stored, whatever the type: documents give 3D guides
+    // their box this way.
+    void SetRectValues(int x, int y, int width, int height) { rect_.Set(x, y, width, height); }
     void Offset(int dx, int dy);
     // Turns the points of polygons, frames, lines and strokes about (cx, cy);
     // rectangle-based objects keep their rotation (the caller adds the angle

@@ -65,6 +65,28 @@ void PointOnLineAtX(const TSegment& seg, double x, NPOINT& out)
     out.Set(x, (x - seg.x1) * (seg.y2 - seg.y1) / (seg.x2 - seg.x1) + seg.y1);
 }
 
+bool IntersectLines(const TLinePoints& line1, const TLinePoints& line2, NPOINT& out)
+{
+    TSegment a, b;
+    SetSegment(a, line1.x0, line1.y0, line1.x1, line1.y1);
+    SetSegment(b, line2.x0, line2.y0, line2.x1, line2.y1);
+    if (IsHorizontal(a) || IsVertical(a) || IsHorizontal(b) || IsVertical(b))
+        return LineIntersection(a, b, out);
+    // Slopes and intercepts lose every digit for a line a hair from
+    // vertical (a slope of 1e15 times a coordinate); the cross products
+    // keep them.
+    const double dx1 = line1.x1 - line1.x0, dy1 = line1.y1 - line1.y0;
+    const double dx2 = line2.x1 - line2.x0, dy2 = line2.y1 - line2.y0;
+    if (dy1 / dx1 == dy2 / dx2)
+        return false;
+    const double d = dx1 * dy2 - dy1 * dx2;
+    if (d == 0)
+        return false;
+    const double t = ((line2.x0 - line1.x0) * dy2 - (line2.y0 - line1.y0) * dx2) / d;
+    out.Set(line1.x0 + t * dx1, line1.y0 + t * dy1);
+    return true;
+}
+
 bool LineIntersection(const TSegment& l1, const TSegment& l2, NPOINT& out)
 {
     if (IsHorizontal(l1)) {

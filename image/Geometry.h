@@ -34,6 +34,19 @@ void SetSegmentPoints(TSegment& seg, const NPOINT& p, const NPOINT& q);
 // parallel (also when both are horizontal or both vertical).
 bool LineIntersection(const TSegment& seg1, const TSegment& seg2, NPOINT& out);
 
+// A line through two points (x0, y0) and (x1, y1).
+struct TLinePoints {
+    double x0 = 0;
+    double y0 = 0;
+    double x1 = 0;
+    double y1 = 0;
+};
+
+// Where two lines cross. A line with x0 = x1 is vertical and one with
+// y0 = y1 horizontal; both are met exactly. False for two vertical, two
+// horizontal or two other lines of exactly equal slope.
+bool IntersectLines(const TLinePoints& line1, const TLinePoints& line2, NPOINT& out);
+
 // The point of the segment's line at a given y or x. The line must be neither
 // horizontal nor vertical; callers test that first.
 void PointOnLineAtY(const TSegment& seg, double y, NPOINT& out);

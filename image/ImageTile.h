@@ -298,6 +298,12 @@ public:
     // tiles creates nothing. False when clipping leaves nothing.
     bool FillRectEx(const FillRecord& f, int x, int y, int w, int h);
     bool FillRect(int x, int y, int w, int h, Pixel value);
+    // Every pixel of the rectangle, clipped to the image, set to the value
+    // (1 bit: bit 0 of it). False when nothing of it lies in the image.
+    bool FillRectValue(int x, int y, int w, int h, Pixel value) requires(kIs1 || kIs8 || kIs32)
+    {
+        return FillRect(x, y, w, h, value);
+    }
 
     // Blits from another tiled image of the same depth. Source rows without
     // tiles are skipped under the modes that need a source. False when
@@ -374,6 +380,13 @@ public:
     // 1-bit pixels have no values between 0 and 1: the sample is the texel
     // the position falls in, under the same bounds as the others.
     bool GetPixelBilinear(int x, int y, Pixel& out) const requires kIs1;
+    // Bicubic samples at 16.16 positions: the 4 x 4 texels around the
+    // position through the cubic convolution kernel (a = -0.75), each result
+    // kept within the range of its taps so that hard edges never ring.
+    // Texels outside read as 0; with wrap they are moved in by one width or
+    // height. 1-bit pixels take the texel the position falls in.
+    void GetPixelBicubic(int x, int y, Pixel& out, bool wrap) const requires(kIs8 || kIs32);
+    void GetPixelBicubic(int x, int y, Pixel& out, bool wrap) const requires kIs1;
 
     // Normal blend of a colour into a pixel that keeps the pixel's alpha.
     // Nothing outside; a tile without pixels whose fill value is the colour

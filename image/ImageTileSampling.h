@@ -89,6 +89,22 @@ inline void RERU_TILE::GetPixelBilinearWrap(int x, int y, Pixel& out) const requ
 }
 
 RERU_TILE_TEMPLATE
+inline void RERU_TILE::GetPixelBicubic(int x, int y, Pixel& out, bool wrap) const requires(kIs8 || kIs32)
+{
+    auto get = [this](int tx, int ty) { return GetPixel(tx, ty); };
+    if constexpr (kIs32)
+        out = SampleBicubic<Pixel>(x, y, width_, height_, wrap, get, CubicInterpolate32);
+    else
+        out = SampleBicubic<Pixel>(x, y, width_, height_, wrap, get, CubicInterpolate8);
+}
+
+RERU_TILE_TEMPLATE
+inline void RERU_TILE::GetPixelBicubic(int x, int y, Pixel& out, bool /*wrap*/) const requires kIs1
+{
+    out = GetPixel(x >> 16, y >> 16);
+}
+
+RERU_TILE_TEMPLATE
 inline void RERU_TILE::BlendPixelColor(int x, int y, uint32_t colour, uint8_t opacity) requires kIs32
 {
     TImage* tile = TileForWrite(x, y, colour);

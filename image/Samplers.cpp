@@ -17,6 +17,17 @@ float CubicWeight(float x)
     return 0.0f;
 }
 
+uint8_t CubicInterpolate8(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3, float t)
+{
+    if (p0 == p1 && p2 == p3 && p0 == p2)
+        return p0;
+    const float sum = CubicWeight(t + 1.0f) * float(p0) + CubicWeight(t) * float(p1) +
+                      CubicWeight(1.0f - t) * float(p2) + CubicWeight(2.0f - t) * float(p3);
+    const int lo = std::min(std::min(p0, p1), std::min(p2, p3));
+    const int hi = std::max(std::max(p0, p1), std::max(p2, p3));
+    return uint8_t(std::clamp(int(sum + 0.45f), lo, hi));
+}
+
 uint32_t CubicInterpolate32(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3, float t)
 {
     if (p0 == p1 && p2 == p3 && p0 == p2)
@@ -91,30 +102,8 @@ void CImage32::GetPixelBilinearWrap(int u, int v, uint32_t& colour) const
 
 bool CImage32::GetPixelBicubic(int u, int v, uint32_t& colour, bool wrap) const
 {
-    const int ix = u >> 16;
-    const int iy = v >> 16;
-    const float tx = float((u >> 8) & 255) * (1.0f / 255.0f);
-    const float ty = float((v >> 8) & 255) * (1.0f / 255.0f);
-    // One correction only: a texture smaller than the 4 x 4 window is not
-    // repeated further, its far texels read as 0.
-    auto fold = [wrap](int t, int size) {
-        if (wrap) {
-            if (t < 0)
-                t += size;
-            else if (t >= size)
-                t -= size;
-        }
-        return t;
-    };
-    uint32_t q[4];
-    for (int r = 0; r < 4; ++r) {
-        const int y = fold(iy - 1 + r, height_);
-        uint32_t p[4];
-        for (int c = 0; c < 4; ++c)
-            p[c] = GetPixel(fold(ix - 1 + c, width_), y);
-        q[r] = CubicInterpolate32(p[0], p[1], p[2], p[3], tx);
-    }
-    colour = CubicInterpolate32(q[0], q[1], q[2], q[3], ty);
+    colour = SampleBicubic<uint32_t>(u, v, width_, height_, wrap, [this](int x, int y) { return GetPixel(x, y); },
+                                     CubicInterpolate32);
     return true;
 }
 

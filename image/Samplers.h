@@ -16,6 +16,41 @@ float CubicWeight(float x);
 // four pixels, so a hard edge never rings.
 uint32_t CubicInterpolate32(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3, float t);
 
+// The same for four 8-bit values: rounded (+ 0.45) and clamped to the range
+// of the four.
+uint8_t CubicInterpolate8(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3, float t);
+
+// The 4 x 4 texels around a 16.16 position, read through get(x, y) (0
+// outside), each row and then the rows interpolated by cubic(p0 .. p3, t).
+// With wrap a texel outside is moved in by one width or height only, so an
+// image smaller than the window is not repeated further.
+template <class TPixel, class TGet, class TCubic>
+TPixel SampleBicubic(int u, int v, int width, int height, bool wrap, TGet get, TCubic cubic)
+{
+    const int x0 = u >> 16;
+    const int y0 = v >> 16;
+    const float tx = float((u >> 8) & 255) * (1.0f / 255.0f);
+    const float ty = float((v >> 8) & 255) * (1.0f / 255.0f);
+    auto fold = [wrap](int t, int size) {
+        if (wrap) {
+            if (t < 0)
+                t += size;
+            else if (t >= size)
+                t -= size;
+        }
+        return t;
+    };
+    TPixel q[4];
+    for (int r = 0; r < 4; ++r) {
+        const int y = fold(y0 - 1 + r, height);
+        TPixel p[4];
+        for (int c = 0; c < 4; ++c)
+            p[c] = TPixel(get(fold(x0 - 1 + c, width), y));
+        q[r] = cubic(p[0], p[1], p[2], p[3], tx);
+    }
+    return cubic(q[0], q[1], q[2], q[3], ty);
+}
+
 // Weights of the four texels of a bilinear cell at the fractions fx and fy
 // (0 .. 255), in the order (x0, y0), (x0 + 1, y0), (x0, y0 + 1),
 // (x0 + 1, y0 + 1); they add up to 255, and fractions 0 give 255, 0, 0, 0.

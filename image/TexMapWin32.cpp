@@ -7,29 +7,13 @@
 #include "image/Geometry.h"
 #include "image/ImageTile.h"
 #include "image/Samplers.h"
+#include "image/TexMapScan.h"
 
 namespace reru {
 
 namespace {
 
-struct TCrossing {
-    double x, u, v;
-};
-
-// 16.16 position of a texture coordinate; absurd values saturate, so the
-// samplers see them as outside the texture.
-int64_t ToFixed(double t)
-{
-    const double f = t * 65536.0;
-    if (!(f == f))
-        return 0;
-    return int64_t(std::clamp(f, -9.0e15, 9.0e15));
-}
-
-int ClampFixed(int64_t f)
-{
-    return int(std::clamp<int64_t>(f, INT32_MIN, INT32_MAX));
-}
+using namespace texmap;
 
 uint32_t Sample(const CImage32& texture, int mode, bool wrap, int u, int v)
 {
@@ -83,73 +67,6 @@ void DrawSpan(CImage32& target, const CImage32& texture, const CTexMapInfo& info
     }
 }
 
-// Rows from the truncated smallest to the truncated largest vertex y, kept
-// inside the target; false when no row is left.
-bool RowRange(const CImage32& target, const CTexMapPolygon& polygon, int& y0, int& y1)
-{
-    y0 = TruncToInt(polygon.GetVertex(0)->y);
-    y1 = y0;
-    for (int i = 1; i < polygon.GetCount(); ++i) {
-        const int y = TruncToInt(polygon.GetVertex(i)->y);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
-    }
-    y0 = std::max(y0, 0);
-    y1 = std::min(y1, target.Height() - 1);
-    return y0 <= y1;
-}
-
-void BuildRing(const CTexMapPolygon& polygon, CTexMapEdges& edges)
-{
-    const int n = polygon.GetCount();
-    for (int i = 0; i < n; ++i)
-        edges.Add(polygon.GetVertex(i), polygon.GetVertex((i + 1) % n));
-}
-
-bool IsSteep(double du, double dv)
-{
-    return !(std::fabs(du) <= 1000.0 && std::fabs(dv) <= 1000.0);
-}
-
-// A row span between two edge crossings: its ends, the texture position at
-// the left end and the texture steps per pixel.
-struct TRowSpan {
-    double xL, uL, vL, xR, du, dv;
-};
-
-// Orders the crossings left to right and takes the steps. False for a span
-// whose texture runs too fast across it to be sampled.
-bool StartSpan(TCrossing (&c)[2], TRowSpan& s)
-{
-    if (c[1].x < c[0].x)
-        std::swap(c[0], c[1]);
-    s.xL = c[0].x;
-    s.uL = c[0].u;
-    s.vL = c[0].v;
-    s.xR = c[1].x;
-    s.du = (c[1].u - s.uL) / (s.xR - s.xL);
-    s.dv = (c[1].v - s.vL) / (s.xR - s.xL);
-    return !IsSteep(s.du, s.dv);
-}
-
-// Moves a left end before column 0 onto it, the texture position with it, and
-// cuts the right end at the width.
-void ClipSpanToRow(TRowSpan& s, int width)
-{
-    if (s.xL < 0) {
-        s.uL += -s.xL * s.du;
-        s.vL += -s.xL * s.dv;
-        s.xL = 0;
-    }
-    if (s.xR > width)
-        s.xR = width;
-}
-
-int NormalisedMode(int sampling)
-{
-    return sampling >= 0 && sampling <= 2 ? sampling : 0;
-}
-
 // Runs rowFn(edges, y) over the target rows the polygon covers, with edges
 // the ring of its sides. False for a polygon of fewer than three vertices.
 template <class TRowFn>
@@ -158,7 +75,7 @@ bool ForEachCoveredRow(const CImage32& target, const CTexMapPolygon& polygon, TR
     if (polygon.GetCount() < 3)
         return false;
     int y0, y1;
-    if (!RowRange(target, polygon, y0, y1))
+    if (!RowRange(target.Height(), polygon, y0, y1))
         return true;
     CTexMapEdges edges;
     BuildRing(polygon, edges);
@@ -175,11 +92,7 @@ bool TexMapWin32(CImage32& target, const CImage32& texture, const CTexMapPolygon
     const int width = target.Width();
     return ForEachCoveredRow(target, polygon, [&](const CTexMapEdges& edges, int y) {
         TCrossing c[2];
-        int found = 0;
-        for (int i = 0; i < edges.GetCount() && found < 2; ++i)
-            if (edges.CrossAt(i, y + 0.5, c[found].x, c[found].u, c[found].v))
-                ++found;
-        if (found < 2 || c[0].x == c[1].x)
+        if (!RowCrossings(edges, y, c))
             return;
         TRowSpan s;
         if (!StartSpan(c, s))

@@ -10,6 +10,9 @@
 #include "document/MangaVector.h"
 #include "document/VectorDrawOption.h"
 #include "image/DrawTileImage.h"
+#include "image/Geometry.h"
+#include "view/MangaViewDraw.h"
+#include "view/MangaViewFloating.h"
 
 namespace reru {
 
@@ -65,6 +68,8 @@ public:
         CCompositePlan plan;
         plan.Build(engine_, info);
         engine_.ResetSlotFlags(a_.slot);
+        if (a_.floating && (a_.floating->IsMoving() || a_.floating->IsActive()))
+            floatingLayer_ = engine_.GetLayers().ActiveIndex();
         for (const CCompositePlan::TStep& step : plan.Steps())
             Step(step);
     }
@@ -114,6 +119,10 @@ private:
         if (step.draw) {
             TDrawMode record(a_.slot);
             record.mode = step.mode;
+            // While its content floats, a mask layer that hides its group
+            // outside itself would hide the content being placed.
+            if (step.index == floatingLayer_ && step.route == CCompositePlan::kMask && layer->GetMaskingType() == 1)
+                record.mode = 39;
             record.opacity = step.opacity;
             record.color = step.colour;
             CImage32& dest = step.route == CCompositePlan::kNormal ? *target : group;
@@ -125,6 +134,8 @@ private:
                     groupRect.Union(record.rect);
             }
         }
+        if (step.index == floatingLayer_)
+            DrawFloating(*layer, step, *target, group, groupRect);
         if (step.groupBase >= 0) {
             TDrawMode record(a_.slot);
             record.mode = step.groupMode;
@@ -138,6 +149,65 @@ private:
                 target->BltEx(record, 0, 0, group);
             }
         }
+    }
+
+    // The floating content over the current layer (visible or not): moved
+    // pixels at the pending move, or the transformed content. Straight onto
+    // the destination in the layer's blend mode, or for a member of a clip
+    // group through a work-sized image into the group buffer.
+    void DrawFloating(CMangaLayer& layer, const CCompositePlan::TStep& step, CImage32& target, CImage32& group,
+                      NRECT& groupRect)
+    {
+        CMangaViewFloating& f = *a_.floating;
+        TDrawMode blend(a_.slot);
+        blend.mode = layer.GetDrawMode();
+        blend.opacity = step.opacity;
+        blend.color = step.colour;
+        const bool direct = step.route == CCompositePlan::kNormal;
+        CImage32* dest = direct ? &target : &scratch_;
+        if (!direct || f.IsActive()) {
+            if (!scratch_.Resize(work_.Width(), work_.Height()))
+                return;
+            scratch_.Fill(0);
+        }
+        if (f.IsActive()) {
+            CMangaViewDraw::DrawFloatingTransform(scratch_, f, step.kind == CMangaLayer::kFolder ? 2 : layer.Type(),
+                                                  layer.GetColor(), a_.sampling, a_.level, a_.scale,
+                                                  NRECT(a_.originX, a_.originY, 0, 0), a_.rowOffset);
+            if (direct)
+                target.BltEx(blend, 0, 0, scratch_);
+        } else {
+            const bool lock = engine_.IsDragShift();
+            const double mx = std::floor(f.MoveX(lock) + 0.5), my = std::floor(f.MoveY(lock) + 0.5);
+            const int x = TruncToInt(a_.scale * (layer.OffsetX() + mx + f.OriginX() - a_.originX));
+            const int y = a_.rowOffset + TruncToInt(a_.scale * (layer.OffsetY() + my + f.OriginY() - a_.originY));
+            const int k = a_.level;
+            switch (layer.Type()) {
+            case CMangaLayer::k8bpp:
+                DrawLevel(blend, *dest, x, y, LevelOf(f.GetMipmap8(), f.GetImage8(), k));
+                break;
+            case CMangaLayer::k1bpp:
+                if (k == 0)
+                    DrawLevel(blend, *dest, x, y, &f.GetImage1());
+                else
+                    DrawLevel(blend, *dest, x, y, f.GetMipmap1().Level(k));
+                break;
+            default:
+                DrawLevel(blend, *dest, x, y, LevelOf(f.GetMipmap32(), f.GetImage32(), k));
+                break;
+            }
+        }
+        if (direct)
+            return;
+        TDrawMode record(a_.slot);
+        record.mode = step.mode;
+        if (step.route == CCompositePlan::kMask && layer.GetMaskingType() == 1)
+            record.mode = 39;
+        record.opacity = step.opacity;
+        record.color = step.colour;
+        group.BltEx(record, 0, 0, scratch_);
+        if (step.route == CCompositePlan::kBase)
+            groupRect = NRECT(0, 0, group.Width(), group.Height());
     }
 
     // True when the layer went into the destination as a whole work-sized
@@ -228,6 +298,7 @@ private:
     const TLayerComposeArgs& a_;
     int originX_ = 0;
     int originY_ = 0;
+    int floatingLayer_ = -1;
     CImage32 scratch_;
 };
 

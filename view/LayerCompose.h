@@ -15,6 +15,7 @@
 namespace reru {
 
 class CMangaEngine;
+class CMangaViewFloating;
 
 struct TLayerComposeArgs {
     // Canvas pixel (originX, originY) lands on work pixel (0, rowOffset).
@@ -37,6 +38,11 @@ struct TLayerComposeArgs {
     bool onionSkin = true;
     // A clipping group is composited over the area its base wrote only.
     bool clipRectOnly = true;
+    // The view's floating content, drawn over the current layer while it
+    // is moved or transformed; null where no view is drawn for.
+    CMangaViewFloating* floating = nullptr;
+    // How the floating transform samples: 0 nearest, 1 bilinear, 2 bicubic.
+    int sampling = 0;
 };
 
 // Composes every layer of the engine over what the target already holds.

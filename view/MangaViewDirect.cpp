@@ -246,7 +246,10 @@ void CMangaView::RenderRegion(const NRECT& rect, int level, double levelScale, b
 {
     // Blocks hold no vector content: they serve scrolls, and whole redraws
     // of documents without visible vector objects.
-    const bool cache = System().ScrollCache() && sc_.SlotCount() > 0 &&
+    // Floating content changes the picture without touching the document:
+    // blocks rendered meanwhile would outlive it.
+    const bool floating = floating_->IsActive() || floating_->IsMoving();
+    const bool cache = System().ScrollCache() && sc_.SlotCount() > 0 && !floating &&
                        (o.scroll || (full && !hasRect && CountVisibleVectorObjects() == 0));
     if (cache)
         RenderRegionCached(rect, level, levelScale);
@@ -431,8 +434,8 @@ void CMangaView::DrawFloatingFrames(CImage32& image)
         break;
     }
     case 2: {
-        const int columns = f.MeshColumns();
-        const int rows = f.MeshRows();
+        const int columns = f.GetMeshCountX();
+        const int rows = f.GetMeshCountY();
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c + 1 < columns; ++c)
                 aux_->DrawLine(image, f.GetMeshPoint(c, r), f.GetMeshPoint(c + 1, r));

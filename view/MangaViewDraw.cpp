@@ -88,6 +88,8 @@ void CMangaViewDraw::DrawLayers(CImage32& target, const NRECT& region, int level
     // screened layer shows them meanwhile.
     CMangaViewFloating* floating = view_->GetFloating();
     args.halftoneDots = !view_->GetFilter()->IsPreviewing() && !(floating && floating->IsActive());
+    args.floating = floating;
+    args.sampling = sampling_;
     ComposeLayers(*engine, target, args);
 }
 

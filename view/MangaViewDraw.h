@@ -13,10 +13,13 @@
 #include "image/Image32.h"
 #include "image/ParallelRunner.h"
 #include "image/Rect.h"
+#include "image/TexMap.h"
+#include "image/WarpMappers.h"
 
 namespace reru {
 
 class CMangaView;
+class CMangaViewFloating;
 
 class CMangaViewDraw {
 public:
@@ -52,6 +55,29 @@ public:
                     int rowOffset);
 
     CImage32& GetStrip(int i) { return strips_[size_t(i)]; }
+
+    // --- Floating transform preview ------------------------------------------------------
+
+    // The floating content transformed as its state says, at level `level`
+    // of its reduced pictures, into a transparent image of the work image's
+    // size (canvas (X, Y) at (scale X - scale region.x, scale Y - scale
+    // region.y + rowOffset)); 8- and 1-bit content in the layer colour.
+    // Nothing when the level is missing or the state is not active.
+    static void DrawFloatingTransform(CImage32& temp, CMangaViewFloating& floating, int kind, uint32_t colour,
+                                      int sampling, int level, double scale, const NRECT& region, int rowOffset);
+    // The source scaled, mirrored and rotated about a work-image centre.
+    static void DrawFreeTransform(CImage32& temp, double cx, double cy, double angle, double sx, double sy,
+                                  bool mirrored, const CImageTile32& source, const CTexMapInfo& info);
+    static void DrawFreeTransform(CImage32& temp, double cx, double cy, double angle, double sx, double sy,
+                                  bool mirrored, const CImageTile8& source, const CTexMapInfo& info);
+    static void DrawFreeTransform(CImage32& temp, double cx, double cy, double angle, double sx, double sy,
+                                  bool mirrored, const CImageTile1& source, const CTexMapInfo& info);
+    // The floating state's corners, and its mesh, as work-image geometry for
+    // a source of w x h.
+    static void BuildPerspectiveQuad(CTexMapPolygon& polygon, const CMangaViewFloating& floating, int width,
+                                     int height, double scale, const NRECT& region, int rowOffset);
+    static void BuildMeshGrid(TTexMapGrid& grid, const CMangaViewFloating& floating, int width, int height,
+                              double scale, const NRECT& region, int rowOffset);
 
 private:
     void DrawSelection(CImage32& target, const NRECT& region, int level, double scale, int slot, int rowOffset);

@@ -1,54 +1,230 @@
 #pragma once
 
-// The floating transform state of a view (content lifted for a move, free
-// transform, perspective or mesh warp). Until the transform tools fill it,
-// nothing is ever floating.
+// The floating state of a view: pixels lifted off the current layer while
+// they are moved or transformed, and the parameters of that move or
+// transform (free transform, four-corner perspective, mesh). The pointer
+// side writes the parameters, the composition draws the lifted pixels in
+// place of the layer's own, and the layer commands write the result back
+// with undo. UI thread only.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "image/ImageTile.h"
+#include "image/MipmapTile.h"
+#include "image/Rect.h"
 #include "image/Vector2.h"
 
 namespace reru {
 
+class CMangaLayer;
+class CMangaSelect;
 class CMangaView;
+
+// Erases the lifted area of a raster layer: its selected part (the canvas
+// mask placed at (mx, my) in layer coordinates; colour loses alpha, 8 bits
+// lose value by the mask's degree, bits are cleared from 128 on), or the
+// rectangle r (layer coordinates) without a selection. Other kinds: nothing.
+void EraseLiftedArea(CMangaLayer& layer, const CImageTile8* mask, int mx, int my, const NRECT& r);
 
 class CMangaViewFloating {
 public:
-    explicit CMangaViewFloating(CMangaView* view) : view_(view) {}
+    static constexpr int32_t kFreeTransform = 0;
+    static constexpr int32_t kPerspective = 1;
+    static constexpr int32_t kMesh = 2;
+    // Counts of mesh points per side (the mesh bar offers 1 .. 12 divisions).
+    static constexpr int kMinMeshCount = 2;
+    static constexpr int kMaxMeshCount = 13;
+
+    explicit CMangaViewFloating(CMangaView* view);
+    ~CMangaViewFloating();
     CMangaViewFloating(const CMangaViewFloating&) = delete;
     CMangaViewFloating& operator=(const CMangaViewFloating&) = delete;
 
     CMangaView* GetView() const { return view_; }
-    // A transform is being edited.
-    bool IsActive() const { return false; }
-    // Floating content is being dragged.
-    bool IsMoving() const { return false; }
 
-    // 0 free transform, 1 perspective, 2 mesh.
+    // --- Lifting and releasing -----------------------------------------------------
+
+    // Lifts the selected pixels of the layer (all of its content without a
+    // selection; for a folder its composed members), grown by one pixel on
+    // every side with grow; with cut they are erased from the layer. Every
+    // parameter starts afresh. Other kinds of layer lift nothing.
+    void Begin(CMangaLayer* layer, CMangaSelect* selection, bool cut, bool grow);
+    // The current layer and selection of the view's document, cut and grown:
+    // a free transform, or a mesh over the lifted rectangle.
+    void BeginFreeTransform();
+    void BeginMesh();
+    void BeginMove(bool cut, bool axisLock);
+    // The lifted rectangle of the layer as it was before lifting; a folder's
+    // members get their whole planes back.
+    void RestoreLayer(CMangaLayer* layer);
+    // After RestoreLayer: the floating pixels pasted at the rounded pending
+    // move (nothing for a move below half a pixel), then End.
+    void CommitMove();
+    // RestoreLayer of the current layer, then End.
+    void Cancel();
+    // Frees every image and copy; nothing is moving or active afterwards.
+    void End();
+
+    bool IsActive() const { return active_ != 0; }
+    bool IsMoving() const { return moving_ != 0; }
+    // The pixels were cut out of the layer (a move), not copied.
+    bool IsCut() const { return moveMode_ != 0; }
+    bool AxisLock() const { return axisLock_ != 0; }
+
+    // --- Move ----------------------------------------------------------------------------
+
+    void MoveBy(double dx, double dy);
+    double PendingMoveX() const { return pendingX_; }
+    double PendingMoveY() const { return pendingY_; }
+    // With lock, only the axis of the larger pending move counts (both for
+    // equal ones).
+    double MoveX(bool lock) const;
+    double MoveY(bool lock) const;
+    // The layer area (layer coordinates) a move touches, 2 pixels to spare.
+    NRECT MoveRect(const CMangaLayer* layer, bool lock) const;
+
+    // --- Transform parameters ----------------------------------------------------------
+
     int32_t GetMode() const { return mode_; }
+    bool IsFreeTransform() const { return mode_ == kFreeTransform; }
+    bool IsPerspective() const { return mode_ == kPerspective; }
+    bool IsMesh() const { return mode_ == kMesh; }
+    void SetPerspectiveMode() { mode_ = kPerspective; }
+    void SetMeshMode() { mode_ = kMesh; }
+    const NRECT& GetRect() const { return rect_; }
+    int32_t OriginX() const { return originX_; }
+    int32_t OriginY() const { return originY_; }
+
+    // Values that are not finite are refused (nothing changes).
+    void SetMoveX(double x);
+    void SetMoveY(double y);
+    double GetMoveX() const { return translateX_; }
+    double GetMoveY() const { return translateY_; }
+    // The translation, rounded to whole pixels while the whole-pixel flag is
+    // set or both scales are 1.
+    double TranslateX() const;
+    double TranslateY() const;
+    void SetWholePixel(bool on) { wholePixel_ = on ? 1 : 0; }
+    bool IsWholePixel() const { return wholePixel_ != 0; }
+    double Angle() const { return angle_; }
+    // Kept in [0, 2 pi) by one turn either way.
+    void SetAngle(double a);
+    double ScaleX() const { return scaleX_; }
+    double ScaleY() const { return scaleY_; }
+    void SetScaleX(double s);
+    void SetScaleY(double s);
+    bool IsMirrored() const { return mirrored_ != 0; }
+    // Free transform and perspective only.
+    void ToggleMirror();
+    bool IsPerspectiveCorrect() const { return perspectiveCorrect_ != 0; }
+    void SetPerspectiveCorrect(bool on) { perspectiveCorrect_ = on ? 1 : 0; }
+    // False only for an untouched free transform.
+    bool IsChanged() const;
+    bool IsModified() const { return IsChanged(); }
+    // The handle points the pointer side found last.
+    std::vector<NPOINT>& GetHandles() { return handles_; }
+
     // Corners and edge midpoints of the transformed rectangle, in order
-    // around it, in canvas pixels.
-    const std::array<NPOINT, 8>& GetFramePoints() const { return framePoints_; }
-    // The four corners of the perspective frame.
+    // around it from the top-left corner, in canvas pixels.
+    std::array<NPOINT, 8> GetFramePoints() const;
+
+    // --- Perspective corners --------------------------------------------------------------
+
+    // Corner i (0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left);
+    // indices outside give (0, 0) and set nothing.
+    NPOINT GetCorner(int i) const;
+    void SetCorner(int i, const NPOINT& p);
     const std::array<NPOINT, 4>& GetCorners() const { return corners_; }
-    int MeshColumns() const { return meshColumns_; }
-    int MeshRows() const { return meshRows_; }
-    NPOINT GetMeshPoint(int column, int row) const
-    {
-        const size_t i = size_t(row) * size_t(meshColumns_) + size_t(column);
-        return i < mesh_.size() ? mesh_[i] : NPOINT();
-    }
+    // The corners of the free transform's rectangle.
+    void UpdateCorners();
+    void RotateCorners(double cx, double cy, double a);
+    void CornerCentroid(double& x, double& y) const;
+    // Mean diagonal of the corners over the rectangle's diagonal; 1 when
+    // either is 0.
+    double PerspectiveScale() const;
+
+    // --- Mesh -----------------------------------------------------------------------------------
+
+    int GetMeshCountX() const { return meshCountX_; }
+    int GetMeshCountY() const { return meshCountY_; }
+    // Column and row clamped into the grid.
+    NPOINT GetMeshPoint(int column, int row) const;
+    void SetMeshPoint(int column, int row, const NPOINT& p);
+    // Counts kept within 2 .. 13; mesh mode, a regular grid over the corners.
+    void SetMeshSize(int countX, int countY);
+    // A regular grid over the current corners; returns the count of rows
+    // between points.
+    int InitMesh();
+    void TranslateMesh(double dx, double dy);
+    void RotateMesh(double cx, double cy, double a);
+    void MeshCentroid(double& x, double& y) const;
+    // Moves the corners and every mesh point.
+    void Translate(double dx, double dy);
+    // The scale the mesh source level is chosen by.
+    double MeshScale() const { return 1.0; }
+
+    // --- Pixels ----------------------------------------------------------------------------------
+
+    CImageTile32& GetImage32() { return floating32_; }
+    CImageTile8& GetImage8() { return floating8_; }
+    CImageTile1& GetImage1() { return floating1_; }
+    const CImageTile32& GetImage32() const { return floating32_; }
+    const CImageTile8& GetImage8() const { return floating8_; }
+    const CImageTile1& GetImage1() const { return floating1_; }
+    CMangaMipmap32& GetMipmap32() { return mip32_; }
+    CMangaMipmap8& GetMipmap8() { return mip8_; }
+    CMangaMipmap1& GetMipmap1() { return mip1_; }
+    const CMangaMipmap32& GetMipmap32() const { return mip32_; }
+    const CMangaMipmap8& GetMipmap8() const { return mip8_; }
+    const CMangaMipmap1& GetMipmap1() const { return mip1_; }
+    // The saved members of a lifted folder, descendants first.
+    std::vector<CMangaLayer*> GetFolderCopies() const;
 
 private:
+    CMangaLayer* ActiveLayer() const;
+    CMangaSelect* ActiveSelection() const;
+    // The canvas rectangle Begin lifts.
+    NRECT LiftBounds(const CMangaLayer& layer, const CMangaSelect* selection) const;
+    void LiftFolder(CMangaLayer& folder, const CImageTile8* mask, bool cut, const NRECT& local);
+    void DropViewCaches();
+
     CMangaView* view_;
-    int32_t mode_ = 0;
-    std::array<NPOINT, 8> framePoints_{};
+    uint8_t moving_ = 0;
+    uint8_t moveMode_ = 0;
+    uint8_t axisLock_ = 0;
+    uint8_t active_ = 0;
+    int32_t mode_ = kFreeTransform;
+    uint8_t wholePixel_ = 1;
+    NRECT rect_;
+    double translateX_ = 0;
+    double translateY_ = 0;
+    double angle_ = 0;
+    double scaleX_ = 1;
+    double scaleY_ = 1;
+    uint8_t mirrored_ = 0;
+    std::vector<NPOINT> handles_;
+    uint8_t perspectiveCorrect_ = 1;
     std::array<NPOINT, 4> corners_{};
-    int32_t meshColumns_ = 0;
-    int32_t meshRows_ = 0;
     std::vector<NPOINT> mesh_;
+    int32_t meshCountX_ = 5;
+    int32_t meshCountY_ = 5;
+    CImageTile32 originals32_;
+    CImageTile8 originals8_;
+    CImageTile1 originals1_;
+    std::vector<std::unique_ptr<CMangaLayer>> folderCopies_;
+    CImageTile32 floating32_;
+    CImageTile8 floating8_;
+    CImageTile1 floating1_;
+    CMangaMipmap32 mip32_;
+    CMangaMipmap8 mip8_;
+    CMangaMipmap1 mip1_;
+    int32_t originX_ = 0;
+    int32_t originY_ = 0;
+    double pendingX_ = 0;
+    double pendingY_ = 0;
 };
 
 } // namespace reru

@@ -46,6 +46,14 @@ void CMangaView::RedrawRegion(IRedrawTarget* target, int x, int y, int w, int h,
         return;
     TRedrawOptions defaults;
     TRedrawOptions& o = options ? *options : defaults;
+    // The frame and the pointer side read the corners of the free transform
+    // as it is drawn; set here, before render workers read the state.
+    if (floating_->IsActive() && floating_->IsFreeTransform())
+        floating_->UpdateCorners();
+    // Tiles hold the picture of the moment; floating content changes it
+    // with every pointer move.
+    if (TileCacheOn() && (floating_->IsActive() || floating_->IsMoving()))
+        gpu_->Clear();
     if (TileCacheOn())
         RedrawTiled(target, x, y, w, h, o);
     else

@@ -4,9 +4,9 @@ namespace reru {
 
 void CScene3D::Assign(const CScene3D& other)
 {
-    // Camera and projection settings arrive with the 3D engine; the scene has
-    // none of its own yet.
-    (void)other;
+    camera_.Assign(other.camera_);
+    culling_ = other.culling_;
+    shadowing_ = other.shadowing_;
 }
 
 void CScene3D::Draw(CImage32& lineImage, CImage32& markImage, const NRECT& offset) const

@@ -1,11 +1,12 @@
 #pragma once
 
 // Camera and projection of a 3D perspective guide, bound to the guide's
-// object list. Drawing belongs to the 3D engine; until it exists the scene
-// keeps its binding and switches and draws no lines.
+// object list, with the switches its drawing follows. Drawing belongs to the
+// 3D engine; until it exists the scene draws no lines.
 
 #include "image/Image32.h"
 #include "image/Rect.h"
+#include "objects/scene3d/Camera3D.h"
 
 namespace reru {
 
@@ -17,10 +18,18 @@ public:
     CScene3D(const CScene3D& other) = default;
     CScene3D& operator=(const CScene3D& other) = default;
 
-    // Copies the scene's own settings; the bound list and the switches stay.
+    // Copies the camera, culling and shadowing; the bound list and the
+    // drawing switches stay.
     void Assign(const CScene3D& other);
     void SetList(CObjects3DList* list) { list_ = list; }
     CObjects3DList* GetList() const { return list_; }
+
+    CCamera3D& GetCamera() { return camera_; }
+    const CCamera3D& GetCamera() const { return camera_; }
+    bool GetCulling() const { return culling_; }
+    void SetCulling(bool on) { culling_ = on; }
+    bool GetShadowing() const { return shadowing_; }
+    void SetShadowing(bool on) { shadowing_ = on; }
 
     // Draws the scene's lines into the line image and its marks into the mark
     // image, both covering the visible part of the box; the box's own origin
@@ -34,7 +43,11 @@ public:
     bool snapTo3D = false;
 
 private:
+    CCamera3D camera_;
     CObjects3DList* list_ = nullptr;
+    // Back faces of boxes, roofs and models are skipped.
+    bool culling_ = false;
+    bool shadowing_ = true;
 };
 
 } // namespace reru

@@ -280,3 +280,80 @@ TEST(CanvasGeometry, MirrorAndFlipImageRectangles)
 }
 
 } // namespace
+
+namespace {
+
+// A picture item at (cx, cy) and a rectangle frame, on a 32-bit layer.
+CMangaLayer* LayerWithItems(Doc& doc, double cx, double cy)
+{
+    CMangaLayer* layer = doc.Add(CMangaLayer::k32bpp);
+    CImage32 picture(10, 10);
+    picture.Fill(0xFFCC4422);
+    CMangaLayerOverlayProp place;
+    place.x = cx;
+    place.y = cy;
+    layer->GetOverlay().AddImage(picture, place, false);
+    CMangaLayerOverlayProp frame;
+    frame.x0 = 20;
+    frame.y0 = 20;
+    frame.x1 = 80;
+    frame.y1 = 60;
+    frame.fw = 2;
+    layer->GetOverlay().AddShape(frame, true, true);
+    return layer;
+}
+
+} // namespace
+
+TEST(CanvasGeometry, OverlayItemsFollowTheCropAndTheResample)
+{
+    Doc doc(100, 80);
+    CMangaLayer* layer = LayerWithItems(doc, 50, 40);
+    ASSERT_TRUE(doc.engine.CropCanvas(NRECT(10, 5, 60, 50), true, nullptr));
+    const CMangaLayerOverlayItems& items = layer->GetOverlay().GetItems();
+    EXPECT_EQ(items.Get(0)->GetProp().x, 40.0);
+    EXPECT_EQ(items.Get(0)->GetProp().y, 35.0);
+    EXPECT_EQ(items.Get(1)->GetProp().x0, 10.0);
+    EXPECT_EQ(items.Get(1)->GetProp().y1, 55.0);
+    const CImageTile32& image = layer->GetOverlay().GetImage();
+    EXPECT_EQ(image.Width(), 60);
+    EXPECT_EQ(image.Height(), 50);
+    // Drawn where the items now are.
+    EXPECT_EQ(image.GetPixel(40, 35), 0xFFCC4422u);
+    EXPECT_EQ(image.GetPixel(50, 40), 0u);
+
+    ASSERT_TRUE(doc.engine.ResizeCanvas(120, 100, nullptr));
+    EXPECT_EQ(items.Get(0)->GetProp().x, 80.0);
+    EXPECT_EQ(items.Get(0)->GetProp().mulx, 2.0);
+    EXPECT_EQ(items.Get(0)->GetProp().muly, 2.0);
+    EXPECT_EQ(items.Get(1)->GetProp().x0, 20.0);
+    EXPECT_EQ(items.Get(1)->GetProp().y1, 110.0);
+    EXPECT_EQ(image.Width(), layer->Width());
+    EXPECT_EQ(image.Height(), layer->Height());
+    // Twice as large: past where the unscaled picture would end, not past the scaled one.
+    EXPECT_EQ(image.GetPixel(80, 70) >> 24, 0xFFu);
+    EXPECT_EQ(image.GetPixel(87, 70) >> 24, 0xFFu);
+    EXPECT_EQ(image.GetPixel(93, 70) >> 24, 0u);
+}
+
+TEST(KindConversionOverlay, PicturesTurnGreyWithTheirLayer)
+{
+    for (const bool toOneBit : {true, false}) {
+        SCOPED_TRACE(toOneBit);
+        Doc doc(100, 80);
+        CMangaLayer* layer = LayerWithItems(doc, 50, 40);
+        if (toOneBit)
+            doc.engine.ConvertTo1bpp(layer, nullptr);
+        else
+            doc.engine.ConvertTo8bpp(layer, false, nullptr);
+        const uint32_t pixel = layer->GetOverlay().GetItems().Get(0)->GetImage().GetPixel(3, 3);
+        const uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+        EXPECT_EQ(pixel >> 24, 0xFFu);
+        EXPECT_EQ(r, g);
+        EXPECT_EQ(g, b);
+        EXPECT_GT(r, 0x22u);
+        EXPECT_LT(r, 0xCCu);
+        // The overlay shows the grey picture.
+        EXPECT_EQ(layer->GetOverlay().GetImage().GetPixel(50, 40), pixel);
+    }
+}

@@ -449,6 +449,60 @@ TEST_F(UndoApplyTest, OverlayItemsComeBackInPlace)
     EXPECT_TRUE(items.IsSelected(1));
 }
 
+// A deleted picture comes back with its pixels and placement, and every
+// overlay step leaves the overlay's image drawn from the items.
+TEST_F(UndoApplyTest, DeletedPicturesAndPolygonsComeBackDrawn)
+{
+    CMangaLayer* layer = Add(1);
+    CMangaLayerOverlay& overlay = layer->GetOverlay();
+    CImage32 picture(6, 4);
+    picture.Fill(0xFF336699);
+    CMangaLayerOverlayProp place;
+    place.x = 50;
+    place.y = 40;
+    place.rot = 0.0;
+    overlay.AddImage(picture, place, false);
+    CMangaLayerOverlayProp poly;
+    poly.points = {{100, 100}, {140, 100}, {140, 140}, {100, 140}};
+    poly.fw = 3;
+    poly.colour = 0xFFFF0000;
+    overlay.AddShape(poly, false, true);
+    CMangaLayerOverlayItems& items = overlay.GetItems();
+    ASSERT_EQ(overlay.GetImage().GetPixel(47, 38), 0xFF336699u);
+
+    items.SelectSingle(0);
+    undo_.PushMaterialDelete(*layer, 0, "Delete Material");
+    items.Delete(0);
+    overlay.Render();
+    ASSERT_EQ(overlay.GetImage().GetPixel(47, 38), 0u);
+    EXPECT_EQ(Undo(), 0x21u);
+    ASSERT_EQ(items.Count(), 2);
+    ASSERT_TRUE(items.Get(0)->IsBitmap());
+    EXPECT_EQ(items.Get(0)->GetImage().Width(), 6);
+    EXPECT_EQ(items.Get(0)->GetImage().GetPixel(5, 3), 0xFF336699u);
+    EXPECT_EQ(items.Get(0)->GetProp().x, 50.0);
+    EXPECT_EQ(overlay.GetImage().GetPixel(47, 38), 0xFF336699u);
+    Redo();
+    EXPECT_EQ(items.Count(), 1);
+    EXPECT_EQ(overlay.GetImage().GetPixel(47, 38), 0u);
+
+    // A polygon's points and look go back and forth with its edits.
+    items.SelectSingle(0);
+    undo_.PushMaterialEdit(*layer, 0, "Move Material");
+    for (auto& p : items.Get(0)->GetProp().points)
+        p.x += 50;
+    items.Get(0)->GetProp().colour = 0xFF00FF00;
+    overlay.Render();
+    ASSERT_EQ(overlay.GetImage().GetPixel(151, 120), 0xFF00FF00u);
+    EXPECT_EQ(Undo(), 0x20u);
+    EXPECT_EQ(items.Get(0)->GetProp().points.front().x, 100.0);
+    EXPECT_EQ(overlay.GetImage().GetPixel(101, 120), 0xFFFF0000u);
+    EXPECT_EQ(overlay.GetImage().GetPixel(151, 120), 0u);
+    Redo();
+    EXPECT_EQ(items.Get(0)->GetProp().points.front().x, 150.0);
+    EXPECT_EQ(overlay.GetImage().GetPixel(151, 120), 0xFF00FF00u);
+}
+
 // A record whose pixels could not be kept (the stream could never hold the
 // area) restores nothing: the history stays, nothing is reported as applied.
 TEST_F(UndoApplyTest, ARecordThatCouldNotBeKeptRestoresNothing)

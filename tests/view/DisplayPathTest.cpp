@@ -296,6 +296,89 @@ TEST(DirectPath, TheScrollCachePathShowsWhatTheRendererDraws)
     }
 }
 
+// Every kind of redraw shows the layer as it is after edits and their undo,
+// with the margin buffer and the scroll cache on (as a new program has them):
+// a stale block or margin picture would bring back the pixels of before.
+TEST(DirectPath, EditsAndTheirUndoReachEveryRedrawWithTheDisplayCachesOn)
+{
+    for (const bool threads : {false, true}) {
+        MultiThreadScope mt(threads);
+        for (const double zoom : {1.0, 0.5}) {
+            vt::ViewFixture f(1200, 600, 300, 200, kPaper);
+            f.system.SetScrollCache(true);
+            f.system.SetLargeRenderBuffer(true);
+            ASSERT_TRUE(f.view.Resize(300, 200));
+            CMangaLayer* layer = PatternLayer(f.engine);
+            CMangaViewInfo* info = f.view.GetInfo();
+            info->SetZoom(zoom);
+            vt::FakeTarget target(300, 200);
+            f.view.Redraw(&target);
+            TRedrawOptions drag;
+            drag.scroll = 1;
+            drag.force = 1;
+            f.view.RedrawWith(&target, &drag);
+
+            auto reference = [&](double sx, double sy) {
+                vt::ViewFixture g(1200, 600, 300, 200, kPaper);
+                g.system.SetScrollCache(false);
+                g.system.SetLargeRenderBuffer(false);
+                CMangaLayer* copy = dt::AddSpec(g.engine, {.id = 1});
+                copy->GetTile32().Copy(layer->GetTile32());
+                copy->Update();
+                g.view.GetInfo()->SetZoom(zoom);
+                g.view.GetInfo()->SetScroll(sx, sy);
+                vt::FakeTarget t(300, 200);
+                g.view.Redraw(&t);
+                return CImage32(t.picture);
+            };
+            auto wholeRedrawMatches = [&](const char* when) {
+                f.view.Redraw(&target);
+                EXPECT_EQ(CountDifferent(target.picture, reference(info->GetScrollX(), info->GetScrollY())), 0)
+                    << when << " zoom " << zoom << " threads " << threads;
+            };
+
+            // A stroke: the layer changes, the view is told and redraws the part.
+            CImageTile32 before;
+            before.Copy(layer->GetTile32());
+            const NPOINT centre = f.view.ScreenToCanvas(150, 100);
+            const int cx = TruncToInt(centre.x), cy = TruncToInt(centre.y);
+            for (int y = cy - 20; y < cy + 20; ++y)
+                for (int x = cx - 40; x < cx + 40; ++x)
+                    layer->GetTile32().SetPixel(x, y, 0xFF0000FFu);
+            layer->UpdateRect(cx - 40, cy - 20, 80, 40);
+            f.view.UpdateRect(cx - 40, cy - 20, 80, 40);
+            f.view.RedrawRegion(&target, cx - 40, cy - 20, 80, 40);
+            wholeRedrawMatches("after the stroke");
+
+            // Scrolls: the margin buffer is rendered anew (the window lags
+            // one scroll), then copied.
+            info->SetScroll(-300, 0);
+            TRedrawOptions far;
+            far.scroll = 1;
+            f.view.RedrawWith(&target, &far);
+            info->SetScroll(-310, 0);
+            TRedrawOptions near;
+            near.scroll = 1;
+            f.view.RedrawWith(&target, &near);
+            EXPECT_EQ(CountDifferent(target.picture, reference(-310, 0)), 0) << "scrolled, zoom " << zoom;
+            wholeRedrawMatches("after the scroll");
+
+            // Undo: the old pixels come back and the view drops its caches.
+            layer->GetTile32().Copy(before);
+            layer->Update();
+            static_cast<IMangaView&>(f.view).ClearCache();
+            f.view.RedrawRegion(&target, cx - 40, cy - 20, 80, 40);
+            wholeRedrawMatches("after the undo");
+            info->SetScroll(0, 0);
+            TRedrawOptions back;
+            back.scroll = 1;
+            f.view.RedrawWith(&target, &back);
+            f.view.RedrawWith(&target, &back);
+            EXPECT_EQ(CountDifferent(target.picture, reference(0, 0)), 0) << "scrolled back, zoom " << zoom;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Scroll cache
 

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "edit/LayerTransform.h"
+#include "image/TransformBlt.h"
+#include "tests/edit/EditTestSupport.h"
+#include "view/MangaViewFloating.h"
+
+using namespace reru;
+
+namespace {
+
+constexpr uint32_t kApplied = 0x123;
+
+struct TransformFixture : et::EditFixture {
+    TransformFixture() : et::EditFixture(256, 256) {}
+    CMangaViewFloating& F() { return *view.GetFloating(); }
+    // A 32 x 16 block of distinct pixels at (40, 60) on a 32-bit layer.
+    CMangaLayer* Block(int kind = CMangaLayer::k32bpp)
+    {
+        CMangaLayer* layer = AddLayer(kind);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 32; ++x) {
+                layer->GetTile32().SetPixel(40 + x, 60 + y, 0xFF000000u | uint32_t(x * 8) << 8 | uint32_t(y * 16));
+                layer->GetTile8().SetPixel(40 + x, 60 + y, uint8_t(x * 8 + 1));
+                layer->GetTile1().SetPixel(40 + x, 60 + y, uint8_t((x / 4 + y / 4) & 1));
+            }
+        layer->Update();
+        return layer;
+    }
+};
+
+} // namespace
+
+TEST(LayerTransform, AnUnchangedTransformRecordsNothingAndClosesTheState)
+{
+    TransformFixture f;
+    CMangaLayer* layer = f.Block();
+    f.F().BeginFreeTransform();
+    EXPECT_EQ(layer->GetTile32().ContentBounds(), NRECT()) << "cut while floating";
+    EXPECT_EQ(ApplyFloatingTransform(&f.input, 1), 0u);
+    EXPECT_FALSE(f.F().IsActive());
+    EXPECT_EQ(f.undo.NextUndo(), nullptr);
+    EXPECT_EQ(layer->GetTile32().ContentBounds(), NRECT(40, 60, 32, 16));
+}
+
+TEST(LayerTransform, AHiddenOrLockedLayerLeavesTheStateOpen)
+{
+    for (const bool hidden : {true, false}) {
+        TransformFixture f;
+        CMangaLayer* layer = f.Block();
+        f.F().BeginFreeTransform();
+        f.F().SetMoveX(10);
+        if (hidden)
+            layer->SetVisible(false);
+        else
+            layer->SetLocked(true);
+        EXPECT_EQ(ApplyFloatingTransform(&f.input, 0), 0u);
+        EXPECT_TRUE(f.F().IsActive());
+        EXPECT_EQ(f.F().GetMoveX(), 10);
+        EXPECT_EQ(f.undo.NextUndo(), nullptr);
+    }
+}
+
+TEST(LayerTransform, AMoveIsOneUndoStepNamedLayerTransform)
+{
+    TransformFixture f;
+    CMangaLayer* layer = f.Block();
+    CImageTile32 before;
+    before.Copy(layer->GetTile32());
+    f.F().BeginFreeTransform();
+    f.F().SetMoveX(5);
+    f.F().SetMoveY(-3);
+    EXPECT_EQ(ApplyFloatingTransform(&f.input, 0), kApplied);
+    EXPECT_FALSE(f.F().IsActive());
+    EXPECT_EQ(f.LastLabel(), "Layer Transform");
+    EXPECT_EQ(layer->GetTile32().ContentBounds(), NRECT(45, 57, 32, 16));
+    EXPECT_EQ(layer->GetTile32().GetPixel(45, 57), before.GetPixel(40, 60));
+    EXPECT_EQ(layer->GetTile32().GetPixel(76, 72), before.GetPixel(71, 75));
+    EXPECT_EQ(f.Undo(), 20);
+    EXPECT_EQ(layer->GetTile32().ContentBounds(), NRECT(40, 60, 32, 16));
+    EXPECT_EQ(layer->GetTile32().GetPixel(50, 65), before.GetPixel(50, 65));
+}
+
+TEST(LayerTransform, MirrorFlipsAboutTheCentreOnEveryDepth)
+{
+    for (const int kind : {CMangaLayer::k32bpp, CMangaLayer::k8bpp, CMangaLayer::k1bpp}) {
+        TransformFixture f;
+        CMangaLayer* layer = f.Block(kind);
+        CImageTile32 b32;
+        CImageTile8 b8;
+        CImageTile1 b1;
+        b32.Copy(layer->GetTile32());
+        b8.Copy(layer->GetTile8());
+        b1.Copy(layer->GetTile1());
+        f.F().BeginFreeTransform();
+        f.F().ToggleMirror();
+        ASSERT_EQ(ApplyFloatingTransform(&f.input, 2), kApplied) << kind;
+        for (int y = 60; y < 76; ++y)
+            for (int x = 40; x < 72; ++x) {
+                const int mx = 111 - x;
+                if (kind == CMangaLayer::k32bpp)
+                    ASSERT_EQ(layer->GetTile32().GetPixel(x, y), b32.GetPixel(mx, y)) << x << "," << y;
+                else if (kind == CMangaLayer::k8bpp)
+                    ASSERT_EQ(layer->GetTile8().GetPixel(x, y), b8.GetPixel(mx, y)) << x << "," << y;
+                else
+                    ASSERT_EQ(layer->GetTile1().GetPixel(x, y), b1.GetPixel(mx, y)) << x << "," << y;
+            }
+    }
+}
+
+TEST(LayerTransform, OneBitLayersAreAlwaysResampledNearest)
+{
+    CImageTile1 results[3];
+    for (int filter = 0; filter < 3; ++filter) {
+        TransformFixture f;
+        CMangaLayer* layer = f.Block(CMangaLayer::k1bpp);
+        f.F().BeginFreeTransform();
+        f.F().SetAngle(0.3);
+        f.F().SetScaleX(1.37);
+        ASSERT_EQ(ApplyFloatingTransform(&f.input, filter), kApplied);
+        results[filter].Copy(layer->GetTile1());
+    }
+    for (int filter = 1; filter < 3; ++filter)
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                ASSERT_EQ(results[filter].GetPixel(x, y), results[0].GetPixel(x, y)) << filter << " " << x << "," << y;
+}
+
+TEST(LayerTransform, ASelectionErasesOnlyItsPixelsByItsDegree)
+{
+    TransformFixture f;
+    CMangaLayer* layer = f.Block(CMangaLayer::k8bpp);
+    CImageTile8 before;
+    before.Copy(layer->GetTile8());
+    // The left half fully, the next 8 columns half selected.
+    for (int y = 60; y < 76; ++y)
+        for (int x = 40; x < 64; ++x)
+            f.Selection().SetPixel(x, y, x < 56 ? 255 : 128);
+    f.F().BeginFreeTransform();
+    f.F().SetMoveY(40);
+    ASSERT_EQ(ApplyFloatingTransform(&f.input, 0), kApplied);
+    EXPECT_EQ(layer->GetTile8().GetPixel(45, 65), 0) << "fully selected: erased";
+    const int v = before.GetPixel(60, 65);
+    EXPECT_EQ(layer->GetTile8().GetPixel(60, 65), std::max(0, v - 128)) << "half selected: loses the degree";
+    EXPECT_EQ(layer->GetTile8().GetPixel(68, 65), before.GetPixel(68, 65)) << "unselected: untouched";
+    // The selected pixels arrive 40 rows lower, composited over the layer.
+    EXPECT_EQ(layer->GetTile8().GetPixel(45, 105), before.GetPixel(45, 65));
+    EXPECT_EQ(layer->GetTile8().GetPixel(68, 105), 0);
+}
+
+TEST(LayerTransform, StrongReductionsReadAReducedLevel)
+{
+    // A mean scale of 0.4 draws level 1 at doubled scales; 0.5 does too
+    // (the image core's level rule); 0.6 draws the full image.
+    for (const double scale : {0.4, 0.5, 0.6}) {
+        TransformFixture f;
+        CMangaLayer* layer = f.Block();
+        f.F().BeginFreeTransform();
+        CMangaViewFloating& s = f.F();
+        const NRECT r = s.GetRect();
+        CImageTile32 expected;
+        expected.Resize(256, 256);
+        const bool reduced = scale <= 0.5;
+        const CImageTile32& from = reduced ? *s.GetMipmap32().Level(1) : s.GetImage32();
+        const double factor = reduced ? 2.0 : 1.0;
+        TransformBlt(expected, r.x + r.width * 0.5, r.y + r.height * 0.5, 0, scale * factor, scale * factor, false,
+                     from, CTexMapInfo());
+        s.SetScaleX(scale);
+        s.SetScaleY(scale);
+        ASSERT_EQ(ApplyFloatingTransform(&f.input, 0), kApplied);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                ASSERT_EQ(layer->GetTile32().GetPixel(x, y), expected.GetPixel(x, y)) << scale << " " << x << "," << y;
+    }
+}
+
+TEST(LayerTransform, PerspectiveAndMeshWarpsDrawIntoTheLayer)
+{
+    {
+        // An untouched mesh leaves the pixels where they were.
+        TransformFixture f;
+        CMangaLayer* layer = f.Block();
+        CImageTile32 before;
+        before.Copy(layer->GetTile32());
+        f.F().BeginMesh();
+        ASSERT_EQ(ApplyFloatingTransform(&f.input, 0), kApplied);
+        for (int y = 55; y < 80; ++y)
+            for (int x = 35; x < 80; ++x)
+                ASSERT_EQ(layer->GetTile32().GetPixel(x, y), before.GetPixel(x, y)) << x << "," << y;
+    }
+    {
+        // The perspective quad's corners carry the source's corners.
+        TransformFixture f;
+        CMangaLayer* layer = f.Block();
+        CImageTile32 before;
+        before.Copy(layer->GetTile32());
+        CMangaViewFloating& s = f.F();
+        s.BeginFreeTransform();
+        s.SetPerspectiveMode();
+        s.SetCorner(0, NPOINT(100, 100));
+        s.SetCorner(1, NPOINT(200, 110));
+        s.SetCorner(2, NPOINT(180, 200));
+        s.SetCorner(3, NPOINT(120, 190));
+        ASSERT_EQ(ApplyFloatingTransform(&f.input, 0), kApplied);
+        EXPECT_FALSE(layer->GetTile32().GetPixel(50, 65) >> 24) << "the source area is erased";
+        EXPECT_EQ(layer->GetTile32().GetPixel(110, 110) >> 24, 0xFFu);
+        EXPECT_EQ(layer->GetTile32().GetPixel(150, 150) >> 24, 0xFFu);
+        const NRECT bounds = layer->GetTile32().ContentBounds();
+        EXPECT_GE(bounds.x, 100);
+        EXPECT_LE(bounds.x + bounds.width, 200);
+        EXPECT_GE(bounds.y, 100);
+        EXPECT_LE(bounds.y + bounds.height, 200);
+    }
+}
+
+TEST(LayerTransform, AFolderTransformsEachMemberAndOtherKindsOnlyClose)
+{
+    {
+        TransformFixture f;
+        CMangaLayer* a = f.AddLayer(CMangaLayer::k32bpp);
+        CMangaLayer* b = f.AddLayer(CMangaLayer::k8bpp);
+        CMangaLayer* folder = f.AddLayer(CMangaLayer::kFolder);
+        a->SetParentId(folder->GetId());
+        b->SetParentId(folder->GetId());
+        for (int y = 10; y < 20; ++y)
+            for (int x = 10; x < 20; ++x) {
+                a->GetTile32().SetPixel(x, y, 0xFFFF0000u);
+                b->GetTile8().SetPixel(x + 20, y, 200);
+            }
+        a->Update();
+        b->Update();
+        f.F().BeginFreeTransform();
+        f.F().SetMoveY(30);
+        ASSERT_EQ(ApplyFloatingTransform(&f.input, 0), kApplied);
+        EXPECT_EQ(a->GetTile32().ContentBounds(), NRECT(10, 40, 10, 10));
+        EXPECT_EQ(b->GetTile8().ContentBounds(), NRECT(30, 40, 10, 10));
+        EXPECT_EQ(b->GetTile8().GetPixel(35, 45), 200);
+        // One record for the whole range, and undo brings both back.
+        EXPECT_EQ(f.Undo(), 30);
+        EXPECT_EQ(a->GetTile32().ContentBounds(), NRECT(10, 10, 10, 10));
+        EXPECT_EQ(b->GetTile8().ContentBounds(), NRECT(30, 10, 10, 10));
+    }
+    {
+        TransformFixture f;
+        CMangaLayer* vector = f.AddLayer(CMangaLayer::kVector);
+        f.F().BeginFreeTransform();
+        f.F().SetAngle(1);
+        EXPECT_EQ(ApplyFloatingTransform(&f.input, 0), kApplied);
+        EXPECT_FALSE(f.F().IsActive());
+        EXPECT_EQ(f.undo.NextUndo(), nullptr);
+        EXPECT_TRUE(vector->IsVector());
+    }
+}

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "objects/scene3d/Objects3DList.h"
+#include "objects/scene3d/Scene3D.h"
+#include "objects/scene3d/Scene3DHooks.h"
+
+namespace {
+
+using namespace reru;
+
+// Records what the data classes hand to the 3D engine, and answers like it would for what the
+// tests look at.
+struct TGeometryLog {
+    std::vector<int> meshKinds;
+    int bounds = 0;
+    int eyes = 0;
+};
+TGeometryLog* g_log = nullptr;
+
+class Scene3DData : public ::testing::Test {
+protected:
+    void SetUp() override { g_log = &log_; }
+    void TearDown() override
+    {
+        InstallScene3DGeometry({});
+        g_log = nullptr;
+    }
+    void InstallRecorder()
+    {
+        TScene3DGeometry geometry;
+        geometry.buildMesh = [](CObject3D& object) {
+            g_log->meshKinds.push_back(object.GetKind());
+            object.GetVertices().Add({0, 0, 0});
+        };
+        geometry.modelBounds = [](CObject3D& object) {
+            ++g_log->bounds;
+            TModelParams& m = object.GetModelParams();
+            m.minX = -1;
+            m.maxX = 1;
+            m.minY = 0;
+            m.maxY = 4;
+            // Flat along z.
+        };
+        geometry.updateEye = [](CCamera3D& camera) {
+            ++g_log->eyes;
+            camera.eye = {camera.target.x, camera.target.y, camera.target.z - camera.distance};
+        };
+        InstallScene3DGeometry(geometry);
+    }
+
+    TGeometryLog log_;
+};
+
+TEST_F(Scene3DData, NewObjectsCamerasAndScenesHoldTheirDefaults)
+{
+    CObject3D object;
+    EXPECT_EQ(object.GetKind(), 0);
+    EXPECT_EQ(object.GetColor(), 0xFFFF0000u);
+    EXPECT_TRUE(object.IsVisible());
+    EXPECT_EQ(object.divlong, 1);
+    EXPECT_EQ(object.divshort, 1);
+    EXPECT_FALSE(object.billboard);
+    EXPECT_EQ(object.GetVertices().longestAxis, -1);
+    EXPECT_FALSE(object.GetPlaneParams().stage);
+
+    // Whatever alpha is given, the colour is opaque.
+    object.SetColor(0x00123456);
+    EXPECT_EQ(object.GetColor(), 0xFF123456u);
+
+    const CCamera3D camera;
+    EXPECT_EQ(camera.target, TVector3{});
+    EXPECT_EQ(camera.distance, 600.0);
+    EXPECT_NEAR(camera.rx, -0.5235987755982988, 1e-15);
+    EXPECT_EQ(camera.ry, 0.0);
+    EXPECT_EQ(camera.rz, 0.0);
+    EXPECT_EQ(camera.angle, 90.0);
+
+    const CScene3D scene;
+    EXPECT_FALSE(scene.GetCulling());
+    EXPECT_TRUE(scene.GetShadowing());
+    EXPECT_EQ(scene.GetList(), nullptr);
+}
+
+TEST_F(Scene3DData, SettersKeepTheirValuesAndLeaveTheMeshToTheEngine)
+{
+    InstallRecorder();
+    CObject3D object;
+    object.position = {1, 2, 3};
+    object.SetColor(0xFF00FF00);
+    object.GetPlaneParams().stage = true;
+
+    object.SetBox(10, 20, 30);
+    EXPECT_EQ(object.GetKind(), CObject3D::kBox);
+    EXPECT_EQ(object.GetBoxParams(), (TBoxParams{10, 20, 30}));
+    object.SetPlane(200, 100, 1, 1);
+    EXPECT_EQ(object.GetKind(), CObject3D::kPlane);
+    EXPECT_EQ(object.GetPlaneParams(), (TPlaneParams{200, 100, 1, 1, true}));
+    EXPECT_TRUE(object.IsStage());
+    object.SetRoof(100, 20, 30, 0.5);
+    EXPECT_EQ(object.GetRoofParams(), (TRoofParams{100, 20, 30, 0.5}));
+    object.SetStairway(100, 20, 20, 5);
+    EXPECT_EQ(object.GetStairwayParams(), (TStairwayParams{100, 20, 20, 5}));
+    EXPECT_EQ(log_.meshKinds, (std::vector<int>{2, 3, 4, 5}));
+    // Each rebuild starts from an empty mesh.
+    EXPECT_EQ(object.GetVertices().Count(), 1);
+    // Placement and look are not the setters' business.
+    EXPECT_EQ(object.position, (TVector3{1, 2, 3}));
+    EXPECT_EQ(object.GetColor(), 0xFF00FF00u);
+
+    // Cameras and models get nothing generated; a rebuilt model loses its mesh.
+    CVertices3D vertices;
+    vertices.Add({-1, 0, 0});
+    vertices.Add({1, 4, 0});
+    vertices.Add({0, 2, 0});
+    CMesh3D faces;
+    faces.AddTriangle(0, 1, 2);
+    object.SetModel(vertices, faces, 10, 30, 10);
+    EXPECT_EQ(object.GetKind(), CObject3D::kModel);
+    EXPECT_EQ(log_.bounds, 1);
+    EXPECT_EQ(object.GetVertices().Count(), 3);
+    EXPECT_EQ(object.GetMesh().Count(), 1);
+    const TModelParams& m = object.GetModelParams();
+    EXPECT_EQ(m.sx, 5.0);
+    EXPECT_EQ(m.sy, 7.5);
+    // No extent along z: nothing to scale there.
+    EXPECT_EQ(m.sz, 1.0);
+    object.Rebuild();
+    EXPECT_EQ(object.GetVertices().Count(), 0);
+    EXPECT_EQ(object.GetMesh().Count(), 0);
+    EXPECT_EQ(log_.meshKinds.size(), 4u);
+
+    CCamera3D camera;
+    camera.target = {5, 6, 7};
+    camera.distance = 100;
+    camera.rz = 0.25;
+    object.GetCameraParams().defaultCamera = true;
+    object.SetCamera(camera);
+    EXPECT_EQ(object.GetKind(), CObject3D::kCamera);
+    EXPECT_FALSE(object.GetCameraParams().defaultCamera);
+    EXPECT_TRUE(camera.EqualsParams(object.GetCameraParams()));
+    EXPECT_FALSE(object.IsMovable());
+}
+
+TEST_F(Scene3DData, TheEyeIsDerivedByTheEngineOnResetAndEveryCameraChange)
+{
+    CCamera3D before;
+    EXPECT_EQ(before.eye, TVector3{});
+
+    InstallRecorder();
+    CCamera3D camera;
+    EXPECT_EQ(log_.eyes, 1);
+    EXPECT_EQ(camera.eye, (TVector3{0, 0, -600}));
+    TCameraParams params;
+    params.target = {1, 2, 3};
+    params.distance = 10;
+    camera.SetFromParams(params);
+    EXPECT_EQ(camera.eye, (TVector3{1, 2, -7}));
+    CScene3D scene;
+    scene.GetCamera().Assign(camera);
+    EXPECT_EQ(scene.GetCamera().eye, camera.eye);
+    EXPECT_EQ(log_.eyes, 4);
+}
+
+TEST_F(Scene3DData, TheListHoldsAtMost1024AndTheNewObjectIsTheSelectedOne)
+{
+    CObjects3DList list;
+    EXPECT_EQ(list.ActiveIndex(), -1);
+    EXPECT_EQ(list.ActiveItem(), nullptr);
+    for (int i = 0; i < 1024; ++i)
+        ASSERT_NE(list.Add(), nullptr);
+    int index = -7;
+    EXPECT_EQ(list.Add(index), nullptr);
+    EXPECT_EQ(index, -7);
+    EXPECT_EQ(list.Count(), 1024);
+    EXPECT_EQ(list.Get(1024), nullptr);
+    EXPECT_EQ(list.Get(-1), nullptr);
+    EXPECT_EQ(list.ActiveIndex(), 1023);
+    EXPECT_EQ(list.SelectedCount(), 1);
+    EXPECT_TRUE(list.IsSelected(1023));
+}
+
+TEST_F(Scene3DData, CopiesAreDeepAndKeepCountersAndTheActiveObject)
+{
+    CObjects3DList list;
+    list.Add()->SetBox(1, 2, 3);
+    CObject3D* model = list.Add();
+    CVertices3D vertices;
+    vertices.Add({1, 1, 1});
+    CMesh3D faces;
+    faces.AddTriangle(0, 0, 0);
+    model->SetModel(vertices, faces, 1, 1, 1);
+    model->SetName(L"model");
+    list.Add()->SetPlane(5, 5, 1, 1);
+    list.SelectSingle(1);
+    for (int i = 0; i < CObjects3DList::kCounterCount; ++i)
+        list.SetCounter(i, 10 + i);
+
+    CObjects3DList copy(list);
+    ASSERT_EQ(copy.Count(), 3);
+    EXPECT_NE(copy.Get(1), list.Get(1));
+    EXPECT_EQ(copy.Get(1)->GetName(), L"model");
+    EXPECT_EQ(copy.Get(1)->GetMesh(), list.Get(1)->GetMesh());
+    EXPECT_EQ(copy.Get(1)->GetVertices(), list.Get(1)->GetVertices());
+    EXPECT_EQ(copy.ActiveIndex(), 1);
+    EXPECT_EQ(copy.SelectedCount(), 1);
+    for (int i = 0; i < CObjects3DList::kCounterCount; ++i)
+        EXPECT_EQ(copy.GetCounter(i), 10 + i);
+    EXPECT_EQ(copy.GetCounter(7), 0);
+
+    list.Get(1)->SetName(L"changed");
+    EXPECT_EQ(copy.Get(1)->GetName(), L"model");
+
+    copy.Clear();
+    EXPECT_EQ(copy.Count(), 0);
+    EXPECT_EQ(copy.GetCounter(0), 0);
+}
+
+TEST_F(Scene3DData, AnActiveCameraGivesWayToObjectZero)
+{
+    CObjects3DList list;
+    list.Add()->SetBox(1, 1, 1);
+    CObject3D* camera = list.Add();
+    camera->SetCamera(CCamera3D());
+    camera->GetCameraParams().defaultCamera = true;
+    EXPECT_EQ(list.ActiveIndex(), 1);
+    EXPECT_EQ(list.DefaultCameraIndex(), 1);
+    EXPECT_EQ(list.CountKind(CObject3D::kCamera), 1);
+
+    list.CheckCameraActive();
+    EXPECT_EQ(list.ActiveIndex(), 0);
+    EXPECT_TRUE(list.IsSelected(0));
+    EXPECT_FALSE(list.IsSelected(1));
+
+    // Any other active object stays.
+    list.Add()->SetRoof(1, 1, 1, 0.5);
+    list.CheckCameraActive();
+    EXPECT_EQ(list.ActiveIndex(), 2);
+}
+
+TEST_F(Scene3DData, SceneAssignTakesCameraAndSwitchesButNotTheList)
+{
+    CObjects3DList list;
+    CScene3D source;
+    source.GetCamera().angle = 45;
+    source.SetCulling(true);
+    source.SetShadowing(false);
+    source.SetList(&list);
+    CScene3D target;
+    target.Assign(source);
+    EXPECT_EQ(target.GetCamera().angle, 45.0);
+    EXPECT_TRUE(target.GetCulling());
+    EXPECT_FALSE(target.GetShadowing());
+    EXPECT_EQ(target.GetList(), nullptr);
+}
+
+} // namespace
