@@ -50,21 +50,11 @@ void TFormBrushSizeList::LoadSizes(const std::vector<double>& sizes) {
 }
 
 bool TFormBrushSizeList::ParseSize(const std::wstring& line, double& value) {
-  std::string narrow;
-  for (wchar_t c : line) {
-    if (c == L'\t' || c == L'\r') c = L' ';
-    if (c < 0x20 || c > 0x7E) return false;
-    narrow += static_cast<char>(c);
-  }
-  // Spaces around the number are no part of it.
-  narrow.erase(0, narrow.find_first_not_of(' '));
-  narrow.erase(narrow.find_last_not_of(' ') + 1);
-  const char* first = narrow.data();
-  const char* last = first + narrow.size();
-  if (first != last && *first == '+') ++first;
+  std::string number;
+  if (!NumberText(line, number) || number.empty()) return false;
   double parsed = 0;
-  const auto [end, error] = std::from_chars(first, last, parsed);
-  if (error != std::errc() || end != last || first == last || !std::isfinite(parsed)) return false;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
+  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(parsed)) return false;
   value = parsed;
   return true;
 }

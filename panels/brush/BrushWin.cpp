@@ -220,9 +220,8 @@ void TFormBrush::FormCreate(TObject*) {
 
   reru::CConfigFile* settings = BrushWindowHost().Settings();
   if (ReadWindowPlace(settings, kSection, *this, visibleSetting)) {
+    ReadWindowSize(settings, kSection, *this);
     std::int32_t value = 0;
-    if (settings->GetNum(kSection, "Width", value)) SetWidth(value);
-    if (settings->GetNum(kSection, "Height", value)) SetHeight(value);
     if (settings->GetNum(kSection, "PatternViewMode", value)) patternViewMode = value;
     bool on = true;
     if (settings->GetBool(kSection, "BrushPreview", on)) {
@@ -292,11 +291,7 @@ void TFormBrush::PlaceDefault() {
 void TFormBrush::SaveSettings() {
   reru::CConfigFile* settings = BrushWindowHost().Settings();
   if (settings == nullptr) return;
-  settings->SetNum(kSection, "Left", Left());
-  settings->SetNum(kSection, "Top", Top());
-  settings->SetNum(kSection, "Width", Width());
-  settings->SetNum(kSection, "Height", Height());
-  settings->SetBool(kSection, "Visible", visibleSetting);
+  WriteSizedWindowPlace(settings, kSection, *this, visibleSetting);
   settings->SetNum(kSection, "PatternViewMode", patternViewMode);
   settings->SetBool(kSection, "BrushPreview", brushPreviewOn);
   settings->SetBool(kSection, "PatternPreview", patternPreviewOn);

@@ -114,8 +114,7 @@ void TFormColor::FormCreate(TObject*) {
       pickerType = value;
       picker.SetLayout(value);
     }
-    if (settings->GetNum(kSection, "Width", value)) SetWidth(value);
-    if (settings->GetNum(kSection, "Height", value)) SetHeight(value);
+    ReadWindowSize(settings, kSection, *this);
     if (visibleSetting) Show();
   } else {
     PlaceDefault();
@@ -137,11 +136,7 @@ void TFormColor::PlaceDefault() {
 void TFormColor::SaveSettings() {
   reru::CConfigFile* settings = BrushWindowHost().Settings();
   if (settings == nullptr) return;
-  settings->SetNum(kSection, "Left", Left());
-  settings->SetNum(kSection, "Top", Top());
-  settings->SetNum(kSection, "Width", Width());
-  settings->SetNum(kSection, "Height", Height());
-  settings->SetBool(kSection, "Visible", visibleSetting);
+  WriteSizedWindowPlace(settings, kSection, *this, visibleSetting);
   settings->SetNum(kSection, "Type", pickerType);
 }
 

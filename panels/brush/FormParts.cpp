@@ -28,3 +28,16 @@ void AddDialogButtons(TControl* parent, TBitBtn*& ok, TBitBtn*& cancel, int okLe
   cancel->ModalResult = mrCancel;
   cancel->SetBounds(cancelLeft, top, width, height);
 }
+
+bool NumberText(const std::wstring& text, std::string& number) {
+  number.clear();
+  for (wchar_t c : text) {
+    if (c == L'\t' || c == L'\r') c = L' ';
+    if (c < 0x20 || c > 0x7E) return false;
+    number += static_cast<char>(c);
+  }
+  number.erase(0, number.find_first_not_of(' '));
+  number.erase(number.find_last_not_of(' ') + 1);
+  if (!number.empty() && number.front() == '+') number.erase(0, 1);
+  return true;
+}

@@ -4,6 +4,12 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/StdCtrls.h"
 
+#include <string>
+
+// The number a user typed, ready for std::from_chars: printable ASCII only (false otherwise), tabs
+// and carriage returns taken as spaces, the spaces around it and a leading "+" dropped.
+bool NumberText(const std::wstring& text, std::string& number);
+
 // A label at (x, y) on the parent, taking the size of its text.
 TLabel* AddLabel(TControl* parent, const wchar_t* name, int x, int y, const UnicodeString& caption);
 // A dialog's OK (the default button) and Cancel, side by side at the top given.

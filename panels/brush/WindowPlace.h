@@ -15,3 +15,8 @@ bool ReadWindowPlace(const reru::CConfigFile* settings, const char* section, TFo
 // Writes "Left" and "Top" (the window's position) and "Visible".
 void WriteWindowPlace(reru::CConfigFile* settings, const char* section, const TForm& form,
                       bool visibleSetting);
+// A sizeable window's "Width" and "Height": applied when present, written after its place as
+// "Left", "Top", "Width", "Height", "Visible".
+void ReadWindowSize(const reru::CConfigFile* settings, const char* section, TForm& form);
+void WriteSizedWindowPlace(reru::CConfigFile* settings, const char* section, const TForm& form,
+                           bool visibleSetting);

@@ -61,19 +61,11 @@ void TFormPaletteProp::LoadEntry(const reru::CMangaPalette& entry) {
 }
 
 bool TFormPaletteProp::ParseChannel(const std::wstring& text, int& value) {
-  std::string narrow;
-  for (wchar_t c : text) {
-    if (c < 0x20 || c > 0x7E) return false;
-    narrow += static_cast<char>(c);
-  }
-  narrow.erase(0, narrow.find_first_not_of(' '));
-  narrow.erase(narrow.find_last_not_of(' ') + 1);
-  const char* first = narrow.data();
-  const char* last = first + narrow.size();
-  if (first != last && *first == '+') ++first;
+  std::string number;
+  if (!NumberText(text, number) || number.empty()) return false;
   int parsed = 0;
-  const auto [end, error] = std::from_chars(first, last, parsed);
-  if (error != std::errc() || end != last || first == last) return false;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
+  if (error != std::errc() || end != number.data() + number.size()) return false;
   value = parsed;
   return true;
 }

@@ -134,9 +134,7 @@ void TFormPalette::FormCreate(TObject*) {
 
   reru::CConfigFile* settings = BrushWindowHost().Settings();
   if (ReadWindowPlace(settings, kSection, *this, visibleSetting)) {
-    std::int32_t value = 0;
-    if (settings->GetNum(kSection, "Width", value)) SetWidth(value);
-    if (settings->GetNum(kSection, "Height", value)) SetHeight(value);
+    ReadWindowSize(settings, kSection, *this);
     bool locked = false;
     if (settings->GetBool(kSection, "Locked", locked)) view.SetLocked(locked);
     if (visibleSetting) Show();
@@ -179,11 +177,7 @@ void TFormPalette::PlaceDefault() {
 void TFormPalette::SaveSettings() {
   IBrushWindowHost& host = BrushWindowHost();
   if (reru::CConfigFile* settings = host.Settings()) {
-    settings->SetNum(kSection, "Left", Left());
-    settings->SetNum(kSection, "Top", Top());
-    settings->SetNum(kSection, "Width", Width());
-    settings->SetNum(kSection, "Height", Height());
-    settings->SetBool(kSection, "Visible", visibleSetting);
+    WriteSizedWindowPlace(settings, kSection, *this, visibleSetting);
     settings->SetBool(kSection, "Locked", view.IsLocked());
   }
   if (host.SettingsFolder().empty()) return;
