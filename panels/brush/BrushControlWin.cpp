@@ -15,6 +15,7 @@
 #include "panels/brush/BrushSizeWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/BrushWindowHost.h"
+#include "panels/brush/FormParts.h"
 #include "panels/brush/WindowPlace.h"
 #include "platform/Clock.h"
 #include "platform/forms/Screen.h"
@@ -70,13 +71,7 @@ TFormBrushControl::TFormBrushControl(TComponent* Owner) : TForm(Owner, fsStayOnT
   PaintBoxView->Name = L"PaintBoxView";
   PaintBoxView->SetParent(this);
   PaintBoxView->SetPicture(&view.Panel());
-  PaintBoxView->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    FormMouseDown(s, b, sh, x, y);
-  };
-  PaintBoxView->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
-  PaintBoxView->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    FormMouseUp(s, b, sh, x, y);
-  };
+  RouteMouseToForm(PaintBoxView, this);
   PaintBoxView->OnMouseEnter = [this](TObject*) { UpdateHover(); };
   PaintBoxView->OnMouseLeave = [this](TObject*) { UpdateHover(); };
   PaintBoxView->OnPaint = [this](TObject* s) {

@@ -13,6 +13,7 @@
 #include "foundation/imaging/MangaSystem.h"
 #include "input/state/MangaControl.h"
 #include "panels/brush/BrushWindowHost.h"
+#include "panels/brush/FormParts.h"
 #include "panels/brush/WindowPlace.h"
 #include "platform/forms/Screen.h"
 
@@ -84,16 +85,7 @@ TFormBrush::TFormBrush(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSizeTool
   PaintBoxList = new TPaintBox(this);
   PaintBoxList->Name = L"PaintBoxList";
   PaintBoxList->SetParent(this);
-  // The list's events reach the form's handlers in client coordinates, as if the form drew it.
-  PaintBoxList->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    FormMouseDown(s, b, sh, x, y + PaintBoxList->Top());
-  };
-  PaintBoxList->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
-    FormMouseMove(s, sh, x, y + PaintBoxList->Top());
-  };
-  PaintBoxList->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    FormMouseUp(s, b, sh, x, y + PaintBoxList->Top());
-  };
+  RouteMouseToForm(PaintBoxList, this);
   PaintBoxList->OnDblClick = [this](TObject* s) { FormDblClick(s); };
   PaintBoxList->OnMouseEnter = [this](TObject*) { CheckPointerLeft(); };
   PaintBoxList->OnMouseLeave = [this](TObject*) { CheckPointerLeft(); };

@@ -39,15 +39,7 @@ TFormColor::TFormColor(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSizeTool
     b->SetBounds(x, y, w, h);
     b->SetPicture(picture);
     // The boxes only mark where the window paints: their mouse events are the form's own.
-    b->OnMouseDown = [this, b](TObject* s, TMouseButton bt, TShiftState sh, int mx, int my) {
-      FormMouseDown(s, bt, sh, mx + b->Left(), my + b->Top());
-    };
-    b->OnMouseMove = [this, b](TObject* s, TShiftState sh, int mx, int my) {
-      FormMouseMove(s, sh, mx + b->Left(), my + b->Top());
-    };
-    b->OnMouseUp = [this, b](TObject* s, TMouseButton bt, TShiftState sh, int mx, int my) {
-      FormMouseUp(s, bt, sh, mx + b->Left(), my + b->Top());
-    };
+    RouteMouseToForm(b, this);
     b->OnPaint = [this](TObject* s) {
       painting_ = true;
       FormPaint(s);

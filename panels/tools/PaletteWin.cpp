@@ -6,6 +6,7 @@
 #include "foundation/forms/ScrollBarHelpers.h"
 #include "foundation/imaging/ControlDrawing.h"
 #include "input/state/MangaControl.h"
+#include "panels/brush/FormParts.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/ColorWin.h"
 #include "panels/brush/WindowPlace.h"
@@ -85,15 +86,7 @@ TFormPalette::TFormPalette(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSize
   PaintBoxGrid->Name = L"PaintBoxGrid";
   PaintBoxGrid->SetParent(this);
   PaintBoxGrid->SetPicture(&view.Image());
-  PaintBoxGrid->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    FormMouseDown(s, b, sh, x, y + PaintBoxGrid->Top());
-  };
-  PaintBoxGrid->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
-    FormMouseMove(s, sh, x, y + PaintBoxGrid->Top());
-  };
-  PaintBoxGrid->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    FormMouseUp(s, b, sh, x, y + PaintBoxGrid->Top());
-  };
+  RouteMouseToForm(PaintBoxGrid, this);
   PaintBoxGrid->OnDblClick = [this](TObject* s) { FormDblClick(s); };
   PaintBoxGrid->OnMouseEnter = [this](TObject*) { CheckMouseLeave(); };
   PaintBoxGrid->OnMouseLeave = [this](TObject*) { CheckMouseLeave(); };
