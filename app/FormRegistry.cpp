@@ -5,6 +5,7 @@
 
 #include "app/About3.h"
 #include "app/FormLast.h"
+#include "app/GridSetWin.h"
 #include "app/about.h"
 #include "app/main.h"
 #include "panels/brush/BrushControlWin.h"
@@ -13,6 +14,8 @@
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/ColorWin.h"
 #include "panels/tools/ControlWin.h"
+#include "panels/tools/CustomLayerWin.h"
+#include "panels/tools/LayerWin.h"
 #include "panels/tools/PalettePropWin.h"
 #include "panels/tools/PaletteWin.h"
 #include "panels/tools/ResourceWin.h"
@@ -71,6 +74,7 @@ void InstallFormCreators() {
   SetFormCreator("TFormResource", [](TApplication& a) { a.CreateForm(FormResource); });
   SetFormCreator("TAboutBox", [](TApplication& a) { a.CreateForm(AboutBox); });
   SetFormCreator("TAboutBox3", [](TApplication& a) { a.CreateForm(AboutBox3); });
+  SetFormCreator("TFormLayer", [](TApplication& a) { a.CreateForm(FormLayer); });
   SetFormCreator("TFormToolbar", [](TApplication& a) { a.CreateForm(FormToolbar); });
   SetFormCreator("TFormControl", [](TApplication& a) { a.CreateForm(FormControl); });
   SetFormCreator("TFormColor", [](TApplication& a) { a.CreateForm(FormColor); });
@@ -80,6 +84,7 @@ void InstallFormCreators() {
   SetFormCreator("TFormPaletteProp", [](TApplication& a) { a.CreateForm(FormPaletteProp); });
   SetFormCreator("TFormBrushSizeList", [](TApplication& a) { a.CreateForm(FormBrushSizeList); });
   SetFormCreator("TFormBrushSize", [](TApplication& a) { a.CreateForm(FormBrushSize); });
+  SetFormCreator("TFormGridSet", [](TApplication& a) { a.CreateForm(FormGridSet); });
   SetFormCreator("TFormNew", [](TApplication& a) {
     if (MainForm != nullptr) {
       SetNewFormSettings({&MainForm->FConfig.ConfigFile, MainForm->FSettingsFolder,
@@ -87,6 +92,7 @@ void InstallFormCreators() {
     }
     a.CreateForm(FormNew);
   });
+  SetFormCreator("TFormCustomLayer", [](TApplication& a) { a.CreateForm(FormCustomLayer); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
 }
 

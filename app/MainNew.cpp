@@ -6,8 +6,10 @@
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
+#include "input/MangaEvent.h"
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
+#include "document/MangaUndo.h"
 #include "document/MangaVector.h"
 #include "foundation/MsgBox.h"
 #include "project/NewWin.h"
@@ -37,6 +39,8 @@ void AddComicGuide(reru::CMangaEngine& document, int style) {
       prop.SetComicPresetB();
     prop.comic.open = style >= 2;
     guide->SetComicTemplate(MainMessageText(kComicStyleNameRows[style]));
+    guide->ResetThumbnail();
+    guide->UpdateThumbnail();
   }
   if (document.GetLayers().Count() > 1) {
     document.GetLayers().Move(0, document.GetLayers().ActiveIndex());
@@ -99,5 +103,9 @@ TMDIChild* TMainForm::NewDocument(int width, int height, int dpi, int layerKind,
   document->ClearModified();
   TMDIChild* child = NewDocumentWindow(L"");
   child->SetEngine(document.release());
+  // A new page starts with nothing to undo.
+  if (reru::CMangaUndo* undo = child->Event().GetUndo()) undo->Clear();
+  FitNewDocument(child);
+  child->LayoutView(false);
   return child;
 }

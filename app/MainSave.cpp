@@ -14,18 +14,18 @@ void TMainForm::ActionFileSaveExecute(TObject*) {
   TMDIChild* child = ActiveReadyChild();
   if (child == nullptr || child->Document() == nullptr) return;
   const std::wstring name = child->Document()->GetName();
-  bool cancelled = false;
-  bool saved = false;
   if (name == L"Untitled") {
-    saved = child->SaveAs(cancelled);
-  } else {
-    saved = ShellHooks().childFiles->SaveInPlace(*child, name, false, !child->IsProjectPage(), cancelled);
-    if (!saved && !cancelled) {
-      plat::MessageBox(MessageTextU(kMsgSaveFileFailed), Application != nullptr ? Application->Title() : L"",
-                       plat::MsgIcon::Warning, plat::MsgButtons::Ok);
-    }
+    ActionFileSaveAsExecute(nullptr);
+    return;
   }
+  bool cancelled = false;
+  const bool saved = ShellHooks().childFiles->SaveInPlace(*child, name, false, !child->IsProjectPage(), cancelled);
+  // The frame is refreshed before the failure is shown, so the box stands over the final state.
   UpdateAfterCommand();
+  if (!saved && !cancelled) {
+    plat::MessageBox(MessageTextU(kMsgSaveFileFailed), Application != nullptr ? Application->Title() : L"",
+                     plat::MsgIcon::Warning, plat::MsgButtons::Ok);
+  }
 }
 
 void TMainForm::ActionFileSaveAsExecute(TObject*) {

@@ -162,9 +162,21 @@ TMDIChild* TMainForm::NewDocumentFromTiles(const reru::CImageTile32* image32, co
 }
 
 TMDIChild* TMainForm::NewDocumentFromImage(const reru::CImage32& image, int dpi) {
+  return NewDocumentFrom([&](reru::CMangaEngine& engine) { engine.NewFromImage32(image); }, dpi);
+}
+
+TMDIChild* TMainForm::NewDocumentFromImage(const reru::CImage8& image, int dpi) {
+  return NewDocumentFrom([&](reru::CMangaEngine& engine) { engine.NewFromImage8(image); }, dpi);
+}
+
+TMDIChild* TMainForm::NewDocumentFromImage(const reru::CImage1& image, int dpi) {
+  return NewDocumentFrom([&](reru::CMangaEngine& engine) { engine.NewFromImage1(image); }, dpi);
+}
+
+TMDIChild* TMainForm::NewDocumentFrom(const std::function<void(reru::CMangaEngine&)>& fill, int dpi) {
   reru::CWaitCursorScope wait;
   std::unique_ptr<reru::CMangaEngine> engine = NewEngine();
-  engine->NewFromImage32(image);
+  fill(*engine);
   engine->SetDpi(dpi);
   TMDIChild* child = NewDocumentWindow(L"");
   child->SetEngine(engine.release());
@@ -192,14 +204,18 @@ void TMainForm::FitNewDocument(TMDIChild* child) {
   child->Redraw();
 }
 
+void TMainForm::AddRecentFile(const std::wstring& path) {
+  FMRUFiles.Add(path);
+  FMRUFolders.Add(FolderOf(path));
+}
+
 void TMainForm::AfterDocumentOpened(TMDIChild* child, const std::wstring& path, bool addToRecent) {
   if (child == nullptr) return;
   FitNewDocument(child);
   child->LayoutView(true);
   ShellHooks().toolWindows->ShowActiveDocument(child);
   if (addToRecent) {
-    FMRUFiles.Add(path);
-    FMRUFolders.Add(FolderOf(path));
+    AddRecentFile(path);
   }
   if (reru::CMangaEngine* document = child->Document()) document->SetName(path);
   child->UpdateCaption();
@@ -418,8 +434,7 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
     }
     services.ShowProject();
     if (addToRecent) {
-      FMRUFiles.Add(path);
-      FMRUFolders.Add(FolderOf(path));
+      AddRecentFile(path);
     }
     opened = read;
   }

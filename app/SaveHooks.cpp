@@ -2,6 +2,7 @@
 
 #include "app/childwin.h"
 #include "document/MangaEngine.h"
+#include "document/MangaLayer.h"
 #include "document/PSDOption.h"
 #include "fileformats/pictures/Jpeg.h"
 #include "fileformats/psd/PsdFile.h"
@@ -21,18 +22,84 @@ bool ISaveServices::ExportOptions(TExportDialogState& state) {
   return true;
 }
 
+namespace {
+
+// Some 1- or 8-bit layer has a colour other than opaque black and opaque white.
+bool HasColouredInkLayers(const reru::CMangaEngine& engine) {
+  const auto& layers = engine.GetLayers();
+  for (int i = 0; i < layers.Count(); ++i) {
+    const reru::CMangaLayer* layer = layers.Get(i);
+    if ((layer->Is1bpp() || layer->Is8bpp()) && layer->GetColor() != 0xFF000000u &&
+        layer->GetColor() != 0xFFFFFFFFu)
+      return true;
+  }
+  return false;
+}
+
+// The merged picture as a document of one layer, written in place of the document.
+bool SaveMergedPsd(reru::CMangaEngine& engine, const std::wstring& path, const TPsdOptionsState& state,
+                   reru::TPSDSaveOption option, const reru::CImage32* thumbnail) {
+  reru::TRasterInfo info;
+  info.monoColor = state.colorEnabled && state.color;
+  info.noHalftone = state.halftoneEnabled && state.halftone;
+  info.skipText = state.ignoreText;
+  info.background = engine.IsTransBG() ? 0u : engine.BgColor();
+  const reru::TProgressFunc progress = reru::GetProgressCallback();
+  reru::CMangaEngine merged(engine.GetAlign(), engine.GetSystem());
+  if (state.bppIndex == 0) {
+    reru::CImageTile32 flat;
+    if (!flat.Resize(engine.GetWidth(), engine.GetHeight())) return false;
+    if (!engine.GetRaster()->Flatten32(flat, info, 0, engine.GetHeight(), progress)) return false;
+    option.noAlpha = !flat.HasTransparency();
+    merged.NewFromTile32(flat);
+  } else {
+    reru::CImageTile8 flat;
+    if (!flat.Resize(engine.GetWidth(), engine.GetHeight())) return false;
+    if (!engine.GetRaster()->Flatten8(flat, info, 0, engine.GetHeight(), progress)) return false;
+    merged.NewFromTile8(flat);
+  }
+  merged.SetDpi(engine.GetDpi());
+  merged.GetCMS()->CopyFrom(*engine.GetCMS());
+  return reru::SavePsd(path, &merged, &option, thumbnail, &reru::EncodeJpeg, progress);
+}
+
+}  // namespace
+
+bool RenderSaveThumbnail(reru::CMangaEngine& document, reru::CImage32& thumbnail) {
+  reru::NRECT fit;
+  reru::FitAspect(112, 112, document.GetWidth(), document.GetHeight(), fit);
+  if (fit.width <= 0 || fit.height <= 0 || !thumbnail.Resize(fit.width, fit.height)) return false;
+  reru::RenderDocument(document, thumbnail);
+  return true;
+}
+
 bool ISaveServices::SavePsd(TMDIChild& child, const std::wstring& path, bool& cancelled) {
-  // Until the PSD options dialog exists the save takes what the dialog offers first: the
-  // document itself (not a merged copy), packed rows, layer colours and screens as they are.
   cancelled = false;
   reru::CMangaEngine* engine = child.Document();
   if (engine == nullptr) return false;
+  TPsdOptionsState state;
+  state.colorEnabled = HasColouredInkLayers(*engine);
+  state.combineEnabled = engine->GetLayers().Count() > 1;
+  state.halftoneEnabled = engine->UsesHalftone();
+  state.bppIndex = engine->RequiredDepth() == 32 ? 0 : 1;
+  if (!PsdOptions(state)) {
+    cancelled = true;
+    return false;
+  }
+  reru::BeginProgress(false);
   reru::CImage32 thumbnail;
-  reru::NRECT fit;
-  reru::FitAspect(112, 112, engine->GetWidth(), engine->GetHeight(), fit);
-  const bool haveThumbnail = fit.width > 0 && fit.height > 0 && thumbnail.Resize(fit.width, fit.height);
-  if (haveThumbnail) reru::RenderDocument(*engine, thumbnail);
-  const reru::TPSDSaveOption option;
-  return reru::SavePsd(path, engine, &option, haveThumbnail ? &thumbnail : nullptr, &reru::EncodeJpeg,
-                       reru::GetProgressCallback());
+  const bool haveThumbnail = RenderSaveThumbnail(*engine, thumbnail);
+  reru::TPSDSaveOption option;
+  option.compress = state.compress;
+  bool saved = false;
+  if (state.combineEnabled && state.combine) {
+    saved = SaveMergedPsd(*engine, path, state, option, haveThumbnail ? &thumbnail : nullptr);
+  } else {
+    option.forceBlackWhite = state.colorEnabled && state.color;
+    option.ignoreHalftone = state.halftoneEnabled && state.halftone;
+    saved = reru::SavePsd(path, engine, &option, haveThumbnail ? &thumbnail : nullptr, &reru::EncodeJpeg,
+                          reru::GetProgressCallback());
+  }
+  reru::EndProgress();
+  return saved;
 }

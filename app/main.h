@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,10 @@
 
 class TMDIChild;
 class ITablet;
+namespace plat {
+class Printer;
+struct PrinterCaps;
+}  // namespace plat
 namespace reru {
 struct CSnapData;
 struct TAutoSavePaths;
@@ -35,6 +40,7 @@ class CMangaEngine;
 struct TBpp1;
 struct TBpp8;
 struct TBpp32;
+class CMangaLayer;
 template <class TImage, int TileSize, class TBpp, class TBpp2>
 class CImageTile;
 using CImageTile1 = CImageTile<CImage1, 128, TBpp1, TBpp8>;
@@ -174,12 +180,16 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   TMDIChild* NewDocumentFromTiles(const reru::CImageTile32* image32, const reru::CImageTile8* image8,
                                   const reru::CImageTile1* image1, int dpi);
   TMDIChild* NewDocumentFromImage(const reru::CImage32& image, int dpi);
+  TMDIChild* NewDocumentFromImage(const reru::CImage8& image, int dpi);
+  TMDIChild* NewDocumentFromImage(const reru::CImage1& image, int dpi);
   // Zooms a new document out to fit its window when FitZoom is on, centres it and marks the
   // window ready.
   void FitNewDocument(TMDIChild* child);
   // The steps after a document was opened into a window: fit, tool windows, recent lists, and
   // the path as the document's name.
   void AfterDocumentOpened(TMDIChild* child, const std::wstring& path, bool addToRecent);
+  // The path first in the recent files, its folder (without the separator) in the recent folders.
+  void AddRecentFile(const std::wstring& path);
   // Warns of the fonts the document's text objects use that are not installed (FontCaution).
   void ReportMissingFonts(const reru::CMangaEngine& document);
   bool HasMissingFonts(const reru::CMangaEngine& document) const;
@@ -373,6 +383,85 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void ActionLayerProtectAlphaExecute(TObject* Sender);
   void ActionLayerClippingExecute(TObject* Sender);
   void ActionLayerLockExecute(TObject* Sender);
+  // --- Document commands (MainSelectCommands.cpp, MainRasterize.cpp) ----------------------------
+  // The selection's grow, shrink, blur, bounding rectangle and outline, each after its dialog.
+  void SelectExpand();
+  void SelectContract();
+  void SelectGauss();
+  void SelectToRect();
+  void SelectBorder();
+  // The layer's drawn pixels as the selection (or added to it); the foreground colour's range.
+  void SelectPixels(int layerIndex, bool add);
+  void SelectRange();
+  // 0 the foreground colour, 1 the brush window's pattern.
+  void FillCommand(int kind);
+  void ClearCommand();
+  // 0 cloud, 1 sand.
+  void DrawCloudFilter(int kind);
+  // Flattens the active document after the flattening dialog into the 32-bit or the 8-bit
+  // picture; 32 or 8, or -1 when cancelled or without a document. `dpi` gets the resolution.
+  int RasterizeDocument(reru::CImageTile32& image32, reru::CImageTile8& image8, int& dpi);
+  // The window, the navigator, the layer and object panels and the undo buttons after the
+  // document's size or layers changed as a whole.
+  void RelayoutAfterResize();
+
+  // --- Image commands (MainImageCommands.cpp, MainPrint.cpp) -------------------------------------
+  void AfterDocumentResize(TMDIChild* child, bool recentre);
+  void ChangeImageSize();
+  void ChangeCanvasSize();
+  void Trim();
+  void CombineLayers();
+  // 0 right, 1 left, 2 mirror, 3 upside down, 4 half turn.
+  void RotateCanvas(int kind);
+  // The current layer: 0 right, 1 left, 2 half turn; or by the angle of its dialog.
+  void RotateLayer90(int kind);
+  void RotateLayerByAngle();
+  void RasterizeToNew();
+  void RasterizeToClipboard();
+  void PrintActive();
+  // Prints the document at the printer's resolution; position 0 at the margin, 1 centred.
+  bool PrintDocument(plat::Printer& printer, reru::CMangaEngine& document, const plat::PrinterCaps& settings,
+                     int position);
+  // The grid settings dialog.
+  void GridSettings();
+
+  // --- File handlers (MainFileCommands.cpp, MainSettingsCommands.cpp) ---------------------------
+  void ActionFileProjectExecute(TObject* Sender);
+  void ActionFileClipboardExecute(TObject* Sender);
+  void ActionFileCloseExecute(TObject* Sender);
+  void ActionFileRasterizeNewExecute(TObject* Sender);
+  void ActionFileRasterizeClipExecute(TObject* Sender);
+  void ActionFileRasterCMYKExecute(TObject* Sender);
+  void ActionFileSerialExecute(TObject* Sender);
+  void ActionFilePrintExecute(TObject* Sender);
+  void ActionFilePrintSettingsExecute(TObject* Sender);
+  void ActionFileTabletApiBothExecute(TObject* Sender);
+  void ActionFileTabletApiWintabExecute(TObject* Sender);
+  void ActionFileTabletApiWin32Execute(TObject* Sender);
+  void ActionFileTabletInitExecute(TObject* Sender);
+  void ActionFileTabletStdExecute(TObject* Sender);
+  void ActionFileTabletPrimaryExecute(TObject* Sender);
+  void ActionFileTabletHighExecute(TObject* Sender);
+  void ActionFileTabletMouseExecute(TObject* Sender);
+  void ActionFileEnvExecute(TObject* Sender);
+  void ActionFileShortcutExecute(TObject* Sender);
+  // The Edit, Select, Filter and View actions of the commands above.
+  void ActionEditResampleExecute(TObject* Sender);
+  void ActionEditResizeExecute(TObject* Sender);
+  void ActionEditCropExecute(TObject* Sender);
+  void ActionEditLayerMergeExecute(TObject* Sender);
+  void ActionEditFillPatExecute(TObject* Sender);
+  void ActionSelectExpandExecute(TObject* Sender);
+  void ActionSelectContractExecute(TObject* Sender);
+  void ActionSelectGaussExecute(TObject* Sender);
+  void ActionSelectRectExecute(TObject* Sender);
+  void ActionSelectBorderExecute(TObject* Sender);
+  void ActionSelectConvertExecute(TObject* Sender);
+  void ActionSelectConvertAddExecute(TObject* Sender);
+  void ActionSelectForeExecute(TObject* Sender);
+  void ActionFilterDrawCloudExecute(TObject* Sender);
+  void ActionFilterDrawSandExecute(TObject* Sender);
+  void ActionViewGridSettingsExecute(TObject* Sender);
   // The ten menus, refreshed as they open.
   void FileItemClick(TObject* Sender);
   void EditItemClick(TObject* Sender);
@@ -398,6 +487,8 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void SetDevViewMode(int mode);
   void InstallInputHooks();
   void RemoveInputHooks();
+  // A new document window whose document the function makes, at the resolution.
+  TMDIChild* NewDocumentFrom(const std::function<void(reru::CMangaEngine&)>& fill, int dpi);
   // Switches to the eraser while the pen's eraser end is down, and back.
   void FollowPenEnd(TMDIChild* child, double altitude);
 
@@ -418,3 +509,7 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
 };
 
 extern TMainForm* MainForm;
+
+// The centre of the first 128 x 128 tile of the layer's plane that holds pixels, scanning rows
+// from the top and each row from the left; (0, 0) when none does or the layer has no plane.
+TPoint FindLayerContent(const reru::CMangaLayer& layer);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <type_traits>
@@ -96,7 +97,7 @@ void ComposeRow(TLayer& layer, const TLayer& startCopy, int ox, int oy, int y, i
     uint8_t fill8[kTile];
     uint16_t fill16[kTile];
     for (int x = x0; x < x1;) {
-        int n = std::min({x1 - x, kTile - (x & (kTile - 1)), kTile - ((x + ox) & (kTile - 1))});
+        int n = std::min(std::min(x1 - x, kTile - (x & (kTile - 1))), kTile - ((x + ox) & (kTile - 1)));
         for (size_t k = 0; k < paints.size(); ++k) {
             const TClip& c = clips[k];
             if (x < c.x0)
@@ -244,15 +245,6 @@ void AddRun(std::vector<TRun>& runs, int x0, int x1)
     runs.push_back({x0, x1});
 }
 
-// Whether 32 bytes agree.
-inline bool SameBytes32(const void* a, const void* b)
-{
-    uint64_t x[4], y[4];
-    std::memcpy(x, a, 32);
-    std::memcpy(y, b, 32);
-    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
-}
-
 // Pixels x0 .. x1 - 1 of row y of a buffer against the remembered copy (both in buffer pixels),
 // compared eight bytes at a time: appends the runs that differ (moved by dx) and copies the
 // buffer there into the remembered copy. Runs come out in order and may include a few equal
@@ -285,40 +277,28 @@ void SyncRow(const TTile& cover, TTile& shown, int y, int x0, int x1, int dx, st
             }
             s = PixelsAt(shown, x, y, shownFill);
         }
-        // Most segments of a row did not change at all.
-        if (std::memcmp(c, s, size_t(n) * sizeof(Pixel)) == 0) {
-            x += n;
-            continue;
-        }
-        int runStart = -1;
-        for (int i = 0; i < n;) {
-            // Four chunks at a time while they agree, which is most of a row.
-            if (runStart < 0 && i + 4 * kChunk <= n && SameBytes32(c + i, s + i)) {
-                i += 4 * kChunk;
-                continue;
-            }
-            const int m = std::min(kChunk, n - i);
-            bool differs;
-            if (m == kChunk) {
+        // Which chunks of eight bytes differ, one bit each (a segment holds at most 32).
+        uint32_t differ = 0;
+        for (int i = 0, bit = 0; i < n; i += kChunk, ++bit) {
+            bool d;
+            if (i + kChunk <= n) {
                 uint64_t a, b;
                 std::memcpy(&a, c + i, 8);
                 std::memcpy(&b, s + i, 8);
-                differs = a != b;
+                d = a != b;
             } else {
-                differs = std::memcmp(c + i, s + i, size_t(m) * sizeof(Pixel)) != 0;
+                d = std::memcmp(c + i, s + i, size_t(n - i) * sizeof(Pixel)) != 0;
             }
-            if (differs && runStart < 0)
-                runStart = i;
-            if (!differs && runStart >= 0) {
-                std::memcpy(s + runStart, c + runStart, size_t(i - runStart) * sizeof(Pixel));
-                AddRun(runs, x + runStart + dx, x + i + dx);
-                runStart = -1;
-            }
-            i += m;
+            differ |= uint32_t(d) << bit;
         }
-        if (runStart >= 0) {
-            std::memcpy(s + runStart, c + runStart, size_t(n - runStart) * sizeof(Pixel));
-            AddRun(runs, x + runStart + dx, x + n + dx);
+        // Runs of differing chunks, in order.
+        while (differ) {
+            const int first = std::countr_zero(differ);
+            const int end = first + std::countr_one(differ >> first);
+            const int from = first * kChunk, to = std::min(end * kChunk, n);
+            std::memcpy(s + from, c + from, size_t(to - from) * sizeof(Pixel));
+            AddRun(runs, x + from + dx, x + to + dx);
+            differ = end >= 32 ? 0 : differ & ~((uint32_t(1) << end) - 1);
         }
         x += n;
     }
@@ -411,7 +391,8 @@ void CComposeTracker::ComposeChanged(TLayer& layer, const TLayer& startCopy, int
     // Outside every buffer the coverage is nothing, now as at pen-down: those pixels still show
     // the start copy.
     std::vector<TRun>& runs = runs_;
-    std::vector<TRun> one, merged;
+    std::vector<TRun>& one = oneRuns_;
+    std::vector<TRun>& merged = mergedRuns_;
     for (int y = y0; y < y1; ++y) {
         runs.clear();
         int contributing = 0;

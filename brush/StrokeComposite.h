@@ -81,7 +81,8 @@ private:
 
     bool armed_ = false;
     std::vector<std::unique_ptr<TShown>> shown_;
-    std::vector<TComposeRun> runs_;
+    // Scratch lists, kept from call to call.
+    std::vector<TComposeRun> runs_, oneRuns_, mergedRuns_;
 };
 
 } // namespace reru

@@ -12,6 +12,8 @@
 #include "document/MangaSelect.h"
 #include "document/MangaUndo.h"
 #include "edit/EditFrame.h"
+#include "edit/ProgressFrame.h"
+#include "edit/RegionTarget.h"
 #include "foundation/MultiThread.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "image/BlendModes.h"
@@ -323,22 +325,8 @@ public:
     CBusyScope& operator=(const CBusyScope&) = delete;
 };
 
-class CProgressScope {
-public:
-    CProgressScope() { BeginProgress(false); }
-    ~CProgressScope() { EndProgress(); }
-    CProgressScope(const CProgressScope&) = delete;
-    CProgressScope& operator=(const CProgressScope&) = delete;
-};
-
-struct TGradTarget {
-    CMangaView* view = nullptr;
-    CMangaEngine* engine = nullptr;
-    CMangaControl* control = nullptr;
-    CMangaUndo* undo = nullptr;
-    CMangaLayer* layer = nullptr;
-    int index = -1;
-    const CImageTile8* select = nullptr;
+struct TGradTarget : TRegionTarget {
+    const CImageTile8* mask = nullptr;
     NRECT rect; // layer coordinates
     TGradLine line;
 };
@@ -348,21 +336,12 @@ bool Usable(int v) { return v > -1000000000 && v < 1000000000; }
 // Everything a gradient command needs; false when it cannot act.
 bool FindTarget(IMangaInput* event, int x0, int y0, int x1, int y1, TGradTarget& t)
 {
-    t.view = event->GetView();
-    t.engine = t.view ? t.view->GetEngine() : nullptr;
-    t.control = event->GetControl();
-    t.undo = event->GetUndo();
-    if (!t.engine || !t.control)
-        return false;
-    t.layer = t.engine->GetLayers().ActiveItem();
-    t.index = t.engine->GetLayers().ActiveIndex();
-    if (!t.layer)
+    if (!FindRegionTarget(event, t) || !t.layer)
         return false;
     const int ox = t.layer->OffsetX(), oy = t.layer->OffsetY();
-    CMangaSelect* select = t.engine->GetSelects().ActiveItem();
-    if (select && select->GetImage().HasContent()) {
-        t.select = &select->GetImage();
-        const NRECT b = t.select->TileBounds();
+    if (t.HasSelection()) {
+        t.mask = &t.select->GetImage();
+        const NRECT b = t.mask->TileBounds();
         t.rect = NRECT(b.x - ox, b.y - oy, b.width, b.height);
     } else {
         t.rect = NRECT(0, 0, t.layer->Width(), t.layer->Height());
@@ -396,11 +375,11 @@ void Commit(TGradTarget& t, TTile& plane, TTile& backup, bool drawn, const char*
     }
     if (t.undo) {
         if constexpr (std::is_same_v<TTile, CImageTile32>)
-            t.undo->PushRect32(plane, t.rect, t.index, name);
+            t.undo->PushRect32(plane, t.rect, t.layerIndex, name);
         else if constexpr (std::is_same_v<TTile, CImageTile8>)
-            t.undo->PushRect8(plane, t.rect, t.index, name);
+            t.undo->PushRect8(plane, t.rect, t.layerIndex, name);
         else
-            t.undo->PushRect1(plane, t.rect, t.index, name);
+            t.undo->PushRect1(plane, t.rect, t.layerIndex, name);
     }
     plane.Copy(backup);
     RefreshLayerRect(t.view, t.layer, t.rect);
@@ -423,7 +402,7 @@ void FillGradient(IMangaInput* event, int x0, int y0, int x1, int y1, TProgressF
     const uint32_t fore = t.control->GetForeColor(), back = t.control->GetBackColor();
     const int source = t.control->gradColor;
     const int ox = t.layer->OffsetX(), oy = t.layer->OffsetY();
-    CProgressScope shown;
+    CProgressFrame shown(false);
     switch (t.layer->Type()) {
     case CMangaLayer::k32bpp: {
         CImageTile32& plane = t.layer->GetTile32();
@@ -431,8 +410,8 @@ void FillGradient(IMangaInput* event, int x0, int y0, int x1, int y1, TProgressF
         EnsureBackup(*t.engine, plane, backup);
         const bool drawn =
             IsMultiThread()
-                ? DrawGradient32Parallel(backup, t.select, t.rect, ox, oy, t.line, fore, back, source, progress)
-                : DrawGradient32(backup, t.select, t.rect, ox, oy, t.line, fore, back, source, progress);
+                ? DrawGradient32Parallel(backup, t.mask, t.rect, ox, oy, t.line, fore, back, source, progress)
+                : DrawGradient32(backup, t.mask, t.rect, ox, oy, t.line, fore, back, source, progress);
         Commit(t, plane, backup, drawn, "Gradation");
         break;
     }
@@ -442,8 +421,8 @@ void FillGradient(IMangaInput* event, int x0, int y0, int x1, int y1, TProgressF
         EnsureBackup(*t.engine, plane, backup);
         const uint8_t vf = LumaDarkness(fore), vb = LumaDarkness(back);
         const bool drawn =
-            IsMultiThread() ? DrawGradient8Parallel(backup, t.select, t.rect, ox, oy, t.line, vf, vb, source, progress)
-                            : DrawGradient8(backup, t.select, t.rect, ox, oy, t.line, vf, vb, source, progress);
+            IsMultiThread() ? DrawGradient8Parallel(backup, t.mask, t.rect, ox, oy, t.line, vf, vb, source, progress)
+                            : DrawGradient8(backup, t.mask, t.rect, ox, oy, t.line, vf, vb, source, progress);
         Commit(t, plane, backup, drawn, "Gradation");
         break;
     }
@@ -454,7 +433,7 @@ void FillGradient(IMangaInput* event, int x0, int y0, int x1, int y1, TProgressF
         CImageTile1& plane = t.layer->GetTile1();
         CImageTile1& backup = t.engine->GetLayerBackup1();
         EnsureBackup(*t.engine, plane, backup);
-        const bool drawn = DrawGradient1(backup, t.select, t.rect, ox, oy, t.line, LumaDarkness(fore),
+        const bool drawn = DrawGradient1(backup, t.mask, t.rect, ox, oy, t.line, LumaDarkness(fore),
                                          LumaDarkness(back), source, system->GetDither(), progress);
         Commit(t, plane, backup, drawn, "Gradation");
         break;
@@ -483,13 +462,13 @@ void FillGradientCustom(IMangaInput* event, int x0, int y0, int x1, int y1, TPro
     info.keepAlpha = t.line.protectAlpha;
     CGradMap<TBpp32>& ramp = t.control->gradMap;
     using TDraw = CDrawGradMapThread<CImageTile32, CImageTile8>;
-    CProgressScope shown;
+    CProgressFrame shown(false);
     switch (t.layer->Type()) {
     case CMangaLayer::k32bpp: {
         CImageTile32& plane = t.layer->GetTile32();
         CImageTile32& backup = t.engine->GetLayerBackup32();
         EnsureBackup(*t.engine, plane, backup);
-        const bool drawn = TDraw::Draw(backup, t.select, t.rect, ox, oy, info, ramp, progress);
+        const bool drawn = TDraw::Draw(backup, t.mask, t.rect, ox, oy, info, ramp, progress);
         Commit(t, plane, backup, drawn, "Gradation2");
         break;
     }
@@ -502,12 +481,12 @@ void FillGradientCustom(IMangaInput* event, int x0, int y0, int x1, int y1, TPro
         if (!ramped.Resize(w, h))
             break;
         info.keepAlpha = 0;
-        if (!TDraw::Draw(ramped, t.select, t.rect, ox, oy, info, ramp, progress))
+        if (!TDraw::Draw(ramped, t.mask, t.rect, ox, oy, info, ramp, progress))
             break;
         if (eight) {
             CImageTile8& plane = t.layer->GetTile8();
             if (t.undo)
-                t.undo->PushRect8(plane, t.rect, t.index, "Gradation2");
+                t.undo->PushRect8(plane, t.rect, t.layerIndex, "Gradation2");
             TDrawMode8 m;
             m.mode = 39;
             BltTile32To8Rect(m, plane, t.rect.x, t.rect.y, ramped, t.rect.x, t.rect.y, t.rect.width, t.rect.height);
@@ -519,7 +498,7 @@ void FillGradientCustom(IMangaInput* event, int x0, int y0, int x1, int y1, TPro
             const CDither& dither = system->GetDither();
             CImageTile1& plane = t.layer->GetTile1();
             if (t.undo)
-                t.undo->PushRect1(plane, t.rect, t.index, "Gradation2");
+                t.undo->PushRect1(plane, t.rect, t.layerIndex, "Gradation2");
             NRECT area;
             area.SetIntersection(t.rect, NRECT(0, 0, w, h));
             for (int y = area.y; y < area.y + area.height; ++y)

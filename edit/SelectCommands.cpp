@@ -58,7 +58,7 @@ void ChangeByRadius(IMangaInput* event, int radius, bool round, TProgressFunc pr
     if (!done)
         return;
     if (t.undo)
-        t.undo->PushSelectRect(saved, t.WholeMask(), t.index, kind, grow ? "Select (Extend)" : "Select (Shrink)");
+        t.undo->PushSelectRect(saved, t.WholeMask(), t.selectIndex, kind, grow ? "Select (Extend)" : "Select (Shrink)");
     t.select->GetAnts().Build(mask);
     t.select->SetType(CMangaSelect::kPixels);
     RefreshOver(t, grow ? mask.TileBounds() : before);

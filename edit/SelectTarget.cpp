@@ -16,22 +16,12 @@ NRECT TSelectTarget::WholeMask() const
 void TSelectTarget::Push(const NRECT& rect, const std::string& name) const
 {
     if (undo && select)
-        undo->PushSelectRect(select->GetImage(), rect, index, select->GetType(), name);
+        undo->PushSelectRect(select->GetImage(), rect, selectIndex, select->GetType(), name);
 }
 
 bool FindSelection(IMangaInput* event, TSelectTarget& t)
 {
-    if (!event)
-        return false;
-    t.view = event->GetView();
-    t.engine = t.view ? t.view->GetEngine() : nullptr;
-    t.control = event->GetControl();
-    t.undo = event->GetUndo();
-    if (!t.engine)
-        return false;
-    t.select = t.engine->GetSelects().ActiveItem();
-    t.index = t.engine->GetSelects().ActiveIndex();
-    return t.select != nullptr;
+    return FindDocument(event, t) && t.select != nullptr;
 }
 
 CBusyScope::CBusyScope() { CMangaEngine::SetBusy(true); }

@@ -6,25 +6,12 @@
 
 #include <string>
 
+#include "edit/RegionTarget.h"
 #include "image/Rect.h"
 
 namespace reru {
 
-class CMangaControl;
-class CMangaEngine;
-class CMangaSelect;
-class CMangaUndo;
-class CMangaView;
-class IMangaInput;
-
-struct TSelectTarget {
-    CMangaView* view = nullptr;
-    CMangaEngine* engine = nullptr;
-    CMangaControl* control = nullptr;
-    CMangaUndo* undo = nullptr;
-    CMangaSelect* select = nullptr;
-    int index = -1;
-
+struct TSelectTarget : TRegionTarget {
     // The whole mask, (0, 0, width, height).
     NRECT WholeMask() const;
     // One undo record of the mask over the rectangle, with the selection's

@@ -11,6 +11,7 @@
 #include "document/MangaVector.h"
 #include "edit/EditFrame.h"
 #include "edit/PolygonNonZero.h"
+#include "edit/RegionTarget.h"
 #include "foundation/MessageTable.h"
 #include "image/BezierPath.h"
 #include "image/PolygonFillTile.h"
@@ -50,28 +51,13 @@ TShapeNames NamesOf(EShape shape)
     return {"", "", 0};
 }
 
-// What a shape command works on, found from the input handler.
-struct TShapeTarget {
-    CMangaView* view = nullptr;
-    CMangaEngine* engine = nullptr;
-    CMangaControl* control = nullptr;
-    CMangaUndo* undo = nullptr;
-    CMangaLayer* layer = nullptr;
-    int index = -1;
-};
+// What a shape command works on: the current layer when it is visible and
+// unlocked.
+using TShapeTarget = TRegionTarget;
 
-// The current layer when it is visible and unlocked; false otherwise.
 bool FindTarget(IMangaInput* event, TShapeTarget& t)
 {
-    t.view = event->GetView();
-    t.engine = t.view ? t.view->GetEngine() : nullptr;
-    t.control = event->GetControl();
-    t.undo = event->GetUndo();
-    if (!t.engine || !t.control)
-        return false;
-    t.layer = t.engine->GetLayers().ActiveItem();
-    t.index = t.engine->GetLayers().ActiveIndex();
-    return t.layer && t.layer->Visible() && !t.layer->Locked();
+    return FindRegionTarget(event, t) && t.layer && t.layer->Visible() && !t.layer->Locked();
 }
 
 double ViewAngle(const TShapeTarget& t) { return ViewAngleOf(t.view); }
@@ -108,7 +94,7 @@ CMangaVector* AddObject(TShapeTarget& t, EShape shape)
         return nullptr;
     const TShapeNames names = NamesOf(shape);
     if (t.undo)
-        t.undo->PushVectorAdd(t.index, t.layer->GetVectors().ActiveIndex(), names.vector);
+        t.undo->PushVectorAdd(t.layerIndex, t.layer->GetVectors().ActiveIndex(), names.vector);
     TMangaVectorProp& prop = object->GetProp();
     prop.name = std::to_wstring(t.layer->NextObjectNumber()) + L" " + GetMessageText(names.message);
     return object;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "image/BlendModes.h"
@@ -60,27 +61,6 @@ constexpr uint32_t kMaxBySquare = 1u << 16;
 // pixel-by-pixel loop.
 constexpr int kMaxChordSubSamples = 256;
 constexpr int64_t kMaxChordCentre = int64_t(1) << 26;
-
-// The largest t with t x t <= v, for integers 0 <= v < 2^40: the correctly rounded square root
-// of such an integer never reaches the next integer (below k^2 it stays more than 1 / 2k under
-// k, far more than half a unit in the last place), so truncating it is exact.
-inline int32_t FloorSqrtSmall(double v) { return int32_t(std::sqrt(v)); }
-
-int64_t FloorDiv8(int64_t v) { return v >> 3; }
-int64_t CeilDiv8(int64_t v) { return -((-v) >> 3); }
-
-// The pixels i whose corner offset c + 8 i on the 1/8-pixel grid satisfies (c + 8 i)^2 < w;
-// false when there are none.
-bool CornerSpan(int64_t c, int64_t w, int64_t& lo, int64_t& hi)
-{
-    if (w <= 0)
-        return false;
-    // w is at most the squared radius on the 1/8-pixel grid, (8 x 2000)^2.
-    const int64_t s = FloorSqrtSmall(double(w - 1));
-    lo = CeilDiv8(-s - c);
-    hi = FloorDiv8(s - c);
-    return lo <= hi;
-}
 
 TFalloffTables& FalloffTablesFor(double radius, int scale, double hardness)
 {
@@ -286,10 +266,18 @@ void CFillLineInfo<TBpp>::Init(const Info* info, const NRECT* bounds, double cx,
     byChords_ = subCount_ <= kMaxChordSubSamples && std::abs(subCX_) < kMaxChordCentre &&
                 std::abs(subCY_) < kMaxChordCentre;
     if (byChords_) {
-        subChordLo_.resize(size_t(subCount_));
-        subChordHi_.resize(size_t(subCount_));
-        subMagic_ = DabCeilDivMagic(subStepX_);
+        const int32_t rowsSampled = (subCount_ + subStepY_ - 1) / subStepY_;
+        const int32_t columnsSampled = (subCount_ + subStepX_ - 1) / subStepX_;
+        byColumns_ = columnsSampled < rowsSampled;
+        linesPerPixel_ = byColumns_ ? columnsSampled : rowsSampled;
+        alongStep_ = byColumns_ ? subStepY_ : subStepX_;
+        alongMagic_ = DabCeilDivMagic(alongStep_);
     }
+    linesReady_ = false;
+    spansReady_ = false;
+    tilesRow_ = -1;
+    rowFirst_ = bounds->y;
+    rowEnd_ = bounds->y + bounds->height;
     keepLarger_ = info->keepLarger;
     strengthCap_ = int32_t(uint32_t(InfoColour(*info)) * info->opacity / 255);
     if constexpr (!std::is_same_v<TBpp, TBpp8>)
@@ -397,59 +385,17 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
     // see the row's earlier writes, so that case writes pixel by pixel.
     constexpr bool kCanDefer = !Mix && (std::is_same_v<TBpp, TBpp32> || std::is_same_v<TBpp, TBpp8>);
     bool deferred = false;
-    // The common soft dab (no mask, no scatter, not small) in a tight loop:
-    // the same tests and table look-up as below, without the other cases.
-    bool tight = false;
+    // (The common soft dab, no mask, no scatter, not small, takes FillRowsSoft.)
     if constexpr (kCanDefer) {
         deferred = static_cast<const void*>(mask) != static_cast<const void*>(&target);
         if (deferred && !soft && !small_ && !mask && !info.noiseThreshold && byChords_) {
-            FillRowHard(target, row, subRowY);
+            FillRowHard(target, row);
             return;
         }
-        tight = deferred && soft && !small_ && !mask && !info.noiseThreshold && !keepLarger_;
-        // The tight loop sets every strength itself.
-        if (tight)
-            strengths_.resize(size_t(width));
-        else if (deferred)
+        if (deferred)
             strengths_.assign(size_t(width), -1);
     }
     int reached = width;
-
-    if (tight) {
-        // Tiles first, segment by segment, stopping where one is missing.
-        for (int x = left; x < left + width; x = (x & ~127) + 128) {
-            if (!(allocateTiles_ ? target.AllocTile(x >> 7, row >> 7) : target.GetTile(x >> 7, row >> 7))) {
-                reached = x - left;
-                break;
-            }
-        }
-        // Only the chord of the disc on this row: pixel i is inside where
-        // (dx0 - 8 i)^2 < outer - dy^2, that is |dx0 - 8 i| <= t.
-        const int64_t rest = int64_t(outer_) - int64_t(cy8c) * cy8c;
-        if (rest <= 0)
-            return;
-        int64_t t = int64_t(std::sqrt(double(rest - 1)));
-        while (t * t > rest - 1)
-            --t;
-        while ((t + 1) * (t + 1) <= rest - 1)
-            ++t;
-        const int64_t dx0 = int64_t(cx8_) - (8 * int64_t(left) + 4);
-        // ceil((dx0 - t) / 8) and floor((dx0 + t) / 8), for either sign.
-        const int64_t lo = -((t - dx0) >> 3);
-        const int64_t hi = (dx0 + t) >> 3;
-        const int first = int(std::clamp<int64_t>(lo, 0, reached));
-        const int end = int(std::clamp<int64_t>(hi + 1, first, reached));
-        if (first >= end)
-            return;
-        int32_t* strengths = strengths_.data() + first;
-        const int32_t dxFirst = int32_t(dx0 - 8 * int64_t(first));
-        if (bySquare_)
-            SoftDabStrengthsBySquare(strengths, end - first, dxFirst, cy8c * cy8c, outer_, bySquare_.get());
-        else
-            SoftDabStrengths(strengths, end - first, dxFirst, cy8c * cy8c, outer_, table_.get(), falloffScale_);
-        WriteStrengths(target, row, first, end);
-        return;
-    }
 
     for (int i = 0; i < width; ++i) {
         const int x = left + i;
@@ -588,29 +534,110 @@ void CFillLineInfo<TBpp>::FillRowImpl(Tile& target, const CImageTile8* mask, int
 }
 
 template <class TBpp>
-void CFillLineInfo<TBpp>::SetRowChords(int64_t subRowY)
+void CFillLineInfo<TBpp>::PrepareLines()
 {
-    subRows_ = (subCount_ + subStepY_ - 1) / subStepY_;
-    DabSubRowChords(subChordLo_.data(), subChordHi_.data(), subRows_, int32_t(subRowY), subStepY_, subRadius2_,
-                    int32_t(subCX_));
+    linesReady_ = true;
+    // By rows only the rows of this state are needed (a threaded dab gives each worker a band).
+    lineFirst_ = byColumns_ ? bounds_->x : rowFirst_;
+    lineCount_ = std::max(byColumns_ ? bounds_->width : rowEnd_ - rowFirst_, 0);
+    // Rim pixels are counted in blocks of eight, which by columns read past the last one.
+    const size_t n = size_t(lineCount_) * size_t(linesPerPixel_) + 8;
+    if (lineLo_.size() < n) {
+        lineLo_.resize(n);
+        lineHi_.resize(n);
+    }
+    const int32_t lineStep = byColumns_ ? subStepX_ : subStepY_;
+    // A sub-row's chord runs across the sub-columns around the centre's column, a
+    // sub-column's across the sub-rows around its row.
+    const int64_t along = byColumns_ ? subCX_ : subCY_;
+    const int64_t across = byColumns_ ? subCY_ : subCX_;
+    for (int k = 0; k < linesPerPixel_; ++k) {
+        const int64_t first = int64_t(lineFirst_) * subCount_ + int64_t(k) * lineStep - along;
+        DabSubRowChords(lineLo_.data() + size_t(k) * size_t(lineCount_),
+                        lineHi_.data() + size_t(k) * size_t(lineCount_), lineCount_, int32_t(first), subCount_,
+                        subRadius2_, int32_t(across));
+    }
 }
 
 template <class TBpp>
-int32_t CFillLineInfo<TBpp>::RimCoverage(int x) const
+TDabLines CFillLineInfo<TBpp>::RimLines()
 {
-    const int inside = DabRimSamples(subChordLo_.data(), subChordHi_.data(), subRows_, x * subCount_, subCount_,
-                                     subStepX_, subMagic_);
-    return inside * 255 / subSamples_;
+    if (!linesReady_)
+        PrepareLines();
+    TDabLines l;
+    l.lo = lineLo_.data();
+    l.hi = lineHi_.data();
+    l.stride = lineCount_;
+    l.lines = linesPerPixel_;
+    l.first = lineFirst_;
+    l.count = subCount_;
+    l.step = alongStep_;
+    l.magic = alongMagic_;
+    l.samples = subSamples_;
+    l.byColumns = byColumns_;
+    return l;
+}
+
+namespace {
+
+// p[i] = max(p[i], s): sixteen bytes at a time, the last sixteen overlapping where the run is
+// not a multiple (the larger of two values does not change on a second pass). The last block is
+// read before the others are written: reading bytes just written by a store that covers only some
+// of them would stall.
+inline void KeepLargerRun8(uint8_t* p, int n, uint8_t s)
+{
+    using V = uint8_t __attribute__((vector_size(16)));
+    if (n >= 16) {
+        const V sv = V{} + s;
+        V last;
+        std::memcpy(&last, p + n - 16, sizeof last);
+        for (int i = 0; i + 16 < n; i += 16) {
+            V v;
+            std::memcpy(&v, p + i, sizeof v);
+            v = v > sv ? v : sv;
+            std::memcpy(p + i, &v, sizeof v);
+        }
+        last = last > sv ? last : sv;
+        std::memcpy(p + n - 16, &last, sizeof last);
+        return;
+    }
+    if (n >= 8) {
+        // Two overlapping halves of eight, both read before either is written.
+        const V sv = V{} + s;
+        V a = {}, b = {};
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + n - 8, 8);
+        a = a > sv ? a : sv;
+        b = b > sv ? b : sv;
+        std::memcpy(p, &a, 8);
+        std::memcpy(p + n - 8, &b, 8);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        p[i] = p[i] < s ? s : p[i];
+}
+
+} // namespace
+
+template <class TBpp>
+void CFillLineInfo<TBpp>::PrepareSpans()
+{
+    spansReady_ = true;
+    const int rows = std::max(rowEnd_ - rowFirst_, 0);
+    if (spans_.size() < size_t(rows) * 4)
+        spans_.resize(size_t(rows) * 4);
+    int32_t* s = spans_.data();
+    DabRowSpans(s, s + rows, s + 2 * rows, s + 3 * rows, rows, rowFirst_ * 8 - cy8_, bounds_->x * 8 - cx8_,
+                outer_);
 }
 
 template <class TBpp>
-void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row, int64_t subRowY)
+int CFillLineInfo<TBpp>::TilesReached(Tile& target, int row)
 {
-    const Info& info = *info_;
+    if ((row >> 7) == tilesRow_)
+        return tilesReached_;
     const int left = bounds_->x;
     const int width = bounds_->width;
-    // Tiles along the whole row first, as the pixel loop gives them, stopping where one is
-    // missing.
     int reached = width;
     for (int x = left; x < left + width; x = (x & ~127) + 128) {
         if (!(allocateTiles_ ? target.AllocTile(x >> 7, row >> 7) : target.GetTile(x >> 7, row >> 7))) {
@@ -618,19 +645,25 @@ void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row, int64_t subRowY)
             break;
         }
     }
-    // A pixel is inside where all four corners are, touched where any is. Its corners lie at
-    // c + 8 i and c + 8 (i + 1) across, the row's two corner heights down.
-    const int64_t c = rowDx8_;
-    const int64_t dyA = rowDy8_, dyB = dyA + 8;
-    const int64_t yFar = std::max(dyA * dyA, dyB * dyB);
-    const int64_t yNear = std::min(dyA * dyA, dyB * dyB);
-    int64_t touchLo, touchHi;
-    if (!CornerSpan(c, int64_t(outer_) - yNear, touchLo, touchHi))
-        return;
-    --touchLo; // the right corner of the pixel before the span is inside too
-    int64_t fullLo = 0, fullHi = -1;
-    if (CornerSpan(c, int64_t(outer_) - yFar, fullLo, fullHi))
-        --fullHi; // both corners of the pixel inside
+    tilesRow_ = row >> 7;
+    tilesReached_ = reached;
+    return reached;
+}
+
+template <class TBpp>
+void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row)
+{
+    const Info& info = *info_;
+    const int left = bounds_->x;
+    const int width = bounds_->width;
+    // Tiles along the whole row first, as the pixel loop gives them, stopping where one is
+    // missing.
+    const int reached = TilesReached(target, row);
+    if (!spansReady_)
+        PrepareSpans();
+    const int rows = rowEnd_ - rowFirst_;
+    const int32_t* span = spans_.data() + (row - rowFirst_);
+    const int64_t touchLo = span[0], touchHi = span[rows], fullLo = span[2 * rows], fullHi = span[3 * rows];
     const int first = int(std::clamp<int64_t>(touchLo, 0, reached));
     const int end = int(std::clamp<int64_t>(touchHi + 1, first, reached));
     if (first >= end)
@@ -638,77 +671,148 @@ void CFillLineInfo<TBpp>::FillRowHard(Tile& target, int row, int64_t subRowY)
     const int innerFirst = int(std::clamp<int64_t>(fullLo, first, end));
     const int innerEnd = int(std::clamp<int64_t>(fullHi + 1, innerFirst, end));
 
-    // Keep-larger 8-bit dabs (pens, erasers, edges) write straight into the tiles: the inner
-    // run as one strength, the rim pixel by pixel, skipping those already as strong.
-    if constexpr (std::is_same_v<TBpp, TBpp8>) {
-        if (keepLarger_) {
-            const uint8_t cap = uint8_t(strengthCap_);
-            // The pixels of this row from pixel i to the end of its tile.
-            const auto rowIn = [&](int i) {
-                const int x = left + i;
-                auto* tile = target.GetTileUnchecked(x >> 7, row >> 7);
-                return reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(row & 127) * size_t(tile->Stride()) +
-                       (x & 127);
-            };
-            for (int i = innerFirst; i < innerEnd;) {
-                const int n = std::min(innerEnd - i, 128 - ((left + i) & 127));
-                DabMaxRun8(rowIn(i), n, cap);
-                i += n;
-            }
-            bool chords = false;
-            const auto rimRun = [&](int from, int to) {
-                for (int i = from; i < to;) {
-                    const int n = std::min(to - i, 128 - ((left + i) & 127));
-                    uint8_t* p = rowIn(i);
-                    for (int j = 0; j < n; ++j) {
-                        if (p[j] >= cap)
-                            continue;
-                        if (!chords) {
-                            SetRowChords(subRowY);
-                            chords = true;
-                        }
-                        int32_t cov = RimCoverage(left + i + j);
-                        if (!info.antiAlias) {
-                            if (cov < 128)
-                                continue;
-                            cov = 255;
-                        }
-                        DabWrite8(p + j, colour_, uint32_t(cov * strengthCap_ / 255), true, false);
-                    }
-                    i += n;
-                }
-            };
-            rimRun(first, innerFirst);
-            rimRun(innerEnd, end);
-            return;
-        }
-    }
-
+    // (Keep-larger 8-bit dabs take FillRowsHard.)
     const int32_t s = info.opacity;
     strengths_.resize(size_t(width));
     int32_t* strengths = strengths_.data();
     std::fill(strengths + innerFirst, strengths + innerEnd, s);
-    bool chords = false;
-    const auto rim = [&](int i) {
-        if (!chords) {
-            SetRowChords(subRowY);
-            chords = true;
-        }
-        int32_t cov = RimCoverage(left + i);
-        if (!info.antiAlias) {
-            if (cov < 128) {
-                strengths[i] = -1;
-                return;
-            }
-            cov = 255;
-        }
-        strengths[i] = cov * s / 255;
-    };
-    for (int i = first; i < innerFirst; ++i)
-        rim(i);
-    for (int i = innerEnd; i < end; ++i)
-        rim(i);
+    if (first == innerFirst && innerEnd == end) {
+        WriteStrengths(target, row, first, end);
+        return;
+    }
+    const TDabLines lines = RimLines();
+    DabRimStrengths(strengths + first, innerFirst - first, left + first, row, lines, s, info.antiAlias);
+    DabRimStrengths(strengths + innerEnd, end - innerEnd, left + innerEnd, row, lines, s, info.antiAlias);
     WriteStrengths(target, row, first, end);
+}
+
+template <class TBpp>
+bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, int first, int end)
+{
+    if constexpr (!std::is_same_v<TBpp, TBpp8>) {
+        return false;
+    } else {
+        const Info& info = *info_;
+        if (mask || info.softEdge || small_ || info.noiseThreshold || !byChords_ || !keepLarger_)
+            return false;
+        SetRowRange(first, end);
+        if (!spansReady_)
+            PrepareSpans();
+        const int left = bounds_->x;
+        const int rows = rowEnd_ - rowFirst_;
+        const uint8_t cap = uint8_t(strengthCap_);
+        // Pixels already as strong stay: only the rest of a rim run is counted, all the dab's
+        // runs at once at the end.
+        rimRuns_.clear();
+        const auto rim = [&](uint8_t* p, int n, int x, int row) {
+            int j = 0;
+            while (j < n && p[j] >= cap)
+                ++j;
+            if (j < n)
+                rimRuns_.push_back(TDabRimRun{p + j, x + j, n - j, row});
+        };
+        for (int row = first; row < end; ++row) {
+            const int reached = (row >> 7) == tilesRow_ ? tilesReached_ : TilesReached(target, row);
+            const int32_t* span = spans_.data() + (row - rowFirst_);
+            const int from = std::clamp(span[0], 0, reached);
+            const int to = std::clamp(span[rows] + 1, from, reached);
+            if (from >= to)
+                continue;
+            const int innerFirst = std::clamp(span[2 * rows], from, to);
+            const int innerEnd = std::clamp(span[3 * rows] + 1, innerFirst, to);
+            // Tile by tile: the rim before the inner run, the inner run as one strength, the rim
+            // after it.
+            for (int i = from; i < to;) {
+                const int x = left + i;
+                const int segEnd = std::min(to, i + 128 - (x & 127));
+                auto* tile = target.GetTileUnchecked(x >> 7, row >> 7);
+                uint8_t* p = reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(row & 127) * size_t(tile->Stride()) +
+                             (x & 127) - i;
+                const int a = std::clamp(innerFirst, i, segEnd);
+                const int b = std::clamp(innerEnd, a, segEnd);
+                if (i < a)
+                    rim(p + i, a - i, left + i, row);
+                if (a < b)
+                    KeepLargerRun8(p + a, b - a, cap);
+                if (b < segEnd)
+                    rim(p + b, segEnd - b, left + b, row);
+                i = segEnd;
+            }
+        }
+        if (!rimRuns_.empty())
+            DabRimKeepLarger8(rimRuns_.data(), int(rimRuns_.size()), RimLines(), cap, info.antiAlias);
+        return true;
+    }
+}
+
+template <class TBpp>
+bool CFillLineInfo<TBpp>::FillRowsSoft(Tile& target, const CImageTile8* mask, int first, int end)
+{
+    if constexpr (!std::is_same_v<TBpp, TBpp32> && !std::is_same_v<TBpp, TBpp8>) {
+        return false;
+    } else {
+        const Info& info = *info_;
+        if (mask || !info.softEdge || small_ || info.noiseThreshold || keepLarger_)
+            return false;
+        // A soft dab whose table could not be built paints nothing.
+        if (!table_)
+            return true;
+        const int left = bounds_->x;
+        const int width = bounds_->width;
+        const int64_t dx0 = int64_t(cx8_) - (8 * int64_t(left) + 4);
+        if constexpr (!std::is_same_v<TBpp, TBpp32>)
+            strengths_.resize(size_t(width));
+        // Only the chord of the disc on each row, for all rows at once: pixel i is inside where
+        // (dx0 - 8 i)^2 < outer - dy^2, that is dx0 - t <= 8 i <= dx0 + t.
+        const int rows = std::max(end - first, 0);
+        if (spans_.size() < size_t(rows) * 2)
+            spans_.resize(size_t(rows) * 2);
+        int32_t* chordLo = spans_.data();
+        int32_t* chordHi = chordLo + rows;
+        DabSubRowChords(chordLo, chordHi, rows, 8 * first + 4 - cy8_, 8, outer_, int32_t(dx0));
+        for (int row = first; row < end; ++row) {
+            const int reached = (row >> 7) == tilesRow_ ? tilesReached_ : TilesReached(target, row);
+            // ceil((dx0 - t) / 8) and floor((dx0 + t) / 8), for either sign; none where the row
+            // misses the disc.
+            const int64_t lo = -((-int64_t(chordLo[row - first])) >> 3);
+            const int64_t hi = int64_t(chordHi[row - first]) >> 3;
+            const int from = int(std::clamp<int64_t>(lo, 0, reached));
+            const int to = int(std::clamp<int64_t>(hi + 1, from, reached));
+            const int32_t cy8c = cy8_ - (8 * row + 4);
+            const int32_t dy2 = cy8c * cy8c;
+            for (int i = from; i < to;) {
+                const int x = left + i;
+                const int n = std::min(to - i, 128 - (x & 127));
+                auto* tile = target.GetTileUnchecked(x >> 7, row >> 7);
+                auto* pixels = reinterpret_cast<Pixel*>(reinterpret_cast<uint8_t*>(tile->Pixels()) +
+                                                        size_t(row & 127) * size_t(tile->Stride())) +
+                               (x & 127);
+                const int32_t dx = int32_t(dx0 - 8 * int64_t(i));
+                if constexpr (std::is_same_v<TBpp, TBpp32>) {
+                    if (bySquare_) {
+                        DabSoftRow32(pixels, n, dx, dy2, outer_, bySquare_.get(), colour_, info.ownBlend);
+                        i += n;
+                        continue;
+                    }
+                }
+                int32_t* strengths = strengths_.data();
+                if (strengths_.size() < size_t(n)) {
+                    strengths_.resize(size_t(width));
+                    strengths = strengths_.data();
+                }
+                if (bySquare_)
+                    SoftDabStrengthsBySquare(strengths, n, dx, dy2, outer_, bySquare_.get());
+                else
+                    SoftDabStrengths(strengths, n, dx, dy2, outer_, table_.get(), falloffScale_);
+                if constexpr (std::is_same_v<TBpp, TBpp32>)
+                    DabWriteRow32(pixels, strengths, n, colour_, info.ownBlend);
+                else
+                    DabWriteRow8(pixels, strengths, n, colour_, false, info.unionMode);
+                i += n;
+            }
+        }
+        return true;
+    }
 }
 
 template class CFillLineInfo<TBpp64>;
@@ -726,7 +830,8 @@ bool FillSerial(typename TCircleDabFormat<TBpp>::Tile& target, const CImageTile8
     NRECT bounds, size;
     if (!info || !CircleDabBounds(cx, cy, radius, target, bounds, size))
         return false;
-    CFillLineInfo<TBpp> state;
+    // One state per thread, kept: its row buffers then stay allocated from dab to dab.
+    thread_local CFillLineInfo<TBpp> state;
     state.Init(info, &bounds, cx, cy, radius);
     FillCircleRows<Mix>(state, target, mask, maskOffsetX, maskOffsetY, bounds.y, bounds.y + bounds.height);
     return true;

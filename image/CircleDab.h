@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "image/CircleInfo.h"
+#include "image/DabRows.h"
 #include "image/ImageTile.h"
 #include "image/Rect.h"
 
@@ -59,10 +60,24 @@ public:
     void Init(const Info* info, const NRECT* bounds, double cx, double cy, double radius);
     void SetRow(int row, int maskOffsetX, int maskOffsetY);
     void FillRow(Tile& target, const CImageTile8* mask, int row);
+    // Rows first .. end - 1 of a hard keep-larger 8-bit dab without mask or scatter (the pens'
+    // coverage) in one pass; false, touching nothing, for any other dab.
+    bool FillRowsHard(Tile& target, const CImageTile8* mask, int first, int end);
+    // Rows first .. end - 1 of a soft 32- or 8-bit dab without mask or scatter that does not
+    // keep the larger value, in one pass; false, touching nothing, for any other dab.
+    bool FillRowsSoft(Tile& target, const CImageTile8* mask, int first, int end);
     // Colour mixing: alpha moves toward the colour's alpha by the strength
     // instead of uniting; the noise screen is not used.
     void FillRowMix(Tile& target, const CImageTile8* mask, int row)
         requires std::is_same_v<TBpp, TBpp64>;
+
+    // The rows this state will fill (all the bounds' rows unless told): the lines of a hard dab
+    // are worked out for them only.
+    void SetRowRange(int first, int end)
+    {
+        rowFirst_ = first;
+        rowEnd_ = end;
+    }
 
     // Workers of a threaded dab must not give tiles their pixels; with this
     // off a row meeting a tile without pixels drops its remainder.
@@ -81,13 +96,21 @@ private:
     // Writes the strengths gathered for pixels first .. end - 1 of the row.
     void WriteStrengths(Tile& target, int row, int first, int end);
     // The hard dab without mask or scatter, worked out only over the pixels the disc touches:
-    // inner pixels take the strength directly, rim pixels count their sub-samples sub-row by
-    // sub-row from the chord of each. The same strengths as the pixel-by-pixel loop.
-    void FillRowHard(Tile& target, int row, int64_t subRowY);
-    // The chord of every sub-row of a row, as absolute sub-columns.
-    void SetRowChords(int64_t subRowY);
-    // Share of the sub-samples of pixel x inside the disc, 0 .. 255, from the row's chords.
-    int32_t RimCoverage(int x) const;
+    // inner pixels take the strength directly, rim pixels count their sub-samples line by line
+    // from the chord of each sampled line. The same strengths as the pixel-by-pixel loop.
+    void FillRowHard(Tile& target, int row);
+    // The chords of the sampled lines of the dab, once per dab: sub-rows, or sub-columns where a
+    // pixel has fewer sampled sub-columns than sub-rows (so that a rim pixel sums as few lines as
+    // its grid allows).
+    void PrepareLines();
+    // The lines, prepared if they are not yet, for counting rim pixels' samples.
+    TDabLines RimLines();
+    // Per row of this state, the pixels the hard dab touches and those wholly inside, once per
+    // dab (spans_: four entries a row).
+    void PrepareSpans();
+    // How far along the row the tiles reach (the bounds' width where all have pixels), the same
+    // for every row of one row of tiles.
+    int TilesReached(Tile& target, int row);
 
     double cx_ = 0, cy_ = 0, radius_ = 0;
     int32_t cx8_ = 0, cy8_ = 0;
@@ -108,11 +131,21 @@ private:
     uint64_t indexMagic_ = 0;
     // Strength of each pixel of the row being filled (negative: not painted).
     std::vector<int32_t> strengths_;
-    // Per sampled sub-row of the row being filled, the sub-columns inside the disc.
-    std::vector<int32_t> subChordLo_, subChordHi_;
-    int32_t subRows_ = 0;
+    // Chords of the sampled lines (see PrepareLines), line k of pixel row or column p at
+    // k x lineCount_ + p - lineFirst_, as absolute sub-columns (or sub-rows).
+    std::vector<int32_t> lineLo_, lineHi_;
+    int32_t lineFirst_ = 0, lineCount_ = 0;
+    int32_t rowFirst_ = 0, rowEnd_ = 0;
+    int32_t linesPerPixel_ = 0;
+    // The step of the samples along a line, and its ceil-division magic.
+    int32_t alongStep_ = 1, alongMagic_ = 0;
+    bool byColumns_ = false;
+    bool linesReady_ = false;
+    std::vector<int32_t> spans_;
+    std::vector<TDabRimRun> rimRuns_;
+    bool spansReady_ = false;
+    int32_t tilesRow_ = -1, tilesReached_ = 0;
     int32_t subSamples_ = 1;
-    int32_t subMagic_ = 0;
     bool byChords_ = false;
     const Info* info_ = nullptr;
     const NRECT* bounds_ = nullptr;
@@ -125,6 +158,10 @@ template <bool Mix, class TBpp>
 void FillCircleRows(CFillLineInfo<TBpp>& state, typename CFillLineInfo<TBpp>::Tile& target, const CImageTile8* mask,
                     int maskOffsetX, int maskOffsetY, int first, int end)
 {
+    state.SetRowRange(first, end);
+    if constexpr (!Mix)
+        if (state.FillRowsHard(target, mask, first, end) || state.FillRowsSoft(target, mask, first, end))
+            return;
     for (int row = first; row < end; ++row) {
         state.SetRow(row, maskOffsetX, maskOffsetY);
         if constexpr (Mix)

@@ -234,20 +234,29 @@ struct AlphaK {
     static TV_INLINE T PxOntoEmpty(T d, T s, uint32_t o) { return OntoEmpty(d, s, o); }
 };
 
+// Pixels ahead of the block being worked that the row loops ask the memory for.
+constexpr int kPrefetchAhead = 512;
+
 template <class K>
 TV_INLINE void Run32(const uint32_t* s, uint32_t* d, int n, uint32_t o)
 {
     int i = 0;
     for (; i + kBlock <= n; i += kBlock) {
-        const Lanes sv = Load(s + i), dv = Load(d + i);
+        // Two kilobytes ahead: the hardware's own prefetch starts afresh at every page, and the
+        // heavier blocks leave it behind.
+        __builtin_prefetch(s + i + kPrefetchAhead);
+        __builtin_prefetch(d + i + kPrefetchAhead, 1);
+        const Lanes sv = Load(s + i);
         const Lanes sa = sv >> 24;
-        // Every kernel here leaves the destination under an empty source.
+        // Every kernel here leaves the destination under an empty source, and these blocks
+        // need not read it.
         if (!Any(sa != 0))
             continue;
         if (K::kCopiesOpaque && o == 255 && All(sa == 255)) {
             Store(d + i, sv);
             continue;
         }
+        const Lanes dv = Load(d + i);
         if constexpr (K::kDestinationClasses) {
             // Blocks wholly over opaque or wholly over empty pixels take the
             // one formula that holds there.
@@ -293,29 +302,58 @@ struct Cover6K {
 };
 
 struct Cover39K {
+    static constexpr bool kDestinationClasses = true;
+    template <class T>
+    static TV_INLINE T Weight(T c, const CoverParams& p)
+    {
+        return (c * (p.o + 1)) >> 8;
+    }
+    // Onto an opaque pixel the colour is mixed in by the weight alone.
+    template <class T>
+    static TV_INLINE T Mixed(T d, T w, uint32_t col)
+    {
+        T mixed = Splat<T>(0xFF000000u);
+        for (int ch = 0; ch < 3; ++ch) {
+            const uint32_t cc = (col >> (8 * ch)) & 0xFFu;
+            mixed |= ((cc * w + Ch(d, ch) * (256 - w)) >> 8) << (8 * ch);
+        }
+        return mixed;
+    }
+    // At full opacity w is the coverage itself.
+    template <class T>
+    static TV_INLINE auto Full(T c, const CoverParams& p)
+    {
+        return And(And(Splat<T>(p.colour >> 24) == 255, Splat<T>(p.o) == 255), c == 255);
+    }
     template <class T>
     static TV_INLINE T Px(T d, T c, const CoverParams& p)
     {
-        const uint32_t col = p.colour, o = p.o, ca = col >> 24;
+        const uint32_t col = p.colour, ca = col >> 24;
         const T da = d >> 24;
-        const T w = (c * (o + 1)) >> 8;
+        const T w = Weight(c, p);
         const T r = ca * w;
         const T k = DivBy255(r);
         const T u = r + 255 * da - da * k;
         const T uu = Max(u, Splat<T>(1));
         const T dw = (255 - k) * da;
-        T united = DivBy255(u) << 24, mixed = Splat<T>(0xFF000000u);
+        T united = DivBy255(u) << 24;
         for (int ch = 0; ch < 3; ++ch) {
-            const T dc = Ch(d, ch);
             const uint32_t cc = (col >> (8 * ch)) & 0xFFu;
-            united |= DivExactF(dw * dc + r * cc, uu) << (8 * ch);
-            mixed |= ((cc * w + dc * (256 - w)) >> 8) << (8 * ch);
+            united |= DivExactF(dw * Ch(d, ch) + r * cc, uu) << (8 * ch);
         }
-        // At full opacity w is the coverage itself.
         const T empty = (col & 0x00FFFFFFu) | w << 24;
-        const auto full = And(And(Splat<T>(ca) == 255, Splat<T>(o) == 255), c == 255);
-        const T v = Pick(da == 0, empty, Pick(full, Splat<T>(col), Pick(da == 255, mixed, united)));
+        const T v = Pick(da == 0, empty, Pick(Full(c, p), Splat<T>(col), Pick(da == 255, Mixed(d, w, col), united)));
         return Pick(c == 0, d, v);
+    }
+    template <class T>
+    static TV_INLINE T PxOntoOpaque(T d, T c, const CoverParams& p)
+    {
+        return Pick(c == 0, d, Pick(Full(c, p), Splat<T>(p.colour), Mixed(d, Weight(c, p), p.colour)));
+    }
+    template <class T>
+    static TV_INLINE T PxOntoEmpty(T d, T c, const CoverParams& p)
+    {
+        return Pick(c == 0, d, (p.colour & 0x00FFFFFFu) | Weight(c, p) << 24);
     }
 };
 
@@ -346,11 +384,27 @@ TV_INLINE void Run8(const uint8_t* s, uint32_t* d, int n, const CoverParams& p)
 {
     int i = 0;
     for (; i + kBlock <= n; i += kBlock) {
+        __builtin_prefetch(s + i + kPrefetchAhead);
+        __builtin_prefetch(d + i + kPrefetchAhead, 1);
         uint64_t any;
         std::memcpy(&any, s + i, sizeof any);
         if (any == 0)
             continue;
-        Store(d + i, K::Px(Load(d + i), LoadBytes(s + i), p));
+        const Lanes dv = Load(d + i), cv = LoadBytes(s + i);
+        if constexpr (requires { K::kDestinationClasses; }) {
+            // Blocks wholly over opaque or wholly over empty pixels take the one formula that
+            // holds there.
+            const Lanes da = dv >> 24;
+            if (All(da == 255)) {
+                Store(d + i, K::PxOntoOpaque(dv, cv, p));
+                continue;
+            }
+            if (!Any(da != 0)) {
+                Store(d + i, K::PxOntoEmpty(dv, cv, p));
+                continue;
+            }
+        }
+        Store(d + i, K::Px(dv, cv, p));
     }
     for (; i < n; ++i)
         d[i] = K::Px(d[i], uint32_t(s[i]), p);

@@ -70,6 +70,23 @@ TV_INLINE T Normal32(T d, T strength, uint32_t colour)
     return Pick((strength >> 31) != 0, d, v);
 }
 
+// A block of eight pixels; blocks wholly over empty or wholly over opaque pixels take the one
+// formula that holds there.
+template <bool kOwn>
+TV_INLINE Lanes Write32Block(Lanes dv, Lanes sv, uint32_t colour)
+{
+    if constexpr (kOwn) {
+        const Lanes da = dv >> 24;
+        if (!Any(da != 0))
+            return Own32OntoEmpty(dv, sv, colour);
+        if (All(da == 255))
+            return Own32OntoOpaque(dv, sv, colour);
+        return Own32(dv, sv, colour);
+    } else {
+        return Normal32(dv, sv, colour);
+    }
+}
+
 // The strengths are the fill's own array, never the pixels.
 template <bool kOwn>
 TV_CLONES void Row32(uint32_t* __restrict pixels, const int32_t* __restrict strength, int count, uint32_t colour)
@@ -79,18 +96,7 @@ TV_CLONES void Row32(uint32_t* __restrict pixels, const int32_t* __restrict stre
         const Lanes sv = Load(strength + i);
         if (All(LaneMask(sv) < 0))
             continue;
-        const Lanes dv = Load(pixels + i);
-        if constexpr (kOwn) {
-            const Lanes da = dv >> 24;
-            if (!Any(da != 0))
-                Store(pixels + i, Own32OntoEmpty(dv, sv, colour));
-            else if (All(da == 255))
-                Store(pixels + i, Own32OntoOpaque(dv, sv, colour));
-            else
-                Store(pixels + i, Own32(dv, sv, colour));
-        } else {
-            Store(pixels + i, Normal32(dv, sv, colour));
-        }
+        Store(pixels + i, Write32Block<kOwn>(Load(pixels + i), sv, colour));
     }
     // The last pixels as one block padded with unpainted lanes: small dabs
     // have short rows, where a scalar tail would cost as much as the blocks.
@@ -177,10 +183,34 @@ TV_CLONES void SoftRowBySquare(int32_t* __restrict strength, int count, int32_t 
     }
 }
 
-TV_CLONES void MaxRun8(uint8_t* __restrict pixels, int count, uint8_t strength)
+// SoftRowBySquare and Row32 in one pass: the strengths of a block stay in registers.
+template <bool kOwn>
+TV_CLONES void SoftRow32(uint32_t* __restrict pixels, int count, int32_t dx0, int32_t dy2, int32_t outer,
+                         const int32_t* __restrict bySquare, uint32_t colour)
 {
-    for (int i = 0; i < count; ++i)
-        pixels[i] = pixels[i] < strength ? strength : pixels[i];
+    const LaneMask lane = {0, 1, 2, 3, 4, 5, 6, 7};
+    for (int i = 0; i < count; i += kBlock) {
+        const LaneMask dx = (LaneMask{} + (dx0 - 8 * i)) - 8 * lane;
+        const LaneMask d = dx * dx + dy2;
+        const LaneMask inside = d < outer;
+        const Lanes index = Lanes((d >> 8) & inside);
+        const LaneMask v = LaneMask(Lookup(bySquare, index));
+        // Lanes past the end count as outside.
+        const LaneMask painted = inside & (v != 0) & (lane < count - i);
+        if (!Any(painted))
+            continue;
+        const Lanes sv = Pick(painted, Lanes(v), Splat<Lanes>(~0u));
+        if (count - i >= kBlock) {
+            Store(pixels + i, Write32Block<kOwn>(Load(pixels + i), sv, colour));
+        } else {
+            uint32_t px[kBlock] = {};
+            for (int j = 0; j < count - i; ++j)
+                px[j] = pixels[i + j];
+            Store(px, Write32Block<kOwn>(Load(px), sv, colour));
+            for (int j = 0; j < count - i; ++j)
+                pixels[i + j] = px[j];
+        }
+    }
 }
 
 // Sub-row offsets below 2^20 and squares below 2^40: exact in doubles, and the truncated
@@ -200,24 +230,156 @@ TV_CLONES void Chords(int32_t* __restrict lo, int32_t* __restrict hi, int rows, 
     }
 }
 
-TV_CLONES int RimSamples(const int32_t* __restrict lo, const int32_t* __restrict hi, int rows, int32_t base,
-                         int32_t count, int32_t stepX, int32_t magic)
+// Both square roots per row are of integers below 2^31, exact in doubles, and truncate to their
+// floors (see DabRows.h); the corner indices then follow by shifts, floor and ceiling of / 8.
+TV_CLONES void RowSpans(int32_t* __restrict touchLo, int32_t* __restrict touchHi, int32_t* __restrict fullLo,
+                        int32_t* __restrict fullHi, int rows, int32_t dy0, int32_t c, int32_t outer)
 {
-    // Sampled sub-columns below v: ceil(v / stepX) = (v + stepX - 1) x magic >> 20, exact for the
-    // v up to 256 and steps up to 256 used here.
-    int inside = 0;
     for (int k = 0; k < rows; ++k) {
-        const int32_t a = std::clamp(lo[k] - base, 0, count);
-        const int32_t b = std::clamp(hi[k] - base + 1, 0, count);
-        const int32_t n = ((b + stepX - 1) * magic >> 20) - ((a + stepX - 1) * magic >> 20);
-        inside += n > 0 ? n : 0;
+        const double a = double(dy0 + 8 * k), b = a + 8.0;
+        const double wn = double(outer) - std::min(a * a, b * b);
+        const double wf = double(outer) - std::max(a * a, b * b);
+        const int32_t sn = int32_t(__builtin_sqrt(std::max(wn - 1.0, 0.0)));
+        const int32_t sf = int32_t(__builtin_sqrt(std::max(wf - 1.0, 0.0)));
+        // Corners i inside: ceil((-s - c) / 8) .. floor((s - c) / 8).
+        const int32_t nlo = -((sn + c) >> 3), nhi = (sn - c) >> 3;
+        const int32_t flo = -((sf + c) >> 3), fhi = (sf - c) >> 3;
+        // A pixel is touched where either corner is inside, whole where both are (at the far
+        // corner row).
+        const bool touched = wn > 0.0 && nlo <= nhi;
+        touchLo[k] = touched ? nlo - 1 : 0;
+        touchHi[k] = touched ? nhi : -1;
+        const bool full = wf > 0.0;
+        fullLo[k] = full ? flo : 0;
+        fullHi[k] = full ? (flo <= fhi ? fhi - 1 : fhi) : -1;
+    }
+}
+
+// Inside samples of the eight pixels x .. x + 7 of a row (signed lanes: chord ends run far
+// outside the pixel where there is none). With step 1 every sub-position is sampled and a line
+// counts the length of its chord within the pixel.
+template <bool kByColumns, bool kStepOne>
+TV_INLINE LaneMask RimInside(const TDabLines& l, int x, int row)
+{
+    const LaneMask count = LaneMask{} + l.count;
+    LaneMask base;
+    const int32_t* lo;
+    const int32_t* hi;
+    if constexpr (kByColumns) {
+        base = LaneMask{} + row * l.count;
+        lo = l.lo + (x - l.first);
+        hi = l.hi + (x - l.first);
+    } else {
+        const LaneMask lane = {0, 1, 2, 3, 4, 5, 6, 7};
+        base = (LaneMask{} + x + lane) * l.count;
+        lo = l.lo + (row - l.first);
+        hi = l.hi + (row - l.first);
+    }
+    const LaneMask zero = {};
+    const LaneMask end = base + count;
+    LaneMask inside = {};
+    for (int k = 0; k < l.lines; ++k, lo += l.stride, hi += l.stride) {
+        LaneMask a, b;
+        if constexpr (kByColumns) {
+            a = LaneMask(Load(lo));
+            b = LaneMask(Load(hi)) + 1;
+        } else {
+            a = LaneMask{} + *lo;
+            b = LaneMask{} + (*hi + 1);
+        }
+        LaneMask n;
+        if constexpr (kStepOne) {
+            n = (b < end ? b : end) - (a > base ? a : base);
+        } else {
+            // Samples below v: ceil(v / step) by the magic, for v clamped to 0 .. count.
+            a -= base;
+            b -= base;
+            a = a < zero ? zero : (a > count ? count : a);
+            b = b < zero ? zero : (b > count ? count : b);
+            const LaneMask up = LaneMask{} + (l.step - 1);
+            n = (((b + up) * l.magic) >> 20) - (((a + up) * l.magic) >> 20);
+        }
+        inside += n > zero ? n : zero;
     }
     return inside;
 }
 
+// Coverage 0 .. 255 of those pixels: inside x 255 / samples rounded down, through the float
+// quotient that is exact there (DivExactF; quotients to 255, divisors to 2^16).
+template <bool kByColumns, bool kStepOne>
+TV_INLINE Lanes RimCoverage(const TDabLines& l, int x, int row)
+{
+    return DivExactF(Lanes(RimInside<kByColumns, kStepOne>(l, x, row)) * 255u, Splat<Lanes>(uint32_t(l.samples)));
+}
+
+template <bool kByColumns, bool kStepOne>
+TV_CLONES void RimKeepLarger(const TDabRimRun* runs, int count, TDabLines l, uint32_t cap, bool antiAlias)
+{
+    for (int r = 0; r < count; ++r) {
+        uint8_t* __restrict p = runs[r].pixels;
+        const int n = runs[r].count;
+        for (int i = 0; i < n; i += kBlock) {
+            const Lanes cov = RimCoverage<kByColumns, kStepOne>(l, runs[r].x + i, runs[r].row);
+            const Lanes v =
+                antiAlias ? DivBy255(cov * cap) : Pick(LaneMask(cov) >= 128, Splat<Lanes>(cap), Lanes{});
+            if (n - i >= kBlock) {
+                StoreBytes(p + i, Max(LoadBytes(p + i), v));
+            } else {
+                for (int j = 0; j < n - i; ++j)
+                    p[i + j] = uint8_t(std::max<uint32_t>(p[i + j], v[j]));
+            }
+        }
+    }
+}
+
+template <bool kByColumns, bool kStepOne>
+TV_CLONES void RimStrengths(int32_t* __restrict strength, int n, int x0, int row, TDabLines l, uint32_t s,
+                            bool antiAlias)
+{
+    for (int i = 0; i < n; i += kBlock) {
+        const Lanes cov = RimCoverage<kByColumns, kStepOne>(l, x0 + i, row);
+        const Lanes v = antiAlias ? DivBy255(cov * s) : Pick(LaneMask(cov) >= 128, Splat<Lanes>(s), Splat<Lanes>(~0u));
+        if (n - i >= kBlock) {
+            Store(reinterpret_cast<uint32_t*>(strength + i), v);
+        } else {
+            for (int j = 0; j < n - i; ++j)
+                strength[i + j] = int32_t(v[j]);
+        }
+    }
+}
+
 } // namespace
 
-void DabMaxRun8(uint8_t* pixels, int count, uint8_t strength) { MaxRun8(pixels, count, strength); }
+void DabRimKeepLarger8(const TDabRimRun* runs, int count, const TDabLines& lines, uint8_t cap, bool antiAlias)
+{
+    if (count <= 0)
+        return;
+    if (lines.byColumns)
+        lines.step == 1 ? RimKeepLarger<true, true>(runs, count, lines, cap, antiAlias)
+                        : RimKeepLarger<true, false>(runs, count, lines, cap, antiAlias);
+    else
+        lines.step == 1 ? RimKeepLarger<false, true>(runs, count, lines, cap, antiAlias)
+                        : RimKeepLarger<false, false>(runs, count, lines, cap, antiAlias);
+}
+
+void DabRimStrengths(int32_t* strength, int n, int x0, int row, const TDabLines& lines, int32_t s, bool antiAlias)
+{
+    if (n <= 0)
+        return;
+    const uint32_t us = uint32_t(s);
+    if (lines.byColumns)
+        lines.step == 1 ? RimStrengths<true, true>(strength, n, x0, row, lines, us, antiAlias)
+                        : RimStrengths<true, false>(strength, n, x0, row, lines, us, antiAlias);
+    else
+        lines.step == 1 ? RimStrengths<false, true>(strength, n, x0, row, lines, us, antiAlias)
+                        : RimStrengths<false, false>(strength, n, x0, row, lines, us, antiAlias);
+}
+
+void DabRowSpans(int32_t* touchLo, int32_t* touchHi, int32_t* fullLo, int32_t* fullHi, int rows, int32_t dy0,
+                 int32_t c, int32_t outer)
+{
+    RowSpans(touchLo, touchHi, fullLo, fullHi, rows, dy0, c, outer);
+}
 
 void DabSubRowChords(int32_t* lo, int32_t* hi, int rows, int32_t firstPy, int32_t stepY, int64_t r2, int32_t cx)
 {
@@ -225,12 +387,6 @@ void DabSubRowChords(int32_t* lo, int32_t* hi, int rows, int32_t firstPy, int32_
 }
 
 int32_t DabCeilDivMagic(int32_t step) { return int32_t(((int64_t(1) << 20) + step - 1) / step); }
-
-int DabRimSamples(const int32_t* lo, const int32_t* hi, int rows, int32_t base, int32_t count, int32_t stepX,
-                  int32_t magic)
-{
-    return RimSamples(lo, hi, rows, base, count, stepX, magic);
-}
 
 void SoftDabStrengthsBySquare(int32_t* strength, int count, int32_t dx0, int32_t dy2, int32_t outer,
                               const int32_t* bySquare)
@@ -242,6 +398,17 @@ void SoftDabStrengths(int32_t* strength, int count, int32_t dx0, int32_t dy2, in
                       int32_t scale)
 {
     SoftRow(strength, count, dx0, dy2, outer, table, double(scale), 1.0 / double(outer >> 8));
+}
+
+void DabSoftRow32(uint32_t* pixels, int count, int32_t dx0, int32_t dy2, int32_t outer, const int32_t* bySquare,
+                  uint32_t colour, bool ownBlend)
+{
+    if (count <= 0)
+        return;
+    if (ownBlend)
+        SoftRow32<true>(pixels, count, dx0, dy2, outer, bySquare, colour);
+    else
+        SoftRow32<false>(pixels, count, dx0, dy2, outer, bySquare, colour);
 }
 
 void DabWriteRow32(uint32_t* pixels, const int32_t* strength, int count, uint32_t colour, bool ownBlend)

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "image/BlendModes.h"
+#include "image/ColorDiffers.h"
 #include "image/PixelValues.h"
 
 namespace reru {
@@ -39,24 +40,7 @@ uint8_t MixRounded(uint32_t d, uint32_t v, uint32_t g)
 // The differs-from-reference test of draw mode 37.
 uint8_t DiffersFromReference(uint32_t s, uint32_t ref, int tolerance)
 {
-    if (tolerance <= 1)
-        return s != ref ? 255 : 0;
-    if (s == ref)
-        return 0;
-    const int sa = int(s >> 24), ra = int(ref >> 24);
-    if (std::abs(sa - ra) > tolerance)
-        return 255;
-    // Compare what both would look like on white, so that colours hidden by
-    // a low alpha count as close.
-    uint8_t a[4] = {255, 255, 255, 255};
-    uint8_t b[4] = {255, 255, 255, 255};
-    uint8_t sb[4], rb[4];
-    std::memcpy(sb, &s, 4);
-    std::memcpy(rb, &ref, 4);
-    BlendNormal(a, sb, 255);
-    BlendNormal(b, rb, 255);
-    const int f = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
-    return 3 * tolerance < f ? 255 : 0;
+    return ColorDiffers(s, ref, tolerance) ? 255 : 0;
 }
 
 } // namespace

@@ -44,20 +44,34 @@ TV_INLINE Lanes Load(const int32_t* p)
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-// Eight bytes, one per lane.
+// Eight bytes, one per lane: the eight bytes in every lane pair, then each lane shifted to its
+// byte (a broadcast, a permute and a variable shift with AVX2; element by element the compiler
+// makes worse code).
 TV_INLINE Lanes LoadBytes(const uint8_t* p)
 {
-    const Lanes v = {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]};
-    return v;
+    using Quads = uint64_t __attribute__((vector_size(32)));
+    uint64_t q;
+    std::memcpy(&q, p, sizeof q);
+    const Quads all = Quads{} + q;
+    Lanes v;
+    std::memcpy(&v, &all, sizeof v);
+    v = __builtin_shufflevector(v, v, 0, 0, 0, 0, 1, 1, 1, 1);
+    const Lanes shifts = {0, 8, 16, 24, 0, 8, 16, 24};
+    return (v >> shifts) & 0xFFu;
 }
 TV_INLINE void Store(uint32_t* p, Lanes v)
 {
     std::memcpy(p, &v, sizeof v);
 }
+// The low byte of each lane, by one byte shuffle.
 TV_INLINE void StoreBytes(uint8_t* p, Lanes v)
 {
-    for (int j = 0; j < kBlock; ++j)
-        p[j] = uint8_t(v[j]);
+    using Bytes32 = uint8_t __attribute__((vector_size(32)));
+    using Bytes16 = uint8_t __attribute__((vector_size(16)));
+    Bytes32 b;
+    std::memcpy(&b, &v, sizeof b);
+    const Bytes16 low = __builtin_shufflevector(b, b, 0, 4, 8, 12, 16, 20, 24, 28, 0, 0, 0, 0, 0, 0, 0, 0);
+    std::memcpy(p, &low, kBlock);
 }
 
 // A value in every lane (the value itself for one pixel).

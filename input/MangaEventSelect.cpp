@@ -6,9 +6,12 @@
 
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
+#include "edit/BucketFill.h"
+#include "edit/SelectAuto.h"
 #include "edit/SelectCommands.h"
 #include "edit/SelectShapes.h"
 #include "foundation/MangaTool.h"
+#include "foundation/Progress.h"
 #include "foundation/SystemServices.h"
 #include "input/KeyState.h"
 #include "input/MangaEvent.h"
@@ -160,6 +163,16 @@ void CMangaEventMouse::ReleaseTools(IRedrawTarget* window, uint32_t& mask)
     if (tool->IsSelectLasso() && event->CanNavigateOnly())
         mask |= event->FinishClickPoints(window);
 
+    // The magic wand selects the region around the press point.
+    if (tool->IsSelectMagic() && event->CanNavigateOnly() && keysAllow && !selectionDrag &&
+        button == kButtonPrimary && !spaceAtPress) {
+        const CMangaControl* control = event->GetControl();
+        SelectAuto(event, int(press.x), int(press.y), event->CombineMode(), control ? control->wandExtend : 0,
+                   GetProgressCallback());
+        view->Redraw(window);
+        mask |= 0x220;
+    }
+
     // Selection move: whole pixels, rounded half up.
     if (selectionDrag && SelectsByPointer(*tool)) {
         if (event->CanNavigateOnly()) {
@@ -177,6 +190,15 @@ void CMangaEventMouse::ReleaseTools(IRedrawTarget* window, uint32_t& mask)
     if (CollectsClickPoints() && event->CanEditLayer() && keysAllow && button == kButtonPrimary)
         event->GetReleasePoints().push_back(
             {std::trunc(currentSnapped.x + 0.5), std::trunc(currentSnapped.y + 0.5)});
+
+    // The bucket fills the region around the press point.
+    if (tool->IsBucket() && event->CanEditLayer() && keysAllow && button == kButtonPrimary && !spaceAtPress) {
+        const CMangaControl* control = event->GetControl();
+        const uint32_t colour = !control || control->transparentColor ? 0u : control->GetForeColor();
+        BucketFill(event, int(press.x), int(press.y), colour, GetProgressCallback());
+        view->Redraw(window);
+        mask |= 0x23;
+    }
 }
 
 } // namespace reru

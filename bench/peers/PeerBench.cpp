@@ -1,9 +1,10 @@
 // Our compositing and dab kernels side by side with general graphics
 // libraries, on the same pixels in one process and on one thread. Prints each
-// time (the best of several runs, so that other load on the machine counts
-// least) and the ratio ours / peer: below 1 we are faster.
+// time (the best of several runs, ours and the peer's taking turns, so that
+// other load on the machine counts least and alike) and the ratio ours / peer:
+// below 1 we are faster.
 //
-//   bench_peers [--size N] [--runs N]
+//   bench_peers [--size N] [--runs N] [--cases composite,dabs,pen]
 //
 // Layers are N x N straight-alpha pixels (4096 by default) in two mixes: every
 // pixel drawn at random (a third opaque, a sixth empty, the rest any alpha),
@@ -27,12 +28,13 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../brush/BrushReplay.h"
 #include "brush/BrushInfo.h"
 #include "brush/BrushStroke.h"
 #include "brush/MangaBrush.h"
-#include "document/MangaDensity.h"
 #include "image/CircleDab.h"
 #include "image/CircleDabThread.h"
 #include "image/DrawMode.h"
@@ -49,10 +51,10 @@ int g_runs = 5;
 
 // Best wall time in milliseconds of body over the runs; prepare runs before
 // each and is not timed.
-double BestMs(const std::function<void()>& prepare, const std::function<void()>& body)
+double BestMs(const std::function<void()>& prepare, const std::function<void()>& body, int runs = g_runs)
 {
     double best = 1e300;
-    for (int i = 0; i < g_runs; ++i) {
+    for (int i = 0; i < runs; ++i) {
         prepare();
         const auto t0 = Clock::now();
         body();
@@ -100,36 +102,61 @@ std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& px)
     return out;
 }
 
-double OursRows(int mode, int size, const std::vector<uint32_t>& src, const std::vector<uint32_t>& dst0,
-                std::vector<uint32_t>& dst)
+// A timed piece of work: prepare runs before each timing and is not timed.
+struct TJob {
+    std::function<void()> prepare, body;
+};
+
+// Best wall times in milliseconds of two jobs run turn about, so that a change of load on the
+// machine falls on both alike.
+std::pair<double, double> BestOfBoth(const TJob& a, const TJob& b)
+{
+    double bestA = 1e300, bestB = 1e300;
+    for (int i = 0; i < g_runs; ++i) {
+        bestA = std::min(bestA, BestMs(a.prepare, a.body, 1));
+        bestB = std::min(bestB, BestMs(b.prepare, b.body, 1));
+    }
+    return {bestA, bestB};
+}
+
+TJob OursRows(int mode, int size, const std::vector<uint32_t>& src, const std::vector<uint32_t>& dst0,
+              std::vector<uint32_t>& dst)
 {
     reru::TDrawMode m;
     m.mode = mode;
     m.opacity = 255;
-    return BestMs([&] { dst = dst0; },
-                  [&] {
-                      for (int y = 0; y < size; ++y)
-                          reru::BltLine32(m, src.data() + size_t(y) * size, 0, dst.data() + size_t(y) * size, 0,
-                                          size);
-                  });
+    return {[&dst, &dst0] { dst = dst0; },
+            [m, size, &src, &dst] {
+                for (int y = 0; y < size; ++y)
+                    reru::BltLine32(m, src.data() + size_t(y) * size, 0, dst.data() + size_t(y) * size, 0, size);
+            }};
 }
 
-double Pixman(pixman_op_t op, int size, const std::vector<uint32_t>& src, const std::vector<uint32_t>& dst0,
-              std::vector<uint32_t>& dst)
+// pixman's images over the given pixels, released with the object.
+struct TPixmanPair {
+    pixman_image_t* src;
+    pixman_image_t* dst;
+    TPixmanPair(int size, const std::vector<uint32_t>& s, std::vector<uint32_t>& d)
+        : src(pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, const_cast<uint32_t*>(s.data()), size * 4)),
+          dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, d.data(), size * 4))
+    {
+    }
+    ~TPixmanPair()
+    {
+        pixman_image_unref(dst);
+        pixman_image_unref(src);
+    }
+    TPixmanPair(const TPixmanPair&) = delete;
+    TPixmanPair& operator=(const TPixmanPair&) = delete;
+};
+
+TJob Pixman(pixman_op_t op, int size, const TPixmanPair& images, const std::vector<uint32_t>& dst0,
+            std::vector<uint32_t>& dst)
 {
-    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size,
-                                                 const_cast<uint32_t*>(src.data()), size * 4);
-    pixman_image_t* d = nullptr;
-    const double ms = BestMs(
-        [&] {
-            dst = dst0;
-            if (!d)
-                d = pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, dst.data(), size * 4);
-        },
-        [&] { pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, size, size); });
-    pixman_image_unref(d);
-    pixman_image_unref(s);
-    return ms;
+    return {[&dst, &dst0] { std::copy(dst0.begin(), dst0.end(), dst.begin()); },
+            [op, size, &images] {
+                pixman_image_composite32(op, images.src, nullptr, images.dst, 0, 0, 0, 0, 0, 0, size, size);
+            }};
 }
 
 // Four bands of bytes are taken as colour plus alpha.
@@ -144,49 +171,60 @@ VipsImage* AsSRGB(VipsImage* in)
     return out;
 }
 
-double Vips(VipsBlendMode mode, int size, const std::vector<uint32_t>& src, const std::vector<uint32_t>& dst0)
+TJob Vips(VipsBlendMode mode, int size, const std::vector<uint32_t>& src, const std::vector<uint32_t>& dst0)
 {
     const size_t bytes = size_t(size) * size * 4;
-    return BestMs([] {},
-                  [&] {
-                      VipsImage* base = AsSRGB(vips_image_new_from_memory(dst0.data(), bytes, size, size, 4,
-                                                                          VIPS_FORMAT_UCHAR));
-                      VipsImage* over = AsSRGB(vips_image_new_from_memory(src.data(), bytes, size, size, 4,
-                                                                          VIPS_FORMAT_UCHAR));
-                      VipsImage* out = nullptr;
-                      if (vips_composite2(base, over, &out, mode, "compositing_space", VIPS_INTERPRETATION_sRGB,
-                                          nullptr) != 0) {
-                          std::fprintf(stderr, "vips_composite2: %s\n", vips_error_buffer());
-                          std::exit(1);
-                      }
-                      size_t written = 0;
-                      void* result = vips_image_write_to_memory(out, &written);
-                      g_free(result);
-                      g_object_unref(out);
-                      g_object_unref(over);
-                      g_object_unref(base);
-                  });
+    return {[] {},
+            [mode, size, bytes, &src, &dst0] {
+                VipsImage* base =
+                    AsSRGB(vips_image_new_from_memory(dst0.data(), bytes, size, size, 4, VIPS_FORMAT_UCHAR));
+                VipsImage* over =
+                    AsSRGB(vips_image_new_from_memory(src.data(), bytes, size, size, 4, VIPS_FORMAT_UCHAR));
+                VipsImage* out = nullptr;
+                if (vips_composite2(base, over, &out, mode, "compositing_space", VIPS_INTERPRETATION_sRGB,
+                                    nullptr) != 0) {
+                    std::fprintf(stderr, "vips_composite2: %s\n", vips_error_buffer());
+                    std::exit(1);
+                }
+                size_t written = 0;
+                void* result = vips_image_write_to_memory(out, &written);
+                g_free(result);
+                g_object_unref(out);
+                g_object_unref(over);
+                g_object_unref(base);
+            }};
 }
 
 void CompositeCases(int size)
 {
     const size_t count = size_t(size) * size;
-    std::vector<uint32_t> dst;
+    std::vector<uint32_t> dst(count), peerDst(count);
     for (bool runs : {false, true}) {
         const auto src = Layer(1, count, runs);
         const auto dst0 = Layer(2, count, runs);
         const auto srcP = Premultiplied(src), dstP = Premultiplied(dst0);
+        const TPixmanPair pixman(size, srcP, peerDst);
         const std::string mix = runs ? "runs of 256" : "random mix";
-        const double ours39 = OursRows(39, size, src, dst0, dst);
-        Report(("normal onto alpha (39), " + mix).c_str(), "pixman OVER", ours39,
-               Pixman(PIXMAN_OP_OVER, size, srcP, dstP, dst));
-        Report(("normal onto alpha (39), " + mix).c_str(), "libvips over", ours39,
-               Vips(VIPS_BLEND_MODE_OVER, size, src, dst0));
-        const double ours40 = OursRows(40, size, src, dst0, dst);
-        Report(("multiply onto alpha (40), " + mix).c_str(), "pixman MULTIPLY", ours40,
-               Pixman(PIXMAN_OP_MULTIPLY, size, srcP, dstP, dst));
-        Report(("multiply onto alpha (40), " + mix).c_str(), "libvips multiply", ours40,
-               Vips(VIPS_BLEND_MODE_MULTIPLY, size, src, dst0));
+        const struct {
+            int mode;
+            pixman_op_t op;
+            VipsBlendMode blend;
+            const char* what;
+            const char* pixmanName;
+            const char* vipsName;
+        } modes[] = {{39, PIXMAN_OP_OVER, VIPS_BLEND_MODE_OVER, "normal onto alpha (39), ", "pixman OVER",
+                      "libvips over"},
+                     {40, PIXMAN_OP_MULTIPLY, VIPS_BLEND_MODE_MULTIPLY, "multiply onto alpha (40), ",
+                      "pixman MULTIPLY", "libvips multiply"}};
+        for (const auto& m : modes) {
+            const std::string what = m.what + mix;
+            const auto [ours, theirs] =
+                BestOfBoth(OursRows(m.mode, size, src, dst0, dst), Pixman(m.op, size, pixman, dstP, peerDst));
+            Report(what.c_str(), m.pixmanName, ours, theirs);
+            const auto [ours2, vips] =
+                BestOfBoth(OursRows(m.mode, size, src, dst0, dst), Vips(m.blend, size, src, dst0));
+            Report(what.c_str(), m.vipsName, ours2, vips);
+        }
     }
 }
 
@@ -198,6 +236,35 @@ void Centre(int i, double r, int side, double& cx, double& cy)
     cx = r + 2 + span * t + 0.37;
     cy = r + 2 + span * (((i / 512) & 1) ? 1 - t : t) + 0.61;
 }
+
+// libmypaint's fixed tiled surface, made anew before each run; a run draws between one atomic
+// begin and end.
+struct TMyPaint {
+    MyPaintFixedTiledSurface* surface = nullptr;
+    TMyPaint() = default;
+    TMyPaint(const TMyPaint&) = delete;
+    TMyPaint& operator=(const TMyPaint&) = delete;
+    ~TMyPaint() { Release(); }
+    void Release()
+    {
+        if (surface)
+            mypaint_surface_unref(mypaint_fixed_tiled_surface_interface(surface));
+        surface = nullptr;
+    }
+    TJob Job(int side, std::function<void(MyPaintSurface*)> draw)
+    {
+        return {[this, side] {
+                    Release();
+                    surface = mypaint_fixed_tiled_surface_new(side, side);
+                },
+                [this, draw] {
+                    MyPaintSurface* s = mypaint_fixed_tiled_surface_interface(surface);
+                    mypaint_surface_begin_atomic(s);
+                    draw(s);
+                    mypaint_surface_end_atomic(s, nullptr);
+                }};
+    }
+};
 
 void DabCases()
 {
@@ -213,37 +280,27 @@ void DabCases()
         info.colour = 0xFF3060A0;
         info.opacity = 200;
         info.softEdge = 1;
-        const double ours = BestMs(
-            [&] {
-                img.Resize(kSide, kSide);
-                reru::AllocTilesInRect(img, 0, 0, kSide, kSide);
-            },
-            [&] {
-                for (int i = 0; i < c.dabs; ++i) {
-                    double cx, cy;
-                    Centre(i, c.radius, kSide, cx, cy);
-                    reru::FillCircleTileSerial32(img, nullptr, 0, 0, cx, cy, c.radius, &info);
-                }
-            });
-        MyPaintFixedTiledSurface* surface = nullptr;
-        const double theirs = BestMs(
-            [&] {
-                if (surface)
-                    mypaint_surface_unref(mypaint_fixed_tiled_surface_interface(surface));
-                surface = mypaint_fixed_tiled_surface_new(kSide, kSide);
-            },
-            [&] {
-                MyPaintSurface* s = mypaint_fixed_tiled_surface_interface(surface);
-                mypaint_surface_begin_atomic(s);
-                for (int i = 0; i < c.dabs; ++i) {
-                    double cx, cy;
-                    Centre(i, c.radius, kSide, cx, cy);
-                    mypaint_surface_draw_dab(s, float(cx), float(cy), float(c.radius), 0.63f, 0.38f, 0.19f,
-                                             200.0f / 255.0f, 0.5f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
-                }
-                mypaint_surface_end_atomic(s, nullptr);
-            });
-        mypaint_surface_unref(mypaint_fixed_tiled_surface_interface(surface));
+        const TJob ourJob{[&] {
+                              img.Resize(kSide, kSide);
+                              reru::AllocTilesInRect(img, 0, 0, kSide, kSide);
+                          },
+                          [&] {
+                              for (int i = 0; i < c.dabs; ++i) {
+                                  double cx, cy;
+                                  Centre(i, c.radius, kSide, cx, cy);
+                                  reru::FillCircleTileSerial32(img, nullptr, 0, 0, cx, cy, c.radius, &info);
+                              }
+                          }};
+        TMyPaint mypaint;
+        const TJob theirJob = mypaint.Job(kSide, [&](MyPaintSurface* s) {
+            for (int i = 0; i < c.dabs; ++i) {
+                double cx, cy;
+                Centre(i, c.radius, kSide, cx, cy);
+                mypaint_surface_draw_dab(s, float(cx), float(cy), float(c.radius), 0.63f, 0.38f, 0.19f,
+                                         200.0f / 255.0f, 0.5f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+            }
+        });
+        const auto [ours, theirs] = BestOfBoth(ourJob, theirJob);
         char what[64];
         std::snprintf(what, sizeof what, "soft dabs, radius %d (dabs/s %.0f)", int(c.radius),
                       c.dabs / (ours / 1000.0));
@@ -259,61 +316,27 @@ void DabCases()
 // (a tenth of the radius, the radius following the pressure). Dabs per second of each.
 void PenStrokeCases()
 {
-    std::vector<reru::TStrokePoint> samples;
-    {
-        std::ifstream in(TV_PEER_STROKE_FILE);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty() || line[0] == '#')
-                continue;
-            reru::TStrokePoint p;
-            if (std::sscanf(line.c_str(), "%lf %lf %lf %u", &p.x, &p.y, &p.pressure, &p.time) == 4)
-                samples.push_back(p);
-        }
-    }
-    if (samples.size() < 2) {
-        std::printf("recorded stroke not found: %s\n", TV_PEER_STROKE_FILE);
+    const std::vector<reru::TStrokePoint>& samples = brushbench::RecordedStroke();
+    if (samples.size() < 2)
         return;
-    }
-    constexpr int kSide = 4096;
     for (const double radius : {16.0, 64.0, 256.0}) {
         // Ours.
-        reru::CMangaDensity density;
-        density.ResizeCanvasImages(kSide, kSide);
-        reru::CImageTile32 layer, start;
-        layer.Resize(kSide, kSide);
-        start.Resize(kSide, kSide);
+        brushbench::Layer<reru::CImageTile32> page(0xFFFFFFFFu);
         reru::CBrushInfo info;
         info.size = 2.0 * radius;
         reru::CBrushStroke stroke;
         stroke.SetBrushInfo(&info);
         reru::TBrushStrokeParam settings;
         settings.size = info.size;
+        settings.foreColor = 0xFF203060;
         reru::CMangaBrush brush;
         brush.SetKind(reru::BrushPen);
-        brush.BindTarget32(&layer, &start, &density, nullptr);
+        brushbench::Bind(brush, page);
         uint32_t clock = 0;
         const plat::TickSource saved = plat::InstallTickSource([&clock] { return clock; });
         uint32_t ourDabs = 0;
-        const double ours = BestMs(
-            [&] {
-                layer.Fill(0xFFFFFFFF);
-                start.Copy(layer);
-                density.ClearCanvasImages();
-            },
-            [&] {
-                stroke.Clear();
-                brush.StartTimer();
-                reru::NRECT dirty;
-                for (size_t i = 0; i < samples.size(); ++i) {
-                    reru::TStrokePoint p = samples[i];
-                    clock = p.time;
-                    if (stroke.AddPoint(p, 1.0, i + 1 == samples.size(), i == 0))
-                        brush.DrawLatestSegment(stroke, dirty, settings, true);
-                }
-                ourDabs = brush.dabsDrawn;
-            });
-        plat::InstallTickSource(saved);
+        const TJob ourJob{[&] { page.Reset(); },
+                          [&] { ourDabs = brushbench::ReplayStroke(brush, stroke, settings, clock); }};
 
         // Theirs: the same spacing along the samples.
         struct TDab {
@@ -339,22 +362,14 @@ void PenStrokeCases()
                 dabs.push_back({float(a.x + (b.x - a.x) * t), float(a.y + (b.y - a.y) * t), float(r)});
             }
         }
-        MyPaintFixedTiledSurface* surface = nullptr;
-        const double theirs = BestMs(
-            [&] {
-                if (surface)
-                    mypaint_surface_unref(mypaint_fixed_tiled_surface_interface(surface));
-                surface = mypaint_fixed_tiled_surface_new(kSide, kSide);
-            },
-            [&] {
-                MyPaintSurface* s = mypaint_fixed_tiled_surface_interface(surface);
-                mypaint_surface_begin_atomic(s);
-                for (const TDab& d : dabs)
-                    mypaint_surface_draw_dab(s, d.x, d.y, d.r, 0.12f, 0.19f, 0.38f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f,
-                                             0.0f, 0.0f);
-                mypaint_surface_end_atomic(s, nullptr);
-            });
-        mypaint_surface_unref(mypaint_fixed_tiled_surface_interface(surface));
+        TMyPaint mypaint;
+        const TJob theirJob = mypaint.Job(brushbench::kCanvas, [&](MyPaintSurface* s) {
+            for (const TDab& d : dabs)
+                mypaint_surface_draw_dab(s, d.x, d.y, d.r, 0.12f, 0.19f, 0.38f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f,
+                                         0.0f);
+        });
+        const auto [ours, theirs] = BestOfBoth(ourJob, theirJob);
+        plat::InstallTickSource(saved);
         char what[96];
         std::snprintf(what, sizeof what, "pen stroke r %d, ms/1000 dabs (%u, %.0f/s)", int(radius), ourDabs,
                       ourDabs / (ours / 1000.0));
@@ -378,12 +393,16 @@ std::string LoadAverage()
 int main(int argc, char** argv)
 {
     int size = 4096;
+    std::string cases = "composite,dabs,pen";
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--size") == 0)
             size = std::max(16, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--runs") == 0)
             g_runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--cases") == 0)
+            cases = argv[i + 1];
     }
+    const auto wanted = [&cases](const char* name) { return cases.find(name) != std::string::npos; };
     if (VIPS_INIT(argv[0]) != 0) {
         std::fprintf(stderr, "libvips did not start\n");
         return 1;
@@ -396,9 +415,12 @@ int main(int argc, char** argv)
     std::printf("load average at start: %s; layers %d x %d; best of %d runs\n", LoadAverage().c_str(), size, size,
                 g_runs);
     std::printf("%-44s %-22s %10s %10s %8s\n", "case", "peer", "ours ms", "peer ms", "ours/peer");
-    CompositeCases(size);
-    DabCases();
-    PenStrokeCases();
+    if (wanted("composite"))
+        CompositeCases(size);
+    if (wanted("dabs"))
+        DabCases();
+    if (wanted("pen"))
+        PenStrokeCases();
     std::printf("load average at end: %s\n", LoadAverage().c_str());
     vips_shutdown();
     return 0;

@@ -1,8 +1,16 @@
 #pragma once
-// The default printer's page geometry behind plat::CurrentPrinterCaps.
+// The desktop's printers behind plat::CurrentPrinter, plat::ChoosePrinter and
+// plat::CurrentPrinterCaps, and printers that write PDF files.
+
+#include <memory>
+#include <string>
 
 namespace plat {
 
+class Printer;
+
 void InstallQtPrinter();
+// A printer that writes its pages to a PDF file at the resolution (dots per inch) on A4 paper.
+std::unique_ptr<Printer> MakePdfPrinter(const std::wstring& path, int dpi);
 
 }  // namespace plat

@@ -14,6 +14,7 @@
 #include "app/FormLast.h"
 #include "app/about.h"
 #include "app/FormRegistry.h"
+#include "app/GridSetWin.h"
 #include "app/MainCursors.h"
 #include "app/RefreshMask.h"
 #include "app/ShellHooks.h"
@@ -22,6 +23,8 @@
 #include "foundation/ConfigFile.h"
 #include "foundation/MangaTool.h"
 #include "panels/tools/ControlWin.h"
+#include "panels/tools/CustomLayerWin.h"
+#include "panels/tools/LayerWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolbarWin.h"
 #include "platform/Keys.h"
@@ -39,9 +42,13 @@ void FreeToolWindows() {
   ASSERT_NE(FormToolbar, nullptr);
   ASSERT_NE(FormControl, nullptr);
   ASSERT_NE(FormResource, nullptr);
+  ASSERT_NE(FormLayer, nullptr);
+  ASSERT_NE(FormCustomLayer, nullptr);
   ASSERT_NE(FormBrush, nullptr);
   ASSERT_NE(FormColor, nullptr);
   FreeBrushWindows();
+  TObject::Free(FormCustomLayer);
+  TObject::Free(FormLayer);
   TObject::Free(FormControl);
   TObject::Free(FormToolbar);
   TObject::Free(FormResource);
@@ -174,11 +181,14 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   ClearFormCreators();
   InstallFormCreators();
   rec_.calls.clear();
-  // The last form, after the icon form, the two About boxes, the colour and palette windows, the
-  // toolbar, the tool options, the brush palette and brush control, the new-image dialog, the
-  // palette entry dialog and the size list and pop-up.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 14);
+  // The last form, after the icon form, the two About boxes, the layer panel, the colour and
+  // palette windows, the toolbar, the tool options, the brush palette and brush control, the grid
+  // settings, the new-image dialog, the palette entry dialog, the custom layer dialog and the size
+  // list and pop-up.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 17);
   FreeToolWindows();
+  ASSERT_NE(FormGridSet, nullptr);
+  TObject::Free(FormGridSet);
   ASSERT_NE(FormNew, nullptr);
   TObject::Free(FormNew);
   ASSERT_NE(FormLast, nullptr);

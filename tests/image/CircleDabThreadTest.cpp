@@ -107,10 +107,14 @@ protected:
 
 TEST_F(CircleDabThreadFormats, ThreadedBandsGiveTheSerialBytes)
 {
-    for (int variant = 0; variant < 3; ++variant) {
-        // Hard with a mask, soft, soft with noise.
+    for (int variant = 0; variant < 5; ++variant) {
+        // Hard with a mask, soft, soft with noise, and hard without a mask (worked out from the
+        // chords of sampled sub-rows, then of sampled sub-columns, per band).
         const CImageTile8* mask = variant == 0 ? &mask_ : nullptr;
-        const uint8_t soft = variant > 0, noise = variant == 2;
+        const uint8_t soft = variant == 1 || variant == 2, noise = variant == 2;
+        TSubSample grid;
+        if (variant >= 3)
+            grid = variant == 3 ? TSubSample{16, 1, 4} : TSubSample{25, 5, 1};
         SCOPED_TRACE(variant);
 
         TCircleInfo8 i8;
@@ -118,6 +122,8 @@ TEST_F(CircleDabThreadFormats, ThreadedBandsGiveTheSerialBytes)
         i8.opacity = 180;
         i8.softEdge = soft;
         i8.noiseThreshold = noise;
+        i8.subSample = grid;
+        i8.keepLarger = variant >= 3; // the pens' coverage
         CheckEqualsSerial<CFillCircle8Thread, CImageTile8>(i8, 40, 250, mask, FillCircleTileSerial8, FillCircleTile8);
 
         TCircleInfo16 i16;
@@ -125,6 +131,7 @@ TEST_F(CircleDabThreadFormats, ThreadedBandsGiveTheSerialBytes)
         i16.opacity = 40000;
         i16.softEdge = soft;
         i16.noiseThreshold = noise;
+        i16.subSample = grid;
         i16.unionMode = 1;
         CheckEqualsSerial<CFillCircle16Thread, CImageTile16>(i16, 1000, 65000, mask, FillCircleTileSerial16,
                                                              FillCircleTile16);
@@ -134,6 +141,7 @@ TEST_F(CircleDabThreadFormats, ThreadedBandsGiveTheSerialBytes)
         i32.opacity = 200;
         i32.softEdge = soft;
         i32.noiseThreshold = noise;
+        i32.subSample = grid;
         CheckEqualsSerial<CFillCircle32Thread, CImageTile32>(i32, 0x80FF0000, 0xFF00FF00, mask,
                                                              FillCircleTileSerial32, nullptr);
 
@@ -142,6 +150,7 @@ TEST_F(CircleDabThreadFormats, ThreadedBandsGiveTheSerialBytes)
         i64.opacity = 50000;
         i64.softEdge = soft;
         i64.noiseThreshold = noise;
+        i64.subSample = grid;
         const uint64_t a = MakePixel64(9000, 9000, 9000, 20000), b = MakePixel64(0, 65535, 0, 65535);
         CheckEqualsSerial<CFillCircle64Thread, CImageTile64>(i64, a, b, mask, FillCircleTileSerial64,
                                                              FillCircleTile64);
@@ -153,6 +162,7 @@ TEST_F(CircleDabThreadFormats, ThreadedBandsGiveTheSerialBytes)
         i1.opacity = 150;
         i1.softEdge = soft;
         i1.noiseThreshold = noise;
+        i1.subSample = grid;
         CheckEqualsSerial<CFillCircle1Thread, CImageTile1>(i1, 0, 1, mask, FillCircleTileSerial1, FillCircleTile1);
     }
 }

@@ -137,7 +137,8 @@ TEST(DabRows, HardDabsFromChordsMatchThePixelLoop)
     full.Fill(255);
     std::mt19937 rng(17);
     const TSubSample grids[] = {{5, 1, 1}, {25, 1, 1}, {25, 5, 1}, {25, 1, 5}, {11, 1, 1}, {16, 4, 1},
-                                {16, 1, 4}, {11, 5, 1}, {3, 2, 2}};
+                                {16, 1, 4}, {11, 5, 1}, {3, 2, 2}, {25, 7, 1}, {25, 1, 7}, {16, 3, 5},
+                                {16, 5, 3}};
     const double radii[] = {3.01, 3.5, 4.2, 7.0, 10.0, 10.01, 16.0, 16.3, 33.33, 64.0, 127.9, 300.25};
     for (const double radius : radii) {
         for (const TSubSample& grid : grids) {
@@ -187,6 +188,75 @@ TEST(DabRows, HardDabsFromChordsMatchThePixelLoop)
             for (int y = 0; y < 700; ++y)
                 for (int x = 0; x < 700; ++x)
                     ASSERT_EQ(a32.GetPixel(x, y), b32.GetPixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
+} // namespace
+} // namespace reru
+
+namespace reru {
+namespace {
+
+// Soft dabs without a mask fill whole rows at once (strength and write fused for 32 bits); a mask
+// of 255 everywhere sends the same dab through the pixel-by-pixel loop, the reference. Over a
+// background of every alpha class, own blend and plain blend, 8-bit mixing and uniting, radii
+// with a strength table by squared distance and one large enough to divide per pixel.
+TEST(DabRows, SoftDabsInOnePassMatchThePixelLoop)
+{
+    CImageTile8 full;
+    ASSERT_TRUE(full.Resize(700, 700));
+    full.Fill(255);
+    std::mt19937 rng(5);
+    const double radii[] = {3.5, 4.2, 7.0, 16.0, 16.3, 33.33, 64.0, 127.9, 600.0};
+    for (const double radius : radii) {
+        const double cx = 300.0 + (rng() % 1000) / 1000.0, cy = 330.0 + (rng() % 1000) / 1000.0;
+        SCOPED_TRACE(testing::Message() << "r " << radius << " at " << cx << "," << cy);
+        CImageTile32 a32, b32;
+        ASSERT_TRUE(a32.Resize(700, 700));
+        ASSERT_TRUE(b32.Resize(700, 700));
+        for (int y = 0; y < 700; ++y)
+            for (int x = 0; x < 700; ++x) {
+                const uint32_t pick = rng() % 4;
+                const uint32_t alpha = pick == 0 ? 0 : pick == 1 ? 255 : rng() & 0xFF;
+                const uint32_t px = (rng() & 0x00FFFFFF) | alpha << 24;
+                // Runs of one class in places, so that whole blocks are empty or opaque.
+                const uint32_t v = (y / 7) % 3 == 0 ? (x & 32 ? 0xFF102030u : 0u) : px;
+                a32.SetPixel(x, y, v);
+                b32.SetPixel(x, y, v);
+            }
+        for (const uint8_t own : {uint8_t(1), uint8_t(0)}) {
+            TCircleInfo32 c32;
+            c32.colour = 0xC0306090;
+            c32.opacity = 200;
+            c32.softEdge = 1;
+            c32.hardness = 0.4;
+            c32.ownBlend = own;
+            ASSERT_TRUE(FillCircleTileSerial32(a32, nullptr, 0, 0, cx, cy, radius, &c32));
+            ASSERT_TRUE(FillCircleTileSerial32(b32, &full, 0, 0, cx, cy, radius, &c32));
+            for (int y = 0; y < 700; ++y)
+                for (int x = 0; x < 700; ++x)
+                    ASSERT_EQ(a32.GetPixel(x, y), b32.GetPixel(x, y)) << "own " << int(own) << " " << x << "," << y;
+        }
+        for (const uint8_t unite : {uint8_t(0), uint8_t(1)}) {
+            TCircleInfo8 c8;
+            c8.value = 230;
+            c8.opacity = 180;
+            c8.softEdge = 1;
+            c8.unionMode = unite;
+            CImageTile8 a8, b8;
+            ASSERT_TRUE(a8.Resize(700, 700));
+            ASSERT_TRUE(b8.Resize(700, 700));
+            for (int y = 0; y < 700; y += 2)
+                for (int x = 0; x < 700; ++x) {
+                    a8.SetPixel(x, y, uint8_t(x * 7 + y));
+                    b8.SetPixel(x, y, uint8_t(x * 7 + y));
+                }
+            ASSERT_TRUE(FillCircleTileSerial8(a8, nullptr, 0, 0, cx, cy, radius, &c8));
+            ASSERT_TRUE(FillCircleTileSerial8(b8, &full, 0, 0, cx, cy, radius, &c8));
+            for (int y = 0; y < 700; ++y)
+                for (int x = 0; x < 700; ++x)
+                    ASSERT_EQ(a8.GetPixel(x, y), b8.GetPixel(x, y)) << "union " << int(unite) << " " << x << "," << y;
         }
     }
 }

@@ -1,0 +1,23 @@
+#pragma once
+// A plain modal prompt of a few values (edits, check boxes and lists with a label each, OK and
+// Cancel) that stands in for a command's own dialog until that dialog exists.
+
+#include <string>
+#include <vector>
+
+struct TPromptField {
+  enum Kind { Edit, Check, Choice };
+  Kind kind = Edit;
+  std::wstring label;
+  std::wstring text;                // Edit: in and out
+  bool checked = false;             // Check: in and out
+  std::vector<std::wstring> items;  // Choice
+  int index = 0;                    // Choice: in and out
+  bool enabled = true;
+};
+
+// True when the prompt was closed with OK; the fields then hold what the user left in them.
+bool ShowValuePrompt(const std::wstring& caption, std::vector<TPromptField>& fields);
+
+// The Japanese or the English text, by the interface language (Chinese reads English).
+std::wstring PromptText(const wchar_t* japanese, const wchar_t* english);

@@ -1,0 +1,326 @@
+#include "edit/FloodFill.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "document/MangaEngine.h"
+#include "document/MangaSelect.h"
+#include "edit/TileRowReader.h"
+#include "image/Vector2.h"
+
+namespace reru {
+
+// --- Row cache --------------------------------------------------------------------------------
+
+template <class TTile>
+CBucketFastWrapper<TTile>::CBucketFastWrapper(const TTile& image)
+    : image_(&image), rowCount_(std::max(image.Height(), 0)),
+      rows_(new (std::nothrow) Pixel*[size_t(std::max(image.Height(), 1))]()),
+      loaded_(new (std::nothrow) bool[size_t(std::max(image.Height(), 1) / kBlockRows + 1)]()),
+      zeroRow_(static_cast<Pixel*>(image.LineBytes() > 0 ? ImageAlloc(uint64_t(image.LineBytes())) : nullptr))
+{
+    if (!rows_ || !loaded_)
+        rowCount_ = 0;
+    if (zeroRow_)
+        std::memset(zeroRow_, 0, size_t(image.LineBytes()));
+}
+
+template <class TTile>
+CBucketFastWrapper<TTile>::~CBucketFastWrapper()
+{
+    ReleaseRows();
+    ImageFree(zeroRow_);
+}
+
+template <class TTile>
+const typename CBucketFastWrapper<TTile>::Pixel* CBucketFastWrapper<TTile>::Row(int y)
+{
+    if (y < 0 || y >= rowCount_)
+        return nullptr;
+    const int block = y / kBlockRows;
+    if (!loaded_[block]) {
+        loaded_[block] = true;
+        const int first = block * kBlockRows;
+        const int last = std::min(first + kBlockRows, rowCount_);
+        const uint64_t bytes = uint64_t(image_->LineBytes());
+        for (int i = first; i < last; ++i) {
+            auto* row = static_cast<Pixel*>(ImageAlloc(bytes));
+            if (row)
+                image_->ReadLine(row, 0, i, image_->Width());
+            rows_[size_t(i)] = row;
+        }
+    }
+    return rows_[size_t(y)] ? rows_[size_t(y)] : zeroRow_;
+}
+
+template <class TTile>
+void CBucketFastWrapper<TTile>::ReleaseRows()
+{
+    for (int i = 0; i < rowCount_; ++i) {
+        ImageFree(rows_[size_t(i)]);
+        rows_[size_t(i)] = nullptr;
+    }
+    for (int b = 0; b * kBlockRows < rowCount_; ++b)
+        loaded_[b] = false;
+}
+
+template class CBucketFastWrapper<CImageTile8>;
+
+namespace {
+
+constexpr int kTile = CImageTile8::kTileSize;
+
+// --- References: where the fills read a row --------------------------------------------------
+
+// A row of plain pixels; a missing row is not looked at.
+template <class P>
+struct TPlainRow {
+    const P* pixels = nullptr;
+    bool Valid() const { return pixels != nullptr; }
+    P Get(int x) const { return pixels[x]; }
+};
+
+struct TMergedReference {
+    using Pixel = uint32_t;
+    using Row = TPlainRow<uint32_t>;
+    CMangaEngine* engine;
+    bool shift;
+    int tolerance;
+    int Width() const { return engine->GetWidth(); }
+    int Height() const { return engine->GetHeight(); }
+    Row RowAt(int y) const { return {engine->GetMergedRow(y, shift)}; }
+    bool Differs(uint32_t c, uint32_t seed) const { return ColorDiffers(c, seed, tolerance); }
+};
+
+struct TWrappedReference {
+    using Pixel = uint8_t;
+    using Row = TPlainRow<uint8_t>;
+    CBucketFastWrapper<CImageTile8>* rows;
+    int tolerance;
+    int Width() const { return rows->Width(); }
+    int Height() const { return rows->Height(); }
+    Row RowAt(int y) const { return {rows->Row(y)}; }
+    bool Differs(uint8_t c, uint8_t seed) const { return ValueDiffers8(c, seed, tolerance); }
+};
+
+template <class TTile, class TTest>
+struct TTileReference {
+    using Pixel = typename TTile::Pixel;
+    using Row = TTileRowReader<TTile>;
+    const TTile* image;
+    TTest test;
+    int Width() const { return image->Width(); }
+    int Height() const { return image->Height(); }
+    Row RowAt(int y) const { return Row(*image, y); }
+    bool Differs(Pixel c, Pixel seed) const { return test(c, seed); }
+};
+
+// --- The scanline fill --------------------------------------------------------------------------
+
+template <class TReference>
+bool ScanlineFill(const TReference& ref, CImageTile8& mask, int x, int y, uint8_t value, const NRECT* clip,
+                  int64_t limit, TFloodFillStats* stats)
+{
+    using Pixel = typename TReference::Pixel;
+    const int width = ref.Width(), height = ref.Height();
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return false;
+    // Filled pixels must read non-zero, or the fill would never end; a mask
+    // of another size could not hold them.
+    if (value == 0 || mask.Width() != width || mask.Height() != height)
+        return false;
+    const typename TReference::Row seedRow = ref.RowAt(y);
+    if (!seedRow.Valid())
+        return false;
+    const Pixel seed = seedRow.Get(x);
+
+    // The area that may be filled: the reference, cut to the clip.
+    int left = 0, top = 0, right = width, bottom = height;
+    if (clip) {
+        left = std::max(left, clip->x);
+        top = std::max(top, clip->y);
+        right = int(std::clamp<int64_t>(int64_t(clip->x) + clip->width, left, right));
+        bottom = int(std::clamp<int64_t>(int64_t(clip->y) + clip->height, top, bottom));
+    }
+
+    std::vector<IPOINT> seeds;
+    seeds.emplace_back(x, y);
+    int minX = width, minY = height, maxX = -1, maxY = -1;
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        const IPOINT p = seeds[i];
+        if (p.y < top || p.y >= bottom || p.x < left || p.x >= right || mask.GetPixel(p.x, p.y) != 0)
+            continue;
+        const typename TReference::Row row = ref.RowAt(p.y);
+        const typename TReference::Row sides[2] = {ref.RowAt(p.y - 1), ref.RowAt(p.y + 1)};
+        // A neighbour that matches opens a run on its row: one seed per run.
+        // A neighbour already filled is not queued, since its entry would be
+        // skipped anyway.
+        auto walk = [&](int step, int stop) {
+            bool open[2] = {true, true};
+            int c = p.x;
+            for (; c != stop; c += step) {
+                if (ref.Differs(row.Get(c), seed))
+                    break;
+                for (int s = 0; s < 2; ++s) {
+                    if (!sides[s].Valid())
+                        continue;
+                    if (ref.Differs(sides[s].Get(c), seed)) {
+                        open[s] = true;
+                    } else if (open[s]) {
+                        open[s] = false;
+                        const int ny = p.y + (s == 0 ? -1 : 1);
+                        if (mask.GetPixel(c, ny) == 0)
+                            seeds.emplace_back(c, ny);
+                    }
+                }
+            }
+            return c;
+        };
+        const int stopLeft = walk(-1, left - 1);
+        const int stopRight = walk(1, right);
+        if (stopRight - stopLeft > 1) {
+            mask.FillHLine(stopLeft + 1, stopRight - 1, p.y, value, 255);
+            // A span the mask could not take (no memory for its tile) would
+            // be entered again and again.
+            if (mask.GetPixel(p.x, p.y) == 0)
+                return false;
+            minX = std::min(minX, stopLeft + 1);
+            maxX = std::max(maxX, stopRight - 1);
+            minY = std::min(minY, int(p.y));
+            maxY = std::max(maxY, int(p.y));
+        }
+        if (limit > 0 && maxX >= minX && int64_t(maxX - minX + 1) * (maxY - minY + 1) >= limit) {
+            if (stats)
+                stats->seeds = seeds.size();
+            return false;
+        }
+    }
+    // The list only grows: its length now is the longest it was.
+    if (stats)
+        stats->seeds = seeds.size();
+    return true;
+}
+
+struct TColorTest {
+    int tolerance;
+    bool operator()(uint32_t c, uint32_t seed) const { return ColorDiffers(c, seed, tolerance); }
+};
+struct TValueTest {
+    int tolerance;
+    bool operator()(uint8_t c, uint8_t seed) const { return ValueDiffers8(c, seed, tolerance); }
+};
+struct TBitTest {
+    bool operator()(uint8_t c, uint8_t seed) const { return ValueDiffers1(c, seed); }
+};
+
+// --- Barriers ----------------------------------------------------------------------------------
+
+template <class TTile, class TTest>
+bool MakeBarrier(CImageTile8& mask, const TTile& reference, int x, int y, TTest differs)
+{
+    if (!mask.Resize(reference.Width(), reference.Height()))
+        return false;
+    const typename TTile::Pixel seed = reference.GetPixel(x, y);
+    for (int row = 0; row < reference.TileCountY(); ++row) {
+        const int rows = std::min(kTile, reference.Height() - row * kTile);
+        for (int col = 0; col < reference.TileCountX(); ++col) {
+            typename TTile::Pixel fill{};
+            const auto* tile = reference.GetTileOrFill(col, row, fill);
+            if (!tile) {
+                if (differs(fill, seed))
+                    mask.FillTile(col, row, 255);
+                continue;
+            }
+            CImage8* out = mask.AllocTile(col, row);
+            if (!out)
+                return false;
+            const int cols = std::min(kTile, reference.Width() - col * kTile);
+            for (int ty = 0; ty < rows; ++ty) {
+                uint8_t* o = out->PixelAtUnchecked(0, ty);
+                if constexpr (TTile::kIs1) {
+                    for (int tx = 0; tx < cols; ++tx)
+                        o[tx] = differs(tile->GetPixelUnchecked(tx, ty), seed) ? 255 : 0;
+                } else {
+                    const auto* src = tile->PixelAtUnchecked(0, ty);
+                    for (int tx = 0; tx < cols; ++tx)
+                        o[tx] = differs(src[tx], seed) ? 255 : 0;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// --- Fills -----------------------------------------------------------------------------------------
+
+bool FloodFillMerged(CMangaEngine* engine, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
+                     bool withSelection, const NRECT* clip, int64_t limit, TFloodFillStats* stats)
+{
+    if (!engine)
+        return false;
+    bool shift = false;
+    if (withSelection) {
+        const CMangaSelect* select = engine->GetSelects().ActiveItem();
+        if (!select)
+            return false;
+        // An empty selection pushes no colour anywhere.
+        shift = select->GetImage().HasContent();
+    }
+    // Rows cached earlier may have been made with the other masking.
+    engine->ClearMergedCache();
+    const bool done = ScanlineFill(TMergedReference{engine, shift, ClampTolerance(tolerance)}, mask, x, y, value,
+                                   clip, limit, stats);
+    engine->ClearMergedCache();
+    return done;
+}
+
+bool FloodFill32(const CImageTile32& reference, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
+                 const NRECT* clip, TFloodFillStats* stats)
+{
+    using TRef = TTileReference<CImageTile32, TColorTest>;
+    return ScanlineFill(TRef{&reference, TColorTest{ClampTolerance(tolerance)}}, mask, x, y, value, clip, 0, stats);
+}
+
+bool FloodFill8(const CImageTile8& reference, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
+                const NRECT* clip, TFloodFillStats* stats)
+{
+    using TRef = TTileReference<CImageTile8, TValueTest>;
+    return ScanlineFill(TRef{&reference, TValueTest{ClampTolerance(tolerance)}}, mask, x, y, value, clip, 0, stats);
+}
+
+bool FloodFill1(const CImageTile1& reference, CImageTile8& mask, int x, int y, uint8_t value, int /*tolerance*/,
+                const NRECT* clip, TFloodFillStats* stats)
+{
+    using TRef = TTileReference<CImageTile1, TBitTest>;
+    return ScanlineFill(TRef{&reference, TBitTest{}}, mask, x, y, value, clip, 0, stats);
+}
+
+bool FloodFillWrapped8(CBucketFastWrapper<CImageTile8>& wrapper, CImageTile8& mask, int x, int y, uint8_t value,
+                       int tolerance, const NRECT* clip, int64_t limit, TFloodFillStats* stats)
+{
+    return ScanlineFill(TWrappedReference{&wrapper, ClampTolerance(tolerance)}, mask, x, y, value, clip, limit,
+                        stats);
+}
+
+// --- Barriers --------------------------------------------------------------------------------------
+
+bool MakeBarrier32(CImageTile8& mask, const CImageTile32& reference, int x, int y, int tolerance)
+{
+    return MakeBarrier(mask, reference, x, y, TColorTest{ClampTolerance(tolerance)});
+}
+
+bool MakeBarrier8(CImageTile8& mask, const CImageTile8& reference, int x, int y, int tolerance)
+{
+    return MakeBarrier(mask, reference, x, y, TValueTest{ClampTolerance(tolerance)});
+}
+
+bool MakeBarrier1(CImageTile8& mask, const CImageTile1& reference, int x, int y, int /*tolerance*/)
+{
+    return MakeBarrier(mask, reference, x, y, TBitTest{});
+}
+
+} // namespace reru

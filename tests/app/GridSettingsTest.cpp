@@ -1,0 +1,157 @@
+// The grid settings dialog through the frame's command: filled from the grid settings, shown
+// modally (answered by a queued step once it is up) and stored back on OK.
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <functional>
+
+#include "app/GridSetWin.h"
+#include "foundation/MessageTable.h"
+#include "foundation/imaging/MangaSystem.h"
+#include "tests/app/MainFormFixture.h"
+
+namespace {
+
+class GridSettingsTest : public MainFormFixture {
+ protected:
+  void SetUp() override {
+    MainFormFixture::SetUp();
+    dialog_ = NewForm<TFormGridSet>(App());
+    grid_ = &ShellHooks().system->GetGrid();
+    saved_ = *grid_;
+  }
+  void TearDown() override {
+    *grid_ = saved_;
+    TObject::Free(dialog_);
+    MainFormFixture::TearDown();
+  }
+  // Runs the command; `answer` sees the dialog as it is shown and gives its result.
+  void Run(std::function<TModalResult(TFormGridSet&)> answer) {
+    QTimer::singleShot(0, [this, answer] { dialog_->SetModalResult(answer(*dialog_)); });
+    form_->FindAction(L"ActionViewGridSettings")->Execute();
+    Pump();
+  }
+
+  TFormGridSet* dialog_ = nullptr;
+  reru::TMangaGrid* grid_ = nullptr;
+  reru::TMangaGrid saved_;
+};
+
+TEST_F(GridSettingsTest, TheDialogHasItsDesignedLayoutInTheInterfaceLanguage) {
+  for (const int language : {0, 1}) {
+    reru::SetLanguage(language);
+    TObject::Free(dialog_);
+    dialog_ = NewForm<TFormGridSet>(App());
+    const bool japanese = language == 0;
+    EXPECT_EQ(dialog_->Caption(), japanese ? L"グリッド設定" : L"Grid Settings");
+    EXPECT_EQ(dialog_->LabelWidth->Caption(), japanese ? L"幅" : L"Width");
+    EXPECT_EQ(dialog_->LabelHeight2->Caption(), japanese ? L"高さ" : L"Height");
+    EXPECT_EQ(dialog_->LabelZoom->Caption(), japanese ? L"拡大時の強調単位" : L"Emphasis Unit");
+    EXPECT_EQ(dialog_->ButtonResetPixel->Caption(), japanese ? L"リセット" : L"Reset");
+    EXPECT_EQ(dialog_->BitBtnCancel->Caption(), japanese ? L"キャンセル" : L"Cancel");
+  }
+  reru::SetLanguage(0);
+  EXPECT_EQ(dialog_->PageControl->PageCount(), 2);
+  EXPECT_EQ(dialog_->TabSheetPixel->Caption(), L"Pixel");
+  EXPECT_EQ(dialog_->TabSheetCm->Caption(), L"cm");
+  EXPECT_EQ(dialog_->EditWidthPixel->Text(), L"100");
+  EXPECT_EQ(dialog_->EditHeightCm->Text(), L"1.0");
+  EXPECT_EQ(dialog_->EditZoom->Text(), L"8");
+  EXPECT_EQ(dialog_->UpDownZoom->Min, 2);
+  EXPECT_EQ(dialog_->UpDownZoom->Max, 256);
+  EXPECT_EQ(dialog_->PageControl->Height(), 81);
+  Run([](TFormGridSet& d) {
+    EXPECT_EQ(d.ClientWidth(), 226);
+    EXPECT_EQ(d.ClientHeight(), 171);
+    return mrCancel;
+  });
+}
+
+TEST_F(GridSettingsTest, PixelPitchesAreClampedAndSwitchTheGridToPixels) {
+  grid_->SetCmPitch(2.5, 3.0);
+  Run([](TFormGridSet& d) {
+    // The centimetre grid opens its own page with two decimals.
+    EXPECT_EQ(d.ActivePageIndex(), 1);
+    EXPECT_EQ(d.EditWidthCm->Text(), L"2.50");
+    EXPECT_EQ(d.EditHeightCm->Text(), L"3.00");
+    d.SetActivePageIndex(0);
+    d.EditWidthPixel->SetText(L"3");
+    d.EditHeightPixel->SetText(L"2000");
+    d.EditZoom->SetText(L"16");
+    return mrOk;
+  });
+  EXPECT_EQ(grid_->GridPixelX, 5);
+  EXPECT_EQ(grid_->GridPixelY, 1000);
+  EXPECT_EQ(grid_->GridUnit, reru::TMangaGrid::kUnitPixel);
+  EXPECT_EQ(grid_->GridZoom, 16);
+  EXPECT_EQ(grid_->GridCmX, 2.5);
+}
+
+TEST_F(GridSettingsTest, TextThatIsNoNumberKeepsThePitchAndUnitButStoresTheEmphasis) {
+  grid_->SetPixelPitch(40, 60);
+  grid_->GridZoom = 8;
+  Run([](TFormGridSet& d) {
+    EXPECT_EQ(d.ActivePageIndex(), 0);
+    EXPECT_EQ(d.EditWidthPixel->Text(), L"40");
+    d.SetActivePageIndex(1);
+    d.EditWidthCm->SetText(L"abc");
+    d.EditHeightCm->SetText(L"2.0");
+    d.UpDownZoom->SetPosition(32);
+    return mrOk;
+  });
+  EXPECT_EQ(grid_->GridUnit, reru::TMangaGrid::kUnitPixel);
+  EXPECT_EQ(grid_->GridCmY, 1.0);
+  EXPECT_EQ(grid_->GridPixelX, 40);
+  EXPECT_EQ(grid_->GridZoom, 32);
+  // Centimetres are clamped to 0.1 .. 100.
+  Run([](TFormGridSet& d) {
+    d.SetActivePageIndex(1);
+    d.EditWidthCm->SetText(L"0.01");
+    d.EditHeightCm->SetText(L"250");
+    return mrOk;
+  });
+  EXPECT_EQ(grid_->GridUnit, reru::TMangaGrid::kUnitCm);
+  EXPECT_EQ(grid_->GridCmX, 0.1);
+  EXPECT_EQ(grid_->GridCmY, 100.0);
+}
+
+TEST_F(GridSettingsTest, ResetThenCancelChangesNothing) {
+  grid_->SetPixelPitch(40, 60);
+  Run([](TFormGridSet& d) {
+    d.ButtonResetPixelClick(d.ButtonResetPixel);
+    d.ButtonResetCmClick(d.ButtonResetCm);
+    EXPECT_EQ(d.EditWidthPixel->Text(), L"100");
+    EXPECT_EQ(d.EditWidthCm->Text(), L"1.0");
+    return mrCancel;
+  });
+  EXPECT_EQ(grid_->GridPixelX, 40);
+  EXPECT_EQ(grid_->GridPixelY, 60);
+  EXPECT_EQ(grid_->GridUnit, reru::TMangaGrid::kUnitPixel);
+}
+
+TEST_F(GridSettingsTest, AnUnknownUnitOpensNoPageOrThePixelPage) {
+  grid_->SetPixelPitch(40, 60);
+  grid_->GridUnit = 2;
+  Run([](TFormGridSet& d) {
+    EXPECT_EQ(d.ActivePageIndex(), -1);
+    EXPECT_FALSE(d.EditWidthPixel->Visible());
+    d.EditWidthPixel->SetText(L"70");
+    d.EditZoom->SetText(L"4");
+    return mrOk;
+  });
+  EXPECT_EQ(grid_->GridUnit, 2);
+  EXPECT_EQ(grid_->GridPixelX, 40);
+  EXPECT_EQ(grid_->GridZoom, 4);
+  grid_->GridUnit = 3;
+  Run([](TFormGridSet& d) {
+    EXPECT_EQ(d.ActivePageIndex(), 0);
+    EXPECT_TRUE(d.EditWidthPixel->Visible());
+    d.EditWidthPixel->SetText(L"70");
+    return mrOk;
+  });
+  EXPECT_EQ(grid_->GridUnit, reru::TMangaGrid::kUnitPixel);
+  EXPECT_EQ(grid_->GridPixelX, 70);
+}
+
+}  // namespace
