@@ -18,10 +18,10 @@ class IChildPanels {
  public:
   virtual ~IChildPanels() = default;
   // The frame's refreshes after an edit, after a change of the current layer, and after a
-  // menu command.
+  // menu command (the default is the frame's own).
   virtual void UpdateAfterEdit() {}
   virtual void UpdateAfterLayerChange() {}
-  virtual void UpdateAfterCommand() {}
+  virtual void UpdateAfterCommand();
   // The frame's notice hook: 1 pointer move, 3 finished stroke.
   virtual void Notice(int /*code*/) {}
   virtual void RefreshUndoButtons() {}
@@ -110,34 +110,34 @@ class IChildEdits {
   virtual void DivideFrameBy(reru::CMangaEvent& /*event*/, int /*x*/, int /*y*/, int /*rows*/,
                              int /*columns*/, int /*gapX*/, int /*gapY*/, int /*gapUnit*/) {}
   // Applies the floating transform as one undoable step; the refresh mask.
-  virtual std::uint32_t ApplyFloating(reru::CMangaEvent& /*event*/, int /*interpolation*/) {
-    return 0;
-  }
+  virtual std::uint32_t ApplyFloating(reru::CMangaEvent& event, int interpolation);
 };
 
-// The floating transform of a view, as its two bottom panels edit it.
+// The floating transform of a view, as its two bottom panels edit it. The defaults edit the
+// view's own floating state; the move-and-rotate lock, the fixed centre and the live preview's
+// interpolation belong to the transform's pointer editing and wait for it.
 class IFloatingTransform {
  public:
   virtual ~IFloatingTransform() = default;
   virtual bool IsActive(reru::CMangaView& view);
   // Differs from the identity (moved, turned, scaled, flipped or warped).
-  virtual bool IsModified(reru::CMangaView& /*view*/) { return false; }
-  virtual bool IsFreeTransform(reru::CMangaView& /*view*/) { return false; }
-  virtual bool IsPerspective(reru::CMangaView& /*view*/) { return false; }
-  virtual bool IsMesh(reru::CMangaView& /*view*/) { return false; }
+  virtual bool IsModified(reru::CMangaView& view);
+  virtual bool IsFreeTransform(reru::CMangaView& view);
+  virtual bool IsPerspective(reru::CMangaView& view);
+  virtual bool IsMesh(reru::CMangaView& view);
   // Radians, 0 .. 2 pi.
-  virtual double Angle(reru::CMangaView& /*view*/) { return 0.0; }
-  virtual void SetAngle(reru::CMangaView& /*view*/, double /*angle*/) {}
+  virtual double Angle(reru::CMangaView& view);
+  virtual void SetAngle(reru::CMangaView& view, double angle);
   // Turns the four perspective corners about their mean point.
-  virtual void TurnCorners(reru::CMangaView& /*view*/, double /*angle*/) {}
-  virtual void ToggleFlip(reru::CMangaView& /*view*/) {}
-  virtual void SetPerspectiveCorrection(reru::CMangaView& /*view*/, bool /*on*/) {}
+  virtual void TurnCorners(reru::CMangaView& view, double angle);
+  virtual void ToggleFlip(reru::CMangaView& view);
+  virtual void SetPerspectiveCorrection(reru::CMangaView& view, bool on);
   virtual void SetMoveRotateLock(reru::CMangaView& /*view*/, bool /*on*/) {}
   virtual void SetFixCentre(reru::CMangaView& /*view*/, bool /*on*/) {}
   // Grid points per axis, 2 .. 13.
-  virtual void SetMeshPoints(reru::CMangaView& /*view*/, int /*x*/, int /*y*/) {}
+  virtual void SetMeshPoints(reru::CMangaView& view, int x, int y);
   // 0 nearest, 1 bilinear, 2 bicubic.
   virtual void SetInterpolation(reru::CMangaView& /*view*/, int /*index*/) {}
   // Puts the current layer's pixels back and ends the transform.
-  virtual void RestoreAndReset(reru::CMangaView& /*view*/) {}
+  virtual void RestoreAndReset(reru::CMangaView& view);
 };

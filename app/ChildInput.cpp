@@ -28,6 +28,8 @@
 
 // Qt last: its keyword macros must not reach the engine headers.
 #include <QCursor>
+#include <QPointF>
+#include <QWidget>
 
 namespace {
 
@@ -53,11 +55,11 @@ struct TCursorRow {
 };
 constexpr TCursorRow kCursorTable[] = {
     {1, 5},   {2, 52},  {3, 57},  {4, 53},  {6, 15},  {7, 16},  {8, 29},  {10, 6},  {12, 8},
-    {13, 9},  {14, 10}, {15, 12}, {16, 13}, {17, 14}, {18, 11}, {19, 17}, {20, 18}, {21, -18},
+    {13, 9},  {14, 10}, {15, 12}, {16, 13}, {17, 14}, {18, 11}, {19, 17}, {20, 18}, {21, crNo},
     {22, 19}, {23, 20}, {26, 66}, {27, 24}, {28, 25}, {29, 26}, {30, 27}, {31, 28}, {32, 30},
-    {33, 31}, {34, 32}, {35, 33}, {36, -11}, {37, 34}, {38, 35}, {39, 36}, {40, 37}, {41, 38},
+    {33, 31}, {34, 32}, {35, 33}, {36, crHourGlass}, {37, 34}, {38, 35}, {39, 36}, {40, 37}, {41, 38},
     {42, 39}, {43, 40}, {44, 41}, {45, 42}, {46, 43}, {47, 44}, {48, 45}, {49, 46}, {50, 47},
-    {51, 48}, {52, 49}, {53, 50}, {54, 51}, {55, 54}, {56, 55}, {57, -4}, {58, 56}, {59, 58},
+    {51, 48}, {52, 49}, {53, 50}, {54, 51}, {55, 54}, {56, 55}, {57, crIBeam}, {58, 56}, {59, 58},
     {62, 29},
 };
 
@@ -131,7 +133,7 @@ std::uint32_t TMDIChild::PointerDown(double x, double y, double pressure, std::i
   if (reru::IsKeyDown(kVkA)) Panels().UpdateAfterEdit();
   std::uint32_t mask = 0;
   if (UsesInputThread() && FInputThread) {
-    FInputThread->Post(0, x, y, pressure, id, button);
+    FInputThread->Post(reru::LumbraMouseThread::kDown, &FTarget, x, y, pressure, id, button);
   } else {
     // A second press while a stroke is drawn is dropped.
     if (Drawing()) return 0;
@@ -161,15 +163,15 @@ void TMDIChild::FormMouseMove(TObject*, TShiftState, int X, int Y) {
 std::uint32_t TMDIChild::PointerMove(double x, double y, double pressure, std::int32_t id) {
   if (System().UseInputThread() && MainForm != nullptr && FInputThread) {
     MainForm->SetCaption(L"CanBegin: " + std::to_wstring(FQueuedStroke ? 1 : 0) + L" / QI: " +
-                         std::to_wstring(FInputThread->Position()) + L" / Skip: " +
-                         std::to_wstring(FInputThread->Skipped()));
+                         std::to_wstring(FInputThread->GetReadIndex()) + L" / Skip: " +
+                         std::to_wstring(FInputThread->GetSkipped()));
   }
   UpdateCursor(Event().CursorCode());
   Panels().Notice(kNoticeMove);
   const std::uint32_t start = reru::GetTickMs();
   std::uint32_t mask = 0;
   if (UsesInputThread() && FInputThread) {
-    FInputThread->Post(1, x, y, pressure, id, kSourceLeft);
+    FInputThread->Post(reru::LumbraMouseThread::kMove, &FTarget, x, y, pressure, id, kSourceLeft);
   } else {
     mask = FController->PointerMove(&FTarget, x, y, pressure, id);
   }
@@ -189,7 +191,7 @@ std::uint32_t TMDIChild::PointerMove(double x, double y, double pressure, std::i
 std::uint32_t TMDIChild::PointerUp(double x, double y, double pressure, std::int32_t id) {
   std::uint32_t mask = 0;
   if (UsesInputThread() && FInputThread) {
-    FInputThread->Post(2, x, y, pressure, id, kSourceLeft);
+    FInputThread->Post(reru::LumbraMouseThread::kUp, &FTarget, x, y, pressure, id, kSourceLeft);
   } else {
     mask = FController->PointerUp(&FTarget, x, y, pressure, id);
   }
@@ -198,22 +200,29 @@ std::uint32_t TMDIChild::PointerUp(double x, double y, double pressure, std::int
   return mask;
 }
 
-TInputThread::TResult TMDIChild::RunQueued(const TInputThread::MouseEvent& record) {
-  TInputThread::TResult result;
-  switch (record.kind) {
-    case 0:
-      result.mask = FController->PointerDown(&FTarget, record.x, record.y, record.pressure, record.id,
-                                             record.source);
-      break;
-    case 1:
-      result.mask = FController->PointerMove(&FTarget, record.x, record.y, record.pressure, record.id);
-      break;
-    default:
-      result.mask = FController->PointerUp(&FTarget, record.x, record.y, record.pressure, record.id);
-      break;
-  }
-  result.drawing = Drawing();
-  return result;
+std::unique_ptr<reru::IPointerTarget> TMDIChild::MakeQueuedTarget() {
+  // The queued records reach the controller as the direct path's calls do.
+  class TQueuedTarget final : public reru::IPointerTarget {
+   public:
+    explicit TQueuedTarget(TMDIChild& child) : child_(child) {}
+    std::uint32_t PointerDown(reru::IRedrawTarget* window, double x, double y, double pressure,
+                              std::int32_t id, std::int32_t source) override {
+      return child_.Controller().PointerDown(window, x, y, pressure, id, source);
+    }
+    std::uint32_t PointerMove(reru::IRedrawTarget* window, double x, double y, double pressure,
+                              std::int32_t id) override {
+      return child_.Controller().PointerMove(window, x, y, pressure, id);
+    }
+    std::uint32_t PointerUp(reru::IRedrawTarget* window, double x, double y, double pressure,
+                            std::int32_t id) override {
+      return child_.Controller().PointerUp(window, x, y, pressure, id);
+    }
+    bool IsDrawing() const override { return child_.Drawing(); }
+
+   private:
+    TMDIChild& child_;
+  };
+  return std::make_unique<TQueuedTarget>(*this);
 }
 
 void TMDIChild::FormMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
@@ -334,27 +343,66 @@ void TMDIChild::PressureToStroke(double x, double y, double p, std::int32_t id) 
 }
 
 void TMDIChild::PaintBoxPointer(TPointerPhase phase, std::uint32_t id, bool& handled) {
-  // Never taken: the desktop still turns the pen and the finger into mouse input, which reaches
-  // the mouse handlers as well.
   handled = false;
   plat::PointerState state;
-  if (!plat::GetPointerState(id, state)) return;
-  reru::CMangaControl& control = Control();
+  if (MainForm == nullptr || !plat::GetPointerState(id, state)) return;
+  TPointerMessage m;
+  m.id = static_cast<std::int32_t>(id);
+  const QPointF screen =
+      PaintBox->ClientWidget()->mapToGlobal(QPointF(state.x, state.y));
+  m.screenX = screen.x();
+  m.screenY = screen.y();
   if (state.type == plat::PointerType::Pen) {
-    const double pressure =
-        phase == ppUp ? 0.0 : std::min(1.0, state.pressure / double(plat::kMaxPointerPressure));
-    control.pointerPen = 1;
-    control.pointerPenOver = 1;
-    control.pointerPressure = phase == ppUp ? 1.0 : pressure;
-    if (MainForm != nullptr) MainForm->FPenViaPointer = phase != ppUp && pressure > 0;
-    PointerPenSample(state.x, state.y, pressure, state.eraser ? -1.0 : 1.0, static_cast<std::int32_t>(id));
+    // The pen is left to the desktop as well, which turns it into mouse input; the brush part
+    // then takes its samples from the pen only. A lift is a sample of pressure 0.
+    m.type = TPointerMessage::Pen;
+    m.kind = phase == ppDown ? TPointerMessage::Down : TPointerMessage::Update;
+    m.pressure = phase == ppUp ? 0 : state.pressure;
+    m.eraser = state.eraser;
   } else if (state.type == plat::PointerType::Touch) {
-    const auto pid = static_cast<std::int32_t>(id);
-    if (phase == ppDown) FController->PointerDown(&FTarget, state.x, state.y, 1.0, pid, kSourceTouch);
-    else if (phase == ppUpdate) FController->PointerMove(&FTarget, state.x, state.y, 1.0, pid);
-    else FController->PointerUp(&FTarget, state.x, state.y, 1.0, pid);
-    DebugLog().PointerState(*this);
+    // A finger is the controller's alone (one draws or moves, two pan and zoom): taken, so the
+    // desktop makes no mouse input of it.
+    m.type = TPointerMessage::Touch;
+    m.kind = phase == ppDown ? TPointerMessage::Down
+             : phase == ppUp ? TPointerMessage::Up
+                             : TPointerMessage::Update;
+    handled = true;
+  } else {
+    return;
   }
+  MainForm->HandlePointerMessage(this, m);
+  if (m.type == TPointerMessage::Pen && phase == ppUp) {
+    // Lifted: mouse input takes full pressure again until the pen touches anew.
+    m.kind = TPointerMessage::Leave;
+    MainForm->HandlePointerMessage(this, m);
+  }
+}
+
+std::uint32_t TMDIChild::TouchDown(double x, double y, std::int32_t id) {
+  return FController->PointerDown(&FTarget, x, y, 1.0, id, kSourceTouch);
+}
+
+std::uint32_t TMDIChild::TouchMove(double x, double y, std::int32_t id) {
+  return FController->PointerMove(&FTarget, x, y, 1.0, id);
+}
+
+std::uint32_t TMDIChild::TouchUp(double x, double y, std::int32_t id) {
+  return FController->PointerUp(&FTarget, x, y, 1.0, id);
+}
+
+bool TMDIChild::TakePendingRefresh(std::uint32_t& mask, bool& strokeDrawn) {
+  mask = 0;
+  strokeDrawn = false;
+  if (!FInputThread || !FInputThread->IsUpSeen()) return false;
+  FInputThread->SetUpSeen(false);
+  mask = static_cast<std::uint32_t>(FInputThread->GetFlags());
+  strokeDrawn = FInputThread->GetDrawingSeen();
+  return true;
+}
+
+void TMDIChild::DrawAntsFrame(int frame, int dx, int dy, bool moving, bool layerHighlighted) {
+  if (Document() == nullptr) return;
+  View().GetViewEvent()->DrawAnts(&FTarget, frame, dx, dy, moving, layerHighlighted);
 }
 
 // --- Cursor ------------------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include "app/about.h"
 #include "app/main.h"
 #include "panels/tools/ControlWin.h"
+#include "panels/tools/CustomLayerWin.h"
+#include "panels/tools/LayerWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolbarWin.h"
 #include "project/NewWin.h"
@@ -65,6 +67,7 @@ void InstallFormCreators() {
   SetFormCreator("TFormResource", [](TApplication& a) { a.CreateForm(FormResource); });
   SetFormCreator("TAboutBox", [](TApplication& a) { a.CreateForm(AboutBox); });
   SetFormCreator("TAboutBox3", [](TApplication& a) { a.CreateForm(AboutBox3); });
+  SetFormCreator("TFormLayer", [](TApplication& a) { a.CreateForm(FormLayer); });
   SetFormCreator("TFormToolbar", [](TApplication& a) { a.CreateForm(FormToolbar); });
   SetFormCreator("TFormControl", [](TApplication& a) { a.CreateForm(FormControl); });
   SetFormCreator("TFormGridSet", [](TApplication& a) { a.CreateForm(FormGridSet); });
@@ -75,6 +78,7 @@ void InstallFormCreators() {
     }
     a.CreateForm(FormNew);
   });
+  SetFormCreator("TFormCustomLayer", [](TApplication& a) { a.CreateForm(FormCustomLayer); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
 }
 

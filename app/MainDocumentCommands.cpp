@@ -1,6 +1,6 @@
-// The Edit and Layer actions that run an edit command on the active document. The layer panel
-// and its own menus are still to come; until then these actions reach the commands directly
-// (the Layer actions by their shortcut keys).
+// The Edit and Layer actions that run an edit command on the active document. The Layer actions
+// run the layer panel's own commands, as its buttons and menus do; only a shell without the panel
+// reaches the edit commands directly.
 
 #include "app/RefreshMask.h"
 #include "app/ShellHooks.h"
@@ -15,6 +15,7 @@
 #include "foundation/WaitCursor.h"
 #include "foundation/imaging/ClipboardImage.h"
 #include "input/MangaEvent.h"
+#include "panels/tools/LayerWin.h"
 
 namespace {
 
@@ -33,6 +34,24 @@ template <int Kind>
 std::uint32_t AddLayerOf(TMDIChild& child) {
   reru::AddLayer(&child.Event(), Kind);
   return kLayerListChanged;
+}
+
+// Runs a layer panel command for the active ready document after the pending edits are fixed;
+// false when there is no panel to run it.
+template <class Command>
+bool LayerPanelCommand(Command command) {
+  if (FormLayer == nullptr || MainForm == nullptr) return false;
+  TMDIChild* child = MainForm->ActiveReadyChild();
+  if (child == nullptr || child->Document() == nullptr || child->Event().IsDrawing()) return true;
+  ShellHooks().childPanels->UpdateAfterEdit();
+  command(*FormLayer);
+  ShellHooks().childPanels->UpdateAfterCommand();
+  return true;
+}
+
+template <int Kind>
+void AddFromPanel(TFormLayer& panel) {
+  panel.AddLayer(Kind);
 }
 
 }  // namespace
@@ -93,23 +112,59 @@ void TMainForm::ActionEditDeleteDraftExecute(TObject*) {
   RunDocumentCommand([](TMDIChild& child) { return reru::DeleteDraftLayers(&child.Event()); });
 }
 
-void TMainForm::ActionLayerAdd1Execute(TObject*) { RunDocumentCommand(AddLayerOf<reru::kAdd1bpp>); }
-void TMainForm::ActionLayerAdd8Execute(TObject*) { RunDocumentCommand(AddLayerOf<reru::kAdd8bpp>); }
-void TMainForm::ActionLayerAdd32Execute(TObject*) { RunDocumentCommand(AddLayerOf<reru::kAdd32bpp>); }
-void TMainForm::ActionLayerAdd64Execute(TObject*) { RunDocumentCommand(AddLayerOf<reru::kAdd64bpp>); }
-void TMainForm::ActionLayerAddVectorExecute(TObject*) { RunDocumentCommand(AddLayerOf<reru::kAddVector>); }
-void TMainForm::ActionLayerAddFolderExecute(TObject*) { RunDocumentCommand(AddLayerOf<reru::kAddFolder>); }
-void TMainForm::ActionLayerAddMaskExecute(TObject*) { RunDocumentCommand(AddLayerOf<reru::kAddMask>); }
-void TMainForm::ActionLayerAddStencilExecute(TObject*) { RunDocumentCommand(AddLayerOf<reru::kAddStencil>); }
-void TMainForm::ActionLayerDupExecute(TObject*) { RunDocumentCommand(LayerCommand<reru::DuplicateLayerCommand>); }
-void TMainForm::ActionLayerDeleteExecute(TObject*) { RunDocumentCommand(LayerCommand<reru::DeleteLayerCommand>); }
+void TMainForm::ActionLayerAdd1Execute(TObject*) {
+  if (!LayerPanelCommand(AddFromPanel<reru::kAdd1bpp>)) RunDocumentCommand(AddLayerOf<reru::kAdd1bpp>);
+}
+void TMainForm::ActionLayerAdd8Execute(TObject*) {
+  if (!LayerPanelCommand(AddFromPanel<reru::kAdd8bpp>)) RunDocumentCommand(AddLayerOf<reru::kAdd8bpp>);
+}
+void TMainForm::ActionLayerAdd32Execute(TObject*) {
+  if (!LayerPanelCommand(AddFromPanel<reru::kAdd32bpp>)) RunDocumentCommand(AddLayerOf<reru::kAdd32bpp>);
+}
+void TMainForm::ActionLayerAdd64Execute(TObject*) {
+  if (!LayerPanelCommand(AddFromPanel<reru::kAdd64bpp>)) RunDocumentCommand(AddLayerOf<reru::kAdd64bpp>);
+}
+void TMainForm::ActionLayerAddVectorExecute(TObject*) {
+  if (!LayerPanelCommand(AddFromPanel<reru::kAddVector>)) RunDocumentCommand(AddLayerOf<reru::kAddVector>);
+}
+void TMainForm::ActionLayerAddFolderExecute(TObject*) {
+  if (!LayerPanelCommand(AddFromPanel<reru::kAddFolder>)) RunDocumentCommand(AddLayerOf<reru::kAddFolder>);
+}
+void TMainForm::ActionLayerAddMaskExecute(TObject*) {
+  if (!LayerPanelCommand(AddFromPanel<reru::kAddMask>)) RunDocumentCommand(AddLayerOf<reru::kAddMask>);
+}
+void TMainForm::ActionLayerAddStencilExecute(TObject*) {
+  if (!LayerPanelCommand(AddFromPanel<reru::kAddStencil>)) RunDocumentCommand(AddLayerOf<reru::kAddStencil>);
+}
+void TMainForm::ActionLayerDupExecute(TObject*) {
+  if (!LayerPanelCommand([](TFormLayer& panel) { panel.DuplicateLayer(); })) {
+    RunDocumentCommand(LayerCommand<reru::DuplicateLayerCommand>);
+  }
+}
+void TMainForm::ActionLayerDeleteExecute(TObject*) {
+  if (!LayerPanelCommand([](TFormLayer& panel) { panel.DeleteLayer(); })) {
+    RunDocumentCommand(LayerCommand<reru::DeleteLayerCommand>);
+  }
+}
 void TMainForm::ActionLayerMergeDownExecute(TObject*) { RunDocumentCommand(LayerCommand<reru::MergeDown>); }
 void TMainForm::ActionLayerMergeFolderExecute(TObject*) { RunDocumentCommand(LayerCommand<reru::MergeFolder>); }
 void TMainForm::ActionLayerCombineFolderExecute(TObject*) {
-  RunDocumentCommand(LayerCommand<reru::CombineInFolder>);
+  if (!LayerPanelCommand([](TFormLayer& panel) { panel.CombineInFolder(); })) {
+    RunDocumentCommand(LayerCommand<reru::CombineInFolder>);
+  }
 }
 void TMainForm::ActionLayerProtectAlphaExecute(TObject*) {
-  RunDocumentCommand(LayerCommand<reru::ToggleProtectAlpha>);
+  if (!LayerPanelCommand([](TFormLayer& panel) { panel.ToggleProtectAlpha(); })) {
+    RunDocumentCommand(LayerCommand<reru::ToggleProtectAlpha>);
+  }
 }
-void TMainForm::ActionLayerClippingExecute(TObject*) { RunDocumentCommand(LayerCommand<reru::ToggleClipping>); }
-void TMainForm::ActionLayerLockExecute(TObject*) { RunDocumentCommand(LayerCommand<reru::ToggleLocked>); }
+void TMainForm::ActionLayerClippingExecute(TObject*) {
+  if (!LayerPanelCommand([](TFormLayer& panel) { panel.ToggleClipping(); })) {
+    RunDocumentCommand(LayerCommand<reru::ToggleClipping>);
+  }
+}
+void TMainForm::ActionLayerLockExecute(TObject*) {
+  if (!LayerPanelCommand([](TFormLayer& panel) { panel.ToggleLocked(); })) {
+    RunDocumentCommand(LayerCommand<reru::ToggleLocked>);
+  }
+}

@@ -30,7 +30,6 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
-#include <QTouchEvent>
 #include <QWindow>
 
 namespace {
@@ -45,9 +44,10 @@ std::int32_t PenId(const QPointingDevice* device) {
   return static_cast<std::int32_t>((device != nullptr ? device->systemId() : 1) & 0xFFFF);
 }
 
-// Sees every event of the application before its receiver. Window-bound input (keys, tablet,
-// touch, mouse buttons) reaches a top-level window's own object first and the widgets after
-// it, so it is taken there, once; proximity reaches the application object only.
+// Sees every event of the application before its receiver. Window-bound input (keys, mouse
+// buttons) reaches a top-level window's own object first and the widgets after it, so it is
+// taken there, once; proximity reaches the application object only. Pens and fingers over a
+// document come from its paint box, which holds them from press to release wherever they go.
 class InputFilter : public QObject {
  public:
   explicit InputFilter(TMainForm* form) : form_(form) {}
@@ -58,11 +58,6 @@ class InputFilter : public QObject {
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
         return watched->isWindowType() && Key(static_cast<QKeyEvent*>(event));
-      case QEvent::TabletPress:
-      case QEvent::TabletMove:
-      case QEvent::TabletRelease:
-        if (watched->isWindowType()) Tablet(static_cast<QTabletEvent*>(event));
-        return false;
       case QEvent::TabletLeaveProximity:
         if (watched == QCoreApplication::instance()) {
           TPointerMessage m;
@@ -71,12 +66,6 @@ class InputFilter : public QObject {
           m.id = PenId(static_cast<QTabletEvent*>(event)->pointingDevice());
           form_->HandlePointerMessage(form_->ActiveChild(), m);
         }
-        return false;
-      case QEvent::TouchBegin:
-      case QEvent::TouchUpdate:
-      case QEvent::TouchEnd:
-      case QEvent::TouchCancel:
-        if (watched->isWindowType()) Touch(static_cast<QTouchEvent*>(event));
         return false;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
@@ -101,43 +90,6 @@ class InputFilter : public QObject {
     if (vk == 0) return false;
     return form_->AppKeyMessage(e->type() == QEvent::KeyPress, vk,
                                 (e->modifiers() & Qt::AltModifier) != 0);
-  }
-
-  void Tablet(QTabletEvent* e) {
-    const QPointingDevice* device = e->pointingDevice();
-    TPointerMessage m;
-    m.kind = e->type() == QEvent::TabletPress ? TPointerMessage::Down : TPointerMessage::Update;
-    m.type = TPointerMessage::Pen;
-    m.id = PenId(device);
-    m.screenX = e->globalPosition().x();
-    m.screenY = e->globalPosition().y();
-    // A release carries no pressure: the sample of pressure 0 ends the stroke.
-    const double p = e->type() == QEvent::TabletRelease ? 0.0 : std::max(0.0, e->pressure());
-    m.pressure = static_cast<std::uint32_t>(std::lround(p * plat::kMaxPointerPressure));
-    m.eraser = device != nullptr && device->pointerType() == QPointingDevice::PointerType::Eraser;
-    form_->HandlePointerMessage(form_->ActiveChild(), m);
-  }
-
-  void Touch(QTouchEvent* e) {
-    for (const QEventPoint& point : e->points()) {
-      TPointerMessage m;
-      m.type = TPointerMessage::Touch;
-      m.id = static_cast<std::int32_t>(point.id() & 0xFFFF);
-      m.screenX = point.globalPosition().x();
-      m.screenY = point.globalPosition().y();
-      m.pressure = 0;
-      switch (point.state()) {
-        case QEventPoint::Pressed: m.kind = TPointerMessage::Down; break;
-        case QEventPoint::Updated: m.kind = TPointerMessage::Update; break;
-        case QEventPoint::Released: m.kind = TPointerMessage::Up; break;
-        default:
-          // A cancelled contact ends as a lift does; a stationary one has nothing new.
-          if (e->type() != QEvent::TouchCancel) continue;
-          m.kind = TPointerMessage::Up;
-          break;
-      }
-      form_->HandlePointerMessage(form_->ActiveChild(), m);
-    }
   }
 
   void MouseButton(QMouseEvent* e) {
@@ -353,7 +305,7 @@ void TMainForm::HandleTabletPacket(TMDIChild* child, const plat::TabletMessage& 
   TShellHooks& hooks = ShellHooks();
   // One toolkit tablet event feeds both the tablet and the pointer pen: where the pointer path
   // is heard, the document takes its samples from there only, or each would be drawn twice.
-  const bool pointerHeard = FTabletPC.IsReady() && FConfig.UsesPointerInput();
+  const bool pointerHeard = FReady && FTabletPC.IsReady() && FConfig.UsesPointerInput();
   if (reported && child != nullptr && !pointerHeard) {
     double x = 0, y = 0, pressure = 0, altitude = 0;
     TabletClientPoint(*child, x, y, pressure, altitude);
@@ -458,6 +410,9 @@ void TMainForm::FormActivate(TObject*) {
     VoiceNotice(2);
   }
   FFirstActivation = false;
+  // Keys let go while a dialog or another program had the keyboard never reached the document:
+  // its key table starts again from the keys held now.
+  if (TMDIChild* child = ActiveChild()) ShellHooks().childInput->AfterCommand(*child);
 }
 
 void TMainForm::FormDblClick(TObject*) {

@@ -142,6 +142,8 @@ void TMainForm::TimerTabletTimer(TObject*) {
   if (dx == 0 && dy == 0) return;
   // The canvas moves away from the edge the cursor pushes against, showing more of that side.
   w->View().GetInfo()->ScrollByScreen(-dx, -dy);
+  // The scroll bars follow the view, or the next touch of one would jump it back.
+  w->UpdateScrollBars();
   if (w->Document() != nullptr) w->View().Redraw(&w->Target());
   hooks.toolWindows->RefreshNavigator();
 }

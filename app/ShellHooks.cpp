@@ -6,8 +6,10 @@
 #include "app/main.h"
 #include "app/OpenHooks.h"
 #include "brush/Tablet.h"
+#include "document/LumbraManager.h"
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
+#include "edit/LayerTransform.h"
 #include "foundation/MangaTool.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventBrush.h"
@@ -77,18 +79,33 @@ bool IChildFiles::SaveInPlace(TMDIChild& child, const std::wstring& path, bool /
 
 bool IChildFiles::SaveAs(TMDIChild& child, bool& cancelled) { return child.SaveAs(cancelled); }
 
+void IChildPanels::UpdateAfterCommand() {
+  if (MainForm != nullptr) MainForm->UpdateAfterCommand();
+}
+
 TChildInputState IChildInput::State(TMDIChild& child) {
   reru::CMangaEvent& event = child.Event();
   TChildInputState state;
   state.drawing = event.GetBrush() != nullptr && event.GetBrush()->IsDrawing();
-  state.dragging = event.GetMouse() != nullptr && event.GetMouse()->IsDragging();
   state.noKeys = event.NoKeys();
   state.shiftOrCtrl = !state.noKeys && event.PlainOrShiftOrCtrl();
   state.clickPoints = static_cast<int>(event.GetClickPoints().size());
+  if (const reru::CMangaEventMouse* mouse = event.GetMouse()) {
+    state.dragging = mouse->IsDragging();
+    state.moveDrag = mouse->MoveMode() != 0;
+    state.moveFlag = mouse->PendingMove(state.moveX, state.moveY);
+    state.floatingMove = mouse->moveFloating != 0;
+  }
+  const reru::CMangaViewFloating& floating = *child.View().GetFloating();
+  if (state.floatingMove) {
+    state.floatingX = floating.MoveX(floating.AxisLock());
+    state.floatingY = floating.MoveY(floating.AxisLock());
+  }
+  state.floatingActive = ShellHooks().floating->IsActive(child.View());
   return state;
 }
 
-std::uint32_t IChildInput::KeyTime(TMDIChild&) { return plat::TickMs(); }
+std::uint32_t IChildInput::KeyTime(TMDIChild& child) { return child.KeyTime(); }
 
 std::uint32_t IChildInput::KeyDown(TMDIChild& child, int vk) {
   return child.Event().KeyDown(&child.Target(), vk);
@@ -101,20 +118,31 @@ std::uint32_t IChildInput::KeyUp(TMDIChild& child, int vk) {
 void IChildInput::UpdateCursor(TMDIChild& child) { child.UpdateCursor(child.Event().CursorCode()); }
 void IChildInput::UpdateCaption(TMDIChild& child) { child.UpdateCaption(); }
 void IChildInput::ResetInput(TMDIChild& child, bool clearKeys) { child.Event().Reset(clearKeys); }
-void IChildInput::AfterCommand(TMDIChild& child) { child.Event().ResetKeys(&child.Target()); }
+void IChildInput::AfterCommand(TMDIChild& child) { child.Event().AfterCommand(&child.Target()); }
 
-// The window's paint box reads its own pen and touch pointers (and the toolkit delivers them
-// to it directly), so the frame hands it none again; only tablet packets come through here.
-void IChildInput::PointerPenSample(TMDIChild&, double, double, double, double, std::int32_t) {}
+void IChildInput::PointerPenSample(TMDIChild& child, double x, double y, double pressure,
+                                   double altitude, std::int32_t id) {
+  child.PointerPenSample(x, y, pressure, altitude, id);
+}
 
 void IChildInput::TabletPenSample(TMDIChild& child, double x, double y, double pressure,
                                   double altitude) {
   child.TabletPenSample(x, y, pressure, altitude);
 }
 
-std::uint32_t IChildInput::TouchDown(TMDIChild&, double, double, std::int32_t) { return 0; }
-std::uint32_t IChildInput::TouchMove(TMDIChild&, double, double, std::int32_t) { return 0; }
-std::uint32_t IChildInput::TouchUp(TMDIChild&, double, double, std::int32_t) { return 0; }
+std::uint32_t IChildInput::TouchDown(TMDIChild& child, double x, double y, std::int32_t id) {
+  return child.TouchDown(x, y, id);
+}
+std::uint32_t IChildInput::TouchMove(TMDIChild& child, double x, double y, std::int32_t id) {
+  return child.TouchMove(x, y, id);
+}
+std::uint32_t IChildInput::TouchUp(TMDIChild& child, double x, double y, std::int32_t id) {
+  return child.TouchUp(x, y, id);
+}
+
+bool IChildInput::TakePendingRefresh(TMDIChild& child, std::uint32_t& mask, bool& paintReport) {
+  return child.TakePendingRefresh(mask, paintReport);
+}
 
 bool IChildInput::Processing(TMDIChild& child) {
   const reru::CMangaEngine* document = child.Document();
@@ -129,12 +157,12 @@ void IChildInput::LayoutView(TMDIChild& child) { child.LayoutView(false); }
 
 void IChildInput::FormResize(TMDIChild& child) { child.FormResize(&child); }
 
-void IChildInput::ReportPaintTiming(TMDIChild& child) { child.ReportPaintTiming(false); }
+// Asked for once the input thread has run a stroke's up: the stroke was drawn.
+void IChildInput::ReportPaintTiming(TMDIChild& child) { child.ReportPaintTiming(true); }
 
 void IChildInput::DrawAntsFrame(TMDIChild& child, int frame, int dx, int dy, bool moving,
                                 bool layerHighlighted) {
-  if (child.Document() == nullptr) return;
-  child.View().GetViewEvent()->DrawAnts(&child.Target(), frame, dx, dy, moving, layerHighlighted);
+  child.DrawAntsFrame(frame, dx, dy, moving, layerHighlighted);
 }
 
 bool IChildInput::TrackCursorInView(TMDIChild& child) {
@@ -155,6 +183,12 @@ bool g_debugWindowMessages = false;
 
 bool IDebugLog::DebugWindowMessages() { return g_debugWindowMessages; }
 void IDebugLog::SetDebugWindowMessages(bool on) { g_debugWindowMessages = on; }
+
+void IToolSwitches::SetUseMouseCoordinates(bool on) {
+  ShellHooks().control->useMouseCoordinates = on ? 1 : 0;
+}
+
+void IToolSwitches::SetTouchDefault(bool on) { reru::LumbraManager::GetInstance()->SetTouchAsPen(on); }
 
 void IToolWindows::SelectTool(int index) {
   reru::SelectToolButton(reru::GetMangaTool(), *ShellHooks().system, index);
@@ -210,6 +244,36 @@ void IFormRefresh::Refresh(TRefreshTarget target, TMDIChild* activeChild) {
 }
 
 bool IFloatingTransform::IsActive(reru::CMangaView& view) { return view.GetFloating()->IsActive(); }
+bool IFloatingTransform::IsModified(reru::CMangaView& view) { return view.GetFloating()->IsModified(); }
+bool IFloatingTransform::IsFreeTransform(reru::CMangaView& view) {
+  return view.GetFloating()->IsFreeTransform();
+}
+bool IFloatingTransform::IsPerspective(reru::CMangaView& view) {
+  return view.GetFloating()->IsPerspective();
+}
+bool IFloatingTransform::IsMesh(reru::CMangaView& view) { return view.GetFloating()->IsMesh(); }
+double IFloatingTransform::Angle(reru::CMangaView& view) { return view.GetFloating()->Angle(); }
+void IFloatingTransform::SetAngle(reru::CMangaView& view, double angle) {
+  view.GetFloating()->SetAngle(angle);
+}
+void IFloatingTransform::TurnCorners(reru::CMangaView& view, double angle) {
+  reru::CMangaViewFloating& floating = *view.GetFloating();
+  double cx = 0, cy = 0;
+  floating.CornerCentroid(cx, cy);
+  floating.RotateCorners(cx, cy, angle);
+}
+void IFloatingTransform::ToggleFlip(reru::CMangaView& view) { view.GetFloating()->ToggleMirror(); }
+void IFloatingTransform::SetPerspectiveCorrection(reru::CMangaView& view, bool on) {
+  view.GetFloating()->SetPerspectiveCorrect(on);
+}
+void IFloatingTransform::SetMeshPoints(reru::CMangaView& view, int x, int y) {
+  view.GetFloating()->SetMeshSize(x, y);
+}
+void IFloatingTransform::RestoreAndReset(reru::CMangaView& view) { view.GetFloating()->Cancel(); }
+
+std::uint32_t IChildEdits::ApplyFloating(reru::CMangaEvent& event, int interpolation) {
+  return reru::ApplyFloatingTransform(&event, interpolation);
+}
 
 TShellHooks& ShellHooks() {
   static TShellHooks hooks;

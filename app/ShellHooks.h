@@ -66,8 +66,10 @@ class IToolSwitches {
  public:
   virtual ~IToolSwitches() = default;
   virtual void SetWinTabPressure(bool /*on*/) {}
-  virtual void SetUseMouseCoordinates(bool /*on*/) {}
-  virtual void SetTouchDefault(bool /*on*/) {}
+  // Pen strokes follow the mouse messages instead of the pen's own samples.
+  virtual void SetUseMouseCoordinates(bool on);
+  // A finger draws and acts as the left button does (otherwise it only pans and zooms).
+  virtual void SetTouchDefault(bool on);
 };
 
 // The installed fonts, enumerated once at start-up; the native readers map text fonts by it and
@@ -218,9 +220,7 @@ class IChildInput {
  public:
   virtual ~IChildInput() = default;
   virtual TChildInputState State(TMDIChild& child);
-  // The last Alt key-down while idle, or the last key-up (the clock's milliseconds). The
-  // window keeps it to itself so far: the default answers "now", which leaves every Alt tap to
-  // the menu bar.
+  // The last Alt key-down while idle, or the last key-up (the clock's milliseconds).
   virtual std::uint32_t KeyTime(TMDIChild& child);
   // The dispatcher's key-down and key-up; each returns the refresh mask.
   virtual std::uint32_t KeyDown(TMDIChild& child, int virtualKey);
@@ -232,8 +232,7 @@ class IChildInput {
   virtual void ResetInput(TMDIChild& child, bool clearKeys);
   // Clears the key table and derives the modifier state again from the keys now held.
   virtual void AfterCommand(TMDIChild& child);
-  // The window's pen entry points, in client pixels. The window's paint box already hears its
-  // own pen and touch pointers, so by default the pointer pen and touch reach it only that way.
+  // The window's pen entry points, in client pixels.
   virtual void PointerPenSample(TMDIChild& child, double x, double y, double pressure,
                                 double altitude, std::int32_t id);
   virtual void TabletPenSample(TMDIChild& child, double x, double y, double pressure,
@@ -252,8 +251,8 @@ class IChildInput {
   virtual void FormResize(TMDIChild& child);
   // The controller's pending refresh: true (and cleared) when one was waiting, with its mask
   // and whether a paint timing report is asked for.
-  virtual bool TakePendingRefresh(TMDIChild& /*child*/, std::uint32_t& /*mask*/,
-                                  bool& /*paintReport*/) { return false; }
+  virtual bool TakePendingRefresh(TMDIChild& child, std::uint32_t& mask, bool& paintReport);
+  // The paint timing lines of the stroke the input thread drew.
   virtual void ReportPaintTiming(TMDIChild& child);
   // Updates and answers whether the cursor is inside the view (inset 2 px).
   virtual bool TrackCursorInView(TMDIChild& child);

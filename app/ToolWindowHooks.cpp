@@ -7,9 +7,12 @@
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
+#include "document/MangaEngine.h"
 #include "panels/tools/ControlWin.h"
+#include "panels/tools/LayerWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
+#include "view/MangaView.h"
 
 namespace {
 
@@ -63,6 +66,37 @@ class TAppToolWindowHost : public IToolWindowHost {
   void ForwardKeyUp(int virtualKey) override {
     if (MainForm != nullptr) MainForm->ForwardKeyUp(virtualKey);
   }
+  int FrameStatusBarHeight() override {
+    return MainForm != nullptr && MainForm->StatusBar != nullptr ? MainForm->StatusBar->Height() : 0;
+  }
+  void UpdateForms(std::uint32_t mask) override {
+    if (MainForm != nullptr) MainForm->UpdateForms(mask);
+  }
+  void RefreshUndoButtons() override { ShellHooks().childPanels->RefreshUndoButtons(); }
+  void RelayoutAfterResize() override {
+    TMDIChild* child = Active();
+    if (child == nullptr) return;
+    ShellHooks().childInput->LayoutView(*child);
+    UpdateForms(0x20 | 0x80 | 0x800);
+    RefreshUndoButtons();
+  }
+  void DebugLog(const std::wstring& line) override {
+    IDebugLog& log = *ShellHooks().debugLog;
+    if (log.Visible()) log.Line(line);
+  }
+  bool DocumentReady() override { return MainForm != nullptr && MainForm->ActiveReadyChild() != nullptr; }
+  void RedrawDocument() override {
+    if (TMDIChild* child = Active()) child->Redraw();
+  }
+  void ShowLayerPreview(int layerIndex) override {
+    TMDIChild* child = Active();
+    if (child != nullptr && child->Document() != nullptr) child->View().ShowLayerPreview(&child->Target(), layerIndex);
+  }
+  bool AddImageAsLayer(const std::wstring& path) override {
+    TMDIChild* child = Active();
+    return child != nullptr && child->AddImageAsLayer(path);
+  }
+  const reru::CFontList* FontList() override { return ShellHooks().fonts->List(); }
   void MouseWheel(bool down, TShiftState shift, TPoint at) override {
     TMDIChild* child = Active();
     if (child == nullptr) return;
@@ -85,6 +119,8 @@ class TToolWindows : public IToolWindows {
       FormToolbar->SaveSettings();
     } else if (Is(form, "TFormControl") && FormControl != nullptr) {
       FormControl->SaveSettings();
+    } else if (Is(form, "TFormLayer") && FormLayer != nullptr) {
+      FormLayer->SaveSettings();
     } else {
       IToolWindows::WriteState(row, config, folder);
     }
@@ -92,6 +128,7 @@ class TToolWindows : public IToolWindows {
   void HideAll() override {
     if (FormToolbar != nullptr) FormToolbar->Hide();
     if (FormControl != nullptr) FormControl->Hide();
+    if (FormLayer != nullptr) FormLayer->Hide();
   }
   void SelectTool(int index) override {
     if (FormToolbar != nullptr) {
@@ -109,14 +146,37 @@ class TToolWindows : public IToolWindows {
   void ResetPositions() override {
     if (FormToolbar != nullptr) FormToolbar->PlaceDefault();
     if (FormControl != nullptr) FormControl->PlaceDefault();
+    if (FormLayer != nullptr) FormLayer->DefaultPlacement();
   }
-  void ShowActiveDocument(TMDIChild* /*child*/) override {
+  void ShowActiveDocument(TMDIChild* child) override {
+    if (FormLayer != nullptr) {
+      FormLayer->FormResize(FormLayer);
+      FormLayer->UpdateControls();
+      FormLayer->UpdateStatus();
+      // The list shows the document where its scroll bar last left it.
+      if (child != nullptr && child->Document() != nullptr) {
+        FormLayer->ScrollBarY->SetPosition(child->Document()->GetLayerListScroll());
+      }
+      FormLayer->RedrawList();
+    }
     if (FormToolbar != nullptr) FormToolbar->PaintButtons();
     if (FormControl != nullptr) {
       FormControl->RepaintPreviews();
       FormControl->UpdateFillWidthDpi();
     }
   }
+  void RefreshAfterHistograms() override {
+    if (FormLayer == nullptr) return;
+    FormLayer->UpdateStatus();
+    FormLayer->RedrawList();
+  }
+  void RefreshLayerStatus() override {
+    if (FormLayer != nullptr) FormLayer->UpdateStatus();
+  }
+  void PanelDragScroll() override {
+    if (FormLayer != nullptr) FormLayer->AutoScroll();
+  }
+  bool LayerPanelHighlighted() override { return FormLayer != nullptr && FormLayer->IsLayerPreviewing(); }
   void ShowPenEndTool(bool eraserEnd) override {
     if (FormToolbar == nullptr) return;
     if (eraserEnd) {
@@ -142,6 +202,27 @@ class TToolRefresh : public IFormRefresh {
       case TRefreshTarget::ToolOptionsPreview:
         if (FormControl != nullptr) FormControl->RepaintPreviews();
         break;
+      case TRefreshTarget::LayerRepaint:
+        if (FormLayer != nullptr) {
+          FormLayer->RedrawList();
+          FormLayer->UpdateControls();
+        }
+        break;
+      case TRefreshTarget::LayerLayout:
+        if (FormLayer != nullptr) {
+          FormLayer->FormResize(FormLayer);
+          FormLayer->UpdateControls();
+        }
+        break;
+      case TRefreshTarget::LayerScroll:
+        if (FormLayer != nullptr) {
+          FormLayer->ScrollToCurrent();
+          FormLayer->UpdateControls();
+        }
+        break;
+      case TRefreshTarget::DocumentPreview:
+        if (FormLayer != nullptr) FormLayer->RenderPreview();
+        break;
       default: IFormRefresh::Refresh(target, activeChild); break;
     }
   }
@@ -157,6 +238,32 @@ class TToolChildPanels : public IChildPanels {
     FormControl->UpdateToolPanel();
   }
   int ToolBarWidth() override { return FormToolbar != nullptr ? FormToolbar->Width() : 0; }
+  bool LayerHighlightShown() override { return FormLayer != nullptr && FormLayer->IsLayerPreviewing(); }
+  void ClearLayerHighlight() override {
+    if (FormLayer != nullptr) FormLayer->EndLayerPreview();
+  }
+  bool PointerOverLayerList() override { return FormLayer != nullptr && FormLayer->pointerInside; }
+  void LayerListKeys(bool keyDown) override {
+    if (FormLayer == nullptr || FormLayer->listView == nullptr) return;
+    if (keyDown) {
+      FormLayer->listView->KeyDown(ToolWindowHost().View());
+    } else {
+      FormLayer->listView->KeyUp();
+    }
+    FormLayer->RedrawList();
+  }
+};
+
+// Files dropped on a document window go through the layer panel's import.
+class TLayerPanelOpenServices : public IOpenServices {
+ public:
+  void ImportDroppedFile(TMDIChild& child, const std::wstring& path) override {
+    if (FormLayer == nullptr) {
+      IOpenServices::ImportDroppedFile(child, path);
+      return;
+    }
+    FormLayer->AddLayersFromFile(path);
+  }
 };
 
 }  // namespace
@@ -167,4 +274,5 @@ void InstallToolWindowHooks() {
   hooks.toolWindows = std::make_unique<TToolWindows>();
   hooks.refresh = std::make_unique<TToolRefresh>();
   hooks.childPanels = std::make_unique<TToolChildPanels>();
+  InstallOpenServices(std::make_unique<TLayerPanelOpenServices>());
 }

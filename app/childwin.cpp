@@ -311,12 +311,12 @@ void TMDIChild::BindHandlers() {
 // --- Creation ----------------------------------------------------------------------------------
 
 void TMDIChild::FormCreate(TObject*) {
-  FInputThread = std::make_unique<TInputThread>(
-      [widget = Widget()](std::function<void()> call) {
-        // Dropped by Qt when the window is gone before the call runs.
-        QMetaObject::invokeMethod(widget, std::move(call), Qt::QueuedConnection);
-      },
-      [this](const TInputThread::MouseEvent& record) { return RunQueued(record); });
+  FQueuedTarget = MakeQueuedTarget();
+  FInputThread = std::make_unique<reru::LumbraMouseThread>([widget = Widget()](std::function<void()> call) {
+    // Dropped by Qt when the window is gone before the call runs.
+    QMetaObject::invokeMethod(widget, std::move(call), Qt::QueuedConnection);
+  });
+  FInputThread->SetTarget(FQueuedTarget.get());
   FQueuedStroke = false;
   FPenDown = false;
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/ChildController.h"
-#include "app/ChildInputThread.h"
 #include "app/ViewAdapters.h"
+#include "document/LumbraMouseThread.h"
 #include "fileformats/native/AutoSave.h"
 #include "foundation/forms/HookMessage.h"
 #include "i18n/messages/FormMessages.h"
@@ -215,6 +215,11 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   std::uint32_t PointerUp(double x, double y, double pressure, std::int32_t id);
   void PointerPenSample(double x, double y, double pressure, double altitude, std::int32_t id);
   void TabletPenSample(double x, double y, double pressure, double altitude);
+  // A finger straight to the document controller (never through the input thread), pressure
+  // 1.0, source 0; each returns the refresh mask.
+  std::uint32_t TouchDown(double x, double y, std::int32_t id);
+  std::uint32_t TouchMove(double x, double y, std::int32_t id);
+  std::uint32_t TouchUp(double x, double y, std::int32_t id);
   void PressureToStroke(double x, double y, double pressure, std::int32_t id);
   double CurrentPressure();
   bool AcceptsMouseMessages();
@@ -228,11 +233,23 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   void ZoomStep(bool in, bool aboutCentre, TPoint pointer);
   void ReportPaintTiming(bool strokeDrawn);
   void ReportViewCache(bool spaceHeld);
-  // The window's input thread; null once the window is closing.
-  TInputThread* InputThread() { return FInputThread.get(); }
+  // The window's input thread (used under the developer switch "Mouse Thread"); it gathers and
+  // thins queued pointer records and hands them back one at a time to this thread, which runs
+  // them. Stopped and joined before the window goes.
+  reru::LumbraMouseThread* InputThread() { return FInputThread.get(); }
   bool CursorInView() const { return FCursorInView; }
   bool PenDown() const { return FPenDown; }
   bool QueuedStroke() const { return FQueuedStroke; }
+  // The clock at the last Alt key-down taken while no temporary mode was on, and at the last
+  // key-up that passed the guards; the frame's Alt rule measures from it.
+  std::uint32_t KeyTime() const { return FKeyTime; }
+  // What the input thread left for the frame's watch timer: true (and taken) once it has run a
+  // stroke's up, with the OR of the refresh masks since the down and whether a stroke was drawn.
+  bool TakePendingRefresh(std::uint32_t& mask, bool& strokeDrawn);
+  // One frame of the selection's marching ants, offset by (dx, dy) canvas pixels; a selection
+  // being moved shows its ants even where the display shows the selection as a colour, and over
+  // the layer highlight they are drawn into a copy of the highlighted picture.
+  void DrawAntsFrame(int frame, int dx, int dy, bool moving, bool layerHighlighted);
 
   // The menu rule: a middle click opens a menu when released sooner than this after its
   // press and closer than this to it on both axes.
@@ -316,12 +333,14 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   void PressPoint(int& x, int& y);
   void CurrentPoint(int& x, int& y);
   void EnableApplyButtons();
-  // Pen and touch from the paint box's pointer input.
+  // Pen and touch over the paint box, handed to the frame's pointer hook.
   void PaintBoxPointer(TPointerPhase phase, std::uint32_t id, bool& handled);
-  TInputThread::TResult RunQueued(const TInputThread::MouseEvent& record);
+  std::unique_ptr<reru::IPointerTarget> MakeQueuedTarget();
 
   std::unique_ptr<IChildController> FController;
-  std::unique_ptr<TInputThread> FInputThread;
+  // What the input thread's records run through: the window's controller.
+  std::unique_ptr<reru::IPointerTarget> FQueuedTarget;
+  std::unique_ptr<reru::LumbraMouseThread> FInputThread;
   std::array<CHookMessage, 5> FHooks;
   TPointerInput FPointerInput;
   reru::CImageViewWin32 FPicture;

@@ -288,6 +288,10 @@ public:
     void ClearLayerModifiedFlags();
     bool IsResizing() const { return resizing_; }
     void SetResizing(bool on) { resizing_ = on; }
+    // The layer panel's list position for this document, given back when the document becomes
+    // active again; kept only while the document is open.
+    void SetLayerListScroll(int position) { layerListScroll_ = position; }
+    int GetLayerListScroll() const { return layerListScroll_; }
     // One flag for all documents: a long edit is running.
     static bool IsBusy();
     static void SetBusy(bool on);
@@ -416,6 +420,7 @@ private:
     void DuplicateFolder(int folderIndex, int first);
 
     bool resizing_ = false;
+    int layerListScroll_ = 0;
     LayerList layers_;
     SelectList selects_;
     CImageTile32 mergedTiles_;

@@ -342,6 +342,26 @@ public:
         return m_items.MoveSet(to, set);
     }
 
+    // Selects every object from the active one to i, both included, in
+    // either direction; the other flags stay. Nothing for i outside.
+    void SelectRange(int i)
+    {
+        const int active = ActiveIndex();
+        if (i < 0 || i >= Count() || active < 0)
+            return;
+        for (int k = std::min(i, active); k <= std::max(i, active); ++k)
+            m_flags.Set(k, true);
+    }
+
+    // Flips the flag of object i, except for the active object, whose flag
+    // never changes this way.
+    void ToggleSelected(int i)
+    {
+        if (i < 0 || i >= Count() || i == ActiveIndex())
+            return;
+        m_flags.Set(i, !IsSelected(i));
+    }
+
     // Sets one flag (nothing outside the array), then validates the
     // selection: the active object stays or becomes a selected one.
     void SetSelected(int i, bool selected)

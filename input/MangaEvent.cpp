@@ -86,6 +86,8 @@ CMangaAlign* CMangaEvent::GetAlign() const
 
 bool CMangaEvent::FloatingActive() const { return view_ && view_->GetFloating()->IsActive(); }
 
+int CMangaEvent::HandDragMode() const { return FloatingActive() ? 0 : mouse_->HandMode(); }
+
 bool CMangaEvent::SelectPenMode() const
 {
     const CMangaSystem* system = GetSystem();

@@ -206,8 +206,15 @@ public:
     void UpdateTemporaryMode(IRedrawTarget* window);
     // Forgets every held key.
     void ResetKeys(IRedrawTarget* window);
+    // After a menu or tool-window command: the key table starts again from
+    // the keys the keyboard holds now (releases may have gone to the
+    // command's dialog), and the temporary mode follows it.
+    void AfterCommand(IRedrawTarget* window);
     // No key held.
     bool NoKeys() const;
+    bool KeysReleased() const { return NoKeys(); }
+    // The modifier state the held keys make (the temporary mode).
+    int32_t State() const { return temporaryMode_; }
     // No key, or Shift alone, or Ctrl alone (the modifier override counts).
     bool PlainOrShiftOrCtrl() const;
     // Ctrl alone.
@@ -294,6 +301,20 @@ public:
     bool HitTextObject(int& layerIndex, int& objectIndex, bool select);
     bool HitTextLayer(int& layerIndex) const;
     bool CanPlaceText(double x, double y) const;
+    // The names the window uses for the three text queries.
+    bool FindTextObjectAt(int& layerIndex, int& objectIndex, bool select)
+    {
+        return HitTextObject(layerIndex, objectIndex, select);
+    }
+    bool FindTextLayerAt(int& layerIndex) const { return HitTextLayer(layerIndex); }
+    bool CanAddTextAt(double x, double y) const { return CanPlaceText(x, y); }
+    // A double click opened a text for editing: the next press does not scroll.
+    void NoteDoubleClick() { SetScrollLock(); }
+    // The tablet is open and its pen is near.
+    bool TabletPenActive() const { return PenInRange(); }
+    // 1 while a hand drag scrolls the view, 2 while it turns it, 0 otherwise
+    // (also whenever Ctrl is held or a floating transform is being edited).
+    int HandDragMode() const;
 
     // The curve guide's control point under the pointer (view pixels, closer
     // than kCurvePointHit) while Ctrl is held over an open curve; -1 otherwise.

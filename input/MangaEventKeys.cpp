@@ -109,6 +109,18 @@ void CMangaEvent::ResetKeys(IRedrawTarget* window)
     UpdateTemporaryMode(window);
 }
 
+void CMangaEvent::AfterCommand(IRedrawTarget* window)
+{
+    keys_.Clear();
+    // Mouse buttons (codes 1 to 6 but 3) are no keys of the table.
+    for (int key = 0; key < CKeySequence::kKeys; ++key) {
+        if ((key >= 1 && key <= 6 && key != 3) || !IsKeyDown(key))
+            continue;
+        keys_.KeyDown(key);
+    }
+    UpdateTemporaryMode(window);
+}
+
 uint32_t CMangaEvent::KeyDown(IRedrawTarget* window, int key)
 {
     CMangaEngine* engine = GetEngine();

@@ -89,6 +89,27 @@ void CMangaEventMouse::PushSmoothPoint(double x, double y)
     smoothHistory[0].Set(x, y);
 }
 
+int CMangaEventMouse::MoveMode() const
+{
+    if (!dragging || IsKeyDown(plat::kVkControl))
+        return 0;
+    if (moveLayer)
+        return 1;
+    if (moveFloating)
+        return 2;
+    return selectionDrag ? 3 : 0;
+}
+
+bool CMangaEventMouse::PendingMove(double& dx, double& dy) const
+{
+    dx = dy = 0.0;
+    if (!moveLayer && !selectionDrag)
+        return false;
+    dx = current.x - press.x;
+    dy = current.y - press.y;
+    return true;
+}
+
 int CMangaEventMouse::HandMode() const
 {
     if (selectionDrag || IsKeyDown(plat::kVkControl))

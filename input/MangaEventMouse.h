@@ -73,6 +73,12 @@ public:
     void ResetTemporary();
     // A layer move or an object move is under way.
     bool IsBusy() const;
+    // Not 0 while a drag moves the current layer, the lifted selection or the
+    // selected area (1, 2 and 3 in that order); 0 while Ctrl is held.
+    int MoveMode() const;
+    // The pointer's canvas distance from the press while the layer or the
+    // selected area is being moved; false (and 0, 0) otherwise.
+    bool PendingMove(double& dx, double& dy) const;
     // The move tool's drag of the current layer, or of the selection lifted into a floating
     // transform, waits to be fixed as an edit.
     bool MoveLayerPending() const { return moveLayer != 0; }

@@ -1,6 +1,8 @@
 #include "platform/Keys.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <atomic>
 #include <utility>
 
@@ -29,6 +31,20 @@ void SetKeyDown(int vk, bool down) {
 
 void ReleaseAllKeys() {
   for (auto& k : g_down) k.store(false, std::memory_order_relaxed);
+}
+
+void ResyncKeys() {
+  // Virtual-key codes of the left, right and middle mouse buttons and the two extra buttons.
+  constexpr int kButtons[] = {0x01, 0x02, 0x04, 0x05, 0x06};
+  const KeyQueryImpl& query = Query();
+  for (int vk = 0; vk < 256; ++vk) {
+    std::atomic<bool>& down = g_down[static_cast<std::size_t>(vk)];
+    if (!down.load(std::memory_order_relaxed)) continue;
+    if (std::find(std::begin(kButtons), std::end(kButtons), vk) != std::end(kButtons)) continue;
+    const bool modifier = vk == kVkShift || vk == kVkControl || vk == kVkMenu;
+    if (modifier && (!query || query(vk))) continue;
+    down.store(false, std::memory_order_relaxed);
+  }
 }
 
 KeyQueryImpl InstallKeyQuery(KeyQueryImpl impl) { return std::exchange(Query(), std::move(impl)); }

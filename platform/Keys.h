@@ -19,6 +19,12 @@ bool KeyDown(int vk);
 void SetKeyDown(int vk, bool down);
 // Every key up (for instance when the application loses the keyboard focus).
 void ReleaseAllKeys();
+// Brings the recorded state back in line with the keyboard where releases may have gone unseen
+// (a key let go while a modal dialog or another window had the keyboard): Shift, Ctrl and Alt
+// stay down only while the installed query still reports them held (without a query they are
+// left as they are), every other key goes up; a key still held comes back with its next
+// repeat. Mouse buttons are left alone.
+void ResyncKeys();
 
 // Optional extra source asked when the recorded state says "up" (the desktop layer can answer
 // modifiers from the window system this way). Returns the previous one; empty removes it.

@@ -839,9 +839,147 @@ def draw_tool_icons():
             write_png(os.path.join(folder, name + ".png"), w, h, render_icon(w, h, layers))
 
 
+# --- the layer panel's pictures ------------------------------------------------------------------
+# The hidden pictures of the layer panel: the link pins (copied as they are), the kind icons, the
+# draft and lock marks (pure blue stands for nothing), the clip mark (multiplied onto the list),
+# the two folder icons (icon encoding, as the tool icons) and the glyphs of the add and remove
+# buttons (icon encoding). Coordinates are in pixels.
+
+KEY = (0, 0, 255)
+PAPER = (255, 255, 255)
+DARK = (48, 48, 48)
+
+
+def render_colour(width, height, background, layers, ss=4):
+    """Opaque pictures: (shape, (r, g, b)) layers painted in order over the background. With the
+    key colour as background a pixel is key or picture, never a mix of the two, so that the key
+    stays exact where nothing is drawn."""
+    keyed = background == KEY
+    rows = []
+    n = ss * ss
+    for py in range(height):
+        row = []
+        for px_ in range(width):
+            acc = [0, 0, 0]
+            hits = 0
+            for sy in range(ss):
+                for sx in range(ss):
+                    x = px_ + (sx + 0.5) / ss
+                    y = py + (sy + 0.5) / ss
+                    colour = None
+                    for shape, c in layers:
+                        if shape(x, y):
+                            colour = c
+                    if colour is None and keyed:
+                        continue
+                    hits += 1
+                    for k in range(3):
+                        acc[k] += (colour or background)[k]
+            if keyed and hits * 2 < n:
+                row.append(KEY + (255,))
+            else:
+                row.append(tuple(int(round(v / hits)) for v in acc) + (255,))
+        rows.append(row)
+    return rows
+
+
+def pin(ink, head):
+    """A push pin standing in the middle of the 16 x 40 link column."""
+    return [(segment(8, 21, 8, 27.5, 1.3), ink), (polygon([(4.5, 19), (11.5, 19), (10, 21.5), (6, 21.5)]), ink),
+            (rounded_box(5.5, 12.5, 10.5, 19.2, 1.2), head), (box(4, 12, 12, 13.6), ink)]
+
+
+DIGIT_SEGMENTS = {
+    "0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "8": "abcdefg",
+}
+
+
+def digit(ch, x, y, w, h, lw):
+    """A seven-segment digit in the box (x, y) .. (x + w, y + h)."""
+    m = y + h / 2
+    ends = {"a": (x, y, x + w, y), "b": (x + w, y, x + w, m), "c": (x + w, m, x + w, y + h),
+            "d": (x, y + h, x + w, y + h), "e": (x, m, x, y + h), "f": (x, y, x, m), "g": (x, m, x + w, m)}
+    if ch == "1":
+        return [segment(x + w / 2, y, x + w / 2, y + h, lw), segment(x + w / 2, y, x + w / 2 - 1.5, y + 1.5, lw)]
+    return [segment(*ends[s], lw) for s in DIGIT_SEGMENTS[ch]]
+
+
+def sheet_with(parts):
+    """A white card with the parts drawn on it in ink."""
+    layers = outlined(rect_path(0.5, 2.5, 15.5, 13.5), WHITE, 1.0)
+    layers += [(p, INK) for p in parts]
+    return layers
+
+
+def folder_shape(x0, y0, x1, y1, open_):
+    tab = [(x0, y0 + 3), (x0 + 1, y0), (x0 + 9, y0), (x0 + 11, y0 + 3)]
+    back = [(x0, y0 + 3), (x1, y0 + 3), (x1, y1), (x0, y1)]
+    layers = outlined(tab, MID, 1.2) + outlined(back, MID, 1.2)
+    if open_:
+        flap = [(x0 + 4, y0 + 9), (x1 + 3, y0 + 9), (x1 - 1, y1), (x0, y1)]
+        layers += outlined(flap, LIGHT, 1.2)
+    else:
+        layers += [(segment(x0 + 0.6, y0 + 7, x1 - 0.6, y0 + 7, 1.0), INK)]
+    return layers
+
+
+def layer_pictures():
+    keyed = {}
+    keyed["ImageDraft"] = (12, 12, [(rounded_box(1, 1, 11, 11, 2), (226, 140, 36)),
+                                    (path([(3, 8.5), (5, 6.5), (7, 8.5), (9, 4)], 1.3, dashed=True, dash=1.4), PAPER)])
+    keyed["ImageLock"] = (9, 14, [(ring(4.5, 5.2, 2.7, 1.3), DARK), (box(1.8, 5, 2.6, 7), DARK), (box(6.4, 5, 7.2, 7), DARK),
+                                  (box(0.5, 6.5, 8.5, 13.5), DARK), (box(1.5, 7.5, 7.5, 12.5), (232, 188, 64)),
+                                  (box(4, 8.8, 5, 11.2), DARK)])
+    frame = [(box(0.5, 0.5, 10.5, 10.5), DARK)]
+    keyed["ImageLayerColor"] = (11, 11, frame + [(box(1.5, 1.5, 4, 9.5), (220, 40, 40)), (box(4, 1.5, 7, 9.5), (40, 170, 40)),
+                                                 (box(7, 1.5, 9.5, 9.5), (40, 70, 220))])
+    keyed["ImageLayerGray"] = (11, 11, frame + [(box(1.5 + k * 2, 1.5, 3.5 + k * 2, 9.5), (255 - k * 60,) * 3) for k in range(4)])
+    keyed["ImageLayerMono"] = (11, 11, frame + [(box(1.5, 1.5, 9.5, 9.5), PAPER),
+                                                (polygon([(9.5, 1.5), (9.5, 9.5), (1.5, 9.5)]), DARK)])
+    keyed["ImageLayerVector"] = (11, 11, [(path(bezier((1.5, 9.5), (2, 2), (8, 9), (9.5, 1.5)), 1.2), DARK),
+                                          (box(0.5, 8, 3, 10.5), (40, 70, 220)), (box(8, 0.5, 10.5, 3), (40, 70, 220))])
+    keyed["ImageLayerText"] = (11, 11, [(segment(1.5, 1.8, 9.5, 1.8, 1.8), DARK), (segment(5.5, 1.8, 5.5, 10, 1.8), DARK)])
+    # The mask marks sit over the kind icon's corner.
+    keyed["ImageLayerMask"] = (11, 11, [(circle(7.5, 7.5, 3.4), DARK), (circle(7.5, 7.5, 2.2), PAPER)])
+    keyed["ImageLayerMaskInv"] = (11, 11, [(circle(7.5, 7.5, 3.4), PAPER), (circle(7.5, 7.5, 2.2), DARK)])
+
+    plain = {}
+    plain["ImagePin"] = (16, 40, PAPER, pin(DARK, (208, 56, 48)))
+    plain["ImagePin2"] = (16, 40, PAPER, pin((214, 214, 214), (226, 226, 226)))
+    plain["ImageClip"] = (9, 10, PAPER, [(segment(4.5, 0, 4.5, 6, 1.4), DARK), (arrow_head(4.5, 9.6, 0, 1, 3.6), DARK)])
+
+    icons = {}
+    icons["ImageFolderOpen"] = (41, 41, folder_shape(7.5, 9.5, 33.5, 31.5, True))
+    icons["ImageFolderClose"] = (41, 41, folder_shape(7.5, 9.5, 33.5, 31.5, False))
+    icons["ImageLayerAdd1"] = (16, 16, sheet_with(digit("1", 8, 4.5, 3, 7, 1.4)))
+    icons["ImageLayerAdd8"] = (16, 16, sheet_with(digit("8", 5.5, 4.5, 5, 7, 1.3)))
+    icons["ImageLayerAdd32"] = (16, 16, sheet_with(digit("3", 2.8, 4.5, 4, 7, 1.2) + digit("2", 9.2, 4.5, 4, 7, 1.2)))
+    icons["ImageLayerAddVector"] = (16, 16, sheet_with([path(bezier((2.5, 11.5), (4, 3), (11, 12.5), (13.5, 4.5)), 1.3)]))
+    icons["ImageLayerAddCustom"] = (16, 16, sheet_with([segment(3, 5.5, 13, 5.5, 1.2), segment(3, 8, 13, 8, 1.2),
+                                                       segment(3, 10.5, 9, 10.5, 1.2)]))
+    small_folder = outlined([(1, 4), (1.8, 2.5), (6, 2.5), (7, 4)], MID, 1.0) + outlined(rect_path(1, 4, 15, 13.5), MID, 1.0)
+    icons["ImageLayerAddFolder"] = (16, 16, small_folder + [(segment(1.5, 6.5, 14.5, 6.5, 0.9), INK)])
+    icons["ImageLayerRemove"] = (16, 16, outlined([(3.5, 4.5), (12.5, 4.5), (11.5, 15), (4.5, 15)], LIGHT, 1.1) +
+                                 [(segment(2, 3.5, 14, 3.5, 1.4), INK), (box(6, 1, 10, 3), INK),
+                                  (segment(6.5, 6.5, 6.8, 13, 0.9), INK), (segment(9.5, 6.5, 9.2, 13, 0.9), INK)])
+    return keyed, plain, icons
+
+
+def draw_layer_pictures():
+    folder = os.path.join(ROOT, "layer")
+    os.makedirs(folder, exist_ok=True)
+    keyed, plain, icons = layer_pictures()
+    for name, (w, h, layers) in keyed.items():
+        write_png(os.path.join(folder, name + ".png"), w, h, render_colour(w, h, KEY, layers))
+    for name, (w, h, background, layers) in plain.items():
+        write_png(os.path.join(folder, name + ".png"), w, h, render_colour(w, h, background, layers))
+    for name, (w, h, layers) in icons.items():
+        write_png(os.path.join(folder, name + ".png"), w, h, render_icon(w, h, layers))
+
+
 if __name__ == "__main__":
     import sys
-    wanted = sys.argv[1:] or ["icon", "cursors", "about", "tools"]
+    wanted = sys.argv[1:] or ["icon", "cursors", "about", "tools", "layer"]
     if "icon" in wanted:
         draw_icon()
     if "cursors" in wanted:
@@ -850,3 +988,5 @@ if __name__ == "__main__":
         draw_about()
     if "tools" in wanted:
         draw_tool_icons()
+    if "layer" in wanted:
+        draw_layer_pictures()

@@ -58,6 +58,11 @@ bool IToolWindowHost::FloatingActive() {
   return view != nullptr && view->GetFloating() != nullptr && view->GetFloating()->IsActive();
 }
 
+reru::CMangaUndo* IToolWindowHost::Undo() {
+  const reru::CMangaEvent* event = Event();
+  return event != nullptr ? event->GetUndo() : nullptr;
+}
+
 int IToolWindowHost::DocumentDpi() {
   const reru::CMangaEngine* document = Document();
   return document != nullptr && document->GetDpi() > 0 ? document->GetDpi() : kDefaultDpi;

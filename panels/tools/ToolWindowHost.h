@@ -5,20 +5,31 @@
 // start-up; the default answers as if no document were open and the later windows did nothing,
 // which is also where the tests start.
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/forms/Types.h"
 
 class TForm;
 namespace reru {
 class CConfigFile;
+class CFontList;
 class CImageViewWin32;
 class CMangaControl;
 class CMangaEngine;
 class CMangaEvent;
 class CMangaSystem;
+class CMangaUndo;
 class CMangaView;
 }  // namespace reru
+
+// What the layer panel's halftone command shows in the halftone dialog and reads back from it.
+struct THalftoneChoice {
+  bool halftone = false;   // the check box
+  int typeItem = 0;        // 0 dot, 1 row line, 2 column line
+  std::wstring lines;      // the line combo's text
+};
 
 class IToolWindowHost {
  public:
@@ -65,6 +76,30 @@ class IToolWindowHost {
   // The main window's rectangle, and the top that keeps a tool window below its menu.
   virtual TRect FrameRect();
   virtual int ClampToolWindowTop(int top);
+  virtual int FrameStatusBarHeight() { return 0; }
+  // Refreshes the windows named by the bits of a refresh mask.
+  virtual void UpdateForms(std::uint32_t /*mask*/) {}
+  // The undo panel's buttons follow the history.
+  virtual void RefreshUndoButtons() {}
+  // The document window re-lays out its view and the navigator, layer panel and object window
+  // follow, then the undo buttons.
+  virtual void RelayoutAfterResize() {}
+  // A line in the developer's debug log (nothing while the log is hidden).
+  virtual void DebugLog(const std::wstring& /*line*/) {}
+
+  // --- The active document window, for the layer panel -----------------------------------------
+  // The history of the active document; by default its input handler's.
+  virtual reru::CMangaUndo* Undo();
+  // The active document window has finished loading.
+  virtual bool DocumentReady() { return Document() != nullptr; }
+  // The document window draws its picture again (ending a layer preview).
+  virtual void RedrawDocument() {}
+  // A large picture of one layer over the document window's picture.
+  virtual void ShowLayerPreview(int /*layerIndex*/) {}
+  // Adds a picture file as a new layer of the active document; false when nothing was added.
+  virtual bool AddImageAsLayer(const std::wstring& /*path*/) { return false; }
+  // The installed fonts the document readers map text fonts by; null for none.
+  virtual const reru::CFontList* FontList() { return nullptr; }
 
   // --- Windows still to come ----------------------------------------------------------------------
   // The brush palette shows brushes or patterns for the tool.
@@ -94,6 +129,15 @@ class IToolWindowHost {
                                  reru::CImageViewWin32& /*second*/) {}
   // The pattern stamp's source: the selected pattern loaded and handed to the tool state.
   virtual void PreparePatternStamp(reru::CMangaControl& /*control*/) {}
+  // The layer property dialog for a layer (gear, double click, Layer > Property).
+  virtual void EditLayerProperty(int /*layerIndex*/) {}
+  // The halftone dialog, shown modally with the choice preset; false when cancelled (and until
+  // the dialog exists).
+  virtual bool AskHalftone(THalftoneChoice& /*choice*/) { return false; }
+  // The layer panel's commands that come with their dialogs (rasterize and the Edit and Convert
+  // menus), by the name of the menu item; none is offered until then.
+  virtual bool LayerMenuCommandAvailable(const std::wstring& /*item*/) { return false; }
+  virtual void RunLayerMenuCommand(const std::wstring& /*item*/) {}
 
  private:
   std::unique_ptr<reru::CMangaControl> control_;

@@ -143,7 +143,10 @@ void TForm::ApplyWindowFlags() {
   switch (border_) {
     case bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
     case bsDialog:
-      flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+      // Only the title and the close button: the window manager offers no minimising and no
+      // maximising of a dialog.
+      flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
       break;
     case bsToolWindow:
     case bsSizeToolWin:

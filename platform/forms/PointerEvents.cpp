@@ -38,6 +38,7 @@ class PointerFilter : public QObject {
       case QEvent::TouchBegin:
       case QEvent::TouchUpdate:
       case QEvent::TouchEnd:
+      case QEvent::TouchCancel:
         return Touch(static_cast<QTouchEvent*>(event));
       default:
         return false;
@@ -94,12 +95,15 @@ class PointerFilter : public QObject {
       s.x = point.position().x();
       s.y = point.position().y();
       s.inRange = true;
-      s.inContact = point.state() != QEventPoint::Released;
+      s.inContact = point.state() != QEventPoint::Released && e->type() != QEvent::TouchCancel;
       const double p = std::clamp(point.pressure(), 0.0, 1.0);
       s.pressure = static_cast<std::uint32_t>(p * plat::kMaxPointerPressure);
-      const TPointerPhase phase = point.state() == QEventPoint::Pressed    ? ppDown
-                                  : point.state() == QEventPoint::Released ? ppUp
-                                                                           : ppUpdate;
+      // A cancelled contact ends as a lift does.
+      const bool ended =
+          point.state() == QEventPoint::Released || e->type() == QEvent::TouchCancel;
+      const TPointerPhase phase = ended                                     ? ppUp
+                                  : point.state() == QEventPoint::Pressed ? ppDown
+                                                                          : ppUpdate;
       handled = Deliver(s, phase) || handled;
     }
     // The touch sequence is taken as a whole so that its later points arrive here too.

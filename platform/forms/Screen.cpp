@@ -85,7 +85,9 @@ QCursor TScreen::QtCursor(TCursor cursor) {
     case crIBeam: return QCursor(Qt::IBeamCursor);
     case crSizeAll: return QCursor(Qt::SizeAllCursor);
     case crHourGlass: return QCursor(Qt::WaitCursor);
+    case crNo: return QCursor(Qt::ForbiddenCursor);
     case crHandPoint: return QCursor(Qt::PointingHandCursor);
+    case crDrag: return QCursor(Qt::DragMoveCursor);
     default: break;
   }
   auto it = CursorTable().find(cursor);

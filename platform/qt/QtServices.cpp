@@ -13,8 +13,10 @@
 #include <QPointer>
 #include <QScreen>
 #include <QThread>
+#include <QWidget>
 #include <QUrl>
 #include <cstdint>
+#include <iterator>
 #include <map>
 
 #include "platform/ClipboardText.h"
@@ -123,7 +125,15 @@ class KeyTracker : public QObject {
             Qt::ApplicationActive) {
           held_.clear();
           ReleaseAllKeys();
+        } else {
+          Resync();
         }
+        break;
+      case QEvent::WindowActivate:
+        // A release aimed at a window that a modal dialog blocked is dropped by the toolkit
+        // before anyone sees it (Ctrl+Shift+S let go while the Save As dialog comes up): when
+        // a window of ours gets the keyboard back, the keys are taken from the keyboard again.
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) Resync();
         break;
       default:
         break;
@@ -166,6 +176,13 @@ class KeyTracker : public QObject {
     }
     // A release without a press seen here (pressed before the program had the keyboard).
     if (vk != 0 && HeldWith(vk) == 0) SetKeyDown(vk, false);
+  }
+
+  void Resync() {
+    ResyncKeys();
+    for (auto it = held_.begin(); it != held_.end();) {
+      it = KeyDown(it->second) ? std::next(it) : held_.erase(it);
+    }
   }
 
   std::map<std::uint64_t, std::uint16_t> held_;

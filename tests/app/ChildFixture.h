@@ -88,6 +88,8 @@ class ChildFixture : public MainFormFixture {
     reru::GetMangaTool().SetBrush();
     form_->SetBounds(0, 0, 1000, 800);
     form_->Show();
+    // Started up: the frame's pointer hook hears pens and fingers.
+    form_->FReady = true;
   }
   void TearDown() override {
     for (int i = form_->MDIChildCount() - 1; i >= 0; --i) TObject::Free(form_->MDIChildren(i));

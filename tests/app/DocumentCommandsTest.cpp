@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ToolWindowHooks.h"
 #include "document/MangaLayer.h"
 #include "document/MangaSelect.h"
+#include "panels/tools/LayerWin.h"
+#include "panels/tools/ResourceWin.h"
+#include "panels/tools/ToolWindowHost.h"
 #include "tests/app/ChildFixture.h"
 
 namespace {
@@ -55,6 +59,31 @@ TEST_F(DocumentCommandsTest, LayerActionsChangeTheActiveDocumentAndUndoOneStepEa
   ASSERT_TRUE(child->UndoStep(false));
   EXPECT_EQ(Kinds(child), "2");
   EXPECT_FALSE(child->CanUndo());
+}
+
+TEST_F(DocumentCommandsTest, WithTheLayerPanelTheLayerActionsRunItsCommands) {
+  InstallToolWindowHooks();
+  TFormResource* resource = NewForm<TFormResource>(App());
+  TFormLayer* panel = NewForm<TFormLayer>(App());
+  TMDIChild* child = OpenDocument(200, 100);
+  Run(L"ActionLayerAdd8");
+  Run(L"ActionLayerAddFolder");
+  EXPECT_EQ(Kinds(child), "216");
+  // The panel's own refresh after a change of the layer list reached it through UpdateForms.
+  EXPECT_TRUE(panel->ComboBoxBlend->Enabled());
+  EXPECT_EQ(panel->ComboBoxBlend->Count(), 20) << "a folder's list offers pass-through";
+  Run(L"ActionLayerProtectAlpha");
+  Run(L"ActionLayerDelete");  // the action deletes without asking
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(Kinds(child), "21");
+  Run(L"ActionLayerDup");
+  EXPECT_EQ(Kinds(child), "211");
+  ASSERT_TRUE(child->UndoStep(false));
+  EXPECT_EQ(Kinds(child), "21");
+  TObject::Free(panel);
+  TObject::Free(resource);
+  Pump();
+  InstallToolWindowHost(nullptr);
 }
 
 TEST_F(DocumentCommandsTest, EditMenuRotatesTheCanvasFillsAndClearsTheSelection) {

@@ -6,18 +6,26 @@
 
 #include <algorithm>
 
+#include "document/LumbraManager.h"
 #include "document/MangaLayer.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "image/ImageViewWin32.h"
 #include "input/state/MangaControl.h"
 #include "platform/Clock.h"
 #include "platform/Keys.h"
+#include "platform/forms/Dialogs.h"
+#include "view/MangaViewFloating.h"
+#include "view/MangaViewInfo.h"
 #include "tests/app/ChildFixture.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -96,6 +104,17 @@ class DocumentWindowDrawTest : public ChildFixture {
     Mouse(box, QEvent::MouseButtonRelease, At(child, 260, 100));
   }
 
+  // A mouse drag along y = 100 of the page from x = 40 to 260.
+  void MouseStroke(TMDIChild* child) {
+    QWidget* box = child->PaintBox->ClientWidget();
+    Mouse(box, QEvent::MouseButtonPress, At(child, 40, 100));
+    for (int i = 1; i <= 22; ++i) {
+      now_ += 8;
+      Mouse(box, QEvent::MouseMove, At(child, 40 + 10 * i, 100));
+    }
+    Mouse(box, QEvent::MouseButtonRelease, At(child, 260, 100));
+  }
+
   std::uint32_t now_ = 100000;
 };
 
@@ -124,6 +143,43 @@ TEST_F(DocumentWindowDrawTest, PenStrokeFollowsThePressureAndUndoesInOneStep) {
   EXPECT_NE(Ink(child, 150, 100), kWhite);
 }
 
+// The pen over the paint box is the frame's pointer pen: heard only once start-up has finished
+// and while the tablet setting lets pointer pens in (0 both, 2 pointer pens only). Otherwise the
+// tablet feed draws the stroke; either way it follows the pen's pressure, and only once.
+TEST_F(DocumentWindowDrawTest, PenSamplesWaitForTheStartUpAndFollowTheTabletSetting) {
+  const QPointingDevice pen("test pen", 7204, QInputDevice::DeviceType::Stylus,
+                            QPointingDevice::PointerType::Pen,
+                            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+  struct Case {
+    const char* what;
+    bool ready;
+    int api;
+    bool pointerPen;
+  } cases[] = {{"starting", false, 0, false},
+               {"tablet only", true, 1, false},
+               {"pointer only", true, 2, true},
+               {"both", true, 0, true}};
+  reru::CMangaControl& control = *ShellHooks().control;
+  for (const Case& c : cases) {
+    TMDIChild* child = WhitePage();
+    form_->FReady = c.ready;
+    form_->FConfig.TabletAPI = c.api;
+    PenStroke(child, pen);
+    const int middle = Thickness(child, 150, 100);
+    EXPECT_GE(middle, 6) << c.what;
+    EXPECT_LT(Thickness(child, 60, 100), middle) << c.what;
+    EXPECT_EQ(control.pointerPen != 0, c.pointerPen) << c.what;
+    ASSERT_TRUE(child->UndoStep(false)) << c.what;
+    EXPECT_FALSE(child->CanUndo()) << c.what;
+    form_->FReady = true;
+    form_->FConfig.TabletAPI = 0;
+    control.pointerPen = 0;
+    control.pointerPenOver = 0;
+    TObject::Free(child);
+    Pump();
+  }
+}
+
 TEST_F(DocumentWindowDrawTest, EraserEndErases) {
   TMDIChild* child = WhitePage();
   reru::CMangaLayer* layer = child->Document()->GetCurrentLayer();
@@ -142,13 +198,7 @@ TEST_F(DocumentWindowDrawTest, EraserEndErases) {
 
 TEST_F(DocumentWindowDrawTest, MouseDragDrawsAtFullPressure) {
   TMDIChild* child = WhitePage();
-  QWidget* box = child->PaintBox->ClientWidget();
-  Mouse(box, QEvent::MouseButtonPress, At(child, 40, 100));
-  for (int i = 1; i <= 22; ++i) {
-    now_ += 8;
-    Mouse(box, QEvent::MouseMove, At(child, 40 + 10 * i, 100));
-  }
-  Mouse(box, QEvent::MouseButtonRelease, At(child, 260, 100));
+  MouseStroke(child);
   // Full pressure all along: the same width near the start as in the middle.
   const int middle = Thickness(child, 150, 100);
   EXPECT_GE(middle, 10);
@@ -157,6 +207,172 @@ TEST_F(DocumentWindowDrawTest, MouseDragDrawsAtFullPressure) {
   EXPECT_TRUE(child->UndoStep(false));
   EXPECT_FALSE(child->CanUndo());
   EXPECT_EQ(Ink(child, 150, 100), kWhite);
+}
+
+// The free-transform panel over the view's real floating state: a turn button turns the lifted
+// pixels by 15 degrees and enables Apply, Cancel puts the layer back, Apply writes the turn as
+// one undo step.
+TEST_F(DocumentWindowDrawTest, TheTransformPanelTurnsCancelsAndAppliesTheLiftedPixels) {
+  TMDIChild* child = WhitePage();
+  reru::CMangaLayer* layer = child->Document()->GetCurrentLayer();
+  // A black bar across the middle of the page.
+  for (int y = 95; y < 105; ++y)
+    for (int x = 20; x < 280; ++x) layer->GetTile32().SetPixel(x, y, 0xFF000000u);
+  layer->Update();
+  child->Document()->TakeLayerBackup();
+  reru::CMangaViewFloating& floating = *child->View().GetFloating();
+
+  floating.BeginFreeTransform();
+  ASSERT_TRUE(floating.IsActive());
+  child->ShowTransformPanel(false);
+  EXPECT_FALSE(child->BitBtnOk->Enabled());
+  child->SpeedButtonRightClick(child);
+  EXPECT_NEAR(floating.Angle(), 15.0 * 3.14159265358979323846 / 180.0, 1e-12);
+  EXPECT_TRUE(child->BitBtnOk->Enabled());
+  child->SpeedButtonFlipClick(child);
+  EXPECT_TRUE(floating.IsMirrored());
+  child->BitBtnCancelClick(child);
+  EXPECT_FALSE(floating.IsActive());
+  EXPECT_FALSE(child->PanelTransform->Visible());
+  EXPECT_EQ(Ink(child, 30, 100), 0xFF000000u);
+  EXPECT_FALSE(child->CanUndo());
+
+  floating.BeginFreeTransform();
+  child->ShowTransformPanel(false);
+  for (int i = 0; i < 6; ++i) child->SpeedButtonRightClick(child);
+  child->BitBtnOkClick(child);
+  EXPECT_FALSE(floating.IsActive());
+  // A quarter turn about the centre: the bar stands upright, its old ends are gone.
+  EXPECT_NE(Ink(child, 30, 100), 0xFF000000u);
+  const std::uint32_t upright = Ink(child, 150, 40);
+  EXPECT_EQ(upright >> 24, 0xFFu);
+  EXPECT_LT(upright & 0xFFu, 0x40u);
+  ASSERT_TRUE(child->CanUndo());
+  ASSERT_TRUE(child->UndoStep(false));
+  EXPECT_EQ(Ink(child, 30, 100), 0xFF000000u);
+  EXPECT_FALSE(child->CanUndo());
+}
+
+// Fingers through the toolkit's own touch handling, as a touch screen delivers them to the paint
+// box: with the start-up's touch default one finger draws like the left button, one step; two
+// fingers pinch the view and draw nothing.
+TEST_F(DocumentWindowDrawTest, OneFingerDrawsOneStepAndTwoFingersZoomTheView) {
+  TMDIChild* child = WhitePage();
+  ASSERT_TRUE(reru::LumbraManager::GetInstance()->IsTouchAsPen());
+  QWidget* box = child->PaintBox->ClientWidget();
+  QPointingDevice* screen = QTest::createTouchDevice();
+  QTest::touchEvent(box, screen).press(1, At(child, 40, 100), box);
+  for (int i = 1; i <= 22; ++i) {
+    now_ += 8;
+    QTest::touchEvent(box, screen).move(1, At(child, 40 + 10 * i, 100), box);
+  }
+  QTest::touchEvent(box, screen).release(1, At(child, 260, 100), box);
+  EXPECT_NE(Ink(child, 150, 100), kWhite);
+  ASSERT_TRUE(child->UndoStep(false));
+  EXPECT_FALSE(child->CanUndo());
+  EXPECT_EQ(Ink(child, 150, 100), kWhite);
+
+  reru::CMangaViewInfo& info = *child->View().GetInfo();
+  const double zoom = info.Zoom();
+  QTest::touchEvent(box, screen).press(1, QPoint(100, 100), box).press(2, QPoint(140, 100), box);
+  for (int i = 1; i <= 10; ++i) {
+    now_ += 40;
+    QTest::touchEvent(box, screen).move(1, QPoint(100 - 4 * i, 100), box).move(2, QPoint(140 + 4 * i, 100), box);
+  }
+  QTest::touchEvent(box, screen).release(1, QPoint(60, 100), box).release(2, QPoint(180, 100), box);
+  EXPECT_GT(info.Zoom(), zoom * 2.5);
+  EXPECT_FALSE(child->CanUndo());
+}
+
+// A window that shows no document yet takes every kind of input without harm and without a
+// step: nothing is drawn into the controller's own empty page.
+TEST_F(DocumentWindowDrawTest, AWindowWithoutADocumentTakesInputWithoutHarm) {
+  TMDIChild* child = form_->NewDocumentWindow(L"");
+  child->SetBounds(0, 0, 600, 450);
+  child->SetReady(true);
+  Pump();
+  ASSERT_EQ(child->Document(), nullptr);
+  EXPECT_EQ(child->Caption(), L"Untitled ( 100% )");
+  EXPECT_EQ(child->StatusBar->Panel(1).Text, L"");
+  QWidget* box = child->PaintBox->ClientWidget();
+  Mouse(box, QEvent::MouseButtonPress, QPoint(40, 40));
+  Mouse(box, QEvent::MouseMove, QPoint(90, 60));
+  Mouse(box, QEvent::MouseButtonRelease, QPoint(120, 80));
+  const QPointingDevice pen("test pen", 7203, QInputDevice::DeviceType::Stylus,
+                            QPointingDevice::PointerType::Pen,
+                            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+  Tablet(box, QEvent::TabletPress, &pen, QPoint(50, 50), 0.5);
+  Tablet(box, QEvent::TabletMove, &pen, QPoint(80, 50), 0.7);
+  Tablet(box, QEvent::TabletRelease, &pen, QPoint(90, 50), 0.0);
+  QPointingDevice* screen = QTest::createTouchDevice();
+  QTest::touchEvent(box, screen).press(1, QPoint(30, 30), box);
+  QTest::touchEvent(box, screen).move(1, QPoint(60, 30), box);
+  QTest::touchEvent(box, screen).release(1, QPoint(60, 30), box);
+  std::uint16_t space = plat::kVkSpace;
+  child->FormKeyDown(child, space, TShiftState());
+  child->FormKeyUp(child, space, TShiftState());
+  bool handled = false;
+  child->FormMouseWheelDown(child, TShiftState(), TPoint{50, 50}, handled);
+  child->FormDblClick(child);
+  form_->TimerWatchTimer(form_);
+  form_->TimerTabletTimer(form_);
+  form_->TimerAntTimer(form_);
+  EXPECT_EQ(child->Document(), nullptr);
+  EXPECT_FALSE(child->CanUndo());
+  EXPECT_FALSE(child->Event().IsDrawing());
+  EXPECT_EQ(child->Caption(), L"Untitled ( 100% )");
+  // A document handed over afterwards starts clean.
+  ASSERT_TRUE(child->NewDocument(300, 200));
+  EXPECT_FALSE(child->CanUndo());
+  EXPECT_EQ(child->StatusBar->Panel(1).Text, L"300 * 200 pixel");
+}
+
+// Ctrl+Shift+S over the document opens the Save As dialog; the keys are let go while the dialog
+// comes up, and those releases reach a window the dialog blocks, so nobody sees them. Escape
+// closes the dialog, the command's after-command refresh runs, the frame gets the keyboard back:
+// no key may count as held then, and the next drag draws.
+TEST_F(DocumentWindowDrawTest, KeysLetGoWhileADialogHadTheKeyboardDoNotStopTheNextDrag) {
+  TMDIChild* child = WhitePage();
+  // The keyboard's own word: nothing is held any more.
+  const plat::KeyQueryImpl keyboard = plat::InstallKeyQuery([](int) { return false; });
+  // The keys go where the desktop sends them: the widget with the focus in the frame.
+  child->PaintBox->ClientWidget()->setFocusPolicy(Qt::StrongFocus);
+  child->PaintBox->ClientWidget()->setFocus();
+  auto key = [&](int code, Qt::KeyboardModifiers mods, quint32 scan) {
+    QKeyEvent e(QEvent::KeyPress, code, mods, scan, 0, 0);
+    QWidget* focus = form_->Window()->focusWidget();
+    QApplication::sendEvent(focus != nullptr ? focus : form_->Window(), &e);
+  };
+  key(Qt::Key_Control, Qt::ControlModifier, 37);
+  key(Qt::Key_Shift, Qt::ControlModifier | Qt::ShiftModifier, 50);
+  ASSERT_FALSE(child->Event().NoKeys());
+  // The dialog: Escape.
+  int dialogs = 0;
+  SetFileDialogScript([&](TFileDialogRequest&) {
+    ++dialogs;
+    return false;
+  });
+  key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 39);
+  SetFileDialogScript({});
+  ASSERT_EQ(dialogs, 1);
+  ASSERT_TRUE(plat::KeyDown(plat::kVkShift));
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(form_->Window(), &activate);
+  EXPECT_FALSE(plat::KeyDown(plat::kVkShift));
+  EXPECT_FALSE(plat::KeyDown(plat::kVkControl));
+  EXPECT_TRUE(child->Event().NoKeys());
+  EXPECT_EQ(child->Event().State(), 0);
+
+  MouseStroke(child);
+  EXPECT_NE(Ink(child, 150, 100), kWhite);
+  EXPECT_EQ(child->StatusBar->Panel(4).Text.find(L"key is being pressed"), std::wstring::npos);
+  plat::InstallKeyQuery(keyboard);
+  // The toolkit keeps the modifiers of the last key it delivered (the offscreen keyboard's own
+  // word): a key without them, off every form, puts them back for the tests that follow.
+  QWidget elsewhere;
+  QKeyEvent plain(QEvent::KeyPress, Qt::Key_F35, Qt::NoModifier);
+  QApplication::sendEvent(&elsewhere, &plain);
+  ASSERT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
 }
 
 // A page as File New makes it (transparent, no backup taken by the test), the display caches the

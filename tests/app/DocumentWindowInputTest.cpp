@@ -7,7 +7,8 @@
 #include <mutex>
 #include <thread>
 
-#include "app/ChildInputThread.h"
+#include "document/LumbraMouseThread.h"
+#include "app/MainCursors.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "input/MangaEventBrush.h"
 #include "input/MangaEventMouse.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <QWheelEvent>
@@ -343,6 +345,136 @@ TEST_F(DocumentWindowInputTest, CursorCodesMapToTheirSlotsAndUnknownCodesToTheDe
   EXPECT_EQ(child->PaintBox->Cursor(), -18);
   child->UpdateCursor(77);
   EXPECT_EQ(child->PaintBox->Cursor(), crDefault);
+
+  // What the pointer shows over the canvas: the program's own pictures from the screen's table,
+  // the system's no-entry, hourglass and I-beam, and nothing of the window's own otherwise.
+  ASSERT_GT(LoadProgramCursors(), 0);
+  QWidget* box = child->PaintBox->Widget();
+  struct Shown {
+    int code;
+    Qt::CursorShape shape;
+  } shown[] = {{1, Qt::BitmapCursor},   {21, Qt::ForbiddenCursor}, {36, Qt::WaitCursor},
+               {57, Qt::IBeamCursor},   {3, Qt::BitmapCursor}};
+  for (const Shown& c : shown) {
+    child->UpdateCursor(c.code);
+    EXPECT_TRUE(box->testAttribute(Qt::WA_SetCursor)) << c.code;
+    EXPECT_EQ(box->cursor().shape(), c.shape) << c.code;
+  }
+  // Two codes of one picture show the same one.
+  child->UpdateCursor(8);
+  const QPixmap cross = box->cursor().pixmap();
+  child->UpdateCursor(62);
+  EXPECT_EQ(box->cursor().pixmap().toImage(), cross.toImage());
+  child->UpdateCursor(0);
+  EXPECT_FALSE(box->testAttribute(Qt::WA_SetCursor));
+}
+
+// --- The frame's view of the window ------------------------------------------------------------
+
+TEST_F(DocumentWindowInputTest, TheAltRuleMeasuresFromTheWindowsOwnKeyTime) {
+  TMDIChild* child = OpenDocument();
+  ASSERT_EQ(form_->ActiveChild(), child);
+  struct Case {
+    std::uint32_t held;
+    bool toDocument;
+  } cases[] = {{0, false}, {400, false}, {401, true}, {3000, true}};
+  for (const Case& c : cases) {
+    std::uint16_t alt = plat::kVkMenu;
+    plat::SetKeyDown(plat::kVkMenu, true);
+    child->FormKeyDown(child, alt, TShiftState());
+    ASSERT_EQ(child->KeyTime(), now_) << c.held;
+    ASSERT_FALSE(child->Event().NoKeys());
+    now_ += c.held;
+    EXPECT_EQ(form_->AppKeyMessage(false, plat::kVkMenu, true), c.toDocument) << c.held;
+    if (c.toDocument) {
+      // Taken from the menu bar: the document hears the release from the frame.
+      EXPECT_TRUE(child->Event().NoKeys()) << c.held;
+      EXPECT_FALSE(plat::KeyDown(plat::kVkMenu));
+    } else {
+      // The menu bar's; the window hears the release itself.
+      EXPECT_FALSE(child->Event().NoKeys()) << c.held;
+      plat::SetKeyDown(plat::kVkMenu, false);
+      child->FormKeyUp(child, alt, TShiftState());
+      EXPECT_EQ(child->KeyTime(), now_);
+    }
+  }
+  // Alt pressed while another temporary mode is on (Space: the hand) leaves the key time alone;
+  // a key-up always sets it.
+  std::uint16_t space = plat::kVkSpace;
+  std::uint16_t alt = plat::kVkMenu;
+  child->FormKeyDown(child, space, TShiftState());
+  ASSERT_NE(child->Event().State(), 0);
+  const std::uint32_t before = child->KeyTime();
+  now_ += 50;
+  child->FormKeyDown(child, alt, TShiftState());
+  EXPECT_EQ(child->KeyTime(), before);
+  now_ += 50;
+  child->FormKeyUp(child, alt, TShiftState());
+  child->FormKeyUp(child, space, TShiftState());
+  EXPECT_EQ(child->KeyTime(), now_);
+}
+
+TEST_F(DocumentWindowInputTest, TheFrameSeesTheWindowsDragAndMoveDistances) {
+  TMDIChild* child = OpenDocument();
+  IChildInput& input = *ShellHooks().childInput;
+  reru::CMangaEventMouse& mouse = *child->Event().GetMouse();
+  EXPECT_FALSE(input.State(*child).dragging);
+  EXPECT_FALSE(input.State(*child).moveFlag);
+  mouse.dragging = 1;
+  mouse.moveLayer = 1;
+  mouse.press = {10.0, 20.0};
+  mouse.current = {13.5, 18.0};
+  TChildInputState state = input.State(*child);
+  EXPECT_TRUE(state.dragging);
+  EXPECT_TRUE(state.moveDrag);
+  EXPECT_TRUE(state.moveFlag);
+  EXPECT_DOUBLE_EQ(state.moveX, 3.5);
+  EXPECT_DOUBLE_EQ(state.moveY, -2.0);
+  EXPECT_FALSE(state.floatingMove);
+  // Ctrl held: no move drag, the distance stays.
+  plat::SetKeyDown(plat::kVkControl, true);
+  state = input.State(*child);
+  EXPECT_FALSE(state.moveDrag);
+  EXPECT_TRUE(state.moveFlag);
+  plat::SetKeyDown(plat::kVkControl, false);
+  // The selected area dragged by a selection tool moves too; the lifted selection is its own
+  // kind of move.
+  mouse.moveLayer = 0;
+  mouse.selectionDrag = 1;
+  EXPECT_TRUE(input.State(*child).moveFlag);
+  mouse.selectionDrag = 0;
+  mouse.moveFloating = 1;
+  state = input.State(*child);
+  EXPECT_TRUE(state.moveDrag);
+  EXPECT_FALSE(state.moveFlag);
+  EXPECT_TRUE(state.floatingMove);
+  mouse.moveFloating = 0;
+  mouse.dragging = 0;
+  EXPECT_FALSE(input.State(*child).moveDrag);
+}
+
+TEST_F(DocumentWindowInputTest, TheWatchTimerAppliesWhatTheInputThreadLeftOnce) {
+  ShellHooks().system->SetUseInputThread(true);
+  TMDIChild* child = OpenDocument();
+  child->SetReady(true);
+  auto refresh = std::make_unique<RecordingRefresh>();
+  RecordingRefresh* r = refresh.get();
+  ShellHooks().refresh = std::move(refresh);
+  form_->TimerWatchTimer(form_);
+  // What the controller returns for each record: the snap bar.
+  log_->mask = 0x40;
+  const double samples[] = {0.3, 0.5, 0.5, 0.0};
+  double x = 20;
+  for (double p : samples) child->PointerPenSample(x += 5, 40, p, 1.0, 9);
+  for (int i = 0; i < 200 && child->InputThread()->HasPending(); ++i) Pump(5);
+  ASSERT_FALSE(child->InputThread()->HasPending());
+  // Queued records hand the frame nothing at the time.
+  const auto snap = [r] { return std::count(r->targets.begin(), r->targets.end(), TRefreshTarget::SnapRefresh); };
+  EXPECT_EQ(snap(), 0);
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(snap(), 1);
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(snap(), 1);
 }
 
 // --- Input thread ------------------------------------------------------------------------------
@@ -351,7 +483,7 @@ TEST_F(DocumentWindowInputTest, WithTheSwitchOnAPenStrokeGoesThroughTheThreadInO
   ShellHooks().system->SetUseInputThread(true);
   TMDIChild* child = OpenDocument();
   ASSERT_NE(child->InputThread(), nullptr);
-  EXPECT_FALSE(child->InputThread()->Started());
+  EXPECT_FALSE(child->InputThread()->IsStarted());
   log_->calls.clear();
   const double samples[] = {0.0, 0.4, 0.6, 0.8, 0.5, 0.0};
   double x = 20;
@@ -383,21 +515,40 @@ TEST_F(DocumentWindowInputTest, AHeldSpaceKeepsAStrokeOffTheThread) {
   plat::SetKeyDown(plat::kVkSpace, false);
 }
 
+// The window's records as the input thread's target runs them.
+class RecordingTarget : public reru::IPointerTarget {
+ public:
+  struct Ran {
+    int kind;
+    double x;
+  };
+  std::uint32_t PointerDown(reru::IRedrawTarget*, double x, double, double, std::int32_t, std::int32_t) override {
+    ran.push_back({0, x});
+    return 0x100;
+  }
+  std::uint32_t PointerMove(reru::IRedrawTarget*, double x, double, double, std::int32_t) override {
+    ran.push_back({1, x});
+    return 0x10;
+  }
+  std::uint32_t PointerUp(reru::IRedrawTarget*, double x, double, double, std::int32_t) override {
+    ran.push_back({2, x});
+    return 0x10;
+  }
+  bool IsDrawing() const override { return drawing; }
+  std::vector<Ran> ran;
+  bool drawing = false;
+};
+
 TEST(InputThread, ARunOfQueuedMovesOutsideAStrokeKeepsItsFirstAndLast) {
   // Records are handed over to a list here and run by the test, as the UI thread would.
   std::vector<std::function<void()>> handed;
   std::mutex lock;
-  std::vector<TInputThread::MouseEvent> ran;
-  bool drawing = false;
-  TInputThread thread(
-      [&](std::function<void()> call) {
-        std::lock_guard g(lock);
-        handed.push_back(std::move(call));
-      },
-      [&](const TInputThread::MouseEvent& e) {
-        ran.push_back(e);
-        return TInputThread::TResult{e.kind == 0 ? 0x100u : 0x10u, drawing};
-      });
+  RecordingTarget target;
+  reru::LumbraMouseThread thread([&](std::function<void()> call) {
+    std::lock_guard g(lock);
+    handed.push_back(std::move(call));
+  });
+  thread.SetTarget(&target);
   auto runHanded = [&] {
     for (int spin = 0; spin < 2000; ++spin) {
       std::function<void()> call;
@@ -413,30 +564,31 @@ TEST(InputThread, ARunOfQueuedMovesOutsideAStrokeKeepsItsFirstAndLast) {
       else std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   };
-  EXPECT_FALSE(thread.Started());
+  using T = reru::LumbraMouseThread;
+  EXPECT_FALSE(thread.IsStarted());
   EXPECT_FALSE(thread.HasPending());
   // Five moves queued at once while nothing draws: the first and the fifth run.
-  for (int i = 0; i < 5; ++i) thread.Post(1, i, 0, 1.0, -1, 3);
-  EXPECT_TRUE(thread.Started());
+  for (int i = 0; i < 5; ++i) thread.Post(T::kMove, nullptr, i, 0, 1.0, -1, 3);
+  EXPECT_TRUE(thread.IsStarted());
   runHanded();
-  ASSERT_EQ(ran.size(), 2u);
-  EXPECT_EQ(ran[0].x, 0);
-  EXPECT_EQ(ran[1].x, 4);
-  EXPECT_EQ(thread.Skipped(), 4);
+  ASSERT_EQ(target.ran.size(), 2u);
+  EXPECT_EQ(target.ran[0].x, 0);
+  EXPECT_EQ(target.ran[1].x, 4);
+  EXPECT_EQ(thread.GetSkipped(), 4);
   // While a stroke is drawn every move runs.
-  ran.clear();
-  drawing = true;
-  thread.Post(0, 0, 0, 1.0, -1, 3);
+  target.ran.clear();
+  target.drawing = true;
+  thread.Post(T::kDown, nullptr, 0, 0, 1.0, -1, 3);
   runHanded();
-  for (int i = 0; i < 4; ++i) thread.Post(1, i, 0, 1.0, -1, 3);
-  thread.Post(2, 9, 0, 0.0, -1, 3);
+  for (int i = 0; i < 4; ++i) thread.Post(T::kMove, nullptr, i, 0, 1.0, -1, 3);
+  thread.Post(T::kUp, nullptr, 9, 0, 0.0, -1, 3);
   runHanded();
-  ASSERT_EQ(ran.size(), 6u);
-  EXPECT_EQ(ran[0].kind, 0);
-  EXPECT_EQ(ran[5].kind, 2);
-  EXPECT_EQ(thread.Skipped(), 4);
-  EXPECT_EQ(thread.Flags(), 0x110u);
-  EXPECT_TRUE(thread.DrawingSeen());
+  ASSERT_EQ(target.ran.size(), 6u);
+  EXPECT_EQ(target.ran[0].kind, 0);
+  EXPECT_EQ(target.ran[5].kind, 2);
+  EXPECT_EQ(thread.GetSkipped(), 4);
+  EXPECT_EQ(thread.GetFlags(), 0x110);
+  EXPECT_TRUE(thread.GetDrawingSeen());
   EXPECT_TRUE(thread.IsUpSeen());
 }
 

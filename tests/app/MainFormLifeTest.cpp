@@ -21,6 +21,8 @@
 #include "foundation/ConfigFile.h"
 #include "foundation/MangaTool.h"
 #include "panels/tools/ControlWin.h"
+#include "panels/tools/CustomLayerWin.h"
+#include "panels/tools/LayerWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolbarWin.h"
 #include "platform/Keys.h"
@@ -38,6 +40,10 @@ void FreeToolWindows() {
   ASSERT_NE(FormToolbar, nullptr);
   ASSERT_NE(FormControl, nullptr);
   ASSERT_NE(FormResource, nullptr);
+  ASSERT_NE(FormLayer, nullptr);
+  ASSERT_NE(FormCustomLayer, nullptr);
+  TObject::Free(FormCustomLayer);
+  TObject::Free(FormLayer);
   TObject::Free(FormControl);
   TObject::Free(FormToolbar);
   TObject::Free(FormResource);
@@ -170,9 +176,9 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   ClearFormCreators();
   InstallFormCreators();
   rec_.calls.clear();
-  // The last form, after the icon form, the two About boxes, the toolbar, the tool options, the
-  // grid settings and the new-image dialog.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 8);
+  // The last form, after the icon form, the two About boxes, the layer panel, the toolbar, the
+  // tool options, the grid settings, the new-image dialog and the custom layer dialog.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 10);
   FreeToolWindows();
   ASSERT_NE(FormGridSet, nullptr);
   TObject::Free(FormGridSet);

@@ -10,6 +10,7 @@
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
+#include "document/LumbraManager.h"
 #include "foundation/MangaTool.h"
 #include "foundation/MessageTable.h"
 #include "foundation/imaging/MangaSystem.h"
@@ -29,6 +30,7 @@
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTouchEvent>
 #include <QWidget>
 #include <QWindow>
@@ -336,21 +338,15 @@ TEST_F(MainInputTest, RealTabletAndTouchEventsReachTheDocumentInClientPixels) {
   EXPECT_LT(input_->pen[1].altitude, 0.0);
   EXPECT_DOUBLE_EQ(input_->pen[2].pressure, 0.0);
 
-  const QPointingDevice screen("touch", 9303, QInputDevice::DeviceType::TouchScreen,
-                               QPointingDevice::PointerType::Finger,
-                               QInputDevice::Capability::Position, 10, 0);
-  auto touch = [&](QEvent::Type type, QEventPoint::State state, int x) {
-    const QPoint g = client->mapToGlobal(QPoint(x, 50));
-    QEventPoint point(5, state, QPointF(form_->Window()->mapFromGlobal(g)), QPointF(g));
-    QTouchEvent e(type, &screen, Qt::NoModifier, {point});
-    QCoreApplication::sendEvent(window, &e);
-  };
+  // Fingers through the toolkit's own touch handling, as a touch screen delivers them.
+  QPointingDevice* screen = QTest::createTouchDevice();
   input_->calls.clear();
-  touch(QEvent::TouchBegin, QEventPoint::Pressed, 60);
-  touch(QEvent::TouchUpdate, QEventPoint::Updated, 70);
-  touch(QEvent::TouchEnd, QEventPoint::Released, 80);
-  EXPECT_EQ(input_->calls, (std::vector<std::string>{"touch down 60,50 5", "touch move 70,50 5",
-                                                      "touch up 80,50 5"}));
+  QTest::touchEvent(client, screen).press(5, QPoint(60, 50), client);
+  QTest::touchEvent(client, screen).move(5, QPoint(70, 50), client);
+  QTest::touchEvent(client, screen).release(5, QPoint(80, 50), client);
+  // The paint box numbers fingers from 0x100 up, apart from its pens.
+  EXPECT_EQ(input_->calls, (std::vector<std::string>{"touch down 60,50 261", "touch move 70,50 261",
+                                                      "touch up 80,50 261"}));
 }
 
 TEST_F(MainInputTest, TheEraserEndSwitchesTheToolOnlyWithTailModeOne) {
@@ -406,6 +402,22 @@ TEST_F(MainInputTest, WithoutADocumentTheStatusBarShowsThePensState) {
   away.entering = false;
   plat::PostTabletMessage(away);
   EXPECT_EQ(form_->StatusBar->Panel(1).Text, L"Pen is not recognized");
+}
+
+TEST_F(MainInputTest, StartUpLetsFingersDrawAndTheMouseCoordinatesSettingReachesTheToolState) {
+  reru::LumbraManager& manager = *reru::LumbraManager::GetInstance();
+  reru::CMangaControl& control = *ShellHooks().control;
+  // The frame's start-up switched the touch default on.
+  EXPECT_TRUE(manager.IsTouchAsPen());
+  IToolSwitches& switches = *ShellHooks().toolSwitches;
+  switches.SetTouchDefault(false);
+  EXPECT_FALSE(manager.IsTouchAsPen());
+  switches.SetTouchDefault(true);
+  EXPECT_TRUE(manager.IsTouchAsPen());
+  switches.SetUseMouseCoordinates(true);
+  EXPECT_EQ(control.useMouseCoordinates, 1);
+  switches.SetUseMouseCoordinates(false);
+  EXPECT_EQ(control.useMouseCoordinates, 0);
 }
 
 // --- Activation ---------------------------------------------------------------------------------
@@ -514,12 +526,14 @@ TEST_F(MainInputTest, ADragAtTheEdgeScrolls40PixelsATickUnlessAltAloneIsHeld) {
     EXPECT_DOUBLE_EQ(info.GetScrollX() - x0, c.dx) << c.what;
     EXPECT_DOUBLE_EQ(info.GetScrollY() - y0, c.dy) << c.what;
   }
-  // Each tick scrolls again while the cursor stays.
+  // Each tick scrolls again while the cursor stays, and the scroll bar follows.
   input_->cursor = {w - 1, h / 2};
   const double x0 = info.GetScrollX();
+  const int bar0 = child->ScrollBarX->Position();
   form_->TimerTabletTimer(form_);
   form_->TimerTabletTimer(form_);
   EXPECT_DOUBLE_EQ(info.GetScrollX() - x0, -80);
+  EXPECT_GT(child->ScrollBarX->Position(), bar0);
 
   struct Stop {
     const char* what;

@@ -423,3 +423,30 @@ TEST_F(ClassArray, MoveSetAndSetSelectedKeepTheFlagsWithTheirObjects)
     list.SetSelected(4, false);
     EXPECT_EQ(Selection(list), "000010");
 }
+
+TEST_F(ClassArray, SelectRangeAndToggleSelectedLeaveTheActiveObjectSelected)
+{
+    List list;
+    Fill(list, "ABCDEF");
+    list.SelectSingle(4);
+    list.SetSelected(0, true);
+    // Downwards and upwards from the active object, both ends included; other flags stay.
+    list.SelectRange(2);
+    EXPECT_EQ(Selection(list), "101110");
+    list.SelectSingle(1);
+    list.SelectRange(3);
+    EXPECT_EQ(Selection(list), "011100");
+    list.SelectRange(9);
+    list.SelectRange(-1);
+    EXPECT_EQ(Selection(list), "011100");
+    EXPECT_EQ(list.ActiveIndex(), 1);
+
+    list.ToggleSelected(2);
+    list.ToggleSelected(5);
+    EXPECT_EQ(Selection(list), "010101");
+    // The active object's flag never flips this way; indices outside are ignored.
+    list.ToggleSelected(1);
+    list.ToggleSelected(6);
+    list.ToggleSelected(-1);
+    EXPECT_EQ(Selection(list), "010101");
+}

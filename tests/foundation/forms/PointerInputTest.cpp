@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QPointingDevice>
 #include <QTabletEvent>
+#include <QTouchEvent>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 #include "foundation/forms/TabletPC.h"
@@ -121,4 +123,40 @@ TEST(PointerInput, WithoutLoadNothingIsRead)
     EXPECT_FALSE(tablet.GetPointerTouchInfo(5, touch));
 
     EXPECT_EQ(reru::PointerIdFromWParam(0x12345678ABCDull), 0xABCDu);
+}
+
+TEST(PointerInput, ATouchContactEndsWithItsLiftOrACancel)
+{
+    FormsApp();
+    TForm form(nullptr);
+    auto* box = new TPaintBox(&form);
+    box->SetParent(&form);
+    box->SetBounds(0, 0, 100, 100);
+    std::vector<std::pair<TPointerPhase, uint32_t>> seen;
+    TPointerInput input;
+    input.Install(box, [&](TObject*, TPointerPhase phase, uint32_t id, bool& handled) {
+        seen.emplace_back(phase, id);
+        handled = true;
+    });
+    form.Show();
+    const QPointingDevice screen("test screen", 7003, QInputDevice::DeviceType::TouchScreen,
+                                 QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 10, 0);
+    QWidget* w = box->ClientWidget();
+    auto touch = [&](QEvent::Type type, QEventPoint::State state, QPointF at) {
+        QEventPoint point(4, state, at, w->mapToGlobal(at));
+        QTouchEvent e(type, &screen, Qt::NoModifier, {point});
+        QApplication::sendEvent(w, &e);
+        return e.isAccepted();
+    };
+    EXPECT_TRUE(touch(QEvent::TouchBegin, QEventPoint::Pressed, QPointF(10, 10)));
+    touch(QEvent::TouchUpdate, QEventPoint::Updated, QPointF(20, 10));
+    // The desktop took the contact away (a gesture of its own): the finger is up all the same.
+    touch(QEvent::TouchCancel, QEventPoint::Updated, QPointF(20, 10));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].first, ppDown);
+    EXPECT_EQ(seen[1].first, ppUpdate);
+    EXPECT_EQ(seen[2].first, ppUp);
+    EXPECT_EQ(seen[2].second, seen[0].second);
+    plat::PointerState state;
+    EXPECT_FALSE(plat::GetPointerState(seen[0].second, state));
 }

@@ -48,6 +48,18 @@ TEST(Form, ButtonsWithModalResultsEndShowModal) {
   EXPECT_EQ(dialog.ShowModal(), mrYes);
 }
 
+TEST(Form, ADialogBorderOffersOnlyTheCloseButton) {
+  FormsApp();
+  TForm dialog(nullptr, fsNormal, bsDialog);
+  const Qt::WindowFlags flags = dialog.Window()->windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  TForm window(nullptr);
+  EXPECT_FALSE(window.Window()->windowFlags() & Qt::CustomizeWindowHint);
+}
+
 TEST(Form, EnterInALineEditPressesTheDefaultButtonOnly) {
   FormsApp();
   TForm dialog(nullptr, fsNormal, bsDialog);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -190,6 +193,87 @@ TEST(KeyState, LosingTheKeyboardToAnotherProgramReleasesEveryKey) {
   QApplication::sendEvent(qApp, &inactive);
   EXPECT_FALSE(plat::KeyDown(plat::kVkSpace));
   EXPECT_FALSE(plat::KeyDown('Z'));
+}
+
+// Stands in for the keyboard's own modifier state, which the window system answers.
+class HeldModifiers {
+ public:
+  explicit HeldModifiers(std::vector<int> held) : held_(std::move(held)) {
+    previous_ = plat::InstallKeyQuery([this](int vk) {
+      return std::find(held_.begin(), held_.end(), vk) != held_.end();
+    });
+  }
+  ~HeldModifiers() { plat::InstallKeyQuery(previous_); }
+
+ private:
+  std::vector<int> held_;
+  plat::KeyQueryImpl previous_;
+};
+
+void Activate(QWidget* window) {
+  QEvent e(QEvent::WindowActivate);
+  QApplication::sendEvent(window, &e);
+}
+
+TEST(KeyState, KeysLetGoWhileAModalDialogHadTheKeyboardAreTakenFromTheKeyboardAgain) {
+  TestApp();
+  plat::ReleaseAllKeys();
+  QWidget frame;
+  // Ctrl+Shift+S opens a dialog; the releases reach a window the dialog blocks and are dropped
+  // before anyone sees them. Ctrl is still held when the frame gets the keyboard back.
+  SendPhysicalKey(&frame, QEvent::KeyPress, Qt::Key_Control, 37, Qt::ControlModifier);
+  SendPhysicalKey(&frame, QEvent::KeyPress, Qt::Key_Shift, 50, Qt::ControlModifier | Qt::ShiftModifier);
+  SendPhysicalKey(&frame, QEvent::KeyPress, Qt::Key_S, 39, Qt::ControlModifier | Qt::ShiftModifier);
+  SendPhysicalKey(&frame, QEvent::KeyPress, Qt::Key_Alt, 64, Qt::AltModifier);
+  ASSERT_TRUE(plat::KeyDown(plat::kVkShift));
+  ASSERT_TRUE(plat::KeyDown('S'));
+  plat::SetKeyDown(plat::VK_LBUTTON, true);
+  {
+    HeldModifiers keyboard({plat::kVkControl});
+    Activate(&frame);
+    EXPECT_FALSE(plat::KeyDown(plat::kVkShift));
+    EXPECT_FALSE(plat::KeyDown(plat::kVkMenu));
+    EXPECT_FALSE(plat::KeyDown('S'));
+    EXPECT_TRUE(plat::KeyDown(plat::kVkControl));
+    // Buttons are no business of the keyboard.
+    EXPECT_TRUE(plat::KeyDown(plat::VK_LBUTTON));
+  }
+  plat::SetKeyDown(plat::VK_LBUTTON, false);
+  SendPhysicalKey(&frame, QEvent::KeyRelease, Qt::Key_Control, 37);
+  EXPECT_FALSE(plat::KeyDown(plat::kVkControl));
+  // A key dropped that way leaves nothing behind that would hold its code: ":" and "*" share
+  // one, and "*" alone now presses and frees it.
+  SendPhysicalKey(&frame, QEvent::KeyPress, Qt::Key_Colon, 47, Qt::ShiftModifier);
+  {
+    HeldModifiers keyboard({});
+    QApplicationStateChangeEvent active(Qt::ApplicationActive);
+    QApplication::sendEvent(qApp, &active);
+  }
+  EXPECT_FALSE(plat::KeyDown(0xBA));
+  SendPhysicalKey(&frame, QEvent::KeyPress, Qt::Key_Asterisk, 17, Qt::ShiftModifier);
+  EXPECT_TRUE(plat::KeyDown(0xBA));
+  SendPhysicalKey(&frame, QEvent::KeyRelease, Qt::Key_Asterisk, 17, Qt::ShiftModifier);
+  EXPECT_FALSE(plat::KeyDown(0xBA));
+  // A key still held comes back with its next repeat.
+  SendPhysicalKey(&frame, QEvent::KeyPress, Qt::Key_Space, 65);
+  Activate(&frame);
+  EXPECT_FALSE(plat::KeyDown(plat::kVkSpace));
+  SendPhysicalKey(&frame, QEvent::KeyPress, Qt::Key_Space, 65);
+  EXPECT_TRUE(plat::KeyDown(plat::kVkSpace));
+  SendPhysicalKey(&frame, QEvent::KeyRelease, Qt::Key_Space, 65);
+  EXPECT_FALSE(plat::KeyDown(plat::kVkSpace));
+}
+
+TEST(KeyState, WithoutTheKeyboardsWordTheModifiersStayAsRecorded) {
+  plat::ReleaseAllKeys();
+  const plat::KeyQueryImpl previous = plat::InstallKeyQuery(nullptr);
+  plat::SetKeyDown(plat::kVkShift, true);
+  plat::SetKeyDown(plat::kVkSpace, true);
+  plat::ResyncKeys();
+  EXPECT_TRUE(plat::KeyDown(plat::kVkShift));
+  EXPECT_FALSE(plat::KeyDown(plat::kVkSpace));
+  plat::InstallKeyQuery(previous);
+  plat::ReleaseAllKeys();
 }
 
 TEST(KeyState, MouseButtonsCountAsKeys) {

@@ -1,0 +1,585 @@
+// The layer panel's commands: adding and removing layers, combining the selection into a folder,
+// importing the layers of a document file or a picture, the halftone of a layer, the three flag
+// toggles, duplicate, delete, mask and stencil, the layer colour exchange, and the menus with
+// their enabling rules.
+
+#include <cwctype>
+#include <memory>
+
+#include "document/MangaEngine.h"
+#include "document/MangaLayer.h"
+#include "document/MangaUndo.h"
+#include "edit/LayerCommands.h"
+#include "edit/LayerMerge.h"
+#include "edit/SelectCommands.h"
+#include "fileformats/native/TvpDocument.h"
+#include "fileformats/native/TvrFile.h"
+#include "foundation/MsgBox.h"
+#include "foundation/SystemServices.h"
+#include "foundation/WaitCursor.h"
+#include "input/MangaEvent.h"
+#include "input/state/MangaControl.h"
+#include "panels/tools/LayerWin.h"
+#include "panels/tools/ToolWindowHost.h"
+#include "platform/forms/Dialogs.h"
+#include "view/MangaView.h"
+
+namespace {
+
+constexpr int kIconInformation = 1;
+constexpr int kIconWarning = 2;
+constexpr int kButtonsOk = 0;
+constexpr int kButtonsOkCancel = 1;
+constexpr int kAnswerOk = 1;
+constexpr int kMsgDeleteLayer = 7;
+constexpr int kMainMsgReadFailed = 34;
+
+bool Japanese() { return reru::GetLanguage() == 0; }
+const wchar_t* T(const wchar_t* ja, const wchar_t* en) { return Japanese() ? ja : en; }
+
+std::wstring LowerExtension(const std::wstring& path) {
+  const std::size_t slash = path.find_last_of(L'/');
+  const std::size_t dot = path.find_last_of(L'.');
+  if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) return L"";
+  std::wstring extension = path.substr(dot);
+  for (wchar_t& c : extension) c = wchar_t(std::towlower(wint_t(c)));
+  return extension;
+}
+
+// A whole number, as typed (spaces around it allowed); false for anything else.
+bool ParseInt(const std::wstring& text, int& value) {
+  std::size_t i = 0;
+  while (i < text.size() && std::iswspace(text[i])) ++i;
+  std::size_t end = text.size();
+  while (end > i && std::iswspace(text[end - 1])) --end;
+  if (i == end) return false;
+  bool negative = false;
+  if (text[i] == L'+' || text[i] == L'-') {
+    negative = text[i] == L'-';
+    ++i;
+  }
+  if (i == end) return false;
+  long long result = 0;
+  for (; i < end; ++i) {
+    if (text[i] < L'0' || text[i] > L'9') return false;
+    result = result * 10 + (text[i] - L'0');
+    if (result > 2147483647LL) return false;
+  }
+  value = int(negative ? -result : result);
+  return true;
+}
+
+TMenuItem* Item(TFormLayer& form, TMenuItem* parent, const wchar_t* name, const wchar_t* caption,
+                std::function<void()> click = nullptr) {
+  auto* item = new TMenuItem(&form);
+  item->Name = name;
+  item->SetCaption(caption);
+  if (click) item->OnClick = [click](TObject*) { click(); };
+  parent->Add(item);
+  return item;
+}
+
+void Line(TFormLayer& form, TMenuItem* parent) { Item(form, parent, L"", L"-"); }
+
+}  // namespace
+
+// --- Menus ----------------------------------------------------------------------------------------
+
+void TFormLayer::BuildMenus() {
+  MainMenu = new TMainMenu(this);
+  MainMenu->Name = L"MainMenu";
+  TMenuItem* root = MainMenu->Items();
+  LayerItem = Item(*this, root, L"LayerItem", T(L"レイヤー(&L)", L"&Layer"));
+  LayerItem->OnClick = [this](TObject* s) { LayerItemClick(s); };
+  LayerAdd1Item = Item(*this, LayerItem, L"LayerAdd1Item", T(L"1bpp レイヤーを追加", L"Add 1bpp Layer"),
+                       [this] { AddLayer(reru::kAdd1bpp); });
+  LayerAdd8Item = Item(*this, LayerItem, L"LayerAdd8Item", T(L"8bpp レイヤーを追加", L"Add 8bpp Layer"),
+                       [this] { AddLayer(reru::kAdd8bpp); });
+  LayerAdd32Item = Item(*this, LayerItem, L"LayerAdd32Item", T(L"32bpp レイヤーを追加", L"Add 32bpp Layer"),
+                        [this] { AddLayer(reru::kAdd32bpp); });
+  LayerAdd64Item = Item(*this, LayerItem, L"LayerAdd64Item", T(L"64bpp レイヤーを追加", L"Add 64bpp Layer"),
+                        [this] { AddLayer(reru::kAdd64bpp); });
+  LayerAddVectorItem = Item(*this, LayerItem, L"LayerAddVectorItem", T(L"ベクターレイヤーを追加", L"Add Vector Layer"),
+                            [this] { AddLayer(reru::kAddVector); });
+  LayerAddFolderItem = Item(*this, LayerItem, L"LayerAddFolderItem", T(L"フォルダを追加", L"Add Folder"),
+                            [this] { AddLayer(reru::kAddFolder); });
+  Line(*this, LayerItem);
+  LayerAddMaskItem = Item(*this, LayerItem, L"LayerAddMaskItem", T(L"マスクレイヤーを追加", L"Add Mask Layer"),
+                          [this] { AddLayer(reru::kAddMask); });
+  LayerAddStencilItem = Item(*this, LayerItem, L"LayerAddStencilItem", T(L"ステンシルレイヤーを追加", L"Add Stencil Layer"),
+                             [this] { AddLayer(reru::kAddStencil); });
+  Line(*this, LayerItem);
+  LayerAddCustomItem = Item(*this, LayerItem, L"LayerAddCustomItem", T(L"カスタムレイヤーを追加", L"Add Custom Layer"));
+  for (int i = 0; i < kPresets; ++i) {
+    const std::wstring name = L"LayerAddCustom" + std::to_wstring(i) + L"Item";
+    layerAddCustomItems[size_t(i)] =
+        Item(*this, LayerAddCustomItem, name.c_str(), PresetCaption(i).c_str(), [this, i] { AddCustomLayer(i); });
+  }
+  Line(*this, LayerAddCustomItem);
+  LayerAddCustomCurrentItem =
+      Item(*this, LayerAddCustomItem, L"LayerAddCustomCurrentItem",
+           T(L"現在のレイヤーの設定を保存...", L"Save Current Layer's Setting..."),
+           [this] { LayerAddCustomCurrentItemClick(this); });
+  LayerAddFileItem = Item(*this, LayerItem, L"LayerAddFileItem", T(L"ファイルから追加...", L"Add From File..."),
+                          [this] { LayerAddFileItemClick(this); });
+  Line(*this, LayerItem);
+  LayerCopyItem = Item(*this, LayerItem, L"LayerCopyItem", T(L"レイヤーを複製", L"Duplicate Layer"),
+                       [this] { DuplicateLayer(); });
+  LayerRasterItem = Item(*this, LayerItem, L"LayerRasterItem", T(L"ラスタライズ", L"Rasterize"),
+                         [] { ToolWindowHost().RunLayerMenuCommand(L"LayerRasterItem"); });
+  LayerCombineFolderItem = Item(*this, LayerItem, L"LayerCombineFolderItem", T(L"フォルダにまとめる", L"Combine In Folder"),
+                                [this] { CombineInFolder(); });
+  Line(*this, LayerItem);
+  LayerMaskItem = Item(*this, LayerItem, L"LayerMaskItem", T(L"マスク", L"Mask"), [this] { ToggleMask(); });
+  LayerMaskInverseItem = Item(*this, LayerItem, L"LayerMaskInverseItem", T(L"ステンシル", L"Stencil"),
+                              [this] { ToggleMaskInverse(); });
+  Line(*this, LayerItem);
+  LayerPropertyItem = Item(*this, LayerItem, L"LayerPropertyItem", T(L"プロパティ...", L"Property..."),
+                           [this] { LayerPropertyItemClick(this); });
+  Line(*this, LayerItem);
+  LayerDeleteItem = Item(*this, LayerItem, L"LayerDeleteItem", T(L"レイヤーを削除", L"Delete Layer"),
+                         [this] { LayerDeleteItemClick(this); });
+
+  // The Edit and Convert commands come with the layer dialogs; their items are offered by the
+  // host as they become available.
+  EditItem = Item(*this, root, L"EditItem", T(L"編集(&E)", L"&Edit"));
+  EditItem->OnClick = [this](TObject* s) { EditItemClick(s); };
+  const auto later = [this](TMenuItem* parent, const wchar_t* name, const wchar_t* ja, const wchar_t* en) {
+    std::wstring key = name;
+    TMenuItem* item = Item(*this, parent, name, T(ja, en), [key] { ToolWindowHost().RunLayerMenuCommand(key); });
+    laterItems.push_back(item);
+    return item;
+  };
+  later(EditItem, L"EditMergeItem", L"下のレイヤーと結合", L"Merge Down");
+  later(EditItem, L"EditMergeFolderItem", L"フォルダを結合", L"Merge Folder");
+  Line(*this, EditItem);
+  later(EditItem, L"EditStretchItem", L"拡大縮小...", L"Stretch...");
+  TMenuItem* rotate = later(EditItem, L"EditRotateItem", L"回転", L"Rotate");
+  later(rotate, L"EditRotateMirrorItem", L"左右反転", L"Flip Horizontal");
+  later(rotate, L"EditRotateUpsideItem", L"上下反転", L"Flip Vertical");
+  later(rotate, L"EditRotateRightItem", L"右に90度回転", L"Rotate Right");
+  later(rotate, L"EditRotateLeftItem", L"左に90度回転", L"Rotate Left");
+  later(rotate, L"EditRotate180Item", L"180度回転", L"Rotate 180 deg");
+  later(rotate, L"EditRotateRadItem", L"角度を指定して回転...", L"Rotate...");
+  TMenuItem* move = later(EditItem, L"EditMoveItem", L"移動", L"Move");
+  later(move, L"EditMoveOffsetItem", L"オフセットを指定...", L"Specify Offset...");
+  later(move, L"EditMoveTopLeftItem", L"左上に揃える", L"Align Top Left");
+  later(move, L"EditMoveTopCenterItem", L"上中央に揃える", L"Align Top Center");
+  later(move, L"EditMoveTopRightItem", L"右上に揃える", L"Align Top Right");
+  later(move, L"EditMoveLeftCenterItem", L"左中央に揃える", L"Align Left Center");
+  later(move, L"EditMoveCenterItem", L"中央に揃える", L"Align Center");
+  later(move, L"EditMoveRightCenterItem", L"右中央に揃える", L"Align Right Center");
+  later(move, L"EditMoveBottomLeftItem", L"左下に揃える", L"Align Bottom Left");
+  later(move, L"EditMoveBottomCenterItem", L"下中央に揃える", L"Align Bottom Center");
+  later(move, L"EditMoveBottomRightItem", L"右下に揃える", L"Aling Bottom Right");
+  Line(*this, EditItem);
+  later(EditItem, L"EditExpandItem", L"画像領域を拡張...", L"Expand...");
+  later(EditItem, L"EditContractItem", L"画像領域を縮小...", L"Contract...");
+  later(EditItem, L"EditHomogenItem", L"均一化...", L"Homogenization...");
+  later(EditItem, L"EditFillHoleItem", L"穴埋め", L"Fill Holes")->SetVisible(false);
+  Line(*this, EditItem);
+  later(EditItem, L"EditFore2LayerItem", L"前景色をレイヤーカラーに", L"Fore Color to Layer Color");
+  later(EditItem, L"EditLayer2ForeItem", L"レイヤーカラーを前景色に", L"Layer Color to Fore Color");
+  Line(*this, EditItem);
+  EtcDetailViewItem = Item(*this, EditItem, L"EtcDetailViewItem", T(L"詳細表示", L"Detail View"),
+                           [this] { EtcDetailViewItemClick(this); });
+
+  ConvertItem = Item(*this, root, L"ConvertItem", T(L"変換(&C)", L"&Convert"));
+  ConvertItem->OnClick = [this](TObject* s) { ConvertItemClick(s); };
+  later(ConvertItem, L"Convert1bppItem", L"1bpp に変換", L"Convert to 1bpp");
+  later(ConvertItem, L"Convert8bppItem", L"8bpp に変換", L"Convert to 8bpp");
+  later(ConvertItem, L"Convert32bppItem", L"32bpp に変換", L"Convert to 32bpp");
+  Line(*this, ConvertItem);
+  later(ConvertItem, L"ConvertHalftoneItem", L"ハーフトーンを定着", L"Fix Halftone");
+  later(ConvertItem, L"ConvertAlphaItem", L"不透明化", L"Make Opaque");
+  later(ConvertItem, L"ConvertBrightItem", L"輝度を透明度に変換", L"Convert to Line Art");
+  SetMenu(MainMenu);
+
+  PopupMenu = new TPopupMenu(this);
+  PopupMenu->Name = L"PopupMenu";
+  TMenuItem* popup = PopupMenu->Items();
+  PopupFore2Layer = Item(*this, popup, L"PopupFore2Layer", T(L"前景色をレイヤーカラーに", L"Fore Color to Layer Color"),
+                         [this] { PopupFore2LayerClick(this); });
+  PopupLayer2Fore = Item(*this, popup, L"PopupLayer2Fore", T(L"レイヤーカラーを前景色に", L"Layer Color to Fore Color"),
+                         [this] { PopupLayer2ForeClick(this); });
+  Line(*this, popup);
+  PopupCombineFolder = Item(*this, popup, L"PopupCombineFolder", T(L"フォルダにまとめる", L"Combine In Folder"),
+                            [this] { PopupCombineFolderClick(this); });
+  Line(*this, popup);
+  PopupSelectImport = Item(*this, popup, L"PopupSelectImport", T(L"選択範囲として読み込む", L"Load As Selection"),
+                           [this] { PopupSelectImportClick(this); });
+  PopupSelectImportAdd = Item(*this, popup, L"PopupSelectImportAdd", T(L"選択範囲に追加", L"Add To Selection"),
+                              [this] { PopupSelectImportAddClick(this); });
+
+  PopupMenuCustom = new TPopupMenu(this);
+  PopupMenuCustom->Name = L"PopupMenuCustom";
+  for (int i = 0; i < kPresets; ++i) {
+    const std::wstring name = L"Custom" + std::to_wstring(i) + L"Item";
+    customItems[size_t(i)] =
+        Item(*this, PopupMenuCustom->Items(), name.c_str(), PresetCaption(i).c_str(), [this, i] { AddCustomLayer(i); });
+  }
+}
+
+void TFormLayer::LayerItemClick(TObject*) {
+  IToolWindowHost& host = ToolWindowHost();
+  host.UpdateAfterEdit();
+  TMenuItem* const gated[] = {LayerAdd1Item,  LayerAdd8Item,       LayerAdd32Item,    LayerAdd64Item,
+                              LayerAddVectorItem, LayerAddFolderItem, LayerAddMaskItem, LayerAddStencilItem,
+                              LayerAddCustomItem, LayerAddFileItem,   LayerCopyItem,     LayerDeleteItem,
+                              LayerMaskItem,  LayerMaskInverseItem, LayerPropertyItem, LayerRasterItem,
+                              LayerCombineFolderItem};
+  for (TMenuItem* item : gated) item->SetEnabled(false);
+  LayerAdd64Item->SetVisible(false);
+  LayerMaskItem->SetChecked(false);
+  LayerMaskInverseItem->SetChecked(false);
+  reru::CMangaEngine* document = Document();
+  if (!CanEditLayers()) return;
+  const reru::CMangaLayer* current = document->GetCurrentLayer();
+  const int index = document->GetLayers().ActiveIndex();
+  const bool canAdd = document->CanAddLayer();
+  for (TMenuItem* item : {LayerAdd1Item, LayerAdd8Item, LayerAdd32Item, LayerAdd64Item, LayerAddVectorItem,
+                          LayerAddFolderItem, LayerAddMaskItem, LayerAddStencilItem, LayerAddFileItem,
+                          LayerAddCustomItem, LayerCombineFolderItem}) {
+    item->SetEnabled(canAdd);
+  }
+  LayerCopyItem->SetEnabled(document->CanDuplicate());
+  for (int i = 0; i < kPresets; ++i) {
+    layerAddCustomItems[size_t(i)]->SetCaption(PresetCaption(i));
+    layerAddCustomItems[size_t(i)]->SetEnabled(!customPresets[size_t(i)].IsEmpty());
+  }
+  const bool locked = current != nullptr && current->Locked();
+  LayerDeleteItem->SetEnabled(document->CanDelete() && !locked);
+  // The property dialog arrives later; until then the item offers nothing.
+  LayerPropertyItem->SetEnabled(current != nullptr && !locked && host.LayerMenuCommandAvailable(L"LayerPropertyItem"));
+  LayerRasterItem->SetEnabled(document->CanRasterize() && host.LayerMenuCommandAvailable(L"LayerRasterItem"));
+  const bool mask = document->CanSetMask(index != 0);
+  LayerMaskItem->SetEnabled(mask);
+  LayerMaskInverseItem->SetEnabled(mask);
+  if (mask && current != nullptr && current->IsMasking()) {
+    LayerMaskItem->SetChecked(current->GetMaskingType() == 0);
+    LayerMaskInverseItem->SetChecked(current->GetMaskingType() == 1);
+  }
+}
+
+void TFormLayer::EditItemClick(TObject*) {
+  ToolWindowHost().UpdateAfterEdit();
+  for (TMenuItem* item : laterItems) item->SetEnabled(ToolWindowHost().LayerMenuCommandAvailable(item->Name));
+  EtcDetailViewItem->SetChecked(listView != nullptr && listView->IsDetailView());
+}
+
+void TFormLayer::ConvertItemClick(TObject*) {
+  for (TMenuItem* item : laterItems) item->SetEnabled(ToolWindowHost().LayerMenuCommandAvailable(item->Name));
+}
+
+void TFormLayer::EtcDetailViewItemClick(TObject*) {
+  if (listView == nullptr) return;
+  listView->SetDetailView(!listView->IsDetailView());
+  RedrawList();
+}
+
+// --- Adding and removing ------------------------------------------------------------------------------
+
+bool TFormLayer::CanEditLayers() const {
+  IToolWindowHost& host = ToolWindowHost();
+  return host.Document() != nullptr && host.Event() != nullptr && !host.FloatingActive();
+}
+
+void TFormLayer::RefreshAfterStructureChange() {
+  IToolWindowHost& host = ToolWindowHost();
+  host.UpdateForms(kStructureChanged);
+  host.RefreshUndoButtons();
+}
+
+void TFormLayer::AddLayer(int code) {
+  IToolWindowHost& host = ToolWindowHost();
+  host.UpdateAfterEdit();
+  if (!CanEditLayers()) return;
+  reru::AddLayer(host.Event(), code);
+  RefreshAfterStructureChange();
+}
+
+void TFormLayer::RemoveLayers(bool confirm) {
+  IToolWindowHost& host = ToolWindowHost();
+  host.UpdateAfterEdit();
+  if (!CanEditLayers()) return;
+  reru::CMangaEngine* document = Document();
+  if (!document->CanDelete()) return;
+  if (confirm) {
+    std::wstring text = Text(kMsgDeleteLayer);
+    if (document->GetLayers().SelectedCount() == 1) text += L"\n\n" + document->GetCurrentLayer()->GetName();
+    if (reru::MsgBox(Widget(), text, kIconInformation, kButtonsOkCancel) != kAnswerOk) return;
+  }
+  reru::DeleteLayerCommand(host.Event());
+  RefreshAfterStructureChange();
+}
+
+void TFormLayer::SpeedButtonRemoveClick(TObject*) { RemoveLayers(true); }
+
+void TFormLayer::DeleteLayer() { RemoveLayers(false); }
+
+void TFormLayer::LayerDeleteItemClick(TObject*) { DeleteLayer(); }
+
+void TFormLayer::CombineInFolder() {
+  IToolWindowHost& host = ToolWindowHost();
+  if (Document() == nullptr || host.Event() == nullptr) return;
+  reru::CombineInFolder(host.Event());
+  RefreshAfterStructureChange();
+}
+
+void TFormLayer::PopupCombineFolderClick(TObject*) { CombineInFolder(); }
+
+void TFormLayer::DuplicateLayer() {
+  IToolWindowHost& host = ToolWindowHost();
+  if (Document() == nullptr || host.Event() == nullptr) return;
+  reru::DuplicateLayerCommand(host.Event());
+  RefreshAfterStructureChange();
+}
+
+// --- Files --------------------------------------------------------------------------------------------
+
+void TFormLayer::AddLayersFromFile(const std::wstring& path) {
+  IToolWindowHost& host = ToolWindowHost();
+  reru::CMangaEngine* document = host.Document();
+  if (document == nullptr) return;
+  if (LowerExtension(path) != L".tvp") {
+    host.AddImageAsLayer(path);
+    return;
+  }
+  const std::uint32_t start = reru::GetTickMs();
+  {
+    reru::CWaitCursorScope wait;
+    // Read into a scratch document first: a file that fails to read must leave neither layers nor
+    // an undo step behind.
+    reru::CMangaEngine scratch(document->GetAlign(), document->GetSystem());
+    reru::CTVROpenInfo check;
+    if (!reru::LoadTvpFile(scratch, path, host.FontList(), check, nullptr)) {
+      reru::MsgBox(Widget(), MainMessageText(kMainMsgReadFailed) + L"\n\n" + path, kIconWarning, kButtonsOk);
+      return;
+    }
+    if (reru::CMangaUndo* undo = host.Undo()) undo->PushDocument(*document, "Import Layers");
+    reru::CTVROpenInfo import;
+    import.append = 1;
+    reru::LoadTvpFile(*document, path, host.FontList(), import, nullptr);
+    document->SetModified();
+  }
+  host.DebugLog(L"Import Layers: " + std::to_wstring(reru::GetTickMs() - start));
+  host.RelayoutAfterResize();
+}
+
+void TFormLayer::DropFiles(const std::vector<std::wstring>& files) {
+  IToolWindowHost& host = ToolWindowHost();
+  if (Document() == nullptr || !host.CommitPendingEdit()) return;
+  for (const std::wstring& file : files) AddLayersFromFile(file);
+}
+
+void TFormLayer::LayerAddFileItemClick(TObject*) {
+  if (Document() == nullptr) return;
+  auto dialog = std::make_unique<TOpenDialog>(this);
+  dialog->Filter = L"tovrin+ (*.tvp)|*.tvp";
+  dialog->Options = ofFileMustExist;
+  if (dialog->Execute()) AddLayersFromFile(dialog->FileName);
+}
+
+// --- Halftone ----------------------------------------------------------------------------------------
+
+void TFormLayer::EditHalftone(int layerIndex) {
+  IToolWindowHost& host = ToolWindowHost();
+  reru::CMangaEngine* document = host.Document();
+  reru::CMangaLayer* layer = document != nullptr ? document->GetLayer(layerIndex) : nullptr;
+  if (layer == nullptr) return;
+  const int oldType = layer->GetHalftoneType();
+  const int oldLines = layer->GetHalftoneLine();
+  THalftoneChoice choice;
+  choice.halftone = oldType != 0;
+  choice.lines = std::to_wstring(oldLines);
+  choice.typeItem = oldType == 3 ? 2 : oldType == 2 ? 1 : 0;
+  const reru::TMangaLayerProp backup = layer->GetProp();
+  bool changed = false;
+  if (host.AskHalftone(choice)) {
+    {
+      reru::CWaitCursorScope wait;
+      // The record belongs to the layer the dialog edited, which need not be the current one.
+      if (reru::CMangaUndo* undo = host.Undo()) undo->PushLayerProp(layerIndex, backup, "Layer Property (Halftone)");
+      const int type = choice.halftone ? std::clamp(choice.typeItem, 0, 2) + 1 : 0;
+      int lines = 0;
+      if (ParseInt(choice.lines, lines) && (type != oldType || lines != oldLines)) {
+        layer->SetHalftone(type, lines, true);
+        layer->UpdateHalftone();
+        changed = true;
+      }
+      UpdateControls();
+      RedrawList();
+      host.UpdateForms(0x2A0);
+      host.RefreshUndoButtons();
+      document->SetModified();
+    }
+  }
+  if (!changed) {
+    // Back to what the layer had, undoing the dialog's live preview.
+    reru::CWaitCursorScope wait;
+    layer->SetHalftone(oldType, oldLines, false);
+    host.UpdateForms(0x80);
+  }
+}
+
+// --- Flags, duplicate, mask -------------------------------------------------------------------------
+
+void TFormLayer::ToggleProtectAlpha() {
+  IToolWindowHost& host = ToolWindowHost();
+  if (Document() == nullptr || host.Event() == nullptr) return;
+  reru::ToggleProtectAlpha(host.Event());
+  UpdateControls();
+  RedrawList();
+  host.RefreshUndoButtons();
+}
+
+void TFormLayer::ToggleClipping() {
+  IToolWindowHost& host = ToolWindowHost();
+  if (Document() == nullptr || host.Event() == nullptr) return;
+  reru::ToggleClipping(host.Event());
+  host.UpdateForms(0x121);
+  host.RefreshUndoButtons();
+}
+
+void TFormLayer::ToggleLocked() {
+  IToolWindowHost& host = ToolWindowHost();
+  if (Document() == nullptr || host.Event() == nullptr) return;
+  reru::ToggleLocked(host.Event());
+  UpdateControls();
+  RedrawList();
+  host.RefreshUndoButtons();
+}
+
+namespace {
+
+// Mask then stencil then plain, or stencil then mask then plain, as the two commands cycle.
+void ToggleMaskOf(TFormLayer& form, int wanted) {
+  IToolWindowHost& host = ToolWindowHost();
+  reru::CMangaEngine* document = host.Document();
+  reru::CMangaLayer* current = document != nullptr ? document->GetCurrentLayer() : nullptr;
+  if (current == nullptr) return;
+  const int index = document->GetLayers().ActiveIndex();
+  // A clipping layer or the bottom layer has nothing to mask.
+  if (!current->IsMasking() && !document->CanSetMask(index != 0)) return;
+  if (reru::CMangaUndo* undo = host.Undo()) undo->PushLayerProp(index, current->GetProp(), "Mask");
+  if (!current->IsMasking()) {
+    current->SetMasking(true);
+    current->SetMaskingType(wanted);
+  } else if (current->GetMaskingType() != wanted) {
+    current->SetMaskingType(wanted);
+  } else {
+    current->SetMasking(false);
+  }
+  form.UpdateControls();
+  if (reru::CMangaView* view = host.View()) view->ClearCache();
+  document->SetModified();
+  host.UpdateForms(0x120);
+  host.RefreshUndoButtons();
+}
+
+}  // namespace
+
+void TFormLayer::ToggleMask() { ToggleMaskOf(*this, 0); }
+
+void TFormLayer::ToggleMaskInverse() { ToggleMaskOf(*this, 1); }
+
+void TFormLayer::OpenLayerProperty() {
+  if (reru::CMangaEngine* document = Document()) EditLayerProperty(document->GetLayers().ActiveIndex());
+}
+
+void TFormLayer::EditLayerProperty(int layerIndex) {
+  if (Document() == nullptr || layerIndex < 0) return;
+  ToolWindowHost().EditLayerProperty(layerIndex);
+}
+
+void TFormLayer::LayerPropertyItemClick(TObject*) { OpenLayerProperty(); }
+
+// --- Layer colour and selection from a layer ----------------------------------------------------------
+
+void TFormLayer::ApplyForeColor(int layerIndex) {
+  IToolWindowHost& host = ToolWindowHost();
+  reru::CMangaEngine* document = host.Document();
+  reru::CMangaLayer* layer = document != nullptr ? document->GetLayer(layerIndex) : nullptr;
+  if (layer == nullptr) return;
+  layer->SetColor(host.Control().GetForeColor() | 0xFF000000u);
+  if (reru::CMangaView* view = host.View()) view->ClearCache();
+  host.UpdateForms(0x221);
+  host.RefreshUndoButtons();
+}
+
+namespace {
+
+void ForeColorTo(TFormLayer& form, int layerIndex) {
+  IToolWindowHost& host = ToolWindowHost();
+  reru::CMangaEngine* document = host.Document();
+  const reru::CMangaLayer* layer = document != nullptr ? document->GetLayer(layerIndex) : nullptr;
+  if (layer == nullptr) return;
+  if (reru::CMangaUndo* undo = host.Undo()) undo->PushLayerProp(layerIndex, layer->GetProp(), "LayerColor");
+  form.ApplyForeColor(layerIndex);
+}
+
+void LayerColorFrom(int layerIndex) {
+  IToolWindowHost& host = ToolWindowHost();
+  reru::CMangaEngine* document = host.Document();
+  const reru::CMangaLayer* layer = document != nullptr ? document->GetLayer(layerIndex) : nullptr;
+  if (layer == nullptr) return;
+  host.Control().SetForeColor(layer->GetColor());
+  // The colour window shows the new foreground colour.
+  host.UpdateForms(0x1008);
+}
+
+}  // namespace
+
+void TFormLayer::ForeColorToLayerColor() {
+  if (reru::CMangaEngine* document = Document()) ForeColorTo(*this, document->GetLayers().ActiveIndex());
+}
+
+void TFormLayer::LayerColorToForeColor() {
+  if (reru::CMangaEngine* document = Document()) LayerColorFrom(document->GetLayers().ActiveIndex());
+}
+
+int TFormLayer::LayerUnderPointer() const {
+  reru::CMangaView* view = View();
+  if (view == nullptr || listView == nullptr) return -1;
+  const int position = listView->PositionUnderPointer(view);
+  return position == -1 ? -1 : listView->LayerIndexAt(view, position);
+}
+
+void TFormLayer::PopupFore2LayerClick(TObject*) {
+  const int index = LayerUnderPointer();
+  if (index >= 0) ForeColorTo(*this, index);
+}
+
+void TFormLayer::PopupLayer2ForeClick(TObject*) {
+  const int index = LayerUnderPointer();
+  if (index >= 0) LayerColorFrom(index);
+}
+
+void TFormLayer::ImportLayerAsSelection(int mode) {
+  IToolWindowHost& host = ToolWindowHost();
+  reru::CMangaEngine* document = host.Document();
+  if (document == nullptr || host.Event() == nullptr) return;
+  {
+    reru::CWaitCursorScope wait;
+    reru::SelectPixels(host.Event(), document->GetLayers().ActiveIndex(), 0, mode == 1);
+  }
+  host.UpdateForms(0x100);
+  host.RefreshUndoButtons();
+}
+
+void TFormLayer::PopupSelectImportClick(TObject*) { ImportLayerAsSelection(0); }
+
+void TFormLayer::PopupSelectImportAddClick(TObject*) { ImportLayerAsSelection(1); }
+
+void TFormLayer::PreparePopup() {
+  reru::CMangaEngine* document = Document();
+  const int index = LayerUnderPointer();
+  const reru::CMangaLayer* layer = document != nullptr && index >= 0 ? document->GetLayer(index) : nullptr;
+  const bool colour = layer != nullptr && (layer->Is1bpp() || layer->Is8bpp());
+  PopupFore2Layer->SetEnabled(colour);
+  PopupLayer2Fore->SetEnabled(colour);
+  PopupCombineFolder->SetEnabled(document != nullptr && document->CanAddLayer());
+  const bool selection = document != nullptr && document->CanMakeSelection();
+  PopupSelectImport->SetEnabled(selection);
+  PopupSelectImportAdd->SetEnabled(selection);
+}
