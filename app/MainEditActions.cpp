@@ -20,7 +20,6 @@
 #include "foundation/imaging/ClipboardImage.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "input/MangaEvent.h"
-#include "input/MangaEventMouse.h"
 #include "platform/Keys.h"
 
 namespace {
@@ -37,12 +36,6 @@ std::uint8_t OverlayAlpha(double value, std::uint8_t old) {
   if (!std::isfinite(value)) return old;
   const double clamped = std::clamp(std::trunc(value), double(kMinOverlayAlpha), double(kMaxOverlayAlpha));
   return static_cast<std::uint8_t>(clamped);
-}
-
-// The view is being scrolled or turned by a hand drag.
-bool HandDragging(reru::CMangaEvent& event) {
-  const reru::CMangaEventMouse* mouse = event.GetMouse();
-  return !event.FloatingActive() && mouse != nullptr && mouse->HandMode() != 0;
 }
 
 }  // namespace
@@ -62,7 +55,7 @@ bool TMainForm::CommitPendingEdit() {
 void TMainForm::UndoRedo(int kind) {
   TMDIChild* child = ActiveReadyChild();
   if (child == nullptr || child->Document() == nullptr) return;
-  if (reru::IsKeyDown(plat::kVkSpace) || HandDragging(child->Event())) return;
+  if (reru::IsKeyDown(plat::kVkSpace) || child->Event().HandDragMode() != 0) return;
   if (!CommitPendingEdit()) return;
   const bool redo = kind == 1;
   const reru::CMangaUndo* undo = child->Event().GetUndo();

@@ -9,6 +9,8 @@
 #include "document/MangaEngine.h"
 #include "document/MangaEngineCMS.h"
 #include "panels/tools/ControlWin.h"
+#include "panels/tools/LayerWin.h"
+#include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
 
 namespace {
@@ -63,6 +65,7 @@ double OpacityOf(const std::wstring& text, double shown) {
 
 TForm* IMenuWindows::ToolWindow(TToolWindowId id) {
   switch (id) {
+    case TToolWindowId::Layer: return FormLayer;
     case TToolWindowId::Toolbar: return FormToolbar;
     case TToolWindowId::Control: return FormControl;
     default: return nullptr;
@@ -71,9 +74,27 @@ TForm* IMenuWindows::ToolWindow(TToolWindowId id) {
 
 bool* IMenuWindows::RememberedVisible(TToolWindowId id) {
   switch (id) {
+    case TToolWindowId::Layer: return FormLayer != nullptr ? &FormLayer->visibleSetting : nullptr;
     case TToolWindowId::Toolbar: return FormToolbar != nullptr ? &FormToolbar->visibleSetting : nullptr;
     case TToolWindowId::Control: return FormControl != nullptr ? &FormControl->visibleSetting : nullptr;
     default: return nullptr;
+  }
+}
+
+void IMenuWindows::LayerPanelCommand(TLayerPanelCommand command) {
+  if (FormLayer == nullptr) return;
+  switch (command) {
+    case TLayerPanelCommand::Rasterize: {
+      // The panel's own menu item runs it, once the shell offers it.
+      IToolWindowHost& host = ToolWindowHost();
+      if (host.LayerMenuCommandAvailable(L"LayerRasterItem")) host.RunLayerMenuCommand(L"LayerRasterItem");
+      break;
+    }
+    case TLayerPanelCommand::MakeMask: FormLayer->ToggleMask(); break;
+    case TLayerPanelCommand::MakeStencil: FormLayer->ToggleMaskInverse(); break;
+    case TLayerPanelCommand::Properties: FormLayer->OpenLayerProperty(); break;
+    case TLayerPanelCommand::ForeToLayer: FormLayer->ForeColorToLayerColor(); break;
+    case TLayerPanelCommand::LayerToFore: FormLayer->LayerColorToForeColor(); break;
   }
 }
 

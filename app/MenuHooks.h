@@ -31,7 +31,7 @@ class IMenuWindows {
   virtual ~IMenuWindows() = default;
 
   // --- Tool windows -----------------------------------------------------------------------------
-  // The window, null while it is not built. The default knows the tool bar and the tool options.
+  // The window, null while it is not built. The default knows the layer panel, the tool bar and the tool options.
   virtual TForm* ToolWindow(TToolWindowId id);
   // The window's remembered visibility (what its settings section keeps as "Visible"), null
   // without the window.
@@ -65,7 +65,7 @@ class IMenuWindows {
   // The brush window's selected pattern, -1 for none.
   virtual int SelectedPattern() { return -1; }
   // The layer panel's command on the active document.
-  virtual void LayerPanelCommand(TLayerPanelCommand /*command*/) {}
+  virtual void LayerPanelCommand(TLayerPanelCommand command);
 };
 
 // The selection display dialog: the mask overlay's and the quick mask's colour (0xAARRGGBB) and
