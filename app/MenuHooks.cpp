@@ -2,14 +2,19 @@
 
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandText.h"
 #include "app/ValuePrompt.h"
 #include "document/MangaEngine.h"
 #include "document/MangaEngineCMS.h"
+#include "panels/brush/BrushControlWin.h"
+#include "panels/brush/BrushWin.h"
+#include "panels/brush/ColorWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/LayerWin.h"
+#include "panels/tools/PaletteWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
 
@@ -63,22 +68,40 @@ double OpacityOf(const std::wstring& text, double shown) {
 
 // --- Windows -------------------------------------------------------------------------------------
 
-TForm* IMenuWindows::ToolWindow(TToolWindowId id) {
+namespace {
+
+// The window and its remembered visibility, both null while it is not built.
+template <class Form>
+std::pair<TForm*, bool*> Known(Form* form) {
+  if (form == nullptr) return {nullptr, nullptr};
+  return {form, &form->visibleSetting};
+}
+
+std::pair<TForm*, bool*> KnownWindow(TToolWindowId id) {
   switch (id) {
-    case TToolWindowId::Layer: return FormLayer;
-    case TToolWindowId::Toolbar: return FormToolbar;
-    case TToolWindowId::Control: return FormControl;
-    default: return nullptr;
+    case TToolWindowId::Layer: return Known(FormLayer);
+    case TToolWindowId::Brush: return Known(FormBrush);
+    case TToolWindowId::BrushControl: return Known(FormBrushControl);
+    case TToolWindowId::Color: return Known(FormColor);
+    case TToolWindowId::Palette: return Known(FormPalette);
+    case TToolWindowId::Toolbar: return Known(FormToolbar);
+    case TToolWindowId::Control: return Known(FormControl);
+    default: return {nullptr, nullptr};
   }
 }
 
-bool* IMenuWindows::RememberedVisible(TToolWindowId id) {
-  switch (id) {
-    case TToolWindowId::Layer: return FormLayer != nullptr ? &FormLayer->visibleSetting : nullptr;
-    case TToolWindowId::Toolbar: return FormToolbar != nullptr ? &FormToolbar->visibleSetting : nullptr;
-    case TToolWindowId::Control: return FormControl != nullptr ? &FormControl->visibleSetting : nullptr;
-    default: return nullptr;
-  }
+}  // namespace
+
+TForm* IMenuWindows::ToolWindow(TToolWindowId id) { return KnownWindow(id).first; }
+
+bool* IMenuWindows::RememberedVisible(TToolWindowId id) { return KnownWindow(id).second; }
+
+int IMenuWindows::ColorPickerType() { return FormColor != nullptr ? FormColor->pickerType : -1; }
+
+bool IMenuWindows::PaletteLocked() { return FormPalette != nullptr && FormPalette->view.IsLocked(); }
+
+void IMenuWindows::RedrawPalette() {
+  if (FormPalette != nullptr) FormPalette->Redraw();
 }
 
 void IMenuWindows::LayerPanelCommand(TLayerPanelCommand command) {

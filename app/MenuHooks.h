@@ -31,7 +31,8 @@ class IMenuWindows {
   virtual ~IMenuWindows() = default;
 
   // --- Tool windows -----------------------------------------------------------------------------
-  // The window, null while it is not built. The default knows the layer panel, the tool bar and the tool options.
+  // The window, null while it is not built. The default knows the windows that exist: the layer
+  // panel, the brush, brush control, colour and palette windows, the tool bar and the tool options.
   virtual TForm* ToolWindow(TToolWindowId id);
   // The window's remembered visibility (what its settings section keeps as "Visible"), null
   // without the window.
@@ -39,9 +40,9 @@ class IMenuWindows {
   // The project window's project holds at least one page.
   virtual bool ProjectHasPages() { return false; }
   // The colour window's picker (0 hue bar, 1 hue wheel), -1 without the window.
-  virtual int ColorPickerType() { return -1; }
-  virtual bool PaletteLocked() { return false; }
-  virtual void RedrawPalette() {}
+  virtual int ColorPickerType();
+  virtual bool PaletteLocked();
+  virtual void RedrawPalette();
   // The navigator lays itself out again (after the background changed).
   virtual void NavigatorResize() {}
 
