@@ -13,6 +13,8 @@
 #include "app/ToolWindowHooks.h"
 #include "app/about.h"
 #include "app/main.h"
+#include "document/MangaEngine.h"
+#include "document/MangaLayer.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventBrush.h"
 #include "input/state/MangaControl.h"
@@ -154,6 +156,35 @@ TEST_F(MenuToolWindowsTest, TabHidesTheColourWindowAndBringsBackThePaletteAsReme
   EXPECT_TRUE(FormColor->Visible());
   EXPECT_FALSE(FormPalette->Visible());
   form_->FConfig.TabPalette = true;
+}
+
+TEST_F(MenuToolWindowsTest, TheLayerActionsOnlyThePanelRunsReachTheLayerPanel) {
+  TMDIChild* child = OpenDocument();
+  Run(L"ActionLayerAdd8");
+  reru::CMangaEngine& document = *child->Document();
+  ASSERT_EQ(document.GetLayers().Count(), 2);
+  reru::CMangaLayer& layer = *document.GetCurrentLayer();
+  ASSERT_TRUE(layer.Is8bpp());
+
+  // Mask, then stencil, then off again: the same choice twice takes it back.
+  Run(L"ActionLayerMask");
+  EXPECT_TRUE(layer.IsMasking());
+  EXPECT_EQ(layer.GetMaskingType(), 0);
+  Run(L"ActionLayerMaskInv");
+  EXPECT_TRUE(layer.IsMasking());
+  EXPECT_EQ(layer.GetMaskingType(), 1);
+  Run(L"ActionLayerMaskInv");
+  EXPECT_FALSE(layer.IsMasking());
+
+  Control().SetForeColor(0xFF336699u);
+  Run(L"ActionLayerFore2Layer");
+  EXPECT_EQ(layer.GetColor(), 0xFF336699u);
+  Control().SetForeColor(0xFF000000u);
+  Run(L"ActionLayerLayer2Fore");
+  EXPECT_EQ(Control().GetForeColor(), 0xFF336699u);
+  // The colour is one undo step.
+  ASSERT_TRUE(child->UndoStep(false));
+  EXPECT_NE(layer.GetColor(), 0xFF336699u);
 }
 
 }  // namespace
