@@ -23,31 +23,6 @@ std::unique_ptr<ICommandServices>& InstalledServices() {
   return services;
 }
 
-TPromptField Edit(const std::wstring& label, const std::wstring& text) {
-  TPromptField f;
-  f.label = label;
-  f.text = text;
-  return f;
-}
-
-TPromptField Check(const std::wstring& label, bool checked, bool enabled = true) {
-  TPromptField f;
-  f.kind = TPromptField::Check;
-  f.label = label;
-  f.checked = checked;
-  f.enabled = enabled;
-  return f;
-}
-
-TPromptField Choice(const std::wstring& label, std::vector<std::wstring> items, int index) {
-  TPromptField f;
-  f.kind = TPromptField::Choice;
-  f.label = label;
-  f.items = std::move(items);
-  f.index = index;
-  return f;
-}
-
 // A typed size, or the one the dialog started with when the text is no number.
 double SizeOf(const std::wstring& text, int fallback) {
   double value = 0;
@@ -59,7 +34,7 @@ std::wstring HeightLabel() { return PromptText(L"高さ (pixel)", L"Height (pixe
 
 // The width and height edits of the size dialogs, first in the prompt.
 std::vector<TPromptField> SizeFields(const TSizeRequest& r) {
-  return {Edit(WidthLabel(), std::to_wstring(r.width)), Edit(HeightLabel(), std::to_wstring(r.height))};
+  return {PromptEdit(WidthLabel(), std::to_wstring(r.width)), PromptEdit(HeightLabel(), std::to_wstring(r.height))};
 }
 
 void TakeSize(const std::vector<TPromptField>& fields, TSizeRequest& r) {
@@ -71,7 +46,7 @@ void TakeSize(const std::vector<TPromptField>& fields, TSizeRequest& r) {
 
 bool ICommandDialogs::ImageSize(TImageSizeRequest& r) {
   std::vector<TPromptField> fields = SizeFields(r);
-  fields.push_back(Edit(PromptText(L"解像度 (dpi)", L"Resolution (dpi)"), r.dpiText));
+  fields.push_back(PromptEdit(PromptText(L"解像度 (dpi)", L"Resolution (dpi)"), r.dpiText));
   fields[2].enabled = r.dpiEnabled;
   if (!ShowValuePrompt(r.caption, fields)) return false;
   TakeSize(fields, r);
@@ -85,8 +60,8 @@ bool ICommandDialogs::CanvasSize(TCanvasSizeRequest& r) {
       PromptText(L"左", L"Left"),        PromptText(L"中央", L"Center"),   PromptText(L"右", L"Right"),
       PromptText(L"左下", L"Bottom Left"), PromptText(L"下", L"Bottom"), PromptText(L"右下", L"Bottom Right")};
   std::vector<TPromptField> fields = SizeFields(r);
-  fields.push_back(Choice(PromptText(L"基準位置", L"Anchor"), std::move(anchors), std::clamp(r.anchor, 0, 8)));
-  fields.push_back(Check(PromptText(L"キャンバス外を切り抜く", L"Crop layers to the canvas"), r.crop));
+  fields.push_back(PromptChoice(PromptText(L"基準位置", L"Anchor"), std::move(anchors), std::clamp(r.anchor, 0, 8)));
+  fields.push_back(PromptCheck(PromptText(L"キャンバス外を切り抜く", L"Crop layers to the canvas"), r.crop));
   if (!ShowValuePrompt(r.caption, fields)) return false;
   TakeSize(fields, r);
   r.anchor = fields[2].index < 0 ? 4 : fields[2].index;
@@ -95,9 +70,9 @@ bool ICommandDialogs::CanvasSize(TCanvasSizeRequest& r) {
 }
 
 bool ICommandDialogs::RotateAngle(TRotateRequest& r) {
-  std::vector<TPromptField> fields = {Edit(PromptText(L"角度 (度)", L"Angle (degrees)"), r.angleText),
-                                      Check(PromptText(L"時計回り", L"Clockwise"), false),
-                                      Check(PromptText(L"高品質", L"High quality"), r.highQuality)};
+  std::vector<TPromptField> fields = {PromptEdit(PromptText(L"角度 (度)", L"Angle (degrees)"), r.angleText),
+                                      PromptCheck(PromptText(L"時計回り", L"Clockwise"), false),
+                                      PromptCheck(PromptText(L"高品質", L"High quality"), r.highQuality)};
   if (!ShowValuePrompt(PromptText(L"レイヤーの回転", L"Rotate Layer"), fields)) return false;
   r.angleText = fields[0].text;
   double degrees = 0;
@@ -108,8 +83,8 @@ bool ICommandDialogs::RotateAngle(TRotateRequest& r) {
 }
 
 bool ICommandDialogs::SelectExtend(TSelectExtendRequest& r) {
-  std::vector<TPromptField> fields = {Edit(PromptText(L"ピクセル数", L"Pixels"), std::to_wstring(r.pixels)),
-                                      Check(PromptText(L"角を丸める", L"Round corners"), r.round, r.roundEnabled)};
+  std::vector<TPromptField> fields = {PromptEdit(PromptText(L"ピクセル数", L"Pixels"), std::to_wstring(r.pixels)),
+                                      PromptCheck(PromptText(L"角を丸める", L"Round corners"), r.round, r.roundEnabled)};
   if (!ShowValuePrompt(r.caption, fields)) return false;
   int pixels = r.pixels;
   if (TextToInt(fields[0].text, pixels)) r.pixels = std::clamp(pixels, 1, 100);
@@ -119,12 +94,12 @@ bool ICommandDialogs::SelectExtend(TSelectExtendRequest& r) {
 
 bool ICommandDialogs::SelectBorder(TSelectBorderRequest& r) {
   std::vector<TPromptField> fields = {
-      Choice(PromptText(L"位置", L"Position"),
+      PromptChoice(PromptText(L"位置", L"Position"),
              {PromptText(L"内側", L"Inside"), PromptText(L"外側", L"Outside"),
               PromptText(L"境界線", L"Boundary Line")},
              std::clamp(r.position, 0, 2)),
-      Edit(PromptText(L"幅 (pixel)", L"Width (pixel)"), std::to_wstring(r.pixels)),
-      Check(PromptText(L"角を丸める", L"Round corners"), r.round)};
+      PromptEdit(PromptText(L"幅 (pixel)", L"Width (pixel)"), std::to_wstring(r.pixels)),
+      PromptCheck(PromptText(L"角を丸める", L"Round corners"), r.round)};
   if (!ShowValuePrompt(r.caption, fields)) return false;
   r.position = std::max(0, fields[0].index);
   int pixels = r.pixels;
@@ -135,12 +110,12 @@ bool ICommandDialogs::SelectBorder(TSelectBorderRequest& r) {
 
 bool ICommandDialogs::RasterizeOptions(TRasterizeRequest& r) {
   std::vector<TPromptField> fields = {
-      Choice(PromptText(L"色数", L"Bits per pixel"), {L"32bpp", L"8bpp"}, r.bppIndex),
-      Check(PromptText(L"レイヤー色を白黒にする", L"Layer colours in black and white"), r.color, r.colorEnabled),
-      Check(PromptText(L"トーンを無視する", L"Ignore halftone screens"), r.halftone, r.halftoneEnabled),
-      Check(PromptText(L"リサイズする", L"Resize"), r.resize),
-      Edit(WidthLabel(), r.widthText),
-      Edit(HeightLabel(), r.heightText)};
+      PromptChoice(PromptText(L"色数", L"Bits per pixel"), {L"32bpp", L"8bpp"}, r.bppIndex),
+      PromptCheck(PromptText(L"レイヤー色を白黒にする", L"Layer colours in black and white"), r.color, r.colorEnabled),
+      PromptCheck(PromptText(L"トーンを無視する", L"Ignore halftone screens"), r.halftone, r.halftoneEnabled),
+      PromptCheck(PromptText(L"リサイズする", L"Resize"), r.resize),
+      PromptEdit(WidthLabel(), r.widthText),
+      PromptEdit(HeightLabel(), r.heightText)};
   fields[0].enabled = r.bppEnabled;
   if (!ShowValuePrompt(PromptText(L"ラスタライズ", L"Rasterize"), fields)) return false;
   r.bppIndex = std::clamp(fields[0].index, 0, 1);
@@ -164,8 +139,8 @@ bool ICommandDialogs::PreparePrint(TPrintRequest& r) {
 
 bool ICommandDialogs::PrintOptions(TPrintRequest& r) {
   std::vector<TPromptField> fields = {
-      Edit(PromptText(L"部数", L"Copies"), std::to_wstring(r.copies)),
-      Choice(PromptText(L"位置", L"Position"), {PrintOutMessageText(1), PrintOutMessageText(2)},
+      PromptEdit(PromptText(L"部数", L"Copies"), std::to_wstring(r.copies)),
+      PromptChoice(PromptText(L"位置", L"Position"), {PrintOutMessageText(1), PrintOutMessageText(2)},
              std::clamp(r.position, 0, 1))};
   fields[0].enabled = r.copiesEnabled;
   if (!ShowValuePrompt(PromptText(L"印刷", L"Print"), fields)) return false;

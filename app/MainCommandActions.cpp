@@ -1,16 +1,8 @@
-// The Edit, Select, Filter and View actions that run the frame's document and image commands:
+// The Edit, Select and View actions that run the frame's document and image commands:
 // each runs its command and then the refresh after a command.
 
 #include "app/MainCommandSupport.h"
 #include "document/MangaEngine.h"
-
-namespace {
-
-// The Filter menu's ids of the two pattern commands, remembered for "Last Filter".
-constexpr int kFilterCloud = 21;
-constexpr int kFilterSand = 22;
-
-}  // namespace
 
 void TMainForm::ActionEditResampleExecute(TObject*) {
   ChangeImageSize();
@@ -76,18 +68,6 @@ void TMainForm::ActionSelectConvertAddExecute(TObject*) {
 void TMainForm::ActionSelectForeExecute(TObject*) {
   if (DocumentWindow(*this) == nullptr) return;
   SelectRange();
-  UpdateAfterCommand();
-}
-
-void TMainForm::ActionFilterDrawCloudExecute(TObject*) {
-  FLastFilter = kFilterCloud;
-  DrawCloudFilter(0);
-  UpdateAfterCommand();
-}
-
-void TMainForm::ActionFilterDrawSandExecute(TObject*) {
-  FLastFilter = kFilterSand;
-  DrawCloudFilter(1);
   UpdateAfterCommand();
 }
 

@@ -24,12 +24,6 @@ namespace {
 constexpr std::uint32_t kLayerListChanged =
     refresh::kLayerList | refresh::kNaviLayout | refresh::kDocument | refresh::kLayerLayout;
 
-bool OnVectorLayer(TMDIChild& child) {
-  const reru::CMangaEngine* engine = child.Document();
-  const reru::CMangaLayer* layer = engine != nullptr ? engine->GetCurrentLayer() : nullptr;
-  return layer != nullptr && layer->IsVector();
-}
-
 template <void (*Command)(reru::IMangaInput*)>
 std::uint32_t LayerCommand(TMDIChild& child) {
   Command(&child.Event());
@@ -75,15 +69,7 @@ void TMainForm::RunDocumentCommand(std::uint32_t (*command)(TMDIChild& child)) {
   ShellHooks().childPanels->UpdateAfterCommand();
 }
 
-void TMainForm::ActionEditCopyExecute(TObject*) {
-  RunDocumentCommand([](TMDIChild& child) -> std::uint32_t {
-    // Objects of a vector layer are copied by the object panel, which is still to come.
-    if (OnVectorLayer(child)) return 0;
-    reru::ClearClipboard();
-    reru::CopySelection(&child.Event());
-    return 0;
-  });
-}
+void TMainForm::ActionEditCopyExecute(TObject*) { CopyCommand(); }
 
 // Fill, clear and the canvas turns go through the frame's command bodies, which own their
 // refreshes; the action adds the one after every command.

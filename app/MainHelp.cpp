@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include "app/MenuHooks.h"
 #include "app/ShellHooks.h"
 #include "app/about.h"
 #include "app/childwin.h"
@@ -11,6 +12,7 @@
 #include "document/LumbraVoice.h"
 #include "document/UiFlags.h"
 #include "foundation/MessageTable.h"
+#include "foundation/MultiThread.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "platform/MessageBox.h"
 #include "view/MangaView.h"
@@ -101,6 +103,29 @@ void TMainForm::HelpItemClick(TObject* Sender) {
   set(L"HelpDevMouseItem", true, ShellHooks().system->UseInputThread());
   const wchar_t* const views[] = {L"HelpDevView0", L"HelpDevView1", L"HelpDevView2", L"HelpDevView3"};
   for (int i = 0; i < 4; ++i) set(views[i], true, FDevViewMode == i);
+  // The developer windows show only where they exist.
+  IMenuWindows& windows = MenuWindows();
+  EnableItem(L"HelpDevBenchItem", windows.HasDevBench());
+  EnableItem(L"HelpDevTestItem", false);
+  EnableItem(L"HelpDebugViewItem", windows.HasDebugLog());
+  CheckItem(L"HelpDebugViewItem", ShellHooks().debugLog->Visible());
+  CheckItem(L"HelpMultiThreadItem", reru::IsMultiThread());
+}
+
+// --- Developer windows and switches -----------------------------------------------------------------
+
+void TMainForm::ActionHelpDevBenchExecute(TObject*) { MenuWindows().ShowDevBench(); }
+void TMainForm::ActionHelpDevTestExecute(TObject*) { MenuWindows().ShowDevTest(); }
+
+void TMainForm::ActionHelpDebugExecute(TObject*) {
+  MenuWindows().SetDebugLogVisible(!ShellHooks().debugLog->Visible());
+}
+
+void TMainForm::ActionHelpMTExecute(TObject*) {
+  // From the switch rather than the item's check, which is refreshed only as the menu opens.
+  reru::SetMultiThread(!reru::IsMultiThread());
+  CheckItem(L"HelpMultiThreadItem", reru::IsMultiThread());
+  UpdateAfterCommand();
 }
 
 // --- Status texts ------------------------------------------------------------------------------
@@ -208,10 +233,11 @@ void TMainForm::FormMouseMove(TObject*, TShiftState, int, int) { VoiceNotice(1);
 void TMainForm::ActionHelpVersionExecute(TObject*) {
   if (AboutBox != nullptr) {
     AboutBox->ShowModal();
-    return;
+  } else {
+    // Started without the registered forms (as tests do): a box for this time only.
+    auto* box = NewForm<TAboutBox>(this);
+    box->ShowModal();
+    TObject::Free(box);
   }
-  // Started without the registered forms (as tests do): a box for this time only.
-  auto* box = NewForm<TAboutBox>(this);
-  box->ShowModal();
-  TObject::Free(box);
+  UpdateAfterCommand();
 }

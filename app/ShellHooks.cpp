@@ -1,6 +1,7 @@
 #include "app/ShellHooks.h"
 
 #include "app/CommandHooks.h"
+#include "app/MenuHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
 #include "app/OpenHooks.h"
@@ -287,6 +288,8 @@ void ResetShellHooks() {
   InstallOpenServices(nullptr);
   InstallCommandDialogs(nullptr);
   InstallCommandServices(nullptr);
+  InstallMenuWindows(nullptr);
+  InstallMenuDialogs(nullptr);
 }
 
 IFontList::IFontList() : list_(std::make_unique<reru::CFontList>()) {}

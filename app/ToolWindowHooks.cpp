@@ -30,6 +30,9 @@ class TAppToolWindowHost : public IToolWindowHost {
   reru::CConfigFile* Settings() override {
     return MainForm != nullptr ? &MainForm->FConfig.ConfigFile : nullptr;
   }
+  int ClampToolWindowTop(int top) override {
+    return MainForm != nullptr ? MainForm->ClampToolWindowTop(top) : IToolWindowHost::ClampToolWindowTop(top);
+  }
   reru::CMangaEngine* Document() override {
     TMDIChild* child = Active();
     return child != nullptr ? child->Document() : nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "foundation/MessageTable.h"
 #include "platform/forms/Buttons.h"
@@ -25,6 +26,31 @@ struct TFormFree {
 
 std::wstring PromptText(const wchar_t* japanese, const wchar_t* english) {
   return reru::GetLanguage() == 0 ? japanese : english;
+}
+
+TPromptField PromptEdit(const std::wstring& label, const std::wstring& text) {
+  TPromptField f;
+  f.label = label;
+  f.text = text;
+  return f;
+}
+
+TPromptField PromptCheck(const std::wstring& label, bool checked, bool enabled) {
+  TPromptField f;
+  f.kind = TPromptField::Check;
+  f.label = label;
+  f.checked = checked;
+  f.enabled = enabled;
+  return f;
+}
+
+TPromptField PromptChoice(const std::wstring& label, std::vector<std::wstring> items, int index) {
+  TPromptField f;
+  f.kind = TPromptField::Choice;
+  f.label = label;
+  f.items = std::move(items);
+  f.index = index;
+  return f;
 }
 
 bool ShowValuePrompt(const std::wstring& caption, std::vector<TPromptField>& fields) {

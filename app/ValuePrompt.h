@@ -16,6 +16,11 @@ struct TPromptField {
   bool enabled = true;
 };
 
+// The three kinds of field, each with its label.
+TPromptField PromptEdit(const std::wstring& label, const std::wstring& text);
+TPromptField PromptCheck(const std::wstring& label, bool checked, bool enabled = true);
+TPromptField PromptChoice(const std::wstring& label, std::vector<std::wstring> items, int index);
+
 // True when the prompt was closed with OK; the fields then hold what the user left in them.
 bool ShowValuePrompt(const std::wstring& caption, std::vector<TPromptField>& fields);
 

@@ -500,7 +500,7 @@ void TMainForm::SetZoom(double zoom) {
 }
 
 void TMainForm::RefreshMenuDefaults(TMenuItem* menu) {
-  // Until each menu's own refresh arrives, an item is enabled exactly when something would run:
+  // Before each menu's own rules: an item is enabled exactly when something would run, that is
   // its action or its click has a handler, or (a sub-menu) one of its items is enabled.
   std::function<bool(TMenuItem*)> refresh = [&](TMenuItem* item) -> bool {
     if (item->IsLine()) return false;
@@ -512,34 +512,10 @@ void TMainForm::RefreshMenuDefaults(TMenuItem* menu) {
       enabled = it != hasHandler_.end() && it->second;
     }
     if (item == WindowCascadeItem || item == WindowTileItem) enabled = enabled && MDIChildCount() > 0;
-    if (item == FileTabletItem && (FTablet == nullptr || !FTablet->IsOpen())) enabled = false;
-    // Saving needs a document.
-    if (item->Name == L"FileSaveItem" || item->Name == L"FileSaveAsItem") {
-      enabled = enabled && ActiveReadyChild() != nullptr;
-    }
     item->SetEnabled(enabled);
     return enabled;
   };
   for (int i = 0; i < menu->Count(); ++i) refresh(menu->Items(i));
-}
-
-void TMainForm::FileItemClick(TObject* s) {
-  RefreshMenuDefaults(static_cast<TMenuItem*>(s));
-  RefreshRecentItems();
-}
-void TMainForm::EditItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
-void TMainForm::SelectItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
-void TMainForm::FilterItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
-void TMainForm::ViewItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
-void TMainForm::SnapItemClick(TObject* s) {
-  RefreshMenuDefaults(static_cast<TMenuItem*>(s));
-  RefreshSnapPresetItems();
-}
-void TMainForm::ColorItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
-void TMainForm::ToolItemClick(TObject* s) { RefreshMenuDefaults(static_cast<TMenuItem*>(s)); }
-void TMainForm::WindowItemClick(TObject* s) {
-  RefreshMenuDefaults(static_cast<TMenuItem*>(s));
-  RefreshWindowList();
 }
 
 bool TMainForm::DispatchShortCut(TShortCut key) {
@@ -568,14 +544,6 @@ bool TMainForm::DispatchShortCut(TShortCut key) {
 // --- Commands ----------------------------------------------------------------------------------
 
 void TMainForm::ActionFileQuitExecute(TObject*) { Close(); }
-
-void TMainForm::ActionEditUndoExecute(TObject*) {
-  if (TMDIChild* child = ActiveReadyChild(); child != nullptr && child->UndoStep(false)) VoiceNotice(4);
-}
-
-void TMainForm::ActionEditRedoExecute(TObject*) {
-  if (TMDIChild* child = ActiveReadyChild(); child != nullptr && child->UndoStep(true)) VoiceNotice(5);
-}
 
 void TMainForm::ActionHelpFolderExecute(TObject*) {
   if (FSettingsFolder.empty()) return;

@@ -459,8 +459,6 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void ActionSelectConvertExecute(TObject* Sender);
   void ActionSelectConvertAddExecute(TObject* Sender);
   void ActionSelectForeExecute(TObject* Sender);
-  void ActionFilterDrawCloudExecute(TObject* Sender);
-  void ActionFilterDrawSandExecute(TObject* Sender);
   void ActionViewGridSettingsExecute(TObject* Sender);
   // The ten menus, refreshed as they open.
   void FileItemClick(TObject* Sender);
@@ -473,6 +471,134 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void ToolItemClick(TObject* Sender);
   void WindowItemClick(TObject* Sender);
   void HelpItemClick(TObject* Sender);
+  // An item of the menus as the refresh sets it: enabled only when the tables allow it and
+  // something would run (an item without children whose action or click has no handler stays
+  // off); checked; shown.
+  void EnableItem(const wchar_t* name, bool enabled);
+  void CheckItem(const wchar_t* name, bool checked);
+  // A caption without its accelerator: when the first ")" stands three characters after the first
+  // "(", as in "(&L)", those four characters go; any other caption is returned as it is.
+  static std::wstring StripAccelerator(const std::wstring& caption);
+  // Whether the Filter menu offers filter `id` (1 to 24) for the active document: no progress, no
+  // floating transform, one unlocked layer selected, and a layer kind the filter works on. The
+  // filter actions test it too, so that their keys do no more than the menu.
+  bool FilterEnabled(int id) const;
+
+  // --- Edit and Select actions (MainEditActions.cpp) --------------------------------------------
+  // Fixes what the active document has pending (the anchor edit, a floating transform); false
+  // when the user cancelled.
+  bool CommitPendingEdit();
+  // 0 undo, 1 redo.
+  void UndoRedo(int kind);
+  void CopyCommand();
+  // 0 select all, 1 deselect, 2 invert.
+  void SelectCommand(int kind);
+  // The selection display after "Show Ants" (ants true) or "Show Color": one of the two always
+  // stays on; values other than 1, 2 and 3 are left as they are.
+  static int NextSelectDisplay(int mode, bool ants);
+  void ActionSelectAllExecute(TObject* Sender);
+  void ActionSelectClearExecute(TObject* Sender);
+  void ActionSelectInverseExecute(TObject* Sender);
+  void ActionSelectAntsExecute(TObject* Sender);
+  void ActionSelectColorExecute(TObject* Sender);
+  void ActionSelectSettingsExecute(TObject* Sender);
+
+  // --- Filter actions (MainFilterActions.cpp) -----------------------------------------------------
+  // The filter's entry: its dialog, or the routine that runs it here; nothing when the Filter
+  // menu would not offer it.
+  void RunFilter(int id);
+  // 0 luminance, 1 mean of red, green and blue; only a 32-bit layer changes.
+  void MonoFilter(int kind);
+  // The handler of filter `Id`: remembered for "Last Filter", run, then the refresh.
+  template <int Id>
+  void FilterExecute(TObject*) {
+    FLastFilter = Id;
+    RunFilter(Id);
+    UpdateAfterCommand();
+  }
+  void ActionFilterRetryExecute(TObject* Sender);
+
+  // --- View actions (MainViewActions.cpp) ---------------------------------------------------------
+  // 0 zoom in, 1 zoom out (about the view centre), 2 fit to the window.
+  void ZoomCommand(int kind);
+  // 0 mirror, 2 reset rotation and mirror, 3 turn left, 4 turn right by the rotation step.
+  void ViewRotateCommand(int kind);
+  void ToggleTransparentBackground();
+  void BackgroundColorCommand();
+  // The document window and the colour windows after a change of colour management.
+  void ColorManagementRefresh();
+  void ActionViewZoomInExecute(TObject* Sender);
+  void ActionViewZoomOutExecute(TObject* Sender);
+  void ActionViewFitExecute(TObject* Sender);
+  void ActionViewConst100Execute(TObject* Sender);
+  void ActionViewConst12Execute(TObject* Sender);
+  void ActionViewConst25Execute(TObject* Sender);
+  void ActionViewConst33Execute(TObject* Sender);
+  void ActionViewConst50Execute(TObject* Sender);
+  void ActionViewConst66Execute(TObject* Sender);
+  void ActionViewConst150Execute(TObject* Sender);
+  void ActionViewConst200Execute(TObject* Sender);
+  void ActionViewConst300Execute(TObject* Sender);
+  void ActionViewOpenFitExecute(TObject* Sender);
+  void ActionViewLeftExecute(TObject* Sender);
+  void ActionViewFlipInitExecute(TObject* Sender);
+  void ActionViewRightExecute(TObject* Sender);
+  void ActionViewFlipExecute(TObject* Sender);
+  void ActionViewCMSExecute(TObject* Sender);
+  void ActionViewCMSCMYKExecute(TObject* Sender);
+  void ActionViewCMSSettingsExecute(TObject* Sender);
+  void ActionViewRulerExecute(TObject* Sender);
+  void ActionViewGridExecute(TObject* Sender);
+  void ActionViewPixelGridExecute(TObject* Sender);
+  void ActionViewBrushSizeExecute(TObject* Sender);
+  void ActionViewLayerPreviewExecute(TObject* Sender);
+  void ActionViewTransBGExecute(TObject* Sender);
+  void ActionViewBGColorExecute(TObject* Sender);
+  void ActionViewOnionExecute(TObject* Sender);
+
+  // --- Snap actions (MainSnapActions.cpp) ---------------------------------------------------------
+  // Brush snap 0 off, 1 parallel (a second choice ends setting its direction), 2 vertical and
+  // horizontal, 3 vanishing point, 4 radial, 5 concentric, 6 curve, 7 3D.
+  void BrushSnapCommand(int mode);
+  // Shape snap 0 off, 1 grid, 2 centimetres, 3 millimetres.
+  void ShapeSnapCommand(int mode);
+  // The current brush along the curve snap on the current layer; taper 1 fades it in and out.
+  void DrawCurveSnap(int taper);
+  template <int Mode>
+  void BrushSnapExecute(TObject*) { BrushSnapCommand(Mode); }
+  template <int Mode>
+  void ShapeSnapExecute(TObject*) { ShapeSnapCommand(Mode); }
+  void ActionSnapOffExecute(TObject* Sender);
+  void ActionSnapDrawExecute(TObject* Sender);
+  void ActionSnapDrawIriExecute(TObject* Sender);
+
+  // --- Tool, Window, Help and Layer actions (MainWindowActions.cpp, MainToolActions.cpp) ----------
+  // The tool of tool bar button `Index` becomes current, through the tool bar.
+  template <int Index>
+  void ToolExecute(TObject*) { SelectToolByButton(Index); }
+  void SelectToolByButton(int index);
+  // Shows a hidden tool window or hides a shown one, and remembers it.
+  void ToggleToolWindow(int id);
+  template <int Id>
+  void ToolWindowExecute(TObject*) { ToggleToolWindow(Id); }
+  // The Tab key: hides the tool windows its settings name, or brings back those remembered as
+  // shown.
+  void ToggleToolWindows();
+  // The proposed top of a tool window, but never over the main window's caption and menu.
+  int ClampToolWindowTop(int top) const;
+  void ActionWindowNewViewExecute(TObject* Sender);
+  void ActionWindowTabExecute(TObject* Sender);
+  void ActionWindowTabSettingsExecute(TObject* Sender);
+  void ActionWindowInitExecute(TObject* Sender);
+  void ActionWindowCanvasFixExecute(TObject* Sender);
+  void ActionHelpDevBenchExecute(TObject* Sender);
+  void ActionHelpDevTestExecute(TObject* Sender);
+  void ActionHelpDebugExecute(TObject* Sender);
+  void ActionHelpMTExecute(TObject* Sender);
+  // The Layer actions that only the layer panel runs.
+  template <int Command>
+  void LayerPanelExecute(TObject*) { RunLayerPanelCommand(Command); }
+  void RunLayerPanelCommand(int command);
 
  private:
   void BuildActions();

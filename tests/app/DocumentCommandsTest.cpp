@@ -89,10 +89,12 @@ TEST_F(DocumentCommandsTest, WithTheLayerPanelTheLayerActionsRunItsCommands) {
 TEST_F(DocumentCommandsTest, EditMenuRotatesTheCanvasFillsAndClearsTheSelection) {
   TMDIChild* child = OpenDocument(300, 200);
   form_->EditItemClick(form_->FindMenuItem(L"EditItem"));
-  for (const wchar_t* item : {L"EditRotateRightItem", L"EditRotate180Item", L"EditDraftDeleteItem",
-                              L"EditCopyItem", L"EditFillItem", L"EditClearItem"}) {
+  for (const wchar_t* item : {L"EditRotateRightItem", L"EditRotate180Item", L"EditCopyItem", L"EditFillItem",
+                              L"EditClearItem"}) {
     EXPECT_TRUE(form_->FindMenuItem(item)->Enabled()) << QString::fromWCharArray(item).toStdString();
   }
+  // No draft layer to delete yet.
+  EXPECT_FALSE(form_->FindMenuItem(L"EditDraftDeleteItem")->Enabled());
 
   Run(L"ActionEditRotateRight");
   EXPECT_EQ(child->Document()->GetWidth(), 200);
