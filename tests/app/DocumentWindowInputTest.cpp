@@ -663,9 +663,11 @@ void SendTablet(QWidget* w, QEvent::Type type, const QPointingDevice* dev, QPoin
   QApplication::sendEvent(w, &e);
 }
 
-void SendMouse(QWidget* w, QEvent::Type type, QPoint at) {
-  QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
-                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+// A mouse event of the primary button; a move without it held when `held` is false.
+void SendMouse(QWidget* w, QEvent::Type type, QPoint at, bool held = true) {
+  const Qt::MouseButton button = held ? Qt::LeftButton : Qt::NoButton;
+  QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
   QApplication::sendEvent(w, &e);
 }
 
@@ -706,11 +708,7 @@ TEST_F(DocumentWindowInputTest, OnePenStrokeDrawsOnceThoughItAlsoArrivesAsMouseI
 }
 
 // The pointer passing over the window with no button held.
-void Hover(QWidget* w, QPoint at) {
-  QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
-                Qt::NoModifier);
-  QApplication::sendEvent(w, &e);
-}
+void Hover(QWidget* w, QPoint at) { SendMouse(w, QEvent::MouseMove, at, false); }
 
 TEST_F(DocumentWindowInputTest, ThePointerOverTheCanvasShowsWhatTheToolWouldDo) {
   // The window's own controller: the cursor comes from the real dispatcher.
