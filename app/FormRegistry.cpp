@@ -8,9 +8,16 @@
 #include "app/GridSetWin.h"
 #include "app/about.h"
 #include "app/main.h"
+#include "panels/brush/BrushControlWin.h"
+#include "panels/brush/BrushSizeListWin.h"
+#include "panels/brush/BrushSizeWin.h"
+#include "panels/brush/BrushWin.h"
+#include "panels/brush/ColorWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/CustomLayerWin.h"
 #include "panels/tools/LayerWin.h"
+#include "panels/tools/PalettePropWin.h"
+#include "panels/tools/PaletteWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolbarWin.h"
 #include "project/NewWin.h"
@@ -70,6 +77,13 @@ void InstallFormCreators() {
   SetFormCreator("TFormLayer", [](TApplication& a) { a.CreateForm(FormLayer); });
   SetFormCreator("TFormToolbar", [](TApplication& a) { a.CreateForm(FormToolbar); });
   SetFormCreator("TFormControl", [](TApplication& a) { a.CreateForm(FormControl); });
+  SetFormCreator("TFormColor", [](TApplication& a) { a.CreateForm(FormColor); });
+  SetFormCreator("TFormPalette", [](TApplication& a) { a.CreateForm(FormPalette); });
+  SetFormCreator("TFormBrush", [](TApplication& a) { a.CreateForm(FormBrush); });
+  SetFormCreator("TFormBrushControl", [](TApplication& a) { a.CreateForm(FormBrushControl); });
+  SetFormCreator("TFormPaletteProp", [](TApplication& a) { a.CreateForm(FormPaletteProp); });
+  SetFormCreator("TFormBrushSizeList", [](TApplication& a) { a.CreateForm(FormBrushSizeList); });
+  SetFormCreator("TFormBrushSize", [](TApplication& a) { a.CreateForm(FormBrushSize); });
   SetFormCreator("TFormGridSet", [](TApplication& a) { a.CreateForm(FormGridSet); });
   SetFormCreator("TFormNew", [](TApplication& a) {
     if (MainForm != nullptr) {

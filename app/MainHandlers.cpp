@@ -151,6 +151,18 @@ constexpr TMainHandlerBinding kBindings[] = {
     {"Snap8ItemClick", &TMainForm::SnapPresetItemClick<8>},
     {"Snap9ItemClick", &TMainForm::SnapPresetItemClick<9>},
     {"ActionSnapSaveExecute", &TMainForm::ActionSnapSaveExecute},
+    {"ActionColorInitExecute", &TMainForm::ActionColorInitExecute},
+    {"ActionColorSwapExecute", &TMainForm::ActionColorSwapExecute},
+    {"ActionColorForeBgExecute", &TMainForm::ActionColorForeBgExecute},
+    {"ActionColorTransExecute", &TMainForm::ActionColorTransExecute},
+    {"ActionColorToggleExecute", &TMainForm::ActionColorToggleExecute},
+    {"ActionColorBarExecute", &TMainForm::ActionColorBarExecute},
+    {"ActionColorWheelExecute", &TMainForm::ActionColorWheelExecute},
+    {"ActionColorLockPaletteExecute", &TMainForm::ActionColorLockPaletteExecute},
+    {"ActionBrushPrevExecute", &TMainForm::ActionBrushPrevExecute},
+    {"ActionBrushNextExecute", &TMainForm::ActionBrushNextExecute},
+    {"ActionBrushLargeExecute", &TMainForm::ActionBrushLargeExecute},
+    {"ActionBrushSmallExecute", &TMainForm::ActionBrushSmallExecute},
 };
 
 }  // namespace

@@ -3,11 +3,16 @@
 #include <cstring>
 #include <memory>
 
+#include "app/BrushWindowHooks.h"
 #include "app/OpenHooks.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
 #include "document/MangaEngine.h"
+#include "foundation/WaitCursor.h"
+#include "panels/brush/BrushControlWin.h"
+#include "panels/brush/BrushWin.h"
+#include "panels/brush/ColorWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/ToolWindowHost.h"
@@ -104,6 +109,23 @@ class TAppToolWindowHost : public IToolWindowHost {
       child->FormMouseWheelUp(child, shift, at, handled);
     }
   }
+  void BrushUpdateMode() override {
+    if (FormBrush != nullptr) FormBrush->UpdateMode();
+  }
+  void BrushControlSyncFromTool() override {
+    if (FormBrushControl == nullptr) return;
+    FormBrushControl->SyncFromTool();
+    FormBrushControl->Redraw();
+    FormBrushControl->RefreshStatus();
+  }
+  void ShowBrushPalette() override {
+    if (FormBrush == nullptr) return;
+    FormBrush->visibleSetting = true;
+    FormBrush->Show();
+  }
+  TRect ColourWindowRect() override {
+    return FormColor != nullptr ? FormColor->BoundsRect() : IToolWindowHost::ColourWindowRect();
+  }
 };
 
 bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
@@ -118,7 +140,7 @@ class TToolWindows : public IToolWindows {
       FormControl->SaveSettings();
     } else if (Is(form, "TFormLayer") && FormLayer != nullptr) {
       FormLayer->SaveSettings();
-    } else {
+    } else if (!WriteBrushWindowState(row)) {
       IToolWindows::WriteState(row, config, folder);
     }
   }
@@ -126,7 +148,11 @@ class TToolWindows : public IToolWindows {
     if (FormToolbar != nullptr) FormToolbar->Hide();
     if (FormControl != nullptr) FormControl->Hide();
     if (FormLayer != nullptr) FormLayer->Hide();
+    HideBrushWindows();
   }
+  void ApplySelectedBrush() override { ApplySelectedBrushAtStart(); }
+  void FillPaletteLabels(const std::array<std::wstring, 6>& labels) override { ::FillPaletteLabels(labels); }
+  void BrushListDragScroll() override { ::BrushListDragScroll(); }
   void SelectTool(int index) override {
     if (FormToolbar != nullptr) {
       FormToolbar->SelectTool(index, false);
@@ -144,6 +170,7 @@ class TToolWindows : public IToolWindows {
     if (FormToolbar != nullptr) FormToolbar->PlaceDefault();
     if (FormControl != nullptr) FormControl->PlaceDefault();
     if (FormLayer != nullptr) FormLayer->DefaultPlacement();
+    ResetBrushWindowPositions();
   }
   void ShowActiveDocument(TMDIChild* child) override {
     if (FormLayer != nullptr) {
@@ -161,6 +188,7 @@ class TToolWindows : public IToolWindows {
       FormControl->RepaintPreviews();
       FormControl->UpdateFillWidthDpi();
     }
+    ShowActiveDocumentInBrushWindows();
   }
   void RefreshAfterHistograms() override {
     if (FormLayer == nullptr) return;
@@ -198,6 +226,22 @@ class TToolRefresh : public IFormRefresh {
         break;
       case TRefreshTarget::ToolOptionsPreview:
         if (FormControl != nullptr) FormControl->RepaintPreviews();
+        break;
+      case TRefreshTarget::BrushList:
+        if (FormBrush != nullptr) {
+          reru::CWaitCursorScope wait;
+          FormBrush->FormResize(FormBrush);
+          FormBrush->Redraw();
+        }
+        break;
+      case TRefreshTarget::BrushSize:
+        if (FormBrushControl != nullptr) FormBrushControl->RefreshSize();
+        break;
+      case TRefreshTarget::ColorRepaint:
+        if (FormColor != nullptr) FormColor->Redraw();
+        break;
+      case TRefreshTarget::ColorFromTools:
+        if (FormColor != nullptr) FormColor->SyncFromControl(true);
         break;
       case TRefreshTarget::LayerRepaint:
         if (FormLayer != nullptr) {
@@ -267,6 +311,7 @@ class TLayerPanelOpenServices : public IOpenServices {
 
 void InstallToolWindowHooks() {
   InstallToolWindowHost(std::make_unique<TAppToolWindowHost>());
+  InstallBrushWindowHooks();
   TShellHooks& hooks = ShellHooks();
   hooks.toolWindows = std::make_unique<TToolWindows>();
   hooks.refresh = std::make_unique<TToolRefresh>();

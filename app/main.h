@@ -252,6 +252,24 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   // The ten preset items and the save item as the Snap menu opens.
   void RefreshSnapPresetItems();
 
+  // --- Colour and brush commands (MainColorCommands.cpp) ------------------------------------------
+  // 0 black on white, 1 swap, 2 the foreground colour, 3 the transparent colour, 4 toggle between
+  // them; nothing while a brush stroke is drawn. The colour window and the windows that show the
+  // colours follow.
+  void ColorCommand(int kind);
+  void ActionColorInitExecute(TObject* Sender);
+  void ActionColorSwapExecute(TObject* Sender);
+  void ActionColorForeBgExecute(TObject* Sender);
+  void ActionColorTransExecute(TObject* Sender);
+  void ActionColorToggleExecute(TObject* Sender);
+  void ActionColorBarExecute(TObject* Sender);
+  void ActionColorWheelExecute(TObject* Sender);
+  void ActionColorLockPaletteExecute(TObject* Sender);
+  void ActionBrushPrevExecute(TObject* Sender);
+  void ActionBrushNextExecute(TObject* Sender);
+  void ActionBrushLargeExecute(TObject* Sender);
+  void ActionBrushSmallExecute(TObject* Sender);
+
   // --- Input hooks -------------------------------------------------------------------------------
   // What the application-wide input filter does with a key before any window sees it; true
   // keeps it from them. `press` false is a release; auto-repeats are not passed in.

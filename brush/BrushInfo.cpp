@@ -65,6 +65,7 @@ void CBrushInfo::ApplyKind(int kind)
         property.names[s] = slot.name;
         property.displayOffsets[s] = slot.displayOffset;
         property.dependsOn[s] = slot.dependsOn;
+        property.multiTip[s] = slot.multiTip ? 1 : 0;
     }
     if (spec->setsPressTrans)
         pressTrans = true;

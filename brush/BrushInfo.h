@@ -104,6 +104,9 @@ public:
     CStrokeMaterial* RandomMaterial(double& scale) const;
     CStrokeMaterial* NextMaterial(double& scale) const;
 
+    // The lowest minimum-width ratio the panels offer.
+    static constexpr double MinWidthLimit() { return 0.0; }
+
     static constexpr double kMinSize = 0.1;
     static constexpr double kMaxSize = 2000.0;
 

@@ -41,8 +41,9 @@ constexpr TBrushSlotSpec kRollerSlots[] = {
     {L"色相", 0, 100, 0, 0, -1},
     {L"色相ジッター", 0, 100, 0, 0, -1},
     {L"一巡だけ描画", 0, 1, 0, 0, -1},
-    {L"繰り返し描画", 0, 1, 1, 0, -1},
-    {L"ランダム描画", 0, 1, 0, 0, -1}};
+    // Repeating and shuffling choose among tips: with a single tip they change nothing.
+    {L"繰り返し描画", 0, 1, 1, 0, -1, true},
+    {L"ランダム描画", 0, 1, 0, 0, -1, true}};
 
 constexpr TBrushKindSpec kKinds[kStoredBrushKinds] = {
     {BrushPen, "pen", {}, false},

@@ -42,6 +42,7 @@ struct TBrushSlotSpec {
     int32_t def;
     int32_t displayOffset;
     int32_t dependsOn; // -1: always active
+    bool multiTip = false; // meaningful only with several tip images
 };
 
 // What a kind setter installs: the option slots in order and whether the kind turns pressure

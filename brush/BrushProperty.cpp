@@ -14,6 +14,7 @@ void CBrushProperty::Reset()
         defaults[i] = 50;
         displayOffsets[i] = 0;
         dependsOn[i] = -1;
+        multiTip[i] = 0;
     }
 }
 
@@ -27,6 +28,7 @@ void CBrushProperty::SetOption(int i, int32_t min, int32_t max, int32_t def)
     values[i] = def;
     displayOffsets[i] = 0;
     dependsOn[i] = -1;
+    multiTip[i] = 0;
 }
 
 void CBrushProperty::ClampValues()

@@ -22,12 +22,15 @@ public:
     int32_t defaults[kSlots] = {};
     int32_t displayOffsets[kSlots] = {};
     int32_t dependsOn[kSlots] = {}; // -1: always active
+    // The slot matters only for a brush with several tip images (the panels grey it out otherwise).
+    uint8_t multiTip[kSlots] = {};
 
     CBrushProperty() { Reset(); }
 
     // No slot in use; every slot "name", "hint", value 50 in 0 .. 100, no offset, no dependency.
     void Reset();
-    // Bounds and default of slot i, its value set to the default, offset and dependency cleared.
+    // Bounds and default of slot i, its value set to the default, offset, dependency and tip flag
+    // cleared.
     // The name is the caller's to set. Indices outside the slots are ignored.
     void SetOption(int i, int32_t min, int32_t max, int32_t def);
     // Every slot's value raised to its minimum, then lowered to its maximum.

@@ -8,6 +8,10 @@ ClipboardTextImpl& Installed() {
   static ClipboardTextImpl impl;
   return impl;
 }
+SetClipboardTextImpl& InstalledSetter() {
+  static SetClipboardTextImpl impl;
+  return impl;
+}
 }  // namespace
 
 std::optional<std::string> ClipboardText() {
@@ -18,6 +22,15 @@ std::optional<std::string> ClipboardText() {
 
 ClipboardTextImpl InstallClipboardText(ClipboardTextImpl impl) {
   return std::exchange(Installed(), std::move(impl));
+}
+
+bool SetClipboardText(const std::string& text) {
+  const SetClipboardTextImpl& impl = InstalledSetter();
+  return impl && impl(text);
+}
+
+SetClipboardTextImpl InstallSetClipboardText(SetClipboardTextImpl impl) {
+  return std::exchange(InstalledSetter(), std::move(impl));
 }
 
 }  // namespace plat

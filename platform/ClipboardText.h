@@ -14,4 +14,10 @@ std::optional<std::string> ClipboardText();
 using ClipboardTextImpl = std::function<std::optional<std::string>()>;
 ClipboardTextImpl InstallClipboardText(ClipboardTextImpl impl);
 
+// Puts plain text on the clipboard; false when the clipboard cannot take it (always headless).
+bool SetClipboardText(const std::string& text);
+
+using SetClipboardTextImpl = std::function<bool(const std::string&)>;
+SetClipboardTextImpl InstallSetClipboardText(SetClipboardTextImpl impl);
+
 }  // namespace plat

@@ -851,9 +851,9 @@ DARK = (48, 48, 48)
 
 
 def render_colour(width, height, background, layers, ss=4):
-    """Opaque pictures: (shape, (r, g, b)) layers painted in order over the background. With the
-    key colour as background a pixel is key or picture, never a mix of the two, so that the key
-    stays exact where nothing is drawn."""
+    """Opaque pictures: (shape, (r, g, b)) layers painted in order over the background (a colour may
+    also be a function of (x, y)). With the key colour as background a pixel is key or picture,
+    never a mix of the two, so that the key stays exact where nothing is drawn."""
     keyed = background == KEY
     rows = []
     n = ss * ss
@@ -869,7 +869,7 @@ def render_colour(width, height, background, layers, ss=4):
                     colour = None
                     for shape, c in layers:
                         if shape(x, y):
-                            colour = c
+                            colour = c(x, y) if callable(c) else c
                     if colour is None and keyed:
                         continue
                     hits += 1
@@ -977,9 +977,47 @@ def draw_layer_pictures():
         write_png(os.path.join(folder, name + ".png"), w, h, render_icon(w, h, layers))
 
 
+# --- the brush control panel's pictures ---------------------------------------------------------
+# Opaque colour pictures on the panel's grey (the window shows them as they are): the size,
+# minimum-width and opacity bars' icons (15 x 15) and the option check box, empty and ticked
+# (22 x 15). Coordinates are in pixels; a layer's colour may be a function of (x, y).
+
+PANEL = (128, 128, 128)
+
+
+def brush_control_pictures():
+    white, ink, light = (250, 250, 250), (32, 32, 32), (200, 200, 200)
+    pictures = {}
+    # Size: a disc with its diameter marked across it.
+    pictures["ImageBrushSize"] = (15, 15, [(circle(7.5, 7.5, 6.5), white), (ring(7.5, 7.5, 6.5, 1.0), ink),
+                                           (segment(2.5, 7.5, 12.5, 7.5, 1.2), ink),
+                                           (arrow_head(1.6, 7.5, -1, 0, 2.6), ink),
+                                           (arrow_head(13.4, 7.5, 1, 0, 2.6), ink)])
+    # Minimum width: a stroke that narrows from full width to a thin end.
+    pictures["ImageBrushRate"] = (15, 15, [(polygon([(1.5, 2), (13.5, 6.3), (13.5, 8.7), (1.5, 13)]), white),
+                                           (path([(1.5, 2), (13.5, 6.3), (13.5, 8.7), (1.5, 13)], 1.0, closed=True), ink)])
+    # Opacity: a square whose colour fades out over a checkerboard.
+    checker = lambda x, y: (232, 232, 232) if (int(x // 3) + int(y // 3)) % 2 else (255, 255, 255)
+    fade = lambda x, y: tuple(int(round(32 + (v - 32) * (x - 1.5) / 12)) for v in checker(x, y))
+    pictures["ImageBrushTrans"] = (15, 15, [(box(1.5, 1.5, 13.5, 13.5), fade),
+                                            (path(rect_path(1.5, 1.5, 13.5, 13.5), 1.0, closed=True), ink)])
+    empty = [(box(4.5, 1.5, 17.5, 13.5), white), (path(rect_path(4.5, 1.5, 17.5, 13.5), 1.0, closed=True), ink)]
+    pictures["ImageBrushUnchecked"] = (22, 15, empty)
+    pictures["ImageBrushChecked"] = (22, 15, empty + [(box(6, 3, 16, 12), light),
+                                                      (path([(7, 7.5), (10, 10.8), (15.5, 3.8)], 2.0), ink)])
+    return pictures
+
+
+def draw_brush_pictures():
+    folder = os.path.join(ROOT, "brush")
+    os.makedirs(folder, exist_ok=True)
+    for name, (w, h, layers) in brush_control_pictures().items():
+        write_png(os.path.join(folder, name + ".png"), w, h, render_colour(w, h, PANEL, layers))
+
+
 if __name__ == "__main__":
     import sys
-    wanted = sys.argv[1:] or ["icon", "cursors", "about", "tools", "layer"]
+    wanted = sys.argv[1:] or ["icon", "cursors", "about", "tools", "layer", "brush"]
     if "icon" in wanted:
         draw_icon()
     if "cursors" in wanted:
@@ -990,3 +1028,5 @@ if __name__ == "__main__":
         draw_tool_icons()
     if "layer" in wanted:
         draw_layer_pictures()
+    if "brush" in wanted:
+        draw_brush_pictures()

@@ -35,6 +35,7 @@ public:
     void MouseUp();
     bool IsDraggingSquare() const { return draggingSquare_ != 0; }
     bool IsDraggingHue() const { return draggingHue_ != 0; }
+    bool IsDragging() const { return IsDraggingSquare() || IsDraggingHue(); }
 
     uint32_t GetColor() const;
     void SetColor(uint32_t colour);

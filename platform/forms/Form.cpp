@@ -356,6 +356,21 @@ TForm* TForm::MDIChildren(int index) const {
   return nullptr;
 }
 
+int TForm::FrameExtraHeight() const {
+  const auto extra = [](const QWidget* w) {
+    return w != nullptr && w->isVisible() ? w->frameGeometry().height() - w->height() : 0;
+  };
+  const QWidget* self = Window();
+  if (self == nullptr) return 0;
+  if (const int own = extra(self); own > 0) return own;
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    if (const int other = extra(w); other > 0 && w->windowType() == self->windowType()) return other;
+  }
+  // Nothing framed yet (start-up): the style's title bar with thin borders, as most desks draw it.
+  QStyleOptionTitleBar option;
+  return self->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, self) + 4;
+}
+
 int TForm::MDICascadeStep() const {
   const QWidget* ref = f_->mdi ? static_cast<const QWidget*>(f_->mdi.data()) : Window();
   QStyle* style = ref != nullptr ? ref->style() : QApplication::style();

@@ -57,6 +57,10 @@ class TForm : public TControl {
   int MDICascadeStep() const;
   // The visible part of a frame's document workspace, in its own coordinates.
   TRect MDIClientArea() const;
+  // How much taller the window is on the desk than Height() says: the window manager's title bar
+  // and borders. Until this window has been framed, that of another framed window of the program
+  // (the desk frames them alike); before any, the style's title bar and thin borders.
+  int FrameExtraHeight() const;
 
   // The form's OnKeyDown and OnKeyUp see the keys of its controls before they do; a handler
   // that sets the key to 0 keeps it from the control.

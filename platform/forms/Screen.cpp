@@ -94,6 +94,11 @@ QCursor TScreen::QtCursor(TCursor cursor) {
   return it != CursorTable().end() ? it->second : QCursor(Qt::ArrowCursor);
 }
 
+TPoint TScreen::CursorPos() {
+  const QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
+}
+
 TForm* TScreen::ActiveForm() const {
   for (TForm* f : TForm::AllForms()) {
     if (f->FormStyle() != fsMDIChild && f->Active()) return f;

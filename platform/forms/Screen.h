@@ -33,6 +33,9 @@ class TScreen {
   int Width() const;
   int Height() const;
 
+  // Where the mouse cursor is, in desktop coordinates.
+  static TPoint CursorPos();
+
   // The form whose window is active, or null.
   TForm* ActiveForm() const;
 

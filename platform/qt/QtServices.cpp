@@ -267,6 +267,12 @@ std::optional<std::string> QtClipboardText() {
   return data->text().toStdString();
 }
 
+bool QtSetClipboardText(const std::string& text) {
+  if (QGuiApplication::instance() == nullptr || !OnUiThread()) return false;
+  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+  return true;
+}
+
 }  // namespace
 
 void InstallQtServices() {
@@ -288,6 +294,7 @@ void InstallQtServices() {
   });
   InstallKeyQuery(QueryModifier);
   InstallClipboardText(QtClipboardText);
+  InstallSetClipboardText(QtSetClipboardText);
   InstallQtClipboard();
   InstallQtPrinter();
   SetMonitorsProvider(QtMonitors);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/app/BrushWindowsCleanUp.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
@@ -42,6 +44,9 @@ void FreeToolWindows() {
   ASSERT_NE(FormResource, nullptr);
   ASSERT_NE(FormLayer, nullptr);
   ASSERT_NE(FormCustomLayer, nullptr);
+  ASSERT_NE(FormBrush, nullptr);
+  ASSERT_NE(FormColor, nullptr);
+  FreeBrushWindows();
   TObject::Free(FormCustomLayer);
   TObject::Free(FormLayer);
   TObject::Free(FormControl);
@@ -176,9 +181,11 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   ClearFormCreators();
   InstallFormCreators();
   rec_.calls.clear();
-  // The last form, after the icon form, the two About boxes, the layer panel, the toolbar, the
-  // tool options, the grid settings, the new-image dialog and the custom layer dialog.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 10);
+  // The last form, after the icon form, the two About boxes, the layer panel, the colour and
+  // palette windows, the toolbar, the tool options, the brush palette and brush control, the grid
+  // settings, the new-image dialog, the palette entry dialog, the custom layer dialog and the size
+  // list and pop-up.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 17);
   FreeToolWindows();
   ASSERT_NE(FormGridSet, nullptr);
   TObject::Free(FormGridSet);

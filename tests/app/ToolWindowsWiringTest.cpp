@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "panels/brush/BrushWindowHost.h"
+#include "tests/app/BrushWindowsCleanUp.h"
+
 #include "app/About3.h"
 #include "app/FormLast.h"
 #include "app/FormRegistry.h"
@@ -43,8 +46,10 @@ class ToolWindowsWiring : public MainFormFixture {
                                                      FormLast, AboutBox, AboutBox3}) {
       if (form != nullptr) TObject::Free(form);
     }
+    FreeBrushWindows();
     ClearFormCreators();
     InstallToolWindowHost(nullptr);
+    InstallBrushWindowHost(nullptr);
     MainFormFixture::TearDown();
     reru::GetMangaTool().Reset();
   }

@@ -1,4 +1,4 @@
-#include "panels/tools/WindowPlace.h"
+#include "panels/brush/WindowPlace.h"
 
 #include <cstdint>
 
@@ -23,5 +23,22 @@ void WriteWindowPlace(reru::CConfigFile* settings, const char* section, const TF
   if (settings == nullptr) return;
   settings->SetNum(section, "Left", form.Left());
   settings->SetNum(section, "Top", form.Top());
+  settings->SetBool(section, "Visible", visibleSetting);
+}
+
+void ReadWindowSize(const reru::CConfigFile* settings, const char* section, TForm& form) {
+  if (settings == nullptr) return;
+  std::int32_t value = 0;
+  if (settings->GetNum(section, "Width", value)) form.SetWidth(value);
+  if (settings->GetNum(section, "Height", value)) form.SetHeight(value);
+}
+
+void WriteSizedWindowPlace(reru::CConfigFile* settings, const char* section, const TForm& form,
+                           bool visibleSetting) {
+  if (settings == nullptr) return;
+  settings->SetNum(section, "Left", form.Left());
+  settings->SetNum(section, "Top", form.Top());
+  settings->SetNum(section, "Width", form.Width());
+  settings->SetNum(section, "Height", form.Height());
   settings->SetBool(section, "Visible", visibleSetting);
 }

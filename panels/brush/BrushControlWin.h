@@ -1,0 +1,86 @@
+#pragma once
+// TFormBrushControl: the small window that shows and edits the brush the current tool draws with
+// (the palette's brush, the eraser's or the stamp's): size preview, size, minimum-width and
+// opacity bars, and the brush's option slots. A click on the preview of a changed size brings the
+// stored size back; holding the button there opens the size pop-up.
+
+#include <cstdint>
+
+#include "panels/brush/DocumentInput.h"
+#include "i18n/messages/FormMessages.h"
+#include "i18n/messages/MessageTables.h"
+#include "image/ImageViewWin32.h"
+#include "panels/brush/BrushControlView.h"
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/ListCtrls.h"
+
+class TFormBrushControl : public TForm,
+    public reru::TFormMessages<BrushControlMessageText>,
+    public TDocumentInputForwarding {
+ public:
+  static constexpr int kWindowWidth = 212;
+  static constexpr int kStatusBarHeight = 19;
+  // How long after a size reset its message stays in the status bar.
+  static constexpr std::uint32_t kResetMessageMs = 500;
+
+  explicit TFormBrushControl(TComponent* Owner);
+  ~TFormBrushControl() override;
+
+  // --- Components -------------------------------------------------------------------------------
+  TStatusBar* StatusBar = nullptr;
+  TPaintBox* PaintBoxView = nullptr;
+  TImage* ImageBrushSize = nullptr;
+  TImage* ImageBrushRate = nullptr;
+  TImage* ImageBrushTrans = nullptr;
+  TImage* ImageBrushUnchecked = nullptr;
+  TImage* ImageBrushChecked = nullptr;
+
+  // --- Members ----------------------------------------------------------------------------------
+  reru::CImageViewWin32 sizeIcon{15, 15};
+  reru::CImageViewWin32 rateIcon{15, 15};
+  reru::CImageViewWin32 opacityIcon{15, 15};
+  reru::CImageViewWin32 uncheckedImage{22, 15};
+  reru::CImageViewWin32 checkedImage{22, 15};
+  reru::CMangaBrushControlView view;
+  int statusKind = 0;
+  std::uint32_t resetTime = 0;
+  bool visibleSetting = false;
+  bool inside = false;
+  bool firstActivation = true;
+
+  // --- Operations -------------------------------------------------------------------------------
+  // Shows the brush of the current tool: the palette's, the eraser's or the stamp's.
+  void SyncFromTool();
+  void Redraw();
+  void ShowStatus(int kind);
+  void RefreshStatus();
+  void FitHeight();
+  // The main window's refresh of the size bar (bit 0x4): the stroke brush's size again.
+  void RefreshSize();
+  void PlaceDefault();
+  void SaveSettings();
+  void UpdateHover();
+  void UpdateHoverAt(TPoint client);
+  // The status text of a kind (0 size, 1 minimum width, 2 opacity); empty for other kinds.
+  std::wstring StatusText(int kind) const;
+
+  // --- Handlers ---------------------------------------------------------------------------------
+  void FormCreate(TObject* Sender);
+  void FormActivate(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void FormResize(TObject* Sender);
+  void FormPaint(TObject* Sender);
+  void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+ private:
+  // The view over the client area above the status bar.
+  void LayoutView(int clientHeight);
+  void SetStatusText(const std::wstring& text);
+  bool painting_ = false;
+};
+
+extern TFormBrushControl* FormBrushControl;

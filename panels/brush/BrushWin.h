@@ -1,0 +1,169 @@
+#pragma once
+// TFormBrush: the brush palette. A stay-on-top tool window that lists the user's brushes in groups
+// (brush mode) or, for the selection tools and the stamp, the pattern browser (pattern mode). The
+// brush picked here is what the canvas draws with: ApplyBrush points the shared tool state at the
+// selected entry of the brush vector, and the brush control panel, the tool options and the canvas
+// follow. The brushes, groups and size candidates are kept in "brush.xml" and "brush_size.xml".
+//
+// Nothing outside this window changes the brush vector; other windows reach the selected brush
+// through SelectedBrush and change only its values.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "panels/brush/DocumentInput.h"
+#include "brush/BrushInfo.h"
+#include "brush/StrokeMaterial.h"
+#include "i18n/messages/FormMessages.h"
+#include "i18n/messages/MessageTables.h"
+#include "image/ImageViewWin32.h"
+#include "panels/brush/BrushListView.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/ListCtrls.h"
+#include "platform/forms/Menus.h"
+#include "platform/forms/StdCtrls.h"
+
+class TAction;
+
+class TFormBrush : public TForm,
+    public reru::TFormMessages<BrushMessageText>,
+    public TDocumentInputForwarding {
+ public:
+  static constexpr int kDesignClientWidth = 175;
+  static constexpr int kDesignClientHeight = 440;
+  static constexpr int kPreviewPanelHeight = 70;
+  static constexpr int kPatternPanelHeight = 90;
+  static constexpr int kScrollBarWidth = 17;
+  static constexpr int kDefaultWidth = 212;
+  static constexpr int kDefaultHeight = 220;
+  static constexpr int kGearSize = 12;
+  // The auto-scroll step of a drag held above or below the list.
+  static constexpr int kAutoScrollStep = 20;
+
+  explicit TFormBrush(TComponent* Owner);
+  ~TFormBrush() override;
+
+  // --- Components -------------------------------------------------------------------------------
+  TPanel* PanelBrush = nullptr;
+  TPaintBox* PaintBoxBrush = nullptr;
+  TPanel* PanelPattern = nullptr;
+  TPaintBox* PaintBoxPattern = nullptr;
+  TComboBox* ComboBoxPattern = nullptr;
+  TScrollBar* ScrollBarY = nullptr;
+  // The list area below the visible panel and left of the scroll bar; it shows the list view's
+  // picture, and its mouse events reach the form's handlers in client coordinates.
+  TPaintBox* PaintBoxList = nullptr;
+  TMainMenu* MainMenuBrush = nullptr;
+  TPopupMenu* PopupMenuBrush = nullptr;
+  TMenuItem* BrushItem = nullptr;
+  TMenuItem* BrushAddItem = nullptr;
+  TMenuItem* BrushAddBtiampItem = nullptr;
+  TMenuItem* BrushAddScriptItem = nullptr;
+  TMenuItem* BrushAddGroupItem = nullptr;
+  TMenuItem* BrushCopyItem = nullptr;
+  TMenuItem* BrushDeleteItem = nullptr;
+  TMenuItem* BrushExportItem = nullptr;
+  TMenuItem* BrushImportItem = nullptr;
+  TMenuItem* BrushPrevItem = nullptr;
+  TMenuItem* BrushNextItem = nullptr;
+  TMenuItem* BrushLargeItem = nullptr;
+  TMenuItem* BrushSmallItem = nullptr;
+  TMenuItem* BrushSizeListItem = nullptr;
+  TMenuItem* BrushPropertyItem = nullptr;
+  TMenuItem* PatternItem = nullptr;
+  TMenuItem* ViewBrushItem = nullptr;
+  TMenuItem* ViewBrushPreviewItem = nullptr;
+  TMenuItem* ViewPatternItem = nullptr;
+
+  // --- Members ----------------------------------------------------------------------------------
+  int mode = 0;
+  int savedBrushScroll = 0;
+  reru::CImageViewWin32 gear{kGearSize, kGearSize};
+  std::vector<double> sizes;
+  std::vector<std::wstring> patternNames;
+  bool switching = false;
+  int groupTarget = -1;
+  bool brushPreviewOn = true;
+  bool patternPreviewOn = true;
+  // The pattern browser's view mode, kept as the settings hold it.
+  int patternViewMode = 0;
+  std::unique_ptr<reru::CMangaBrushListView> listView;
+  std::vector<reru::CBrushInfo> brushes;
+  // The tips of the image brush last applied; every brush points at it.
+  reru::CStrokeMaterialMulti material;
+  int buttonKind = 1;
+  bool visibleSetting = false;
+  bool pointerInList = false;
+  bool firstActivation = true;
+
+  // --- Operations -------------------------------------------------------------------------------
+  // Brushes for the brush tools, patterns for the selection tools and the stamp.
+  void UpdateMode();
+  void SetMode(int m);
+  void Redraw();
+  void RefreshCaption();
+  void ApplyBrushPreview();
+  // The selected brush, or null.
+  reru::CBrushInfo* SelectedBrush();
+  // Points the tool state at the selected brush (or its own) and refreshes what shows it.
+  void ApplyBrush();
+  void SelectNextBrush();
+  void SelectPrevBrush();
+  void BrushLarge();
+  void BrushSmall();
+  // Index of the candidate nearest to the size (the first of equal distances); -1 when empty.
+  int NearestSizeIndex(double size) const;
+  void AutoScrollDrag();
+  // The same with the cursor at a client point (what the timer reads).
+  void AutoScrollDragAt(TPoint client);
+  void CheckPointerLeft();
+  void CheckPointerLeftAt(TPoint client);
+  void PlaceDefault();
+  void SaveSettings();
+
+  // --- Files and the default set ----------------------------------------------------------------
+  std::wstring BrushListPath() const;
+  std::wstring BrushSizePath() const;
+  bool LoadBrushList(int& activeIndex);
+  // Writes "brush.xml", or deletes it when there are no brushes (the next start builds the
+  // default set again).
+  void SaveBrushList();
+  void LoadBrushSizes();
+  void SaveBrushSizes();
+  // Appends the eleven built-in brushes and the ten script brushes.
+  static void CreateDefaultBrushes(std::vector<reru::CBrushInfo>& list);
+  static void SetDefaultSizes(std::vector<double>& list);
+  // Fills the shared tips from an image brush's picture; false when it cannot be read.
+  bool LoadBrushImage(const std::wstring& path, int kind);
+  void BrushSizeListItemClick(TObject* Sender);
+
+  // --- Handlers ---------------------------------------------------------------------------------
+  void FormCreate(TObject* Sender);
+  void FormDestroy(TObject* Sender);
+  void FormActivate(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void FormResize(TObject* Sender);
+  void FormPaint(TObject* Sender);
+  void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void FormDblClick(TObject* Sender);
+  void BrushItemClick(TObject* Sender);
+  void ViewBrushItemClick(TObject* Sender);
+  void ViewBrushPreviewItemClick(TObject* Sender);
+
+ private:
+  void BuildMenus();
+  void HandleBrushResult(std::pair<int, int> result);
+  // The top of the list area: the preview panel's height while it is shown.
+  int ListTop() const;
+  void LayoutList();
+  bool painting_ = false;
+};
+
+extern TFormBrush* FormBrush;

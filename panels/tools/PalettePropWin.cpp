@@ -1,0 +1,84 @@
+#include "panels/tools/PalettePropWin.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "foundation/MessageTable.h"
+#include "panels/brush/FormParts.h"
+
+TFormPaletteProp* FormPaletteProp = nullptr;
+
+namespace {
+
+TEdit* MakeEdit(TForm* form, const wchar_t* name, int x, int y, int width, const wchar_t* text) {
+  auto* edit = new TEdit(form);
+  edit->Name = name;
+  edit->SetParent(form);
+  edit->SetBounds(x, y, width, 21);
+  edit->SetText(text);
+  return edit;
+}
+
+}  // namespace
+
+TFormPaletteProp::TFormPaletteProp(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
+  FormPaletteProp = this;
+  Name = L"FormPaletteProp";
+  const bool japanese = reru::GetLanguage() == 0;
+  SetCaption(japanese ? L"パレット情報" : L"Palette");
+  SetFont(L"MS UI Gothic", 9);
+  Position = poScreenCenter;
+  SetClientSize(226, 101);
+
+  LabelName = AddLabel(this, L"LabelName", 8, 11, japanese ? L"名前" : L"Name");
+  EditName = MakeEdit(this, L"EditName", 48, 8, 169, L"NONAME");
+  AddLabel(this, L"LabelR", 34, 39, L"R");
+  AddLabel(this, L"LabelG", 98, 39, L"G");
+  AddLabel(this, L"LabelB", 162, 39, L"B");
+  EditR = MakeEdit(this, L"EditR", 48, 36, 41, L"255");
+  EditG = MakeEdit(this, L"EditG", 112, 36, 41, L"255");
+  EditB = MakeEdit(this, L"EditB", 176, 36, 41, L"255");
+
+  AddDialogButtons(this, BitBtnOk, BitBtnCancel, 40, 124, 68, 75, 25);
+
+  OnActivate = [this](TObject* s) { FormActivate(s); };
+}
+
+TFormPaletteProp::~TFormPaletteProp() {
+  if (FormPaletteProp == this) FormPaletteProp = nullptr;
+}
+
+void TFormPaletteProp::FormActivate(TObject*) {
+  EditName->SetFocus();
+  EditName->SelectAll();
+}
+
+void TFormPaletteProp::LoadEntry(const reru::CMangaPalette& entry) {
+  EditName->SetText(entry.name);
+  EditR->SetText(std::to_wstring((entry.colour >> 16) & 0xFF));
+  EditG->SetText(std::to_wstring((entry.colour >> 8) & 0xFF));
+  EditB->SetText(std::to_wstring(entry.colour & 0xFF));
+}
+
+bool TFormPaletteProp::ParseChannel(const std::wstring& text, int& value) {
+  std::string number;
+  if (!NumberText(text, number) || number.empty()) return false;
+  int parsed = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
+  if (error != std::errc() || end != number.data() + number.size()) return false;
+  value = parsed;
+  return true;
+}
+
+void TFormPaletteProp::StoreEntry(reru::CMangaPalette& entry) const {
+  entry.name = EditName->Text();
+  const TEdit* channels[] = {EditR, EditG, EditB};
+  for (int i = 0; i < 3; ++i) {
+    int value = 0;
+    if (!ParseChannel(channels[i]->Text(), value)) return;
+    // Out-of-range numbers keep to the nearest channel value instead of wrapping round.
+    value = std::clamp(value, 0, 255);
+    const int shift = 16 - 8 * i;
+    entry.colour = (entry.colour & ~(0xFFu << shift)) | (static_cast<std::uint32_t>(value) << shift);
+  }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// TMemo: a box of plain text lines the user edits, with a vertical scroll bar when it needs one.
+
+#include <vector>
+
+#include "platform/forms/Control.h"
+
+class TMemo : public TControl {
+ public:
+  explicit TMemo(TComponent* AOwner);
+  // The text as lines (no line-break characters); a final line break gives no empty last line.
+  std::vector<UnicodeString> Lines() const;
+  int LineCount() const { return static_cast<int>(Lines().size()); }
+  void ClearLines();
+  void AddLine(const UnicodeString& line);
+  UnicodeString Text() const;
+  void SetText(const UnicodeString& text);
+  // Runs after every change of the text, by the user or from code.
+  TNotifyEvent OnChange;
+
+ protected:
+  bool SynthesizesClick() const override { return false; }
+};

@@ -1,0 +1,21 @@
+#pragma once
+// Frees the brush and colour windows and the palette window that the registered creators made.
+// Include it before any Qt header: Qt's keyword macros ("slots") would rename members of the
+// brush headers.
+
+#include <initializer_list>
+
+#include "panels/brush/BrushControlWin.h"
+#include "panels/brush/BrushSizeListWin.h"
+#include "panels/brush/BrushSizeWin.h"
+#include "panels/brush/BrushWin.h"
+#include "panels/brush/ColorWin.h"
+#include "panels/tools/PalettePropWin.h"
+#include "panels/tools/PaletteWin.h"
+
+inline void FreeBrushWindows() {
+  for (TForm* form : std::initializer_list<TForm*>{FormBrushSize, FormBrushSizeList, FormPaletteProp,
+                                                   FormBrushControl, FormBrush, FormPalette, FormColor}) {
+    if (form != nullptr) TObject::Free(form);
+  }
+}

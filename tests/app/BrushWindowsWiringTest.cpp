@@ -1,0 +1,172 @@
+// The brush palette, the brush control, the colour and palette windows as the main window drives
+// them: the end of start-up, the refresh bits, the Color and Brush actions, tool changes and the
+// close.
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <filesystem>
+#include <string>
+
+#include "tests/app/BrushWindowsCleanUp.h"
+
+#include "app/About3.h"
+#include "app/FormLast.h"
+#include "app/FormRegistry.h"
+#include "app/RefreshMask.h"
+#include "app/ShellHooks.h"
+#include "app/ToolWindowHooks.h"
+#include "app/about.h"
+#include "app/main.h"
+#include "foundation/ConfigFile.h"
+#include "foundation/MangaTool.h"
+#include "input/state/MangaControl.h"
+#include "panels/brush/BrushWindowHost.h"
+#include "panels/tools/ControlWin.h"
+#include "panels/tools/ResourceWin.h"
+#include "panels/tools/ToolWindowHost.h"
+#include "panels/tools/ToolbarWin.h"
+#include "platform/forms/ActnList.h"
+#include "project/NewWin.h"
+#include "tests/app/MainFormFixture.h"
+
+namespace {
+
+class BrushWindowsWiring : public MainFormFixture {
+ protected:
+  void SetUp() override {
+    MainFormFixture::SetUp();
+    reru::GetMangaTool().Reset();
+    InstallToolWindowHooks();
+    ClearFormCreators();
+    InstallFormCreators();
+    CreateRegisteredForms(*App());
+    ASSERT_NE(FormBrush, nullptr);
+    ASSERT_NE(FormBrushControl, nullptr);
+    ASSERT_NE(FormColor, nullptr);
+    ASSERT_NE(FormPalette, nullptr);
+  }
+  void TearDown() override {
+    FreeBrushWindows();
+    for (TForm* form : std::initializer_list<TForm*>{FormControl, FormToolbar, FormResource, FormNew, FormLast,
+                                                     AboutBox, AboutBox3}) {
+      if (form != nullptr) TObject::Free(form);
+    }
+    ClearFormCreators();
+    InstallToolWindowHost(nullptr);
+    InstallBrushWindowHost(nullptr);
+    MainFormFixture::TearDown();
+    reru::GetMangaTool().Reset();
+  }
+  reru::CMangaControl& Control() { return *ShellHooks().control; }
+  bool Run(const wchar_t* action) {
+    TAction* a = form_->FindAction(action);
+    return a != nullptr && a->Execute();
+  }
+};
+
+TEST_F(BrushWindowsWiring, StartUpAppliesTheSelectedBrushAndTheBrushControlShowsIt) {
+  ASSERT_FALSE(FormBrush->brushes.empty());
+  reru::CBrushInfo* selected = FormBrush->SelectedBrush();
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(Control().GetBrushInfo(), selected);
+  EXPECT_EQ(FormBrushControl->view.Brush(), selected);
+  // The gear comes from the icon form, grey.
+  bool opaque = false;
+  for (int y = 0; y < FormBrush->gear.Height(); ++y) {
+    for (int x = 0; x < FormBrush->gear.Width(); ++x) {
+      const std::uint32_t p = FormBrush->gear.GetPixel(x, y);
+      if ((p >> 24) == 0xFF) opaque = true;
+      EXPECT_EQ(p & 0xFFFFFF, 0x808080u);
+    }
+  }
+  EXPECT_TRUE(opaque);
+  // The windows stand in a column without covering one another.
+  EXPECT_LE(FormBrushControl->Top() + FormBrushControl->Height(), FormBrush->Top());
+}
+
+TEST_F(BrushWindowsWiring, ToolChangesReachThePaletteAndTheBrushControl) {
+  ShellHooks().toolWindows->SelectTool(1);
+  EXPECT_EQ(FormBrushControl->view.Brush(), &Control().GetEraserInfo());
+  ShellHooks().toolWindows->SelectTool(16);
+  EXPECT_EQ(FormBrush->mode, 1);
+  ShellHooks().toolWindows->SelectTool(0);
+  EXPECT_EQ(FormBrush->mode, 0);
+  EXPECT_EQ(FormBrushControl->view.Brush(), FormBrush->SelectedBrush());
+}
+
+TEST_F(BrushWindowsWiring, TheBrushActionsStepThroughBrushesAndSizes) {
+  FormBrush->listView->Select(0);
+  FormBrush->ApplyBrush();
+  ASSERT_TRUE(Run(L"ActionBrushNext"));
+  EXPECT_EQ(FormBrush->listView->Selected(), 1);
+  EXPECT_EQ(Control().GetBrushInfo(), &FormBrush->brushes[1]);
+  ASSERT_TRUE(Run(L"ActionBrushPrev"));
+  EXPECT_EQ(FormBrush->listView->Selected(), 0);
+  FormBrush->brushes[0].size = 14;
+  ASSERT_TRUE(Run(L"ActionBrushLarge"));
+  EXPECT_DOUBLE_EQ(FormBrush->brushes[0].size, 15);
+  ASSERT_TRUE(Run(L"ActionBrushSmall"));
+  EXPECT_DOUBLE_EQ(FormBrush->brushes[0].size, 12);
+  // The palette's menu runs the same actions.
+  EXPECT_EQ(FormBrush->BrushLargeItem->Action(), form_->FindAction(L"ActionBrushLarge"));
+}
+
+TEST_F(BrushWindowsWiring, TheColorActionsChangeTheToolStateAndTheColourWindowFollows) {
+  Control().SetForeColor(0xFF123456u);
+  Control().SetBackColor(0xFF654321u);
+  ASSERT_TRUE(Run(L"ActionColorSwap"));
+  EXPECT_EQ(Control().GetForeColor(), 0xFF654321u);
+  EXPECT_EQ(FormColor->LabelRGB->Caption(), L"#654321");
+  ASSERT_TRUE(Run(L"ActionColorTrans"));
+  EXPECT_EQ(Control().transparentColor, 1);
+  ASSERT_TRUE(Run(L"ActionColorToggle"));
+  EXPECT_EQ(Control().transparentColor, 0);
+  ASSERT_TRUE(Run(L"ActionColorToggle"));
+  ASSERT_TRUE(Run(L"ActionColorForeBg"));
+  EXPECT_EQ(Control().transparentColor, 0);
+  ASSERT_TRUE(Run(L"ActionColorInit"));
+  EXPECT_EQ(Control().GetForeColor(), 0xFF000000u);
+  EXPECT_EQ(Control().GetBackColor(), 0xFFFFFFFFu);
+  ASSERT_TRUE(Run(L"ActionColorWheel"));
+  EXPECT_EQ(FormColor->pickerType, 1);
+  EXPECT_EQ(FormColor->picker.Layout(), 1);
+  ASSERT_TRUE(Run(L"ActionColorBar"));
+  EXPECT_EQ(FormColor->picker.Layout(), 0);
+  const bool locked = FormPalette->view.IsLocked();
+  ASSERT_TRUE(Run(L"ActionColorLockPalette"));
+  EXPECT_NE(FormPalette->view.IsLocked(), locked);
+}
+
+TEST_F(BrushWindowsWiring, RefreshBitsRedrawTheBrushAndColourWindows) {
+  Control().SetForeColor(0xFF0000FFu);
+  form_->UpdateForms(0x1000);
+  EXPECT_EQ(FormColor->LabelRGB->Caption(), L"#0000FF");
+  FormBrush->FormResize(FormBrush);
+  FormBrush->brushes[0].size = 77;
+  form_->UpdateForms(0x4);
+  EXPECT_DOUBLE_EQ(FormBrushControl->view.SizeBar().GetValue(), 77);
+  EXPECT_EQ(FormBrushControl->StatusBar->SimpleText(), L"Diameter: 77.0 [px]");
+  FormBrush->listView->ListImage().Fill(0);
+  form_->UpdateForms(0x400);
+  EXPECT_NE(FormBrush->listView->ListImage().GetPixel(100, 5), 0u);
+}
+
+TEST_F(BrushWindowsWiring, ClosingWritesTheWindowsAndTheBrushFiles) {
+  FormPalette->pages[0].push_back({0xFF102030u, L"kept"});
+  TCloseAction action = caHide;
+  form_->FormClose(form_, action);
+  const reru::CConfigFile& config = form_->FConfig.ConfigFile;
+  std::int32_t value = 0;
+  for (const char* section : {"BrushWindow", "BrushControlWindow", "ColorWindow", "PaletteWindow"}) {
+    EXPECT_TRUE(config.GetNum(section, "Left", value)) << section;
+  }
+  const std::wstring folder = form_->FSettingsFolder;
+  for (const wchar_t* file : {L"brush.xml", L"brush_size.xml", L"palette/--.xml"}) {
+    EXPECT_TRUE(std::filesystem::exists(folder + file)) << std::string(file, file + std::wcslen(file));
+  }
+  EXPECT_FALSE(FormBrush->Visible());
+  EXPECT_FALSE(FormColor->Visible());
+}
+
+}  // namespace
