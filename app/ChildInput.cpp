@@ -356,10 +356,17 @@ void TMDIChild::PaintBoxPointer(TPointerPhase phase, std::uint32_t id, bool& han
     // The pen is left to the desktop as well, which turns it into mouse input; the brush part
     // then takes its samples from the pen only. A lift is a sample of pressure 0.
     m.type = TPointerMessage::Pen;
+    if (phase == ppLeave) {
+      m.kind = TPointerMessage::Leave;
+      MainForm->HandlePointerMessage(this, m);
+      return;
+    }
     m.kind = phase == ppDown ? TPointerMessage::Down : TPointerMessage::Update;
     m.pressure = phase == ppUp ? 0 : state.pressure;
     m.eraser = state.eraser;
   } else if (state.type == plat::PointerType::Touch) {
+    // Fingers never hover: a contact ends by lifting.
+    if (phase == ppLeave) return;
     // A finger is the controller's alone (one draws or moves, two pan and zoom): taken, so the
     // desktop makes no mouse input of it.
     m.type = TPointerMessage::Touch;
@@ -372,7 +379,7 @@ void TMDIChild::PaintBoxPointer(TPointerPhase phase, std::uint32_t id, bool& han
   }
   MainForm->HandlePointerMessage(this, m);
   if (m.type == TPointerMessage::Pen && phase == ppUp) {
-    // Lifted: mouse input takes full pressure again until the pen touches anew.
+    // Lifted: the mouse and fingers draw again, at full pressure, until the pen comes back.
     m.kind = TPointerMessage::Leave;
     MainForm->HandlePointerMessage(this, m);
   }

@@ -255,7 +255,11 @@ void TMainForm::HandlePointerMessage(TMDIChild* child, const TPointerMessage& m)
   reru::CMangaControl& control = *hooks.control;
   if (m.type == TPointerMessage::Pen) {
     if (m.kind == TPointerMessage::Leave) {
+      // The mouse and fingers draw again: while these flags stand, the brush takes mouse
+      // samples for copies of the pen's and drops them.
       control.pointerPressure = 1.0;
+      control.pointerPen = 0;
+      control.pointerPenOver = 0;
       FPenViaPointer = false;
       return;
     }

@@ -62,8 +62,8 @@ public:
     uint8_t brushDither = 0;
     uint8_t eraseDither = 0;
     int32_t brushShapeMode = BrushShapeFreehand;
-    // Set by the main window at the first pointer pen message (and at the
-    // first aimed at a window); never cleared.
+    // Set by the main window while a pointer pen is near (and aimed at a
+    // window); cleared when it lifts or leaves.
     uint8_t pointerPen = 0;
     uint8_t pointerPenOver = 0;
     // Last pointer pen pressure, 0 .. 1; 1.0 once the pen leaves.

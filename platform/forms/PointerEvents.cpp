@@ -1,5 +1,6 @@
 #include "platform/forms/PointerEvents.h"
 
+#include <QMouseEvent>
 #include <QPointer>
 #include <algorithm>
 #include <QPointingDevice>
@@ -40,6 +41,17 @@ class PointerFilter : public QObject {
       case QEvent::TouchEnd:
       case QEvent::TouchCancel:
         return Touch(static_cast<QTouchEvent*>(event));
+      case QEvent::Leave:
+        EndHovering();
+        return false;
+      case QEvent::MouseButtonPress:
+        // Pens move the mouse as well; a press made by a mouse means the pen has gone.
+        if (static_cast<QMouseEvent*>(event)->pointingDevice() == nullptr ||
+            static_cast<QMouseEvent*>(event)->pointingDevice()->type() ==
+                QInputDevice::DeviceType::Mouse) {
+          EndHovering();
+        }
+        return false;
       default:
         return false;
     }
@@ -53,13 +65,26 @@ class PointerFilter : public QObject {
     return it->second;
   }
 
-  // Runs the handler with the state in the table; a release forgets the pointer afterwards.
+  // Runs the handler with the state in the table; a release or leave forgets the pointer
+  // afterwards.
   bool Deliver(const plat::PointerState& state, TPointerPhase phase) {
     plat::SetPointerState(state);
     bool handled = false;
     handler_(control_, phase, state.id, handled);
-    if (phase == ppUp) plat::ForgetPointer(state.id);
+    if (phase == ppUp || phase == ppLeave) plat::ForgetPointer(state.id);
     return handled;
+  }
+
+  // Not every desktop reports a pen going out of range, so a pen last seen hovering here is
+  // let go as soon as something else has the pointer.
+  void EndHovering() {
+    std::map<std::uint32_t, plat::PointerState> gone;
+    gone.swap(hovering_);
+    for (auto& [id, state] : gone) {
+      state.inRange = false;
+      state.pressure = 0;
+      Deliver(state, ppLeave);
+    }
   }
 
   bool Tablet(QTabletEvent* e) {
@@ -81,6 +106,11 @@ class PointerFilter : public QObject {
     const TPointerPhase phase = e->type() == QEvent::TabletPress   ? ppDown
                                 : e->type() == QEvent::TabletMove ? ppUpdate
                                                                   : ppUp;
+    if (phase == ppUpdate && !s.inContact) {
+      hovering_[s.id] = s;
+    } else {
+      hovering_.erase(s.id);
+    }
     const bool handled = Deliver(s, phase);
     if (handled) e->accept();
     return handled;
@@ -115,6 +145,7 @@ class PointerFilter : public QObject {
   TControl* control_;
   TPointerEvent handler_;
   std::map<qint64, std::uint32_t> penIds_;
+  std::map<std::uint32_t, plat::PointerState> hovering_;
 };
 
 }  // namespace

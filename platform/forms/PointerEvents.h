@@ -2,7 +2,8 @@
 // Pen and touch input of a control as pointer messages: each press, move and release of a pen
 // or a touch contact reaches the handler with the pointer's id, whose full state
 // plat::GetPointerState answers while the handler runs. A message the handler leaves unhandled
-// goes on to the control as mouse input.
+// goes on to the control as mouse input. A pen that hovered over the control and is gone (the
+// pointer left the control, or the mouse pressed on it) ends with a leave.
 
 #include <cstdint>
 #include <functional>
@@ -10,7 +11,7 @@
 class TControl;
 class TObject;
 
-enum TPointerPhase { ppDown, ppUpdate, ppUp };
+enum TPointerPhase { ppDown, ppUpdate, ppUp, ppLeave };
 
 using TPointerEvent =
     std::function<void(TObject* Sender, TPointerPhase Phase, std::uint32_t PointerId, bool& Handled)>;

@@ -22,6 +22,14 @@ double Altitude(const QTabletEvent& e) {
   return eraser ? -altitude : altitude;
 }
 
+// The toolkit makes mouse presses of a pen's touches too; those carry the pen.
+bool IsPen(const QPointingDevice* device) {
+  if (device == nullptr) return false;
+  const QInputDevice::DeviceType type = device->type();
+  return type == QInputDevice::DeviceType::Stylus || type == QInputDevice::DeviceType::Airbrush ||
+         type == QInputDevice::DeviceType::Puck;
+}
+
 class TabletFeedFilter : public QObject {
  public:
   using QObject::QObject;
@@ -31,19 +39,23 @@ class TabletFeedFilter : public QObject {
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
     switch (event->type()) {
       case QEvent::TabletEnterProximity:
-      case QEvent::TabletLeaveProximity: {
-        plat::TabletMessage m;
-        m.kind = plat::TabletMessage::Kind::Proximity;
-        m.entering = event->type() == QEvent::TabletEnterProximity;
+      case QEvent::TabletLeaveProximity:
         last_.reset();
-        plat::PostTabletMessage(m);
+        Proximity(event->type() == QEvent::TabletEnterProximity);
         break;
-      }
       case QEvent::TabletPress:
       case QEvent::TabletMove:
       case QEvent::TabletRelease:
         Packet(static_cast<QTabletEvent*>(event));
         break;
+      case QEvent::MouseButtonPress:
+      case QEvent::TouchBegin: {
+        // Not every desktop says when a pen goes out of range: one that has touched would stay
+        // near for good, and the mouse and fingers would never draw again. A press of the
+        // mouse or a finger means the pen has been put aside.
+        if (near_ && !IsPen(static_cast<QPointerEvent*>(event)->pointingDevice())) Proximity(false);
+        break;
+      }
       default:
         break;
     }
@@ -60,6 +72,14 @@ class TabletFeedFilter : public QObject {
     bool operator==(const Seen&) const = default;
   };
 
+  void Proximity(bool entering) {
+    near_ = entering;
+    plat::TabletMessage m;
+    m.kind = plat::TabletMessage::Kind::Proximity;
+    m.entering = entering;
+    plat::PostTabletMessage(m);
+  }
+
   void Packet(const QTabletEvent* e) {
     // One sample passes the filter once for its window and again for each widget it is handed
     // to on the way up; those copies carry the same time, place and pressure.
@@ -68,6 +88,7 @@ class TabletFeedFilter : public QObject {
                     device != nullptr ? device->systemId() : 0};
     if (last_ == seen) return;
     last_ = seen;
+    near_ = true;
     plat::TabletMessage m;
     m.kind = plat::TabletMessage::Kind::Packet;
     m.x = e->globalPosition().x();
@@ -79,6 +100,8 @@ class TabletFeedFilter : public QObject {
   }
 
   std::optional<Seen> last_;
+  // The pen has been heard since it last left.
+  bool near_ = false;
 };
 
 }  // namespace

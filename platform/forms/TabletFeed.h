@@ -1,7 +1,8 @@
 #pragma once
 // Posts the desktop's tablet input to the application-wide feed of platform/TabletInput.h: pen
-// samples over any window of the program and the pen's entering and leaving proximity. The
-// application object installs one for its lifetime.
+// samples over any window of the program and the pen's entering and leaving proximity. Where
+// the desktop does not report the pen leaving, a press of the mouse or a finger stands for it.
+// The application object installs one for its lifetime.
 
 class QObject;
 

@@ -18,6 +18,7 @@
 #include "platform/FontSubstitution.h"
 #include "platform/TextService.h"
 #include "platform/qt/FontData.h"
+#include "platform/qt/GlyphDropout.h"
 
 namespace plat {
 namespace {
@@ -283,6 +284,8 @@ GlyphImage QtTextFace::Build(char32_t ch) {
     if (style_.underline) painter.fillRect(QRect(0, underline_.top, g.advance, underline_.height), Qt::white);
     if (style_.strikeOut) painter.fillRect(QRect(0, strikeOut_.top, g.advance, strikeOut_.height), Qt::white);
   }
+  painter.end();
+  if (!style_.antiAlias) RestoreDroppedStrokes(path, g.coverage, box.topLeft());
   return g;
 }
 

@@ -81,9 +81,11 @@ class DocumentWindowDrawTest : public ChildFixture {
                    Qt::NoModifier, Qt::LeftButton, type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);
     QApplication::sendEvent(w, &e);
   }
-  void Mouse(QWidget* w, QEvent::Type type, QPoint at) {
+  // From the mouse, or made by the toolkit from the pen's event when `from` is the pen.
+  void Mouse(QWidget* w, QEvent::Type type, QPoint at, const QPointingDevice* from = nullptr) {
     QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier,
+                  from != nullptr ? from : QPointingDevice::primaryPointingDevice());
     QApplication::sendEvent(w, &e);
   }
   // A pen stroke along y = 100 of the page from x = 40 to 260, as the desktop delivers it: each
@@ -92,16 +94,29 @@ class DocumentWindowDrawTest : public ChildFixture {
     QWidget* box = child->PaintBox->ClientWidget();
     const int steps = 22;
     Tablet(box, QEvent::TabletPress, &pen, At(child, 40, 100), 0.0);
-    Mouse(box, QEvent::MouseButtonPress, At(child, 40, 100));
+    Mouse(box, QEvent::MouseButtonPress, At(child, 40, 100), &pen);
     for (int i = 1; i <= steps; ++i) {
       const double t = double(i) / steps;
       const double p = 0.9 * (t <= 0.5 ? t * 2.0 : (1.0 - t) * 2.0);
       const QPoint at = At(child, 40 + 10 * i, 100);
       Tablet(box, QEvent::TabletMove, &pen, at, std::max(p, 0.02));
-      Mouse(box, QEvent::MouseMove, at);
+      Mouse(box, QEvent::MouseMove, at, &pen);
     }
+    penHeardMidStroke_ = ShellHooks().control->pointerPen != 0;
     Tablet(box, QEvent::TabletRelease, &pen, At(child, 260, 100), 0.0);
-    Mouse(box, QEvent::MouseButtonRelease, At(child, 260, 100));
+    Mouse(box, QEvent::MouseButtonRelease, At(child, 260, 100), &pen);
+  }
+  // The pen in the air over the page, as the desktop reports it: a move without a button, and
+  // the mouse move made from it.
+  void Hover(TMDIChild* child, const QPointingDevice& pen, QPoint at) {
+    QWidget* box = child->PaintBox->ClientWidget();
+    now_ += 8;
+    QTabletEvent e(QEvent::TabletMove, &pen, QPointF(at), QPointF(box->mapToGlobal(at)), 0.0, 0.0f, 0.0f, 0.0f,
+                   0.0, 0.0f, Qt::NoModifier, Qt::NoButton, Qt::NoButton);
+    QApplication::sendEvent(box, &e);
+    QMouseEvent m(QEvent::MouseMove, QPointF(at), QPointF(box->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier, &pen);
+    QApplication::sendEvent(box, &m);
   }
 
   // A mouse drag along y = 100 of the page from x = 40 to 260.
@@ -116,6 +131,7 @@ class DocumentWindowDrawTest : public ChildFixture {
   }
 
   std::uint32_t now_ = 100000;
+  bool penHeardMidStroke_ = false;
 };
 
 TEST_F(DocumentWindowDrawTest, PenStrokeFollowsThePressureAndUndoesInOneStep) {
@@ -168,7 +184,8 @@ TEST_F(DocumentWindowDrawTest, PenSamplesWaitForTheStartUpAndFollowTheTabletSett
     const int middle = Thickness(child, 150, 100);
     EXPECT_GE(middle, 6) << c.what;
     EXPECT_LT(Thickness(child, 60, 100), middle) << c.what;
-    EXPECT_EQ(control.pointerPen != 0, c.pointerPen) << c.what;
+    EXPECT_EQ(penHeardMidStroke_, c.pointerPen) << c.what;
+    EXPECT_EQ(control.pointerPen, 0) << c.what << ": a lifted pen is no longer in use";
     ASSERT_TRUE(child->UndoStep(false)) << c.what;
     EXPECT_FALSE(child->CanUndo()) << c.what;
     form_->FReady = true;
@@ -207,6 +224,72 @@ TEST_F(DocumentWindowDrawTest, MouseDragDrawsAtFullPressure) {
   EXPECT_TRUE(child->UndoStep(false));
   EXPECT_FALSE(child->CanUndo());
   EXPECT_EQ(Ink(child, 150, 100), kWhite);
+}
+
+// While a pen is near the page, the mouse input made from it is dropped, since the pen's own
+// samples draw. Once the pen has gone (lifted, out of range, off the window, or the mouse
+// pressed instead of it) the mouse and fingers draw again; a hovering pen still keeps a resting
+// hand from drawing.
+TEST_F(DocumentWindowDrawTest, TheMouseAndFingersDrawAgainOnceThePenHasGone) {
+  const QPointingDevice pen("test pen", 7205, QInputDevice::DeviceType::Stylus,
+                            QPointingDevice::PointerType::Pen,
+                            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+  enum Gone { kLifted, kOutOfRange, kOffTheWindow, kStillHovering };
+  struct Case {
+    const char* what;
+    Gone gone;
+    bool finger;
+    bool draws;
+  } cases[] = {
+      {"lifted, mouse", kLifted, false, true},
+      {"lifted, finger", kLifted, true, true},
+      {"out of range, mouse", kOutOfRange, false, true},
+      {"out of range, finger", kOutOfRange, true, true},
+      {"off the window, mouse", kOffTheWindow, false, true},
+      // The pen's hover has nothing to say about a press the mouse made.
+      {"hovering, mouse", kStillHovering, false, true},
+      {"hovering, finger", kStillHovering, true, false},
+  };
+  reru::CMangaControl& control = *ShellHooks().control;
+  QPointingDevice* screen = QTest::createTouchDevice();
+  for (const Case& c : cases) {
+    TMDIChild* child = WhitePage();
+    QWidget* box = child->PaintBox->ClientWidget();
+    PenStroke(child, pen);
+    ASSERT_NE(Ink(child, 150, 100), kWhite) << c.what;
+    ASSERT_TRUE(child->UndoStep(false)) << c.what;
+    ASSERT_EQ(Ink(child, 150, 100), kWhite) << c.what;
+    if (c.gone != kLifted) {
+      Hover(child, pen, At(child, 200, 60));
+      EXPECT_NE(control.pointerPen, 0) << c.what << ": a hovering pen is in use";
+    }
+    if (c.gone == kOutOfRange) {
+      QTabletEvent leave(QEvent::TabletLeaveProximity, &pen, QPointF(), QPointF(), 0.0, 0.0f, 0.0f, 0.0f, 0.0,
+                         0.0f, Qt::NoModifier, Qt::NoButton, Qt::NoButton);
+      QApplication::sendEvent(QCoreApplication::instance(), &leave);
+    } else if (c.gone == kOffTheWindow) {
+      QEvent leave(QEvent::Leave);
+      QApplication::sendEvent(box, &leave);
+    }
+    if (c.finger) {
+      QTest::touchEvent(box, screen).press(1, At(child, 40, 100), box);
+      for (int i = 1; i <= 22; ++i) {
+        now_ += 8;
+        QTest::touchEvent(box, screen).move(1, At(child, 40 + 10 * i, 100), box);
+      }
+      QTest::touchEvent(box, screen).release(1, At(child, 260, 100), box);
+    } else {
+      MouseStroke(child);
+    }
+    EXPECT_EQ(Ink(child, 150, 100) != kWhite, c.draws) << c.what;
+    if (c.draws) {
+      EXPECT_GE(Thickness(child, 150, 100), 10) << c.what << ": at full pressure";
+    }
+    TObject::Free(child);
+    Pump();
+    control.pointerPen = 0;
+    control.pointerPenOver = 0;
+  }
 }
 
 // The free-transform panel over the view's real floating state: a turn button turns the lifted

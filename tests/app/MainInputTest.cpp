@@ -262,12 +262,14 @@ TEST_F(MainInputTest, PointerPenPressureIsOutOf1024AndNeverAboveOne) {
   }
   EXPECT_EQ(control.pointerPen, 1);
   EXPECT_EQ(control.pointerPenOver, 1);
-  // The pen leaving resets the pressure and the pen flag.
+  // The pen leaving resets the pressure and the pen flags, so that the mouse draws again.
   TPointerMessage leave;
   leave.kind = TPointerMessage::Leave;
   form_->HandlePointerMessage(child, leave);
   EXPECT_EQ(control.pointerPressure, 1.0);
   EXPECT_FALSE(form_->FPenViaPointer);
+  EXPECT_EQ(control.pointerPen, 0);
+  EXPECT_EQ(control.pointerPenOver, 0);
 }
 
 TEST_F(MainInputTest, TheTabletSettingChoosesWhichPenPathIsHeard) {

@@ -159,6 +159,49 @@ TEST(QtTextService, AntiAliasingDecidesBetweenGreyEdgesAndWholePixels) {
   EXPECT_GT(g2.Count(255), 100);
 }
 
+// Whole pixels light where a pixel's centre is inside the outline, so strokes thinner than a
+// pixel could fall between the centres: an 11 pixel "T" came out empty. Every printable
+// character keeps its ink, spread over most of what the smooth glyph covers, and no pixel
+// lands outside the smooth glyph.
+TEST(QtTextService, SmallWholePixelTextKeepsEveryStroke) {
+  plat::TextStyle smooth;
+  smooth.antiAlias = true;
+  for (const wchar_t* name : {L"IPAGothic", L"MS UI Gothic", L"DejaVu Sans"}) {
+    for (int cell = 9; cell <= 16; ++cell) {
+      auto hard = Open(name, cell);
+      auto soft = Open(name, cell, smooth);
+      ASSERT_TRUE(hard && soft);
+      for (char32_t ch = U'!'; ch <= U'~'; ++ch) {
+        Grey g(40, 40), s(40, 40);
+        hard->DrawChar(ch, 8, 8, g.Canvas(), 0xFFFFFF);
+        soft->DrawChar(ch, 8, 8, s.Canvas(), 0xFFFFFF);
+        const Grey::Box ink = g.Ink();
+        // The smooth glyph where it covers a quarter of a pixel and more.
+        Grey::Box reach;
+        for (int y = 0; y < s.height; ++y) {
+          for (int x = 0; x < s.width; ++x) {
+            if (g.At(x, y) != 0) {
+              EXPECT_NE(s.At(x, y), 0) << "stray pixel in " << char(ch);
+            }
+            if (s.At(x, y) < 64) continue;
+            reach.left = std::min(reach.left, x);
+            reach.top = std::min(reach.top, y);
+            reach.right = std::max(reach.right, x + 1);
+            reach.bottom = std::max(reach.bottom, y + 1);
+          }
+        }
+        SCOPED_TRACE(testing::Message() << name << " " << cell << " px '" << char(ch) << "'");
+        if (ink.Empty()) {
+          ADD_FAILURE() << "no ink";
+          continue;
+        }
+        EXPECT_GE(2 * ink.Width() + 2, reach.Width());
+        EXPECT_GE(2 * ink.Height() + 2, reach.Height());
+      }
+    }
+  }
+}
+
 TEST(QtTextService, ColourCompositesOverTheCanvasAndClipsToIt) {
   auto face = Open(L"IPAGothic", 30);
   // Opaque white BGRA canvas; red text.
