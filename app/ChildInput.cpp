@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/RefreshMask.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
@@ -47,6 +48,9 @@ constexpr std::int32_t kStraightLineMode = 10;
 constexpr int kNoticeMove = 1;
 constexpr int kNoticeStroke = 3;
 constexpr std::uint32_t kWheelRefresh = 0x200014;
+// A finished stroke changed the current layer: its row in the layer panel (thumbnail, memory)
+// is drawn again. The stroke's own mask names only what else it touched.
+constexpr std::uint32_t kStrokeEndRefresh = refresh::kLayerList;
 
 // Cursor codes of the dispatcher and the cursor table slots they show.
 struct TCursorRow {
@@ -193,7 +197,9 @@ std::uint32_t TMDIChild::PointerUp(double x, double y, double pressure, std::int
   if (UsesInputThread() && FInputThread) {
     FInputThread->Post(reru::LumbraMouseThread::kUp, &FTarget, x, y, pressure, id, kSourceLeft);
   } else {
+    const bool wasDrawing = Drawing();
     mask = FController->PointerUp(&FTarget, x, y, pressure, id);
+    if (wasDrawing && !Drawing()) mask |= kStrokeEndRefresh;
   }
   Refresh(mask);
   DebugLog().PointerState(*this);
@@ -306,7 +312,9 @@ void TMDIChild::PointerPenSample(double x, double y, double pressure, double alt
     return;
   }
   bool ended = false;
+  // The sample's mask is not applied; only the end of the stroke shows in the layer panel.
   Event().PenSample(&FTarget, x, y, pressure, altitude, ended);
+  if (ended) Refresh(kStrokeEndRefresh);
 }
 
 void TMDIChild::TabletPenSample(double x, double y, double pressure, double altitude) {
@@ -315,7 +323,8 @@ void TMDIChild::TabletPenSample(double x, double y, double pressure, double alti
     return;
   }
   bool ended = false;
-  Refresh(Event().TabletSample(&FTarget, x, y, pressure, altitude, ended));
+  const std::uint32_t mask = Event().TabletSample(&FTarget, x, y, pressure, altitude, ended);
+  Refresh(ended ? mask | kStrokeEndRefresh : mask);
 }
 
 void TMDIChild::PressureToStroke(double x, double y, double p, std::int32_t id) {
@@ -394,7 +403,10 @@ std::uint32_t TMDIChild::TouchMove(double x, double y, std::int32_t id) {
 }
 
 std::uint32_t TMDIChild::TouchUp(double x, double y, std::int32_t id) {
-  return FController->PointerUp(&FTarget, x, y, 1.0, id);
+  const bool wasDrawing = Drawing();
+  const std::uint32_t mask = FController->PointerUp(&FTarget, x, y, 1.0, id);
+  if (wasDrawing && !Drawing()) Refresh(kStrokeEndRefresh);
+  return mask;
 }
 
 bool TMDIChild::TakePendingRefresh(std::uint32_t& mask, bool& strokeDrawn) {
@@ -404,6 +416,7 @@ bool TMDIChild::TakePendingRefresh(std::uint32_t& mask, bool& strokeDrawn) {
   FInputThread->SetUpSeen(false);
   mask = static_cast<std::uint32_t>(FInputThread->GetFlags());
   strokeDrawn = FInputThread->GetDrawingSeen();
+  if (strokeDrawn) mask |= kStrokeEndRefresh;
   return true;
 }
 

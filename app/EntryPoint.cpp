@@ -15,6 +15,7 @@
 #include "app/DisplayProfileFinder.h"
 #include "app/DocumentFactories.h"
 #include "app/FormRegistry.h"
+#include "app/ModalStacking.h"
 #include "app/ShellHooks.h"
 #include "app/TestLog.h"
 #include "app/TestScript.h"
@@ -124,6 +125,8 @@ int TovrinMain(int argc, char** argv) {
   reru::InstallObjectFileHooks();
   ShellHooks().system = reru::LumbraManager::GetInstance()->GetSystem();
   InstallToolWindowHooks();
+  // The floating tool windows give way to dialogs and message boxes.
+  InstallModalStacking();
 
   Application->Initialize();
   Application->SetTitle(L"tovrin+");

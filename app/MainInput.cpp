@@ -25,6 +25,7 @@
 // After the engine headers: Qt's keyword macros ("slots") would rewrite their member names.
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -158,6 +159,8 @@ void TMainForm::RemoveInputHooks() {
 // --- Keys --------------------------------------------------------------------------------------
 
 bool TMainForm::AppKeyMessage(bool press, int vk, bool altHeld) {
+  // While a dialog or message box is up, every key is its own.
+  if (QGuiApplication::modalWindow() != nullptr) return false;
   TShellHooks& hooks = ShellHooks();
   const bool alt = altHeld || vk == plat::kVkMenu || plat::KeyDown(plat::kVkMenu);
   // The 3D editor sees plain key-downs first.

@@ -83,7 +83,8 @@ void TMainForm::SelectSnapPreset(int index) {
     presets.insert(presets.begin(), chosen);
   }
   chosen.Restore(*ShellHooks().align);
-  UpdateForms(refresh::kSnap);
+  // The canvas shows the snap's guide lines: they move with the preset.
+  UpdateForms(refresh::kSnap | refresh::kDocument);
 }
 
 void TMainForm::ActionSnapSaveExecute(TObject*) { SaveSnapPreset(); }

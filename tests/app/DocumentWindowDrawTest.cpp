@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "document/LumbraManager.h"
 #include "document/MangaLayer.h"
@@ -456,6 +457,81 @@ TEST_F(DocumentWindowDrawTest, KeysLetGoWhileADialogHadTheKeyboardDoNotStopTheNe
   QKeyEvent plain(QEvent::KeyPress, Qt::Key_F35, Qt::NoModifier);
   QApplication::sendEvent(&elsewhere, &plain);
   ASSERT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
+}
+
+// Whatever ends a stroke (mouse, pen through the pointer path or the tablet feed, finger), the
+// layer panel hears of it once the stroke has ended and draws the layer's row (thumbnail,
+// memory) again; a drag that draws nothing asks for no such refresh.
+TEST_F(DocumentWindowDrawTest, TheEndOfAStrokeRedrawsTheLayerPanelList) {
+  class TRecordingRefresh : public IFormRefresh {
+   public:
+    void Refresh(TRefreshTarget target, TMDIChild*) override {
+      if (target == TRefreshTarget::LayerRepaint) ++listRedraws;
+    }
+    int listRedraws = 0;
+  };
+  const QPointingDevice pen("test pen", 7206, QInputDevice::DeviceType::Stylus,
+                            QPointingDevice::PointerType::Pen,
+                            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+  QPointingDevice* screen = QTest::createTouchDevice();
+  struct Case {
+    const char* what;
+    std::function<void(TMDIChild*)> drag;
+    bool draws;
+  };
+  const Case cases[] = {
+      {"mouse", [&](TMDIChild* child) { MouseStroke(child); }, true},
+      {"pen through the pointer path",
+       [&](TMDIChild* child) {
+         form_->FConfig.TabletAPI = 2;
+         PenStroke(child, pen);
+       },
+       true},
+      {"pen through the tablet feed",
+       [&](TMDIChild* child) {
+         form_->FConfig.TabletAPI = 1;
+         PenStroke(child, pen);
+       },
+       true},
+      {"finger",
+       [&](TMDIChild* child) {
+         QWidget* box = child->PaintBox->ClientWidget();
+         QTest::touchEvent(box, screen).press(1, At(child, 40, 100), box);
+         for (int i = 1; i <= 22; ++i) {
+           now_ += 8;
+           QTest::touchEvent(box, screen).move(1, At(child, 40 + 10 * i, 100), box);
+         }
+         QTest::touchEvent(box, screen).release(1, At(child, 260, 100), box);
+       },
+       true},
+      {"hand tool drag",
+       [&](TMDIChild* child) {
+         reru::GetMangaTool().SetHandMove();
+         MouseStroke(child);
+       },
+       false},
+  };
+  reru::CMangaControl& control = *ShellHooks().control;
+  for (const Case& c : cases) {
+    TMDIChild* child = WhitePage();
+    auto refresh = std::make_unique<TRecordingRefresh>();
+    TRecordingRefresh* recorder = refresh.get();
+    ShellHooks().refresh = std::move(refresh);
+    c.drag(child);
+    EXPECT_EQ(Ink(child, 150, 100) != kWhite, c.draws) << c.what;
+    if (c.draws) {
+      EXPECT_GE(recorder->listRedraws, 1) << c.what;
+    } else {
+      EXPECT_EQ(recorder->listRedraws, 0) << c.what;
+    }
+    ShellHooks().refresh = std::make_unique<IFormRefresh>();
+    reru::GetMangaTool().SetBrush();
+    form_->FConfig.TabletAPI = 0;
+    control.pointerPen = 0;
+    control.pointerPenOver = 0;
+    TObject::Free(child);
+    Pump();
+  }
 }
 
 // A page as File New makes it (transparent, no backup taken by the test), the display caches the

@@ -25,6 +25,7 @@
 // After the engine headers: Qt's keyword macros ("slots") would rewrite their member names.
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPointingDevice>
@@ -232,6 +233,42 @@ TEST_F(MainInputTest, AltAndSpaceTogetherReachTheDocumentThroughTheApplicationsK
   Pump();
   ASSERT_EQ(form_->ActiveChild(), nullptr);
   EXPECT_FALSE(form_->AppKeyMessage(true, plat::kVkSpace, true));
+}
+
+// Alt and Space pressed in a dialog are the dialog's: the document hears nothing of them and the
+// dialog gets both keys.
+TEST_F(MainInputTest, KeysInAModalDialogStayWithTheDialog) {
+  OpenWindow();
+  class TKeyCounter : public QWidget {
+   public:
+    int keys = 0;
+
+   protected:
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+    void keyReleaseEvent(QKeyEvent*) override { ++keys; }
+  } dialog;
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.show();
+  Pump();
+  ASSERT_NE(QGuiApplication::modalWindow(), nullptr);
+  auto send = [&](QEvent::Type type, int key, Qt::KeyboardModifiers mods) {
+    QKeyEvent e(type, key, mods);
+    QCoreApplication::sendEvent(dialog.windowHandle(), &e);
+  };
+  send(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+  send(QEvent::KeyPress, Qt::Key_Space, Qt::AltModifier);
+  input_->keyTime = now_;
+  now_ += 600;
+  send(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  EXPECT_TRUE(input_->calls.empty());
+  EXPECT_EQ(dialog.keys, 3);
+  dialog.hide();
+  Pump();
+  plat::ReleaseAllKeys();
+  // Without the dialog the same keys reach the document again.
+  SendKey(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+  SendKey(QEvent::KeyPress, Qt::Key_Space, Qt::AltModifier);
+  EXPECT_EQ(input_->calls, (std::vector<std::string>{"down 32", "cursor"}));
 }
 
 // --- Pen and touch -----------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/MangaAlign.h"
@@ -257,6 +259,27 @@ TEST_F(SnapPresetTest, CaptionsNameTheKindInTheInterfaceLanguage) {
   reru::SetLanguage(0);
   EXPECT_EQ(TMainForm::SnapPresetCaption(9, curve), L"&0 " + reru::GetMessageText(92) + L" : g");
   EXPECT_NE(reru::GetMessageText(92), L"Curve");
+}
+
+// The snap's guide lines are on the canvas: choosing a preset redraws the document as well as
+// the snap bar.
+TEST_F(SnapPresetTest, ChoosingAPresetRedrawsTheCanvasAndTheSnapBar) {
+  class TRecordingRefresh : public IFormRefresh {
+   public:
+    void Refresh(TRefreshTarget target, TMDIChild* child) override { seen.push_back({target, child}); }
+    std::vector<std::pair<TRefreshTarget, TMDIChild*>> seen;
+  };
+  TMDIChild* child = OpenDocument();
+  SaveRadial(3, L"a");
+  SaveRadial(5, L"b");
+  auto refresh = std::make_unique<TRecordingRefresh>();
+  TRecordingRefresh* recorder = refresh.get();
+  ShellHooks().refresh = std::move(refresh);
+  form_->FindMenuItem(L"Snap1Item")->Click();
+  EXPECT_EQ(ShellHooks().align->centre.x, 3);
+  using Seen = std::pair<TRefreshTarget, TMDIChild*>;
+  const std::vector<Seen> expected = {{TRefreshTarget::DocumentRedraw, child}, {TRefreshTarget::SnapRefresh, child}};
+  EXPECT_EQ(recorder->seen, expected);
 }
 
 TEST_F(SnapPresetTest, SavingNeedsADocumentASnapWithGeometryAndAConfirmedName) {
