@@ -33,11 +33,23 @@ class ModalStacking : public QObject {
     if (!window->flags().testFlag(Qt::WindowStaysOnTopHint)) return;
     window->setFlag(Qt::WindowStaysOnTopHint, false);
     lowered_.append(QPointer<QWindow>(window));
-    // The modal window is shown right after the windows it blocks have heard of it; once it is
-    // up it goes to the top of the ordinary level, above the windows that have just joined it.
-    QTimer::singleShot(0, this, [] {
-      if (QWindow* modal = QGuiApplication::modalWindow()) modal->raise();
-    });
+    if (!restackQueued_) {
+      restackQueued_ = true;
+      QTimer::singleShot(0, this, [this] { Restack(); });
+    }
+  }
+
+  // The modal window is shown right after the windows it blocks have heard of it. Once it is up,
+  // the stepped-down windows stay in sight above the rest of the program and the modal window
+  // goes above them all.
+  void Restack() {
+    restackQueued_ = false;
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (modal == nullptr) return;
+    for (const QPointer<QWindow>& window : lowered_) {
+      if (window != nullptr && window->isVisible()) window->raise();
+    }
+    modal->raise();
   }
 
   void FloatAgain(QWindow* window) {
@@ -52,6 +64,7 @@ class ModalStacking : public QObject {
   }
 
   QList<QPointer<QWindow>> lowered_;
+  bool restackQueued_ = false;
 };
 
 }  // namespace

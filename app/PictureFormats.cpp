@@ -54,6 +54,12 @@ bool TTvpImage::LoadFromFile(const std::wstring& path) {
   int width = 0;
   int height = 0;
   if (!reru::LoadTvpThumbnail(image, path, width, height)) return false;
+  // The thumbnail keeps the document's transparency; shown as it is, a drawing on a clear page
+  // would be black on black.
+  for (int y = 0; y < image.Height(); ++y) {
+    std::uint32_t* row = image.PixelAtUnchecked(0, y);
+    for (int x = 0; x < image.Width(); ++x) row[x] = OverWhite(row[x]);
+  }
   CopyImageToBitmap(*this, image);
   return true;
 }

@@ -1,6 +1,10 @@
 #include "fileformats/native/DocumentSteps.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "document/MangaEngine.h"
+#include "document/MangaEngineRaster.h"
 
 namespace reru {
 
@@ -58,7 +62,63 @@ void ApplyLayerHalftone(CMangaLayer& layer, std::int32_t type, std::int32_t line
 }
 
 void RenderThumbnail(const CMangaEngine& engine, CImage32& image) {
-  image.Fill(engine.IsTransBG() ? 0u : (engine.BgColor() | 0xFF000000u));
+  const std::uint32_t background = engine.IsTransBG() ? 0u : (engine.BgColor() | 0xFF000000u);
+  image.Fill(background);
+  const int width = engine.GetWidth();
+  const int height = engine.GetHeight();
+  const int w = image.Width();
+  const int h = image.Height();
+  CMangaEngineRaster* raster = engine.GetRaster();
+  if (raster == nullptr || width < 1 || height < 1 || w < 1 || h < 1) return;
+  // The canvas is composited one strip at a time, and each thumbnail pixel is the mean of the
+  // canvas pixels it covers (colours weighted by their alpha), so a large page needs no
+  // full-size picture.
+  TRasterInfo info;
+  info.background = background;
+  CImage32 strip;
+  if (!strip.Resize(width, CMangaEngineRaster::kStripHeight)) return;
+  std::vector<std::uint64_t> sums(static_cast<std::size_t>(w) * h * 4, 0);
+  std::vector<std::uint32_t> counts(static_cast<std::size_t>(w) * h, 0);
+  std::vector<int> column(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x) column[static_cast<std::size_t>(x)] = static_cast<int>(std::int64_t(x) * w / width);
+  const int strips = (height + CMangaEngineRaster::kStripHeight - 1) / CMangaEngineRaster::kStripHeight;
+  for (int s = 0; s < strips; ++s) {
+    raster->Render(strip, info, s, 0);
+    for (int r = 0; r < CMangaEngineRaster::kStripHeight; ++r) {
+      const int y = s * CMangaEngineRaster::kStripHeight + r;
+      if (y >= height) break;
+      const std::size_t ty = static_cast<std::size_t>(std::int64_t(y) * h / height);
+      const std::uint32_t* row = strip.GetLine(0, r);
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t c = row[x];
+        const std::uint32_t a = c >> 24;
+        const std::size_t t = ty * static_cast<std::size_t>(w) + static_cast<std::size_t>(column[static_cast<std::size_t>(x)]);
+        std::uint64_t* sum = &sums[t * 4];
+        sum[0] += a;
+        sum[1] += ((c >> 16) & 0xFF) * a;
+        sum[2] += ((c >> 8) & 0xFF) * a;
+        sum[3] += (c & 0xFF) * a;
+        ++counts[t];
+      }
+    }
+  }
+  for (int ty = 0; ty < h; ++ty) {
+    std::uint32_t* out = image.GetLine(0, ty);
+    for (int tx = 0; tx < w; ++tx) {
+      const std::size_t t = static_cast<std::size_t>(ty) * static_cast<std::size_t>(w) + static_cast<std::size_t>(tx);
+      const std::uint64_t n = counts[t];
+      const std::uint64_t* sum = &sums[t * 4];
+      if (n == 0) continue;
+      const std::uint64_t alpha = sum[0];
+      if (alpha == 0) {
+        out[tx] = 0;
+        continue;
+      }
+      auto channel = [alpha](std::uint64_t v) { return static_cast<std::uint32_t>((v + alpha / 2) / alpha); };
+      const std::uint32_t a = static_cast<std::uint32_t>((alpha + n / 2) / n);
+      out[tx] = (a << 24) | (channel(sum[1]) << 16) | (channel(sum[2]) << 8) | channel(sum[3]);
+    }
+  }
 }
 
 void RefreshMergedPicture(CMangaEngine& engine) {

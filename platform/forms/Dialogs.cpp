@@ -93,6 +93,21 @@ void AddPreviewPane(QFileDialog& dialog, const TFilePreview& preview) {
   });
 }
 
+// The extension a save dialog gives a name typed without one: the chosen filter's first pattern
+// when that is "*.ext", else the dialog's default.
+UnicodeString ExtensionFor(const TFileDialogRequest& request, int filterIndex) {
+  if (filterIndex >= 1 && filterIndex <= static_cast<int>(request.Filters.size())) {
+    for (const UnicodeString& pattern : request.Filters[filterIndex - 1].Patterns) {
+      if (pattern.size() > 2 && pattern.compare(0, 2, L"*.") == 0 &&
+          pattern.find_first_of(L"*?", 2) == UnicodeString::npos) {
+        return pattern.substr(2);
+      }
+      break;
+    }
+  }
+  return request.DefaultExt;
+}
+
 bool RunQtFileDialog(TFileDialogRequest& request) {
   if (QApplication::instance() == nullptr) return false;
   QStringList filters;
@@ -108,6 +123,15 @@ bool RunQtFileDialog(TFileDialogRequest& request) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!(request.Options & ofOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.DefaultExt.empty()) {
+      // The dialog adds the extension itself, so that its overwrite question is about the file
+      // that will be written.
+      auto follow = [&dialog, &request, filters](const QString& filter) {
+        dialog.setDefaultSuffix(ToQ(ExtensionFor(request, static_cast<int>(filters.indexOf(filter)) + 1)));
+      };
+      follow(dialog.selectedNameFilter());
+      QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+    }
   } else {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode((request.Options & ofAllowMultiSelect) ? QFileDialog::ExistingFiles
@@ -154,13 +178,14 @@ bool TOpenDialog::Execute() {
   request.Filters = ParseFileFilter(Filter);
   request.FilterIndex = FilterIndex;
   request.Options = Options;
+  request.DefaultExt = save_ ? DefaultExt : UnicodeString();
   request.Preview = Preview;
   const bool chosen = FileScript() ? FileScript()(request) : RunQtFileDialog(request);
   if (!chosen || request.Files.empty()) return false;
   if (save_ && !DefaultExt.empty()) {
     UnicodeString& name = request.Files.front();
     const QFileInfo info(ToQ(name));
-    if (info.suffix().isEmpty()) name += L"." + DefaultExt;
+    if (info.suffix().isEmpty()) name += L"." + ExtensionFor(request, request.FilterIndex);
   }
   Files = request.Files;
   FileName = Files.front();

@@ -38,6 +38,8 @@ struct TFileDialogRequest {
   std::vector<TFileFilter> Filters;
   int FilterIndex = 1;  // 1-based, as the dialogs count
   int Options = 0;
+  // A save dialog's extension for a name typed without one (see TOpenDialog::DefaultExt).
+  UnicodeString DefaultExt;
   // Set for a dialog with a preview pane.
   TFilePreview Preview;
   // Filled by the answer.
@@ -56,7 +58,8 @@ class TOpenDialog : public TComponent {
   UnicodeString Filter;
   int FilterIndex = 1;
   UnicodeString FileName;
-  // Added to a chosen name that has no extension (without the dot, e.g. L"png").
+  // Set (without the dot, e.g. L"png"): a name chosen without an extension gets the one of the
+  // chosen filter, or this one when that filter names no single extension ("*.*").
   UnicodeString DefaultExt;
   int Options = 0;
   // Every chosen file; FileName is the first.

@@ -651,6 +651,10 @@ TEST_F(OpenFileTest, PreviewsFlattenPngOntoWhiteAndShowPsdWithoutThumbnailAsChec
   ASSERT_TRUE(LoadPicturePreview(SavedTvp("thumb.tvp"), p));
   EXPECT_EQ(p.Width, 256);
   EXPECT_EQ(p.Height, 192);
+  // Its clear page shows white, as a PNG's does, not black.
+  EXPECT_EQ((Bytes{p.Bgr[0], p.Bgr[1], p.Bgr[2]}), (Bytes{255, 255, 255}));
+  const std::size_t last = p.Bgr.size() - 3;
+  EXPECT_EQ((Bytes{p.Bgr[last], p.Bgr[last + 1], p.Bgr[last + 2]}), (Bytes{255, 255, 255}));
   // Nothing for what cannot be read, or is not a picture at all.
   EXPECT_FALSE(LoadPicturePreview(Write("broken.png", Bytes{0x89, 'P'}), p));
   EXPECT_FALSE(LoadPicturePreview(Write("notes.txt", Bytes{'a'}), p));

@@ -385,6 +385,36 @@ TEST(TvrRoundTrip, ThumbnailsFitTheCanvasIntoTheLongerSide256) {
   }
 }
 
+// The thumbnail shows what is drawn on the page, reduced: each of its pixels the mean of the
+// canvas pixels it covers, over the background colour or over transparency.
+TEST(TvrRoundTrip, TheThumbnailShowsTheLayersReduced) {
+  for (const bool clear : {false, true}) {
+    auto engine = tvtest::NewEngine(1000, 400);
+    engine->SetCheckerBG(clear);
+    engine->BgColor() = 0xFFFFFFFFu;
+    CMangaLayer* layer = tvtest::AddLayer(*engine, CMangaLayer::k32bpp);
+    // Red over the left fifth, and one column of blue half as wide as a thumbnail pixel.
+    for (int y = 0; y < 400; ++y) {
+      for (int x = 0; x < 200; ++x) layer->GetTile32().SetPixel(x, y, 0xFFFF0000u);
+      for (int x = 600; x < 602; ++x) layer->GetTile32().SetPixel(x, y, 0xFF0000FFu);
+    }
+    layer->Update();
+    CImage32 thumb;
+    ASSERT_TRUE(thumb.Resize(250, 100));
+    RenderThumbnail(*engine, thumb);
+    EXPECT_EQ(thumb.GetPixel(10, 50), 0xFFFF0000u) << clear;
+    EXPECT_EQ(thumb.GetPixel(49, 99), 0xFFFF0000u) << clear;
+    EXPECT_EQ(thumb.GetPixel(200, 50), clear ? 0u : 0xFFFFFFFFu) << clear;
+    // Canvas columns 600 and 601 fill half of thumbnail column 150.
+    const std::uint32_t mixed = thumb.GetPixel(150, 50);
+    if (clear) {
+      EXPECT_EQ(mixed, 0x800000FFu);
+    } else {
+      EXPECT_EQ(mixed, 0xFF8080FFu);
+    }
+  }
+}
+
 TEST(TvrRoundTrip, TheThumbnailIsTheRenderedDocumentReadBackFromThePack) {
   auto engine = tvtest::NewEngine(1000, 333);
   engine->SetCheckerBG(false);

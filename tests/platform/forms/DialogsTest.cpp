@@ -65,4 +65,49 @@ TEST(FileDialogs, ScriptedAnswersFillTheDialog) {
   SetColorDialogScript(nullptr);
 }
 
+// A name typed without an extension takes the extension of the file type chosen in the dialog;
+// "All files" and the like fall back to the dialog's default. A typed extension is kept.
+TEST(FileDialogs, ANameWithoutExtensionTakesTheChosenTypesExtension) {
+  FormsApp();
+  struct Case {
+    const wchar_t* typed;
+    int filterIndex;
+    const wchar_t* saved;
+  } cases[] = {
+      {L"/d/page", 1, L"/d/page.tvp"},
+      {L"/d/page", 2, L"/d/page.png"},
+      {L"/d/page", 3, L"/d/page.psd"},   // the first of the type's patterns
+      {L"/d/page", 4, L"/d/page.tvp"},   // all files: the default
+      {L"/d/page", 9, L"/d/page.tvp"},   // no such type
+      {L"/d/page.jpg", 2, L"/d/page.jpg"},
+  };
+  for (const Case& c : cases) {
+    UnicodeString defaultSeen;
+    SetFileDialogScript([&](TFileDialogRequest& r) {
+      defaultSeen = r.DefaultExt;
+      r.Files = {c.typed};
+      r.FilterIndex = c.filterIndex;
+      return true;
+    });
+    TSaveDialog save(nullptr);
+    save.Filter = L"Document|*.tvp|PNG|*.png|Photoshop|*.psd;*.pdd|All files|*.*";
+    save.DefaultExt = L"tvp";
+    ASSERT_TRUE(save.Execute()) << c.saved;
+    EXPECT_EQ(save.FileName, c.saved);
+    EXPECT_EQ(defaultSeen, L"tvp");
+  }
+  // An open dialog adds nothing.
+  SetFileDialogScript([](TFileDialogRequest& r) {
+    EXPECT_TRUE(r.DefaultExt.empty());
+    r.Files = {L"/d/page"};
+    return true;
+  });
+  TOpenDialog open(nullptr);
+  open.Filter = L"PNG|*.png";
+  open.DefaultExt = L"png";
+  ASSERT_TRUE(open.Execute());
+  EXPECT_EQ(open.FileName, L"/d/page");
+  SetFileDialogScript(nullptr);
+}
+
 }  // namespace
