@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QList>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -54,13 +55,13 @@ class ModalStacking : public QObject {
 
   void FloatAgain(QWindow* window) {
     for (qsizetype i = 0; i < lowered_.size(); ++i) {
-      if (lowered_[i] != window) continue;
+      if (lowered_[i].data() != window) continue;
       lowered_.removeAt(i);
       window->setFlag(Qt::WindowStaysOnTopHint, true);
       break;
     }
     // Windows that have gone meanwhile are forgotten.
-    lowered_.removeAll(QPointer<QWindow>());
+    lowered_.removeIf([](const QPointer<QWindow>& w) { return w.isNull(); });
   }
 
   QList<QPointer<QWindow>> lowered_;
