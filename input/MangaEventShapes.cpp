@@ -172,7 +172,11 @@ void CMangaEventMouse::ReleaseShapes(IRedrawTarget* window, uint32_t& mask)
     const int32_t shape = control->brushShapeMode;
     const bool brushShape = tool->IsBrushKind() && !event->SelectPenMode() &&
                             (shape == BrushShapeLine || shape == BrushShapeRectangle || shape == BrushShapeEllipse);
-    if ((brushShape || tool->IsIndexedTool(0)) && event->CanEditLayer() && event->GetBrush()->MayDraw()) {
+    // The brush part's own test is for freehand strokes; a shape asks only
+    // whether the layer takes the brush and the keys let it draw.
+    CMangaEventBrush* brush = event->GetBrush();
+    if ((brushShape || tool->IsIndexedTool(0)) && event->CanEditLayer() && brush->LayerAccepts() &&
+        brush->KeysAllowDrawing()) {
         CWaitCursorScope wait;
         const double angle = ViewAngle(*view);
         std::vector<CVector2<double>> points;

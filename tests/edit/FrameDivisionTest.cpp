@@ -199,6 +199,30 @@ TEST(FrameDivision, AStraightCutLeavesTheGapAndCtrlClosesIt)
     f.AddFrame(0, 0, 120, 100);
     CutFrameByDrag(&f.input, 60, -5, 60, 105, false);
     EXPECT_EQ(f.Rects(), "0,0,58,100;62,0,58,100");
+
+    // A cut so near an edge that the gap would swallow a part cuts nothing
+    // (the part would get a negative height and turn over).
+    FrameFixture g;
+    g.AddFrame(0, 0, 120, 100);
+    CutFrameByDrag(&g.input, -10, 1, 130, 1, false);
+    EXPECT_EQ(g.Rects(), "0,0,120,100");
+    EXPECT_EQ(g.undo.NextUndo(), nullptr);
+}
+
+TEST(FrameDivision, AHiddenOrLockedLayerIsNotDivided)
+{
+    FrameFixture f;
+    f.AddFrame(0, 0, 200, 100);
+    f.layer->SetLocked(true);
+    SplitFrameAt(&f.input, 80, 40, true);
+    DivideFrame(&f.input, 80, 40, 2, 2, 4, 4, 1);
+    CutFrameByDrag(&f.input, -10, 40, 230, 40, false);
+    f.layer->SetLocked(false);
+    f.layer->SetVisible(false);
+    SplitFrameAt(&f.input, 80, 40, true);
+    CutFrameByDrag(&f.input, -10, 40, 230, 40, false);
+    EXPECT_EQ(f.Rects(), "0,0,200,100");
+    EXPECT_EQ(f.undo.NextUndo(), nullptr);
 }
 
 TEST(FrameDivision, OnlyLinesCrossingAPanelTwiceCutIt)

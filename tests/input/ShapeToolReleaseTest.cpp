@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "InputTestSupport.h"
+#include "input/MangaEventBrush.h"
 #include "document/LumbraData.h"
 #include "document/MangaUndo.h"
 #include "document/MangaVector.h"
@@ -23,6 +24,9 @@ struct ShapeFixture : it::EventFixture {
     {
         event.Bind(&view, &tool, &data, &control);
         UseRealMouse();
+        // The real brush part: its permissions decide whether a shape draws.
+        event.SetBrushPart(std::make_unique<CMangaEventBrush>(&event));
+        brush = nullptr;
         CMangaLayer* layer = engine.GetCurrentLayer();
         layer->GetTile32().Fill(kWhitePaper);
         layer->Update();
