@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/ShellHooks.h"
 #include "app/ViewAdapters.h"
 #include "app/childwin.h"
@@ -10,6 +13,7 @@
 #include "platform/forms/ListCtrls.h"
 #include "project/NewWin.h"
 #include "view/MangaView.h"
+#include "view/MangaViewInfo.h"
 #include "tests/app/MainFormFixture.h"
 
 #include <QImage>
@@ -206,6 +210,83 @@ TEST_F(DocumentWindowViewTest, ADabRefreshedThroughItsRectangleAndTheAntsReachTh
   view.Present(&child->Target());
   Pump();
   EXPECT_EQ(Grab(child).pixel(int(corner.x) + 5, int(corner.y)) & 0xFFFFFF, kPaper);
+}
+
+// On a mirrored and turned view the ants follow the selection: every pixel of the outline lies on
+// the edges between the screen places of the selection's corners, and each edge is drawn.
+TEST_F(DocumentWindowViewTest, AntsOnAMirroredAndTurnedViewOutlineTheSelectionWhereItShows) {
+  form_->Show();
+  TMDIChild* child = form_->NewDocumentWindow(L"Untitled");
+  child->SetBounds(0, 0, 560, 460);
+  Pump();
+  child->SetEngine(MakeDocument());
+  Pump();
+  reru::CMangaView& view = child->View();
+  reru::CMangaEngine& doc = *child->Document();
+  // Grey paper: both colours of the dashes show on it.
+  doc.GetCurrentLayer()->GetTile32().Fill(0xFF808080u);
+  doc.GetCurrentLayer()->Update();
+  const double kTurn = 0.5235987755982988;  // 30 degrees
+  for (const double angle : {kTurn, 2 * 3.141592653589793 - 1.2}) {
+    SCOPED_TRACE(angle);
+    view.GetInfo()->SetZoom(2);
+    view.GetInfo()->SetMirror(true);
+    view.GetInfo()->SetAngle(angle);
+    view.CenterCanvas();
+    child->ClearAndRedraw();
+    Pump();
+    ASSERT_TRUE(view.GetInfo()->IsMirrored());
+
+    reru::CMangaSelect* select = doc.GetSelects().ActiveItem();
+    ASSERT_NE(select, nullptr);
+    select->GetImage().Clear();
+    select->GetImage().FillRect(60, 30, 50, 30, 255);
+    select->GetAnts().Build(select->GetImage());
+    const QImage before = Grab(child);
+    ShellHooks().childInput->DrawAntsFrame(*child, 0, 0, 0, false, false);
+    Pump();
+    const QImage ants = Grab(child);
+    ASSERT_EQ(ants.size(), before.size());
+
+    const reru::NPOINT corners[4] = {view.CanvasToScreen(60, 30), view.CanvasToScreen(110, 30),
+                                     view.CanvasToScreen(110, 60), view.CanvasToScreen(60, 60)};
+    // The distance of a pixel's centre from the edge between corners i and i + 1.
+    auto distance = [&](int i, double px, double py) {
+      const reru::NPOINT a = corners[i], b = corners[(i + 1) % 4];
+      const double dx = b.x - a.x, dy = b.y - a.y;
+      const double t = std::clamp(((px - a.x) * dx + (py - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+      return std::hypot(a.x + t * dx - px, a.y + t * dy - py);
+    };
+    int changed = 0, astray = 0;
+    int perEdge[4] = {};
+    for (int y = 0; y < ants.height(); ++y)
+      for (int x = 0; x < ants.width(); ++x) {
+        if (ants.pixel(x, y) == before.pixel(x, y)) continue;
+        ++changed;
+        double nearest = 1e9;
+        int edge = 0;
+        for (int i = 0; i < 4; ++i) {
+          const double d = distance(i, x + 0.5, y + 0.5);
+          if (d < nearest) {
+            nearest = d;
+            edge = i;
+          }
+        }
+        if (nearest > 2.0) {
+          ++astray;
+        } else {
+          ++perEdge[edge];
+        }
+      }
+    EXPECT_EQ(astray, 0) << "of " << changed << " outline pixels";
+    // Each edge is drawn along its length (100 and 60 screen pixels at zoom 2).
+    EXPECT_GE(perEdge[0], 80);
+    EXPECT_GE(perEdge[1], 48);
+    EXPECT_GE(perEdge[2], 80);
+    EXPECT_GE(perEdge[3], 48);
+    view.Present(&child->Target());
+    Pump();
+  }
 }
 
 }  // namespace
