@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/ShellHooks.h"
 #include "app/ViewAdapters.h"
@@ -257,33 +258,28 @@ TEST_F(DocumentWindowViewTest, AntsOnAMirroredAndTurnedViewOutlineTheSelectionWh
       const double t = std::clamp(((px - a.x) * dx + (py - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
       return std::hypot(a.x + t * dx - px, a.y + t * dy - py);
     };
-    int changed = 0, astray = 0;
-    int perEdge[4] = {};
+    std::vector<QPoint> outline;
+    int astray = 0;
     for (int y = 0; y < ants.height(); ++y)
       for (int x = 0; x < ants.width(); ++x) {
         if (ants.pixel(x, y) == before.pixel(x, y)) continue;
-        ++changed;
+        outline.emplace_back(x, y);
         double nearest = 1e9;
-        int edge = 0;
-        for (int i = 0; i < 4; ++i) {
-          const double d = distance(i, x + 0.5, y + 0.5);
-          if (d < nearest) {
-            nearest = d;
-            edge = i;
-          }
-        }
-        if (nearest > 2.0) {
-          ++astray;
-        } else {
-          ++perEdge[edge];
-        }
+        for (int i = 0; i < 4; ++i) nearest = std::min(nearest, distance(i, x + 0.5, y + 0.5));
+        astray += nearest > 2.0 ? 1 : 0;
       }
-    EXPECT_EQ(astray, 0) << "of " << changed << " outline pixels";
-    // Each edge is drawn along its length (100 and 60 screen pixels at zoom 2).
-    EXPECT_GE(perEdge[0], 80);
-    EXPECT_GE(perEdge[1], 48);
-    EXPECT_GE(perEdge[2], 80);
-    EXPECT_GE(perEdge[3], 48);
+    EXPECT_EQ(astray, 0) << "of " << outline.size() << " outline pixels";
+    // Each edge is drawn along its length: the dashes leave no stretch of it bare.
+    for (int i = 0; i < 4; ++i) {
+      const reru::NPOINT a = corners[i], b = corners[(i + 1) % 4];
+      for (double t = 0.05; t < 1.0; t += 0.1) {
+        const double px = a.x + t * (b.x - a.x), py = a.y + t * (b.y - a.y);
+        const bool near = std::any_of(outline.begin(), outline.end(), [&](const QPoint& p) {
+          return std::hypot(p.x() + 0.5 - px, p.y() + 0.5 - py) <= 4.0;
+        });
+        EXPECT_TRUE(near) << "edge " << i << " at " << t;
+      }
+    }
     view.Present(&child->Target());
     Pump();
   }
