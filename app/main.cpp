@@ -163,7 +163,8 @@ TMainForm::TMainForm(TComponent* Owner) : TForm(Owner, fsMDIForm) {
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
   OnDestroy = [this](TObject* s) { FormDestroy(s); };
   OnActivate = [this](TObject* s) { FormActivate(s); };
-  OnDblClick = [this](TObject* s) { FormDblClick(s); };
+  // No OnDblClick: the input filter hears the double click on the empty workspace, and the same
+  // event, left unhandled there, would reach the client window too and open the dialog twice.
   OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
   if (QCoreApplication::instance() != nullptr) {
     const QStringList arguments = QCoreApplication::arguments();

@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +18,7 @@
 #include "fileformats/native/TvrFile.h"
 #include "fileformats/psd/PsdFile.h"
 #include "platform/forms/Dialogs.h"
+#include "tests/foundation/FileSizeCap.h"
 #include "tests/foundation/TempFolder.h"
 #include "tests/app/ChildFixture.h"
 // Qt last: its keyword macros must not reach the engine headers.
@@ -241,7 +239,9 @@ TEST_F(DocumentSave, SaveAsTvpThenPngWritesBothFilesAndTheDocumentTakesTheName) 
   ASSERT_EQ(reopened.GetLayers().Count(), 1);
   EXPECT_EQ(reopened.GetLayer(0)->GetTile32().GetPixel(50, 40), engine->GetLayer(0)->GetTile32().GetPixel(50, 40));
 
+  engine->MarkModified();
   ASSERT_TRUE(child->SaveAs(cancelled));
+  EXPECT_FALSE(engine->IsModified()) << "a picture file is a save too";
   ASSERT_EQ(requests_.size(), 2u);
   EXPECT_EQ(requests_[1].FileName, L"x");
   EXPECT_EQ(requests_[1].InitialDir + L"/", dir_.W());
@@ -331,6 +331,42 @@ TEST_F(DocumentSave, MergingLayersIsAskedFirstAndACancelWritesNothing) {
   EXPECT_EQ(bmp.pixel(190, 95) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+// A flattened picture written is a save like the native one: the document takes the name and is
+// no longer modified; a cancelled flattening leaves it modified.
+TEST_F(DocumentSave, APictureFileWrittenClearsTheModifiedFlag) {
+  for (const wchar_t* ext : {L".png", L".bmp", L".tif", L".jpg"}) {
+    for (const bool twoLayers : {false, true}) {
+      const std::wstring wideExt = ext;
+      const std::string ext8(wideExt.begin(), wideExt.end());
+      SCOPED_TRACE(ext8 + (twoLayers ? " two layers" : " one layer"));
+      TMDIChild* child = Document(reru::CMangaLayer::k32bpp);
+      reru::CMangaEngine* engine = child->Document();
+      if (twoLayers) {
+        int index = 0;
+        ASSERT_NE(engine->AddLayer8(index, false, 0), nullptr);
+      }
+      const std::wstring path = dir_.W("flag") + ext;
+      bool cancelled = false;
+      if (twoLayers) {
+        answer_ = static_cast<int>(plat::kMsgCancel);
+        engine->MarkModified();
+        EXPECT_FALSE(child->SaveDocument(path, ext, cancelled, false));
+        EXPECT_TRUE(cancelled);
+        EXPECT_TRUE(engine->IsModified());
+        answer_ = static_cast<int>(plat::kMsgOk);
+      }
+      engine->MarkModified();
+      ASSERT_TRUE(child->SaveDocument(path, ext, cancelled, false));
+      EXPECT_FALSE(cancelled);
+      EXPECT_TRUE(fs::exists(dir_.P("flag" + ext8)));
+      EXPECT_FALSE(engine->IsModified());
+      EXPECT_EQ(engine->GetName(), path);
+      TObject::Free(child);
+      Pump();
+    }
+  }
+}
+
 TEST_F(DocumentSave, AnExtensionWithoutWriterFailsWithoutCancelAndInPlaceRefusesIt) {
   TMDIChild* child = Document(reru::CMangaLayer::k32bpp);
   bool cancelled = true;
@@ -357,26 +393,6 @@ TEST_F(DocumentSave, JpegTakesTheDialogsQualityAndKeepsItAsTheNextDefault) {
   EXPECT_EQ(ReadImage(dir_.P("j.jpg")).width(), 200);
 }
 
-// Caps the size of every file this process writes while it lives.
-class TFileSizeCap {
- public:
-  explicit TFileSizeCap(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit cap = saved_;
-    cap.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &cap);
-  }
-  ~TFileSizeCap() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, signal_);
-  }
-
- private:
-  struct rlimit saved_ {};
-  void (*signal_)(int) = nullptr;
-};
-
 TEST_F(DocumentSave, AFailedSaveKeepsTheOldFileTheNameAndTheLockAndSaysSo) {
   TMDIChild* child = Document(reru::CMangaLayer::k32bpp, 600, 400);
   reru::CMangaEngine* engine = child->Document();
@@ -399,7 +415,7 @@ TEST_F(DocumentSave, AFailedSaveKeepsTheOldFileTheNameAndTheLockAndSaysSo) {
     bool saved = true;
     {
       // Half the old size: every new file outgrows it part way through its write.
-      TFileSizeCap cap(old.size() / 2);
+      tvtest::TFileSizeCap cap(old.size() / 2);
       saved = child->SaveAs(cancelled);
     }
     EXPECT_FALSE(saved) << name;

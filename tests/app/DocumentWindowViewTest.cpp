@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "app/ShellHooks.h"
 #include "app/ViewAdapters.h"
 #include "app/childwin.h"
@@ -10,6 +14,7 @@
 #include "platform/forms/ListCtrls.h"
 #include "project/NewWin.h"
 #include "view/MangaView.h"
+#include "view/MangaViewInfo.h"
 #include "tests/app/MainFormFixture.h"
 
 #include <QImage>
@@ -206,6 +211,78 @@ TEST_F(DocumentWindowViewTest, ADabRefreshedThroughItsRectangleAndTheAntsReachTh
   view.Present(&child->Target());
   Pump();
   EXPECT_EQ(Grab(child).pixel(int(corner.x) + 5, int(corner.y)) & 0xFFFFFF, kPaper);
+}
+
+// On a mirrored and turned view the ants follow the selection: every pixel of the outline lies on
+// the edges between the screen places of the selection's corners, and each edge is drawn.
+TEST_F(DocumentWindowViewTest, AntsOnAMirroredAndTurnedViewOutlineTheSelectionWhereItShows) {
+  form_->Show();
+  TMDIChild* child = form_->NewDocumentWindow(L"Untitled");
+  child->SetBounds(0, 0, 560, 460);
+  Pump();
+  child->SetEngine(MakeDocument());
+  Pump();
+  reru::CMangaView& view = child->View();
+  reru::CMangaEngine& doc = *child->Document();
+  // Grey paper: both colours of the dashes show on it.
+  doc.GetCurrentLayer()->GetTile32().Fill(0xFF808080u);
+  doc.GetCurrentLayer()->Update();
+  const double kTurn = 0.5235987755982988;  // 30 degrees
+  for (const double angle : {kTurn, 2 * 3.141592653589793 - 1.2}) {
+    SCOPED_TRACE(angle);
+    view.GetInfo()->SetZoom(2);
+    view.GetInfo()->SetMirror(true);
+    view.GetInfo()->SetAngle(angle);
+    view.CenterCanvas();
+    child->ClearAndRedraw();
+    Pump();
+    ASSERT_TRUE(view.GetInfo()->IsMirrored());
+
+    reru::CMangaSelect* select = doc.GetSelects().ActiveItem();
+    ASSERT_NE(select, nullptr);
+    select->GetImage().Clear();
+    select->GetImage().FillRect(60, 30, 50, 30, 255);
+    select->GetAnts().Build(select->GetImage());
+    const QImage before = Grab(child);
+    ShellHooks().childInput->DrawAntsFrame(*child, 0, 0, 0, false, false);
+    Pump();
+    const QImage ants = Grab(child);
+    ASSERT_EQ(ants.size(), before.size());
+
+    const reru::NPOINT corners[4] = {view.CanvasToScreen(60, 30), view.CanvasToScreen(110, 30),
+                                     view.CanvasToScreen(110, 60), view.CanvasToScreen(60, 60)};
+    // The distance of a pixel's centre from the edge between corners i and i + 1.
+    auto distance = [&](int i, double px, double py) {
+      const reru::NPOINT a = corners[i], b = corners[(i + 1) % 4];
+      const double dx = b.x - a.x, dy = b.y - a.y;
+      const double t = std::clamp(((px - a.x) * dx + (py - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+      return std::hypot(a.x + t * dx - px, a.y + t * dy - py);
+    };
+    std::vector<QPoint> outline;
+    int astray = 0;
+    for (int y = 0; y < ants.height(); ++y)
+      for (int x = 0; x < ants.width(); ++x) {
+        if (ants.pixel(x, y) == before.pixel(x, y)) continue;
+        outline.emplace_back(x, y);
+        double nearest = 1e9;
+        for (int i = 0; i < 4; ++i) nearest = std::min(nearest, distance(i, x + 0.5, y + 0.5));
+        astray += nearest > 2.0 ? 1 : 0;
+      }
+    EXPECT_EQ(astray, 0) << "of " << outline.size() << " outline pixels";
+    // Each edge is drawn along its length: the dashes leave no stretch of it bare.
+    for (int i = 0; i < 4; ++i) {
+      const reru::NPOINT a = corners[i], b = corners[(i + 1) % 4];
+      for (double t = 0.05; t < 1.0; t += 0.1) {
+        const double px = a.x + t * (b.x - a.x), py = a.y + t * (b.y - a.y);
+        const bool near = std::any_of(outline.begin(), outline.end(), [&](const QPoint& p) {
+          return std::hypot(p.x() + 0.5 - px, p.y() + 0.5 - py) <= 4.0;
+        });
+        EXPECT_TRUE(near) << "edge " << i << " at " << t;
+      }
+    }
+    view.Present(&child->Target());
+    Pump();
+  }
 }
 
 }  // namespace

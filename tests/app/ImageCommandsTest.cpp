@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "document/MangaVector.h"
+#include "foundation/imaging/MangaSystem.h"
+#include "image/ImageViewWin32.h"
 #include "objects/text/FontList.h"
 #include "tests/app/CommandFixture.h"
 
@@ -27,6 +32,82 @@ class ImageCommandsTest : public CommandFixture {
   }
   CMangaLayer* Current(TMDIChild* child) { return child->Document()->GetCurrentLayer(); }
 };
+
+// The view keeps pictures of the canvas it showed (the scroll cache's blocks, or the tile cache).
+// After a command that replaces the whole canvas the window must show the new one, as a view
+// without any cache would.
+TEST_F(ImageCommandsTest, WholeDocumentCommandsShowTheNewCanvasNotTheViewsOldPictures) {
+  reru::CMangaSystem& system = *ShellHooks().system;
+  struct TCaches {
+    reru::CMangaSystem& system;
+    const bool scroll = system.ScrollCache();
+    const bool tiles = system.TileCache();
+    ~TCaches() {
+      system.SetScrollCache(scroll);
+      system.SetTileCache(tiles);
+    }
+  } restore{system};
+  const struct {
+    const char* name;
+    std::function<void()> run;
+  } commands[] = {
+      {"image size",
+       [this] {
+         AnswerImageSize(150, 75, L"600");
+         form_->ChangeImageSize();
+       }},
+      {"canvas size",
+       [this] {
+         dialogs_->canvasSize = [](TCanvasSizeRequest& r) {
+           r.resultWidth = 150;
+           r.resultHeight = 100;
+           r.anchor = 5;
+           return true;
+         };
+         form_->ChangeCanvasSize();
+       }},
+      {"layer turn", [this] { form_->RotateLayer90(2); }},
+      {"free layer turn",
+       [this] {
+         dialogs_->rotateAngle = [](TRotateRequest& r) {
+           r.angle = 0.5;
+           return true;
+         };
+         form_->RotateLayerByAngle();
+       }},
+  };
+  for (const bool tiles : {false, true}) {
+    system.SetScrollCache(!tiles);
+    system.SetTileCache(tiles);
+    for (const auto& command : commands) {
+      SCOPED_TRACE(std::string(command.name) + (tiles ? ", tile cache" : ", scroll cache"));
+      TMDIChild* child = OpenDocument(200, 100);
+      CMangaLayer* layer = Current(child);
+      // Four bands of colour: any picture of the old canvas differs from the new one.
+      for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+          layer->GetTile32().SetPixel(x, y, 0xFF000000u | (x < 100 ? 0xFF0000u : 0x00FF00u) | (y < 50 ? 0xFFu : 0u));
+      layer->Update();
+      child->Document()->TakeLayerBackup();
+      child->ClearAndRedraw();
+      child->Redraw();
+      command.run();
+      ASSERT_TRUE(Undo(child)->CanUndo());
+      // What the command's own refresh left in the window, then a redraw that starts afresh.
+      const reru::CImageViewWin32& picture = child->Picture();
+      std::vector<std::uint32_t> shown;
+      for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) shown.push_back(picture.GetPixel(x, y));
+      child->ClearAndRedraw();
+      int differ = 0;
+      for (int y = 0, i = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x, ++i) differ += shown[std::size_t(i)] != picture.GetPixel(x, y);
+      EXPECT_EQ(differ, 0);
+      TObject::Free(child);
+      Pump();
+    }
+  }
+}
 
 TEST_F(ImageCommandsTest, TheImageSizeDialogStartsFromTheDocument) {
   TMDIChild* child = OpenDocument(400, 300);

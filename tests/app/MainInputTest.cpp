@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
+#include "app/RefreshMask.h"
 #include "app/main.h"
 #include "document/LumbraManager.h"
 #include "foundation/MangaTool.h"
@@ -28,6 +31,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <QTemporaryDir>
@@ -55,17 +60,21 @@ class RecordingChildInput : public IChildInput {
   std::uint32_t* clock = nullptr;
   std::vector<std::string> calls;
   std::vector<Sample> pen, tablet;
+  // The refresh mask the dispatcher's key handlers answer with.
+  std::uint32_t keyMask = 0;
+  int captions = 0;
 
   TChildInputState State(TMDIChild&) override { return state; }
   std::uint32_t KeyTime(TMDIChild&) override { return keyTime; }
   std::uint32_t KeyDown(TMDIChild&, int vk) override {
     calls.push_back("down " + std::to_string(vk));
-    return 0;
+    return keyMask;
   }
   std::uint32_t KeyUp(TMDIChild&, int vk) override {
     calls.push_back("up " + std::to_string(vk));
-    return 0;
+    return keyMask;
   }
+  void UpdateCaption(TMDIChild&) override { ++captions; }
   void UpdateCursor(TMDIChild&) override { calls.push_back("cursor"); }
   void ResetInput(TMDIChild&, bool clearKeys) override {
     calls.push_back(clearKeys ? "reset keys" : "reset");
@@ -113,6 +122,8 @@ class RecordingFrame : public IFrameServices {
   void TranslateForms() override { calls.push_back("translate"); }
   void RecoverAutoSave() override { calls.push_back("recover"); }
   void CheckAutoSave() override { calls.push_back("autosave"); }
+  void OpenWithDialog(const std::wstring& folder) override { openFolders.push_back(folder); }
+  std::vector<std::wstring> openFolders;
 };
 
 class RecordingLog : public IDebugLog {
@@ -124,13 +135,38 @@ class RecordingLog : public IDebugLog {
 class ProgressTools : public IToolWindows {
  public:
   std::vector<bool> penEnd;
+  bool layerHighlighted = false;
+  // After each forwarded key: true for a key-up.
+  std::vector<bool> forwarded;
   void ShowPenEndTool(bool eraserEnd) override { penEnd.push_back(eraserEnd); }
+  bool LayerPanelHighlighted() override { return layerHighlighted; }
+  void AfterForwardedKey(bool keyUp) override { forwarded.push_back(keyUp); }
 };
 
 class ProgressPanels : public IChildPanels {
  public:
   bool progress = false;
+  // Where the pending edit's commit is written down, in order with the document's input calls.
+  std::vector<std::string>* log = nullptr;
   bool ProgressVisible() override { return progress; }
+  void UpdateAfterEdit() override {
+    if (log != nullptr) log->push_back("commit edit");
+  }
+};
+
+class RecordingRefresh : public IFormRefresh {
+ public:
+  std::vector<TRefreshTarget> targets;
+  void Refresh(TRefreshTarget target, TMDIChild*) override { targets.push_back(target); }
+};
+
+// A tablet that is open and only writes down when it is opened again.
+class ReopenedTablet : public ITablet {
+ public:
+  std::vector<std::pair<int, bool>> reopened;
+  bool IsOpen() const override { return true; }
+  void Reopen(int mappingMode, bool highPrecision) override { reopened.emplace_back(mappingMode, highPrecision); }
+  CTablet* Device() override { return nullptr; }
 };
 
 class MainInputTest : public MainFormFixture {
@@ -151,6 +187,7 @@ class MainInputTest : public MainFormFixture {
     ShellHooks().toolWindows = std::move(tools);
     auto panels = std::make_unique<ProgressPanels>();
     panels_ = panels.get();
+    panels_->log = &input_->calls;
     ShellHooks().childPanels = std::move(panels);
     input_->clock = &now_;
     previousClock_ = plat::InstallTickSource([this] { return now_; });
@@ -637,6 +674,124 @@ TEST_F(MainInputTest, TheWatchRefreshesOncePerChangeOfTheActiveDocument) {
   form_->ActiveChild()->SetReady(false);
   form_->TimerWatchTimer(form_);
   EXPECT_EQ(input_->calls.size(), resetsBefore + 2);
+}
+
+// --- The application and the frame -------------------------------------------------------------
+
+TEST_F(MainInputTest, LosingTheUserCommitsTheEditAndForgetsHeldKeysRegainingItReopensTheTablet) {
+  OpenWindow();
+  ReopenedTablet tablet;
+  ITablet* own = form_->FTablet;
+  form_->FTablet = &tablet;
+  form_->FConfig.TabletMode = 2;
+  form_->FConfig.TabletHQ = false;
+  input_->calls.clear();
+
+  // Another program takes the keyboard: the keys it releases never arrive.
+  ASSERT_TRUE(Application->OnDeactivate);
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+  EXPECT_EQ(input_->calls, (std::vector<std::string>{"commit edit", "reset keys"}));
+  EXPECT_TRUE(tablet.reopened.empty());
+
+  // Back from the task bar: the tablet listens again with the settings, the input starts afresh.
+  input_->calls.clear();
+  Application->MainWindowStateChanged(true, false);
+  EXPECT_EQ(tablet.reopened, (std::vector<std::pair<int, bool>>{{2, false}}));
+  EXPECT_EQ(input_->calls, (std::vector<std::string>{"reset keys"}));
+  // A restore during a stroke keeps the tablet the stroke is drawn with.
+  input_->state.drawing = true;
+  Application->MainWindowStateChanged(true, false);
+  EXPECT_EQ(tablet.reopened.size(), 1u);
+  input_->state.drawing = false;
+  // Minimising, or a restore that was no minimise, is no restore.
+  Application->MainWindowStateChanged(false, true);
+  Application->MainWindowStateChanged(false, false);
+  EXPECT_EQ(tablet.reopened.size(), 1u);
+
+  // Without a document there is nothing to commit or reset; the tablet is still reopened.
+  form_->ActiveChild()->Close();
+  Pump();
+  ASSERT_EQ(form_->ActiveChild(), nullptr);
+  input_->calls.clear();
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+  Application->MainWindowStateChanged(true, false);
+  EXPECT_TRUE(input_->calls.empty());
+  EXPECT_EQ(tablet.reopened.size(), 2u);
+  form_->FTablet = own;
+}
+
+TEST_F(MainInputTest, KeysForwardedFromToolWindowsReachTheDocumentUnlessALayerIsHighlighted) {
+  auto refresh = std::make_unique<RecordingRefresh>();
+  RecordingRefresh* refreshed = refresh.get();
+  ShellHooks().refresh = std::move(refresh);
+  // Without a document nothing happens.
+  form_->Show();
+  form_->FReady = true;
+  Pump();
+  input_->calls.clear();
+  form_->ForwardKeyDown('A');
+  form_->ForwardKeyUp('A');
+  EXPECT_TRUE(input_->calls.empty());
+  EXPECT_TRUE(tools_->forwarded.empty());
+
+  OpenWindow();
+  input_->calls.clear();
+  input_->captions = 0;
+  refreshed->targets.clear();
+  input_->keyMask = refresh::kLayerList | refresh::kNavi;
+  form_->ForwardKeyDown('A');
+  form_->ForwardKeyUp('A');
+  EXPECT_EQ(input_->calls, (std::vector<std::string>{"down 65", "cursor", "up 65", "cursor"}));
+  EXPECT_EQ(input_->captions, 2);
+  EXPECT_EQ(tools_->forwarded, (std::vector<bool>{false, true}));
+  // What the dispatcher asked to refresh is refreshed, once per key.
+  const std::vector<TRefreshTarget> twice = {TRefreshTarget::LayerRepaint, TRefreshTarget::NaviRepaint,
+                                             TRefreshTarget::LayerRepaint, TRefreshTarget::NaviRepaint};
+  EXPECT_EQ(refreshed->targets, twice);
+
+  // A highlighted layer in the layer panel keeps the keys for itself.
+  tools_->layerHighlighted = true;
+  input_->calls.clear();
+  refreshed->targets.clear();
+  form_->ForwardKeyDown('D');
+  form_->ForwardKeyUp('D');
+  EXPECT_TRUE(input_->calls.empty());
+  EXPECT_TRUE(refreshed->targets.empty());
+  EXPECT_EQ(input_->captions, 2);
+  EXPECT_EQ(tools_->forwarded.size(), 2u);
+}
+
+TEST_F(MainInputTest, ADoubleClickOnTheEmptyWorkspaceOpensAtTheLastFilesFolder) {
+  form_->Show();
+  form_->FReady = true;
+  Pump();
+  const struct {
+    const wchar_t* last;
+    const wchar_t* folder;
+  } cases[] = {
+      {L"/home/u/pages/p1.tvp", L"/home/u/pages"},
+      {L"/home/u/\u6F2B\u753B/p 2.png", L"/home/u/\u6F2B\u753B"},
+      {L"/p.tvp", L"/"},
+      // Nothing opened yet: the dialog's own starting folder.
+      {L"", L""},
+  };
+  for (const auto& c : cases) {
+    form_->FConfig.LastOpenFile = c.last;
+    frame_->openFolders.clear();
+    form_->FormDblClick(form_);
+    EXPECT_EQ(frame_->openFolders, (std::vector<std::wstring>{c.folder})) << c.last;
+  }
+  // As the workspace receives it: the left button only.
+  ASSERT_NE(form_->MdiArea(), nullptr);
+  QWidget* workspace = form_->MdiArea()->viewport();
+  frame_->openFolders.clear();
+  form_->FConfig.LastOpenFile = L"/home/u/pages/p1.tvp";
+  for (const Qt::MouseButton button : {Qt::RightButton, Qt::LeftButton}) {
+    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(20, 20), QPointF(workspace->mapToGlobal(QPoint(20, 20))),
+                  button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(workspace, &e);
+  }
+  EXPECT_EQ(frame_->openFolders, (std::vector<std::wstring>{L"/home/u/pages"}));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "panels/brush/BrushWindowHost.h"
 #include "tests/app/BrushWindowsCleanUp.h"
@@ -15,10 +17,15 @@
 #include "app/ShellHooks.h"
 #include "app/ToolWindowHooks.h"
 #include "app/about.h"
+#include "app/childwin.h"
 #include "app/main.h"
 #include "foundation/ConfigFile.h"
 #include "foundation/MangaTool.h"
 #include "foundation/imaging/MangaSystem.h"
+#include "document/MangaEngine.h"
+#include "document/MangaLayer.h"
+#include "platform/Clock.h"
+#include "view/MangaView.h"
 #include "input/state/MangaControl.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/ResourceWin.h"
@@ -26,6 +33,11 @@
 #include "panels/tools/ToolbarWin.h"
 #include "project/NewWin.h"
 #include "tests/app/MainFormFixture.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
 
 namespace {
 
@@ -145,6 +157,74 @@ TEST_F(ToolWindowsWiring, ClosingWritesTheToolbarsAndOptionsPlaces) {
   EXPECT_TRUE(visible);
   EXPECT_FALSE(FormToolbar->Visible());
   EXPECT_FALSE(FormControl->Visible());
+}
+
+// The eraser button clicked on the toolbar, then a mouse stroke over a document window: the
+// stroke takes the ink away where it went and nowhere else.
+TEST_F(ToolWindowsWiring, TheEraserButtonThenAStrokeErasesThePage) {
+  std::uint32_t now = 200000;
+  plat::InstallTickSource([&now] { return now; });
+  struct TClockBack {
+    ~TClockBack() { plat::InstallTickSource(nullptr); }
+  } clockBack;
+  form_->Show();
+  form_->FReady = true;
+  TMDIChild* child = form_->NewDocumentWindow(L"Untitled");
+  child->SetBounds(0, 0, 520, 400);
+  Pump();
+  auto engine = std::make_unique<reru::CMangaEngine>(ShellHooks().align, ShellHooks().system);
+  engine->NewDocument(200, 100, reru::CMangaLayer::k32bpp);
+  reru::CMangaLayer* layer = engine->GetCurrentLayer();
+  ASSERT_NE(layer, nullptr);
+  layer->GetTile32().Fill(0xFF000000u);
+  layer->Update();
+  engine->TakeLayerBackup();
+  child->SetEngine(engine.release());
+  Pump();
+  ASSERT_TRUE(reru::GetMangaTool().IsBrush());
+
+  // Button 1, the eraser: a left click as the toolbar's picture receives it.
+  QWidget* buttons = FormToolbar->PaintBoxButtons->ClientWidget();
+  const QPoint eraser(30, 2);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(eraser), QPointF(buttons->mapToGlobal(eraser)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(buttons, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(eraser), QPointF(buttons->mapToGlobal(eraser)),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(buttons, &release);
+  ASSERT_TRUE(reru::GetMangaTool().IsEraser());
+  EXPECT_TRUE(FormControl->PanelErase->Visible());
+
+  // A mouse stroke along y = 50 of the page from x = 40 to 160.
+  QWidget* box = child->PaintBox->ClientWidget();
+  auto at = [&](double cx, double cy) {
+    const reru::NPOINT p = child->View().CanvasToScreen(cx, cy);
+    return QPoint(int(p.x), int(p.y));
+  };
+  auto mouse = [&](QEvent::Type type, QPoint p) {
+    now += 8;
+    QMouseEvent e(type, QPointF(p), QPointF(box->mapToGlobal(p)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &e);
+  };
+  mouse(QEvent::MouseButtonPress, at(40, 50));
+  for (int x = 45; x <= 160; x += 5) mouse(QEvent::MouseMove, at(x, 50));
+  mouse(QEvent::MouseButtonRelease, at(160, 50));
+  Pump();
+
+  layer = child->Document()->GetCurrentLayer();
+  const reru::CImageTile32& ink = layer->GetTile32();
+  for (int x = 50; x <= 150; x += 10) EXPECT_EQ(ink.GetPixel(x, 50) >> 24, 0u) << "erased at " << x;
+  // Away from the stroke the ink is as it was.
+  for (const auto& [x, y] : {std::pair{100, 5}, std::pair{100, 95}, std::pair{5, 50}, std::pair{195, 50}})
+    EXPECT_EQ(ink.GetPixel(x, y), 0xFF000000u) << x << "," << y;
+  // And the window shows the paper where the ink went (white over the checkerboard or the paper).
+  const QImage shot = child->PaintBox->Widget()->grab().toImage();
+  const QPoint middle = at(100, 50);
+  EXPECT_NE(shot.pixel(middle) & 0xFFFFFF, 0u);
+  EXPECT_EQ(shot.pixel(at(100, 5)) & 0xFFFFFF, 0u);
+  TObject::Free(child);
+  Pump();
 }
 
 }  // namespace

@@ -114,6 +114,37 @@ TEST(BucketFill, ProtectedLinesRefuseAClickOnBlackUnlessCtrlIsHeld)
     EXPECT_EQ(f.undo.GetCount(), 2);
 }
 
+TEST(BucketFill, ProtectionReadsTheLinesOverWhitePaper)
+{
+    // The protected colour is read from the picture composed over white paper: a line of
+    // see-through black shows grey there and is no protected line, so the click fills exactly as
+    // it would with the protection off. Opaque black on any layer kind is protected.
+    struct Case {
+        uint32_t ink;
+        bool refused;
+    };
+    for (const Case& c : {Case{0xFF000000u, true}, Case{0x80000000u, false}, Case{0x10000000u, false}}) {
+        int filled[2] = {};
+        for (const int protect : {0, 1}) {
+            et::EditFixture f(kW, kH);
+            CMangaLayer* art = f.AddLayer(CMangaLayer::k32bpp);
+            et::Outline(art->GetTile32(), kBoxX, kBoxY, kBoxW, kBoxH, 2, c.ink, 0);
+            art->Update();
+            CMangaLayer* paint = f.AddLayer(CMangaLayer::k32bpp);
+            f.control.bucketTolerance = 1;
+            f.control.bucketProtect = protect;
+            BucketFill(&f.input, kBoxX, 40, kRed, nullptr);
+            filled[protect] = CountColour(paint->GetTile32(), kRed);
+            EXPECT_EQ(f.undo.GetCount(), filled[protect] > 0 ? 1 : 0) << std::hex << c.ink;
+        }
+        if (c.refused) {
+            EXPECT_EQ(filled[1], 0) << std::hex << c.ink;
+        } else {
+            EXPECT_EQ(filled[1], filled[0]) << std::hex << c.ink;
+        }
+    }
+}
+
 TEST(BucketFill, TheSelectionGatesTheClickAndClipsThePaint)
 {
     BucketFixture f;
@@ -157,6 +188,19 @@ TEST(BucketFill, ExtendGrowsOrShrinksTheRegionBySquares)
     EXPECT_EQ(grey->GetTile8().GetPixel(62, 20), 255);
     EXPECT_EQ(grey->GetTile8().GetPixel(63, 20), 100);
     EXPECT_EQ(grey->GetTile8().GetPixel(30, 0), 255);
+
+    // Below -32 as well: 40 squares in would leave 20 x 10 pixels, 32 leave 36 x 26.
+    {
+        et::EditFixture h(100, 90);
+        CMangaLayer* plain = h.AddLayer(CMangaLayer::k8bpp);
+        h.control.bucketType = 1;
+        h.control.bucketProtect = 0;
+        h.control.bucketExtend = -40;
+        BucketFill(&h.input, 50, 45, 0xFF000000, nullptr);
+        EXPECT_EQ(CountValue(plain->GetTile8(), 255), (100 - 64) * (90 - 64));
+        EXPECT_EQ(plain->GetTile8().GetPixel(32, 32), 255);
+        EXPECT_EQ(plain->GetTile8().GetPixel(31, 45), 0);
+    }
 
     // Shrinking erodes from the canvas border too.
     et::EditFixture g(64, 48);

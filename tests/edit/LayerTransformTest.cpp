@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "edit/LayerTransform.h"
 #include "image/TransformBlt.h"
@@ -251,5 +252,50 @@ TEST(LayerTransform, AFolderTransformsEachMemberAndOtherKindsOnlyClose)
         EXPECT_FALSE(f.F().IsActive());
         EXPECT_EQ(f.undo.NextUndo(), nullptr);
         EXPECT_TRUE(vector->IsVector());
+    }
+}
+
+TEST(LayerTransform, CornersAndMeshPointsThatAreNotNumbersLeaveTheWarpAsItWas)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // The same warp twice, the second time with values that are no numbers offered in between:
+    // both give the same pixels and one step of undo.
+    for (const bool mesh : {false, true}) {
+        CImageTile32 results[2];
+        for (const bool offerBad : {false, true}) {
+            TransformFixture f;
+            CMangaLayer* layer = f.Block();
+            CMangaViewFloating& s = f.F();
+            if (mesh) {
+                s.BeginMesh();
+                s.SetMeshPoint(1, 1, NPOINT(s.GetMeshPoint(1, 1).x + 9, s.GetMeshPoint(1, 1).y - 4));
+                if (offerBad) {
+                    s.SetMeshPoint(1, 1, NPOINT(nan, 0));
+                    s.SetMeshPoint(0, 0, NPOINT(0, inf));
+                    s.TranslateMesh(-inf, 0);
+                }
+            } else {
+                s.BeginFreeTransform();
+                s.SetPerspectiveMode();
+                s.SetCorner(0, NPOINT(100, 100));
+                s.SetCorner(1, NPOINT(200, 110));
+                s.SetCorner(2, NPOINT(180, 200));
+                s.SetCorner(3, NPOINT(120, 190));
+                if (offerBad) {
+                    s.SetCorner(2, NPOINT(nan, 5));
+                    s.SetCorner(3, NPOINT(inf, -inf));
+                }
+            }
+            ASSERT_EQ(ApplyFloatingTransform(&f.input, 0), kApplied) << mesh;
+            EXPECT_EQ(f.undo.GetCount(), 1) << mesh;
+            EXPECT_EQ(f.LastLabel(), "Layer Transform") << mesh;
+            ASSERT_TRUE(results[offerBad].Copy(layer->GetTile32()));
+        }
+        ASSERT_GT(results[0].ContentBounds().width, 0) << mesh;
+        EXPECT_EQ(results[1].ContentBounds(), results[0].ContentBounds()) << mesh;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                ASSERT_EQ(results[1].GetPixel(x, y), results[0].GetPixel(x, y)) << mesh << " " << x << "," << y;
     }
 }

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <set>
 
 #include "foundation/FileEnum.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/FileRead.h"
 #include "foundation/FileSeek.h"
+#include "foundation/SafeReplace.h"
+#include "foundation/TextConvert.h"
+#include "tests/foundation/FileSizeCap.h"
 #include "tests/foundation/TempFolder.h"
 
 namespace {
@@ -118,6 +123,60 @@ TEST(FileHelpers, APathWithANulNamesNoFile) {
   }
   EXPECT_EQ(entries, 1);
   EXPECT_TRUE(reru::FileExists(dir.W("*.bin")));  // patterns still match where they are asked for
+}
+
+// A write that the file system refuses only when the buffered bytes go out (a full disk, a quota)
+// is a failed save: the old file stays as it was and no temporary file is left beside it.
+TEST(SafeReplace, AWriteRefusedAtTheFlushFailsAndKeepsTheOldFile) {
+  const std::string old = "the old content";
+  const std::string fresh(100, 'n');  // well within the stream's buffer: nothing leaves before the end
+  struct Case {
+    const char* how;
+    bool (*save)(const std::wstring& path, const std::string& bytes);
+  };
+  const Case cases[] = {
+      {"temporary beside the target",
+       [](const std::wstring& path, const std::string& bytes) {
+         const std::string target = reru::WideToUtf8(path);
+         reru::TTempBeside temp = reru::CreateTempBeside(target);
+         if (temp.stream == nullptr) return true;  // reported below: nothing may pass as saved
+         const bool buffered = std::fwrite(bytes.data(), 1, bytes.size(), temp.stream) == bytes.size();
+         return reru::FinishTempBeside(temp, target, true) && buffered;
+       }},
+      {"file stream",
+       [](const std::wstring& path, const std::string& bytes) {
+         reru::CFileSeek file;
+         if (!file.OpenWrite(path)) return true;
+         const bool written = file.Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+         return file.Close() && written;
+       }},
+      {"whole file", [](const std::wstring& path, const std::string& bytes) {
+         return reru::WriteFileSafely(path, bytes.data(), bytes.size());
+       }},
+  };
+  for (const Case& c : cases) {
+    tvtest::TempFolder dir;
+    Touch(dir.P("page.bin"), old);
+    bool saved = true;
+    {
+      // Fewer bytes than the new content: the write fails part way.
+      tvtest::TFileSizeCap cap(10);
+      saved = c.save(dir.W("page.bin"), fresh);
+    }
+    EXPECT_FALSE(saved) << c.how;
+    std::ifstream in(dir.P("page.bin"), std::ios::binary);
+    const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(now, old) << c.how;
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.P())) {
+      EXPECT_EQ(e.path().filename(), "page.bin") << c.how << ": left behind";
+      ++entries;
+    }
+    EXPECT_EQ(entries, 1) << c.how;
+    // Without the cap the same save goes through.
+    EXPECT_TRUE(c.save(dir.W("page.bin"), fresh)) << c.how;
+    EXPECT_EQ(reru::FileSize(dir.W("page.bin")), fresh.size()) << c.how;
+  }
 }
 
 TEST(FileEnum, ExtensionFilterIsCaseInsensitiveOnTheFileSide) {

@@ -476,6 +476,24 @@ TEST(MaskGrow, ThreadedPassesGiveTheBytesOfTheSerialRun)
             }
             ASSERT_EQ(Bytes(threaded), Bytes(serial)) << "r " << r;
         }
+        // The disc operations run their square stages on the workers too; their disc stage
+        // is the same either way, so radii past the square stages' batches are enough.
+        if (r <= 130) {
+            for (Op8 op : {Op8(ExtendMaskRound8), Op8(ShrinkMaskRound8)}) {
+                CImageTile8 serial, threaded;
+                ASSERT_TRUE(serial.Copy(src));
+                ASSERT_TRUE(threaded.Copy(src));
+                {
+                    ThreadSwitch off(false);
+                    ASSERT_TRUE(op(serial, r, nullptr));
+                }
+                {
+                    ThreadSwitch on(true);
+                    ASSERT_TRUE(op(threaded, r, nullptr));
+                }
+                ASSERT_EQ(Bytes(threaded), Bytes(serial)) << "round, r " << r;
+            }
+        }
         CImageTile1 bits, serial1, threaded1;
         MakeMask(bits, 3 * 128 + 77, 2 * 128 + 33, seed++);
         ASSERT_TRUE(serial1.Copy(bits));

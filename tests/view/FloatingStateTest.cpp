@@ -322,3 +322,43 @@ TEST(FloatingState, AMovedEightBitSelectionIsPutOverTheInkBelowIt)
     // bits would give 100 | 60 = 124.
     EXPECT_EQ(layer->GetTile8().GetPixel(21, 11), (100 * 255 + 155 * 60) / 255);
 }
+
+TEST(FloatingState, CornersAndMeshPointsThatAreNotNumbersAreRefused)
+{
+    FloatingFixture f;
+    BlockLayer(f.engine, 10, 20, 40, 30);
+    CMangaViewFloating& s = f.F();
+    s.BeginFreeTransform();
+    s.SetPerspectiveMode();
+    s.SetCorner(1, NPOINT(70, 15));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const NPOINT bad[] = {NPOINT(nan, 20), NPOINT(20, nan), NPOINT(inf, 20), NPOINT(20, -inf), NPOINT(nan, -inf)};
+    for (const NPOINT& p : bad) {
+        for (int i = 0; i < 4; ++i) {
+            const NPOINT before = s.GetCorner(i);
+            s.SetCorner(i, p);
+            EXPECT_EQ(s.GetCorner(i), before) << "corner " << i << " (" << p.x << ", " << p.y << ")";
+        }
+    }
+    EXPECT_EQ(s.GetCorner(1), NPOINT(70, 15));
+    EXPECT_TRUE(std::isfinite(s.PerspectiveScale()));
+
+    s.SetMeshSize(3, 3);
+    s.SetMeshPoint(1, 1, NPOINT(31, 36));
+    for (const NPOINT& p : bad) {
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column) {
+                const NPOINT before = s.GetMeshPoint(column, row);
+                s.SetMeshPoint(column, row, p);
+                EXPECT_EQ(s.GetMeshPoint(column, row), before) << column << "," << row;
+            }
+    }
+    EXPECT_EQ(s.GetMeshPoint(1, 1), NPOINT(31, 36));
+    // A whole-mesh move by a value that is no number moves nothing.
+    const NPOINT corner = s.GetMeshPoint(0, 0);
+    s.TranslateMesh(nan, 1);
+    s.TranslateMesh(1, inf);
+    EXPECT_EQ(s.GetMeshPoint(0, 0), corner);
+    EXPECT_EQ(s.GetMeshPoint(1, 1), NPOINT(31, 36));
+}

@@ -186,6 +186,48 @@ TEST(Grid, DamagedSettingsAndTheSnapRulerDrawNoLinesAndDoNotDivideByZero)
     EXPECT_EQ(MarkedColumns(f.Show(1), 103, 51, 150).size(), 9u);
 }
 
+TEST(Grid, ACentimetrePitchOfZeroOrLessDrawsNoLinesOnThatAxis)
+{
+    // 600 x 600 at 600 dpi: a 1 cm pitch crosses the page twice each way.
+    vt::OverlayFixture f(600, 600, 700, 700);
+    TMangaGrid& grid = f.system.GetGrid();
+    grid.GridShow = true;
+    grid.GridUnit = TMangaGrid::kUnitCm;
+    // Lines across a row (the x pitch) and down a column (the y pitch), 5 pixels in from the
+    // page's corner, away from the other axis' lines.
+    auto count = [&](bool alongRow) {
+        const CImage32& screen = f.Show(1);
+        const NPOINT o = f.view.CanvasToScreen(0, 0);
+        int n = 0;
+        for (int i = 1; i < 600; ++i)
+            n += alongRow ? screen.GetPixel(int(o.x) + i, int(o.y) + 5) != vt::kGrey
+                          : screen.GetPixel(int(o.x) + 5, int(o.y) + i) != vt::kGrey;
+        return n;
+    };
+    grid.SetCmPitch(1, 1);
+    ASSERT_GT(count(true), 2) << "the millimetres and centimetres of a sound pitch";
+    ASSERT_GT(count(false), 2);
+
+    const double nan = std::nan("");
+    // Settings are read from files unchecked: none of these may draw (or loop over) lines.
+    for (const double bad : {0.0, -1.0, -0.01, -1e-300, nan, 1e-300}) {
+        grid.GridCmX = bad;
+        grid.GridCmY = bad;
+        EXPECT_EQ(count(true), 0) << bad;
+        EXPECT_EQ(count(false), 0) << bad;
+        grid.GridCmX = 1.5;
+        grid.GridCmY = bad;
+        EXPECT_EQ(count(false), 0) << "y " << bad;
+        grid.GridCmX = bad;
+        grid.GridCmY = 1.5;
+        EXPECT_EQ(count(true), 0) << "x " << bad;
+    }
+    // A pitch wider than the page has no line inside it.
+    grid.GridCmX = grid.GridCmY = HUGE_VAL;
+    EXPECT_EQ(count(true), 0);
+    EXPECT_EQ(count(false), 0);
+}
+
 TEST(Grid, TheTiledPathDrawsTheSameLinesAsTheDirectOne)
 {
     for (double zoom : {1.0, 8.0}) {

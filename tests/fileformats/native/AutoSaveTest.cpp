@@ -134,6 +134,21 @@ TEST_F(AutoSaveTest, ChangesThatReturnTheRingToItsSlotAreStillChanges) {
   ASSERT_EQ(undo_.GetHead(), head) << "the ring is back at the slot of the saved copy";
   AgeChange();
   EXPECT_EQ(RunPass(), FullPass());
+
+  // An undo and a new edit put the head back where the saved copy was taken, but the document
+  // is another one.
+  const int saved = undo_.GetHead();
+  ASSERT_NE(undo_.Back(engine_.get()), nullptr);
+  Edit();
+  ASSERT_EQ(undo_.GetHead(), saved);
+  AgeChange();
+  EXPECT_EQ(RunPass(), FullPass());
+  // And so do an undo and its redo: the pass may repeat a copy, it must never skip a change.
+  ASSERT_NE(undo_.Back(engine_.get()), nullptr);
+  ASSERT_NE(undo_.Forward(engine_.get()), nullptr);
+  ASSERT_EQ(undo_.GetHead(), saved);
+  AgeChange();
+  EXPECT_EQ(RunPass(), FullPass());
 }
 
 TEST_F(AutoSaveTest, ThePassWritesEveryPixelLayerAndADescriptionThatReadsBack) {

@@ -11,6 +11,7 @@
 #include "brush/PaletteFiles.h"
 #include "foundation/ConfigFile.h"
 #include "foundation/MessageTable.h"
+#include "foundation/forms/ScrollBarHelpers.h"
 #include "input/state/MangaControl.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/ColorWin.h"
@@ -204,6 +205,37 @@ TEST_F(PaletteWindow, DeleteAndTheDeleteButton) {
   ASSERT_EQ(Page0().size(), 1u);
   EXPECT_EQ(Page0()[0].name, L"b");
   EXPECT_FALSE(palette_->SpeedButtonDelete->Enabled());
+}
+
+TEST_F(PaletteWindow, DeletingSwatchesShrinksTheScrollRange) {
+  // 30 pixels show two rows of 13; 40 swatches make four rows.
+  palette_->SetClientSize(205, 25 + 30);
+  for (int i = 0; i < 40; ++i) Page0().push_back({0xFF000000u | static_cast<std::uint32_t>(i), L"n"});
+  palette_->FormResize(palette_);
+  ASSERT_TRUE(palette_->ScrollBar->Enabled());
+  ASSERT_EQ(palette_->ScrollBar->Max(), 4 * 14);
+  // Scrolled to the end, then swatches deleted one by one from the first.
+  reru::ScrollBarSetPosition(palette_->ScrollBar, 1 << 20);
+  ASSERT_EQ(reru::ScrollBarPosition(palette_->ScrollBar), 4 * 14 - reru::ScrollBarPage(palette_->ScrollBar));
+  const struct {
+    int count;
+    bool scrolls;
+    int max;
+  } steps[] = {{39, true, 3 * 14}, {27, true, 3 * 14}, {26, false, 0}};
+  for (const auto& step : steps) {
+    while (static_cast<int>(Page0().size()) > step.count) {
+      Press(0, 0, mbLeft, 0, 0);
+      ASSERT_TRUE(palette_->SpeedButtonDelete->Enabled());
+      palette_->SpeedButtonDeleteClick(palette_->SpeedButtonDelete);
+    }
+    EXPECT_EQ(palette_->ScrollBar->Enabled(), step.scrolls) << step.count;
+    if (step.scrolls) {
+      EXPECT_EQ(palette_->ScrollBar->Max(), step.max) << step.count;
+    }
+    // The position never points past the rows that are left.
+    const int end = step.scrolls ? step.max - reru::ScrollBarPage(palette_->ScrollBar) : 0;
+    EXPECT_EQ(reru::ScrollBarPosition(palette_->ScrollBar), end) << step.count;
+  }
 }
 
 TEST_F(PaletteWindow, APageSwitchSelectsTheForegroundsSwatchAndTheScrollRangeFollows) {
