@@ -285,8 +285,9 @@ TEST(MaterialHandles, HandlesAndBarFollowATurnedView)
     f.Aux().DrawMaterialHandles(f.screen, 0);
     for (const CVector2<double>& h : f.Overlay().GetItems().ActiveItem()->Handles()) {
         const IPOINT s = f.At(h.x, h.y);
-        if (s.x >= 2 && s.y >= 2 && s.x < 298 && s.y < 198)
+        if (s.x >= 2 && s.y >= 2 && s.x < 298 && s.y < 198) {
             EXPECT_EQ(f.Pixel(s), kWhite);
+        }
     }
     const NPOINT anchor = f.view.CanvasToScreen(145, 60);
     EXPECT_EQ(f.Aux().GetMaterialBarRect(), NRECT(int(anchor.x - 60), int(anchor.y + 5), 150, 30));
