@@ -109,8 +109,10 @@ void CMangaViewAux::DrawPath(CImage32& screen, const std::vector<NPOINT>& points
     }
     std::vector<NPOINT> smooth;
     CatmullRomPath(onScreen, smooth);
-    const NPOINT& first = points.front();
-    const NPOINT& last = points.back();
+    // Judged on the screen, so that the white line lies beside the black one
+    // however the view is turned.
+    const NPOINT& first = onScreen.front();
+    const NPOINT& last = onScreen.back();
     const bool flat = std::fabs(first.x - last.x) > std::fabs(first.y - last.y);
     const double sx = flat ? 0.0 : 1.0;
     const double sy = flat ? 1.0 : 0.0;
