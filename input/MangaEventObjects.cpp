@@ -293,7 +293,7 @@ void CMangaEventMouse::MoveVectorObjects(IRedrawTarget* window, const CVector2<d
     if (dragging && layer && (materialMoving || materialRotating || anchor.materialStretch)) {
         CMangaLayerOverlayData* item = layer->GetOverlay().GetItems().ActiveItem();
         if (item) {
-            const CVector2<double> delta = CanvasDelta(*view, previous, sx, sy);
+            const CVector2<double> delta = CanvasDelta(*view, previous, prevScreen.x, prevScreen.y);
             if (materialMoving)
                 MoveMaterial(*item, delta.x, delta.y);
             if (materialRotating) {
@@ -314,7 +314,7 @@ void CMangaEventMouse::MoveVectorObjects(IRedrawTarget* window, const CVector2<d
     // Objects, a text layer or a balloon follow the pointer as a pending
     // move of their layer.
     if (dragging && anchor.objectMove && layer && event->CanEditLayer() && (plain || tool->IsText())) {
-        const CVector2<double> delta = CanvasDelta(*view, previous, sx, sy);
+        const CVector2<double> delta = CanvasDelta(*view, previous, prevScreen.x, prevScreen.y);
         if (delta.x == 0.0 && delta.y == 0.0)
             return;
         layer->AddMove(delta.x, delta.y);

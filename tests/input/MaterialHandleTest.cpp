@@ -20,10 +20,10 @@ struct MaterialFixture : it::ObjectToolFixture {
     CMangaLayerOverlay& Overlay() { return Layer().GetOverlay(); }
     CMangaLayerOverlayItems& Items() { return Overlay().GetItems(); }
     CMangaLayerOverlayProp& Prop(int i) { return Items().Get(i)->GetProp(); }
-    // A 20 x 10 picture centred at (x, y).
-    void AddPicture(double x, double y)
+    // A w x h picture centred at (x, y).
+    void AddPicture(double x, double y, int w = 20, int h = 10)
     {
-        CImage32 picture(20, 10);
+        CImage32 picture(w, h);
         picture.Fill(0xFF2040C0u);
         CMangaLayerOverlayProp p;
         p.x = x;
@@ -53,9 +53,9 @@ struct MaterialFixture : it::ObjectToolFixture {
 TEST(MaterialTool, PictureStretchedByACornerKeepsItsAspect)
 {
     MaterialFixture f;
-    f.AddPicture(60, 50); // handle 4, bottom right, at (70, 55)
-    const uint32_t mask = f.Drag(70, 55, 80, 58);
-    // |80 - 60| / 10 and |58 - 50| / 5, their mean for both scales.
+    f.AddPicture(60, 50, 40, 20); // handle 4, bottom right, at (80, 60)
+    const uint32_t mask = f.Drag(80, 60, 100, 66);
+    // |100 - 60| / 20 and |66 - 50| / 10, their mean for both scales.
     EXPECT_DOUBLE_EQ(f.Prop(0).mulx, 1.8);
     EXPECT_DOUBLE_EQ(f.Prop(0).muly, 1.8);
     EXPECT_EQ(f.LastUndo(), "Stretch Material");
@@ -63,9 +63,19 @@ TEST(MaterialTool, PictureStretchedByACornerKeepsItsAspect)
     EXPECT_TRUE(f.engine.IsModified());
 
     // A side handle scales along its own axis only.
-    f.Drag(78, 50, 90, 50); // handle 3 of the scaled picture
+    f.Drag(96, 50, 120, 50); // handle 3 of the scaled picture
     EXPECT_DOUBLE_EQ(f.Prop(0).mulx, 3.0);
     EXPECT_DOUBLE_EQ(f.Prop(0).muly, 1.8);
+}
+
+TEST(MaterialTool, HandlesAreTakenInTheirOrder)
+{
+    // On a small picture a side's handle lies within reach of a corner's;
+    // the first in the order wins even where the corner is nearer.
+    MaterialFixture f;
+    f.AddPicture(60, 50); // handles 3 at (70, 50) and 4 at (70, 55)
+    const NPOINT s = f.S(70, 55);
+    EXPECT_EQ(HitTestMaterial(&f.event, int(s.x), int(s.y)), 3);
 }
 
 TEST(MaterialTool, FrameRectangleDraggedInsideOutIsPutRightAtTheRelease)

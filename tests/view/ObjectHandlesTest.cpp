@@ -283,9 +283,11 @@ TEST(MaterialHandles, HandlesAndBarFollowATurnedView)
     f.view.GetInfo()->SetAngle(std::numbers::pi / 6);
     f.view.GetInfo()->SetMirror(true);
     f.Aux().DrawMaterialHandles(f.screen, 0);
+    const NRECT& bar = f.Aux().GetMaterialBarRect();
     for (const CVector2<double>& h : f.Overlay().GetItems().ActiveItem()->Handles()) {
+        // Handles under the bar are hidden by it.
         const IPOINT s = f.At(h.x, h.y);
-        if (s.x >= 2 && s.y >= 2 && s.x < 298 && s.y < 198) {
+        if (s.x >= 2 && s.y >= 2 && s.x < 298 && s.y < 198 && !bar.Contains(s.x, s.y)) {
             EXPECT_EQ(f.Pixel(s), kWhite);
         }
     }
