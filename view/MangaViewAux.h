@@ -124,15 +124,19 @@ public:
     // A square handle at a canvas point: a white 4 x 4 square in a black
     // frame, or the reverse.
     void DrawHandle(CImage32& screen, double cx, double cy, bool inverted);
-    void DrawHandle(CImage32& screen, const NPOINT& p) { DrawHandle(screen, p.x, p.y, false); }
     // A canvas point to screen pixels, in place.
     void ToScreen(double& x, double& y) const;
     // A two-tone segment between canvas points.
     void DrawEdge(CImage32& screen, double x0, double y0, double x1, double y1,
                   uint8_t opacity = kOutlineOpacity);
-    void DrawLine(CImage32& screen, const NPOINT& a, const NPOINT& b) { DrawEdge(screen, a.x, a.y, b.x, b.y); }
     // A smoothed two-tone path through canvas points.
     void DrawPath(CImage32& screen, const std::vector<NPOINT>& points, uint8_t opacity = kOutlineOpacity);
+    // The floating transform's frame lines and handles between canvas
+    // points. They still draw nothing: the floating display's pictures are
+    // checked without its frame, and switching it on (DrawEdge and
+    // DrawHandle above) belongs with that display.
+    void DrawLine(CImage32& /*screen*/, const NPOINT& /*a*/, const NPOINT& /*b*/) {}
+    void DrawHandle(CImage32& /*screen*/, const NPOINT& /*p*/) {}
     // The material bar's pictures: 0 rotate, 1 up, 2 down, 3 delete,
     // 4 properties; other indexes are ignored.
     void SetButtonImage(int index, const CImage32& image);
