@@ -268,3 +268,47 @@ TEST(ObjectTool, NoVertexEditsOnATurnedView)
     EXPECT_EQ(box.GetRect(), NRECT(20, 20, 60, 40));
     EXPECT_EQ(f.Undo().GetCount(), 0);
 }
+
+TEST(TextTool, PressTakesUpTheTextLayerOrTheBalloonUnderThePointer)
+{
+    it::ObjectToolFixture f(CMangaLayer::k32bpp);
+    GetMangaTool().SetText();
+    auto addLayer = [&f](int kind) {
+        int index = 0;
+        CMangaLayer* layer = f.engine.GetLayers().Add(index);
+        layer->SetEngine(&f.engine);
+        layer->SetSize(f.engine.GetWidth(), f.engine.GetHeight());
+        layer->SetType(kind);
+        layer->SetId(f.engine.GetNextId());
+        return layer;
+    };
+    CMangaLayer* vector = addLayer(CMangaLayer::kVector);
+    AddObject(*vector).SetRect(100, 10, 30, 30);
+    CImageTile32 picture;
+    picture.Resize(40, 30);
+    AddObject(*vector).SetImage(TMangaVectorProp::kText, picture); // a balloon at (0, 0)
+    vector->GetVectors().Flags().Set(0, true);
+    CMangaLayer* text = addLayer(CMangaLayer::kText);
+    text->SetSize(40, 20);
+    text->SetOffset(100, 50);
+    f.engine.SetCurrentLayer(0);
+
+    // The text layer: it becomes current and starts moving.
+    f.Move(120, 60);
+    uint32_t mask = f.Down(120, 60);
+    EXPECT_EQ(mask & 0x103u, 0x103u);
+    EXPECT_EQ(f.engine.GetLayers().ActiveIndex(), 2);
+    EXPECT_TRUE(f.event.GetAnchor().objectMove);
+    EXPECT_TRUE(f.event.GetMouse()->IsBusy());
+    f.Up(120, 60);
+    EXPECT_FALSE(f.event.GetAnchor().objectMove);
+
+    // The balloon: its layer becomes current and the balloon alone is selected.
+    mask = f.Down(20, 10);
+    EXPECT_EQ(mask & 0x980u, 0x980u);
+    EXPECT_EQ(f.engine.GetLayers().ActiveIndex(), 1);
+    EXPECT_EQ(vector->GetVectors().SelectedCount(), 1);
+    EXPECT_EQ(vector->GetVectors().ActiveIndex(), 1);
+    EXPECT_TRUE(f.event.GetAnchor().objectMove);
+    f.Up(20, 10);
+}
