@@ -11,13 +11,13 @@
 #include "document/MangaUndo.h"
 #include "document/MangaVector.h"
 #include "edit/EditFrame.h"
+#include "edit/MaterialCommands.h"
 #include "foundation/MangaTool.h"
 #include "foundation/SystemServices.h"
 #include "foundation/WaitCursor.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventMouse.h"
 #include "input/MaterialHandles.h"
-#include "input/MaterialListCommands.h"
 #include "input/ObjectEdit.h"
 #include "platform/Keys.h"
 #include "view/MangaView.h"
@@ -30,6 +30,7 @@ constexpr uint32_t kMaskTextLayerPick = 0x103;
 constexpr uint32_t kMaskBalloonPick = 0x980;
 constexpr uint32_t kMaskAnchorEdit = 0x13;
 constexpr uint32_t kMaskMaterial = 0x20;
+constexpr uint32_t kMaskMaterialList = 0x221;
 
 // The view shows the canvas as it is: vertices can be placed by pointer.
 bool PlainView(const CMangaView& view) { return !view.GetInfo()->IsTransformed(); }
@@ -224,9 +225,8 @@ uint32_t CMangaEventMouse::PressMaterial(IRedrawTarget* window)
     const NRECT& bar = view->GetAux()->GetMaterialBarRect();
     if (bar.height > 0 && bar.Contains(sx, sy)) {
         const CMangaLayerOverlayData* selected = items.ActiveItem();
-        switch ((sx - bar.x) / bar.height) {
-        case kMaterialCellDelete:
-            return RunDeleteMaterial(event);
+        const int cell = (sx - bar.x) / bar.height;
+        switch (cell) {
         case kMaterialCellRotate:
             if (selected && selected->IsBitmap()) {
                 materialRotating = 1;
@@ -234,9 +234,17 @@ uint32_t CMangaEventMouse::PressMaterial(IRedrawTarget* window)
             }
             return 0;
         case kMaterialCellUp:
-            return RunMaterialUp(event, "Upper");
         case kMaterialCellDown:
-            return RunMaterialDown(event, "Lower");
+        case kMaterialCellDelete:
+            if (cell == kMaterialCellUp)
+                MoveMaterialUp(event, "Upper");
+            else if (cell == kMaterialCellDown)
+                MoveMaterialDown(event, "Lower");
+            else
+                DeleteMaterial(event);
+            view->ClearScrollCache();
+            view->ClearAndRedraw(window);
+            return kMaskMaterialList;
         case kMaterialCellSettings:
             event->OpenMaterialSettings(window);
             return 0;

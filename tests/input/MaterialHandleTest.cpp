@@ -156,3 +156,31 @@ TEST(MaterialTool, PolygonEdgeHandleMovesBothEnds)
     EXPECT_EQ(q[1], CVector2<double>(80, 10));
     EXPECT_EQ(q[2], CVector2<double>(50, 70));
 }
+
+TEST(MaterialTool, BarCellsReorderAndDeleteWithoutStartingADrag)
+{
+    MaterialFixture f;
+    f.AddFrame(20, 10, 60, 30);
+    f.AddFrame(100, 10, 140, 30);
+    f.Items().SelectSingle(0);
+
+    // Down does nothing for the first; up moves it after the other.
+    NPOINT cell = f.Cell(kMaterialCellDown);
+    EXPECT_EQ(f.Down(cell.x, cell.y) & 0x221u, 0x221u);
+    f.Up(cell.x, cell.y);
+    EXPECT_EQ(f.Undo().GetCount(), 0);
+    cell = f.Cell(kMaterialCellUp);
+    f.Drag(cell.x, cell.y, cell.x, cell.y);
+    EXPECT_EQ(f.Items().ActiveIndex(), 1);
+    EXPECT_EQ(f.Prop(1).x0, 20);
+    EXPECT_EQ(f.LastUndo(), "Upper");
+
+    // Delete takes the selected one away; the press moves nothing.
+    cell = f.Cell(kMaterialCellDelete);
+    f.Down(cell.x, cell.y);
+    f.Move(cell.x + 30, cell.y + 5);
+    f.Up(cell.x + 30, cell.y + 5);
+    ASSERT_EQ(f.Items().Count(), 1);
+    EXPECT_EQ(f.Prop(0).x0, 100);
+    EXPECT_EQ(f.LastUndo(), "Delete Material");
+}
