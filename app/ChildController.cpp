@@ -7,10 +7,28 @@
 #include "document/MangaEngine.h"
 #include "document/MangaUndo.h"
 #include "foundation/MangaTool.h"
+#include "image/Image32.h"
 #include "input/MangaEvent.h"
+#include "panels/tools/ResourceWin.h"
 #include "view/MangaView.h"
 
 namespace {
+
+// The material bar's pictures, in the bar's order, from the resource form
+// (the pictures are our own, drawn by tools/draw-pictures.py).
+void GiveMaterialButtons(reru::CMangaView& view) {
+  static const wchar_t* const kNames[reru::CMangaViewAux::kMaterialButtons] = {
+      L"ImageMaterialRot", L"ImageMaterialUp", L"ImageMaterialDown", L"ImageMaterialDelete", L"ImageMaterialProp"};
+  if (FormResource == nullptr) return;
+  const int size = reru::CMangaViewAux::kMaterialButtonSize;
+  for (int i = 0; i < reru::CMangaViewAux::kMaterialButtons; ++i) {
+    const TImage* image = FormResource->FindImage(kNames[i]);
+    reru::CImage32 picture;
+    if (image == nullptr || !LoadIconPicture(*image, picture, size, size)) continue;
+    DecodeIconImage(picture);
+    view.GetAux()->SetButtonImage(i, picture);
+  }
+}
 
 // The window's own controller: the document model's window controller with the document's
 // undo history, its view and its input dispatcher. Single pointers reach the dispatcher's
@@ -29,6 +47,7 @@ class TOwnDocumentController : public IChildController {
       event_->Bind(view_, &reru::GetMangaTool(), child_->GetData(), ShellHooks().control);
     // The window shows no document until one is handed over.
     if (view_ != nullptr) view_->SetEngine(nullptr);
+    if (view_ != nullptr) GiveMaterialButtons(*view_);
   }
   ~TOwnDocumentController() override {
     // The view and the dispatcher must not point at a document that is already gone.

@@ -14,6 +14,7 @@
 // runs on the UI thread; no lock is taken.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -328,6 +329,18 @@ public:
 
     // A floating transform is being edited in the view.
     bool FloatingActive() const;
+
+    // What the material bar's settings button opens; nothing until a window
+    // attaches an action.
+    void SetMaterialSettingsAction(std::function<void(IRedrawTarget*)> action)
+    {
+        materialSettings_ = std::move(action);
+    }
+    void OpenMaterialSettings(IRedrawTarget* window) const
+    {
+        if (materialSettings_)
+            materialSettings_(window);
+    }
     bool SelectPenMode() const;
 
 private:
@@ -371,6 +384,7 @@ private:
     double hitRadius_ = kHitRadius;
     std::vector<CVector2<double>> clickPoints_;
     std::vector<CVector2<double>> releasePoints_;
+    std::function<void(IRedrawTarget*)> materialSettings_;
 };
 
 } // namespace reru

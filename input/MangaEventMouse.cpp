@@ -211,6 +211,7 @@ uint32_t CMangaEventMouse::MouseDown(IRedrawTarget* window, int32_t pressButton,
         event->MouseSample(window, button, x, y, value1);
 
     PressModes(window, mask);
+    PressVectorObjects(window, mask);
     if (PressObjects(window, mask))
         return mask;
 
@@ -280,6 +281,7 @@ uint32_t CMangaEventMouse::MouseMove(IRedrawTarget* window, int32_t /*moveButton
     MoveHand(window, x, y);
     prevScreen.Set(x, y);
 
+    MoveVectorObjects(window, previous, mask);
     if (MoveObjects(window, mask))
         return mask;
     MoveSizeAndZoom(window, x, y, mask);
@@ -311,6 +313,7 @@ uint32_t CMangaEventMouse::MouseUp(IRedrawTarget* window, int32_t /*upButton*/, 
         mask |= brush->EndStroke(window, end.x, end.y, std::isfinite(value1) ? value1 : 1.0);
     }
     ReleaseTools(window, mask);
+    ReleaseVectorObjects(window, x, y, mask);
     // The ruler's line goes with the drag; so do the bands of the shape tools whose edits
     // did not redraw the view.
     if (const CMangaTool* tool = event->GetTool(); view && tool) {

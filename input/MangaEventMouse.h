@@ -105,6 +105,9 @@ public:
     double GetY() const { return current.y; }
     // The newest window position first.
     void PushSmoothPoint(double x, double y);
+    // One step of a vertex or handle drag of the object tool
+    // (MangaEventObjects.cpp).
+    void DragAnchor(IRedrawTarget* window);
 
     uint8_t moveLayer = 0;
     uint8_t moveFloating = 0;
@@ -165,8 +168,22 @@ protected:
     virtual uint32_t FinishGuide(IRedrawTarget* window);
     // A double click of the lasso drops the selection.
     virtual uint32_t ClearLassoSelection(IRedrawTarget* window);
-    // Object moves, the text tool's layer and balloon picks, anchor edits,
-    // material handles and the floating transform's handles.
+    // The object tool on vector objects and materials and the text tool's
+    // picks (MangaEventObjects.cpp): object moves, text layer and balloon
+    // picks, vertex edits, deformations and material handles at the press;
+    // the hover test and their drags at a move; the refreshes and commits at
+    // the release.
+    virtual void PressVectorObjects(IRedrawTarget* window, uint32_t& mask);
+    virtual void MoveVectorObjects(IRedrawTarget* window, const CVector2<double>& previous, uint32_t& mask);
+    virtual void ReleaseVectorObjects(IRedrawTarget* window, double x, double y, uint32_t& mask);
+    // Fixes the pending move an object move left on the current layer as
+    // one edit; returns the refresh mask.
+    virtual uint32_t CommitObjectMove(IRedrawTarget* window);
+    // The object tool's press on a vector layer (vertex edits and
+    // deformations) and on a raster layer's materials.
+    void PressAnchor(IRedrawTarget* window);
+    uint32_t PressMaterial(IRedrawTarget* window);
+    // The floating transform's handles.
     virtual bool PressObjects(IRedrawTarget* /*window*/, uint32_t& /*mask*/) { return false; }
     // The move tool and the start of a selection move (a press of a
     // selection tool on the selected area).

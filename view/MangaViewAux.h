@@ -2,7 +2,8 @@
 
 // The overlays of a view that are drawn over the picture but are not part of
 // it: the grid, the guides of the snap state and the document's guide lines,
-// the comic guide frames with their crop marks, and the two ruler strips.
+// the comic guide frames with their crop marks, the two ruler strips, and the
+// outlines and handles of vector objects and materials with the material bar.
 //
 // Overlays that turn with the canvas (grid, straight snap guides, pivot mark)
 // are drawn into the unrotated image the display path builds, through the
@@ -13,6 +14,7 @@
 // MangaViewRulers.cpp.
 
 #include <cstdint>
+#include <vector>
 
 #include "image/Image32.h"
 #include "image/Rect.h"
@@ -21,6 +23,9 @@
 namespace reru {
 
 class CMangaAlign;
+class CMangaLayer;
+class CMangaLayerOverlayData;
+class CMangaVector;
 class CMangaView;
 
 class CMangaViewAux {
@@ -100,15 +105,45 @@ public:
     void DrawComicRectAtCentre(CImage32& screen, double widthCm, double heightCm) const;
     void DrawCropMarks(CImage32& screen) const;
 
-    // --- Object and material handles ---------------------------------------------------
+    // --- Object and material handles (MangaViewHandles.cpp) ---------------------------
 
-    // Outlines of the vector objects and handles of the materials of one
-    // layer; they draw nothing until the handle overlay is built here.
-    void DrawObjectOutlines(CImage32& /*screen*/, int /*layer*/) {}
-    void DrawMaterialHandles(CImage32& /*screen*/, int /*layer*/) {}
-    // A line and a square handle between canvas points, drawn on the screen.
-    void DrawLine(CImage32& /*image*/, const NPOINT& /*a*/, const NPOINT& /*b*/) {}
-    void DrawHandle(CImage32& /*image*/, const NPOINT& /*p*/) {}
+    static constexpr int kMaterialButtons = 5;
+    static constexpr int kMaterialButtonSize = 30;
+    static constexpr uint8_t kOutlineOpacity = 128;
+    static constexpr uint8_t kOtherMaterialOpacity = 64;
+    static constexpr uint8_t kDimmedButtonOpacity = 64;
+
+    // Outlines and handles of the selected objects of a vector layer; with
+    // several selected every handle is drawn inverted, so the user sees that
+    // a drag moves them all.
+    void DrawObjectOutlines(CImage32& screen, int layer);
+    void DrawObjectOutline(CImage32& screen, const CMangaVector& object, bool inverted);
+    // With the object tool: outlines of every material of a raster layer,
+    // the handles of the selected one and its button bar below it.
+    void DrawMaterialHandles(CImage32& screen, int layer);
+    // A square handle at a canvas point: a white 4 x 4 square in a black
+    // frame, or the reverse.
+    void DrawHandle(CImage32& screen, double cx, double cy, bool inverted);
+    // A canvas point to screen pixels, in place.
+    void ToScreen(double& x, double& y) const;
+    // A two-tone segment between canvas points.
+    void DrawEdge(CImage32& screen, double x0, double y0, double x1, double y1,
+                  uint8_t opacity = kOutlineOpacity);
+    // A smoothed two-tone path through canvas points.
+    void DrawPath(CImage32& screen, const std::vector<NPOINT>& points, uint8_t opacity = kOutlineOpacity);
+    // The floating transform's frame lines and handles between canvas
+    // points. They still draw nothing: the floating display's pictures are
+    // checked without its frame, and switching it on (DrawEdge and
+    // DrawHandle above) belongs with that display.
+    void DrawLine(CImage32& /*screen*/, const NPOINT& /*a*/, const NPOINT& /*b*/) {}
+    void DrawHandle(CImage32& /*screen*/, const NPOINT& /*p*/) {}
+    // The material bar's pictures: 0 rotate, 1 up, 2 down, 3 delete,
+    // 4 properties; other indexes are ignored.
+    void SetButtonImage(int index, const CImage32& image);
+    const CImage32& GetButtonImage(int index) const { return buttons_[ValidButton(index) ? index : 0]; }
+    // Where the material bar was last drawn (screen pixels), for the
+    // material tool's button hits; all zero before any.
+    const NRECT& GetMaterialBarRect() const { return materialBar_; }
 
 private:
     // Where canvas pixels land in the image being drawn: pixel (X, Y) at
@@ -143,7 +178,12 @@ private:
     void DrawHorizontalRuler();
     void DrawVerticalRuler();
 
+    static bool ValidButton(int index) { return index >= 0 && index < kMaterialButtons; }
+    void DrawMaterialBar(CImage32& screen, const CMangaLayer& layer, const CMangaLayerOverlayData& item, int index);
+
     CMangaView* view_;
+    NRECT materialBar_;
+    CImage32 buttons_[kMaterialButtons];
     CImage32 rulerH_;
     CImage32 rulerV_;
     NRECT clip_;
