@@ -213,6 +213,7 @@ uint32_t CMangaEventMouse::MouseDown(IRedrawTarget* window, int32_t pressButton,
     PressModes(window, mask);
     if (PressObjects(window, mask))
         return mask;
+    PressFloating(window, mask);
 
     pressScreen = IPOINT(static_cast<int>(x), static_cast<int>(y));
 
@@ -220,6 +221,7 @@ uint32_t CMangaEventMouse::MouseDown(IRedrawTarget* window, int32_t pressButton,
         ((tool->IsSpoit() && event->NoKeys()) || (event->GetTemporaryMode() == 8 && !tool->IsStamp())))
         mask |= event->PickColour();
 
+    PressMoveTool(window, mask);
     PressMoveOrSelection(window, mask);
     PressClickPoint(window, mask);
     mask |= MouseMove(window, pressButton, x, y, value1, value2);
@@ -280,6 +282,7 @@ uint32_t CMangaEventMouse::MouseMove(IRedrawTarget* window, int32_t /*moveButton
     MoveHand(window, x, y);
     prevScreen.Set(x, y);
 
+    MoveFloatingAndTool(window, previous, mask);
     if (MoveObjects(window, mask))
         return mask;
     MoveSizeAndZoom(window, x, y, mask);
@@ -311,6 +314,7 @@ uint32_t CMangaEventMouse::MouseUp(IRedrawTarget* window, int32_t /*upButton*/, 
         mask |= brush->EndStroke(window, end.x, end.y, std::isfinite(value1) ? value1 : 1.0);
     }
     ReleaseTools(window, mask);
+    ReleaseMoveTool(window, x, y, mask);
     // The ruler's line goes with the drag; so do the bands of the shape tools whose edits
     // did not redraw the view.
     if (const CMangaTool* tool = event->GetTool(); view && tool) {
