@@ -8,9 +8,9 @@
 //
 // The tool families are reached at their steps through the protected members
 // below. The selection tools, the click points and the drag rectangle are in
-// MangaEventSelect.cpp; the families that come later (shape fill drags, the
-// move tool and the floating transform, vector objects and materials, snap
-// guide editing) act on nothing here.
+// MangaEventSelect.cpp, the move tool and the floating transform's handles in
+// MangaEventMove.cpp; the families that come later (vector objects and
+// materials) act on nothing here.
 
 #include <cstdint>
 
