@@ -210,3 +210,18 @@ TEST(FloatingHandles, ALockedMeshNeitherMovesNorTurnsAsAWhole)
     f.Drag(cx, cy, cx + 10, cy);
     EXPECT_NEAR(f.Floating().GetMeshPoint(1, 1).x, p.x + 10, 1e-9);
 }
+
+TEST(MoveTool, APenPressThatDropsALiftedSelectionPutsItsPixelsBack)
+{
+    MoveToolFixture f;
+    f.event.SetBrushPart(std::make_unique<CMangaEventBrush>(&f.event));
+    f.Mask().FillRect(45, 45, 10, 10, 255);
+    f.Floating().BeginMove(true, false);
+    f.Floating().MoveBy(20, 0);
+    ASSERT_EQ(f.At(50, 50), 0u);
+    uint8_t pending = 1;
+    EXPECT_TRUE(f.event.GetBrush()->Press(&f.window, pending, f.event.GetMouse()));
+    EXPECT_EQ(pending, 0);
+    EXPECT_FALSE(f.Floating().IsMoving());
+    EXPECT_EQ(f.At(50, 50), 0xFFFF0000u);
+}
