@@ -44,7 +44,7 @@ TEST(LayerMove, APendingDistanceIsRoundedHalfUpBeforeAnythingMoves)
     const Case cases[] = {
         {0.4, -0.5, 0x100, 0, 0, false},
         {0.5, -0.6, 0x123, 1, -1, true},
-        {-0.5, 2.49, 0x100, 0, 0, false},
+        {-0.5, 2.49, 0x123, 0, 2, true},
         {-1.5, 2.5, 0x123, -1, 3, true},
     };
     for (const Case& c : cases) {
