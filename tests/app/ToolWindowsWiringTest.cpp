@@ -21,6 +21,7 @@
 #include "foundation/imaging/MangaSystem.h"
 #include "input/state/MangaControl.h"
 #include "panels/tools/ControlWin.h"
+#include "panels/tools/LayerWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
@@ -42,7 +43,7 @@ class ToolWindowsWiring : public MainFormFixture {
     ASSERT_NE(FormControl, nullptr);
   }
   void TearDown() override {
-    for (TForm* form : std::initializer_list<TForm*>{FormControl, FormToolbar, FormResource, FormNew,
+    for (TForm* form : std::initializer_list<TForm*>{FormLayer, FormControl, FormToolbar, FormResource, FormNew,
                                                      FormLast, AboutBox, AboutBox3}) {
       if (form != nullptr) TObject::Free(form);
     }
