@@ -113,8 +113,7 @@ class IChildEdits {
 };
 
 // The floating transform of a view, as its two bottom panels edit it. The defaults edit the
-// view's own floating state; the move-and-rotate lock, the fixed centre and the live preview's
-// interpolation belong to the transform's pointer editing and wait for it.
+// view's own floating state; the live preview's interpolation waits for the preview that uses it.
 class IFloatingTransform {
  public:
   virtual ~IFloatingTransform() = default;
@@ -131,8 +130,9 @@ class IFloatingTransform {
   virtual void TurnCorners(reru::CMangaView& view, double angle);
   virtual void ToggleFlip(reru::CMangaView& view);
   virtual void SetPerspectiveCorrection(reru::CMangaView& view, bool on);
-  virtual void SetMoveRotateLock(reru::CMangaView& /*view*/, bool /*on*/) {}
-  virtual void SetFixCentre(reru::CMangaView& /*view*/, bool /*on*/) {}
+  // The mesh is pulled point by point only; scaling by a handle keeps the centre.
+  virtual void SetMoveRotateLock(reru::CMangaView& view, bool on);
+  virtual void SetFixCentre(reru::CMangaView& view, bool on);
   // Grid points per axis, 2 .. 13.
   virtual void SetMeshPoints(reru::CMangaView& view, int x, int y);
   // 0 nearest, 1 bilinear, 2 bicubic.

@@ -526,11 +526,29 @@ void TMDIChild::ZoomStep(bool in, bool aboutCentre, TPoint pointer) {
 
 // --- Keys --------------------------------------------------------------------------------------
 
+std::uint32_t TMDIChild::CommitPendingMove() {
+  if (Document() == nullptr || Drawing()) return 0;
+  const std::uint32_t mask = Event().GetMouse()->CommitMove(&FTarget);
+  Refresh(mask);
+  if (mask != 0) Panels().RefreshUndoButtons();
+  return mask;
+}
+
+std::uint32_t TMDIChild::CancelPendingMove() {
+  if (Document() == nullptr || Drawing()) return 0;
+  const std::uint32_t mask = Event().GetMouse()->CancelMove(&FTarget);
+  Refresh(mask);
+  return mask;
+}
+
 void TMDIChild::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
   IChildPanels& panels = Panels();
   if (reru::IsKeyDown(kVkReturn)) panels.UpdateAfterEdit();
   if (reru::IsKeyDown(kVkEscape)) panels.UpdateAfterLayerChange();
   if (Drawing() || Busy() || Previewing() || panels.LayerHighlightShown()) return;
+  // Enter fixes the move tool's pending move, Esc puts it back.
+  if (Key == kVkReturn) CommitPendingMove();
+  if (Key == kVkEscape) CancelPendingMove();
   reru::CMangaEvent& event = Event();
   if (Key == plat::kVkMenu && event.GetTemporaryMode() == 0) FKeyTime = reru::GetTickMs();
   Refresh(event.KeyDown(&FTarget, Key));

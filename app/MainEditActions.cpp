@@ -47,8 +47,9 @@ bool TMainForm::CommitPendingEdit() {
   if (child == nullptr) return true;
   if (child->Document() != nullptr) child->Event().GetAnchor().Reset();
   ShellHooks().childPanels->UpdateAfterEdit();
-  // The floating transform is resolved (or, on Cancel, kept) by the shell part that moves and
-  // transforms.
+  // A floating transform is applied or dropped as the user says; Cancel keeps it and stops the
+  // command.
+  if (!ResolveFloating()) return false;
   return OpenServices().CommitPendingEdit();
 }
 

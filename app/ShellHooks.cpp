@@ -264,6 +264,10 @@ void IFloatingTransform::TurnCorners(reru::CMangaView& view, double angle) {
   floating.RotateCorners(cx, cy, angle);
 }
 void IFloatingTransform::ToggleFlip(reru::CMangaView& view) { view.GetFloating()->ToggleMirror(); }
+void IFloatingTransform::SetMoveRotateLock(reru::CMangaView& view, bool on) {
+  view.GetFloating()->SetMeshLocked(on);
+}
+void IFloatingTransform::SetFixCentre(reru::CMangaView& view, bool on) { view.GetFloating()->SetCentreScaling(on); }
 void IFloatingTransform::SetPerspectiveCorrection(reru::CMangaView& view, bool on) {
   view.GetFloating()->SetPerspectiveCorrect(on);
 }

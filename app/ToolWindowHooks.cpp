@@ -274,6 +274,11 @@ class TToolRefresh : public IFormRefresh {
 
 class TToolChildPanels : public IChildPanels {
  public:
+  // Whatever the frame or a panel does next, the move tool's pending move is fixed first.
+  void UpdateAfterEdit() override {
+    if (MainForm == nullptr) return;
+    if (TMDIChild* child = MainForm->ActiveChild()) child->CommitPendingMove();
+  }
   void RefreshToolOptions() override {
     if (FormControl == nullptr) return;
     // Not while the document is busy with a whole-document operation or a filter previews.

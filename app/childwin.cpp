@@ -627,6 +627,8 @@ bool TMDIChild::Previewing() { return View().GetFilter()->IsPreviewing(); }
 void TMDIChild::FormCloseQuery(TObject*, bool& CanClose) {
   if (MainForm == nullptr || MainForm->ActiveChild() == nullptr) return;
   TShellHooks& hooks = ShellHooks();
+  // A pending move is part of the document the user decides to save or not.
+  CommitPendingMove();
   if (hooks.floating->IsActive(View())) {
     CancelTransform();
     hooks.childPanels->UpdateAfterEdit();

@@ -149,6 +149,10 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   void DivideFrameDialog();
   void ApplyTransform();
   void CancelTransform();
+  // The move tool's pending move fixed as an edit (Enter, a command of the frame, closing), or
+  // dropped (Esc); the windows refresh as the mask says, which is returned.
+  std::uint32_t CommitPendingMove();
+  std::uint32_t CancelPendingMove();
   void RotateTransformStep(bool clockwise);
   // Shows the free-transform (mesh false) or mesh panel for a transform the frame started.
   void ShowTransformPanel(bool mesh);

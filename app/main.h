@@ -491,6 +491,24 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   // 0 undo, 1 redo.
   void UndoRedo(int kind);
   void CopyCommand();
+
+  // --- Cut, merged copy, paste and the selection's transforms (MainClipboardCommands.cpp) ----
+  // A locked layer only shows why nothing happens.
+  void CutCommand();
+  void CopyMergedCommand();
+  void PasteCommand();
+  // 0 free transform, 1 mesh transform of the selected area; a transform already running is
+  // resolved instead.
+  void TransformCommand(int kind);
+  void BeginTransform(int kind);
+  // Ends a running floating transform: unchanged it is dropped, changed the user is asked
+  // whether to apply it. False when the user cancelled (the transform keeps running).
+  bool ResolveFloating();
+  void ActionEditCutExecute(TObject* Sender);
+  void ActionEditCopyMergedExecute(TObject* Sender);
+  void ActionEditPasteExecute(TObject* Sender);
+  void ActionSelectTransformExecute(TObject* Sender);
+  void ActionSelectMeshExecute(TObject* Sender);
   // 0 select all, 1 deselect, 2 invert.
   void SelectCommand(int kind);
   // The selection display after "Show Ants" (ants true) or "Show Color": one of the two always

@@ -6,6 +6,7 @@
 
 #include "document/ImageSizeClamp.h"
 #include "foundation/MessageTable.h"
+#include "foundation/imaging/MangaSystem.h"
 
 namespace reru {
 
@@ -27,6 +28,11 @@ CMangaEngine::CMangaEngine(CMangaAlign* align, CMangaSystem* system) : CMangaCor
 
 CMangaEngine::~CMangaEngine()
 {
+    // The clipboard's source record names documents by address, which a
+    // later document may be given: a paste there must not take this one's
+    // place on the canvas.
+    if (CMangaSystem* system = GetSystem(); system && system->GetCopySource() == this)
+        system->SetCopySource(nullptr);
     ClearMergedCache();
     mergedRows_.clear();
     spareRow_.reset();

@@ -679,8 +679,11 @@ bool CMangaEventBrush::Press(IRedrawTarget* window, uint8_t& floatingPending, CM
     if (tool->IsMoveDefault()) {
         bool dropped = layer && (layer->MoveX() != 0.0 || layer->MoveY() != 0.0);
         if (floatingPending) {
-            if (view && view->GetFloating()->IsMoving())
+            // The lifted pixels were cut out of the layer: they go back, not away.
+            if (view && view->GetFloating()->IsMoving()) {
+                view->GetFloating()->Cancel();
                 dropped = true;
+            }
             floatingPending = 0;
         }
         if (mouse)

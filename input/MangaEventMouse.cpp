@@ -214,6 +214,7 @@ uint32_t CMangaEventMouse::MouseDown(IRedrawTarget* window, int32_t pressButton,
     PressVectorObjects(window, mask);
     if (PressObjects(window, mask))
         return mask;
+    PressFloating(window, mask);
 
     pressScreen = IPOINT(static_cast<int>(x), static_cast<int>(y));
 
@@ -221,6 +222,7 @@ uint32_t CMangaEventMouse::MouseDown(IRedrawTarget* window, int32_t pressButton,
         ((tool->IsSpoit() && event->NoKeys()) || (event->GetTemporaryMode() == 8 && !tool->IsStamp())))
         mask |= event->PickColour();
 
+    PressMoveTool(window, mask);
     PressMoveOrSelection(window, mask);
     PressClickPoint(window, mask);
     mask |= MouseMove(window, pressButton, x, y, value1, value2);
@@ -282,6 +284,7 @@ uint32_t CMangaEventMouse::MouseMove(IRedrawTarget* window, int32_t /*moveButton
     prevScreen.Set(x, y);
 
     MoveVectorObjects(window, previous, mask);
+    MoveFloatingAndTool(window, previous, mask);
     if (MoveObjects(window, mask))
         return mask;
     MoveSizeAndZoom(window, x, y, mask);
@@ -314,6 +317,7 @@ uint32_t CMangaEventMouse::MouseUp(IRedrawTarget* window, int32_t /*upButton*/, 
     }
     ReleaseTools(window, mask);
     ReleaseVectorObjects(window, x, y, mask);
+    ReleaseMoveTool(window, x, y, mask);
     // The ruler's line goes with the drag; so do the bands of the shape tools whose edits
     // did not redraw the view.
     if (const CMangaTool* tool = event->GetTool(); view && tool) {

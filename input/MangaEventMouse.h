@@ -8,9 +8,9 @@
 //
 // The tool families are reached at their steps through the protected members
 // below. The selection tools, the click points and the drag rectangle are in
-// MangaEventSelect.cpp, the shape tools' releases in MangaEventShapes.cpp;
-// the families that come later (the move tool and the floating transform, vector objects and materials, snap
-// guide editing) act on nothing here.
+// MangaEventSelect.cpp, the shape tools' releases in MangaEventShapes.cpp, the
+// move tool and the floating transform's handles in MangaEventMove.cpp; the
+// families that come later (vector objects and materials) act on nothing here.
 
 #include <cstdint>
 
@@ -56,9 +56,16 @@ public:
     virtual uint32_t MouseUp(IRedrawTarget* window, int32_t button, double x, double y, double value1,
         double value2);
     virtual uint32_t DoubleClick(IRedrawTarget* window);
-    // End a pending move-tool drag, keeping or dropping it.
-    virtual uint32_t CommitMove(IRedrawTarget* /*window*/) { return 0; }
-    virtual uint32_t CancelMove(IRedrawTarget* /*window*/) { return 0; }
+    // End a pending move-tool drag (MangaEventMove.cpp). CommitMove records
+    // the layer move, the dropped selection or the object rotation; CancelMove
+    // puts layers and lifted pixels back (a rotation stays). Both clear the
+    // three move flags and return the panel refresh mask.
+    virtual uint32_t CommitMove(IRedrawTarget* window);
+    virtual uint32_t CancelMove(IRedrawTarget* window);
+    // One drag step of the floating transform from window point (px, py) to
+    // (x, y), (dx, dy) being the window distance between them: moves, turns
+    // or pulls a handle by the hit state of the press.
+    void DragFloating(IRedrawTarget* window, double x, double y, double px, double py, double dx, double dy);
 
     // 0 none, 1 the drag scrolls the view, 2 it rotates the view.
     int HandMode() const;
@@ -188,6 +195,13 @@ protected:
     // The move tool and the start of a selection move (a press of a
     // selection tool on the selected area).
     virtual void PressMoveOrSelection(IRedrawTarget* window, uint32_t& mask);
+    // The move tool and the floating transform's handles (MangaEventMove.cpp):
+    // the press that lifts, moves or turns, the hover and drag steps, and the
+    // release that commits or leaves the move pending.
+    virtual void PressFloating(IRedrawTarget* window, uint32_t& mask);
+    virtual void PressMoveTool(IRedrawTarget* window, uint32_t& mask);
+    virtual void MoveFloatingAndTool(IRedrawTarget* window, const CVector2<double>& previous, uint32_t& mask);
+    virtual void ReleaseMoveTool(IRedrawTarget* window, double x, double y, uint32_t& mask);
     // The click-point tools collect a point; the secondary button takes the
     // last one back.
     virtual void PressClickPoint(IRedrawTarget* window, uint32_t& mask);

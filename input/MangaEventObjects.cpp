@@ -11,6 +11,7 @@
 #include "document/MangaUndo.h"
 #include "document/MangaVector.h"
 #include "edit/EditFrame.h"
+#include "edit/LayerMove.h"
 #include "edit/MaterialCommands.h"
 #include "foundation/MangaTool.h"
 #include "foundation/SystemServices.h"
@@ -372,20 +373,14 @@ void CMangaEventMouse::DragAnchor(IRedrawTarget* window)
     view->ClearAndRedraw(window);
 }
 
-// SEAM: an object move ends with the editing side's layer move commit ("Move
-// Vector", "Move Layer", "Move Text" or "Move Layers"), which is not in this
-// branch yet. Until it is, the pending move is dropped so that nothing stays
-// drawn where the document does not have it.
+// An object move ends with the layer move commit, which records "Move Vector", "Move
+// Layer", "Move Text" or "Move Layers" and redraws what moved.
 uint32_t CMangaEventMouse::CommitObjectMove(IRedrawTarget* window)
 {
-    CMangaEngine* engine = event->GetEngine();
-    CMangaView* view = event->GetView();
-    if (!engine || !view)
-        return 0;
-    for (int i = 0; i < engine->GetLayers().Count(); ++i)
-        engine->GetLayer(i)->SetMove(0.0, 0.0);
-    view->Redraw(window);
-    return 0;
+    const uint32_t mask = CommitLayerMove(event, 0);
+    if (CMangaView* view = event->GetView(); view && mask)
+        view->Redraw(window);
+    return mask;
 }
 
 // --- Release --------------------------------------------------------------------------------------

@@ -121,6 +121,14 @@ public:
     void ToggleMirror();
     bool IsPerspectiveCorrect() const { return perspectiveCorrect_ != 0; }
     void SetPerspectiveCorrect(bool on) { perspectiveCorrect_ = on ? 1 : 0; }
+    // Scaling by a handle keeps the centre in place (else the opposite side
+    // or corner stays).
+    bool IsCentreScaling() const { return centreScaling_ != 0; }
+    void SetCentreScaling(bool on) { centreScaling_ = on ? 1 : 0; }
+    // The mesh can only be pulled point by point: it neither moves nor
+    // turns as a whole.
+    bool IsMeshLocked() const { return meshLocked_ != 0; }
+    void SetMeshLocked(bool on) { meshLocked_ = on ? 1 : 0; }
     // False only for an untouched free transform.
     bool IsChanged() const;
     bool IsModified() const { return IsChanged(); }
@@ -205,6 +213,8 @@ private:
     double scaleX_ = 1;
     double scaleY_ = 1;
     uint8_t mirrored_ = 0;
+    uint8_t centreScaling_ = 1;
+    uint8_t meshLocked_ = 0;
     std::vector<NPOINT> handles_;
     uint8_t perspectiveCorrect_ = 1;
     std::array<NPOINT, 4> corners_{};

@@ -23,6 +23,7 @@
 #include "input/state/MangaControl.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/tools/ControlWin.h"
+#include "panels/tools/LayerWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
@@ -48,8 +49,9 @@ class BrushWindowsWiring : public MainFormFixture {
   }
   void TearDown() override {
     FreeBrushWindows();
-    for (TForm* form : std::initializer_list<TForm*>{FormControl, FormToolbar, FormResource, FormNew, FormLast,
-                                                     AboutBox, AboutBox3}) {
+    // The layer panel too: a later test's Layer actions would run on this one.
+    for (TForm* form : std::initializer_list<TForm*>{FormLayer, FormControl, FormToolbar, FormResource, FormNew,
+                                                     FormLast, AboutBox, AboutBox3}) {
       if (form != nullptr) TObject::Free(form);
     }
     ClearFormCreators();

@@ -15,6 +15,8 @@
 #include "platform/ClipboardData.h"
 #include "platform/Keys.h"
 #include "tests/app/MenuFixture.h"
+#include "platform/MessageBox.h"
+#include "view/MangaViewFloating.h"
 #include "view/MangaViewInfo.h"
 
 namespace {
@@ -100,6 +102,54 @@ TEST_F(MenuEditViewActionsTest, CopyTakesTheSelectedPixelsOrTheObjectPanelsObjec
   OpenLayer(CMangaLayer::kVector);
   Run(L"ActionEditCopy");
   EXPECT_EQ(windows_->calls, std::vector<std::string>{"copy objects"});
+}
+
+TEST_F(MenuEditViewActionsTest, CutAndPasteMoveTheSelectedPixelsThroughTheClipboardBackInPlace) {
+  TMDIChild* child = OpenDocument();
+  reru::CMangaEngine& document = *child->Document();
+  document.GetCurrentLayer()->GetTile32().SetPixel(4, 4, 0xFF102030u);
+  SelectRect(child, 2, 2, 5, 5);
+  Run(L"ActionEditCut");
+  EXPECT_EQ(NextUndo(child), "Cut");
+  EXPECT_EQ(document.GetCurrentLayer()->GetTile32().GetPixel(4, 4), 0u);
+  EXPECT_TRUE(reru::HasClipboardImage());
+  const int layers = document.GetLayers().Count();
+  Run(L"ActionEditPaste");
+  EXPECT_EQ(NextUndo(child), "Paste (32bpp)");
+  ASSERT_EQ(document.GetLayers().Count(), layers + 1);
+  EXPECT_EQ(document.GetCurrentLayer()->GetTile32().GetPixel(4, 4), 0xFF102030u);
+
+  Run(L"ActionEditCopyMerged");
+  EXPECT_TRUE(reru::HasClipboardImage());
+}
+
+TEST_F(MenuEditViewActionsTest, CutOnALockedLayerOnlySaysWhy) {
+  std::vector<std::wstring> texts;
+  auto previous = plat::InstallMessageBox([&](const plat::MessageBoxRequest& r) {
+    texts.push_back(r.text);
+    return plat::kMsgOk;
+  });
+  TMDIChild* child = OpenDocument();
+  child->Document()->GetCurrentLayer()->GetTile32().SetPixel(4, 4, 0xFF102030u);
+  child->Document()->GetCurrentLayer()->SetLocked(true);
+  SelectRect(child, 2, 2, 5, 5);
+  const int steps = Steps(child);
+  Run(L"ActionEditCut");
+  plat::InstallMessageBox(previous);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], L"Cannot edit because the layer is locked");
+  EXPECT_EQ(Steps(child), steps);
+  EXPECT_EQ(child->Document()->GetCurrentLayer()->GetTile32().GetPixel(4, 4), 0xFF102030u);
+}
+
+TEST_F(MenuEditViewActionsTest, TheSelectionsTransformsStartTheFloatingTransformWithTheirPanel) {
+  TMDIChild* child = OpenDocument();
+  child->Document()->GetCurrentLayer()->GetTile32().FillRect(2, 2, 20, 20, 0xFF102030u);
+  SelectRect(child, 2, 2, 20, 20);
+  Run(L"ActionSelectMesh");
+  EXPECT_TRUE(child->View().GetFloating()->IsMesh());
+  EXPECT_TRUE(child->View().GetFloating()->IsActive());
+  EXPECT_TRUE(child->PanelMesh->Visible());
 }
 
 // --- Selection ---------------------------------------------------------------------------------------------------

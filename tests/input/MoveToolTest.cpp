@@ -1,0 +1,227 @@
+// The move tool through the mouse dispatcher (layer moves committed at
+// release or left pending, the selection lifted and dropped) and the
+// floating transform's handles (nearest handle, Ctrl to perspective, moves
+// and turns, the locked mesh).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "InputTestSupport.h"
+#include "document/LumbraData.h"
+#include "document/MangaSelect.h"
+#include "document/MangaUndo.h"
+#include "input/FloatingHitTest.h"
+#include "platform/Keys.h"
+#include "view/MangaViewFloating.h"
+
+using namespace reru;
+
+namespace {
+
+struct MoveToolFixture : it::EventFixture {
+    MoveToolFixture()
+    {
+        event.Bind(&view, &tool, &data, &control);
+        UseRealMouse();
+        tool.SetMove();
+        layer = engine.GetCurrentLayer();
+        layer->GetTile32().SetPixel(50, 50, 0xFFFF0000u);
+    }
+    uint32_t Down(double x, double y) { return event.MouseDown(&window, 1, x, y, 1.0, 0); }
+    uint32_t Move(double x, double y) { return event.MouseMove(&window, 1, x, y, 1.0, 0); }
+    uint32_t Up(double x, double y) { return event.MouseUp(&window, 1, x, y, 1.0, 0); }
+    uint32_t Drag(double x0, double y0, double x1, double y1)
+    {
+        uint32_t mask = Down(x0, y0);
+        mask |= Move((x0 + x1) / 2, (y0 + y1) / 2);
+        mask |= Move(x1, y1);
+        return mask | Up(x1, y1);
+    }
+    uint32_t At(int x, int y) const { return layer->GetTile32().GetPixel(x - layer->OffsetX(), y - layer->OffsetY()); }
+    CMangaUndo& Undo() { return *data.GetUndo(); }
+    std::string Label() { return Undo().NextUndo() ? Undo().NextUndo()->label : std::string(); }
+    CImageTile8& Mask() { return engine.GetSelects().ActiveItem()->GetImage(); }
+    CMangaViewFloating& Floating() { return *view.GetFloating(); }
+
+    LumbraData data;
+    CMangaLayer* layer = nullptr;
+};
+
+} // namespace
+
+TEST(MoveTool, WithCommitAtReleaseADragMovesTheLayerAsOneStep)
+{
+    MoveToolFixture f;
+    f.control.moveUndo = 1;
+    EXPECT_EQ(f.Drag(50, 50, 60, 55) & 0x123u, 0x123u);
+    EXPECT_EQ(f.Label(), "Move Layer");
+    EXPECT_EQ(f.At(60, 55), 0xFFFF0000u);
+    EXPECT_EQ(f.At(50, 50), 0u);
+    EXPECT_FALSE(f.event.GetMouse()->MoveLayerPending());
+}
+
+TEST(MoveTool, WithoutItTheMoveStaysPendingUntilCommittedOrCancelled)
+{
+    MoveToolFixture f;
+    f.control.moveUndo = 0;
+    f.Drag(50, 50, 60, 55);
+    EXPECT_EQ(f.Undo().GetCount(), 0);
+    EXPECT_TRUE(f.event.GetMouse()->MoveLayerPending());
+    EXPECT_EQ(f.layer->MoveX(), 10.0);
+    EXPECT_EQ(f.layer->MoveY(), 5.0);
+
+    EXPECT_EQ(f.event.GetMouse()->CancelMove(&f.window), 0x2a0u);
+    EXPECT_EQ(f.layer->MoveX(), 0.0);
+    EXPECT_EQ(f.At(50, 50), 0xFFFF0000u);
+    EXPECT_EQ(f.Undo().GetCount(), 0);
+
+    f.Drag(50, 50, 45, 50);
+    EXPECT_EQ(f.event.GetMouse()->CommitMove(&f.window), 0x123u);
+    EXPECT_EQ(f.Label(), "Move Layer");
+    EXPECT_EQ(f.At(45, 50), 0xFFFF0000u);
+    EXPECT_EQ(f.event.GetMouse()->CommitMove(&f.window), 0u);
+    EXPECT_EQ(f.Undo().GetCount(), 1);
+}
+
+TEST(MoveTool, APressOnTheSelectionLiftsItShiftLocksTheAxisCtrlCopies)
+{
+    struct Case {
+        int key;
+        const char* label;
+        int x, y;
+        bool originKept;
+    };
+    const Case cases[] = {
+        {0, "Move Selected", 58, 53, false},
+        {plat::kVkShift, "Move Selected", 58, 50, false},
+        {plat::kVkControl, "Copy Selected", 58, 53, true},
+    };
+    for (const Case& c : cases) {
+        MoveToolFixture f;
+        f.control.moveUndo = 1;
+        f.Mask().FillRect(45, 45, 10, 10, 255);
+        f.engine.GetSelects().ActiveItem()->SetType(CMangaSelect::kRect);
+        if (c.key)
+            f.Hold(c.key);
+        f.Down(50, 50);
+        EXPECT_TRUE(f.event.GetMouse()->MoveSelectionPending());
+        EXPECT_TRUE(f.Floating().IsMoving());
+        f.Move(54, 51);
+        f.Move(58, 53);
+        f.Up(58, 53);
+        if (c.key)
+            f.Let(c.key);
+        EXPECT_EQ(f.Label(), c.label);
+        EXPECT_FALSE(f.Floating().IsMoving());
+        EXPECT_EQ(f.At(c.x, c.y), 0xFFFF0000u) << c.label;
+        EXPECT_EQ(f.At(50, 50), c.originKept ? 0xFFFF0000u : 0u) << c.label;
+        // Only the moved selection covers (60, 48 + dy); only the old one (46, 46).
+        EXPECT_EQ(f.Mask().GetPixel(60, 48 + c.y - 50), c.originKept ? 0 : 255) << c.label;
+        EXPECT_EQ(f.Mask().GetPixel(46, 46), c.originKept ? 255 : 0) << c.label;
+    }
+}
+
+TEST(FloatingHandles, OfTwoHandlesWithinReachTheNearerOneIsTaken)
+{
+    MoveToolFixture f;
+    f.Mask().FillRect(100, 50, 4, 2, 255);
+    f.layer->GetTile32().FillRect(100, 50, 4, 2, 0xFF00FF00u);
+    f.Floating().BeginFreeTransform();
+    ASSERT_TRUE(f.Floating().IsActive());
+    const std::array<NPOINT, 8> frame = f.Floating().GetFramePoints();
+    const NPOINT a = frame[0], b = frame[1];
+    ASSERT_LT(std::hypot(b.x - a.x, b.y - a.y), 7.0);
+    for (const double t : {0.3, 0.7}) {
+        TFloatingHandleState state;
+        const int x = int(std::lround(a.x + (b.x - a.x) * t)), y = int(std::lround(a.y));
+        EXPECT_EQ(HitTestFloating(f.event, x, y, state, true), TFloatingHandleState::kHandle);
+        EXPECT_EQ(state.handle, t < 0.5 ? 0 : 1);
+        EXPECT_EQ(state.lastHit, 0);
+    }
+    EXPECT_EQ(f.Floating().GetHandles().size(), 8u);
+    TFloatingHandleState state;
+    EXPECT_EQ(HitTestFloating(f.event, 150, 90, state, false), TFloatingHandleState::kOutside);
+}
+
+TEST(FloatingHandles, CtrlOnAHandleSwitchesToPerspectiveAndTheDragPullsThatCorner)
+{
+    MoveToolFixture f;
+    f.Mask().FillRect(80, 30, 40, 30, 255);
+    f.layer->GetTile32().FillRect(80, 30, 40, 30, 0xFF00FF00u);
+    f.Floating().BeginFreeTransform();
+    const NPOINT topRight = f.Floating().GetFramePoints()[2];
+    const NPOINT bottomLeft = f.Floating().GetFramePoints()[6];
+    f.Hold(plat::kVkControl);
+    f.Down(topRight.x, topRight.y);
+    EXPECT_TRUE(f.Floating().IsPerspective());
+    f.Move(topRight.x + 5, topRight.y + 3);
+    f.Up(topRight.x + 5, topRight.y + 3);
+    f.Let(plat::kVkControl);
+    EXPECT_NEAR(f.Floating().GetCorner(1).x, topRight.x + 5, 1e-9);
+    EXPECT_NEAR(f.Floating().GetCorner(1).y, topRight.y + 3, 1e-9);
+    EXPECT_NEAR(f.Floating().GetCorner(3).x, bottomLeft.x, 1e-9);
+    EXPECT_EQ(f.Undo().GetCount(), 0);
+}
+
+TEST(FloatingHandles, InsideAPerspectiveQuadAPressMovesItOutsideItTurns)
+{
+    MoveToolFixture f;
+    f.Mask().FillRect(80, 30, 40, 30, 255);
+    f.layer->GetTile32().FillRect(80, 30, 40, 30, 0xFF00FF00u);
+    f.Floating().BeginFreeTransform();
+    f.Floating().SetPerspectiveMode();
+    const NPOINT c0 = f.Floating().GetCorner(0);
+    double cx = 0, cy = 0;
+    f.Floating().CornerCentroid(cx, cy);
+    f.Drag(cx, cy, cx + 4, cy);
+    EXPECT_NEAR(f.Floating().GetCorner(0).x, c0.x + 4, 1e-9);
+    EXPECT_NEAR(f.Floating().GetCorner(0).y, c0.y, 1e-9);
+
+    f.Floating().CornerCentroid(cx, cy);
+    const NPOINT before = f.Floating().GetCorner(0);
+    f.Drag(cx + 70, cy, cx + 70, cy + 20);
+    double cx2 = 0, cy2 = 0;
+    f.Floating().CornerCentroid(cx2, cy2);
+    EXPECT_NEAR(cx2, cx, 1e-6);
+    EXPECT_NEAR(cy2, cy, 1e-6);
+    const NPOINT after = f.Floating().GetCorner(0);
+    EXPECT_GT(std::hypot(after.x - before.x, after.y - before.y), 1.0);
+    EXPECT_NEAR(std::hypot(after.x - cx, after.y - cy), std::hypot(before.x - cx, before.y - cy), 1e-6);
+}
+
+TEST(FloatingHandles, ALockedMeshNeitherMovesNorTurnsAsAWhole)
+{
+    MoveToolFixture f;
+    f.Mask().FillRect(60, 20, 80, 60, 255);
+    f.layer->GetTile32().FillRect(60, 20, 80, 60, 0xFF00FF00u);
+    f.Floating().BeginMesh();
+    f.Floating().SetMeshLocked(true);
+    const NPOINT p = f.Floating().GetMeshPoint(1, 1);
+    // The middle of a cell, away from every point.
+    const NPOINT q = f.Floating().GetMeshPoint(2, 2), r = f.Floating().GetMeshPoint(3, 3);
+    const double cx = (q.x + r.x) / 2, cy = (q.y + r.y) / 2;
+    f.Drag(cx, cy, cx + 10, cy);
+    f.Drag(10, 95, 30, 95);
+    EXPECT_EQ(f.Floating().GetMeshPoint(1, 1).x, p.x);
+    EXPECT_EQ(f.Floating().GetMeshPoint(1, 1).y, p.y);
+
+    f.Floating().SetMeshLocked(false);
+    f.Drag(cx, cy, cx + 10, cy);
+    EXPECT_NEAR(f.Floating().GetMeshPoint(1, 1).x, p.x + 10, 1e-9);
+}
+
+TEST(MoveTool, APenPressThatDropsALiftedSelectionPutsItsPixelsBack)
+{
+    MoveToolFixture f;
+    f.event.SetBrushPart(std::make_unique<CMangaEventBrush>(&f.event));
+    f.Mask().FillRect(45, 45, 10, 10, 255);
+    f.Floating().BeginMove(true, false);
+    f.Floating().MoveBy(20, 0);
+    ASSERT_EQ(f.At(50, 50), 0u);
+    uint8_t pending = 1;
+    EXPECT_TRUE(f.event.GetBrush()->Press(&f.window, pending, f.event.GetMouse()));
+    EXPECT_EQ(pending, 0);
+    EXPECT_FALSE(f.Floating().IsMoving());
+    EXPECT_EQ(f.At(50, 50), 0xFFFF0000u);
+}
