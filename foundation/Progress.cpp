@@ -13,6 +13,8 @@ struct TProgressState {
   std::int32_t stageCount = 0;
   TCursorHandle savedCursor = plat::kNormalCursor;
   bool quiet = false;
+  // Open brackets: an operation may call another that brackets its own part.
+  int depth = 0;
 };
 
 TProgressState& State() {
@@ -89,6 +91,7 @@ void BeginProgress(bool cancelable) {
   TProgressState& s = State();
   s.savedCursor = SetWaitCursor();
   s.quiet = IsKeyDown(plat::kVkShift) || IsKeyDown(plat::kVkControl);
+  ++s.depth;
   if (CProgressWindowBase* window = Window()) {
     window->Reset();
     window->SetCancelEnabled(cancelable);
@@ -97,9 +100,17 @@ void BeginProgress(bool cancelable) {
 }
 
 void EndProgress() {
-  if (CProgressWindowBase* window = Window()) window->HideWindow();
-  RestoreCursor(State().savedCursor);
+  TProgressState& s = State();
+  const bool outermost = s.depth == 1;
+  if (s.depth > 0) --s.depth;
+  if (CProgressWindowBase* window = Window()) {
+    window->HideWindow();
+    if (outermost) window->OperationEnded();
+  }
+  RestoreCursor(s.savedCursor);
 }
+
+bool IsProgressRunning() { return State().depth > 0; }
 
 void DisableProgressCancel() {
   CProgressWindowBase* window = Window();

@@ -208,6 +208,7 @@ void TFormControl::FormCreate(TObject*) {
 
   // The window's place (the options themselves are restored with the option keys).
   if (!ReadWindowPlace(ToolWindowHost().Settings(), kSection, *this, visibleSetting)) PlaceDefault();
+  ReadOptionSettings();
 
   stampPreview1.Resize(PaintBoxStamp->Width(), PaintBoxStamp->Height());
   stampPreview2.Resize(PaintBoxStamp->Width(), PaintBoxStamp->Height());
@@ -466,6 +467,3 @@ void TFormControl::PlaceDefault() {
   if (!creating_ && !Visible()) Show();
 }
 
-void TFormControl::SaveSettings() {
-  WriteWindowPlace(ToolWindowHost().Settings(), kSection, *this, visibleSetting);
-}

@@ -11,19 +11,26 @@
 #include "app/About3.h"
 #include "app/FormLast.h"
 #include "app/FormRegistry.h"
+#include "app/MenuHooks.h"
 #include "app/RefreshMask.h"
 #include "app/ShellHooks.h"
 #include "app/ToolWindowHooks.h"
 #include "app/about.h"
 #include "app/main.h"
+#include "document/MangaAlign.h"
 #include "foundation/ConfigFile.h"
+#include "foundation/MessageTable.h"
+#include "foundation/ProgressWindow.h"
 #include "foundation/MangaTool.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "input/state/MangaControl.h"
+#include "panels/tools/AlignWin.h"
 #include "panels/tools/ControlWin.h"
+#include "panels/tools/ProgressWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
+#include "panels/tools/UndoWin.h"
 #include "project/NewWin.h"
 #include "tests/app/MainFormFixture.h"
 
@@ -145,6 +152,62 @@ TEST_F(ToolWindowsWiring, ClosingWritesTheToolbarsAndOptionsPlaces) {
   EXPECT_TRUE(visible);
   EXPECT_FALSE(FormToolbar->Visible());
   EXPECT_FALSE(FormControl->Visible());
+}
+
+TEST_F(ToolWindowsWiring, TheSnapBarUndoPanelAndProgressWindowJoinTheShell) {
+  ASSERT_NE(FormAlign, nullptr);
+  ASSERT_NE(FormUndo, nullptr);
+  ASSERT_NE(FormProgress, nullptr);
+  // Long operations report to the progress window from start-up on.
+  EXPECT_EQ(reru::GetProgressWindow(), FormProgress);
+  EXPECT_FALSE(FormProgress->Visible());
+  // Beside the main window: the tool options right below the snap bar, the undo panel below them.
+  EXPECT_TRUE(FormAlign->Visible());
+  EXPECT_TRUE(FormUndo->Visible());
+  EXPECT_EQ(FormControl->Left(), FormAlign->Left());
+  EXPECT_EQ(FormControl->Top(), FormAlign->BoundsRect().Bottom);
+  EXPECT_EQ(FormUndo->Top(), FormControl->BoundsRect().Bottom + 20);
+  // The curve guide draws its handles with the bar's pictures.
+  EXPECT_NE(ShellHooks().align->guideImages[0].image.GetPixel(10, 10),
+            ShellHooks().align->guideImages[3].image.GetPixel(10, 10));
+
+  // A shape tool brings the shape page; the snap bit shows a mode set elsewhere.
+  ShellHooks().toolWindows->SelectTool(4);
+  EXPECT_EQ(FormAlign->page, 1);
+  ShellHooks().align->SetGridMode(reru::GridModeRulerCm);
+  form_->UpdateForms(refresh::kSnap);
+  EXPECT_EQ(FormAlign->ModeName(), reru::GetMessageText(95));
+  const std::wstring caption = FormAlign->Caption();
+  EXPECT_EQ(caption.substr(caption.size() - FormAlign->ModeName().size()), FormAlign->ModeName());
+  // A mode chosen on the bar reaches the snap state every document reads.
+  FormAlign->PaintBoxBrushMouseDown(FormAlign->PaintBoxBrush, mbLeft, TShiftState(), 20, 5);
+  EXPECT_EQ(ShellHooks().align->GetGridMode(), reru::GridModeRulerCm);
+
+  // Without a document the undo buttons are off after a switch and after any refresh.
+  FormUndo->ToolButtonUndo->SetEnabled(true);
+  ShellHooks().toolWindows->ShowActiveDocument(nullptr);
+  EXPECT_FALSE(FormUndo->ToolButtonUndo->Enabled());
+  FormUndo->ToolButtonRedo->SetEnabled(true);
+  ShellHooks().childPanels->RefreshUndoButtons();
+  EXPECT_FALSE(FormUndo->ToolButtonRedo->Enabled());
+
+  // The Window menu and the Tab key reach both bars.
+  EXPECT_EQ(MenuWindows().ToolWindow(TToolWindowId::Undo), FormUndo);
+  EXPECT_EQ(MenuWindows().ToolWindow(TToolWindowId::Align), FormAlign);
+  form_->ToggleToolWindow(static_cast<int>(TToolWindowId::Undo));
+  EXPECT_FALSE(FormUndo->Visible());
+  EXPECT_FALSE(FormUndo->visibleSetting);
+
+  // Closing writes both sections.
+  TCloseAction action = caHide;
+  form_->FormClose(form_, action);
+  bool visible = true;
+  std::int32_t left = 0;
+  ASSERT_TRUE(form_->FConfig.ConfigFile.GetBool("UndoWindow", "Visible", visible));
+  EXPECT_FALSE(visible);
+  ASSERT_TRUE(form_->FConfig.ConfigFile.GetNum("AlignWindow", "Left", left));
+  EXPECT_EQ(left, FormAlign->Left());
+  EXPECT_FALSE(FormAlign->Visible());
 }
 
 }  // namespace
