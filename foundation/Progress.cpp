@@ -89,7 +89,9 @@ void ResetProgressStage() { SetProgressStage(0, 0); }
 
 void BeginProgress(bool cancelable) {
   TProgressState& s = State();
-  s.savedCursor = SetWaitCursor();
+  // A part of an operation with its own bracket keeps the cursor the operation replaced.
+  const TCursorHandle replaced = SetWaitCursor();
+  if (s.depth == 0) s.savedCursor = replaced;
   s.quiet = IsKeyDown(plat::kVkShift) || IsKeyDown(plat::kVkControl);
   ++s.depth;
   if (CProgressWindowBase* window = Window()) {
@@ -107,7 +109,7 @@ void EndProgress() {
     window->HideWindow();
     if (outermost) window->OperationEnded();
   }
-  RestoreCursor(s.savedCursor);
+  if (s.depth == 0) RestoreCursor(s.savedCursor);
 }
 
 bool IsProgressRunning() { return State().depth > 0; }

@@ -61,6 +61,7 @@ TFormProgress::~TFormProgress() {
 }
 
 void TFormProgress::FormCreate(TObject*) {
+  SetClientSize(kClientWidth, kClientHeight);
   // Not cancelled, and from now on every long operation reports here.
   Reset();
   reru::InstallProgressWindow(this);

@@ -292,9 +292,11 @@ TEST_F(ProgressTest, NestedBracketsEndOnceTheOutermostEnds) {
   reru::EndProgress();
   EXPECT_TRUE(reru::IsProgressRunning());
   EXPECT_EQ(window.ends, 0);
+  EXPECT_EQ(plat::CurrentCursor(), plat::kWaitCursor);  // the operation still runs
   reru::EndProgress();
   EXPECT_FALSE(reru::IsProgressRunning());
   EXPECT_EQ(window.ends, 1);
+  EXPECT_EQ(plat::CurrentCursor(), plat::kNormalCursor);
   // An end without a begin neither counts below zero nor reports a second end of nothing.
   reru::EndProgress();
   EXPECT_FALSE(reru::IsProgressRunning());

@@ -59,8 +59,12 @@ class ProgressWindow : public ::testing::Test {
 };
 
 TEST_F(ProgressWindow, LayoutAndInstallation) {
+  EXPECT_FALSE(progress_->Visible());
+  progress_->ShowWindow();
+  Pump();
   EXPECT_EQ(progress_->ClientWidth(), 319);
   EXPECT_EQ(progress_->ClientHeight(), 56);
+  progress_->HideWindow();
   EXPECT_EQ(progress_->BorderStyle(), bsDialog);
   EXPECT_EQ(progress_->FormStyle(), fsStayOnTop);
   EXPECT_EQ(progress_->Position, poScreenCenter);
