@@ -462,7 +462,8 @@ void TFormControl::ButtonLayerDoneClick(TObject*) {
 
 void TFormControl::PlaceDefault() {
   const TRect snap = ToolWindowHost().SnapBarRect();
-  SetBounds(snap.Left, snap.Bottom, Width(), Height());
+  // Below the snap bar's frame: this window's own caption must not cover the bar.
+  SetBounds(snap.Left, snap.Bottom + FrameExtraHeight(), Width(), Height());
   visibleSetting = true;
   if (!creating_ && !Visible()) Show();
 }

@@ -72,6 +72,10 @@ void TFormProgress::BitBtnCancelClick(TObject*) { CancelClick(); }
 void TFormProgress::ShowWindow() {
   Show();
   BringToFront();
+  // The operation keeps the event loop from running until its next report: the window gets its
+  // first paint now, or it would stand empty through an operation that reports rarely.
+  PumpMessages();
+  Repaint();
 }
 
 void TFormProgress::HideWindow() { Hide(); }

@@ -165,7 +165,7 @@ TEST_F(ToolWindowsWiring, TheSnapBarUndoPanelAndProgressWindowJoinTheShell) {
   EXPECT_TRUE(FormAlign->Visible());
   EXPECT_TRUE(FormUndo->Visible());
   EXPECT_EQ(FormControl->Left(), FormAlign->Left());
-  EXPECT_EQ(FormControl->Top(), FormAlign->BoundsRect().Bottom);
+  EXPECT_EQ(FormControl->Top(), FormAlign->BoundsRect().Bottom + FormControl->FrameExtraHeight());
   EXPECT_EQ(FormUndo->Top(), FormControl->BoundsRect().Bottom + 20);
   // The curve guide draws its handles with the bar's pictures.
   EXPECT_NE(ShellHooks().align->guideImages[0].image.GetPixel(10, 10),

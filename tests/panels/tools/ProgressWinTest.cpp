@@ -93,7 +93,8 @@ TEST_F(ProgressWindow, BarAndStatusLineAsTheOperationReports) {
   EXPECT_TRUE(progress_->Visible());
   EXPECT_EQ(progress_->ProgressBar->Position(), 42);
   EXPECT_EQ(progress_->StatusBar->SimpleText(), L"42 % (12 seconds elapsed)");
-  EXPECT_EQ(pumps_, 1);
+  // Once as it appears (its first paint), once for the report.
+  EXPECT_EQ(pumps_, 2);
 
   // Five units of none: the text says 5/1, the bar is asked for 500 % and shows a full bar.
   reru::TProgressInfo count;
