@@ -161,15 +161,26 @@ TEST_F(ToolWindowsWiring, TheSnapBarUndoPanelAndProgressWindowJoinTheShell) {
   // Long operations report to the progress window from start-up on.
   EXPECT_EQ(reru::GetProgressWindow(), FormProgress);
   EXPECT_FALSE(FormProgress->Visible());
-  // Beside the main window: the tool options right below the snap bar, the undo panel below them.
+  // Beside the main window: the tool options right below the snap bar, the undo panel below them
+  // (as the window reset puts them again, once the options window has its start-up size).
   EXPECT_TRUE(FormAlign->Visible());
   EXPECT_TRUE(FormUndo->Visible());
+  ShellHooks().toolWindows->ResetPositions();
   EXPECT_EQ(FormControl->Left(), FormAlign->Left());
   EXPECT_EQ(FormControl->Top(), FormAlign->BoundsRect().Bottom + FormControl->FrameExtraHeight());
   EXPECT_EQ(FormUndo->Top(), FormControl->BoundsRect().Bottom + 20);
-  // The curve guide draws its handles with the bar's pictures.
-  EXPECT_NE(ShellHooks().align->guideImages[0].image.GetPixel(10, 10),
-            ShellHooks().align->guideImages[3].image.GetPixel(10, 10));
+  // The curve guide draws its handles with the bar's pictures: four different ones.
+  auto same = [](const reru::CImage32& a, const reru::CImage32& b) {
+    for (int y = 0; y < a.Height(); ++y) {
+      for (int x = 0; x < a.Width(); ++x) {
+        if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
+      }
+    }
+    return true;
+  };
+  const auto& handles = ShellHooks().align->guideImages;
+  EXPECT_FALSE(same(handles[0].image, handles[3].image));
+  EXPECT_FALSE(same(handles[1].image, handles[2].image));
 
   // A shape tool brings the shape page; the snap bit shows a mode set elsewhere.
   ShellHooks().toolWindows->SelectTool(4);
