@@ -102,13 +102,12 @@ class IChildEdits {
  public:
   virtual ~IChildEdits() = default;
   // A comic frame object under the canvas point on the current vector layer.
-  virtual bool CanDivideFrameAt(reru::CMangaEvent& /*event*/, int /*x*/, int /*y*/, int& /*index*/) {
-    return false;
-  }
-  // Direction 1 rows, 0 columns.
-  virtual void DivideFrame(reru::CMangaEvent& /*event*/, int /*x*/, int /*y*/, int /*direction*/) {}
-  virtual void DivideFrameBy(reru::CMangaEvent& /*event*/, int /*x*/, int /*y*/, int /*rows*/,
-                             int /*columns*/, int /*gapX*/, int /*gapY*/, int /*gapUnit*/) {}
+  virtual bool CanDivideFrameAt(reru::CMangaEvent& event, int x, int y, int& index);
+  // Splits that frame at the point: direction 1 into rows, 0 into columns.
+  virtual void DivideFrame(reru::CMangaEvent& event, int x, int y, int direction);
+  // The division dialog's grid, gaps in gapUnit (0 millimetres, 1 pixels).
+  virtual void DivideFrameBy(reru::CMangaEvent& event, int x, int y, int rows, int columns, int gapX,
+                             int gapY, int gapUnit);
   // Applies the floating transform as one undoable step; the refresh mask.
   virtual std::uint32_t ApplyFloating(reru::CMangaEvent& event, int interpolation);
 };

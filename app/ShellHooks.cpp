@@ -9,6 +9,7 @@
 #include "document/LumbraManager.h"
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
+#include "edit/FrameDivision.h"
 #include "edit/LayerTransform.h"
 #include "foundation/MangaTool.h"
 #include "input/MangaEvent.h"
@@ -270,6 +271,17 @@ void IFloatingTransform::SetMeshPoints(reru::CMangaView& view, int x, int y) {
   view.GetFloating()->SetMeshSize(x, y);
 }
 void IFloatingTransform::RestoreAndReset(reru::CMangaView& view) { view.GetFloating()->Cancel(); }
+
+bool IChildEdits::CanDivideFrameAt(reru::CMangaEvent& event, int x, int y, int& index) {
+  return reru::FindFrameRectAt(&event, x, y, index);
+}
+void IChildEdits::DivideFrame(reru::CMangaEvent& event, int x, int y, int direction) {
+  reru::SplitFrameAt(&event, x, y, direction == 1);
+}
+void IChildEdits::DivideFrameBy(reru::CMangaEvent& event, int x, int y, int rows, int columns, int gapX,
+                                int gapY, int gapUnit) {
+  reru::DivideFrame(&event, x, y, rows, columns, gapX, gapY, gapUnit);
+}
 
 std::uint32_t IChildEdits::ApplyFloating(reru::CMangaEvent& event, int interpolation) {
   return reru::ApplyFloatingTransform(&event, interpolation);

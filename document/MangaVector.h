@@ -196,6 +196,12 @@ public:
     // The cache's handle points followed by the midpoint of each pair of
     // neighbours, the last paired with the first.
     std::vector<CVector2<double>> GetHandlesWithMidpoints() const;
+    // The points a rectangle drag picks the object by, in canvas pixels: its
+    // handle points (as a drawing with handles builds them, without the
+    // repeated first point of a closed ring) followed by the midpoint of each
+    // pair of neighbours, the last paired with the first. Built from the
+    // object itself, so it needs no drawing first.
+    std::vector<CVector2<double>> GetPickPoints() const;
 
     // --- Drawing ---------------------------------------------------------------
 

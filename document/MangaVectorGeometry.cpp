@@ -354,4 +354,21 @@ std::vector<CVector2<double>> CMangaVector::GetHandlesWithMidpoints() const
     return out;
 }
 
+std::vector<CVector2<double>> CMangaVector::GetPickPoints() const
+{
+    CMangaVectorCache cache;
+    BuildHandles(cache, TVectorDrawOption());
+    std::vector<CVector2<double>>& points = cache.anchors;
+    const bool ring = IsRectBased(prop_) || prop_.type == P::kPolygon || prop_.type == P::kFrame;
+    if (ring && points.size() > 1)
+        points.pop_back();
+    const size_t n = points.size();
+    for (size_t i = 0; i < n; ++i) {
+        const CVector2<double> a = points[i];
+        const CVector2<double> b = points[(i + 1) % n];
+        points.emplace_back((a.x + b.x) / 2, (a.y + b.y) / 2);
+    }
+    return points;
+}
+
 } // namespace reru

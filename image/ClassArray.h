@@ -56,6 +56,13 @@ public:
         return object;
     }
 
+    // Add without the index.
+    T* Append()
+    {
+        int index = 0;
+        return Add(index);
+    }
+
     // A new object at position i (appended when i is not a valid position).
     T* Insert(int i)
     {
@@ -208,6 +215,8 @@ public:
     int Count() const { return m_items.Count(); }
     T* Get(int i) const { return m_items.Get(i); }
     T* ActiveItem() const { return m_items.ActiveItem(); }
+    // The active object, which validation keeps a selected one.
+    T* GetSelected() const { return m_items.ActiveItem(); }
     int ActiveIndex() const { return m_items.ActiveIndex(); }
     // Moves only the objects' active index; the selection is not touched.
     void SetActive(int i) { m_items.SetActive(i); }
@@ -292,6 +301,12 @@ public:
         return object;
     }
 
+    T* Append()
+    {
+        int index = 0;
+        return Add(index);
+    }
+
     T* Insert(int i)
     {
         if (bool* flag = m_flags.Insert(i)) {
@@ -322,6 +337,25 @@ public:
     }
 
     bool MoveActive(int to) { return Move(to, ActiveIndex()); }
+
+    // Deletes the active object with its flag; another one becomes active
+    // and selected as validation decides.
+    bool DeleteActive() { return Delete(ActiveIndex()); }
+
+    // Sets object i's flag (set) or flips it (!set); an object left selected
+    // becomes the active one. Nothing for i outside the array.
+    void SelectItem(int i, bool set)
+    {
+        if (i < 0 || i >= Count())
+            return;
+        const bool on = set || !IsSelected(i);
+        m_flags.Set(i, on);
+        if (on) {
+            m_items.SetActive(i);
+            m_flags.SetActive(i);
+        }
+        ValidateSelection();
+    }
 
     // Deletes every object and its flag.
     void Clear()

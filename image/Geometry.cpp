@@ -248,4 +248,67 @@ int PolygonOrientation(const std::vector<NPOINT>& points)
     return 0;
 }
 
+int PointInPolygon(const std::vector<CVector2<double>>& points, double x, double y)
+{
+    const size_t n = points.size();
+    if (n < 3)
+        return 0;
+    bool inside = false;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const CVector2<double>& a = points[i];
+        const CVector2<double>& b = points[j];
+        if ((a.y > y) != (b.y > y)) {
+            const double crossX = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+            if (x < crossX)
+                inside = !inside;
+        }
+    }
+    return inside ? 1 : 0;
+}
+
+bool PointInOrOnPolygon(const std::vector<CVector2<double>>& points, double x, double y)
+{
+    const size_t n = points.size();
+    if (n < 3)
+        return false;
+    if (PointInPolygon(points, x, y))
+        return true;
+    constexpr double kOnEdge = 1e-9;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        TSegment edge;
+        SetSegmentPoints(edge, points[j], points[i]);
+        double distance = 0, fx = 0, fy = 0;
+        const NPOINT p(x, y);
+        if (points[i] == points[j]) {
+            if (std::hypot(x - points[i].x, y - points[i].y) <= kOnEdge)
+                return true;
+            continue;
+        }
+        PointToLine(edge, p, distance, fx, fy);
+        if (distance <= kOnEdge && ProjectsOntoSegment(edge, p))
+            return true;
+    }
+    return false;
+}
+
+int IsInsideConvexPolygon(const std::vector<CVector2<double>>& points, double x, double y)
+{
+    const size_t n = points.size();
+    if (n < 3)
+        return 0;
+    int previous = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const CVector2<double>& a = points[i];
+        const CVector2<double>& b = points[(i + 1) % n];
+        const double cross = (b.x - a.x) * (y - b.y) - (b.y - a.y) * (x - b.x);
+        const int sign = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+        if (sign == 0)
+            continue;
+        if (previous != 0 && sign != previous)
+            return -1;
+        previous = sign;
+    }
+    return 1;
+}
+
 } // namespace reru

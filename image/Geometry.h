@@ -73,4 +73,19 @@ double NearestEdge(const std::vector<NPOINT>& points, bool closed, double x, dou
 // counter-clockwise, 0 for no enclosed area or fewer than 3 points.
 int PolygonOrientation(const std::vector<NPOINT>& points);
 
+// 1 when (x, y) lies inside the polygon (even-odd rule), else 0; 0 for fewer
+// than 3 points. Any polygon, convex or not; a point on an edge may fall
+// either way.
+int PointInPolygon(const std::vector<CVector2<double>>& points, double x, double y);
+
+// PointInPolygon, and also true for a point on an edge (within 1e-9 pixels):
+// the hit test of outlines, where the drawn border belongs to the shape.
+bool PointInOrOnPolygon(const std::vector<CVector2<double>>& points, double x, double y);
+
+// 0 for fewer than 3 points, else 1 when the point lies inside or on the
+// border of the polygon, -1 outside. Only right for convex polygons: the
+// point must lie on the same side of every edge. Concave outlines go to
+// PointInOrOnPolygon.
+int IsInsideConvexPolygon(const std::vector<CVector2<double>>& points, double x, double y);
+
 } // namespace reru

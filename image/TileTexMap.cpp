@@ -96,22 +96,4 @@ bool DrawTileTexMap32(CImageTile32& destination, double cx, double cy, double an
     return drawn;
 }
 
-int PointInPolygon(const std::vector<CVector2<double>>& points, double x, double y)
-{
-    const size_t n = points.size();
-    if (n < 3)
-        return 0;
-    bool inside = false;
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const CVector2<double>& a = points[i];
-        const CVector2<double>& b = points[j];
-        if ((a.y > y) != (b.y > y)) {
-            const double crossX = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
-            if (x < crossX)
-                inside = !inside;
-        }
-    }
-    return inside ? 1 : 0;
-}
-
 } // namespace reru

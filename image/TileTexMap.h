@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/DrawMode.h"
+#include "image/Geometry.h"
 #include "image/ImageTile.h"
 #include "image/TexMap.h"
 #include "image/Vector2.h"
@@ -25,9 +26,5 @@ bool BltTile32To32(CImageTile32& destination, const TDrawMode& mode, int x, int 
 // source, a zero or non-finite scale, or the result wholly outside).
 bool DrawTileTexMap32(CImageTile32& destination, double cx, double cy, double angle, double sx, double sy,
                       const CImageTile32& source, const CTexMapInfo& info);
-
-// 1 when (x, y) lies inside the polygon (even-odd rule), else 0; 0 for fewer
-// than 3 points.
-int PointInPolygon(const std::vector<CVector2<double>>& points, double x, double y);
 
 } // namespace reru

@@ -8,8 +8,8 @@
 //
 // The tool families are reached at their steps through the protected members
 // below. The selection tools, the click points and the drag rectangle are in
-// MangaEventSelect.cpp; the families that come later (shape fill drags, the
-// move tool and the floating transform, vector objects and materials, snap
+// MangaEventSelect.cpp, the shape tools' releases in MangaEventShapes.cpp;
+// the families that come later (the move tool and the floating transform, vector objects and materials, snap
 // guide editing) act on nothing here.
 
 #include <cstdint>
@@ -91,6 +91,11 @@ public:
     // centre it is twice as large about the press point.
     void GetDragRect(bool aspect, bool centre, double& x0, double& y0, double& w, double& h, double& sw,
         double& sh) const;
+
+    // The box of a brush shape drag from the press to the pointer (raw
+    // points): x0, y0 and w, h >= 0; on a turned view the screen-aligned box
+    // centred on the drag, its sides measured on the screen.
+    void GetBrushShapeRect(double& x0, double& y0, double& w, double& h) const;
 
     bool IsPressed() const { return pressed != 0; }
     bool IsDragging() const { return dragging != 0; }
@@ -176,6 +181,10 @@ protected:
     // object tools at a release (the brush stroke end and the view releases
     // run in MouseUp).
     virtual void ReleaseTools(IRedrawTarget* window, uint32_t& mask);
+    // The releases of the filled boxes, the object tool's rectangle, the
+    // frame division line, the brush shapes and the gradient
+    // (MangaEventShapes.cpp); ReleaseTools runs it first.
+    void ReleaseShapes(IRedrawTarget* window, uint32_t& mask);
 
     // --- Navigation, colour pick and brush drags (MangaEventNavigation.cpp) -------------
 

@@ -11,6 +11,7 @@
 #include "brush/BrushKinds.h"
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
+#include "document/MangaLayer.h"
 #include "foundation/MangaTool.h"
 #include "foundation/SystemServices.h"
 #include "foundation/imaging/MangaSystem.h"
@@ -406,7 +407,12 @@ void CMangaEventMouse::MoveBands(IRedrawTarget* window)
     if (!dragging || HandMode() != 0 || event->GetTemporaryMode() != 0)
         return;
     const bool brushShape = tool->IsBrushKind() && !event->SelectPenMode();
-    if (tool->IsSelectRect() || tool->IsFillRect() || tool->IsFrameRect() ||
+    // The object tool's band selects objects of a vector layer on an upright view.
+    const CMangaLayer* layer = event->GetEngine() ? event->GetEngine()->GetCurrentLayer() : nullptr;
+    const bool objectBand = tool->IsObject() && button == kButtonPrimary && layer && layer->IsVector() &&
+                            !event->GetAnchor().IsEditing() && !event->GetView()->GetInfo()->IsTransformed() &&
+                            event->CanNavigateOnly() && event->Keys().NoKeyOrModifier();
+    if (tool->IsSelectRect() || tool->IsFillRect() || tool->IsFrameRect() || objectBand ||
         (brushShape && shape == BrushShapeRectangle)) {
         display->DrawRectBand(window);
         event->UpdateRangeText();

@@ -136,6 +136,7 @@ void CMangaEventMouse::ReleaseTools(IRedrawTarget* window, uint32_t& mask)
     if (!tool || !view || !engine)
         return;
     const bool keysAllow = event->Keys().NoKeyOrModifier();
+    ReleaseShapes(window, mask);
 
     // Rectangle and ellipse selections: the primary button only. A press on
     // the selection that moved the pointer moves the selection instead.

@@ -336,6 +336,66 @@ TEST_F(ClassArray, ValidateSelectionKeepsSomethingSelected)
     EXPECT_EQ(Selection(list), "0001");
 }
 
+TEST_F(ClassArray, InsertBeyondTheEndAppendsAndValidationPrefersTheTopmostSelected)
+{
+    List list;
+    Fill(list, "ABCDE");
+    list.Flags().Set(1, true);  // more selected than the new object
+    list.Insert(7)->name = 'n';
+    EXPECT_EQ(Names(list), "ABCDEn");
+    EXPECT_EQ(list.ActiveIndex(), 5);
+    EXPECT_EQ(Selection(list), "000001");
+    list.Insert(2)->name = 'm';
+    EXPECT_EQ(Names(list), "ABmCDEn");
+    EXPECT_EQ(list.ActiveIndex(), 2);
+    EXPECT_EQ(Selection(list), "0010000");
+
+    // Items 1 and 3 selected, the active item 0 not: the topmost becomes active.
+    list.ClearSelection();
+    list.Flags().Set(1, true);
+    list.Flags().Set(3, true);
+    list.SetActive(0);
+    list.ValidateSelection();
+    EXPECT_EQ(list.ActiveIndex(), 3);
+    EXPECT_EQ(list.GetSelected()->name, 'C');
+    EXPECT_EQ(Selection(list), "0101000");
+}
+
+TEST_F(ClassArray, SelectItemSetsOrTogglesAndDeleteActiveRevalidates)
+{
+    List list;
+    Fill(list, "ABCD");  // D active and selected
+    list.SelectItem(1, true);
+    EXPECT_EQ(Selection(list), "0101");
+    EXPECT_EQ(list.ActiveIndex(), 1);
+    // Toggling the active object off hands the active index to the topmost selected one.
+    list.SelectItem(1, false);
+    EXPECT_EQ(Selection(list), "0001");
+    EXPECT_EQ(list.ActiveIndex(), 3);
+    // The last selected object cannot be toggled away: validation selects it again.
+    list.SelectItem(3, false);
+    EXPECT_EQ(Selection(list), "0001");
+    list.SelectItem(4, true);
+    list.SelectItem(-1, false);
+    EXPECT_EQ(Selection(list), "0001");
+
+    // Deleting the last object while it is active: the one below takes over.
+    EXPECT_TRUE(list.DeleteActive());
+    EXPECT_EQ(Names(list), "ABC");
+    EXPECT_EQ(list.ActiveIndex(), 2);
+    EXPECT_EQ(Selection(list), "001");
+    EXPECT_TRUE(list.DeleteActive());
+    EXPECT_TRUE(list.DeleteActive());
+    EXPECT_TRUE(list.DeleteActive());
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.ActiveIndex(), -1);
+    EXPECT_EQ(list.GetSelected(), nullptr);
+    EXPECT_FALSE(list.DeleteActive());
+    EXPECT_NE(list.Append(), nullptr);
+    EXPECT_EQ(list.ActiveIndex(), 0);
+    EXPECT_EQ(Selection(list), "1");
+}
+
 } // namespace
 
 TEST_F(ClassArray, SelectionListClearDeletesObjectsAndFlags)

@@ -258,5 +258,38 @@ TEST(Geometry, PolygonOrientation)
     EXPECT_EQ(PolygonOrientation(Points(fan.rbegin(), fan.rend())), 1);
 }
 
+TEST(Geometry, ConvexTestAndGeneralPolygonTestOnBordersAndNotches)
+{
+    const std::vector<NPOINT> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const std::vector<NPOINT> squareBack = {{0, 10}, {10, 10}, {10, 0}, {0, 0}};
+    // A U open at the top: the notch (3 .. 7, 0 .. 7) is outside.
+    const std::vector<NPOINT> u = {{0, 0}, {3, 0}, {3, 7}, {7, 7}, {7, 0}, {10, 0}, {10, 10}, {0, 10}};
+    struct Case {
+        double x, y;
+        int convex;   // IsInsideConvexPolygon on the square, either direction
+        bool general; // PointInOrOnPolygon on the U
+    } cases[] = {
+        {5, 5, 1, false},   // the notch
+        {5, 8, 1, true},    // the bar under it
+        {1, 1, 1, true},    // an arm
+        {0, 5, 1, true},    // the left border
+        {10, 10, 1, true},  // a corner
+        {5, 7, 1, true},    // the notch's floor is border
+        {3, 3, 1, true},    // the notch's wall is border
+        {11, 5, -1, false}, // outside everything
+        {5, -0.5, -1, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsInsideConvexPolygon(square, c.x, c.y), c.convex) << c.x << "," << c.y;
+        EXPECT_EQ(IsInsideConvexPolygon(squareBack, c.x, c.y), c.convex) << c.x << "," << c.y;
+        EXPECT_EQ(PointInOrOnPolygon(u, c.x, c.y), c.general) << c.x << "," << c.y;
+    }
+    // The convex test misses a point in an arm of the U, which is why
+    // outlines are hit with the general test.
+    EXPECT_EQ(IsInsideConvexPolygon(u, 1, 1), -1);
+    EXPECT_EQ(IsInsideConvexPolygon({{0, 0}, {10, 0}}, 5, 0), 0);
+    EXPECT_FALSE(PointInOrOnPolygon({{0, 0}, {10, 0}}, 5, 0));
+}
+
 } // namespace
 } // namespace reru

@@ -478,3 +478,19 @@ TEST(ImageTile, RowBuffersAreMadeOnFirstUseAndZeroed)
 
 } // namespace
 } // namespace reru
+
+TEST(ImageTile, CompactTileKeepsATileThatDiffersOnlyInOnePixelsAlpha)
+{
+    reru::CImageTile32 img;
+    ASSERT_TRUE(img.Resize(256, 128));
+    img.FillRect(0, 0, 256, 128, 0xFF204060);
+    ASSERT_NE(img.AllocTile(0, 0), nullptr);
+    ASSERT_NE(img.AllocTile(1, 0), nullptr);
+    img.SetPixel(70, 90, 0xFE204060);
+    img.CompactTile(0, 0);
+    img.CompactTile(1, 0);
+    EXPECT_TRUE(img.HasTileImage(0, 0));
+    EXPECT_EQ(img.GetPixel(70, 90), 0xFE204060u);
+    EXPECT_FALSE(img.HasTileImage(1, 0));
+    EXPECT_EQ(img.GetPixel(200, 90), 0xFF204060u);
+}
