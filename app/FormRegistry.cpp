@@ -13,13 +13,16 @@
 #include "panels/brush/BrushSizeWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/ColorWin.h"
+#include "panels/tools/AlignWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/CustomLayerWin.h"
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/PalettePropWin.h"
 #include "panels/tools/PaletteWin.h"
+#include "panels/tools/ProgressWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolbarWin.h"
+#include "panels/tools/UndoWin.h"
 #include "project/NewWin.h"
 #include "platform/forms/Application.h"
 
@@ -71,12 +74,15 @@ bool HasFormCreator(const std::string& className) {
 void InstallFormCreators() {
   // Each tool window and dialog adds its line here as it arrives, e.g.
   // SetFormCreator("TFormLayer", [](TApplication& a) { a.CreateForm(FormLayer); });
+  SetFormCreator("TFormProgress", [](TApplication& a) { a.CreateForm(FormProgress); });
   SetFormCreator("TFormResource", [](TApplication& a) { a.CreateForm(FormResource); });
   SetFormCreator("TAboutBox", [](TApplication& a) { a.CreateForm(AboutBox); });
   SetFormCreator("TAboutBox3", [](TApplication& a) { a.CreateForm(AboutBox3); });
   SetFormCreator("TFormLayer", [](TApplication& a) { a.CreateForm(FormLayer); });
   SetFormCreator("TFormToolbar", [](TApplication& a) { a.CreateForm(FormToolbar); });
+  SetFormCreator("TFormAlign", [](TApplication& a) { a.CreateForm(FormAlign); });
   SetFormCreator("TFormControl", [](TApplication& a) { a.CreateForm(FormControl); });
+  SetFormCreator("TFormUndo", [](TApplication& a) { a.CreateForm(FormUndo); });
   SetFormCreator("TFormColor", [](TApplication& a) { a.CreateForm(FormColor); });
   SetFormCreator("TFormPalette", [](TApplication& a) { a.CreateForm(FormPalette); });
   SetFormCreator("TFormBrush", [](TApplication& a) { a.CreateForm(FormBrush); });

@@ -56,6 +56,9 @@ bool TMainForm::CommitPendingEdit() {
 void TMainForm::UndoRedo(int kind) {
   TMDIChild* child = ActiveReadyChild();
   if (child == nullptr || child->Document() == nullptr) return;
+  // An operation in progress (its progress window pumping messages) is still changing the
+  // document: stepping through the history now would tear it apart.
+  if (reru::CMangaEngine::IsBusy()) return;
   if (reru::IsKeyDown(plat::kVkSpace) || child->Event().HandDragMode() != 0) return;
   if (!CommitPendingEdit()) return;
   const bool redo = kind == 1;

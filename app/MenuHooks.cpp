@@ -12,11 +12,13 @@
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/ColorWin.h"
+#include "panels/tools/AlignWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/PaletteWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
+#include "panels/tools/UndoWin.h"
 
 namespace {
 
@@ -86,6 +88,8 @@ std::pair<TForm*, bool*> KnownWindow(TToolWindowId id) {
     case TToolWindowId::Palette: return Known(FormPalette);
     case TToolWindowId::Toolbar: return Known(FormToolbar);
     case TToolWindowId::Control: return Known(FormControl);
+    case TToolWindowId::Align: return Known(FormAlign);
+    case TToolWindowId::Undo: return Known(FormUndo);
     default: return {nullptr, nullptr};
   }
 }

@@ -32,7 +32,8 @@ class IMenuWindows {
 
   // --- Tool windows -----------------------------------------------------------------------------
   // The window, null while it is not built. The default knows the windows that exist: the layer
-  // panel, the brush, brush control, colour and palette windows, the tool bar and the tool options.
+  // panel, the brush, brush control, colour and palette windows, the tool bar, the tool options,
+  // the snap bar and the undo panel.
   virtual TForm* ToolWindow(TToolWindowId id);
   // The window's remembered visibility (what its settings section keeps as "Visible"), null
   // without the window.

@@ -13,10 +13,13 @@
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/ColorWin.h"
+#include "panels/tools/AlignWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/LayerWin.h"
+#include "panels/tools/ProgressWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
+#include "panels/tools/UndoWin.h"
 #include "view/MangaView.h"
 
 namespace {
@@ -30,6 +33,7 @@ class TAppToolWindowHost : public IToolWindowHost {
   reru::CConfigFile* Settings() override {
     return MainForm != nullptr ? &MainForm->FConfig.ConfigFile : nullptr;
   }
+  reru::CMangaAlign& Align() override { return *ShellHooks().align; }
   int ClampToolWindowTop(int top) override {
     return MainForm != nullptr ? MainForm->ClampToolWindowTop(top) : IToolWindowHost::ClampToolWindowTop(top);
   }
@@ -78,6 +82,43 @@ class TAppToolWindowHost : public IToolWindowHost {
     if (MainForm != nullptr) MainForm->UpdateForms(mask);
   }
   void RefreshUndoButtons() override { ShellHooks().childPanels->RefreshUndoButtons(); }
+  void EditUndo() override {
+    if (MainForm != nullptr) MainForm->ActionEditUndoExecute(MainForm);
+  }
+  void EditRedo() override {
+    if (MainForm != nullptr) MainForm->ActionEditRedoExecute(MainForm);
+  }
+  void EditClear() override {
+    if (MainForm != nullptr) MainForm->ActionEditClearExecute(MainForm);
+  }
+  bool CanUndo() override {
+    TMDIChild* child = Active();
+    return child != nullptr && child->CanUndo();
+  }
+  bool CanRedo() override {
+    TMDIChild* child = Active();
+    return child != nullptr && child->CanRedo();
+  }
+  void FocusMainWindow() override {
+    if (MainForm != nullptr) MainForm->SetFocus();
+  }
+  void SetSnapDirection(int x, int y) override {
+    if (TMDIChild* child = Active(); child != nullptr && child->Document() != nullptr) {
+      child->SetSnapDirection(x, y);
+    } else {
+      IToolWindowHost::SetSnapDirection(x, y);
+    }
+  }
+  void ClearSnapDirection() override {
+    if (TMDIChild* child = Active(); child != nullptr && child->Document() != nullptr) {
+      child->ClearSnapDirection();
+    } else {
+      IToolWindowHost::ClearSnapDirection();
+    }
+  }
+  TRect SnapBarRect() override {
+    return FormAlign != nullptr ? FormAlign->BoundsRect() : IToolWindowHost::SnapBarRect();
+  }
   void RelayoutAfterResize() override {
     TMDIChild* child = Active();
     if (child == nullptr) return;
@@ -143,6 +184,10 @@ class TToolWindows : public IToolWindows {
       FormControl->SaveSettings();
     } else if (Is(form, "TFormLayer") && FormLayer != nullptr) {
       FormLayer->SaveSettings();
+    } else if (Is(form, "TFormAlign") && FormAlign != nullptr) {
+      FormAlign->SaveSettings();
+    } else if (Is(form, "TFormUndo") && FormUndo != nullptr) {
+      FormUndo->SaveSettings();
     } else if (!WriteBrushWindowState(row)) {
       IToolWindows::WriteState(row, config, folder);
     }
@@ -151,6 +196,8 @@ class TToolWindows : public IToolWindows {
     if (FormToolbar != nullptr) FormToolbar->Hide();
     if (FormControl != nullptr) FormControl->Hide();
     if (FormLayer != nullptr) FormLayer->Hide();
+    if (FormAlign != nullptr) FormAlign->Hide();
+    if (FormUndo != nullptr) FormUndo->Hide();
     HideBrushWindows();
   }
   void ApplySelectedBrush() override { ApplySelectedBrushAtStart(); }
@@ -171,11 +218,15 @@ class TToolWindows : public IToolWindows {
   }
   void ResetPositions() override {
     if (FormToolbar != nullptr) FormToolbar->PlaceDefault();
+    // The tool options go below the snap bar, the undo panel below the tool options.
+    if (FormAlign != nullptr) FormAlign->PlaceDefault();
     if (FormControl != nullptr) FormControl->PlaceDefault();
+    if (FormUndo != nullptr) FormUndo->PlaceDefault();
     if (FormLayer != nullptr) FormLayer->DefaultPlacement();
     ResetBrushWindowPositions();
   }
   void ShowActiveDocument(TMDIChild* child) override {
+    if (FormUndo != nullptr) FormUndo->UpdateButtons();
     if (FormLayer != nullptr) {
       FormLayer->FormResize(FormLayer);
       FormLayer->UpdateControls();
@@ -191,6 +242,7 @@ class TToolWindows : public IToolWindows {
       FormControl->RepaintPreviews();
       FormControl->UpdateFillWidthDpi();
     }
+    if (FormAlign != nullptr) FormAlign->UpdateState();
     ShowActiveDocumentInBrushWindows();
   }
   void RefreshAfterHistograms() override {
@@ -229,6 +281,9 @@ class TToolRefresh : public IFormRefresh {
         break;
       case TRefreshTarget::ToolOptionsPreview:
         if (FormControl != nullptr) FormControl->RepaintPreviews();
+        break;
+      case TRefreshTarget::SnapRefresh:
+        if (FormAlign != nullptr) FormAlign->UpdateState();
         break;
       case TRefreshTarget::BrushList:
         if (FormBrush != nullptr) {
@@ -279,6 +334,10 @@ class TToolChildPanels : public IChildPanels {
     if (MainForm == nullptr) return;
     if (TMDIChild* child = MainForm->ActiveChild()) child->CommitPendingMove();
   }
+  void RefreshUndoButtons() override {
+    if (FormUndo != nullptr) FormUndo->UpdateButtons();
+  }
+  bool ProgressVisible() override { return FormProgress != nullptr && FormProgress->Visible(); }
   void RefreshToolOptions() override {
     if (FormControl == nullptr) return;
     // Not while the document is busy with a whole-document operation or a filter previews.

@@ -21,6 +21,7 @@
 #include "image/DisplayProfile.h"
 #include "input/MangaEvent.h"
 #include "input/WaitCursor.h"
+#include "panels/tools/ProgressWin.h"
 #include "platform/MessageBox.h"
 #include "platform/forms/Application.h"
 #include "view/MangaView.h"
@@ -623,6 +624,12 @@ bool TMDIChild::Busy() const {
 bool TMDIChild::Previewing() { return View().GetFilter()->IsPreviewing(); }
 
 // --- Closing -----------------------------------------------------------------------------------
+
+bool TMDIChild::CloseQuery() {
+  // The operation may be working on this very document below this close request.
+  if (FormProgress != nullptr && FormProgress->DeferClose(*this)) return false;
+  return TForm::CloseQuery();
+}
 
 void TMDIChild::FormCloseQuery(TObject*, bool& CanClose) {
   if (MainForm == nullptr || MainForm->ActiveChild() == nullptr) return;

@@ -47,6 +47,9 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
  public:
   explicit TMDIChild(TComponent* Owner);
   ~TMDIChild() override;
+  // While a long operation pumps messages, closing waits for its end (the progress window closes
+  // the window then).
+  bool CloseQuery() override;
 
   // --- Controls ---------------------------------------------------------------------------------
   TPaintBox* PaintBox;

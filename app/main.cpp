@@ -38,6 +38,7 @@
 #include "platform/OpenUrl.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/KeyMap.h"
+#include "panels/tools/ProgressWin.h"
 #include "project/NewWin.h"
 
 TMainForm* MainForm = nullptr;
@@ -377,6 +378,12 @@ void TMainForm::SetTimersEnabled(bool enabled) {
 }
 
 // --- Shut-down ---------------------------------------------------------------------------------
+
+bool TMainForm::CloseQuery() {
+  // The operation still runs below this close request on the stack: nothing may go now.
+  if (FormProgress != nullptr && FormProgress->DeferClose(*this)) return false;
+  return TForm::CloseQuery();
+}
 
 void TMainForm::FormClose(TObject*, TCloseAction&) {
   SetTimersEnabled(false);

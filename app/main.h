@@ -70,6 +70,9 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
  public:
   explicit TMainForm(TComponent* Owner);
   ~TMainForm() override;
+  // While a long operation pumps messages, closing waits for its end (the progress window closes
+  // the frame then); otherwise the document windows are asked first, as always.
+  bool CloseQuery() override;
 
   // --- Components -----------------------------------------------------------------------------
   TStatusBar* StatusBar;

@@ -13,6 +13,8 @@ struct TProgressState {
   std::int32_t stageCount = 0;
   TCursorHandle savedCursor = plat::kNormalCursor;
   bool quiet = false;
+  // Open brackets: an operation may call another that brackets its own part.
+  int depth = 0;
 };
 
 TProgressState& State() {
@@ -87,8 +89,11 @@ void ResetProgressStage() { SetProgressStage(0, 0); }
 
 void BeginProgress(bool cancelable) {
   TProgressState& s = State();
-  s.savedCursor = SetWaitCursor();
+  // A part of an operation with its own bracket keeps the cursor the operation replaced.
+  const TCursorHandle replaced = SetWaitCursor();
+  if (s.depth == 0) s.savedCursor = replaced;
   s.quiet = IsKeyDown(plat::kVkShift) || IsKeyDown(plat::kVkControl);
+  ++s.depth;
   if (CProgressWindowBase* window = Window()) {
     window->Reset();
     window->SetCancelEnabled(cancelable);
@@ -97,9 +102,17 @@ void BeginProgress(bool cancelable) {
 }
 
 void EndProgress() {
-  if (CProgressWindowBase* window = Window()) window->HideWindow();
-  RestoreCursor(State().savedCursor);
+  TProgressState& s = State();
+  const bool outermost = s.depth == 1;
+  if (s.depth > 0) --s.depth;
+  if (CProgressWindowBase* window = Window()) {
+    window->HideWindow();
+    if (outermost) window->OperationEnded();
+  }
+  if (s.depth == 0) RestoreCursor(s.savedCursor);
 }
+
+bool IsProgressRunning() { return State().depth > 0; }
 
 void DisableProgressCancel() {
   CProgressWindowBase* window = Window();

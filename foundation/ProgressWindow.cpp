@@ -33,15 +33,15 @@ bool CProgressWindowBase::Report(const TProgressInfo& info) {
 
   SetMessageArg(0, IntToWStr(static_cast<std::int32_t>(elapsed / 1000)));
   const std::wstring seconds = GetMessageText(kElapsedMessage);
+  // A report that brings no text empties the line: a percentage of 0 or an unknown kind must
+  // not leave the text of an earlier report standing.
   std::wstring status;
-  bool hasStatus = false;
   switch (info.kind) {
     case 0: {
       const int percent = TruncatedInt(info.percent);
       SetBarPosition(percent);
       if (info.percent != 0.0) {
         status = IntToWStr(percent) + L" % (" + seconds + L")";
-        hasStatus = true;
       }
       break;
     }
@@ -49,23 +49,21 @@ bool CProgressWindowBase::Report(const TProgressInfo& info) {
       const std::int32_t total = info.total == 0 ? 1 : info.total;
       SetBarPosition(TruncatedInt(static_cast<double>(info.current) / total * 100.0));
       status = IntToWStr(info.current) + L"/" + IntToWStr(total) + L" (" + seconds + L")";
-      hasStatus = true;
       break;
     }
     case 2: {
       const int maximum = BarMaximum();
       SetBarPosition(maximum > 0 ? info.counter % maximum : 0);
       status = seconds;
-      hasStatus = true;
       break;
     }
     default:
       break;
   }
   if (IsWindowVisible()) {
-    if (hasStatus && StatusText() != status) SetStatusText(status);
+    if (StatusText() != status) SetStatusText(status);
     RefreshWindow();
-    ProcessMessages();
+    PumpMessages();
   }
   if (forward_ != nullptr) forward_(info);
   return true;

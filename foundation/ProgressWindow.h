@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/Progress.h"
+#include "foundation/SystemServices.h"
 
 namespace reru {
 
@@ -24,6 +25,12 @@ class CProgressWindowBase {
   virtual std::wstring StatusText() const = 0;
   virtual void SetStatusText(const std::wstring& text) = 0;
   virtual void RefreshWindow() = 0;
+  // Handles the application's pending events while the window is shown (a click on Cancel, a
+  // repaint, but also a menu command or a close request, which the window keeps from acting on
+  // the operation under way).
+  virtual void PumpMessages() { ProcessMessages(); }
+  // The bracket's end: EndProgress calls it once the outermost operation is over.
+  virtual void OperationEnded() {}
 
   // Start time = now, not cancelled.
   void Reset();
@@ -35,7 +42,8 @@ class CProgressWindowBase {
   void SetForward(TProgressFunc forward) { forward_ = forward; }
 
   // The window's progress function: false once cancelled; shows the window after 1000 ms unless
-  // the operation is quiet; moves the bar and writes the status text with the seconds elapsed.
+  // the operation is quiet; moves the bar and writes the status text with the seconds elapsed
+  // (a report without a text, 0 % or an unknown kind, empties the status line).
   bool Report(const TProgressInfo& info);
 
  private:
@@ -48,5 +56,7 @@ class CProgressWindowBase {
 // handle the cursor and the quiet flag, and the progress function goes on). Returns the previous.
 CProgressWindowBase* InstallProgressWindow(CProgressWindowBase* window);
 CProgressWindowBase* GetProgressWindow();
+// Between BeginProgress and the matching EndProgress (the outermost one when they nest).
+bool IsProgressRunning();
 
 }  // namespace reru

@@ -839,6 +839,31 @@ def draw_tool_icons():
             write_png(os.path.join(folder, name + ".png"), w, h, render_icon(w, h, layers))
 
 
+# --- the undo panel's button pictures ------------------------------------------------------------
+# Icon encoding, as the tool icons: a hooked arrow turning back (undo), the same turning forward
+# (redo), and the menu button's small triangle pointing down.
+
+def undo_icons():
+    icons = {}
+    back = ellipse_points(9, 9.5, 4.5, 4.5, 20, -0.5 * math.pi, 0.5 * math.pi)
+    icons["ImageUndo"] = (16, 16, [(path(back + [(4.5, 14)], 1.6), INK),
+                                   (path([(9, 5), (4.5, 5)], 1.6), INK),
+                                   (arrow_head(1.5, 5, -1, 0, 3.4), INK)])
+    forth = [(16 - x, y) for x, y in back]
+    icons["ImageRedo"] = (16, 16, [(path(forth + [(11.5, 14)], 1.6), INK),
+                                   (path([(7, 5), (11.5, 5)], 1.6), INK),
+                                   (arrow_head(14.5, 5, 1, 0, 3.4), INK)])
+    icons["ImageUndoMenu"] = (16, 16, [(polygon([(4, 6), (12, 6), (8, 11)]), INK)])
+    return icons
+
+
+def draw_undo_icons():
+    folder = os.path.join(ROOT, "undo")
+    os.makedirs(folder, exist_ok=True)
+    for name, (w, h, layers) in undo_icons().items():
+        write_png(os.path.join(folder, name + ".png"), w, h, render_icon(w, h, layers))
+
+
 # --- the layer panel's pictures ------------------------------------------------------------------
 # The hidden pictures of the layer panel: the link pins (copied as they are), the kind icons, the
 # draft and lock marks (pure blue stands for nothing), the clip mark (multiplied onto the list),
@@ -1017,7 +1042,7 @@ def draw_brush_pictures():
 
 if __name__ == "__main__":
     import sys
-    wanted = sys.argv[1:] or ["icon", "cursors", "about", "tools", "layer", "brush"]
+    wanted = sys.argv[1:] or ["icon", "cursors", "about", "tools", "undo", "layer", "brush"]
     if "icon" in wanted:
         draw_icon()
     if "cursors" in wanted:
@@ -1026,6 +1051,8 @@ if __name__ == "__main__":
         draw_about()
     if "tools" in wanted:
         draw_tool_icons()
+    if "undo" in wanted:
+        draw_undo_icons()
     if "layer" in wanted:
         draw_layer_pictures()
     if "brush" in wanted:

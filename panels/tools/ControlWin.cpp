@@ -208,6 +208,7 @@ void TFormControl::FormCreate(TObject*) {
 
   // The window's place (the options themselves are restored with the option keys).
   if (!ReadWindowPlace(ToolWindowHost().Settings(), kSection, *this, visibleSetting)) PlaceDefault();
+  ReadOptionSettings();
 
   stampPreview1.Resize(PaintBoxStamp->Width(), PaintBoxStamp->Height());
   stampPreview2.Resize(PaintBoxStamp->Width(), PaintBoxStamp->Height());
@@ -461,11 +462,9 @@ void TFormControl::ButtonLayerDoneClick(TObject*) {
 
 void TFormControl::PlaceDefault() {
   const TRect snap = ToolWindowHost().SnapBarRect();
-  SetBounds(snap.Left, snap.Bottom, Width(), Height());
+  // Below the snap bar's frame: this window's own caption must not cover the bar.
+  SetBounds(snap.Left, snap.Bottom + FrameExtraHeight(), Width(), Height());
   visibleSetting = true;
   if (!creating_ && !Visible()) Show();
 }
 
-void TFormControl::SaveSettings() {
-  WriteWindowPlace(ToolWindowHost().Settings(), kSection, *this, visibleSetting);
-}

@@ -9,7 +9,8 @@
 // ControlWin.cpp holds creation, the panel choice and enabling, placement and the window's own
 // handlers; ControlWinLayout.cpp the panels and controls at their design places;
 // ControlWinState.cpp the copy into the tool state and the handlers that write it at once;
-// ControlWinPreviews.cpp the bars and previews.
+// ControlWinPreviews.cpp the bars and previews; ControlWinSettings.cpp the options kept in the
+// settings.
 
 #include <array>
 #include <cstdint>
@@ -208,8 +209,12 @@ class TFormControl : public TForm, public reru::TFormMessages<ControlMessageText
   void PaintToolIcon();
   void UpdateFillWidthDpi();
   void PlaceDefault();
-  // Writes the window's place and visibility to "ControlWindow".
+  // Writes the window's place, its options and the eraser's size, minimum size and opacity to
+  // "ControlWindow", in that order (ControlWinSettings.cpp).
   void SaveSettings();
+  // Reads the options of "ControlWindow" into the controls (and the eraser's brush); a value
+  // outside what its control offers keeps the control's default.
+  void ReadOptionSettings();
   // Without a tablet the pressure boxes have nothing to act on.
   void DisablePressureOptions();
 

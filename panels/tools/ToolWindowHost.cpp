@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "document/LumbraManager.h"
+#include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
+#include "document/MangaUndo.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventBrush.h"
 #include "input/state/MangaControl.h"
+#include "panels/tools/AlignWin.h"
+#include "panels/tools/UndoWin.h"
 #include "platform/forms/Application.h"
 #include "view/MangaView.h"
 #include "view/MangaViewFilter.h"
@@ -36,6 +40,43 @@ reru::CMangaControl& IToolWindowHost::Control() {
 
 reru::CMangaSystem& IToolWindowHost::System() {
   return *reru::LumbraManager::GetInstance()->GetSystem();
+}
+
+reru::CMangaAlign& IToolWindowHost::Align() {
+  return *reru::LumbraManager::GetInstance()->GetAlign();
+}
+
+void IToolWindowHost::RefreshUndoButtons() {
+  if (FormUndo != nullptr) FormUndo->UpdateButtons();
+}
+
+bool IToolWindowHost::CanUndo() {
+  const reru::CMangaUndo* undo = Undo();
+  return undo != nullptr && !StrokeInProgress() && undo->CanUndo();
+}
+
+bool IToolWindowHost::CanRedo() {
+  const reru::CMangaUndo* undo = Undo();
+  return undo != nullptr && !StrokeInProgress() && undo->CanRedo();
+}
+
+void IToolWindowHost::SnapBarSyncWithTool() {
+  if (FormAlign != nullptr) FormAlign->SyncWithTool();
+}
+
+void IToolWindowHost::SetSnapDirection(int x, int y) {
+  reru::CMangaAlign& align = Align();
+  align.SetSnapMode(reru::SnapParallel);
+  align.SetEditMode(true);
+  align.editOrigin = reru::IPOINT(x, y);
+  RedrawDocument();
+}
+
+void IToolWindowHost::ClearSnapDirection() {
+  reru::CMangaAlign& align = Align();
+  align.SetSnapMode(reru::SnapNone);
+  align.SetEditMode(false);
+  RedrawDocument();
 }
 
 bool IToolWindowHost::StrokeInProgress() {

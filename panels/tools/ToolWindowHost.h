@@ -16,6 +16,7 @@ namespace reru {
 class CConfigFile;
 class CFontList;
 class CImageViewWin32;
+class CMangaAlign;
 class CMangaControl;
 class CMangaEngine;
 class CMangaEvent;
@@ -45,6 +46,8 @@ class IToolWindowHost {
   virtual reru::CMangaSystem& System();
   // The main settings store the windows keep their sections in; null: nothing is read or written.
   virtual reru::CConfigFile* Settings() { return nullptr; }
+  // The snap state the snap bar shows and switches; by default the document manager's.
+  virtual reru::CMangaAlign& Align();
 
   // --- The active document window (none by default) ---------------------------------------------
   virtual reru::CMangaEngine* Document() { return nullptr; }
@@ -79,8 +82,19 @@ class IToolWindowHost {
   virtual int FrameStatusBarHeight() { return 0; }
   // Refreshes the windows named by the bits of a refresh mask.
   virtual void UpdateForms(std::uint32_t /*mask*/) {}
-  // The undo panel's buttons follow the history.
-  virtual void RefreshUndoButtons() {}
+  // The undo panel's buttons follow the history (by default the undo panel's own refresh).
+  virtual void RefreshUndoButtons();
+  // The main window's Edit > Undo, Edit > Redo and Edit > Clear on the active document.
+  virtual void EditUndo() {}
+  virtual void EditRedo() {}
+  virtual void EditClear() {}
+  // The active document can take a step back or forward now: its history holds one in that
+  // direction, and nothing (a stroke, queued pointer input) keeps it busy. By default the
+  // history's own answer; false without a document.
+  virtual bool CanUndo();
+  virtual bool CanRedo();
+  // The keyboard focus goes back to the main window (after a tool window's button).
+  virtual void FocusMainWindow() {}
   // The document window re-lays out its view and the navigator, layer panel and object window
   // follow, then the undo buttons.
   virtual void RelayoutAfterResize() {}
@@ -104,8 +118,13 @@ class IToolWindowHost {
   // --- Windows still to come ----------------------------------------------------------------------
   // The brush palette shows brushes or patterns for the tool.
   virtual void BrushUpdateMode() {}
-  // The snap bar shows the page of the tool.
-  virtual void SnapBarSyncWithTool() {}
+  // The snap bar shows the page of the tool (by default the snap bar's own SyncWithTool).
+  virtual void SnapBarSyncWithTool();
+  // The document window's parallel snap with its pivot at a canvas point, and every brush snap
+  // off; both redraw the document and refresh the snap bar. Without a document window they only
+  // set the snap state.
+  virtual void SetSnapDirection(int x, int y);
+  virtual void ClearSnapDirection();
   // The brush control panel shows the tool's brush, redrawn, with its status.
   virtual void BrushControlSyncFromTool() {}
   // The rectangles the default placements refer to; by default each window's own default

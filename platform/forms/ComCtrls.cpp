@@ -1,10 +1,17 @@
 #include "platform/forms/ComCtrls.h"
 
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
 #include <QSlider>
 #include <QStyle>
+#include <QToolButton>
+#include <algorithm>
 
+#include "image/Image32.h"
 #include "platform/forms/FormsQt.h"
+#include "platform/forms/ImgList.h"
 
 using namespace forms_qt;
 
@@ -92,3 +99,117 @@ void TTrackBar::SetRange(int min, int max) {
   static_cast<QSlider*>(Widget())->setRange(min, std::max(min, max));
 }
 void TTrackBar::SetPosition(int position) { static_cast<QSlider*>(Widget())->setValue(position); }
+
+// --- Progress bar ---------------------------------------------------------------------------------
+
+TProgressBar::TProgressBar(TComponent* AOwner) : TControl(AOwner) {
+  auto* w = new Bound<QProgressBar>(this);
+  w->setRange(min_, max_);
+  w->setValue(position_);
+  w->setTextVisible(false);
+  AttachWidget(w);
+}
+
+void TProgressBar::SetRange(int min, int max) {
+  min_ = min;
+  max_ = std::max(min, max);
+  static_cast<QProgressBar*>(Widget())->setRange(min_, max_);
+  SetPosition(position_);
+}
+
+void TProgressBar::SetPosition(int position) {
+  // Qt ignores a value outside the range and would go on showing the old one.
+  position_ = std::clamp(position, min_, max_);
+  static_cast<QProgressBar*>(Widget())->setValue(position_);
+}
+
+// --- Tool bar -------------------------------------------------------------------------------------
+
+TToolBar::TToolBar(TComponent* AOwner) : TControl(AOwner) {
+  auto* w = new Bound<QWidget>(this);
+  w->resize(100, buttonHeight_);
+  AttachWidget(w);
+}
+
+TToolBar::~TToolBar() {
+  // Buttons that outlive the bar (another owner) no longer report to it.
+  for (TToolButton* b : buttons_) b->bar_ = nullptr;
+}
+
+void TToolBar::SetImages(TImageList* images) {
+  images_ = images;
+  for (TToolButton* b : buttons_) b->ShowPicture();
+}
+
+void TToolBar::SetButtonSize(int width, int height) {
+  buttonWidth_ = std::max(1, width);
+  buttonHeight_ = std::max(1, height);
+  Arrange();
+}
+
+TToolButton* TToolBar::Buttons(int index) const {
+  if (index < 0 || index >= ButtonCount()) return nullptr;
+  return buttons_[static_cast<std::size_t>(index)];
+}
+
+void TToolBar::AddButton(TToolButton* button) {
+  buttons_.push_back(button);
+  Arrange();
+}
+
+void TToolBar::RemoveButton(TToolButton* button) {
+  buttons_.erase(std::remove(buttons_.begin(), buttons_.end(), button), buttons_.end());
+}
+
+void TToolBar::Arrange() {
+  int x = 0;
+  for (TToolButton* b : buttons_) {
+    b->SetBounds(x, 0, buttonWidth_, buttonHeight_);
+    x += buttonWidth_;
+  }
+}
+
+TToolButton::TToolButton(TComponent* AOwner, TToolBar* bar) : TControl(AOwner), bar_(bar) {
+  auto* w = new Bound<QToolButton>(this);
+  w->setAutoRaise(true);
+  w->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  QObject::connect(w, &QToolButton::clicked, [this] { Click(); });
+  AttachWidget(w);
+  if (bar_ != nullptr) {
+    SetParent(bar_);
+    bar_->AddButton(this);
+  }
+}
+
+TToolButton::~TToolButton() {
+  if (bar_ != nullptr) bar_->RemoveButton(this);
+}
+
+void TToolButton::SetImageIndex(int index) {
+  imageIndex_ = index;
+  ShowPicture();
+}
+
+void TToolButton::ShowPicture() {
+  auto* w = static_cast<QToolButton*>(Widget());
+  const TImageList* list = bar_ != nullptr ? bar_->Images() : nullptr;
+  const reru::CImage32* picture = list != nullptr ? list->Picture(imageIndex_) : nullptr;
+  if (picture == nullptr) {
+    w->setIcon(QIcon());
+    return;
+  }
+  const QImage image = ImageFromPicture(*picture);
+  w->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+  w->setIconSize(QSize(list->Width(), list->Height()));
+}
+
+void TToolButton::Click() {
+  if (!Enabled()) return;
+  TControl::Click();
+}
+
+bool TToolButton::WidgetEvent(QWidget* source, QEvent* event) {
+  // A disabled button keeps its presses from its handlers too, not only from its click.
+  if (!Enabled() && IsButtonOrMove(event)) return false;
+  return TControl::WidgetEvent(source, event);
+}

@@ -1,9 +1,11 @@
 #pragma once
-// Status bars and track bars.
+// Status bars, track bars, progress bars, and tool bars with their buttons.
 
 #include <vector>
 
 #include "platform/forms/Control.h"
+
+class TImageList;
 
 struct TStatusPanel {
   int Width = 50;
@@ -44,4 +46,74 @@ class TTrackBar : public TControl {
 
  protected:
   bool SynthesizesClick() const override { return false; }
+};
+
+// A bar that shows how far an operation has come. A position outside the range is brought to
+// its nearer end (the bar is never left showing an older position).
+class TProgressBar : public TControl {
+ public:
+  explicit TProgressBar(TComponent* AOwner);
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  int Position() const { return position_; }
+  // A maximum below the minimum is taken as the minimum; the position is kept inside.
+  void SetRange(int min, int max);
+  void SetPosition(int position);
+
+ private:
+  int min_ = 0;
+  int max_ = 100;
+  int position_ = 0;
+};
+
+class TToolButton;
+
+// A row of tool buttons, left to right in the order they were added, each as wide and high as
+// the bar's buttons; the pictures come from the bar's image list.
+class TToolBar : public TControl {
+ public:
+  explicit TToolBar(TComponent* AOwner);
+  ~TToolBar() override;
+  TImageList* Images() const { return images_; }
+  // The list is not owned; the buttons show their pictures again.
+  void SetImages(TImageList* images);
+  int ButtonWidth() const { return buttonWidth_; }
+  int ButtonHeight() const { return buttonHeight_; }
+  void SetButtonSize(int width, int height);
+  int ButtonCount() const { return static_cast<int>(buttons_.size()); }
+  TToolButton* Buttons(int index) const;
+
+ private:
+  friend class TToolButton;
+  void AddButton(TToolButton* button);
+  void RemoveButton(TToolButton* button);
+  void Arrange();
+  TImageList* images_ = nullptr;
+  int buttonWidth_ = 23;
+  int buttonHeight_ = 22;
+  std::vector<TToolButton*> buttons_;
+};
+
+// A button of a tool bar showing one picture of the bar's image list. A disabled button takes
+// neither presses nor clicks.
+class TToolButton : public TControl {
+ public:
+  // The button joins the bar at its end.
+  TToolButton(TComponent* AOwner, TToolBar* bar);
+  ~TToolButton() override;
+  TToolBar* Bar() const { return bar_; }
+  int ImageIndex() const { return imageIndex_; }
+  void SetImageIndex(int index);
+  // Shows the picture of the bar's list again (after the list changed).
+  void ShowPicture();
+  void Click() override;
+  bool WidgetEvent(QWidget* source, QEvent* event) override;
+
+ protected:
+  bool SynthesizesClick() const override { return false; }
+
+ private:
+  friend class TToolBar;
+  TToolBar* bar_;
+  int imageIndex_ = -1;
 };

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -134,6 +135,13 @@ void TForm::BeforeDestruction() {
 
 QMainWindow* TForm::Window() const { return f_->window.data(); }
 QMdiArea* TForm::MdiArea() const { return f_->mdi.data(); }
+
+bool TForm::StartSystemMove() {
+  QMainWindow* w = Window();
+  if (w == nullptr || f_->sub || !w->isVisible()) return false;
+  QWindow* handle = w->windowHandle();
+  return handle != nullptr && handle->startSystemMove();
+}
 
 void TForm::ApplyWindowFlags() {
   QMainWindow* w = Window();

@@ -62,6 +62,11 @@ class TForm : public TControl {
   // (the desk frames them alike); before any, the style's title bar and thin borders.
   int FrameExtraHeight() const;
 
+  // Lets the desktop move the window with the mouse, as a drag of its caption would (for a
+  // window without one); call it while the left button is held. False when the desktop does not
+  // offer it (the window then stays where it is).
+  bool StartSystemMove();
+
   // The form's OnKeyDown and OnKeyUp see the keys of its controls before they do; a handler
   // that sets the key to 0 keeps it from the control.
   bool KeyPreview = false;

@@ -85,6 +85,7 @@ constexpr TColor clGreen = 0x008000;
 constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clGray = 0x808080;
 constexpr TColor clSilver = 0xC0C0C0;
+constexpr TColor clSkyBlue = 0xF0CAA6;
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);
 constexpr TColor clAppWorkSpace = static_cast<TColor>(0xFF00000C);

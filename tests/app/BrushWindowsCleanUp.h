@@ -1,5 +1,6 @@
 #pragma once
-// Frees the brush and colour windows and the palette window that the registered creators made.
+// Frees the brush and colour windows, the palette window, the snap bar, the undo panel and the
+// progress window that the registered creators made.
 // Include it before any Qt header: Qt's keyword macros ("slots") would rename members of the
 // brush headers.
 
@@ -10,12 +11,16 @@
 #include "panels/brush/BrushSizeWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/ColorWin.h"
+#include "panels/tools/AlignWin.h"
 #include "panels/tools/PalettePropWin.h"
 #include "panels/tools/PaletteWin.h"
+#include "panels/tools/ProgressWin.h"
+#include "panels/tools/UndoWin.h"
 
 inline void FreeBrushWindows() {
   for (TForm* form : std::initializer_list<TForm*>{FormBrushSize, FormBrushSizeList, FormPaletteProp,
-                                                   FormBrushControl, FormBrush, FormPalette, FormColor}) {
+                                                   FormBrushControl, FormBrush, FormPalette, FormColor,
+                                                   FormUndo, FormAlign, FormProgress}) {
     if (form != nullptr) TObject::Free(form);
   }
 }

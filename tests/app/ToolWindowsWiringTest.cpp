@@ -13,13 +13,17 @@
 #include "app/About3.h"
 #include "app/FormLast.h"
 #include "app/FormRegistry.h"
+#include "app/MenuHooks.h"
 #include "app/RefreshMask.h"
 #include "app/ShellHooks.h"
 #include "app/ToolWindowHooks.h"
 #include "app/about.h"
 #include "app/childwin.h"
 #include "app/main.h"
+#include "document/MangaAlign.h"
 #include "foundation/ConfigFile.h"
+#include "foundation/MessageTable.h"
+#include "foundation/ProgressWindow.h"
 #include "foundation/MangaTool.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "document/MangaEngine.h"
@@ -27,11 +31,14 @@
 #include "platform/Clock.h"
 #include "view/MangaView.h"
 #include "input/state/MangaControl.h"
+#include "panels/tools/AlignWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/LayerWin.h"
+#include "panels/tools/ProgressWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
+#include "panels/tools/UndoWin.h"
 #include "project/NewWin.h"
 #include "tests/app/MainFormFixture.h"
 
@@ -226,6 +233,73 @@ TEST_F(ToolWindowsWiring, TheEraserButtonThenAStrokeErasesThePage) {
   EXPECT_EQ(shot.pixel(at(100, 5)) & 0xFFFFFF, 0u);
   TObject::Free(child);
   Pump();
+}
+
+TEST_F(ToolWindowsWiring, TheSnapBarUndoPanelAndProgressWindowJoinTheShell) {
+  ASSERT_NE(FormAlign, nullptr);
+  ASSERT_NE(FormUndo, nullptr);
+  ASSERT_NE(FormProgress, nullptr);
+  // Long operations report to the progress window from start-up on.
+  EXPECT_EQ(reru::GetProgressWindow(), FormProgress);
+  EXPECT_FALSE(FormProgress->Visible());
+  // Beside the main window: the tool options right below the snap bar, the undo panel below them
+  // (as the window reset puts them again, once the options window has its start-up size).
+  EXPECT_TRUE(FormAlign->Visible());
+  EXPECT_TRUE(FormUndo->Visible());
+  ShellHooks().toolWindows->ResetPositions();
+  EXPECT_EQ(FormControl->Left(), FormAlign->Left());
+  EXPECT_EQ(FormControl->Top(), FormAlign->BoundsRect().Bottom + FormControl->FrameExtraHeight());
+  EXPECT_EQ(FormUndo->Top(), FormControl->BoundsRect().Bottom + 20);
+  // The curve guide draws its handles with the bar's pictures: four different ones.
+  auto same = [](const reru::CImage32& a, const reru::CImage32& b) {
+    for (int y = 0; y < a.Height(); ++y) {
+      for (int x = 0; x < a.Width(); ++x) {
+        if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
+      }
+    }
+    return true;
+  };
+  const auto& handles = ShellHooks().align->guideImages;
+  EXPECT_FALSE(same(handles[0].image, handles[3].image));
+  EXPECT_FALSE(same(handles[1].image, handles[2].image));
+
+  // A shape tool brings the shape page; the snap bit shows a mode set elsewhere.
+  ShellHooks().toolWindows->SelectTool(4);
+  EXPECT_EQ(FormAlign->page, 1);
+  ShellHooks().align->SetGridMode(reru::GridModeRulerCm);
+  form_->UpdateForms(refresh::kSnap);
+  EXPECT_EQ(FormAlign->ModeName(), reru::GetMessageText(95));
+  const std::wstring caption = FormAlign->Caption();
+  EXPECT_EQ(caption.substr(caption.size() - FormAlign->ModeName().size()), FormAlign->ModeName());
+  // A mode chosen on the bar reaches the snap state every document reads.
+  FormAlign->PaintBoxBrushMouseDown(FormAlign->PaintBoxBrush, mbLeft, TShiftState(), 20, 5);
+  EXPECT_EQ(ShellHooks().align->GetGridMode(), reru::GridModeRulerCm);
+
+  // Without a document the undo buttons are off after a switch and after any refresh.
+  FormUndo->ToolButtonUndo->SetEnabled(true);
+  ShellHooks().toolWindows->ShowActiveDocument(nullptr);
+  EXPECT_FALSE(FormUndo->ToolButtonUndo->Enabled());
+  FormUndo->ToolButtonRedo->SetEnabled(true);
+  ShellHooks().childPanels->RefreshUndoButtons();
+  EXPECT_FALSE(FormUndo->ToolButtonRedo->Enabled());
+
+  // The Window menu and the Tab key reach both bars.
+  EXPECT_EQ(MenuWindows().ToolWindow(TToolWindowId::Undo), FormUndo);
+  EXPECT_EQ(MenuWindows().ToolWindow(TToolWindowId::Align), FormAlign);
+  form_->ToggleToolWindow(static_cast<int>(TToolWindowId::Undo));
+  EXPECT_FALSE(FormUndo->Visible());
+  EXPECT_FALSE(FormUndo->visibleSetting);
+
+  // Closing writes both sections.
+  TCloseAction action = caHide;
+  form_->FormClose(form_, action);
+  bool visible = true;
+  std::int32_t left = 0;
+  ASSERT_TRUE(form_->FConfig.ConfigFile.GetBool("UndoWindow", "Visible", visible));
+  EXPECT_FALSE(visible);
+  ASSERT_TRUE(form_->FConfig.ConfigFile.GetNum("AlignWindow", "Left", left));
+  EXPECT_EQ(left, FormAlign->Left());
+  EXPECT_FALSE(FormAlign->Visible());
 }
 
 }  // namespace

@@ -256,15 +256,55 @@ TEST_F(ProgressTest, WindowTextsForCountsAndCounters) {
   EXPECT_EQ(window_.status, L"3 seconds elapsed");
 
   reru::SetLanguage(0);
-  reru::TProgressInfo zero;  // 0 %: the bar moves, the text stays
+  reru::TProgressInfo zero;  // 0 %: the bar moves and the line is emptied, not left standing
   callback(zero);
   EXPECT_EQ(window_.bar, 0);
-  EXPECT_EQ(window_.status, L"3 seconds elapsed");
+  EXPECT_EQ(window_.status, L"");
   zero.percent = 5;
   callback(zero);
   EXPECT_EQ(window_.status, L"5 % (3 秒経過)");
+
+  // A kind the window does not know leaves the bar and empties the line.
+  reru::TProgressInfo unknown;
+  unknown.kind = 7;
+  unknown.percent = 80;
+  EXPECT_TRUE(callback(unknown));
+  EXPECT_EQ(window_.bar, 5);
+  EXPECT_EQ(window_.status, L"");
   reru::EndProgress();
   window_.SetForward(nullptr);
+}
+
+// Counts the ends of operations the window is told of.
+class EndCountingWindow : public FakeProgressWindow {
+ public:
+  void OperationEnded() override { ++ends; }
+  int ends = 0;
+};
+
+TEST_F(ProgressTest, NestedBracketsEndOnceTheOutermostEnds) {
+  EndCountingWindow window;
+  reru::InstallProgressWindow(&window);
+  EXPECT_FALSE(reru::IsProgressRunning());
+  reru::BeginProgress(false);
+  reru::BeginProgress(true);  // a part of the operation brackets itself
+  EXPECT_TRUE(reru::IsProgressRunning());
+  reru::EndProgress();
+  EXPECT_TRUE(reru::IsProgressRunning());
+  EXPECT_EQ(window.ends, 0);
+  EXPECT_EQ(plat::CurrentCursor(), plat::kWaitCursor);  // the operation still runs
+  reru::EndProgress();
+  EXPECT_FALSE(reru::IsProgressRunning());
+  EXPECT_EQ(window.ends, 1);
+  EXPECT_EQ(plat::CurrentCursor(), plat::kNormalCursor);
+  // An end without a begin neither counts below zero nor reports a second end of nothing.
+  reru::EndProgress();
+  EXPECT_FALSE(reru::IsProgressRunning());
+  reru::BeginProgress(false);
+  EXPECT_TRUE(reru::IsProgressRunning());
+  reru::EndProgress();
+  EXPECT_EQ(window.ends, 2);
+  reru::InstallProgressWindow(&window_);
 }
 
 TEST_F(ProgressTest, WithoutAWindowTheCallbackGoesOn) {

@@ -571,7 +571,8 @@ TEST_F(ToolOptions, PlacementBelowTheSnapBarAndItsSettings) {
   EXPECT_EQ(snap.Left, 1300 - 230 - 2);
   EXPECT_EQ(snap.Top, 40 + 30 + 200);
   EXPECT_EQ(control_->Left(), snap.Left);
-  EXPECT_EQ(control_->Top(), snap.Bottom);
+  // Its caption goes below the snap bar, not over it.
+  EXPECT_EQ(control_->Top(), snap.Bottom + control_->FrameExtraHeight());
   EXPECT_TRUE(control_->visibleSetting);
   EXPECT_TRUE(control_->Visible());
   control_->FormActivate(control_);

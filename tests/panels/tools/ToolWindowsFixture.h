@@ -70,6 +70,7 @@ class Host : public IToolWindowHost {
   reru::CMangaControl& Control() override { return control; }
   reru::CMangaSystem& System() override { return system; }
   reru::CConfigFile* Settings() override { return &config; }
+  reru::CMangaAlign& Align() override { return align; }
   reru::CMangaEngine* Document() override { return document ? &document->engine : nullptr; }
   reru::CMangaView* View() override { return document ? &document->view : nullptr; }
   reru::CMangaEvent* Event() override { return document ? &document->event : nullptr; }
@@ -85,6 +86,11 @@ class Host : public IToolWindowHost {
     return commit;
   }
   void UpdateAfterEdit() override { calls.push_back("after edit"); }
+  void EditUndo() override { calls.push_back("undo"); }
+  void EditRedo() override { calls.push_back("redo"); }
+  void EditClear() override { calls.push_back("clear"); }
+  void FocusMainWindow() override { calls.push_back("focus main"); }
+  void RedrawDocument() override { calls.push_back("redraw document"); }
   void ForwardKeyDown(int key) override { keys.push_back(key); }
   void ForwardKeyUp(int key) override { keys.push_back(-key); }
   void MouseWheel(bool down, TShiftState, TPoint) override { calls.push_back(down ? "wheel down" : "wheel up"); }
@@ -107,6 +113,7 @@ class Host : public IToolWindowHost {
   reru::CMangaControl control;
   reru::CMangaSystem system;
   reru::CConfigFile config;
+  reru::CMangaAlign align;
   std::unique_ptr<tw::Document> document;
   bool stroke = false, processing = false, filter = false, floating = false, commit = true;
   int dpi = 0;

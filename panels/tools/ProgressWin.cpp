@@ -1,0 +1,127 @@
+#include "panels/tools/ProgressWin.h"
+
+#include <algorithm>
+
+#include "document/MangaEngine.h"
+#include "foundation/MessageTable.h"
+
+TFormProgress* FormProgress = nullptr;
+
+namespace {
+
+constexpr int kStatusBarHeight = 19;
+
+}  // namespace
+
+TFormProgress::TFormProgress(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsDialog) {
+  FormProgress = this;
+  Name = L"FormProgress";
+  Position = poScreenCenter;
+  const bool japanese = reru::GetLanguage() == 0;
+  SetCaption(japanese ? L"処理中..." : L"Processing...");
+  SetFont(L"MS UI Gothic", 9);
+
+  ProgressBar = new TProgressBar(this);
+  ProgressBar->Name = L"ProgressBar";
+  ProgressBar->SetParent(this);
+  ProgressBar->SetBounds(8, 12, 209, 17);
+  ProgressBar->SetRange(0, 100);
+
+  StatusBar = new TStatusBar(this);
+  StatusBar->Name = L"StatusBar";
+  StatusBar->SetParent(this);
+  StatusBar->SimplePanel = true;
+  StatusBar->SetHeight(kStatusBarHeight);
+  StatusBar->SetAlign(alBottom);
+
+  BitBtnCancel = new TBitBtn(this);
+  BitBtnCancel->Name = L"BitBtnCancel";
+  BitBtnCancel->SetParent(this);
+  BitBtnCancel->SetBounds(228, 8, 85, 25);
+  BitBtnCancel->SetCaption(japanese ? L"キャンセル" : L"Cancel");
+  BitBtnCancel->OnClick = [this](TObject* s) { BitBtnCancelClick(s); };
+
+  TimerClose = new TTimer(this);
+  TimerClose->Name = L"TimerClose";
+  TimerClose->SetEnabled(false);
+  TimerClose->SetInterval(1);
+  TimerClose->SetOnTimer([this](TObject* s) { TimerCloseTimer(s); });
+
+  SetClientSize(kClientWidth, kClientHeight);
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnDestroy = [this](TObject*) {
+    if (reru::GetProgressWindow() == this) reru::InstallProgressWindow(nullptr);
+    if (FormProgress == this) FormProgress = nullptr;
+  };
+}
+
+TFormProgress::~TFormProgress() {
+  if (reru::GetProgressWindow() == this) reru::InstallProgressWindow(nullptr);
+  if (FormProgress == this) FormProgress = nullptr;
+}
+
+void TFormProgress::FormCreate(TObject*) {
+  SetClientSize(kClientWidth, kClientHeight);
+  // Not cancelled, and from now on every long operation reports here.
+  Reset();
+  reru::InstallProgressWindow(this);
+}
+
+void TFormProgress::BitBtnCancelClick(TObject*) { CancelClick(); }
+
+void TFormProgress::ShowWindow() {
+  Show();
+  BringToFront();
+  // The operation keeps the event loop from running until its next report: the window gets its
+  // first paint now, or it would stand empty through an operation that reports rarely.
+  PumpMessages();
+  Repaint();
+}
+
+void TFormProgress::HideWindow() { Hide(); }
+
+void TFormProgress::SetCancelEnabled(bool enabled) { BitBtnCancel->SetEnabled(enabled); }
+
+void TFormProgress::RefreshWindow() {
+  ProgressBar->Repaint();
+  StatusBar->Repaint();
+}
+
+void TFormProgress::PumpMessages() {
+  // A command that runs from here must not start a second edit on the documents the operation is
+  // changing: the edit commands test the busy flag and return at once while it is set.
+  const bool wasBusy = reru::CMangaEngine::IsBusy();
+  const bool wasPumping = pumping_;
+  reru::CMangaEngine::SetBusy(true);
+  pumping_ = true;
+  reru::ProcessMessages();
+  pumping_ = wasPumping;
+  reru::CMangaEngine::SetBusy(wasBusy);
+}
+
+bool TFormProgress::DeferClose(TForm& form) {
+  if (!reru::IsProgressRunning()) return false;
+  if (std::find(pendingCloses_.begin(), pendingCloses_.end(), &form) == pendingCloses_.end()) {
+    pendingCloses_.push_back(&form);
+  }
+  return true;
+}
+
+void TFormProgress::OperationEnded() {
+  // The operation's code still runs on after its bracket ends (refreshes, the undo record); the
+  // closes wait until it has returned to the event loop.
+  if (!pendingCloses_.empty()) TimerClose->SetEnabled(true);
+}
+
+void TFormProgress::TimerCloseTimer(TObject*) {
+  TimerClose->SetEnabled(false);
+  // Another operation may have begun meanwhile; its end brings the closes back here.
+  if (reru::IsProgressRunning()) return;
+  const std::vector<TForm*> closes = std::move(pendingCloses_);
+  pendingCloses_.clear();
+  for (TForm* form : closes) {
+    // A window may have gone on its own meanwhile (closed with its frame).
+    const std::vector<TForm*>& all = TForm::AllForms();
+    if (std::find(all.begin(), all.end(), form) != all.end()) form->Close();
+  }
+}

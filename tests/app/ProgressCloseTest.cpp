@@ -1,0 +1,108 @@
+// Closing a document window or the main window while a long operation's progress window handles
+// pending events: the close waits until the operation is over, and no second edit starts meanwhile.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "document/MangaSelect.h"
+#include "foundation/Progress.h"
+#include "panels/tools/ProgressWin.h"
+#include "platform/MessagePump.h"
+#include "tests/app/ChildFixture.h"
+
+namespace {
+
+class ProgressClose : public ChildFixture {
+ protected:
+  void SetUp() override {
+    ChildFixture::SetUp();
+    progress_ = NewForm<TFormProgress>(App());
+    previousPump_ = plat::InstallMessagePump([this] {
+      if (inPump_) inPump_();
+    });
+  }
+  void TearDown() override {
+    plat::InstallMessagePump(previousPump_);
+    TObject::Free(progress_);
+    ChildFixture::TearDown();
+  }
+  // One report of the operation, which shows the window at once (it cannot be cancelled) and
+  // handles pending events, here whatever the test does in inPump_.
+  void Report() {
+    reru::TProgressInfo info;
+    info.percent = 50.0;
+    EXPECT_TRUE(reru::GetProgressCallback()(info));
+  }
+  bool Selected(TMDIChild& child) {
+    const reru::CMangaSelect* select = child.Document()->GetSelects().ActiveItem();
+    return select != nullptr && select->GetImage().HasContent();
+  }
+
+  TFormProgress* progress_ = nullptr;
+  std::function<void()> inPump_;
+  plat::MessagePumpImpl previousPump_;
+};
+
+TEST_F(ProgressClose, ADocumentWindowClosedFromInsideTheCallbackWaitsAndNoEditStarts) {
+  UseRealControllerAndPen();
+  TMDIChild* child = OpenDocument();
+  ASSERT_EQ(form_->MDIChildCount(), 1);
+  reru::BeginProgress(false);
+  inPump_ = [&] {
+    child->Close();
+    // A menu command in the middle of the operation is an edit that must not start.
+    form_->ActionSelectAllExecute(form_);
+  };
+  Report();
+  inPump_ = nullptr;
+  Pump();
+  ASSERT_EQ(form_->MDIChildCount(), 1);  // the operation may still be using it
+  EXPECT_FALSE(Selected(*child));
+  ASSERT_EQ(progress_->PendingCloses().size(), 1u);
+  EXPECT_EQ(progress_->PendingCloses()[0], child);
+
+  reru::EndProgress();
+  // The operation's code after its bracket still finds its window.
+  EXPECT_EQ(form_->MDIChildCount(), 1);
+  Pump(60);
+  EXPECT_EQ(form_->MDIChildCount(), 0);
+}
+
+TEST_F(ProgressClose, EditsAndClosesActAgainOnceTheOperationIsOver) {
+  UseRealControllerAndPen();
+  TMDIChild* child = OpenDocument();
+  reru::BeginProgress(false);
+  Report();
+  reru::EndProgress();
+  // Nothing was asked for during the operation: nothing is closed afterwards.
+  Pump(60);
+  ASSERT_EQ(form_->MDIChildCount(), 1);
+  form_->ActionSelectAllExecute(form_);
+  EXPECT_TRUE(Selected(*child));
+  child->Close();
+  Pump(60);
+  EXPECT_EQ(form_->MDIChildCount(), 0);
+}
+
+TEST_F(ProgressClose, TheMainWindowAsksItsDocumentsOnlyOnceTheOperationIsOver) {
+  OpenDocument();
+  bool allowed = true;
+  reru::BeginProgress(false);
+  inPump_ = [&] { allowed = form_->CloseQuery(); };
+  Report();
+  inPump_ = nullptr;
+  EXPECT_FALSE(allowed);
+  // The frame waits as a whole: its document windows are not asked (and not queued) one by one.
+  ASSERT_EQ(progress_->PendingCloses().size(), 1u);
+  EXPECT_EQ(progress_->PendingCloses()[0], form_);
+  EXPECT_EQ(form_->MDIChildCount(), 1);
+  EXPECT_TRUE(messages_.empty());
+  reru::EndProgress();
+  // The close itself is the frame's whole shut-down; the test's frame is freed by the fixture
+  // instead, so the waiting close goes with the progress window.
+  TObject::Free(progress_);
+  progress_ = nullptr;
+}
+
+}  // namespace

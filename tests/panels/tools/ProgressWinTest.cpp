@@ -1,0 +1,191 @@
+// The progress window as long operations drive it through the progress calls, on a hand-driven
+// clock: its layout, what its bar and status line show, Cancel, and what it keeps from happening
+// while it handles pending events in the middle of an operation.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "document/MangaEngine.h"
+#include "foundation/MessageTable.h"
+#include "foundation/Progress.h"
+#include "panels/tools/ProgressWin.h"
+#include "platform/Clock.h"
+#include "platform/Keys.h"
+#include "platform/MessagePump.h"
+#include "tests/platform/forms/FormsTestApp.h"
+
+namespace {
+
+class ProgressWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FormsApp();
+    language_ = reru::GetLanguage();
+    reru::SetLanguage(1);
+    static std::uint32_t base = 0;
+    base += 50'000'000;
+    now_ = base;
+    clock_ = plat::InstallTickSource([this] { return now_; });
+    pump_ = plat::InstallMessagePump([this] {
+      ++pumps_;
+      if (inPump_) inPump_();
+    });
+    plat::ReleaseAllKeys();
+    progress_ = NewForm<TFormProgress>(FormsApp());
+  }
+  void TearDown() override {
+    TObject::Free(progress_);
+    plat::InstallMessagePump(pump_);
+    plat::InstallTickSource(clock_);
+    Pump();
+    reru::SetLanguage(language_);
+  }
+  reru::TProgressInfo Percent(double p) {
+    reru::TProgressInfo info;
+    info.kind = 0;
+    info.percent = p;
+    return info;
+  }
+
+  TFormProgress* progress_ = nullptr;
+  std::uint32_t now_ = 0;
+  int pumps_ = 0;
+  std::function<void()> inPump_;
+  plat::TickSource clock_;
+  plat::MessagePumpImpl pump_;
+  int language_ = 0;
+};
+
+TEST_F(ProgressWindow, LayoutAndInstallation) {
+  EXPECT_FALSE(progress_->Visible());
+  progress_->ShowWindow();
+  Pump();
+  EXPECT_EQ(progress_->ClientWidth(), 319);
+  EXPECT_EQ(progress_->ClientHeight(), 56);
+  progress_->HideWindow();
+  EXPECT_EQ(progress_->BorderStyle(), bsDialog);
+  EXPECT_EQ(progress_->FormStyle(), fsStayOnTop);
+  EXPECT_EQ(progress_->Position, poScreenCenter);
+  EXPECT_EQ(progress_->Caption(), L"Processing...");
+  EXPECT_EQ(progress_->ProgressBar->BoundsRect(), (TRect{8, 12, 217, 29}));
+  EXPECT_EQ(progress_->ProgressBar->Min(), 0);
+  EXPECT_EQ(progress_->ProgressBar->Max(), 100);
+  EXPECT_EQ(progress_->BitBtnCancel->BoundsRect(), (TRect{228, 8, 313, 33}));
+  EXPECT_EQ(progress_->BitBtnCancel->Caption(), L"Cancel");
+  EXPECT_TRUE(progress_->StatusBar->SimplePanel);
+  EXPECT_FALSE(progress_->Visible());
+  // The long operations report here from now on, and no longer once the window is gone.
+  EXPECT_EQ(reru::GetProgressWindow(), progress_);
+  TObject::Free(progress_);
+  progress_ = nullptr;
+  EXPECT_EQ(reru::GetProgressWindow(), nullptr);
+  progress_ = NewForm<TFormProgress>(FormsApp());
+}
+
+TEST_F(ProgressWindow, BarAndStatusLineAsTheOperationReports) {
+  reru::BeginProgress(true);
+  reru::TProgressFunc callback = reru::GetProgressCallback();
+  EXPECT_TRUE(progress_->BitBtnCancel->Enabled());
+  now_ += 12'500;
+  EXPECT_TRUE(callback(Percent(42.7)));
+  EXPECT_TRUE(progress_->Visible());
+  EXPECT_EQ(progress_->ProgressBar->Position(), 42);
+  EXPECT_EQ(progress_->StatusBar->SimpleText(), L"42 % (12 seconds elapsed)");
+  // Once as it appears (its first paint), once for the report.
+  EXPECT_EQ(pumps_, 2);
+
+  // Five units of none: the text says 5/1, the bar is asked for 500 % and shows a full bar.
+  reru::TProgressInfo count;
+  count.kind = 1;
+  count.current = 5;
+  count.total = 0;
+  EXPECT_TRUE(callback(count));
+  EXPECT_EQ(progress_->StatusBar->SimpleText().rfind(L"5/1 (", 0), 0u);
+  EXPECT_EQ(progress_->ProgressBar->Position(), 100);
+
+  // Back at 0 %: the bar is empty and so is the status line.
+  EXPECT_TRUE(callback(Percent(0.0)));
+  EXPECT_EQ(progress_->ProgressBar->Position(), 0);
+  EXPECT_EQ(progress_->StatusBar->SimpleText(), L"");
+
+  // Cancel: every later report answers false and changes nothing.
+  EXPECT_TRUE(callback(Percent(30.0)));
+  progress_->BitBtnCancel->Click();
+  now_ += 3000;
+  EXPECT_FALSE(callback(Percent(80.0)));
+  EXPECT_EQ(progress_->ProgressBar->Position(), 30);
+  EXPECT_EQ(progress_->StatusBar->SimpleText(), L"30 % (12 seconds elapsed)");
+  reru::EndProgress();
+  EXPECT_FALSE(progress_->Visible());
+
+  // The next operation starts uncancelled.
+  reru::BeginProgress(false);
+  EXPECT_FALSE(progress_->BitBtnCancel->Enabled());
+  EXPECT_TRUE(progress_->Visible());
+  EXPECT_TRUE(reru::GetProgressCallback()(Percent(10.0)));
+  reru::EndProgress();
+}
+
+TEST_F(ProgressWindow, NoSecondEditStartsWhileTheWindowHandlesEvents) {
+  bool busyInside = false;
+  inPump_ = [&] { busyInside = reru::CMangaEngine::IsBusy(); };
+  reru::BeginProgress(false);
+  EXPECT_TRUE(reru::GetProgressCallback()(Percent(20.0)));
+  EXPECT_TRUE(busyInside);
+  EXPECT_FALSE(progress_->Pumping());
+  // The flag is the operation's own again afterwards: clear for a plain operation, still set for
+  // an edit command that holds it.
+  EXPECT_FALSE(reru::CMangaEngine::IsBusy());
+  reru::CMangaEngine::SetBusy(true);
+  busyInside = false;
+  EXPECT_TRUE(reru::GetProgressCallback()(Percent(40.0)));
+  EXPECT_TRUE(busyInside);
+  EXPECT_TRUE(reru::CMangaEngine::IsBusy());
+  reru::CMangaEngine::SetBusy(false);
+  reru::EndProgress();
+}
+
+// A window asked to close from inside the progress function closes once the operation is over,
+// after its code has returned to the event loop, and only once however often it was asked.
+TEST_F(ProgressWindow, ACloseAskedForDuringTheOperationWaitsForItsEnd) {
+  TForm* other = NewForm<TForm>(FormsApp());
+  other->Show();
+  int closes = 0;
+  other->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+  EXPECT_FALSE(progress_->DeferClose(*other));  // nothing runs: it may close at once
+
+  inPump_ = [&] {
+    EXPECT_TRUE(progress_->Pumping());
+    EXPECT_TRUE(progress_->DeferClose(*other));
+    EXPECT_TRUE(progress_->DeferClose(*other));
+  };
+  reru::BeginProgress(false);
+  reru::BeginProgress(false);  // a part of the operation with its own bracket
+  EXPECT_TRUE(reru::GetProgressCallback()(Percent(50.0)));
+  inPump_ = nullptr;
+  ASSERT_EQ(progress_->PendingCloses().size(), 1u);
+  reru::EndProgress();
+  Pump();
+  EXPECT_EQ(closes, 0);  // the outer operation still runs
+  reru::EndProgress();
+  EXPECT_EQ(closes, 0);  // its code after the bracket still runs
+  Pump();
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(progress_->PendingCloses().empty());
+  Pump();
+  EXPECT_EQ(closes, 1);
+
+  // A window that went away meanwhile is left alone.
+  inPump_ = [&] { progress_->DeferClose(*other); };
+  reru::BeginProgress(false);
+  reru::GetProgressCallback()(Percent(50.0));
+  inPump_ = nullptr;
+  TObject::Free(other);
+  reru::EndProgress();
+  Pump();
+  EXPECT_TRUE(progress_->PendingCloses().empty());
+}
+
+}  // namespace
