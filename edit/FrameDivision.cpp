@@ -419,6 +419,19 @@ void CutFrameVector(IMangaInput* event, int px, int py, int rx, int ry, bool noG
         const TCrossing& c1 = crossings[1];
         const TMangaVectorProp prop = object->GetProp();
         const double line = prop.lineWidth;
+        // The first cut records the layer; each cut adds the new part after the list's end.
+        auto splitInto = [&](auto shape) {
+            if (!recorded && t.undo)
+                t.undo->PushLayer(*t.layer, t.layerIndex, "Div Frame");
+            recorded = true;
+            CMangaVector* piece = t.engine->InsertVector(t.layer, objects.Count());
+            if (!piece)
+                return;
+            piece->SetProp(prop);
+            shape(*piece);
+            UpdateThumbnail(object);
+            UpdateThumbnail(piece);
+        };
 
         if (type == P::kFrameRect && AxisParallel(c0, c1)) {
             const int64_t cy = TruncToInt(c0.at.y);
@@ -437,17 +450,10 @@ void CutFrameVector(IMangaInput* event, int px, int py, int rx, int ry, bool noG
             // A cut so near an edge that a part would vanish cuts nothing.
             if (keep.width < 1 || keep.height < 1 || made.width < 1 || made.height < 1)
                 continue;
-            if (!recorded && t.undo)
-                t.undo->PushLayer(*t.layer, t.layerIndex, "Div Frame");
-            recorded = true;
-            CMangaVector* piece = t.engine->InsertVector(t.layer, objects.Count());
-            if (!piece)
-                continue;
-            piece->SetProp(prop);
-            object->SetFrameRect(keep.x, keep.y, keep.width, keep.height, line);
-            piece->SetFrameRect(made.x, made.y, made.width, made.height, line);
-            UpdateThumbnail(object);
-            UpdateThumbnail(piece);
+            splitInto([&](CMangaVector& piece) {
+                object->SetFrameRect(keep.x, keep.y, keep.width, keep.height, line);
+                piece.SetFrameRect(made.x, made.y, made.width, made.height, line);
+            });
             continue;
         }
 
@@ -471,17 +477,10 @@ void CutFrameVector(IMangaInput* event, int px, int py, int rx, int ry, bool noG
         partB.insert(partB.end(), outline.begin() + c0.edge + 1, outline.begin() + c1.edge + 1);
         partB.push_back(moved(c1, -shift));
 
-        if (!recorded && t.undo)
-            t.undo->PushLayer(*t.layer, t.layerIndex, "Div Frame");
-        recorded = true;
-        CMangaVector* piece = t.engine->InsertVector(t.layer, objects.Count());
-        if (!piece)
-            continue;
-        piece->SetProp(prop);
-        object->SetFrame(partA, line);
-        piece->SetFrame(partB, line);
-        UpdateThumbnail(object);
-        UpdateThumbnail(piece);
+        splitInto([&](CMangaVector& piece) {
+            object->SetFrame(partA, line);
+            piece.SetFrame(partB, line);
+        });
     }
     if (recorded)
         RefreshFrameObjects(event, t);

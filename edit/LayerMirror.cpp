@@ -246,61 +246,59 @@ bool BltTile1To1Rect(TDrawMode1& m, CImageTile1& dst, int dx, int dy, const CIma
     return dst.BltExRect(m, dx, dy, src, rect.x, rect.y, rect.width, rect.height);
 }
 
+namespace {
+
+// The selected part is lifted out through the mask, turned inside the selection's
+// rectangle and put back over what the mask left; the depths differ only in their
+// draw modes and in how the mask is applied.
+template <class Tile, class Mode, class MaskBlt>
+void MirrorSelectedAreaOf(Tile& layer, const CImageTile8& mask, const NRECT& rect, int dx, int dy, bool leftRight,
+                          int cutMode, int keepMode, int putMode, MaskBlt blitMask)
+{
+    Tile lifted;
+    if (!lifted.Copy(layer))
+        return;
+    Mode cut;
+    cut.mode = cutMode;
+    blitMask(cut, layer, dx, dy, mask);
+    Mode keep;
+    keep.mode = keepMode;
+    blitMask(keep, lifted, dx, dy, mask);
+    Turn(lifted, NRECT(rect.x + dx, rect.y + dy, rect.width, rect.height), leftRight);
+    Mode put;
+    put.mode = putMode;
+    layer.BltEx(put, 0, 0, lifted);
+    layer.Compact();
+}
+
+}  // namespace
+
 void MirrorSelectedArea32(CImageTile32& layer, const CImageTile8& mask, const NRECT& rect, int dx, int dy,
                           bool leftRight)
 {
-    CImageTile32 lifted;
-    if (!lifted.Copy(layer))
-        return;
-    TDrawMode m;
-    m.mode = 30;
-    BltTileMask8To32(m, layer, dx, dy, mask);
-    TDrawMode keep;
-    keep.mode = 31;
-    BltTileMask8To32(keep, lifted, dx, dy, mask);
-    Turn(lifted, NRECT(rect.x + dx, rect.y + dy, rect.width, rect.height), leftRight);
-    TDrawMode over;
-    over.mode = 39;
-    layer.BltEx(over, 0, 0, lifted);
-    layer.Compact();
+    MirrorSelectedAreaOf<CImageTile32, TDrawMode>(
+        layer, mask, rect, dx, dy, leftRight, 30, 31, 39,
+        [](TDrawMode& m, CImageTile32& dst, int x, int y, const CImageTile8& src) {
+            BltTileMask8To32(m, dst, x, y, src);
+        });
 }
 
 void MirrorSelectedArea8(CImageTile8& layer, const CImageTile8& mask, const NRECT& rect, int dx, int dy,
                          bool leftRight)
 {
-    CImageTile8 lifted;
-    if (!lifted.Copy(layer))
-        return;
-    TDrawMode8 m;
-    m.mode = 4;
-    BltTile8To8(m, layer, dx, dy, mask);
-    TDrawMode8 keep;
-    keep.mode = 5;
-    BltTile8To8(keep, lifted, dx, dy, mask);
-    Turn(lifted, NRECT(rect.x + dx, rect.y + dy, rect.width, rect.height), leftRight);
-    TDrawMode8 put;
-    put.mode = 2;
-    layer.BltEx(put, 0, 0, lifted);
-    layer.Compact();
+    MirrorSelectedAreaOf<CImageTile8, TDrawMode8>(
+        layer, mask, rect, dx, dy, leftRight, 4, 5, 2,
+        [](TDrawMode8& m, CImageTile8& dst, int x, int y, const CImageTile8& src) { BltTile8To8(m, dst, x, y, src); });
 }
 
 void MirrorSelectedArea1(CImageTile1& layer, const CImageTile8& mask, const NRECT& rect, int dx, int dy,
                          bool leftRight)
 {
-    CImageTile1 lifted;
-    if (!lifted.Copy(layer))
-        return;
-    TDrawMode1 m;
-    m.mode = 4;
-    BltTileMask8To1(m, layer, dx, dy, mask);
-    TDrawMode1 keep;
-    keep.mode = 5;
-    BltTileMask8To1(keep, lifted, dx, dy, mask);
-    Turn(lifted, NRECT(rect.x + dx, rect.y + dy, rect.width, rect.height), leftRight);
-    TDrawMode1 put;
-    put.mode = 2;
-    BltTile1To1(put, layer, 0, 0, lifted);
-    layer.Compact();
+    MirrorSelectedAreaOf<CImageTile1, TDrawMode1>(
+        layer, mask, rect, dx, dy, leftRight, 4, 5, 2,
+        [](TDrawMode1& m, CImageTile1& dst, int x, int y, const CImageTile8& src) {
+            BltTileMask8To1(m, dst, x, y, src);
+        });
 }
 
 uint32_t MirrorLayer(IMangaInput* event) { return TurnLayer(event, true); }

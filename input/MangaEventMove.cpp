@@ -146,6 +146,16 @@ int32_t HitTestFloating(CMangaEvent& event, int x, int y, TFloatingHandleState& 
     const double radius = event.GetHitRadius();
     const NPOINT pointer = Canvas(*view, x, y);
     const bool ctrl = CtrlDown();
+    // A handle within reach is remembered with the pointer that took it.
+    auto takeHandle = [&](int hit) {
+        if (hit < 0)
+            return false;
+        state.handle = hit;
+        state.handleX = x;
+        state.handleY = y;
+        result = TFloatingHandleState::kHandle;
+        return true;
+    };
 
     if (floating.IsFreeTransform()) {
         const std::array<NPOINT, 8> frame = floating.GetFramePoints();
@@ -153,12 +163,7 @@ int32_t HitTestFloating(CMangaEvent& event, int x, int y, TFloatingHandleState& 
         if (rebuild)
             floating.GetHandles() = points;
         const int hit = NearestHandle(*view, points, x, y, radius);
-        if (hit >= 0) {
-            state.handle = hit;
-            state.handleX = x;
-            state.handleY = y;
-            result = TFloatingHandleState::kHandle;
-        } else {
+        if (!takeHandle(hit)) {
             const NRECT& r = floating.GetRect();
             const NPOINT v = Rotated(NPOINT(pointer.x - FreeCentre(floating).x, pointer.y - FreeCentre(floating).y),
                                      -floating.Angle());
@@ -174,12 +179,7 @@ int32_t HitTestFloating(CMangaEvent& event, int x, int y, TFloatingHandleState& 
             floating.UpdateCorners();
         state.handle = -1;
         const int hit = NearestHandle(*view, PerspectivePoints(floating), x, y, radius);
-        if (hit >= 0) {
-            state.handle = hit;
-            state.handleX = x;
-            state.handleY = y;
-            result = TFloatingHandleState::kHandle;
-        } else if (floating.IsPerspective()) {
+        if (!takeHandle(hit) && floating.IsPerspective()) {
             const std::vector<NPOINT> quad = {floating.GetCorner(0), floating.GetCorner(1), floating.GetCorner(2),
                                               floating.GetCorner(3)};
             const int inside = InsidePolygon(pointer, quad);
@@ -193,12 +193,7 @@ int32_t HitTestFloating(CMangaEvent& event, int x, int y, TFloatingHandleState& 
             for (int i = 0; i < columns; ++i)
                 points.push_back(floating.GetMeshPoint(i, j));
         const int hit = NearestHandle(*view, points, x, y, radius);
-        if (hit >= 0) {
-            state.handle = hit;
-            state.handleX = x;
-            state.handleY = y;
-            result = TFloatingHandleState::kHandle;
-        } else {
+        if (!takeHandle(hit)) {
             result = TFloatingHandleState::kOutside;
             for (int j = 0; j + 1 < rows && result == TFloatingHandleState::kOutside; ++j)
                 for (int i = 0; i + 1 < columns; ++i) {
