@@ -14,6 +14,7 @@
 #include "document/MangaVectorProp.h"
 #include "edit/CommandTarget.h"
 #include "edit/EditFrame.h"
+#include "edit/SelectedPart.h"
 #include "foundation/MessageTable.h"
 #include "foundation/imaging/ClipboardImage.h"
 #include "foundation/imaging/MangaSystem.h"
@@ -36,33 +37,6 @@ constexpr uint32_t kPasteMask = 0x100 | 0x20 | 0x800 | 0x80;
 constexpr int kMsgKeepOpacity = 0;
 constexpr int kMsgPasteName = 24;
 
-bool ToClipboard(const CImageTile32& image) { return CopyTile32ToClipboard(image); }
-bool ToClipboard(const CImageTile8& image) { return CopyTile8ToClipboard(image); }
-bool ToClipboard(const CImageTile1& image) { return CopyTile1ToClipboard(image); }
-
-// Through the mask placed at (dx, dy): with keep the image keeps only the
-// selected share of each pixel, without it the image loses that share.
-void ApplyMask(CImageTile32& image, const CImageTile8& mask, int dx, int dy, bool keep)
-{
-    TDrawMode m;
-    m.mode = keep ? 31 : 30;
-    BltTileMask8To32(m, image, dx, dy, mask);
-}
-
-void ApplyMask(CImageTile8& image, const CImageTile8& mask, int dx, int dy, bool keep)
-{
-    TDrawMode8 m;
-    m.mode = keep ? 5 : 4;
-    BltTile8To8(m, image, dx, dy, mask);
-}
-
-void ApplyMask(CImageTile1& image, const CImageTile8& mask, int dx, int dy, bool keep)
-{
-    TDrawMode1 m;
-    m.mode = keep ? 5 : 4;
-    BltTileMask8To1(m, image, dx, dy, mask);
-}
-
 void PushRect(CMangaUndo& undo, const CImageTile32& plane, const NRECT& r, int index)
 {
     undo.PushRect32(plane, r, index, "Cut");
@@ -82,13 +56,8 @@ template <class TTile>
 bool CutPlane(TTile& plane, const CImageTile8& mask, const NRECT& b, int ox, int oy, CMangaUndo& undo, int index)
 {
     TTile copy;
-    if (!copy.Resize(b.width, b.height))
+    if (!CopySelectedPart(plane, ox, oy, mask, b, copy))
         return false;
-    typename TTile::DrawRecord m;
-    m.mode = 0;
-    copy.BltEx(m, ox - b.x, oy - b.y, plane);
-    ApplyMask(copy, mask, -b.x, -b.y, true);
-    copy.Compact();
     // The pixels leave the layer only once they are safe on the clipboard.
     if (!ToClipboard(copy))
         return false;
@@ -275,13 +244,8 @@ void CopyMerged(IMangaInput* event)
         const NRECT b = mask->ContentBounds();
         raster->Flatten32(merged, info, b.y, b.height, nullptr);
         CImageTile32 copy;
-        if (!copy.Resize(b.width, b.height))
+        if (!CopySelectedPart(merged, 0, 0, *mask, b, copy))
             return;
-        TDrawMode m;
-        m.mode = 0;
-        copy.BltEx(m, -b.x, -b.y, merged);
-        ApplyMask(copy, *mask, -b.x, -b.y, true);
-        copy.Compact();
         written = ToClipboard(copy);
         x = b.x;
         y = b.y;

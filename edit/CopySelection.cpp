@@ -5,6 +5,7 @@
 #include "document/MangaLayer.h"
 #include "document/MangaSelect.h"
 #include "edit/CommandTarget.h"
+#include "edit/SelectedPart.h"
 #include "foundation/imaging/ClipboardImage.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "image/BltRect.h"
@@ -22,33 +23,6 @@ struct TCopyResult {
     int y = 0;
 };
 
-bool ToClipboard(const CImageTile32& image) { return CopyTile32ToClipboard(image); }
-bool ToClipboard(const CImageTile8& image) { return CopyTile8ToClipboard(image); }
-bool ToClipboard(const CImageTile1& image) { return CopyTile1ToClipboard(image); }
-
-// The selection applied to the copy placed at (-dx, -dy) of the mask:
-// alpha, values or bits lose what is not selected.
-void ApplySelection(CImageTile32& copy, const CImageTile8& mask, int dx, int dy)
-{
-    TDrawMode m;
-    m.mode = 31;
-    BltTileMask8To32(m, copy, dx, dy, mask);
-}
-
-void ApplySelection(CImageTile8& copy, const CImageTile8& mask, int dx, int dy)
-{
-    TDrawMode8 m;
-    m.mode = 5;
-    BltTile8To8(m, copy, dx, dy, mask);
-}
-
-void ApplySelection(CImageTile1& copy, const CImageTile8& mask, int dx, int dy)
-{
-    TDrawMode1 m;
-    m.mode = 5;
-    BltTileMask8To1(m, copy, dx, dy, mask);
-}
-
 // One plane placed at (ox, oy) on the canvas.
 template <class TTile>
 TCopyResult CopyPlane(const TTile& plane, int ox, int oy, const CImageTile8* selection)
@@ -58,12 +32,8 @@ TCopyResult CopyPlane(const TTile& plane, int ox, int oy, const CImageTile8* sel
     if (selection) {
         const NRECT b = selection->ContentBounds();
         TTile copy;
-        if (b.width <= 0 || b.height <= 0 || !copy.Resize(b.width, b.height))
+        if (!CopySelectedPart(plane, ox, oy, *selection, b, copy))
             return result;
-        m.mode = 0;
-        copy.BltEx(m, ox - b.x, oy - b.y, plane);
-        ApplySelection(copy, *selection, -b.x, -b.y);
-        copy.Compact();
         result.written = ToClipboard(copy);
         result.x = b.x;
         result.y = b.y;

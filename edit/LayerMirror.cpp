@@ -13,6 +13,7 @@
 #include "document/MangaVectorProp.h"
 #include "edit/CommandTarget.h"
 #include "edit/EditFrame.h"
+#include "edit/SelectedPart.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "image/BltRect.h"
 #include "view/MangaView.h"
@@ -249,23 +250,19 @@ bool BltTile1To1Rect(TDrawMode1& m, CImageTile1& dst, int dx, int dy, const CIma
 namespace {
 
 // The selected part is lifted out through the mask, turned inside the selection's
-// rectangle and put back over what the mask left; the depths differ only in their
-// draw modes and in how the mask is applied.
-template <class Tile, class Mode, class MaskBlt>
+// rectangle and put back over what the mask left (blended over at 32 bits, set at
+// 8 and 1).
+template <class Tile>
 void MirrorSelectedAreaOf(Tile& layer, const CImageTile8& mask, const NRECT& rect, int dx, int dy, bool leftRight,
-                          int cutMode, int keepMode, int putMode, MaskBlt blitMask)
+                          int putMode)
 {
     Tile lifted;
     if (!lifted.Copy(layer))
         return;
-    Mode cut;
-    cut.mode = cutMode;
-    blitMask(cut, layer, dx, dy, mask);
-    Mode keep;
-    keep.mode = keepMode;
-    blitMask(keep, lifted, dx, dy, mask);
+    ApplyMask(layer, mask, dx, dy, false);
+    ApplyMask(lifted, mask, dx, dy, true);
     Turn(lifted, NRECT(rect.x + dx, rect.y + dy, rect.width, rect.height), leftRight);
-    Mode put;
+    typename Tile::DrawRecord put;
     put.mode = putMode;
     layer.BltEx(put, 0, 0, lifted);
     layer.Compact();
@@ -276,29 +273,19 @@ void MirrorSelectedAreaOf(Tile& layer, const CImageTile8& mask, const NRECT& rec
 void MirrorSelectedArea32(CImageTile32& layer, const CImageTile8& mask, const NRECT& rect, int dx, int dy,
                           bool leftRight)
 {
-    MirrorSelectedAreaOf<CImageTile32, TDrawMode>(
-        layer, mask, rect, dx, dy, leftRight, 30, 31, 39,
-        [](TDrawMode& m, CImageTile32& dst, int x, int y, const CImageTile8& src) {
-            BltTileMask8To32(m, dst, x, y, src);
-        });
+    MirrorSelectedAreaOf(layer, mask, rect, dx, dy, leftRight, 39);
 }
 
 void MirrorSelectedArea8(CImageTile8& layer, const CImageTile8& mask, const NRECT& rect, int dx, int dy,
                          bool leftRight)
 {
-    MirrorSelectedAreaOf<CImageTile8, TDrawMode8>(
-        layer, mask, rect, dx, dy, leftRight, 4, 5, 2,
-        [](TDrawMode8& m, CImageTile8& dst, int x, int y, const CImageTile8& src) { BltTile8To8(m, dst, x, y, src); });
+    MirrorSelectedAreaOf(layer, mask, rect, dx, dy, leftRight, 2);
 }
 
 void MirrorSelectedArea1(CImageTile1& layer, const CImageTile8& mask, const NRECT& rect, int dx, int dy,
                          bool leftRight)
 {
-    MirrorSelectedAreaOf<CImageTile1, TDrawMode1>(
-        layer, mask, rect, dx, dy, leftRight, 4, 5, 2,
-        [](TDrawMode1& m, CImageTile1& dst, int x, int y, const CImageTile8& src) {
-            BltTileMask8To1(m, dst, x, y, src);
-        });
+    MirrorSelectedAreaOf(layer, mask, rect, dx, dy, leftRight, 2);
 }
 
 uint32_t MirrorLayer(IMangaInput* event) { return TurnLayer(event, true); }
