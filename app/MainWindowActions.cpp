@@ -86,7 +86,13 @@ int TMainForm::ClampToolWindowTop(int top) const {
   // The caption's height once the desktop has framed the window; before that, the style's.
   int caption = w->geometry().y() - w->frameGeometry().y();
   if (caption <= 0) caption = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w) + kBorderHeight;
-  const int menu = w->menuBar() != nullptr ? std::max(w->menuBar()->height(), w->menuBar()->sizeHint().height()) : 0;
+  // The menu bar's height for the window's width, wrapped rows included: until the window is laid
+  // out the bar still has a new widget's made-up size, 480 pixels tall, which would push every
+  // tool window placed at start-up half a screen down onto its neighbours.
+  int menu = 0;
+  if (const QMenuBar* bar = w->menuBar(); bar != nullptr) {
+    menu = std::max(bar->sizeHint().height(), bar->heightForWidth(w->width()));
+  }
   return std::max(top, w->frameGeometry().y() + caption + menu + kMenuGap);
 }
 

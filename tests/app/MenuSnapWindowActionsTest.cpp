@@ -272,6 +272,9 @@ TEST_F(MenuSnapWindowActionsTest, TheCanvasPositionIsKeptOnlyFromAWindowInItsNor
 TEST_F(MenuSnapWindowActionsTest, AToolWindowNeverCoversTheMainMenu) {
   const int floor = form_->ClampToolWindowTop(-10000);
   EXPECT_GT(floor, form_->Window()->frameGeometry().y());
+  // Only the caption and the menu lie above it, also before the window is laid out (a menu bar
+  // not yet laid out is 480 pixels tall: the tool windows went half a screen down).
+  EXPECT_LT(floor - form_->Window()->frameGeometry().y(), 150);
   EXPECT_EQ(form_->ClampToolWindowTop(floor + 50), floor + 50);
   EXPECT_EQ(form_->ClampToolWindowTop(floor - 1), floor);
 }
