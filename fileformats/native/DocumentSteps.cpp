@@ -55,9 +55,9 @@ CMangaLayer* AddLayerAbove(CMangaEngine& engine, int kind) {
 
 void RepairDuplicateIds(CMangaEngine& engine) { engine.FixDuplicateIds(); }
 
-void RetileToContent(CMangaLayer& /*layer*/) {}
+void RetileToContent(CMangaLayer& layer) { layer.Trim(0, 0); }
 
-void FitLayerToCanvas(CMangaLayer& /*layer*/, int /*width*/, int /*height*/) {}
+void FitLayerToCanvas(CMangaLayer& layer, int width, int height) { layer.FitToCanvas(width, height); }
 
 void ApplyLayerHalftone(CMangaLayer& layer, std::int32_t type, std::int32_t line) {
   layer.SetHalftone(type, line, true);
