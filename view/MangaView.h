@@ -191,8 +191,12 @@ public:
     void TransformToScreen(CImage32& dest, int x, int y, int w, int h, const TRedrawOptions& options);
     void DrawOverlaysAndPresent(IRedrawTarget* target, int x, int y, int w, int h, TRedrawOptions& options,
                                 CImage32& dest);
-    // The floating transform's frame lines and handles.
-    void DrawFloatingFrames(CImage32& image);
+    // The floating transform's frame lines and handles over the screen: the
+    // free transform's frame with a handle at its corners and edge middles,
+    // the perspective quad with handles at its corners and edge middles, or
+    // the mesh's rows and columns with a handle at every point. Only inside
+    // clip when it is not all zero (a redraw of part of the screen).
+    void DrawFloatingFrames(CImage32& image, const NRECT& clip = NRECT());
     // Visible objects in visible vector layers.
     int CountVisibleVectorObjects() const;
 
@@ -209,7 +213,9 @@ public:
     void FetchTiles(double levelScale, int level);
     void ComposeTiles(IRedrawTarget* target, int x, int y, int w, int h, bool transformed, bool full, double mag,
                       double levelScale, int level, TRedrawOptions& options);
-    void DrawTiledOverlays(IRedrawTarget* target, const TRedrawOptions& options);
+    // Object outlines, the floating frame (all of it for a full redraw, else
+    // only over the replaced part of the screen) and the material handles.
+    void DrawTiledOverlays(IRedrawTarget* target, const TRedrawOptions& options, bool full, const NRECT& replaced);
     int32_t TileOriginX() const { return tileOriginX_; }
     int32_t TileOriginY() const { return tileOriginY_; }
     int32_t OverlayImageOffsetX() const { return overlayImageOffsetX_; }

@@ -38,11 +38,7 @@ bool CMangaViewAux::ResizeRulers(int width, int height)
 void CMangaViewAux::DrawGuideLine(CImage32& image, double x0, double y0, double x1, double y1, uint32_t colour,
                                   uint32_t second, uint8_t opacity)
 {
-    reru::DrawLine(image, x0, y0, x1, y1, colour, opacity);
-    if (std::fabs(x0 - x1) > std::fabs(y0 - y1))
-        reru::DrawLine(image, x0, y0 + 1, x1, y1 + 1, second, opacity);
-    else
-        reru::DrawLine(image, x0 + 1, y0, x1 + 1, y1, second, opacity);
+    DrawTwoToneLine(image, x0, y0, x1, y1, colour, second, opacity);
 }
 
 CMangaViewAux::TPlacement CMangaViewAux::DirectPlacement() const

@@ -121,22 +121,21 @@ public:
     // With the object tool: outlines of every material of a raster layer,
     // the handles of the selected one and its button bar below it.
     void DrawMaterialHandles(CImage32& screen, int layer);
+    // The next three draw only inside clip (screen pixels) when it is not
+    // all zero: a redraw of part of the screen must not blend its lines a
+    // second time over the pixels it keeps.
+    //
     // A square handle at a canvas point: a white 4 x 4 square in a black
     // frame, or the reverse.
-    void DrawHandle(CImage32& screen, double cx, double cy, bool inverted);
+    void DrawHandle(CImage32& screen, double cx, double cy, bool inverted, const NRECT& clip = NRECT());
     // A canvas point to screen pixels, in place.
     void ToScreen(double& x, double& y) const;
     // A two-tone segment between canvas points.
     void DrawEdge(CImage32& screen, double x0, double y0, double x1, double y1,
-                  uint8_t opacity = kOutlineOpacity);
+                  uint8_t opacity = kOutlineOpacity, const NRECT& clip = NRECT());
     // A smoothed two-tone path through canvas points.
-    void DrawPath(CImage32& screen, const std::vector<NPOINT>& points, uint8_t opacity = kOutlineOpacity);
-    // The floating transform's frame lines and handles between canvas
-    // points. They still draw nothing: the floating display's pictures are
-    // checked without its frame, and switching it on (DrawEdge and
-    // DrawHandle above) belongs with that display.
-    void DrawLine(CImage32& /*screen*/, const NPOINT& /*a*/, const NPOINT& /*b*/) {}
-    void DrawHandle(CImage32& /*screen*/, const NPOINT& /*p*/) {}
+    void DrawPath(CImage32& screen, const std::vector<NPOINT>& points, uint8_t opacity = kOutlineOpacity,
+                  const NRECT& clip = NRECT());
     // The material bar's pictures: 0 rotate, 1 up, 2 down, 3 delete,
     // 4 properties; other indexes are ignored.
     void SetButtonImage(int index, const CImage32& image);

@@ -4,7 +4,9 @@
 // present.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "document/MangaBench.h"
 #include "document/MangaEngine.h"
@@ -367,13 +369,19 @@ void CMangaView::DrawOverlaysAndPresent(IRedrawTarget* target, int x, int y, int
     const bool whole = x == 0 && y == 0 && w == 0 && h == 0;
     const CMangaSystem& system = System();
     const int active = engine_ ? engine_->GetLayers().ActiveIndex() : -1;
-    if ((whole || system.SelectPenMode()) && !o.scroll) {
-        if (ActiveLayerShown())
-            aux_->DrawObjectOutlines(*screen_, active);
-        DrawFloatingFrames(*screen_);
+    const NRECT r = whole ? NRECT() : CanvasRectToScreen(x, y, w, h, info_->IsTransformed(), renderScale_);
+    if ((whole || system.SelectPenMode()) && !o.scroll && ActiveLayerShown())
+        aux_->DrawObjectOutlines(*screen_, active);
+    if (!o.scroll) {
+        // A part of the screen drawn anew has lost the frame there: it is
+        // put back there alone, since the kept pixels still show it.
+        NRECT part = r;
+        if (whole)
+            DrawFloatingFrames(*screen_);
+        else if (ClipRect(screen_->Width(), screen_->Height(), part))
+            DrawFloatingFrames(*screen_, part);
     }
     aux_->DrawMaterialHandles(*screen_, active);
-    const NRECT r = whole ? NRECT() : CanvasRectToScreen(x, y, w, h, info_->IsTransformed(), renderScale_);
     if (!o.scroll && engine_ && engine_->GetComicGuide().visible) {
         aux_->SetClipRect(r);
         aux_->DrawComicGuide(dest);
@@ -406,45 +414,59 @@ void CMangaView::DrawOverlaysAndPresent(IRedrawTarget* target, int x, int y, int
     DrawOverlayButton();
 }
 
-void CMangaView::DrawFloatingFrames(CImage32& image)
+void CMangaView::DrawFloatingFrames(CImage32& image, const NRECT& clip)
 {
     const CMangaViewFloating& f = *floating_;
     if (!f.IsActive())
         return;
+    CMangaViewAux& aux = *aux_;
+    auto line = [&](const NPOINT& a, const NPOINT& b) {
+        aux.DrawEdge(image, a.x, a.y, b.x, b.y, CMangaViewAux::kOutlineOpacity, clip);
+    };
+    auto handle = [&](const NPOINT& p) { aux.DrawHandle(image, p.x, p.y, false, clip); };
     switch (f.GetMode()) {
-    case 0: {
-        const auto& points = f.GetFramePoints();
+    case CMangaViewFloating::kFreeTransform: {
+        const std::array<NPOINT, 8> points = f.GetFramePoints();
         for (size_t i = 0; i < points.size(); ++i)
-            aux_->DrawLine(image, points[i], points[(i + 1) % points.size()]);
+            line(points[i], points[(i + 1) % points.size()]);
         for (const NPOINT& p : points)
-            aux_->DrawHandle(image, p);
+            handle(p);
         break;
     }
-    case 1: {
-        const auto& corners = f.GetCorners();
+    case CMangaViewFloating::kPerspective: {
+        const std::array<NPOINT, 4>& corners = f.GetCorners();
         for (size_t i = 0; i < corners.size(); ++i)
-            aux_->DrawLine(image, corners[i], corners[(i + 1) % corners.size()]);
+            line(corners[i], corners[(i + 1) % corners.size()]);
         for (const NPOINT& p : corners)
-            aux_->DrawHandle(image, p);
+            handle(p);
         for (size_t i = 0; i < corners.size(); ++i) {
             const NPOINT& a = corners[i];
             const NPOINT& b = corners[(i + 1) % corners.size()];
-            aux_->DrawHandle(image, NPOINT((a.x + b.x) * 0.5, (a.y + b.y) * 0.5));
+            handle(NPOINT((a.x + b.x) * 0.5, (a.y + b.y) * 0.5));
         }
         break;
     }
-    case 2: {
+    case CMangaViewFloating::kMesh: {
+        // The warp passes a smooth surface through the mesh points, so its
+        // rows and columns are shown as smooth paths through them too.
         const int columns = f.GetMeshCountX();
         const int rows = f.GetMeshCountY();
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c + 1 < columns; ++c)
-                aux_->DrawLine(image, f.GetMeshPoint(c, r), f.GetMeshPoint(c + 1, r));
-        for (int c = 0; c < columns; ++c)
-            for (int r = 0; r + 1 < rows; ++r)
-                aux_->DrawLine(image, f.GetMeshPoint(c, r), f.GetMeshPoint(c, r + 1));
+        std::vector<NPOINT> path;
+        for (int r = 0; r < rows; ++r) {
+            path.clear();
+            for (int c = 0; c < columns; ++c)
+                path.push_back(f.GetMeshPoint(c, r));
+            aux.DrawPath(image, path, CMangaViewAux::kOutlineOpacity, clip);
+        }
+        for (int c = 0; c < columns; ++c) {
+            path.clear();
+            for (int r = 0; r < rows; ++r)
+                path.push_back(f.GetMeshPoint(c, r));
+            aux.DrawPath(image, path, CMangaViewAux::kOutlineOpacity, clip);
+        }
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
-                aux_->DrawHandle(image, f.GetMeshPoint(c, r));
+                handle(f.GetMeshPoint(c, r));
         break;
     }
     default:

@@ -15,6 +15,7 @@
 #include "image/Spline.h"
 #include "view/MangaView.h"
 #include "view/MangaViewAux.h"
+#include "view/OverlayDrawing.h"
 
 namespace reru {
 
@@ -27,6 +28,18 @@ constexpr double kScreenLimit = 1.0e7;
 bool Drawable(double x, double y)
 {
     return std::isfinite(x) && std::isfinite(y) && std::fabs(x) < kScreenLimit && std::fabs(y) < kScreenLimit;
+}
+
+// A filled rectangle of the screen, only its part inside clip when clip is
+// not all zero.
+void FillClipped(CImage32& screen, NRECT r, uint32_t colour, const NRECT& clip)
+{
+    if (!clip.IsZero()) {
+        r.SetIntersection(r, clip);
+        if (r.width <= 0 || r.height <= 0)
+            return;
+    }
+    screen.FillRect(r.x, r.y, r.width, r.height, colour);
 }
 
 // The objects whose own shape shows where they lie: only their handles are
@@ -68,7 +81,7 @@ void CMangaViewAux::ToScreen(double& x, double& y) const
     y = p.y;
 }
 
-void CMangaViewAux::DrawHandle(CImage32& screen, double cx, double cy, bool inverted)
+void CMangaViewAux::DrawHandle(CImage32& screen, double cx, double cy, bool inverted, const NRECT& clip)
 {
     ToScreen(cx, cy);
     if (!Drawable(cx, cy))
@@ -77,25 +90,27 @@ void CMangaViewAux::DrawHandle(CImage32& screen, double cx, double cy, bool inve
     const int y = static_cast<int>(cy);
     const uint32_t frame = inverted ? kWhite : kBlack;
     const uint32_t inside = inverted ? kBlack : kWhite;
-    screen.FillRect(x - 2, y - 2, 6, 6, frame);
-    screen.FillRect(x - 1, y - 1, 4, 4, inside);
+    FillClipped(screen, NRECT(x - 2, y - 2, 6, 6), frame, clip);
+    FillClipped(screen, NRECT(x - 1, y - 1, 4, 4), inside, clip);
 }
 
-void CMangaViewAux::DrawEdge(CImage32& screen, double x0, double y0, double x1, double y1, uint8_t opacity)
+void CMangaViewAux::DrawEdge(CImage32& screen, double x0, double y0, double x1, double y1, uint8_t opacity,
+                             const NRECT& clip)
 {
     ToScreen(x0, y0);
     ToScreen(x1, y1);
     if (!Drawable(x0, y0) || !Drawable(x1, y1))
         return;
-    DrawGuideLine(screen, x0, y0, x1, y1, kBlack, kWhite, opacity);
+    TClippedImage clipped(screen, clip);
+    DrawTwoToneLine(clipped, x0, y0, x1, y1, kBlack, kWhite, opacity);
 }
 
-void CMangaViewAux::DrawPath(CImage32& screen, const std::vector<NPOINT>& points, uint8_t opacity)
+void CMangaViewAux::DrawPath(CImage32& screen, const std::vector<NPOINT>& points, uint8_t opacity, const NRECT& clip)
 {
     if (points.size() < 2)
         return;
     if (points.size() == 2) {
-        DrawEdge(screen, points[0].x, points[0].y, points[1].x, points[1].y, opacity);
+        DrawEdge(screen, points[0].x, points[0].y, points[1].x, points[1].y, opacity, clip);
         return;
     }
     std::vector<NPOINT> onScreen;
@@ -116,10 +131,11 @@ void CMangaViewAux::DrawPath(CImage32& screen, const std::vector<NPOINT>& points
     const bool flat = std::fabs(first.x - last.x) > std::fabs(first.y - last.y);
     const double sx = flat ? 0.0 : 1.0;
     const double sy = flat ? 1.0 : 0.0;
+    TClippedImage clipped(screen, clip);
     for (size_t i = 1; i < smooth.size(); ++i)
-        reru::DrawLine(screen, smooth[i - 1].x, smooth[i - 1].y, smooth[i].x, smooth[i].y, kBlack, opacity);
+        reru::DrawLine(clipped, smooth[i - 1].x, smooth[i - 1].y, smooth[i].x, smooth[i].y, kBlack, opacity);
     for (size_t i = 1; i < smooth.size(); ++i)
-        reru::DrawLine(screen, smooth[i - 1].x + sx, smooth[i - 1].y + sy, smooth[i].x + sx, smooth[i].y + sy, kWhite,
+        reru::DrawLine(clipped, smooth[i - 1].x + sx, smooth[i - 1].y + sy, smooth[i].x + sx, smooth[i].y + sy, kWhite,
                        opacity);
 }
 

@@ -210,7 +210,15 @@ void CMangaView::ComposeTiles(IRedrawTarget* target, int x, int y, int w, int h,
                          cx, cy);
         }
     }
-    DrawTiledOverlays(target, o);
+    // The part of the screen this redraw replaced: the frame of the floating
+    // transform is put back there alone.
+    NRECT replaced;
+    if (!full) {
+        replaced = transformed ? r : drawn;
+        if (!ClipRect(screen_->Width(), screen_->Height(), replaced))
+            replaced = NRECT();
+    }
+    DrawTiledOverlays(target, o, full, replaced);
     if (full) {
         o.redrawnRect = NRECT(0, 0, screen_->Width(), screen_->Height());
         if (o.present)
@@ -222,12 +230,16 @@ void CMangaView::ComposeTiles(IRedrawTarget* target, int x, int y, int w, int h,
     }
 }
 
-void CMangaView::DrawTiledOverlays(IRedrawTarget* /*target*/, const TRedrawOptions& /*options*/)
+void CMangaView::DrawTiledOverlays(IRedrawTarget* /*target*/, const TRedrawOptions& /*options*/, bool full,
+                                   const NRECT& replaced)
 {
     const int active = engine_ ? engine_->GetLayers().ActiveIndex() : -1;
     if (ActiveLayerShown())
         aux_->DrawObjectOutlines(*screen_, active);
-    DrawFloatingFrames(*screen_);
+    if (full)
+        DrawFloatingFrames(*screen_);
+    else if (!replaced.IsZero())
+        DrawFloatingFrames(*screen_, replaced);
     aux_->DrawMaterialHandles(*screen_, active);
     DrawOverlayButton();
 }

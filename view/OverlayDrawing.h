@@ -2,8 +2,10 @@
 
 // Drawing helpers of the view's overlays (internal to view/).
 
+#include <cmath>
 #include <cstdint>
 
+#include "foundation/imaging/ControlDrawing.h"
 #include "image/Image32.h"
 #include "image/Rect.h"
 
@@ -28,6 +30,20 @@ private:
     NRECT clip_;
     bool all_;
 };
+
+// A one-pixel line in the colour and beside it (below a flat line, right of
+// a steep one) the same line in the second colour, into a whole or a
+// clipped image.
+template <class TImage>
+void DrawTwoToneLine(TImage& image, double x0, double y0, double x1, double y1, uint32_t colour, uint32_t second,
+                     uint8_t opacity)
+{
+    reru::DrawLine(image, x0, y0, x1, y1, colour, opacity);
+    if (std::fabs(x0 - x1) > std::fabs(y0 - y1))
+        reru::DrawLine(image, x0, y0 + 1, x1, y1 + 1, second, opacity);
+    else
+        reru::DrawLine(image, x0 + 1, y0, x1 + 1, y1, second, opacity);
+}
 
 // Whether the segment touches the rectangle (or the rectangle is empty).
 bool SegmentMeetsRect(double x0, double y0, double x1, double y1, const NRECT& r);

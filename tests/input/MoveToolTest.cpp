@@ -11,6 +11,7 @@
 #include "document/LumbraData.h"
 #include "document/MangaSelect.h"
 #include "document/MangaUndo.h"
+#include "edit/LayerTransform.h"
 #include "input/FloatingHitTest.h"
 #include "platform/Keys.h"
 #include "view/MangaViewFloating.h"
@@ -47,6 +48,19 @@ struct MoveToolFixture : it::EventFixture {
     LumbraData data;
     CMangaLayer* layer = nullptr;
 };
+
+// A white 4 x 4 square in a one-pixel black frame around the window point.
+bool HandleAt(const CImage32& picture, const NPOINT& p)
+{
+    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    for (int dy = -2; dy <= 3; ++dy)
+        for (int dx = -2; dx <= 3; ++dx) {
+            const bool ring = dx == -2 || dx == 3 || dy == -2 || dy == 3;
+            if (picture.GetPixel(x + dx, y + dy) != (ring ? 0xFF000000u : 0xFFFFFFFFu))
+                return false;
+        }
+    return true;
+}
 
 } // namespace
 
@@ -224,4 +238,62 @@ TEST(MoveTool, APenPressThatDropsALiftedSelectionPutsItsPixelsBack)
     EXPECT_EQ(pending, 0);
     EXPECT_FALSE(f.Floating().IsMoving());
     EXPECT_EQ(f.At(50, 50), 0xFFFF0000u);
+}
+
+TEST(FloatingHandles, ADraggedCornerIsDrawnWhereItWasLeftAndTheAppliedTransformLeavesNoFrame)
+{
+    MoveToolFixture f;
+    // Without the rulers, whose pointer marks follow the drag, on plain
+    // white paper.
+    f.system.SetRulerShow(false);
+    f.engine.SetCheckerBG(false);
+    f.engine.BgColor() = 0xFFFFFFFFu;
+    f.Mask().FillRect(80, 30, 40, 30, 255);
+    f.layer->GetTile32().FillRect(80, 30, 40, 30, 0xFF00FF00u);
+    f.view.Redraw(&f.window);
+    const CImage32 page(f.window.picture);
+    f.Floating().BeginFreeTransform();
+    f.view.Redraw(&f.window);
+    // The view shows the canvas at zoom 1 from the window's corner.
+    const std::array<NPOINT, 8> start = f.Floating().GetFramePoints();
+    for (const NPOINT& p : start)
+        EXPECT_TRUE(HandleAt(CImage32(f.window.picture), p)) << p.x << "," << p.y;
+
+    // The bottom-right corner pulled in: the frame shrinks about its centre.
+    const NPOINT corner = start[4];
+    f.Drag(corner.x, corner.y, corner.x - 10, corner.y - 6);
+    const std::array<NPOINT, 8> now = f.Floating().GetFramePoints();
+    ASSERT_LT(now[4].x, corner.x - 5);
+    const CImage32 dragged(f.window.picture);
+    for (const NPOINT& p : now)
+        EXPECT_TRUE(HandleAt(dragged, p)) << p.x << "," << p.y;
+    for (const NPOINT& p : start)
+        EXPECT_FALSE(HandleAt(dragged, p)) << "a handle left behind at " << p.x << "," << p.y;
+
+    ASSERT_NE(ApplyFloatingTransform(&f.event, 0), 0u);
+    ASSERT_FALSE(f.Floating().IsActive());
+    f.view.Redraw(&f.window);
+    const CImage32 applied(f.window.picture);
+    // Only the shrunk block remains: the page outside the old frame is as it
+    // was, and no handle is left anywhere.
+    for (const NPOINT& p : now)
+        EXPECT_FALSE(HandleAt(applied, p));
+    int changedOutside = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const bool inOldFrame = x >= start[0].x - 3 && x <= start[4].x + 3 && y >= start[0].y - 3 &&
+                                    y <= start[4].y + 3;
+            if (!inOldFrame && applied.GetPixel(x, y) != page.GetPixel(x, y))
+                ++changedOutside;
+        }
+    EXPECT_EQ(changedOutside, 0);
+    // Inside, nearest resampling leaves only ink or the bare page: no frame
+    // tone.
+    const uint32_t paper = 0xFFFFFFFFu;
+    ASSERT_EQ(page.GetPixel(10, 10), paper);
+    for (int y = int(start[0].y) - 3; y <= int(start[4].y) + 3; ++y)
+        for (int x = int(start[0].x) - 3; x <= int(start[4].x) + 3; ++x) {
+            const uint32_t c = applied.GetPixel(x, y);
+            ASSERT_TRUE(c == paper || c == 0xFF00FF00u) << x << "," << y << " " << std::hex << c;
+        }
 }

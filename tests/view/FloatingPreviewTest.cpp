@@ -4,6 +4,7 @@
 
 #include "document/MangaSelect.h"
 #include "tests/document/CompositorSupport.h"
+#include "tests/view/FloatingFrameSupport.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/MangaViewDraw.h"
 #include "view/MangaViewFloating.h"
@@ -49,6 +50,14 @@ CImage32 Picture(vt::ViewFixture& f)
     return CImage32(target.picture);
 }
 
+// A picture without the floating transform, with its frame drawn over it.
+CImage32 WithFrame(vt::ViewFixture& f, const CImage32& picture)
+{
+    CImage32 framed(picture);
+    vt::DrawFrameOver(f.view, framed);
+    return framed;
+}
+
 } // namespace
 
 TEST(FloatingPreview, AnUntouchedFreeTransformOrMeshShowsThePictureUnchanged)
@@ -63,12 +72,12 @@ TEST(FloatingPreview, AnUntouchedFreeTransformOrMeshShowsThePictureUnchanged)
         // 8-bit content goes through a colour image with the values as
         // alpha, which rounds once more than the layer's own drawing.
         const int tolerance = kind == CMangaLayer::k8bpp ? 1 : 0;
-        EXPECT_EQ(CountDifferent(Picture(f), before, tolerance), 0) << "free transform, kind " << kind;
+        EXPECT_EQ(CountDifferent(Picture(f), WithFrame(f, before), tolerance), 0) << "free transform, kind " << kind;
         s.SetMeshSize(5, 5);
-        EXPECT_EQ(CountDifferent(Picture(f), before, tolerance), 0) << "mesh, kind " << kind;
+        EXPECT_EQ(CountDifferent(Picture(f), WithFrame(f, before), tolerance), 0) << "mesh, kind " << kind;
         s.SetPerspectiveMode();
         s.UpdateCorners();
-        EXPECT_EQ(CountDifferent(Picture(f), before, tolerance), 0) << "perspective, kind " << kind;
+        EXPECT_EQ(CountDifferent(Picture(f), WithFrame(f, before), tolerance), 0) << "perspective, kind " << kind;
         s.Cancel();
         EXPECT_EQ(CountDifferent(Picture(f), before), 0);
     }
@@ -82,17 +91,21 @@ TEST(FloatingPreview, TheTransformIsShownAndTheLayerKeepsItsPixels)
     CMangaViewFloating& s = *f.view.GetFloating();
     s.BeginFreeTransform();
     s.SetMoveX(20);
-    const CImage32 moved = Picture(f);
-    // Shown 20 pixels to the right; the layer itself stays cut.
-    EXPECT_EQ(moved.GetPixel(70, 50), before.GetPixel(50, 50));
-    EXPECT_EQ(moved.GetPixel(40, 50), kPaper);
+    // Shown 20 pixels to the right, paper where it was; the layer itself
+    // stays cut.
+    CImage32 expected(160, 100);
+    expected.Fill(kPaper);
+    expected.Blt(50, 20, before, 30, 20, 80, 60);
+    EXPECT_EQ(CountDifferent(Picture(f), WithFrame(f, expected)), 0);
     EXPECT_EQ(layer->GetTile32().ContentBounds(), NRECT());
     s.SetMoveX(0);
     s.ToggleMirror();
-    const CImage32 mirrored = Picture(f);
     // Mirrored about the rectangle's centre (x = 70).
-    EXPECT_EQ(mirrored.GetPixel(30, 50), before.GetPixel(109, 50));
-    EXPECT_EQ(mirrored.GetPixel(109, 50), before.GetPixel(30, 50));
+    expected.Fill(kPaper);
+    for (int y = 20; y < 80; ++y)
+        for (int x = 30; x < 110; ++x)
+            expected.SetPixel(x, y, before.GetPixel(139 - x, y));
+    EXPECT_EQ(CountDifferent(Picture(f), WithFrame(f, expected)), 0);
     s.Cancel();
 }
 
@@ -130,10 +143,12 @@ TEST(FloatingPreview, OneBitContentIsShownInTheLayerColour)
     CMangaViewFloating& s = *f.view.GetFloating();
     s.BeginFreeTransform();
     s.SetMoveY(5);
-    const CImage32 shown = Picture(f);
-    EXPECT_EQ(shown.GetPixel(15, 15), 0xFF0000FFu);
-    EXPECT_EQ(shown.GetPixel(15, 10), kPaper);
-    EXPECT_EQ(shown.GetPixel(15, 16), kPaper);
+    // The row in the layer colour five pixels lower, nothing else.
+    CImage32 expected(64, 64);
+    expected.Fill(kPaper);
+    for (int x = 10; x < 20; ++x)
+        expected.SetPixel(x, 15, 0xFF0000FFu);
+    EXPECT_EQ(CountDifferent(Picture(f), WithFrame(f, expected)), 0);
     s.Cancel();
 }
 
@@ -181,7 +196,7 @@ TEST(FloatingPreview, BlocksOfTheScrollCacheNeverShowTheContentBeforeItFloated)
     s.BeginFreeTransform();
     // Drawn once in place, then moved: the second picture must not come
     // from blocks of the first.
-    EXPECT_EQ(CountDifferent(Picture(f), before), 0);
+    EXPECT_EQ(CountDifferent(Picture(f), WithFrame(f, before)), 0);
     s.SetMoveX(20);
     const CImage32 moved = Picture(f);
     const NPOINT at = f.view.CanvasToScreen(50, 50);
