@@ -128,10 +128,11 @@ std::vector<std::wstring> WidestStatusTexts()
 
 void CMangaEvent::UpdateTexts()
 {
-    if (brush_->IsDrawing())
-        return;
+    // The position follows the pen also while it draws; the help line keeps what it said when
+    // the stroke began (the keys and the tool that decide it do not change during a stroke).
     statusText_ = Msg(kMsgPosition) + L" " + Pair(mouse_->currentSnapped.x, mouse_->currentSnapped.y);
-    helpText_ = BuildHelpText();
+    if (!brush_->IsDrawing())
+        helpText_ = BuildHelpText();
 }
 
 void CMangaEvent::UpdateLayerPickText()
