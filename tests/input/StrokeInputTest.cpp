@@ -362,6 +362,24 @@ TEST(StrokeInput, ThePositionTextAndTheRulerMarkersFollowTheMouseWhileItDraws)
     f.End(150, 50);
 }
 
+TEST(StrokeInput, TheHistorysMemoryGrowsWithEveryStrokeAndClearingFreesIt)
+{
+    // The layer window's "Undo x MB" figure: every stroke adds its record, also over empty area.
+    it::StrokeFixture f;
+    uint64_t last = f.Undo().GetSize();
+    EXPECT_EQ(last, 0u);
+    for (int i = 0; i < 4; ++i) {
+        const double y = 15 + 22 * i;
+        f.Line(20, y, 10, 0, 15);
+        f.End(160, y);
+        ASSERT_EQ(UndoSteps(f), i + 1);
+        EXPECT_GT(f.Undo().GetSize(), last) << "stroke " << i;
+        last = f.Undo().GetSize();
+    }
+    f.Undo().Clear();
+    EXPECT_EQ(f.Undo().GetSize(), 0u);
+}
+
 TEST(StrokeInput, SamplesWaitForTheDragUnlessForced)
 {
     it::StrokeFixture f;
