@@ -274,11 +274,8 @@ uint32_t CMangaEventMouse::MouseMove(IRedrawTarget* window, int32_t /*moveButton
 
     double sx = x;
     double sy = y;
-    if (MoveStroke(window, sx, sy, value1)) {
-        // The rulers' markers follow the pen as the position text does.
-        view->DrawRulersToWindow(window);
+    if (MoveStroke(window, sx, sy, value1))
         return mask;
-    }
 
     MoveBrushCursor(window, mask);
     // The hand tools move by the pointer's own motion since the last move.

@@ -128,11 +128,10 @@ std::vector<std::wstring> WidestStatusTexts()
 
 void CMangaEvent::UpdateTexts()
 {
-    // The position follows the pen also while it draws; the help line keeps what it said when
-    // the stroke began (the keys and the tool that decide it do not change during a stroke).
+    if (brush_->IsDrawing())
+        return;
     statusText_ = Msg(kMsgPosition) + L" " + Pair(mouse_->currentSnapped.x, mouse_->currentSnapped.y);
-    if (!brush_->IsDrawing())
-        helpText_ = BuildHelpText();
+    helpText_ = BuildHelpText();
 }
 
 void CMangaEvent::UpdateLayerPickText()

@@ -329,39 +329,6 @@ TEST(StrokeInput, TheStrokeEndRefreshesTheLayerThumbnailWithOrWithoutATaper)
     }
 }
 
-TEST(StrokeInput, ThePositionTextAndTheRulerMarkersFollowTheMouseWhileItDraws)
-{
-    it::StrokeFixture f;
-    f.system.SetRulerShow(true);
-    CMangaEventMouse& mouse = *f.event.GetMouse();
-    mouse.dragging = 0;
-    f.view.Redraw(&f.window);
-    constexpr int kRuler = 20; // the rulers' depth
-    const auto rulerColumn = [&](int x) {
-        std::vector<uint32_t> column;
-        for (int y = 0; y < kRuler; ++y)
-            column.push_back(f.window.picture.GetPixel(x, y));
-        return column;
-    };
-    f.clock.now += 30;
-    mouse.MouseDown(&f.window, CMangaEventMouse::kButtonPrimary, 40, 50, 1.0, 0.0);
-    ASSERT_TRUE(f.Brush().IsDrawing());
-    const std::vector<uint32_t> far = rulerColumn(150);
-    const std::wstring atPress = f.event.StatusText();
-    for (int x = 50; x <= 150; x += 10) {
-        f.clock.now += 30;
-        mouse.MouseMove(&f.window, CMangaEventMouse::kButtonPrimary, x, 50, 1.0, 0.0);
-    }
-    ASSERT_TRUE(f.Brush().IsDrawing());
-    EXPECT_NE(f.event.StatusText(), atPress);
-    const std::wstring expected = L"Position ( " + std::to_wstring(int(mouse.currentSnapped.x)) + L", " +
-        std::to_wstring(int(mouse.currentSnapped.y)) + L" )";
-    EXPECT_EQ(f.event.StatusText(), expected);
-    // The horizontal ruler marks the pointer's column now.
-    EXPECT_NE(rulerColumn(150), far);
-    f.End(150, 50);
-}
-
 TEST(StrokeInput, TheHistorysMemoryGrowsWithEveryStrokeAndClearingFreesIt)
 {
     // The layer window's "Undo x MB" figure: every stroke adds its record, also over empty area.
