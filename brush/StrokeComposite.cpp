@@ -236,24 +236,56 @@ using TRun = TComposeRun;
 // rebuilt to anyway, and fewer runs cost less than the few pixels more.
 constexpr int kRunGap = 16;
 
-void AddRun(std::vector<TRun>& runs, int x0, int x1)
+// Runs before index rowFirst belong to earlier rows and are never joined.
+void AddRun(std::vector<TRun>& runs, int x0, int x1, size_t rowFirst = 0)
 {
-    if (!runs.empty() && x0 <= runs.back().x1 + kRunGap) {
+    if (runs.size() > rowFirst && x0 <= runs.back().x1 + kRunGap) {
         runs.back().x1 = std::max(runs.back().x1, x1);
         return;
     }
     runs.push_back({x0, x1});
 }
 
-// Pixels x0 .. x1 - 1 of row y of a buffer against the remembered copy (both in buffer pixels),
-// compared eight bytes at a time: appends the runs that differ (moved by dx) and copies the
+// Segment x .. x + n - 1 (within one tile) of a buffer row against the remembered copy, at c and
+// s, compared eight bytes at a time: appends the runs that differ (moved by dx) and copies the
 // buffer there into the remembered copy. Runs come out in order and may include a few equal
 // pixels.
+template <class Pixel>
+void SyncSegment(const Pixel* c, Pixel* s, int x, int n, int dx, std::vector<TRun>& runs, size_t rowFirst)
+{
+    constexpr int kChunk = 8 / int(sizeof(Pixel));
+    // Which chunks of eight bytes differ, one bit each (a segment holds at most 32).
+    uint32_t differ = 0;
+    for (int i = 0, bit = 0; i < n; i += kChunk, ++bit) {
+        bool d;
+        if (i + kChunk <= n) {
+            uint64_t a, b;
+            std::memcpy(&a, c + i, 8);
+            std::memcpy(&b, s + i, 8);
+            d = a != b;
+        } else {
+            d = std::memcmp(c + i, s + i, size_t(n - i) * sizeof(Pixel)) != 0;
+        }
+        differ |= uint32_t(d) << bit;
+    }
+    // Runs of differing chunks, in order.
+    while (differ) {
+        const int first = std::countr_zero(differ);
+        const int end = first + std::countr_one(differ >> first);
+        const int from = first * kChunk, to = std::min(end * kChunk, n);
+        std::memcpy(s + from, c + from, size_t(to - from) * sizeof(Pixel));
+        AddRun(runs, x + from + dx, x + to + dx, rowFirst);
+        differ = end >= 32 ? 0 : differ & ~((uint32_t(1) << end) - 1);
+    }
+}
+
+// Pixels x0 .. x1 - 1 of row y of a buffer against the remembered copy (both in buffer pixels):
+// appends the runs that differ (moved by dx) and brings the remembered copy up to date there.
 template <class TTile>
-void SyncRow(const TTile& cover, TTile& shown, int y, int x0, int x1, int dx, std::vector<TRun>& runs)
+void SyncRow(const TTile& cover, TTile& shown, int y, int x0, int x1, int dx, std::vector<TRun>& runs,
+             size_t rowFirst = 0)
 {
     using Pixel = typename TTile::Pixel;
-    constexpr int kChunk = 8 / int(sizeof(Pixel));
     Pixel fillBuffer[kTile];
     for (int x = x0; x < x1;) {
         const int n = std::min(x1 - x, kTile - (x & (kTile - 1)));
@@ -271,36 +303,77 @@ void SyncRow(const TTile& cover, TTile& shown, int y, int x0, int x1, int dx, st
         if (!s) {
             if (!shown.AllocTile(x >> 7, y >> 7)) {
                 // Nothing to remember with: the run counts as changed, and stays so.
-                AddRun(runs, x + dx, x + n + dx);
+                AddRun(runs, x + dx, x + n + dx, rowFirst);
                 x += n;
                 continue;
             }
             s = PixelsAt(shown, x, y, shownFill);
         }
-        // Which chunks of eight bytes differ, one bit each (a segment holds at most 32).
-        uint32_t differ = 0;
-        for (int i = 0, bit = 0; i < n; i += kChunk, ++bit) {
-            bool d;
-            if (i + kChunk <= n) {
-                uint64_t a, b;
-                std::memcpy(&a, c + i, 8);
-                std::memcpy(&b, s + i, 8);
-                d = a != b;
-            } else {
-                d = std::memcmp(c + i, s + i, size_t(n - i) * sizeof(Pixel)) != 0;
-            }
-            differ |= uint32_t(d) << bit;
-        }
-        // Runs of differing chunks, in order.
-        while (differ) {
-            const int first = std::countr_zero(differ);
-            const int end = first + std::countr_one(differ >> first);
-            const int from = first * kChunk, to = std::min(end * kChunk, n);
-            std::memcpy(s + from, c + from, size_t(to - from) * sizeof(Pixel));
-            AddRun(runs, x + from + dx, x + to + dx);
-            differ = end >= 32 ? 0 : differ & ~((uint32_t(1) << end) - 1);
-        }
+        SyncSegment(c, s, x, n, dx, runs, rowFirst);
         x += n;
+    }
+}
+
+// The runs of rows y0 .. y1 - 1 (buffer pixels, columns x0 .. x1 - 1) that differ from the
+// remembered copy, as SyncRow row by row: row y's runs are runs[rowStart[y - y0]] ..
+// runs[rowStart[y - y0 + 1] - 1]. A row of tiles is looked up once for all its rows; a segment
+// that is a tile without pixels in both goes the row-by-row way.
+template <class TTile>
+void SyncRows(const TTile& cover, TTile& shown, int y0, int y1, int x0, int x1, int dx, std::vector<TRun>& runs,
+              std::vector<int>& rowStart)
+{
+    using Pixel = typename TTile::Pixel;
+    runs.clear();
+    rowStart.assign(size_t(std::max(y1 - y0, 0)) + 1, 0);
+    if (x0 >= x1)
+        return;
+    const int firstCol = x0 >> 7, cols = ((x1 - 1) >> 7) - firstCol + 1;
+    // Tiles of one row of tiles, per column: pixels of row 0 of the tile (null without) and stride.
+    struct TTiles {
+        const uint8_t* c;
+        uint8_t* s;
+        size_t cStride, sStride;
+    };
+    constexpr int kMaxCols = 8;
+    if (cols > kMaxCols) {
+        for (int y = y0; y < y1; ++y) {
+            SyncRow(cover, shown, y, x0, x1, dx, runs, runs.size());
+            rowStart[size_t(y - y0) + 1] = int(runs.size());
+        }
+        return;
+    }
+    TTiles tiles[kMaxCols];
+    for (int y = y0; y < y1;) {
+        const int bandEnd = std::min(y1, (y & ~(kTile - 1)) + kTile);
+        for (int k = 0; k < cols; ++k) {
+            const auto* ct = cover.GetTile(firstCol + k, y >> 7);
+            auto* st = shown.GetTile(firstCol + k, y >> 7);
+            tiles[k].c = ct ? reinterpret_cast<const uint8_t*>(ct->Pixels()) : nullptr;
+            tiles[k].cStride = ct ? size_t(ct->Stride()) : 0;
+            tiles[k].s = st ? reinterpret_cast<uint8_t*>(st->Pixels()) : nullptr;
+            tiles[k].sStride = st ? size_t(st->Stride()) : 0;
+        }
+        for (; y < bandEnd; ++y) {
+            const size_t rowFirst = runs.size();
+            for (int x = x0; x < x1;) {
+                const int n = std::min(x1 - x, kTile - (x & (kTile - 1)));
+                TTiles& t = tiles[(x >> 7) - firstCol];
+                if (t.c && t.s) {
+                    const size_t at = size_t(x & (kTile - 1)) * sizeof(Pixel);
+                    const size_t r = size_t(y & (kTile - 1));
+                    SyncSegment(reinterpret_cast<const Pixel*>(t.c + r * t.cStride + at),
+                                reinterpret_cast<Pixel*>(t.s + r * t.sStride + at), x, n, dx, runs, rowFirst);
+                } else {
+                    SyncRow(cover, shown, y, x, x + n, dx, runs, rowFirst);
+                    // The remembered copy may have been given pixels.
+                    auto* st = shown.GetTile(x >> 7, y >> 7);
+                    t.s = st ? reinterpret_cast<uint8_t*>(st->Pixels()) : nullptr;
+                    t.sStride = st ? size_t(st->Stride()) : 0;
+                }
+                x += n;
+            }
+            rowStart[size_t(y - y0) + 1] = int(runs.size());
+        }
     }
 }
 
@@ -390,8 +463,17 @@ void CComposeTracker::ComposeChanged(TLayer& layer, const TLayer& startCopy, int
     }
     // Outside every buffer the coverage is nothing, now as at pen-down: those pixels still show
     // the start copy.
+    // Each buffer's changed runs over all its rows first, then the rows rebuilt in order.
+    for (size_t k = 0; k < paints.size(); ++k) {
+        const TClip& c = clips[k];
+        if (paints[k].cover8)
+            SyncRows(*paints[k].cover8, shown[k]->shown8, c.y0 + oy, c.y1 + oy, c.x0 + ox, c.x1 + ox, -ox,
+                     paintRuns_[k], paintRowStart_[k]);
+        else
+            SyncRows(*paints[k].cover16, shown[k]->shown16, c.y0 + oy, c.y1 + oy, c.x0 + ox, c.x1 + ox, -ox,
+                     paintRuns_[k], paintRowStart_[k]);
+    }
     std::vector<TRun>& runs = runs_;
-    std::vector<TRun>& one = oneRuns_;
     std::vector<TRun>& merged = mergedRuns_;
     for (int y = y0; y < y1; ++y) {
         runs.clear();
@@ -400,14 +482,10 @@ void CComposeTracker::ComposeChanged(TLayer& layer, const TLayer& startCopy, int
             const TClip& c = clips[k];
             if (!c.Row(y) || c.x0 >= c.x1)
                 continue;
-            one.clear();
-            if (paints[k].cover8)
-                SyncRow(*paints[k].cover8, shown[k]->shown8, y + oy, c.x0 + ox, c.x1 + ox, -ox, one);
-            else
-                SyncRow(*paints[k].cover16, shown[k]->shown16, y + oy, c.x0 + ox, c.x1 + ox, -ox, one);
-            if (!one.empty()) {
+            const int from = paintRowStart_[k][size_t(y - c.y0)], to = paintRowStart_[k][size_t(y - c.y0) + 1];
+            if (from < to) {
                 ++contributing;
-                runs.insert(runs.end(), one.begin(), one.end());
+                runs.insert(runs.end(), paintRuns_[k].begin() + from, paintRuns_[k].begin() + to);
             }
         }
         if (contributing > 1) {

@@ -702,42 +702,67 @@ bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, in
         const int rows = rowEnd_ - rowFirst_;
         const uint8_t cap = uint8_t(strengthCap_);
         // Pixels already as strong stay: only the rest of a rim run is counted, all the dab's
-        // runs at once at the end.
+        // runs at once at the end. Overlapping dabs of a stroke leave much of a new dab's rim at
+        // the cap already, at either end of a run.
         rimRuns_.clear();
         const auto rim = [&](uint8_t* p, int n, int x, int row) {
             int j = 0;
             while (j < n && p[j] >= cap)
                 ++j;
+            while (n > j && p[n - 1] >= cap)
+                --n;
             if (j < n)
                 rimRuns_.push_back(TDabRimRun{p + j, x + j, n - j, row});
         };
-        for (int row = first; row < end; ++row) {
-            const int reached = (row >> 7) == tilesRow_ ? tilesReached_ : TilesReached(target, row);
-            const int32_t* span = spans_.data() + (row - rowFirst_);
-            const int from = std::clamp(span[0], 0, reached);
-            const int to = std::clamp(span[rows] + 1, from, reached);
-            if (from >= to)
-                continue;
-            const int innerFirst = std::clamp(span[2 * rows], from, to);
-            const int innerEnd = std::clamp(span[3 * rows] + 1, innerFirst, to);
-            // Tile by tile: the rim before the inner run, the inner run as one strength, the rim
-            // after it.
-            for (int i = from; i < to;) {
-                const int x = left + i;
-                const int segEnd = std::min(to, i + 128 - (x & 127));
-                auto* tile = target.GetTileUnchecked(x >> 7, row >> 7);
-                uint8_t* p = reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(row & 127) * size_t(tile->Stride()) +
-                             (x & 127) - i;
-                const int a = std::clamp(innerFirst, i, segEnd);
-                const int b = std::clamp(innerEnd, a, segEnd);
-                if (i < a)
-                    rim(p + i, a - i, left + i, row);
-                if (a < b)
-                    KeepLargerRun8(p + a, b - a, cap);
-                if (b < segEnd)
-                    rim(p + b, segEnd - b, left + b, row);
-                i = segEnd;
+        // One row's pixels from .. to - 1 at p (p + i is pixel left + i): the rim before the
+        // inner run, the inner run as one strength, the rim after it.
+        const auto fillRow = [&](uint8_t* p, int row, int from, int to, int innerFirst, int innerEnd) {
+            if (from < innerFirst)
+                rim(p + from, innerFirst - from, left + from, row);
+            if (innerFirst < innerEnd)
+                KeepLargerRun8(p + innerFirst, innerEnd - innerFirst, cap);
+            if (innerEnd < to)
+                rim(p + innerEnd, to - innerEnd, left + innerEnd, row);
+        };
+        for (int band = first; band < end;) {
+            // The rows within one row of tiles.
+            const int bandEnd = std::min(end, (band & ~127) + 128);
+            const int reached = (band >> 7) == tilesRow_ ? tilesReached_ : TilesReached(target, band);
+            // Most small dabs lie within one column of tiles: the tile's rows are then found once.
+            const bool oneTile = reached > 0 && (left >> 7) == ((left + reached - 1) >> 7);
+            uint8_t* tileRow = nullptr;
+            size_t stride = 0;
+            if (oneTile) {
+                auto* tile = target.GetTileUnchecked(left >> 7, band >> 7);
+                stride = size_t(tile->Stride());
+                tileRow = reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(band & 127) * stride + (left & 127);
             }
+            for (int row = band; row < bandEnd; ++row, tileRow += stride) {
+                const int32_t* span = spans_.data() + (row - rowFirst_);
+                const int from = std::clamp(span[0], 0, reached);
+                const int to = std::clamp(span[rows] + 1, from, reached);
+                if (from >= to)
+                    continue;
+                const int innerFirst = std::clamp(span[2 * rows], from, to);
+                const int innerEnd = std::clamp(span[3 * rows] + 1, innerFirst, to);
+                if (oneTile) {
+                    fillRow(tileRow, row, from, to, innerFirst, innerEnd);
+                    continue;
+                }
+                // Tile by tile.
+                for (int i = from; i < to;) {
+                    const int x = left + i;
+                    const int segEnd = std::min(to, i + 128 - (x & 127));
+                    auto* tile = target.GetTileUnchecked(x >> 7, row >> 7);
+                    uint8_t* p = reinterpret_cast<uint8_t*>(tile->Pixels()) +
+                                 size_t(row & 127) * size_t(tile->Stride()) + (x & 127) - i;
+                    const int a = std::clamp(innerFirst, i, segEnd);
+                    const int b = std::clamp(innerEnd, a, segEnd);
+                    fillRow(p, row, i, segEnd, a, b);
+                    i = segEnd;
+                }
+            }
+            band = bandEnd;
         }
         if (!rimRuns_.empty())
             DabRimKeepLarger8(rimRuns_.data(), int(rimRuns_.size()), RimLines(), cap, info.antiAlias);
