@@ -602,13 +602,18 @@ inline void KeepLargerRun8(uint8_t* p, int n, uint8_t s)
         return;
     }
     if (n >= 8) {
-        // Two overlapping halves of eight, both read before either is written.
-        const V sv = V{} + s;
-        V a = {}, b = {};
+        // Two overlapping halves of eight in one vector, both read before either is written (the
+        // halves go in and out as whole words: a vector half-filled in memory would stall).
+        using Q = uint64_t __attribute__((vector_size(16)));
+        uint64_t a, b;
         std::memcpy(&a, p, 8);
         std::memcpy(&b, p + n - 8, 8);
-        a = a > sv ? a : sv;
-        b = b > sv ? b : sv;
+        const V sv = V{} + s;
+        V v = V(Q{a, b});
+        v = v > sv ? v : sv;
+        const Q q = Q(v);
+        a = q[0];
+        b = q[1];
         std::memcpy(p, &a, 8);
         std::memcpy(p + n - 8, &b, 8);
         return;
@@ -724,20 +729,24 @@ bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, in
             if (innerEnd < to)
                 rim(p + innerEnd, to - innerEnd, left + innerEnd, row);
         };
+        // Tiles are looked up once per row of tiles: row 0 of the band in each column the dab
+        // reaches, and the column's stride.
+        constexpr int kMaxCols = 40;
+        uint8_t* bandRows[kMaxCols];
+        size_t strides[kMaxCols];
+        const int firstCol = left >> 7;
         for (int band = first; band < end;) {
             // The rows within one row of tiles.
             const int bandEnd = std::min(end, (band & ~127) + 128);
             const int reached = (band >> 7) == tilesRow_ ? tilesReached_ : TilesReached(target, band);
-            // Most small dabs lie within one column of tiles: the tile's rows are then found once.
-            const bool oneTile = reached > 0 && (left >> 7) == ((left + reached - 1) >> 7);
-            uint8_t* tileRow = nullptr;
-            size_t stride = 0;
-            if (oneTile) {
-                auto* tile = target.GetTileUnchecked(left >> 7, band >> 7);
-                stride = size_t(tile->Stride());
-                tileRow = reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(band & 127) * stride + (left & 127);
+            const int cols = reached > 0 ? ((left + reached - 1) >> 7) - firstCol + 1 : 0;
+            const bool cached = cols <= kMaxCols;
+            for (int k = 0; cached && k < cols; ++k) {
+                auto* tile = target.GetTileUnchecked(firstCol + k, band >> 7);
+                strides[k] = size_t(tile->Stride());
+                bandRows[k] = reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(band & 127) * strides[k];
             }
-            for (int row = band; row < bandEnd; ++row, tileRow += stride) {
+            for (int row = band; row < bandEnd; ++row) {
                 const int32_t* span = spans_.data() + (row - rowFirst_);
                 const int from = std::clamp(span[0], 0, reached);
                 const int to = std::clamp(span[rows] + 1, from, reached);
@@ -745,17 +754,19 @@ bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, in
                     continue;
                 const int innerFirst = std::clamp(span[2 * rows], from, to);
                 const int innerEnd = std::clamp(span[3 * rows] + 1, innerFirst, to);
-                if (oneTile) {
-                    fillRow(tileRow, row, from, to, innerFirst, innerEnd);
-                    continue;
-                }
                 // Tile by tile.
                 for (int i = from; i < to;) {
                     const int x = left + i;
                     const int segEnd = std::min(to, i + 128 - (x & 127));
-                    auto* tile = target.GetTileUnchecked(x >> 7, row >> 7);
-                    uint8_t* p = reinterpret_cast<uint8_t*>(tile->Pixels()) +
-                                 size_t(row & 127) * size_t(tile->Stride()) + (x & 127) - i;
+                    uint8_t* p;
+                    if (cached) {
+                        const int k = (x >> 7) - firstCol;
+                        p = bandRows[k] + size_t(row - band) * strides[k] + (x & 127) - i;
+                    } else {
+                        auto* tile = target.GetTileUnchecked(x >> 7, row >> 7);
+                        p = reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(row & 127) * size_t(tile->Stride()) +
+                            (x & 127) - i;
+                    }
                     const int a = std::clamp(innerFirst, i, segEnd);
                     const int b = std::clamp(innerEnd, a, segEnd);
                     fillRow(p, row, i, segEnd, a, b);

@@ -1,6 +1,7 @@
 #include "image/DabRows.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "image/VectorBlocks.h"
 
@@ -230,6 +231,29 @@ TV_CLONES void Chords(int32_t* __restrict lo, int32_t* __restrict hi, int rows, 
     }
 }
 
+// The floor of the square root of an integer m in 0 .. 2^24: m and the float root are exact or
+// correctly rounded, so the truncated root is the floor or one more, which the square tells.
+TV_INLINE int32_t FloorSqrt24(int32_t m)
+{
+    const int32_t t = int32_t(__builtin_sqrtf(float(m)));
+    return t - int32_t(t * t > m);
+}
+
+// Chords for squares below 2^24 and offsets below 2^15, in 32-bit integers and float roots: eight
+// lanes at a time where the double roots take four, and the same chords.
+TV_CLONES void Chords24(int32_t* __restrict lo, int32_t* __restrict hi, int rows, int32_t firstPy, int32_t stepY,
+                        int32_t r2, int32_t cx)
+{
+    for (int k = 0; k < rows; ++k) {
+        const int32_t py = firstPy + k * stepY;
+        const int32_t q = r2 - py * py;
+        const int32_t t = FloorSqrt24(std::max(q - 1, 0));
+        const int32_t inside = q > 0;
+        lo[k] = inside * (cx - t) + (1 - inside) * kNoChord;
+        hi[k] = inside * (cx + t) - (1 - inside) * kNoChord;
+    }
+}
+
 // Both square roots per row are of integers below 2^31, exact in doubles, and truncate to their
 // floors (see DabRows.h); the corner indices then follow by shifts, floor and ceiling of / 8.
 TV_CLONES void RowSpans(int32_t* __restrict touchLo, int32_t* __restrict touchHi, int32_t* __restrict fullLo,
@@ -250,6 +274,27 @@ TV_CLONES void RowSpans(int32_t* __restrict touchLo, int32_t* __restrict touchHi
         touchLo[k] = touched ? nlo - 1 : 0;
         touchHi[k] = touched ? nhi : -1;
         const bool full = wf > 0.0;
+        fullLo[k] = full ? flo : 0;
+        fullHi[k] = full ? (flo <= fhi ? fhi - 1 : fhi) : -1;
+    }
+}
+
+// RowSpans for outer below 2^24 and row offsets below 2^15, by FloorSqrt24: the same spans.
+TV_CLONES void RowSpans24(int32_t* __restrict touchLo, int32_t* __restrict touchHi, int32_t* __restrict fullLo,
+                          int32_t* __restrict fullHi, int rows, int32_t dy0, int32_t c, int32_t outer)
+{
+    for (int k = 0; k < rows; ++k) {
+        const int32_t a = dy0 + 8 * k, b = a + 8;
+        const int32_t wn = outer - std::min(a * a, b * b);
+        const int32_t wf = outer - std::max(a * a, b * b);
+        const int32_t sn = FloorSqrt24(std::max(wn - 1, 0));
+        const int32_t sf = FloorSqrt24(std::max(wf - 1, 0));
+        const int32_t nlo = -((sn + c) >> 3), nhi = (sn - c) >> 3;
+        const int32_t flo = -((sf + c) >> 3), fhi = (sf - c) >> 3;
+        const bool touched = wn > 0 && nlo <= nhi;
+        touchLo[k] = touched ? nlo - 1 : 0;
+        touchHi[k] = touched ? nhi : -1;
+        const bool full = wf > 0;
         fullLo[k] = full ? flo : 0;
         fullHi[k] = full ? (flo <= fhi ? fhi - 1 : fhi) : -1;
     }
@@ -375,15 +420,32 @@ void DabRimStrengths(int32_t* strength, int n, int x0, int row, const TDabLines&
                         : RimStrengths<false, false>(strength, n, x0, row, lines, us, antiAlias);
 }
 
+namespace {
+
+// Offsets whose squares fit the 32-bit lanes of the float-root paths.
+constexpr int64_t kSmallOffset = int64_t(1) << 15;
+constexpr int64_t kSmallSquare = int64_t(1) << 24;
+
+bool SmallOffsets(int64_t first, int64_t last) { return std::max(std::abs(first), std::abs(last)) < kSmallOffset; }
+
+} // namespace
+
 void DabRowSpans(int32_t* touchLo, int32_t* touchHi, int32_t* fullLo, int32_t* fullHi, int rows, int32_t dy0,
                  int32_t c, int32_t outer)
 {
-    RowSpans(touchLo, touchHi, fullLo, fullHi, rows, dy0, c, outer);
+    if (rows > 0 && outer >= 0 && outer < kSmallSquare && SmallOffsets(dy0, int64_t(dy0) + 8 * int64_t(rows)))
+        RowSpans24(touchLo, touchHi, fullLo, fullHi, rows, dy0, c, outer);
+    else
+        RowSpans(touchLo, touchHi, fullLo, fullHi, rows, dy0, c, outer);
 }
 
 void DabSubRowChords(int32_t* lo, int32_t* hi, int rows, int32_t firstPy, int32_t stepY, int64_t r2, int32_t cx)
 {
-    Chords(lo, hi, rows, firstPy, stepY, double(r2), cx);
+    if (rows > 0 && r2 >= 0 && r2 < kSmallSquare &&
+        SmallOffsets(firstPy, int64_t(firstPy) + int64_t(rows - 1) * stepY))
+        Chords24(lo, hi, rows, firstPy, stepY, int32_t(r2), cx);
+    else
+        Chords(lo, hi, rows, firstPy, stepY, double(r2), cx);
 }
 
 int32_t DabCeilDivMagic(int32_t step) { return int32_t(((int64_t(1) << 20) + step - 1) / step); }
