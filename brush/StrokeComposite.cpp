@@ -258,10 +258,13 @@ void SyncSegment(const Pixel* c, Pixel* s, int x, int n, int dx, std::vector<TRu
     uint32_t differ = 0;
     for (int i = 0, bit = 0; i < n; i += kChunk, ++bit) {
         bool d;
-        if (i + kChunk <= n) {
+        // The last chunk of a segment that is not a whole number of them is read as the last
+        // eight bytes: a few pixels of the chunk before may mark it too, which only rebuilds them.
+        const int at = i + kChunk <= n ? i : n - kChunk;
+        if (at >= 0) {
             uint64_t a, b;
-            std::memcpy(&a, c + i, 8);
-            std::memcpy(&b, s + i, 8);
+            std::memcpy(&a, c + at, 8);
+            std::memcpy(&b, s + at, 8);
             d = a != b;
         } else {
             d = std::memcmp(c + i, s + i, size_t(n - i) * sizeof(Pixel)) != 0;
@@ -476,30 +479,39 @@ void CComposeTracker::ComposeChanged(TLayer& layer, const TLayer& startCopy, int
     std::vector<TRun>& runs = runs_;
     std::vector<TRun>& merged = mergedRuns_;
     for (int y = y0; y < y1; ++y) {
-        runs.clear();
+        // The row's runs: one buffer's own, or those of several in order and united.
+        std::span<const TRun> rowRuns;
         int contributing = 0;
         for (size_t k = 0; k < paints.size(); ++k) {
             const TClip& c = clips[k];
             if (!c.Row(y) || c.x0 >= c.x1)
                 continue;
             const int from = paintRowStart_[k][size_t(y - c.y0)], to = paintRowStart_[k][size_t(y - c.y0) + 1];
-            if (from < to) {
-                ++contributing;
-                runs.insert(runs.end(), paintRuns_[k].begin() + from, paintRuns_[k].begin() + to);
+            if (from >= to)
+                continue;
+            const std::span<const TRun> own(paintRuns_[k].data() + from, size_t(to - from));
+            if (++contributing == 1) {
+                rowRuns = own;
+                continue;
             }
+            if (contributing == 2)
+                runs.assign(rowRuns.begin(), rowRuns.end());
+            runs.insert(runs.end(), own.begin(), own.end());
         }
+        if (contributing == 0)
+            continue;
         if (contributing > 1) {
-            // Runs of several buffers: in order and united.
             std::sort(runs.begin(), runs.end(), [](const TRun& a, const TRun& b) { return a.x0 < b.x0; });
             merged.clear();
             for (const TRun& run : runs)
                 AddRun(merged, run.x0, run.x1);
             runs.swap(merged);
+            rowRuns = runs;
         }
         // Whole blocks of eight pixels suit the row kernels; the few unchanged pixels taken along
         // are rebuilt to what they show.
         merged.clear();
-        for (const TRun& run : runs)
+        for (const TRun& run : rowRuns)
             AddRun(merged, std::max(run.x0 & ~7, 0), std::min((run.x1 + 7) & ~7, layer.Width()));
         for (const TRun& run : merged)
             ComposeRow(layer, startCopy, ox, oy, y, run.x0, run.x1, paints, wholeClips);

@@ -707,15 +707,12 @@ bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, in
         const int rows = rowEnd_ - rowFirst_;
         const uint8_t cap = uint8_t(strengthCap_);
         // Pixels already as strong stay: only the rest of a rim run is counted, all the dab's
-        // runs at once at the end. Overlapping dabs of a stroke leave much of a new dab's rim at
-        // the cap already, at either end of a run.
+        // runs at once at the end.
         rimRuns_.clear();
         const auto rim = [&](uint8_t* p, int n, int x, int row) {
             int j = 0;
             while (j < n && p[j] >= cap)
                 ++j;
-            while (n > j && p[n - 1] >= cap)
-                --n;
             if (j < n)
                 rimRuns_.push_back(TDabRimRun{p + j, x + j, n - j, row});
         };
