@@ -87,6 +87,79 @@ void PaintRun(const TCoverPaint& p, const void* cover, uint8_t* dst, int n)
         BltLine16To8(m, static_cast<const uint16_t*>(cover), 0, dst, 0, n);
 }
 
+// n pixels of value v, four at a time (the short runs of a stroke's rebuild are worth it).
+template <class Pixel>
+inline void FillPixels(Pixel* d, int n, Pixel v)
+{
+    constexpr int kQuad = 16 / int(sizeof(Pixel));
+    Pixel quad[kQuad];
+    for (int k = 0; k < kQuad; ++k)
+        quad[k] = v;
+    int i = 0;
+    for (; i + kQuad <= n; i += kQuad)
+        std::memcpy(d + i, quad, sizeof quad);
+    for (; i < n; ++i)
+        d[i] = v;
+}
+
+// ComposeRow for a single paint: the same pieces and the same bytes without the paint loops.
+template <class TLayer>
+void ComposeRowOne(TLayer& layer, const TLayer& startCopy, int ox, int oy, int y, int x0, int x1,
+                   const TCoverPaint& p, const TClip& c)
+{
+    using Pixel = typename TLayer::Pixel;
+    uint8_t fill8[kTile];
+    uint16_t fill16[kTile];
+    const bool row = c.Row(y);
+    for (int x = x0; x < x1;) {
+        int n = std::min(std::min(x1 - x, kTile - (x & (kTile - 1))), kTile - ((x + ox) & (kTile - 1)));
+        if (x < c.x0)
+            n = std::min(n, c.x0 - x);
+        else if (x < c.x1)
+            n = std::min(n, c.x1 - x);
+        const void* cover = nullptr;
+        if (row && x >= c.x0 && x < c.x1) {
+            if (p.cover8) {
+                uint8_t fill = 0;
+                const uint8_t* r = PixelsAt(*p.cover8, x + ox, y + oy, fill);
+                if (!r && fill != 0) {
+                    std::fill(fill8, fill8 + n, fill);
+                    r = fill8;
+                }
+                cover = r;
+            } else {
+                uint16_t fill = 0;
+                const uint16_t* r = PixelsAt(*p.cover16, x + ox, y + oy, fill);
+                if (!r && fill != 0) {
+                    std::fill(fill16, fill16 + n, fill);
+                    r = fill16;
+                }
+                cover = r;
+            }
+        }
+        Pixel startFill = 0, layerFill = 0;
+        const Pixel* s = PixelsAt(startCopy, x, y, startFill);
+        Pixel* d = PixelsAt(layer, x, y, layerFill);
+        if (!d) {
+            // A tile without pixels that would only be restored to its own fill stays so.
+            const bool covered = cover && (p.cover8 ? !AllZero(static_cast<const uint8_t*>(cover), n)
+                                                    : !AllZero(static_cast<const uint16_t*>(cover), n));
+            if ((!covered && !s && startFill == layerFill) || !layer.AllocTile(x >> 7, y >> 7)) {
+                x += n;
+                continue;
+            }
+            d = PixelsAt(layer, x, y, layerFill);
+        }
+        if (s)
+            std::memcpy(d, s, size_t(n) * sizeof(Pixel));
+        else
+            FillPixels(d, n, startFill);
+        if (cover)
+            PaintRun(p, cover, d, n);
+        x += n;
+    }
+}
+
 // Rebuilds pixels x0 .. x1 - 1 of layer row y: the start copy, then every paint whose clip
 // holds the pixel. Pieces run within one tile of the layer and one of the buffers.
 template <class TLayer>
@@ -94,6 +167,10 @@ void ComposeRow(TLayer& layer, const TLayer& startCopy, int ox, int oy, int y, i
                 std::span<const TCoverPaint> paints, const TClip* clips)
 {
     using Pixel = typename TLayer::Pixel;
+    if (paints.size() == 1) {
+        ComposeRowOne(layer, startCopy, ox, oy, y, x0, x1, paints[0], clips[0]);
+        return;
+    }
     uint8_t fill8[kTile];
     uint16_t fill16[kTile];
     for (int x = x0; x < x1;) {
@@ -156,7 +233,7 @@ void ComposeRow(TLayer& layer, const TLayer& startCopy, int ox, int oy, int y, i
         if (s)
             std::memcpy(d, s, size_t(n) * sizeof(Pixel));
         else
-            std::fill(d, d + n, startFill);
+            FillPixels(d, n, startFill);
         for (size_t k = 0; k < paints.size(); ++k)
             if (covers[k])
                 PaintRun(paints[k], covers[k], d, n);
@@ -237,7 +314,7 @@ using TRun = TComposeRun;
 constexpr int kRunGap = 16;
 
 // Runs before index rowFirst belong to earlier rows and are never joined.
-void AddRun(std::vector<TRun>& runs, int x0, int x1, size_t rowFirst = 0)
+inline __attribute__((always_inline)) void AddRun(std::vector<TRun>& runs, int x0, int x1, size_t rowFirst = 0)
 {
     if (runs.size() > rowFirst && x0 <= runs.back().x1 + kRunGap) {
         runs.back().x1 = std::max(runs.back().x1, x1);

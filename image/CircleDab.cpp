@@ -709,7 +709,7 @@ bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, in
         // Pixels already as strong stay: only the rest of a rim run is counted, all the dab's
         // runs at once at the end.
         rimRuns_.clear();
-        const auto rim = [&](uint8_t* p, int n, int x, int row) {
+        const auto rim = [&](uint8_t* p, int n, int x, int row) __attribute__((always_inline)) {
             int j = 0;
             while (j < n && p[j] >= cap)
                 ++j;
@@ -718,7 +718,8 @@ bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, in
         };
         // One row's pixels from .. to - 1 at p (p + i is pixel left + i): the rim before the
         // inner run, the inner run as one strength, the rim after it.
-        const auto fillRow = [&](uint8_t* p, int row, int from, int to, int innerFirst, int innerEnd) {
+        const auto fillRow = [&](uint8_t* p, int row, int from, int to, int innerFirst, int innerEnd)
+                                 __attribute__((always_inline)) {
             if (from < innerFirst)
                 rim(p + from, innerFirst - from, left + from, row);
             if (innerFirst < innerEnd)

@@ -279,11 +279,23 @@ TV_CLONES void RowSpans(int32_t* __restrict touchLo, int32_t* __restrict touchHi
     }
 }
 
+template <bool kByColumns, bool kStepOne>
+TV_INLINE LaneMask RimInsideAt(const TDabLines& l, LaneMask columns, int x, int row);
+
 // Inside samples of the eight pixels x .. x + 7 of a row (signed lanes: chord ends run far
 // outside the pixel where there is none). With step 1 every sub-position is sampled and a line
 // counts the length of its chord within the pixel.
 template <bool kByColumns, bool kStepOne>
 TV_INLINE LaneMask RimInside(const TDabLines& l, int x, int row)
+{
+    const LaneMask lane = {0, 1, 2, 3, 4, 5, 6, 7};
+    return RimInsideAt<kByColumns, kStepOne>(l, LaneMask{} + x + lane, x, row);
+}
+
+// The same for any columns of one row by sub-rows (columns holds each lane's pixel), or for the
+// columns x .. x + 7 by sub-columns.
+template <bool kByColumns, bool kStepOne>
+TV_INLINE LaneMask RimInsideAt(const TDabLines& l, LaneMask columns, int x, int row)
 {
     const LaneMask count = LaneMask{} + l.count;
     LaneMask base;
@@ -294,8 +306,7 @@ TV_INLINE LaneMask RimInside(const TDabLines& l, int x, int row)
         lo = l.lo + (x - l.first);
         hi = l.hi + (x - l.first);
     } else {
-        const LaneMask lane = {0, 1, 2, 3, 4, 5, 6, 7};
-        base = (LaneMask{} + x + lane) * l.count;
+        base = columns * l.count;
         lo = l.lo + (row - l.first);
         hi = l.hi + (row - l.first);
     }
@@ -328,12 +339,19 @@ TV_INLINE LaneMask RimInside(const TDabLines& l, int x, int row)
     return inside;
 }
 
-// Coverage 0 .. 255 of those pixels: inside x 255 / samples rounded down, through the float
-// quotient that is exact there (DivExactF; quotients to 255, divisors to 2^16).
 template <bool kByColumns, bool kStepOne>
 TV_INLINE Lanes RimCoverage(const TDabLines& l, int x, int row)
 {
     return DivExactF(Lanes(RimInside<kByColumns, kStepOne>(l, x, row)) * 255u, Splat<Lanes>(uint32_t(l.samples)));
+}
+
+// Each pixel becomes the larger of itself and its coverage of cap (inside x 255 / samples rounded
+// down, by DivExactF: quotients to 255, divisors to 2^16), or without anti-aliasing cap where the
+// coverage reaches 128.
+TV_INLINE Lanes RimValues(LaneMask inside, const TDabLines& l, uint32_t cap, bool antiAlias)
+{
+    const Lanes cov = DivExactF(Lanes(inside) * 255u, Splat<Lanes>(uint32_t(l.samples)));
+    return antiAlias ? DivBy255(cov * cap) : Pick(LaneMask(cov) >= 128, Splat<Lanes>(cap), Lanes{});
 }
 
 template <bool kByColumns, bool kStepOne>
@@ -342,10 +360,27 @@ TV_CLONES void RimKeepLarger(const TDabRimRun* runs, int count, TDabLines l, uin
     for (int r = 0; r < count; ++r) {
         uint8_t* __restrict p = runs[r].pixels;
         const int n = runs[r].count;
+        if constexpr (!kByColumns) {
+            // The two short rims of one row (either side of its inner run) share the row's
+            // lines: one block of lanes counts both.
+            if (r + 1 < count && runs[r + 1].row == runs[r].row && n + runs[r + 1].count <= kBlock) {
+                const TDabRimRun& second = runs[r + 1];
+                const LaneMask lane = {0, 1, 2, 3, 4, 5, 6, 7};
+                const LaneMask columns = LaneMask(
+                    Pick(lane < n, Lanes(LaneMask{} + runs[r].x + lane), Lanes(LaneMask{} + second.x + lane - n)));
+                const Lanes v =
+                    RimValues(RimInsideAt<false, kStepOne>(l, columns, 0, runs[r].row), l, cap, antiAlias);
+                for (int j = 0; j < n; ++j)
+                    p[j] = uint8_t(std::max<uint32_t>(p[j], v[j]));
+                for (int j = 0; j < second.count; ++j)
+                    second.pixels[j] = uint8_t(std::max<uint32_t>(second.pixels[j], v[n + j]));
+                ++r;
+                continue;
+            }
+        }
         for (int i = 0; i < n; i += kBlock) {
-            const Lanes cov = RimCoverage<kByColumns, kStepOne>(l, runs[r].x + i, runs[r].row);
-            const Lanes v =
-                antiAlias ? DivBy255(cov * cap) : Pick(LaneMask(cov) >= 128, Splat<Lanes>(cap), Lanes{});
+            const Lanes v = RimValues(RimInside<kByColumns, kStepOne>(l, runs[r].x + i, runs[r].row), l, cap,
+                                      antiAlias);
             if (n - i >= kBlock) {
                 StoreBytes(p + i, Max(LoadBytes(p + i), v));
             } else {
