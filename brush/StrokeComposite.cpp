@@ -333,7 +333,15 @@ void SyncSegment(const Pixel* c, Pixel* s, int x, int n, int dx, std::vector<TRu
     constexpr int kChunk = 8 / int(sizeof(Pixel));
     // Which chunks of eight bytes differ, one bit each (a segment holds at most 32).
     uint32_t differ = 0;
-    for (int i = 0, bit = 0; i < n; i += kChunk, ++bit) {
+    int i = 0, bit = 0;
+    // Two chunks at a time while whole pairs remain.
+    for (; i + 2 * kChunk <= n; i += 2 * kChunk, bit += 2) {
+        uint64_t a[2], b[2];
+        std::memcpy(a, c + i, 16);
+        std::memcpy(b, s + i, 16);
+        differ |= (uint32_t(a[0] != b[0]) | uint32_t(a[1] != b[1]) << 1) << bit;
+    }
+    for (; i < n; i += kChunk, ++bit) {
         bool d;
         // The last chunk of a segment that is not a whole number of them is read as the last
         // eight bytes: a few pixels of the chunk before may mark it too, which only rebuilds them.
@@ -353,7 +361,18 @@ void SyncSegment(const Pixel* c, Pixel* s, int x, int n, int dx, std::vector<TRu
         const int first = std::countr_zero(differ);
         const int end = first + std::countr_one(differ >> first);
         const int from = first * kChunk, to = std::min(end * kChunk, n);
-        std::memcpy(s + from, c + from, size_t(to - from) * sizeof(Pixel));
+        if (n >= kChunk) {
+            // Chunk by chunk, the last as the segment's last eight bytes (bytes of the chunk
+            // before that are equal stay so).
+            for (int k = first; k < end; ++k) {
+                const int at = std::min(k * kChunk, n - kChunk);
+                uint64_t v;
+                std::memcpy(&v, c + at, 8);
+                std::memcpy(s + at, &v, 8);
+            }
+        } else {
+            std::memcpy(s + from, c + from, size_t(to - from) * sizeof(Pixel));
+        }
         AddRun(runs, x + from + dx, x + to + dx, rowFirst);
         differ = end >= 32 ? 0 : differ & ~((uint32_t(1) << end) - 1);
     }

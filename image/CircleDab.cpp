@@ -551,10 +551,13 @@ void CFillLineInfo<TBpp>::PrepareLines()
     // sub-column's across the sub-rows around its row.
     const int64_t along = byColumns_ ? subCX_ : subCY_;
     const int64_t across = byColumns_ ? subCY_ : subCX_;
+    // Each line's chords in whole blocks of eight: the few past its end land on the next line's
+    // first entries, which are worked out after them, or in the padding after the last line.
+    const int blocks = (lineCount_ + 7) & ~7;
     for (int k = 0; k < linesPerPixel_; ++k) {
         const int64_t first = int64_t(lineFirst_) * subCount_ + int64_t(k) * lineStep - along;
         DabSubRowChords(lineLo_.data() + size_t(k) * size_t(lineCount_),
-                        lineHi_.data() + size_t(k) * size_t(lineCount_), lineCount_, int32_t(first), subCount_,
+                        lineHi_.data() + size_t(k) * size_t(lineCount_), blocks, int32_t(first), subCount_,
                         subRadius2_, int32_t(across));
     }
 }
@@ -708,13 +711,19 @@ bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, in
         const uint8_t cap = uint8_t(strengthCap_);
         // Pixels already as strong stay: only the rest of a rim run is counted, all the dab's
         // runs at once at the end.
-        rimRuns_.clear();
+        // At most two runs per tile segment of a row; the list is sized for them once.
+        const int segments = ((left + bounds_->width - 1) >> 7) - (left >> 7) + 1;
+        const size_t most = size_t(std::max(end - first, 0)) * size_t(2 * segments);
+        if (rimRuns_.size() < most)
+            rimRuns_.resize(most);
+        TDabRimRun* runs = rimRuns_.data();
+        size_t runCount = 0;
         const auto rim = [&](uint8_t* p, int n, int x, int row) __attribute__((always_inline)) {
             int j = 0;
             while (j < n && p[j] >= cap)
                 ++j;
             if (j < n)
-                rimRuns_.push_back(TDabRimRun{p + j, x + j, n - j, row});
+                runs[runCount++] = TDabRimRun{p + j, x + j, n - j, row};
         };
         // One row's pixels from .. to - 1 at p (p + i is pixel left + i): the rim before the
         // inner run, the inner run as one strength, the rim after it.
@@ -773,8 +782,8 @@ bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, in
             }
             band = bandEnd;
         }
-        if (!rimRuns_.empty())
-            DabRimKeepLarger8(rimRuns_.data(), int(rimRuns_.size()), RimLines(), cap, info.antiAlias);
+        if (runCount > 0)
+            DabRimKeepLarger8(runs, int(runCount), RimLines(), cap, info.antiAlias);
         return true;
     }
 }
