@@ -146,8 +146,23 @@ void CMangaEngine::UpdateAfterDpi()
             layer->UpdateHalftone();
         }
     }
-    // TODO: render every text object's text again at the new resolution once
-    // text objects render themselves.
+    // Text sized in points takes another number of pixels at the new resolution.
+    for (int i = 0; i < layers_.Count(); ++i) {
+        CMangaLayer* layer = layers_.Get(i);
+        if (!layer->IsVector())
+            continue;
+        bool rendered = false;
+        CMangaVectors& objects = layer->GetVectors();
+        for (int j = 0; j < objects.Count(); ++j) {
+            CMangaVector* object = objects.Get(j);
+            if (object && object->GetType() == TMangaVectorProp::kText) {
+                object->RenderText(object->GetTextBalloon());
+                rendered = true;
+            }
+        }
+        if (rendered)
+            layer->RenderVectors();
+    }
 }
 
 uint64_t CMangaEngine::MemorySize() const

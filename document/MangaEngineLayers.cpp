@@ -80,9 +80,9 @@ CMangaLayer* CMangaEngine::AddLayerOfKind(int& index, bool useFolder, int kind, 
 
 void CMangaEngine::ApplyPreviewScale(CMangaLayer& layer)
 {
-    // TODO: SetNavigatorSize (the navigator's current size) sizes every
-    // vector layer's picture to the reduced image and re-renders them; until
-    // the engine has it, the new layer takes that size itself.
+    // The reduction scale stays the one SetNavigatorSize chose for the navigator's size, and the
+    // other vector layers' pictures are already of the reduced size: only the new one is sized
+    // and drawn.
     const CImage32& reduced = GetReducedImage();
     layer.GetVectorImage().Resize(reduced.Width(), reduced.Height());
     layer.RenderVectors();

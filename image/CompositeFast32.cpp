@@ -1,5 +1,6 @@
 #include "image/CompositeFast32.h"
 
+#include <atomic>
 #include <cstring>
 #include <type_traits>
 
@@ -237,40 +238,41 @@ struct AlphaK {
 // Pixels ahead of the block being worked that the row loops ask the memory for.
 constexpr int kPrefetchAhead = 512;
 
-template <class K>
+template <class K, class L>
 TV_INLINE void Run32(const uint32_t* s, uint32_t* d, int n, uint32_t o)
 {
+    using B = BlockOf<L>;
+    constexpr int kPixels = B::kPixels;
     int i = 0;
-    for (; i + kBlock <= n; i += kBlock) {
+    for (; i + kPixels <= n; i += kPixels) {
         // Two kilobytes ahead: the hardware's own prefetch starts afresh at every page, and the
         // heavier blocks leave it behind.
         __builtin_prefetch(s + i + kPrefetchAhead);
         __builtin_prefetch(d + i + kPrefetchAhead, 1);
-        const Lanes sv = Load(s + i);
-        const Lanes sa = sv >> 24;
+        const BlockAlphas sa = AlphasOfPixels<kPixels>(s + i);
         // Every kernel here leaves the destination under an empty source, and these blocks
         // need not read it.
-        if (!Any(sa != 0))
+        if (sa.none)
             continue;
-        if (K::kCopiesOpaque && o == 255 && All(sa == 255)) {
+        const L sv = B::Load(s + i);
+        if (K::kCopiesOpaque && o == 255 && sa.full) {
             Store(d + i, sv);
             continue;
         }
-        const Lanes dv = Load(d + i);
         if constexpr (K::kDestinationClasses) {
             // Blocks wholly over opaque or wholly over empty pixels take the
             // one formula that holds there.
-            const Lanes da = dv >> 24;
-            if (All(da == 255)) {
-                Store(d + i, K::PxOntoOpaque(dv, sv, o));
+            const BlockAlphas da = AlphasOfPixels<kPixels>(d + i);
+            if (da.full) {
+                Store(d + i, K::PxOntoOpaque(B::Load(d + i), sv, o));
                 continue;
             }
-            if (!Any(da != 0)) {
-                Store(d + i, K::PxOntoEmpty(dv, sv, o));
+            if (da.none) {
+                Store(d + i, K::PxOntoEmpty(B::Load(d + i), sv, o));
                 continue;
             }
         }
-        Store(d + i, K::Px(dv, sv, o));
+        Store(d + i, K::Px(B::Load(d + i), sv, o));
     }
     for (; i < n; ++i)
         d[i] = K::Px(d[i], s[i], o);
@@ -279,7 +281,12 @@ TV_INLINE void Run32(const uint32_t* s, uint32_t* d, int n, uint32_t o)
 template <class K>
 TV_CLONES void Row32(const uint32_t* s, uint32_t* d, int n, uint32_t o)
 {
-    Run32<K>(s, d, n, o);
+    Run32<K, Lanes>(s, d, n, o);
+}
+template <class K>
+TV_WIDE void Row32Wide(const uint32_t* s, uint32_t* d, int n, uint32_t o)
+{
+    Run32<K, WideLanes>(s, d, n, o);
 }
 
 // ---------------------------------------------------------------------------
@@ -379,32 +386,32 @@ struct CoverAlphaK {
     }
 };
 
-template <class K>
+template <class K, class L>
 TV_INLINE void Run8(const uint8_t* s, uint32_t* d, int n, const CoverParams& p)
 {
+    using B = BlockOf<L>;
+    constexpr int kPixels = B::kPixels;
     int i = 0;
-    for (; i + kBlock <= n; i += kBlock) {
+    for (; i + kPixels <= n; i += kPixels) {
         __builtin_prefetch(s + i + kPrefetchAhead);
         __builtin_prefetch(d + i + kPrefetchAhead, 1);
-        uint64_t any;
-        std::memcpy(&any, s + i, sizeof any);
-        if (any == 0)
+        if (NoneOfBytes<kPixels>(s + i))
             continue;
-        const Lanes dv = Load(d + i), cv = LoadBytes(s + i);
+        const L cv = B::LoadBytes(s + i);
         if constexpr (requires { K::kDestinationClasses; }) {
             // Blocks wholly over opaque or wholly over empty pixels take the one formula that
             // holds there.
-            const Lanes da = dv >> 24;
-            if (All(da == 255)) {
-                Store(d + i, K::PxOntoOpaque(dv, cv, p));
+            const BlockAlphas da = AlphasOfPixels<kPixels>(d + i);
+            if (da.full) {
+                Store(d + i, K::PxOntoOpaque(B::Load(d + i), cv, p));
                 continue;
             }
-            if (!Any(da != 0)) {
-                Store(d + i, K::PxOntoEmpty(dv, cv, p));
+            if (da.none) {
+                Store(d + i, K::PxOntoEmpty(B::Load(d + i), cv, p));
                 continue;
             }
         }
-        Store(d + i, K::Px(dv, cv, p));
+        Store(d + i, K::Px(B::Load(d + i), cv, p));
     }
     for (; i < n; ++i)
         d[i] = K::Px(d[i], uint32_t(s[i]), p);
@@ -413,7 +420,12 @@ TV_INLINE void Run8(const uint8_t* s, uint32_t* d, int n, const CoverParams& p)
 template <class K>
 TV_CLONES void Row8(const uint8_t* s, uint32_t* d, int n, CoverParams p)
 {
-    Run8<K>(s, d, n, p);
+    Run8<K, Lanes>(s, d, n, p);
+}
+template <class K>
+TV_WIDE void Row8Wide(const uint8_t* s, uint32_t* d, int n, CoverParams p)
+{
+    Run8<K, WideLanes>(s, d, n, p);
 }
 
 // ---------------------------------------------------------------------------
@@ -456,20 +468,75 @@ TV_INLINE T MaskedPx(T d, T c, T mv, const CoverParams& p)
     return Pick(Or(c == 0, mv == 0), d, out);
 }
 
-template <int Mode>
-TV_CLONES void RowMasked(const uint8_t* s, const uint8_t* mask, uint32_t* d, int n, CoverParams p)
+template <int Mode, class L>
+TV_INLINE void RunMasked(const uint8_t* s, const uint8_t* mask, uint32_t* d, int n, const CoverParams& p)
 {
+    using B = BlockOf<L>;
+    constexpr int kPixels = B::kPixels;
     int i = 0;
-    for (; i + kBlock <= n; i += kBlock) {
-        uint64_t any, anyMask;
-        std::memcpy(&any, s + i, sizeof any);
-        std::memcpy(&anyMask, mask + i, sizeof anyMask);
-        if (any == 0 || anyMask == 0)
+    for (; i + kPixels <= n; i += kPixels) {
+        if (NoneOfBytes<kPixels>(s + i) || NoneOfBytes<kPixels>(mask + i))
             continue;
-        Store(d + i, MaskedPx<Mode>(Load(d + i), LoadBytes(s + i), LoadBytes(mask + i), p));
+        Store(d + i, MaskedPx<Mode>(B::Load(d + i), B::LoadBytes(s + i), B::LoadBytes(mask + i), p));
     }
     for (; i < n; ++i)
         d[i] = MaskedPx<Mode>(d[i], uint32_t(s[i]), uint32_t(mask[i]), p);
+}
+
+template <int Mode>
+TV_CLONES void RowMasked(const uint8_t* s, const uint8_t* mask, uint32_t* d, int n, CoverParams p)
+{
+    RunMasked<Mode, Lanes>(s, mask, d, n, p);
+}
+template <int Mode>
+TV_WIDE void RowMaskedWide(const uint8_t* s, const uint8_t* mask, uint32_t* d, int n, CoverParams p)
+{
+    RunMasked<Mode, WideLanes>(s, mask, d, n, p);
+}
+
+// The sixteen-pixel loops where the processor has 512-bit vectors, unless switched off.
+bool WideBlocksAvailable()
+{
+#if TV_HAS_WIDE
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512cd");
+#else
+    return false;
+#endif
+}
+const bool g_wideAvailable = WideBlocksAvailable();
+std::atomic<bool> g_wide{g_wideAvailable};
+
+TV_INLINE bool Wide()
+{
+    return g_wide.load(std::memory_order_relaxed);
+}
+
+template <class K>
+void Rows32(const uint32_t* s, uint32_t* d, int n, uint32_t o)
+{
+    if (Wide())
+        Row32Wide<K>(s, d, n, o);
+    else
+        Row32<K>(s, d, n, o);
+}
+template <class K>
+void Rows8(const uint8_t* s, uint32_t* d, int n, CoverParams p)
+{
+    if (Wide())
+        Row8Wide<K>(s, d, n, p);
+    else
+        Row8<K>(s, d, n, p);
+}
+template <int Mode>
+void RowsMasked(const uint8_t* s, const uint8_t* mask, uint32_t* d, int n, CoverParams p)
+{
+    if (Wide())
+        RowMaskedWide<Mode>(s, mask, d, n, p);
+    else
+        RowMasked<Mode>(s, mask, d, n, p);
 }
 
 // Runs body with the channel type of a separable draw mode numbered as onto
@@ -504,48 +571,54 @@ int SeparableOfAlphaMode(int mode)
 
 } // namespace
 
+bool AllowWideBlocks(bool allow)
+{
+    g_wide.store(allow && g_wideAvailable, std::memory_order_relaxed);
+    return g_wideAvailable;
+}
+
 bool FastBltLine32(const TDrawMode& m, const uint32_t* s, uint32_t* d, int count)
 {
     const uint32_t o = m.opacity;
     if (m.mode == 6) {
-        Row32<Normal6K>(s, d, count, o);
+        Rows32<Normal6K>(s, d, count, o);
         return true;
     }
-    if (WithSeparable(m.mode, [&](auto b) { Row32<OpaqueK<decltype(b)>>(s, d, count, o); }))
+    if (WithSeparable(m.mode, [&](auto b) { Rows32<OpaqueK<decltype(b)>>(s, d, count, o); }))
         return true;
     // At opacity 0 the plain kernel still gives empty destinations the source
     // colour; that corner stays with it.
     if (o == 0)
         return false;
     if (m.mode == 39) {
-        Row32<Normal39K>(s, d, count, o);
+        Rows32<Normal39K>(s, d, count, o);
         return true;
     }
     return WithSeparable(SeparableOfAlphaMode(m.mode),
-                               [&](auto b) { Row32<AlphaK<decltype(b)>>(s, d, count, o); });
+                               [&](auto b) { Rows32<AlphaK<decltype(b)>>(s, d, count, o); });
 }
 
 bool FastBltLine8To32(const TDrawMode& m, const uint8_t* s, uint32_t* d, int count)
 {
     const CoverParams p{m.color ? m.color : 0xFF000000u, m.opacity};
     switch (m.mode) {
-    case 6: Row8<Cover6K>(s, d, count, p); return true;
-    case 39: Row8<Cover39K>(s, d, count, p); return true;
+    case 6: Rows8<Cover6K>(s, d, count, p); return true;
+    case 39: Rows8<Cover39K>(s, d, count, p); return true;
     default: break;
     }
-    if (WithSeparable(m.mode, [&](auto b) { Row8<CoverOpaqueK<decltype(b)>>(s, d, count, p); }))
+    if (WithSeparable(m.mode, [&](auto b) { Rows8<CoverOpaqueK<decltype(b)>>(s, d, count, p); }))
         return true;
     return WithSeparable(SeparableOfAlphaMode(m.mode),
-                               [&](auto b) { Row8<CoverAlphaK<decltype(b)>>(s, d, count, p); });
+                               [&](auto b) { Rows8<CoverAlphaK<decltype(b)>>(s, d, count, p); });
 }
 
 bool FastBltLine8To32Masked(const TDrawMode& m, const uint8_t* s, const uint8_t* mask, uint32_t* d, int count)
 {
     const CoverParams p{m.color, m.opacity};
     switch (m.mode) {
-    case 6: RowMasked<6>(s, mask, d, count, p); return true;
-    case 39: RowMasked<39>(s, mask, d, count, p); return true;
-    case 30: RowMasked<30>(s, mask, d, count, p); return true;
+    case 6: RowsMasked<6>(s, mask, d, count, p); return true;
+    case 39: RowsMasked<39>(s, mask, d, count, p); return true;
+    case 30: RowsMasked<30>(s, mask, d, count, p); return true;
     default: return false;
     }
 }

@@ -16,6 +16,11 @@
 
 namespace reru {
 
+// Whether the kernels may take blocks of sixteen pixels where the processor has 512-bit vectors
+// (they do from the start); tests switch it off to check the eight-pixel loops as well. Returns
+// whether the processor has them.
+bool AllowWideBlocks(bool allow);
+
 // False, touching nothing, when the mode (or the opacity) has no fast path.
 bool FastBltLine32(const TDrawMode& m, const uint32_t* s, uint32_t* d, int count);
 bool FastBltLine8To32(const TDrawMode& m, const uint8_t* s, uint32_t* d, int count);

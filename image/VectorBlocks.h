@@ -22,6 +22,14 @@
 #else
 #define TV_CLONES
 #endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// The sixteen-pixel loops, built for 512-bit vectors only; callers check the processor first.
+#define TV_WIDE __attribute__((target("arch=x86-64-v4")))
+#define TV_HAS_WIDE 1
+#else
+#define TV_WIDE
+#define TV_HAS_WIDE 0
+#endif
 
 namespace reru::vector_blocks {
 
@@ -81,7 +89,7 @@ TV_INLINE T Splat(uint32_t v)
     if constexpr (sizeof(T) == sizeof(uint32_t))
         return v;
     else
-        return Lanes{} + v;
+        return T{} + v;
 }
 
 // c ? a : b without a branch.
@@ -161,6 +169,24 @@ TV_INLINE Lanes Lookup(const E* table, Lanes i)
     return v;
 }
 
+// Whether a block's eight alphas are all 0 or all 255, read from memory as four scalar words:
+// the tests then run on the integer units beside the vector work, where taking the answer out
+// of a vector register would cost that work several of its instructions.
+struct BlockAlphas {
+    bool none, full;
+};
+TV_INLINE BlockAlphas AlphasOf(const uint32_t* p)
+{
+    // One word at a time: copied as an array, the words went through the stack.
+    uint64_t w0, w1, w2, w3;
+    std::memcpy(&w0, p, sizeof w0);
+    std::memcpy(&w1, p + 2, sizeof w1);
+    std::memcpy(&w2, p + 4, sizeof w2);
+    std::memcpy(&w3, p + 6, sizeof w3);
+    constexpr uint64_t kAlphas = 0xFF000000FF000000u;
+    return {((w0 | w1 | w2 | w3) & kAlphas) == 0, ((w0 & w1 & w2 & w3) & kAlphas) == kAlphas};
+}
+
 // Tests over a whole block.
 TV_INLINE bool Any(LaneMask m)
 {
@@ -173,6 +199,112 @@ TV_INLINE bool All(LaneMask m)
     uint64_t q[4];
     std::memcpy(q, &m, sizeof q);
     return (q[0] & q[1] & q[2] & q[3]) == ~uint64_t(0);
+}
+
+// ---------------------------------------------------------------------------
+// Blocks of sixteen pixels, for processors with 512-bit vectors: the row loops that take them
+// are built for that instruction set alone and chosen at run time, and the per-pixel templates
+// above run on them unchanged, sixteen lanes at a time.
+
+constexpr int kWideBlock = 16;
+
+using WideLanes = uint32_t __attribute__((vector_size(64)));
+using WideLaneMask = int32_t __attribute__((vector_size(64)));
+using WideLaneFloats = float __attribute__((vector_size(64)));
+
+TV_INLINE WideLanes LoadWide(const uint32_t* p)
+{
+    WideLanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+// Sixteen bytes, one per lane.
+TV_INLINE WideLanes LoadBytesWide(const uint8_t* p)
+{
+    using Bytes = uint8_t __attribute__((vector_size(16)));
+    Bytes b;
+    std::memcpy(&b, p, sizeof b);
+    return __builtin_convertvector(b, WideLanes);
+}
+TV_INLINE void Store(uint32_t* p, WideLanes v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+TV_INLINE WideLanes Pick(WideLaneMask c, WideLanes a, WideLanes b)
+{
+    return c ? a : b;
+}
+TV_INLINE WideLaneMask And(WideLaneMask a, WideLaneMask b)
+{
+    return a & b;
+}
+TV_INLINE WideLaneMask Or(WideLaneMask a, WideLaneMask b)
+{
+    return a | b;
+}
+TV_INLINE WideLanes Min(WideLanes a, WideLanes b)
+{
+    return a < b ? a : b;
+}
+TV_INLINE WideLanes Max(WideLanes a, WideLanes b)
+{
+    return a > b ? a : b;
+}
+TV_INLINE WideLanes DivExactF(WideLanes n, WideLanes u)
+{
+    const WideLaneFloats q =
+        __builtin_convertvector(WideLaneMask(n), WideLaneFloats) / __builtin_convertvector(WideLaneMask(u), WideLaneFloats);
+    return WideLanes(__builtin_convertvector(q, WideLaneMask));
+}
+template <class E>
+TV_INLINE WideLanes Lookup(const E* table, WideLanes i)
+{
+    WideLanes v;
+    for (int j = 0; j < kWideBlock; ++j)
+        v[j] = table[i[j]];
+    return v;
+}
+
+// The loads, stores and width of a block of either size, for loops written once for both.
+template <class L>
+struct BlockOf;
+template <>
+struct BlockOf<Lanes> {
+    static constexpr int kPixels = kBlock;
+    static TV_INLINE Lanes Load(const uint32_t* p) { return vector_blocks::Load(p); }
+    static TV_INLINE Lanes LoadBytes(const uint8_t* p) { return vector_blocks::LoadBytes(p); }
+};
+template <>
+struct BlockOf<WideLanes> {
+    static constexpr int kPixels = kWideBlock;
+    static TV_INLINE WideLanes Load(const uint32_t* p) { return LoadWide(p); }
+    static TV_INLINE WideLanes LoadBytes(const uint8_t* p) { return LoadBytesWide(p); }
+};
+
+// Whether N pixels' alphas are all 0 or all 255 (AlphasOf over N / 8 blocks).
+template <int N>
+TV_INLINE BlockAlphas AlphasOfPixels(const uint32_t* p)
+{
+    BlockAlphas a = AlphasOf(p);
+    for (int k = kBlock; k < N; k += kBlock) {
+        const BlockAlphas b = AlphasOf(p + k);
+        a.none = a.none && b.none;
+        a.full = a.full && b.full;
+    }
+    return a;
+}
+
+// Whether N coverage bytes are all 0.
+template <int N>
+TV_INLINE bool NoneOfBytes(const uint8_t* p)
+{
+    uint64_t any = 0;
+    for (int k = 0; k < N; k += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + k, sizeof w);
+        any |= w;
+    }
+    return any == 0;
 }
 
 } // namespace reru::vector_blocks

@@ -4,14 +4,17 @@
 // other load on the machine counts least and alike) and the ratio ours / peer:
 // below 1 we are faster.
 //
-//   bench_peers [--size N] [--runs N] [--cases composite,dabs,pen]
+//   bench_peers [--size N] [--runs N] [--cases composite,dabs,pen,kept]
 //
 // Layers are N x N straight-alpha pixels (4096 by default) in two mixes: every
 // pixel drawn at random (a third opaque, a sixth empty, the rest any alpha),
 // and runs of 256 pixels of one alpha each. The peers get the same pixels in
 // the form they take: premultiplied for pixman, straight for libvips. Dabs are
 // soft circles along a zig-zag over a 2048 x 2048 tiled layer, and hard pen dabs along a
-// recorded stroke over a 4096 x 4096 layer (ours with the whole renderer).
+// recorded stroke over a 4096 x 4096 layer (ours with the whole renderer). The "kept" cases are
+// those where we were ahead from the start: a whole comic page multiplied onto an opaque one
+// (libvips), the 2 x 2 reduction of a mipmap level (vips_shrink) and the view's rotated bilinear
+// blit (pixman with a transform).
 
 #include <pixman.h>
 #include <vips/vips.h>
@@ -38,6 +41,10 @@
 #include "image/CircleDab.h"
 #include "image/CircleDabThread.h"
 #include "image/DrawMode.h"
+#include "image/Image32.h"
+#include "image/ImageTile.h"
+#include "image/MipmapTile.h"
+#include "image/RotatedBlt.h"
 #include "image/SpanKernels32.h"
 #include "platform/Clock.h"
 
@@ -380,6 +387,108 @@ void PenStrokeCases()
     }
 }
 
+// Where we were ahead from the start, kept in view so that it stays so.
+void KeptCases()
+{
+    // A whole page multiplied onto an opaque one.
+    {
+        const int w = 4299, h = 8100;
+        const size_t count = size_t(w) * h;
+        const auto src = Layer(5, count, false);
+        auto dst0 = Layer(6, count, false);
+        for (uint32_t& p : dst0)
+            p |= 0xFF000000u;
+        std::vector<uint32_t> dst(count);
+        reru::TDrawMode m;
+        m.mode = 8;
+        m.opacity = 255;
+        const TJob ours{[&] { dst = dst0; },
+                        [&] {
+                            for (int y = 0; y < h; ++y)
+                                reru::BltLine32(m, src.data() + size_t(y) * w, 0, dst.data() + size_t(y) * w, 0, w);
+                        }};
+        const size_t bytes = count * 4;
+        const TJob theirs{[] {},
+                          [&] {
+                              VipsImage* base = AsSRGB(vips_image_new_from_memory(dst0.data(), bytes, w, h, 4, VIPS_FORMAT_UCHAR));
+                              VipsImage* over = AsSRGB(vips_image_new_from_memory(src.data(), bytes, w, h, 4, VIPS_FORMAT_UCHAR));
+                              VipsImage* out = nullptr;
+                              if (vips_composite2(base, over, &out, VIPS_BLEND_MODE_MULTIPLY, "compositing_space",
+                                                  VIPS_INTERPRETATION_sRGB, nullptr) != 0) {
+                                  std::fprintf(stderr, "vips_composite2: %s\n", vips_error_buffer());
+                                  std::exit(1);
+                              }
+                              size_t written = 0;
+                              g_free(vips_image_write_to_memory(out, &written));
+                              g_object_unref(out);
+                              g_object_unref(over);
+                              g_object_unref(base);
+                          }};
+        const auto [a, b] = BestOfBoth(ours, theirs);
+        Report("whole page multiply (8), 4299 x 8100", "libvips multiply", a, b);
+    }
+    // The first mipmap level of a 4096 x 4096 layer of differing pixels.
+    {
+        const int side = 4096;
+        const auto px = Layer(7, size_t(side) * side, false);
+        reru::CImageTile32 layer;
+        layer.Resize(side, side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                layer.SetPixel(x, y, px[size_t(y) * side + size_t(x)]);
+        reru::CMangaMipmap32 mip;
+        mip.Attach(&layer);
+        const TJob ours{[&] { mip.ClearLevels(); }, [&] { mip.UpdateLevel(0); }};
+        const size_t bytes = px.size() * 4;
+        const TJob theirs{[] {},
+                          [&] {
+                              VipsImage* in = AsSRGB(vips_image_new_from_memory(px.data(), bytes, side, side, 4, VIPS_FORMAT_UCHAR));
+                              VipsImage* out = nullptr;
+                              if (vips_shrink(in, &out, 2.0, 2.0, nullptr) != 0) {
+                                  std::fprintf(stderr, "vips_shrink: %s\n", vips_error_buffer());
+                                  std::exit(1);
+                              }
+                              size_t written = 0;
+                              g_free(vips_image_write_to_memory(out, &written));
+                              g_object_unref(out);
+                              g_object_unref(in);
+                          }};
+        const auto [a, b] = BestOfBoth(ours, theirs);
+        Report("mipmap 2 x 2 reduction, 4096 x 4096", "vips_shrink", a, b);
+    }
+    // The view's presentation: 2048 x 2048 turned by 0.3 radians and scaled by 1.1, bilinear.
+    {
+        const int side = 2048;
+        const double angle = 0.3, scale = 1.1;
+        const auto px = Layer(8, size_t(side) * side, false);
+        reru::CImage32 src(side, side), dst(side, side);
+        for (int y = 0; y < side; ++y)
+            std::memcpy(src.GetLine(0, y), px.data() + size_t(y) * side, size_t(side) * 4);
+        const TJob ours{[] {}, [&] { reru::BltRot32Whole(dst, src, angle, scale, true, nullptr, side / 2, side / 2); }};
+        const auto pre = Premultiplied(px);
+        std::vector<uint32_t> out(px.size());
+        pixman_image_t* from =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, side, side, const_cast<uint32_t*>(pre.data()), side * 4);
+        pixman_image_t* to = pixman_image_create_bits(PIXMAN_a8r8g8b8, side, side, out.data(), side * 4);
+        // Destination to source: about the centre, turned and shrunk by the scale.
+        pixman_f_transform f;
+        pixman_f_transform_init_translate(&f, -side / 2.0, -side / 2.0);
+        pixman_f_transform_rotate(&f, nullptr, std::cos(angle), std::sin(angle));
+        pixman_f_transform_scale(&f, nullptr, 1.0 / scale, 1.0 / scale);
+        pixman_f_transform_translate(&f, nullptr, side / 2.0, side / 2.0);
+        pixman_transform t;
+        pixman_transform_from_pixman_f_transform(&t, &f);
+        pixman_image_set_transform(from, &t);
+        pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        const TJob theirs{[] {},
+                          [&] { pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, side, side); }};
+        const auto [a, b] = BestOfBoth(ours, theirs);
+        Report("rotated bilinear blit, 2048 x 2048", "pixman bilinear", a, b);
+        pixman_image_unref(to);
+        pixman_image_unref(from);
+    }
+}
+
 std::string LoadAverage()
 {
     std::ifstream f("/proc/loadavg");
@@ -393,7 +502,7 @@ std::string LoadAverage()
 int main(int argc, char** argv)
 {
     int size = 4096;
-    std::string cases = "composite,dabs,pen";
+    std::string cases = "composite,dabs,pen,kept";
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--size") == 0)
             size = std::max(16, std::atoi(argv[i + 1]));
@@ -421,6 +530,8 @@ int main(int argc, char** argv)
         DabCases();
     if (wanted("pen"))
         PenStrokeCases();
+    if (wanted("kept"))
+        KeptCases();
     std::printf("load average at end: %s\n", LoadAverage().c_str());
     vips_shutdown();
     return 0;

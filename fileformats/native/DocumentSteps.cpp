@@ -1,10 +1,13 @@
 #include "fileformats/native/DocumentSteps.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "document/MangaEngine.h"
+#include "document/CompositePlan.h"
 #include "document/MangaEngineRaster.h"
+#include "image/ParallelRunner.h"
 
 namespace reru {
 
@@ -52,14 +55,70 @@ CMangaLayer* AddLayerAbove(CMangaEngine& engine, int kind) {
 
 void RepairDuplicateIds(CMangaEngine& engine) { engine.FixDuplicateIds(); }
 
-void RetileToContent(CMangaLayer& /*layer*/) {}
+void RetileToContent(CMangaLayer& layer) { layer.Trim(0, 0); }
 
-void FitLayerToCanvas(CMangaLayer& /*layer*/, int /*width*/, int /*height*/) {}
+void FitLayerToCanvas(CMangaLayer& layer, int width, int height) { layer.FitToCanvas(width, height); }
 
 void ApplyLayerHalftone(CMangaLayer& layer, std::int32_t type, std::int32_t line) {
   layer.SetHalftone(type, line, true);
   layer.UpdateHalftone();
 }
+
+namespace {
+
+// One strip of the canvas and the sums of the thumbnail rows it reaches (rows firstRow onwards):
+// each strip is composited on its own worker slot, and the integer sums are added up afterwards,
+// so the thumbnail is the same whatever the order the strips ran in.
+struct TThumbnailStrip {
+  CMangaEngineRaster* raster = nullptr;
+  const CCompositePlan* plan = nullptr;
+  const TRasterInfo* info = nullptr;
+  const std::vector<int>* column = nullptr;
+  int strip = 0;
+  int canvasWidth = 0, canvasHeight = 0, thumbWidth = 0, thumbHeight = 0;
+  int firstRow = 0;
+  std::vector<std::uint64_t> sums;
+  std::vector<std::uint32_t> counts;
+};
+
+constexpr int kStrip = CMangaEngineRaster::kStripHeight;
+
+int ThumbnailRowOf(int y, const TThumbnailStrip& s) {
+  return static_cast<int>(std::int64_t(y) * s.thumbHeight / s.canvasHeight);
+}
+
+std::uint32_t SumThumbnailStrip(TWorkRecord* work) {
+  std::int32_t slot = 0;
+  auto* s = static_cast<TThumbnailStrip*>(UnpackWorkItem(work, &slot, nullptr, nullptr));
+  CImage32 strip;
+  if (!strip.Resize(s->canvasWidth, kStrip)) return 0;
+  s->raster->Render(*s->plan, strip, *s->info, s->strip, 0, slot);
+  const int top = s->strip * kStrip;
+  const int bottom = std::min(s->canvasHeight, top + kStrip);
+  s->firstRow = ThumbnailRowOf(top, *s);
+  const int rows = ThumbnailRowOf(bottom - 1, *s) - s->firstRow + 1;
+  const std::size_t w = static_cast<std::size_t>(s->thumbWidth);
+  s->sums.assign(w * static_cast<std::size_t>(rows) * 4, 0);
+  s->counts.assign(w * static_cast<std::size_t>(rows), 0);
+  for (int y = top; y < bottom; ++y) {
+    const std::size_t ty = static_cast<std::size_t>(ThumbnailRowOf(y, *s) - s->firstRow);
+    const std::uint32_t* row = strip.GetLine(0, y - top);
+    for (int x = 0; x < s->canvasWidth; ++x) {
+      const std::uint32_t c = row[x];
+      const std::uint32_t a = c >> 24;
+      const std::size_t t = ty * w + static_cast<std::size_t>((*s->column)[static_cast<std::size_t>(x)]);
+      std::uint64_t* sum = &s->sums[t * 4];
+      sum[0] += a;
+      sum[1] += ((c >> 16) & 0xFF) * a;
+      sum[2] += ((c >> 8) & 0xFF) * a;
+      sum[3] += (c & 0xFF) * a;
+      ++s->counts[t];
+    }
+  }
+  return 0;
+}
+
+}  // namespace
 
 void RenderThumbnail(const CMangaEngine& engine, CImage32& image) {
   const std::uint32_t background = engine.IsTransBG() ? 0u : (engine.BgColor() | 0xFF000000u);
@@ -70,36 +129,41 @@ void RenderThumbnail(const CMangaEngine& engine, CImage32& image) {
   const int h = image.Height();
   CMangaEngineRaster* raster = engine.GetRaster();
   if (raster == nullptr || width < 1 || height < 1 || w < 1 || h < 1) return;
-  // The canvas is composited one strip at a time, and each thumbnail pixel is the mean of the
-  // canvas pixels it covers (colours weighted by their alpha), so a large page needs no
-  // full-size picture.
+  // The canvas is composited one strip at a time, the strips side by side on the worker
+  // threads, and each thumbnail pixel is the mean of the canvas pixels it covers (colours
+  // weighted by their alpha), so a large page needs no full-size picture and the auto-save
+  // that writes it keeps the window waiting as little as it can.
   TRasterInfo info;
   info.background = background;
-  CImage32 strip;
-  if (!strip.Resize(width, CMangaEngineRaster::kStripHeight)) return;
-  std::vector<std::uint64_t> sums(static_cast<std::size_t>(w) * h * 4, 0);
-  std::vector<std::uint32_t> counts(static_cast<std::size_t>(w) * h, 0);
+  CCompositePlan plan;
+  raster->MakePlan(plan, info);
   std::vector<int> column(static_cast<std::size_t>(width));
   for (int x = 0; x < width; ++x) column[static_cast<std::size_t>(x)] = static_cast<int>(std::int64_t(x) * w / width);
-  const int strips = (height + CMangaEngineRaster::kStripHeight - 1) / CMangaEngineRaster::kStripHeight;
+  const int strips = (height + kStrip - 1) / kStrip;
+  std::vector<TThumbnailStrip> parts(static_cast<std::size_t>(strips));
+  std::vector<void*> items;
   for (int s = 0; s < strips; ++s) {
-    raster->Render(strip, info, s, 0);
-    for (int r = 0; r < CMangaEngineRaster::kStripHeight; ++r) {
-      const int y = s * CMangaEngineRaster::kStripHeight + r;
-      if (y >= height) break;
-      const std::size_t ty = static_cast<std::size_t>(std::int64_t(y) * h / height);
-      const std::uint32_t* row = strip.GetLine(0, r);
-      for (int x = 0; x < width; ++x) {
-        const std::uint32_t c = row[x];
-        const std::uint32_t a = c >> 24;
-        const std::size_t t = ty * static_cast<std::size_t>(w) + static_cast<std::size_t>(column[static_cast<std::size_t>(x)]);
-        std::uint64_t* sum = &sums[t * 4];
-        sum[0] += a;
-        sum[1] += ((c >> 16) & 0xFF) * a;
-        sum[2] += ((c >> 8) & 0xFF) * a;
-        sum[3] += (c & 0xFF) * a;
-        ++counts[t];
-      }
+    TThumbnailStrip& part = parts[static_cast<std::size_t>(s)];
+    part.raster = raster;
+    part.plan = &plan;
+    part.info = &info;
+    part.column = &column;
+    part.strip = s;
+    part.canvasWidth = width;
+    part.canvasHeight = height;
+    part.thumbWidth = w;
+    part.thumbHeight = h;
+    items.push_back(&part);
+  }
+  RunParallel(&SumThumbnailStrip, items, nullptr);
+
+  std::vector<std::uint64_t> sums(static_cast<std::size_t>(w) * h * 4, 0);
+  std::vector<std::uint32_t> counts(static_cast<std::size_t>(w) * h, 0);
+  for (const TThumbnailStrip& part : parts) {
+    const std::size_t base = static_cast<std::size_t>(part.firstRow) * static_cast<std::size_t>(w);
+    for (std::size_t t = 0; t < part.counts.size() && base + t < counts.size(); ++t) {
+      counts[base + t] += part.counts[t];
+      for (int k = 0; k < 4; ++k) sums[(base + t) * 4 + k] += part.sums[t * 4 + k];
     }
   }
   for (int ty = 0; ty < h; ++ty) {

@@ -123,6 +123,39 @@ TEST(VectorObject, TextObjectsRenderTheirBalloonInPlace)
     EXPECT_EQ(v.GetThumbnail().Width(), 40);
 }
 
+// Text sized in points is drawn again when the document's resolution changes: at twice the dots
+// per inch it stands twice as tall, in the same place.
+TEST(VectorObject, TextObjectsFollowAResolutionChange)
+{
+    test::CScriptedFontScope font;
+    auto engine = vt::MakeEngine(500, 500, 150);
+    int index = 0;
+    CMangaLayer* layer = engine->AddVectorLayer(index, false);
+    ASSERT_NE(layer, nullptr);
+    int at = 0;
+    CMangaVector* v = layer->GetVectors().Add(at);
+    ASSERT_NE(v, nullptr);
+    v->SetEngine(engine.get());
+    v->SetText(L"Ab");
+    v->SetPosition(40, 30);
+    CTextBalloon balloon;
+    balloon.SetFont(L"Serif", 0);
+    balloon.SetUnit(CTextBalloon::kUnitPoint);
+    balloon.SetCharSize(12.0);
+    balloon.AddLine(L"Ab");
+    v->RenderText(balloon);
+    const NRECT before = v->GetRect();
+    ASSERT_GT(before.height, 4);
+
+    engine->SetDpi(300);
+    engine->UpdateAfterDpi();
+    const NRECT after = v->GetRect();
+    EXPECT_EQ(after.x, 40);
+    EXPECT_EQ(after.y, 30);
+    EXPECT_NEAR(after.height, 2 * before.height, 2);
+    EXPECT_NEAR(after.width, 2 * before.width, 3);
+}
+
 TEST(VectorObject, ThumbnailsOfBitmaps)
 {
     CImageTile32 colour;

@@ -1,6 +1,7 @@
 // The fast row kernels against the plain ones, byte for byte: rows that mix
 // every alpha class in runs of every length, at every kind of opacity, and the
-// whole (source alpha, destination alpha) table.
+// whole (source alpha, destination alpha) table; in blocks of eight pixels and,
+// where the processor has them, of sixteen.
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,22 @@ std::vector<uint8_t> MixedBytes(std::mt19937& rng, int n)
 
 const int kOpacities[] = {255, 254, 200, 128, 1, 0};
 
+// Runs check with the eight-pixel loops, then again with the sixteen-pixel ones where this
+// processor has them; the kernels are left free to take either afterwards.
+template <class Check>
+void ForEachBlockWidth(Check check)
+{
+    const bool wide = AllowWideBlocks(false);
+    SCOPED_TRACE("blocks of 8");
+    check();
+    if (wide) {
+        AllowWideBlocks(true);
+        SCOPED_TRACE("blocks of 16");
+        check();
+    }
+    AllowWideBlocks(true);
+}
+
 // Every mode number the kernels know, plus one they do not.
 std::vector<int> AllModes()
 {
@@ -69,90 +86,96 @@ std::vector<int> AllModes()
 
 TEST(CompositeFast, ThirtyTwoBitRowsMatchThePlainKernel)
 {
-    std::mt19937 rng(24);
-    for (int pass = 0; pass < 4; ++pass) {
-        const int n = 500 + pass * 37; // counts that leave every tail length
-        const auto src = MixedRow(rng, n + 3);
-        const auto dst0 = MixedRow(rng, n + 5);
-        for (int mode : AllModes()) {
-            for (int o : kOpacities) {
-                TDrawMode m;
-                m.mode = mode;
-                m.opacity = uint8_t(o);
-                auto fast = dst0, plain = dst0;
-                BltLine32(m, src.data(), 3, fast.data(), 5, n);
-                BltLine32Plain(m, src.data(), 3, plain.data(), 5, n);
-                for (int i = 0; i < n + 5; ++i)
-                    ASSERT_EQ(fast[size_t(i)], plain[size_t(i)])
-                        << "mode " << mode << " opacity " << o << " pixel " << i << " source "
-                        << std::hex << (i >= 5 ? src[size_t(i - 2)] : 0) << " destination " << dst0[size_t(i)];
-            }
-        }
-    }
-}
-
-TEST(CompositeFast, EveryPairOfAlphasMatchesThePlainKernel)
-{
-    // Row da holds every source alpha over destination alpha da, with colours
-    // that include equal, black and white channels.
-    const uint32_t colours[][2] = {{0x123456, 0x123456}, {0x000000, 0xFFFFFF}, {0xFF8001, 0x7F00FE}, {0x3C9A5B, 0xC4106D}};
-    for (int mode : {6, 8, 10, 11, 17, 18, 39, 40, 41, 42, 43, 44, 46, 47, 48, 49, 50, 51, 52, 53}) {
-        for (int o : {255, 200, 1}) {
-            TDrawMode m;
-            m.mode = mode;
-            m.opacity = uint8_t(o);
-            for (const auto& c : colours) {
-                std::vector<uint32_t> src(256);
-                for (uint32_t sa = 0; sa < 256; ++sa)
-                    src[sa] = c[1] | sa << 24;
-                for (uint32_t da = 0; da < 256; ++da) {
-                    std::vector<uint32_t> fast(256, c[0] | da << 24), plain = fast;
-                    BltLine32(m, src.data(), 0, fast.data(), 0, 256);
-                    BltLine32Plain(m, src.data(), 0, plain.data(), 0, 256);
-                    for (int sa = 0; sa < 256; ++sa)
-                        ASSERT_EQ(fast[size_t(sa)], plain[size_t(sa)])
-                            << "mode " << mode << " opacity " << o << " sa " << sa << " da " << da;
-                }
-            }
-        }
-    }
-}
-
-TEST(CompositeFast, CoverageRowsMatchThePlainKernels)
-{
-    std::mt19937 rng(2024);
-    const uint32_t colours[] = {0xFF3060A0, 0x80FFFFFF, 0x00000000, 0x01000000, 0xC0102030};
-    for (int pass = 0; pass < 3; ++pass) {
-        const int n = 300 + pass * 13;
-        const auto cover = MixedBytes(rng, n + 4);
-        const auto mask = MixedBytes(rng, n + 4);
-        const auto dst0 = MixedRow(rng, n + 2);
-        for (uint32_t colour : colours) {
+    ForEachBlockWidth([&] {
+        std::mt19937 rng(24);
+        for (int pass = 0; pass < 4; ++pass) {
+            const int n = 500 + pass * 37; // counts that leave every tail length
+            const auto src = MixedRow(rng, n + 3);
+            const auto dst0 = MixedRow(rng, n + 5);
             for (int mode : AllModes()) {
                 for (int o : kOpacities) {
                     TDrawMode m;
                     m.mode = mode;
                     m.opacity = uint8_t(o);
-                    m.color = colour;
                     auto fast = dst0, plain = dst0;
-                    BltLine8To32(m, cover.data(), 4, fast.data(), 2, n);
-                    BltLine8To32Plain(m, cover.data(), 4, plain.data(), 2, n);
-                    for (int i = 0; i < n + 2; ++i)
-                        ASSERT_EQ(fast[size_t(i)], plain[size_t(i)]) << "coverage mode " << mode << " opacity " << o
-                                                                     << " colour " << std::hex << colour << " pixel "
-                                                                     << std::dec << i;
-                    fast = dst0;
-                    plain = dst0;
-                    BltLine8To32Masked(m, cover.data(), 4, fast.data(), 2, n, mask.data());
-                    BltLine8To32MaskedPlain(m, cover.data(), 4, plain.data(), 2, n, mask.data());
-                    for (int i = 0; i < n + 2; ++i)
-                        ASSERT_EQ(fast[size_t(i)], plain[size_t(i)]) << "masked mode " << mode << " opacity " << o
-                                                                     << " colour " << std::hex << colour << " pixel "
-                                                                     << std::dec << i;
+                    BltLine32(m, src.data(), 3, fast.data(), 5, n);
+                    BltLine32Plain(m, src.data(), 3, plain.data(), 5, n);
+                    for (int i = 0; i < n + 5; ++i)
+                        ASSERT_EQ(fast[size_t(i)], plain[size_t(i)])
+                            << "mode " << mode << " opacity " << o << " pixel " << i << " source "
+                            << std::hex << (i >= 5 ? src[size_t(i - 2)] : 0) << " destination " << dst0[size_t(i)];
                 }
             }
         }
-    }
+    });
+}
+
+TEST(CompositeFast, EveryPairOfAlphasMatchesThePlainKernel)
+{
+    ForEachBlockWidth([&] {
+        // Row da holds every source alpha over destination alpha da, with colours
+        // that include equal, black and white channels.
+        const uint32_t colours[][2] = {{0x123456, 0x123456}, {0x000000, 0xFFFFFF}, {0xFF8001, 0x7F00FE}, {0x3C9A5B, 0xC4106D}};
+        for (int mode : {6, 8, 10, 11, 17, 18, 39, 40, 41, 42, 43, 44, 46, 47, 48, 49, 50, 51, 52, 53}) {
+            for (int o : {255, 200, 1}) {
+                TDrawMode m;
+                m.mode = mode;
+                m.opacity = uint8_t(o);
+                for (const auto& c : colours) {
+                    std::vector<uint32_t> src(256);
+                    for (uint32_t sa = 0; sa < 256; ++sa)
+                        src[sa] = c[1] | sa << 24;
+                    for (uint32_t da = 0; da < 256; ++da) {
+                        std::vector<uint32_t> fast(256, c[0] | da << 24), plain = fast;
+                        BltLine32(m, src.data(), 0, fast.data(), 0, 256);
+                        BltLine32Plain(m, src.data(), 0, plain.data(), 0, 256);
+                        for (int sa = 0; sa < 256; ++sa)
+                            ASSERT_EQ(fast[size_t(sa)], plain[size_t(sa)])
+                                << "mode " << mode << " opacity " << o << " sa " << sa << " da " << da;
+                    }
+                }
+            }
+        }
+    });
+}
+
+TEST(CompositeFast, CoverageRowsMatchThePlainKernels)
+{
+    ForEachBlockWidth([&] {
+        std::mt19937 rng(2024);
+        const uint32_t colours[] = {0xFF3060A0, 0x80FFFFFF, 0x00000000, 0x01000000, 0xC0102030};
+        for (int pass = 0; pass < 3; ++pass) {
+            const int n = 300 + pass * 13;
+            const auto cover = MixedBytes(rng, n + 4);
+            const auto mask = MixedBytes(rng, n + 4);
+            const auto dst0 = MixedRow(rng, n + 2);
+            for (uint32_t colour : colours) {
+                for (int mode : AllModes()) {
+                    for (int o : kOpacities) {
+                        TDrawMode m;
+                        m.mode = mode;
+                        m.opacity = uint8_t(o);
+                        m.color = colour;
+                        auto fast = dst0, plain = dst0;
+                        BltLine8To32(m, cover.data(), 4, fast.data(), 2, n);
+                        BltLine8To32Plain(m, cover.data(), 4, plain.data(), 2, n);
+                        for (int i = 0; i < n + 2; ++i)
+                            ASSERT_EQ(fast[size_t(i)], plain[size_t(i)]) << "coverage mode " << mode << " opacity " << o
+                                                                         << " colour " << std::hex << colour << " pixel "
+                                                                         << std::dec << i;
+                        fast = dst0;
+                        plain = dst0;
+                        BltLine8To32Masked(m, cover.data(), 4, fast.data(), 2, n, mask.data());
+                        BltLine8To32MaskedPlain(m, cover.data(), 4, plain.data(), 2, n, mask.data());
+                        for (int i = 0; i < n + 2; ++i)
+                            ASSERT_EQ(fast[size_t(i)], plain[size_t(i)]) << "masked mode " << mode << " opacity " << o
+                                                                         << " colour " << std::hex << colour << " pixel "
+                                                                         << std::dec << i;
+                    }
+                }
+            }
+        }
+    });
 }
 
 TEST(CompositeFast, EightBitRowsMatchThePlainKernel)

@@ -172,6 +172,25 @@ TEST_F(TvrReadRules, NamesAndValuesReadByTheirTables) {
   }
 }
 
+// A layer stored at an offset off the 128-pixel tile grid comes back on the grid, its pixels where
+// they were on the canvas, including those past the canvas's edges.
+TEST_F(TvrReadRules, ALayerOffTheTileGridIsRetiledWithItsPixelsInPlace) {
+  d_.Layer(0)->SetAttribute("ofsx", "50");
+  d_.Layer(0)->SetAttribute("ofsy", "-7");
+  auto engine = Load();
+  const CMangaLayer& layer = *engine->GetLayer(0);
+  EXPECT_EQ(layer.OffsetX() % 128, 0);
+  EXPECT_EQ(layer.OffsetY() % 128, 0);
+  EXPECT_TRUE(layer.IsTileAligned());
+  const CImageTile32& stored = source_->GetLayer(0)->GetTile32();
+  for (const auto& [x, y] : {std::pair{0, 0}, {0, 7}, {13, 40}, {209, 139}, {259, 139}, {259, 0}, {100, 66}}) {
+    // Stored pixel (x, y) lies on the canvas at (x + 50, y - 7).
+    const int cx = x + 50, cy = y - 7;
+    EXPECT_EQ(layer.GetTile32().GetPixel(cx - layer.OffsetX(), cy - layer.OffsetY()), stored.GetPixel(x, y))
+        << x << "," << y;
+  }
+}
+
 TEST_F(TvrReadRules, ElementsWithoutSizeOrKnownTypeMakeNoLayer) {
   d_.Layer(0)->SetAttribute("width", "abc");  // no size: no layer, no entry
   d_.Layer(1)->SetAttribute("height", "0");

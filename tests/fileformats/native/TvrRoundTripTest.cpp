@@ -6,6 +6,7 @@
 #include "fileformats/native/TvrFile.h"
 #include "foundation/ChunkPack.h"
 #include "foundation/LittleEndian.h"
+#include "foundation/MultiThread.h"
 #include "image/Image32.h"
 #include "tests/document/IccTestProfiles.h"
 #include "tests/fileformats/native/TvrTestSupport.h"
@@ -413,6 +414,40 @@ TEST(TvrRoundTrip, TheThumbnailShowsTheLayersReduced) {
       EXPECT_EQ(mixed, 0xFF8080FFu);
     }
   }
+}
+
+// Strips of the page are composited on worker threads; a thumbnail row that takes canvas rows
+// from two strips gets them all, whether the strips ran side by side or one after another.
+TEST(TvrRoundTrip, TheThumbnailAddsUpRowsThatStraddleTwoStrips) {
+  const bool wasThreaded = IsMultiThread();
+  for (const bool threaded : {true, false}) {
+    SetMultiThread(threaded);
+    // 400 x 1000: thumbnail 102 x 256, its row 32 made of canvas rows 125 to 128, and 128 is
+    // the first row of the second strip.
+    auto engine = tvtest::NewEngine(400, 1000);
+    engine->SetCheckerBG(false);
+    engine->BgColor() = 0xFFFFFFFFu;
+    CMangaLayer* red = tvtest::AddLayer(*engine, CMangaLayer::k32bpp);
+    CMangaLayer* blue = tvtest::AddLayer(*engine, CMangaLayer::k32bpp);
+    for (int x = 0; x < 400; ++x) {
+      for (int y = 125; y < 128; ++y) red->GetTile32().SetPixel(x, y, 0xFFFF0000u);
+      blue->GetTile32().SetPixel(x, 128, 0xFF0000FFu);
+      // Down the page, strip after strip, a band of each.
+      for (int y = 600; y < 900; ++y) (y < 750 ? red : blue)->GetTile32().SetPixel(x, y, y < 750 ? 0xFFFF0000u : 0xFF0000FFu);
+    }
+    red->Update();
+    blue->Update();
+    CImage32 thumb;
+    ASSERT_TRUE(thumb.Resize(102, 256));
+    RenderThumbnail(*engine, thumb);
+    EXPECT_EQ(thumb.GetPixel(50, 32), 0xFFBF0040u) << threaded;  // three red rows and a blue one
+    EXPECT_EQ(thumb.GetPixel(50, 31), 0xFFFFFFFFu) << threaded;
+    EXPECT_EQ(thumb.GetPixel(50, 33), 0xFFFFFFFFu) << threaded;
+    for (int ty = 154; ty < 192; ++ty) EXPECT_EQ(thumb.GetPixel(3, ty), 0xFFFF0000u) << ty;
+    for (int ty = 192; ty < 230; ++ty) EXPECT_EQ(thumb.GetPixel(99, ty), 0xFF0000FFu) << ty;
+    EXPECT_EQ(thumb.GetPixel(50, 240), 0xFFFFFFFFu) << threaded;
+  }
+  SetMultiThread(wasThreaded);
 }
 
 TEST(TvrRoundTrip, TheThumbnailIsTheRenderedDocumentReadBackFromThePack) {
