@@ -604,11 +604,12 @@ void CComposeTracker::ComposeChanged(TLayer& layer, const TLayer& startCopy, int
             runs.swap(merged);
             rowRuns = runs;
         }
-        // Whole blocks of eight pixels suit the row kernels; the few unchanged pixels taken along
-        // are rebuilt to what they show.
+        // Whole blocks of sixteen pixels suit the row kernels (eight or sixteen to a block, and a
+        // block left short goes pixel by pixel); the few unchanged pixels taken along are rebuilt
+        // to what they show.
         merged.clear();
         for (const TRun& run : rowRuns)
-            AddRun(merged, std::max(run.x0 & ~7, 0), std::min((run.x1 + 7) & ~7, layer.Width()));
+            AddRun(merged, std::max(run.x0 & ~15, 0), std::min((run.x1 + 15) & ~15, layer.Width()));
         for (const TRun& run : merged)
             ComposeRow(layer, startCopy, ox, oy, y, run.x0, run.x1, paints, wholeClips);
     }
