@@ -282,6 +282,29 @@ TV_CLONES void RowSpans(int32_t* __restrict touchLo, int32_t* __restrict touchHi
 template <bool kByColumns, bool kStepOne>
 TV_INLINE LaneMask RimInsideAt(const TDabLines& l, LaneMask columns, int x, int row);
 
+// RowSpans for outer below 2^24 and row offsets below 2^15 by FloorSqrt24, the selects as
+// arithmetic so that the loop takes vector lanes: the same spans.
+TV_CLONES void RowSpans24(int32_t* __restrict touchLo, int32_t* __restrict touchHi, int32_t* __restrict fullLo,
+                          int32_t* __restrict fullHi, int rows, int32_t dy0, int32_t c, int32_t outer)
+{
+    for (int k = 0; k < rows; ++k) {
+        const int32_t a = dy0 + 8 * k, b = a + 8;
+        const int32_t aa = a * a, bb = b * b;
+        const int32_t wn = outer - (aa < bb ? aa : bb);
+        const int32_t wf = outer - (aa < bb ? bb : aa);
+        const int32_t sn = FloorSqrt24(wn > 1 ? wn - 1 : 0);
+        const int32_t sf = FloorSqrt24(wf > 1 ? wf - 1 : 0);
+        const int32_t nlo = -((sn + c) >> 3), nhi = (sn - c) >> 3;
+        const int32_t flo = -((sf + c) >> 3), fhi = (sf - c) >> 3;
+        const int32_t touched = int32_t(wn > 0) & int32_t(nlo <= nhi);
+        touchLo[k] = touched * (nlo - 1);
+        touchHi[k] = touched * nhi - (1 - touched);
+        const int32_t full = int32_t(wf > 0);
+        fullLo[k] = full * flo;
+        fullHi[k] = full * (fhi - int32_t(flo <= fhi)) - (1 - full);
+    }
+}
+
 // Inside samples of the eight pixels x .. x + 7 of a row (signed lanes: chord ends run far
 // outside the pixel where there is none). With step 1 every sub-position is sampled and a line
 // counts the length of its chord within the pixel.
@@ -447,7 +470,10 @@ bool SmallOffsets(int64_t first, int64_t last) { return std::max(std::abs(first)
 void DabRowSpans(int32_t* touchLo, int32_t* touchHi, int32_t* fullLo, int32_t* fullHi, int rows, int32_t dy0,
                  int32_t c, int32_t outer)
 {
-    RowSpans(touchLo, touchHi, fullLo, fullHi, rows, dy0, c, outer);
+    if (rows > 0 && outer >= 0 && outer < kSmallSquare && SmallOffsets(dy0, int64_t(dy0) + 8 * int64_t(rows)))
+        RowSpans24(touchLo, touchHi, fullLo, fullHi, rows, dy0, c, outer);
+    else
+        RowSpans(touchLo, touchHi, fullLo, fullHi, rows, dy0, c, outer);
 }
 
 void DabSubRowChords(int32_t* lo, int32_t* hi, int rows, int32_t firstPy, int32_t stepY, int64_t r2, int32_t cx)

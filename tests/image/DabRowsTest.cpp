@@ -281,9 +281,9 @@ int64_t BelowRoot(int64_t v)
     return t;
 }
 
-// Chords are worked out in 32-bit lanes with float roots for the squares of ordinary dabs and in
-// doubles beyond, row spans in doubles; all must give the integer answer. Squares just below, at
-// and above perfect squares, on both sides of the 2^24 change-over, offsets on either side.
+// Chords and row spans are worked out in 32-bit lanes with float roots for the squares of ordinary
+// dabs and in doubles beyond; both must give the integer answer. Squares just below, at and above
+// perfect squares, on both sides of the 2^24 change-over, offsets on either side.
 TEST(DabRows, ChordsAndRowSpansAreExactOnBothSidesOfTheFloatRange)
 {
     std::vector<int64_t> squares;
