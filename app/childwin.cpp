@@ -87,6 +87,7 @@ void TMDIChild::CreateControls() {
   StatusBar->SetHeight(19);
   StatusBar->SetAlign(alBottom);
   for (int width : {80, 110, 110, 60, 50}) StatusBar->AddPanel(width);
+  FitStatusPanels();
 
   ScrollBarX = new TScrollBar(this, sbHorizontal);
   ScrollBarX->Name = L"ScrollBarX";
@@ -516,6 +517,20 @@ void TMDIChild::UpdateScrollBars() {
   const bool on = Document() != nullptr;
   ScrollBarX->SetEnabled(on);
   ScrollBarY->SetEnabled(on);
+}
+
+void TMDIChild::FitStatusPanels() {
+  // The widths suit a narrow 9-point face; the bar takes a face in which these texts show whole
+  // in the language of this run. The samples carry the most digits a zoom (up to 6400 %), a
+  // document size (up to 32760 pixels) and its size in cm at a low resolution get.
+  const std::wstring zoom[] = {L"8888%" + MessageTextU(kMsgInvert)};
+  const std::wstring pixels[] = {L"88888 * 88888 pixel"};
+  const std::wstring cm[] = {Fixed2(8888.88) + L" * " + Fixed2(8888.88) + L" cm"};
+  const std::wstring dpi[] = {L"8888dpi"};
+  StatusBar->SetPanelFitTexts(0, zoom);
+  StatusBar->SetPanelFitTexts(1, pixels);
+  StatusBar->SetPanelFitTexts(2, cm);
+  StatusBar->SetPanelFitTexts(3, dpi);
 }
 
 void TMDIChild::SetPanel(int index, const std::wstring& text) {

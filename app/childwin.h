@@ -334,6 +334,8 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   // Hands a refresh mask to the frame.
   void Refresh(std::uint32_t mask);
   void SetPanel(int index, const std::wstring& text);
+  // Gives the status bar a face in which the longest texts of its panels fit.
+  void FitStatusPanels();
   void SetSnapMode(int mode);
   void SetShapeSnap(int mode);
   // The mouse part's press point, truncated, in canvas pixels.

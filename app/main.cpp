@@ -32,6 +32,7 @@
 #include "foundation/MessageTable.h"
 #include "image/DisplayList.h"
 #include "image/Random.h"
+#include "input/WidestStatusTexts.h"
 #include "platform/AppDataFolder.h"
 #include "platform/Keys.h"
 #include "platform/Monitors.h"
@@ -330,6 +331,7 @@ void TMainForm::FormCreate(TObject*) {
 
   FConfig.Load(*hooks.system);
   SelectLanguage();
+  FitStatusPanels();
   FConfig.LoadPaletteLabels();
   LoadWindowConfig();
 
@@ -375,6 +377,15 @@ void TMainForm::SetTimersEnabled(bool enabled) {
   TimerWatch->SetEnabled(enabled);
   TimerAnt->SetEnabled(enabled);
   TimerTablet->SetEnabled(enabled);
+}
+
+void TMainForm::FitStatusPanels() {
+  // The canvas texts (position, range, measure ...) go to the first panel, whose width suits a
+  // narrow 9-point face; the bar takes the face in which they fit, or its smallest, which
+  // shortens only the rare longest ones. The second panel takes the rest of the bar.
+  std::vector<std::wstring> texts = reru::WidestStatusTexts();
+  texts.push_back(MessageTextU(kTabletMissingMessage));
+  StatusBar->SetPanelFitTexts(0, texts);
 }
 
 // --- Shut-down ---------------------------------------------------------------------------------

@@ -323,6 +323,8 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   // 0 Japanese, 1 English, 2 Chinese.
   static int LanguageFor(int langIndex, const std::string& localeName);
   void SelectLanguage();
+  // Gives the status bar a face for the longest texts of its first panel in the chosen language.
+  void FitStatusPanels();
   void LanguageChanged();
   void SetStatusText(const UnicodeString& text);
   void SetStatusText2(const UnicodeString& text);

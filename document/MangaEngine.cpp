@@ -1,6 +1,7 @@
 #include "document/MangaEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <string>
 
@@ -17,7 +18,19 @@ constexpr int kMsgLayer = 28;
 bool g_busy = false;
 } // namespace
 
-CMangaEngine::CMangaEngine(CMangaAlign* align, CMangaSystem* system) : CMangaCore(align, system)
+namespace {
+
+// Never 0, never given twice while the program runs.
+uint64_t NextDocumentId()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+} // namespace
+
+CMangaEngine::CMangaEngine(CMangaAlign* align, CMangaSystem* system)
+    : CMangaCore(align, system), documentId_(NextDocumentId())
 {
     animation_ = std::make_unique<CMangaEngineAnimation>(this);
     merged_ = std::make_unique<CMangaEngineMerged>(this);
@@ -28,11 +41,6 @@ CMangaEngine::CMangaEngine(CMangaAlign* align, CMangaSystem* system) : CMangaCor
 
 CMangaEngine::~CMangaEngine()
 {
-    // The clipboard's source record names documents by address, which a
-    // later document may be given: a paste there must not take this one's
-    // place on the canvas.
-    if (CMangaSystem* system = GetSystem(); system && system->GetCopySource() == this)
-        system->SetCopySource(nullptr);
     ClearMergedCache();
     mergedRows_.clear();
     spareRow_.reset();

@@ -401,8 +401,12 @@ public:
     CMangaEngineOverlay* GetOverlayImages() const { return overlay_.get(); }
     CMangaEngineCMS* GetCMS() const { return cms_.get(); }
     std::vector<CSnapData>& GetSnaps() { return snaps_; }
+    // This document among all the program made since it started: never 0, never given to
+    // another document, also not to a later one at the same address.
+    uint64_t GetDocumentId() const { return documentId_; }
 
 private:
+    uint64_t documentId_;
     // Deletes every layer and flag, every selection mask.
     void DeleteAllLayers() { layers_.Clear(); }
     void DeleteAllSelects() { selects_.Clear(); }

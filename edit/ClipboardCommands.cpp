@@ -70,7 +70,7 @@ void RememberSource(CMangaEngine& engine, int x, int y)
 {
     if (CMangaSystem* system = engine.GetSystem()) {
         system->SetCopyOrigin(x, y);
-        system->SetCopySource(&engine);
+        system->SetCopySource(engine.GetDocumentId());
     }
 }
 
@@ -153,7 +153,7 @@ uint32_t PasteAtOrigin(IMangaInput* event, const TImage& image, const std::strin
         return 0;
     int32_t x = 0, y = 0;
     if (const CMangaSystem* system = engine->GetSystem())
-        system->GetCopyOrigin(engine, x, y);
+        system->GetCopyOrigin(engine->GetDocumentId(), x, y);
     return PasteAsLayer(event, image, x, y, name);
 }
 

@@ -105,7 +105,7 @@ void CopySelection(IMangaInput* event)
     if (!copied.written || !system)
         return;
     system->SetCopyOrigin(copied.x, copied.y);
-    system->SetCopySource(&engine);
+    system->SetCopySource(engine.GetDocumentId());
     system->SetCopyResolution(engine.GetDpi());
 }
 

@@ -622,7 +622,9 @@ uint32_t CMangaEventBrush::EndStroke(IRedrawTarget* window, double x, double y, 
             NRECT bounds = stroke.GetBounds();
             bounds.Inflate(kRefreshMargin, kRefreshMargin);
             rect.Union(bounds);
-            layer->UpdateMipmapsRect(rect.x, rect.y, rect.width, rect.height);
+            // Everything that follows the layer's pixels, the layer window's thumbnail
+            // included, as after a stroke without a taper.
+            layer->UpdateRect(rect.x, rect.y, rect.width, rect.height);
             NRECT shown = rect;
             shown.Inflate(kEndRedrawMargin, kEndRedrawMargin);
             shown.ExpandToGrid(kTileGrid);

@@ -18,6 +18,7 @@
 #include "input/MangaEvent.h"
 #include "input/MangaEventBrush.h"
 #include "input/MangaEventMouse.h"
+#include "input/WidestStatusTexts.h"
 #include "input/state/MangaControl.h"
 #include "platform/Keys.h"
 #include "view/MangaView.h"
@@ -79,6 +80,17 @@ void SquareUp(double& dx, double& dy)
     dy = dy > 0 ? m : -m;
 }
 
+std::wstring RangeText(double x0, double y0, double x1, double y1)
+{
+    return Msg(kMsgRange) + L" " + Pair(x0, y0) + L" - " + Pair(x1, y1) + L"  " + Msg(kMsgSize) + L" " +
+        Pair(std::fabs(double(int(x1) - int(x0))), std::fabs(double(int(y1) - int(y0))));
+}
+
+std::wstring ColourText(const std::wstring& layerText)
+{
+    return Msg(kMsgMerged) + L" ( 255, 255, 255 )   " + layerText;
+}
+
 } // namespace
 
 std::wstring MeasureText(double x0, double y0, double x1, double y1, int dpi)
@@ -93,6 +105,25 @@ std::wstring MeasureText(double x0, double y0, double x1, double y1, int dpi)
     return Msg(kMsgDistance) + L" ( " + Int(length) + L" pixel / " + Fixed2(cm) + L" cm )" + L"  " + Msg(kMsgAngle) +
         L" ( " + Fixed2(angle) + L" " + Msg(kMsgDegrees) + L" )" + L" " + Msg(kMsgMeasureRange) + L" " +
         Pair(x0, y0) + L" - " + Pair(x1, y1);
+}
+
+std::vector<std::wstring> WidestStatusTexts()
+{
+    // Five places reach past the largest document: five digits, or a minus sign (narrower than a
+    // digit) and four for a drag that leaves the canvas. The line of the measure text spans
+    // such a document at a low resolution.
+    constexpr double kLow = -8888.0;
+    constexpr double kHigh = 28888.0;
+    return {
+        Msg(kMsgPosition) + L" " + Pair(kLow, kLow),
+        RangeText(kLow, kLow, kHigh, kHigh),
+        Msg(kMsgSize) + L" " + Pair(kHigh, kHigh),
+        Msg(kMsgMoveDistance) + L" " + Pair(-kHigh, -kHigh),
+        MeasureText(kLow, kLow, kHigh, kHigh, 72),
+        ColourText(Msg(kMsgLayer32) + L" ( 255, 255, 255 / 255 )"),
+        ColourText(CMangaEvent::Density8Text(255)),
+        ColourText(Msg(kMsgLayer1) + L" ( 1 )"),
+    };
 }
 
 void CMangaEvent::UpdateTexts()
@@ -153,8 +184,7 @@ void CMangaEvent::UpdateRangeText()
         statusText_ = Msg(kMsgSize) + L" " + Pair(std::fabs(dx), std::fabs(dy));
         return;
     }
-    statusText_ = Msg(kMsgRange) + L" " + Pair(a.x, a.y) + L" - " + Pair(b.x, b.y) + L"  " + Msg(kMsgSize) + L" " +
-        Pair(std::fabs(double(int(b.x) - int(a.x))), std::fabs(double(int(b.y) - int(a.y))));
+    statusText_ = RangeText(a.x, a.y, b.x, b.y);
 }
 
 void CMangaEvent::UpdateMeasureText()

@@ -38,9 +38,9 @@ CMangaSystem::CMangaSystem()
         zoomLevels_.push_back(z);
 }
 
-void CMangaSystem::GetCopyOrigin(const CMangaEngine* document, int32_t& x, int32_t& y) const
+void CMangaSystem::GetCopyOrigin(uint64_t documentId, int32_t& x, int32_t& y) const
 {
-    if (document == copySource_) {
+    if (documentId != 0 && documentId == copySource_) {
         x = copyX_;
         y = copyY_;
     } else {

@@ -65,12 +65,15 @@ public:
     }
     // The origin of the last copy when the document is the one it came
     // from, so a paste goes back to its place; (0, 0) for any other.
-    void GetCopyOrigin(const CMangaEngine* document, int32_t& x, int32_t& y) const;
+    // Documents are named by their document id, which the program never
+    // gives twice (an address could be a later document's).
+    void GetCopyOrigin(uint64_t documentId, int32_t& x, int32_t& y) const;
     int32_t GetCopyResolution() const { return copyResolution_; }
     // 0 stands for the default resolution.
     void SetCopyResolution(int32_t dpi) { copyResolution_ = dpi == 0 ? kDefaultCopyResolution : dpi; }
-    const CMangaEngine* GetCopySource() const { return copySource_; }
-    void SetCopySource(const CMangaEngine* document) { copySource_ = document; }
+    // 0: no document.
+    uint64_t GetCopySource() const { return copySource_; }
+    void SetCopySource(uint64_t documentId) { copySource_ = documentId; }
 
     // --- Display switches ---------------------------------------------------
 
@@ -200,7 +203,7 @@ private:
     int32_t copyX_ = 0;
     int32_t copyY_ = 0;
     int32_t copyResolution_ = kDefaultCopyResolution;
-    const CMangaEngine* copySource_ = nullptr;
+    uint64_t copySource_ = 0;
     bool antsShow_ = true;
     bool fitZoom_ = false;
     bool layerPreview_ = false;

@@ -1,5 +1,7 @@
 #include "platform/forms/ComCtrls.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -29,9 +31,11 @@ class StatusWidget : public Bound<QWidget> {
     p.drawLine(0, 0, width(), 0);
     p.setPen(palette().color(QPalette::WindowText));
     if (Owner() == nullptr) return;
+    const int m = TStatusBar::kTextMargin;
     if (bar_->SimplePanel) {
-      p.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                 ToQ(bar_->SimpleText()));
+      const QRect room = rect().adjusted(m, 0, -m, 0);
+      p.drawText(room, Qt::AlignVCenter | Qt::AlignLeft,
+                 fontMetrics().elidedText(ToQ(bar_->SimpleText()), Qt::ElideRight, room.width()));
       return;
     }
     int x = 0;
@@ -40,8 +44,8 @@ class StatusWidget : public Bound<QWidget> {
       // The last panel takes the rest of the bar.
       const int w = i + 1 == bar_->PanelCount() ? std::max(0, width() - x) : panel.Width;
       p.setPen(palette().color(QPalette::WindowText));
-      p.drawText(QRect(x + 4, 0, std::max(0, w - 8), height()), Qt::AlignVCenter | Qt::AlignLeft,
-                 ToQ(panel.Text));
+      p.drawText(QRect(x + m, 0, std::max(0, w - 2 * m), height()), Qt::AlignVCenter | Qt::AlignLeft,
+                 ToQ(bar_->ShownText(i)));
       p.setPen(palette().color(QPalette::Mid));
       if (i + 1 < bar_->PanelCount()) p.drawLine(x + w - 1, 2, x + w - 1, height() - 3);
       x += w;
@@ -75,8 +79,81 @@ void TStatusBar::SetPanelText(int index, const UnicodeString& text) {
 void TStatusBar::SetPanelWidth(int index, int width) {
   if (index < 0 || index >= PanelCount()) return;
   panels_[static_cast<std::size_t>(index)].Width = std::max(0, width);
+  if (!fitTexts_.empty()) {
+    ChooseFace();
+  } else {
+    Invalidate();
+  }
+}
+
+void TStatusBar::SetPanelFitTexts(int index, std::span<const UnicodeString> texts) {
+  if (index < 0 || index >= PanelCount()) return;
+  fitTexts_.resize(panels_.size());
+  fitTexts_[static_cast<std::size_t>(index)].assign(texts.begin(), texts.end());
+  ChooseFace();
+}
+
+void TStatusBar::ChooseFace() {
+  QWidget* w = Widget();
+  // The face the bar started with (the application's) is the largest it may take.
+  if (basePointSize_ <= 0) {
+    basePointSize_ = w->font().pointSizeF() > 0 ? w->font().pointSizeF() : 9.0;
+  }
+  QFont face = w->font();
+  const auto fits = [&](const QFont& candidate) {
+    const QFontMetrics metrics(candidate);
+    for (std::size_t i = 0; i < fitTexts_.size() && i < panels_.size(); ++i) {
+      const int room = panels_[i].Width - 2 * kTextMargin;
+      for (const UnicodeString& text : fitTexts_[i]) {
+        if (metrics.horizontalAdvance(ToQ(text)) > room) return false;
+      }
+    }
+    return true;
+  };
+  // Half points downwards, each size first in the normal and then in the semi-condensed width
+  // (a narrower face keeps the letters taller than a smaller one would).
+  const double smallest = std::min(basePointSize_, kSmallestPointSize);
+  bool found = false;
+  for (double size = basePointSize_; size >= smallest - 1e-9 && !found; size -= 0.5) {
+    for (const int stretch : {int(QFont::Unstretched), int(QFont::SemiCondensed)}) {
+      face.setPointSizeF(size);
+      face.setStretch(stretch);
+      if (fits(face)) {
+        found = true;
+        break;
+      }
+    }
+  }
+  if (!found) {
+    face.setPointSizeF(smallest);
+    face.setStretch(QFont::SemiCondensed);
+  }
+  w->setFont(face);
   Invalidate();
 }
+
+int TStatusBar::TextWidth(const UnicodeString& text) const {
+  return Widget()->fontMetrics().horizontalAdvance(ToQ(text));
+}
+
+int TStatusBar::TextRoom(int index) const {
+  if (index < 0 || index >= PanelCount()) return 0;
+  int width = Panel(index).Width;
+  if (index + 1 == PanelCount()) {
+    int x = 0;
+    for (int i = 0; i < index; ++i) x += Panel(i).Width;
+    width = Widget()->width() - x;
+  }
+  return std::max(0, width - 2 * kTextMargin);
+}
+
+UnicodeString TStatusBar::ShownText(int index) const {
+  if (index < 0 || index >= PanelCount()) return {};
+  return FromQ(Widget()->fontMetrics().elidedText(ToQ(Panel(index).Text), Qt::ElideRight,
+                                                  TextRoom(index)));
+}
+
+double TStatusBar::FontPointSize() const { return Widget()->font().pointSizeF(); }
 
 void TStatusBar::SetSimpleText(const UnicodeString& text) {
   simpleText_ = text;

@@ -1,6 +1,7 @@
 #pragma once
 // Status bars, track bars, progress bars, and tool bars with their buttons.
 
+#include <span>
 #include <vector>
 
 #include "platform/forms/Control.h"
@@ -22,14 +23,36 @@ class TStatusBar : public TControl {
   // Out-of-range panels are ignored.
   void SetPanelText(int index, const UnicodeString& text);
   void SetPanelWidth(int index, int width);
+  // The texts a panel must show whole, in the language in use (an empty list forgets them). The
+  // panels keep their widths: the bar takes the largest of its compact faces, down to
+  // kSmallestPointSize, in which every panel's texts fit. A text that fits in none of them is
+  // drawn shortened with an ellipsis rather than cut through a letter.
+  void SetPanelFitTexts(int index, std::span<const UnicodeString> texts);
+  // The width of the text in the bar's face, in pixels.
+  int TextWidth(const UnicodeString& text) const;
+  // The panel's text as it is drawn: whole, or shortened with "…" to fit between the margins
+  // (the last panel is as wide as the bar leaves it).
+  UnicodeString ShownText(int index) const;
+  // The width a panel's text has between its margins.
+  int TextRoom(int index) const;
+  // The face's size, in points.
+  double FontPointSize() const;
+  // Pixels a panel's text keeps free on its left and right.
+  static constexpr int kTextMargin = 4;
+  // Below this a status text is too small to read comfortably: it is shortened instead.
+  static constexpr double kSmallestPointSize = 7.0;
   // With SimplePanel the whole bar shows SimpleText instead of the panels.
   bool SimplePanel = false;
   void SetSimpleText(const UnicodeString& text);
   UnicodeString SimpleText() const { return simpleText_; }
 
  private:
+  void ChooseFace();
+
   std::vector<TStatusPanel> panels_;
+  std::vector<std::vector<UnicodeString>> fitTexts_;
   UnicodeString simpleText_;
+  double basePointSize_ = 0;
 };
 
 class TTrackBar : public TControl {

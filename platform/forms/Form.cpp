@@ -21,6 +21,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/FormsQt.h"
 #include "platform/forms/Menus.h"
+#include "platform/forms/StdCtrls.h"
 
 using namespace forms_qt;
 
@@ -53,6 +54,31 @@ bool PressDefaultButton(QWidget* window, const QKeyEvent* key) {
     }
   }
   return false;
+}
+
+// Escape presses the form's cancel button: the one marked as such, or, on a form that marks
+// none, the first whose modal result is a cancel. A marked button that is hidden or disabled
+// keeps Escape from any other (the form said which button cancels).
+bool PressCancelButton(QWidget* window, const QKeyEvent* key) {
+  if (window == nullptr || key->key() != Qt::Key_Escape) return false;
+  if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  QPushButton* marked = nullptr;
+  QPushButton* byResult = nullptr;
+  for (QPushButton* button : window->findChildren<QPushButton*>()) {
+    auto* binding = dynamic_cast<Binding*>(button);
+    auto* control = binding != nullptr ? dynamic_cast<TButton*>(binding->Owner()) : nullptr;
+    if (control == nullptr) continue;
+    if (control->Cancel()) {
+      if (marked == nullptr) marked = button;
+    } else if (byResult == nullptr && control->ModalResult == mrCancel && button->isVisible() &&
+               button->isEnabled()) {
+      byResult = button;
+    }
+  }
+  QPushButton* target = marked != nullptr ? marked : byResult;
+  if (target == nullptr || !target->isVisible() || !target->isEnabled()) return false;
+  target->click();
+  return true;
 }
 
 }  // namespace
@@ -481,10 +507,11 @@ bool TForm::WidgetEvent(QWidget* source, QEvent* event) {
       case QEvent::KeyRelease:
         // Nothing in the form has the keyboard: the keys are the form's.
         if (IsKeyTarget(source) && KeyEvent(static_cast<QKeyEvent*>(event))) return true;
-        // Enter that no control and no handler took presses the form's default button, as in
-        // any dialog (a line edit passes Enter on to its window).
+        // Enter that no control and no handler took presses the form's default button, and
+        // Escape its cancel button, as in any dialog (a line edit passes both on to its window).
         return event->type() == QEvent::KeyPress && source == Window() &&
-               PressDefaultButton(Window(), static_cast<QKeyEvent*>(event));
+               (PressDefaultButton(Window(), static_cast<QKeyEvent*>(event)) ||
+                PressCancelButton(Window(), static_cast<QKeyEvent*>(event)));
       case QEvent::WindowStateChange:
         if (Application != nullptr && Application->MainForm() == this) {
           Application->MainWindowStateChanged(

@@ -77,6 +77,7 @@ TButton::~TButton() {
 
 void TButton::CaptionChanged() { Q<QPushButton>(this)->setText(MenuText(Caption())); }
 void TButton::SetDefault(bool value) { Q<QPushButton>(this)->setDefault(value); }
+bool TButton::Default() const { return Q<QPushButton>(this)->isDefault(); }
 
 void TButton::SetAction(TAction* action) {
   if (action_ != nullptr) action_->RemoveClient(this);

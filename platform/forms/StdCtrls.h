@@ -27,8 +27,12 @@ class TButton : public TControl, public TActionClient {
   explicit TButton(TComponent* AOwner);
   ~TButton() override;
   TModalResult ModalResult = mrNone;
-  // The Enter key presses the default button; Escape presses the cancel button.
+  // The Enter key presses the default button; Escape presses the cancel button. A form whose
+  // buttons mark none as cancel takes the first button whose ModalResult is mrCancel.
   void SetDefault(bool value);
+  bool Default() const;
+  void SetCancel(bool value) { cancel_ = value; }
+  bool Cancel() const { return cancel_; }
   TAction* Action() const { return action_; }
   void SetAction(TAction* action);
   void Click() override;
@@ -41,6 +45,7 @@ class TButton : public TControl, public TActionClient {
 
  private:
   TAction* action_ = nullptr;
+  bool cancel_ = false;
 };
 
 class TCheckBox : public TControl {

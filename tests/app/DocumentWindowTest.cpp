@@ -9,6 +9,10 @@
 
 #include "app/ChildHooks.h"
 #include "platform/forms/Menus.h"
+#include "foundation/MangaTool.h"
+#include "foundation/MessageTable.h"
+#include "input/MangaEvent.h"
+#include "input/MangaEventMouse.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "view/MangaViewInfo.h"
 #include "tests/app/ChildFixture.h"
@@ -154,6 +158,83 @@ TEST_F(DocumentWindowTest, TheStatusBarHasTheFivePanelsOfTheLayout) {
   EXPECT_EQ(child->LabelTransform->Caption(), child->MessageTextU(30));
   EXPECT_EQ(child->ComboBoxFilter->Count(), 3);
   EXPECT_EQ(child->ComboBoxAnchor->Count(), 2);
+}
+
+TEST_F(DocumentWindowTest, TheStatusPanelsShowTheirLongestTextsWholeInEveryLanguageAtTheirWidths) {
+  struct Case {
+    int width, height, dpi;
+    double zoom;
+  };
+  // The mirrored zoom was cut to "66% (Invert"; the 1240 x 1759 page to "1240 * 1759 pixe"; the
+  // longest zoom and document size; a wide page at a low resolution has a long size in cm.
+  const Case cases[] = {{1240, 1759, 150, 0.66}, {1200, 900, 600, 64.0}, {32760, 32760, 72, 64.0},
+                        {30000, 40, 72, 1.0}};
+  const int widths[] = {80, 110, 110, 60, 50};
+  const int language = reru::GetLanguage();
+  for (int lang = 0; lang < 3; ++lang) {
+    reru::SetLanguage(lang);
+    for (const Case& c : cases) {
+      TMDIChild* child = OpenDocument(c.width, c.height);
+      child->Document()->SetDpi(c.dpi);
+      reru::CMangaViewInfo* info = child->View().GetInfo();
+      info->SetZoom(c.zoom);
+      if (!info->IsMirrored()) info->SetMirror(true);
+      child->UpdateCaption();
+      TStatusBar* bar = child->StatusBar;
+      for (int i = 0; i < 5; ++i) EXPECT_EQ(bar->Panel(i).Width, widths[i]);
+      EXPECT_NE(bar->Panel(0).Text.find(child->MessageTextU(6)), std::wstring::npos);
+      for (int i = 0; i < 4; ++i) {
+        const std::wstring& text = bar->Panel(i).Text;
+        EXPECT_EQ(bar->ShownText(i), text) << "language " << lang << ", panel " << i << ", page " << c.width;
+        EXPECT_LE(bar->TextWidth(text), bar->TextRoom(i)) << "language " << lang << ", panel " << i;
+      }
+    }
+  }
+  reru::SetLanguage(language);
+}
+
+TEST_F(DocumentWindowTest, TheMainStatusPanelShowsRangeTextsWholeOrVisiblyShortenedAtItsWidth) {
+  TMDIChild* child = OpenDocument(1200, 900);
+  reru::CMangaEventMouse& mouse = *child->Event().GetMouse();
+  reru::GetMangaTool().SetSelectRect();
+  struct Case {
+    double x0, y0, x1, y1;
+    const wchar_t* part;  // a part of the text that must be there
+    bool whole;           // the text must show whole
+  };
+  const Case cases[] = {
+      // The drag that was cut to "Size ( (".
+      {48, 1065, 945, 714, L"( 897, 351 )", true},
+      {1048, 1065, 4945, 7014, L"( 3897, 5949 )", true},
+      // Five digits and a drag that began outside the page: shortened, with the ellipsis.
+      {-1234, -987, 32000, 31999, L"( 33234, 32986 )", false},
+  };
+  const int language = reru::GetLanguage();
+  for (int lang = 0; lang < 3; ++lang) {
+    reru::SetLanguage(lang);
+    TStatusBar* bar = form_->StatusBar;
+    form_->FitStatusPanels();
+    EXPECT_EQ(bar->Panel(0).Width, 250);
+    for (const Case& c : cases) {
+      mouse.pressSnapped.Set(c.x0, c.y0);
+      mouse.currentSnapped.Set(c.x1, c.y1);
+      child->Event().UpdateRangeText();
+      child->UpdateCaption();
+      const std::wstring text = bar->Panel(0).Text;
+      EXPECT_NE(text.find(c.part), std::wstring::npos) << "language " << lang;
+      const std::wstring shown = bar->ShownText(0);
+      EXPECT_LE(bar->TextWidth(shown), bar->TextRoom(0)) << "language " << lang;
+      if (c.whole || shown == text) {
+        EXPECT_EQ(shown, text) << "language " << lang << ", to " << c.x1;
+      } else {
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), L'\u2026') << "language " << lang;
+        EXPECT_EQ(text.compare(0, shown.size() - 1, shown, 0, shown.size() - 1), 0);
+      }
+    }
+  }
+  reru::SetLanguage(language);
+  reru::GetMangaTool().SetBrush();
 }
 
 TEST_F(DocumentWindowTest, NewWindowsCascadeInThreeStepsFromTheStoredPlace) {

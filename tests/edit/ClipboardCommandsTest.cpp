@@ -53,7 +53,7 @@ struct ClipFixture : et::LayerFixture {
         return PasteClipboardImage(&image32, &image8, &image1, depth) ? depth : 0;
     }
 
-    void Origin(int& x, int& y) const { system.GetCopyOrigin(&engine, x, y); }
+    void Origin(int& x, int& y) const { system.GetCopyOrigin(engine.GetDocumentId(), x, y); }
 
     std::unique_ptr<plat::ClipboardStore> previous;
     plat::MessageBoxImpl previousBox;
@@ -156,16 +156,16 @@ TEST(CutSelection, AnEmptySelectionChangesNothingAndLeavesTheSourceRecordAlone)
 {
     ClipFixture f;
     OtherDocument other(f.system);
-    f.system.SetCopySource(&other.engine);
+    f.system.SetCopySource(other.engine.GetDocumentId());
     f.system.SetCopyOrigin(7, 8);
     CMangaLayer* layer = f.Layer(CMangaLayer::k32bpp, L"a");
     layer->GetTile32().SetPixel(5, 5, 0xFFFFFFFFu);
     EXPECT_EQ(CutSelection(&f.input), 0u);
     EXPECT_EQ(f.undo.GetCount(), 0);
     EXPECT_EQ(f.Read(), 0);
-    EXPECT_EQ(f.system.GetCopySource(), &other.engine);
+    EXPECT_EQ(f.system.GetCopySource(), other.engine.GetDocumentId());
     int x = 0, y = 0;
-    f.system.GetCopyOrigin(&other.engine, x, y);
+    f.system.GetCopyOrigin(other.engine.GetDocumentId(), x, y);
     EXPECT_EQ(x, 7);
 }
 
@@ -178,7 +178,7 @@ TEST(CutSelection, PixelsTheClipboardRefusedStayInTheLayerUnrecorded)
     EXPECT_EQ(CutSelection(&f.input), 0u);
     EXPECT_EQ(f.undo.GetCount(), 0);
     EXPECT_EQ(layer->GetTile32().GetPixel(5, 5), 0xFFFFFFFFu);
-    EXPECT_EQ(f.system.GetCopySource(), nullptr);
+    EXPECT_EQ(f.system.GetCopySource(), 0u);
 }
 
 TEST(PasteClipboard, ACutPictureComesBackInPlaceHereAndAtTheOriginElsewhere)
@@ -214,11 +214,15 @@ TEST(PasteClipboard, ALaterDocumentAtTheSameAddressIsNotTheSource)
     doc->engine.GetCurrentLayer()->GetTile32().SetPixel(100, 50, 0xFFFFFFFFu);
     doc->engine.GetSelects().ActiveItem()->GetImage().FillRect(100, 50, 1, 1, 255);
     ASSERT_EQ(CutSelection(&doc->input), 0x121u);
+    const uint64_t firstId = doc->engine.GetDocumentId();
+    EXPECT_NE(firstId, 0u);
+    EXPECT_EQ(f.system.GetCopySource(), firstId);
     doc.reset();
     doc.emplace(f.system);
     ASSERT_EQ(&doc->engine, first);
+    EXPECT_NE(doc->engine.GetDocumentId(), firstId);
     int x = -1, y = -1;
-    f.system.GetCopyOrigin(&doc->engine, x, y);
+    f.system.GetCopyOrigin(doc->engine.GetDocumentId(), x, y);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
     PasteClipboard(&doc->input, nullptr);

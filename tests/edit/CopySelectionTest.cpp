@@ -32,7 +32,7 @@ struct CopyFixture : et::LayerFixture {
         return PasteClipboardImage(&image32, &image8, &image1, depth) ? depth : 0;
     }
 
-    void Origin(int& x, int& y) const { system.GetCopyOrigin(&engine, x, y); }
+    void Origin(int& x, int& y) const { system.GetCopyOrigin(engine.GetDocumentId(), x, y); }
 
     std::unique_ptr<plat::ClipboardStore> previous;
     CImage32 image32;
@@ -63,7 +63,7 @@ TEST(CopySelection, AnEightBitLayerLosesTheUnselectedShareOfEachValue)
     f.Origin(x, y);
     EXPECT_EQ(x, 140);
     EXPECT_EQ(y, 150);
-    EXPECT_EQ(f.system.GetCopySource(), &f.engine);
+    EXPECT_EQ(f.system.GetCopySource(), f.engine.GetDocumentId());
     EXPECT_EQ(f.system.GetCopyResolution(), 350);
     EXPECT_EQ(f.undo.GetCount(), 0);
     // The layer keeps its pixels.
@@ -180,7 +180,7 @@ TEST(CopySelection, AVectorLayerCopiesNothingAndLeavesTheSourceRecordAlone)
 {
     CopyFixture f;
     CMangaEngine other(nullptr, &f.system);
-    f.system.SetCopySource(&other);
+    f.system.SetCopySource(other.GetDocumentId());
     f.system.SetCopyOrigin(7, 8);
     f.system.SetCopyResolution(72);
     f.Layer(CMangaLayer::kVector, L"v");
@@ -188,10 +188,10 @@ TEST(CopySelection, AVectorLayerCopiesNothingAndLeavesTheSourceRecordAlone)
     f.Layer(CMangaLayer::k64bpp, L"w");
     CopySelection(&f.input);
     EXPECT_EQ(f.Read(), 0);
-    EXPECT_EQ(f.system.GetCopySource(), &other);
+    EXPECT_EQ(f.system.GetCopySource(), other.GetDocumentId());
     EXPECT_EQ(f.system.GetCopyResolution(), 72);
     int x = 0, y = 0;
-    f.system.GetCopyOrigin(&other, x, y);
+    f.system.GetCopyOrigin(other.GetDocumentId(), x, y);
     EXPECT_EQ(x, 7);
     EXPECT_EQ(y, 8);
 }

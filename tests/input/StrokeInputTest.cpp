@@ -302,6 +302,51 @@ TEST(StrokeInput, TheExitTaperRedrawsTheStrokeAsOneStep)
     EXPECT_EQ(f.Changed32(before), 0);
 }
 
+TEST(StrokeInput, TheStrokeEndRefreshesTheLayerThumbnailWithOrWithoutATaper)
+{
+    const auto thumbnail = [](const CMangaLayer& layer) {
+        const CImage32& image = layer.GetThumbnail32();
+        std::vector<uint32_t> out;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
+                out.push_back(image.GetPixel(x, y));
+        return out;
+    };
+    for (const bool taper : {false, true}) {
+        it::StrokeFixture f;
+        f.pen.iriNuki = taper;
+        f.pen.SetSize(12.0);
+        const std::vector<uint32_t> before = thumbnail(f.Layer());
+        f.Line(20, 50, 10, 0, 15);
+        f.End(160, 50);
+        ASSERT_EQ(f.control.taper, taper ? 1 : 0);
+        ASSERT_EQ(UndoSteps(f), 1);
+        const std::vector<uint32_t> shown = thumbnail(f.Layer());
+        EXPECT_NE(shown, before) << "taper " << taper;
+        // What the layer window shows is the finished stroke, as a full rebuild draws it.
+        f.Layer().UpdateThumbnails();
+        EXPECT_EQ(shown, thumbnail(f.Layer())) << "taper " << taper;
+    }
+}
+
+TEST(StrokeInput, TheHistorysMemoryGrowsWithEveryStrokeAndClearingFreesIt)
+{
+    // The layer window's "Undo x MB" figure: every stroke adds its record, also over empty area.
+    it::StrokeFixture f;
+    uint64_t last = f.Undo().GetSize();
+    EXPECT_EQ(last, 0u);
+    for (int i = 0; i < 4; ++i) {
+        const double y = 15 + 22 * i;
+        f.Line(20, y, 10, 0, 15);
+        f.End(160, y);
+        ASSERT_EQ(UndoSteps(f), i + 1);
+        EXPECT_GT(f.Undo().GetSize(), last) << "stroke " << i;
+        last = f.Undo().GetSize();
+    }
+    f.Undo().Clear();
+    EXPECT_EQ(f.Undo().GetSize(), 0u);
+}
+
 TEST(StrokeInput, SamplesWaitForTheDragUnlessForced)
 {
     it::StrokeFixture f;

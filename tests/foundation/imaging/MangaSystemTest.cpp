@@ -37,11 +37,11 @@ TEST(MangaSystem, Defaults)
 {
     CMangaSystem sys;
     int32_t x = -1, y = -1;
-    sys.GetCopyOrigin(nullptr, x, y);
+    sys.GetCopyOrigin(0, x, y);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
     EXPECT_EQ(sys.GetCopyResolution(), 600);
-    EXPECT_EQ(sys.GetCopySource(), nullptr);
+    EXPECT_EQ(sys.GetCopySource(), 0u);
     EXPECT_TRUE(sys.AntsShow());
     EXPECT_FALSE(sys.FitZoom());
     EXPECT_FALSE(sys.LayerPreview());
@@ -131,9 +131,8 @@ TEST(MangaSystem, GridPitchSettersClampAndChooseTheUnit)
 TEST(MangaSystem, CopyOriginOnlyForTheDocumentItCameFrom)
 {
     CMangaSystem sys;
-    int a = 0, b = 0;
-    const auto* docA = reinterpret_cast<const reru::CMangaEngine*>(&a);
-    const auto* docB = reinterpret_cast<const reru::CMangaEngine*>(&b);
+    const uint64_t docA = 7;
+    const uint64_t docB = 8;
     sys.SetCopySource(docA);
     sys.SetCopyOrigin(120, -40);
     int32_t x = 0, y = 0;
@@ -141,6 +140,12 @@ TEST(MangaSystem, CopyOriginOnlyForTheDocumentItCameFrom)
     EXPECT_EQ(x, 120);
     EXPECT_EQ(y, -40);
     sys.GetCopyOrigin(docB, x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    // 0 names no document: it never matches, also while no copy has been made.
+    sys.SetCopySource(0);
+    x = y = -1;
+    sys.GetCopyOrigin(0, x, y);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
 

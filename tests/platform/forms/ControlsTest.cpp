@@ -360,6 +360,15 @@ TEST(StatusAndTrackBars, TextsPositionsAndRanges) {
   EXPECT_EQ(bar->PanelCount(), 2);
   EXPECT_EQ(bar->Align(), alBottom);
 
+  // A panel's text that does not fit is shortened visibly; one that fits is drawn as it is.
+  bar->SetPanelText(0, std::wstring(200, L'8'));
+  const std::wstring shown = bar->ShownText(0);
+  EXPECT_LT(shown.size(), 200u);
+  EXPECT_EQ(shown.back(), L'\u2026');
+  EXPECT_LE(bar->TextWidth(shown), bar->TextRoom(0));
+  bar->SetPanelText(0, L"Pen tablet not found");
+  EXPECT_EQ(bar->ShownText(0), L"Pen tablet not found");
+
   auto* track = new TTrackBar(&form);
   track->SetParent(&form);
   std::vector<int> seen;
@@ -371,6 +380,47 @@ TEST(StatusAndTrackBars, TextsPositionsAndRanges) {
   EXPECT_EQ(track->Min(), 10);
   EXPECT_EQ(track->Max(), 10);
   EXPECT_EQ(seen, (std::vector<int>{1, 50, 100, 10}));
+}
+
+TEST(StatusAndTrackBars, AStatusBarTakesAFaceInWhichItsPanelsTextsFitAndKeepsTheirWidths) {
+  FormsApp();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 600, 200);
+  auto* bar = new TStatusBar(&form);
+  bar->SetParent(&form);
+  const int widths[] = {80, 110, 110, 60, 50};
+  for (int width : widths) bar->AddPanel(width);
+  const double start = bar->FontPointSize();
+  // Each panel's longest texts; the zoom and size texts are wider than their panels in the
+  // application's face.
+  const std::vector<std::wstring> texts[] = {
+      {L"6400% (Invert)", L"6400% (\u53cd\u8ee2)", L"6400% (\u7ffb\u8f6c)"},
+      {L"32760 * 32760 pixel", L"1240 * 1759 pixel"},
+      {L"832.20 * 832.20 cm"},
+      {L"8888dpi"}};
+  EXPECT_GT(bar->TextWidth(texts[0][0]) + 2 * TStatusBar::kTextMargin, widths[0]);
+  for (int i = 0; i < 4; ++i) bar->SetPanelFitTexts(i, texts[i]);
+  EXPECT_LT(bar->FontPointSize(), start);
+  EXPECT_GE(bar->FontPointSize(), TStatusBar::kSmallestPointSize);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(bar->Panel(i).Width, widths[i]);
+  for (int i = 0; i < 4; ++i) {
+    for (const std::wstring& text : texts[i]) {
+      bar->SetPanelText(i, text);
+      EXPECT_EQ(bar->ShownText(i), text) << "panel " << i;
+      EXPECT_LE(bar->TextWidth(text), bar->TextRoom(i)) << "panel " << i;
+    }
+  }
+  // A text that fits at no readable size leaves the face at the smallest one; it is shortened.
+  const std::wstring huge[] = {std::wstring(120, L'8')};
+  bar->SetPanelFitTexts(0, huge);
+  EXPECT_DOUBLE_EQ(bar->FontPointSize(), TStatusBar::kSmallestPointSize);
+  bar->SetPanelText(0, huge[0]);
+  EXPECT_EQ(bar->ShownText(0).back(), L'\u2026');
+  EXPECT_EQ(bar->Panel(0).Width, widths[0]);
+  // Forgetting the texts gives the bar its first face back.
+  bar->SetPanelFitTexts(0, {});
+  for (int i = 1; i < 4; ++i) bar->SetPanelFitTexts(i, {});
+  EXPECT_DOUBLE_EQ(bar->FontPointSize(), start);
 }
 
 }  // namespace

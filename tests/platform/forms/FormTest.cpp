@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Form.h"
@@ -90,6 +91,66 @@ TEST(Form, EnterInALineEditPressesTheDefaultButtonOnly) {
     });
     const TModalResult shown = dialog.ShowModal();
     EXPECT_EQ(shown, c.result == mrNone ? mrAbort : c.result) << c.key;
+  }
+}
+
+TEST(Form, EscapePressesTheCancelButtonOfADialog) {
+  FormsApp();
+  enum Layout { kCancelResult, kMarkedCancel, kMarkedButDisabled, kCancelDisabled, kNoCancel };
+  struct Case {
+    Layout layout;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    // What ShowModal returns; mrAbort: the key was not taken (the test ends the dialog).
+    TModalResult result;
+    int cancelClicks;
+  };
+  const Case cases[] = {
+      // A button whose result is a cancel answers Escape, also the keypad's modifier.
+      {kCancelResult, Qt::Key_Escape, Qt::NoModifier, mrCancel, 1},
+      {kCancelResult, Qt::Key_Escape, Qt::KeypadModifier, mrCancel, 1},
+      // A button marked as the cancel button wins over one with a cancel result, and runs its
+      // own click (here: "No").
+      {kMarkedCancel, Qt::Key_Escape, Qt::NoModifier, mrNo, 1},
+      // A disabled cancel button is not pressed, and a marked one keeps the key from the others.
+      {kMarkedButDisabled, Qt::Key_Escape, Qt::NoModifier, mrAbort, 0},
+      {kCancelDisabled, Qt::Key_Escape, Qt::NoModifier, mrAbort, 0},
+      {kNoCancel, Qt::Key_Escape, Qt::NoModifier, mrAbort, 0},
+      // Shift+Escape is not the dialog's; Enter still presses the default button.
+      {kCancelResult, Qt::Key_Escape, Qt::ShiftModifier, mrAbort, 0},
+      {kCancelResult, Qt::Key_Return, Qt::NoModifier, mrOk, 0},
+  };
+  for (const Case& c : cases) {
+    TForm dialog(nullptr, fsNormal, bsDialog);
+    auto* edit = new TEdit(&dialog);
+    edit->SetParent(&dialog);
+    auto* ok = new TBitBtn(&dialog);
+    ok->SetParent(&dialog);
+    ok->ModalResult = mrOk;
+    ok->SetDefault(true);
+    int cancelClicks = 0;
+    auto* cancel = new TBitBtn(&dialog);
+    cancel->SetParent(&dialog);
+    cancel->OnClick = [&](TObject*) { ++cancelClicks; };
+    if (c.layout != kNoCancel) cancel->ModalResult = mrCancel;
+    if (c.layout == kCancelDisabled) cancel->SetEnabled(false);
+    if (c.layout == kMarkedCancel || c.layout == kMarkedButDisabled) {
+      auto* no = new TButton(&dialog);
+      no->SetParent(&dialog);
+      no->SetCancel(true);
+      no->ModalResult = mrNo;
+      no->OnClick = [&](TObject*) { ++cancelClicks; };
+      if (c.layout == kMarkedButDisabled) no->SetEnabled(false);
+    }
+    EXPECT_EQ(cancel->Cancel(), false);
+    QTimer::singleShot(0, [&] {
+      edit->SetFocus();
+      QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+      QApplication::sendEvent(edit->Widget(), &press);
+      if (dialog.ModalResult() == mrNone) dialog.SetModalResult(mrAbort);
+    });
+    EXPECT_EQ(dialog.ShowModal(), c.result) << "case " << (&c - cases);
+    EXPECT_EQ(cancelClicks, c.cancelClicks) << "case " << (&c - cases);
   }
 }
 
