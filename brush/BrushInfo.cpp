@@ -111,7 +111,13 @@ double CBrushInfo::WidthAt(double atSize, double pressure) const
     return (1.0 - minR) * atSize * pressure + minR * atSize;
 }
 
-double CBrushInfo::PressureCurve(double p) const { return p < 0.0 ? 0.0 : std::pow(p, control); }
+double CBrushInfo::PressureCurve(double p) const
+{
+    if (p < 0.0)
+        return 0.0;
+    // The usual straight curve: pow(p, 1) is p exactly, and the walker asks at every step.
+    return control == 1.0 ? p : std::pow(p, control);
+}
 
 namespace {
 

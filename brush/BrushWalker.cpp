@@ -150,24 +150,45 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& dirty, const TBrushSt
         dab.dirtyScale = 1.0;
         uint8_t drawn = 0;
 
-        DrawDotLine(dab, i, drawn);
-        DrawScript(dab, i, stepRatio, t, drawn);
-        DrawBitmap(dab, i, stepRatio, t, drawn);
-        DrawScatter(dab, i, stepRatio, t, drawn);
-        DrawScatterWatercolor(dab, i, stepRatio, t, drawn);
-        DrawBitmapWatercolor(dab, i, stepRatio, t, drawn);
-        DrawRoller(dab, stepRatio, t, drawn);
-        DrawPen(dab, stepRatio, drawn);
-        DrawEdgePen(dab, stepRatio, drawn);
-        DrawEdgePen2(dab, stepRatio, drawn);
-        DrawAirbrush(dab, stepRatio, drawn);
-        DrawWatercolor(dab, stepRatio, drawn);
-        DrawEraser(dab, stepRatio, drawn);
-        DrawStamp(dab, stepRatio, drawn);
-        DrawPattern(dab, stepRatio, drawn);
-        DrawBlur(dab, stepRatio, drawn);
-        DrawSmudge(dab, stepRatio, drawn);
-        DrawMix(dab, stepRatio, drawn);
+        // The renderers in their order. Each draws only for its own kind (the dotted line also
+        // once in line mode) and returns at once for any other, so only that one is asked: a
+        // stroke walks several steps per dab.
+        if (kind == BrushDotPen || kind == BrushDotEraser || dab.lineMode)
+            DrawDotLine(dab, i, drawn);
+        if (kind == BrushScript)
+            DrawScript(dab, i, stepRatio, t, drawn);
+        if (kind == BrushBitmap)
+            DrawBitmap(dab, i, stepRatio, t, drawn);
+        if (kind == BrushScatter)
+            DrawScatter(dab, i, stepRatio, t, drawn);
+        if (kind == BrushScatterWatercolour)
+            DrawScatterWatercolor(dab, i, stepRatio, t, drawn);
+        if (kind == BrushBitmapWatercolour)
+            DrawBitmapWatercolor(dab, i, stepRatio, t, drawn);
+        if (kind == BrushRoller)
+            DrawRoller(dab, stepRatio, t, drawn);
+        if (kind == BrushPen)
+            DrawPen(dab, stepRatio, drawn);
+        if (kind == BrushEdge)
+            DrawEdgePen(dab, stepRatio, drawn);
+        if (kind == BrushEdge2)
+            DrawEdgePen2(dab, stepRatio, drawn);
+        if (kind == BrushAir)
+            DrawAirbrush(dab, stepRatio, drawn);
+        if (kind == BrushWatercolour)
+            DrawWatercolor(dab, stepRatio, drawn);
+        if (kind == BrushEraser)
+            DrawEraser(dab, stepRatio, drawn);
+        if (kind == BrushCopyStamp)
+            DrawStamp(dab, stepRatio, drawn);
+        if (kind == BrushPattern)
+            DrawPattern(dab, stepRatio, drawn);
+        if (kind == BrushBlur)
+            DrawBlur(dab, stepRatio, drawn);
+        if (kind == BrushFinger)
+            DrawSmudge(dab, stepRatio, drawn);
+        if (kind == BrushMix)
+            DrawMix(dab, stepRatio, drawn);
 
         if (dab.lineMode) {
             NRECT line;

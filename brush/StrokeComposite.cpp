@@ -87,6 +87,79 @@ void PaintRun(const TCoverPaint& p, const void* cover, uint8_t* dst, int n)
         BltLine16To8(m, static_cast<const uint16_t*>(cover), 0, dst, 0, n);
 }
 
+// n pixels of value v, four at a time (the short runs of a stroke's rebuild are worth it).
+template <class Pixel>
+inline void FillPixels(Pixel* d, int n, Pixel v)
+{
+    constexpr int kQuad = 16 / int(sizeof(Pixel));
+    Pixel quad[kQuad];
+    for (int k = 0; k < kQuad; ++k)
+        quad[k] = v;
+    int i = 0;
+    for (; i + kQuad <= n; i += kQuad)
+        std::memcpy(d + i, quad, sizeof quad);
+    for (; i < n; ++i)
+        d[i] = v;
+}
+
+// ComposeRow for a single paint: the same pieces and the same bytes without the paint loops.
+template <class TLayer>
+void ComposeRowOne(TLayer& layer, const TLayer& startCopy, int ox, int oy, int y, int x0, int x1,
+                   const TCoverPaint& p, const TClip& c)
+{
+    using Pixel = typename TLayer::Pixel;
+    uint8_t fill8[kTile];
+    uint16_t fill16[kTile];
+    const bool row = c.Row(y);
+    for (int x = x0; x < x1;) {
+        int n = std::min(std::min(x1 - x, kTile - (x & (kTile - 1))), kTile - ((x + ox) & (kTile - 1)));
+        if (x < c.x0)
+            n = std::min(n, c.x0 - x);
+        else if (x < c.x1)
+            n = std::min(n, c.x1 - x);
+        const void* cover = nullptr;
+        if (row && x >= c.x0 && x < c.x1) {
+            if (p.cover8) {
+                uint8_t fill = 0;
+                const uint8_t* r = PixelsAt(*p.cover8, x + ox, y + oy, fill);
+                if (!r && fill != 0) {
+                    std::fill(fill8, fill8 + n, fill);
+                    r = fill8;
+                }
+                cover = r;
+            } else {
+                uint16_t fill = 0;
+                const uint16_t* r = PixelsAt(*p.cover16, x + ox, y + oy, fill);
+                if (!r && fill != 0) {
+                    std::fill(fill16, fill16 + n, fill);
+                    r = fill16;
+                }
+                cover = r;
+            }
+        }
+        Pixel startFill = 0, layerFill = 0;
+        const Pixel* s = PixelsAt(startCopy, x, y, startFill);
+        Pixel* d = PixelsAt(layer, x, y, layerFill);
+        if (!d) {
+            // A tile without pixels that would only be restored to its own fill stays so.
+            const bool covered = cover && (p.cover8 ? !AllZero(static_cast<const uint8_t*>(cover), n)
+                                                    : !AllZero(static_cast<const uint16_t*>(cover), n));
+            if ((!covered && !s && startFill == layerFill) || !layer.AllocTile(x >> 7, y >> 7)) {
+                x += n;
+                continue;
+            }
+            d = PixelsAt(layer, x, y, layerFill);
+        }
+        if (s)
+            std::memcpy(d, s, size_t(n) * sizeof(Pixel));
+        else
+            FillPixels(d, n, startFill);
+        if (cover)
+            PaintRun(p, cover, d, n);
+        x += n;
+    }
+}
+
 // Rebuilds pixels x0 .. x1 - 1 of layer row y: the start copy, then every paint whose clip
 // holds the pixel. Pieces run within one tile of the layer and one of the buffers.
 template <class TLayer>
@@ -94,6 +167,10 @@ void ComposeRow(TLayer& layer, const TLayer& startCopy, int ox, int oy, int y, i
                 std::span<const TCoverPaint> paints, const TClip* clips)
 {
     using Pixel = typename TLayer::Pixel;
+    if (paints.size() == 1) {
+        ComposeRowOne(layer, startCopy, ox, oy, y, x0, x1, paints[0], clips[0]);
+        return;
+    }
     uint8_t fill8[kTile];
     uint16_t fill16[kTile];
     for (int x = x0; x < x1;) {
@@ -156,7 +233,7 @@ void ComposeRow(TLayer& layer, const TLayer& startCopy, int ox, int oy, int y, i
         if (s)
             std::memcpy(d, s, size_t(n) * sizeof(Pixel));
         else
-            std::fill(d, d + n, startFill);
+            FillPixels(d, n, startFill);
         for (size_t k = 0; k < paints.size(); ++k)
             if (covers[k])
                 PaintRun(paints[k], covers[k], d, n);
@@ -236,24 +313,78 @@ using TRun = TComposeRun;
 // rebuilt to anyway, and fewer runs cost less than the few pixels more.
 constexpr int kRunGap = 16;
 
-void AddRun(std::vector<TRun>& runs, int x0, int x1)
+// Runs before index rowFirst belong to earlier rows and are never joined.
+inline __attribute__((always_inline)) void AddRun(std::vector<TRun>& runs, int x0, int x1, size_t rowFirst = 0)
 {
-    if (!runs.empty() && x0 <= runs.back().x1 + kRunGap) {
+    if (runs.size() > rowFirst && x0 <= runs.back().x1 + kRunGap) {
         runs.back().x1 = std::max(runs.back().x1, x1);
         return;
     }
     runs.push_back({x0, x1});
 }
 
-// Pixels x0 .. x1 - 1 of row y of a buffer against the remembered copy (both in buffer pixels),
-// compared eight bytes at a time: appends the runs that differ (moved by dx) and copies the
+// Segment x .. x + n - 1 (within one tile) of a buffer row against the remembered copy, at c and
+// s, compared eight bytes at a time: appends the runs that differ (moved by dx) and copies the
 // buffer there into the remembered copy. Runs come out in order and may include a few equal
 // pixels.
+template <class Pixel>
+void SyncSegment(const Pixel* c, Pixel* s, int x, int n, int dx, std::vector<TRun>& runs, size_t rowFirst)
+{
+    constexpr int kChunk = 8 / int(sizeof(Pixel));
+    // Which chunks of eight bytes differ, one bit each (a segment holds at most 32).
+    uint32_t differ = 0;
+    int i = 0, bit = 0;
+    // Two chunks at a time while whole pairs remain.
+    for (; i + 2 * kChunk <= n; i += 2 * kChunk, bit += 2) {
+        uint64_t a[2], b[2];
+        std::memcpy(a, c + i, 16);
+        std::memcpy(b, s + i, 16);
+        differ |= (uint32_t(a[0] != b[0]) | uint32_t(a[1] != b[1]) << 1) << bit;
+    }
+    for (; i < n; i += kChunk, ++bit) {
+        bool d;
+        // The last chunk of a segment that is not a whole number of them is read as the last
+        // eight bytes: a few pixels of the chunk before may mark it too, which only rebuilds them.
+        const int at = i + kChunk <= n ? i : n - kChunk;
+        if (at >= 0) {
+            uint64_t a, b;
+            std::memcpy(&a, c + at, 8);
+            std::memcpy(&b, s + at, 8);
+            d = a != b;
+        } else {
+            d = std::memcmp(c + i, s + i, size_t(n - i) * sizeof(Pixel)) != 0;
+        }
+        differ |= uint32_t(d) << bit;
+    }
+    // Runs of differing chunks, in order.
+    while (differ) {
+        const int first = std::countr_zero(differ);
+        const int end = first + std::countr_one(differ >> first);
+        const int from = first * kChunk, to = std::min(end * kChunk, n);
+        if (n >= kChunk) {
+            // Chunk by chunk, the last as the segment's last eight bytes (bytes of the chunk
+            // before that are equal stay so).
+            for (int k = first; k < end; ++k) {
+                const int at = std::min(k * kChunk, n - kChunk);
+                uint64_t v;
+                std::memcpy(&v, c + at, 8);
+                std::memcpy(s + at, &v, 8);
+            }
+        } else {
+            std::memcpy(s + from, c + from, size_t(to - from) * sizeof(Pixel));
+        }
+        AddRun(runs, x + from + dx, x + to + dx, rowFirst);
+        differ = end >= 32 ? 0 : differ & ~((uint32_t(1) << end) - 1);
+    }
+}
+
+// Pixels x0 .. x1 - 1 of row y of a buffer against the remembered copy (both in buffer pixels):
+// appends the runs that differ (moved by dx) and brings the remembered copy up to date there.
 template <class TTile>
-void SyncRow(const TTile& cover, TTile& shown, int y, int x0, int x1, int dx, std::vector<TRun>& runs)
+void SyncRow(const TTile& cover, TTile& shown, int y, int x0, int x1, int dx, std::vector<TRun>& runs,
+             size_t rowFirst = 0)
 {
     using Pixel = typename TTile::Pixel;
-    constexpr int kChunk = 8 / int(sizeof(Pixel));
     Pixel fillBuffer[kTile];
     for (int x = x0; x < x1;) {
         const int n = std::min(x1 - x, kTile - (x & (kTile - 1)));
@@ -271,36 +402,77 @@ void SyncRow(const TTile& cover, TTile& shown, int y, int x0, int x1, int dx, st
         if (!s) {
             if (!shown.AllocTile(x >> 7, y >> 7)) {
                 // Nothing to remember with: the run counts as changed, and stays so.
-                AddRun(runs, x + dx, x + n + dx);
+                AddRun(runs, x + dx, x + n + dx, rowFirst);
                 x += n;
                 continue;
             }
             s = PixelsAt(shown, x, y, shownFill);
         }
-        // Which chunks of eight bytes differ, one bit each (a segment holds at most 32).
-        uint32_t differ = 0;
-        for (int i = 0, bit = 0; i < n; i += kChunk, ++bit) {
-            bool d;
-            if (i + kChunk <= n) {
-                uint64_t a, b;
-                std::memcpy(&a, c + i, 8);
-                std::memcpy(&b, s + i, 8);
-                d = a != b;
-            } else {
-                d = std::memcmp(c + i, s + i, size_t(n - i) * sizeof(Pixel)) != 0;
-            }
-            differ |= uint32_t(d) << bit;
-        }
-        // Runs of differing chunks, in order.
-        while (differ) {
-            const int first = std::countr_zero(differ);
-            const int end = first + std::countr_one(differ >> first);
-            const int from = first * kChunk, to = std::min(end * kChunk, n);
-            std::memcpy(s + from, c + from, size_t(to - from) * sizeof(Pixel));
-            AddRun(runs, x + from + dx, x + to + dx);
-            differ = end >= 32 ? 0 : differ & ~((uint32_t(1) << end) - 1);
-        }
+        SyncSegment(c, s, x, n, dx, runs, rowFirst);
         x += n;
+    }
+}
+
+// The runs of rows y0 .. y1 - 1 (buffer pixels, columns x0 .. x1 - 1) that differ from the
+// remembered copy, as SyncRow row by row: row y's runs are runs[rowStart[y - y0]] ..
+// runs[rowStart[y - y0 + 1] - 1]. A row of tiles is looked up once for all its rows; a segment
+// that is a tile without pixels in both goes the row-by-row way.
+template <class TTile>
+void SyncRows(const TTile& cover, TTile& shown, int y0, int y1, int x0, int x1, int dx, std::vector<TRun>& runs,
+              std::vector<int>& rowStart)
+{
+    using Pixel = typename TTile::Pixel;
+    runs.clear();
+    rowStart.assign(size_t(std::max(y1 - y0, 0)) + 1, 0);
+    if (x0 >= x1)
+        return;
+    const int firstCol = x0 >> 7, cols = ((x1 - 1) >> 7) - firstCol + 1;
+    // Tiles of one row of tiles, per column: pixels of row 0 of the tile (null without) and stride.
+    struct TTiles {
+        const uint8_t* c;
+        uint8_t* s;
+        size_t cStride, sStride;
+    };
+    constexpr int kMaxCols = 8;
+    if (cols > kMaxCols) {
+        for (int y = y0; y < y1; ++y) {
+            SyncRow(cover, shown, y, x0, x1, dx, runs, runs.size());
+            rowStart[size_t(y - y0) + 1] = int(runs.size());
+        }
+        return;
+    }
+    TTiles tiles[kMaxCols];
+    for (int y = y0; y < y1;) {
+        const int bandEnd = std::min(y1, (y & ~(kTile - 1)) + kTile);
+        for (int k = 0; k < cols; ++k) {
+            const auto* ct = cover.GetTile(firstCol + k, y >> 7);
+            auto* st = shown.GetTile(firstCol + k, y >> 7);
+            tiles[k].c = ct ? reinterpret_cast<const uint8_t*>(ct->Pixels()) : nullptr;
+            tiles[k].cStride = ct ? size_t(ct->Stride()) : 0;
+            tiles[k].s = st ? reinterpret_cast<uint8_t*>(st->Pixels()) : nullptr;
+            tiles[k].sStride = st ? size_t(st->Stride()) : 0;
+        }
+        for (; y < bandEnd; ++y) {
+            const size_t rowFirst = runs.size();
+            for (int x = x0; x < x1;) {
+                const int n = std::min(x1 - x, kTile - (x & (kTile - 1)));
+                TTiles& t = tiles[(x >> 7) - firstCol];
+                if (t.c && t.s) {
+                    const size_t at = size_t(x & (kTile - 1)) * sizeof(Pixel);
+                    const size_t r = size_t(y & (kTile - 1));
+                    SyncSegment(reinterpret_cast<const Pixel*>(t.c + r * t.cStride + at),
+                                reinterpret_cast<Pixel*>(t.s + r * t.sStride + at), x, n, dx, runs, rowFirst);
+                } else {
+                    SyncRow(cover, shown, y, x, x + n, dx, runs, rowFirst);
+                    // The remembered copy may have been given pixels.
+                    auto* st = shown.GetTile(x >> 7, y >> 7);
+                    t.s = st ? reinterpret_cast<uint8_t*>(st->Pixels()) : nullptr;
+                    t.sStride = st ? size_t(st->Stride()) : 0;
+                }
+                x += n;
+            }
+            rowStart[size_t(y - y0) + 1] = int(runs.size());
+        }
     }
 }
 
@@ -390,39 +562,54 @@ void CComposeTracker::ComposeChanged(TLayer& layer, const TLayer& startCopy, int
     }
     // Outside every buffer the coverage is nothing, now as at pen-down: those pixels still show
     // the start copy.
+    // Each buffer's changed runs over all its rows first, then the rows rebuilt in order.
+    for (size_t k = 0; k < paints.size(); ++k) {
+        const TClip& c = clips[k];
+        if (paints[k].cover8)
+            SyncRows(*paints[k].cover8, shown[k]->shown8, c.y0 + oy, c.y1 + oy, c.x0 + ox, c.x1 + ox, -ox,
+                     paintRuns_[k], paintRowStart_[k]);
+        else
+            SyncRows(*paints[k].cover16, shown[k]->shown16, c.y0 + oy, c.y1 + oy, c.x0 + ox, c.x1 + ox, -ox,
+                     paintRuns_[k], paintRowStart_[k]);
+    }
     std::vector<TRun>& runs = runs_;
-    std::vector<TRun>& one = oneRuns_;
     std::vector<TRun>& merged = mergedRuns_;
     for (int y = y0; y < y1; ++y) {
-        runs.clear();
+        // The row's runs: one buffer's own, or those of several in order and united.
+        std::span<const TRun> rowRuns;
         int contributing = 0;
         for (size_t k = 0; k < paints.size(); ++k) {
             const TClip& c = clips[k];
             if (!c.Row(y) || c.x0 >= c.x1)
                 continue;
-            one.clear();
-            if (paints[k].cover8)
-                SyncRow(*paints[k].cover8, shown[k]->shown8, y + oy, c.x0 + ox, c.x1 + ox, -ox, one);
-            else
-                SyncRow(*paints[k].cover16, shown[k]->shown16, y + oy, c.x0 + ox, c.x1 + ox, -ox, one);
-            if (!one.empty()) {
-                ++contributing;
-                runs.insert(runs.end(), one.begin(), one.end());
+            const int from = paintRowStart_[k][size_t(y - c.y0)], to = paintRowStart_[k][size_t(y - c.y0) + 1];
+            if (from >= to)
+                continue;
+            const std::span<const TRun> own(paintRuns_[k].data() + from, size_t(to - from));
+            if (++contributing == 1) {
+                rowRuns = own;
+                continue;
             }
+            if (contributing == 2)
+                runs.assign(rowRuns.begin(), rowRuns.end());
+            runs.insert(runs.end(), own.begin(), own.end());
         }
+        if (contributing == 0)
+            continue;
         if (contributing > 1) {
-            // Runs of several buffers: in order and united.
             std::sort(runs.begin(), runs.end(), [](const TRun& a, const TRun& b) { return a.x0 < b.x0; });
             merged.clear();
             for (const TRun& run : runs)
                 AddRun(merged, run.x0, run.x1);
             runs.swap(merged);
+            rowRuns = runs;
         }
-        // Whole blocks of eight pixels suit the row kernels; the few unchanged pixels taken along
-        // are rebuilt to what they show.
+        // Whole blocks of sixteen pixels suit the row kernels (eight or sixteen to a block, and a
+        // block left short goes pixel by pixel); the few unchanged pixels taken along are rebuilt
+        // to what they show.
         merged.clear();
-        for (const TRun& run : runs)
-            AddRun(merged, std::max(run.x0 & ~7, 0), std::min((run.x1 + 7) & ~7, layer.Width()));
+        for (const TRun& run : rowRuns)
+            AddRun(merged, std::max(run.x0 & ~15, 0), std::min((run.x1 + 15) & ~15, layer.Width()));
         for (const TRun& run : merged)
             ComposeRow(layer, startCopy, ox, oy, y, run.x0, run.x1, paints, wholeClips);
     }

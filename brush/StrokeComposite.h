@@ -82,7 +82,9 @@ private:
     bool armed_ = false;
     std::vector<std::unique_ptr<TShown>> shown_;
     // Scratch lists, kept from call to call.
-    std::vector<TComposeRun> runs_, oneRuns_, mergedRuns_;
+    std::vector<TComposeRun> runs_, mergedRuns_;
+    std::vector<TComposeRun> paintRuns_[4];
+    std::vector<int> paintRowStart_[4];
 };
 
 } // namespace reru

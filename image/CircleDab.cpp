@@ -551,10 +551,13 @@ void CFillLineInfo<TBpp>::PrepareLines()
     // sub-column's across the sub-rows around its row.
     const int64_t along = byColumns_ ? subCX_ : subCY_;
     const int64_t across = byColumns_ ? subCY_ : subCX_;
+    // Each line's chords in whole blocks of eight: the few past its end land on the next line's
+    // first entries, which are worked out after them, or in the padding after the last line.
+    const int blocks = (lineCount_ + 7) & ~7;
     for (int k = 0; k < linesPerPixel_; ++k) {
         const int64_t first = int64_t(lineFirst_) * subCount_ + int64_t(k) * lineStep - along;
         DabSubRowChords(lineLo_.data() + size_t(k) * size_t(lineCount_),
-                        lineHi_.data() + size_t(k) * size_t(lineCount_), lineCount_, int32_t(first), subCount_,
+                        lineHi_.data() + size_t(k) * size_t(lineCount_), blocks, int32_t(first), subCount_,
                         subRadius2_, int32_t(across));
     }
 }
@@ -602,13 +605,18 @@ inline void KeepLargerRun8(uint8_t* p, int n, uint8_t s)
         return;
     }
     if (n >= 8) {
-        // Two overlapping halves of eight, both read before either is written.
-        const V sv = V{} + s;
-        V a = {}, b = {};
+        // Two overlapping halves of eight in one vector, both read before either is written (the
+        // halves go in and out as whole words: a vector half-filled in memory would stall).
+        using Q = uint64_t __attribute__((vector_size(16)));
+        uint64_t a, b;
         std::memcpy(&a, p, 8);
         std::memcpy(&b, p + n - 8, 8);
-        a = a > sv ? a : sv;
-        b = b > sv ? b : sv;
+        const V sv = V{} + s;
+        V v = V(Q{a, b});
+        v = v > sv ? v : sv;
+        const Q q = Q(v);
+        a = q[0];
+        b = q[1];
         std::memcpy(p, &a, 8);
         std::memcpy(p + n - 8, &b, 8);
         return;
@@ -703,44 +711,79 @@ bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, in
         const uint8_t cap = uint8_t(strengthCap_);
         // Pixels already as strong stay: only the rest of a rim run is counted, all the dab's
         // runs at once at the end.
-        rimRuns_.clear();
-        const auto rim = [&](uint8_t* p, int n, int x, int row) {
+        // At most two runs per tile segment of a row; the list is sized for them once.
+        const int segments = ((left + bounds_->width - 1) >> 7) - (left >> 7) + 1;
+        const size_t most = size_t(std::max(end - first, 0)) * size_t(2 * segments);
+        if (rimRuns_.size() < most)
+            rimRuns_.resize(most);
+        TDabRimRun* runs = rimRuns_.data();
+        size_t runCount = 0;
+        const auto rim = [&](uint8_t* p, int n, int x, int row) __attribute__((always_inline)) {
             int j = 0;
             while (j < n && p[j] >= cap)
                 ++j;
             if (j < n)
-                rimRuns_.push_back(TDabRimRun{p + j, x + j, n - j, row});
+                runs[runCount++] = TDabRimRun{p + j, x + j, n - j, row};
         };
-        for (int row = first; row < end; ++row) {
-            const int reached = (row >> 7) == tilesRow_ ? tilesReached_ : TilesReached(target, row);
-            const int32_t* span = spans_.data() + (row - rowFirst_);
-            const int from = std::clamp(span[0], 0, reached);
-            const int to = std::clamp(span[rows] + 1, from, reached);
-            if (from >= to)
-                continue;
-            const int innerFirst = std::clamp(span[2 * rows], from, to);
-            const int innerEnd = std::clamp(span[3 * rows] + 1, innerFirst, to);
-            // Tile by tile: the rim before the inner run, the inner run as one strength, the rim
-            // after it.
-            for (int i = from; i < to;) {
-                const int x = left + i;
-                const int segEnd = std::min(to, i + 128 - (x & 127));
-                auto* tile = target.GetTileUnchecked(x >> 7, row >> 7);
-                uint8_t* p = reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(row & 127) * size_t(tile->Stride()) +
-                             (x & 127) - i;
-                const int a = std::clamp(innerFirst, i, segEnd);
-                const int b = std::clamp(innerEnd, a, segEnd);
-                if (i < a)
-                    rim(p + i, a - i, left + i, row);
-                if (a < b)
-                    KeepLargerRun8(p + a, b - a, cap);
-                if (b < segEnd)
-                    rim(p + b, segEnd - b, left + b, row);
-                i = segEnd;
+        // One row's pixels from .. to - 1 at p (p + i is pixel left + i): the rim before the
+        // inner run, the inner run as one strength, the rim after it.
+        const auto fillRow = [&](uint8_t* p, int row, int from, int to, int innerFirst, int innerEnd)
+                                 __attribute__((always_inline)) {
+            if (from < innerFirst)
+                rim(p + from, innerFirst - from, left + from, row);
+            if (innerFirst < innerEnd)
+                KeepLargerRun8(p + innerFirst, innerEnd - innerFirst, cap);
+            if (innerEnd < to)
+                rim(p + innerEnd, to - innerEnd, left + innerEnd, row);
+        };
+        // Tiles are looked up once per row of tiles: row 0 of the band in each column the dab
+        // reaches, and the column's stride.
+        constexpr int kMaxCols = 40;
+        uint8_t* bandRows[kMaxCols];
+        size_t strides[kMaxCols];
+        const int firstCol = left >> 7;
+        for (int band = first; band < end;) {
+            // The rows within one row of tiles.
+            const int bandEnd = std::min(end, (band & ~127) + 128);
+            const int reached = (band >> 7) == tilesRow_ ? tilesReached_ : TilesReached(target, band);
+            const int cols = reached > 0 ? ((left + reached - 1) >> 7) - firstCol + 1 : 0;
+            const bool cached = cols <= kMaxCols;
+            for (int k = 0; cached && k < cols; ++k) {
+                auto* tile = target.GetTileUnchecked(firstCol + k, band >> 7);
+                strides[k] = size_t(tile->Stride());
+                bandRows[k] = reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(band & 127) * strides[k];
             }
+            for (int row = band; row < bandEnd; ++row) {
+                const int32_t* span = spans_.data() + (row - rowFirst_);
+                const int from = std::clamp(span[0], 0, reached);
+                const int to = std::clamp(span[rows] + 1, from, reached);
+                if (from >= to)
+                    continue;
+                const int innerFirst = std::clamp(span[2 * rows], from, to);
+                const int innerEnd = std::clamp(span[3 * rows] + 1, innerFirst, to);
+                // Tile by tile.
+                for (int i = from; i < to;) {
+                    const int x = left + i;
+                    const int segEnd = std::min(to, i + 128 - (x & 127));
+                    uint8_t* p;
+                    if (cached) {
+                        const int k = (x >> 7) - firstCol;
+                        p = bandRows[k] + size_t(row - band) * strides[k] + (x & 127) - i;
+                    } else {
+                        auto* tile = target.GetTileUnchecked(x >> 7, row >> 7);
+                        p = reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(row & 127) * size_t(tile->Stride()) +
+                            (x & 127) - i;
+                    }
+                    const int a = std::clamp(innerFirst, i, segEnd);
+                    const int b = std::clamp(innerEnd, a, segEnd);
+                    fillRow(p, row, i, segEnd, a, b);
+                    i = segEnd;
+                }
+            }
+            band = bandEnd;
         }
-        if (!rimRuns_.empty())
-            DabRimKeepLarger8(rimRuns_.data(), int(rimRuns_.size()), RimLines(), cap, info.antiAlias);
+        if (runCount > 0)
+            DabRimKeepLarger8(runs, int(runCount), RimLines(), cap, info.antiAlias);
         return true;
     }
 }

@@ -1,6 +1,7 @@
 #include "image/DabRows.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "image/VectorBlocks.h"
 
@@ -230,6 +231,29 @@ TV_CLONES void Chords(int32_t* __restrict lo, int32_t* __restrict hi, int rows, 
     }
 }
 
+// The floor of the square root of an integer m in 0 .. 2^24: m and the float root are exact or
+// correctly rounded, so the truncated root is the floor or one more, which the square tells.
+TV_INLINE int32_t FloorSqrt24(int32_t m)
+{
+    const int32_t t = int32_t(__builtin_sqrtf(float(m)));
+    return t - int32_t(t * t > m);
+}
+
+// Chords for squares below 2^24 and offsets below 2^15, in 32-bit integers and float roots: eight
+// lanes at a time where the double roots take four, and the same chords.
+TV_CLONES void Chords24(int32_t* __restrict lo, int32_t* __restrict hi, int rows, int32_t firstPy, int32_t stepY,
+                        int32_t r2, int32_t cx)
+{
+    for (int k = 0; k < rows; ++k) {
+        const int32_t py = firstPy + k * stepY;
+        const int32_t q = r2 - py * py;
+        const int32_t t = FloorSqrt24(std::max(q - 1, 0));
+        const int32_t inside = q > 0;
+        lo[k] = inside * (cx - t) + (1 - inside) * kNoChord;
+        hi[k] = inside * (cx + t) - (1 - inside) * kNoChord;
+    }
+}
+
 // Both square roots per row are of integers below 2^31, exact in doubles, and truncate to their
 // floors (see DabRows.h); the corner indices then follow by shifts, floor and ceiling of / 8.
 TV_CLONES void RowSpans(int32_t* __restrict touchLo, int32_t* __restrict touchHi, int32_t* __restrict fullLo,
@@ -255,11 +279,46 @@ TV_CLONES void RowSpans(int32_t* __restrict touchLo, int32_t* __restrict touchHi
     }
 }
 
+template <bool kByColumns, bool kStepOne>
+TV_INLINE LaneMask RimInsideAt(const TDabLines& l, LaneMask columns, int x, int row);
+
+// RowSpans for outer below 2^24 and row offsets below 2^15 by FloorSqrt24, the selects as
+// arithmetic so that the loop takes vector lanes: the same spans.
+TV_CLONES void RowSpans24(int32_t* __restrict touchLo, int32_t* __restrict touchHi, int32_t* __restrict fullLo,
+                          int32_t* __restrict fullHi, int rows, int32_t dy0, int32_t c, int32_t outer)
+{
+    for (int k = 0; k < rows; ++k) {
+        const int32_t a = dy0 + 8 * k, b = a + 8;
+        const int32_t aa = a * a, bb = b * b;
+        const int32_t wn = outer - (aa < bb ? aa : bb);
+        const int32_t wf = outer - (aa < bb ? bb : aa);
+        const int32_t sn = FloorSqrt24(wn > 1 ? wn - 1 : 0);
+        const int32_t sf = FloorSqrt24(wf > 1 ? wf - 1 : 0);
+        const int32_t nlo = -((sn + c) >> 3), nhi = (sn - c) >> 3;
+        const int32_t flo = -((sf + c) >> 3), fhi = (sf - c) >> 3;
+        const int32_t touched = int32_t(wn > 0) & int32_t(nlo <= nhi);
+        touchLo[k] = touched * (nlo - 1);
+        touchHi[k] = touched * nhi - (1 - touched);
+        const int32_t full = int32_t(wf > 0);
+        fullLo[k] = full * flo;
+        fullHi[k] = full * (fhi - int32_t(flo <= fhi)) - (1 - full);
+    }
+}
+
 // Inside samples of the eight pixels x .. x + 7 of a row (signed lanes: chord ends run far
 // outside the pixel where there is none). With step 1 every sub-position is sampled and a line
 // counts the length of its chord within the pixel.
 template <bool kByColumns, bool kStepOne>
 TV_INLINE LaneMask RimInside(const TDabLines& l, int x, int row)
+{
+    const LaneMask lane = {0, 1, 2, 3, 4, 5, 6, 7};
+    return RimInsideAt<kByColumns, kStepOne>(l, LaneMask{} + x + lane, x, row);
+}
+
+// The same for any columns of one row by sub-rows (columns holds each lane's pixel), or for the
+// columns x .. x + 7 by sub-columns.
+template <bool kByColumns, bool kStepOne>
+TV_INLINE LaneMask RimInsideAt(const TDabLines& l, LaneMask columns, int x, int row)
 {
     const LaneMask count = LaneMask{} + l.count;
     LaneMask base;
@@ -270,8 +329,7 @@ TV_INLINE LaneMask RimInside(const TDabLines& l, int x, int row)
         lo = l.lo + (x - l.first);
         hi = l.hi + (x - l.first);
     } else {
-        const LaneMask lane = {0, 1, 2, 3, 4, 5, 6, 7};
-        base = (LaneMask{} + x + lane) * l.count;
+        base = columns * l.count;
         lo = l.lo + (row - l.first);
         hi = l.hi + (row - l.first);
     }
@@ -304,12 +362,19 @@ TV_INLINE LaneMask RimInside(const TDabLines& l, int x, int row)
     return inside;
 }
 
-// Coverage 0 .. 255 of those pixels: inside x 255 / samples rounded down, through the float
-// quotient that is exact there (DivExactF; quotients to 255, divisors to 2^16).
 template <bool kByColumns, bool kStepOne>
 TV_INLINE Lanes RimCoverage(const TDabLines& l, int x, int row)
 {
     return DivExactF(Lanes(RimInside<kByColumns, kStepOne>(l, x, row)) * 255u, Splat<Lanes>(uint32_t(l.samples)));
+}
+
+// Each pixel becomes the larger of itself and its coverage of cap (inside x 255 / samples rounded
+// down, by DivExactF: quotients to 255, divisors to 2^16), or without anti-aliasing cap where the
+// coverage reaches 128.
+TV_INLINE Lanes RimValues(LaneMask inside, const TDabLines& l, uint32_t cap, bool antiAlias)
+{
+    const Lanes cov = DivExactF(Lanes(inside) * 255u, Splat<Lanes>(uint32_t(l.samples)));
+    return antiAlias ? DivBy255(cov * cap) : Pick(LaneMask(cov) >= 128, Splat<Lanes>(cap), Lanes{});
 }
 
 template <bool kByColumns, bool kStepOne>
@@ -318,10 +383,27 @@ TV_CLONES void RimKeepLarger(const TDabRimRun* runs, int count, TDabLines l, uin
     for (int r = 0; r < count; ++r) {
         uint8_t* __restrict p = runs[r].pixels;
         const int n = runs[r].count;
+        if constexpr (!kByColumns) {
+            // The two short rims of one row (either side of its inner run) share the row's
+            // lines: one block of lanes counts both.
+            if (r + 1 < count && runs[r + 1].row == runs[r].row && n + runs[r + 1].count <= kBlock) {
+                const TDabRimRun& second = runs[r + 1];
+                const LaneMask lane = {0, 1, 2, 3, 4, 5, 6, 7};
+                const LaneMask columns = LaneMask(
+                    Pick(lane < n, Lanes(LaneMask{} + runs[r].x + lane), Lanes(LaneMask{} + second.x + lane - n)));
+                const Lanes v =
+                    RimValues(RimInsideAt<false, kStepOne>(l, columns, 0, runs[r].row), l, cap, antiAlias);
+                for (int j = 0; j < n; ++j)
+                    p[j] = uint8_t(std::max<uint32_t>(p[j], v[j]));
+                for (int j = 0; j < second.count; ++j)
+                    second.pixels[j] = uint8_t(std::max<uint32_t>(second.pixels[j], v[n + j]));
+                ++r;
+                continue;
+            }
+        }
         for (int i = 0; i < n; i += kBlock) {
-            const Lanes cov = RimCoverage<kByColumns, kStepOne>(l, runs[r].x + i, runs[r].row);
-            const Lanes v =
-                antiAlias ? DivBy255(cov * cap) : Pick(LaneMask(cov) >= 128, Splat<Lanes>(cap), Lanes{});
+            const Lanes v = RimValues(RimInside<kByColumns, kStepOne>(l, runs[r].x + i, runs[r].row), l, cap,
+                                      antiAlias);
             if (n - i >= kBlock) {
                 StoreBytes(p + i, Max(LoadBytes(p + i), v));
             } else {
@@ -375,15 +457,32 @@ void DabRimStrengths(int32_t* strength, int n, int x0, int row, const TDabLines&
                         : RimStrengths<false, false>(strength, n, x0, row, lines, us, antiAlias);
 }
 
+namespace {
+
+// Offsets whose squares fit the 32-bit lanes of the float-root paths.
+constexpr int64_t kSmallOffset = int64_t(1) << 15;
+constexpr int64_t kSmallSquare = int64_t(1) << 24;
+
+bool SmallOffsets(int64_t first, int64_t last) { return std::max(std::abs(first), std::abs(last)) < kSmallOffset; }
+
+} // namespace
+
 void DabRowSpans(int32_t* touchLo, int32_t* touchHi, int32_t* fullLo, int32_t* fullHi, int rows, int32_t dy0,
                  int32_t c, int32_t outer)
 {
-    RowSpans(touchLo, touchHi, fullLo, fullHi, rows, dy0, c, outer);
+    if (rows > 0 && outer >= 0 && outer < kSmallSquare && SmallOffsets(dy0, int64_t(dy0) + 8 * int64_t(rows)))
+        RowSpans24(touchLo, touchHi, fullLo, fullHi, rows, dy0, c, outer);
+    else
+        RowSpans(touchLo, touchHi, fullLo, fullHi, rows, dy0, c, outer);
 }
 
 void DabSubRowChords(int32_t* lo, int32_t* hi, int rows, int32_t firstPy, int32_t stepY, int64_t r2, int32_t cx)
 {
-    Chords(lo, hi, rows, firstPy, stepY, double(r2), cx);
+    if (rows > 0 && r2 >= 0 && r2 < kSmallSquare &&
+        SmallOffsets(firstPy, int64_t(firstPy) + int64_t(rows - 1) * stepY))
+        Chords24(lo, hi, rows, firstPy, stepY, int32_t(r2), cx);
+    else
+        Chords(lo, hi, rows, firstPy, stepY, double(r2), cx);
 }
 
 int32_t DabCeilDivMagic(int32_t step) { return int32_t(((int64_t(1) << 20) + step - 1) / step); }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <type_traits>
+
 #include "BrushCanvas.h"
 #include "brush/MangaBrush.h"
 #include "brush/PaintColor.h"
@@ -318,3 +321,98 @@ TEST(BrushComposite, AnUnboundDepthIsNotComposited)
 }
 
 } // namespace
+
+namespace {
+
+// A wavy pen stroke across tile edges, drawn as pen moves with pressure rising and falling.
+template <class TCanvas>
+void WavyStroke(TCanvas& canvas, double size, bool antiAlias, bool withMask)
+{
+    brushtest::FixedClock clock(777);
+    Pen pen(reru::BrushPen, size);
+    pen.info.pressTrans = true;
+    pen.info.alpha = 0.9;
+    pen.settings.antiAlias = antiAlias;
+    pen.settings.foreColor = 0xFF183C90;
+    pen.brush.SetOrigin(2, -1);
+    EXPECT_TRUE(Bind(pen.brush, canvas, withMask));
+    pen.stroke.GetPoints().clear();
+    pen.brush.StartTimer();
+    for (int i = 0; i <= 60; ++i) {
+        const double t = i / 60.0;
+        reru::TStrokePoint p = brushtest::Point(18.0 + 250.0 * t, 128.0 + 70.0 * std::sin(9.0 * t),
+                                                0.35 + 0.65 * std::fabs(std::sin(5.0 * t)));
+        pen.stroke.GetPoints().push_back(p);
+        NRECT dirty;
+        pen.brush.DrawLatestSegment(pen.stroke, dirty, pen.settings, false);
+    }
+    // The layer rebuilt as it went must be the layer rebuilt whole from the same buffers.
+    decltype(canvas.layer) shown;
+    ASSERT_TRUE(shown.Resize(canvas.layer.Width(), canvas.layer.Height()));
+    shown.Copy(canvas.layer);
+    if constexpr (std::is_same_v<TCanvas, Canvas32>)
+        pen.brush.Composite32(pen.info, pen.settings, NRECT(0, 0, canvas.layer.Width(), canvas.layer.Height()));
+    else
+        pen.brush.Composite8(pen.info, pen.settings, NRECT(0, 0, canvas.layer.Width(), canvas.layer.Height()));
+    EXPECT_TRUE(brushtest::SamePixels(shown, canvas.layer));
+}
+
+template <class TCanvas>
+void PrepareWavy(TCanvas& canvas, uint8_t maskValue)
+{
+    for (int y = 0; y < canvas.layer.Height(); ++y)
+        for (int x = 0; x < canvas.layer.Width(); ++x) {
+            if ((x + 2 * y) % 50 < 16) {
+                if constexpr (std::is_same_v<TCanvas, Canvas32>)
+                    canvas.layer.SetPixel(x, y, 0x90C06030);
+                else
+                    canvas.layer.SetPixel(x, y, 100);
+            }
+            canvas.mask.SetPixel(x, y, maskValue);
+        }
+    canvas.BeginStroke();
+}
+
+} // namespace
+
+// The anti-aliased pen's coverage without a selection takes the row-span fill and its layer is
+// rebuilt only where the coverage changed; a selection of 255 everywhere changes no strength but
+// sends every dab through the pixel-by-pixel fill, the reference. Both strokes must give the same
+// layer, on 32 and 8 bits, at radii small, fractional and large enough to span tiles. (Without
+// anti-aliasing a pen above radius 10 cuts its pixels by the span fill instead, so there only the
+// rebuilds are compared.) A partial selection must still rebuild as a whole rebuild would.
+TEST(BrushComposite, PenStrokesMatchThePixelLoopAndAWholeRebuild)
+{
+    const double sizes[] = {7.3, 21.0, 32.0, 43.7, 90.5};
+    for (const double size : sizes)
+        for (const bool antiAlias : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "size " << size << " aa " << antiAlias);
+            {
+                Canvas32 fast(300, 280, 0xFFFFFFFF), reference(300, 280, 0xFFFFFFFF), partial(300, 280, 0xFFFFFFFF);
+                PrepareWavy(fast, 255);
+                PrepareWavy(reference, 255);
+                PrepareWavy(partial, 255);
+                for (int y = 0; y < 280; ++y)
+                    for (int x = 0; x < 300; ++x)
+                        partial.mask.SetPixel(x, y, uint8_t((x / 9 + y / 7) % 3 == 0 ? 0 : 40 + (x * y) % 216));
+                WavyStroke(fast, size, antiAlias, false);
+                WavyStroke(reference, size, antiAlias, true);
+                WavyStroke(partial, size, antiAlias, true);
+                if (antiAlias || size <= 20.0) {
+                    EXPECT_TRUE(brushtest::SamePixels(fast.layer, reference.layer));
+                }
+                EXPECT_FALSE(brushtest::SamePixels(fast.layer, fast.start));
+            }
+            {
+                Canvas8 fast(300, 280, 0), reference(300, 280, 0);
+                PrepareWavy(fast, 255);
+                PrepareWavy(reference, 255);
+                WavyStroke(fast, size, antiAlias, false);
+                WavyStroke(reference, size, antiAlias, true);
+                if (antiAlias || size <= 20.0) {
+                    EXPECT_TRUE(brushtest::SamePixels(fast.layer, reference.layer));
+                }
+                EXPECT_FALSE(brushtest::SamePixels(fast.layer, fast.start));
+            }
+        }
+}

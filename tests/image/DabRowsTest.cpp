@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -257,6 +258,101 @@ TEST(DabRows, SoftDabsInOnePassMatchThePixelLoop)
             for (int y = 0; y < 700; ++y)
                 for (int x = 0; x < 700; ++x)
                     ASSERT_EQ(a8.GetPixel(x, y), b8.GetPixel(x, y)) << "union " << int(unite) << " " << x << "," << y;
+        }
+    }
+}
+
+} // namespace
+} // namespace reru
+
+namespace reru {
+namespace {
+
+// The largest t with t^2 < v (-1 for none), by integers only.
+int64_t BelowRoot(int64_t v)
+{
+    if (v <= 0)
+        return -1;
+    int64_t t = int64_t(std::sqrt(double(v)));
+    while (t * t >= v)
+        --t;
+    while ((t + 1) * (t + 1) < v)
+        ++t;
+    return t;
+}
+
+// Chords and row spans are worked out in 32-bit lanes with float roots for the squares of ordinary
+// dabs and in doubles beyond; both must give the integer answer. Squares just below, at and above
+// perfect squares, on both sides of the 2^24 change-over, offsets on either side.
+TEST(DabRows, ChordsAndRowSpansAreExactOnBothSidesOfTheFloatRange)
+{
+    std::vector<int64_t> squares;
+    for (const int64_t k : {1, 2, 7, 100, 400, 401, 1600, 4095, 4096, 4097, 6000, 30000})
+        for (const int64_t d : {-1, 0, 1, 2})
+            if (k * k + d > 0)
+                squares.push_back(k * k + d);
+    squares.push_back((int64_t(1) << 24) - 1);
+    squares.push_back(int64_t(1) << 24);
+    std::mt19937 rng(23);
+    for (int i = 0; i < 40; ++i)
+        squares.push_back(1 + int64_t(rng() % (1u << 25)));
+    for (const int64_t r2 : squares) {
+        SCOPED_TRACE(testing::Message() << "r2 " << r2);
+        const int64_t r = BelowRoot(r2) + 1;
+        for (const int32_t step : {1, 3, 8}) {
+            // Every line from beyond one edge of the disc to beyond the other.
+            const int32_t first = int32_t(-r - 5);
+            const int rows = int((2 * r + 10) / step + 1);
+            std::vector<int32_t> lo(static_cast<size_t>(rows)), hi(static_cast<size_t>(rows));
+            const int32_t cx = int32_t(rng() % 2001) - 1000;
+            DabSubRowChords(lo.data(), hi.data(), rows, first, step, r2, cx);
+            for (int k = 0; k < rows; ++k) {
+                const int64_t py = first + int64_t(k) * step;
+                const int64_t t = BelowRoot(r2 - py * py);
+                ASSERT_EQ(lo[size_t(k)], t < 0 ? kNoChord : int32_t(cx - t)) << "line " << py;
+                ASSERT_EQ(hi[size_t(k)], t < 0 ? -kNoChord : int32_t(cx + t)) << "line " << py;
+            }
+        }
+        // Row spans take squares on the 1/8-pixel grid below 2^31.
+        if (r2 >= (int64_t(1) << 31))
+            continue;
+        const int rows = int((2 * r + 40) / 8);
+        const int32_t dy0 = int32_t(-r - 12 - int64_t(rng() % 8));
+        const int32_t c = int32_t(-r - 9 - int64_t(rng() % 8));
+        const size_t n = static_cast<size_t>(rows);
+        std::vector<int32_t> tl(n), th(n), fl(n), fh(n);
+        DabRowSpans(tl.data(), th.data(), fl.data(), fh.data(), rows, dy0, c, int32_t(r2));
+        for (int k = 0; k < rows; ++k) {
+            const int64_t a = dy0 + 8 * int64_t(k), b = a + 8;
+            // Pixel i's corners lie at c + 8 i and c + 8 i + 8 across, a and b down.
+            int64_t touchLo = 0, touchHi = -1, fullLo = 0, fullHi = -1;
+            bool anyTouch = false, anyFull = false;
+            for (int64_t i = (-r - c) / 8 - 3; i <= (r - c) / 8 + 3; ++i) {
+                int inside = 0;
+                for (const int64_t y : {a, b})
+                    for (const int64_t x : {c + 8 * i, c + 8 * i + 8})
+                        inside += x * x + y * y < r2 ? 1 : 0;
+                if (inside > 0) {
+                    touchLo = anyTouch ? touchLo : i;
+                    touchHi = i;
+                    anyTouch = true;
+                }
+                if (inside == 4) {
+                    fullLo = anyFull ? fullLo : i;
+                    fullHi = i;
+                    anyFull = true;
+                }
+            }
+            ASSERT_EQ(tl[size_t(k)] <= th[size_t(k)], anyTouch) << "row " << k;
+            if (anyTouch) {
+                EXPECT_EQ(tl[size_t(k)], touchLo) << "row " << k;
+                EXPECT_EQ(th[size_t(k)], touchHi) << "row " << k;
+            }
+            ASSERT_EQ(fl[size_t(k)] <= fh[size_t(k)], anyFull) << "row " << k;
+            if (anyFull) {
+                EXPECT_EQ(fl[size_t(k)], fullLo) << "row " << k;
+                EXPECT_EQ(fh[size_t(k)], fullHi) << "row " << k;
+            }
         }
     }
 }
