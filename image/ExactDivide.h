@@ -16,7 +16,8 @@ namespace reru {
 //   n < 65536 with u <= 256 (half an ulp <= 2^-9), divide, dodge and burn.
 // Both operands are exact floats and IEEE division rounds exactly in every
 // instruction set, so loops of it vectorise and keep the same bytes.
-inline uint32_t DivExactF(uint32_t n, uint32_t u)
+// Always inlined: a copy built for a wider instruction set must never be the one called.
+inline __attribute__((always_inline)) uint32_t DivExactF(uint32_t n, uint32_t u)
 {
     return uint32_t(int32_t(float(int32_t(n)) / float(int32_t(u))));
 }

@@ -22,16 +22,13 @@
 #else
 #define TV_CLONES
 #endif
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-// The sixteen-pixel loops, built for 512-bit vectors only; callers check the processor first.
-#define TV_WIDE __attribute__((target("arch=x86-64-v4")))
-#define TV_HAS_WIDE 1
-#else
-#define TV_WIDE
-#define TV_HAS_WIDE 0
+// A file built for another instruction set (CompositeFastWide.cpp) names these helpers apart, so
+// that no copy of one built there can stand in for the baseline's.
+#ifndef TV_VECTOR_BLOCKS
+#define TV_VECTOR_BLOCKS vector_blocks
 #endif
 
-namespace reru::vector_blocks {
+namespace reru::TV_VECTOR_BLOCKS {
 
 // Pixels per block.
 constexpr int kBlock = 8;
@@ -202,9 +199,9 @@ TV_INLINE bool All(LaneMask m)
 }
 
 // ---------------------------------------------------------------------------
-// Blocks of sixteen pixels, for processors with 512-bit vectors: the row loops that take them
-// are built for that instruction set alone and chosen at run time, and the per-pixel templates
-// above run on them unchanged, sixteen lanes at a time.
+// Blocks of sixteen pixels, for processors with 512-bit vectors: the kernels that take them are
+// built for that instruction set alone (CompositeFastWide.cpp) and chosen at run time, and the
+// per-pixel templates run on them unchanged, sixteen lanes at a time.
 
 constexpr int kWideBlock = 16;
 
@@ -271,8 +268,8 @@ struct BlockOf;
 template <>
 struct BlockOf<Lanes> {
     static constexpr int kPixels = kBlock;
-    static TV_INLINE Lanes Load(const uint32_t* p) { return vector_blocks::Load(p); }
-    static TV_INLINE Lanes LoadBytes(const uint8_t* p) { return vector_blocks::LoadBytes(p); }
+    static TV_INLINE Lanes Load(const uint32_t* p) { return TV_VECTOR_BLOCKS::Load(p); }
+    static TV_INLINE Lanes LoadBytes(const uint8_t* p) { return TV_VECTOR_BLOCKS::LoadBytes(p); }
 };
 template <>
 struct BlockOf<WideLanes> {
@@ -307,4 +304,4 @@ TV_INLINE bool NoneOfBytes(const uint8_t* p)
     return any == 0;
 }
 
-} // namespace reru::vector_blocks
+} // namespace reru::TV_VECTOR_BLOCKS
