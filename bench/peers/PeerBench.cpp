@@ -4,7 +4,10 @@
 // other load on the machine counts least and alike) and the ratio ours / peer:
 // below 1 we are faster.
 //
-//   bench_peers [--size N] [--runs N] [--cases composite,dabs,pen,kept]
+//   bench_peers [--size N] [--runs N] [--cases composite,dabs,pen,kept] [--narrow 1]
+//
+// --narrow 1 keeps the composite kernels to their eight-pixel blocks (AVX2 or SSE2), as on a
+// processor without 512-bit vectors.
 //
 // Layers are N x N straight-alpha pixels (4096 by default) in two mixes: every
 // pixel drawn at random (a third opaque, a sixth empty, the rest any alpha),
@@ -40,6 +43,7 @@
 #include "brush/MangaBrush.h"
 #include "image/CircleDab.h"
 #include "image/CircleDabThread.h"
+#include "image/CompositeFast32.h"
 #include "image/DrawMode.h"
 #include "image/Image32.h"
 #include "image/ImageTile.h"
@@ -510,6 +514,8 @@ int main(int argc, char** argv)
             g_runs = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--cases") == 0)
             cases = argv[i + 1];
+        else if (std::strcmp(argv[i], "--narrow") == 0)
+            reru::AllowWideBlocks(std::atoi(argv[i + 1]) == 0);
     }
     const auto wanted = [&cases](const char* name) { return cases.find(name) != std::string::npos; };
     if (VIPS_INIT(argv[0]) != 0) {
