@@ -33,6 +33,15 @@
 
 namespace reru {
 
+// Tile images of 128 x 128 given up by tiled images, kept for the next tile made (a stroke's
+// buffers give up thousands when it ends and want as many again at the next): taking one costs
+// no allocation and no first touch of fresh memory. Take gives null when none is kept; Give
+// keeps the tile, or deletes it when enough are kept already. Safe from any thread.
+template <class TImage>
+TImage* TakeSpareTile();
+template <class TImage>
+void GiveSpareTile(TImage* tile);
+
 template <class TImage, int TileSize, class TBpp, class TBpp2>
 class CImageTile : public CImageBase {
 public:
@@ -121,7 +130,7 @@ public:
         if (!IsTileInGrid(col, row))
             return;
         const int i = col + row * cols_;
-        delete tiles_[i];
+        GiveSpareTile(tiles_[i]);
         tiles_[i] = nullptr;
         fills_[i] = Normalise(value);
     }
@@ -503,7 +512,7 @@ template <class TImage, int TileSize, class TBpp, class TBpp2>
 void CImageTile<TImage, TileSize, TBpp, TBpp2>::ReleaseAll()
 {
     for (int i = 0; i < count_; ++i)
-        delete tiles_[i];
+        GiveSpareTile(tiles_[i]);
     delete[] tiles_;
     delete[] fills_;
     ImageFree(sharedLine_);
@@ -566,12 +575,15 @@ TImage* CImageTile<TImage, TileSize, TBpp, TBpp2>::CreateTile(int col, int row)
     const int i = col + row * cols_;
     if (tiles_[i])
         return tiles_[i];
-    TImage* tile = new (std::nothrow) TImage;
-    if (!tile)
-        return nullptr;
-    if (!tile->Resize(TileSize, TileSize)) {
-        delete tile;
-        return nullptr;
+    TImage* tile = TileSize == 128 ? TakeSpareTile<TImage>() : nullptr;
+    if (!tile) {
+        tile = new (std::nothrow) TImage;
+        if (!tile)
+            return nullptr;
+        if (!tile->Resize(TileSize, TileSize)) {
+            delete tile;
+            return nullptr;
+        }
     }
     tile->Fill(fills_[i]);
     tiles_[i] = tile;

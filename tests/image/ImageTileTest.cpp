@@ -182,6 +182,46 @@ TEST(ImageTile, TileStatesFollowFillCreateCompactAndDelete)
     EXPECT_EQ(ExistingTiles(img), 0);
 }
 
+// Tiles given up by one image are taken again by the next tiles made, from any image and any
+// thread: a tile taken that way must hold its new fill and nothing of the picture it held before.
+TEST(ImageTile, TilesMadeFromSpareOnesHoldOnlyTheirOwnFill)
+{
+    for (int round = 0; round < 3; ++round) {
+        {
+            CImageTile32 old;
+            ASSERT_TRUE(old.Resize(512, 512));
+            for (int y = 0; y < 512; y += 3)
+                for (int x = 0; x < 512; x += 5)
+                    old.SetPixel(x, y, 0xFF112233u + uint32_t(x * y));
+            ASSERT_GT(TileImages(old), 0);
+        } // every tile given up here
+        std::vector<std::thread> workers;
+        std::vector<int> stale(4, 0);
+        for (int t = 0; t < 4; ++t) {
+            workers.emplace_back([t, &stale] {
+                CImageTile32 fresh;
+                if (!fresh.Resize(256, 256))
+                    return;
+                const uint32_t fill = 0x80402010u + uint32_t(t);
+                fresh.Fill(fill);
+                // One pixel written makes each tile hold pixels; all others must read the fill.
+                for (int c = 0; c < 2; ++c)
+                    for (int r = 0; r < 2; ++r)
+                        fresh.SetPixel(c * 128 + 7, r * 128 + 9, 0xFFFFFFFFu);
+                for (int y = 0; y < 256; ++y)
+                    for (int x = 0; x < 256; ++x) {
+                        const bool written = x % 128 == 7 && y % 128 == 9;
+                        stale[size_t(t)] += fresh.GetPixel(x, y) != (written ? 0xFFFFFFFFu : fill);
+                    }
+            });
+        }
+        for (std::thread& w : workers)
+            w.join();
+        for (int t = 0; t < 4; ++t)
+            EXPECT_EQ(stale[size_t(t)], 0) << "round " << round << " thread " << t;
+    }
+}
+
 TEST(ImageTile, ReadsNeverCreateTiles)
 {
     CImageTile8 img;
