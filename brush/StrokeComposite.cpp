@@ -87,6 +87,41 @@ void PaintRun(const TCoverPaint& p, const void* cover, uint8_t* dst, int n)
         BltLine16To8(m, static_cast<const uint16_t*>(cover), 0, dst, 0, n);
 }
 
+// Room for one paint's run of its buffer's fill value.
+struct TFillRun {
+    uint8_t fill8[kTile];
+    uint16_t fill16[kTile];
+};
+
+// The row of paint p's buffer at (x, y), n pixels: its pixels; a run of its fill, written into
+// the paint's own room, where its tile holds no pixels but a fill; null where it holds nothing.
+const void* CoverRow(const TCoverPaint& p, int x, int y, int n, TFillRun& room)
+{
+    if (p.cover8) {
+        uint8_t fill = 0;
+        const uint8_t* r = PixelsAt(*p.cover8, x, y, fill);
+        if (!r && fill != 0) {
+            std::fill(room.fill8, room.fill8 + n, fill);
+            r = room.fill8;
+        }
+        return r;
+    }
+    uint16_t fill = 0;
+    const uint16_t* r = PixelsAt(*p.cover16, x, y, fill);
+    if (!r && fill != 0) {
+        std::fill(room.fill16, room.fill16 + n, fill);
+        r = room.fill16;
+    }
+    return r;
+}
+
+// Whether a row from CoverRow paints anything.
+bool Covers(const TCoverPaint& p, const void* row, int n)
+{
+    return row && (p.cover8 ? !AllZero(static_cast<const uint8_t*>(row), n)
+                            : !AllZero(static_cast<const uint16_t*>(row), n));
+}
+
 // n pixels of value v, four at a time (the short runs of a stroke's rebuild are worth it).
 template <class Pixel>
 inline void FillPixels(Pixel* d, int n, Pixel v)
@@ -108,8 +143,7 @@ void ComposeRowOne(TLayer& layer, const TLayer& startCopy, int ox, int oy, int y
                    const TCoverPaint& p, const TClip& c)
 {
     using Pixel = typename TLayer::Pixel;
-    uint8_t fill8[kTile];
-    uint16_t fill16[kTile];
+    TFillRun room;
     const bool row = c.Row(y);
     for (int x = x0; x < x1;) {
         int n = std::min(std::min(x1 - x, kTile - (x & (kTile - 1))), kTile - ((x + ox) & (kTile - 1)));
@@ -117,34 +151,13 @@ void ComposeRowOne(TLayer& layer, const TLayer& startCopy, int ox, int oy, int y
             n = std::min(n, c.x0 - x);
         else if (x < c.x1)
             n = std::min(n, c.x1 - x);
-        const void* cover = nullptr;
-        if (row && x >= c.x0 && x < c.x1) {
-            if (p.cover8) {
-                uint8_t fill = 0;
-                const uint8_t* r = PixelsAt(*p.cover8, x + ox, y + oy, fill);
-                if (!r && fill != 0) {
-                    std::fill(fill8, fill8 + n, fill);
-                    r = fill8;
-                }
-                cover = r;
-            } else {
-                uint16_t fill = 0;
-                const uint16_t* r = PixelsAt(*p.cover16, x + ox, y + oy, fill);
-                if (!r && fill != 0) {
-                    std::fill(fill16, fill16 + n, fill);
-                    r = fill16;
-                }
-                cover = r;
-            }
-        }
+        const void* cover = row && x >= c.x0 && x < c.x1 ? CoverRow(p, x + ox, y + oy, n, room) : nullptr;
         Pixel startFill = 0, layerFill = 0;
         const Pixel* s = PixelsAt(startCopy, x, y, startFill);
         Pixel* d = PixelsAt(layer, x, y, layerFill);
         if (!d) {
             // A tile without pixels that would only be restored to its own fill stays so.
-            const bool covered = cover && (p.cover8 ? !AllZero(static_cast<const uint8_t*>(cover), n)
-                                                    : !AllZero(static_cast<const uint16_t*>(cover), n));
-            if ((!covered && !s && startFill == layerFill) || !layer.AllocTile(x >> 7, y >> 7)) {
+            if ((!Covers(p, cover, n) && !s && startFill == layerFill) || !layer.AllocTile(x >> 7, y >> 7)) {
                 x += n;
                 continue;
             }
@@ -171,8 +184,8 @@ void ComposeRow(TLayer& layer, const TLayer& startCopy, int ox, int oy, int y, i
         ComposeRowOne(layer, startCopy, ox, oy, y, x0, x1, paints[0], clips[0]);
         return;
     }
-    uint8_t fill8[kTile];
-    uint16_t fill16[kTile];
+    // Each paint has room of its own: two buffers held as different fills share no run.
+    TFillRun rooms[kMaxPaints];
     for (int x = x0; x < x1;) {
         int n = std::min(std::min(x1 - x, kTile - (x & (kTile - 1))), kTile - ((x + ox) & (kTile - 1)));
         for (size_t k = 0; k < paints.size(); ++k) {
@@ -184,31 +197,10 @@ void ComposeRow(TLayer& layer, const TLayer& startCopy, int ox, int oy, int y, i
         }
         // The buffers under the piece.
         const void* covers[kMaxPaints] = {};
-        int lengths[kMaxPaints] = {}; // 1 for 8-bit buffers, 2 for 16-bit ones
         for (size_t k = 0; k < paints.size(); ++k) {
             const TClip& c = clips[k];
-            if (!c.Row(y) || x < c.x0 || x >= c.x1)
-                continue;
-            const TCoverPaint& p = paints[k];
-            if (p.cover8) {
-                uint8_t fill = 0;
-                const uint8_t* row = PixelsAt(*p.cover8, x + ox, y + oy, fill);
-                if (!row && fill != 0) {
-                    std::fill(fill8, fill8 + n, fill);
-                    row = fill8;
-                }
-                covers[k] = row;
-                lengths[k] = 1;
-            } else {
-                uint16_t fill = 0;
-                const uint16_t* row = PixelsAt(*p.cover16, x + ox, y + oy, fill);
-                if (!row && fill != 0) {
-                    std::fill(fill16, fill16 + n, fill);
-                    row = fill16;
-                }
-                covers[k] = row;
-                lengths[k] = 2;
-            }
+            if (c.Row(y) && x >= c.x0 && x < c.x1)
+                covers[k] = CoverRow(paints[k], x + ox, y + oy, n, rooms[k]);
         }
         Pixel startFill = 0, layerFill = 0;
         const Pixel* s = PixelsAt(startCopy, x, y, startFill);
@@ -217,9 +209,7 @@ void ComposeRow(TLayer& layer, const TLayer& startCopy, int ox, int oy, int y, i
             // A tile without pixels that would only be restored to its own fill stays so.
             bool covered = false;
             for (size_t k = 0; k < paints.size() && !covered; ++k)
-                if (covers[k])
-                    covered = lengths[k] == 1 ? !AllZero(static_cast<const uint8_t*>(covers[k]), n)
-                                              : !AllZero(static_cast<const uint16_t*>(covers[k]), n);
+                covered = Covers(paints[k], covers[k], n);
             if (!covered && !s && startFill == layerFill) {
                 x += n;
                 continue;

@@ -97,6 +97,24 @@ TEST(StrokeComposite, OnePassRebuildGivesTheBytesOfRestoreAndBlits)
         }
 }
 
+// Two buffers whose tiles over the same place hold only fill values, and different ones: each
+// paint puts down its own buffer's value.
+TEST(StrokeComposite, BuffersHeldAsDifferentFillsPaintTheirOwnValues)
+{
+    for (const int mode : {39, 6, 30}) {
+        Images a(2), b(2);
+        a.cover.FillTile(1, 0, 0x80);
+        a.cover2.FillTile(1, 0, 0x20);
+        b.cover.FillTile(1, 0, 0x80);
+        b.cover2.FillTile(1, 0, 0x20);
+        const TCoverPaint pa[] = {{&a.cover, nullptr, 0xFF3060C0, 0, mode}, {&a.cover2, nullptr, 0x80E0D0A0, 0, mode}};
+        const TCoverPaint pb[] = {{&b.cover, nullptr, 0xFF3060C0, 0, mode}, {&b.cover2, nullptr, 0x80E0D0A0, 0, mode}};
+        reru::ComposeRect(a.layer32, a.start32, 0, 0, NRECT(0, 0, 300, 260), pa);
+        reru::ComposeRectPlain(b.layer32, b.start32, 0, 0, NRECT(0, 0, 300, 260), pb);
+        ASSERT_TRUE(brushtest::SamePixels(a.layer32, b.layer32)) << "mode " << mode;
+    }
+}
+
 TEST(StrokeComposite, RebuildingLeavesUntouchedTilesWithoutPixels)
 {
     CImageTile32 layer, start;
