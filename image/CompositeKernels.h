@@ -234,6 +234,37 @@ struct AlphaK {
 // Pixels ahead of the block being worked that the row loops ask the memory for.
 constexpr int kPrefetchAhead = 512;
 
+// Whether kernel K has formulas of its own for blocks wholly over opaque or wholly over empty
+// pixels.
+template <class K>
+constexpr bool TakesDestinationClasses()
+{
+    if constexpr (requires { K::kDestinationClasses; })
+        return K::kDestinationClasses;
+    else
+        return false;
+}
+
+// One block of kernel K at d, from source lanes v: blocks wholly over opaque or wholly over
+// empty pixels take the one formula that holds there.
+template <class K, class L, class P>
+TV_INLINE void WorkBlock(uint32_t* d, L v, const P& p)
+{
+    using B = BlockOf<L>;
+    if constexpr (TakesDestinationClasses<K>()) {
+        const BlockAlphas da = AlphasOfPixels<B::kPixels>(d);
+        if (da.full) {
+            Store(d, K::PxOntoOpaque(B::Load(d), v, p));
+            return;
+        }
+        if (da.none) {
+            Store(d, K::PxOntoEmpty(B::Load(d), v, p));
+            return;
+        }
+    }
+    Store(d, K::Px(B::Load(d), v, p));
+}
+
 template <class K, class L>
 TV_INLINE void Run32(const uint32_t* s, uint32_t* d, int n, uint32_t o)
 {
@@ -255,20 +286,7 @@ TV_INLINE void Run32(const uint32_t* s, uint32_t* d, int n, uint32_t o)
             Store(d + i, sv);
             continue;
         }
-        if constexpr (K::kDestinationClasses) {
-            // Blocks wholly over opaque or wholly over empty pixels take the
-            // one formula that holds there.
-            const BlockAlphas da = AlphasOfPixels<kPixels>(d + i);
-            if (da.full) {
-                Store(d + i, K::PxOntoOpaque(B::Load(d + i), sv, o));
-                continue;
-            }
-            if (da.none) {
-                Store(d + i, K::PxOntoEmpty(B::Load(d + i), sv, o));
-                continue;
-            }
-        }
-        Store(d + i, K::Px(B::Load(d + i), sv, o));
+        WorkBlock<K>(d + i, sv, o);
     }
     // What is left of a row in sixteens takes a block of eight before the single pixels:
     // strokes recompose short runs, where the tail is much of the work.
@@ -394,21 +412,7 @@ TV_INLINE void Run8(const uint8_t* s, uint32_t* d, int n, const CoverParams& p)
         __builtin_prefetch(d + i + kPrefetchAhead, 1);
         if (NoneOfBytes<kPixels>(s + i))
             continue;
-        const L cv = B::LoadBytes(s + i);
-        if constexpr (requires { K::kDestinationClasses; }) {
-            // Blocks wholly over opaque or wholly over empty pixels take the one formula that
-            // holds there.
-            const BlockAlphas da = AlphasOfPixels<kPixels>(d + i);
-            if (da.full) {
-                Store(d + i, K::PxOntoOpaque(B::Load(d + i), cv, p));
-                continue;
-            }
-            if (da.none) {
-                Store(d + i, K::PxOntoEmpty(B::Load(d + i), cv, p));
-                continue;
-            }
-        }
-        Store(d + i, K::Px(B::Load(d + i), cv, p));
+        WorkBlock<K>(d + i, B::LoadBytes(s + i), p);
     }
     if constexpr (std::is_same_v<L, WideLanes>) {
         Run8<K, Lanes>(s + i, d + i, n - i, p);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "image/ExactDivide.h"
 
@@ -36,6 +37,36 @@ constexpr int kBlock = 8;
 using Lanes = uint32_t __attribute__((vector_size(32)));
 using LaneMask = int32_t __attribute__((vector_size(32)));
 using LaneFloats = float __attribute__((vector_size(32)));
+
+// Blocks of sixteen pixels, for processors with 512-bit vectors: the kernels that take them are
+// built for that instruction set alone (CompositeFastWide.cpp) and chosen at run time, and the
+// per-pixel templates run on them unchanged, sixteen lanes at a time.
+constexpr int kWideBlock = 16;
+
+using WideLanes = uint32_t __attribute__((vector_size(64)));
+using WideLaneMask = int32_t __attribute__((vector_size(64)));
+using WideLaneFloats = float __attribute__((vector_size(64)));
+
+// The lane tests and float lanes that go with a block of either size.
+template <class V>
+struct TLanesOf;
+template <>
+struct TLanesOf<Lanes> {
+    using Mask = LaneMask;
+    using Floats = LaneFloats;
+    static constexpr int kCount = kBlock;
+};
+template <>
+struct TLanesOf<WideLanes> {
+    using Mask = WideLaneMask;
+    using Floats = WideLaneFloats;
+    static constexpr int kCount = kWideBlock;
+};
+// A block of lanes of either size, and the tests over one.
+template <class V>
+concept LaneBlock = requires { TLanesOf<V>::kCount; };
+template <class M>
+concept LaneTests = std::is_same_v<M, LaneMask> || std::is_same_v<M, WideLaneMask>;
 
 TV_INLINE Lanes Load(const uint32_t* p)
 {
@@ -64,7 +95,8 @@ TV_INLINE Lanes LoadBytes(const uint8_t* p)
     const Lanes shifts = {0, 8, 16, 24, 0, 8, 16, 24};
     return (v >> shifts) & 0xFFu;
 }
-TV_INLINE void Store(uint32_t* p, Lanes v)
+template <LaneBlock V>
+TV_INLINE void Store(uint32_t* p, V v)
 {
     std::memcpy(p, &v, sizeof v);
 }
@@ -95,7 +127,8 @@ TV_INLINE uint32_t Pick(bool c, uint32_t a, uint32_t b)
     const uint32_t m = 0u - uint32_t(c);
     return (a & m) | (b & ~m);
 }
-TV_INLINE Lanes Pick(LaneMask c, Lanes a, Lanes b)
+template <LaneBlock V>
+TV_INLINE V Pick(typename TLanesOf<V>::Mask c, V a, V b)
 {
     return c ? a : b; // one blend instruction where the target has it
 }
@@ -105,7 +138,8 @@ TV_INLINE bool And(bool a, bool b)
 {
     return a && b;
 }
-TV_INLINE LaneMask And(LaneMask a, LaneMask b)
+template <LaneTests M>
+TV_INLINE M And(M a, M b)
 {
     return a & b;
 }
@@ -113,7 +147,8 @@ TV_INLINE bool Or(bool a, bool b)
 {
     return a || b;
 }
-TV_INLINE LaneMask Or(LaneMask a, LaneMask b)
+template <LaneTests M>
+TV_INLINE M Or(M a, M b)
 {
     return a | b;
 }
@@ -123,7 +158,8 @@ TV_INLINE uint32_t Min(uint32_t a, uint32_t b)
 {
     return a < b ? a : b;
 }
-TV_INLINE Lanes Min(Lanes a, Lanes b)
+template <LaneBlock V>
+TV_INLINE V Min(V a, V b)
 {
     return a < b ? a : b;
 }
@@ -131,7 +167,8 @@ TV_INLINE uint32_t Max(uint32_t a, uint32_t b)
 {
     return a > b ? a : b;
 }
-TV_INLINE Lanes Max(Lanes a, Lanes b)
+template <LaneBlock V>
+TV_INLINE V Max(V a, V b)
 {
     return a > b ? a : b;
 }
@@ -145,10 +182,13 @@ TV_INLINE T DivBy255(T x)
 
 // DivExactF (ExactDivide.h) lane by lane.
 using reru::DivExactF;
-TV_INLINE Lanes DivExactF(Lanes n, Lanes u)
+template <LaneBlock V>
+TV_INLINE V DivExactF(V n, V u)
 {
-    const LaneFloats q = __builtin_convertvector(LaneMask(n), LaneFloats) / __builtin_convertvector(LaneMask(u), LaneFloats);
-    return Lanes(__builtin_convertvector(q, LaneMask));
+    using M = typename TLanesOf<V>::Mask;
+    using F = typename TLanesOf<V>::Floats;
+    const F q = __builtin_convertvector(M(n), F) / __builtin_convertvector(M(u), F);
+    return V(__builtin_convertvector(q, M));
 }
 
 // table[i] for one index or for each lane.
@@ -157,11 +197,11 @@ TV_INLINE uint32_t Lookup(const E* table, uint32_t i)
 {
     return table[i];
 }
-template <class E>
-TV_INLINE Lanes Lookup(const E* table, Lanes i)
+template <class E, LaneBlock V>
+TV_INLINE V Lookup(const E* table, V i)
 {
-    Lanes v;
-    for (int j = 0; j < kBlock; ++j)
+    V v;
+    for (int j = 0; j < TLanesOf<V>::kCount; ++j)
         v[j] = table[i[j]];
     return v;
 }
@@ -198,16 +238,9 @@ TV_INLINE bool All(LaneMask m)
     return (q[0] & q[1] & q[2] & q[3]) == ~uint64_t(0);
 }
 
+
 // ---------------------------------------------------------------------------
-// Blocks of sixteen pixels, for processors with 512-bit vectors: the kernels that take them are
-// built for that instruction set alone (CompositeFastWide.cpp) and chosen at run time, and the
-// per-pixel templates run on them unchanged, sixteen lanes at a time.
-
-constexpr int kWideBlock = 16;
-
-using WideLanes = uint32_t __attribute__((vector_size(64)));
-using WideLaneMask = int32_t __attribute__((vector_size(64)));
-using WideLaneFloats = float __attribute__((vector_size(64)));
+// Loads of sixteen pixels.
 
 TV_INLINE WideLanes LoadWide(const uint32_t* p)
 {
@@ -222,44 +255,6 @@ TV_INLINE WideLanes LoadBytesWide(const uint8_t* p)
     Bytes b;
     std::memcpy(&b, p, sizeof b);
     return __builtin_convertvector(b, WideLanes);
-}
-TV_INLINE void Store(uint32_t* p, WideLanes v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
-TV_INLINE WideLanes Pick(WideLaneMask c, WideLanes a, WideLanes b)
-{
-    return c ? a : b;
-}
-TV_INLINE WideLaneMask And(WideLaneMask a, WideLaneMask b)
-{
-    return a & b;
-}
-TV_INLINE WideLaneMask Or(WideLaneMask a, WideLaneMask b)
-{
-    return a | b;
-}
-TV_INLINE WideLanes Min(WideLanes a, WideLanes b)
-{
-    return a < b ? a : b;
-}
-TV_INLINE WideLanes Max(WideLanes a, WideLanes b)
-{
-    return a > b ? a : b;
-}
-TV_INLINE WideLanes DivExactF(WideLanes n, WideLanes u)
-{
-    const WideLaneFloats q =
-        __builtin_convertvector(WideLaneMask(n), WideLaneFloats) / __builtin_convertvector(WideLaneMask(u), WideLaneFloats);
-    return WideLanes(__builtin_convertvector(q, WideLaneMask));
-}
-template <class E>
-TV_INLINE WideLanes Lookup(const E* table, WideLanes i)
-{
-    WideLanes v;
-    for (int j = 0; j < kWideBlock; ++j)
-        v[j] = table[i[j]];
-    return v;
 }
 
 // The loads, stores and width of a block of either size, for loops written once for both.
