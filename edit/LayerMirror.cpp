@@ -304,21 +304,39 @@ bool CanMirrorLayer(IMangaInput* event)
     return layer->IsFolder() && !(select && select->GetImage().AnyTile());
 }
 
+namespace {
+
+// The current vector layer and its active object, which the object commands work on. Without
+// them, false with what the command gives instead: 0 when there is no visible, unlocked layer,
+// the objects-changed flags on a layer of another kind or one without an active object.
+bool FindActiveObject(IMangaInput* event, TCommandTarget& t, CMangaLayer*& layer, CMangaVector*& active,
+                      uint32_t& instead)
+{
+    instead = 0;
+    if (!FindCommandTarget(event, t))
+        return false;
+    layer = t.engine->GetCurrentLayer();
+    if (!layer || !layer->Visible() || layer->Locked())
+        return false;
+    instead = kObjectsChanged;
+    if (!layer->IsVector())
+        return false;
+    active = layer->GetVectors().ActiveItem();
+    return active != nullptr;
+}
+
+} // namespace
+
 uint32_t CommitObjectRotation(IMangaInput* event, double cx, double cy)
 {
     TCommandTarget t;
-    if (!FindCommandTarget(event, t))
-        return 0;
+    CMangaLayer* layer = nullptr;
+    CMangaVector* active = nullptr;
+    uint32_t instead = 0;
+    if (!FindActiveObject(event, t, layer, active, instead))
+        return instead;
     CMangaEngine& engine = *t.engine;
-    CMangaLayer* layer = engine.GetCurrentLayer();
-    if (!layer || !layer->Visible() || layer->Locked())
-        return 0;
-    if (!layer->IsVector())
-        return kObjectsChanged;
     CMangaVectors& objects = layer->GetVectors();
-    CMangaVector* active = objects.ActiveItem();
-    if (!active)
-        return kObjectsChanged;
     const double angle = active->GetDragRotation();
     active->SetDragRotation(0.0);
     if (angle == 0.0)
@@ -345,18 +363,13 @@ uint32_t CommitObjectRotation(IMangaInput* event, double cx, double cy)
 uint32_t CenterVectors(IMangaInput* event)
 {
     TCommandTarget t;
-    if (!FindCommandTarget(event, t))
-        return 0;
+    CMangaLayer* layer = nullptr;
+    CMangaVector* active = nullptr;
+    uint32_t instead = 0;
+    if (!FindActiveObject(event, t, layer, active, instead))
+        return instead;
     CMangaEngine& engine = *t.engine;
-    CMangaLayer* layer = engine.GetCurrentLayer();
-    if (!layer || !layer->Visible() || layer->Locked())
-        return 0;
-    if (!layer->IsVector())
-        return kObjectsChanged;
     CMangaVectors& objects = layer->GetVectors();
-    CMangaVector* active = objects.ActiveItem();
-    if (!active)
-        return kObjectsChanged;
     if (objects.SelectedCount() == 0) {
         RefreshVectorLayer(event, layer, active);
         return kObjectsChanged;
