@@ -182,15 +182,16 @@ VipsImage* AsSRGB(VipsImage* in)
     return out;
 }
 
-TJob Vips(VipsBlendMode mode, int size, const std::vector<uint32_t>& src, const std::vector<uint32_t>& dst0)
+TJob Vips(VipsBlendMode mode, int width, int height, const std::vector<uint32_t>& src,
+          const std::vector<uint32_t>& dst0)
 {
-    const size_t bytes = size_t(size) * size * 4;
+    const size_t bytes = size_t(width) * height * 4;
     return {[] {},
-            [mode, size, bytes, &src, &dst0] {
+            [mode, width, height, bytes, &src, &dst0] {
                 VipsImage* base =
-                    AsSRGB(vips_image_new_from_memory(dst0.data(), bytes, size, size, 4, VIPS_FORMAT_UCHAR));
+                    AsSRGB(vips_image_new_from_memory(dst0.data(), bytes, width, height, 4, VIPS_FORMAT_UCHAR));
                 VipsImage* over =
-                    AsSRGB(vips_image_new_from_memory(src.data(), bytes, size, size, 4, VIPS_FORMAT_UCHAR));
+                    AsSRGB(vips_image_new_from_memory(src.data(), bytes, width, height, 4, VIPS_FORMAT_UCHAR));
                 VipsImage* out = nullptr;
                 if (vips_composite2(base, over, &out, mode, "compositing_space", VIPS_INTERPRETATION_sRGB,
                                     nullptr) != 0) {
@@ -233,7 +234,7 @@ void CompositeCases(int size)
                 BestOfBoth(OursRows(m.mode, size, src, dst0, dst), Pixman(m.op, size, pixman, dstP, peerDst));
             Report(what.c_str(), m.pixmanName, ours, theirs);
             const auto [ours2, vips] =
-                BestOfBoth(OursRows(m.mode, size, src, dst0, dst), Vips(m.blend, size, src, dst0));
+                BestOfBoth(OursRows(m.mode, size, src, dst0, dst), Vips(m.blend, size, size, src, dst0));
             Report(what.c_str(), m.vipsName, ours2, vips);
         }
     }
@@ -411,23 +412,7 @@ void KeptCases()
                             for (int y = 0; y < h; ++y)
                                 reru::BltLine32(m, src.data() + size_t(y) * w, 0, dst.data() + size_t(y) * w, 0, w);
                         }};
-        const size_t bytes = count * 4;
-        const TJob theirs{[] {},
-                          [&] {
-                              VipsImage* base = AsSRGB(vips_image_new_from_memory(dst0.data(), bytes, w, h, 4, VIPS_FORMAT_UCHAR));
-                              VipsImage* over = AsSRGB(vips_image_new_from_memory(src.data(), bytes, w, h, 4, VIPS_FORMAT_UCHAR));
-                              VipsImage* out = nullptr;
-                              if (vips_composite2(base, over, &out, VIPS_BLEND_MODE_MULTIPLY, "compositing_space",
-                                                  VIPS_INTERPRETATION_sRGB, nullptr) != 0) {
-                                  std::fprintf(stderr, "vips_composite2: %s\n", vips_error_buffer());
-                                  std::exit(1);
-                              }
-                              size_t written = 0;
-                              g_free(vips_image_write_to_memory(out, &written));
-                              g_object_unref(out);
-                              g_object_unref(over);
-                              g_object_unref(base);
-                          }};
+        const TJob theirs = Vips(VIPS_BLEND_MODE_MULTIPLY, w, h, src, dst0);
         const auto [a, b] = BestOfBoth(ours, theirs);
         Report("whole page multiply (8), 4299 x 8100", "libvips multiply", a, b);
     }
