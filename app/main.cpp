@@ -537,11 +537,24 @@ void TMainForm::RefreshMenuDefaults(TMenuItem* menu) {
   for (int i = 0; i < menu->Count(); ++i) refresh(menu->Items(i));
 }
 
+bool TMainForm::RefreshForShortCut(TMenuItem* item) {
+  std::vector<TMenuItem*> menus;
+  for (TMenuItem* menu = item->Parent(); menu != nullptr; menu = menu->Parent()) menus.push_back(menu);
+  for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
+    if ((*it)->OnClick) (*it)->OnClick(*it);
+  }
+  if (TAction* action = item->Action()) action->Update();
+  return item->Enabled();
+}
+
 bool TMainForm::DispatchShortCut(TShortCut key) {
   if (key == 0) return false;
+  // A key runs its command only where the menu would offer it now: Save As while a transform
+  // floats would write the layer without the floating pixels. The key is taken either way.
   // An item's own key (F1 to F3 of the snap menu) runs what the item runs.
   for (const auto& [name, item] : items_) {
     if (item->ShortCut() != key) continue;
+    if (!RefreshForShortCut(item)) return true;
     if (TAction* action = item->Action()) {
       action->Execute();
     } else if (item->OnClick) {
@@ -553,6 +566,9 @@ bool TMainForm::DispatchShortCut(TShortCut key) {
     for (int i = 0; i < list->ActionCount(); ++i) {
       TAction* action = list->Actions(i);
       if (action->ShortCut() != key) continue;
+      for (const auto& [name, item] : items_) {
+        if (item->Action() == action && !RefreshForShortCut(item)) return true;
+      }
       action->Execute();
       return true;
     }

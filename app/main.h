@@ -155,6 +155,9 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   // Runs the action or menu item bound to a key, from the frame and the tool windows; false when
   // nothing is bound to it.
   bool DispatchShortCut(TShortCut key);
+  // As a menu does before it shows the item: the menus holding it refresh themselves, outermost
+  // first, and its action updates; then whether the item is enabled.
+  bool RefreshForShortCut(TMenuItem* item);
 
   // --- Hand-over from a second start and dropped files -----------------------------------------
   // The longest handed-over path, in UTF-16 units: the receive buffer holds 260 with the

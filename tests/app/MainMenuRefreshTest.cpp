@@ -191,6 +191,31 @@ TEST_F(MainMenuRefreshTest, AVectorLayerWithoutObjectsHasNothingToCopyOrClear) {
 
 // --- Select ----------------------------------------------------------------------------------------------
 
+// A key runs its command only where the menu, refreshed as it is opened, would offer it: Save As
+// by key while a transform floats would write the layer without the floating pixels.
+TEST_F(MainMenuRefreshTest, AKeyRunsItsCommandOnlyWhereItsMenuWouldOfferIt) {
+  TMDIChild* child = OpenDocument();
+  child->Document()->SetName(L"Untitled");
+  for (const wchar_t* name : {L"ActionFileSaveAs", L"ActionFileClose"}) {
+    TAction* action = form_->FindAction(name);
+    ASSERT_NE(action, nullptr);
+    const TNotifyEvent saved = action->OnExecute;
+    const TShortCut savedKey = action->ShortCut();
+    int runs = 0;
+    action->OnExecute = [&runs](TObject*) { ++runs; };
+    const TShortCut key = ShortCut('K', TShiftState(ssCtrl) << ssShift << ssAlt);
+    action->SetShortCut(key);
+    floating_->active = true;
+    EXPECT_TRUE(form_->DispatchShortCut(key)) << Name(name);  // the key is taken
+    EXPECT_EQ(runs, 0) << Name(name);
+    floating_->active = false;
+    EXPECT_TRUE(form_->DispatchShortCut(key)) << Name(name);
+    EXPECT_EQ(runs, 1) << Name(name);
+    action->SetShortCut(savedKey);
+    action->OnExecute = saved;
+  }
+}
+
 TEST_F(MainMenuRefreshTest, AFloatingFreeTransformLeavesOnlyItsApplyItem) {
   OpenDocument();
   floating_->active = true;
