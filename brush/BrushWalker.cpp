@@ -62,6 +62,28 @@ void SetSubSample(TSubSample& grid, double radius, int direction)
         grid.count = 11;
 }
 
+// The squared step ratio below which the kind's renderer surely draws nothing: the least spacing
+// it asks (as a ratio of distance to radius) squared, less a margin far above the rounding of
+// the distance, its square and the ratio. 0 for kinds that act on every step.
+double SurelyShortStep(int kind)
+{
+    double least = 0.0;
+    switch (kind) {
+    case BrushPen:
+    case BrushEraser:
+    case BrushEdge:
+    case BrushEdge2:
+        least = 0.1;
+        break;
+    case BrushAir:
+        least = 0.15;
+        break;
+    default:
+        return 0.0;
+    }
+    return least * least * (1.0 - 1e-6);
+}
+
 } // namespace
 
 bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& dirty, const TBrushStrokeParam& settings, int from,
@@ -99,6 +121,21 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& dirty, const TBrushSt
     int lastIndex = from;
     CMangaBench& bench = CMangaBench::GetInstance();
     bench.Start(kBenchDabs);
+
+    // The next position: a step of a few percent of the radius along the current segment.
+    const auto nextStep = [&](double at, double radius, double segmentLength) {
+        if (radius < 0.2)
+            radius = 0.2;
+        double spacing = 2.0;
+        if (radius < 15.0)
+            spacing = 20.0;
+        if ((kind == BrushAir || kind == BrushWatercolour) && radius < 15.0)
+            spacing = 2.0;
+        if (settings.fineSpacing)
+            spacing = 1.0;
+        return at + std::max(0.01 * spacing * radius / segmentLength, kMinStep);
+    };
+    const double shortStep = SurelyShortStep(kind);
 
     while (t < end) {
         double f = t - std::trunc(t);
@@ -140,6 +177,16 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& dirty, const TBrushSt
         const double adx = std::fabs(x - lastDabX), ady = std::fabs(y - lastDabY);
         SetSubSample(dab.subSample, r, adx > ady ? 1 : (adx < ady ? 2 : 0));
 
+        // Most steps of a disc brush fall short of its spacing and draw nothing: those that
+        // surely do (the squared distance below the threshold's with room for every rounding)
+        // skip the exact distance, which costs more than the rest of such a step.
+        if (!firstDab && !dab.lineMode && adx * adx + ady * ady < shortStep * r * r) {
+            const double next = nextStep(t, r, len);
+            if (!(next > t))
+                break;
+            t = next;
+            continue;
+        }
         dab.distance = std::hypot(x - lastDabX, y - lastDabY);
         const double stepRatio = firstDab ? 1.0 : dab.distance / r;
         dab.radius = r;
@@ -211,16 +258,7 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& dirty, const TBrushSt
         if (dab.lineMode) {
             t += 1.0;
         } else {
-            if (r < 0.2)
-                r = 0.2;
-            double spacing = 2.0;
-            if (r < 15.0)
-                spacing = 20.0;
-            if ((kind == BrushAir || kind == BrushWatercolour) && r < 15.0)
-                spacing = 2.0;
-            if (settings.fineSpacing)
-                spacing = 1.0;
-            const double next = t + std::max(0.01 * spacing * r / len, kMinStep);
+            const double next = nextStep(t, r, len);
             if (!(next > t))
                 break;
             t = next;

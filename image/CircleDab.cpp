@@ -709,8 +709,9 @@ bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, in
         const int left = bounds_->x;
         const int rows = rowEnd_ - rowFirst_;
         const uint8_t cap = uint8_t(strengthCap_);
-        // Pixels already as strong stay: only the rest of a rim run is counted, all the dab's
-        // runs at once at the end.
+        // The rims' coverage is counted for all the dab's runs at once at the end. Rim pixels
+        // already at the cap are counted too: the larger of the two leaves them alone, and
+        // looking for them first cost more than counting them.
         // At most two runs per tile segment of a row; the list is sized for them once.
         const int segments = ((left + bounds_->width - 1) >> 7) - (left >> 7) + 1;
         const size_t most = size_t(std::max(end - first, 0)) * size_t(2 * segments);
@@ -719,11 +720,7 @@ bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, in
         TDabRimRun* runs = rimRuns_.data();
         size_t runCount = 0;
         const auto rim = [&](uint8_t* p, int n, int x, int row) __attribute__((always_inline)) {
-            int j = 0;
-            while (j < n && p[j] >= cap)
-                ++j;
-            if (j < n)
-                runs[runCount++] = TDabRimRun{p + j, x + j, n - j, row};
+            runs[runCount++] = TDabRimRun{p, x, n, row};
         };
         // One row's pixels from .. to - 1 at p (p + i is pixel left + i): the rim before the
         // inner run, the inner run as one strength, the rim after it.

@@ -422,10 +422,12 @@ TV_INLINE void Run8(const uint8_t* s, uint32_t* d, int n, const CoverParams& p)
         d[i] = K::Px(d[i], uint32_t(s[i]), p);
 }
 
+// The parameters go in as two words: passed as one, the compiler built the pair from a spilled
+// half and stalled on the reload of the whole.
 template <class K>
-TV_ROW void Row8(const uint8_t* s, uint32_t* d, int n, CoverParams p)
+TV_ROW void Row8(const uint8_t* s, uint32_t* d, int n, uint32_t colour, uint32_t o)
 {
-    Run8<K, TV_ROW_LANES>(s, d, n, p);
+    Run8<K, TV_ROW_LANES>(s, d, n, CoverParams{colour, o});
 }
 
 // ---------------------------------------------------------------------------
@@ -488,9 +490,9 @@ TV_INLINE void RunMasked(const uint8_t* s, const uint8_t* mask, uint32_t* d, int
 }
 
 template <int Mode>
-TV_ROW void RowMasked(const uint8_t* s, const uint8_t* mask, uint32_t* d, int n, CoverParams p)
+TV_ROW void RowMasked(const uint8_t* s, const uint8_t* mask, uint32_t* d, int n, uint32_t colour, uint32_t o)
 {
-    RunMasked<Mode, TV_ROW_LANES>(s, mask, d, n, p);
+    RunMasked<Mode, TV_ROW_LANES>(s, mask, d, n, CoverParams{colour, o});
 }
 
 // Runs body with the channel type of a separable draw mode numbered as onto
@@ -546,25 +548,25 @@ bool Line32(int mode, uint32_t o, const uint32_t* s, uint32_t* d, int count)
 
 bool Line8To32(int mode, uint32_t o, uint32_t colour, const uint8_t* s, uint32_t* d, int count)
 {
-    const CoverParams p{colour ? colour : 0xFF000000u, o};
+    const uint32_t c = colour ? colour : 0xFF000000u;
     switch (mode) {
-    case 6: Row8<Cover6K>(s, d, count, p); return true;
-    case 39: Row8<Cover39K>(s, d, count, p); return true;
+    case 6: Row8<Cover6K>(s, d, count, c, o); return true;
+    case 39: Row8<Cover39K>(s, d, count, c, o); return true;
     default: break;
     }
-    if (WithSeparable(mode, [&](auto b) { Row8<CoverOpaqueK<decltype(b)>>(s, d, count, p); }))
+    if (WithSeparable(mode, [&](auto b) { Row8<CoverOpaqueK<decltype(b)>>(s, d, count, c, o); }))
         return true;
-    return WithSeparable(SeparableOfAlphaMode(mode), [&](auto b) { Row8<CoverAlphaK<decltype(b)>>(s, d, count, p); });
+    return WithSeparable(SeparableOfAlphaMode(mode),
+                         [&](auto b) { Row8<CoverAlphaK<decltype(b)>>(s, d, count, c, o); });
 }
 
 bool Line8To32Masked(int mode, uint32_t o, uint32_t colour, const uint8_t* s, const uint8_t* mask, uint32_t* d,
                      int count)
 {
-    const CoverParams p{colour, o};
     switch (mode) {
-    case 6: RowMasked<6>(s, mask, d, count, p); return true;
-    case 39: RowMasked<39>(s, mask, d, count, p); return true;
-    case 30: RowMasked<30>(s, mask, d, count, p); return true;
+    case 6: RowMasked<6>(s, mask, d, count, colour, o); return true;
+    case 39: RowMasked<39>(s, mask, d, count, colour, o); return true;
+    case 30: RowMasked<30>(s, mask, d, count, colour, o); return true;
     default: return false;
     }
 }

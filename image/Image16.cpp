@@ -1,4 +1,5 @@
 #include "image/Image16.h"
+#include "image/FillWords.h"
 
 #include <algorithm>
 
@@ -7,7 +8,7 @@ namespace reru {
 void CImage16::Fill(uint16_t value)
 {
     if (pixels_)
-        std::fill_n(pixels_, static_cast<size_t>(width_) * static_cast<size_t>(height_), value);
+        FillWords(pixels_, static_cast<size_t>(width_) * static_cast<size_t>(height_), value);
 }
 
 bool CImage16::IsUniform(uint16_t& value) const

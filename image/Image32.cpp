@@ -1,6 +1,7 @@
 #include "image/Image32.h"
 
 #include "image/AnglesAndDistances.h"
+#include "image/FillWords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,7 +42,7 @@ uint32_t CImage32::GetPixelWrap(int x, int y) const
 void CImage32::Fill(uint32_t value)
 {
     if (pixels_)
-        std::fill_n(pixels_, static_cast<size_t>(width_) * static_cast<size_t>(height_), value);
+        FillWords(pixels_, static_cast<size_t>(width_) * static_cast<size_t>(height_), value);
 }
 
 bool CImage32::IsUniform(uint32_t& value) const
