@@ -253,6 +253,29 @@ TEST(ImageBuffer, RowAccessProtocol)
     EXPECT_TRUE(i8.IsAll(7));
 }
 
+// Fill writes every pixel for any size, the value's bytes alike or not: sizes around the
+// block lengths the fill doubles through.
+TEST(ImageBuffer, FillReachesEveryPixel)
+{
+    const int sizes[][2] = {{1, 1}, {3, 7}, {16, 1}, {33, 1}, {128, 128}, {129, 5}, {1000, 3}};
+    for (const auto& wh : sizes) {
+        for (const uint32_t v : {0xFF203060u, 0xFFFFFFFFu, 0u}) {
+            CImage32 image(wh[0], wh[1]);
+            image.Fill(~v);
+            image.Fill(v);
+            EXPECT_TRUE(image.IsAll(v)) << wh[0] << " x " << wh[1] << " " << std::hex << v;
+        }
+        for (const uint16_t v : {uint16_t(0x1234), uint16_t(0xFFFF)}) {
+            CImage16 image;
+            ASSERT_TRUE(image.Resize(wh[0], wh[1]));
+            image.Fill(uint16_t(~v));
+            image.Fill(v);
+            uint16_t seen = 0;
+            EXPECT_TRUE(image.IsUniform(seen) && seen == v) << wh[0] << " x " << wh[1];
+        }
+    }
+}
+
 TEST(ImageBuffer, OneBitSpareBitsAndFill)
 {
     CImage1 img;
