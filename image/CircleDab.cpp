@@ -750,6 +750,20 @@ bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, in
                 strides[k] = size_t(tile->Stride());
                 bandRows[k] = reinterpret_cast<uint8_t*>(tile->Pixels()) + size_t(band & 127) * strides[k];
             }
+            if (cols == 1) {
+                // Most small dabs lie within one column of tiles: the row's pixels are one run.
+                uint8_t* p = bandRows[0] + (left & 127);
+                for (int row = band; row < bandEnd; ++row, p += strides[0]) {
+                    const int32_t* span = spans_.data() + (row - rowFirst_);
+                    const int from = std::clamp(span[0], 0, reached);
+                    const int to = std::clamp(span[rows] + 1, from, reached);
+                    const int innerFirst = std::clamp(span[2 * rows], from, to);
+                    const int innerEnd = std::clamp(span[3 * rows] + 1, innerFirst, to);
+                    fillRow(p, row, from, to, innerFirst, innerEnd);
+                }
+                band = bandEnd;
+                continue;
+            }
             for (int row = band; row < bandEnd; ++row) {
                 const int32_t* span = spans_.data() + (row - rowFirst_);
                 const int from = std::clamp(span[0], 0, reached);
