@@ -56,6 +56,8 @@ inline double CrossingX(const TWindingCrossing& c) { return c.x; }
 // trunc(x + 0.5) of a span end already kept near the row, so it cannot
 // overflow.
 inline int RoundEnd(double x) { return int(x + 0.5); }
+// floor(x + 0.5): the same for x from -0.5 on, and below it the pixel the end lies in.
+inline int RoundEndDown(double x) { return int(std::floor(x + 0.5)); }
 
 // sums[k] += row[k] for k < count. Whole chunks go through local copies, so
 // that the compiler sees that the two cannot overlap and adds many at once.
@@ -206,17 +208,23 @@ private:
         ForEachSpan(0, [&](double l, double r) {
             if (r < 0 || l >= width || l == r)
                 return;
-            l = std::max(l, 0.0);
-            r = std::min(r, double(width));
             if (exactEnds_) {
-                writer_.Exact(l, r, y);
+                writer_.Exact(std::max(l, 0.0), std::min(r, double(width)), y);
             } else {
-                const int s = detail::RoundEnd(l);
-                int len = detail::RoundEnd(r) - s;
+                // The ends are rounded where they lie and the pixels clipped after: rounded after
+                // a clip at the left side, a span ending just inside took one pixel more than in
+                // an image holding it whole (a seam where part of a picture is drawn again).
+                // Kept within two pixels of the image the rounding stays the same.
+                const int s = detail::RoundEndDown(std::max(l, -2.0));
+                int len = detail::RoundEndDown(std::min(r, double(width) + 2.0)) - s;
                 if (len > 0)
                     --len;
-                writer_.Pixels(s, s + len, y);
+                const int first = std::max(s, 0), last = std::min(s + len, width - 1);
+                if (first <= last)
+                    writer_.Pixels(first, last, y);
             }
+            l = std::max(l, 0.0);
+            r = std::min(r, double(width));
             bounds.AddPoint(int(std::floor(l)), y);
             bounds.AddPoint(int(std::ceil(r)), y);
         });
@@ -249,9 +257,11 @@ private:
                     FillSpanAA8(cover, row, width, l, r);
                     return;
                 }
-                const int h = std::max(detail::RoundEnd(std::max(l, -2.0)), 0);
-                const int e = detail::RoundEnd(std::min(r, width + 2.0));
-                const int last = std::min(h == e ? h : e - 1, width - 1);
+                // Rounded where they lie and clipped after, as in PaintPlain.
+                const int start = detail::RoundEndDown(std::max(l, -2.0));
+                const int e = detail::RoundEndDown(std::min(r, width + 2.0));
+                const int last = std::min(start == e ? start : e - 1, width - 1);
+                const int h = std::max(start, 0);
                 if (h > last)
                     return;
                 std::fill(row + h, row + last + 1, opacity);

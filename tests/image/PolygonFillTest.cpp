@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "image/ImageViewWin32.h"
 #include "tests/image/ImageTestSupport.h"
@@ -125,6 +126,45 @@ TEST(FillPolygonWin32, MultiSampledSpansLeaveNoCoverageForLaterRows)
     EXPECT_EQ(view.GetPixel(4, 5), 0xFF0000FFu);
     for (int x = 0; x < 10; ++x)
         EXPECT_EQ(view.GetPixel(x, 7), 0u) << x;
+}
+
+// A polygon filled into a part of a picture (its points moved by the part's origin) gives the
+// part exactly the pixels of the whole: a span reaching just inside the part's left side took
+// one pixel more, a seam where part of a picture was drawn again.
+TEST(FillPolygon32, APartGetsThePixelsOfTheWhole)
+{
+    Points disc;
+    for (int i = 0; i < 64; ++i) {
+        const double a = i * 2.0 * 3.141592653589793 / 64;
+        disc.push_back({60.3 + 40.2 * std::cos(a), 40.1 + 20.3 * std::sin(a)});
+    }
+    Points sliver = {{29.3, 5}, {31.7, 5}, {30.2, 70}, {29.9, 70}};
+    for (const Points* shape : {&disc, &sliver})
+        for (const int mode : {0, 1, 2}) {
+            CFillPolygonInfo info;
+            info.multiSample = mode == 1;
+            info.exactEnds = mode == 2;
+            CImage32 whole(120, 80);
+            whole.Fill(0);
+            ASSERT_TRUE(FillPolygon32(whole, *shape, 0xFF000000u, 200, info));
+            for (int ox = 15; ox <= 95; ox += 1) {
+                SCOPED_TRACE("mode " + std::to_string(mode) + ", part from x " + std::to_string(ox));
+                Points moved = *shape;
+                for (CVector2<double>& p : moved)
+                    p.x -= ox;
+                CImage32 part(120 - ox, 80);
+                part.Fill(0);
+                CFillPolygonInfo partInfo;
+                partInfo.multiSample = info.multiSample;
+                partInfo.exactEnds = info.exactEnds;
+                FillPolygon32(part, moved, 0xFF000000u, 200, partInfo);
+                int differ = 0;
+                for (int y = 0; y < 80; ++y)
+                    for (int x = 0; x < part.Width(); ++x)
+                        differ += part.GetPixel(x, y) != whole.GetPixel(x + ox, y);
+                ASSERT_EQ(differ, 0);
+            }
+        }
 }
 
 TEST(FillPolygonWin32, EvenOddStarAndClippedTriangle)
