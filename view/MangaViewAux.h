@@ -116,11 +116,13 @@ public:
     // Outlines and handles of the selected objects of a vector layer; with
     // several selected every handle is drawn inverted, so the user sees that
     // a drag moves them all.
-    void DrawObjectOutlines(CImage32& screen, int layer);
-    void DrawObjectOutline(CImage32& screen, const CMangaVector& object, bool inverted);
+    // Outlines and handles draw only inside clip (screen pixels) when it is
+    // not all zero; the button bar, painted over white, is always whole.
+    void DrawObjectOutlines(CImage32& screen, int layer, const NRECT& clip = NRECT());
+    void DrawObjectOutline(CImage32& screen, const CMangaVector& object, bool inverted, const NRECT& clip = NRECT());
     // With the object tool: outlines of every material of a raster layer,
     // the handles of the selected one and its button bar below it.
-    void DrawMaterialHandles(CImage32& screen, int layer);
+    void DrawMaterialHandles(CImage32& screen, int layer, const NRECT& clip = NRECT());
     // The next three draw only inside clip (screen pixels) when it is not
     // all zero: a redraw of part of the screen must not blend its lines a
     // second time over the pixels it keeps.

@@ -370,18 +370,22 @@ void CMangaView::DrawOverlaysAndPresent(IRedrawTarget* target, int x, int y, int
     const CMangaSystem& system = System();
     const int active = engine_ ? engine_->GetLayers().ActiveIndex() : -1;
     const NRECT r = whole ? NRECT() : CanvasRectToScreen(x, y, w, h, info_->IsTransformed(), renderScale_);
-    if ((whole || system.SelectPenMode()) && !o.scroll && ActiveLayerShown())
-        aux_->DrawObjectOutlines(*screen_, active);
+    // A part of the screen drawn anew has lost the outlines and frames there: they are put back
+    // there alone, since the kept pixels still show them and half-opaque lines blended twice
+    // would darken.
+    NRECT part = r;
+    const bool partShown = whole || ClipRect(screen_->Width(), screen_->Height(), part);
+    const NRECT clip = whole ? NRECT() : part;
+    if (partShown && (whole || system.SelectPenMode()) && !o.scroll && ActiveLayerShown())
+        aux_->DrawObjectOutlines(*screen_, active, clip);
     if (!o.scroll) {
-        // A part of the screen drawn anew has lost the frame there: it is
-        // put back there alone, since the kept pixels still show it.
-        NRECT part = r;
         if (whole)
             DrawFloatingFrames(*screen_);
-        else if (ClipRect(screen_->Width(), screen_->Height(), part))
+        else if (partShown)
             DrawFloatingFrames(*screen_, part);
     }
-    aux_->DrawMaterialHandles(*screen_, active);
+    if (partShown)
+        aux_->DrawMaterialHandles(*screen_, active, clip);
     if (!o.scroll && engine_ && engine_->GetComicGuide().visible) {
         aux_->SetClipRect(r);
         aux_->DrawComicGuide(dest);

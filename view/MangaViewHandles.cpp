@@ -151,7 +151,7 @@ void CMangaViewAux::SetButtonImage(int index, const CImage32& image)
 
 // --- Vector objects -----------------------------------------------------------------------------
 
-void CMangaViewAux::DrawObjectOutlines(CImage32& screen, int layerIndex)
+void CMangaViewAux::DrawObjectOutlines(CImage32& screen, int layerIndex, const NRECT& clip)
 {
     const CMangaEngine* engine = view_->GetEngine();
     const CMangaLayer* layer = engine ? engine->GetLayer(layerIndex) : nullptr;
@@ -163,33 +163,34 @@ void CMangaViewAux::DrawObjectOutlines(CImage32& screen, int layerIndex)
     const bool many = objects.SelectedCount() > 1;
     for (int i = 0; i < objects.Count(); ++i)
         if (objects.IsSelected(i))
-            DrawObjectOutline(screen, *objects.Get(i), many);
+            DrawObjectOutline(screen, *objects.Get(i), many, clip);
 }
 
-void CMangaViewAux::DrawObjectOutline(CImage32& screen, const CMangaVector& object, bool inverted)
+void CMangaViewAux::DrawObjectOutline(CImage32& screen, const CMangaVector& object, bool inverted,
+                                      const NRECT& clip)
 {
     const std::vector<CVector2<double>> points = OutlinePoints(object);
     if (points.empty())
         return;
     if (!OutlineShownByShape(object))
         for (size_t i = 1; i < points.size(); ++i)
-            DrawEdge(screen, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+            DrawEdge(screen, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, kOutlineOpacity, clip);
     for (const CVector2<double>& p : points)
-        DrawHandle(screen, p.x, p.y, inverted);
+        DrawHandle(screen, p.x, p.y, inverted, clip);
     // A frame's edges can be dragged by their middles.
     if (object.GetType() == TMangaVectorProp::kFrame) {
         const std::vector<CVector2<double>>& v = object.GetPoints();
         for (size_t i = 0; i < v.size(); ++i) {
             const CVector2<double>& a = v[i];
             const CVector2<double>& b = v[(i + 1) % v.size()];
-            DrawHandle(screen, (a.x + b.x) / 2, (a.y + b.y) / 2, inverted);
+            DrawHandle(screen, (a.x + b.x) / 2, (a.y + b.y) / 2, inverted, clip);
         }
     }
 }
 
 // --- Materials ------------------------------------------------------------------------------------
 
-void CMangaViewAux::DrawMaterialHandles(CImage32& screen, int layerIndex)
+void CMangaViewAux::DrawMaterialHandles(CImage32& screen, int layerIndex, const NRECT& clip)
 {
     const CMangaEngine* engine = view_->GetEngine();
     const CMangaLayer* layer = engine ? engine->GetLayer(layerIndex) : nullptr;
@@ -206,15 +207,15 @@ void CMangaViewAux::DrawMaterialHandles(CImage32& screen, int layerIndex)
             for (size_t k = 0; k < p.size(); ++k) {
                 const CVector2<double>& a = p[k];
                 const CVector2<double>& b = p[(k + 1) % p.size()];
-                DrawEdge(screen, a.x, a.y, b.x, b.y, opacity);
+                DrawEdge(screen, a.x, a.y, b.x, b.y, opacity, clip);
             }
             if (isSelected) {
                 for (const CVector2<double>& a : p)
-                    DrawHandle(screen, a.x, a.y, false);
+                    DrawHandle(screen, a.x, a.y, false, clip);
                 for (size_t k = 0; k < p.size(); ++k) {
                     const CVector2<double>& a = p[k];
                     const CVector2<double>& b = p[(k + 1) % p.size()];
-                    DrawHandle(screen, (a.x + b.x) / 2, (a.y + b.y) / 2, false);
+                    DrawHandle(screen, (a.x + b.x) / 2, (a.y + b.y) / 2, false, clip);
                 }
             }
         } else {
@@ -222,11 +223,11 @@ void CMangaViewAux::DrawMaterialHandles(CImage32& screen, int layerIndex)
             for (size_t k = 0; k < corners.size(); ++k) {
                 const CVector2<double>& a = corners[k];
                 const CVector2<double>& b = corners[(k + 1) % corners.size()];
-                DrawEdge(screen, a.x, a.y, b.x, b.y, opacity);
+                DrawEdge(screen, a.x, a.y, b.x, b.y, opacity, clip);
             }
             if (isSelected)
                 for (const CVector2<double>& h : item.Handles())
-                    DrawHandle(screen, h.x, h.y, false);
+                    DrawHandle(screen, h.x, h.y, false, clip);
         }
     }
     if (selected)

@@ -234,13 +234,18 @@ void CMangaView::DrawTiledOverlays(IRedrawTarget* /*target*/, const TRedrawOptio
                                    const NRECT& replaced)
 {
     const int active = engine_ ? engine_->GetLayers().ActiveIndex() : -1;
-    if (ActiveLayerShown())
-        aux_->DrawObjectOutlines(*screen_, active);
-    if (full)
-        DrawFloatingFrames(*screen_);
-    else if (!replaced.IsZero())
-        DrawFloatingFrames(*screen_, replaced);
-    aux_->DrawMaterialHandles(*screen_, active);
+    // Outlines, handles and frames go back only where this redraw replaced the screen: the kept
+    // pixels still show them, and half-opaque lines blended twice would darken.
+    if (full || !replaced.IsZero()) {
+        const NRECT clip = full ? NRECT() : replaced;
+        if (ActiveLayerShown())
+            aux_->DrawObjectOutlines(*screen_, active, clip);
+        if (full)
+            DrawFloatingFrames(*screen_);
+        else
+            DrawFloatingFrames(*screen_, replaced);
+        aux_->DrawMaterialHandles(*screen_, active, clip);
+    }
     DrawOverlayButton();
 }
 

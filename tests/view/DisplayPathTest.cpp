@@ -12,6 +12,7 @@
 #include "view/MangaViewDraw.h"
 
 using namespace reru;
+using vt::CountDifferent;
 
 namespace {
 
@@ -43,17 +44,6 @@ NRECT BoxOf(const CImage32& image, uint32_t colour)
             if (image.GetPixel(x, y) == colour)
                 box.AddPoint(x, y);
     return box;
-}
-
-int CountDifferent(const CImage32& a, const CImage32& b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return -1;
-    int n = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            n += a.GetPixel(x, y) != b.GetPixel(x, y);
-    return n;
 }
 
 // A layer with a pattern that differs at every pixel of the first 300 x 300,

@@ -16,6 +16,7 @@
 #include "view/MangaViewInfo.h"
 
 using namespace reru;
+using vt::CountDifferent;
 
 namespace {
 
@@ -182,15 +183,6 @@ bool LineNear(const CImage32& screen, const NPOINT& s)
             light = light || Light(c);
         }
     return dark && light;
-}
-
-int CountDifferent(const CImage32& a, const CImage32& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            n += a.GetPixel(x, y) != b.GetPixel(x, y) ? 1 : 0;
-    return n;
 }
 
 } // namespace

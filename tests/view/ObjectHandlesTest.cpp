@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "document/MangaLayerOverlay.h"
 #include "document/MangaVector.h"
@@ -168,6 +169,30 @@ TEST(ObjectHandles, OutlinesAreJoinedOnlyWhereTheShapeDoesNotShowThem)
         // A handle on the first vertex in every case.
         EXPECT_EQ(f.Pixel(f.At(20, 20)), kWhite);
     }
+}
+
+// A redraw of part of the window puts the half-opaque outline back in that part alone: the
+// screen stays as a whole redraw left it, not darker where the line was blended again. Through
+// both display paths (the direct one redraws outlines in part only in select-pen mode).
+TEST(ObjectHandles, ARedrawOfPartKeepsTheOutlinesAsAWholeRedrawDrewThem)
+{
+    const NRECT parts[] = {NRECT(10, 10, 40, 30), NRECT(50, 15, 30, 10), NRECT(90, 50, 30, 30)};
+    for (const bool tiled : {true, false})
+        for (const NRECT& part : parts) {
+            SCOPED_TRACE(std::string(tiled ? "tiled" : "direct") + ", part at " + std::to_string(part.x) + "," +
+                         std::to_string(part.y));
+            HandleFixture f(CMangaLayer::kVector);
+            f.system.SetTileCache(tiled);
+            f.system.SetSelectPenMode(!tiled);
+            AddObject(f.Layer()).SetEllipse(20, 20, 80, 40);
+            f.view.Redraw(&f.target);
+            const CImage32 whole(*f.view.GetScreen());
+            // The overlay is there to be kept: the handle on the top of the ellipse.
+            const IPOINT top = f.At(60, 20);
+            ASSERT_EQ(whole.GetPixel(top.x, top.y), kWhite);
+            f.view.RedrawRegion(&f.target, part.x, part.y, part.width, part.height);
+            EXPECT_EQ(vt::CountDifferent(*f.view.GetScreen(), whole), 0);
+        }
 }
 
 TEST(ObjectHandles, FrameGetsHandlesOnItsEdgeMiddles)

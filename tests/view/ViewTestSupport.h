@@ -7,6 +7,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaViewInterface.h"
 #include "foundation/imaging/MangaSystem.h"
+#include "image/Image32.h"
 #include "image/ImageViewWin32.h"
 #include "image/Rect.h"
 #include "view/MangaView.h"
@@ -72,6 +73,18 @@ struct ViewFixture {
     reru::CMangaEngine engine;
     reru::CMangaView view;
 };
+
+// How many pixels two images of one size differ in (-1 for different sizes).
+inline int CountDifferent(const reru::CImage32& a, const reru::CImage32& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            n += a.GetPixel(x, y) != b.GetPixel(x, y);
+    return n;
+}
 
 // Shift held for the scope.
 class ShiftHeld {
