@@ -135,6 +135,7 @@ class IFloatingTransform {
   virtual void SetFixCentre(reru::CMangaView& view, bool on);
   // Grid points per axis, 2 .. 13.
   virtual void SetMeshPoints(reru::CMangaView& view, int x, int y);
+  virtual void MeshPoints(reru::CMangaView& view, int& x, int& y);
   // 0 nearest, 1 bilinear, 2 bicubic.
   virtual void SetInterpolation(reru::CMangaView& /*view*/, int /*index*/) {}
   // Puts the current layer's pixels back and ends the transform.

@@ -1,10 +1,12 @@
 // The two bottom panels of the document window that steer a free or mesh transform.
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
+#include "document/MangaEngine.h"
 #include "foundation/SystemServices.h"
 #include "input/MangaEvent.h"
 #include "input/WaitCursor.h"
@@ -26,16 +28,27 @@ IFloatingTransform& Floating() { return *ShellHooks().floating; }
 void TMDIChild::ShowTransformPanel(bool mesh) {
   TShellHooks& hooks = ShellHooks();
   const CMainConfig* config = MainForm != nullptr ? &MainForm->FConfig : nullptr;
+  // A 1-bit layer is transformed without smoothing, whatever the filter says.
+  const reru::CMangaEngine* engine = View().GetEngine();
+  const reru::CMangaLayer* layer = engine != nullptr ? engine->GetCurrentLayer() : nullptr;
+  const bool oneBit = layer != nullptr && layer->Is1bpp();
   if (mesh) {
     PanelTransform->Hide();
     ComboBoxMeshX->SetEnabled(true);
     ComboBoxMeshY->SetEnabled(true);
+    // The boxes count cells from 1, the transform points from 2.
+    int pointsX = 0, pointsY = 0;
+    hooks.floating->MeshPoints(View(), pointsX, pointsY);
+    ComboBoxMeshX->SetItemIndex(std::clamp(pointsX - 2, 0, ComboBoxMeshX->Count() - 1));
+    ComboBoxMeshY->SetItemIndex(std::clamp(pointsY - 2, 0, ComboBoxMeshY->Count() - 1));
+    ComboBoxFilter2->SetEnabled(!oneBit);
     if (config != nullptr) ComboBoxFilter2->SetItemIndex(config->MeshFilter);
     BitBtnOk2->SetEnabled(hooks.floating->IsModified(View()));
     PanelMesh->Show();
     PanelMesh->BringToFront();
   } else {
     PanelMesh->Hide();
+    ComboBoxFilter->SetEnabled(!oneBit);
     if (config != nullptr) {
       ComboBoxFilter->SetItemIndex(config->TransformFilter);
       ComboBoxAnchor->SetItemIndex(config->TransformCenter ? 0 : 1);

@@ -274,6 +274,10 @@ void IFloatingTransform::SetPerspectiveCorrection(reru::CMangaView& view, bool o
 void IFloatingTransform::SetMeshPoints(reru::CMangaView& view, int x, int y) {
   view.GetFloating()->SetMeshSize(x, y);
 }
+void IFloatingTransform::MeshPoints(reru::CMangaView& view, int& x, int& y) {
+  x = view.GetFloating()->GetMeshCountX();
+  y = view.GetFloating()->GetMeshCountY();
+}
 void IFloatingTransform::RestoreAndReset(reru::CMangaView& view) { view.GetFloating()->Cancel(); }
 
 bool IChildEdits::CanDivideFrameAt(reru::CMangaEvent& event, int x, int y, int& index) {

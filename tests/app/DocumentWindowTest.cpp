@@ -410,6 +410,10 @@ class RecordingFloating : public IFloatingTransform {
   void TurnCorners(reru::CMangaView&, double a) override { turned += a; }
   void ToggleFlip(reru::CMangaView&) override { ++flips; }
   void SetMeshPoints(reru::CMangaView&, int x, int y) override { mesh = {x, y}; }
+  void MeshPoints(reru::CMangaView&, int& x, int& y) override {
+    x = mesh.first;
+    y = mesh.second;
+  }
   void RestoreAndReset(reru::CMangaView&) override { ++restored; }
   double angle = 0;
   double turned = 0;
@@ -482,6 +486,32 @@ TEST_F(DocumentWindowTest, BothMeshBoxesAtOneMakeTheOtherTwo) {
   child->ComboBoxMeshYSelect(child);
   EXPECT_EQ(child->ComboBoxMeshX->ItemIndex(), 1);
   EXPECT_EQ(f->mesh, std::make_pair(3, 2));
+}
+
+// The boxes show the mesh the transform starts with, as cells (points - 1); the filter boxes are
+// off for a 1-bit layer.
+TEST_F(DocumentWindowTest, TheMeshBoxesShowTheMeshAndTheFiltersFollowTheLayerDepth) {
+  auto floating = std::make_unique<RecordingFloating>();
+  RecordingFloating* f = floating.get();
+  ShellHooks().floating = std::move(floating);
+  TMDIChild* child = OpenDocument();
+  const std::pair<std::pair<int, int>, std::pair<int, int>> cases[] = {
+      {{5, 5}, {3, 3}}, {{13, 2}, {11, 0}}, {{2, 7}, {0, 5}}};
+  for (const auto& [points, items] : cases) {
+    f->mesh = points;
+    child->ShowTransformPanel(true);
+    EXPECT_EQ(child->ComboBoxMeshX->ItemIndex(), items.first);
+    EXPECT_EQ(child->ComboBoxMeshY->ItemIndex(), items.second);
+    EXPECT_EQ(child->ComboBoxMeshX->Item(items.first), std::to_wstring(points.first - 1));
+  }
+  EXPECT_TRUE(child->ComboBoxFilter2->Enabled());
+  child->ShowTransformPanel(false);
+  EXPECT_TRUE(child->ComboBoxFilter->Enabled());
+  child->View().GetEngine()->GetCurrentLayer()->SetType(reru::CMangaLayer::k1bpp);
+  child->ShowTransformPanel(false);
+  EXPECT_FALSE(child->ComboBoxFilter->Enabled());
+  child->ShowTransformPanel(true);
+  EXPECT_FALSE(child->ComboBoxFilter2->Enabled());
 }
 
 TEST_F(DocumentWindowTest, TheFilterChoiceIsKeptPerPanel) {
