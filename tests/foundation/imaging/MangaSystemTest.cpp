@@ -158,6 +158,8 @@ TEST(MangaSystem, CopyOriginOnlyForTheDocumentItCameFrom)
 TEST(MangaSystem, PanelColorIsTheOpaqueMenuBarColor)
 {
     CMangaSystem sys;
+    // Without a provider (tests run before this one in the process may have installed Qt's).
+    plat::SetMenuBarColorProvider(nullptr);
     EXPECT_EQ(sys.PanelColor(), 0xFFF0F0F0u);
     plat::SetMenuBarColorProvider([] { return std::uint32_t(0xAB123456u); });
     EXPECT_EQ(sys.PanelColor(), 0xFF123456u);
