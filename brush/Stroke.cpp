@@ -54,12 +54,23 @@ bool CStroke::AddPoint(TStrokePoint& point, double viewScale, bool force, bool p
     return true;
 }
 
+namespace {
+
+// Point i of a stroke that has points, clamped to its ends: read in place, as the walker asks for
+// four of them at every step.
+inline const TStrokePoint& ClampedPoint(const std::vector<TStrokePoint>& points, int i)
+{
+    const int last = static_cast<int>(points.size()) - 1;
+    return points[static_cast<size_t>(std::clamp(i, 0, last))];
+}
+
+} // namespace
+
 TStrokePoint CStroke::GetPoint(int i) const
 {
     if (points_.empty())
         return TStrokePoint();
-    const int last = static_cast<int>(points_.size()) - 1;
-    return points_[static_cast<size_t>(std::clamp(i, 0, last))];
+    return ClampedPoint(points_, i);
 }
 
 bool CStroke::Interpolate(int i, double t, double& x, double& y, double& pressure, double& segmentLength) const
@@ -73,8 +84,8 @@ bool CStroke::InterpolateLinear(int i, double t, double& x, double& y, double& p
 {
     if (points_.empty())
         return false;
-    const TStrokePoint a = GetPoint(i);
-    const TStrokePoint b = GetPoint(i + 1);
+    const TStrokePoint& a = ClampedPoint(points_, i);
+    const TStrokePoint& b = ClampedPoint(points_, i + 1);
     x = a.x + (b.x - a.x) * t;
     y = a.y + (b.y - a.y) * t;
     pressure = a.pressure + (b.pressure - a.pressure) * t;
@@ -87,10 +98,10 @@ bool CStroke::InterpolateSpline(int i, double t, double& x, double& y, double& p
 {
     if (points_.empty())
         return false;
-    const TStrokePoint p0 = GetPoint(i - 1);
-    const TStrokePoint p1 = GetPoint(i);
-    const TStrokePoint p2 = GetPoint(i + 1);
-    const TStrokePoint p3 = GetPoint(i + 2);
+    const TStrokePoint& p0 = ClampedPoint(points_, i - 1);
+    const TStrokePoint& p1 = ClampedPoint(points_, i);
+    const TStrokePoint& p2 = ClampedPoint(points_, i + 1);
+    const TStrokePoint& p3 = ClampedPoint(points_, i + 2);
     pressure = p1.pressure + (p2.pressure - p1.pressure) * t;
     segmentLength = Hypot(p2.x - p1.x, p2.y - p1.y);
     // Both ends in one place (the last sample, a padded start, a repeat): the neighbours would
