@@ -62,9 +62,9 @@ void SetSubSample(TSubSample& grid, double radius, int direction)
         grid.count = 11;
 }
 
-// The squared step ratio below which the kind's renderer surely draws nothing: the least spacing
-// it asks (as a ratio of distance to radius) squared, less a margin far above the rounding of
-// the distance, its square and the ratio. 0 for kinds that act on every step.
+// The squared step ratio below which the kind's renderer surely draws nothing: the least step
+// it draws at squared (the eraser's hard one, the lesser), less a margin far above the rounding
+// of the distance, its square and the ratio. 0 for kinds that act on every step.
 double SurelyShortStep(int kind)
 {
     double least = 0.0;
@@ -73,10 +73,10 @@ double SurelyShortStep(int kind)
     case BrushEraser:
     case BrushEdge:
     case BrushEdge2:
-        least = 0.1;
+        least = CMangaBrush::kDiscStep;
         break;
     case BrushAir:
-        least = 0.15;
+        least = CMangaBrush::kSoftDiscStep;
         break;
     default:
         return 0.0;

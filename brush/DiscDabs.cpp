@@ -58,7 +58,7 @@ bool CMangaBrush::OpenDisc(int rendererKind, double threshold, TBrushDab& dab, d
 
 void CMangaBrush::DrawPen(TBrushDab& dab, double stepRatio, uint8_t& drawn)
 {
-    if (!OpenDisc(BrushPen, 0.1, dab, stepRatio))
+    if (!OpenDisc(BrushPen, kDiscStep, dab, stepRatio))
         return;
     const TBuffers b = BoundBuffers();
     const double cx = originX + dab.x, cy = originY + dab.y;
@@ -87,7 +87,7 @@ void CMangaBrush::DrawEraser(TBrushDab& dab, double stepRatio, uint8_t& drawn)
 {
     const CBrushInfo* info = DabBrush(dab);
     const bool soft = info && info->softEdge;
-    if (!OpenDisc(BrushEraser, soft ? 0.15 : 0.1, dab, stepRatio))
+    if (!OpenDisc(BrushEraser, soft ? kSoftDiscStep : kDiscStep, dab, stepRatio))
         return;
     const TBuffers b = BoundBuffers();
     if (targetBits == 32 || targetBits == 8) {
@@ -130,7 +130,7 @@ void CMangaBrush::DrawEdgeDiscs(const TBrushDab& dab, double innerRadius, uint8_
 
 void CMangaBrush::DrawEdgePen(TBrushDab& dab, double stepRatio, uint8_t& drawn)
 {
-    if (!OpenDisc(BrushEdge, 0.1, dab, stepRatio))
+    if (!OpenDisc(BrushEdge, kDiscStep, dab, stepRatio))
         return;
     // Slot 0 is the edge width in percent of the radius.
     DrawEdgeDiscs(dab, dab.radius * (1.0 - OptionSlot0(dab) * 0.01), drawn);
@@ -138,7 +138,7 @@ void CMangaBrush::DrawEdgePen(TBrushDab& dab, double stepRatio, uint8_t& drawn)
 
 void CMangaBrush::DrawEdgePen2(TBrushDab& dab, double stepRatio, uint8_t& drawn)
 {
-    if (!OpenDisc(BrushEdge2, 0.1, dab, stepRatio))
+    if (!OpenDisc(BrushEdge2, kDiscStep, dab, stepRatio))
         return;
     // Slot 0 is the edge width in pixels; a dab narrower than twice the edge is all outline.
     DrawEdgeDiscs(dab, dab.radius - OptionSlot0(dab), drawn);
@@ -146,7 +146,7 @@ void CMangaBrush::DrawEdgePen2(TBrushDab& dab, double stepRatio, uint8_t& drawn)
 
 void CMangaBrush::DrawAirbrush(TBrushDab& dab, double stepRatio, uint8_t& drawn)
 {
-    if (!OpenDisc(BrushAir, 0.15, dab, stepRatio))
+    if (!OpenDisc(BrushAir, kSoftDiscStep, dab, stepRatio))
         return;
     const TBuffers b = BoundBuffers();
     if (targetBits == 32 || targetBits == 8) {

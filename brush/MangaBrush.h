@@ -46,6 +46,12 @@ struct TPatternParam {
 // per pen move, DrawSegment to redraw). One thread at a time.
 class CMangaBrush {
 public:
+    // The least steps (distance from the last dab over the radius) of the disc renderers: the
+    // pen, hard eraser and edge pens, and the airbrush and soft eraser. The walker reads them
+    // too, to pass over steps that surely fall short.
+    static constexpr double kDiscStep = 0.1;
+    static constexpr double kSoftDiscStep = 0.15;
+
     // --- Renderer state -----------------------------------------------------------------------
     int32_t kind = 19;          // 0 .. 18; 19 matches no renderer, so nothing draws
     int32_t targetBits = 0;     // 32, 8, 1, or 0 with no target bound

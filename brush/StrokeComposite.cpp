@@ -137,6 +137,28 @@ inline void FillPixels(Pixel* d, int n, Pixel v)
         d[i] = v;
 }
 
+// Pixels x .. x + n - 1 of layer row y (within one tile) set back to the start copy, or null where
+// the layer's tile has no pixels and keeps none: nothing paints there (covered() is false) and it
+// would only be restored to its own fill, or no tile can be made.
+template <class TLayer, class Covered>
+typename TLayer::Pixel* RestorePiece(TLayer& layer, const TLayer& startCopy, int x, int y, int n, Covered covered)
+{
+    using Pixel = typename TLayer::Pixel;
+    Pixel startFill = 0, layerFill = 0;
+    const Pixel* s = PixelsAt(startCopy, x, y, startFill);
+    Pixel* d = PixelsAt(layer, x, y, layerFill);
+    if (!d) {
+        if ((!covered() && !s && startFill == layerFill) || !layer.AllocTile(x >> 7, y >> 7))
+            return nullptr;
+        d = PixelsAt(layer, x, y, layerFill);
+    }
+    if (s)
+        std::memcpy(d, s, size_t(n) * sizeof(Pixel));
+    else
+        FillPixels(d, n, startFill);
+    return d;
+}
+
 // ComposeRow for a single paint: the same pieces and the same bytes without the paint loops.
 template <class TLayer>
 void ComposeRowOne(TLayer& layer, const TLayer& startCopy, int ox, int oy, int y, int x0, int x1,
@@ -152,22 +174,8 @@ void ComposeRowOne(TLayer& layer, const TLayer& startCopy, int ox, int oy, int y
         else if (x < c.x1)
             n = std::min(n, c.x1 - x);
         const void* cover = row && x >= c.x0 && x < c.x1 ? CoverRow(p, x + ox, y + oy, n, room) : nullptr;
-        Pixel startFill = 0, layerFill = 0;
-        const Pixel* s = PixelsAt(startCopy, x, y, startFill);
-        Pixel* d = PixelsAt(layer, x, y, layerFill);
-        if (!d) {
-            // A tile without pixels that would only be restored to its own fill stays so.
-            if ((!Covers(p, cover, n) && !s && startFill == layerFill) || !layer.AllocTile(x >> 7, y >> 7)) {
-                x += n;
-                continue;
-            }
-            d = PixelsAt(layer, x, y, layerFill);
-        }
-        if (s)
-            std::memcpy(d, s, size_t(n) * sizeof(Pixel));
-        else
-            FillPixels(d, n, startFill);
-        if (cover)
+        Pixel* d = RestorePiece(layer, startCopy, x, y, n, [&] { return Covers(p, cover, n); });
+        if (d && cover)
             PaintRun(p, cover, d, n);
         x += n;
     }
@@ -202,29 +210,13 @@ void ComposeRow(TLayer& layer, const TLayer& startCopy, int ox, int oy, int y, i
             if (c.Row(y) && x >= c.x0 && x < c.x1)
                 covers[k] = CoverRow(paints[k], x + ox, y + oy, n, rooms[k]);
         }
-        Pixel startFill = 0, layerFill = 0;
-        const Pixel* s = PixelsAt(startCopy, x, y, startFill);
-        Pixel* d = PixelsAt(layer, x, y, layerFill);
-        if (!d) {
-            // A tile without pixels that would only be restored to its own fill stays so.
-            bool covered = false;
-            for (size_t k = 0; k < paints.size() && !covered; ++k)
-                covered = Covers(paints[k], covers[k], n);
-            if (!covered && !s && startFill == layerFill) {
-                x += n;
-                continue;
-            }
-            if (!layer.AllocTile(x >> 7, y >> 7)) {
-                x += n;
-                continue;
-            }
-            d = PixelsAt(layer, x, y, layerFill);
-        }
-        if (s)
-            std::memcpy(d, s, size_t(n) * sizeof(Pixel));
-        else
-            FillPixels(d, n, startFill);
-        for (size_t k = 0; k < paints.size(); ++k)
+        Pixel* d = RestorePiece(layer, startCopy, x, y, n, [&] {
+            for (size_t k = 0; k < paints.size(); ++k)
+                if (Covers(paints[k], covers[k], n))
+                    return true;
+            return false;
+        });
+        for (size_t k = 0; d && k < paints.size(); ++k)
             if (covers[k])
                 PaintRun(paints[k], covers[k], d, n);
         x += n;

@@ -733,6 +733,18 @@ bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, in
             if (innerEnd < to)
                 rim(p + innerEnd, to - innerEnd, left + innerEnd, row);
         };
+        // A row's pixels touched and wholly inside (from .. to - 1, innerFirst .. innerEnd - 1),
+        // within the first reached pixels.
+        struct TRowSpan {
+            int from, to, innerFirst, innerEnd;
+        };
+        const auto rowSpan = [&](int row, int reached) __attribute__((always_inline)) {
+            const int32_t* span = spans_.data() + (row - rowFirst_);
+            const int from = std::clamp(span[0], 0, reached);
+            const int to = std::clamp(span[rows] + 1, from, reached);
+            const int innerFirst = std::clamp(span[2 * rows], from, to);
+            return TRowSpan{from, to, innerFirst, std::clamp(span[3 * rows] + 1, innerFirst, to)};
+        };
         // Tiles are looked up once per row of tiles: row 0 of the band in each column the dab
         // reaches, and the column's stride.
         constexpr int kMaxCols = 40;
@@ -754,24 +766,16 @@ bool CFillLineInfo<TBpp>::FillRowsHard(Tile& target, const CImageTile8* mask, in
                 // Most small dabs lie within one column of tiles: the row's pixels are one run.
                 uint8_t* p = bandRows[0] + (left & 127);
                 for (int row = band; row < bandEnd; ++row, p += strides[0]) {
-                    const int32_t* span = spans_.data() + (row - rowFirst_);
-                    const int from = std::clamp(span[0], 0, reached);
-                    const int to = std::clamp(span[rows] + 1, from, reached);
-                    const int innerFirst = std::clamp(span[2 * rows], from, to);
-                    const int innerEnd = std::clamp(span[3 * rows] + 1, innerFirst, to);
-                    fillRow(p, row, from, to, innerFirst, innerEnd);
+                    const TRowSpan r = rowSpan(row, reached);
+                    fillRow(p, row, r.from, r.to, r.innerFirst, r.innerEnd);
                 }
                 band = bandEnd;
                 continue;
             }
             for (int row = band; row < bandEnd; ++row) {
-                const int32_t* span = spans_.data() + (row - rowFirst_);
-                const int from = std::clamp(span[0], 0, reached);
-                const int to = std::clamp(span[rows] + 1, from, reached);
+                const auto [from, to, innerFirst, innerEnd] = rowSpan(row, reached);
                 if (from >= to)
                     continue;
-                const int innerFirst = std::clamp(span[2 * rows], from, to);
-                const int innerEnd = std::clamp(span[3 * rows] + 1, innerFirst, to);
                 // Tile by tile.
                 for (int i = from; i < to;) {
                     const int x = left + i;

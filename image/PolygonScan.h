@@ -53,11 +53,9 @@ struct TWindingCrossing {
 inline double CrossingX(double c) { return c; }
 inline double CrossingX(const TWindingCrossing& c) { return c.x; }
 
-// trunc(x + 0.5) of a span end already kept near the row, so it cannot
-// overflow.
-inline int RoundEnd(double x) { return int(x + 0.5); }
-// floor(x + 0.5): the same for x from -0.5 on, and below it the pixel the end lies in.
-inline int RoundEndDown(double x) { return int(std::floor(x + 0.5)); }
+// floor(x + 0.5) of a span end already kept near the row, so it cannot overflow: the pixel
+// whose centre the end passes, on either side of the image's left edge.
+inline int RoundEnd(double x) { return int(std::floor(x + 0.5)); }
 
 // sums[k] += row[k] for k < count. Whole chunks go through local copies, so
 // that the compiler sees that the two cannot overlap and adds many at once.
@@ -215,8 +213,8 @@ private:
                 // a clip at the left side, a span ending just inside took one pixel more than in
                 // an image holding it whole (a seam where part of a picture is drawn again).
                 // Kept within two pixels of the image the rounding stays the same.
-                const int s = detail::RoundEndDown(std::max(l, -2.0));
-                int len = detail::RoundEndDown(std::min(r, double(width) + 2.0)) - s;
+                const int s = detail::RoundEnd(std::max(l, -2.0));
+                int len = detail::RoundEnd(std::min(r, double(width) + 2.0)) - s;
                 if (len > 0)
                     --len;
                 const int first = std::max(s, 0), last = std::min(s + len, width - 1);
@@ -258,8 +256,8 @@ private:
                     return;
                 }
                 // Rounded where they lie and clipped after, as in PaintPlain.
-                const int start = detail::RoundEndDown(std::max(l, -2.0));
-                const int e = detail::RoundEndDown(std::min(r, width + 2.0));
+                const int start = detail::RoundEnd(std::max(l, -2.0));
+                const int e = detail::RoundEnd(std::min(r, width + 2.0));
                 const int last = std::min(start == e ? start : e - 1, width - 1);
                 const int h = std::max(start, 0);
                 if (h > last)

@@ -378,14 +378,11 @@ void CMangaView::DrawOverlaysAndPresent(IRedrawTarget* target, int x, int y, int
     const NRECT clip = whole ? NRECT() : part;
     if (partShown && (whole || system.SelectPenMode()) && !o.scroll && ActiveLayerShown())
         aux_->DrawObjectOutlines(*screen_, active, clip);
-    if (!o.scroll) {
-        if (whole)
-            DrawFloatingFrames(*screen_);
-        else if (partShown)
-            DrawFloatingFrames(*screen_, part);
-    }
-    if (partShown)
+    if (partShown) {
+        if (!o.scroll)
+            DrawFloatingFrames(*screen_, clip);
         aux_->DrawMaterialHandles(*screen_, active, clip);
+    }
     if (!o.scroll && engine_ && engine_->GetComicGuide().visible) {
         aux_->SetClipRect(r);
         aux_->DrawComicGuide(dest);

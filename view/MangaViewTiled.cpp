@@ -240,10 +240,7 @@ void CMangaView::DrawTiledOverlays(IRedrawTarget* /*target*/, const TRedrawOptio
         const NRECT clip = full ? NRECT() : replaced;
         if (ActiveLayerShown())
             aux_->DrawObjectOutlines(*screen_, active, clip);
-        if (full)
-            DrawFloatingFrames(*screen_);
-        else
-            DrawFloatingFrames(*screen_, replaced);
+        DrawFloatingFrames(*screen_, clip);
         aux_->DrawMaterialHandles(*screen_, active, clip);
     }
     DrawOverlayButton();
