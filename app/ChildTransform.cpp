@@ -43,7 +43,8 @@ void TMDIChild::ShowTransformPanel(bool mesh) {
     ComboBoxMeshY->SetItemIndex(std::clamp(pointsY - 2, 0, ComboBoxMeshY->Count() - 1));
     ComboBoxFilter2->SetEnabled(!oneBit);
     if (config != nullptr) ComboBoxFilter2->SetItemIndex(config->MeshFilter);
-    BitBtnOk2->SetEnabled(hooks.floating->IsModified(View()));
+    // A fresh mesh already differs from the identity, so the button waits for the first pull.
+    BitBtnOk2->SetEnabled(false);
     PanelMesh->Show();
     PanelMesh->BringToFront();
   } else {
@@ -112,8 +113,9 @@ void TMDIChild::RotateTransformStep(bool clockwise) {
     double angle = floating.Angle(view) + step;
     if (angle < 0) angle += kTwoPi;
     else if (angle >= kTwoPi) angle -= kTwoPi;
-    // A turn that comes back within a degree of straight is straight.
-    if (std::fabs(angle) < kOneDegree || std::fabs(angle - kTwoPi) < kOneDegree) angle = 0;
+    // A turn that comes back within a degree of straight is straight; one just below a full turn
+    // (359.5 degrees) is a deliberate tilt and stays.
+    if (std::fabs(angle) < kOneDegree) angle = 0;
     floating.SetAngle(view, angle);
   }
   BitBtnOk->SetEnabled(floating.IsModified(view));

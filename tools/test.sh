@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 build=${TV_BUILD_DIR:-build}
 # Lets clones in other folders (CI) reuse the compiler cache.
 export CCACHE_BASEDIR="$PWD"
+# Debug information would otherwise tie every cached object to the folder it was built in.
+export CCACHE_NOHASHDIR=1
 jobs=$(nproc)
 # Configure only a new build folder; an existing one re-runs CMake by itself when needed.
 if [ ! -f "$build/build.ninja" ]; then

@@ -404,7 +404,9 @@ class RecordingFloating : public IFloatingTransform {
   bool IsActive(reru::CMangaView&) override { return true; }
   bool IsFreeTransform(reru::CMangaView&) override { return !perspective; }
   bool IsPerspective(reru::CMangaView&) override { return perspective; }
-  bool IsModified(reru::CMangaView&) override { return angle != 0 || turned != 0 || flips % 2 != 0; }
+  bool IsModified(reru::CMangaView&) override {
+    return warped || angle != 0 || turned != 0 || flips % 2 != 0;
+  }
   double Angle(reru::CMangaView&) override { return angle; }
   void SetAngle(reru::CMangaView&, double a) override { angle = a; }
   void TurnCorners(reru::CMangaView&, double a) override { turned += a; }
@@ -420,6 +422,7 @@ class RecordingFloating : public IFloatingTransform {
   int flips = 0;
   int restored = 0;
   bool perspective = false;
+  bool warped = false;  // a mesh differs from the identity from its first moment
   std::pair<int, int> mesh{0, 0};
 };
 
@@ -441,8 +444,10 @@ TEST_F(DocumentWindowTest, TheTurnButtonsStepByFifteenDegreesAndSnapANearlyStrai
       {0, true, false, 15},
       {0, false, false, 345},
       {0, true, true, 345},          // a mirrored view turns the other way
-      {14.5 * kDegree, false, false, 0},  // -0.5 degrees is straight
-      {15.5 * kDegree, false, false, 0},  // 0.5 degrees is straight
+      {14.5 * kDegree, false, false, 359.5},  // -0.5 degrees comes round to 359.5 and stays
+      {15.5 * kDegree, false, false, 0},      // 0.5 degrees is straight
+      {345.5 * kDegree, true, false, 0},      // 360.5 comes round to 0.5, straight
+      {344.5 * kDegree, true, false, 359.5},
       {16.5 * kDegree, false, false, 1.5},
       {350 * kDegree, true, false, 5},
   };
@@ -512,6 +517,31 @@ TEST_F(DocumentWindowTest, TheMeshBoxesShowTheMeshAndTheFiltersFollowTheLayerDep
   EXPECT_FALSE(child->ComboBoxFilter->Enabled());
   child->ShowTransformPanel(true);
   EXPECT_FALSE(child->ComboBoxFilter2->Enabled());
+}
+
+// An untouched mesh cannot be applied: its OK button waits for the first pull on the canvas, and
+// that pull fixes the grid.
+TEST_F(DocumentWindowTest, TheMeshOkButtonStartsOffAndComesOnAtTheFirstPull) {
+  auto floating = std::make_unique<RecordingFloating>();
+  RecordingFloating* f = floating.get();
+  ShellHooks().floating = std::move(floating);
+  TMDIChild* child = OpenDocument();
+  f->mesh = {5, 5};
+  f->warped = true;
+  child->ShowTransformPanel(true);
+  EXPECT_FALSE(child->BitBtnOk2->Enabled());
+  EXPECT_TRUE(child->ComboBoxMeshX->Enabled());
+  EXPECT_TRUE(child->ComboBoxMeshY->Enabled());
+  child->FormMouseDown(child, mbLeft, TShiftState(), 40, 40);
+  child->FormMouseMove(child, TShiftState() << ssLeft, 60, 50);
+  child->FormMouseUp(child, mbLeft, TShiftState(), 60, 50);
+  EXPECT_TRUE(child->BitBtnOk2->Enabled());
+  EXPECT_FALSE(child->ComboBoxMeshX->Enabled());
+  EXPECT_FALSE(child->ComboBoxMeshY->Enabled());
+  // The free transform's button keeps its own rule.
+  f->warped = false;
+  child->ShowTransformPanel(false);
+  EXPECT_FALSE(child->BitBtnOk->Enabled());
 }
 
 TEST_F(DocumentWindowTest, TheFilterChoiceIsKeptPerPanel) {
