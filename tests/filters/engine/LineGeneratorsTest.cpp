@@ -457,4 +457,16 @@ TEST(LineGenerator, NonFiniteEndsSkipTheLine)
         const int next = reru::rand();
         EXPECT_EQ(next, DrawAfter(44 * 4));
     }
+
+    // A width random that is not finite gives lines without a width.
+    CConcentLine c;
+    c.widthRandom = std::numeric_limits<double>::quiet_NaN();
+    area = NRECT(0, 0, 200, 200);
+    reru::srand(kSeed);
+    c.Draw8(img, area, 1.0, 100, 100, 255);
+    EXPECT_EQ(CountInk(img), 0);
+    {
+        const int next = reru::rand();
+        EXPECT_EQ(next, DrawAfter(44 * 3));
+    }
 }
