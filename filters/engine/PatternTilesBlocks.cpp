@@ -2,6 +2,7 @@
 // Uroko, Hound's Tooth, Checker Board and Tatewaku.
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "filters/engine/PatternTileSupport.h"
@@ -56,11 +57,13 @@ void DrawSankiKuzushi(CImage32& image, int a, uint32_t colour, uint32_t ground, 
 
 void DrawYagasuri(CImage32& image, int a, uint32_t colour, uint32_t ground, bool variant, bool antialias)
 {
-    const int p = a / 5;
-    const int q = variant ? 3 * a : 2 * a;
-    const int w = 4 * a + 2 * p;
-    if (!BeginTile(image, w, 2.0 * a + 2.0 * q, ground))
+    // Sizes in 64 bits first: an absurd size must not overflow on its way
+    // to being refused.
+    const int64_t p64 = a / 5;
+    const int64_t q64 = int64_t(variant ? 3 : 2) * a;
+    if (!BeginTile(image, double(4 * int64_t(a) + 2 * p64), double(2 * int64_t(a) + 2 * q64), ground))
         return;
+    const int p = int(p64), q = int(q64), w = 4 * a + 2 * p;
     const CFillPolygonInfo info = FillOptions(antialias, true);
     const double A = a, P = p, Q = q, W = w;
     FillPoints(image, {{0, 0}, {A, 0}, {A, A}}, colour, info);

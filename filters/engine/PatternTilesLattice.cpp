@@ -44,9 +44,10 @@ void MakeKikkouHexagon(CShape& shape, double x, double y, double hx, double hy, 
 
 void DrawKikkou(CImage32& image, int a, uint32_t colour, uint32_t ground, bool antialias)
 {
-    const int l = int(std::sqrt(3.0) * a);
-    if (!BeginTile(image, 2.0 * l, 6.0 * a, ground))
+    const double root = std::sqrt(3.0) * a;
+    if (!BeginTile(image, 2.0 * std::trunc(root), 6.0 * a, ground))
         return;
+    const int l = int(root);
     const int g = int(0.2 * a), k = int(0.7 * l), m = int(0.7 * a);
     const double cx = l, cy = 3.0 * a;
     const CFillPolygonInfo info = FillOptions(antialias, false);

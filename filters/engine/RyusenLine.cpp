@@ -11,7 +11,7 @@ namespace reru {
 void CRyusenLine::Draw(NRECT& area, double scale)
 {
     BeginDraw(area);
-    NPOINT centre(area.x + area.width / 2, area.y + area.height / 2);
+    NPOINT centre(double(area.x) + area.width / 2, double(area.y) + area.height / 2);
     double radius = 0.0;
     const double left = area.x, top = area.y;
     const double right = double(area.x) + area.width, bottom = double(area.y) + area.height;

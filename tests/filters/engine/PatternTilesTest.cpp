@@ -183,7 +183,7 @@ TEST(PatternTilesSizes, SizesBelowOneGiveOneGroundPixel)
         [](CImage32& i, int s, uint32_t c, uint32_t g) { DrawAsanoha(i, s, c, g, true); },
         [](CImage32& i, int s, uint32_t c, uint32_t g) { DrawChecker(i, s, c, g); },
     };
-    for (int size : {0, -7, 1 << 20}) {
+    for (int size : {0, -7, 1 << 20, INT32_MAX, INT32_MIN}) {
         for (const TDraw& draw : draws) {
             CImage32 tile;
             draw(tile, size, kInk, kGround);
