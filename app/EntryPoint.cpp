@@ -23,6 +23,7 @@
 #include "app/main.h"
 #include "document/LumbraManager.h"
 #include "fileformats/objects/ObjectFileHooks.h"
+#include "filters/TextureFillWorkers.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/SingleInstance.h"
 #include "platform/qt/TerminationSignals.h"
@@ -123,6 +124,8 @@ int TovrinMain(int argc, char** argv) {
   InstallDocumentFactories();
   // The document files read and write the objects of vector layers and the layers' materials.
   reru::InstallObjectFileHooks();
+  // "Fill (Texture)" lays its patterns on through the filters' texture application.
+  reru::InstallFilterTextureWorkers();
   ShellHooks().system = reru::LumbraManager::GetInstance()->GetSystem();
   InstallToolWindowHooks();
   // The floating tool windows give way to dialogs and message boxes.
