@@ -381,6 +381,7 @@ void TMainForm::SetTimersEnabled(bool enabled) {
   TimerWatch->SetEnabled(enabled);
   TimerAnt->SetEnabled(enabled);
   TimerTablet->SetEnabled(enabled);
+  TimerSettings->SetEnabled(enabled);
 }
 
 void TMainForm::FitStatusPanels() {

@@ -66,7 +66,6 @@ TEST_F(ModalStackingTest, ToolWindowsStayInSightOverDialogsAndMessageBoxesWhichF
   ASSERT_EQ(Floating(), all);
   // A dialog of the program's own forms, as File > New or Save As shows it.
   TForm* dialog = NewForm<TForm>(App(), fsNormal, bsDialog);
-  QWindow* dialogWindow = dialog->Window()->windowHandle();
   std::vector<bool> floating;
   std::vector<bool> shown;
   bool modalFloats = false;
@@ -86,6 +85,8 @@ TEST_F(ModalStackingTest, ToolWindowsStayInSightOverDialogsAndMessageBoxesWhichF
   EXPECT_EQ(floating, all) << "the tool windows went down under the dialog";
   EXPECT_EQ(shown, all) << "the tool windows vanished under the dialog";
   EXPECT_TRUE(modalFloats) << "the dialog floats with the tool windows, above them";
+  QWindow* dialogWindow = dialog->Window()->windowHandle();
+  ASSERT_NE(dialogWindow, nullptr);
   EXPECT_EQ(modal, dialogWindow);
   EXPECT_EQ(Floating(), all);
   EXPECT_FALSE(dialogWindow->flags().testFlag(Qt::WindowStaysOnTopHint)) << "the closed dialog floats no more";
