@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -40,9 +41,16 @@ bool CancelModalWindows() {
 
 void CloseWhenFree(int attempt) {
   if (MainForm == nullptr) return;
-  // The cancelled dialogs' own loops have to return first; the close runs on the main loop.
-  if (!CancelModalWindows() && attempt < kCloseAttempts) {
-    QTimer::singleShot(20, [attempt] { CloseWhenFree(attempt + 1); });
+  // The cancelled dialogs' own loops have to return first: the close runs on the main loop, never
+  // under a question whose asker is still waiting on the stack.
+  const bool free = CancelModalWindows() && QThread::currentThread()->loopLevel() <= 1;
+  if (!free) {
+    if (attempt < kCloseAttempts) {
+      QTimer::singleShot(20, [attempt] { CloseWhenFree(attempt + 1); });
+    } else if (Application != nullptr) {
+      // A loop that does not end by itself: every loop ends, the copies are already written.
+      Application->Terminate();
+    }
     return;
   }
   MainForm->Close();

@@ -339,12 +339,12 @@ TEST(BrushWalker, AbsurdSamplesEndTheWalk)
 
 namespace {
 
-// Columns of row y that carry coverage.
+// Columns of row y that carry coverage (the hard kinds gather it in 8 bits, the soft in 16).
 std::vector<int> CoveredColumns(const Canvas32& c, int y)
 {
     std::vector<int> out;
     for (int x = 0; x < c.density.work8.Width(); ++x)
-        if (c.density.work8.GetPixel(x, y) != 0)
+        if (c.density.work8.GetPixel(x, y) != 0 || c.density.work16.GetPixel(x, y) != 0)
             out.push_back(x);
     return out;
 }
