@@ -142,13 +142,13 @@ int TovrinMain(int argc, char** argv) {
   guard.Listen([](std::uint32_t tag, const std::vector<std::uint8_t>& body) {
     return MainForm != nullptr && MainForm->HandOver(tag, body);
   });
-  // A signal closes the main window as File > Quit does; a second one, while a question of
-  // that close is still open, ends the loop without waiting for the answer.
+  // A signal closes the main window as File > Quit does, without questions: changed documents
+  // go to their auto-save copies for the next start. A second one ends the loop at once.
   plat::InstallTerminationHandler([](int signal) {
     TestLog("signal " + std::to_string(signal));
     static int received = 0;
     if (++received == 1 && MainForm != nullptr && Application->MainForm() == MainForm) {
-      MainForm->Close();
+      MainForm->EndBySignal(signal);
       return;
     }
     Application->Terminate();

@@ -181,6 +181,28 @@ void TMainForm::AutoSave(TMDIChild* w) {
   if (written && !status.empty()) SetStatusText(status);
 }
 
+bool TMainForm::WriteRecoveryCopy(TMDIChild* w) {
+  if (FAutoSaveFolder.empty() || w == nullptr || w->Document() == nullptr) return false;
+  reru::CMangaUndo* undo = w->Controller().GetUndo();
+  if (undo == nullptr) return false;
+  reru::CMangaEngine& engine = *w->Document();
+  const std::string id = w->AutoSaveId();
+  const reru::TAutoSavePaths paths = AutoSavePaths(id);
+  if (w->GetAutoSave().WriteWhole(engine, *undo, paths.description, paths.pack, 0) !=
+      reru::CMangaAutoSave::kPassComplete) {
+    TestLog("autosave failed " + id);
+    return false;
+  }
+  const std::wstring name = engine.GetName().empty() ? std::wstring(L"Untitled") : engine.GetName();
+  if (!reru::WriteAutoSavePath(paths.info, name) ||
+      !reru::PackAutoSave(paths.description, paths.pack, paths.container)) {
+    TestLog("autosave failed " + id);
+    return false;
+  }
+  TestLog("autosave done " + id);
+  return true;
+}
+
 // --- Recovery ----------------------------------------------------------------------------------
 
 void TMainForm::RecoverAutoSave() {

@@ -22,50 +22,53 @@ class ModalStacking : public QObject {
     auto* window = qobject_cast<QWindow*>(watched);
     if (window == nullptr) return false;
     if (type == QEvent::WindowBlocked) {
-      StepDown(window);
-    } else {
-      FloatAgain(window);
+      if (window->flags().testFlag(Qt::WindowStaysOnTopHint)) LiftModal();
+    } else if (!settleQueued_) {
+      // The modal window may still count as shown while it releases the others.
+      settleQueued_ = true;
+      QTimer::singleShot(0, this, [this] { SettleLifted(); });
     }
     return false;
   }
 
  private:
-  void StepDown(QWindow* window) {
-    if (!window->flags().testFlag(Qt::WindowStaysOnTopHint)) return;
-    window->setFlag(Qt::WindowStaysOnTopHint, false);
-    lowered_.append(QPointer<QWindow>(window));
-    if (!restackQueued_) {
-      restackQueued_ = true;
-      QTimer::singleShot(0, this, [this] { Restack(); });
-    }
-  }
-
-  // The modal window is shown right after the windows it blocks have heard of it. Once it is up,
-  // the stepped-down windows stay in sight above the rest of the program and the modal window
-  // goes above them all.
-  void Restack() {
-    restackQueued_ = false;
+  // The blocked windows hear of the modal window just before it is shown. Taking the modal
+  // window up to their level then, rather than taking them down, keeps the tool windows above
+  // the main window: a window manager puts a window that stops floating below the active one.
+  void LiftModal() {
     QWindow* modal = QGuiApplication::modalWindow();
     if (modal == nullptr) return;
-    for (const QPointer<QWindow>& window : lowered_) {
-      if (window != nullptr && window->isVisible()) window->raise();
+    if (!modal->flags().testFlag(Qt::WindowStaysOnTopHint)) {
+      modal->setFlag(Qt::WindowStaysOnTopHint, true);
+      lifted_.append(QPointer<QWindow>(modal));
     }
-    modal->raise();
+    if (!raiseQueued_) {
+      raiseQueued_ = true;
+      QTimer::singleShot(0, this, [this] { RaiseModal(); });
+    }
   }
 
-  void FloatAgain(QWindow* window) {
-    for (qsizetype i = 0; i < lowered_.size(); ++i) {
-      if (lowered_[i].data() != window) continue;
-      lowered_.removeAt(i);
-      window->setFlag(Qt::WindowStaysOnTopHint, true);
-      break;
-    }
-    // Windows that have gone meanwhile are forgotten.
-    lowered_.removeIf([](const QPointer<QWindow>& w) { return w.isNull(); });
+  // Once it is up, the modal window goes above the floating windows it joined.
+  void RaiseModal() {
+    raiseQueued_ = false;
+    if (QWindow* modal = QGuiApplication::modalWindow()) modal->raise();
   }
 
-  QList<QPointer<QWindow>> lowered_;
-  bool restackQueued_ = false;
+  // A lifted modal window that has gone floats no more: shown again without a modal loop, a
+  // dialog is an ordinary window.
+  void SettleLifted() {
+    settleQueued_ = false;
+    for (qsizetype i = lifted_.size() - 1; i >= 0; --i) {
+      QWindow* window = lifted_[i].data();
+      if (window != nullptr && window->isVisible()) continue;
+      if (window != nullptr) window->setFlag(Qt::WindowStaysOnTopHint, false);
+      lifted_.removeAt(i);
+    }
+  }
+
+  QList<QPointer<QWindow>> lifted_;
+  bool raiseQueued_ = false;
+  bool settleQueued_ = false;
 };
 
 }  // namespace

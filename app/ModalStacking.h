@@ -1,7 +1,8 @@
 #pragma once
-// The tool windows float above every other window. While a modal window (a dialog, a message
-// box) is up they step down to the ordinary level, so the modal window comes above them and
-// holds the user's attention; once nothing blocks them any more they float again.
+// The tool windows float above every other window, and stay in sight while a modal window (a
+// dialog, a message box) is up: the modal window floats with them for as long as it is shown, and
+// comes above them, so it holds the user's attention without the tool windows going behind the
+// main window.
 
 // Watches the whole program for windows blocked and released by a modal window. Once is enough;
 // later calls change nothing.

@@ -1,6 +1,8 @@
 // Saving under the document's own name, and the Save-As dialog with its format list.
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "app/SaveNames.h"
 #include "app/childwin.h"
@@ -8,6 +10,8 @@
 #include "document/MangaEngine.h"
 #include "fileformats/pictures/FileTypes.h"
 #include "foundation/PathParts.h"
+#include "foundation/TextConvert.h"
+#include "platform/AppDataFolder.h"
 #include "platform/MessageBox.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
@@ -24,6 +28,25 @@ std::wstring FolderOf(const std::wstring& path) {
   std::wstring folder = reru::GetFolderPart(path);
   if (!folder.empty() && folder.back() == L'/') folder.pop_back();
   return folder;
+}
+
+bool IsFolder(const std::wstring& folder) {
+  std::error_code ec;
+  return !folder.empty() && std::filesystem::is_directory(std::filesystem::path(reru::WideToUtf8(folder)), ec);
+}
+
+// Where Save As opens for a document that has no folder of its own: where the user saved last,
+// else the pictures folder, else home; never the process's working folder, which for the start
+// command is the program's own source folder.
+std::wstring NewDocumentFolder() {
+  if (MainForm != nullptr) {
+    const std::wstring last = FolderOf(MainForm->FConfig.LastSaveFile);
+    if (IsFolder(last)) return last;
+  }
+  for (const std::filesystem::path& folder : {plat::PicturesFolder(), plat::HomeFolder()}) {
+    if (!folder.empty()) return reru::Utf8ToWide(folder.string());
+  }
+  return L"/";
 }
 
 }  // namespace
@@ -46,9 +69,7 @@ bool TMDIChild::SaveAsDialog(const std::wstring& initialFolder, bool& cancelled)
   const std::wstring file = reru::GetFileNamePart(name);
   dialog->FileName = file.substr(0, file.size() - reru::GetExtensionPart(file).size());
   if (name != L"Untitled") dialog->FilterIndex = savenames::SaveAsFilterIndex(name);
-  dialog->InitialDir = !initialFolder.empty() ? initialFolder
-                                              : (MainForm != nullptr ? FolderOf(MainForm->FConfig.LastSaveFile)
-                                                                     : std::wstring());
+  dialog->InitialDir = !initialFolder.empty() ? initialFolder : NewDocumentFolder();
   if (!dialog->Execute()) {
     cancelled = true;
     return false;

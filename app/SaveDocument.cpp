@@ -293,7 +293,7 @@ bool TMDIChild::SaveDocument(const std::wstring& path, const std::wstring& ext, 
       }
       TWaitCursor wait;
       image.ApplyOp(4, 0xFFFFFFFFu);
-      written = reru::SaveJpeg(&image, path, quality);
+      written = reru::SaveJpeg(&image, path, quality, dpi);
       if (written) jpegQuality = quality;
     } else if (isPicture) {
       reru::CImageTile32 image;

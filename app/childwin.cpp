@@ -646,6 +646,12 @@ bool TMDIChild::CloseQuery() {
   return TForm::CloseQuery();
 }
 
+bool TMDIChild::HasUnsavedWork() const {
+  const reru::CMangaEngine* engine = Document();
+  const bool changed = engine != nullptr && FController->UnsavedChanges() != 0 && engine->IsModified();
+  return FAskOnClose || changed;
+}
+
 void TMDIChild::FormCloseQuery(TObject*, bool& CanClose) {
   if (MainForm == nullptr || MainForm->ActiveChild() == nullptr) return;
   TShellHooks& hooks = ShellHooks();
@@ -660,8 +666,14 @@ void TMDIChild::FormCloseQuery(TObject*, bool& CanClose) {
     return;
   }
   reru::CMangaEngine* engine = Document();
-  const bool changed = engine != nullptr && FController->UnsavedChanges() != 0 && engine->IsModified();
-  if (FAskOnClose || changed) {
+  if (MainForm->EndingBySignal()) {
+    // Nobody is there to answer: the copy written for the unsaved work stays for the next start,
+    // other sets go as at any close.
+    if (!FKeepRecoveryCopy) hooks.childFiles->DeleteAutoSave(FAutoSaveId);
+    FClosing = true;
+    return;
+  }
+  if (HasUnsavedWork()) {
     const std::wstring path = engine != nullptr ? engine->GetName() : L"Untitled";
     const int answer = plat::MessageBox(MessageTextU(kMsgSaveBeforeClosing) + L"\n\n" + path,
                                         Application != nullptr ? Application->Title() : L"",

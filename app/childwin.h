@@ -125,6 +125,10 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   bool IsClosing() const { return FClosing; }
   bool AskOnClose() const { return FAskOnClose; }
   void SetAskOnClose(bool ask) { FAskOnClose = ask; }
+  // Work the user has not saved: closing would ask about it.
+  bool HasUnsavedWork() const;
+  // The auto-save copy written at a termination signal stays when the window closes.
+  void KeepRecoveryCopy() { FKeepRecoveryCopy = true; }
   std::uint32_t ActivationTime() const { return FActivationTime; }
   void SetActivationTime(std::uint32_t ms) { FActivationTime = ms; }
   // Decimal seconds since 1970 at creation; names the window's auto-save folder. A recovered
@@ -363,6 +367,7 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   bool FClosing = false;
   std::uint32_t FActivationTime = 0;
   bool FAskOnClose = false;
+  bool FKeepRecoveryCopy = false;
   bool FQueuedStroke = false;
   bool FPenDown = false;
   TPoint FLastPress;

@@ -29,6 +29,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/SystemServices.h"
 #include "foundation/TextConvert.h"
+#include "foundation/WriteFilter.h"
 #include "foundation/MessageTable.h"
 #include "image/DisplayList.h"
 #include "image/Random.h"
@@ -153,6 +154,7 @@ TMainForm::TMainForm(TComponent* Owner) : TForm(Owner, fsMDIForm) {
   TimerWatch = makeTimer(L"TimerWatch", 50, &TMainForm::TimerWatchTimer);
   TimerTablet = makeTimer(L"TimerTablet", 100, &TMainForm::TimerTabletTimer);
   TimerAnt = makeTimer(L"TimerAnt", 200, &TMainForm::TimerAntTimer);
+  TimerSettings = makeTimer(L"TimerSettings", 2000, &TMainForm::TimerSettingsTimer);
 
   BuildActions();
   BuildMenu();
@@ -371,12 +373,15 @@ void TMainForm::FinishStartUp() {
   SetTimersEnabled(true);
   hooks.toolWindows->StartTimers();
   FReady = true;
+  // From here on a settings file is written when its bytes change.
+  SaveChangedSettings();
 }
 
 void TMainForm::SetTimersEnabled(bool enabled) {
   TimerWatch->SetEnabled(enabled);
   TimerAnt->SetEnabled(enabled);
   TimerTablet->SetEnabled(enabled);
+  TimerSettings->SetEnabled(enabled);
 }
 
 void TMainForm::FitStatusPanels() {
@@ -396,8 +401,7 @@ bool TMainForm::CloseQuery() {
   return TForm::CloseQuery();
 }
 
-void TMainForm::FormClose(TObject*, TCloseAction&) {
-  SetTimersEnabled(false);
+void TMainForm::GatherSettings() {
   TShellHooks& hooks = ShellHooks();
   for (int row = 0; row < static_cast<int>(std::size(kToolWindowStateRows)); ++row) {
     hooks.toolWindows->WriteState(row, FConfig.ConfigFile, FSettingsFolder);
@@ -408,12 +412,43 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
   FConfig.SavePaletteLabels();
   FMRUFiles.Save();
   FMRUFolders.Save();
+}
+
+void TMainForm::WriteSettingsFiles() {
   // Every section reaches the disk here, in one write per file.
-  if (!FSettingsFolder.empty()) {
-    FConfig.ConfigFile.Save(FConfig.ConfigPath);
-    FConfig.LabelFile.Save(FConfig.LabelPath);
-    FLockInfo.UnlockAll(FSettingsFolder);
-  }
+  if (FSettingsFolder.empty()) return;
+  FConfig.ConfigFile.Save(FConfig.ConfigPath);
+  FConfig.LabelFile.Save(FConfig.LabelPath);
+}
+
+void TMainForm::SaveChangedSettings() {
+  if (FSettingsFolder.empty()) return;
+  const bool noting = !FSettingsNoted;
+  FSettingsNoted = true;
+  // Each file is produced whole, as at exit; only one whose bytes differ from the last ones
+  // written (or noted at start-up) goes to the disk, through the same safe replace.
+  reru::CWriteFilterScope filter([this, noting](const std::wstring& path, const std::string& bytes) {
+    auto [it, added] = FSettingsWritten.try_emplace(path, bytes);
+    if (!added && it->second == bytes) return false;
+    it->second = bytes;
+    return !noting;
+  });
+  GatherSettings();
+  WriteSettingsFiles();
+}
+
+void TMainForm::TimerSettingsTimer(TObject*) {
+  // Not while a stroke or drag is under way: the windows' values may be half-way.
+  if (TMDIChild* w = ActiveChild(); w != nullptr && ShellHooks().childInput->State(*w).drawing) return;
+  SaveChangedSettings();
+}
+
+void TMainForm::FormClose(TObject*, TCloseAction&) {
+  SetTimersEnabled(false);
+  TShellHooks& hooks = ShellHooks();
+  GatherSettings();
+  WriteSettingsFiles();
+  if (!FSettingsFolder.empty()) FLockInfo.UnlockAll(FSettingsFolder);
   hooks.toolWindows->HideAll();
   // A document window still maximised would come back maximised at the next start.
   if (TMDIChild* child = ActiveChild(); child != nullptr && child->WindowState() == wsMaximized) {

@@ -79,6 +79,7 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   TTimer* TimerWatch;   // 50 ms
   TTimer* TimerTablet;  // 100 ms
   TTimer* TimerAnt;     // 200 ms
+  TTimer* TimerSettings;  // 2 s: the settings files that changed reach the disk
   TMainMenu* MainMenu;
   std::array<TActionList*, 10> ActionLists{};
   // Items and actions the start-up and shut-down address by name.
@@ -130,6 +131,21 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void FormDestroy(TObject* Sender);
   // The end of start-up, run by TFormLast once every other window exists.
   void FinishStartUp();
+  // Every window and setting puts its values into the settings files' records (and writes the
+  // files it keeps itself: brushes, palettes, keys), as at exit; then config.xml and label.xml.
+  void GatherSettings();
+  void WriteSettingsFiles();
+  // While the program runs: writes the settings files whose bytes changed since they were last
+  // written or noted, so that a crash loses at most the last tick's choices. The first call
+  // notes them as they are at start-up.
+  void SaveChangedSettings();
+  // A termination signal: nobody is there to answer questions. Each document with unsaved work
+  // gets its auto-save copy, open dialogs and questions are cancelled, and the program closes
+  // as at File > Quit but without asking; the next start offers the copies back.
+  void EndBySignal(int signal);
+  bool EndingBySignal() const { return FEndingBySignal; }
+  // A complete auto-save copy of the window's document now, whatever the auto-save schedule.
+  bool WriteRecoveryCopy(TMDIChild* child);
 
   // --- Helpers the other windows call -----------------------------------------------------------
   TMDIChild* ActiveChild() const;
@@ -318,6 +334,11 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void TimerWatchTimer(TObject* Sender);
   void TimerTabletTimer(TObject* Sender);
   void TimerAntTimer(TObject* Sender);
+  void TimerSettingsTimer(TObject* Sender);
+  // The bytes of each settings file as last written or noted, by path.
+  std::map<std::wstring, std::string> FSettingsWritten;
+  bool FSettingsNoted = false;
+  bool FEndingBySignal = false;
   // Frames of the marching ants drawn so far.
   int FAntFrame = 0;
 

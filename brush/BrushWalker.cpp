@@ -137,9 +137,19 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& dirty, const TBrushSt
     };
     const double shortStep = SurelyShortStep(kind);
 
-    while (t < end) {
-        double f = t - std::trunc(t);
-        const int i = int(std::trunc(t));
+    // A range that ends the stroke takes one more position, `to` itself, so that the stroke
+    // reaches its last point rather than stopping up to a step short of it.
+    bool endPending = throughEnd != 0;
+    while (t < end || endPending) {
+        if (t >= end) {
+            t = end;
+            endPending = false;
+        }
+        // Positions before point 0 (the first calls of a stroke) stay on point 0: with the index
+        // truncated toward zero their fraction would be negative and carry the curve, or the
+        // straight line, backwards from the start along the first segment.
+        double f = t - std::floor(t);
+        const int i = int(std::floor(t));
         if (snapToPoints && i != lastIndex) {
             lastIndex = i;
             t = i;
@@ -295,6 +305,31 @@ bool CMangaBrush::DrawSegmentAtPoints(CBrushStroke& stroke, NRECT& dirty, const 
     const bool result = DrawSegment(stroke, dirty, settings, from, to);
     snapToPoints = 0;
     return result;
+}
+
+bool CMangaBrush::DrawSegmentThroughEnd(CBrushStroke& stroke, NRECT& dirty, const TBrushStrokeParam& settings,
+                                        int from, int to)
+{
+    throughEnd = 1;
+    const bool result = DrawSegment(stroke, dirty, settings, from, to);
+    throughEnd = 0;
+    return result;
+}
+
+bool CMangaBrush::DrawsThroughEnd() const
+{
+    return kind != BrushScript && kind != BrushDotPen && kind != BrushDotEraser;
+}
+
+bool CMangaBrush::DrawStrokeEnd(CBrushStroke& stroke, NRECT& dirty, const TBrushStrokeParam& settings)
+{
+    dirty.Clear();
+    const int n = stroke.GetPointCount();
+    if (n == 0 || !DrawsThroughEnd())
+        return false;
+    // Continues from where the last call stopped (a short stroke may not have reached point 0).
+    const int from = std::min(lastEndIndex, n - 1);
+    return DrawSegmentThroughEnd(stroke, dirty, settings, from, n - 1);
 }
 
 bool CMangaBrush::DrawLatestSegment(CBrushStroke& stroke, NRECT& dirty, const TBrushStrokeParam& settings,

@@ -56,6 +56,7 @@ public:
     int32_t kind = 19;          // 0 .. 18; 19 matches no renderer, so nothing draws
     int32_t targetBits = 0;     // 32, 8, 1, or 0 with no target bound
     uint8_t snapToPoints = 0;   // each stroke point starts a new step (DrawSegmentAtPoints)
+    uint8_t throughEnd = 0;     // the walk also takes the position `to` itself (DrawSegmentThroughEnd)
     double softScale = 1.4;     // radius factor of the soft kinds
     TBrushSet32 target32;
     TBrushSet8 target8;
@@ -207,8 +208,17 @@ public:
     // DrawSegment with every stroke point starting a step.
     bool DrawSegmentAtPoints(CBrushStroke& stroke, NRECT& dirty, const TBrushStrokeParam& settings, int from,
                              int to);
+    // DrawSegment that also places a dab at position `to` itself: the ranges that end a stroke.
+    bool DrawSegmentThroughEnd(CBrushStroke& stroke, NRECT& dirty, const TBrushStrokeParam& settings, int from,
+                               int to);
     // The per-move entry: draws the newest settled segment of the stroke.
     bool DrawLatestSegment(CBrushStroke& stroke, NRECT& dirty, const TBrushStrokeParam& settings, bool average);
+    // The stroke's end: the segments that DrawLatestSegment still holds back for the curve's
+    // look-ahead, through the last stroke point itself. Script brushes end in FinishScript and the
+    // dot pens draw whole segments, so for those nothing is drawn here.
+    bool DrawStrokeEnd(CBrushStroke& stroke, NRECT& dirty, const TBrushStrokeParam& settings);
+    // False for the kinds DrawStrokeEnd leaves alone.
+    bool DrawsThroughEnd() const;
     // The colour pick-up at a stroke's first dab.
     void PickUpColor(CBrushStroke& stroke, const TBrushStrokeParam& settings);
 

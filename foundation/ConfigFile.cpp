@@ -4,6 +4,7 @@
 #include "foundation/SafeReplace.h"
 #include "foundation/StrToNum.h"
 #include "foundation/TextConvert.h"
+#include "foundation/WriteFilter.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlParse.h"
 
@@ -319,6 +320,12 @@ bool SaveXmlDocument(const TiXmlDocument& doc, const std::wstring& path)
     const std::string target = WideToUtf8(path);
     if (target.empty()) {
         return false;
+    }
+    if (WriteFilterActive()) {
+        TiXmlPrinter printer;
+        doc.Accept(&printer);
+        if (!WriteAllowed(path, printer.CStr(), printer.Size()))
+            return true;
     }
     TTempBeside temp = CreateTempBeside(target);
     if (!temp.stream) {

@@ -9,6 +9,7 @@
 #include "foundation/FileSeek.h"
 #include "foundation/SafeReplace.h"
 #include "foundation/TextConvert.h"
+#include "foundation/WriteFilter.h"
 
 namespace reru {
 namespace {
@@ -122,6 +123,7 @@ void CopyFileBytes(CFileSeek& destination, CFileSeek& source, void* buffer, int 
 bool WriteFileSafely(const std::wstring& path, const void* data, std::size_t size) {
   std::string target;
   if (!SystemPath(path, target)) return false;
+  if (!WriteAllowed(path, data, size)) return true;
   TTempBeside temp = CreateTempBeside(target);
   if (temp.stream == nullptr) return false;
   const bool written = size == 0 || std::fwrite(data, 1, size, temp.stream) == size;

@@ -500,8 +500,11 @@ bool CMangaEventBrush::RedrawStroke(const TBrushStrokeParam& params, NRECT& dirt
     if (n == 0)
         return false;
     renderer_->StartTimer();
-    // A stroke of one point is a single dab: the walker needs one step.
-    return renderer_->DrawSegment(stroke, dirty, params, 0, std::max(n - 1, 1));
+    // A stroke of one point is a single dab: the walker needs one step. A longer one is drawn
+    // through its last point, as it was while it was drawn.
+    if (n == 1 || !renderer_->DrawsThroughEnd())
+        return renderer_->DrawSegment(stroke, dirty, params, 0, std::max(n - 1, 1));
+    return renderer_->DrawSegmentThroughEnd(stroke, dirty, params, 0, n - 1);
 }
 
 void CMangaEventBrush::PushUndo(CMangaLayer* layer, const NRECT& rect, const char* name)
@@ -565,9 +568,21 @@ uint32_t CMangaEventBrush::EndStroke(IRedrawTarget* window, double x, double y, 
     const int offsetX = selectPen || !layer ? 0 : layer->OffsetX();
     const int offsetY = selectPen || !layer ? 0 : layer->OffsetY();
 
-    // The tail: the last raw sample repeated pulls the stabilised points onto it.
-    const int count = stroke.GetPointCount();
+    int count = stroke.GetPointCount();
     const bool click = count > 0 && stroke.PointAt(0).x == x - offsetX && stroke.PointAt(0).y == y - offsetY;
+    // The button or pen may come up away from the last move: the stroke goes on to that point.
+    if (!click && count > 0 && std::isfinite(x) && std::isfinite(y)) {
+        const TStrokePoint& last = stroke.GetLastInput();
+        if (last.x != x - offsetX || last.y != y - offsetY) {
+            TStrokePoint release = last;
+            release.x = x;
+            release.y = y;
+            release.time = GetTickMs();
+            AddSample(window, release, true);
+            count = stroke.GetPointCount();
+        }
+    }
+    // The tail: the last raw sample repeated pulls the stabilised points onto it.
     if (!click && count >= kTailMinPoints) {
         const int repeats = kTailRepeats + static_cast<int>(stroke.GetAverageCount());
         double tailPressure = pressure;
@@ -592,6 +607,13 @@ uint32_t CMangaEventBrush::EndStroke(IRedrawTarget* window, double x, double y, 
 
     TBrushStrokeParam params;
     MakeParams(params, *info, strokeFore, strokeBack);
+    // The per-move drawing holds the last points back for the curve's look-ahead; the stroke is
+    // drawn on through them to its last point, so that it ends where the pointer stopped.
+    if (stroke.GetPointCount() > 0 && BindRenderer(layer)) {
+        NRECT dirty;
+        if (renderer_->DrawStrokeEnd(stroke, dirty, params))
+            RefreshDrawn(window, layer, dirty, false);
+    }
     if ((tool->IsBrush() || selectPen) && info->Type() == BrushScript && stroke.GetPointCount() > 0 &&
         BindRenderer(layer)) {
         const TStrokePoint last = stroke.GetLastInput();

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <system_error>
 
 namespace plat {
 
@@ -32,6 +34,50 @@ std::filesystem::path SettingsFolder() {
   const std::filesystem::path base = AppDataFolder();
   if (base.empty()) return {};
   return base / "tovrin++";
+}
+
+}  // namespace plat
+
+namespace plat {
+
+namespace {
+
+// XDG_PICTURES_DIR of the user-dirs.dirs file: a quoted "$HOME/..." or absolute path.
+std::filesystem::path PicturesFromUserDirs(const std::filesystem::path& home) {
+  const std::filesystem::path config = AppDataFolder();
+  if (config.empty()) return {};
+  std::ifstream in(config / "user-dirs.dirs");
+  std::string line;
+  const std::string key = "XDG_PICTURES_DIR=";
+  std::filesystem::path found;
+  while (std::getline(in, line)) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
+    std::string value = line.substr(start + key.size());
+    if (value.size() < 2 || value.front() != '"') continue;
+    const std::size_t close = value.find('"', 1);
+    if (close == std::string::npos) continue;
+    value = value.substr(1, close - 1);
+    if (value.rfind("$HOME", 0) == 0) {
+      if (home.empty()) continue;
+      value = home.string() + value.substr(5);
+    }
+    if (!value.empty() && value.front() == '/') found = value;
+  }
+  return found;
+}
+
+}  // namespace
+
+std::filesystem::path PicturesFolder() {
+  const std::filesystem::path home = HomeFolder();
+  std::filesystem::path pictures = PicturesFromUserDirs(home);
+  if (pictures.empty() && !home.empty()) pictures = home / "Pictures";
+  std::error_code ec;
+  if (pictures.empty() || !std::filesystem::is_directory(pictures, ec)) return {};
+  pictures = pictures.lexically_normal();
+  if (!pictures.has_filename() && pictures.has_parent_path()) pictures = pictures.parent_path();
+  return pictures;
 }
 
 }  // namespace plat

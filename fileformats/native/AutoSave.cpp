@@ -100,6 +100,25 @@ int CMangaAutoSave::Step(CMangaEngine& engine, const CMangaUndo& undo,
                          const std::wstring& descriptionPath, const std::wstring& packPath,
                          std::uint8_t compression) {
   if (!IsDue(engine, undo)) return kNotDue;
+  return PassStep(engine, undo, descriptionPath, packPath, compression);
+}
+
+int CMangaAutoSave::WriteWhole(CMangaEngine& engine, const CMangaUndo& undo,
+                               const std::wstring& descriptionPath, const std::wstring& packPath,
+                               std::uint8_t compression) {
+  if (disabled_) return kFailed;
+  // A pass of its own from the first layer: one under way may have begun on older pixels.
+  pack_.reset();
+  savingSerial_ = kNoSerial;
+  for (;;) {
+    const int s = PassStep(engine, undo, descriptionPath, packPath, compression);
+    if (s == kPassComplete || s == kFailed) return s;
+  }
+}
+
+int CMangaAutoSave::PassStep(CMangaEngine& engine, const CMangaUndo& undo,
+                             const std::wstring& descriptionPath, const std::wstring& packPath,
+                             std::uint8_t compression) {
   const std::uint32_t p = SerialOf(undo);
   if (p != savingSerial_ || !pack_) {
     savingSerial_ = p;

@@ -54,6 +54,10 @@ class CMangaAutoSave {
   // One step of the pass: one of the statuses above. compression 0 writes snappy tiles.
   int Step(CMangaEngine& engine, const CMangaUndo& undo, const std::wstring& descriptionPath,
            const std::wstring& packPath, std::uint8_t compression);
+  // A whole pass at once, whatever the schedule (the program is about to end): kPassComplete
+  // or kFailed.
+  int WriteWhole(CMangaEngine& engine, const CMangaUndo& undo, const std::wstring& descriptionPath,
+                 const std::wstring& packPath, std::uint8_t compression);
   // A pointer button was released over the document window.
   void TouchInput();
   // The document was saved by hand.
@@ -84,6 +88,9 @@ class CMangaAutoSave {
   static MemoryProbe InstallMemoryProbe(MemoryProbe probe);
 
  private:
+  // One step of a pass, due or not.
+  int PassStep(CMangaEngine& engine, const CMangaUndo& undo, const std::wstring& descriptionPath,
+               const std::wstring& packPath, std::uint8_t compression);
   void Fail(bool write);
 
   std::uint32_t savingSerial_ = kNoSerial;

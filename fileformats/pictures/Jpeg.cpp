@@ -131,6 +131,7 @@ bool RunDecode(TDecodeJob& job)
 struct TEncodeJob {
     const CImage32* image = nullptr;
     int quality = 0;
+    int dpi = 0;
     std::FILE* file = nullptr;
     // Memory destination: the block libjpeg grows with malloc, and its length.
     unsigned char* buffer = nullptr;
@@ -159,6 +160,13 @@ bool RunEncode(TEncodeJob& job)
     cinfo.in_color_space = JCS_EXT_BGRX;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, std::clamp(job.quality, 0, 100), TRUE);
+    // The resolution goes into the JFIF header in dots per inch, so that the picture keeps its
+    // printed size; without one the header keeps the library's aspect ratio 1:1.
+    if (job.dpi > 0) {
+        cinfo.write_JFIF_header = TRUE;
+        cinfo.density_unit = 1;
+        cinfo.X_density = cinfo.Y_density = static_cast<UINT16>(std::min(job.dpi, 65535));
+    }
     cinfo.dct_method = JDCT_ISLOW;
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -207,7 +215,7 @@ bool DecodeJpeg(CImage32& image, const void* data, size_t size)
     return DecodeAndReport(job, false);
 }
 
-bool SaveJpeg(const CImage32* image, const std::wstring& path, int quality)
+bool SaveJpeg(const CImage32* image, const std::wstring& path, int quality, int dpi)
 {
     if (!image)
         return false;
@@ -217,6 +225,7 @@ bool SaveJpeg(const CImage32* image, const std::wstring& path, int quality)
     TEncodeJob job;
     job.image = image;
     job.quality = quality;
+    job.dpi = dpi;
     job.file = file.GetFilePointer();
     if (!RunEncode(job)) {
         file.Discard();

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "fileformats/native/TvpDocument.h"
 #include "fileformats/native/TvrFile.h"
 #include "fileformats/psd/PsdFile.h"
+#include "foundation/TextConvert.h"
 #include "platform/forms/Dialogs.h"
 #include "tests/foundation/FileSizeCap.h"
 #include "tests/foundation/TempFolder.h"
@@ -393,6 +396,28 @@ TEST_F(DocumentSave, JpegTakesTheDialogsQualityAndKeepsItAsTheNextDefault) {
   EXPECT_EQ(ReadImage(dir_.P("j.jpg")).width(), 200);
 }
 
+// A JPEG export keeps the document's resolution, as the BMP and TIFF ones do, so that it prints
+// and places at the document's size: the JFIF density in dots per inch.
+TEST_F(DocumentSave, AJpegExportCarriesTheDocumentsResolution) {
+  for (const int dpi : {600, 350}) {
+    TMDIChild* child = Document(reru::CMangaLayer::k32bpp);
+    child->Document()->SetDpi(dpi);
+    bool cancelled = true;
+    ASSERT_TRUE(child->SaveDocument(dir_.W("r.jpg"), L".jpg", cancelled, false));
+    const Bytes file = ReadBytes(dir_.P("r.jpg"));
+    const std::vector<unsigned char> jpeg(file.begin(), file.end());
+    ASSERT_GE(jpeg.size(), 18u);
+    EXPECT_EQ(std::string(jpeg.begin() + 6, jpeg.begin() + 11), std::string("JFIF\0", 5));
+    EXPECT_EQ(jpeg[13], 1) << "dots per inch";
+    EXPECT_EQ(jpeg[14] << 8 | jpeg[15], dpi);
+    EXPECT_EQ(jpeg[16] << 8 | jpeg[17], dpi);
+    // Qt reads the same resolution back (dots per metre).
+    EXPECT_NEAR(ReadImage(dir_.P("r.jpg")).dotsPerMeterX(), dpi / 0.0254, 1.0);
+    TObject::Free(child);
+    Pump();
+  }
+}
+
 TEST_F(DocumentSave, AFailedSaveKeepsTheOldFileTheNameAndTheLockAndSaysSo) {
   TMDIChild* child = Document(reru::CMangaLayer::k32bpp, 600, 400);
   reru::CMangaEngine* engine = child->Document();
@@ -508,6 +533,63 @@ TEST_F(DocumentSave, TheSaveAsDialogStartsFromTheDocumentsFolderNameAndFormat) {
   EXPECT_FALSE(child->SaveAs(cancelled));
   EXPECT_EQ(requests_.back().InitialDir, dir_.W("settings"));
   EXPECT_EQ(requests_.back().FilterIndex, 1);
+}
+
+// A new document that the user has never saved anywhere opens Save As in the pictures folder of
+// the desktop's user folders, else in $HOME/Pictures, else at home, never in the process's
+// working folder (for the start command, the program's own source folder); a last save folder
+// that has gone since counts as none.
+TEST_F(DocumentSave, TheSaveAsDialogOfANewDocumentStartsInTheUsersOwnFolders) {
+  struct Case {
+    const char* what;
+    const char* last;      // LastSaveFile below the test folder, "" for none
+    const char* userDirs;  // the line of user-dirs.dirs, "" for no file
+    std::vector<const char*> folders;  // made below the home folder
+    const char* expected;  // below the test folder
+  } cases[] = {
+      {"last save folder", "saved/last.tvp", "", {"Pictures"}, "saved"},
+      {"gone last folder, user dirs", "gone/last.tvp", "XDG_PICTURES_DIR=\"$HOME/Bilder\"", {"Bilder", "Pictures"},
+       "home/Bilder"},
+      {"absolute user dir", "", "XDG_PICTURES_DIR=\"@/art\"", {}, "art"},
+      {"default pictures", "", "", {"Pictures"}, "home/Pictures"},
+      {"user dir missing", "", "XDG_PICTURES_DIR=\"$HOME/Bilder\"", {}, "home"},
+      {"home only", "", "", {}, "home"},
+  };
+  const auto saved = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const std::optional<std::string> home = saved("HOME");
+  const std::optional<std::string> config = saved("XDG_CONFIG_HOME");
+  const fs::path cwd = fs::current_path();
+  TMDIChild* child = Document(reru::CMangaLayer::k32bpp);
+  child->Document()->SetName(L"Untitled");
+  int run = 0;
+  for (const Case& c : cases) {
+    const fs::path root = dir_.P("case" + std::to_string(run++));
+    fs::create_directories(root / "home");
+    fs::create_directories(root / "saved");
+    fs::create_directories(root / "art");
+    fs::create_directories(root / "config");
+    for (const char* f : c.folders) fs::create_directories(root / "home" / f);
+    if (c.userDirs[0] != '\0') {
+      std::string line = c.userDirs;
+      if (const std::size_t at = line.find('@'); at != std::string::npos) line.replace(at, 1, root.string());
+      std::ofstream(root / "config" / "user-dirs.dirs") << "# written by the test\n" << line << "\n";
+    }
+    ::setenv("HOME", (root / "home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    fs::current_path(root);
+    form_->FConfig.LastSaveFile = c.last[0] != '\0' ? reru::Utf8ToWide((root / c.last).string()) : L"";
+    AnswerDialogs({""});
+    bool cancelled = false;
+    EXPECT_FALSE(child->SaveAs(cancelled)) << c.what;
+    ASSERT_FALSE(requests_.empty());
+    EXPECT_EQ(requests_.back().InitialDir, reru::Utf8ToWide((root / c.expected).string())) << c.what;
+  }
+  fs::current_path(cwd);
+  if (home) ::setenv("HOME", home->c_str(), 1); else ::unsetenv("HOME");
+  if (config) ::setenv("XDG_CONFIG_HOME", config->c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
 }
 
 struct TPlacementCase {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "document/LumbraManager.h"
 #include "document/MangaLayer.h"
@@ -225,6 +226,69 @@ TEST_F(DocumentWindowDrawTest, MouseDragDrawsAtFullPressure) {
   EXPECT_TRUE(child->UndoStep(false));
   EXPECT_FALSE(child->CanUndo());
   EXPECT_EQ(Ink(child, 150, 100), kWhite);
+}
+
+// A drag fed as a few long pointer steps (a fast hand, a busy desktop) still ends where the
+// button comes up: the stroke's last stretch is drawn to the release point, with the curve
+// interpolation on or off and with the stabiliser at work, and never beyond it. Line art whose
+// strokes meet at the corners stays closed for the bucket. Nor does the first stretch reach back
+// behind the press point.
+TEST_F(DocumentWindowDrawTest, AMouseStrokeInLongStepsEndsAtTheReleasePoint) {
+  struct Case {
+    int step;
+    bool curve;
+    int stabiliser;
+  } cases[] = {{10, true, 0}, {40, true, 0}, {80, true, 0}, {120, true, 0},
+               {40, false, 0}, {120, false, 0}, {40, true, 6}, {80, false, 6}};
+  reru::CMangaControl& control = *ShellHooks().control;
+  for (const Case& c : cases) {
+    const std::string what = "steps of " + std::to_string(c.step) + (c.curve ? ", curve" : ", straight") +
+                             ", stabiliser " + std::to_string(c.stabiliser);
+    control.curveInterpolation = c.curve ? 1 : 0;
+    control.correction = c.stabiliser;
+    TMDIChild* child = WhitePage();
+    QWidget* box = child->PaintBox->ClientWidget();
+    Mouse(box, QEvent::MouseButtonPress, At(child, 30, 100));
+    for (int x = 30 + c.step; x <= 270; x += c.step) {
+      now_ += 16;
+      Mouse(box, QEvent::MouseMove, At(child, x, 100));
+    }
+    now_ += 16;
+    Mouse(box, QEvent::MouseButtonRelease, At(child, 270, 100));
+    // The 12-pixel pen covers its last sample and the pixels up to its edge there.
+    for (int x = 260; x <= 274; x += 2) EXPECT_NE(Ink(child, x, 100), kWhite) << what << ", x " << x;
+    EXPECT_EQ(Ink(child, 280, 100), kWhite) << what << ": nothing beyond the pen's edge";
+    EXPECT_NE(Ink(child, 30, 100), kWhite) << what << ": the start stays";
+    EXPECT_EQ(Ink(child, 20, 100), kWhite) << what << ": nothing behind the start";
+    TObject::Free(child);
+    Pump();
+  }
+  control.curveInterpolation = 1;
+  control.correction = 0;
+}
+
+// The pen's stroke in long steps ends at its last sample too, thinning there as the pen lifts.
+TEST_F(DocumentWindowDrawTest, APenStrokeInLongStepsEndsAtItsLastSample) {
+  const QPointingDevice pen("test pen", 7206, QInputDevice::DeviceType::Stylus,
+                            QPointingDevice::PointerType::Pen,
+                            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+  for (int step : {40, 80}) {
+    TMDIChild* child = WhitePage();
+    QWidget* box = child->PaintBox->ClientWidget();
+    Tablet(box, QEvent::TabletPress, &pen, At(child, 30, 100), 0.0);
+    Mouse(box, QEvent::MouseButtonPress, At(child, 30, 100), &pen);
+    for (int x = 30 + step; x <= 270; x += step) {
+      Tablet(box, QEvent::TabletMove, &pen, At(child, x, 100), 0.8);
+      Mouse(box, QEvent::MouseMove, At(child, x, 100), &pen);
+    }
+    Tablet(box, QEvent::TabletRelease, &pen, At(child, 270, 100), 0.0);
+    Mouse(box, QEvent::MouseButtonRelease, At(child, 270, 100), &pen);
+    // The lift's zero pressure narrows the last pixels to nothing.
+    for (int x = 250; x <= 266; x += 4) EXPECT_NE(Ink(child, x, 100), kWhite) << "steps of " << step << ", x " << x;
+    EXPECT_EQ(Ink(child, 280, 100), kWhite) << "steps of " << step;
+    TObject::Free(child);
+    Pump();
+  }
 }
 
 // While a pen is near the page, the mouse input made from it is dropped, since the pen's own

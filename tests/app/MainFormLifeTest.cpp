@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QMainWindow>
 #include <filesystem>
+#include <iterator>
+#include <sys/stat.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -165,6 +167,54 @@ TEST_F(MainFormLifeTest, AFirstStartMakesTheSettingsFolderAndItsFourSubFolders) 
   EXPECT_EQ(rec_.calls, (std::vector<std::string>{"apply shortcuts"}));
 }
 
+// The settings reach the disk while the program runs, so that a crash or a kill loses at most
+// the last two seconds of choices: each tick produces every settings file as at exit and writes,
+// through the safe replace, only those whose bytes changed since start-up or their last write.
+TEST_F(MainFormLifeTest, ChangedSettingsAreWrittenWhileTheProgramRunsAndOnlyThose) {
+  Create();
+  EXPECT_EQ(form_->TimerSettings->Interval(), 2000);
+  EXPECT_FALSE(form_->TimerSettings->Enabled()) << "not before the start-up has finished";
+  const std::filesystem::path folder(TestSettingsFolder());
+  const std::filesystem::path config = folder / "config.xml";
+  const std::filesystem::path label = folder / "label.xml";
+  std::filesystem::remove(config);
+  std::filesystem::remove(label);
+  const auto inode = [](const std::filesystem::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? static_cast<long long>(st.st_ino) : -1LL;
+  };
+  const auto text = [](const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+
+  form_->SaveChangedSettings();
+  EXPECT_FALSE(std::filesystem::exists(config)) << "the first tick only notes the settings";
+  form_->SaveChangedSettings();
+  EXPECT_FALSE(std::filesystem::exists(config)) << "nothing changed";
+
+  form_->FConfig.JpegQuality = 37;
+  form_->SaveChangedSettings();
+  ASSERT_TRUE(std::filesystem::exists(config));
+  EXPECT_NE(text(config).find("<JpegQuality type=\"num\" value=\"37\""), std::string::npos) << text(config);
+  EXPECT_FALSE(std::filesystem::exists(label)) << "an unchanged file is not written";
+  const long long written = inode(config);
+
+  form_->SaveChangedSettings();
+  EXPECT_EQ(inode(config), written) << "written again without a change";
+  form_->FConfig.PaletteLabel[2] = L"Skin";
+  form_->SaveChangedSettings();
+  EXPECT_TRUE(std::filesystem::exists(label));
+  EXPECT_EQ(inode(config), written);
+  form_->FConfig.JpegQuality = 38;
+  form_->SaveChangedSettings();
+  EXPECT_NE(inode(config), written) << "replaced whole, never rewritten in place";
+  EXPECT_NE(text(config).find("<JpegQuality type=\"num\" value=\"38\""), std::string::npos);
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
 TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst) {
   ShellHooks().tablet = std::make_unique<NoTablet>();
   Create();
@@ -198,10 +248,20 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   TObject::Free(AboutBox3);
   EXPECT_EQ(AboutBox, nullptr);
   EXPECT_TRUE(form_->FReady);
-  for (TTimer* t : {form_->TimerWatch, form_->TimerTablet, form_->TimerAnt}) EXPECT_TRUE(t->Enabled());
-  // Brush, tool 0, no tablet, palette labels, then the timers.
-  EXPECT_EQ(rec_.calls, (std::vector<std::string>{"brush", "tool 0", "no pressure", "palette --",
-                                                  "options timer"}));
+  for (TTimer* t : {form_->TimerWatch, form_->TimerTablet, form_->TimerAnt, form_->TimerSettings}) {
+    EXPECT_TRUE(t->Enabled());
+  }
+  // Brush, tool 0, no tablet, palette labels, then the timers; last, the settings as they start
+  // are noted (every window gives its state, as at the close), so that later ticks write only
+  // what changes.
+  ASSERT_EQ(rec_.calls.size(), 5u + 18u + 1u);
+  EXPECT_EQ(std::vector<std::string>(rec_.calls.begin(), rec_.calls.begin() + 5),
+            (std::vector<std::string>{"brush", "tool 0", "no pressure", "palette --", "options timer"}));
+  for (int i = 0; i < 18; ++i) {
+    EXPECT_EQ(rec_.calls[static_cast<std::size_t>(5 + i)],
+              std::string("write ") + kToolWindowStateRows[i].target + " timers on");
+  }
+  EXPECT_EQ(rec_.calls.back(), "save shortcuts");
   TObject::Free(FormLast);
 
   rec_.calls.clear();
@@ -214,7 +274,9 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   }
   EXPECT_EQ(rec_.calls[18], "save shortcuts");
   EXPECT_EQ(rec_.calls[19], "hide");
-  for (TTimer* t : {form_->TimerWatch, form_->TimerTablet, form_->TimerAnt}) EXPECT_FALSE(t->Enabled());
+  for (TTimer* t : {form_->TimerWatch, form_->TimerTablet, form_->TimerAnt, form_->TimerSettings}) {
+    EXPECT_FALSE(t->Enabled());
+  }
 }
 
 TEST_F(MainFormLifeTest, TheDefaultLastFormSelectsTheBrushThroughTheToolBar) {

@@ -1,5 +1,5 @@
 // The floating tool windows and modal windows: while a dialog or a message box is up, the tool
-// windows float no more, so the modal window comes above them; afterwards they float again.
+// windows keep floating in sight over the main window, and the modal window floats above them.
 
 #include <gtest/gtest.h>
 
@@ -61,35 +61,54 @@ class ModalStackingTest : public MainFormFixture {
   std::vector<TForm*> tools_;
 };
 
-TEST_F(ModalStackingTest, FloatingToolWindowsGiveWayToDialogsAndMessageBoxesAndFloatAgainAfterThem) {
+TEST_F(ModalStackingTest, ToolWindowsStayInSightOverDialogsAndMessageBoxesWhichFloatAboveThem) {
   const std::vector<bool> all(tools_.size(), true);
-  const std::vector<bool> none(tools_.size(), false);
   ASSERT_EQ(Floating(), all);
-  // A dialog of the program's own forms, as File > New shows it.
+  // A dialog of the program's own forms, as File > New or Save As shows it.
   TForm* dialog = NewForm<TForm>(App(), fsNormal, bsDialog);
   std::vector<bool> floating;
+  std::vector<bool> shown;
+  bool modalFloats = false;
   QWindow* modal = nullptr;
-  WhileModal([&] { dialog->ShowModal(); }, floating, modal);
-  EXPECT_EQ(floating, none) << "the tool windows cover the dialog";
-  EXPECT_EQ(modal, dialog->Window()->windowHandle());
-  EXPECT_EQ(Floating(), all) << "the tool windows stay down after the dialog";
+  const auto whileUp = [&](auto show) {
+    floating.clear();
+    shown.clear();
+    modal = nullptr;
+    modalFloats = false;
+    QTimer::singleShot(20, [&] {
+      for (TForm* tool : tools_) shown.push_back(tool->Visible() && tool->Window()->isVisible());
+      if (QWindow* m = QGuiApplication::modalWindow()) modalFloats = m->flags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+    WhileModal(show, floating, modal);
+  };
+  whileUp([&] { dialog->ShowModal(); });
+  EXPECT_EQ(floating, all) << "the tool windows went down under the dialog";
+  EXPECT_EQ(shown, all) << "the tool windows vanished under the dialog";
+  EXPECT_TRUE(modalFloats) << "the dialog floats with the tool windows, above them";
+  QWindow* dialogWindow = dialog->Window()->windowHandle();
+  ASSERT_NE(dialogWindow, nullptr);
+  EXPECT_EQ(modal, dialogWindow);
+  EXPECT_EQ(Floating(), all);
+  EXPECT_FALSE(dialogWindow->flags().testFlag(Qt::WindowStaysOnTopHint)) << "the closed dialog floats no more";
 
   // The program's message box.
   const plat::MessageBoxImpl recorder = plat::InstallMessageBox(nullptr);
   plat::InstallQtServices();
-  floating.clear();
-  modal = nullptr;
-  WhileModal([&] { plat::MessageBox(L"text", L"caption", plat::MsgIcon::Warning, plat::MsgButtons::Ok); }, floating,
-             modal);
+  whileUp([&] { plat::MessageBox(L"text", L"caption", plat::MsgIcon::Warning, plat::MsgButtons::Ok); });
   plat::InstallMessageBox(recorder);
   EXPECT_NE(modal, nullptr);
-  EXPECT_EQ(floating, none) << "the tool windows cover the message box";
+  EXPECT_EQ(floating, all);
+  EXPECT_EQ(shown, all);
+  EXPECT_TRUE(modalFloats) << "the message box floats above the tool windows";
   EXPECT_EQ(Floating(), all);
 
-  // A window that did not float before the dialog does not float after it.
+  // A window that did not float before the dialog does not float after it, nor does the dialog
+  // then float: nothing floats that it would have to come above.
   tools_[0]->Window()->windowHandle()->setFlag(Qt::WindowStaysOnTopHint, false);
-  WhileModal([&] { dialog->ShowModal(); }, floating, modal);
-  EXPECT_EQ(Floating(), (std::vector<bool>{false, true}));
+  tools_[1]->Window()->windowHandle()->setFlag(Qt::WindowStaysOnTopHint, false);
+  whileUp([&] { dialog->ShowModal(); });
+  EXPECT_FALSE(modalFloats);
+  EXPECT_EQ(Floating(), (std::vector<bool>{false, false}));
   TObject::Free(dialog);
 }
 

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
+
 namespace {
 
 class RecoveryEndToEndTest : public ::testing::Test {
@@ -128,6 +130,39 @@ TEST_F(RecoveryEndToEndTest, ADrawingComesBackAfterAKillAndADeclinedCopyIsGone) 
   Start({"document"}, "yes");
   EXPECT_EQ(WaitFor("document "), "document none");
   EXPECT_TRUE(WaitFor("message ", 500).isEmpty());
+}
+
+// A termination signal (a logout, a shut-down, a kill from a terminal) has nobody to answer
+// "Save before closing?": the program writes the changed document's auto-save copy, gives up
+// its guard and ends at once, and the next start offers the copy back.
+TEST_F(RecoveryEndToEndTest, ASignalKeepsUnsavedWorkForTheNextStartWithoutAsking) {
+  const QString picture = dir_.path() + "/page.png";
+  QImage image(400, 300, QImage::Format_RGB32);
+  image.fill(QColor(255, 255, 204));
+  ASSERT_TRUE(image.save(picture));
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    Start({"wait 300", "stroke 50 150 350 150", "pixel 200 150"}, "", {picture});
+    const QString drawn = WaitFor("pixel 200 150 ");
+    ASSERT_FALSE(drawn.isEmpty()) << signal;
+    ASSERT_FALSE(WaitFor("script done").isEmpty()) << signal;
+    ASSERT_EQ(::kill(static_cast<pid_t>(program_.processId()), signal), 0);
+    ASSERT_TRUE(program_.waitForFinished(10000)) << signal << ": still waiting for an answer";
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit) << signal;
+    EXPECT_EQ(program_.exitCode(), 0) << signal;
+    const QStringList run = Log().mid(logStart_);
+    EXPECT_TRUE(run.filter(QRegularExpression("^message ")).isEmpty()) << signal << ": " << run.join('|').toStdString();
+    EXPECT_TRUE(run.contains("closed")) << signal;
+    EXPECT_FALSE(QFile::exists(dir_.path() + "/run/tvr_app.lock")) << signal;
+    ASSERT_EQ(Sets().size(), 1) << signal;
+    EXPECT_TRUE(QFile::exists(dir_.path() + "/config/tovrin++/autosave/" + Sets()[0] + "/auto_save.tvp")) << signal;
+
+    Start({"document", "pixel 200 150"}, "yes");
+    EXPECT_EQ(WaitFor("message "), "message Recover Auto Saved Image?  " + picture) << signal;
+    EXPECT_EQ(WaitFor("document "), "document " + picture) << signal;
+    EXPECT_EQ(WaitFor("pixel 200 150 "), drawn) << signal;
+    KillHard();
+    ASSERT_TRUE(QDir(dir_.path() + "/config/tovrin++/autosave").removeRecursively());
+  }
 }
 
 }  // namespace

@@ -87,8 +87,9 @@ const Golden kGoldens[] = {
     {3, true, false, false, 0xa4a9c58eafcdb5f0ull, 0x34c984ac21353a21ull, 0x4af188dafe83dc43ull},
     {4, true, false, false, 0x12820d1c7374ad43ull, 0x2d122f26cbbeb2b6ull, 0x0cfdd56d1cfb97a3ull},
     {5, true, false, false, 0x43b0448640f01388ull, 0x738658be2f7ae393ull, 0xd2995111dc6c4d83ull},
-    {1, true, false, false, 0x10b9a2070d0868a9ull, 0x12ca4d6e670705e2ull, 0x3d8347eb1b413942ull},
-    {1, true, true, true, 0x99df28f5f1e41973ull, 0xd30e2150f67d9a3bull, 0xdc3bfb495c8968e2ull},
+    // The airbrush's first steps of a stroke stay on its first point.
+    {1, true, false, false, 0x67d296bfa997f5faull, 0xdc092930f5009d33ull, 0x7b2e6a7b2df2d9e3ull},
+    {1, true, true, true, 0x1c64bf3089f25303ull, 0x2bfc754851c2e203ull, 0xd5a025bc839d14e2ull},
 };
 
 TEST(BrushGolden, ShortStrokesPerKindAndDepth)

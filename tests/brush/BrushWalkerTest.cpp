@@ -336,3 +336,83 @@ TEST(BrushWalker, AbsurdSamplesEndTheWalk)
 }
 
 } // namespace
+
+namespace {
+
+// Columns of row y that carry coverage (the hard kinds gather it in 8 bits, the soft in 16).
+std::vector<int> CoveredColumns(const Canvas32& c, int y)
+{
+    std::vector<int> out;
+    for (int x = 0; x < c.density.work8.Width(); ++x)
+        if (c.density.work8.GetPixel(x, y) != 0 || c.density.work16.GetPixel(x, y) != 0)
+            out.push_back(x);
+    return out;
+}
+
+} // namespace
+
+// A stroke fed as a few long steps: the per-move calls hold the last points back, the end call
+// draws on through them, and the coverage then runs from the first sample to the last one, with
+// the curve or straight, and never behind the first sample. Radius 5 around x = 20 .. 200.
+TEST(BrushWalker, TheStrokeEndReachesTheLastSampleAndTheStartStaysAtTheFirst)
+{
+    for (const bool smooth : {false, true}) {
+        for (const double step : {20.0, 60.0, 90.0}) {
+            Canvas32 c(256, 64, 0);
+            Pen pen(reru::BrushPen, 10.0);
+            pen.stroke.SetSmooth(smooth);
+            ASSERT_TRUE(Bind(pen.brush, c));
+            pen.stroke.GetPoints().clear();
+            pen.brush.StartTimer();
+            for (double x = 20.0; x <= 200.0; x += step) {
+                pen.stroke.GetPoints().push_back(Point(x, 30));
+                NRECT dirty;
+                pen.brush.DrawLatestSegment(pen.stroke, dirty, pen.settings, false);
+            }
+            NRECT end;
+            EXPECT_TRUE(pen.brush.DrawStrokeEnd(pen.stroke, end, pen.settings)) << smooth << " " << step;
+            EXPECT_NEAR(pen.brush.lastDabX, 200.0, 0.5) << smooth << " " << step;
+            const std::vector<int> covered = CoveredColumns(c, 30);
+            ASSERT_FALSE(covered.empty());
+            // The disc's edge pixels, one either way.
+            EXPECT_GE(covered.front(), 14) << "behind the start, smooth " << smooth << ", step " << step;
+            EXPECT_LE(covered.front(), 16) << smooth << " " << step;
+            EXPECT_GE(covered.back(), 204) << "short of the end, smooth " << smooth << ", step " << step;
+            EXPECT_LE(covered.back(), 206) << smooth << " " << step;
+            EXPECT_EQ(int(covered.size()), covered.back() - covered.front() + 1) << "a gap";
+            // Nothing is left to draw: a second end call adds no dab.
+            NRECT again;
+            EXPECT_FALSE(pen.brush.DrawStrokeEnd(pen.stroke, again, pen.settings));
+        }
+    }
+}
+
+// The kinds that end their own way are left alone by the end call.
+TEST(BrushWalker, TheStrokeEndLeavesScriptAndDotPensAlone)
+{
+    for (const int kind : {reru::BrushScript, reru::BrushDotPen, reru::BrushDotEraser}) {
+        Canvas32 c(64, 64, 0);
+        Pen pen(kind);
+        ASSERT_TRUE(Bind(pen.brush, c));
+        pen.SetPoints({Point(10, 10), Point(30, 10), Point(50, 10)});
+        NRECT dirty(1, 1, 1, 1);
+        EXPECT_FALSE(pen.brush.DrawStrokeEnd(pen.stroke, dirty, pen.settings)) << kind;
+        EXPECT_TRUE(dirty.IsZero()) << kind;
+    }
+}
+
+// The airbrush walks a start of zero length in steps finer than a point, so its first calls of a
+// stroke visit positions before point 0: those stay on point 0, and no spray lands behind it.
+TEST(BrushWalker, TheFirstCallsOfAStrokeStayOnItsFirstPoint)
+{
+    for (const bool smooth : {false, true}) {
+        Canvas32 c(256, 64, 0);
+        Pen pen(reru::BrushAir, 10.0);
+        pen.stroke.SetSmooth(smooth);
+        ASSERT_TRUE(Bind(pen.brush, c));
+        pen.DrawAsMoves({Point(100, 30, 0.2), Point(160, 30, 0.2), Point(220, 30, 0.2), Point(240, 30, 0.2)});
+        const std::vector<int> covered = CoveredColumns(c, 30);
+        ASSERT_FALSE(covered.empty()) << smooth;
+        EXPECT_GE(covered.front(), 95) << "sprayed behind the start, smooth " << smooth;
+    }
+}

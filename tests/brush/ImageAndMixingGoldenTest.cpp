@@ -73,7 +73,8 @@ struct Golden {
 // Pinned layers of short strokes of the mixing, image-tip, pattern, roller, copy-stamp and dot
 // kinds on every depth; only a deliberate change of the drawing may update them.
 const Golden kGoldens[] = {
-    {2, 0x221f693794ff8686ull, 0x45a3a49b0c26b614ull, 0x0b5efcf5c07cf703ull},
+    // The watercolour's first steps of a stroke stay on its first point.
+    {2, 0xb05cc36be02be6beull, 0xd5ab73e8b69a597full, 0x0b5efcf5c07cf703ull},
     {6, 0x5016a0f18c090f5aull, 0x70ad1f4640dbbe64ull, 0x0b5efcf5c07cf703ull},
     {7, 0x140ec67e0a19cbd7ull, 0x09ca53e1a808e89cull, 0x0b5efcf5c07cf703ull},
     {8, 0x2348aaea9a759872ull, 0x6dfe1b4c95259c28ull, 0x0b5efcf5c07cf703ull},

@@ -7,6 +7,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "fileformats/pictures/ImageFile.h"
@@ -82,6 +85,38 @@ TEST(Jpeg, QualityDecidesTheSizeAndOutOfRangeValuesAreClamped)
     EXPECT_LT(sizeAt(10), sizeAt(95));
     EXPECT_EQ(sizeAt(-5), sizeAt(0));
     EXPECT_EQ(sizeAt(300), sizeAt(100));
+}
+
+// The resolution goes into the JFIF header (APP0 right after the start of image): unit 1, dots
+// per inch, the same density across and down, big-endian; none asked for keeps the library's
+// aspect-only header (unit 0, 1:1). Densities above the field's range are capped.
+TEST(Jpeg, TheResolutionIsWrittenAsTheJfifDensity)
+{
+    struct Case {
+        int dpi;
+        uint8_t unit;
+        uint16_t density;
+    } cases[] = {{600, 1, 600}, {72, 1, 72}, {350, 1, 350}, {0, 0, 1}, {-5, 0, 1}, {100000, 1, 65535}};
+    pictest::TempFolder dir;
+    const reru::CImage32 source = Quarters(16, 8);
+    for (const Case& c : cases) {
+        const std::wstring path = dir.Path("d.jpg");
+        ASSERT_TRUE(reru::SaveJpeg(&source, path, 90, c.dpi)) << c.dpi;
+        std::ifstream in(dir.Utf8("d.jpg"), std::ios::binary);
+        std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GE(b.size(), 20u);
+        EXPECT_EQ(b[0], 0xFF);
+        EXPECT_EQ(b[1], 0xD8);
+        EXPECT_EQ(b[2], 0xFF);
+        EXPECT_EQ(b[3], 0xE0) << "APP0 first";
+        EXPECT_EQ(std::string(b.begin() + 6, b.begin() + 11), std::string("JFIF\0", 5));
+        EXPECT_EQ(b[13], c.unit) << c.dpi;
+        EXPECT_EQ(b[14] << 8 | b[15], c.density) << c.dpi;
+        EXPECT_EQ(b[16] << 8 | b[17], c.density) << c.dpi;
+        reru::CImage32 back;
+        ASSERT_TRUE(reru::LoadJpeg(back, path)) << c.dpi;
+        EXPECT_EQ(back.Width(), 16);
+    }
 }
 
 TEST(Jpeg, SaveAndLoadFiles)
