@@ -1,0 +1,93 @@
+#pragma once
+
+// Pieces the per-tile blurs (motion, radial) share: clipping the work
+// rectangle, reading a block of the source around a tile, the truncating
+// selection mix, and running items that may run out of memory. Internal to
+// the blur engines.
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "filters/engine/FilterTileWork.h"
+#include "filters/engine/TileSpans.h"
+#include "image/ImageTile.h"
+
+namespace reru::blur_detail {
+
+// The work rectangle cut to the image, so that a rectangle reaching outside
+// visits the same tiles as its part inside.
+inline NRECT ClipToImage(const NRECT& rect, int width, int height)
+{
+    const int64_t x0 = std::max<int64_t>(rect.x, 0), y0 = std::max<int64_t>(rect.y, 0);
+    const int64_t x1 = std::min<int64_t>(int64_t(rect.x) + std::max(rect.width, 0), width);
+    const int64_t y1 = std::min<int64_t>(int64_t(rect.y) + std::max(rect.height, 0), height);
+    if (x0 >= x1 || y0 >= y1)
+        return NRECT(0, 0, 0, 0);
+    return NRECT(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
+}
+
+// Pixels [x0, x1) x [y0, y1) of the source into a block of that size, rows
+// of x1 - x0; what lies outside the image reads as 0.
+template <class TTile>
+void LoadBlock(const TTile& src, int x0, int y0, int x1, int y1, std::vector<typename TTile::Pixel>& block)
+{
+    const int w = x1 - x0;
+    block.assign(size_t(w) * size_t(y1 - y0), 0);
+    const int cx0 = std::max(x0, 0), cx1 = std::min(x1, src.Width());
+    if (cx0 >= cx1)
+        return;
+    for (int y = std::max(y0, 0); y < std::min(y1, src.Height()); ++y)
+        LoadRowSpan(src, y, cx0, cx1, block.data() + size_t(y - y0) * size_t(w) + size_t(cx0 - x0));
+}
+
+// The selection's mix of a result r into the unfiltered s at value h,
+// truncating: (h r + (255 - h) s) / 255 on every channel.
+inline uint32_t MixTruncated32(uint32_t r, uint32_t s, uint32_t h)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= ((h * ((r >> shift) & 0xFF) + (255 - h) * ((s >> shift) & 0xFF)) / 255) << shift;
+    return out;
+}
+
+inline uint8_t MixTruncated8(uint32_t r, uint32_t s, uint32_t h) { return uint8_t((h * r + (255 - h) * s) / 255); }
+
+// Selection values of pixels [x, x + count) of target row y: 255 without a mask.
+inline void LoadMaskRow(const CFilterInfo& info, int x, int y, int count, uint8_t* out)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = info.MaskAt(x + i, y);
+}
+
+// A tile item and whether its worker ran out of memory.
+template <class TTileItem>
+struct TGuardedItem {
+    const TTileItem* tile = nullptr;
+    bool failed = false;
+};
+
+// Runs fn(tileItem) for every item on the worker runner; false when some
+// item ran out of memory.
+template <class TTileItem, class TFn>
+bool RunGuarded(const std::vector<TTileItem>& tiles, TProgressFunc progress)
+{
+    std::vector<TGuardedItem<TTileItem>> items(tiles.size());
+    for (size_t i = 0; i < tiles.size(); ++i)
+        items[i].tile = &tiles[i];
+    TThreadProc proc = [](TWorkRecord* work) -> uint32_t {
+        auto* item = static_cast<TGuardedItem<TTileItem>*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
+        // An exception must not leave a worker thread; the caller learns of it.
+        try {
+            TFn::Run(*item->tile);
+        } catch (const std::bad_alloc&) {
+            item->failed = true;
+        }
+        return 0;
+    };
+    RunFilterTileItems(items, proc, progress);
+    return std::none_of(items.begin(), items.end(), [](const auto& item) { return item.failed; });
+}
+
+} // namespace reru::blur_detail
