@@ -28,20 +28,6 @@ void CLensBlurRingBuffer::Fill(const TLensSums* entries, int count)
     }
 }
 
-void CLensBlurRingBuffer::Push(const TLensSums& entry)
-{
-    if (slots_.empty())
-        return;
-    TLensSums& old = slots_[next_];
-    sums_.a += entry.a - old.a;
-    sums_.r += entry.r - old.r;
-    sums_.g += entry.g - old.g;
-    sums_.b += entry.b - old.b;
-    old = entry;
-    if (++next_ == slots_.size())
-        next_ = 0;
-}
-
 void CLensBlurSampler::SetRadius(int radius)
 {
     std::vector<IPOINT> ends;
@@ -104,6 +90,8 @@ struct TLensRowItem {
     int offsetX = 0;
     int offsetY = 0;
     bool failed = false;
+    // The rows the disc covers, kept from row to row.
+    std::vector<uint32_t> rows;
 };
 
 uint32_t LensColour(double sum, double count, double mean, double exponent)
@@ -173,10 +161,10 @@ void ProcessRow(TLensRowItem& p)
         WalkRow(p, TClampedRead{&src});
         return;
     }
-    std::vector<uint32_t> rows(length * lines);
+    p.rows.resize(length * lines);
     for (int dy = -r; dy <= r; ++dy)
-        LoadRowSpan(src, std::clamp(p.row + dy, 0, h - 1), lo, hi + 1, rows.data() + size_t(dy + r) * length);
-    const uint32_t* base = rows.data();
+        LoadRowSpan(src, std::clamp(p.row + dy, 0, h - 1), lo, hi + 1, p.rows.data() + size_t(dy + r) * length);
+    const uint32_t* base = p.rows.data();
     const int top = p.row - r;
     WalkRow(p, [=](int x, int y) {
         return base[size_t(y - top) * length + size_t(std::clamp(x, lo, hi) - lo)];

@@ -33,7 +33,19 @@ public:
     // Takes a span's entries, oldest (leftmost) first, and sums them in order.
     void Fill(const TLensSums* entries, int count);
     // Drops the oldest entry for this one.
-    void Push(const TLensSums& entry);
+    void Push(const TLensSums& entry)
+    {
+        if (slots_.empty())
+            return;
+        TLensSums& old = slots_[next_];
+        sums_.a += entry.a - old.a;
+        sums_.r += entry.r - old.r;
+        sums_.g += entry.g - old.g;
+        sums_.b += entry.b - old.b;
+        old = entry;
+        if (++next_ == slots_.size())
+            next_ = 0;
+    }
     // Adds the running sums to the totals.
     void AddSums(TLensSums& totals) const
     {
@@ -42,6 +54,7 @@ public:
         totals.g += sums_.g;
         totals.b += sums_.b;
     }
+    const TLensSums& Sums() const { return sums_; }
     int Count() const { return int(slots_.size()); }
 
 private:
@@ -89,7 +102,7 @@ private:
 template <class TRead>
 int CLensBlurSampler::BeginWith(TRead read, int x, int y, double exponent)
 {
-    rings_.assign(spans_.size(), CLensBlurRingBuffer());
+    rings_.resize(spans_.size()); // each Fill replaces what its buffer held
     count_ = 0;
     for (size_t s = 0; s < spans_.size(); ++s) {
         const IPOINT a = spans_[s].first, b = spans_[s].second;

@@ -20,7 +20,7 @@ using namespace blur_detail;
 struct TMotionTap {
     int ox = 0;
     int oy = 0;
-    uint32_t weight = 0;
+    uint16_t weight = 0; // at most three taps of 100 share a pixel
 };
 
 template <class TTile>
@@ -41,11 +41,11 @@ TMotionParams<TTile> MakeParams(const TMotionPlan& plan, const TTile& source)
     for (int j = -plan.taps; j <= plan.taps; ++j) {
         // Arithmetic shifts: the taps just left of a pixel read the one before it.
         const int ox = (j * plan.dx) >> 16, oy = (j * plan.dy) >> 16;
-        const uint32_t w = uint32_t(plan.weights[size_t(std::abs(j))]);
+        const uint16_t w = uint16_t(plan.weights[size_t(std::abs(j))]);
         auto same = std::find_if(p.taps.begin(), p.taps.end(),
                                  [&](const TMotionTap& t) { return t.ox == ox && t.oy == oy; });
         if (same != p.taps.end())
-            same->weight += w;
+            same->weight = uint16_t(same->weight + w);
         else
             p.taps.push_back(TMotionTap{ox, oy, w});
         p.minOx = std::min(p.minOx, ox);
@@ -57,29 +57,52 @@ TMotionParams<TTile> MakeParams(const TMotionPlan& plan, const TTile& source)
     return p;
 }
 
-// The weighted sums of one output row [0, count) for one tap whose pixels
-// start at the given plane positions; the vector loops of the blur.
-inline void AddTap32(uint32_t w, const uint16_t* pa, const uint16_t* pr, const uint16_t* pg, const uint16_t* pb,
-                     int lo, int hi, uint32_t* sw, uint32_t* sa, uint32_t* sr, uint32_t* sg, uint32_t* sb)
+// The weighted sums of one output row over [lo, hi) for one tap whose
+// pixels start at the given plane positions: the vector loops of the blur.
+// Both factors are written as 16-bit values widened, which the vectoriser
+// turns into 16-bit multiplies with 32-bit results.
+inline void AddTap32(uint16_t w, const uint16_t* pa, const uint16_t* pr, const uint16_t* pg, const uint16_t* pb,
+                     int lo, int hi, uint32_t* sa, uint32_t* sr, uint32_t* sg, uint32_t* sb)
 {
-    const uint16_t w16 = uint16_t(w);
     for (int i = lo; i < hi; ++i) {
-        sw[i] += w;
-        sa[i] += uint32_t(w16) * pa[i];
-        sr[i] += uint32_t(w16) * pr[i];
-        sg[i] += uint32_t(w16) * pg[i];
-        sb[i] += uint32_t(w16) * pb[i];
+        sa[i] += uint32_t(w) * uint32_t(pa[i]);
+        sr[i] += uint32_t(w) * uint32_t(pr[i]);
+        sg[i] += uint32_t(w) * uint32_t(pg[i]);
+        sb[i] += uint32_t(w) * uint32_t(pb[i]);
     }
 }
 
-inline void AddTap8(uint32_t w, const uint8_t* pv, int lo, int hi, uint32_t* sw, uint32_t* sv)
+inline void AddTap8(uint16_t w, const uint8_t* pv, int lo, int hi, uint32_t* sv)
 {
-    const uint16_t w16 = uint16_t(w);
-    for (int i = lo; i < hi; ++i) {
-        sw[i] += w;
-        sv[i] += uint32_t(w16) * pv[i];
-    }
+    for (int i = lo; i < hi; ++i)
+        sv[i] += uint32_t(w) * uint32_t(pv[i]);
 }
+
+// The weight sum of every pixel of the row from the taps' column ranges:
+// each tap adds its weight over [lo, hi), kept as steps and summed once.
+class CWeightSums {
+public:
+    void Clear(int count)
+    {
+        count_ = count;
+        std::fill_n(steps_, count + 1, 0);
+    }
+    void Add(uint16_t w, int lo, int hi)
+    {
+        steps_[lo] += int32_t(w);
+        steps_[hi] -= int32_t(w);
+    }
+    void Finish(uint32_t* sums) const
+    {
+        int32_t run = 0;
+        for (int i = 0; i < count_; ++i)
+            sums[i] = uint32_t(run += steps_[i]);
+    }
+
+private:
+    int count_ = 0;
+    int32_t steps_[129];
+};
 
 struct TBlurTile32 {
     static void Run(const TMotionItem<CImageTile32>& item)
@@ -100,19 +123,22 @@ struct TBlurTile32 {
         uint16_t* pr = pa + area;
         uint16_t* pg = pr + area;
         uint16_t* pb = pg + area;
+        // A byte times a byte fits 16 bits, which lets the loop vectorise.
         for (size_t i = 0; i < area; ++i) {
-            const uint32_t v = block[i], a = v >> 24;
-            pa[i] = uint16_t(a);
-            pr[i] = uint16_t(a * ((v >> 16) & 0xFF));
-            pg[i] = uint16_t(a * ((v >> 8) & 0xFF));
-            pb[i] = uint16_t(a * (v & 0xFF));
+            const uint32_t v = block[i];
+            const uint16_t a = uint16_t(v >> 24);
+            pa[i] = a;
+            pr[i] = uint16_t(a * uint16_t((v >> 16) & 0xFF));
+            pg[i] = uint16_t(a * uint16_t((v >> 8) & 0xFF));
+            pb[i] = uint16_t(a * uint16_t(v & 0xFF));
         }
         uint32_t sw[128], sa[128], sr[128], sg[128], sb[128];
         uint32_t unfiltered[128];
         uint8_t mask[128];
+        CWeightSums weights;
         for (int r = 0; r < ch; ++r) {
             const int y = item.y + r;
-            std::fill_n(sw, cw, 0u);
+            weights.Clear(cw);
             std::fill_n(sa, cw, 0u);
             std::fill_n(sr, cw, 0u);
             std::fill_n(sg, cw, 0u);
@@ -123,9 +149,13 @@ struct TBlurTile32 {
                     continue;
                 // Columns whose tap lands inside the image.
                 const int lo = std::max(0, -t.ox - item.x), hi = std::min(cw, width - t.ox - item.x);
+                if (lo >= hi)
+                    continue;
                 const size_t at = size_t(sy - by0) * size_t(bw) + size_t(item.x + t.ox - bx0);
-                AddTap32(t.weight, pa + at, pr + at, pg + at, pb + at, lo, hi, sw, sa, sr, sg, sb);
+                weights.Add(t.weight, lo, hi);
+                AddTap32(t.weight, pa + at, pr + at, pg + at, pb + at, lo, hi, sa, sr, sg, sb);
             }
+            weights.Finish(sw);
             uint32_t* out = item.tile->PixelAtUnchecked(0, r);
             if (item.mask) {
                 LoadRowSpan(src, y, item.x, item.x + cw, unfiltered);
@@ -159,18 +189,23 @@ struct TBlurTile8 {
         LoadBlock(src, bx0, by0, bx0 + bw, by0 + bh, block);
         uint32_t sw[128], sv[128];
         uint8_t mask[128];
+        CWeightSums weights;
         for (int r = 0; r < ch; ++r) {
             const int y = item.y + r;
-            std::fill_n(sw, cw, 0u);
+            weights.Clear(cw);
             std::fill_n(sv, cw, 0u);
             for (const TMotionTap& t : p.taps) {
                 const int sy = y + t.oy;
                 if (sy < 0 || sy >= height)
                     continue;
                 const int lo = std::max(0, -t.ox - item.x), hi = std::min(cw, width - t.ox - item.x);
+                if (lo >= hi)
+                    continue;
                 const size_t at = size_t(sy - by0) * size_t(bw) + size_t(item.x + t.ox - bx0);
-                AddTap8(t.weight, block.data() + at, lo, hi, sw, sv);
+                weights.Add(t.weight, lo, hi);
+                AddTap8(t.weight, block.data() + at, lo, hi, sv);
             }
+            weights.Finish(sw);
             uint8_t* out = item.tile->PixelAtUnchecked(0, r);
             if (item.mask)
                 for (int i = 0; i < cw; ++i)
