@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 ./tools/setup-debian.sh
 
 packages=(libpixman-1-dev libvips-dev libmypaint-dev valgrind)
+# Command-line peers of the blur benchmarks (bench/filters/engine/compare-peers.sh).
+packages+=(libvips-tools gegl imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do
