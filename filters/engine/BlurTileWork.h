@@ -61,6 +61,22 @@ inline void LoadMaskRow(const CFilterInfo& info, int x, int y, int count, uint8_
         out[i] = info.MaskAt(x + i, y);
 }
 
+// The tile items of the record's rectangle for which needsWork(col, row)
+// holds; false when a tile that needed work could not be created, so that
+// the caller can fail before anything is written.
+template <class TTile, class TParams, class TNeedsWork>
+bool MakeTileItems(const CFilterInfo& info, TTile& target, const TParams& params, TNeedsWork needsWork,
+                   std::vector<TFilterTileItem<TTile, TParams>>& items)
+{
+    size_t wanted = 0;
+    items = MakeFilterTileItems(info, target, params, [&](int col, int row) {
+        const bool needed = needsWork(col, row);
+        wanted += needed;
+        return needed;
+    });
+    return items.size() == wanted;
+}
+
 // A tile item and whether its worker ran out of memory.
 template <class TTileItem>
 struct TGuardedItem {

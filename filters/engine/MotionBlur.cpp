@@ -232,9 +232,12 @@ bool BlurTiles(const CFilterInfo& info, const TTile& source, TTile& target, doub
     if (clipped.rect.width == 0)
         return true;
     const TMotionParams<TTile> params = MakeParams(plan, source);
-    const auto tiles = MakeFilterTileItems(clipped, target, params, [&](int col, int row) {
+    std::vector<TMotionItem<TTile>> tiles;
+    const auto needsWork = [&](int col, int row) {
         return source.CountTilesAround(col, row, plan.reach) != 0;
-    });
+    };
+    if (!MakeTileItems(clipped, target, params, needsWork, tiles))
+        return false;
     return RunGuarded<TMotionItem<TTile>, TRun>(tiles, info.progress);
 }
 

@@ -179,9 +179,12 @@ bool BlurTiles(const CFilterInfo& info, const TTile& source, TTile& target, doub
     params.shape.margin = int(params.shape.strength) + 2;
     const double s = params.shape.strength;
     const int reach = s >= 256 ? 3 : s >= 128 ? 2 : 1;
-    const auto tiles = MakeFilterTileItems(clipped, target, params, [&](int col, int row) {
+    std::vector<TRadialItem<TTile>> tiles;
+    const auto needsWork = [&](int col, int row) {
         return source.CountTilesAround(col, row, reach) != 0;
-    });
+    };
+    if (!MakeTileItems(clipped, target, params, needsWork, tiles))
+        return false;
     return RunGuarded<TRadialItem<TTile>, TRun>(tiles, info.progress);
 }
 

@@ -74,10 +74,13 @@ bool Sharpen(const CFilterInfo& info, TTile& image, double radius, int amount)
     // A missing tile reads as its fill value everywhere; only a fill of 0
     // (nothing painted) is skipped. A flat tile of another value beside
     // detail is blurred into by it and must be sharpened like pixels are.
-    const auto tiles = MakeFilterTileItems(clipped, image, params, [&](int col, int row) {
+    std::vector<TUnsharpItem<TTile>> tiles;
+    const auto needsWork = [&](int col, int row) {
         typename TTile::Pixel fill;
         return image.GetTileOrFill(col, row, fill) != nullptr || fill != 0;
-    });
+    };
+    if (!MakeTileItems(clipped, image, params, needsWork, tiles))
+        return false;
     return RunGuarded<TUnsharpItem<TTile>, TSharpenTile<TTile>>(tiles, info.progress);
 }
 
