@@ -46,10 +46,32 @@ TRadialLine LineAt(const TRadialShape& s, int x, int y)
     return line;
 }
 
-// Premultiplied pixel: alpha and alpha times red, green and blue.
-struct TPremul {
-    uint16_t a, r, g, b;
+// Premultiplied pixel, summed four lanes at a time: alpha and alpha times
+// red, green and blue, from low lane to high.
+typedef uint16_t TPremul __attribute__((vector_size(8)));
+typedef uint32_t TPremulSum __attribute__((vector_size(16)));
+
+// The taps of a line that land inside the image: positions move
+// monotonically with the tap index along both axes, so they form one run
+// lo .. hi (empty when lo > hi).
+struct TTapRun {
+    int lo;
+    int hi;
 };
+
+TTapRun InsideRun(const TRadialLine& line, int x, int y, int width, int height)
+{
+    auto inside = [&](int j) {
+        const int px = x + ((j * line.dx) >> 16), py = y + ((j * line.dy) >> 16);
+        return unsigned(px) < unsigned(width) && unsigned(py) < unsigned(height);
+    };
+    TTapRun run{-line.taps, line.taps};
+    while (run.lo <= run.hi && !inside(run.lo))
+        ++run.lo;
+    while (run.hi >= run.lo && !inside(run.hi))
+        --run.hi;
+    return run;
+}
 
 template <class TTile>
 struct TRadialParams {
@@ -95,21 +117,17 @@ struct TBlurTile32 {
             for (int i = 0; i < cw; ++i) {
                 const int x = item.x + i;
                 const TRadialLine line = LineAt(p.shape, x, y);
-                uint32_t k = 0, sa = 0, sr = 0, sg = 0, sb = 0;
-                for (int j = -line.taps; j <= line.taps; ++j) {
+                const TTapRun run = InsideRun(line, x, y, width, height);
+                TPremulSum sum = {0, 0, 0, 0};
+                for (int j = run.lo; j <= run.hi; ++j) {
                     const int px = x + ((j * line.dx) >> 16), py = y + ((j * line.dy) >> 16);
-                    if (unsigned(px) >= unsigned(width) || unsigned(py) >= unsigned(height))
-                        continue;
-                    const TPremul& q = premul[size_t(py - b.y0) * size_t(bw) + size_t(px - b.x0)];
-                    ++k;
-                    sa += q.a;
-                    sr += q.r;
-                    sg += q.g;
-                    sb += q.b;
+                    sum += __builtin_convertvector(premul[size_t(py - b.y0) * size_t(bw) + size_t(px - b.x0)],
+                                                   TPremulSum);
                 }
+                const uint32_t k = uint32_t(std::max(run.hi - run.lo + 1, 0)), sa = sum[0];
                 uint32_t v = 0;
                 if (k != 0 && sa != 0)
-                    v = (sa / k) << 24 | (sr / sa) << 16 | (sg / sa) << 8 | sb / sa;
+                    v = (sa / k) << 24 | (sum[1] / sa) << 16 | (sum[2] / sa) << 8 | sum[3] / sa;
                 if (item.mask) {
                     const uint32_t h = item.mask->GetPixel(x + item.offsetX, y + item.offsetY);
                     if (h != 255)
@@ -139,14 +157,13 @@ struct TBlurTile8 {
             for (int i = 0; i < cw; ++i) {
                 const int x = item.x + i;
                 const TRadialLine line = LineAt(p.shape, x, y);
-                uint32_t k = 0, sv = 0;
-                for (int j = -line.taps; j <= line.taps; ++j) {
+                const TTapRun run = InsideRun(line, x, y, width, height);
+                uint32_t sv = 0;
+                for (int j = run.lo; j <= run.hi; ++j) {
                     const int px = x + ((j * line.dx) >> 16), py = y + ((j * line.dy) >> 16);
-                    if (unsigned(px) >= unsigned(width) || unsigned(py) >= unsigned(height))
-                        continue;
-                    ++k;
                     sv += block[size_t(py - b.y0) * size_t(bw) + size_t(px - b.x0)];
                 }
+                const uint32_t k = uint32_t(std::max(run.hi - run.lo + 1, 0));
                 uint32_t v = k != 0 ? sv / k : 0;
                 if (item.mask) {
                     const uint32_t h = item.mask->GetPixel(x + item.offsetX, y + item.offsetY);
