@@ -225,7 +225,9 @@ template <class TTile, class TRun>
 bool BlurTiles(const CFilterInfo& info, const TTile& source, TTile& target, double strength, double angle)
 {
     const TMotionPlan plan = PlanMotionBlur(strength, angle);
-    if (!plan.blur || source.Width() != target.Width() || source.Height() != target.Height())
+    if (source.Width() != target.Width() || source.Height() != target.Height())
+        return false;
+    if (!plan.blur)
         return true;
     CFilterInfo clipped = info;
     clipped.rect = ClipToImage(info.rect, target.Width(), target.Height());

@@ -37,9 +37,10 @@ TMotionPlan PlanMotionBlur(double strength, double angle);
 bool FilterMotion32(const CFilterInfo& info, CImageTile32& image, double strength, double angle);
 bool FilterMotion8(const CFilterInfo& info, CImageTile8& image, double strength, double angle);
 
-// The tile pass from a source into a target of the same size: the tiles of
-// the record's rectangle (clipped to the image) are rewritten whole, through
-// the record's mask against the source's pixels.
+// The tile pass from a source into another image of the same size (false
+// when the sizes differ): the tiles of the record's rectangle (clipped to the
+// image) are rewritten whole, through the record's mask against the source's
+// pixels.
 bool MotionBlurTiles32(const CFilterInfo& info, const CImageTile32& source, CImageTile32& target, double strength,
                        double angle);
 bool MotionBlurTiles8(const CFilterInfo& info, const CImageTile8& source, CImageTile8& target, double strength,

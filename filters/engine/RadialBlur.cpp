@@ -181,7 +181,9 @@ bool UsableStrength(double strength) { return std::isfinite(strength) && strengt
 template <class TTile, class TRun>
 bool BlurTiles(const CFilterInfo& info, const TTile& source, TTile& target, double strength, int cx, int cy)
 {
-    if (!UsableStrength(strength) || source.Width() != target.Width() || source.Height() != target.Height())
+    if (source.Width() != target.Width() || source.Height() != target.Height())
+        return false;
+    if (!UsableStrength(strength))
         return true;
     CFilterInfo clipped = info;
     clipped.rect = ClipToImage(info.rect, target.Width(), target.Height());

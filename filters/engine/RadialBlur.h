@@ -28,9 +28,10 @@ int RadialTapCount(int width, int height, double strength, int cx, int cy, int x
 bool FilterRadial32(const CFilterInfo& info, CImageTile32& image, double strength, int cx, int cy);
 bool FilterRadial8(const CFilterInfo& info, CImageTile8& image, double strength, int cx, int cy);
 
-// The tile pass from a source into a target of the same size: the tiles of
-// the record's rectangle (clipped to the image) are rewritten whole, through
-// the record's mask against the source's pixels.
+// The tile pass from a source into another image of the same size (false
+// when the sizes differ): the tiles of the record's rectangle (clipped to the
+// image) are rewritten whole, through the record's mask against the source's
+// pixels.
 bool RadialBlurTiles32(const CFilterInfo& info, const CImageTile32& source, CImageTile32& target, double strength,
                        int cx, int cy);
 bool RadialBlurTiles8(const CFilterInfo& info, const CImageTile8& source, CImageTile8& target, double strength,

@@ -227,6 +227,25 @@ TEST_F(MotionBlur, ARectangleReachingOutsideGivesTheBytesOfItsPartInside)
     EXPECT_EQ(FirstDifference(a, b), "");
 }
 
+TEST_F(MotionBlur, TheTilePassWritesTheTargetFromTheSource)
+{
+    // The dialog's sample blurs one image into another; a target of another
+    // size is refused.
+    CImageTile32 source, target, want;
+    test::MakeRandomLayer(source, 200, 150, 12);
+    target.Resize(200, 150);
+    target.FillRect(0, 0, 200, 150, 0xFF0000FF);
+    want.Copy(source);
+    CFilterInfo info;
+    info.rect = NRECT(0, 0, 200, 150);
+    ASSERT_TRUE(FilterMotion32(info, want, 7, 2.0));
+    ASSERT_TRUE(MotionBlurTiles32(info, source, target, 7, 2.0));
+    EXPECT_EQ(FirstDifference(target, want), "");
+    CImageTile32 other;
+    other.Resize(199, 150);
+    EXPECT_FALSE(MotionBlurTiles32(info, source, other, 7, 2.0));
+}
+
 TEST_F(MotionBlur, OutOfMemoryFailsAndLeavesTheLayer)
 {
     CImageTile32 original, img;

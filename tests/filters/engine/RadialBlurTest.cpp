@@ -178,6 +178,23 @@ TEST_F(RadialBlur, TilesWithoutContentWithinReachStayEmpty)
         EXPECT_FALSE(img.HasTileImage(col, 0)) << col;
 }
 
+TEST_F(RadialBlur, TheTilePassWritesTheTargetFromTheSource)
+{
+    CImageTile8 source, target, want;
+    test::MakeRandomLayer(source, 200, 150, 12);
+    target.Resize(200, 150);
+    target.FillRect(0, 0, 200, 150, 77);
+    want.Copy(source);
+    CFilterInfo info;
+    info.rect = NRECT(0, 0, 200, 150);
+    ASSERT_TRUE(FilterRadial8(info, want, 30, 20, 140));
+    ASSERT_TRUE(RadialBlurTiles8(info, source, target, 30, 20, 140));
+    EXPECT_EQ(FirstDifference(target, want), "");
+    CImageTile8 other;
+    other.Resize(200, 151);
+    EXPECT_FALSE(RadialBlurTiles8(info, source, other, 30, 20, 140));
+}
+
 TEST_F(RadialBlur, OutOfMemoryFailsAndLeavesTheLayer)
 {
     CImageTile32 original, img;
