@@ -14,6 +14,7 @@
 #
 # Usage: compare-peers.sh [section ...]   sections: motion unsharp lens radial
 #        (default: all). Runs per timing: PEER_RUNS (default 1; best is kept).
+#        GEGL_ONLY=1 leaves out vips and ImageMagick.
 set -euo pipefail
 for tool in vips gegl; do
   command -v "$tool" > /dev/null || { echo "$tool not found: run tools/setup-bench.sh" >&2; exit 1; }
@@ -29,17 +30,18 @@ trap 'rm -rf "$dir"' EXIT
 vips gaussnoise "$dir/noise.v" 4299 8100 --mean 128 --sigma 60
 vips cast "$dir/noise.v" "$dir/grey.v" uchar
 vips bandjoin "$dir/grey.v $dir/grey.v $dir/grey.v $dir/grey.v" "$dir/in.v"
-vips copy "$dir/in.v" "$dir/in.png[compression=1]"
-"$im" "$dir/in.png" "$dir/in.mpc"
+vips copy "$dir/in.v" "$dir/in.tif"
+"$im" "$dir/in.tif" "$dir/in.mpc"
 rm "$dir/noise.v" "$dir/grey.v"
 
-# Best of $runs runs, in seconds.
+# Best of $runs runs, in seconds; a run is stopped after PEER_TIMEOUT
+# seconds (default 900), and its time then reads as that limit.
 best() {
   local best=
   for _ in $(seq "$runs"); do
     local start end t
     start=$(date +%s.%N)
-    "$@" > /dev/null 2>&1
+    timeout "${PEER_TIMEOUT:-900}" "$@" > /dev/null 2>&1 || true
     end=$(date +%s.%N)
     t=$(echo "$end - $start" | bc)
     if [ -z "$best" ] || [ "$(echo "$t < $best" | bc)" = 1 ]; then best=$t; fi
@@ -67,37 +69,40 @@ threads() { # <label> <copy command...> -- <filter command...>, threaded and on 
 
 printf '41 1 41 0\n%s\n' "$(printf '1 %.0s' $(seq 41))" > "$dir/line.mat"
 vipscopy=(vips copy "$dir/in.v" "$dir/out.v")
-geglcopy=(gegl "$dir/in.png" -o "$dir/out.png")
+geglcopy=(gegl "$dir/in.tif" -o "$dir/out.tif")
+# GEGL filters in floating point; converting back to bytes lets it write
+# the same file as the copy does.
+u8=(convert-format "format=R'G'B'A u8")
 imcopy=("$im" "$dir/in.mpc" "$dir/out.mpc")
 
 for section in "${@:-motion unsharp lens radial}"; do
   for s in $section; do
     case "$s" in
       motion)
-        threads "vips conv, 41-tap line at 0 degrees" "${vipscopy[@]}" -- \
+        [ -n "${GEGL_ONLY:-}" ] || threads "vips conv, 41-tap line at 0 degrees" "${vipscopy[@]}" -- \
           vips conv "$dir/in.v" "$dir/out.v" "$dir/line.mat" --precision integer
         for angle in 0 30; do
           threads "GEGL motion-blur-linear 20 at $angle degrees" "${geglcopy[@]}" -- \
-            gegl "$dir/in.png" -o "$dir/out.png" -- motion-blur-linear length=20 angle=$angle
-          threads "ImageMagick -motion-blur 20x6.6 at $angle" "${imcopy[@]}" -- \
+            gegl "$dir/in.tif" -o "$dir/out.tif" -- motion-blur-linear length=20 angle=$angle "${u8[@]}"
+          [ -n "${GEGL_ONLY:-}" ] || threads "ImageMagick -motion-blur 20x6.6 at $angle" "${imcopy[@]}" -- \
             "$im" "$dir/in.mpc" -motion-blur "20x6.6+$angle" "$dir/out.mpc"
         done
         ;;
       unsharp)
         threads "GEGL unsharp-mask std-dev 10 scale 1" "${geglcopy[@]}" -- \
-          gegl "$dir/in.png" -o "$dir/out.png" -- unsharp-mask std-dev=10 scale=1
-        threads "ImageMagick -unsharp 0x10+1+0" "${imcopy[@]}" -- \
+          gegl "$dir/in.tif" -o "$dir/out.tif" -- unsharp-mask std-dev=10 scale=1 "${u8[@]}"
+        [ -n "${GEGL_ONLY:-}" ] || threads "ImageMagick -unsharp 0x10+1+0" "${imcopy[@]}" -- \
           "$im" "$dir/in.mpc" -unsharp 0x10+1+0 "$dir/out.mpc"
         ;;
       lens)
         for radius in 10 30; do
           threads "GEGL lens-blur radius $radius" "${geglcopy[@]}" -- \
-            gegl "$dir/in.png" -o "$dir/out.png" -- lens-blur radius=$radius
+            gegl "$dir/in.tif" -o "$dir/out.tif" -- lens-blur radius=$radius "${u8[@]}"
         done
         ;;
       radial)
         threads "GEGL motion-blur-zoom factor 0.0055 (centre)" "${geglcopy[@]}" -- \
-          gegl "$dir/in.png" -o "$dir/out.png" -- motion-blur-zoom center-x=0.5 center-y=0.5 factor=0.0055
+          gegl "$dir/in.tif" -o "$dir/out.tif" -- motion-blur-zoom center-x=0.5 center-y=0.5 factor=0.0055 "${u8[@]}"
         ;;
       *) echo "unknown section $s" >&2; exit 1 ;;
     esac
