@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "filters/engine/BlurTileWork.h"
 #include "filters/engine/LensBlurSampler.h"
 #include "filters/engine/TileSpans.h"
 #include "foundation/SystemServices.h"
@@ -206,7 +207,7 @@ bool CLensBlur::Start(const CFilterInfo& info, const CImageTile32& image, int ra
     width_ = ix1 > ix0 ? int(ix1 - ix0) : 0;
     height_ = iy1 > iy0 && width_ > 0 ? int(iy1 - iy0) : 0;
     current_ = y0_;
-    bool ok = source_.Copy(image) && output_.Copy(image);
+    bool ok = blur_detail::CopyForReading(image, source_) && blur_detail::CopyForReading(image, output_);
     for (int row = 0; ok && row < output_.TileCountY(); ++row)
         for (int col = 0; ok && col < output_.TileCountX(); ++col)
             ok = output_.AllocTile(col, row) != nullptr;

@@ -53,7 +53,6 @@ TMotionParams<TTile> MakeParams(const TMotionPlan& plan, const TTile& source)
         p.minOy = std::min(p.minOy, oy);
         p.maxOy = std::max(p.maxOy, oy);
     }
-    // Taps of weight 0 still count where they fall outside: they add nothing.
     return p;
 }
 
@@ -249,7 +248,7 @@ bool Filter(const CFilterInfo& info, TTile& image, double strength, double angle
     if (!PlanMotionBlur(strength, angle).blur)
         return true;
     TTile source;
-    if (!source.Copy(image))
+    if (!CopyForReading(image, source))
         return false;
     return BlurTiles<TTile, TRun>(info, source, image, strength, angle);
 }

@@ -213,7 +213,7 @@ bool Filter(const CFilterInfo& info, TTile& image, double strength, int cx, int 
     if (!UsableStrength(strength))
         return true;
     TTile source;
-    if (!source.Copy(image))
+    if (!CopyForReading(image, source))
         return false;
     return BlurTiles<TTile, TRun>(info, source, image, strength, cx, cy);
 }

@@ -66,7 +66,7 @@ bool Sharpen(const CFilterInfo& info, TTile& image, double radius, int amount)
     if (clipped.rect.width == 0)
         return true;
     TTile blurred;
-    if (!blurred.Copy(image) || !Blur(info, blurred, radius))
+    if (!CopyForReading(image, blurred) || !Blur(info, blurred, radius))
         return false;
     TUnsharpParams<TTile> params;
     params.blurred = &blurred;
