@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 ./tools/setup-debian.sh
 
 packages=(libpixman-1-dev libvips-dev libmypaint-dev valgrind)
+# Peers of the blur benchmarks: bench/filters/engine/compare-peers.sh and bench/peers/gegl.
+packages+=(libvips-tools imagemagick libgegl-dev)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,5 +30,5 @@ fi
 build=${TV_BUILD_DIR:-build}
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B "$build" -G Ninja
-cmake --build "$build" -j "$(( $(nproc) < 4 ? $(nproc) : 4 ))" --target bench_peers
-echo "Run: $build/bench/peers/bench_peers"
+cmake --build "$build" -j "$(( $(nproc) < 4 ? $(nproc) : 4 ))" --target bench_peers bench_peers_gegl
+echo "Run: $build/bench/peers/bench_peers and $build/bench/peers/gegl/bench_peers_gegl"

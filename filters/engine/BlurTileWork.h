@@ -1,0 +1,164 @@
+#pragma once
+
+// Pieces the per-tile blurs (motion, radial) share: clipping the work
+// rectangle, reading a block of the source around a tile, the truncating
+// selection mix, and running items that may run out of memory. Internal to
+// the blur engines.
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "filters/engine/FilterTileWork.h"
+#include "filters/engine/TileSpans.h"
+#include "image/ImageTile.h"
+
+namespace reru::blur_detail {
+
+// The work rectangle cut to the image, so that a rectangle reaching outside
+// visits the same tiles as its part inside.
+inline NRECT ClipToImage(const NRECT& rect, int width, int height)
+{
+    const int64_t x0 = std::max<int64_t>(rect.x, 0), y0 = std::max<int64_t>(rect.y, 0);
+    const int64_t x1 = std::min<int64_t>(int64_t(rect.x) + std::max(rect.width, 0), width);
+    const int64_t y1 = std::min<int64_t>(int64_t(rect.y) + std::max(rect.height, 0), height);
+    if (x0 >= x1 || y0 >= y1)
+        return NRECT(0, 0, 0, 0);
+    return NRECT(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
+}
+
+// Pixels [x0, x1) x [y0, y1) of the source into a block of that size, rows
+// of x1 - x0; what lies outside the image reads as 0.
+template <class TTile>
+void LoadBlock(const TTile& src, int x0, int y0, int x1, int y1, std::vector<typename TTile::Pixel>& block)
+{
+    const int w = x1 - x0;
+    block.assign(size_t(w) * size_t(y1 - y0), 0);
+    const int cx0 = std::max(x0, 0), cx1 = std::min(x1, src.Width());
+    if (cx0 >= cx1)
+        return;
+    for (int y = std::max(y0, 0); y < std::min(y1, src.Height()); ++y)
+        LoadRowSpan(src, y, cx0, cx1, block.data() + size_t(y - y0) * size_t(w) + size_t(cx0 - x0));
+}
+
+// The selection's mix of a result r into the unfiltered s at value h,
+// truncating: (h r + (255 - h) s) / 255 on every channel.
+inline uint32_t MixTruncated32(uint32_t r, uint32_t s, uint32_t h)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= ((h * ((r >> shift) & 0xFF) + (255 - h) * ((s >> shift) & 0xFF)) / 255) << shift;
+    return out;
+}
+
+inline uint8_t MixTruncated8(uint32_t r, uint32_t s, uint32_t h) { return uint8_t((h * r + (255 - h) * s) / 255); }
+
+// Selection values of pixels [x, x + count) of target row y: 255 without a mask.
+inline void LoadMaskRow(const CFilterInfo& info, int x, int y, int count, uint8_t* out)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = info.MaskAt(x + i, y);
+}
+
+// The tile items of the record's rectangle for which needsWork(col, row)
+// holds; false when a tile that needed work could not be created, so that
+// the caller can fail before anything is written.
+template <class TTile, class TParams, class TNeedsWork>
+bool MakeTileItems(const CFilterInfo& info, TTile& target, const TParams& params, TNeedsWork needsWork,
+                   std::vector<TFilterTileItem<TTile, TParams>>& items)
+{
+    size_t wanted = 0;
+    items = MakeFilterTileItems(info, target, params, [&](int col, int row) {
+        const bool needed = needsWork(col, row);
+        wanted += needed;
+        return needed;
+    });
+    return items.size() == wanted;
+}
+
+// One worker of a batch: it takes items in turn from the batch's shared
+// counter until none is left, so a worker held up by the rest of the
+// machine does not hold up the others. Each item is done by exactly one
+// worker and writes only its own tile, so the bytes do not depend on which
+// worker did it, nor on whether the runner uses threads.
+template <class TFn>
+struct TPullWorker {
+    const TFn* fn = nullptr;
+    std::atomic<size_t>* next = nullptr;
+    size_t end = 0;
+    bool failed = false;
+
+    static uint32_t Run(TWorkRecord* work)
+    {
+        auto* w = static_cast<TPullWorker*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
+        // An exception must not leave a worker thread; the caller learns of it.
+        try {
+            for (size_t i = (*w->next)++; i < w->end; i = (*w->next)++)
+                (*w->fn)(i);
+        } catch (const std::bad_alloc&) {
+            w->failed = true;
+        }
+        return 0;
+    }
+};
+
+// Runs fn(i) for i = 0 .. n - 1 on the worker runner, in batches of up to
+// 12 workers that share the batch's items; progress goes to the callback
+// after each batch, on the calling thread. About twenty batches keep the
+// progress moving while each worker has several items to do, so that a
+// batch does not wait on one item held up by the rest of the machine.
+// False when fn ran out of memory somewhere.
+template <class TFn>
+bool RunPulled(size_t n, TProgressFunc progress, const TFn& fn)
+{
+    constexpr size_t kBatches = 20;
+    const size_t batches = std::max<size_t>(1, std::min(kBatches, n / kParallelBatchSize));
+    bool ok = true;
+    for (size_t b = 0, start = 0; b < batches && n > 0; ++b) {
+        const size_t end = n * (b + 1) / batches;
+        std::atomic<size_t> next{start};
+        std::vector<TPullWorker<TFn>> workers(std::min(end - start, size_t(kParallelBatchSize)));
+        std::vector<void*> batch;
+        for (TPullWorker<TFn>& w : workers) {
+            w.fn = &fn;
+            w.next = &next;
+            w.end = end;
+            batch.push_back(&w);
+        }
+        RunParallel(TPullWorker<TFn>::Run, batch, nullptr);
+        ok = ok && std::none_of(workers.begin(), workers.end(), [](const auto& w) { return w.failed; });
+        ProgressPercent(progress, 100.0 * double(end) / double(n));
+        start = end;
+    }
+    return ok;
+}
+
+// TFn::Run(item) for every tile item.
+template <class TTileItem, class TFn>
+bool RunGuarded(const std::vector<TTileItem>& tiles, TProgressFunc progress)
+{
+    return RunPulled(tiles.size(), progress, [&](size_t i) { TFn::Run(tiles[i]); });
+}
+
+// The copy every engine reads from, made a tile per item so that the
+// fresh memory is touched by all workers at once. False when it could not
+// be made.
+template <class TTile>
+bool CopyForReading(const TTile& src, TTile& copy)
+{
+    if (!copy.Resize(src.Width(), src.Height()))
+        return false;
+    const int cols = src.TileCountX();
+    const size_t n = size_t(cols) * size_t(src.TileCountY());
+    std::atomic<bool> ok{true};
+    const bool ran = RunPulled(n, nullptr, [&](size_t i) {
+        const int col = int(i % size_t(cols)), row = int(i / size_t(cols));
+        if (!copy.CopyTile(col, row, src, col, row))
+            ok = false;
+    });
+    return ran && ok;
+}
+
+} // namespace reru::blur_detail

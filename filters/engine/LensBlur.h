@@ -1,0 +1,60 @@
+#pragma once
+
+// Lens blur: every pixel becomes the power mean of the pixels inside a disc,
+// weighted by alpha, so bright spots open into bright discs as in an out of
+// focus photograph. The exponent p (2 to 4 in the dialog) raises the weight
+// of bright pixels; alpha is the plain mean.
+//
+// The blur advances row by row in time slices, so a preview can fill in
+// progressively: Start copies the image, Step or StepThreaded process rows
+// until their budget in milliseconds is used, and GetOutput holds the
+// result, rows not yet processed showing the unblurred copy. Every row
+// starts its own disc at the left of the rectangle, so a row's bytes do not
+// depend on which call or thread processed it.
+
+#include <cstdint>
+
+#include "filters/engine/FilterInfo.h"
+#include "image/ImageTile.h"
+
+namespace reru {
+
+// The radius the dialog offers at most; larger ones are clamped to it.
+constexpr int kLensRadiusMax = 300;
+
+class CLensBlur {
+public:
+    // Copies the record and the image (the output with every tile
+    // allocated) and starts at the first row of the rectangle, clipped to
+    // the image. A negative radius or an exponent that is not a positive
+    // number gives an output equal to the image at once. False when the
+    // copies could not be made; the blur is then done with empty images.
+    bool Start(const CFilterInfo& info, const CImageTile32& image, int radius, double exponent);
+    // Processes rows on the calling thread until the budget is used, the
+    // rows are finished or the progress callback asks to stop.
+    void Step(uint32_t budgetMs);
+    // The same in batches of 12 rows on the parallel worker runner.
+    void StepThreaded(uint32_t budgetMs);
+
+    bool IsDone() const { return done_; }
+    bool IsCancelled() const { return cancelled_; }
+    const CImageTile32& GetOutput() const { return output_; }
+    CImageTile32& GetOutput() { return output_; }
+    void ClearImages();
+
+private:
+    CFilterInfo info_;
+    CImageTile32 source_;
+    CImageTile32 output_;
+    int radius_ = 1;
+    double exponent_ = 2.0;
+    int current_ = 0;
+    int x0_ = 0;
+    int y0_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool done_ = true;
+    bool cancelled_ = false;
+};
+
+} // namespace reru

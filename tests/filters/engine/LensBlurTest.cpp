@@ -1,0 +1,278 @@
+#include "filters/engine/LensBlur.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+#include "BlurReference.h"
+#include "FilterTestImages.h"
+#include "filters/engine/LensBlurSampler.h"
+#include "foundation/MultiThread.h"
+#include "platform/Clock.h"
+#include "tests/image/ImageTestSupport.h"
+
+namespace reru {
+namespace {
+
+using test::FirstDifference;
+
+class LensBlur : public ::testing::Test {
+protected:
+    void TearDown() override { SetMultiThread(true); }
+};
+
+void RunToEnd(CLensBlur& blur, bool threaded)
+{
+    for (int guard = 0; !blur.IsDone() && !blur.IsCancelled() && guard < 100000; ++guard) {
+        if (threaded)
+            blur.StepThreaded(1000000);
+        else
+            blur.Step(1000000);
+    }
+}
+
+TEST_F(LensBlur, SamplerSpansAreTheDiscRows)
+{
+    const struct {
+        int radius;
+        int count;
+        std::vector<int> halfWidths;
+    } cases[] = {
+        {0, 1, {0}}, {1, 5, {0, 1, 0}}, {2, 13, {0, 1, 2, 1, 0}}, {3, 29, {0, 2, 2, 3, 2, 2, 0}}, {-4, 1, {0}},
+    };
+    CImageTile32 img;
+    img.Resize(8, 8);
+    for (const auto& c : cases) {
+        CLensBlurSampler sampler;
+        sampler.SetRadius(c.radius);
+        ASSERT_EQ(sampler.Spans().size(), c.halfWidths.size()) << c.radius;
+        for (size_t i = 0; i < c.halfWidths.size(); ++i) {
+            EXPECT_EQ(sampler.Spans()[i].first, IPOINT(-c.halfWidths[i], int(i) - int(c.halfWidths.size() / 2)));
+            EXPECT_EQ(sampler.Spans()[i].second, IPOINT(c.halfWidths[i], int(i) - int(c.halfWidths.size() / 2)));
+        }
+        EXPECT_EQ(sampler.Begin(img, 3, 3, 2.0), c.count) << c.radius;
+    }
+}
+
+TEST_F(LensBlur, SlidingEqualsAFreshDiscAndEdgesRepeatOutward)
+{
+    CImageTile32 img;
+    test::MakeRandomLayer(img, 20, 9, 4);
+    for (double p : {2.0, 4.0}) {
+        CLensBlurSampler sliding, fresh;
+        sliding.SetRadius(3);
+        fresh.SetRadius(3);
+        sliding.Begin(img, -2, 0, p);
+        for (int x = -1; x < 22; ++x) {
+            sliding.Slide(img, x, 0, p);
+            fresh.Begin(img, x, 0, p);
+            const TLensSums a = sliding.Sum(), b = fresh.Sum();
+            EXPECT_EQ(a.a, b.a) << x;
+            EXPECT_EQ(a.r, b.r) << x;
+            EXPECT_EQ(a.g, b.g) << x;
+            EXPECT_EQ(a.b, b.b) << x;
+        }
+    }
+    // Outside the image the nearest edge pixel is read.
+    CImageTile32 one;
+    one.Resize(1, 1);
+    one.SetPixel(0, 0, 0x80010203);
+    CLensBlurSampler s;
+    s.SetRadius(2);
+    ASSERT_EQ(s.Begin(one, 0, 0, 2.0), 13);
+    EXPECT_EQ(s.Sum().a, 13.0 * 128);
+    EXPECT_EQ(s.Sum().b, 13.0 * 128 * 9);
+}
+
+TEST_F(LensBlur, OneWhitePixelOpensIntoAPlusOfFivePixels)
+{
+    for (bool threaded : {false, true}) {
+        CImageTile32 img;
+        img.Resize(9, 9);
+        img.SetPixel(4, 4, 0xFFFFFFFF);
+        CFilterInfo info;
+        info.rect = NRECT(0, 0, 9, 9);
+        CLensBlur blur;
+        ASSERT_TRUE(blur.Start(info, img, 1, 2.0));
+        RunToEnd(blur, threaded);
+        ASSERT_TRUE(blur.IsDone());
+        const CImageTile32& out = blur.GetOutput();
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x) {
+                const bool plus = (x == 4 && y >= 3 && y <= 5) || (y == 4 && x >= 3 && x <= 5);
+                EXPECT_EQ(out.GetPixel(x, y), plus ? 0x33FFFFFFu : 0u) << x << "," << y;
+            }
+    }
+}
+
+TEST_F(LensBlur, EdgePixelsRepeatOutwardSoTheBorderDoesNotDarken)
+{
+    CImageTile32 img;
+    img.Resize(6, 5);
+    img.FillRect(0, 0, 6, 5, 0xFF6080A0);
+    img.SetPixel(0, 0, 0xFFFFFFFF);
+    CFilterInfo info;
+    info.rect = NRECT(0, 0, 6, 5);
+    CLensBlur blur;
+    ASSERT_TRUE(blur.Start(info, img, 1, 2.0));
+    RunToEnd(blur, false);
+    // (0, 0) reads itself three times (left and up repeat it) and two
+    // neighbours: sqrt((3 x 255^2 + 2 x 96^2) / 5) = 206 red.
+    EXPECT_EQ(blur.GetOutput().GetPixel(0, 0) >> 24, 255u);
+    EXPECT_EQ((blur.GetOutput().GetPixel(0, 0) >> 16) & 0xFF, 206u);
+    EXPECT_EQ(blur.GetOutput().GetPixel(5, 4), 0xFF6080A0u);
+}
+
+struct TLensCase {
+    int radius;
+    double exponent;
+    bool masked;
+};
+
+TEST_F(LensBlur, StepAndStepThreadedMatchTheFreshSumReference)
+{
+    // Exponents 2 and 4 keep every entry an integer, so any order of summing
+    // gives the reference's bytes.
+    const TLensCase cases[] = {{1, 2.0, false}, {3, 2.0, true}, {6, 4.0, false}, {4, 4.0, true}, {0, 2.0, false}};
+    uint32_t seed = 40;
+    for (const TLensCase& c : cases) {
+        CImageTile32 original;
+        test::MakeRandomLayer(original, 170, 150, seed++);
+        CImageTile8 mask;
+        test::MakeRandomMask(mask, 200, 190, seed++);
+        CFilterInfo info;
+        info.rect = NRECT(-9, 17, 150, 121);
+        if (c.masked) {
+            info.mask = &mask;
+            info.offsetX = 21;
+            info.offsetY = -13;
+        }
+        CImageTile32 want;
+        want.Copy(original);
+        test::RefLens(info, want, c.radius, c.exponent);
+        for (bool threaded : {false, true}) {
+            CLensBlur blur;
+            ASSERT_TRUE(blur.Start(info, original, c.radius, c.exponent));
+            RunToEnd(blur, threaded);
+            EXPECT_TRUE(blur.IsDone());
+            EXPECT_EQ(FirstDifference(blur.GetOutput(), want), "")
+                << "radius " << c.radius << " p " << c.exponent << (c.masked ? " masked" : "")
+                << (threaded ? " threaded" : " serial");
+        }
+    }
+}
+
+TEST_F(LensBlur, SlicesAndThreadsNeverChangeTheBytes)
+{
+    // A fractional exponent sums values that are not integers: each row
+    // starts its own disc, so slices and batches still agree to the byte.
+    CImageTile32 original;
+    test::MakeRandomLayer(original, 140, 90, 12);
+    CFilterInfo info;
+    info.rect = NRECT(3, 5, 131, 80);
+    CLensBlur whole;
+    ASSERT_TRUE(whole.Start(info, original, 5, 2.6));
+    RunToEnd(whole, false);
+    uint32_t now = 0;
+    const plat::TickSource previous = plat::InstallTickSource([&now] { return now += 7; });
+    for (bool multi : {false, true}) {
+        SetMultiThread(multi);
+        for (bool threaded : {false, true}) {
+            CLensBlur sliced;
+            ASSERT_TRUE(sliced.Start(info, original, 5, 2.6));
+            int calls = 0;
+            while (!sliced.IsDone() && calls < 1000) {
+                if (threaded)
+                    sliced.StepThreaded(10);
+                else
+                    sliced.Step(10);
+                ++calls;
+            }
+            EXPECT_GT(calls, 3);
+            EXPECT_EQ(FirstDifference(sliced.GetOutput(), whole.GetOutput()), "") << multi << threaded;
+        }
+    }
+    plat::InstallTickSource(previous);
+}
+
+bool g_stop = false;
+bool StopAtOnce(TProgressInfo) { return !g_stop; }
+
+TEST_F(LensBlur, ACallbackThatStopsLeavesLaterRowsUnblurred)
+{
+    uint32_t now = 0;
+    const plat::TickSource previous = plat::InstallTickSource([&now] { return now += 500; });
+    CImageTile32 original;
+    test::MakeRandomLayer(original, 60, 50, 2);
+    CFilterInfo info;
+    info.rect = NRECT(0, 0, 60, 50);
+    info.progress = StopAtOnce;
+    g_stop = true;
+    for (bool threaded : {false, true}) {
+        CLensBlur blur;
+        ASSERT_TRUE(blur.Start(info, original, 2, 2.0));
+        if (threaded)
+            blur.StepThreaded(100000);
+        else
+            blur.Step(100000);
+        EXPECT_TRUE(blur.IsCancelled());
+        EXPECT_FALSE(blur.IsDone());
+        for (int x = 0; x < 60; ++x)
+            EXPECT_EQ(blur.GetOutput().GetPixel(x, 49), original.GetPixel(x, 49));
+    }
+    g_stop = false;
+    plat::InstallTickSource(previous);
+}
+
+TEST_F(LensBlur, UnusableInputKeepsTheImageAndOversizedRadiusIsClamped)
+{
+    CImageTile32 original;
+    test::MakeRandomLayer(original, 40, 30, 6);
+    CFilterInfo info;
+    info.rect = NRECT(0, 0, 40, 30);
+    const std::pair<int, double> unusable[] = {
+        {-1, 2.0}, {3, std::numeric_limits<double>::quiet_NaN()}, {3, 0.0}, {3, -2.0}};
+    for (const auto& [radius, p] : unusable) {
+        CLensBlur blur;
+        ASSERT_TRUE(blur.Start(info, original, radius, p));
+        EXPECT_TRUE(blur.IsDone());
+        EXPECT_EQ(FirstDifference(blur.GetOutput(), original), "") << radius << " " << p;
+    }
+    CLensBlur a, b;
+    info.rect = NRECT(10, 10, 4, 3);
+    ASSERT_TRUE(a.Start(info, original, 300, 2.0));
+    ASSERT_TRUE(b.Start(info, original, 100000, 2.0));
+    RunToEnd(a, true);
+    RunToEnd(b, true);
+    EXPECT_EQ(FirstDifference(a.GetOutput(), b.GetOutput()), "");
+    // A rectangle reaching outside gives the bytes of its part inside.
+    CLensBlur c, d;
+    info.rect = NRECT(-20, 20, 45, 100);
+    ASSERT_TRUE(c.Start(info, original, 4, 3.3));
+    info.rect = NRECT(0, 20, 25, 10);
+    ASSERT_TRUE(d.Start(info, original, 4, 3.3));
+    RunToEnd(c, false);
+    RunToEnd(d, false);
+    EXPECT_EQ(FirstDifference(c.GetOutput(), d.GetOutput()), "");
+}
+
+TEST_F(LensBlur, CopiesThatCannotBeMadeFailCleanly)
+{
+    CImageTile32 original;
+    test::MakeRandomLayer(original, 300, 200, 9);
+    CFilterInfo info;
+    info.rect = NRECT(0, 0, 300, 200);
+    CLensBlur blur;
+    {
+        test::CAllocLimitGuard limit(1024);
+        EXPECT_FALSE(blur.Start(info, original, 3, 2.0));
+    }
+    EXPECT_TRUE(blur.IsDone());
+    blur.StepThreaded(100);
+    blur.Step(100);
+    EXPECT_EQ(blur.GetOutput().Width(), 0);
+}
+
+} // namespace
+} // namespace reru
