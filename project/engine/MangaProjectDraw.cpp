@@ -44,14 +44,15 @@ bool CMangaProjectView::GetPageImage(int index, CImage32& image) const
     if (page->HasFile()) {
         image.Copy(page->thumbnail);
     } else {
-        // A proportional placeholder; the paper size in pixels is never below 1.
+        // A placeholder of the paper's proportions; a square while the paper has no size.
         const long long box = std::max(GetThumbBox(), 1);
         const long long w = GetWidthPixel();
         const long long h = GetHeightPixel();
         int iw = static_cast<int>(box), ih = static_cast<int>(box);
-        if (h < w)
+        const bool sized = width_ > 0 && height_ > 0;
+        if (sized && h < w)
             ih = static_cast<int>(std::max(box * h / w, 1LL));
-        else
+        else if (sized)
             iw = static_cast<int>(std::max(box * w / h, 1LL));
         if (!image.Resize(iw, ih))
             return false;

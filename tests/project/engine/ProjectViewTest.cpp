@@ -90,6 +90,16 @@ TEST(ProjectView, EmptyPagesShowAProportionalCheckerboard)
     ASSERT_TRUE(model.GetPageImage(0, image));
     EXPECT_EQ(image.Width(), 64);
     EXPECT_EQ(image.Height(), 32);
+    // Without a paper size the placeholder is square.
+    model.SetWidth(0);
+    ASSERT_TRUE(model.GetPageImage(0, image));
+    EXPECT_EQ(image.Width(), 64);
+    EXPECT_EQ(image.Height(), 64);
+    model.SetWidth(3000);
+    model.SetHeight(-1);
+    ASSERT_TRUE(model.GetPageImage(0, image));
+    EXPECT_EQ(image.Width(), 64);
+    EXPECT_EQ(image.Height(), 64);
     EXPECT_FALSE(model.GetPageImage(1, image));
     EXPECT_FALSE(model.GetPageImage(-1, image));
 
