@@ -163,6 +163,12 @@ TEST(ProjectView, PagesLieInSpreadRowsBesideTheBindingLine)
     EXPECT_EQ(model.GetPage(1)->rect.y, 70 - 80 + 35 - model.GetPage(1)->rect.height / 2);
     EXPECT_EQ(model.HitTest(cx - 5, 10), 1); // page 2, on the left with the left binding
     EXPECT_EQ(model.HitTest(cx - 5, 95), -1); // below the last row
+
+    // A window shrunk to nothing draws nothing and hits nothing.
+    model.Resize(0, 0);
+    model.Draw();
+    EXPECT_EQ(model.GetViewImage().Width(), 0);
+    EXPECT_EQ(model.HitTest(cx - 5, 10), -1);
 }
 
 TEST(ProjectView, ASpreadLabelsTheHoldingPageAndCrossesItsPartner)
