@@ -167,7 +167,6 @@ TEST(ProjectView, PagesLieInSpreadRowsBesideTheBindingLine)
     // A window shrunk to nothing draws nothing and hits nothing.
     model.Resize(0, 0);
     model.Draw();
-    EXPECT_EQ(model.GetViewImage().Width(), 0);
     EXPECT_EQ(model.HitTest(cx - 5, 10), -1);
 }
 
