@@ -27,9 +27,10 @@ struct TSpan {
     }
 };
 
-template <class TTile>
-bool StretchRect(TTile& dst, const TTile& src, int x, int y, int w, int h, int smooth, TProgressFunc progress,
-                 typename TTile::Pixel (*sample)(const TTile&, uint32_t, uint32_t, int, int))
+// Plain and tiled images alike: anything with Width, Height, GetPixel and SetPixel.
+template <class TImage, class TPixel>
+bool StretchRect(TImage& dst, const TImage& src, int x, int y, int w, int h, int smooth, TProgressFunc progress,
+                 TPixel (*sample)(const TImage&, uint32_t, uint32_t, int, int))
 {
     if (x < 0) {
         w += x;
@@ -159,6 +160,11 @@ bool StretchTile8Rect(CImageTile8& dst, const CImageTile8& src, int x, int y, in
 bool StretchTile8(CImageTile8& dst, const CImageTile8& src, int smooth, TProgressFunc progress)
 {
     return StretchTile8Rect(dst, src, 0, 0, dst.Width(), dst.Height(), smooth, progress);
+}
+
+bool StretchImage32(CImage32& dst, const CImage32& src, bool smooth, TProgressFunc progress)
+{
+    return StretchRect(dst, src, 0, 0, dst.Width(), dst.Height(), smooth ? 1 : 0, progress, &SampleAreaImage32);
 }
 
 } // namespace reru

@@ -24,6 +24,11 @@ bool StretchTile8(CImageTile8& dst, const CImageTile8& src, int smooth, TProgres
 bool StretchTile8Rect(CImageTile8& dst, const CImageTile8& src, int x, int y, int w, int h, int smooth,
                       TProgressFunc progress);
 
+// The whole plain source onto the whole target, under the same rules: smooth averages areas
+// unless either axis is enlarged to twice or more, where the nearest pixel is taken. Reports
+// each row; always true (an empty target draws nothing).
+bool StretchImage32(CImage32& dst, const CImage32& src, bool smooth, TProgressFunc progress);
+
 // The area mean under destination pixel (x, y) for the steps sx and sy, with
 // 8-bit edge weights. The colour is weighted by alpha; a footprint without
 // alpha gives 0. Only reads, so workers may call it at once on one source.

@@ -18,28 +18,6 @@ namespace {
 // Real profiles stay far below this; a larger file in a profile folder is not read whole.
 constexpr std::uintmax_t kMaxProfileBytes = 64u << 20;
 
-// The whole source onto the target: averaged areas while the source is not enlarged to twice
-// its size or more on either axis, else the nearest pixel.
-void StretchThumbnail(reru::CImage32& target, const reru::CImage32& source) {
-  if (target.Width() <= 0 || target.Height() <= 0 || source.Width() <= 0 ||
-      source.Height() <= 0) {
-    return;
-  }
-  const double rx = double(source.Width()) / target.Width();
-  const double ry = double(source.Height()) / target.Height();
-  const auto sx = static_cast<std::uint32_t>(rx * 65536);
-  const auto sy = static_cast<std::uint32_t>(ry * 65536);
-  const bool average = rx > 0.5 && ry > 0.5;
-  for (int y = 0; y < target.Height(); ++y) {
-    for (int x = 0; x < target.Width(); ++x) {
-      target.SetPixel(x, y,
-                      average ? reru::SampleAreaImage32(source, sx, sy, x, y)
-                              : source.GetPixel(int((std::uint64_t(sx) * x) >> 16),
-                                                int((std::uint64_t(sy) * y) >> 16)));
-    }
-  }
-}
-
 }  // namespace
 
 bool ReadTemplatePreview(const std::wstring& path, int previewWidth, int previewHeight,
@@ -60,7 +38,7 @@ bool ReadTemplatePreview(const std::wstring& path, int previewWidth, int preview
   reru::FitAspect(previewWidth, previewHeight, thumbnail.Width(), thumbnail.Height(), fit);
   fitted.Resize(std::max(fit.width, 1), std::max(fit.height, 1));
   fitted.Fill(0);
-  StretchThumbnail(fitted, thumbnail);
+  reru::StretchImage32(fitted, thumbnail, true, nullptr);
   return read;
 }
 

@@ -164,5 +164,41 @@ TEST(Resample, PlainAndTiledAreaMeansAgree)
                     << s[0] << " " << x << "," << y;
 }
 
+TEST(ResampleTest, PlainImageStretchMatchesTheTiledOne)
+{
+    // Shrinking averages exactly as the tiled stretch does; enlarging to twice or more on one
+    // axis, or smoothing off, takes the nearest pixel.
+    std::mt19937 random(7);
+    CImage32 plain(13, 9);
+    CImageTile32 tiled;
+    tiled.Resize(13, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 13; ++x) {
+            const uint32_t p = uint32_t(random());
+            plain.SetPixel(x, y, p);
+            tiled.SetPixel(x, y, p);
+        }
+    struct Case {
+        int w, h;
+        bool smooth;
+    };
+    for (const Case c : {Case{5, 4, true}, Case{12, 9, true}, Case{27, 5, true}, Case{5, 4, false}}) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " smooth " << c.smooth);
+        CImage32 out(c.w, c.h);
+        out.Fill(0x12345678);
+        EXPECT_TRUE(StretchImage32(out, plain, c.smooth, nullptr));
+        CImageTile32 expected;
+        expected.Resize(c.w, c.h);
+        StretchTile32(expected, tiled, c.smooth ? 1 : 0, nullptr);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                ASSERT_EQ(out.GetPixel(x, y), expected.GetPixel(x, y)) << x << ", " << y;
+    }
+    // 27 wide is more than twice 13: the nearest pixel even with smoothing on.
+    CImage32 wide(27, 5);
+    StretchImage32(wide, plain, true, nullptr);
+    EXPECT_EQ(wide.GetPixel(26, 0), plain.GetPixel(12, 0));
+}
+
 } // namespace
 } // namespace reru
