@@ -119,6 +119,7 @@ struct TDecodeSource {
     bool noMemory = false;
     int width = 0;
     int height = 0;
+    std::vector<uint8_t> cmykRow;
 };
 
 void CmykToBgra(const uint8_t* cmyk, uint32_t* out, int width, bool inverted)
@@ -135,16 +136,16 @@ void CmykToBgra(const uint8_t* cmyk, uint32_t* out, int width, bool inverted)
 }
 
 // Rows go straight into the target as they are decoded, so no second copy of the picture is
-// held beside the image it builds.
+// held beside the image it builds. Everything that changes after the jump point and outlives a
+// jump (the target, the CMYK row) belongs to the caller, so that a jump leaves nothing in
+// registers and skips no destructor.
 template <class TImage>
-bool RunDecode(TDecodeSource& job, TImage& image)
+bool RunDecode(TDecodeSource& job, CRowTarget<TImage>& target)
 {
     jpeg_decompress_struct cinfo;
     TJpegError err;
     jpeg_progress_mgr monitor{};
     monitor.progress_monitor = OnProgress;
-    // Declared before the jump point: values changed after setjmp must not live in registers.
-    std::vector<uint8_t> cmykRow;
     cinfo.err = InstallErrors(err);
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
@@ -180,22 +181,21 @@ bool RunDecode(TDecodeSource& job, TImage& image)
     jpeg_start_decompress(&cinfo);
     const int width = int(cinfo.output_width);
     const int height = int(cinfo.output_height);
-    CRowTarget<TImage> target(image);
     if (width != job.width || height != job.height || !target.Begin(width, height)) {
         job.noMemory = true;
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     if (cmyk)
-        cmykRow.resize(size_t(width) * 4);
+        job.cmykRow.resize(size_t(width) * 4);
     while (cinfo.output_scanline < cinfo.output_height) {
         const int y = int(cinfo.output_scanline);
         auto* out = reinterpret_cast<uint32_t*>(target.Row());
-        JSAMPROW rows[1] = {cmyk ? cmykRow.data() : reinterpret_cast<JSAMPROW>(out)};
+        JSAMPROW rows[1] = {cmyk ? job.cmykRow.data() : reinterpret_cast<JSAMPROW>(out)};
         if (jpeg_read_scanlines(&cinfo, rows, 1) != 1)
             break;
         if (cmyk)
-            CmykToBgra(cmykRow.data(), out, width, cinfo.saw_Adobe_marker);
+            CmykToBgra(job.cmykRow.data(), out, width, cinfo.saw_Adobe_marker);
         target.Store(y);
         ProgressStep(job.progress, y, height);
     }
@@ -252,7 +252,8 @@ bool RunEncode(TEncodeJob& job)
 template <class TImage>
 bool DecodeAndReport(TDecodeSource& job, TImage& image, bool showMemoryMessage)
 {
-    const bool ok = RunDecode(job, image);
+    CRowTarget<TImage> target(image);
+    const bool ok = RunDecode(job, target);
     if (!ok && job.noMemory && showMemoryMessage)
         ShowMemoryMessage(job.width, job.height);
     return ok;
