@@ -18,6 +18,7 @@
 #include "fileformats/native/TvrFile.h"
 #include "fileformats/pictures/BmpPlanes.h"
 #include "fileformats/pictures/ImageFile.h"
+#include "fileformats/pictures/Jpeg.h"
 #include "fileformats/pictures/PngDecoder.h"
 #include "fileformats/pictures/PngPlanes.h"
 #include "fileformats/pictures/PsdFlat.h"
@@ -141,16 +142,16 @@ bool TMainForm::IsAlreadyOpen(const std::wstring& path) const {
 
 // --- New documents --------------------------------------------------------------------------------
 
-TMDIChild* TMainForm::NewDocumentFromTiles(const reru::CImageTile32* image32, const reru::CImageTile8* image8,
-                                           const reru::CImageTile1* image1, int dpi) {
+TMDIChild* TMainForm::NewDocumentFromTiles(reru::CImageTile32* image32, reru::CImageTile8* image8,
+                                           reru::CImageTile1* image1, int dpi) {
   reru::CWaitCursorScope wait;
   std::unique_ptr<reru::CMangaEngine> engine = NewEngine();
   if (image32 != nullptr && image32->Width() > 0) {
-    engine->NewFromTile32(*image32);
+    engine->NewTakingTiles(*image32);
   } else if (image8 != nullptr && image8->Width() > 0) {
-    engine->NewFromTile8(*image8);
+    engine->NewTakingTiles(*image8);
   } else if (image1 != nullptr && image1->Width() > 0) {
-    engine->NewFromTile1(*image1);
+    engine->NewTakingTiles(*image1);
   } else {
     return nullptr;
   }
@@ -379,7 +380,14 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
     int dpi = 600;
     int depth = 32;
     reru::BeginProgress(true);
-    const bool read = reru::ReadTiffImage(&tile32, &tile8, &tile1, dpi, depth, path, reru::GetProgressCallback());
+    bool read = reru::ReadTiffImage(&tile32, &tile8, &tile1, dpi, depth, path, reru::GetProgressCallback());
+    // Compressed, big-endian, tiled, 16-bit, with alpha, ...: libtiff's general reader, also
+    // straight into tiles.
+    if (!read) {
+      dpi = 600;
+      depth = 24;
+      read = reru::ReadTiffRgba(tile32, dpi, path, reru::GetProgressCallback());
+    }
     reru::EndProgress();
     if (read) {
       TMDIChild* child = nullptr;
@@ -413,6 +421,21 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
       reru::EndProgress();
       if (child != nullptr) {
         child->Document()->GetCMS()->LoadFromPng(path);
+        AfterDocumentOpened(child, path, addToRecent);
+        opened = true;
+      }
+    }
+  }
+
+  if (ext == L".jpg" || ext == L".jpeg") {
+    reru::CImageTile32 tile32;
+    reru::BeginProgress(true);
+    const bool read = reru::LoadJpeg(tile32, path, reru::GetProgressCallback());
+    reru::EndProgress();
+    if (read) {
+      TMDIChild* child = NewDocumentFromTiles(&tile32, nullptr, nullptr, 600);
+      if (child != nullptr) {
+        child->Document()->GetCMS()->LoadFromJpeg(path);
         AfterDocumentOpened(child, path, addToRecent);
         opened = true;
       }
@@ -468,9 +491,9 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
     }
   }
 
-  // Whatever no reader above took, the general picture loader tries; a PSD it would only read
-  // flattened again.
-  if (!opened && ext != L".psd") {
+  // Whatever no reader above took, the general picture loader tries; a PSD, JPEG or TIFF it would
+  // only read again the same way.
+  if (!opened && ext != L".psd" && ext != L".jpg" && ext != L".jpeg" && ext != L".tif" && ext != L".tiff") {
     reru::CWaitCursorScope wait;
     reru::CImage32 image;
     int dpi = 600;

@@ -198,9 +198,10 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   // ".tvr").
   bool IsAlreadyOpen(const std::wstring& path) const;
   // A new document window holding a document made of the one picture given, at the resolution
-  // (600 for 0 or less); null when the picture is empty.
-  TMDIChild* NewDocumentFromTiles(const reru::CImageTile32* image32, const reru::CImageTile8* image8,
-                                  const reru::CImageTile1* image1, int dpi);
+  // (600 for 0 or less); null when the picture is empty. The picture's tiles move into the
+  // document one at a time, so it is never held twice; the given image is left empty.
+  TMDIChild* NewDocumentFromTiles(reru::CImageTile32* image32, reru::CImageTile8* image8,
+                                  reru::CImageTile1* image1, int dpi);
   TMDIChild* NewDocumentFromImage(const reru::CImage32& image, int dpi);
   TMDIChild* NewDocumentFromImage(const reru::CImage8& image, int dpi);
   TMDIChild* NewDocumentFromImage(const reru::CImage1& image, int dpi);

@@ -25,8 +25,11 @@ struct TScriptContext {
 };
 
 // Memory one script may hold, and steps one protected call may run: far beyond what a dab of a
-// real brush needs, small enough that an endless loop stops within about a second.
-inline constexpr size_t kScriptByteLimit = size_t(256) << 20;
+// real brush needs (its state, a few tables of points), small enough that an endless loop stops
+// within about a second and that no allocation pattern can hold the program for long.
+inline constexpr size_t kScriptByteLimit = size_t(32) << 20;
+// The longest string string.rep may make.
+inline constexpr size_t kScriptStringLimit = size_t(1) << 20;
 inline constexpr int64_t kScriptStepBudget = 50'000'000;
 // How often the step hook looks at the budget.
 inline constexpr int kScriptHookInterval = 1000;
@@ -40,9 +43,10 @@ CMangaBrush* ScriptBrushOf(lua_State* L);
 // Gives the next protected call its full step budget.
 void ResetScriptSteps(lua_State* L);
 
-// Opens the libraries scripts may use (base, math, string, table, debug without the means to
-// change hooks) and registers the script functions. Runs in protected mode on the given state;
-// returns 0 or a Lua error status with the message on top of the stack.
+// Opens the libraries scripts may use (base, math, string with bounded repetition and plain
+// find but no patterns, table, debug without the means to change hooks) and registers the
+// script functions. Runs in protected mode on the given state; returns 0 or a Lua error status
+// with the message on top of the stack.
 int OpenScriptLibraries(lua_State* L);
 // Registers the sixty script functions as globals (ScriptFunctions.cpp). Only from protected
 // code: registering allocates.

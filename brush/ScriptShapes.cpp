@@ -185,6 +185,26 @@ void FillShape(CMangaBrush& b, const NRECT& r, uint32_t colour, uint8_t opacity,
 }
 
 // The mask value at layer pixel (x, y); 255 without a mask.
+// The layer the script draws on, grown by the brush's reach: what a fill can touch.
+NRECT ScriptClip(const CMangaBrush& b)
+{
+    int w = 0, h = 0;
+    if (b.targetBits == 32 && b.target32.layer) {
+        w = b.target32.layer->Width();
+        h = b.target32.layer->Height();
+    } else if (b.targetBits == 8 && b.target8.layer) {
+        w = b.target8.layer->Width();
+        h = b.target8.layer->Height();
+    } else if (b.targetBits == 1 && b.target1.layer) {
+        w = b.target1.layer->Width();
+        h = b.target1.layer->Height();
+    }
+    if (w <= 0 || h <= 0)
+        return NRECT();
+    const int reach = int(std::clamp(b.widthMax, 0.0, 4096.0)) + 4;
+    return NRECT(-reach, -reach, w + 2 * reach, h + 2 * reach);
+}
+
 int MaskAt(const CMangaBrush& b, const CImageTile8* mask, int x, int y)
 {
     if (!mask)
@@ -441,6 +461,8 @@ void CMangaBrush::ScriptFillFigures(uint32_t colour, uint8_t opacity)
     polygon.clear();
     if (bezier.SegmentCount() > 0) {
         bezier.SetMode(1);
+        // Only what can reach the layer is flattened: the layer and the brush's reach around it.
+        bezier.SetClipRect(ScriptClip(*this));
         TContours contours;
         bezier.ToPolygons(contours);
         // Every sub-path start opens one more list.

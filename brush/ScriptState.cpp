@@ -2,6 +2,7 @@
 // may use. Functions here that Lua calls hold no object with a destructor: Lua errors unwind
 // them by longjmp.
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -161,6 +162,96 @@ int SafeDoFile(lua_State* L)
     return lua_gettop(L) - base - 2;
 }
 
+// The string library's functions that run unbounded inside one call, where the step hook
+// cannot stop them: repetition builds any length at once, and Lua's pattern matcher backtracks
+// without limit. Scripts get a repetition held to kScriptStringLimit, a find that matches plain
+// text in linear time, and no pattern matching.
+int BoundedRep(lua_State* L)
+{
+    size_t len = 0;
+    const char* text = luaL_checklstring(L, 1, &len);
+    const lua_Integer n = luaL_checkinteger(L, 2);
+    if (n <= 0 || len == 0) {
+        lua_pushliteral(L, "");
+        return 1;
+    }
+    if (uint64_t(n) > kScriptStringLimit / len)
+        return luaL_error(L, "string.rep: the result would exceed the memory a brush script may use");
+    luaL_Buffer b;
+    luaL_buffinit(L, &b);
+    for (lua_Integer i = 0; i < n; ++i)
+        luaL_addlstring(&b, text, len);
+    luaL_pushresult(&b);
+    return 1;
+}
+
+// string.find (s, text [, init]): where `text` first occurs in `s` from `init` on, as plain text
+// (Knuth-Morris-Pratt, so the time is linear in both lengths); a fourth argument is ignored.
+int PlainFind(lua_State* L)
+{
+    size_t n = 0, m = 0;
+    const char* s = luaL_checklstring(L, 1, &n);
+    const char* p = luaL_checklstring(L, 2, &m);
+    lua_Integer init = luaL_optinteger(L, 3, 1);
+    if (init < 0)
+        init += lua_Integer(n) + 1;
+    size_t from = init <= 1 ? 0 : size_t(init - 1);
+    if (from > n) {
+        lua_pushnil(L);
+        return 1;
+    }
+    if (m == 0) {
+        lua_pushinteger(L, lua_Integer(from + 1));
+        lua_pushinteger(L, lua_Integer(from));
+        return 2;
+    }
+    // The failure table lives in a userdata, which Lua frees whatever happens.
+    auto* fail = static_cast<size_t*>(lua_newuserdata(L, m * sizeof(size_t)));
+    fail[0] = 0;
+    for (size_t i = 1, k = 0; i < m; ++i) {
+        while (k > 0 && p[i] != p[k])
+            k = fail[k - 1];
+        if (p[i] == p[k])
+            ++k;
+        fail[i] = k;
+    }
+    for (size_t i = from, k = 0; i < n; ++i) {
+        while (k > 0 && s[i] != p[k])
+            k = fail[k - 1];
+        if (s[i] == p[k])
+            ++k;
+        if (k == m) {
+            lua_pushinteger(L, lua_Integer(i + 2 - m));
+            lua_pushinteger(L, lua_Integer(i + 1));
+            return 2;
+        }
+    }
+    lua_pushnil(L);
+    return 1;
+}
+
+int RefusePatterns(lua_State* L)
+{
+    return luaL_error(L, "string patterns are not available to brush scripts");
+}
+
+void BoundStringLibrary(lua_State* L)
+{
+    lua_getglobal(L, LUA_STRLIBNAME);
+    static const luaL_Reg kBounded[] = {
+        {"rep", BoundedRep},
+        {"find", PlainFind},
+        {"match", RefusePatterns},
+        {"gmatch", RefusePatterns},
+        {"gsub", RefusePatterns},
+    };
+    for (const luaL_Reg& r : kBounded) {
+        lua_pushcfunction(L, r.func);
+        lua_setfield(L, -2, r.name);
+    }
+    lua_pop(L, 1);
+}
+
 int OpenLibrariesProtected(lua_State* L)
 {
     struct TLibrary {
@@ -179,6 +270,7 @@ int OpenLibrariesProtected(lua_State* L)
         lua_pushstring(L, lib.name);
         lua_call(L, 1, 0);
     }
+    BoundStringLibrary(L);
     lua_getglobal(L, LUA_DBLIBNAME);
     lua_pushcfunction(L, RefuseSetHook);
     lua_setfield(L, -2, "sethook");

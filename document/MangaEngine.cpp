@@ -157,6 +157,57 @@ bool CMangaEngine::NewFromTile1(const CImageTile1& image)
     return true;
 }
 
+namespace {
+
+template <class TTiles>
+void MoveTiles(TTiles& to, TTiles& from)
+{
+    for (int r = 0; r < from.TileCountY(); ++r)
+        for (int c = 0; c < from.TileCountX(); ++c) {
+            to.CopyTile(c, r, from, c, r);
+            from.DeleteTile(c, r);
+        }
+    from.Resize(0, 0);
+}
+
+} // namespace
+
+bool CMangaEngine::NewTakingTiles(CImageTile32& image)
+{
+    if (CMangaLayer* layer = NewWithFirstLayer(image.Width(), image.Height(), CMangaLayer::k32bpp)) {
+        if (image.Width() > 0 && image.Height() > 0) {
+            MoveTiles(layer->GetTile32(), image);
+            layer->GetMipmap32().Resize();
+        }
+        FinishNewFromPicture(layer);
+    }
+    return true;
+}
+
+bool CMangaEngine::NewTakingTiles(CImageTile8& image)
+{
+    if (CMangaLayer* layer = NewWithFirstLayer(image.Width(), image.Height(), CMangaLayer::k8bpp)) {
+        if (image.Width() > 0 && image.Height() > 0) {
+            MoveTiles(layer->GetTile8(), image);
+            layer->GetMipmap8().Resize();
+        }
+        FinishNewFromPicture(layer);
+    }
+    return true;
+}
+
+bool CMangaEngine::NewTakingTiles(CImageTile1& image)
+{
+    if (CMangaLayer* layer = NewWithFirstLayer(image.Width(), image.Height(), CMangaLayer::k1bpp)) {
+        if (image.Width() > 0 && image.Height() > 0) {
+            MoveTiles(layer->GetTile1(), image);
+            layer->GetMipmap1().Resize();
+        }
+        FinishNewFromPicture(layer);
+    }
+    return true;
+}
+
 bool CMangaEngine::NewFromImage32(const CImage32& image)
 {
     if (CMangaLayer* layer = NewWithFirstLayer(image.Width(), image.Height(), CMangaLayer::k32bpp)) {

@@ -59,6 +59,11 @@ public:
     bool NewFromTile32(const CImageTile32& image);
     bool NewFromTile8(const CImageTile8& image);
     bool NewFromTile1(const CImageTile1& image);
+    // The same, moving the picture's tiles into the layer one at a time, so that a picture read
+    // for opening is never held twice; `image` is left empty.
+    bool NewTakingTiles(CImageTile32& image);
+    bool NewTakingTiles(CImageTile8& image);
+    bool NewTakingTiles(CImageTile1& image);
     bool NewFromImage32(const CImage32& image);
     bool NewFromImage8(const CImage8& image);
     bool NewFromImage1(const CImage1& image);

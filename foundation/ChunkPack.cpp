@@ -261,7 +261,8 @@ bool CPackerDecode::FindHeader(std::string_view name, TPackerHeader& header) {
   return true;
 }
 
-bool CPackerDecode::ReadChunk(std::string_view name, TPackerHeader& header, std::uint8_t*& data) {
+bool CPackerDecode::ReadChunk(std::string_view name, TPackerHeader& header, std::uint8_t*& data,
+                              std::uint64_t maxRaw) {
   data = nullptr;
   const TEntry* found = Find(name);
   if (found == nullptr) return false;
@@ -270,6 +271,7 @@ bool CPackerDecode::ReadChunk(std::string_view name, TPackerHeader& header, std:
   const std::uint32_t raw = entry.header.rawSize;
   const std::uint32_t stored = entry.header.storedSize;
   if (raw == 0) return true;
+  if (raw > maxRaw) return false;
   if (entry.header.method == kPackMethodStored) {
     if (stored != raw) return false;
     MallocBlock out(static_cast<std::uint8_t*>(std::malloc(raw)));
@@ -311,12 +313,12 @@ bool CPackerDecode::CopyChunk(std::string_view name, std::string_view newName,
 }
 
 bool ReadPackedChunk(const std::wstring& path, std::uint64_t offset, std::string_view name,
-                     TPackerHeader& header, std::uint8_t*& data) {
+                     TPackerHeader& header, std::uint8_t*& data, std::uint64_t maxRaw) {
   data = nullptr;
   CPackerDecode pack;
   pack.SetOffset(offset);
   if (!pack.Open(path)) return false;
-  return pack.ReadChunk(name, header, data);
+  return pack.ReadChunk(name, header, data, maxRaw);
 }
 
 }  // namespace reru

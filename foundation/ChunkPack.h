@@ -25,6 +25,8 @@ constexpr std::uint32_t kPackMethodStored = 0;
 constexpr std::uint32_t kPackMethodZlib = 1;
 // The record length field holds stored size + 132, so no payload may be larger than this.
 constexpr std::uint64_t kPackMaxStored = 0xFFFFFFFFull - kPackHeaderSize;
+// The raw-size bound of a read that sets none.
+constexpr std::uint64_t kPackAnyRawSize = 0xFFFFFFFFull;
 
 struct TPackerHeader {
   char magic[4];
@@ -91,8 +93,10 @@ class CPackerDecode {
   // The chunk's header and its bytes (inflated for method 1) in a block from malloc that the
   // caller frees; `data` is null for an empty chunk and after every failure. False when the
   // chunk is missing, damaged, of an unknown method, or a method-1 stream does not inflate to
-  // exactly its raw size.
-  bool ReadChunk(std::string_view name, TPackerHeader& header, std::uint8_t*& data);
+  // exactly its raw size. A caller that knows how many bytes it can use passes `maxRaw`: a
+  // chunk claiming more is refused before anything is allocated or inflated.
+  bool ReadChunk(std::string_view name, TPackerHeader& header, std::uint8_t*& data,
+                 std::uint64_t maxRaw = kPackAnyRawSize);
   bool FindHeader(std::string_view name, TPackerHeader& header);
   // Appends the chunk, header and stored payload unchanged but for the name, at the current
   // position of the destination. False when the chunk is missing, the new name has 64
@@ -128,6 +132,6 @@ class CPackerDecode {
 
 // ReadChunk on a file opened for this one call.
 bool ReadPackedChunk(const std::wstring& path, std::uint64_t offset, std::string_view name,
-                     TPackerHeader& header, std::uint8_t*& data);
+                     TPackerHeader& header, std::uint8_t*& data, std::uint64_t maxRaw = kPackAnyRawSize);
 
 }  // namespace reru

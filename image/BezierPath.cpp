@@ -2,6 +2,7 @@
 
 #include "image/Geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -43,6 +44,90 @@ double BezierLength(const CBezier& x, const CBezier& y, int n)
     }
     return sum;
 }
+
+namespace {
+
+// One cubic by its control points, for the clipped flattening below.
+struct TCubic {
+    double x[4];
+    double y[4];
+};
+
+// De Casteljau at one half.
+void SplitHalf(const TCubic& c, TCubic& a, TCubic& b)
+{
+    auto split = [](const double* p, double* l, double* r) {
+        const double p01 = (p[0] + p[1]) / 2, p12 = (p[1] + p[2]) / 2, p23 = (p[2] + p[3]) / 2;
+        const double p012 = (p01 + p12) / 2, p123 = (p12 + p23) / 2;
+        const double mid = (p012 + p123) / 2;
+        l[0] = p[0], l[1] = p01, l[2] = p012, l[3] = mid;
+        r[0] = mid, r[1] = p123, r[2] = p23, r[3] = p[3];
+    };
+    split(c.x, a.x, b.x);
+    split(c.y, a.y, b.y);
+}
+
+// Whether the curve's control hull (which holds the curve and its chord) lies inside, or
+// wholly outside, the rectangle.
+bool HullInside(const TCubic& c, const NRECT& r)
+{
+    for (int i = 0; i < 4; ++i)
+        if (!(c.x[i] >= r.x && c.x[i] <= double(r.x) + r.width && c.y[i] >= r.y && c.y[i] <= double(r.y) + r.height))
+            return false;
+    return true;
+}
+
+bool HullMisses(const TCubic& c, const NRECT& r)
+{
+    double x0 = c.x[0], x1 = c.x[0], y0 = c.y[0], y1 = c.y[0];
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c.x[i]);
+        x1 = std::max(x1, c.x[i]);
+        y0 = std::min(y0, c.y[i]);
+        y1 = std::max(y1, c.y[i]);
+    }
+    return x1 < r.x || x0 > double(r.x) + r.width || y1 < r.y || y0 > double(r.y) + r.height;
+}
+
+double ControlLength(const TCubic& c)
+{
+    double sum = 0;
+    for (int i = 0; i < 3; ++i)
+        sum += std::hypot(c.x[i + 1] - c.x[i], c.y[i + 1] - c.y[i]);
+    return sum;
+}
+
+// A piece whose hull misses the clip becomes its chord: inside the clip nothing of a fill
+// changes, since the region between curve and chord lies in the hull. Pieces that reach the
+// clip are halved until they are no longer than the clip is across, then sampled as usual, so
+// the samples follow the visible length and not the whole curve's.
+void FlattenClipped(const TCubic& c, const NRECT& clip, double across, int mode, int depth,
+                    std::vector<NPOINT>& polyline)
+{
+    if (!(ControlLength(c) < 1e300) || HullMisses(c, clip)) {
+        polyline.emplace_back(c.x[3], c.y[3]);
+        return;
+    }
+    const double length = ControlLength(c);
+    if (length > across && depth < 60) {
+        TCubic a, b;
+        SplitHalf(c, a, b);
+        FlattenClipped(a, clip, across, mode, depth + 1, polyline);
+        FlattenClipped(b, clip, across, mode, depth + 1, polyline);
+        return;
+    }
+    int n = length > 40 ? TruncSampleCount(length * 0.1) : 5;
+    if (mode == 1)
+        n *= 3;
+    const CBezier x{c.x[0], c.x[1], c.x[2], c.x[3]};
+    const CBezier y{c.y[0], c.y[1], c.y[2], c.y[3]};
+    for (int k = 1; k <= n; ++k) {
+        const double t = double(k) / n;
+        polyline.emplace_back(x.Evaluate(t), y.Evaluate(t));
+    }
+}
+
+} // namespace
 
 CBezierPath::CBezierPath(const CBezierPath& other) { *this = other; }
 
@@ -225,6 +310,15 @@ void CBezierPath::FlattenSegment(int i, std::vector<NPOINT>& polyline) const
     if (x.IsLine() && y.IsLine()) {
         polyline.emplace_back(x.p3, y.p3);
         return;
+    }
+    // With a clip set, a segment reaching outside it is flattened only where it can be seen.
+    if (clipRect.width > 0 && clipRect.height > 0) {
+        const TCubic c{{x.p0, x.p1, x.p2, x.p3}, {y.p0, y.p1, y.p2, y.p3}};
+        if (!HullInside(c, clipRect)) {
+            const double across = 2.0 * (double(clipRect.width) + clipRect.height);
+            FlattenClipped(c, clipRect, across, mode, 0, polyline);
+            return;
+        }
     }
     const int n = FlattenStepCount(i);
     if (n <= 0)

@@ -48,6 +48,9 @@ public:
     // Mode 1 takes three times the samples (used when filling).
     void SetMode(int m) { mode = m; }
     int GetMode() const { return mode; }
+    // With a non-empty clip, flattening follows only the parts of a segment that reach it
+    // (with their neighbours' ends joined by chords), so a control point far away costs no
+    // more samples than the visible length needs. Fills inside the clip stay the same.
     void SetClipRect(const NRECT& r) { clipRect = r; }
     const NRECT& GetClipRect() const { return clipRect; }
     NPOINT GetCurrentPoint() const { return NPOINT(curX, curY); }

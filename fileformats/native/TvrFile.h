@@ -26,7 +26,8 @@ struct CTVROpenInfo {
   std::int32_t stampFlag = 0;
   // Set by the reader: the CreateTime "time" read.
   std::int32_t createTime = 0;
-  // Set by the reader: names of layers whose pixel chunk is missing, empty or unreadable.
+  // Set by the reader: names of layers whose pixel chunk is missing, empty or unreadable; an
+  // unnamed layer is listed as "#" and its place among the file's layers, counted from 1.
   std::vector<std::wstring> missingData;
   // Add the file's layers above the document's instead of loading a document.
   std::uint8_t append = 0;

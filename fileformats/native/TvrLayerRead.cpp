@@ -57,18 +57,36 @@ bool DecodePixels(CMangaLayer& layer, std::int32_t kind, int binType, const TChu
   }
 }
 
-// The pixel chunk decoded into the layer's plane. False when the chunk is missing, empty or
-// does not decode whole; the tiles decoded before a fault keep their pixels.
+// The most bytes a sound pixel chunk of a layer this size can hold: every tile recorded at the
+// worst size its codecs reach (snappy's bound is the larger), or every row recorded. A chunk
+// claiming more is damaged or hostile and is refused before it is inflated.
+std::uint64_t MaxPixelChunkBytes(std::int32_t kind, int binType, int width, int height) {
+  const int bits = kind == CMangaLayer::k8bpp ? 8 : kind == CMangaLayer::k1bpp ? 1 : 32;
+  const std::uint64_t w = static_cast<std::uint64_t>(width);
+  const std::uint64_t h = static_cast<std::uint64_t>(height);
+  if (binType == kBinTypeTiles) {
+    const std::uint64_t side = kTileStreamSide;
+    const std::uint64_t tiles = ((w + side - 1) / side) * ((h + side - 1) / side);
+    const std::uint64_t tileBytes = side * side * static_cast<std::uint64_t>(bits) / 8;
+    return 8 + tiles * (64 + tileBytes + tileBytes / 6);
+  }
+  return h * (4 + RowStreamLineBytes(width, bits));
+}
+
+// The pixel chunk decoded into the layer's plane. False when the chunk is missing, empty, larger
+// than a layer of this size can need, or does not decode whole; the tiles decoded before a fault
+// keep their pixels.
 bool ReadLayerPixels(CMangaLayer& layer, std::int32_t kind, const TiXmlElement* e,
                      CPackerDecode& pack, bool sizeFirst, int width, int height) {
   TChunk chunk;
   TPackerHeader header;
-  if (!pack.ReadChunk(ReadAttr(e, "bin"), header, chunk.data) || chunk.data == nullptr) {
+  const int binType = ReadAttr(e, "binType") == "2" ? kBinTypeTiles : kBinTypeRows;
+  const std::uint64_t most = MaxPixelChunkBytes(kind, binType, width, height);
+  if (!pack.ReadChunk(ReadAttr(e, "bin"), header, chunk.data, most) || chunk.data == nullptr) {
     return false;
   }
   chunk.size = header.rawSize;
   if (sizeFirst) layer.SetSize(width, height);
-  const int binType = ReadAttr(e, "binType") == "2" ? kBinTypeTiles : kBinTypeRows;
   CMangaBench::GetInstance().Start(kBenchDecode);
   const bool decoded = DecodePixels(layer, kind, binType, chunk);
   CMangaBench::GetInstance().Stop(kBenchDecode);
@@ -173,7 +191,10 @@ void ReadLayerXml(const TiXmlElement* e, int index, TLayerReadContext& context) 
   const bool readPixels = info.loadData != 0 && !(info.skipHidden != 0 && !visible);
   bool rebuild = info.refreshLayers != 0;
   const bool replace = info.replaceById != 0;
+  // An unnamed layer is listed by its place in the file (counted from 1), so that a message
+  // naming layers never shows an empty entry.
   const std::wstring name = ReadTextAttr(e, "name");
+  const std::wstring listed = name.empty() ? L"#" + std::to_wstring(index + 1) : name;
 
   int width = 0, height = 0;
   if (!ElementSize(e, width, height)) return;
@@ -196,7 +217,7 @@ void ReadLayerXml(const TiXmlElement* e, int index, TLayerReadContext& context) 
     if (raster) {
       if (!replace) layer->SetSize(width, height);
       if (readPixels && !ReadLayerPixels(*layer, kind, e, *context.pack, replace, width, height)) {
-        info.missingData.push_back(name);
+        info.missingData.push_back(listed);
       }
       if (kind == CMangaLayer::k32bpp) ReadEdgeEffect(*layer, e, rebuild);
       if (readPixels) AfterPixels(*layer, kind, rebuild);
@@ -209,7 +230,7 @@ void ReadLayerXml(const TiXmlElement* e, int index, TLayerReadContext& context) 
       if (readPixels) {
         layer->GetTile32().Resize(width, height);
         if (!ReadLayerPixels(*layer, kind, e, *context.pack, false, width, height)) {
-          info.missingData.push_back(name);
+          info.missingData.push_back(listed);
         }
         AfterPixels(*layer, kind, rebuild);
       }

@@ -15,6 +15,9 @@
 namespace reru {
 namespace {
 
+// Thumbnails are written 256 pixels on their longer side; this leaves room for larger ones.
+constexpr int kMaxThumbSide = 1024;
+
 const TiXmlElement* ParseRoot(TiXmlDocument& doc, const std::string& text) {
   if (!ParseDescription(doc, text)) return nullptr;
   const TiXmlElement* root = doc.RootElement();
@@ -34,11 +37,13 @@ bool ReadTvrThumbnail(CImage32& image, const std::string& xmlText, const std::ws
   if (thumb == nullptr) return false;
   const std::int32_t w = ReadIntAttr(thumb, "width", 0);
   const std::int32_t h = ReadIntAttr(thumb, "height", 0);
-  if (w < 1 || h < 1 || w > kMaxImageSize || h > kMaxImageSize) return false;
+  // A larger claim is a damaged file and must not size an allocation or an inflation; bytes
+  // past the pixels are tolerated, up to as many again.
+  if (w < 1 || h < 1 || w > kMaxThumbSide || h > kMaxThumbSide) return false;
+  const std::uint64_t needed = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * 4u;
   TPackerHeader header;
   std::uint8_t* data = nullptr;
-  if (!ReadPackedChunk(packPath, packOffset, ReadAttr(thumb, "bin"), header, data)) return false;
-  const std::uint64_t needed = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * 4u;
+  if (!ReadPackedChunk(packPath, packOffset, ReadAttr(thumb, "bin"), header, data, 2 * needed)) return false;
   const bool ok = data != nullptr && header.rawSize >= needed && image.Resize(w, h) &&
                   image.Width() == w && image.Height() == h;
   if (ok) {

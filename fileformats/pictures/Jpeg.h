@@ -7,13 +7,19 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Progress.h"
+#include "image/ImageTile.h"
+
 namespace reru {
 
-class CImage32;
-
 // False for a missing, damaged or foreign file. Grey and CMYK files come out as RGB. When the
-// image cannot take the picture's size the memory message is shown.
+// image cannot take the picture's size the memory message is shown. A file is refused before
+// any pixel is made when its header claims a picture it cannot hold, as soon as its data runs
+// out or turns corrupt, and when it has more scans than any writer makes; the picture's own
+// coefficient buffers are held to a few hundred megabytes.
 bool LoadJpeg(CImage32& image, const std::wstring& path);
+// The same into a tiled image, row by row, stepping `progress` once a row.
+bool LoadJpeg(CImageTile32& image, const std::wstring& path, TProgressFunc progress);
 // Quality 0 .. 100 (values outside are clamped). A null image gives false. The file is written
 // beside the target and put in place only when complete, so a failure keeps the old file. A
 // resolution above 0 is written as the JFIF density in dots per inch (at most 65535).

@@ -74,10 +74,15 @@ public:
     Pixel* Row() { return reinterpret_cast<Pixel*>(row_.get()); }
     uint8_t* RowBytes() { return reinterpret_cast<uint8_t*>(row_.get()); }
 
+    // A tiled image gives up each tile of one colour when the last row of its tile row is stored,
+    // so that a blank page (or a compression bomb) stays small while it is read. A tile given up
+    // early (rows stored out of order) is made again by the next row written into it.
     void Store(int y)
     {
         if constexpr (kTiled) {
             image_.WriteLineFrom(Row(), 0, y, width_);
+            if (y == image_.Height() - 1 || (y & (TImage::kTileSize - 1)) == TImage::kTileSize - 1)
+                image_.CompactArea(0, y & ~(TImage::kTileSize - 1), width_, 1);
         } else {
             uint8_t* dst = reinterpret_cast<uint8_t*>(image_.Pixels()) + size_t(y) * size_t(image_.Stride());
             std::memcpy(dst, row_.get(), bytes_);

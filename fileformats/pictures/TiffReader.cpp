@@ -9,6 +9,7 @@
 #include <tiffio.h>
 
 #include "fileformats/pictures/RowTarget.h"
+#include "foundation/FileHelpers.h"
 #include "foundation/FileSeek.h"
 #include "foundation/OneBitRows.h"
 #include "foundation/TextConvert.h"
@@ -25,25 +26,109 @@ int Quiet(TIFF*, void*, const char*, const char*, va_list)
     return 1;
 }
 
-// One open TIFF file whose errors and warnings are kept from the terminal.
+// Whole files up to this size are read into memory for libtiff instead of being mapped; larger
+// ones are read piece by piece.
+constexpr uint64_t kTiffMaxInMemory = uint64_t(128) << 20;
+
+// The file as libtiff's client procedures see it: a stdio stream, and optionally the whole file
+// read into memory and handed over in place of a mapping. Reading a file that is not mapped,
+// libtiff's colour interface refuses every uncompressed tile (it compares the tile's byte count
+// with the larger buffer it reads into), so tiled files as ImageMagick writes them would not
+// open; a real mapping would let a file changed underneath crash the program, a copy in memory
+// cannot.
+struct TTiffSource {
+    std::FILE* file = nullptr;
+    uint64_t size = 0;
+    bool inMemory = false;
+    std::unique_ptr<uint8_t[]> copy;
+};
+
+tmsize_t SourceRead(thandle_t h, void* buffer, tmsize_t size)
+{
+    auto* s = static_cast<TTiffSource*>(h);
+    return size <= 0 ? 0 : tmsize_t(std::fread(buffer, 1, size_t(size), s->file));
+}
+
+tmsize_t SourceWrite(thandle_t, void*, tmsize_t)
+{
+    return -1;
+}
+
+toff_t SourceSeek(thandle_t h, toff_t offset, int whence)
+{
+    auto* s = static_cast<TTiffSource*>(h);
+    if (offset > toff_t(INT64_MAX) && whence == SEEK_SET)
+        return toff_t(-1);
+    if (::fseeko(s->file, off_t(offset), whence) != 0)
+        return toff_t(-1);
+    const off_t at = ::ftello(s->file);
+    return at < 0 ? toff_t(-1) : toff_t(at);
+}
+
+int SourceClose(thandle_t)
+{
+    return 0;
+}
+
+toff_t SourceSize(thandle_t h)
+{
+    return static_cast<TTiffSource*>(h)->size;
+}
+
+int SourceMap(thandle_t h, void** base, toff_t* size)
+{
+    auto* s = static_cast<TTiffSource*>(h);
+    if (!s->inMemory || s->size == 0 || s->size > kTiffMaxInMemory)
+        return 0;
+    if (!s->copy) {
+        std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[size_t(s->size)]);
+        const off_t at = ::ftello(s->file);
+        if (!copy || at < 0 || ::fseeko(s->file, 0, SEEK_SET) != 0)
+            return 0;
+        const bool read = std::fread(copy.get(), 1, size_t(s->size), s->file) == size_t(s->size);
+        if (::fseeko(s->file, at, SEEK_SET) != 0 || !read)
+            return 0;
+        s->copy = std::move(copy);
+    }
+    *base = s->copy.get();
+    *size = s->size;
+    return 1;
+}
+
+void SourceUnmap(thandle_t, void*, toff_t) {}
+
+// One open TIFF file whose errors and warnings are kept from the terminal. `inMemory` reads a
+// file of moderate size into memory in place of a mapping (see TTiffSource).
 class CTiffFile {
 public:
-    explicit CTiffFile(const std::wstring& path)
+    explicit CTiffFile(const std::wstring& path, bool inMemory = false)
     {
+        source_.file = OpenCFile(path, L"rb");
+        if (!source_.file || ::fseeko(source_.file, 0, SEEK_END) != 0)
+            return;
+        const off_t size = ::ftello(source_.file);
+        if (size < 0 || ::fseeko(source_.file, 0, SEEK_SET) != 0)
+            return;
+        source_.size = uint64_t(size);
+        source_.inMemory = inMemory;
         TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
         if (!options)
             return;
         TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
         TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
         TIFFOpenOptionsSetMaxSingleMemAlloc(options, kTiffMaxAlloc);
-        // Not memory-mapped: a file changed underneath must give read errors, not a crash.
-        tif_ = TIFFOpenExt(WideToUtf8(path).c_str(), "rm", options);
+        // "m" keeps libtiff from mapping the file itself; the map procedure above decides.
+        tif_ = TIFFClientOpenExt(WideToUtf8(path).c_str(), inMemory ? "r" : "rm", &source_, SourceRead,
+                                 SourceWrite, SourceSeek, SourceClose, SourceSize, SourceMap, SourceUnmap,
+                                 options);
         TIFFOpenOptionsFree(options);
     }
     ~CTiffFile()
     {
         if (tif_)
             TIFFClose(tif_);
+        if (source_.file)
+            std::fclose(source_.file);
     }
     CTiffFile(const CTiffFile&) = delete;
     CTiffFile& operator=(const CTiffFile&) = delete;
@@ -51,6 +136,7 @@ public:
     TIFF* Get() const { return tif_; }
 
 private:
+    TTiffSource source_;
     TIFF* tif_ = nullptr;
 };
 
@@ -198,29 +284,17 @@ bool ReadTiffImage(CImageTile32* target32, CImageTile8* target8, CImageTile1* ta
     return ReadPlain(target32, target8, target1, dpi, depth, path, progress);
 }
 
-bool ReadTiffRgba(CImage32& image, int& dpi, const std::wstring& path)
+namespace {
+
+// Rows decoded at once by the general reader are held to this many bytes, unless one strip or
+// tile row of the file is larger.
+constexpr uint64_t kTiffBandBytes = uint64_t(16) << 20;
+
+// libtiff packs R, G, B, A from the low byte up, with alpha premultiplied.
+void StraightBgra(const uint32_t* in, uint32_t* out, int width)
 {
-    CTiffFile file(path);
-    TIFF* tif = file.Get();
-    char message[1024];
-    uint32_t width = 0, height = 0;
-    if (!tif || !TIFFRGBAImageOK(tif, message) || !TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
-        !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
-        return false;
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
-        return false;
-    if (!image.Resize(int(width), int(height)) || image.Width() != int(width) || image.Height() != int(height))
-        return false;
-    // The image's rows lie back to back, as libtiff's raster wants them. The read stops at the
-    // first damaged strip or tile instead of leaving it blank.
-    auto* raster = reinterpret_cast<uint32_t*>(image.Pixels());
-    if (!TIFFReadRGBAImageOriented(tif, width, height, raster, ORIENTATION_TOPLEFT, 1))
-        return false;
-    ReadResolution(tif, dpi);
-    // libtiff packs R, G, B, A from the low byte up, with alpha premultiplied.
-    const size_t count = size_t(width) * height;
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t p = raster[i];
+    for (int x = 0; x < width; ++x) {
+        const uint32_t p = in[x];
         uint32_t r = TIFFGetR(p), g = TIFFGetG(p), b = TIFFGetB(p);
         const uint32_t a = TIFFGetA(p);
         if (a == 0) {
@@ -230,9 +304,93 @@ bool ReadTiffRgba(CImage32& image, int& dpi, const std::wstring& path)
             g = std::min<uint32_t>(255, (g * 255 + a / 2) / a);
             b = std::min<uint32_t>(255, (b * 255 + a / 2) / a);
         }
-        raster[i] = (a << 24) | (r << 16) | (g << 8) | b;
+        out[x] = (a << 24) | (r << 16) | (g << 8) | b;
     }
+}
+
+// Frees libtiff's RGBA reader state however the read ends.
+struct TRgbaReader {
+    TIFFRGBAImage img{};
+    bool begun = false;
+    ~TRgbaReader()
+    {
+        if (begun)
+            TIFFRGBAImageEnd(&img);
+    }
+};
+
+// The picture is decoded a band of rows at a time (a whole number of strips or tile rows where
+// that fits) straight into the target, so no whole-picture buffer is ever held beside it.
+template <class TImage>
+bool ReadRgbaBands(TImage& image, int& dpi, const std::wstring& path, TProgressFunc progress)
+{
+    CTiffFile file(path, true);
+    TIFF* tif = file.Get();
+    char message[1024];
+    uint32_t width = 0, height = 0;
+    if (!tif || !TIFFRGBAImageOK(tif, message) || !TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
+        !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
+        return false;
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        return false;
+    TRgbaReader reader;
+    if (!TIFFRGBAImageBegin(&reader.img, tif, 1, message))
+        return false;
+    reader.begun = true;
+    reader.img.req_orientation = ORIENTATION_TOPLEFT;
+    // Bottom-up files come back flipped within each band; the bands then go from the bottom.
+    const uint16_t o = reader.img.orientation;
+    const bool bottomUp = o == ORIENTATION_BOTRIGHT || o == ORIENTATION_BOTLEFT || o == ORIENTATION_RIGHTBOT ||
+                          o == ORIENTATION_LEFTBOT;
+    uint32_t unit = 0;
+    if (TIFFIsTiled(tif)) {
+        if (!TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit))
+            unit = 0;
+    } else if (!TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit)) {
+        unit = 0;
+    }
+    unit = std::clamp<uint32_t>(unit, 1, height);
+    const uint64_t rowBytes = uint64_t(width) * 4;
+    uint32_t band = unit;
+    if (rowBytes * band < kTiffBandBytes)
+        band = uint32_t(std::min<uint64_t>(height, kTiffBandBytes / rowBytes / unit * unit));
+    band = std::max<uint32_t>(band, 1);
+    if (rowBytes * band > kTiffMaxAlloc)
+        return false;
+    std::unique_ptr<uint32_t[]> raster(new (std::nothrow) uint32_t[size_t(width) * band]);
+    if (!raster)
+        return false;
+    CRowTarget<TImage> target(image);
+    if (!target.Begin(int(width), int(height)))
+        return false;
+    for (uint32_t first = 0; first < height; first += band) {
+        const uint32_t rows = std::min(band, height - first);
+        reader.img.row_offset = int(first);
+        reader.img.col_offset = 0;
+        // The read stops at the first damaged strip or tile instead of leaving it blank.
+        if (!TIFFRGBAImageGet(&reader.img, raster.get(), width, rows))
+            return false;
+        for (uint32_t i = 0; i < rows; ++i) {
+            const uint32_t y = bottomUp ? height - first - rows + i : first + i;
+            StraightBgra(raster.get() + size_t(i) * width, reinterpret_cast<uint32_t*>(target.Row()), int(width));
+            target.Store(int(y));
+        }
+        ProgressStep(progress, int(first + rows - 1), int(height));
+    }
+    ReadResolution(tif, dpi);
     return true;
+}
+
+} // namespace
+
+bool ReadTiffRgba(CImage32& image, int& dpi, const std::wstring& path)
+{
+    return ReadRgbaBands(image, dpi, path, nullptr);
+}
+
+bool ReadTiffRgba(CImageTile32& image, int& dpi, const std::wstring& path, TProgressFunc progress)
+{
+    return ReadRgbaBands(image, dpi, path, progress);
 }
 
 } // namespace reru

@@ -10,7 +10,9 @@
 // row.
 //
 // ReadTiffRgba reads any TIFF libtiff can turn into colour (compressed, big-endian, tiled, with
-// alpha, 16-bit, palette, ...) into a 32-bit image with straight alpha.
+// alpha, 16-bit, palette, ...) into a 32-bit image with straight alpha, a band of strips or
+// tile rows at a time straight into the target. Uncompressed tiled files (ImageMagick's
+// tile-geometry) are read as other programs read them.
 
 #include <string>
 
@@ -25,5 +27,6 @@ bool ReadTiffImage(CImageTile32* target32, CImageTile8* target8, CImageTile1* ta
                    const std::wstring& path, TProgressFunc progress);
 
 bool ReadTiffRgba(CImage32& image, int& dpi, const std::wstring& path);
+bool ReadTiffRgba(CImageTile32& image, int& dpi, const std::wstring& path, TProgressFunc progress);
 
 } // namespace reru

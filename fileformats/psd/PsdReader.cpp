@@ -46,6 +46,13 @@ struct TLayerFacts {
     uint8_t opacity = 255;
     bool clipping = false;
     uint32_t section = 0;
+    // Kept until the records are all read and checked: only then are layers made.
+    uint8_t flags = 0;
+    char blendKey[4] = {};
+    bool hasSectionKey = false;
+    char sectionKey[4] = {};
+    bool hasName = false;
+    std::wstring name;
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
 };
@@ -216,7 +223,7 @@ void SetUpColour(TReader& r)
     }
 }
 
-bool ReadLayerRecord(TReader& r, TLayerFacts& facts, CMangaLayer& layer)
+bool ReadLayerRecord(TReader& r, TLayerFacts& facts)
 {
     CPsdStream& in = r.in;
     uint16_t channelCount = 0;
@@ -241,9 +248,8 @@ bool ReadLayerRecord(TReader& r, TLayerFacts& facts, CMangaLayer& layer)
     if (!in.Read(signature, 4) || !PsdIsSignature(signature) || !in.Read(key, 4) || !in.ReadU8(opacity) ||
         !in.ReadU8(clipping) || !in.ReadU8(flags) || !in.ReadU8(filler) || !in.ReadU32(extra))
         return false;
-    PsdKeyToBlendMode(reinterpret_cast<const char*>(key), &layer);
-    layer.SetProtectAlpha((flags & 0x01) != 0);
-    layer.SetVisible((flags & 0x02) == 0);
+    std::memcpy(facts.blendKey, key, 4);
+    facts.flags = flags;
     facts.opacity = opacity;
     facts.clipping = clipping == 1;
     if (extra == 0)
@@ -262,7 +268,8 @@ bool ReadLayerRecord(TReader& r, TLayerFacts& facts, CMangaLayer& layer)
     const uint32_t padded = (1u + nameLength + 3u) / 4u * 4u - 1u;
     if (!within(padded) || !in.Read(name.data(), nameLength) || !in.Skip(padded - nameLength))
         return false;
-    layer.SetName(AnsiToWide(name));
+    facts.name = AnsiToWide(name);
+    facts.hasName = true;
     // Tagged blocks fill the rest; one that claims more than is left is damage.
     while (end - in.Position() >= 12) {
         uint8_t blockSignature[4], blockKey[4];
@@ -278,13 +285,15 @@ bool ReadLayerRecord(TReader& r, TLayerFacts& facts, CMangaLayer& layer)
             for (uint16_t& unit : units)
                 if (!in.ReadU16(unit))
                     return false;
-            layer.SetName(FromUtf16(units));
+            facts.name = FromUtf16(units);
         } else if (std::memcmp(blockKey, "lsct", 4) == 0 && length >= 4) {
             if (!in.ReadU32(facts.section))
                 return false;
             uint8_t tail[8];
-            if (length >= 12 && in.Read(tail, 8))
-                PsdKeyToBlendMode(reinterpret_cast<const char*>(tail + 4), &layer);
+            if (length >= 12 && in.Read(tail, 8)) {
+                std::memcpy(facts.sectionKey, tail + 4, 4);
+                facts.hasSectionKey = true;
+            }
         }
         if (!in.SeekTo(blockEnd))
             return false;
@@ -588,6 +597,56 @@ bool ReadChannels(TReader& r)
     return true;
 }
 
+// What a record says about its layer, once the layer is made.
+void ApplyRecord(const TLayerFacts& facts, CMangaLayer& layer)
+{
+    PsdKeyToBlendMode(facts.blendKey, &layer);
+    layer.SetProtectAlpha((facts.flags & 0x01) != 0);
+    layer.SetVisible((facts.flags & 0x02) == 0);
+    if (facts.hasName)
+        layer.SetName(facts.name);
+    if (facts.hasSectionKey)
+        PsdKeyToBlendMode(facts.sectionKey, &layer);
+}
+
+// Whether the channel data the records announce lies within the layer information, and every
+// channel that will be decoded has a known compression and at least the bytes its size needs.
+// The stream is left where the channel data starts.
+bool ChannelsArePresent(TReader& r, uint64_t infoEnd)
+{
+    CPsdStream& in = r.in;
+    const uint64_t start = in.Position();
+    if (start > infoEnd)
+        return false;
+    uint64_t total = 0;
+    for (const TLayerFacts& facts : r.layers)
+        for (const TChannel& channel : facts.channels)
+            total += channel.length;
+    if (total > infoEnd - start)
+        return false;
+    uint64_t at = start;
+    for (const TLayerFacts& facts : r.layers) {
+        const uint64_t samples = uint64_t(facts.Width()) * uint64_t(facts.Height());
+        for (const TChannel& channel : facts.channels) {
+            const uint64_t next = at + channel.length;
+            const bool used = channel.id != kUserMask && PlaneSlot(r.header.mode, channel.id) >= 0 && samples > 0;
+            if (used) {
+                uint16_t compression = 0;
+                if (!in.SeekTo(at) || !in.ReadU16(compression))
+                    return false;
+                const uint64_t data = channel.length - 2;
+                // Raw samples must all be there; PackBits needs its row counts, and one byte pair
+                // codes at most 128 samples.
+                if (compression > 1 || (compression == 0 && data < samples) ||
+                    (compression == 1 && (data < uint64_t(facts.Height()) * 2 || samples > data * 64)))
+                    return false;
+            }
+            at = next;
+        }
+    }
+    return in.SeekTo(start);
+}
+
 bool ReadLayerSection(TReader& r, bool& recordsRead)
 {
     CPsdStream& in = r.in;
@@ -605,6 +664,10 @@ bool ReadLayerSection(TReader& r, bool& recordsRead)
         if (!in.ReadU16(raw))
             return false;
         const int count = std::abs(int(int16_t(raw)));
+        const uint64_t infoEnd = in.Position() - 2 + infoLength;
+        // Every record takes at least 34 bytes; a count the section cannot hold is damage.
+        if (uint64_t(count) * 34 > infoEnd - in.Position())
+            return false;
         try {
             r.layers.resize(size_t(count));
         } catch (const std::bad_alloc&) {
@@ -613,10 +676,19 @@ bool ReadLayerSection(TReader& r, bool& recordsRead)
         for (int j = 0; j < count; ++j) {
             ProgressCount(r.progress, j, count);
             recordsRead = true;
+            if (!ReadLayerRecord(r, r.layers[size_t(j)]))
+                return false;
+        }
+        // Only a section whose channel data is all there makes layers: each layer takes a
+        // canvas-sized plane, which a damaged file must not make by the hundred.
+        if (!ChannelsArePresent(r, infoEnd))
+            return false;
+        for (int j = 0; j < count; ++j) {
             int index = 0;
             CMangaLayer* layer = r.engine->AddLayer32(index, false);
-            if (!layer || index != j || !ReadLayerRecord(r, r.layers[size_t(j)], *layer))
+            if (!layer || index != j)
                 return false;
+            ApplyRecord(r.layers[size_t(j)], *layer);
         }
         if (!ReadChannels(r))
             return false;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -21,9 +22,19 @@
 #include "fileformats/pictures/PsdFlat.h"
 #include "fileformats/pictures/TiffReader.h"
 #include "foundation/TextConvert.h"
+#include "image/ImageBase.h"
 #include "image/ImageTile.h"
 
 namespace tvpicfuzz {
+
+// The fuzzers' image limit: 256 MB, so that a damaged size meets the limit rather than the
+// fuzzer's memory bound; with TV_FUZZ_PROGRAM_LIMIT set, the program's own limit, under which
+// a reader must stay bounded by what the file holds rather than by the limit.
+inline void SetFuzzImageLimit()
+{
+    if (!std::getenv("TV_FUZZ_PROGRAM_LIMIT"))
+        reru::SetImageAllocLimit(uint64_t(256) << 20);
+}
 
 // The input as a file of its own, removed again with this object.
 class InputFile {
@@ -98,6 +109,12 @@ inline bool FeedPng(const uint8_t* data, size_t size)
 
 inline bool FeedJpeg(const uint8_t* data, size_t size)
 {
+    // The open path's reader: from the file, row by row into tiles.
+    InputFile file(data, size);
+    if (file.Ok()) {
+        reru::CImageTile32 tiled;
+        reru::LoadJpeg(tiled, file.Path(), nullptr);
+    }
     reru::CImage32 image;
     return reru::DecodeJpeg(image, data, size);
 }
@@ -112,6 +129,7 @@ inline bool FeedTiff(const uint8_t* data, size_t size)
     reru::CImageTile1 tiled1;
     int dpi = 600, depth = 0;
     reru::ReadTiffImage(&tiled32, &tiled8, &tiled1, dpi, depth, file.Path(), nullptr);
+    reru::ReadTiffRgba(tiled32, dpi, file.Path(), nullptr);
     reru::CImage32 image;
     return reru::LoadImageFile(image, file.Path(), L".tif", dpi);
 }

@@ -1,10 +1,10 @@
 #include "fuzz/pictures/PictureInputs.h"
 #include "image/ImageBase.h"
 
-// Damaged sizes must meet the allocation limit, not the fuzzer's memory limit.
+// Damaged sizes must meet the allocation limit, not the fuzzer's memory limit (see SetFuzzImageLimit).
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    reru::SetImageAllocLimit(uint64_t(256) << 20);
+    tvpicfuzz::SetFuzzImageLimit();
     return 0;
 }
 

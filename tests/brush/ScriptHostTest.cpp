@@ -285,6 +285,44 @@ TEST(ScriptHost, FaultyScriptsEndInAnErrorText)
     }
 }
 
+TEST(ScriptHost, TheStringLibraryHasNoUnboundedRepetitionOrPatterns)
+{
+    // What the library still does, on plain text.
+    ScriptBrush s("a = string.rep('ab', 3) "
+                  "b = string.format('%d', (string.find('x.y*z', '.y*'))) "
+                  "c = table.concat({('hello'):find('l')}, ',') "
+                  "d = tostring(string.find('abc', 'x')) "
+                  "e = table.concat({string.find('aaab', 'ab', -3)}, ',') "
+                  "function main() end");
+    CMangaBrush host;
+    ASSERT_TRUE(host.TestScript(s.stroke)) << host.errorMessage;
+    // TestScript closes the state; run the chunk again to read its globals.
+    host.OpenScript(s.stroke);
+    EXPECT_EQ(GlobalString(host, "a"), "ababab");
+    EXPECT_EQ(GlobalString(host, "b"), "2");
+    EXPECT_EQ(GlobalString(host, "c"), "3,3");
+    EXPECT_EQ(GlobalString(host, "d"), "nil");
+    EXPECT_EQ(GlobalString(host, "e"), "3,4");
+    host.CloseScript();
+
+    const struct {
+        const char* script;
+        const char* message;
+    } refused[] = {
+        {"function main() local s = string.rep('x', 2^21) end", "memory"},
+        {"function main() local s = ('xy'):rep(2^20) end", "memory"},
+        {"function main() string.match(string.rep('a', 30), '(.-)(.-)(.-)(.-)(.-)b') end", "patterns"},
+        {"function main() ('abc'):gsub('b', 'x') end", "patterns"},
+        {"function main() for w in string.gmatch('a b', '%a+') do end end", "patterns"},
+    };
+    for (const auto& c : refused) {
+        ScriptBrush r(c.script);
+        CMangaBrush brush;
+        EXPECT_FALSE(brush.TestScript(r.stroke)) << c.script;
+        EXPECT_NE(brush.errorMessage.find(c.message), std::string::npos) << c.script << " -> " << brush.errorMessage;
+    }
+}
+
 TEST(ScriptHost, AStrokeWhoseScriptRanOutOfTimeRunsNoMoreOfIt)
 {
     brushtest::Canvas32 canvas(64, 64, 0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -217,6 +218,45 @@ TEST(BezierPath, FlattenCurveSamplesBelowTheEnd)
     two.ToPolyline(poly);
     ASSERT_EQ(poly.size(), 6u);
     EXPECT_EQ(poly.back(), NPOINT(40, 0));
+}
+
+TEST(BezierPath, AClipLimitsSamplesToWhatReachesIt)
+{
+    // A control point a billion pixels away: unclipped, the step count is the maximum.
+    CBezierPath far;
+    far.SetMode(1);
+    far.SetCurrentPoint(10, 10);
+    far.CurveTo(1e9, 1e9, -1e9, 1e9, 90, 10);
+    ASSERT_EQ(far.FlattenStepCount(0), 3 * kMaxSegmentSamples);
+    far.SetClipRect(NRECT(0, 0, 100, 100));
+    Points poly;
+    far.FlattenSegment(0, poly);
+    EXPECT_LT(poly.size(), 20000u);
+    EXPECT_EQ(poly.front(), NPOINT(10, 10));
+    EXPECT_NEAR(poly.back().x, 90, 1e-6);
+    EXPECT_NEAR(poly.back().y, 10, 1e-6);
+    // Where the curve is inside the clip it is sampled as finely as a short curve would be.
+    int inside = 0;
+    for (size_t i = 1; i < poly.size(); ++i) {
+        const NPOINT& a = poly[i - 1];
+        const NPOINT& b = poly[i];
+        const auto in = [](const NPOINT& q) { return q.x >= 0 && q.x <= 100 && q.y >= 0 && q.y <= 100; };
+        if (!in(a) || !in(b))
+            continue;
+        ++inside;
+        EXPECT_LT(std::hypot(b.x - a.x, b.y - a.y), 10.0) << a.x << ", " << a.y;
+    }
+    EXPECT_GT(inside, 1);
+
+    // A segment inside the clip flattens exactly as without one.
+    CBezierPath near;
+    near.CurveTo(0, 20, 100, 20, 100, 0);
+    Points plain;
+    near.FlattenSegment(0, plain);
+    near.SetClipRect(NRECT(-10, -10, 200, 200));
+    Points clipped;
+    near.FlattenSegment(0, clipped);
+    EXPECT_EQ(clipped, plain);
 }
 
 TEST(BezierPath, NearestPoint)

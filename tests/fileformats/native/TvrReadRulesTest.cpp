@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fileformats/native/TvrFile.h"
+#include "foundation/ChunkPack.h"
 #include "foundation/TimeTag.h"
+#include "image/Image32.h"
 #include "tests/fileformats/native/TvrTestSupport.h"
 
 // How the reader treats what a description says, element by element: crafted descriptions read
@@ -227,6 +231,59 @@ TEST_F(TvrReadRules, ChunksThatAreMissingOrDoNotDecodeAreListedAsMissingData) {
   EXPECT_EQ(engine->GetLayer(0)->Width(), 260);
   EXPECT_EQ(engine->GetLayer(0)->Type(), CMangaLayer::k32bpp);
   tvtest::ExpectSameImage(source_->GetLayer(1)->GetTile8(), engine->GetLayer(1)->GetTile8(), "intact");
+}
+
+TEST_F(TvrReadRules, UnnamedLayersLackingPixelsAreListedByTheirPlace) {
+  // Unnamed layers used to show as bare commas in the message built from this list.
+  for (int i : {0, 1, 3}) {
+    d_.Layer(i)->SetAttribute("bin", "nowhere");
+    d_.Layer(i)->SetAttribute("name", "");
+  }
+  d_.Layer(3)->SetAttribute("name", "named");
+  CTVROpenInfo info;
+  auto engine = Load(info);
+  ASSERT_EQ(engine->GetLayers().Count(), 4);
+  EXPECT_EQ(info.missingData, (std::vector<std::wstring>{L"#1", L"#2", L"named"}));
+}
+
+// Appends a zlib chunk of `size` zero bytes to the saved pack: a few kilobytes in the file.
+void AppendZeroChunk(const SavedTvr& saved, const char* name, std::size_t size) {
+  const std::wstring path = saved.Dir().W("extra.bin");
+  {
+    CPackerEncode pack;
+    ASSERT_TRUE(pack.Open(path));
+    ASSERT_TRUE(pack.AddChunk(std::vector<std::uint8_t>(size, 0).data(), size, name, kPackMethodZlib));
+    ASSERT_TRUE(pack.Close());
+  }
+  const tvtest::Bytes extra = tvtest::ReadAll(saved.Dir().P("extra.bin"));
+  std::FILE* f = std::fopen(saved.Dir().P("doc.tvrbin").c_str(), "ab");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::fwrite(extra.data(), 1, extra.size(), f), extra.size());
+  std::fclose(f);
+}
+
+TEST_F(TvrReadRules, ChunksLargerThanTheirReaderCanUseAreRefusedWithoutInflating) {
+  // 16 MiB of zeros would pass as a row stream repeating row 0; no 260 x 140 layer needs it.
+  AppendZeroChunk(saved_, "bomb", std::size_t(16) << 20);
+  d_.Layer(1)->SetAttribute("bin", "bomb");
+  d_.Layer(1)->SetAttribute("name", "big");
+  CTVROpenInfo info;
+  auto engine = Load(info);
+  EXPECT_EQ(info.missingData, (std::vector<std::wstring>{L"big"}));
+  tvtest::ExpectSameImage(source_->GetLayer(0)->GetTile32(), engine->GetLayer(0)->GetTile32(), "intact");
+
+  // The thumbnail takes its own size's pixels (a little more is tolerated), and at most 1024 a
+  // side whatever the description claims.
+  CImage32 thumb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(ReadTvrThumbnail(thumb, d_.Text(), saved_.Pack(), 0, w, h));
+  for (const auto& [bin, size, ok] : {std::tuple{"bomb", "256", false}, {"thumb", "2000", false}}) {
+    Description d(d_.Text());
+    d.Child("Thumb")->SetAttribute("bin", bin);
+    d.Child("Thumb")->SetAttribute("width", size);
+    d.Child("Thumb")->SetAttribute("height", size);
+    EXPECT_EQ(ReadTvrThumbnail(thumb, d.Text(), saved_.Pack(), 0, w, h), ok) << bin << " " << size;
+  }
 }
 
 TEST_F(TvrReadRules, PixelsAreLeftOutWhenNotAskedForOrHidden) {

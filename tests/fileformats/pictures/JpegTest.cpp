@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "fileformats/pictures/Jpeg.h"
 #include "image/Image32.h"
 #include "image/ImageBase.h"
+#include "image/ImageTile.h"
 #include "platform/MessageBox.h"
 #include "tests/fileformats/pictures/PictureFiles.h"
 
@@ -211,6 +213,117 @@ TEST(Jpeg, APictureTooLargeForMemoryShowsTheMessage)
     EXPECT_EQ(seen.size(), 1u);
     reru::SetImageAllocLimit(limit);
     plat::InstallMessageBox(previous);
+}
+
+// The picture's size fields in the frame header (baseline or progressive) set to width x height.
+Bytes WithClaimedSize(Bytes b, int width, int height)
+{
+    for (size_t i = 2; i + 9 < b.size(); ++i)
+        if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
+            b[i + 5] = uint8_t(height >> 8);
+            b[i + 6] = uint8_t(height);
+            b[i + 7] = uint8_t(width >> 8);
+            b[i + 8] = uint8_t(width);
+            break;
+        }
+    return b;
+}
+
+// A comment segment of `bytes` zeros after the start marker: a larger file, no more picture.
+Bytes WithPadding(Bytes b, size_t bytes)
+{
+    Bytes pad;
+    while (bytes > 0) {
+        const size_t n = std::min<size_t>(bytes, 60000);
+        pad.insert(pad.end(), {0xFF, 0xFE, uint8_t((n + 2) >> 8), uint8_t(n + 2)});
+        pad.insert(pad.end(), n, 0);
+        bytes -= n;
+    }
+    b.insert(b.begin() + 2, pad.begin(), pad.end());
+    return b;
+}
+
+Bytes Noise(int width, int height, int components)
+{
+    Bytes pixels(size_t(width) * height * components);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint8_t((i * 2654435761u) >> 13);
+    return pixels;
+}
+
+TEST(Jpeg, SoundProgressiveFilesLoadAlikeIntoPlainAndTiledImages)
+{
+    pictest::TempFolder dir;
+    const reru::CImage32 source = Quarters(300, 200);
+    Bytes rgb;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const uint32_t p = source.GetPixel(x, y);
+            rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+        }
+    const std::wstring path = dir.Write("p.jpg", pictest::MakeJpeg(300, 200, 3, rgb, 90, true));
+    reru::CImage32 plain;
+    ASSERT_TRUE(reru::LoadJpeg(plain, path));
+    reru::CImageTile32 tiled;
+    ASSERT_TRUE(reru::LoadJpeg(tiled, path, nullptr));
+    ASSERT_EQ(tiled.Width(), 300);
+    ASSERT_EQ(tiled.Height(), 200);
+    ExpectNear(plain.GetPixel(250, 20), 0xE03020, 6, "progressive");
+    for (int y = 0; y < 200; y += 7)
+        for (int x = 0; x < 300; x += 13)
+            ASSERT_EQ(tiled.GetPixel(x, y), plain.GetPixel(x, y)) << x << ", " << y;
+}
+
+TEST(Jpeg, HeadersClaimingMoreThanTheDataHoldsAreRefusedWithoutAMessage)
+{
+    std::vector<plat::MessageBoxRequest> seen;
+    auto previous = plat::InstallMessageBox([&](const plat::MessageBoxRequest& r) {
+        seen.push_back(r);
+        return int(plat::kMsgOk);
+    });
+    pictest::TempFolder dir;
+    const Bytes grey = pictest::MakeJpeg(16, 16, 1, Noise(16, 16, 1), 60, true);
+    const Bytes colour = pictest::MakeJpeg(48, 48, 3, Noise(48, 48, 3), 60);
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        // A few hundred bytes claiming a page of 100 million pixels: refused from the header.
+        {"progressive 8192 x 12288", WithClaimedSize(grey, 8192, 12288)},
+        {"baseline 30000 x 30000", WithClaimedSize(colour, 30000, 30000)},
+        // Large enough to pass that check: the scans run out of data within the first rows.
+        {"progressive, padded", WithPadding(WithClaimedSize(grey, 2048, 2048), 9000)},
+        {"baseline, padded", WithPadding(WithClaimedSize(colour, 2048, 2048), 30000)},
+    };
+    for (const auto& c : cases) {
+        reru::CImage32 image(3, 3);
+        image.Fill(0x11223344);
+        EXPECT_FALSE(reru::LoadJpeg(image, dir.Write("d.jpg", c.bytes))) << c.what;
+        EXPECT_FALSE(reru::DecodeJpeg(image, c.bytes.data(), c.bytes.size())) << c.what;
+        reru::CImageTile32 tiled;
+        EXPECT_FALSE(reru::LoadJpeg(tiled, dir.Path("d.jpg"), nullptr)) << c.what;
+    }
+    EXPECT_TRUE(seen.empty());
+    plat::InstallMessageBox(previous);
+}
+
+TEST(Jpeg, ScansRepeatedPastAnyWritersCountAreRefused)
+{
+    const Bytes sound = pictest::MakeJpeg(64, 64, 3, Noise(64, 64, 3), 80, true);
+    // The last scan, from its start-of-scan marker up to the end-of-image marker.
+    size_t last = 0;
+    for (size_t i = 2; i + 1 < sound.size(); ++i)
+        if (sound[i] == 0xFF && sound[i + 1] == 0xDA)
+            last = i;
+    ASSERT_GT(last, 0u);
+    const Bytes scan(sound.begin() + long(last), sound.end() - 2);
+    Bytes many(sound.begin(), sound.end() - 2);
+    for (int i = 0; i < 80; ++i)
+        pictest::Append(many, scan);
+    many.insert(many.end(), {0xFF, 0xD9});
+    reru::CImage32 image;
+    ASSERT_TRUE(reru::DecodeJpeg(image, sound.data(), sound.size()));
+    EXPECT_FALSE(reru::DecodeJpeg(image, many.data(), many.size()));
 }
 
 TEST(Jpeg, AFailedSaveKeepsTheOldFile)

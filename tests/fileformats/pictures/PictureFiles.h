@@ -284,7 +284,8 @@ inline bool WriteLibTiff(const std::string& path, const LibTiffSpec& s)
 
 // Uniform-ish pictures of one, three or four (CMYK, stored inverted with the Adobe marker)
 // components; `pixels` holds width x height x components samples.
-inline Bytes MakeJpeg(int width, int height, int components, const Bytes& pixels, int quality = 95)
+inline Bytes MakeJpeg(int width, int height, int components, const Bytes& pixels, int quality = 95,
+                      bool progressive = false)
 {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
@@ -301,6 +302,8 @@ inline Bytes MakeJpeg(int width, int height, int components, const Bytes& pixels
     jpeg_set_quality(&c, quality, TRUE);
     if (components == 4)
         c.write_Adobe_marker = TRUE;
+    if (progressive)
+        jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     for (int y = 0; y < height; ++y) {
         JSAMPROW row = const_cast<JSAMPROW>(pixels.data() + size_t(y) * width * components);

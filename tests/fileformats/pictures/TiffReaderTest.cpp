@@ -229,6 +229,62 @@ TEST(ReadTiffImage, RefusesEveryOtherLayout)
     }
 }
 
+// An uncompressed tiled RGB file of 16 x 16 tiles, as ImageMagick writes them, optionally
+// bottom-up.
+void WriteTiles(const std::string& path, int width, int height, uint16_t orientation)
+{
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tif, nullptr);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_NONE));
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation);
+    TIFFSetField(tif, TIFFTAG_TILEWIDTH, uint32_t(16));
+    TIFFSetField(tif, TIFFTAG_TILELENGTH, uint32_t(16));
+    for (int ty = 0; ty < height; ty += 16)
+        for (int tx = 0; tx < width; tx += 16) {
+            Bytes tile(16 * 16 * 3, 0);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    uint8_t* p = &tile[size_t(y * 16 + x) * 3];
+                    p[0] = uint8_t(tx + x);
+                    p[1] = uint8_t(ty + y);
+                    p[2] = 7;
+                }
+            ASSERT_GE(TIFFWriteRawTile(tif, TIFFComputeTile(tif, uint32_t(tx), uint32_t(ty), 0, 0), tile.data(),
+                                       tmsize_t(tile.size())),
+                      0);
+        }
+    TIFFClose(tif);
+}
+
+TEST(ReadTiffRgba, UncompressedTilesReadAsOtherProgramsReadThem)
+{
+    pictest::TempFolder dir;
+    for (const uint16_t orientation : {uint16_t(ORIENTATION_TOPLEFT), uint16_t(ORIENTATION_BOTLEFT)}) {
+        WriteTiles(dir.Utf8("t.tif"), 40, 300, orientation);
+        reru::CImage32 plain;
+        int dpi = 600;
+        ASSERT_TRUE(reru::ReadTiffRgba(plain, dpi, dir.Path("t.tif"))) << orientation;
+        reru::CImageTile32 tiled;
+        ASSERT_TRUE(reru::ReadTiffRgba(tiled, dpi, dir.Path("t.tif"), nullptr)) << orientation;
+        ASSERT_EQ(tiled.Width(), 40);
+        ASSERT_EQ(tiled.Height(), 300);
+        for (int y = 0; y < 300; y += 3)
+            for (int x = 0; x < 40; x += 3) {
+                // File row r is picture row r, or height - 1 - r when the file is bottom-up.
+                const int r = orientation == ORIENTATION_TOPLEFT ? y : 299 - y;
+                const uint32_t want = 0xFF000000u | uint32_t(x) << 16 | uint32_t(r & 0xFF) << 8 | 7u;
+                ASSERT_EQ(plain.GetPixel(x, y), want) << x << ", " << y << " orientation " << orientation;
+                ASSERT_EQ(tiled.GetPixel(x, y), want) << x << ", " << y << " orientation " << orientation;
+            }
+    }
+}
+
 TEST(LoadImageFileTiff, InkFilesComeAsGreyAndOtherLayoutsThroughTheGeneralReader)
 {
     pictest::TempFolder dir;

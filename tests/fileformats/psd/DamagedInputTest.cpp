@@ -107,6 +107,11 @@ std::vector<Case> Cases()
         {"row-count-short", false, [](Bytes& b, const Offsets& o) { Put16(b, o.at("r0.data0") + 2, 1); }},
         {"row-longer-than-width", false, [](Bytes& b, const Offsets& o) { b[o.at("r0.data0") + 6] = 0xFA; }},
         {"raw-channel-short", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.c1.length"), 8); }},
+        // Each channel fits the bytes left after its record, but all of them not the section.
+        {"channels-past-section", false, [](Bytes& b, const Offsets& o) {
+             Put32(b, o.at("r0.c1.length"), 100);
+             Put32(b, o.at("r1.c1.length"), 100);
+         }},
         {"layer-count-2000", false, [](Bytes& b, const Offsets& o) { Put16(b, o.at("count"), 2000); }},
         {"truncated-in-records", false, [](Bytes& b, const Offsets& o) { b.resize(o.at("r1.signature")); }},
         {"truncated-in-channels", false, [](Bytes& b, const Offsets& o) { b.resize(o.at("r0.data2") + 5); }},

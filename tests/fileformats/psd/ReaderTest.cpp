@@ -388,3 +388,62 @@ TEST(PsdReader, ReduceKindsMakesOneColourLayersInk)
 }
 
 } // namespace
+
+namespace {
+
+// Many one-pixel layers on the largest canvas: each layer takes a canvas-sized plane, so a file
+// whose channel data is not all there must be refused before any layer is made.
+Spec ManyLayersOnAHugeCanvas(int count)
+{
+    Spec s;
+    s.width = 30000;
+    s.height = 30000;
+    for (int i = 0; i < count; ++i) {
+        Record r = Flat(i, i, i + 1, i + 1, {{0, 10}, {1, 20}, {2, 30}, {-1, 255}});
+        r.name = "l";
+        s.records.push_back(r);
+    }
+    s.merged = {Bytes(1, 0), Bytes(1, 0), Bytes(1, 0)};
+    return s;
+}
+
+TEST(PsdReader, RecordsWhoseChannelDataIsMissingMakeNoLayer)
+{
+    // Each channel claims 1000 bytes, which the file has after any one record, but not for all
+    // of them together.
+    psdtest::Offsets offsets;
+    Bytes file = psdtest::Build(ManyLayersOnAHugeCanvas(200), &offsets);
+    for (int i = 0; i < 200; ++i) {
+        const size_t at = offsets.at("r" + std::to_string(i) + ".c1.length");
+        file[at] = 0;
+        file[at + 1] = 0;
+        file[at + 2] = 1000 >> 8;
+        file[at + 3] = 1000 & 0xFF;
+    }
+    {
+        const Loaded l = Load(file);
+        EXPECT_FALSE(l.ok);
+        EXPECT_EQ(l.engine->GetLayers().Count(), 0);
+    }
+    // A raw channel shorter than its rectangle, announced as such, is refused up front too.
+    Spec shortRaw = ManyLayersOnAHugeCanvas(3);
+    shortRaw.records[2].channels[1].data.clear();
+    const Loaded l = Load(psdtest::Build(shortRaw));
+    EXPECT_FALSE(l.ok);
+    EXPECT_EQ(l.engine->GetLayers().Count(), 0);
+}
+
+TEST(PsdReader, ManyOneColourLayersOfAWholeFileAllRead)
+{
+    Spec s = ManyLayersOnAHugeCanvas(20);
+    s.width = 300;
+    s.height = 200;
+    const Loaded l = Load(psdtest::Build(s));
+    ASSERT_TRUE(l.ok);
+    ASSERT_EQ(l.engine->GetLayers().Count(), 20);
+    EXPECT_EQ(l.engine->GetLayer(7)->GetName(), L"l");
+    EXPECT_EQ(Pixel(l, 7, 7, 7), 0xFF0A141Eu);
+    EXPECT_EQ(Pixel(l, 7, 8, 8), 0u);
+}
+
+} // namespace
