@@ -101,6 +101,24 @@ bool ReadWholeFile(const std::wstring& path, std::string& text)
     return true;
 }
 
+
+// Lines that start with the word "v", at most kMaxModelCount + 1, so that
+// the vertex list grows once.
+int CountVertexLines(const std::string& text)
+{
+    int n = 0;
+    size_t at = 0;
+    while (at + 1 < text.size() && n <= kMaxModelCount) {
+        if (text[at] == 'v' && (text[at + 1] == ' ' || text[at + 1] == '\t'))
+            ++n;
+        const size_t next = text.find('\n', at);
+        if (next == std::string::npos)
+            break;
+        at = next + 1;
+    }
+    return n;
+}
+
 } // namespace
 
 bool ReadObjText(const std::string& text, CVertices3D& vertices, CMesh3D& faces)
@@ -108,6 +126,7 @@ bool ReadObjText(const std::string& text, CVertices3D& vertices, CMesh3D& faces)
     if (text.size() > kMaxModelText)
         return false;
     CVertices3D read;
+    read.Reserve(CountVertexLines(text));
     CMesh3D readFaces;
     const bool ok = ForEachLine(text, [&](const Words& words) {
         if (words[0] == "v") {

@@ -108,6 +108,7 @@ public:
     void Clear();
     // Copies every vertex, then updates the axes.
     void Assign(const CVertices3D& other);
+    void Reserve(int n) { vertices_.reserve(size_t(n)); }
     // Moves the other list's vertices to the end of this one.
     void Append(CVertices3D&& other);
     // Smallest and largest coordinate on each axis; the outputs stay as they
