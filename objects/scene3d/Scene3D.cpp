@@ -426,6 +426,22 @@ void CScene3D::FillFace(CImage32& image, const TVector3* points, int count, uint
     FillPolygon32(image, polygon, colour, 255, info);
 }
 
+void CScene3D::MapGuides(const CVector2<double>& imageOrigin, double scale, const CVector2<double>& origin)
+{
+    if (!(scale > 0.0))
+        return;
+    const auto map = [&](double& x, double& y) {
+        x = (x - imageOrigin.x) / scale + origin.x;
+        y = (y - imageOrigin.y) / scale + origin.y;
+    };
+    for (CVector2<double>& p : vanishingPoints_)
+        map(p.x, p.y);
+    for (TSegment& s : guideSegments_) {
+        map(s.x1, s.y1);
+        map(s.x2, s.y2);
+    }
+}
+
 int CScene3D::DominantAxis(const TVector3& p, const TVector3& q)
 {
     const double dx = std::fabs(p.x - q.x), dy = std::fabs(p.y - q.y), dz = std::fabs(p.z - q.z);

@@ -96,6 +96,10 @@ public:
     const std::vector<CVector2<double>>& GetVanishingPoints() const { return vanishingPoints_; }
     const std::vector<double>& GetParallelDirections() const { return parallelDirections_; }
     const std::vector<TSegment>& GetGuideSegments() const { return guideSegments_; }
+    // Takes the guides from the pass's image pixels to the caller's space:
+    // p becomes (p - imageOrigin) / scale + origin. Directions stay, and so
+    // does everything when the scale is not positive.
+    void MapGuides(const CVector2<double>& imageOrigin, double scale, const CVector2<double>& origin);
 
     // Set by the vector object before each pass: collect the guides of the
     // active object, and draw the other objects lightened while strokes snap
