@@ -260,8 +260,8 @@ bool CMangaVector::Draw3DGuide(CImage32& target, const TVectorDrawOption& option
     CImage32 marks(visible.width, visible.height);
     lines.Fill(0xFFFFFFFF);
     marks.Fill(kSceneKeyColour);
-    scene_.showHandles = option.handles;
-    scene_.snapTo3D = engine_ && engine_->GetAlign() && engine_->GetAlign()->GetSnapMode() == SnapPerspective3D;
+    scene_.guides = option.handles;
+    scene_.dim = engine_ && engine_->GetAlign() && engine_->GetAlign()->GetSnapMode() == SnapPerspective3D;
     const int clipX = box.x < 0 ? box.x : 0;
     const int clipY = box.y < 0 ? box.y : 0;
     scene_.Draw(lines, marks, NRECT(clipX, clipY, box.width, box.height));

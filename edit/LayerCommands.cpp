@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -24,9 +23,6 @@ namespace {
 // The 3D guide a new 3D layer holds.
 constexpr int kGuideWidth = 640;
 constexpr int kGuideHeight = 480;
-
-std::mutex gStageMutex;
-TStage3DBuilder gStageBuilder;
 
 const char* AddName(int kind)
 {
@@ -83,13 +79,8 @@ void Make3DGuide(const TCommandTarget& t, CMangaLayer& layer)
     if (!object)
         return;
     object->Set3D(L"3D");
-    TStage3DBuilder builder;
-    {
-        std::lock_guard<std::mutex> lock(gStageMutex);
-        builder = gStageBuilder;
-    }
-    if (builder && object->GetObjects3D())
-        builder(*object->GetObjects3D());
+    if (object->GetObjects3D())
+        AddStage3D(*object->GetObjects3D());
     int cx = 0, cy = 0;
     ViewCentreOnCanvas(*t.view, *t.engine, cx, cy);
     object->SetPosition(cx - kGuideWidth / 2, cy - kGuideHeight / 2);
@@ -212,11 +203,23 @@ void ConvertCurrent(IMangaInput* event, const char* name, bool (*accepts)(const 
 
 } // namespace
 
-TStage3DBuilder InstallStage3DBuilder(TStage3DBuilder builder)
+void AddStage3D(CObjects3DList& list)
 {
-    std::lock_guard<std::mutex> lock(gStageMutex);
-    std::swap(gStageBuilder, builder);
-    return builder;
+    if (CObject3D* stage = list.Add()) {
+        stage->SetPlane(364.0, 273.0, 1, 1);
+        stage->SetColor(CObject3D::StageColor());
+        stage->SetName(L"Stage");
+        stage->divlong = 4;
+        stage->divshort = 3;
+        stage->GetPlaneParams().stage = true;
+        stage->PutOnGround(0.0);
+    }
+    if (CObject3D* box = list.Add()) {
+        box->SetBox(100.0, 100.0, 100.0);
+        box->SetColor(CObject3D::DefaultColor());
+        box->SetName(L"Box1");
+        box->PutOnGround(0.0);
+    }
 }
 
 void AddLayer(IMangaInput* event, int kind)

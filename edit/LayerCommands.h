@@ -8,7 +8,6 @@
 // edit holds the busy flag.
 
 #include <cstdint>
-#include <functional>
 
 namespace reru {
 
@@ -35,11 +34,10 @@ inline constexpr int kAddStencil = -5;
 // centre. Nothing for an unknown code or a full list.
 void AddLayer(IMangaInput* event, int kind);
 
-// The stage a new 3D guide starts with is built into its object list by
-// the 3D engine; the default builder adds nothing. Returns the builder it
-// replaces; an empty one restores the default.
-using TStage3DBuilder = std::function<void(CObjects3DList&)>;
-TStage3DBuilder InstallStage3DBuilder(TStage3DBuilder builder);
+// What a new 3D guide starts with: a stage plane 364 x 273 ("Stage", grey,
+// 4 x 3 divisions) and a green 100 x 100 x 100 box ("Box1"), both on the
+// ground, the box active.
+void AddStage3D(CObjects3DList& list);
 
 // When the result fits in the list: the current layer (one selected) or
 // the selected layers with their folders' members, duplicated.

@@ -32,10 +32,16 @@ constexpr int32_t kSceneObjectType = 31;
 // The parallel angle snaps to steps of this many degrees with Ctrl.
 constexpr int kAngleStep = 15;
 
-// The object of a 3D scene under (x, y), given relative to the scene's box;
-// -1 for none. Picking belongs to the 3D engine; until it exists no scene
-// offers an object.
-int SceneObjectAt(const CMangaVector& /*scene*/, double /*x*/, double /*y*/) { return -1; }
+// The object of a 3D scene under (x, y), given relative to the scene's box
+// in canvas pixels: the nearest face there, else the stage; -1 for none.
+int SceneObjectAt(const CMangaVector& object, double x, double y)
+{
+    // Picking sets the scene's projection up; a copy keeps the object's own
+    // scene as the last drawing left it.
+    CScene3D scene = object.GetScene3D();
+    const NRECT& r = object.GetRect();
+    return scene.HitTest(NRECT(0, 0, r.width, r.height), x, y);
+}
 
 CVector2<double> ToCanvas(const CMangaView& view, const CVector2<double>& p)
 {

@@ -41,12 +41,13 @@ void OntoRay(const CVector2<double>& c, const CVector2<double>& through, double&
     y = c.y + d * std::sin(a);
 }
 
-// The vanishing points and angles of a 3D scene object. The scene's data
-// comes with the 3D engine; until then an object offers no guide.
-void SceneGuides(const CMangaVector& /*scene*/, std::vector<CVector2<double>>& points, std::vector<double>& angles)
+// The vanishing points (canvas pixels) and parallel directions that the last
+// drawing of a 3D scene object left for its active object.
+void SceneGuides(const CMangaVector& object, std::vector<CVector2<double>>& points, std::vector<double>& angles)
 {
-    points.clear();
-    angles.clear();
+    const CScene3D& scene = object.GetScene3D();
+    points = scene.GetVanishingPoints();
+    angles = scene.GetParallelDirections();
 }
 
 } // namespace

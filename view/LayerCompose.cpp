@@ -310,14 +310,22 @@ private:
         option.offsetY = a_.rowOffset - a_.scale * a_.originY;
         option.aaMode = layer.GetAA();
         option.hideGuides = !a_.vectorGuides;
+        // 3D guides leave their vanishing points and directions for the
+        // stroke snap.
+        option.handles = true;
         const CMangaVectors& objects = layer.GetVectors();
         CMangaVectorCache cache;
         for (int i = 0; i < objects.Count(); ++i) {
             CMangaVector* object = objects.Get(i);
             if (!object->IsVisible())
                 continue;
-            if (object->BuildOutline(cache, scratch_.Width(), scratch_.Height(), option))
-                object->Rasterize(scratch_, option, cache, a_.slot);
+            if (!object->BuildOutline(cache, scratch_.Width(), scratch_.Height(), option))
+                continue;
+            if (object->Rasterize(scratch_, option, cache, a_.slot) && object->GetType() == TMangaVectorProp::k3D) {
+                // The pass left them in its image's pixels; the snap wants
+                // canvas pixels.
+                object->GetScene3D().MapGuides(object->GetSceneClipOffset(), a_.scale, object->GetSceneOrigin());
+            }
         }
         dest.BltEx(record, 0, 0, scratch_);
         return true;

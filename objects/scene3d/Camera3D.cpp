@@ -1,8 +1,8 @@
 #include "objects/scene3d/Camera3D.h"
 
 #include "image/AnglesAndDistances.h"
+#include "objects/scene3d/Matrix4.h"
 #include "objects/scene3d/Object3D.h"
-#include "objects/scene3d/Scene3DHooks.h"
 
 namespace reru {
 
@@ -19,8 +19,9 @@ void CCamera3D::Reset()
 
 void CCamera3D::UpdateEye()
 {
-    if (const auto update = Scene3DGeometry().updateEye)
-        update(*this);
+    // The viewing direction: +z tilted by rx, then turned by ry.
+    const TVector3 d = TMatrix4::RotY(ry).TransformDirection(TMatrix4::RotX(rx).TransformDirection({0.0, 0.0, 1.0}));
+    eye = target - d * distance;
 }
 
 void CCamera3D::Assign(const CCamera3D& other)

@@ -2,8 +2,8 @@
 
 // The camera of a 3D perspective guide: it looks at a target from a distance,
 // turned by ry about the vertical axis and tilted by rx; rz rolls the
-// projected picture. The eye position is derived from those by the 3D
-// engine (Scene3DHooks.h) and never stored.
+// projected picture. The eye position is derived from those and never
+// stored.
 
 #include "objects/scene3d/Vector3.h"
 

@@ -2,13 +2,13 @@
 
 // One solid of a 3D perspective guide: a camera viewpoint, a box, a plane, a
 // gable roof, a stairway or an imported mesh model, with its placement, look
-// and mesh. The setters keep the parameters; generating the mesh from them
-// belongs to the 3D engine, which plugs in through Scene3DHooks.h.
+// and mesh. The setters keep the parameters and generate the mesh from them.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "objects/scene3d/Matrix4.h"
 #include "objects/scene3d/Vector3.h"
 
 namespace reru {
@@ -106,9 +106,23 @@ public:
     const CVertex3D* GetVertex(int i) const;
     // Empties the list; the axes become -1.
     void Clear();
+    // Copies every vertex, then updates the axes.
+    void Assign(const CVertices3D& other);
+    void Reserve(int n) { vertices_.reserve(size_t(n)); }
+    // Moves the other list's vertices to the end of this one.
+    void Append(CVertices3D&& other);
+    // Smallest and largest coordinate on each axis; the outputs stay as they
+    // are for an empty list.
+    void GetBounds(TVector3& min, TVector3& max) const;
+    // Mirrors the flagged axes inside the list's own bounding box.
+    void Mirror(bool x, bool y, bool z);
+    // A quarter turn (+pi/2) about each flagged axis, in the order x, y, z.
+    void RotateQuarter(bool x, bool y, bool z);
+    // Longest, shortest and flat axis from the bounding box.
+    void UpdateAxes();
 
     // Longest, shortest and flat axis of the bounding box (0 x, 1 y, 2 z,
-    // -1 none); the 3D engine keeps them up to date.
+    // -1 none), as UpdateAxes last found them.
     int32_t longestAxis = -1;
     int32_t shortestAxis = -1;
     int32_t flatAxis = -1;
@@ -136,6 +150,16 @@ public:
     const CFace3D* Get(int i) const;
     CFace3D* Get(int i);
     void Clear();
+    void Assign(const CMesh3D& other) { *this = other; }
+    // Moves the other list's faces to the end of this one, each index raised
+    // by the offset.
+    void Append(CMesh3D&& other, int32_t offset);
+    // Each face's unit normal from its first three corners A, B, C:
+    // (B - A) x (C - B); a degenerate face keeps a zero normal.
+    void UpdateNormals(const CVertices3D& vertices);
+    // Reverses every face's winding: a triangle swaps its first and third
+    // index, a quad its second and fourth.
+    void FlipFaces();
 
     friend bool operator==(const CMesh3D&, const CMesh3D&) = default;
 
@@ -151,6 +175,10 @@ public:
     static constexpr int32_t kRoof = 4;
     static constexpr int32_t kStairway = 5;
     static constexpr int32_t kModel = 7;
+    // Generated meshes stay bounded whatever a file asks for: steps of a
+    // stairway and cells of a plane beyond these are not generated.
+    static constexpr int32_t kMaxSteps = 4096;
+    static constexpr int32_t kMaxPlaneCells = 1024;
 
     // The editor's colour for new objects, and the colour of the stage plane
     // a new 3D guide starts with.
@@ -193,11 +221,26 @@ public:
     // Scale factors give the model that size; an axis along which the model
     // has no extent keeps scale 1.
     void SetModelSize(double x, double y, double z);
-    // Empties the mesh and has the 3D engine generate it from the block of
-    // the kind; cameras and models get nothing generated.
+    // Replaces the mesh by a box spanning the bounds and sets kind 2; the box
+    // block stays.
+    void SetBoundsBox(double x0, double x1, double y0, double y1, double z0, double z1);
+    // Empties the mesh and generates it from the block of the kind; cameras
+    // and models get nothing generated.
     void Rebuild();
-    // Becomes a copy of the other object, mesh included.
-    void Assign(const CObject3D& other) { *this = other; }
+    // Becomes a copy of the other object; generated meshes are rebuilt, a
+    // model's lists copied.
+    void Assign(const CObject3D& other);
+
+    // Lifts or lowers the object so that the lowest corner of its faces,
+    // turned (and scaled) as placed, lies at the height. An object without
+    // faces stays where it is.
+    void PutOnGround(double height);
+    void MoveXZ(double dx, double dz)
+    {
+        position.x += dx;
+        position.z += dz;
+    }
+    void MoveY(double dy) { position.y += dy; }
 
     bool IsStage() const { return kind_ == kPlane && plane_.stage; }
     bool IsNotStage() const { return !IsStage(); }
@@ -230,5 +273,10 @@ private:
     CMesh3D mesh_;
     std::wstring name_;
 };
+
+// The placement transform: turned by rx and ry, rolled by rz about the
+// turned z axis, then moved to the position. The model form scales first.
+TMatrix4 ObjectMatrix3D(const TVector3& position, double rx, double ry, double rz);
+TMatrix4 ModelMatrix3D(const TVector3& position, double rx, double ry, double rz, double sx, double sy, double sz);
 
 } // namespace reru

@@ -19,6 +19,128 @@ CObject3D* CObjects3DList::Add()
     return Add(index);
 }
 
+CObject3D* CObjects3DList::Insert(int i, int& index)
+{
+    int last = 0;
+    CObject3D* object = Add(last);
+    if (!object)
+        return nullptr;
+    index = MoveItem(i, last) ? i : last;
+    return object;
+}
+
+CObject3D* CObjects3DList::Duplicate(int& index)
+{
+    const CObject3D* source = ActiveItem();
+    const int at = source ? ActiveIndex() + 1 : 0;
+    CObject3D* copy = Insert(at, index);
+    if (copy && source)
+        copy->Assign(*source);
+    return copy;
+}
+
+namespace {
+
+CObject3D* Placed(CObject3D* object, uint32_t color)
+{
+    if (object) {
+        object->SetColor(color);
+        object->PutOnGround(0.0);
+    }
+    return object;
+}
+
+} // namespace
+
+CObject3D* CObjects3DList::AddBox(uint32_t color)
+{
+    CObject3D* object = Add();
+    if (object)
+        object->SetBox(100, 100, 100);
+    return Placed(object, color);
+}
+
+CObject3D* CObjects3DList::AddPlane(uint32_t color)
+{
+    CObject3D* object = Add();
+    if (object)
+        object->SetPlane(200, 200, 1, 1);
+    return Placed(object, color);
+}
+
+CObject3D* CObjects3DList::AddRoof(uint32_t color)
+{
+    CObject3D* object = Add();
+    if (object)
+        object->SetRoof(100, 20, 30, 0.5);
+    return Placed(object, color);
+}
+
+CObject3D* CObjects3DList::AddStairway(uint32_t color)
+{
+    CObject3D* object = Add();
+    if (object)
+        object->SetStairway(100, 20, 20, 5);
+    return Placed(object, color);
+}
+
+bool CObjects3DList::Delete(int i) { return items_.Delete(i); }
+
+bool CObjects3DList::DeleteActive()
+{
+    const CObject3D* active = ActiveItem();
+    if (!active)
+        return false;
+    const bool wasDefault = active->GetKind() == CObject3D::kCamera && active->GetCameraParams().defaultCamera;
+    const bool done = items_.Delete(ActiveIndex());
+    items_.ValidateSelection();
+    if (done && wasDefault) {
+        for (int i = 0; i < Count(); ++i) {
+            if (Get(i)->GetKind() == CObject3D::kCamera) {
+                SetDefaultCamera(i);
+                break;
+            }
+        }
+    }
+    return done;
+}
+
+bool CObjects3DList::MoveItem(int to, int from)
+{
+    if (!items_.Move(to, from))
+        return false;
+    // The flag travelled with its object.
+    items_.ValidateSelection();
+    return true;
+}
+
+void CObjects3DList::SelectOnly(int i)
+{
+    if (i < 0 || i >= Count())
+        return;
+    items_.ClearSelection();
+    items_.Flags().Set(i, true);
+    items_.ValidateSelection();
+}
+
+int CObjects3DList::StageIndex() const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (Get(i)->IsStage())
+            return i;
+    }
+    return -1;
+}
+
+void CObjects3DList::SetDefaultCamera(int i)
+{
+    for (int k = 0; k < Count(); ++k) {
+        CObject3D* object = Get(k);
+        if (object->GetKind() == CObject3D::kCamera)
+            object->GetCameraParams().defaultCamera = k == i;
+    }
+}
+
 void CObjects3DList::Clear()
 {
     items_.Clear();

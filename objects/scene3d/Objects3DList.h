@@ -39,6 +39,27 @@ public:
     // selected; null, and nothing changes, when the list is full.
     CObject3D* Add(int& index);
     CObject3D* Add();
+    // Add, then moved to i, where it is active; null when the list is full.
+    CObject3D* Insert(int i, int& index);
+    // A copy of the active object inserted after it, active; on an empty
+    // list a new empty object at 0.
+    CObject3D* Duplicate(int& index);
+    // New solids of the editor's default sizes in the colour, on the ground.
+    CObject3D* AddBox(uint32_t color);
+    CObject3D* AddPlane(uint32_t color);
+    CObject3D* AddRoof(uint32_t color);
+    CObject3D* AddStairway(uint32_t color);
+
+    // False for an index outside the list. The active index moves down when
+    // it falls off the end.
+    bool Delete(int i);
+    // Deletes the active object; a deleted default camera hands its flag to
+    // the first camera left.
+    bool DeleteActive();
+    // Moves the object at `from` to `to`, the others keeping their order;
+    // the moved object becomes active. False when count <= 1, to = from or
+    // either index is outside.
+    bool MoveItem(int to, int from);
 
     // Every object and flag deleted, the counters zeroed.
     void Clear();
@@ -48,12 +69,18 @@ public:
     void Assign(const CObjects3DList& other);
 
     void SelectSingle(int i) { items_.SelectSingle(i); }
+    // Clears every flag and sets flag i, then validates; nothing outside.
+    void SelectOnly(int i);
     void ClearSelection() { items_.ClearSelection(); }
     void ValidateSelection() { items_.ValidateSelection(); }
     int SelectedCount() const { return items_.SelectedCount(); }
     bool IsSelected(int i) const { return items_.IsSelected(i); }
 
     int CountKind(int32_t kind) const;
+    // The first stage plane; -1 when none.
+    int StageIndex() const;
+    // Every camera's default flag becomes (its index == i).
+    void SetDefaultCamera(int i);
     // The first camera with the default flag; -1 when none.
     int DefaultCameraIndex() const;
     // A camera is never the object being edited once a list is loaded:

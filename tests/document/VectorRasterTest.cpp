@@ -490,7 +490,7 @@ TEST(VectorRaster, GuidesAndTextAreLeftOutWhenAsked)
     EXPECT_EQ(vt::CountPixels(target, 0), 100);
 
     // The scene learns whether strokes snap to it.
-    EXPECT_FALSE(guide.GetScene3D().snapTo3D);
+    EXPECT_FALSE(guide.GetScene3D().dim);
     CMangaAlign align;
     align.SetSnapMode(SnapPerspective3D);
     CMangaEngine snapping(&align, nullptr);
@@ -499,8 +499,8 @@ TEST(VectorRaster, GuidesAndTextAreLeftOutWhenAsked)
     TVectorDrawOption handles;
     handles.handles = true;
     EXPECT_TRUE(guide.Render(target, handles));
-    EXPECT_TRUE(guide.GetScene3D().snapTo3D);
-    EXPECT_TRUE(guide.GetScene3D().showHandles);
+    EXPECT_TRUE(guide.GetScene3D().dim);
+    EXPECT_TRUE(guide.GetScene3D().guides);
 
     // A box that misses the target is the one failure.
     guide.SetPosition(50, 50);

@@ -112,8 +112,6 @@ TEST(AddLayer, GoesIntoAnOpenCurrentFolderAsItsTopmostMember)
 
 TEST(AddLayer, The3DLayerHoldsOneGuideCentredUnderTheViewAndClampedToTheCanvas)
 {
-    int built = 0;
-    const TStage3DBuilder previous = InstallStage3DBuilder([&built](CObjects3DList&) { ++built; });
     {
         // The view is not sized: its centre is window point (0, 0), left of
         // and above a canvas scrolled to the middle, so it clamps to 0, 0.
@@ -134,7 +132,25 @@ TEST(AddLayer, The3DLayerHoldsOneGuideCentredUnderTheViewAndClampedToTheCanvas)
         EXPECT_EQ(guide->GetRect().x, cx - 320);
         EXPECT_EQ(guide->GetRect().y, cy - 240);
         EXPECT_LT(guide->GetRect().x, 0);
-        EXPECT_EQ(built, 1);
+        // The guide starts with its stage and a box on it, the box active.
+        const CObjects3DList& list = *guide->GetObjects3D();
+        ASSERT_EQ(list.Count(), 2);
+        const CObject3D& stage = *list.Get(0);
+        EXPECT_TRUE(stage.IsStage());
+        EXPECT_EQ(stage.GetName(), L"Stage");
+        EXPECT_EQ(stage.GetPlaneParams().x, 364.0);
+        EXPECT_EQ(stage.GetPlaneParams().z, 273.0);
+        EXPECT_EQ(stage.GetColor(), 0xFFD0D0D0u);
+        EXPECT_EQ(stage.divlong, 4);
+        EXPECT_EQ(stage.divshort, 3);
+        EXPECT_EQ(stage.GetMesh().Count(), 1);
+        const CObject3D& box = *list.Get(1);
+        EXPECT_EQ(box.GetKind(), CObject3D::kBox);
+        EXPECT_EQ(box.GetName(), L"Box1");
+        EXPECT_EQ(box.GetColor(), 0xFF40FF40u);
+        EXPECT_EQ(box.position, (TVector3{0, 0, 0}));
+        EXPECT_EQ(box.GetVertices().Get(0)->y, 100.0);
+        EXPECT_EQ(list.ActiveIndex(), 1);
     }
     {
         // A sized view centred on the canvas: the guide is centred on it.
@@ -146,7 +162,6 @@ TEST(AddLayer, The3DLayerHoldsOneGuideCentredUnderTheViewAndClampedToTheCanvas)
         EXPECT_EQ(guide->GetRect().x, 500 - 320);
         EXPECT_EQ(guide->GetRect().y, 400 - 240);
     }
-    InstallStage3DBuilder(previous);
 }
 
 TEST(AddLayer, AFullListAddsNothingAndRecordsNothing)

@@ -10,6 +10,8 @@
 #include "InputTestSupport.h"
 #include "document/MangaAlign.h"
 #include "document/MangaSelect.h"
+#include "document/MangaVector.h"
+#include "objects/scene3d/Objects3DList.h"
 #include "view/MangaViewAux.h"
 
 using namespace reru;
@@ -97,6 +99,35 @@ TEST(GuideEdit, RadialCentreFollowsThePointerAndAClickFixesIt)
     EXPECT_FALSE(f.align.IsEditMode());
     f.Move(10, 10);
     EXPECT_EQ(f.align.centre, IPOINT(130, 50));
+}
+
+TEST(GuideEdit, ThePerspectiveGuidePicksTheSceneObjectUnderThePointer)
+{
+    GuideFixture f;
+    int index = 0;
+    CMangaLayer* layer = f.engine.AddVectorLayer(index, false);
+    ASSERT_NE(layer, nullptr);
+    CMangaVector* guide = f.engine.InsertVector(layer, 0);
+    guide->Set3D(L"3D");
+    guide->SetPosition(0, 0);
+    CObjects3DList& list = *guide->GetObjects3D();
+    list.AddPlane(CObject3D::StageColor())->GetPlaneParams().stage = true;
+    list.AddBox(CObject3D::DefaultColor())->position = {-150, 0, 0};
+    list.AddBox(CObject3D::DefaultColor())->position = {150, 0, 0};
+    ASSERT_EQ(list.ActiveIndex(), 2);
+    f.align.SetSnapMode(SnapPerspective3D);
+    f.align.SetEditMode(true);
+
+    // The left box sits left of the middle of the guide's 640 x 480 box.
+    f.Move(120, 200);
+    EXPECT_EQ(list.ActiveIndex(), 1);
+    // Over nothing, the stage becomes current.
+    f.Move(300, 30);
+    EXPECT_EQ(list.ActiveIndex(), 0);
+    // A hidden box is passed by.
+    list.Get(1)->SetVisible(false);
+    f.Move(120, 200);
+    EXPECT_EQ(list.ActiveIndex(), 0);
 }
 
 TEST(GuideEdit, TheFourthVanishingClickEndsTheEditAndTheNextEditStartsAgain)

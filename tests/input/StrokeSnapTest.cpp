@@ -3,6 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "document/MangaVector.h"
+#include "document/VectorDrawOption.h"
+#include "objects/scene3d/Objects3DList.h"
 #include "tests/input/StrokeTestSupport.h"
 
 using namespace reru;
@@ -193,6 +196,44 @@ TEST(StrokeSnap, WithoutASceneThePerspectiveGuideLeavesSamplesWhereTheyAre)
     EXPECT_TRUE(f.Brush().snapDecided);
     EXPECT_EQ(f.align.pick3D.found, -1);
     EXPECT_DOUBLE_EQ(f.Points().back().y, 65.0);
+}
+
+TEST(StrokeSnap, APerspectiveStrokeFollowsTheRayFromTheScenesVanishingPoint)
+{
+    SnapFixture f(SnapPerspective3D);
+    const int paint = f.engine.GetLayers().ActiveIndex();
+    int index = 0;
+    CMangaLayer* layer = f.engine.AddVectorLayer(index, false);
+    ASSERT_NE(layer, nullptr);
+    CMangaVector* guide = f.engine.InsertVector(layer, 0);
+    guide->Set3D(L"3D");
+    guide->GetObjects3D()->AddBox(CObject3D::DefaultColor());
+    // Drawn once as the canvas does at zoom 1, the box's depth edges leave
+    // their vanishing point above the middle of the guide's box.
+    CImage32 target(200, 100);
+    TVectorDrawOption option;
+    option.handles = true;
+    ASSERT_TRUE(guide->Render(target, option));
+    guide->GetScene3D().MapGuides(guide->GetSceneClipOffset(), 1.0, guide->GetSceneOrigin());
+    f.engine.SetCurrentLayer(paint);
+
+    // A stroke from (50, 50) heading roughly for the vanishing point.
+    for (int i = 0; i < 6; ++i)
+        f.Sample(50 + 5 * i, 50 - 4 * i, 1.0);
+    ASSERT_TRUE(f.Brush().snapDecided);
+    EXPECT_EQ(f.align.pick3D.found, 0);
+    const int vp = f.align.pick3D.vanishingPoint;
+    const std::vector<CVector2<double>>& points = guide->GetScene3D().GetVanishingPoints();
+    ASSERT_GE(vp, 0);
+    ASSERT_LT(vp, int(points.size()));
+    const CVector2<double> v = points[size_t(vp)];
+    EXPECT_NEAR(v.x, 320.0, 1e-6);
+    EXPECT_LT(v.y, 0.0);
+    // Every point lies on the ray from it through the press point.
+    for (const TStrokePoint& p : f.Points()) {
+        const double cross = (p.x - v.x) * (50 - v.y) - (p.y - v.y) * (50 - v.x);
+        EXPECT_NEAR(cross / std::hypot(50 - v.x, 50 - v.y), 0.0, 1e-6) << p.x << "," << p.y;
+    }
 }
 
 TEST(StrokeSnap, OrientAngleTurnsAnAngleThatPointsAlongTheVector)

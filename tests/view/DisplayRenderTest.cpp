@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "document/MangaEngineMerged.h"
 #include "document/MangaSelect.h"
+#include "document/MangaVector.h"
 #include "foundation/MultiThread.h"
+#include "objects/scene3d/Objects3DList.h"
+#include "objects/scene3d/Scene3D.h"
 #include "tests/document/CompositorSupport.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/MangaViewDraw.h"
@@ -342,3 +346,42 @@ TEST(LayerPreview, FirstLevelSmallerThanTheViewAndAFrameForTheActiveLayer)
         EXPECT_LT(target.picture.GetPixel(149, 300) & 0xFF, 0x60u);
     }
 }
+
+namespace {
+
+// The canvas draws a 3D guide at the level's scale, partly off the picture;
+// the guides its pass leaves are taken back to canvas pixels, where the same
+// scene drawn at full size onto its own box puts them.
+TEST(DisplayRender, ThreeDGuidesLeaveTheirVanishingPointsInCanvasPixels)
+{
+    vt::ViewFixture f(400, 300, 64, 64);
+    int index = 0;
+    CMangaLayer* layer = f.engine.AddVectorLayer(index, false);
+    ASSERT_NE(layer, nullptr);
+    CMangaVector* guide = f.engine.InsertVector(layer, 0);
+    ASSERT_NE(guide, nullptr);
+    guide->Set3D(L"3D");
+    guide->SetPosition(-40, 10);
+    CObjects3DList& list = *guide->GetObjects3D();
+    list.AddBox(CObject3D::DefaultColor())->ry = 0.4;
+
+    CObjects3DList copy(list);
+    CScene3D reference;
+    reference.SetList(&copy);
+    CImage32 lines(640, 480), shadow(640, 480);
+    reference.Draw(lines, shadow, NRECT(0, 0, 640, 480));
+    ASSERT_FALSE(reference.GetVanishingPoints().empty());
+
+    Region(f.view, NRECT(0, 0, 400, 300), 1);
+    const CScene3D& scene = guide->GetScene3D();
+    ASSERT_EQ(scene.GetVanishingPoints().size(), reference.GetVanishingPoints().size());
+    for (size_t i = 0; i < scene.GetVanishingPoints().size(); ++i) {
+        const CVector2<double>& want = reference.GetVanishingPoints()[i];
+        const double tolerance = 1e-6 + 1e-9 * (std::fabs(want.x) + std::fabs(want.y));
+        EXPECT_NEAR(scene.GetVanishingPoints()[i].x, want.x - 40, tolerance) << i;
+        EXPECT_NEAR(scene.GetVanishingPoints()[i].y, want.y + 10, tolerance) << i;
+    }
+    EXPECT_EQ(scene.GetParallelDirections().size(), reference.GetParallelDirections().size());
+}
+
+} // namespace

@@ -6,7 +6,6 @@
 #include "fileformats/objects/Scene3DXml.h"
 #include "fileformats/objects/VectorXml.h"
 #include "objects/scene3d/Objects3DList.h"
-#include "objects/scene3d/Scene3DHooks.h"
 #include "tests/fileformats/objects/ObjectTestSupport.h"
 
 namespace {
@@ -229,27 +228,17 @@ TEST(Scene3DXml, ReadingRulesForMissingAndDamagedParts) {
 }
 
 TEST(Scene3DXml, ACameraWithoutRzKeepsTheRollAndTheEyeIsDerived) {
-  TScene3DGeometry geometry;
-  static int eyes = 0;
-  eyes = 0;
-  geometry.updateEye = [](CCamera3D& camera) {
-    ++eyes;
-    camera.eye = camera.target;
-  };
-  InstallScene3DGeometry(geometry);
   CMangaVector guide;
   guide.Set3D(L"g");
   guide.GetScene3D().GetCamera().rz = 0.75;
   const TiXmlElement s = tvtest::Parse("<S><Camera ax=\"4\" ay=\"5\" az=\"6\" distance=\"7\"/></S>");
-  const int before = eyes;
   ReadScene3DXml(guide, &s);
-  InstallScene3DGeometry({});
   const CCamera3D& camera = guide.GetScene3D().GetCamera();
   EXPECT_EQ(camera.rz, 0.75);
   EXPECT_EQ(camera.rx, 0.0);
   EXPECT_EQ(camera.angle, 0.0);
-  EXPECT_EQ(camera.eye, (TVector3{4, 5, 6}));
-  EXPECT_EQ(eyes, before + 1);
+  // No tilt, no turn: the eye is the distance straight behind the target.
+  EXPECT_EQ(camera.eye, (TVector3{4, 5, -1}));
 }
 
 TEST(Scene3DXml, EmptyScenesAndFullLists) {

@@ -5,56 +5,12 @@
 
 #include "objects/scene3d/Objects3DList.h"
 #include "objects/scene3d/Scene3D.h"
-#include "objects/scene3d/Scene3DHooks.h"
 
 namespace {
 
 using namespace reru;
 
-// Records what the data classes hand to the 3D engine, and answers like it would for what the
-// tests look at.
-struct TGeometryLog {
-    std::vector<int> meshKinds;
-    int bounds = 0;
-    int eyes = 0;
-};
-TGeometryLog* g_log = nullptr;
-
-class Scene3DData : public ::testing::Test {
-protected:
-    void SetUp() override { g_log = &log_; }
-    void TearDown() override
-    {
-        InstallScene3DGeometry({});
-        g_log = nullptr;
-    }
-    void InstallRecorder()
-    {
-        TScene3DGeometry geometry;
-        geometry.buildMesh = [](CObject3D& object) {
-            g_log->meshKinds.push_back(object.GetKind());
-            object.GetVertices().Add({0, 0, 0});
-        };
-        geometry.modelBounds = [](CObject3D& object) {
-            ++g_log->bounds;
-            TModelParams& m = object.GetModelParams();
-            m.minX = -1;
-            m.maxX = 1;
-            m.minY = 0;
-            m.maxY = 4;
-            // Flat along z.
-        };
-        geometry.updateEye = [](CCamera3D& camera) {
-            ++g_log->eyes;
-            camera.eye = {camera.target.x, camera.target.y, camera.target.z - camera.distance};
-        };
-        InstallScene3DGeometry(geometry);
-    }
-
-    TGeometryLog log_;
-};
-
-TEST_F(Scene3DData, NewObjectsCamerasAndScenesHoldTheirDefaults)
+TEST(Scene3DData, NewObjectsCamerasAndScenesHoldTheirDefaults)
 {
     CObject3D object;
     EXPECT_EQ(object.GetKind(), 0);
@@ -84,9 +40,8 @@ TEST_F(Scene3DData, NewObjectsCamerasAndScenesHoldTheirDefaults)
     EXPECT_EQ(scene.GetList(), nullptr);
 }
 
-TEST_F(Scene3DData, SettersKeepTheirValuesAndLeaveTheMeshToTheEngine)
+TEST(Scene3DData, SettersKeepTheirValuesAndRebuildTheMesh)
 {
-    InstallRecorder();
     CObject3D object;
     object.position = {1, 2, 3};
     object.SetColor(0xFF00FF00);
@@ -95,17 +50,22 @@ TEST_F(Scene3DData, SettersKeepTheirValuesAndLeaveTheMeshToTheEngine)
     object.SetBox(10, 20, 30);
     EXPECT_EQ(object.GetKind(), CObject3D::kBox);
     EXPECT_EQ(object.GetBoxParams(), (TBoxParams{10, 20, 30}));
+    EXPECT_EQ(object.GetVertices().Count(), 8);
     object.SetPlane(200, 100, 1, 1);
     EXPECT_EQ(object.GetKind(), CObject3D::kPlane);
     EXPECT_EQ(object.GetPlaneParams(), (TPlaneParams{200, 100, 1, 1, true}));
     EXPECT_TRUE(object.IsStage());
+    EXPECT_EQ(object.GetVertices().Count(), 4);
     object.SetRoof(100, 20, 30, 0.5);
     EXPECT_EQ(object.GetRoofParams(), (TRoofParams{100, 20, 30, 0.5}));
+    EXPECT_EQ(object.GetVertices().Count(), 6);
     object.SetStairway(100, 20, 20, 5);
     EXPECT_EQ(object.GetStairwayParams(), (TStairwayParams{100, 20, 20, 5}));
-    EXPECT_EQ(log_.meshKinds, (std::vector<int>{2, 3, 4, 5}));
     // Each rebuild starts from an empty mesh.
-    EXPECT_EQ(object.GetVertices().Count(), 1);
+    EXPECT_EQ(object.GetVertices().Count(), 40);
+    EXPECT_EQ(object.GetMesh().Count(), 10);
+    // Generated vertices carry the object's colour.
+    EXPECT_EQ(object.GetVertices().GetVertex(0)->color, 0xFF00FF00u);
     // Placement and look are not the setters' business.
     EXPECT_EQ(object.position, (TVector3{1, 2, 3}));
     EXPECT_EQ(object.GetColor(), 0xFF00FF00u);
@@ -119,10 +79,11 @@ TEST_F(Scene3DData, SettersKeepTheirValuesAndLeaveTheMeshToTheEngine)
     faces.AddTriangle(0, 1, 2);
     object.SetModel(vertices, faces, 10, 30, 10);
     EXPECT_EQ(object.GetKind(), CObject3D::kModel);
-    EXPECT_EQ(log_.bounds, 1);
     EXPECT_EQ(object.GetVertices().Count(), 3);
     EXPECT_EQ(object.GetMesh().Count(), 1);
     const TModelParams& m = object.GetModelParams();
+    EXPECT_EQ(m.minX, -1.0);
+    EXPECT_EQ(m.maxY, 4.0);
     EXPECT_EQ(m.sx, 5.0);
     EXPECT_EQ(m.sy, 7.5);
     // No extent along z: nothing to scale there.
@@ -130,7 +91,6 @@ TEST_F(Scene3DData, SettersKeepTheirValuesAndLeaveTheMeshToTheEngine)
     object.Rebuild();
     EXPECT_EQ(object.GetVertices().Count(), 0);
     EXPECT_EQ(object.GetMesh().Count(), 0);
-    EXPECT_EQ(log_.meshKinds.size(), 4u);
 
     CCamera3D camera;
     camera.target = {5, 6, 7};
@@ -144,27 +104,23 @@ TEST_F(Scene3DData, SettersKeepTheirValuesAndLeaveTheMeshToTheEngine)
     EXPECT_FALSE(object.IsMovable());
 }
 
-TEST_F(Scene3DData, TheEyeIsDerivedByTheEngineOnResetAndEveryCameraChange)
+TEST(Scene3DData, TheEyeIsDerivedOnResetAndEveryCameraChange)
 {
-    CCamera3D before;
-    EXPECT_EQ(before.eye, TVector3{});
-
-    InstallRecorder();
     CCamera3D camera;
-    EXPECT_EQ(log_.eyes, 1);
-    EXPECT_EQ(camera.eye, (TVector3{0, 0, -600}));
+    EXPECT_NEAR(camera.eye.y, 300.0, 1e-9);
     TCameraParams params;
     params.target = {1, 2, 3};
     params.distance = 10;
     camera.SetFromParams(params);
+    // No tilt, no turn: the eye sits straight behind the target.
     EXPECT_EQ(camera.eye, (TVector3{1, 2, -7}));
     CScene3D scene;
+    camera.eye = {};
     scene.GetCamera().Assign(camera);
-    EXPECT_EQ(scene.GetCamera().eye, camera.eye);
-    EXPECT_EQ(log_.eyes, 4);
+    EXPECT_EQ(scene.GetCamera().eye, (TVector3{1, 2, -7}));
 }
 
-TEST_F(Scene3DData, TheListHoldsAtMost1024AndTheNewObjectIsTheSelectedOne)
+TEST(Scene3DData, TheListHoldsAtMost1024AndTheNewObjectIsTheSelectedOne)
 {
     CObjects3DList list;
     EXPECT_EQ(list.ActiveIndex(), -1);
@@ -182,7 +138,7 @@ TEST_F(Scene3DData, TheListHoldsAtMost1024AndTheNewObjectIsTheSelectedOne)
     EXPECT_TRUE(list.IsSelected(1023));
 }
 
-TEST_F(Scene3DData, CopiesAreDeepAndKeepCountersAndTheActiveObject)
+TEST(Scene3DData, CopiesAreDeepAndKeepCountersAndTheActiveObject)
 {
     CObjects3DList list;
     list.Add()->SetBox(1, 2, 3);
@@ -218,7 +174,7 @@ TEST_F(Scene3DData, CopiesAreDeepAndKeepCountersAndTheActiveObject)
     EXPECT_EQ(copy.GetCounter(0), 0);
 }
 
-TEST_F(Scene3DData, AnActiveCameraGivesWayToObjectZero)
+TEST(Scene3DData, AnActiveCameraGivesWayToObjectZero)
 {
     CObjects3DList list;
     list.Add()->SetBox(1, 1, 1);
@@ -240,7 +196,7 @@ TEST_F(Scene3DData, AnActiveCameraGivesWayToObjectZero)
     EXPECT_EQ(list.ActiveIndex(), 2);
 }
 
-TEST_F(Scene3DData, SceneAssignTakesCameraAndSwitchesButNotTheList)
+TEST(Scene3DData, SceneAssignTakesCameraAndSwitchesButNotTheList)
 {
     CObjects3DList list;
     CScene3D source;
