@@ -4,6 +4,7 @@
 #include <new>
 
 #include "filters/engine/CloudSamplers.h"
+#include "image/ParallelRunner.h"
 #include "image/Random.h"
 
 namespace reru {
@@ -13,6 +14,59 @@ namespace {
 // Grids finer than this would take 16.16 positions past an int; only
 // rectangles wider than 65536 pixels reach it, and they get fewer levels.
 constexpr int64_t kMaxGridSide = 32768;
+
+constexpr int kBandRows = 16;
+
+struct TCloudLevel {
+    const CImage8* grid;
+    int step; // 16.16 grid cells per pixel
+};
+
+// What every band reads: the levels and how to sum them, and the buffer the
+// bands write their own rows of.
+struct TCloudRows {
+    float* values = nullptr;
+    int width = 0;
+    bool bicubic = false;
+    float persistence = 0.5f;
+    int table[256] = {};
+    std::vector<TCloudLevel> levels;
+};
+
+struct TCloudBand {
+    const TCloudRows* rows;
+    int y0, y1;
+    float lo, hi; // the band's smallest and largest sum
+};
+
+uint32_t CloudBandProc(TWorkRecord* work)
+{
+    auto* band = static_cast<TCloudBand*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
+    const TCloudRows& r = *band->rows;
+    for (int y = band->y0; y < band->y1; ++y) {
+        float* row = r.values + size_t(y) * size_t(r.width);
+        for (int x = 0; x < r.width; ++x) {
+            float sum = 0.0f, weight = 1.0f;
+            for (const TCloudLevel& level : r.levels) {
+                const int u = int(int64_t(x) * level.step);
+                const int v = int(int64_t(y) * level.step);
+                uint8_t sample;
+                if (r.bicubic)
+                    SampleBicubic8(*level.grid, u, v, sample, true);
+                else
+                    SampleCosine8(*level.grid, u, v, sample, r.table, true);
+                sum = sum + float(int(sample) - 128) * weight;
+                weight = weight * r.persistence;
+            }
+            row[x] = sum;
+            if (sum > band->hi)
+                band->hi = sum;
+            if (sum < band->lo)
+                band->lo = sum;
+        }
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -80,32 +134,30 @@ bool CCloudPattern::Prepare(const NRECT& rect, const TCloudParam& param, TProgre
         return false;
     }
 
-    int table[256];
-    MakeCosineTable(table);
-    const size_t levels = grids.size();
+    TCloudRows rows;
+    rows.values = values.get();
+    rows.width = w;
+    rows.bicubic = param.bicubic;
+    rows.persistence = param.persistence;
+    MakeCosineTable(rows.table);
+    for (size_t i = 0; i < grids.size(); ++i)
+        rows.levels.push_back({grids[i].get(), steps[i]});
+
+    // Bands of rows on the worker runner: every sum is the same whatever
+    // thread makes it, and the smallest and largest are exact, so the
+    // pattern does not depend on the threads.
+    std::vector<TCloudBand> bands;
+    for (int y = 0; y < h; y += kBandRows)
+        bands.push_back({&rows, y, std::min(y + kBandRows, h), 99999.0f, -99999.0f});
+    std::vector<void*> items;
+    items.reserve(bands.size());
+    for (TCloudBand& band : bands)
+        items.push_back(&band);
+    RunParallel(CloudBandProc, items, progress);
     float lo = 99999.0f, hi = -99999.0f;
-    for (int y = 0; y < h; ++y) {
-        float* row = values.get() + size_t(y) * size_t(w);
-        for (int x = 0; x < w; ++x) {
-            float sum = 0.0f, weight = 1.0f;
-            for (size_t i = 0; i < levels; ++i) {
-                const int u = int(int64_t(x) * steps[i]);
-                const int v = int(int64_t(y) * steps[i]);
-                uint8_t sample;
-                if (param.bicubic)
-                    SampleBicubic8(*grids[i], u, v, sample, true);
-                else
-                    SampleCosine8(*grids[i], u, v, sample, table, true);
-                sum = sum + float(int(sample) - 128) * weight;
-                weight = weight * param.persistence;
-            }
-            row[x] = sum;
-            if (sum > hi)
-                hi = sum;
-            if (sum < lo)
-                lo = sum;
-        }
-        ProgressPercent(progress, double(y) / double(h) * 100.0);
+    for (const TCloudBand& band : bands) {
+        lo = std::min(lo, band.lo);
+        hi = std::max(hi, band.hi);
     }
     float range = hi - lo;
     if (range == 0.0f)

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "FilterTestImages.h"
+#include "ThreadModes.h"
 #include "filters/engine/Cloud.h"
 #include "filters/engine/CloudSamplers.h"
 
@@ -192,6 +193,31 @@ TEST(Cloud, EqualSeedsRepeatAndEqualColoursGiveOneColour)
     for (int y = 0; y < 130; y += 7)
         for (int x = 0; x < 130; x += 7)
             ASSERT_EQ(c.GetPixel(x, y), 0xFF336699u);
+}
+
+TEST(Cloud, ThreadedEqualsSerial)
+{
+    for (bool bicubic : {false, true}) {
+        SCOPED_TRACE(bicubic);
+        CImageTile8 threaded, serial;
+        threaded.Resize(260, 333);
+        serial.Resize(260, 333);
+        CFilterInfo info;
+        info.rect = NRECT(-3, 5, 250, 330);
+        TCloudParam p = Param(99, true);
+        p.bicubic = bicubic;
+        {
+            test::MultiThreadScope threads(true);
+            ASSERT_TRUE(DrawCloud8(info, threaded, 250, 3, p));
+        }
+        {
+            test::MultiThreadScope threads(false);
+            ASSERT_TRUE(DrawCloud8(info, serial, 250, 3, p));
+        }
+        EXPECT_EQ(test::FirstDifference(threaded, serial), "");
+        EXPECT_EQ(threaded.GetPixel(0, 0), 0);   // above the rectangle
+        EXPECT_NE(threaded.GetPixel(0, 100), 0); // inside it
+    }
 }
 
 TEST(Cloud, TheSelectionBlendsThePatternIntoTheTilesOfItsBounds)
