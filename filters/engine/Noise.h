@@ -1,9 +1,10 @@
 #pragma once
 
 // Uniform noise: random offsets added to every channel (32 and 8 bits) or
-// random pixels flipped (1 bit). Every run seeds the calling thread's random
-// source from the one noise seed, so equal seeds and equal inputs give equal
-// noise. Single-threaded: the draws follow the pixel order.
+// random pixels flipped (1 bit). Every run takes the draws of the system's
+// random sequence from the one noise seed on, as srand(seed) would start it,
+// in pixel order; so equal seeds and equal inputs give equal noise, and the
+// engines run on one thread. The calling thread's own generator is left alone.
 
 #include <cstdint>
 
@@ -27,7 +28,8 @@ void FilterNoise8(const CFilterInfo& info, CImageTile8& image, double strength);
 // though every pixel draws.
 void FilterNoise1(const CFilterInfo& info, CImageTile1& image, double strength);
 
-// The same from an unchanged copy of the target (same size) into the target.
+// The same from an unchanged copy of the target (same size; it may be the
+// target itself) into the target. Images of different sizes change nothing.
 void NoiseFromCopy32(const CFilterInfo& info, const CImageTile32& copy, CImageTile32& target, double strength,
                      int mode);
 void NoiseFromCopy8(const CFilterInfo& info, const CImageTile8& copy, CImageTile8& target, double strength);

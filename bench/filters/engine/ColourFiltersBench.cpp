@@ -1,8 +1,9 @@
 // The colour and pattern engines on a whole painted layer of 4299 x 8100
 // pixels (34.8 megapixels), every tile holding pixels: hue/saturation/value,
 // colour balance and the gradient map on one thread and on the parallel
-// worker runner; mosaic 16, noise 32 and the cloud and sand patterns, which
-// run on the calling thread, at both depths. MP/s = pixels / real time.
+// worker runner; mosaic 16 and noise 32, which run on the calling thread,
+// and the cloud and sand patterns, whose sums may use the worker runner, at
+// both depths. MP/s = pixels / real time.
 
 #include <benchmark/benchmark.h>
 
@@ -159,7 +160,7 @@ reru::TCloudParam Pattern(bool sand)
 void Cloud32(benchmark::State& state)
 {
     const reru::TCloudParam p = Pattern(state.range(0) != 0);
-    Run<reru::CImageTile32>(state, Source32, false, [&p](const reru::CFilterInfo& info, auto& img) {
+    Run<reru::CImageTile32>(state, Source32, state.range(1) != 0, [&p](const reru::CFilterInfo& info, auto& img) {
         benchmark::DoNotOptimize(reru::DrawCloud32(info, img, 0xFFFFFFFFu, 0xFF000000u, p));
     });
 }
@@ -167,7 +168,7 @@ void Cloud32(benchmark::State& state)
 void Cloud8(benchmark::State& state)
 {
     const reru::TCloudParam p = Pattern(state.range(0) != 0);
-    Run<reru::CImageTile8>(state, Source8, false, [&p](const reru::CFilterInfo& info, auto& img) {
+    Run<reru::CImageTile8>(state, Source8, state.range(1) != 0, [&p](const reru::CFilterInfo& info, auto& img) {
         benchmark::DoNotOptimize(reru::DrawCloud8(info, img, 255, 0, p));
     });
 }
@@ -182,6 +183,7 @@ BENCHMARK(Mosaic32)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)
 BENCHMARK(Mosaic8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(Noise32)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(Noise8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-// Argument: cloud (0) or sand (1).
-BENCHMARK(Cloud32)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(Cloud8)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+// Arguments: cloud (0) or sand (1); the noise levels summed on the worker runner (1) or on one
+// thread (0). Drawing the pattern into the layer runs on the calling thread either way.
+BENCHMARK(Cloud32)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(Cloud8)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

@@ -250,6 +250,51 @@ TEST(Noise, OneBitFlipsUpToHalfTheSelectedPixels)
     }
 }
 
+// The filters work in place; from a separate unchanged copy the bytes are the same.
+TEST(Noise, InPlaceEqualsFromACopyUnderASelection)
+{
+    CImageTile8 mask;
+    test::MakeRandomMask(mask, 420, 400, 12);
+    CImageTile32 a, b, copy;
+    test::MakeRandomLayer(a, 300, 290, 13);
+    b.Copy(a);
+    copy.Copy(a);
+    CFilterInfo info;
+    info.Setup32(a, 25, -4, &mask, nullptr);
+    SetNoiseSeed(31);
+    FilterNoise32(info, a, 90.0, 0);
+    NoiseFromCopy32(info, copy, b, 90.0, 0);
+    EXPECT_EQ(test::FirstDifference(a, b), "");
+    EXPECT_NE(test::FirstDifference(a, copy), "");
+
+    CImageTile8 a8, b8, copy8;
+    test::MakeRandomLayer(a8, 300, 290, 14);
+    b8.Copy(a8);
+    copy8.Copy(a8);
+    info.Setup8(a8, 25, -4, &mask, nullptr);
+    FilterNoise8(info, a8, 90.0);
+    NoiseFromCopy8(info, copy8, b8, 90.0);
+    EXPECT_EQ(test::FirstDifference(a8, b8), "");
+    EXPECT_NE(test::FirstDifference(a8, copy8), "");
+
+    CImageTile1 a1, b1, copy1;
+    a1.Resize(300, 290);
+    a1.FillRect(0, 0, 150, 290, 1);
+    b1.Copy(a1);
+    copy1.Copy(a1);
+    info.Setup1(a1, 25, -4, &mask, nullptr);
+    FilterNoise1(info, a1, 90.0);
+    NoiseFromCopy1(info, copy1, b1, 90.0);
+    EXPECT_EQ(test::FirstDifference(a1, b1), "");
+    EXPECT_NE(test::FirstDifference(a1, copy1), "");
+
+    // A copy of another size changes nothing.
+    CImageTile8 small;
+    small.Resize(10, 10);
+    NoiseFromCopy8(info, small, b8, 90.0);
+    EXPECT_EQ(test::FirstDifference(a8, b8), "");
+}
+
 TEST(Noise, TheNoiseFollowsTheRectanglesCornerNotTheSeedAlone)
 {
     CImageTile8 a, b;
