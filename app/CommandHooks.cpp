@@ -7,6 +7,8 @@
 
 #include "app/CommandText.h"
 #include "app/ValuePrompt.h"
+#include "filters/engine/Cloud.h"
+#include "foundation/SystemServices.h"
 #include "foundation/MsgBox.h"
 #include "i18n/messages/MessageTables.h"
 #include "platform/Printer.h"
@@ -154,6 +156,39 @@ ICommandDialogs& CommandDialogs() {
   std::unique_ptr<ICommandDialogs>& dialogs = InstalledDialogs();
   if (!dialogs) dialogs = std::make_unique<ICommandDialogs>();
   return *dialogs;
+}
+
+namespace {
+
+// The pattern's parameters for a command: a new seed from the clock, so each run differs.
+reru::TCloudParam CloudParam(int kind) {
+  reru::TCloudParam param;
+  param.seed = int(reru::GetTickMs());
+  if (kind == 1)
+    param.SetSand();
+  else
+    param.SetCloud();
+  return param;
+}
+
+}  // namespace
+
+bool ICommandServices::DrawCloud32(reru::CImageTile32& image, const reru::CFilterInfo& target, int kind,
+                                   std::uint32_t fore, std::uint32_t back, const std::function<void()>& begin) {
+  reru::CCloudPattern pattern;
+  if (!pattern.Prepare(target.rect, CloudParam(kind), target.progress)) return false;
+  begin();
+  pattern.Draw32(target, image, fore, back);
+  return true;
+}
+
+bool ICommandServices::DrawCloud8(reru::CImageTile8& image, const reru::CFilterInfo& target, int kind,
+                                  std::uint8_t fore, std::uint8_t back, const std::function<void()>& begin) {
+  reru::CCloudPattern pattern;
+  if (!pattern.Prepare(target.rect, CloudParam(kind), target.progress)) return false;
+  begin();
+  pattern.Draw8(target, image, fore, back);
+  return true;
 }
 
 ICommandServices& CommandServices() {

@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "filters/engine/FilterInfo.h"
 #include "image/Image32.h"
 #include "image/ImageTile.h"
 #include "image/Rect.h"
@@ -158,12 +160,16 @@ class ICommandServices {
  public:
   virtual ~ICommandServices() = default;
   // The cloud (kind 0) and sand (kind 1) patterns from the background to the foreground colour
-  // over a rectangle of a layer plane; without the pattern engine nothing can be drawn.
-  virtual bool CanDrawCloud() { return false; }
-  virtual void DrawCloud32(reru::CImageTile32& /*image*/, const reru::NRECT& /*rect*/, int /*kind*/,
-                           std::uint32_t /*fore*/, std::uint32_t /*back*/) {}
-  virtual void DrawCloud8(reru::CImageTile8& /*image*/, const reru::NRECT& /*rect*/, int /*kind*/,
-                          std::uint32_t /*fore*/, std::uint32_t /*back*/) {}
+  // (8-bit planes: paint values) over the target's rectangle of a layer plane, blended in by its
+  // selection. The pattern is computed first, with all the memory it needs; then begin() runs
+  // (the command opens its undo bracket there) and the pattern is drawn. False, without begin()
+  // and without any change, when that memory cannot be had. The default draws with the filter
+  // engine and a new seed from the clock each time.
+  virtual bool CanDrawCloud() { return true; }
+  virtual bool DrawCloud32(reru::CImageTile32& image, const reru::CFilterInfo& target, int kind,
+                           std::uint32_t fore, std::uint32_t back, const std::function<void()>& begin);
+  virtual bool DrawCloud8(reru::CImageTile8& image, const reru::CFilterInfo& target, int kind, std::uint8_t fore,
+                          std::uint8_t back, const std::function<void()>& begin);
   // The brush window's pattern fill of the selection.
   virtual void PatternFill(TMDIChild& /*child*/) {}
   // The object panel deletes the selected objects of the current vector layer.

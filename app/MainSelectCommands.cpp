@@ -1,6 +1,8 @@
 // The frame's selection, fill, clear and cloud commands on the active document window, and the
 // layer panel's search for a layer's first drawn tile.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/CommandHooks.h"
@@ -12,8 +14,11 @@
 #include "edit/EditFrame.h"
 #include "edit/SelectCommands.h"
 #include "edit/SelectionFill.h"
+#include "fileformats/pictures/MemoryMessage.h"
+#include "filters/engine/FilterInfo.h"
 #include "foundation/MessageTable.h"
 #include "foundation/MsgBox.h"
+#include "foundation/Progress.h"
 #include "foundation/WaitCursor.h"
 #include "input/MangaEvent.h"
 #include "input/state/MangaControl.h"
@@ -28,6 +33,12 @@ constexpr int kMsgSelectionOutline = 36;
 // Main message: the question before a pattern over a large area.
 constexpr int kMsgLargeRange = 44;
 constexpr long long kLargeRangePixels = 4194304;
+
+// What a colour paints into an 8-bit layer: black ink is 255.
+std::uint8_t PaintValue8(std::uint32_t colour) {
+  const std::uint32_t sum = ((colour >> 16) & 0xFF) + ((colour >> 8) & 0xFF) + (colour & 0xFF);
+  return std::uint8_t(255 - sum / 3);
+}
 
 // The selection mask when it selects anything.
 const reru::CImageTile8* PresentSelection(const reru::CMangaEngine& document) {
@@ -162,6 +173,8 @@ void TMainForm::DrawCloudFilter(int kind) {
                               std::to_wstring(height) + L" pixel";
     if (reru::MsgBox(this, text, 1, 1) != 1) return;
   }
+  bool drawn = true;
+  reru::NRECT rect;
   {
     CProgressScope progress(false);
     reru::CMangaEngine::SetBusy(true);
@@ -171,22 +184,35 @@ void TMainForm::DrawCloudFilter(int kind) {
       const reru::CMangaControl* control = child->Event().GetControl();
       const std::uint32_t fore = control != nullptr ? control->GetForeColor() : 0xFF000000u;
       const std::uint32_t back = control != nullptr ? control->GetBackColor() : 0xFFFFFFFFu;
-      reru::BeginLayerEdit(&child->Event(), "Filter (Cloud)");
-      reru::NRECT rect = colour ? reru::NRECT(0, 0, layer->GetTile32().Width(), layer->GetTile32().Height())
-                                : reru::NRECT(0, 0, layer->GetTile8().Width(), layer->GetTile8().Height());
-      if (const reru::CImageTile8* selection = PresentSelection(document)) {
+      rect = colour ? reru::NRECT(0, 0, layer->GetTile32().Width(), layer->GetTile32().Height())
+                    : reru::NRECT(0, 0, layer->GetTile8().Width(), layer->GetTile8().Height());
+      const reru::CImageTile8* selection = PresentSelection(document);
+      if (selection != nullptr) {
         rect = selection->TileBounds();
         rect.x -= layer->OffsetX();
         rect.y -= layer->OffsetY();
       }
-      if (colour)
-        services.DrawCloud32(layer->GetTile32(), rect, kind, fore, back);
-      else
-        services.DrawCloud8(layer->GetTile8(), rect, kind, fore, back);
-      reru::EndLayerEdit(&child->Event());
+      reru::CFilterInfo target;
+      target.rect = rect;
+      target.mask = selection;
+      target.offsetX = layer->OffsetX();
+      target.offsetY = layer->OffsetY();
+      target.progress = reru::GetProgressCallback();
+      // The undo step is recorded only once the pattern has its memory: a pattern that cannot
+      // be made leaves no step behind.
+      bool opened = false;
+      const std::function<void()> begin = [&] {
+        reru::BeginLayerEdit(&child->Event(), "Filter (Cloud)");
+        opened = true;
+      };
+      drawn = colour ? services.DrawCloud32(layer->GetTile32(), target, kind, fore, back, begin)
+                     : services.DrawCloud8(layer->GetTile8(), target, kind, PaintValue8(fore), PaintValue8(back),
+                                           begin);
+      if (opened) reru::EndLayerEdit(&child->Event());
     }
     reru::CMangaEngine::SetBusy(false);
   }
+  if (!drawn) reru::MsgBox(this, reru::MemoryMessageText(rect.width, rect.height), 2, 0);
   child->Redraw();
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/RefreshMask.h"
+#include "filters/engine/FilterInfo.h"
 #include "document/MangaVector.h"
 #include "foundation/imaging/ClipboardImage.h"
 #include "image/Image1.h"
@@ -29,27 +30,41 @@ class DocumentCommandBodiesTest : public CommandFixture {
 class TRecordingServices : public ICommandServices {
  public:
   bool patterns = true;
+  bool memory = true;  // false: the pattern's memory cannot be had
   std::vector<std::string> calls;
   NRECT rect;
+  const reru::CImageTile8* mask = nullptr;
+  int offsetX = 0, offsetY = 0;
   int kind = -1;
   std::uint32_t fore = 0, back = 0;
 
   bool CanDrawCloud() override { return patterns; }
-  void DrawCloud32(reru::CImageTile32& image, const NRECT& r, int k, std::uint32_t f, std::uint32_t b) override {
-    Note("cloud32", r, k, f, b);
-    image.SetPixel(r.x, r.y, 0xFF123456u);
+  bool DrawCloud32(reru::CImageTile32& image, const reru::CFilterInfo& target, int k, std::uint32_t f,
+                   std::uint32_t b, const std::function<void()>& begin) override {
+    Note("cloud32", target, k, f, b);
+    if (!memory) return false;
+    begin();
+    image.SetPixel(target.rect.x, target.rect.y, 0xFF123456u);
+    return true;
   }
-  void DrawCloud8(reru::CImageTile8& image, const NRECT& r, int k, std::uint32_t f, std::uint32_t b) override {
-    Note("cloud8", r, k, f, b);
-    image.SetPixel(r.x, r.y, 77);
+  bool DrawCloud8(reru::CImageTile8& image, const reru::CFilterInfo& target, int k, std::uint8_t f,
+                  std::uint8_t b, const std::function<void()>& begin) override {
+    Note("cloud8", target, k, f, b);
+    if (!memory) return false;
+    begin();
+    image.SetPixel(target.rect.x, target.rect.y, 77);
+    return true;
   }
   void PatternFill(TMDIChild&) override { calls.push_back("pattern"); }
   void DeleteSelectedObjects(TMDIChild&) override { calls.push_back("delete objects"); }
 
  private:
-  void Note(const char* what, const NRECT& r, int k, std::uint32_t f, std::uint32_t b) {
+  void Note(const char* what, const reru::CFilterInfo& target, int k, std::uint32_t f, std::uint32_t b) {
     calls.push_back(what);
-    rect = r;
+    rect = target.rect;
+    mask = target.mask;
+    offsetX = target.offsetX;
+    offsetY = target.offsetY;
     kind = k;
     fore = f;
     back = b;
@@ -207,6 +222,10 @@ TEST_F(DocumentCommandBodiesTest, ThePatternsAskBeforeFourMegapixelsAndDrawIntoT
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], L"Proceed to apply in a large range?\n\n2048 * 2048 pixel");
   EXPECT_EQ(recorder->rect, NRECT(128 + 10, 256, 2176, 2176));
+  // The pattern blends through the selection, placed by the layer's offset.
+  EXPECT_EQ(recorder->mask, &child->Document()->GetSelects().ActiveItem()->GetImage());
+  EXPECT_EQ(recorder->offsetX, -10);
+  EXPECT_EQ(recorder->offsetY, 0);
   EXPECT_EQ(recorder->kind, 1);
   EXPECT_EQ(recorder->fore, 0xFF102030u);
   EXPECT_EQ(recorder->back, 0xFFF0E0D0u);
@@ -218,6 +237,9 @@ TEST_F(DocumentCommandBodiesTest, ThePatternsAskBeforeFourMegapixelsAndDrawIntoT
   recorder->calls.clear();
   form_->DrawCloudFilter(0);
   EXPECT_EQ(recorder->calls, std::vector<std::string>{"cloud8"});
+  // Paint values: 255 - (16 + 32 + 48) / 3 and 255 - (240 + 224 + 208) / 3.
+  EXPECT_EQ(recorder->fore, 223u);
+  EXPECT_EQ(recorder->back, 31u);
   child->Document()->AddVectorLayer(index, false);
   int steps = Steps(child);
   recorder->calls.clear();
@@ -230,6 +252,52 @@ TEST_F(DocumentCommandBodiesTest, ThePatternsAskBeforeFourMegapixelsAndDrawIntoT
   EXPECT_TRUE(recorder->calls.empty());
   EXPECT_EQ(Steps(child), steps);
   EXPECT_FALSE(reru::CMangaEngine::IsBusy());
+  ShellHooks().control->SetForeColor(0xFF000000u);
+  ShellHooks().control->SetBackColor(0xFFFFFFFFu);
+}
+
+TEST_F(DocumentCommandBodiesTest, APatternWithoutMemoryTellsTheUserAndRecordsNoStep) {
+  auto services = std::make_unique<TRecordingServices>();
+  services->memory = false;
+  TRecordingServices* recorder = services.get();
+  InstallCommandServices(std::move(services));
+  TMDIChild* child = OpenDocument(1000, 600);
+  CMangaLayer* layer = Current(child);
+  layer->GetTile32().SetPixel(0, 0, 0xFF445566u);
+  const int steps = Steps(child);
+  messages_.clear();
+  form_->DrawCloudFilter(1);
+  EXPECT_EQ(recorder->calls, std::vector<std::string>{"cloud32"});
+  // 1000 x 600 x 4 bytes.
+  EXPECT_EQ(messages_, std::vector<std::wstring>{L"Not enough memory\n\n2 MB"});
+  EXPECT_EQ(Steps(child), steps);
+  EXPECT_EQ(layer->GetTile32().GetPixel(0, 0), 0xFF445566u);
+  EXPECT_FALSE(reru::CMangaEngine::IsBusy());
+}
+
+TEST_F(DocumentCommandBodiesTest, TheEnginesPatternRunsFromTheBackgroundToTheForeground) {
+  InstallCommandServices(nullptr);
+  ShellHooks().control->SetForeColor(0xFFE0C0A0u);
+  ShellHooks().control->SetBackColor(0xFF203040u);
+  for (int kind : {0, 1}) {
+    SCOPED_TRACE(kind);
+    TMDIChild* child = OpenDocument(150, 100);
+    form_->DrawCloudFilter(kind);
+    EXPECT_EQ(NextUndo(child), "Filter (Cloud)");
+    const reru::CImageTile32& image = Current(child)->GetTile32();
+    std::uint32_t darkest = 0xFFFFFFFFu, lightest = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 150; ++x) {
+        const std::uint32_t p = image.GetPixel(x, y);
+        // Every channel moves the same way from background to foreground, so red orders them.
+        if ((p & 0xFF0000u) < (darkest & 0xFF0000u)) darkest = p;
+        if ((p & 0xFF0000u) >= (lightest & 0xFF0000u)) lightest = p;
+      }
+    EXPECT_EQ(darkest, 0xFF203040u);
+    EXPECT_EQ(lightest, 0xFFE0C0A0u);
+    TObject::Free(child);
+    Pump();
+  }
   ShellHooks().control->SetForeColor(0xFF000000u);
   ShellHooks().control->SetBackColor(0xFFFFFFFFu);
 }
