@@ -39,6 +39,9 @@ class TAppBrushWindowHost : public IBrushWindowHost {
   void RedrawDocument() override {
     if (TMDIChild* child = Active()) child->Redraw();
   }
+  void ClearAndRedraw() override {
+    if (TMDIChild* child = Active()) child->ClearAndRedraw();
+  }
   void ShowBrushSize(double size) override {
     TMDIChild* child = Active();
     if (child != nullptr && child->Document() != nullptr) child->View().ShowBrushSize(&child->Target(), size);

@@ -16,6 +16,7 @@
 #include "app/DocumentFactories.h"
 #include "app/FormRegistry.h"
 #include "app/ModalStacking.h"
+#include "app/ParameterDialogs.h"
 #include "app/ShellHooks.h"
 #include "app/TestLog.h"
 #include "app/TestScript.h"
@@ -128,6 +129,7 @@ int TovrinMain(int argc, char** argv) {
   reru::InstallFilterTextureWorkers();
   ShellHooks().system = reru::LumbraManager::GetInstance()->GetSystem();
   InstallToolWindowHooks();
+  InstallParameterDialogs();
   // The floating tool windows give way to dialogs and message boxes.
   InstallModalStacking();
 

@@ -15,7 +15,9 @@
 #include "panels/brush/ColorWin.h"
 #include "panels/tools/AlignWin.h"
 #include "panels/tools/ControlWin.h"
+#include "panels/tools/DitherWin.h"
 #include "panels/tools/LayerWin.h"
+#include "panels/tools/PSDOptionWin.h"
 #include "panels/tools/ProgressWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
@@ -188,6 +190,8 @@ class TToolWindows : public IToolWindows {
       FormAlign->SaveSettings();
     } else if (Is(form, "TFormUndo") && FormUndo != nullptr) {
       FormUndo->SaveSettings();
+    } else if (Is(form, "TFormPSDOption") && FormPSDOption != nullptr) {
+      FormPSDOption->SaveSettings();
     } else if (!WriteBrushWindowState(row)) {
       IToolWindows::WriteState(row, config, folder);
     }
@@ -201,6 +205,9 @@ class TToolWindows : public IToolWindows {
     HideBrushWindows();
   }
   void ApplySelectedBrush() override { ApplySelectedBrushAtStart(); }
+  void ShowDitherSettings(TMDIChild& child) override {
+    if (FormDither != nullptr && child.Document() != nullptr) FormDither->Apply(*child.Document(), false);
+  }
   void FillPaletteLabels(const std::array<std::wstring, 6>& labels) override { ::FillPaletteLabels(labels); }
   void BrushListDragScroll() override { ::BrushListDragScroll(); }
   void SelectTool(int index) override {

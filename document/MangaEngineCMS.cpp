@@ -58,6 +58,37 @@ cmsHPROFILE OpenProfile(const void* bytes, size_t size)
     return cmsOpenProfileFromMem(bytes, cmsUInt32Number(size));
 }
 
+uint32_t BigEndian32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// The profile's own layout fits in the bytes: the header's size is no more
+// than the bytes hold, and every tag of the tag table lies inside it. The
+// colour engine reads tags only when asked, so a cut-off file opens; it is
+// refused here before anything relies on its tags.
+bool LayoutFits(const void* bytes, size_t size)
+{
+    constexpr size_t kHeader = 128;
+    if (!bytes || size < kHeader + 4)
+        return false;
+    const uint8_t* p = static_cast<const uint8_t*>(bytes);
+    const uint32_t declared = BigEndian32(p);
+    if (declared < kHeader + 4 || declared > size)
+        return false;
+    const uint32_t count = BigEndian32(p + kHeader);
+    if (count > (declared - kHeader - 4) / 12)
+        return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* entry = p + kHeader + 4 + size_t(i) * 12;
+        const uint64_t offset = BigEndian32(entry + 4);
+        const uint64_t length = BigEndian32(entry + 8);
+        if (offset + length > declared)
+            return false;
+    }
+    return true;
+}
+
 std::string Description(cmsHPROFILE profile)
 {
     char text[256] = {};
@@ -266,6 +297,8 @@ void CMangaEngineCMS::TransformRect(CImage32& image, const NRECT& rect)
 
 bool CMangaEngineCMS::ProbeProfile(const void* bytes, size_t size, int& kind, std::string& description)
 {
+    if (!LayoutFits(bytes, size))
+        return false;
     cmsHPROFILE profile = OpenProfile(bytes, size);
     if (!profile)
         return false;

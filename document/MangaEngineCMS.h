@@ -120,12 +120,21 @@ public:
 
     // --- Profile files --------------------------------------------------------------
 
-    // Opens the bytes as a profile. False when they are none; otherwise the
+    // Opens the bytes as a profile. False when they are none (a file cut
+    // short or whose tag table points past its end included); otherwise the
     // description is given and the result is true for RGB (kind 0) and CMYK
     // (kind 1) profiles only.
     static bool ProbeProfile(const void* bytes, size_t size, int& kind, std::string& description);
     // Appends a readable RGB or CMYK profile file to its kind's lists.
     static void EnumProfileFile(CColorProfiles& lists, const std::wstring& path);
+    // Appends the readable RGB and CMYK profiles (".icc", ".icm") of a folder
+    // (ending with "/"), in the order of their paths, so that the lists do not
+    // depend on the order the file system lists them in. Damaged, truncated,
+    // oversized and other files are skipped.
+    static void ScanProfileFolder(CColorProfiles& lists, const std::wstring& folder, bool recursive);
+    // Reads a profile file whole; false for a missing or unreadable file and
+    // for one too large to be a profile (nothing is read then).
+    static bool ReadProfileFile(const std::wstring& path, std::vector<uint8_t>& bytes);
 
     // Take the profile embedded in a picture file as the RGB profile,
     // rebuild, and turn management on when a monitor transform results.

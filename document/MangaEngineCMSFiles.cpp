@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/MangaEngineCMS.h"
+#include "foundation/FileEnum.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/FileRead.h"
 #include "foundation/StringMerge.h"
@@ -224,6 +225,31 @@ void CMangaEngineCMS::EnumProfileFile(CColorProfiles& lists, const std::wstring&
         lists.cmykPaths.push_back(path);
         lists.cmykNames.push_back(description);
     }
+}
+
+void CMangaEngineCMS::ScanProfileFolder(CColorProfiles& lists, const std::wstring& folder, bool recursive)
+{
+    CFileEnum files;
+    files.AddExtension(L".icc");
+    files.AddExtension(L".icm");
+    files.Search(folder, recursive);
+    std::vector<std::wstring> paths = files.m_files;
+    std::sort(paths.begin(), paths.end());
+    for (const std::wstring& path : paths)
+        EnumProfileFile(lists, path);
+}
+
+bool CMangaEngineCMS::ReadProfileFile(const std::wstring& path, std::vector<uint8_t>& bytes)
+{
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(WideToUtf8(path), error);
+    if (error || size == 0 || size > kMaxProfileBytes)
+        return false;
+    CFileRead file;
+    if (!file.Read(path) || file.m_size <= 0 || uint32_t(file.m_size) > kMaxProfileBytes)
+        return false;
+    bytes.assign(file.m_buffer, file.m_buffer + file.m_size);
+    return true;
 }
 
 std::wstring GetColorDirectory()

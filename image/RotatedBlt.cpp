@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/MultiThread.h"
+#include "image/BlendModes.h"
 #include "image/Clipping.h"
 #include "image/Geometry.h"
 #include "image/Vector2.h"
@@ -89,6 +90,13 @@ uint32_t Bilinear(const uint32_t* pixels, int stride, int sw, int sh, int32_t u,
     return out;
 }
 
+// The 16.16 source position of the first pixel of destination row y.
+void RowStart(const TRotSetup& s, int y, int32_t& u, int32_t& v)
+{
+    u = Add(Add(Add(s.u0, Mul(s.dxx, s.x)), Mul(s.dyx, y)), Add(s.dxx / 2, s.dyx / 2));
+    v = Add(Add(Add(s.v0, Mul(s.dxy, s.x)), Mul(s.dyy, y)), Add(s.dxy / 2, s.dyy / 2));
+}
+
 // Rows y0 .. y1 - 1 of the clipped rectangle.
 void RenderRows(CImage32& dst, const CImage32& src, const TRotSetup& s, bool bilinear, int y0, int y1)
 {
@@ -97,8 +105,8 @@ void RenderRows(CImage32& dst, const CImage32& src, const TRotSetup& s, bool bil
     const int sw = src.Width();
     const int sh = src.Height();
     for (int y = y0; y < y1; ++y) {
-        int32_t u = Add(Add(Add(s.u0, Mul(s.dxx, s.x)), Mul(s.dyx, y)), Add(s.dxx / 2, s.dyx / 2));
-        int32_t v = Add(Add(Add(s.v0, Mul(s.dxy, s.x)), Mul(s.dyy, y)), Add(s.dxy / 2, s.dyy / 2));
+        int32_t u, v;
+        RowStart(s, y, u, v);
         uint32_t* out = dst.PixelAt(s.x, y);
         if (!out)
             continue;
@@ -129,6 +137,50 @@ void BltRot32(CImage32& dst, const CImage32& src, double angle, double scale, bo
     TRotSetup s;
     if (Setup(dst, angle, scale, factors, x, y, width, height, cx, cy, s))
         RenderRows(dst, src, s, bilinear, s.y, s.y + s.height);
+}
+
+void BlendRot32(CImage32& dst, const CImage32& src, double angle, double scale, bool bilinear,
+                const double* factors, int x, int y, int width, int height, int cx, int cy, TProgressFunc progress)
+{
+    TRotSetup s;
+    if (!Setup(dst, angle, scale, factors, x, y, width, height, cx, cy, s))
+        return;
+    const uint32_t* pixels = src.Pixels();
+    const int stride = src.Stride() / 4;
+    const int sw = src.Width();
+    const int sh = src.Height();
+    if (!pixels || sw <= 0 || sh <= 0)
+        return;
+    for (int row = 0; row < s.height; ++row) {
+        const int yy = s.y + row;
+        int32_t u, v;
+        RowStart(s, yy, u, v);
+        uint32_t* out = dst.PixelAt(s.x, yy);
+        if (out) {
+            for (int i = 0; i < s.width; ++i) {
+                uint32_t sample = 0;
+                if (bilinear) {
+                    sample = Bilinear(pixels, stride, sw, sh, u, v);
+                } else {
+                    const int32_t sx = u >> 16;
+                    const int32_t sy = v >> 16;
+                    if (uint32_t(sx) < uint32_t(sw) && uint32_t(sy) < uint32_t(sh))
+                        sample = pixels[ptrdiff_t(sy) * stride + sx];
+                }
+                if (sample != 0)
+                    BlendPixelOver32(out + i, sample, 255);
+                u = Add(u, s.dxx);
+                v = Add(v, s.dxy);
+            }
+        }
+        if (progress) {
+            TProgressInfo info;
+            info.kind = 1;
+            info.current = row;
+            info.total = s.height;
+            progress(info);
+        }
+    }
 }
 
 void BltRot32Whole(CImage32& dst, const CImage32& src, double angle, double scale, bool bilinear,

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "foundation/Progress.h"
 #include "image/Image32.h"
 #include "image/ParallelRunner.h"
 
@@ -25,6 +26,14 @@ void BltRot32(CImage32& dst, const CImage32& src, double angle, double scale, bo
               int x, int y, int width, int height, int cx, int cy);
 void BltRot32Whole(CImage32& dst, const CImage32& src, double angle, double scale, bool bilinear,
                    const double* factors, int cx, int cy);
+
+// The same walk, but each sample that is not 0 is blended over the
+// destination pixel (source over, full opacity) instead of replacing it, so
+// transparent parts of the source leave what lies below visible. After each
+// destination row the progress function, when given, hears row i of n.
+void BlendRot32(CImage32& dst, const CImage32& src, double angle, double scale, bool bilinear,
+                const double* factors, int x, int y, int width, int height, int cx, int cy,
+                TProgressFunc progress = nullptr);
 
 // The same, by bands of rows on the worker threads; the same pixels.
 void BltRot32Threaded(CImage32& dst, const CImage32& src, double angle, double scale, bool bilinear,

@@ -106,12 +106,7 @@ TNewFormProfiles InstalledProfiles() {
   for (const std::filesystem::path& folder : plat::ProfileFolders()) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) continue;
-    reru::CFileEnum files;
-    files.AddExtension(L".icc");
-    files.AddExtension(L".icm");
-    files.Search(reru::Utf8ToWide(folder.string()) + L"/", true);
-    for (int i = 0; i < files.Count(); ++i)
-      reru::CMangaEngineCMS::EnumProfileFile(lists, files.GetFile(i));
+    reru::CMangaEngineCMS::ScanProfileFolder(lists, reru::Utf8ToWide(folder.string()) + L"/", true);
   }
   TNewFormProfiles profiles;
   profiles.rgbPaths = lists.rgbPaths;

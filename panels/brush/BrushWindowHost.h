@@ -54,6 +54,9 @@ class IBrushWindowHost {
   virtual double ViewZoom();
   // Re-renders its canvas.
   virtual void RedrawDocument() {}
+  // Forgets its view's cached pictures and re-renders its canvas (after its colour management
+  // changed).
+  virtual void ClearAndRedraw() {}
   // Shows a circle of the size at the centre of its canvas, or the canvas again without it.
   virtual void ShowBrushSize(double /*size*/) {}
   virtual void PresentDocument() {}

@@ -2,9 +2,12 @@
 // Small pieces the brush, colour and palette windows and their dialogs are built from.
 
 #include "platform/forms/Buttons.h"
+#include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/ListCtrls.h"
 #include "platform/forms/StdCtrls.h"
 
+#include <initializer_list>
 #include <string>
 
 // The number a user typed, ready for std::from_chars: printable ASCII only (false otherwise), tabs
@@ -13,6 +16,22 @@ bool NumberText(const std::wstring& text, std::string& number);
 
 // A label at (x, y) on the parent, taking the size of its text.
 TLabel* AddLabel(TControl* parent, const wchar_t* name, int x, int y, const UnicodeString& caption);
+// An edit at its design place holding a text.
+TEdit* AddEdit(TControl* parent, const wchar_t* name, int x, int y, int width, const UnicodeString& text);
+// A drop-down list (or, editable, a combo with an edit) with its items, the first one chosen.
+TComboBox* AddCombo(TControl* parent, const wchar_t* name, int x, int y, int width,
+                    std::initializer_list<const wchar_t*> items, bool editable = false);
+TCheckBox* AddCheckBox(TControl* parent, const wchar_t* name, int x, int y, int width,
+                       const UnicodeString& caption, bool checked);
+TGroupBox* AddGroupBox(TControl* parent, const wchar_t* name, int x, int y, int width, int height,
+                       const UnicodeString& caption);
+// An up-down control bound to an edit, to its right.
+TUpDown* AddUpDown(TControl* parent, const wchar_t* name, TEdit* edit, int minimum, int maximum, int position);
+// A status bar at the bottom showing one simple text.
+TStatusBar* AddSimpleStatusBar(TControl* parent, const wchar_t* name);
+// A paint box presenting a picture.
+TPaintBox* AddPaintBox(TControl* parent, const wchar_t* name, int x, int y, int width, int height,
+                       reru::CImageViewWin32* picture);
 // A dialog's OK (the default button) and Cancel, side by side at the top given.
 void AddDialogButtons(TControl* parent, TBitBtn*& ok, TBitBtn*& cancel, int okLeft, int cancelLeft, int top,
                       int width, int height);

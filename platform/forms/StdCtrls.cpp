@@ -24,6 +24,7 @@ TLabel::TLabel(TComponent* AOwner) : TControl(AOwner) {
   AttachWidget(new Bound<QLabel>(this));
 }
 void TLabel::SetFontColor(TColor color) {
+  fontColor_ = color;
   QLabel* label = Q<QLabel>(this);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, ColorToQt(color));

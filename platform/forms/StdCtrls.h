@@ -14,11 +14,16 @@ class TLabel : public TControl {
   bool AutoSize = true;
   // The text's colour and underline (a link's look).
   void SetFontColor(TColor color);
+  // The colour last set (clWindowText until then).
+  TColor FontColor() const { return fontColor_; }
   void SetFontUnderline(bool underline);
   void SetFontBold(bool bold);
 
  protected:
   void CaptionChanged() override;
+
+ private:
+  TColor fontColor_ = clWindowText;
 };
 
 // A push button. A ModalResult other than mrNone ends the modal form it is on.

@@ -380,6 +380,64 @@ TEST(ColourManagement, ProbeTellsRgbAndCmykAndDescribesOthers)
     }
 }
 
+TEST(ColourManagement, ProbeRefusesProfilesCutShortOrPointingPastTheirEnd)
+{
+    // The colour engine opens such bytes (it reads tags only when asked); the probe does not.
+    std::vector<uint8_t> halved = Srgb();
+    halved.resize(halved.size() / 2);
+    std::vector<uint8_t> header = Srgb();
+    header.resize(131);
+    // The header claims more bytes than there are.
+    std::vector<uint8_t> claims = Srgb();
+    const uint32_t more = uint32_t(claims.size()) + 1;
+    for (int i = 0; i < 4; ++i)
+        claims[size_t(i)] = uint8_t(more >> (24 - 8 * i));
+    // The last tag of the table ends beyond the profile.
+    std::vector<uint8_t> tag = Srgb();
+    const size_t count = size_t(tag[128]) << 24 | size_t(tag[129]) << 16 | size_t(tag[130]) << 8 | tag[131];
+    ASSERT_GT(count, 0u);
+    tag[132 + (count - 1) * 12 + 8] = 0x7F;
+    for (const std::vector<uint8_t>* bytes : {&halved, &header, &claims, &tag}) {
+        int kind = -1;
+        std::string description = "unchanged";
+        EXPECT_FALSE(CMangaEngineCMS::ProbeProfile(bytes->data(), bytes->size(), kind, description)) << bytes->size();
+        EXPECT_EQ(kind, -1);
+    }
+    // Padding after a whole profile is harmless.
+    std::vector<uint8_t> padded = Srgb();
+    padded.resize(padded.size() + 64, 0);
+    int kind = -1;
+    std::string description;
+    EXPECT_TRUE(CMangaEngineCMS::ProbeProfile(padded.data(), padded.size(), kind, description));
+    EXPECT_EQ(kind, 0);
+}
+
+TEST(ColourManagement, ScanningAFolderListsItsProfilesByPath)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tv-cms-scan-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "sub");
+    auto write = [&](const std::filesystem::path& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                               std::streamsize(bytes.size()));
+    };
+    // Written out of order, so that the listing order of the folder does not decide.
+    write("z.icc", Srgb());
+    write("m.ICM", Display());
+    write("b.icm", Display());
+    write("sub/a.icc", Srgb());
+    write("c.txt", Srgb());
+    const std::wstring root = Utf8ToWide(folder.string()) + L"/";
+    CColorProfiles flat;
+    CMangaEngineCMS::ScanProfileFolder(flat, root, false);
+    EXPECT_EQ(flat.rgbPaths, (std::vector<std::wstring>{root + L"b.icm", root + L"m.ICM", root + L"z.icc"}));
+    CColorProfiles deep;
+    CMangaEngineCMS::ScanProfileFolder(deep, root, true);
+    EXPECT_EQ(deep.rgbPaths.size(), 4u);
+    EXPECT_EQ(deep.rgbPaths.front(), root + L"b.icm");
+    std::filesystem::remove_all(folder);
+}
+
 TEST(ColourManagement, ProfileFilesGoToTheListOfTheirKind)
 {
     const std::filesystem::path folder =

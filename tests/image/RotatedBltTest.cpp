@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "foundation/MultiThread.h"
 #include "image/Clipping.h"
@@ -126,6 +127,60 @@ TEST(RotatedBltTest, FactorPairMirrorsHorizontally)
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ(b.GetPixel(x, y), c.GetPixel(x, y));
+}
+
+TEST(RotatedBltTest, TheBlendingWalkSamplesWhereTheBlitDoesAndBlendsOnlyNonZeroSamples)
+{
+    // Opaque, transparent (0), half-transparent red and transparent-but-coloured samples.
+    CImage32 src(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            src.SetPixel(x, y, 0xFF000000u | uint32_t(y << 8 | x));
+    src.SetPixel(1, 1, 0);
+    src.SetPixel(2, 1, 0x80FF0000u);
+    src.SetPixel(3, 1, 0x00FF00FFu);
+    for (double angle : {0.0, 0.7, -2.1}) {
+        for (bool bilinear : {false, true}) {
+            CImage32 copied(9, 9), blended(9, 9);
+            copied.Fill(0xFF204060u);
+            blended.Fill(0xFF204060u);
+            BltRot32(copied, src, angle, 1.5, bilinear, nullptr, 0, 0, 9, 9, 2, 2);
+            BlendRot32(blended, src, angle, 1.5, bilinear, nullptr, 0, 0, 9, 9, 2, 2);
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 9; ++x) {
+                    const uint32_t c = copied.GetPixel(x, y);
+                    const uint32_t b = blended.GetPixel(x, y);
+                    if (c >> 24 == 0xFF) {
+                        ASSERT_EQ(b, c) << angle << " " << x << "," << y;
+                    } else if (c == 0 || c == 0x00FF00FFu) {
+                        ASSERT_EQ(b, 0xFF204060u) << angle << " " << x << "," << y;
+                    }
+                }
+        }
+    }
+    // The half-transparent red lands half over the background.
+    CImage32 dst(4, 4);
+    dst.Fill(0xFF0000FFu);
+    BlendRot32(dst, src, 0.0, 1.0, false, nullptr, 0, 0, 4, 4, 2, 2);
+    const uint32_t half = dst.GetPixel(2, 1);
+    EXPECT_GT((half >> 16) & 0xFF, 0x70u);
+    EXPECT_GT(half & 0xFF, 0x70u);
+    EXPECT_EQ(half >> 24, 0xFFu);
+    EXPECT_EQ(dst.GetPixel(1, 1), 0xFF0000FFu);
+}
+
+TEST(RotatedBltTest, TheBlendingWalkReportsEachRow)
+{
+    static std::vector<int> rows;
+    rows.clear();
+    CImage32 src(4, 4), dst(6, 5);
+    src.Fill(0xFFFFFFFFu);
+    BlendRot32(dst, src, 0.2, 1.0, true, nullptr, 0, 0, 6, 5, 2, 2, [](TProgressInfo info) {
+        EXPECT_EQ(info.total, 5);
+        rows.push_back(info.current);
+        return true;
+    });
+    EXPECT_EQ(rows, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 TEST(RotatedBltTest, ThreadedBandsGiveTheSerialPixels)

@@ -73,6 +73,7 @@ class Host : public IBrushWindowHost {
   reru::CMangaEvent* Event() override { return document ? &document->event : nullptr; }
   bool StrokeInProgress() override { return stroke || IBrushWindowHost::StrokeInProgress(); }
   void RedrawDocument() override { calls.push_back("redraw document"); }
+  void ClearAndRedraw() override { calls.push_back("clear and redraw"); }
   void ShowBrushSize(double size) override { shownSizes.push_back(size); }
   void PresentDocument() override { calls.push_back("present document"); }
   void UpdateForms(std::uint32_t mask) override {

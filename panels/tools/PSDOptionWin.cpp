@@ -1,0 +1,93 @@
+#include "panels/tools/PSDOptionWin.h"
+
+#include "document/MangaEngine.h"
+#include "foundation/ConfigFile.h"
+#include "foundation/MessageTable.h"
+#include "i18n/messages/MessageTables.h"
+#include "panels/brush/FormParts.h"
+#include "panels/tools/SelectExtendWin.h"
+#include "panels/tools/ToolWindowHost.h"
+
+TFormPSDOption* FormPSDOption = nullptr;
+
+namespace {
+
+constexpr const char* kSection = "PSDOptionWindow";
+
+}  // namespace
+
+TFormPSDOption::TFormPSDOption(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
+  FormPSDOption = this;
+  Name = L"FormPSDOption";
+  const bool japanese = reru::GetLanguage() == 0;
+  SetCaption(japanese ? L"PSD オプション" : L"PSD Option");
+  SetFont(L"MS UI Gothic", 9);
+  Position = poScreenCenter;
+  SetClientSize(241, 265);
+
+  CheckBoxCompress = AddCheckBox(this, L"CheckBoxCompress", 8, 8, 225,
+                                 japanese ? L"圧縮 (PackBits)" : L"Compression (PackBits)", true);
+  CheckBoxCombine = AddCheckBox(this, L"CheckBoxCombine", 8, 32, 225,
+                                japanese ? L"全レイヤーを結合" : L"Merge All Layers", true);
+  LabelDepth = AddLabel(this, L"LabelDepth", 24, 59, japanese ? L"色深度" : L"Color Depth");
+  ComboBoxBpp = AddCombo(this, L"ComboBoxBpp", 96, 56, 137, {});
+  for (int i = 0; i < 2; ++i) ComboBoxBpp->AddItem(PSDOptionMessageText(i));
+  ComboBoxBpp->SetItemIndex(0);
+  CheckBoxColor = AddCheckBox(this, L"CheckBoxColor", 8, 84, 225,
+                              japanese ? L"白黒に強制 (レイヤーカラー)" : L"Force Black/White (LayerColor)", false);
+  CheckBoxHalftone = AddCheckBox(this, L"CheckBoxHalftone", 8, 108, 225,
+                                 japanese ? L"トーンを無視" : L"Ignore Halftone", false);
+  CheckBoxIgnoreText = AddCheckBox(this, L"CheckBoxIgnoreText", 24, 132, 209,
+                                   japanese ? L"テキストオブジェクトを無視" : L"Ignore Text Object", false);
+  GroupBoxRange = AddGroupBox(this, L"GroupBoxRange", 8, 156, 225, 57, japanese ? L"出力範囲" : L"Export Range");
+  EditBegin = AddEdit(GroupBoxRange, L"EditBegin", 16, 24, 49, L"1");
+  UpDownBegin = AddUpDown(GroupBoxRange, L"UpDownBegin", EditBegin, 1, 9999, 1);
+  LabelKara = AddLabel(GroupBoxRange, L"LabelKara", 92, 27, L"-");
+  EditTo = AddEdit(GroupBoxRange, L"EditTo", 112, 24, 49, L"1");
+  UpDownTo = AddUpDown(GroupBoxRange, L"UpDownTo", EditTo, 1, 9999, 1);
+  AddDialogButtons(this, BitBtnOk, BitBtnCancel, 8, 124, 228, 109, 25);
+
+  // FormCreate: the remembered merge choice.
+  if (reru::CConfigFile* config = ToolWindowHost().Settings()) {
+    bool combine = true;
+    if (config->GetBool(kSection, "LayerCombine", combine)) CheckBoxCombine->SetChecked(combine);
+  }
+
+  CheckBoxCombine->OnClick = [this](TObject* s) { CheckBoxCombineClick(s); };
+  OnActivate = [this](TObject* s) { FormActivate(s); };
+}
+
+TFormPSDOption::~TFormPSDOption() {
+  if (FormPSDOption == this) FormPSDOption = nullptr;
+}
+
+void TFormPSDOption::UpdateControls() {
+  const reru::CMangaEngine* document = ToolWindowHost().Document();
+  if (document == nullptr) return;
+  const bool combine = CheckBoxCombine->Checked();
+  LabelDepth->SetEnabled(combine);
+  ComboBoxBpp->SetEnabled(combine);
+  CheckBoxIgnoreText->SetEnabled(combine);
+  if (combine) ComboBoxBpp->SetItemIndex(document->RequiredDepth() == 32 ? 0 : 1);
+  CheckBoxHalftone->SetEnabled(document->UsesHalftone());
+}
+
+void TFormPSDOption::SetRangeEnabled(bool on) {
+  for (TControl* c : std::initializer_list<TControl*>{GroupBoxRange, EditBegin, UpDownBegin, LabelKara, EditTo,
+                                                      UpDownTo})
+    c->SetEnabled(on);
+}
+
+void TFormPSDOption::SaveSettings() {
+  if (reru::CConfigFile* config = ToolWindowHost().Settings())
+    config->SetBool(kSection, "LayerCombine", CheckBoxCombine->Checked());
+}
+
+int TFormPSDOption::RangeBegin() const { return UpDownPosition(*UpDownBegin, *EditBegin); }
+int TFormPSDOption::RangeEnd() const { return UpDownPosition(*UpDownTo, *EditTo); }
+
+void TFormPSDOption::FormActivate(TObject*) {
+  if (BitBtnOk->Enabled()) BitBtnOk->SetFocus();
+}
+
+void TFormPSDOption::CheckBoxCombineClick(TObject*) { UpdateControls(); }

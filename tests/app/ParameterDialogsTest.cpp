@@ -1,0 +1,201 @@
+// The parameter dialogs behind the frame's commands, on a real document window: the commands
+// open the real dialogs, a timer plays the user inside them, and the document shows the answer.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "app/CommandHooks.h"
+#include "app/MenuHooks.h"
+#include "app/ParameterDialogs.h"
+#include "app/ToolWindowHooks.h"
+#include "foundation/MessageTable.h"
+#include "foundation/imaging/MangaSystem.h"
+#include "image/Dither.h"
+#include "panels/brush/BgColorWin.h"
+#include "panels/brush/BrushWindowHost.h"
+#include "panels/brush/NameWin.h"
+#include "panels/tools/CanvasResoWin.h"
+#include "panels/tools/CanvasSizeWin.h"
+#include "panels/tools/DitherWin.h"
+#include "panels/tools/SelectModeWin.h"
+#include "panels/tools/ToolWindowHost.h"
+#include "tests/app/ChildFixture.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+class ParameterDialogs : public ChildFixture {
+ protected:
+  void SetUp() override {
+    ChildFixture::SetUp();
+    InstallChildControllerFactory(nullptr);
+    reru::SetLanguage(1);
+    InstallToolWindowHooks();
+    InstallParameterDialogs();
+    canvasSize_ = NewForm<TFormCanvasSize>(App());
+    canvasReso_ = NewForm<TFormCanvasReso>(App());
+    bgColor_ = NewForm<TFormBgColor>(App());
+    selectMode_ = NewForm<TFormSelectMode>(App());
+    name_ = NewForm<TFormName>(App());
+    dither_ = NewForm<TFormDither>(App());
+  }
+  void TearDown() override {
+    for (TForm* f : std::initializer_list<TForm*>{canvasSize_, canvasReso_, bgColor_, selectMode_, name_, dither_})
+      TObject::Free(f);
+    InstallToolWindowHost(nullptr);
+    InstallBrushWindowHost(nullptr);
+    reru::SetLanguage(0);
+    ChildFixture::TearDown();
+  }
+  // Runs `play` inside the next modal dialog's loop.
+  static void WhileOpen(std::function<void()> play) { QTimer::singleShot(0, std::move(play)); }
+
+  TFormCanvasSize* canvasSize_ = nullptr;
+  TFormCanvasReso* canvasReso_ = nullptr;
+  TFormBgColor* bgColor_ = nullptr;
+  TFormSelectMode* selectMode_ = nullptr;
+  TFormName* name_ = nullptr;
+  TFormDither* dither_ = nullptr;
+};
+
+TEST_F(ParameterDialogs, CanvasSizeTakesTheAnchorAndUnitsChosenInTheDialog) {
+  TMDIChild* child = OpenDocument(200, 100);
+  reru::CMangaEngine& doc = *child->Document();
+  doc.GetCurrentLayer()->GetTile32().SetPixel(0, 0, 0xFFFF0000u);
+  bool shown = false;
+  WhileOpen([this, &shown] {
+    shown = canvasSize_->Visible();
+    EXPECT_EQ(canvasSize_->EditWidth->Text(), L"200");
+    // Bottom-right anchor, the width in centimetres: 2.54 cm at 600 dpi are 600 pixels.
+    canvasSize_->PaintBoxMouseDown(canvasSize_, mbLeft, TShiftState(), 55, 55);
+    canvasSize_->ComboBoxX->SetItemIndex(1);
+    canvasSize_->ComboBoxXChange(canvasSize_);
+    canvasSize_->EditWidth->SetText(L"2.54");
+    std::uint16_t key = 0;
+    canvasSize_->EditWidthKeyUp(canvasSize_, key, TShiftState());
+    canvasSize_->EditHeight->SetText(L"300");
+    canvasSize_->EditHeightKeyUp(canvasSize_, key, TShiftState());
+    Pump(50);
+    if (const char* path = std::getenv("TV_SCREENSHOT")) {
+      QScreen* screen = QGuiApplication::primaryScreen();
+      QPixmap shot = screen != nullptr ? screen->grabWindow(0) : QPixmap();
+      if (shot.isNull() || shot.toImage().allGray()) shot = canvasSize_->Widget()->window()->grab();
+      shot.save(QString::fromUtf8(path));
+    }
+    canvasSize_->BitBtnOk->Click();
+  });
+  form_->ChangeCanvasSize();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(doc.GetWidth(), 600);
+  EXPECT_EQ(doc.GetHeight(), 300);
+  // The old picture's corner sits at the bottom right of the new canvas, (400, 200).
+  const reru::CMangaLayer* layer = doc.GetCurrentLayer();
+  const int ox = layer->OffsetX(), oy = layer->OffsetY();
+  EXPECT_EQ(layer->GetTile32().GetPixel(400 - ox, 200 - oy), 0xFFFF0000u);
+  EXPECT_EQ(canvasSize_->anchor, 8);
+  EXPECT_EQ(canvasSize_->ComboBoxX->ItemIndex(), 1);
+}
+
+TEST_F(ParameterDialogs, ImageSizeTakesTheTypedResolutionOr600) {
+  TMDIChild* child = OpenDocument(200, 100);
+  reru::CMangaEngine& doc = *child->Document();
+  WhileOpen([this] {
+    EXPECT_EQ(canvasReso_->Caption(), L"Change Image Size");
+    EXPECT_TRUE(canvasReso_->EditDpi->Enabled());
+    canvasReso_->EditDpi->SetText(L"-3");
+    canvasReso_->EditWidth->SetText(L"100");
+    std::uint16_t key = 0;
+    canvasReso_->EditWidthKeyUp(canvasReso_, key, TShiftState());
+    canvasReso_->BitBtnOk->Click();
+  });
+  doc.SetDpi(300);
+  form_->ChangeImageSize();
+  EXPECT_EQ(doc.GetWidth(), 100);
+  EXPECT_EQ(doc.GetHeight(), 50);
+  EXPECT_EQ(doc.GetDpi(), 600);
+}
+
+TEST_F(ParameterDialogs, BackgroundColourFollowsEachReleaseAndCancelRestoresIt) {
+  TMDIChild* child = OpenDocument(64, 64);
+  reru::CMangaEngine& doc = *child->Document();
+  doc.BgColor() = 0xFFFFFFFFu;
+  std::uint32_t seen = 0;
+  WhileOpen([this, &doc, &seen] {
+    const reru::NRECT square = bgColor_->picker.SquareRect();
+    const int x = bgColor_->PaintBoxGrad->Left() + square.x + square.width - 2;
+    const int y = bgColor_->PaintBoxGrad->Top() + square.y + square.height - 2;
+    bgColor_->FormMouseDown(bgColor_, mbLeft, TShiftState() << ssLeft, x, y);
+    bgColor_->FormMouseUp(bgColor_, mbLeft, TShiftState(), x, y);
+    seen = doc.BgColor();
+    bgColor_->BitBtnCancel->Click();
+  });
+  form_->BackgroundColorCommand();
+  EXPECT_NE(seen, 0xFFFFFFFFu);
+  EXPECT_EQ(doc.BgColor(), 0xFFFFFFFFu);
+
+  WhileOpen([this] {
+    const reru::NRECT square = bgColor_->picker.SquareRect();
+    const int x = bgColor_->PaintBoxGrad->Left() + square.x + square.width - 2;
+    const int y = bgColor_->PaintBoxGrad->Top() + square.y + square.height - 2;
+    bgColor_->FormMouseDown(bgColor_, mbLeft, TShiftState() << ssLeft, x, y);
+    bgColor_->FormMouseUp(bgColor_, mbLeft, TShiftState(), x, y);
+    bgColor_->BitBtnOk->Click();
+  });
+  form_->BackgroundColorCommand();
+  EXPECT_EQ(doc.BgColor(), seen);
+}
+
+TEST_F(ParameterDialogs, DisplayOpacitiesAreStoredWithin16And240) {
+  reru::CMangaSystem& system = *ShellHooks().system;
+  WhileOpen([this] {
+    // The first bar to its right end (255), the second to its left end (0).
+    const int y1 = selectMode_->PaintBoxAlpha->Top() + 5;
+    const int y2 = selectMode_->PaintBoxAlpha2->Top() + 5;
+    const int right = selectMode_->PaintBoxAlpha->Left() + selectMode_->PaintBoxAlpha->Width() + 40;
+    const int left = selectMode_->PaintBoxAlpha2->Left();
+    selectMode_->FormMouseDown(selectMode_, mbLeft, TShiftState() << ssLeft, selectMode_->PaintBoxAlpha->Left() + 5, y1);
+    selectMode_->FormMouseMove(selectMode_, TShiftState() << ssLeft, right, y1);
+    selectMode_->FormMouseUp(selectMode_, mbLeft, TShiftState(), right, y1);
+    selectMode_->FormMouseDown(selectMode_, mbLeft, TShiftState() << ssLeft, left, y2);
+    selectMode_->FormMouseMove(selectMode_, TShiftState() << ssLeft, left - 40, y2);
+    selectMode_->FormMouseUp(selectMode_, mbLeft, TShiftState(), left - 40, y2);
+    EXPECT_DOUBLE_EQ(selectMode_->EmphasisAlpha(), 255);
+    EXPECT_DOUBLE_EQ(selectMode_->QuickMaskAlpha(), 0);
+    selectMode_->BitBtnOk->Click();
+  });
+  form_->ActionSelectSettingsExecute(form_);
+  EXPECT_EQ(system.GetSelectColorAlpha(), 240);
+  EXPECT_EQ(system.GetQuickMaskAlpha(), 16);
+}
+
+TEST_F(ParameterDialogs, TheFrameAsksNamesThroughTheNameDialog) {
+  std::wstring name = L"Preset 1";
+  WhileOpen([this] {
+    EXPECT_EQ(name_->EditName->Text(), L"Preset 1");
+    name_->EditName->SetText(L"Inking");
+    name_->BitBtnOk->Click();
+  });
+  EXPECT_TRUE(ShellHooks().frame->AskName(name));
+  EXPECT_EQ(name, L"Inking");
+  WhileOpen([this] { name_->BitBtnCancel->Click(); });
+  EXPECT_FALSE(ShellHooks().frame->AskName(name));
+  EXPECT_EQ(name, L"Inking");
+}
+
+TEST_F(ParameterDialogs, ADocumentSwitchFitsTheHalftoneScreenToItsResolution) {
+  TMDIChild* child = OpenDocument(64, 64);
+  child->Document()->SetDpi(350);
+  reru::CDither& dither = ShellHooks().system->GetDither();
+  ShellHooks().toolWindows->ShowDitherSettings(*child);
+  EXPECT_EQ(dither.Resolution(), 350);
+}
+
+}  // namespace
