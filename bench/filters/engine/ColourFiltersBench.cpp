@@ -31,8 +31,8 @@ template <class TTile, class TSource, class TRun>
 void Run(benchmark::State& state, TSource source, bool threaded, TRun run)
 {
     reru::bench::RunOnFreshCopy<TTile>(state, source, threaded, run);
-    state.counters["MP/s"] = benchmark::Counter(double(kPaintedWidth) * kPaintedHeight / 1e6 * double(state.iterations()),
-                                                benchmark::Counter::kIsRate);
+    state.counters["MP/s"] = benchmark::Counter(
+        double(kPaintedWidth) * kPaintedHeight / 1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void HSV32(benchmark::State& state)

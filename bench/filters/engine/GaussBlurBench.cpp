@@ -18,12 +18,17 @@ template <class TTile, class TSource, class TBlur>
 void Blur(benchmark::State& state, TSource source, TBlur blur)
 {
     const double radius = double(state.range(0));
-    reru::bench::RunFilterOnCopy<TTile>(state, source, state.range(1) != 0,
-                                        [&](const reru::CFilterInfo& info, TTile& img) { return blur(info, img, radius); });
+    const bool threaded = state.range(1) != 0;
+    reru::bench::RunFilterOnCopy<TTile>(state, source, threaded, [&](const reru::CFilterInfo& info, TTile& img) {
+        return blur(info, img, radius);
+    });
 }
 
-void Gauss32(benchmark::State& state) { Blur<reru::CImageTile32>(state, reru::bench::PaintedLayer32, reru::FilterGauss32); }
-void Gauss8(benchmark::State& state) { Blur<reru::CImageTile8>(state, reru::bench::PaintedLayer8, reru::FilterGauss8); }
+using reru::bench::PaintedLayer32;
+using reru::bench::PaintedLayer8;
+
+void Gauss32(benchmark::State& state) { Blur<reru::CImageTile32>(state, PaintedLayer32, reru::FilterGauss32); }
+void Gauss8(benchmark::State& state) { Blur<reru::CImageTile8>(state, PaintedLayer8, reru::FilterGauss8); }
 
 } // namespace
 
