@@ -142,6 +142,33 @@ bool RunGuarded(const std::vector<TTileItem>& tiles, TProgressFunc progress)
     return RunPulled(tiles.size(), progress, [&](size_t i) { TFn::Run(tiles[i]); });
 }
 
+// The tiles of the clipped record's rectangle that have source tiles within
+// reach of them, each blurred by TRun::Run; false when a tile that needed
+// work could not be created or an item ran out of memory.
+template <class TRun, class TTile, class TParams>
+bool RunTilesWithinReach(const CFilterInfo& clipped, const TTile& source, TTile& target, const TParams& params,
+                         int reach)
+{
+    std::vector<TFilterTileItem<TTile, TParams>> tiles;
+    const auto needsWork = [&](int col, int row) {
+        return source.CountTilesAround(col, row, reach) != 0;
+    };
+    if (!MakeTileItems(clipped, target, params, needsWork, tiles))
+        return false;
+    return RunGuarded<TFilterTileItem<TTile, TParams>, TRun>(tiles, clipped.progress);
+}
+
+// fn(), or false when it ran out of memory.
+template <class TFn>
+bool Guarded(TFn fn)
+{
+    try {
+        return fn();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 // The copy every engine reads from, made a tile per item so that the
 // fresh memory is touched by all workers at once. False when it could not
 // be made.

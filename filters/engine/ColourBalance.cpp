@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "filters/engine/FilterTileWork.h"
+#include "filters/engine/MapPaintedPixels.h"
 #include "filters/engine/NonEmptyTile.h"
 #include "filters/engine/PixelMix.h"
 #include "image/BlendModes.h"
@@ -19,22 +20,7 @@ using TBalanceItem = TFilterTileItem<CImageTile32, TBalanceParam>;
 uint32_t BalanceThreadProc(TWorkRecord* work)
 {
     const auto* item = static_cast<const TBalanceItem*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
-    for (int j = 0; j < CImageTile32::kTileSize; ++j) {
-        uint32_t* line = item->tile->GetLine(0, j);
-        for (int i = 0; i < CImageTile32::kTileSize; ++i) {
-            int m = 255;
-            if (item->mask) {
-                m = item->mask->GetPixel(item->x + i + item->offsetX, item->y + j + item->offsetY);
-                if (m == 0)
-                    continue;
-            }
-            const uint32_t old = line[i];
-            if ((old >> 24) == 0)
-                continue;
-            const uint32_t balanced = BalancePixel(old, *item->params);
-            line[i] = m == 255 ? balanced : MixColour(balanced, old, m);
-        }
-    }
+    MapPaintedPixels<MixColour>(*item, [&](uint32_t old) { return BalancePixel(old, *item->params); });
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "filters/engine/GradientMapFilter.h"
 
 #include "filters/engine/FilterTileWork.h"
+#include "filters/engine/MapPaintedPixels.h"
 #include "filters/engine/NonEmptyTile.h"
 #include "filters/engine/PixelMix.h"
 #include "image/PixelValues.h"
@@ -19,22 +20,7 @@ uint32_t GradmapThreadProc(TWorkRecord* work)
 {
     const auto* item = static_cast<const TGradmapItem*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
     const uint32_t* ramp = item->params->ramp;
-    for (int j = 0; j < CImageTile32::kTileSize; ++j) {
-        uint32_t* line = item->tile->GetLine(0, j);
-        for (int i = 0; i < CImageTile32::kTileSize; ++i) {
-            int m = 255;
-            if (item->mask) {
-                m = item->mask->GetPixel(item->x + i + item->offsetX, item->y + j + item->offsetY);
-                if (m == 0)
-                    continue;
-            }
-            const uint32_t old = line[i];
-            if ((old >> 24) == 0)
-                continue;
-            const uint32_t mapped = GradmapPixel(old, ramp);
-            line[i] = m == 255 ? mapped : MixPixel(mapped, old, m);
-        }
-    }
+    MapPaintedPixels<MixPixel>(*item, [&](uint32_t old) { return GradmapPixel(old, ramp); });
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "filters/engine/FilterTileWork.h"
+#include "filters/engine/MapPaintedPixels.h"
 #include "filters/engine/NonEmptyTile.h"
 #include "filters/engine/PixelMix.h"
 #include "image/ColorModels.h"
@@ -42,22 +43,7 @@ uint32_t HSVThreadProc(TWorkRecord* work)
 {
     const auto* item = static_cast<const THSVItem*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
     const THSVParams& p = *item->params;
-    for (int j = 0; j < CImageTile32::kTileSize; ++j) {
-        uint32_t* line = item->tile->GetLine(0, j);
-        for (int i = 0; i < CImageTile32::kTileSize; ++i) {
-            int m = 255;
-            if (item->mask) {
-                m = item->mask->GetPixel(item->x + i + item->offsetX, item->y + j + item->offsetY);
-                if (m == 0)
-                    continue;
-            }
-            const uint32_t old = line[i];
-            if ((old >> 24) == 0)
-                continue;
-            const uint32_t mapped = HSVPixel(old, p.hue, p.saturation, p.value);
-            line[i] = m == 255 ? mapped : MixColour(mapped, old, m);
-        }
-    }
+    MapPaintedPixels<MixColour>(*item, [&](uint32_t old) { return HSVPixel(old, p.hue, p.saturation, p.value); });
     return 0;
 }
 

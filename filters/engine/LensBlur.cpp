@@ -95,6 +95,22 @@ struct TLensRowItem {
     std::vector<uint32_t> rows;
 };
 
+// Points a row item at the blur's copies and settings; its row is set per use.
+void SetUpRowItem(TLensRowItem& item, const CImageTile32& source, CImageTile32& output, int radius, double exponent,
+                  int x0, int width, const CFilterInfo& info)
+{
+    item.source = &source;
+    item.output = &output;
+    item.sampler.SetRadius(radius);
+    item.exponent = exponent;
+    item.radius = radius;
+    item.x0 = x0;
+    item.width = width;
+    item.mask = info.mask;
+    item.offsetX = info.offsetX;
+    item.offsetY = info.offsetY;
+}
+
 uint32_t LensColour(double sum, double count, double mean, double exponent)
 {
     const double base = sum / count / mean;
@@ -230,16 +246,7 @@ void CLensBlur::Step(uint32_t budgetMs)
         return;
     }
     TLensRowItem item;
-    item.source = &source_;
-    item.output = &output_;
-    item.sampler.SetRadius(radius_);
-    item.exponent = exponent_;
-    item.radius = radius_;
-    item.x0 = x0_;
-    item.width = width_;
-    item.mask = info_.mask;
-    item.offsetX = info_.offsetX;
-    item.offsetY = info_.offsetY;
+    SetUpRowItem(item, source_, output_, radius_, exponent_, x0_, width_, info_);
     const uint32_t start = GetTickMs();
     for (;;) {
         item.row = current_;
@@ -267,18 +274,8 @@ void CLensBlur::StepThreaded(uint32_t budgetMs)
     }
     const uint32_t start = GetTickMs();
     std::vector<TLensRowItem> items(kParallelBatchSize);
-    for (TLensRowItem& item : items) {
-        item.source = &source_;
-        item.output = &output_;
-        item.sampler.SetRadius(radius_);
-        item.exponent = exponent_;
-        item.radius = radius_;
-        item.x0 = x0_;
-        item.width = width_;
-        item.mask = info_.mask;
-        item.offsetX = info_.offsetX;
-        item.offsetY = info_.offsetY;
-    }
+    for (TLensRowItem& item : items)
+        SetUpRowItem(item, source_, output_, radius_, exponent_, x0_, width_, info_);
     for (;;) {
         std::vector<void*> batch;
         for (int i = 0; i < kParallelBatchSize && current_ + i < y0_ + height_; ++i) {

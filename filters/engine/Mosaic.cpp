@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "filters/engine/PixelMix.h"
+
 namespace reru {
 
 namespace {
@@ -92,12 +94,8 @@ void FilterMosaic32(const CFilterInfo& info, const CImageTile32& source, CImageT
         uint32_t cell = 0;
         if (sa != 0)
             cell = uint32_t(sa / n) << 24 | uint32_t(sr / sa) << 16 | uint32_t(sg / sa) << 8 | uint32_t(sb / sa);
-        WriteCell(info, source, target, x0, y0, cw, ch, type, cell, [](uint32_t c, uint32_t src, uint32_t e) {
-            uint32_t out = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                out |= ((e * ((c >> shift) & 0xFF) + (255 - e) * ((src >> shift) & 0xFF)) / 255) << shift;
-            return out;
-        });
+        WriteCell(info, source, target, x0, y0, cw, ch, type, cell,
+                  [](uint32_t c, uint32_t src, uint32_t e) { return MixPixel(c, src, e); });
     });
 }
 
@@ -116,9 +114,8 @@ void FilterMosaic8(const CFilterInfo& info, const CImageTile8& source, CImageTil
                 sum += source.GetPixel(x, y);
             }
         const uint8_t cell = n ? uint8_t(sum / n) : 0;
-        WriteCell(info, source, target, x0, y0, cw, ch, type, cell, [](uint8_t c, uint8_t src, uint32_t e) {
-            return uint8_t((e * c + (255 - e) * src) / 255);
-        });
+        WriteCell(info, source, target, x0, y0, cw, ch, type, cell,
+                  [](uint8_t c, uint8_t src, uint32_t e) { return uint8_t(MixByte(c, src, e)); });
     });
 }
 

@@ -233,13 +233,7 @@ bool BlurTiles(const CFilterInfo& info, const TTile& source, TTile& target, doub
     if (clipped.rect.width == 0)
         return true;
     const TMotionParams<TTile> params = MakeParams(plan, source);
-    std::vector<TMotionItem<TTile>> tiles;
-    const auto needsWork = [&](int col, int row) {
-        return source.CountTilesAround(col, row, plan.reach) != 0;
-    };
-    if (!MakeTileItems(clipped, target, params, needsWork, tiles))
-        return false;
-    return RunGuarded<TMotionItem<TTile>, TRun>(tiles, info.progress);
+    return RunTilesWithinReach<TRun>(clipped, source, target, params, plan.reach);
 }
 
 template <class TTile, class TRun>
@@ -251,16 +245,6 @@ bool Filter(const CFilterInfo& info, TTile& image, double strength, double angle
     if (!CopyForReading(image, source))
         return false;
     return BlurTiles<TTile, TRun>(info, source, image, strength, angle);
-}
-
-template <class TFn>
-bool Guarded(TFn fn)
-{
-    try {
-        return fn();
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
 }
 
 } // namespace

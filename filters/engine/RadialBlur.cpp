@@ -198,13 +198,7 @@ bool BlurTiles(const CFilterInfo& info, const TTile& source, TTile& target, doub
     params.shape.margin = int(params.shape.strength) + 2;
     const double s = params.shape.strength;
     const int reach = s >= 256 ? 3 : s >= 128 ? 2 : 1;
-    std::vector<TRadialItem<TTile>> tiles;
-    const auto needsWork = [&](int col, int row) {
-        return source.CountTilesAround(col, row, reach) != 0;
-    };
-    if (!MakeTileItems(clipped, target, params, needsWork, tiles))
-        return false;
-    return RunGuarded<TRadialItem<TTile>, TRun>(tiles, info.progress);
+    return RunTilesWithinReach<TRun>(clipped, source, target, params, reach);
 }
 
 template <class TTile, class TRun>
@@ -216,16 +210,6 @@ bool Filter(const CFilterInfo& info, TTile& image, double strength, int cx, int 
     if (!CopyForReading(image, source))
         return false;
     return BlurTiles<TTile, TRun>(info, source, image, strength, cx, cy);
-}
-
-template <class TFn>
-bool Guarded(TFn fn)
-{
-    try {
-        return fn();
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
 }
 
 } // namespace

@@ -88,20 +88,12 @@ bool Sharpen(const CFilterInfo& info, TTile& image, double radius, int amount)
 
 bool FilterUnsharp32(const CFilterInfo& info, CImageTile32& image, double radius, int amount)
 {
-    try {
-        return Sharpen(info, image, radius, amount);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return Guarded([&] { return Sharpen(info, image, radius, amount); });
 }
 
 bool FilterUnsharp8(const CFilterInfo& info, CImageTile8& image, double radius, int amount)
 {
-    try {
-        return Sharpen(info, image, radius, amount);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return Guarded([&] { return Sharpen(info, image, radius, amount); });
 }
 
 } // namespace reru

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <numbers>
 
-#include "PaintedLayer.h"
+#include "bench/filters/engine/FreshCopyRun.h"
+#include "bench/filters/engine/PaintedLayer.h"
 #include "filters/engine/LensBlur.h"
 #include "filters/engine/MotionBlur.h"
 #include "filters/engine/RadialBlur.h"
@@ -20,31 +21,13 @@ namespace {
 using reru::bench::kPaintedHeight;
 using reru::bench::kPaintedWidth;
 
-// Runs filter(info, img) on a fresh copy of the layer per iteration; the
-// last argument is threaded (1) or one thread (0).
-template <class TTile, class TSource, class TFilter>
-void RunOnCopy(benchmark::State& state, TSource source, bool threaded, TFilter filter)
-{
-    reru::SetMultiThread(threaded);
-    const TTile& src = source();
-    TTile img;
-    for (auto _ : state) {
-        state.PauseTiming();
-        img.Copy(src);
-        reru::CFilterInfo info;
-        info.rect = reru::NRECT(0, 0, kPaintedWidth, kPaintedHeight);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(filter(info, img));
-    }
-    reru::SetMultiThread(true);
-    state.counters["MP"] = double(kPaintedWidth) * kPaintedHeight / 1e6;
-}
+using reru::bench::RunFilterOnCopy;
 
 // Arguments: strength, angle in degrees, threaded.
 void Motion32(benchmark::State& state)
 {
     const double strength = double(state.range(0)), angle = double(state.range(1)) * std::numbers::pi / 180;
-    RunOnCopy<reru::CImageTile32>(state, reru::bench::PaintedLayer32, state.range(2) != 0,
+    RunFilterOnCopy<reru::CImageTile32>(state, reru::bench::PaintedLayer32, state.range(2) != 0,
                                   [&](const reru::CFilterInfo& info, reru::CImageTile32& img) {
                                       return reru::FilterMotion32(info, img, strength, angle);
                                   });
@@ -53,7 +36,7 @@ void Motion32(benchmark::State& state)
 void Motion8(benchmark::State& state)
 {
     const double strength = double(state.range(0)), angle = double(state.range(1)) * std::numbers::pi / 180;
-    RunOnCopy<reru::CImageTile8>(state, reru::bench::PaintedLayer8, state.range(2) != 0,
+    RunFilterOnCopy<reru::CImageTile8>(state, reru::bench::PaintedLayer8, state.range(2) != 0,
                                  [&](const reru::CFilterInfo& info, reru::CImageTile8& img) {
                                      return reru::FilterMotion8(info, img, strength, angle);
                                  });
@@ -63,7 +46,7 @@ void Motion8(benchmark::State& state)
 void Radial32(benchmark::State& state)
 {
     const double strength = double(state.range(0));
-    RunOnCopy<reru::CImageTile32>(state, reru::bench::PaintedLayer32, state.range(1) != 0,
+    RunFilterOnCopy<reru::CImageTile32>(state, reru::bench::PaintedLayer32, state.range(1) != 0,
                                   [&](const reru::CFilterInfo& info, reru::CImageTile32& img) {
                                       return reru::FilterRadial32(info, img, strength, kPaintedWidth / 2,
                                                                   kPaintedHeight / 2);
@@ -77,7 +60,7 @@ void Lens32(benchmark::State& state)
     const int radius = int(state.range(0));
     const double exponent = double(state.range(1));
     const bool threaded = state.range(2) != 0;
-    RunOnCopy<reru::CImageTile32>(state, reru::bench::PaintedLayer32, threaded,
+    RunFilterOnCopy<reru::CImageTile32>(state, reru::bench::PaintedLayer32, threaded,
                                   [&](const reru::CFilterInfo& info, reru::CImageTile32& img) {
                                       reru::CLensBlur blur;
                                       blur.Start(info, img, radius, exponent);
@@ -96,7 +79,7 @@ void Unsharp32(benchmark::State& state)
 {
     const double radius = double(state.range(0));
     const int amount = int(state.range(1));
-    RunOnCopy<reru::CImageTile32>(state, reru::bench::PaintedLayer32, state.range(2) != 0,
+    RunFilterOnCopy<reru::CImageTile32>(state, reru::bench::PaintedLayer32, state.range(2) != 0,
                                   [&](const reru::CFilterInfo& info, reru::CImageTile32& img) {
                                       return reru::FilterUnsharp32(info, img, radius, amount);
                                   });

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "bench/filters/engine/FreshCopyRun.h"
+#include "bench/filters/engine/PaintedLayer.h"
 #include "filters/engine/BuiltinGradients.h"
 #include "filters/engine/Cloud.h"
 #include "filters/engine/ColourBalance.h"
@@ -16,85 +18,26 @@
 #include "filters/engine/HsvFilter.h"
 #include "filters/engine/Mosaic.h"
 #include "filters/engine/Noise.h"
-#include "foundation/MultiThread.h"
 
 namespace {
 
-constexpr int kWidth = 4299;
-constexpr int kHeight = 8100;
-
-uint32_t Hash(uint32_t v)
-{
-    v ^= v >> 16;
-    v *= 0x7FEB352Du;
-    v ^= v >> 15;
-    v *= 0x846CA68Bu;
-    return v ^ (v >> 16);
-}
-
-// Soft colour gradients under strokes of opaque and half-transparent paint,
-// with a few fully transparent patches, as a finished painting layer has.
-uint32_t Painted(int x, int y)
-{
-    const uint32_t h = Hash(uint32_t(x / 37) * 7919u + uint32_t(y / 23) * 104729u);
-    uint32_t a = 255;
-    if ((h & 0x3F) == 0)
-        a = 0;
-    else if ((h & 0x7) == 1)
-        a = 96 + (h >> 24) % 128;
-    const uint32_t r = (x * 255 / kWidth + (h >> 8)) & 0xFF;
-    const uint32_t g = (y * 255 / kHeight + (h >> 16)) & 0xFF;
-    const uint32_t b = ((x + y) / 64 + (Hash(uint32_t(x) ^ uint32_t(y) << 13) & 15)) & 0xFF;
-    return a ? (a << 24) | (r << 16) | (g << 8) | b : 0;
-}
-
-const reru::CImageTile32& Source32()
-{
-    static reru::CImageTile32 img;
-    if (img.Width() == 0) {
-        img.Resize(kWidth, kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                img.SetPixel(x, y, Painted(x, y));
-    }
-    return img;
-}
-
-const reru::CImageTile8& Source8()
-{
-    static reru::CImageTile8 img;
-    if (img.Width() == 0) {
-        img.Resize(kWidth, kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                img.SetPixel(x, y, uint8_t(Painted(x, y) >> 8));
-    }
-    return img;
-}
+using reru::bench::kPaintedHeight;
+using reru::bench::kPaintedWidth;
+using reru::bench::PaintedLayer32;
+using reru::bench::PaintedLayer8;
 
 // Each iteration starts from a fresh copy of the painted layer, outside the timing.
 template <class TTile, class TSource, class TRun>
 void Run(benchmark::State& state, TSource source, bool threaded, TRun run)
 {
-    reru::SetMultiThread(threaded);
-    const TTile& src = source();
-    TTile img;
-    for (auto _ : state) {
-        state.PauseTiming();
-        img.Copy(src);
-        reru::CFilterInfo info;
-        info.rect = reru::NRECT(0, 0, kWidth, kHeight);
-        state.ResumeTiming();
-        run(info, img);
-    }
-    reru::SetMultiThread(true);
-    state.counters["MP/s"] =
-        benchmark::Counter(double(kWidth) * kHeight / 1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
+    reru::bench::RunOnFreshCopy<TTile>(state, source, threaded, run);
+    state.counters["MP/s"] = benchmark::Counter(
+        double(kPaintedWidth) * kPaintedHeight / 1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void HSV32(benchmark::State& state)
 {
-    Run<reru::CImageTile32>(state, Source32, state.range(0) != 0, [](const reru::CFilterInfo& info, auto& img) {
+    Run<reru::CImageTile32>(state, PaintedLayer32, state.range(0) != 0, [](const reru::CFilterInfo& info, auto& img) {
         reru::FilterHSV32(info, img, 40.0, 1.2, 0.9);
     });
 }
@@ -104,30 +47,30 @@ void Balance32(benchmark::State& state)
     reru::TBalanceParam p;
     p.red = 120;
     p.blue = 60;
-    Run<reru::CImageTile32>(state, Source32, state.range(0) != 0,
+    Run<reru::CImageTile32>(state, PaintedLayer32, state.range(0) != 0,
                             [&p](const reru::CFilterInfo& info, auto& img) { reru::FilterBalance32(info, img, p); });
 }
 
 void Gradmap32(benchmark::State& state)
 {
     const reru::CGradMapMaker32 rainbow = reru::MakeBuiltinGradients()[9];
-    Run<reru::CImageTile32>(state, Source32, state.range(0) != 0, [&](const reru::CFilterInfo& info, auto& img) {
+    Run<reru::CImageTile32>(state, PaintedLayer32, state.range(0) != 0, [&](const reru::CFilterInfo& info, auto& img) {
         reru::FilterGradmap32(info, img, rainbow, 0xFF000000u, 0xFFFFFFFFu);
     });
 }
 
 void Mosaic32(benchmark::State& state)
 {
-    const reru::CImageTile32& src = Source32();
-    Run<reru::CImageTile32>(state, Source32, false, [&](const reru::CFilterInfo& info, auto& img) {
+    const reru::CImageTile32& src = PaintedLayer32();
+    Run<reru::CImageTile32>(state, PaintedLayer32, false, [&](const reru::CFilterInfo& info, auto& img) {
         reru::FilterMosaic32(info, src, img, 16, 16, 0);
     });
 }
 
 void Mosaic8(benchmark::State& state)
 {
-    const reru::CImageTile8& src = Source8();
-    Run<reru::CImageTile8>(state, Source8, false, [&](const reru::CFilterInfo& info, auto& img) {
+    const reru::CImageTile8& src = PaintedLayer8();
+    Run<reru::CImageTile8>(state, PaintedLayer8, false, [&](const reru::CFilterInfo& info, auto& img) {
         reru::FilterMosaic8(info, src, img, 16, 16, 0);
     });
 }
@@ -135,14 +78,14 @@ void Mosaic8(benchmark::State& state)
 void Noise32(benchmark::State& state)
 {
     reru::SetNoiseSeed(12345);
-    Run<reru::CImageTile32>(state, Source32, false,
+    Run<reru::CImageTile32>(state, PaintedLayer32, false,
                             [](const reru::CFilterInfo& info, auto& img) { reru::FilterNoise32(info, img, 32.0, 0); });
 }
 
 void Noise8(benchmark::State& state)
 {
     reru::SetNoiseSeed(12345);
-    Run<reru::CImageTile8>(state, Source8, false,
+    Run<reru::CImageTile8>(state, PaintedLayer8, false,
                            [](const reru::CFilterInfo& info, auto& img) { reru::FilterNoise8(info, img, 32.0); });
 }
 
@@ -160,7 +103,7 @@ reru::TCloudParam Pattern(bool sand)
 void Cloud32(benchmark::State& state)
 {
     const reru::TCloudParam p = Pattern(state.range(0) != 0);
-    Run<reru::CImageTile32>(state, Source32, state.range(1) != 0, [&p](const reru::CFilterInfo& info, auto& img) {
+    Run<reru::CImageTile32>(state, PaintedLayer32, state.range(1) != 0, [&p](const reru::CFilterInfo& info, auto& img) {
         benchmark::DoNotOptimize(reru::DrawCloud32(info, img, 0xFFFFFFFFu, 0xFF000000u, p));
     });
 }
@@ -168,7 +111,7 @@ void Cloud32(benchmark::State& state)
 void Cloud8(benchmark::State& state)
 {
     const reru::TCloudParam p = Pattern(state.range(0) != 0);
-    Run<reru::CImageTile8>(state, Source8, state.range(1) != 0, [&p](const reru::CFilterInfo& info, auto& img) {
+    Run<reru::CImageTile8>(state, PaintedLayer8, state.range(1) != 0, [&p](const reru::CFilterInfo& info, auto& img) {
         benchmark::DoNotOptimize(reru::DrawCloud8(info, img, 255, 0, p));
     });
 }

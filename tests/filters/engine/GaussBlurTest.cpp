@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FilterTestImages.h"
+#include "tests/filters/engine/ReferenceScene.h"
 #include "GaussReference.h"
 #include "tests/image/ImageTestSupport.h"
 #include "foundation/MultiThread.h"
@@ -135,33 +136,23 @@ const TBlurCase kBlurCases[] = {
 template <class TTile>
 void CheckAgainstReference(const TBlurCase& c, uint32_t seed)
 {
-    TTile original;
-    test::MakeRandomLayer(original, 300, 270, seed);
-    CImageTile8 mask;
-    test::MakeRandomMask(mask, 340, 330, seed + 1);
-    CFilterInfo info;
-    info.rect = NRECT(-9, 37, 250, 221);
-    if (c.masked) {
-        info.mask = &mask;
-        info.offsetX = 21;
-        info.offsetY = -13;
-    }
+    const test::TReferenceScene<TTile> scene(seed, c.masked);
+    const CFilterInfo& info = scene.info;
     TTile want;
-    want.Copy(original);
+    want.Copy(scene.original);
     test::RefGauss(info, want, c.radius);
-    for (bool threaded : {false, true}) {
-        SetMultiThread(threaded);
-        TTile got;
-        got.Copy(original);
-        bool ok;
-        if constexpr (sizeof(typename TTile::Pixel) == 4)
-            ok = FilterGauss32(info, got, c.radius);
-        else
-            ok = FilterGauss8(info, got, c.radius);
-        EXPECT_TRUE(ok);
-        EXPECT_EQ(FirstDifference(got, want), "")
-            << "radius " << c.radius << (c.masked ? " masked" : "") << (threaded ? " threaded" : " serial");
-    }
+    test::RunSerialAndThreaded(
+        scene.original,
+        [&](TTile& got) {
+            if constexpr (sizeof(typename TTile::Pixel) == 4)
+                return FilterGauss32(info, got, c.radius);
+            else
+                return FilterGauss8(info, got, c.radius);
+        },
+        [&](const TTile& got, const char* mode) {
+            EXPECT_EQ(FirstDifference(got, want), "")
+                << "radius " << c.radius << (c.masked ? " masked" : "") << mode;
+        });
 }
 
 TEST_F(GaussBlur, ThirtyTwoBitMatchesThePlainReferenceOnOneAndManyThreads)

@@ -9,6 +9,7 @@
 
 #include "BlurReference.h"
 #include "FilterTestImages.h"
+#include "tests/filters/engine/ReferenceScene.h"
 #include "foundation/MultiThread.h"
 #include "tests/image/ImageTestSupport.h"
 
@@ -131,33 +132,23 @@ const TMotionCase kMotionCases[] = {
 template <class TTile>
 void CheckMotion(const TMotionCase& c, uint32_t seed)
 {
-    TTile original;
-    test::MakeRandomLayer(original, 300, 270, seed);
-    CImageTile8 mask;
-    test::MakeRandomMask(mask, 340, 330, seed + 1);
-    CFilterInfo info;
-    info.rect = NRECT(-9, 37, 250, 221);
-    if (c.masked) {
-        info.mask = &mask;
-        info.offsetX = 21;
-        info.offsetY = -13;
-    }
+    const test::TReferenceScene<TTile> scene(seed, c.masked);
+    const CFilterInfo& info = scene.info;
     TTile want;
-    want.Copy(original);
+    want.Copy(scene.original);
     test::RefMotion(info, want, c.strength, c.angle);
-    for (bool threaded : {false, true}) {
-        SetMultiThread(threaded);
-        TTile got;
-        got.Copy(original);
-        bool ok;
-        if constexpr (sizeof(typename TTile::Pixel) == 4)
-            ok = FilterMotion32(info, got, c.strength, c.angle);
-        else
-            ok = FilterMotion8(info, got, c.strength, c.angle);
-        EXPECT_TRUE(ok);
-        EXPECT_EQ(FirstDifference(got, want), "") << "strength " << c.strength << " angle " << c.angle
-                                                  << (c.masked ? " masked" : "") << (threaded ? " threaded" : " serial");
-    }
+    test::RunSerialAndThreaded(
+        scene.original,
+        [&](TTile& got) {
+            if constexpr (sizeof(typename TTile::Pixel) == 4)
+                return FilterMotion32(info, got, c.strength, c.angle);
+            else
+                return FilterMotion8(info, got, c.strength, c.angle);
+        },
+        [&](const TTile& got, const char* mode) {
+            EXPECT_EQ(FirstDifference(got, want), "")
+                << "strength " << c.strength << " angle " << c.angle << (c.masked ? " masked" : "") << mode;
+        });
 }
 
 TEST_F(MotionBlur, ThirtyTwoBitMatchesThePlainReferenceOnOneAndManyThreads)

@@ -6,6 +6,7 @@
 
 #include "BlurReference.h"
 #include "FilterTestImages.h"
+#include "tests/filters/engine/ReferenceScene.h"
 #include "foundation/MultiThread.h"
 #include "tests/image/ImageTestSupport.h"
 
@@ -89,33 +90,24 @@ const TRadialCase kRadialCases[] = {
 template <class TTile>
 void CheckRadial(const TRadialCase& c, uint32_t seed)
 {
-    TTile original;
-    test::MakeRandomLayer(original, 300, 270, seed);
-    CImageTile8 mask;
-    test::MakeRandomMask(mask, 340, 330, seed + 1);
-    CFilterInfo info;
-    info.rect = NRECT(-9, 37, 250, 221);
-    if (c.masked) {
-        info.mask = &mask;
-        info.offsetX = 21;
-        info.offsetY = -13;
-    }
+    const test::TReferenceScene<TTile> scene(seed, c.masked);
+    const CFilterInfo& info = scene.info;
     TTile want;
-    want.Copy(original);
+    want.Copy(scene.original);
     test::RefRadial(info, want, c.strength, c.cx, c.cy);
-    for (bool threaded : {false, true}) {
-        SetMultiThread(threaded);
-        TTile got;
-        got.Copy(original);
-        bool ok;
-        if constexpr (sizeof(typename TTile::Pixel) == 4)
-            ok = FilterRadial32(info, got, c.strength, c.cx, c.cy);
-        else
-            ok = FilterRadial8(info, got, c.strength, c.cx, c.cy);
-        EXPECT_TRUE(ok);
-        EXPECT_EQ(FirstDifference(got, want), "") << "strength " << c.strength << " centre " << c.cx << "," << c.cy
-                                                  << (c.masked ? " masked" : "") << (threaded ? " threaded" : " serial");
-    }
+    test::RunSerialAndThreaded(
+        scene.original,
+        [&](TTile& got) {
+            if constexpr (sizeof(typename TTile::Pixel) == 4)
+                return FilterRadial32(info, got, c.strength, c.cx, c.cy);
+            else
+                return FilterRadial8(info, got, c.strength, c.cx, c.cy);
+        },
+        [&](const TTile& got, const char* mode) {
+            EXPECT_EQ(FirstDifference(got, want), "")
+                << "strength " << c.strength << " centre " << c.cx << "," << c.cy << (c.masked ? " masked" : "")
+                << mode;
+        });
 }
 
 TEST_F(RadialBlur, ThirtyTwoBitMatchesThePlainReferenceOnOneAndManyThreads)

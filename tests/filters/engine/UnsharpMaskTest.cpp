@@ -6,6 +6,7 @@
 
 #include "BlurReference.h"
 #include "FilterTestImages.h"
+#include "tests/filters/engine/ReferenceScene.h"
 #include "foundation/MultiThread.h"
 #include "tests/image/ImageTestSupport.h"
 
@@ -63,44 +64,34 @@ const TUnsharpCase kUnsharpCases[] = {{1.0, 100, false}, {3.0, 250, true}, {12.0
 template <class TTile>
 void CheckUnsharp(const TUnsharpCase& c, uint32_t seed)
 {
-    TTile original;
-    test::MakeRandomLayer(original, 300, 270, seed);
-    CImageTile8 mask;
-    test::MakeRandomMask(mask, 340, 330, seed + 1);
-    CFilterInfo info;
-    info.rect = NRECT(-9, 37, 250, 221);
-    if (c.masked) {
-        info.mask = &mask;
-        info.offsetX = 21;
-        info.offsetY = -13;
-    }
+    const test::TReferenceScene<TTile> scene(seed, c.masked);
+    const CFilterInfo& info = scene.info;
     TTile want;
-    want.Copy(original);
+    want.Copy(scene.original);
     test::RefUnsharp(info, want, c.radius, c.amount);
-    for (bool threaded : {false, true}) {
-        SetMultiThread(threaded);
-        TTile got;
-        got.Copy(original);
-        bool ok;
-        if constexpr (sizeof(typename TTile::Pixel) == 4)
-            ok = FilterUnsharp32(info, got, c.radius, c.amount);
-        else
-            ok = FilterUnsharp8(info, got, c.radius, c.amount);
-        EXPECT_TRUE(ok);
-        EXPECT_EQ(FirstDifference(got, want), "") << "radius " << c.radius << " amount " << c.amount
-                                                  << (c.masked ? " masked" : "") << (threaded ? " threaded" : " serial");
-        // Unselected pixels and alpha never change.
-        for (int y = 0; y < got.Height(); ++y)
-            for (int x = 0; x < got.Width(); ++x) {
-                const uint32_t o = original.GetPixel(x, y), v = got.GetPixel(x, y);
-                if (info.MaskAt(x, y) == 0 || y < 37 || x >= 241 || y >= 258) {
-                    ASSERT_EQ(v, o) << x << "," << y;
+    test::RunSerialAndThreaded(
+        scene.original,
+        [&](TTile& got) {
+            if constexpr (sizeof(typename TTile::Pixel) == 4)
+                return FilterUnsharp32(info, got, c.radius, c.amount);
+            else
+                return FilterUnsharp8(info, got, c.radius, c.amount);
+        },
+        [&](const TTile& got, const char* mode) {
+            EXPECT_EQ(FirstDifference(got, want), "")
+                << "radius " << c.radius << " amount " << c.amount << (c.masked ? " masked" : "") << mode;
+            // Unselected pixels and alpha never change.
+            for (int y = 0; y < got.Height(); ++y)
+                for (int x = 0; x < got.Width(); ++x) {
+                    const uint32_t o = scene.original.GetPixel(x, y), v = got.GetPixel(x, y);
+                    if (info.MaskAt(x, y) == 0 || y < 37 || x >= 241 || y >= 258) {
+                        ASSERT_EQ(v, o) << x << "," << y;
+                    }
+                    if constexpr (sizeof(typename TTile::Pixel) == 4) {
+                        ASSERT_EQ(v >> 24, o >> 24) << x << "," << y;
+                    }
                 }
-                if constexpr (sizeof(typename TTile::Pixel) == 4) {
-                    ASSERT_EQ(v >> 24, o >> 24) << x << "," << y;
-                }
-            }
-    }
+        });
 }
 
 TEST_F(UnsharpMask, ThirtyTwoBitMatchesThePlainReferenceOnOneAndManyThreads)
