@@ -6,8 +6,11 @@
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
+#include "brush/ScriptGlobals.h"
 #include "document/MangaAlign.h"
+#include "foundation/MsgBox.h"
 #include "foundation/WaitCursor.h"
+#include "i18n/messages/MessageTables.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/BrushWindowHost.h"
@@ -88,9 +91,18 @@ class TAppBrushWindowHost : public IBrushWindowHost {
 
 bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
+// The brush engine's word that a brush script was stopped by one of its bounds, as a warning
+// naming the brush below the text.
+void ShowScriptLimit(const std::wstring& brushName) {
+  reru::MsgBox(nullptr, BrushMessageText(26) + brushName, 2, 0);
+}
+
 }  // namespace
 
-void InstallBrushWindowHooks() { InstallBrushWindowHost(std::make_unique<TAppBrushWindowHost>()); }
+void InstallBrushWindowHooks() {
+  InstallBrushWindowHost(std::make_unique<TAppBrushWindowHost>());
+  reru::SetScriptLimitHandler(ShowScriptLimit);
+}
 
 bool WriteBrushWindowState(int row) {
   const TToolWindowStateRow& r = kToolWindowStateRows[row];
