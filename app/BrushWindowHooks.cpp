@@ -2,12 +2,16 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
+#include "brush/ScriptGlobals.h"
 #include "document/MangaAlign.h"
+#include "foundation/MsgBox.h"
 #include "foundation/WaitCursor.h"
+#include "i18n/messages/MessageTables.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/BrushWindowHost.h"
@@ -17,6 +21,7 @@
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "platform/forms/ComCtrls.h"
+#include "platform/forms/ExtCtrls.h"
 #include "view/MangaView.h"
 
 namespace {
@@ -88,9 +93,52 @@ class TAppBrushWindowHost : public IBrushWindowHost {
 
 bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
+// The brush engine's word that a brush script was stopped by one of its bounds, as a warning
+// naming the brush below the text. A script usually trips its bound at a dab, with the pen still
+// down: a modal box then would take the pointer from the stroke, so the warning waits on a short
+// timer until the stroke has ended.
+class TScriptLimitNotice {
+ public:
+  void Add(const std::wstring& brushName) {
+    pending_.push_back(brushName);
+    if (!ToolWindowHost().StrokeInProgress()) {
+      Flush();
+      return;
+    }
+    if (timer_ == nullptr) {
+      timer_ = std::make_unique<TTimer>(nullptr);
+      timer_->SetInterval(100);
+      timer_->SetOnTimer([this](TObject*) { Flush(); });
+    }
+    timer_->SetEnabled(true);
+  }
+
+ private:
+  void Flush() {
+    if (ToolWindowHost().StrokeInProgress()) return;
+    if (timer_ != nullptr) timer_->SetEnabled(false);
+    std::vector<std::wstring> names;
+    names.swap(pending_);
+    for (const std::wstring& name : names) reru::MsgBox(nullptr, BrushMessageText(26) + name, 2, 0);
+  }
+
+  std::vector<std::wstring> pending_;
+  std::unique_ptr<TTimer> timer_;
+};
+
+void ShowScriptLimit(const std::wstring& brushName) {
+  // Never destroyed: a timer torn down after the application object at exit would reach for an
+  // event loop that is gone.
+  static TScriptLimitNotice* notice = new TScriptLimitNotice;
+  notice->Add(brushName);
+}
+
 }  // namespace
 
-void InstallBrushWindowHooks() { InstallBrushWindowHost(std::make_unique<TAppBrushWindowHost>()); }
+void InstallBrushWindowHooks() {
+  InstallBrushWindowHost(std::make_unique<TAppBrushWindowHost>());
+  reru::SetScriptLimitHandler(ShowScriptLimit);
+}
 
 bool WriteBrushWindowState(int row) {
   const TToolWindowStateRow& r = kToolWindowStateRows[row];

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct lua_State;
 
@@ -22,6 +23,13 @@ struct TScriptContext {
     int64_t stepsLeft = 0;
     // Set when a call ran out of steps: the rest of the stroke runs no more script.
     bool outOfSteps = false;
+    // Set when the script ran into a bound (memory, string.rep, a refused pattern function,
+    // steps); the host then reports the brush, once for this state.
+    bool limitHit = false;
+    bool limitReported = false;
+    // The brush the script belongs to, as the report names it, and a key of its script text.
+    std::wstring brushName;
+    size_t scriptKey = 0;
 };
 
 // Memory one script may hold, and steps one protected call may run: far beyond what a dab of a
@@ -42,6 +50,8 @@ TScriptContext* ScriptContextOf(lua_State* L);
 CMangaBrush* ScriptBrushOf(lua_State* L);
 // Gives the next protected call its full step budget.
 void ResetScriptSteps(lua_State* L);
+// Records that the script of the state ran into one of its bounds (see limitHit).
+void MarkScriptLimit(lua_State* L);
 
 // Opens the libraries scripts may use (base, math, string with bounded repetition and plain
 // find but no patterns, table, debug without the means to change hooks) and registers the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,5 +18,16 @@ struct TScriptGlobals {
 };
 
 TScriptGlobals& ScriptGlobals();
+
+// Shows the user that the script of the named brush ran into one of its bounds (memory, the
+// length string.rep may build, the refused pattern functions, steps) and was stopped. The
+// application installs the handler; without one nothing is shown.
+using TScriptLimitHandler = void (*)(const std::wstring& brushName);
+// Installs the handler (null for none) and forgets which brushes were reported.
+void SetScriptLimitHandler(TScriptLimitHandler handler);
+// Hands the brush to the handler unless the same brush with the same script text was reported
+// before: the palette's previews and queries and every stroke open the script anew, and a
+// message on each of them would repeat without end. A changed script is reported again.
+void ReportScriptLimit(const std::wstring& brushName, size_t scriptKey);
 
 } // namespace reru

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <new>
 #include <string>
@@ -139,6 +140,13 @@ bool Run(lua_State* L, TScriptCall& call)
         }
         lua_settop(L, 0);
     }
+    // A script stopped by a bound fails silently otherwise: the user sees a brush that draws
+    // nothing. Once per state, so a stroke's dabs after the first stopped one add nothing.
+    TScriptContext* context = ScriptContextOf(L);
+    if (context && context->limitHit && !context->limitReported) {
+        context->limitReported = true;
+        ReportScriptLimit(context->brushName, context->scriptKey);
+    }
     return call.status == 0;
 }
 
@@ -243,6 +251,8 @@ void CMangaBrush::OpenScript(CBrushStroke& stroke)
         return;
     }
     context->brush = this;
+    if (info)
+        context->brushName = info->name;
     luaState = L;
     if (OpenScriptLibraries(L) != 0) {
         if (lua_type(L, -1) == LUA_TSTRING)
@@ -261,6 +271,7 @@ void CMangaBrush::OpenScript(CBrushStroke& stroke)
     // A missing or empty file is an empty script.
     if (file.Read(path) && file.m_buffer)
         source.assign(reinterpret_cast<const char*>(file.m_buffer), size_t(file.m_size));
+    context->scriptKey = std::hash<std::string>{}(source);
     TScriptCall call;
     call.source = source.c_str();
     call.text = &errorMessage;

@@ -27,8 +27,10 @@ void* ScriptAlloc(void* ud, void* ptr, size_t osize, size_t nsize)
     }
     if (nsize > osize) {
         const size_t room = context->byteLimit > context->bytesUsed ? context->byteLimit - context->bytesUsed : 0;
-        if (nsize - osize > room)
+        if (nsize - osize > room) {
+            context->limitHit = true;
             return nullptr;
+        }
     }
     void* block = std::realloc(ptr, nsize);
     if (!block)
@@ -46,6 +48,7 @@ void StepHook(lua_State* L, lua_Debug*)
     if (context->stepsLeft > 0 && !context->outOfSteps)
         return;
     context->outOfSteps = true;
+    context->limitHit = true;
     // From now on every step fails, so a pcall inside the script cannot catch the error and
     // carry on: the error reaches the host after a few steps at most.
     lua_sethook(L, StepHook, LUA_MASKCOUNT, 1);
@@ -175,8 +178,10 @@ int BoundedRep(lua_State* L)
         lua_pushliteral(L, "");
         return 1;
     }
-    if (uint64_t(n) > kScriptStringLimit / len)
+    if (uint64_t(n) > kScriptStringLimit / len) {
+        MarkScriptLimit(L);
         return luaL_error(L, "string.rep: the result would exceed the memory a brush script may use");
+    }
     luaL_Buffer b;
     luaL_buffinit(L, &b);
     for (lua_Integer i = 0; i < n; ++i)
@@ -232,6 +237,7 @@ int PlainFind(lua_State* L)
 
 int RefusePatterns(lua_State* L)
 {
+    MarkScriptLimit(L);
     return luaL_error(L, "string patterns are not available to brush scripts");
 }
 
@@ -297,6 +303,8 @@ lua_State* NewScriptState(TScriptContext* context)
     context->byteLimit = kScriptByteLimit;
     context->stepsLeft = kScriptStepBudget;
     context->outOfSteps = false;
+    context->limitHit = false;
+    context->limitReported = false;
     lua_State* L = lua_newstate(ScriptAlloc, context);
     if (L)
         lua_sethook(L, StepHook, LUA_MASKCOUNT, kScriptHookInterval);
@@ -326,6 +334,12 @@ void ResetScriptSteps(lua_State* L)
         return;
     context->stepsLeft = kScriptStepBudget;
     lua_sethook(L, StepHook, LUA_MASKCOUNT, kScriptHookInterval);
+}
+
+void MarkScriptLimit(lua_State* L)
+{
+    if (TScriptContext* context = ScriptContextOf(L))
+        context->limitHit = true;
 }
 
 int OpenScriptLibraries(lua_State* L) { return lua_cpcall(L, OpenLibrariesProtected, nullptr); }

@@ -2,10 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "BrushCanvas.h"
 #include "ScriptFixture.h"
+#include "brush/BrushPreview.h"
 #include "brush/ScriptGlobals.h"
+#include "brush/ScriptParameters.h"
+#include "image/Image32.h"
 
 namespace {
 
@@ -455,6 +459,105 @@ TEST(ScriptHost, TwoRenderersRunningScriptsDrawEachOnItsOwnLayer)
     EXPECT_EQ(a.layer.GetPixel(41, 41), 0u);
     EXPECT_EQ(b.layer.GetPixel(41, 41), 0xFFFF0000u);
     EXPECT_EQ(b.layer.GetPixel(11, 11), 0u);
+}
+
+// The brushes the limit handler was handed, in order.
+std::vector<std::wstring>& LimitReports()
+{
+    static std::vector<std::wstring> reports;
+    return reports;
+}
+
+void RecordLimit(const std::wstring& brushName) { LimitReports().push_back(brushName); }
+
+// Installs the recording handler for one test and takes it away again.
+struct LimitRecorder {
+    LimitRecorder()
+    {
+        LimitReports().clear();
+        reru::SetScriptLimitHandler(RecordLimit);
+    }
+    ~LimitRecorder() { reru::SetScriptLimitHandler(nullptr); }
+};
+
+// A stroke of three dabs and its end with the script brush on a small canvas.
+void DrawScriptStroke(ScriptBrush& s)
+{
+    brushtest::Canvas32 canvas(64, 64, 0);
+    CMangaBrush brush;
+    brush.SetKind(reru::BrushScript);
+    ASSERT_TRUE(brushtest::Bind(brush, canvas));
+    reru::TBrushStrokeParam settings;
+    s.stroke.GetPoints().assign({brushtest::Point(10, 10), brushtest::Point(40, 10), brushtest::Point(50, 20)});
+    TBrushDab dab;
+    dab.stroke = &s.stroke;
+    dab.settings = &settings;
+    uint8_t drawn = 0;
+    brush.firstDab = 1;
+    brush.DrawScript(dab, 0, 1.0, 0.0, drawn);
+    brush.firstDab = 0;
+    for (int i = 1; i < 5; ++i)
+        brush.DrawScript(dab, 0, 1.0, 0.2 * i, drawn);
+    brush.FinishScript(s.stroke, settings, 50, 20, 0.5);
+}
+
+TEST(ScriptHost, AParameterQueryPastTheStringBoundIsReportedOnceWithTheBrushName)
+{
+    LimitRecorder recorder;
+    ScriptBrush s("function param1() return string.rep('x', 2^30), 0, 100, 50 end\n"
+                  "function param2() return string.rep('y', 2^30), 0, 100, 50 end");
+    s.info.name = L"Hostile rep";
+    reru::ReadScriptParameters(s.info, true);
+    // The palette asks again at every selection and draws the preview each time.
+    reru::ReadScriptParameters(s.info, false);
+    reru::CImage32 preview(120, 40);
+    reru::RenderBrushPreview(&s.info, preview, 1, true, 0);
+    ASSERT_EQ(LimitReports().size(), 1u);
+    EXPECT_EQ(LimitReports()[0], L"Hostile rep");
+}
+
+TEST(ScriptHost, AStrokeWhoseScriptUsesPatternsReportsOnceNotPerDab)
+{
+    LimitRecorder recorder;
+    ScriptBrush s("function main(x, y, p) local t = string.gsub('abc', 'b', 'x') return 1 end");
+    s.info.name = L"Hostile gsub";
+    DrawScriptStroke(s);
+    EXPECT_EQ(LimitReports(), std::vector<std::wstring>{L"Hostile gsub"});
+    // A second stroke with the same script says nothing new.
+    DrawScriptStroke(s);
+    EXPECT_EQ(LimitReports().size(), 1u);
+}
+
+TEST(ScriptHost, MemoryAndStepBoundsAreReportedAndAChangedScriptAgain)
+{
+    LimitRecorder recorder;
+    {
+        ScriptBrush s("t = {} function main() for i = 1, 2^26 do t[i] = {i} end end");
+        s.info.name = L"Hoarder";
+        DrawScriptStroke(s);
+    }
+    {
+        ScriptBrush s("function main() while true do end end");
+        s.info.name = L"Spinner";
+        DrawScriptStroke(s);
+        ScriptBrush changed("function main() while 1 do end end");
+        changed.info.name = L"Spinner";
+        DrawScriptStroke(changed);
+    }
+    EXPECT_EQ(LimitReports(), (std::vector<std::wstring>{L"Hoarder", L"Spinner", L"Spinner"}));
+}
+
+TEST(ScriptHost, ScriptsWithinTheirBoundsAndPlainErrorsReportNothing)
+{
+    LimitRecorder recorder;
+    ScriptBrush fine("function param1() return string.rep('ab', 100), 0, 100, 5 end function main() end");
+    fine.info.name = L"Fine";
+    reru::ReadScriptParameters(fine.info, true);
+    DrawScriptStroke(fine);
+    ScriptBrush broken("function main() error('broken') end");
+    broken.info.name = L"Broken";
+    DrawScriptStroke(broken);
+    EXPECT_TRUE(LimitReports().empty());
 }
 
 } // namespace
