@@ -46,13 +46,9 @@ void FillList(TComboBox* list, int firstMessage, const std::vector<std::string>&
 
 TFormColorManagement::TFormColorManagement(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormColorManagement = this;
-  Name = L"FormColorManagement";
   const bool ja = reru::GetLanguage() == 0;
   auto T = [ja](const wchar_t* japanese, const wchar_t* english) { return ja ? japanese : english; };
-  SetCaption(T(L"カラーマネジメント設定", L"Color Management Settings"));
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(283, 467);
+  SetUpDialog(this, L"FormColorManagement", T(L"カラーマネジメント設定", L"Color Management Settings"), 283, 467);
 
   CheckBoxColorProfile = AddCheckBox(this, L"CheckBoxColorProfile", 8, 8, 265,
                                      T(L"カラープロファイルを適用して表示", L"Display with Color Profile"), false);

@@ -12,6 +12,14 @@ TLabel* AddLabel(TControl* parent, const wchar_t* name, int x, int y, const Unic
   return label;
 }
 
+void SetUpDialog(TForm* form, const wchar_t* name, const UnicodeString& caption, int clientWidth, int clientHeight) {
+  form->Name = name;
+  form->SetCaption(caption);
+  form->SetFont(L"MS UI Gothic", 9);
+  form->Position = poScreenCenter;
+  form->SetClientSize(clientWidth, clientHeight);
+}
+
 void AddDialogButtons(TControl* parent, TBitBtn*& ok, TBitBtn*& cancel, int okLeft, int cancelLeft, int top,
                       int width, int height) {
   ok = new TBitBtn(parent);

@@ -4,6 +4,7 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/ListCtrls.h"
 #include "platform/forms/StdCtrls.h"
 
@@ -32,6 +33,9 @@ TStatusBar* AddSimpleStatusBar(TControl* parent, const wchar_t* name);
 // A paint box presenting a picture.
 TPaintBox* AddPaintBox(TControl* parent, const wchar_t* name, int x, int y, int width, int height,
                        reru::CImageViewWin32* picture);
+// A dialog's name, caption, design font (its controls are placed for it), screen-centred place and
+// client size.
+void SetUpDialog(TForm* form, const wchar_t* name, const UnicodeString& caption, int clientWidth, int clientHeight);
 // A dialog's OK (the default button) and Cancel, side by side at the top given.
 void AddDialogButtons(TControl* parent, TBitBtn*& ok, TBitBtn*& cancel, int okLeft, int cancelLeft, int top,
                       int width, int height);

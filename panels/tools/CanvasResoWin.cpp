@@ -38,12 +38,8 @@ bool ParseDialogInt(const std::wstring& text, int& value) {
 
 TFormCanvasReso::TFormCanvasReso(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormCanvasReso = this;
-  Name = L"FormCanvasReso";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"画像サイズの変更" : L"Change Image Size");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(230, 175);
+  SetUpDialog(this, L"FormCanvasReso", japanese ? L"画像サイズの変更" : L"Change Image Size", 230, 175);
 
   LabelWidth = AddLabel(this, L"LabelWidth", 12, 15, japanese ? L"幅" : L"Width");
   LabelHeight = AddLabel(this, L"LabelHeight", 12, 43, japanese ? L"高さ" : L"Height");

@@ -26,13 +26,9 @@ TTabSheet* AddPage(TPageControl* pages, const wchar_t* name, const UnicodeString
 
 TFormEnv::TFormEnv(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormEnv = this;
-  Name = L"FormEnv";
   const bool ja = reru::GetLanguage() == 0;
   auto T = [ja](const wchar_t* japanese, const wchar_t* english) { return ja ? japanese : english; };
-  SetCaption(T(L"環境設定", L"Environment Settings"));
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(420, 400);
+  SetUpDialog(this, L"FormEnv", T(L"環境設定", L"Environment Settings"), 420, 400);
 
   PageControl = new TPageControl(this);
   PageControl->Name = L"PageControl";

@@ -7,12 +7,8 @@ TFormMove* FormMove = nullptr;
 
 TFormMove::TFormMove(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormMove = this;
-  Name = L"FormMove";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"移動量" : L"Amount of Movement");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(209, 101);
+  SetUpDialog(this, L"FormMove", japanese ? L"移動量" : L"Amount of Movement", 209, 101);
 
   LabelX = AddLabel(this, L"LabelX", 12, 15, L"X");
   LabelY = AddLabel(this, L"LabelY", 12, 43, L"Y");

@@ -24,12 +24,8 @@ int HeldOffset(double value, int limit) {
 
 TFormOffset::TFormOffset(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormOffset = this;
-  Name = L"FormOffset";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"移動量" : L"Amount of movement");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(209, 101);
+  SetUpDialog(this, L"FormOffset", japanese ? L"移動量" : L"Amount of movement", 209, 101);
 
   LabelX = AddLabel(this, L"LabelX", 12, 15, L"X");
   LabelY = AddLabel(this, L"LabelY", 12, 43, L"Y");

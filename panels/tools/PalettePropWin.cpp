@@ -23,12 +23,8 @@ TEdit* MakeEdit(TForm* form, const wchar_t* name, int x, int y, int width, const
 
 TFormPaletteProp::TFormPaletteProp(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormPaletteProp = this;
-  Name = L"FormPaletteProp";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"パレット情報" : L"Palette");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(226, 101);
+  SetUpDialog(this, L"FormPaletteProp", japanese ? L"パレット情報" : L"Palette", 226, 101);
 
   LabelName = AddLabel(this, L"LabelName", 8, 11, japanese ? L"名前" : L"Name");
   EditName = MakeEdit(this, L"EditName", 48, 8, 169, L"NONAME");

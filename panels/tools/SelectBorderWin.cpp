@@ -11,12 +11,8 @@ TFormSelectBorder* FormSelectBorder = nullptr;
 
 TFormSelectBorder::TFormSelectBorder(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormSelectBorder = this;
-  Name = L"FormSelectBorder";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"選択範囲の境界線を描画" : L"Draw Selection Outline");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(196, 142);
+  SetUpDialog(this, L"FormSelectBorder", japanese ? L"選択範囲の境界線を描画" : L"Draw Selection Outline", 196, 142);
 
   LabelPosition = AddLabel(this, L"LabelPosition", 12, 15, japanese ? L"位置" : L"Position");
   ComboBox = AddCombo(this, L"ComboBox", 64, 12, 121, {});

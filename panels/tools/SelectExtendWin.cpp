@@ -30,12 +30,8 @@ void SyncUpDown(TUpDown& upDown, const TEdit& edit) {
 
 TFormSelectExtend::TFormSelectExtend(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormSelectExtend = this;
-  Name = L"FormSelectExtend";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"選択範囲を拡張" : L"Expand Selection");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(199, 111);
+  SetUpDialog(this, L"FormSelectExtend", japanese ? L"選択範囲を拡張" : L"Expand Selection", 199, 111);
 
   LabelPixel = AddLabel(this, L"LabelPixel", 12, 15, japanese ? L"量" : L"Amount");
   Edit = AddEdit(this, L"Edit", 64, 12, 49, L"1");
