@@ -12,6 +12,16 @@ TLabel* AddLabel(TControl* parent, const wchar_t* name, int x, int y, const Unic
   return label;
 }
 
+TButton* AddButton(TControl* parent, const wchar_t* name, int x, int y, int width, int height,
+                   const UnicodeString& caption) {
+  auto* button = new TButton(parent);
+  button->Name = name;
+  button->SetParent(parent);
+  button->SetBounds(x, y, width, height);
+  button->SetCaption(caption);
+  return button;
+}
+
 void SetUpDialog(TForm* form, const wchar_t* name, const UnicodeString& caption, int clientWidth, int clientHeight) {
   form->Name = name;
   form->SetCaption(caption);

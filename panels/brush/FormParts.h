@@ -22,6 +22,9 @@ TEdit* AddEdit(TControl* parent, const wchar_t* name, int x, int y, int width, c
 // A drop-down list (or, editable, a combo with an edit) with its items, the first one chosen.
 TComboBox* AddCombo(TControl* parent, const wchar_t* name, int x, int y, int width,
                     std::initializer_list<const wchar_t*> items, bool editable = false);
+// A push button at its design place and size.
+TButton* AddButton(TControl* parent, const wchar_t* name, int x, int y, int width, int height,
+                   const UnicodeString& caption);
 TCheckBox* AddCheckBox(TControl* parent, const wchar_t* name, int x, int y, int width,
                        const UnicodeString& caption, bool checked);
 TGroupBox* AddGroupBox(TControl* parent, const wchar_t* name, int x, int y, int width, int height,

@@ -70,11 +70,7 @@ TFormEnv::TFormEnv(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
     AddLabel(GroupBoxPalette, L"", 16, 27 + 28 * i, std::to_wstring(i + 1));
     EditPalette[i] = AddEdit(GroupBoxPalette, kPaletteEdits[i], 40, 24 + 28 * i, 200, kPaletteNames[i]);
   }
-  ButtonLabelInit = new TButton(TabSheetLabel);
-  ButtonLabelInit->Name = L"ButtonLabelInit";
-  ButtonLabelInit->SetParent(TabSheetLabel);
-  ButtonLabelInit->SetBounds(8, 216, 100, 25);
-  ButtonLabelInit->SetCaption(T(L"初期化", L"Initialize"));
+  ButtonLabelInit = AddButton(TabSheetLabel, L"ButtonLabelInit", 8, 216, 100, 25, T(L"初期化", L"Initialize"));
 
   // Layer
   GroupBoxLayer = AddGroupBox(TabSheetLayer, L"GroupBoxLayer", 8, 8, 380, 270,
