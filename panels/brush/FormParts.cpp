@@ -1,5 +1,7 @@
 #include "panels/brush/FormParts.h"
 
+#include <charconv>
+
 #include "foundation/MessageTable.h"
 
 TLabel* AddLabel(TControl* parent, const wchar_t* name, int x, int y, const UnicodeString& caption) {
@@ -129,5 +131,15 @@ bool NumberText(const std::wstring& text, std::string& number) {
   number.erase(0, number.find_first_not_of(' '));
   number.erase(number.find_last_not_of(' ') + 1);
   if (!number.empty() && number.front() == '+') number.erase(0, 1);
+  return true;
+}
+
+bool ParseDialogInt(const std::wstring& text, int& value) {
+  std::string number;
+  if (!NumberText(text, number) || number.empty()) return false;
+  int parsed = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
+  if (error != std::errc() || end != number.data() + number.size()) return false;
+  value = parsed;
   return true;
 }

@@ -1,6 +1,5 @@
 #include "panels/tools/CanvasResoWin.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "document/MangaEngine.h"
@@ -25,16 +24,6 @@ int RoundHalfAway(double pixels) {
 }
 
 }  // namespace
-
-bool ParseDialogInt(const std::wstring& text, int& value) {
-  std::string number;
-  if (!NumberText(text, number) || number.empty()) return false;
-  int parsed = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
-  if (error != std::errc() || end != number.data() + number.size()) return false;
-  value = parsed;
-  return true;
-}
 
 TFormCanvasReso::TFormCanvasReso(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormCanvasReso = this;

@@ -9,7 +9,6 @@
 #include "i18n/messages/MessageTables.h"
 #include "image/Dither.h"
 #include "panels/brush/FormParts.h"
-#include "panels/tools/CanvasResoWin.h"
 #include "panels/tools/ToolWindowHost.h"
 
 TFormDither* FormDither = nullptr;

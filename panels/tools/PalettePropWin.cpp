@@ -1,7 +1,6 @@
 #include "panels/tools/PalettePropWin.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "foundation/MessageTable.h"
 #include "panels/brush/FormParts.h"
@@ -56,22 +55,12 @@ void TFormPaletteProp::LoadEntry(const reru::CMangaPalette& entry) {
   EditB->SetText(std::to_wstring(entry.colour & 0xFF));
 }
 
-bool TFormPaletteProp::ParseChannel(const std::wstring& text, int& value) {
-  std::string number;
-  if (!NumberText(text, number) || number.empty()) return false;
-  int parsed = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
-  if (error != std::errc() || end != number.data() + number.size()) return false;
-  value = parsed;
-  return true;
-}
-
 void TFormPaletteProp::StoreEntry(reru::CMangaPalette& entry) const {
   entry.name = EditName->Text();
   const TEdit* channels[] = {EditR, EditG, EditB};
   for (int i = 0; i < 3; ++i) {
     int value = 0;
-    if (!ParseChannel(channels[i]->Text(), value)) return;
+    if (!ParseDialogInt(channels[i]->Text(), value)) return;
     // Out-of-range numbers keep to the nearest channel value instead of wrapping round.
     value = std::clamp(value, 0, 255);
     const int shift = 16 - 8 * i;

@@ -6,7 +6,6 @@
 #include "foundation/MessageTable.h"
 #include "i18n/messages/MessageTables.h"
 #include "panels/brush/FormParts.h"
-#include "panels/tools/CanvasResoWin.h"
 #include "panels/tools/ToolWindowHost.h"
 
 TFormRasterizeOption* FormRasterizeOption = nullptr;

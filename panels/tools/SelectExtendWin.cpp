@@ -6,7 +6,6 @@
 #include "foundation/MessageTable.h"
 #include "foundation/NumberText.h"
 #include "panels/brush/FormParts.h"
-#include "panels/tools/CanvasResoWin.h"
 #include "panels/tools/ToolWindowHost.h"
 
 TFormSelectExtend* FormSelectExtend = nullptr;
