@@ -6,6 +6,7 @@
 #include "foundation/MessageTable.h"
 #include "foundation/NumberText.h"
 #include "panels/brush/FormParts.h"
+#include "panels/tools/PixelAmountEvents.h"
 #include "panels/tools/ToolWindowHost.h"
 
 TFormSelectExtend* FormSelectExtend = nullptr;
@@ -40,12 +41,7 @@ TFormSelectExtend::TFormSelectExtend(TComponent* Owner) : TForm(Owner, fsNormal,
   CheckBoxRound = AddCheckBox(this, L"CheckBoxRound", 12, 58, 180, japanese ? L"角を丸める" : L"Round Corner", false);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 12, 104, 80, 83, 25);
 
-  Edit->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditKeyUp(s, k, sh); };
-  UpDownPixel->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    UpDownPixelMouseDown(s, b, sh, x, y);
-  };
-  UpDownPixel->OnChangePosition = [this](TObject*) { UpdateMm(); };
-  OnActivate = [this](TObject* s) { FormActivate(s); };
+  RoutePixelAmountEvents(this);
 }
 
 TFormSelectExtend::~TFormSelectExtend() {
