@@ -28,12 +28,8 @@ void Frame(reru::CImage32& image, int inset) {
 
 TFormBgColor::TFormBgColor(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormBgColor = this;
-  Name = L"FormBgColor";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"背景色の指定" : L"Background Color");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(226, 176);
+  SetUpDialog(this, L"FormBgColor", japanese ? L"背景色の指定" : L"Background Color", 226, 176);
 
   LabelColor = AddLabel(this, L"LabelColor", 12, 10, japanese ? L"カラー" : L"Color");
   PaintBox = AddPaintBox(this, L"PaintBox", 12, 30, 32, 32, &chipImage);

@@ -12,12 +12,8 @@ TFormBrushSizeList* FormBrushSizeList = nullptr;
 
 TFormBrushSizeList::TFormBrushSizeList(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormBrushSizeList = this;
-  Name = L"FormBrushSizeList";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"ブラシサイズ候補" : L"Brush Size Candidate");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(221, 287);
+  SetUpDialog(this, L"FormBrushSizeList", japanese ? L"ブラシサイズ候補" : L"Brush Size Candidate", 221, 287);
 
   Memo = new TMemo(this);
   Memo->Name = L"Memo";

@@ -46,13 +46,9 @@ void FillList(TComboBox* list, int firstMessage, const std::vector<std::string>&
 
 TFormColorManagement::TFormColorManagement(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormColorManagement = this;
-  Name = L"FormColorManagement";
   const bool ja = reru::GetLanguage() == 0;
   auto T = [ja](const wchar_t* japanese, const wchar_t* english) { return ja ? japanese : english; };
-  SetCaption(T(L"カラーマネジメント設定", L"Color Management Settings"));
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(283, 467);
+  SetUpDialog(this, L"FormColorManagement", T(L"カラーマネジメント設定", L"Color Management Settings"), 283, 467);
 
   CheckBoxColorProfile = AddCheckBox(this, L"CheckBoxColorProfile", 8, 8, 265,
                                      T(L"カラープロファイルを適用して表示", L"Display with Color Profile"), false);
@@ -62,21 +58,13 @@ TFormColorManagement::TFormColorManagement(TComponent* Owner) : TForm(Owner, fsN
   LabelRGB->SetFontBold(true);
   ComboBoxRGB = AddCombo(GroupBoxRGB, L"ComboBoxRGB", 12, 42, 241, {});
   ComboBoxRGB->SetMaxVisibleItems(32);
-  ButtonRGB = new TButton(GroupBoxRGB);
-  ButtonRGB->Name = L"ButtonRGB";
-  ButtonRGB->SetParent(GroupBoxRGB);
-  ButtonRGB->SetBounds(12, 70, 241, 25);
-  ButtonRGB->SetCaption(T(L"ファイルから読み込む", L"Load from File"));
+  ButtonRGB = AddButton(GroupBoxRGB, L"ButtonRGB", 12, 70, 241, 25, T(L"ファイルから読み込む", L"Load from File"));
   GroupBoxCMYK = AddGroupBox(this, L"GroupBoxCMYK", 8, 175, 265, 106, T(L"CMYK プロファイル", L"CMYK Profile"));
   LabelCMYK = AddLabel(GroupBoxCMYK, L"LabelCMYK", 12, 20, kNoProfile);
   LabelCMYK->SetFontBold(true);
   ComboBoxCMYK = AddCombo(GroupBoxCMYK, L"ComboBoxCMYK", 12, 42, 241, {});
   ComboBoxCMYK->SetMaxVisibleItems(32);
-  ButtonCMYK = new TButton(GroupBoxCMYK);
-  ButtonCMYK->Name = L"ButtonCMYK";
-  ButtonCMYK->SetParent(GroupBoxCMYK);
-  ButtonCMYK->SetBounds(12, 70, 241, 25);
-  ButtonCMYK->SetCaption(T(L"ファイルから読み込む", L"Load from File"));
+  ButtonCMYK = AddButton(GroupBoxCMYK, L"ButtonCMYK", 12, 70, 241, 25, T(L"ファイルから読み込む", L"Load from File"));
   GroupBoxDisplay = AddGroupBox(this, L"GroupBoxDisplay", 8, 287, 267, 50,
                                 T(L"ディスプレイ プロファイル", L"Display Profile"));
   LabelDisplay = AddLabel(GroupBoxDisplay, L"LabelDisplay", 12, 22, kNoProfile);

@@ -1,5 +1,7 @@
 #include "panels/brush/FormParts.h"
 
+#include <charconv>
+
 #include "foundation/MessageTable.h"
 
 TLabel* AddLabel(TControl* parent, const wchar_t* name, int x, int y, const UnicodeString& caption) {
@@ -10,6 +12,24 @@ TLabel* AddLabel(TControl* parent, const wchar_t* name, int x, int y, const Unic
   label->SetTop(y);
   label->SetCaption(caption);
   return label;
+}
+
+TButton* AddButton(TControl* parent, const wchar_t* name, int x, int y, int width, int height,
+                   const UnicodeString& caption) {
+  auto* button = new TButton(parent);
+  button->Name = name;
+  button->SetParent(parent);
+  button->SetBounds(x, y, width, height);
+  button->SetCaption(caption);
+  return button;
+}
+
+void SetUpDialog(TForm* form, const wchar_t* name, const UnicodeString& caption, int clientWidth, int clientHeight) {
+  form->Name = name;
+  form->SetCaption(caption);
+  form->SetFont(L"MS UI Gothic", 9);
+  form->Position = poScreenCenter;
+  form->SetClientSize(clientWidth, clientHeight);
 }
 
 void AddDialogButtons(TControl* parent, TBitBtn*& ok, TBitBtn*& cancel, int okLeft, int cancelLeft, int top,
@@ -111,5 +131,15 @@ bool NumberText(const std::wstring& text, std::string& number) {
   number.erase(0, number.find_first_not_of(' '));
   number.erase(number.find_last_not_of(' ') + 1);
   if (!number.empty() && number.front() == '+') number.erase(0, 1);
+  return true;
+}
+
+bool ParseDialogInt(const std::wstring& text, int& value) {
+  std::string number;
+  if (!NumberText(text, number) || number.empty()) return false;
+  int parsed = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
+  if (error != std::errc() || end != number.data() + number.size()) return false;
+  value = parsed;
   return true;
 }

@@ -4,6 +4,7 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/ListCtrls.h"
 #include "platform/forms/StdCtrls.h"
 
@@ -13,6 +14,9 @@
 // The number a user typed, ready for std::from_chars: printable ASCII only (false otherwise), tabs
 // and carriage returns taken as spaces, the spaces around it and a leading "+" dropped.
 bool NumberText(const std::wstring& text, std::string& number);
+// A whole number (sign allowed, spaces around it ignored) read in the C locale; false for any
+// other text, overflow included.
+bool ParseDialogInt(const std::wstring& text, int& value);
 
 // A label at (x, y) on the parent, taking the size of its text.
 TLabel* AddLabel(TControl* parent, const wchar_t* name, int x, int y, const UnicodeString& caption);
@@ -21,6 +25,9 @@ TEdit* AddEdit(TControl* parent, const wchar_t* name, int x, int y, int width, c
 // A drop-down list (or, editable, a combo with an edit) with its items, the first one chosen.
 TComboBox* AddCombo(TControl* parent, const wchar_t* name, int x, int y, int width,
                     std::initializer_list<const wchar_t*> items, bool editable = false);
+// A push button at its design place and size.
+TButton* AddButton(TControl* parent, const wchar_t* name, int x, int y, int width, int height,
+                   const UnicodeString& caption);
 TCheckBox* AddCheckBox(TControl* parent, const wchar_t* name, int x, int y, int width,
                        const UnicodeString& caption, bool checked);
 TGroupBox* AddGroupBox(TControl* parent, const wchar_t* name, int x, int y, int width, int height,
@@ -32,6 +39,9 @@ TStatusBar* AddSimpleStatusBar(TControl* parent, const wchar_t* name);
 // A paint box presenting a picture.
 TPaintBox* AddPaintBox(TControl* parent, const wchar_t* name, int x, int y, int width, int height,
                        reru::CImageViewWin32* picture);
+// A dialog's name, caption, design font (its controls are placed for it), screen-centred place and
+// client size.
+void SetUpDialog(TForm* form, const wchar_t* name, const UnicodeString& caption, int clientWidth, int clientHeight);
 // A dialog's OK (the default button) and Cancel, side by side at the top given.
 void AddDialogButtons(TControl* parent, TBitBtn*& ok, TBitBtn*& cancel, int okLeft, int cancelLeft, int top,
                       int width, int height);

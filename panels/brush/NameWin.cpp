@@ -13,11 +13,7 @@ std::wstring DesignedCaption() { return reru::GetLanguage() == 0 ? L"名前の�
 
 TFormName::TFormName(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormName = this;
-  Name = L"FormName";
-  SetCaption(DesignedCaption());
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(233, 73);
+  SetUpDialog(this, L"FormName", DesignedCaption(), 233, 73);
 
   EditName = new TEdit(this);
   EditName->Name = L"EditName";

@@ -1,6 +1,5 @@
 #include "panels/tools/CanvasResoWin.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "document/MangaEngine.h"
@@ -26,24 +25,10 @@ int RoundHalfAway(double pixels) {
 
 }  // namespace
 
-bool ParseDialogInt(const std::wstring& text, int& value) {
-  std::string number;
-  if (!NumberText(text, number) || number.empty()) return false;
-  int parsed = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
-  if (error != std::errc() || end != number.data() + number.size()) return false;
-  value = parsed;
-  return true;
-}
-
 TFormCanvasReso::TFormCanvasReso(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormCanvasReso = this;
-  Name = L"FormCanvasReso";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"画像サイズの変更" : L"Change Image Size");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(230, 175);
+  SetUpDialog(this, L"FormCanvasReso", japanese ? L"画像サイズの変更" : L"Change Image Size", 230, 175);
 
   LabelWidth = AddLabel(this, L"LabelWidth", 12, 15, japanese ? L"幅" : L"Width");
   LabelHeight = AddLabel(this, L"LabelHeight", 12, 43, japanese ? L"高さ" : L"Height");

@@ -77,7 +77,3 @@ class TFormCanvasReso : public TForm {
 };
 
 extern TFormCanvasReso* FormCanvasReso;
-
-// A whole number (sign allowed, spaces around it ignored) read in the C locale; false for any
-// other text, overflow included.
-bool ParseDialogInt(const std::wstring& text, int& value);

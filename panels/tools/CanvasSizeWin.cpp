@@ -43,12 +43,8 @@ void Outline(reru::CImage32& image, int x, int y, int w, int h, std::uint32_t co
 
 TFormCanvasSize::TFormCanvasSize(TComponent* Owner) : TForm(Owner, fsNormal, bsSingle) {
   FormCanvasSize = this;
-  Name = L"FormCanvasSize";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"キャンバスサイズの変更" : L"Change Canvas Size");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(388, 265);
+  SetUpDialog(this, L"FormCanvasSize", japanese ? L"キャンバスサイズの変更" : L"Change Canvas Size", 388, 265);
 
   anchorImage.Resize(60, 60);
   preview.Resize(180, 200);

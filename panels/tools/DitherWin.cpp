@@ -9,7 +9,6 @@
 #include "i18n/messages/MessageTables.h"
 #include "image/Dither.h"
 #include "panels/brush/FormParts.h"
-#include "panels/tools/CanvasResoWin.h"
 #include "panels/tools/ToolWindowHost.h"
 
 TFormDither* FormDither = nullptr;
@@ -24,12 +23,8 @@ int DocumentDpi(const reru::CMangaEngine& engine) { return engine.GetDpi() > 0 ?
 
 TFormDither::TFormDither(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormDither = this;
-  Name = L"FormDither";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"2値化設定" : L"Binarization Settings");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(216, 122);
+  SetUpDialog(this, L"FormDither", japanese ? L"2値化設定" : L"Binarization Settings", 216, 122);
 
   LabelStyle = AddLabel(this, L"LabelStyle", 8, 11, japanese ? L"スタイル" : L"Style");
   ComboBoxStyle = AddCombo(this, L"ComboBoxStyle", 64, 8, 145, {});

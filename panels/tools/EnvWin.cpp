@@ -26,13 +26,9 @@ TTabSheet* AddPage(TPageControl* pages, const wchar_t* name, const UnicodeString
 
 TFormEnv::TFormEnv(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormEnv = this;
-  Name = L"FormEnv";
   const bool ja = reru::GetLanguage() == 0;
   auto T = [ja](const wchar_t* japanese, const wchar_t* english) { return ja ? japanese : english; };
-  SetCaption(T(L"環境設定", L"Environment Settings"));
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(420, 400);
+  SetUpDialog(this, L"FormEnv", T(L"環境設定", L"Environment Settings"), 420, 400);
 
   PageControl = new TPageControl(this);
   PageControl->Name = L"PageControl";
@@ -74,11 +70,7 @@ TFormEnv::TFormEnv(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
     AddLabel(GroupBoxPalette, L"", 16, 27 + 28 * i, std::to_wstring(i + 1));
     EditPalette[i] = AddEdit(GroupBoxPalette, kPaletteEdits[i], 40, 24 + 28 * i, 200, kPaletteNames[i]);
   }
-  ButtonLabelInit = new TButton(TabSheetLabel);
-  ButtonLabelInit->Name = L"ButtonLabelInit";
-  ButtonLabelInit->SetParent(TabSheetLabel);
-  ButtonLabelInit->SetBounds(8, 216, 100, 25);
-  ButtonLabelInit->SetCaption(T(L"初期化", L"Initialize"));
+  ButtonLabelInit = AddButton(TabSheetLabel, L"ButtonLabelInit", 8, 216, 100, 25, T(L"初期化", L"Initialize"));
 
   // Layer
   GroupBoxLayer = AddGroupBox(TabSheetLayer, L"GroupBoxLayer", 8, 8, 380, 270,

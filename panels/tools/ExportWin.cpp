@@ -18,12 +18,8 @@ constexpr int kGoodJpegQuality = 80;
 
 TFormExport::TFormExport(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormExport = this;
-  Name = L"FormExport";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"書き出し設定" : L"Export Settings");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(216, 125);
+  SetUpDialog(this, L"FormExport", japanese ? L"書き出し設定" : L"Export Settings", 216, 125);
 
   CheckBoxAlpha = AddCheckBox(this, L"CheckBoxAlpha", 8, 8, 200,
                               japanese ? L"透明度を保存 (PNG/TGA)" : L"Save Transparency (PNG/TGA)", false);

@@ -18,12 +18,8 @@ constexpr const char* kSection = "PSDOptionWindow";
 
 TFormPSDOption::TFormPSDOption(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormPSDOption = this;
-  Name = L"FormPSDOption";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"PSD オプション" : L"PSD Option");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(241, 265);
+  SetUpDialog(this, L"FormPSDOption", japanese ? L"PSD オプション" : L"PSD Option", 241, 265);
 
   CheckBoxCompress = AddCheckBox(this, L"CheckBoxCompress", 8, 8, 225,
                                  japanese ? L"圧縮 (PackBits)" : L"Compression (PackBits)", true);

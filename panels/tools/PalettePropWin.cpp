@@ -1,7 +1,6 @@
 #include "panels/tools/PalettePropWin.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "foundation/MessageTable.h"
 #include "panels/brush/FormParts.h"
@@ -23,12 +22,8 @@ TEdit* MakeEdit(TForm* form, const wchar_t* name, int x, int y, int width, const
 
 TFormPaletteProp::TFormPaletteProp(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormPaletteProp = this;
-  Name = L"FormPaletteProp";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"パレット情報" : L"Palette");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(226, 101);
+  SetUpDialog(this, L"FormPaletteProp", japanese ? L"パレット情報" : L"Palette", 226, 101);
 
   LabelName = AddLabel(this, L"LabelName", 8, 11, japanese ? L"名前" : L"Name");
   EditName = MakeEdit(this, L"EditName", 48, 8, 169, L"NONAME");
@@ -60,22 +55,12 @@ void TFormPaletteProp::LoadEntry(const reru::CMangaPalette& entry) {
   EditB->SetText(std::to_wstring(entry.colour & 0xFF));
 }
 
-bool TFormPaletteProp::ParseChannel(const std::wstring& text, int& value) {
-  std::string number;
-  if (!NumberText(text, number) || number.empty()) return false;
-  int parsed = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
-  if (error != std::errc() || end != number.data() + number.size()) return false;
-  value = parsed;
-  return true;
-}
-
 void TFormPaletteProp::StoreEntry(reru::CMangaPalette& entry) const {
   entry.name = EditName->Text();
   const TEdit* channels[] = {EditR, EditG, EditB};
   for (int i = 0; i < 3; ++i) {
     int value = 0;
-    if (!ParseChannel(channels[i]->Text(), value)) return;
+    if (!ParseDialogInt(channels[i]->Text(), value)) return;
     // Out-of-range numbers keep to the nearest channel value instead of wrapping round.
     value = std::clamp(value, 0, 255);
     const int shift = 16 - 8 * i;

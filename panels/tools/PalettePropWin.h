@@ -27,8 +27,6 @@ class TFormPaletteProp : public TForm {
   // channel whose text is no whole number stops there, and it and those after it keep the
   // entry's values. The alpha byte is left alone.
   void StoreEntry(reru::CMangaPalette& entry) const;
-  // A whole number (sign allowed, spaces around it ignored); false for any other text.
-  static bool ParseChannel(const std::wstring& text, int& value);
 
   void FormActivate(TObject* Sender);
 };

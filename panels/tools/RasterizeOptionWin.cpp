@@ -6,7 +6,6 @@
 #include "foundation/MessageTable.h"
 #include "i18n/messages/MessageTables.h"
 #include "panels/brush/FormParts.h"
-#include "panels/tools/CanvasResoWin.h"
 #include "panels/tools/ToolWindowHost.h"
 
 TFormRasterizeOption* FormRasterizeOption = nullptr;
@@ -21,12 +20,8 @@ bool RasterizeSizeValid(int value) { return value >= 1 && value <= 32760; }
 
 TFormRasterizeOption::TFormRasterizeOption(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormRasterizeOption = this;
-  Name = L"FormRasterizeOption";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"ラスタライズ オプション" : L"Rasterize Option");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(233, 241);
+  SetUpDialog(this, L"FormRasterizeOption", japanese ? L"ラスタライズ オプション" : L"Rasterize Option", 233, 241);
 
   LabelDepth = AddLabel(this, L"LabelDepth", 8, 11, japanese ? L"色深度" : L"Color Depth");
   ComboBoxBpp = AddCombo(this, L"ComboBoxBpp", 88, 8, 137, {});

@@ -13,12 +13,8 @@ TFormRot* FormRot = nullptr;
 
 TFormRot::TFormRot(TComponent* Owner) : TForm(Owner, fsNormal, bsSingle) {
   FormRot = this;
-  Name = L"FormRot";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"回転角度の指定" : L"Specifying a rotation angle");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(314, 382);
+  SetUpDialog(this, L"FormRot", japanese ? L"回転角度の指定" : L"Specifying a rotation angle", 314, 382);
 
   LabelDeg = AddLabel(this, L"LabelDeg", 8, 15, japanese ? L"角度" : L"Angle");
   EditDeg = AddEdit(this, L"EditDeg", 48, 12, 65, L"0");

@@ -4,6 +4,7 @@
 #include "foundation/MessageTable.h"
 #include "i18n/messages/MessageTables.h"
 #include "panels/brush/FormParts.h"
+#include "panels/tools/PixelAmountEvents.h"
 #include "panels/tools/SelectExtendWin.h"
 #include "panels/tools/ToolWindowHost.h"
 
@@ -11,12 +12,8 @@ TFormSelectBorder* FormSelectBorder = nullptr;
 
 TFormSelectBorder::TFormSelectBorder(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormSelectBorder = this;
-  Name = L"FormSelectBorder";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"選択範囲の境界線を描画" : L"Draw Selection Outline");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(196, 142);
+  SetUpDialog(this, L"FormSelectBorder", japanese ? L"選択範囲の境界線を描画" : L"Draw Selection Outline", 196, 142);
 
   LabelPosition = AddLabel(this, L"LabelPosition", 12, 15, japanese ? L"位置" : L"Position");
   ComboBox = AddCombo(this, L"ComboBox", 64, 12, 121, {});
@@ -30,12 +27,7 @@ TFormSelectBorder::TFormSelectBorder(TComponent* Owner) : TForm(Owner, fsNormal,
   CheckBoxRound = AddCheckBox(this, L"CheckBoxRound", 12, 86, 176, japanese ? L"角を丸める" : L"Round Corner", true);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 12, 100, 110, 81, 25);
 
-  Edit->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditKeyUp(s, k, sh); };
-  UpDownPixel->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    UpDownPixelMouseDown(s, b, sh, x, y);
-  };
-  UpDownPixel->OnChangePosition = [this](TObject*) { UpdateMm(); };
-  OnActivate = [this](TObject* s) { FormActivate(s); };
+  RoutePixelAmountEvents(this);
 }
 
 TFormSelectBorder::~TFormSelectBorder() {

@@ -6,7 +6,7 @@
 #include "foundation/MessageTable.h"
 #include "foundation/NumberText.h"
 #include "panels/brush/FormParts.h"
-#include "panels/tools/CanvasResoWin.h"
+#include "panels/tools/PixelAmountEvents.h"
 #include "panels/tools/ToolWindowHost.h"
 
 TFormSelectExtend* FormSelectExtend = nullptr;
@@ -30,12 +30,8 @@ void SyncUpDown(TUpDown& upDown, const TEdit& edit) {
 
 TFormSelectExtend::TFormSelectExtend(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormSelectExtend = this;
-  Name = L"FormSelectExtend";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"選択範囲を拡張" : L"Expand Selection");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(199, 111);
+  SetUpDialog(this, L"FormSelectExtend", japanese ? L"選択範囲を拡張" : L"Expand Selection", 199, 111);
 
   LabelPixel = AddLabel(this, L"LabelPixel", 12, 15, japanese ? L"量" : L"Amount");
   Edit = AddEdit(this, L"Edit", 64, 12, 49, L"1");
@@ -45,12 +41,7 @@ TFormSelectExtend::TFormSelectExtend(TComponent* Owner) : TForm(Owner, fsNormal,
   CheckBoxRound = AddCheckBox(this, L"CheckBoxRound", 12, 58, 180, japanese ? L"角を丸める" : L"Round Corner", false);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 12, 104, 80, 83, 25);
 
-  Edit->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditKeyUp(s, k, sh); };
-  UpDownPixel->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    UpDownPixelMouseDown(s, b, sh, x, y);
-  };
-  UpDownPixel->OnChangePosition = [this](TObject*) { UpdateMm(); };
-  OnActivate = [this](TObject* s) { FormActivate(s); };
+  RoutePixelAmountEvents(this);
 }
 
 TFormSelectExtend::~TFormSelectExtend() {

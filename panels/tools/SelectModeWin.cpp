@@ -20,12 +20,8 @@ void SetLabelValue(TLabel* label, double value) {
 
 TFormSelectMode::TFormSelectMode(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormSelectMode = this;
-  Name = L"FormSelectMode";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"選択範囲の表示色" : L"Selected Color Settings");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(287, 238);
+  SetUpDialog(this, L"FormSelectMode", japanese ? L"選択範囲の表示色" : L"Selected Color Settings", 287, 238);
 
   LabelColor = AddLabel(this, L"LabelColor", 12, 12, japanese ? L"選択範囲外の強調" : L"Outside the Selection");
   PaintBox = AddPaintBox(this, L"PaintBox", 16, 36, 17, 17, &swatch);

@@ -8,12 +8,8 @@ TFormZoom* FormZoom = nullptr;
 
 TFormZoom::TFormZoom(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormZoom = this;
-  Name = L"FormZoom";
   const bool japanese = reru::GetLanguage() == 0;
-  SetCaption(japanese ? L"拡大縮小" : L"Stretch");
-  SetFont(L"MS UI Gothic", 9);
-  Position = poScreenCenter;
-  SetClientSize(185, 124);
+  SetUpDialog(this, L"FormZoom", japanese ? L"拡大縮小" : L"Stretch", 185, 124);
 
   LabelX = AddLabel(this, L"LabelX", 12, 15, japanese ? L"横" : L"Horizontal");
   LabelY = AddLabel(this, L"LabelY", 12, 43, japanese ? L"縦" : L"Vertical");
