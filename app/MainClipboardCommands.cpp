@@ -13,6 +13,7 @@
 #include "foundation/MessageTable.h"
 #include "foundation/WaitCursor.h"
 #include "foundation/imaging/ClipboardImage.h"
+#include "i18n/messages/MessageTables.h"
 #include "input/MangaEvent.h"
 #include "platform/MessageBox.h"
 #include "view/MangaView.h"
@@ -26,6 +27,26 @@ constexpr int kMsgLayerLocked = 63;
 constexpr int kMsgApplyTransform = 28;
 // A paste also lays out the document window and refreshes the navigator picture.
 constexpr std::uint32_t kPasteExtra = 0x220;
+
+// Why the last paste put nothing into the document; the command body has no other way out.
+reru::TPasteRefusal gPasteRefusal = reru::TPasteRefusal::kNone;
+
+// The main table's row that explains a refused paste, or -1 when there is nothing to say.
+int PasteRefusalRow(reru::TPasteRefusal refusal) {
+  switch (refusal) {
+    case reru::TPasteRefusal::kUnreadable:
+      return kMainMsgPasteUnreadable;
+    case reru::TPasteRefusal::kTooLarge:
+      return kMainMsgPasteTooLarge;
+    case reru::TPasteRefusal::kNoLayer:
+      return kMainMsgPasteNoLayer;
+    case reru::TPasteRefusal::kListFull:
+      return kMainMsgPasteListFull;
+    case reru::TPasteRefusal::kNone:
+      break;
+  }
+  return -1;
+}
 
 std::wstring AppTitle() { return Application != nullptr ? Application->Title() : L""; }
 
@@ -67,13 +88,19 @@ void TMainForm::PasteCommand() {
   ShellHooks().childPanels->UpdateAfterEdit();
   const reru::CMangaLayer* layer = child->Document()->GetCurrentLayer();
   // Without a picture on the clipboard a vector layer takes objects, from the object panel.
+  gPasteRefusal = reru::TPasteRefusal::kNone;
   if (reru::HasClipboardImage() || layer == nullptr || !layer->IsVector())
     RunDocumentCommand([](TMDIChild& target) -> std::uint32_t {
-      const std::uint32_t mask = reru::PasteClipboard(&target.Event(), nullptr);
+      const std::uint32_t mask = reru::PasteClipboard(&target.Event(), nullptr, &gPasteRefusal);
       return mask != 0 ? mask | kPasteExtra : 0;
     });
   ShellHooks().childPanels->RefreshUndoButtons();
   UpdateAfterCommand();
+  // A refused paste leaves the canvas as it was; without a word the command seems broken.
+  const int row = PasteRefusalRow(gPasteRefusal);
+  gPasteRefusal = reru::TPasteRefusal::kNone;
+  if (row >= 0)
+    plat::MessageBox(MessageTextU(row), AppTitle(), plat::MsgIcon::Warning, plat::MsgButtons::Ok);
 }
 
 void TMainForm::TransformCommand(int kind) {

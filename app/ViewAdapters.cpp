@@ -14,7 +14,10 @@ void TScrollBarView::SetPageSize(int page) {
   Apply();
 }
 
-void TScrollBarView::SetSteps(int smallChange, int) { bar_->SetSmallChange(smallChange); }
+void TScrollBarView::SetSteps(int smallChange, int largeChange) {
+  bar_->SetSmallChange(smallChange);
+  bar_->SetLargeChange(largeChange);
+}
 
 void TScrollBarView::SetRange(int min, int max) {
   min_ = min;

@@ -105,21 +105,25 @@ int DepthOf(const CImage8&) { return 8; }
 int DepthOf(const CImage1&) { return 1; }
 
 template <class TImage>
-uint32_t PasteAsLayer(IMangaInput* event, const TImage& image, int x, int y, const std::string& name)
+TPasteRefusal PasteAsLayer(IMangaInput* event, const TImage& image, int x, int y, const std::string& name)
 {
     TCommandTarget t;
     if (!FindCommandTarget(event, t))
-        return 0;
+        return TPasteRefusal::kNoLayer;
     CMangaEngine& engine = *t.engine;
     CMangaLayer* current = engine.GetCurrentLayer();
-    if (!current || !Fits(image.Width(), image.Height(), x, y))
-        return 0;
+    if (!current)
+        return TPasteRefusal::kNoLayer;
+    if (image.Width() <= 0 || image.Height() <= 0)
+        return TPasteRefusal::kUnreadable;
+    if (!Fits(image.Width(), image.Height(), x, y))
+        return TPasteRefusal::kTooLarge;
     CWaitCursorScope wait;
     if (current->IsVector()) {
         const int layerIndex = engine.GetLayers().ActiveIndex();
         CMangaVector* object = engine.InsertVector(current, current->VectorInsertIndex());
         if (!object)
-            return 0;
+            return TPasteRefusal::kListFull;
         const int objectIndex = current->GetVectors().ActiveIndex();
         t.undo->PushVectorAdd(layerIndex, objectIndex, name);
         object->SetImage(TMangaVectorProp::kImage, image);
@@ -128,12 +132,12 @@ uint32_t PasteAsLayer(IMangaInput* event, const TImage& image, int x, int y, con
         object->GetProp().dpi = engine.GetDpi();
         object->UpdateThumbnail();
         RefreshVectorLayer(event, current, object);
-        return 0;
+        return TPasteRefusal::kNone;
     }
     int index = 0;
     CMangaLayer* layer = AddLayerOfDepth(engine, DepthOf(image), index);
     if (!layer)
-        return 0;
+        return TPasteRefusal::kListFull;
     t.undo->PushLayerAdd(index, name);
     const int width = std::max(layer->Width(), x + image.Width());
     const int height = std::max(layer->Height(), y + image.Height());
@@ -141,16 +145,16 @@ uint32_t PasteAsLayer(IMangaInput* event, const TImage& image, int x, int y, con
         layer->SetSize(width, height);
     PlaneOf(*layer, image).PutImage(x, y, image);
     RefreshLayer(t.view, layer);
-    return 0;
+    return TPasteRefusal::kNone;
 }
 
 template <class TImage>
-uint32_t PasteAtOrigin(IMangaInput* event, const TImage& image, const std::string& name)
+TPasteRefusal PasteAtOrigin(IMangaInput* event, const TImage& image, const std::string& name)
 {
     CMangaView* view = event ? event->GetView() : nullptr;
     CMangaEngine* engine = view ? view->GetEngine() : nullptr;
     if (!engine)
-        return 0;
+        return TPasteRefusal::kNoLayer;
     int32_t x = 0, y = 0;
     if (const CMangaSystem* system = engine->GetSystem())
         system->GetCopyOrigin(engine->GetDocumentId(), x, y);
@@ -260,8 +264,11 @@ void CopyMerged(IMangaInput* event)
         system->SetCopyResolution(engine.GetDpi());
 }
 
-uint32_t PasteClipboard(IMangaInput* event, void* owner)
+uint32_t PasteClipboard(IMangaInput* event, void* owner, TPasteRefusal* refusal)
 {
+    TPasteRefusal ignored = TPasteRefusal::kNone;
+    TPasteRefusal& why = refusal ? *refusal : ignored;
+    why = TPasteRefusal::kNone;
     CMangaView* view = event ? event->GetView() : nullptr;
     if (!view || !view->GetEngine() || CMangaEngine::IsBusy())
         return 0;
@@ -269,8 +276,12 @@ uint32_t PasteClipboard(IMangaInput* event, void* owner)
     CImage8 image8;
     CImage1 image1;
     int depth = 0;
-    if (!PasteClipboardImage(&image32, &image8, &image1, depth))
+    if (!PasteClipboardImage(&image32, &image8, &image1, depth)) {
+        // An empty clipboard is no refusal; a picture that cannot be read is.
+        if (HasClipboardImage())
+            why = TPasteRefusal::kUnreadable;
         return 0;
+    }
     CMangaEngine& engine = *view->GetEngine();
     const CMangaUndo* undo = event->GetUndo();
     const int32_t serial = undo ? undo->GetSerial() : 0;
@@ -284,15 +295,16 @@ uint32_t PasteClipboard(IMangaInput* event, void* owner)
             if (answer != plat::kMsgYes)
                 MakeOpaque(image32);
         }
-        PasteImage32(event, image32, kPaste32Name);
+        why = PasteAtOrigin(event, image32, kPaste32Name);
         break;
     case 8:
-        PasteImage8(event, image8, kPaste8Name);
+        why = PasteAtOrigin(event, image8, kPaste8Name);
         break;
     case 1:
-        PasteImage1(event, image1, kPaste1Name);
+        why = PasteAtOrigin(event, image1, kPaste1Name);
         break;
     default:
+        why = TPasteRefusal::kUnreadable;
         return 0;
     }
     // A picture refused on the way (too large, lists full) recorded nothing.
@@ -301,27 +313,33 @@ uint32_t PasteClipboard(IMangaInput* event, void* owner)
 
 uint32_t PasteImage32AsLayer(IMangaInput* event, const CImage32& image, int x, int y, const std::string& name)
 {
-    return PasteAsLayer(event, image, x, y, name);
+    PasteAsLayer(event, image, x, y, name);
+    return 0;
 }
 uint32_t PasteImage8AsLayer(IMangaInput* event, const CImage8& image, int x, int y, const std::string& name)
 {
-    return PasteAsLayer(event, image, x, y, name);
+    PasteAsLayer(event, image, x, y, name);
+    return 0;
 }
 uint32_t PasteImage1AsLayer(IMangaInput* event, const CImage1& image, int x, int y, const std::string& name)
 {
-    return PasteAsLayer(event, image, x, y, name);
+    PasteAsLayer(event, image, x, y, name);
+    return 0;
 }
 uint32_t PasteImage32(IMangaInput* event, const CImage32& image, const std::string& name)
 {
-    return PasteAtOrigin(event, image, name);
+    PasteAtOrigin(event, image, name);
+    return 0;
 }
 uint32_t PasteImage8(IMangaInput* event, const CImage8& image, const std::string& name)
 {
-    return PasteAtOrigin(event, image, name);
+    PasteAtOrigin(event, image, name);
+    return 0;
 }
 uint32_t PasteImage1(IMangaInput* event, const CImage1& image, const std::string& name)
 {
-    return PasteAtOrigin(event, image, name);
+    PasteAtOrigin(event, image, name);
+    return 0;
 }
 
 } // namespace reru

@@ -19,6 +19,15 @@ class CImage8;
 class CImage32;
 class IMangaInput;
 
+// Why a paste of the clipboard's picture put nothing into the document.
+enum class TPasteRefusal {
+    kNone,       // pasted, or nothing to paste (no picture on the clipboard, a command running)
+    kUnreadable, // the picture is damaged, of a depth no layer holds, or too large to read
+    kTooLarge,   // the picture would reach past the largest layer size
+    kNoLayer,    // there is no current layer to paste beside
+    kListFull,   // no layer or object could be added (the list is full)
+};
+
 // Undo names of the paste.
 inline constexpr const char* kPaste32Name = "Paste (32bpp)";
 inline constexpr const char* kPaste8Name = "Paste (8bpp)";
@@ -39,8 +48,9 @@ void CopyMerged(IMangaInput* event);
 // opacity?" (owner: the parent of the question) unless it is opaque
 // anyway; any answer but Yes makes it opaque. A picture of another depth, a
 // damaged one, or one too large for a layer is refused with nothing
-// recorded.
-uint32_t PasteClipboard(IMangaInput* event, void* owner);
+// recorded; `refusal`, when given, then says why (kNone after a paste, or
+// when the clipboard holds no picture at all).
+uint32_t PasteClipboard(IMangaInput* event, void* owner, TPasteRefusal* refusal = nullptr);
 
 // The picture as a new layer of its depth above the current one, its
 // top-left corner at (x, y) (the layer grows to hold it), or as an image

@@ -17,6 +17,8 @@ void ScrollBarSetRange(TScrollBar* bar, int count, int itemSize, int visible)
     if (visible < total) {
         bar->SetParams(bar->Position(), 0, int(total), visible + 1);
         bar->SetSmallChange(itemSize / 3);
+        // A page click moves by one item, whatever the height of the list.
+        bar->SetLargeChange(itemSize);
         if (!bar->Enabled())
             bar->SetEnabled(true);
     } else {

@@ -114,6 +114,22 @@ constexpr reru::MessageRow kMainRows[] = {
      L"自動保存を無効にしました (ファイルを書き込めませんでした)\n\nディスクの空き容量と設定フォルダの書き込み権限を確認してください",
      L"Auto Save Disabled (The files could not be written)\n\nPlease check the free disk space and the write permission of the settings folder",
      L"已禁用自动保存(无法写入文件)\n\n请检查磁盘的可用空间和设置文件夹的写入权限"},
+    {kMainMsgPasteUnreadable,
+     L"クリップボードの画像を読み込めないため、貼り付けできません",
+     L"Cannot paste because the image on the clipboard cannot be read",
+     L"无法读取剪贴板中的图像，因此无法粘贴"},
+    {kMainMsgPasteTooLarge,
+     L"クリップボードの画像が大きすぎるため、貼り付けできません",
+     L"Cannot paste because the image on the clipboard is too large",
+     L"剪贴板中的图像过大，因此无法粘贴"},
+    {kMainMsgPasteNoLayer,
+     L"レイヤーが選択されていないため、貼り付けできません",
+     L"Cannot paste because no layer is selected",
+     L"未选择图层，因此无法粘贴"},
+    {kMainMsgPasteListFull,
+     L"レイヤーまたはオブジェクトの数が上限に達しているため、貼り付けできません",
+     L"Cannot paste because the number of layers or objects has reached the limit",
+     L"图层或对象的数量已达上限，因此无法粘贴"},
 };
 
 }  // namespace

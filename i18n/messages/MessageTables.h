@@ -13,6 +13,13 @@ std::wstring MainMessageText(int index);
 // This one says that auto-save stopped because its files could not be written (row 52 is the
 // memory case).
 inline constexpr int kMainMsgAutoSaveWriteFailed = 1000;
+// Why Edit > Paste put nothing into the document: the clipboard's picture cannot be read, is
+// larger than a layer can be, there is no layer to paste beside, or the layer or object list is
+// full.
+inline constexpr int kMainMsgPasteUnreadable = 1001;
+inline constexpr int kMainMsgPasteTooLarge = 1002;
+inline constexpr int kMainMsgPasteNoLayer = 1003;
+inline constexpr int kMainMsgPasteListFull = 1004;
 std::wstring ChildMessageText(int index);
 
 // Tool windows.

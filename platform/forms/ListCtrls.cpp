@@ -135,6 +135,15 @@ TScrollBar::TScrollBar(TComponent* AOwner, TScrollBarKind kind) : TControl(AOwne
     if (OnChange) OnChange(this);
     if (!settingFromCode_ && OnScroll) OnScroll(this);
   });
+  // Qt steps a page click by the page the thumb shows; a large step of its own replaces that
+  // step before the new position takes effect (value() still holds the old one here).
+  QObject::connect(w, &QAbstractSlider::actionTriggered, [this, w](int action) {
+    if (largeChange_ <= 0) return;
+    if (action == QAbstractSlider::SliderPageStepAdd)
+      w->setSliderPosition(std::min(w->maximum(), w->value() + largeChange_));
+    else if (action == QAbstractSlider::SliderPageStepSub)
+      w->setSliderPosition(std::max(w->minimum(), w->value() - largeChange_));
+  });
   AttachWidget(w);
 }
 
@@ -164,6 +173,7 @@ void TScrollBar::SetPosition(int position) {
   settingFromCode_ = false;
 }
 void TScrollBar::SetSmallChange(int step) { Bar(this)->setSingleStep(std::max(1, step)); }
+void TScrollBar::SetLargeChange(int step) { largeChange_ = std::max(0, step); }
 
 // --- TUpDown
 

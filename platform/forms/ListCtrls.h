@@ -66,8 +66,12 @@ class TScrollBar : public TControl {
   // Max - PageSize + 1.
   void SetParams(int position, int min, int max, int pageSize);
   void SetPosition(int position);
-  // The step of an arrow click; a click beside the thumb steps by the page size.
+  // The step of an arrow click.
   void SetSmallChange(int step);
+  // The step of a click beside the thumb, apart from the page the thumb shows; 0 (the start)
+  // steps by the page size.
+  void SetLargeChange(int step);
+  int LargeChange() const { return largeChange_; }
   // Every change of the position, from code or by the user.
   TNotifyEvent OnChange;
   // Only the user's changes (arrows, page clicks, dragging the thumb, the wheel over the bar).
@@ -78,6 +82,7 @@ class TScrollBar : public TControl {
 
  private:
   bool settingFromCode_ = false;
+  int largeChange_ = 0;
 };
 
 // Two arrow buttons that step a position between Min and Max, shown in an associated edit.

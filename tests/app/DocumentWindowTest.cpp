@@ -92,6 +92,25 @@ TEST_F(DocumentWindowTest, ALargeDocumentShowsBothScrollBarsAndTheTransformPanel
   }
 }
 
+TEST_F(DocumentWindowTest, APageClickOnTheWindowsScrollBarsMovesByThirtyTwoPixelsNotAPage) {
+  TMDIChild* child = OpenDocument(2000, 1500);
+  Pump();
+  for (TScrollBar* bar : {child->ScrollBarX, child->ScrollBarY}) {
+    EXPECT_EQ(bar->LargeChange(), 32);
+    EXPECT_GT(bar->PageSize(), 32);
+    auto* q = static_cast<QScrollBar*>(bar->Widget());
+    bar->SetPosition(bar->Min() + 100);
+    q->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(bar->Position(), bar->Min() + 132);
+    q->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(bar->Position(), bar->Min() + 116);
+  }
+  // The view follows the bar's page click.
+  const double before = child->View().GetInfo()->GetScrollX();
+  static_cast<QScrollBar*>(child->ScrollBarX->Widget())->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_NE(child->View().GetInfo()->GetScrollX(), before);
+}
+
 class CommandCounter : public IChildPanels {
  public:
   void UpdateAfterCommand() override { ++commands; }

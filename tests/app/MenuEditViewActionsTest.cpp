@@ -142,6 +142,86 @@ TEST_F(MenuEditViewActionsTest, CutOnALockedLayerOnlySaysWhy) {
   EXPECT_EQ(child->Document()->GetCurrentLayer()->GetTile32().GetPixel(4, 4), 0xFF102030u);
 }
 
+// A packed 32-bpp bitmap of the given size, every pixel opaque white, as another program would put it.
+std::vector<std::uint8_t> Dib32(int width, int height) {
+  std::vector<std::uint8_t> dib(40 + std::size_t(width) * height * 4, 0xFF);
+  auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) dib[at + i] = std::uint8_t(v >> (8 * i));
+  };
+  std::fill(dib.begin(), dib.begin() + 40, 0);
+  put32(0, 40);
+  put32(4, std::uint32_t(width));
+  put32(8, std::uint32_t(height));
+  dib[12] = 1;
+  dib[14] = 32;
+  put32(20, std::uint32_t(width) * height * 4);
+  return dib;
+}
+
+TEST_F(MenuEditViewActionsTest, APasteOfADamagedPictureSaysWhyAndChangesNothing) {
+  std::vector<std::wstring> texts;
+  auto previous = plat::InstallMessageBox([&](const plat::MessageBoxRequest& r) {
+    texts.push_back(r.text);
+    return plat::kMsgOk;
+  });
+  TMDIChild* child = OpenDocument();
+  reru::CMangaEngine& document = *child->Document();
+  // A header that claims far more rows than the bytes that follow.
+  std::vector<std::uint8_t> damaged = Dib32(64, 64);
+  damaged.resize(100);
+  plat::Clipboard().Replace({{plat::ClipFormat::Dib, damaged}});
+  ASSERT_TRUE(reru::HasClipboardImage());
+  const int steps = Steps(child);
+  const int layers = document.GetLayers().Count();
+  Run(L"ActionEditPaste");
+  plat::InstallMessageBox(previous);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], L"Cannot paste because the image on the clipboard cannot be read");
+  EXPECT_EQ(Steps(child), steps);
+  EXPECT_EQ(document.GetLayers().Count(), layers);
+}
+
+TEST_F(MenuEditViewActionsTest, APasteOfAPictureWiderThanALayerCanBeSaysWhyAndChangesNothing) {
+  std::vector<std::wstring> texts;
+  auto previous = plat::InstallMessageBox([&](const plat::MessageBoxRequest& r) {
+    texts.push_back(r.text);
+    return plat::kMsgOk;
+  });
+  TMDIChild* child = OpenDocument();
+  reru::CMangaEngine& document = *child->Document();
+  plat::Clipboard().Replace({{plat::ClipFormat::Dib, Dib32(32761, 1)}});
+  const int steps = Steps(child);
+  const int layers = document.GetLayers().Count();
+  Run(L"ActionEditPaste");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], L"Cannot paste because the image on the clipboard is too large");
+  EXPECT_EQ(Steps(child), steps);
+  EXPECT_EQ(document.GetLayers().Count(), layers);
+  // The widest picture a layer holds still pastes, without a word.
+  texts.clear();
+  plat::Clipboard().Replace({{plat::ClipFormat::Dib, Dib32(32760, 1)}});
+  Run(L"ActionEditPaste");
+  plat::InstallMessageBox(previous);
+  EXPECT_TRUE(texts.empty());
+  EXPECT_EQ(document.GetLayers().Count(), layers + 1);
+  EXPECT_EQ(NextUndo(child), "Paste (32bpp)");
+}
+
+TEST_F(MenuEditViewActionsTest, APasteWithAnEmptyClipboardStaysSilent) {
+  std::vector<std::wstring> texts;
+  auto previous = plat::InstallMessageBox([&](const plat::MessageBoxRequest& r) {
+    texts.push_back(r.text);
+    return plat::kMsgOk;
+  });
+  TMDIChild* child = OpenDocument();
+  plat::Clipboard().Replace({});
+  const int steps = Steps(child);
+  Run(L"ActionEditPaste");
+  plat::InstallMessageBox(previous);
+  EXPECT_TRUE(texts.empty());
+  EXPECT_EQ(Steps(child), steps);
+}
+
 TEST_F(MenuEditViewActionsTest, TheSelectionsTransformsStartTheFloatingTransformWithTheirPanel) {
   TMDIChild* child = OpenDocument();
   child->Document()->GetCurrentLayer()->GetTile32().FillRect(2, 2, 20, 20, 0xFF102030u);

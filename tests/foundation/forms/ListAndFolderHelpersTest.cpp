@@ -1,11 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+
 #include "foundation/forms/BrowseForFolder.h"
 #include "foundation/forms/ScrollBarHelpers.h"
 #include "platform/FolderPicker.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ListCtrls.h"
 #include "tests/platform/forms/FormsTestApp.h"
+
+TEST(ScrollBarHelpers, APageClickOnAListMovesByOneItem)
+{
+    FormsApp();
+    TForm form(nullptr);
+    auto* bar = new TScrollBar(&form, sbVertical);
+    bar->SetParent(&form);
+    // 40 items of 30 pixels in 250: the page is 251, a page click still moves one item.
+    reru::ScrollBarSetRange(bar, 40, 30, 250);
+    EXPECT_EQ(bar->LargeChange(), 30);
+    auto* q = static_cast<QScrollBar*>(bar->Widget());
+    q->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(reru::ScrollBarPosition(bar), 30);
+    q->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(reru::ScrollBarPosition(bar), 40);
+    EXPECT_EQ(reru::ScrollBarPage(bar), 251);
+}
 
 TEST(ScrollBarHelpers, ListsThatFitDisableTheBar)
 {

@@ -143,6 +143,34 @@ TEST_F(MessageTablesTest, MainTableGapsAreEmptyInEveryLanguage) {
   }
 }
 
+TEST_F(MessageTablesTest, TheRefusedPasteRowsSayWhyInEachLanguage) {
+  const std::vector<std::vector<std::wstring>> expected = {
+      {L"クリップボードの画像を読み込めないため、貼り付けできません",
+       L"Cannot paste because the image on the clipboard cannot be read",
+       L"无法读取剪贴板中的图像，因此无法粘贴"},
+      {L"クリップボードの画像が大きすぎるため、貼り付けできません",
+       L"Cannot paste because the image on the clipboard is too large", L"剪贴板中的图像过大，因此无法粘贴"},
+      {L"レイヤーが選択されていないため、貼り付けできません", L"Cannot paste because no layer is selected",
+       L"未选择图层，因此无法粘贴"},
+      {L"レイヤーまたはオブジェクトの数が上限に達しているため、貼り付けできません",
+       L"Cannot paste because the number of layers or objects has reached the limit",
+       L"图层或对象的数量已达上限，因此无法粘贴"},
+  };
+  const int rows[] = {kMainMsgPasteUnreadable, kMainMsgPasteTooLarge, kMainMsgPasteNoLayer,
+                      kMainMsgPasteListFull};
+  for (std::size_t r = 0; r < expected.size(); ++r) {
+    for (int language = 0; language < 3; ++language) {
+      reru::SetLanguage(language);
+      EXPECT_EQ(MainMessageText(rows[r]), expected[r][language]) << rows[r] << " " << language;
+    }
+  }
+  // The rows stay apart from the designed ones and from the program's earlier additions.
+  std::set<int> distinct(std::begin(rows), std::end(rows));
+  distinct.insert(kMainMsgAutoSaveWriteFailed);
+  EXPECT_EQ(distinct.size(), 5u);
+  for (int row : rows) EXPECT_GT(row, 199);
+}
+
 TEST_F(MessageTablesTest, TextsInAllThreeLanguages) {
   struct Case {
     Table table;

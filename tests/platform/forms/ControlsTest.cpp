@@ -132,6 +132,37 @@ TEST(ScrollBar, OnScrollReportsOnlyTheUsersChanges) {
   EXPECT_EQ(changes, 2);
 }
 
+TEST(ScrollBar, APageClickMovesByTheLargeChangeApartFromThePage) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* bar = new TScrollBar(&form, sbVertical);
+  bar->SetParent(&form);
+  bar->SetParams(100, 0, 999, 100);
+  bar->SetLargeChange(32);
+  int scrolls = 0;
+  bar->OnScroll = [&](TObject*) { ++scrolls; };
+  auto* q = static_cast<QScrollBar*>(bar->Widget());
+  q->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(bar->Position(), 132);
+  q->triggerAction(QAbstractSlider::SliderPageStepSub);
+  q->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_EQ(bar->Position(), 68);
+  EXPECT_EQ(scrolls, 3);
+  // The page the thumb shows is untouched.
+  EXPECT_EQ(bar->PageSize(), 100);
+  // The ends still hold.
+  bar->SetPosition(890);
+  q->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(bar->Position(), 900);
+  bar->SetPosition(10);
+  q->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_EQ(bar->Position(), 0);
+  // Without a large change of its own a page click steps by the page.
+  bar->SetLargeChange(0);
+  q->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(bar->Position(), 100);
+}
+
 TEST(UpDown, StepsWithinItsRangeAndShowsThePosition) {
   FormsApp();
   TForm form(nullptr);
