@@ -133,7 +133,13 @@ bool CMangaBrush::DrawSegment(CBrushStroke& stroke, NRECT& dirty, const TBrushSt
             spacing = 2.0;
         if (settings.fineSpacing)
             spacing = 1.0;
-        return at + std::max(0.01 * spacing * radius / segmentLength, kMinStep);
+        const double next = at + std::max(0.01 * spacing * radius / segmentLength, kMinStep);
+        // A step measured on a segment without length (the padded start, a repeated sample) is
+        // far longer than the segment: taken whole it would leap over the real segments after
+        // it, and a quick two-sample stroke drew only its two end dabs.
+        if (segmentLength <= 0.1)
+            return std::min(next, std::floor(at) + 1.0);
+        return next;
     };
     const double shortStep = SurelyShortStep(kind);
 

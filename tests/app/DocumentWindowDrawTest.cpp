@@ -239,7 +239,9 @@ TEST_F(DocumentWindowDrawTest, AMouseStrokeInLongStepsEndsAtTheReleasePoint) {
     bool curve;
     int stabiliser;
   } cases[] = {{10, true, 0}, {40, true, 0}, {80, true, 0}, {120, true, 0},
-               {40, false, 0}, {120, false, 0}, {40, true, 6}, {80, false, 6}};
+               {40, false, 0}, {120, false, 0}, {40, true, 6}, {80, false, 6},
+               // One move to the release point: only press and end are samples.
+               {240, true, 0}, {240, false, 0}};
   reru::CMangaControl& control = *ShellHooks().control;
   for (const Case& c : cases) {
     const std::string what = "steps of " + std::to_string(c.step) + (c.curve ? ", curve" : ", straight") +
@@ -259,6 +261,7 @@ TEST_F(DocumentWindowDrawTest, AMouseStrokeInLongStepsEndsAtTheReleasePoint) {
     for (int x = 260; x <= 274; x += 2) EXPECT_NE(Ink(child, x, 100), kWhite) << what << ", x " << x;
     EXPECT_EQ(Ink(child, 280, 100), kWhite) << what << ": nothing beyond the pen's edge";
     EXPECT_NE(Ink(child, 30, 100), kWhite) << what << ": the start stays";
+    for (int x = 40; x <= 260; x += 20) EXPECT_NE(Ink(child, x, 100), kWhite) << what << ": a gap at x " << x;
     EXPECT_EQ(Ink(child, 20, 100), kWhite) << what << ": nothing behind the start";
     TObject::Free(child);
     Pump();
