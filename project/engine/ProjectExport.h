@@ -1,0 +1,131 @@
+#pragma once
+// Exporting a comic project's pages in one go: as merged PSD files, as PNG or JPEG pictures
+// fitted into a small box for the web, or to a print routine the caller gives. Every export works
+// one output page at a time (load into a fresh document, place the page numbers, flatten, write or
+// print, discard), so memory does not grow with the page count, and the page documents on disk
+// are never changed. The menu commands ask for the folder and the options and fill the records
+// below; the routines ask nothing and show nothing.
+//
+// Which pages give output: a page whose partner holds it in a spread document gives none (the
+// spread is output under the partner's number); a page without a file gives none unless empty
+// pages are included, then a blank page of the project's paper size without a number.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/Progress.h"
+
+namespace reru {
+
+class CFontList;
+class CMangaEngine;
+class CMangaProjectView;
+struct CTVROpenInfo;
+
+// What every export shares.
+struct TProjectExportOptions {
+    // Files go into this folder; a missing final "/" is added.
+    std::wstring folder;
+    // Page numbers (begin + index) to export, both included; none when last < first. Printing
+    // ignores them and prints the whole project.
+    int firstNumber = 1;
+    int lastNumber = 0;
+    bool includeEmpty = false;
+    // File names of at least four digits instead of three.
+    bool fourDigits = false;
+    // The application's font list: the page numbers' faces and the text of the page documents.
+    // Null reads as an empty list.
+    const CFontList* fonts = nullptr;
+    // The long operation's progress function; each output page reports as one stage of the run.
+    TProgressFunc progress = nullptr;
+    // Called after each page file was read (the load timing report); may be empty.
+    std::function<void(const CTVROpenInfo&)> loadReport;
+};
+
+// The PSD option choices: each page is written merged into one layer.
+struct TProjectPsdOptions {
+    bool grey8 = true;           // 8-bit greyscale, else 32-bit colour
+    bool compress = true;        // run-length packed channels
+    bool monoColor = true;       // layer colours forced to black or white
+    bool ignoreHalftone = false; // 8-bit layers from their values, not their screens
+    bool ignoreText = false;     // text objects left out
+};
+
+// The web export choices.
+struct TProjectWebOptions {
+    static constexpr int kMinBox = 1;
+    static constexpr int kMaxBox = 5000;
+    // The box each picture is fitted into; clamped to kMinBox ... kMaxBox. A spread page cut to
+    // its spread guide fits into a box twice as wide.
+    int boxWidth = 1000;
+    int boxHeight = 1000;
+    bool grey8 = true;           // 8-bit greyscale, else 32-bit colour
+    bool jpeg = false;           // JPEG of quality 95, else PNG
+    bool nombre = true;          // place the page numbers (when the project has them on)
+    bool monoColor = false;
+    bool ignoreHalftone = false;
+    bool cut = false;            // cut each page with a guide to the guide's outer frame
+};
+
+// The print choices. Pages are printed as 8-bit greyscale one-layer documents.
+struct TProjectPrintOptions {
+    bool monoColor = false;
+    bool ignoreHalftone = false;
+};
+
+// Prints one page document (one layer, the page's resolution); false when it failed.
+using TProjectPrintSink = std::function<bool(CMangaEngine& page)>;
+
+// What an export did, by page number, so the command can tell the user.
+struct TProjectExportResult {
+    int written = 0;             // files written or pages printed
+    // Pages whose file is missing, unreadable, damaged, not a ".tvp" document or leaves the
+    // project folder: skipped.
+    std::vector<int> unreadable;
+    // Pages that could not be flattened, written or printed; no partial file is left.
+    std::vector<int> failed;
+    bool Succeeded() const { return unreadable.empty() && failed.empty(); }
+};
+
+// The page number with leading zeros to three digits (four with fourDigits), then the extension
+// (with its dot): 7 gives "007.psd", 1234 gives "1234.psd", 7 with four digits "0007.png".
+std::wstring ExportFileName(int number, bool fourDigits, const std::wstring& extension);
+
+// The folder with one final "/" followed by the file name.
+std::wstring ExportFilePath(const std::wstring& folder, int number, bool fourDigits, const std::wstring& extension);
+
+// True when the name of any page of the project, with any of the extensions, already exists in
+// the folder; the overwrite question is asked then, whatever range is chosen.
+bool ExportFilesExist(const CMangaProjectView& project, const std::wstring& folder, bool fourDigits,
+                      const std::vector<std::wstring>& extensions);
+
+// The index of the first page with a file; 0 when no page has one.
+int FirstPageWithFile(const CMangaProjectView& project);
+
+// The page at index into the empty document: its ".tvp" file, or, for a page without a file, a
+// canvas of the project's paper size and resolution with one 1-bit layer. False for an index that
+// names no page, a file that is missing, unreadable, damaged (layer data missing), not a ".tvp"
+// document, or a name that would leave the project folder.
+bool LoadPage(const CMangaProjectView& project, int index, CMangaEngine& document,
+              const TProjectExportOptions& options);
+
+// Whether the page at index gives an output page (see above).
+bool IsOutputPage(const CMangaProjectView& project, int index, bool includeEmpty);
+
+// Each output page of the range as a merged PSD file "NNN.psd" with a thumbnail of at most
+// 112 x 112; the page numbers are placed when the project has them on.
+TProjectExportResult ExportProjectPsd(const CMangaProjectView& project, const TProjectExportOptions& options,
+                                      const TProjectPsdOptions& psd);
+
+// Each output page of the range, optionally cut to its guide's frame, fitted into the box with
+// smoothing and written as "NNN.png" or "NNN.jpg".
+TProjectExportResult ExportProjectWeb(const CMangaProjectView& project, const TProjectExportOptions& options,
+                                      const TProjectWebOptions& web);
+
+// Every output page of the project, with its numbers when the project has them on, flattened to
+// 8-bit greyscale and handed to the sink as a one-layer document.
+TProjectExportResult PrintProject(const CMangaProjectView& project, const TProjectExportOptions& options,
+                                  const TProjectPrintOptions& print, const TProjectPrintSink& sink);
+
+} // namespace reru

@@ -1,0 +1,479 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/LumbraManager.h"
+#include "document/MangaEngine.h"
+#include "fileformats/native/TvpDocument.h"
+#include "fileformats/pictures/ImageFile.h"
+#include "fileformats/pictures/Jpeg.h"
+#include "fileformats/pictures/PngDecoder.h"
+#include "fileformats/psd/PsdFile.h"
+#include "foundation/TextConvert.h"
+#include "image/Image32.h"
+#include "objects/text/FontList.h"
+#include "project/engine/MangaProjectView.h"
+#include "project/engine/ProjectExport.h"
+#include "tests/fileformats/export/ExportFiles.h"
+#include "tests/fileformats/psd/PsdTestSupport.h"
+#include "tests/objects/text/ScriptedFont.h"
+
+namespace reru {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A page document at 72 dpi: white paper (opaque) with one 1-bit layer and a black square.
+struct PageSpec {
+    int width = 300;
+    int height = 400;
+    int inkX = 100, inkY = 50, inkSize = 10;
+    bool transparent = false;
+};
+
+class ProjectExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (char32_t c = U'0'; c <= U'9'; ++c)
+            font_->advances[c] = 8;
+        TFontRecord record;
+        record.faceName = L"Scripted";
+        fonts_.Add(L"Scripted", record);
+        fs::create_directories(dir_.P("out"));
+        project_.SetPath(dir_.W("book.tvps"));
+        project_.SetDpi(72);
+        project_.SetWidth(320);
+        project_.SetHeight(450);
+        project_.SetBegin(1);
+        project_.SetNombre(false);
+        options_.folder = dir_.W("out");
+        options_.fonts = &fonts_;
+    }
+
+    std::unique_ptr<CMangaEngine> NewPage(const PageSpec& spec)
+    {
+        std::unique_ptr<CMangaEngine> engine = LumbraManager::GetInstance()->CreateEngine();
+        engine->NewDocument(spec.width, spec.height, CMangaLayer::k1bpp);
+        engine->SetDpi(72);
+        engine->SetCheckerBG(spec.transparent);
+        engine->GetLayer(0)->GetTile1().FillRect(spec.inkX, spec.inkY, spec.inkSize, spec.inkSize, 1);
+        return engine;
+    }
+
+    // Saves a page document under the name and gives the page that name.
+    void SavePage(int index, const std::string& name, const PageSpec& spec = {})
+    {
+        std::unique_ptr<CMangaEngine> engine = NewPage(spec);
+        ASSERT_TRUE(SaveTvp(*engine, dir_.W(name), {}));
+        project_.GetPage(index)->filename = Utf8ToWide(name);
+    }
+
+    bool Exists(const std::string& name) const { return fs::exists(dir_.P("out/" + name)); }
+
+    std::vector<std::string> OutFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_.P("out")))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // A PNG or JPEG read back, with its colour type (JPEG: -1).
+    CImage32 ReadPicture(const std::string& name, int* colorType = nullptr)
+    {
+        const std::wstring path = dir_.W("out/" + name);
+        if (colorType != nullptr) {
+            CPngDecoder decoder;
+            *colorType = decoder.Open(path) ? decoder.ColorType() : -1;
+        }
+        CImage32 image;
+        int dpi = 0;
+        const std::wstring extension = name.substr(name.size() - 4) == ".png" ? L".png" : L".jpg";
+        EXPECT_TRUE(LoadImageFile(image, path, extension, dpi)) << name;
+        return image;
+    }
+
+    std::unique_ptr<CMangaEngine> ReadPsd(const std::string& name)
+    {
+        std::unique_ptr<CMangaEngine> engine = LumbraManager::GetInstance()->CreateEngine();
+        EXPECT_TRUE(LoadPsd(dir_.W("out/" + name), engine.get(), nullptr, nullptr)) << name;
+        return engine;
+    }
+
+    test::CScriptedFontScope font_;
+    CFontList fonts_;
+    psdtest::TempFolder dir_;
+    CMangaProjectView project_;
+    TProjectExportOptions options_;
+};
+
+uint32_t Be32(const psdtest::Bytes& b, size_t at)
+{
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+// The composite of a document read back, as 0xAARRGGBB over white.
+uint32_t Composite(CMangaEngine& engine, int x, int y) { return engine.PickColor(x, y); }
+
+TEST(ProjectExportNames, NumbersArePaddedToThreeOrFourDigits)
+{
+    struct Case {
+        int number;
+        bool four;
+        const wchar_t* extension;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {7, false, L".psd", L"007.psd"},   {1234, false, L".psd", L"1234.psd"}, {7, true, L".png", L"0007.png"},
+        {42, false, L".jpg", L"042.jpg"},  {42, true, L".png", L"0042.png"},    {999, false, L".psd", L"999.psd"},
+        {999, true, L".psd", L"0999.psd"}, {1000, true, L".psd", L"1000.psd"},  {0, false, L".png", L"000.png"},
+        {12345, true, L".png", L"12345.png"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExportFileName(c.number, c.four, c.extension), c.name) << c.number;
+    EXPECT_EQ(ExportFilePath(L"/tmp/x", 7, false, L".psd"), L"/tmp/x/007.psd");
+    EXPECT_EQ(ExportFilePath(L"/tmp/x/", 7, true, L".psd"), L"/tmp/x/0007.psd");
+}
+
+TEST_F(ProjectExportTest, TheOverwriteCheckLooksForThePaddedNameOfEveryPage)
+{
+    project_.SetPageCount(5);
+    const std::vector<std::wstring> web = {L".png", L".jpg"};
+    const std::vector<std::wstring> psd = {L".psd"};
+    EXPECT_FALSE(ExportFilesExist(project_, options_.folder, false, psd));
+    // Unpadded and foreign names never match; nor a number past the last page.
+    for (const char* name : {"5.psd", "05.psd", "006.psd", "005.tif"})
+        exptest::WriteAll(dir_.P("out/" + std::string(name)).string(), {1});
+    EXPECT_FALSE(ExportFilesExist(project_, options_.folder, false, psd));
+    EXPECT_FALSE(ExportFilesExist(project_, options_.folder, false, web));
+    // Any page counts, also one outside the range chosen later.
+    exptest::WriteAll(dir_.P("out/005.psd").string(), {1});
+    EXPECT_TRUE(ExportFilesExist(project_, options_.folder, false, psd));
+    EXPECT_FALSE(ExportFilesExist(project_, options_.folder, true, psd));
+    exptest::WriteAll(dir_.P("out/0003.jpg").string(), {1});
+    EXPECT_TRUE(ExportFilesExist(project_, options_.folder, true, web));
+    EXPECT_FALSE(ExportFilesExist(project_, options_.folder, false, web));
+    project_.SetBegin(10);
+    EXPECT_FALSE(ExportFilesExist(project_, options_.folder, false, psd));
+}
+
+TEST_F(ProjectExportTest, PagesAreLoadedFromTheirFilesOrAsBlankPaper)
+{
+    project_.SetPageCount(4);
+    EXPECT_EQ(FirstPageWithFile(project_), 0);
+    SavePage(2, "c.tvp", {.width = 123, .height = 77});
+    SavePage(3, "d.tvp");
+    EXPECT_EQ(FirstPageWithFile(project_), 2);
+
+    auto engine = LumbraManager::GetInstance()->CreateEngine();
+    ASSERT_TRUE(LoadPage(project_, 2, *engine, options_));
+    EXPECT_EQ(engine->GetWidth(), 123);
+    EXPECT_EQ(engine->GetHeight(), 77);
+
+    // A page without a file: the project's paper size and resolution, one 1-bit layer.
+    project_.SetDpi(350);
+    engine = LumbraManager::GetInstance()->CreateEngine();
+    ASSERT_TRUE(LoadPage(project_, 0, *engine, options_));
+    EXPECT_EQ(engine->GetWidth(), 320);
+    EXPECT_EQ(engine->GetHeight(), 450);
+    EXPECT_EQ(engine->GetDpi(), 350);
+    ASSERT_EQ(engine->GetLayers().Count(), 1);
+    EXPECT_TRUE(engine->GetLayer(0)->Is1bpp());
+
+    // Missing, damaged, foreign and escaping files are not loaded; the load report sees reads.
+    int reports = 0;
+    options_.loadReport = [&](const CTVROpenInfo&) { ++reports; };
+    exptest::WriteAll(dir_.P("junk.tvp").string(), {'n', 'o', 't', ' ', 'a', ' ', 'p', 'a', 'g', 'e'});
+    auto bytes = exptest::ReadAll(dir_.P("d.tvp").string());
+    bytes.resize(bytes.size() / 2);
+    exptest::WriteAll(dir_.P("half.tvp").string(), bytes);
+    fs::copy_file(dir_.P("d.tvp"), dir_.P("d.png"));
+    for (const wchar_t* name : {L"gone.tvp", L"junk.tvp", L"half.tvp", L"d.png", L"../d.tvp"}) {
+        project_.GetPage(1)->filename = name;
+        engine = LumbraManager::GetInstance()->CreateEngine();
+        EXPECT_FALSE(LoadPage(project_, 1, *engine, options_)) << WideToUtf8(name);
+    }
+    EXPECT_FALSE(LoadPage(project_, 4, *engine, options_));
+    EXPECT_FALSE(LoadPage(project_, -1, *engine, options_));
+    project_.GetPage(1)->filename = L"D.TVP";
+    fs::copy_file(dir_.P("d.tvp"), dir_.P("D.TVP"));
+    const int before = reports;
+    EXPECT_TRUE(LoadPage(project_, 1, *engine, options_));
+    EXPECT_EQ(reports, before + 1);
+}
+
+TEST_F(ProjectExportTest, SpreadPartnersAndEmptyPagesFollowTheOutputRules)
+{
+    // Page 2 holds a spread with page 3; page 4 has no file.
+    project_.SetPageCount(5);
+    for (int i : {0, 1, 2, 4})
+        SavePage(i, "p" + std::to_string(i + 1) + ".tvp");
+    project_.GetPage(1)->spread = true;
+    options_.firstNumber = 1;
+    options_.lastNumber = 5;
+    TProjectWebOptions web;
+    web.boxWidth = 60;
+    web.boxHeight = 80;
+    TProjectExportResult result = ExportProjectWeb(project_, options_, web);
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_EQ(result.written, 3);
+    EXPECT_EQ(OutFiles(), (std::vector<std::string>{"001.png", "002.png", "005.png"}));
+
+    // Included, the empty page becomes blank paper of the project's size without a number.
+    project_.SetNombre(true);
+    project_.GetPage(3)->hasGuide = true;
+    options_.includeEmpty = true;
+    options_.firstNumber = 3;
+    options_.lastNumber = 4;
+    result = ExportProjectPsd(project_, options_, {});
+    EXPECT_EQ(result.written, 1);
+    ASSERT_TRUE(Exists("004.psd"));
+    EXPECT_FALSE(Exists("003.psd"));
+    auto blank = ReadPsd("004.psd");
+    EXPECT_EQ(blank->GetWidth(), 320);
+    EXPECT_EQ(blank->GetHeight(), 450);
+    for (int y = 0; y < 450; y += 7)
+        for (int x = 0; x < 320; x += 7)
+            ASSERT_EQ(Composite(*blank, x, y), 0xFFFFFFFFu) << x << "," << y;
+
+    // A range that ends before it starts exports nothing; printing ignores the range.
+    options_.firstNumber = 4;
+    options_.lastNumber = 2;
+    EXPECT_EQ(ExportProjectPsd(project_, options_, {}).written, 0);
+    std::vector<int> printed;
+    result = PrintProject(project_, options_, {}, [&](CMangaEngine& page) {
+        printed.push_back(page.GetWidth());
+        return true;
+    });
+    EXPECT_EQ(result.written, 4);
+    EXPECT_EQ(printed, (std::vector<int>{300, 300, 320, 300}));
+}
+
+TEST_F(ProjectExportTest, PsdFilesAreMergedPagesWithNumbersAndASmallThumbnail)
+{
+    project_.SetPageCount(2);
+    SavePage(0, "a.tvp", {.width = 700, .height = 950});
+    SavePage(1, "b.tvp", {.width = 700, .height = 950, .transparent = true});
+    project_.SetNombre(true);
+    project_.nombreInfo.nombrePos = 0;
+    // Guides of 22 x 31 cm: at 72 dpi 623.6 x 878.7 pixels.
+    for (int i = 0; i < 2; ++i) {
+        project_.GetPage(i)->hasGuide = true;
+        project_.GetPage(i)->guide.outerWidth = 22;
+        project_.GetPage(i)->guide.outerHeight = 31;
+    }
+    options_.firstNumber = 1;
+    options_.lastNumber = 2;
+    for (const bool grey : {true, false}) {
+        TProjectPsdOptions psd;
+        psd.grey8 = grey;
+        const TProjectExportResult result = ExportProjectPsd(project_, options_, psd);
+        EXPECT_TRUE(result.Succeeded());
+        EXPECT_EQ(result.written, 2);
+        for (const char* name : {"001.psd", "002.psd"}) {
+            auto page = ReadPsd(name);
+            EXPECT_EQ(page->GetWidth(), 700);
+            EXPECT_EQ(page->GetHeight(), 950);
+            EXPECT_EQ(page->GetDpi(), 72);
+            EXPECT_EQ(page->GetLayers().Count(), 1);
+            // The page's ink, and the number "1" or "2" at the centre, 14 pixels high, its
+            // bottom on the frame's lower edge (475 + 439 = 914).
+            EXPECT_EQ(Composite(*page, 105, 55) & 0xFFFFFFu, 0u) << name;
+            EXPECT_EQ(Composite(*page, 5, 5), 0xFFFFFFFFu) << name;
+            EXPECT_EQ(Composite(*page, 350 - 4 + 1, 914 - 14 + 2) & 0xFFFFFFu, 0u) << name;
+            EXPECT_EQ(Composite(*page, 350 - 4 + 1, 914 + 2), 0xFFFFFFFFu) << name;
+
+            const psdtest::Parsed parsed = psdtest::Parse(psdtest::ReadAll(dir_.P("out/" + std::string(name))));
+            const psdtest::Bytes* thumbnail = parsed.Resource(1036);
+            ASSERT_NE(thumbnail, nullptr);
+            // 700 x 950 fitted into 112 x 112.
+            ASSERT_GE(thumbnail->size(), 12u);
+            EXPECT_EQ(Be32(*thumbnail, 4), 82u);
+            EXPECT_EQ(Be32(*thumbnail, 8), 112u);
+        }
+    }
+}
+
+TEST_F(ProjectExportTest, WebBoxesAreClampedAndCutSpreadsFitATwiceAsWideBox)
+{
+    project_.SetPageCount(3);
+    SavePage(0, "tall.tvp", {.width = 60, .height = 6000, .inkX = 0, .inkY = 0});
+    SavePage(1, "wide.tvp", {.width = 6000, .height = 60, .inkX = 0, .inkY = 0});
+    options_.firstNumber = 1;
+    options_.lastNumber = 2;
+    TProjectWebOptions web;
+    web.boxWidth = 0;
+    web.boxHeight = 9999;
+    ASSERT_TRUE(ExportProjectWeb(project_, options_, web).Succeeded());
+    // A 1 x 5000 box: the tall page is 1 x 100, the wide one 1 pixel high.
+    EXPECT_EQ(ReadPicture("001.png").Width(), 1);
+    EXPECT_EQ(ReadPicture("001.png").Height(), 100);
+    web.boxWidth = 9999;
+    ASSERT_TRUE(ExportProjectWeb(project_, options_, web).Succeeded());
+    // A 5000 x 5000 box.
+    EXPECT_EQ(ReadPicture("002.png").Width(), 5000);
+    EXPECT_EQ(ReadPicture("002.png").Height(), 50);
+
+    // Page 2 holds a spread: its guide spans two 10 cm pages and 1 cm, 595 x 283 pixels, cut
+    // from the middle of the document and fitted into 200 x 100 rather than 100 x 100.
+    SavePage(1, "spread.tvp", {.width = 800, .height = 400});
+    CMangaPage& spread = *project_.GetPage(1);
+    spread.spread = true;
+    spread.hasGuide = true;
+    spread.guide.open = true;
+    spread.guide.outerWidth = 10;
+    spread.guide.outerHeight = 10;
+    spread.guide.cutSize = 1;
+    options_.firstNumber = 2;
+    web.boxWidth = 100;
+    web.boxHeight = 100;
+    web.cut = true;
+    ASSERT_TRUE(ExportProjectWeb(project_, options_, web).Succeeded());
+    CImage32 picture = ReadPicture("002.png");
+    EXPECT_EQ(picture.Width(), 200);
+    EXPECT_EQ(picture.Height(), 95);
+    EXPECT_FALSE(Exists("003.png"));
+    // Without cutting the whole spread document is fitted into the box as it is.
+    web.cut = false;
+    ASSERT_TRUE(ExportProjectWeb(project_, options_, web).Succeeded());
+    const CImage32 whole = ReadPicture("002.png");
+    EXPECT_EQ(whole.Width(), 100);
+    EXPECT_EQ(whole.Height(), 50);
+}
+
+TEST_F(ProjectExportTest, ACutIsCentredOnThePageInGreyAndColourPngAndJpeg)
+{
+    // A 10 x 10 cm guide is 283 x 283 pixels; on a 400 x 300 page it starts at (59, 9), so the
+    // square at (100, 50) lands at (41, 41). A box of the cut's size keeps every pixel.
+    project_.SetPageCount(1);
+    SavePage(0, "a.tvp", {.width = 400, .height = 300, .transparent = true});
+    CMangaPage& page = *project_.GetPage(0);
+    page.hasGuide = true;
+    page.guide.outerWidth = 10;
+    page.guide.outerHeight = 10;
+    options_.firstNumber = 1;
+    options_.lastNumber = 1;
+    TProjectWebOptions web;
+    web.boxWidth = 283;
+    web.boxHeight = 283;
+    web.cut = true;
+    struct Case {
+        bool grey, jpeg;
+        int colorType;
+        const char* name;
+    };
+    for (const Case c : {Case{true, false, 0, "001.png"}, Case{false, false, 2, "001.png"},
+                         Case{true, true, -1, "001.jpg"}, Case{false, true, -1, "001.jpg"}}) {
+        web.grey8 = c.grey;
+        web.jpeg = c.jpeg;
+        ASSERT_TRUE(ExportProjectWeb(project_, options_, web).Succeeded()) << c.grey << c.jpeg;
+        int colorType = 0;
+        const CImage32 picture = ReadPicture(c.name, &colorType);
+        EXPECT_EQ(colorType, c.colorType) << c.grey << c.jpeg;
+        ASSERT_EQ(picture.Width(), 283);
+        ASSERT_EQ(picture.Height(), 283);
+        // Lossy JPEG: compare the level, not the exact bytes. The page's transparent paper is
+        // white in every format.
+        auto level = [&](int x, int y) { return int(picture.GetPixel(x, y) & 0xFF); };
+        EXPECT_LT(level(45, 45), 40) << c.name;
+        EXPECT_GT(level(39, 45), 215) << c.name;
+        EXPECT_GT(level(45, 53), 215) << c.name;
+        EXPECT_GT(level(200, 200), 215) << c.name;
+        if (!c.jpeg) {
+            EXPECT_EQ(picture.GetPixel(41, 41), 0xFF000000u);
+            EXPECT_EQ(picture.GetPixel(50, 50), 0xFF000000u);
+            EXPECT_EQ(picture.GetPixel(40, 41), 0xFFFFFFFFu);
+            EXPECT_EQ(picture.GetPixel(51, 50), 0xFFFFFFFFu);
+            EXPECT_EQ(picture.GetPixel(200, 200), 0xFFFFFFFFu);
+        }
+    }
+}
+
+TEST_F(ProjectExportTest, UnreadablePagesAreSkippedAndTheOthersStillOutput)
+{
+    project_.SetPageCount(5);
+    SavePage(0, "a.tvp");
+    SavePage(4, "e.tvp");
+    project_.GetPage(1)->filename = L"gone.tvp";
+    exptest::WriteAll(dir_.P("junk.tvp").string(), {1, 2, 3});
+    project_.GetPage(2)->filename = L"junk.tvp";
+    fs::copy_file(dir_.P("a.tvp"), dir_.P("a.png"));
+    project_.GetPage(3)->filename = L"a.png";
+    options_.firstNumber = 1;
+    options_.lastNumber = 5;
+    const TProjectExportResult result = ExportProjectPsd(project_, options_, {});
+    EXPECT_EQ(result.unreadable, (std::vector<int>{2, 3, 4}));
+    EXPECT_TRUE(result.failed.empty());
+    EXPECT_FALSE(result.Succeeded());
+    EXPECT_EQ(result.written, 2);
+    EXPECT_EQ(OutFiles(), (std::vector<std::string>{"001.psd", "005.psd"}));
+}
+
+TEST_F(ProjectExportTest, WriteFailuresAreReportedAndLeaveNoPartialFile)
+{
+    project_.SetPageCount(3);
+    SavePage(0, "a.tvp", {.width = 700, .height = 950});
+    SavePage(1, "b.tvp", {.width = 700, .height = 950});
+    SavePage(2, "c.tvp", {.width = 700, .height = 950});
+    options_.firstNumber = 1;
+    options_.lastNumber = 3;
+    // A folder where page 2's file would go: no writer can put a file there.
+    fs::create_directory(dir_.P("out/002.png"));
+    TProjectWebOptions web;
+    TProjectExportResult result = ExportProjectWeb(project_, options_, web);
+    EXPECT_EQ(result.failed, (std::vector<int>{2}));
+    EXPECT_TRUE(result.unreadable.empty());
+    EXPECT_EQ(result.written, 2);
+    EXPECT_EQ(OutFiles(), (std::vector<std::string>{"001.png", "002.png", "003.png"}));
+    EXPECT_TRUE(fs::is_directory(dir_.P("out/002.png")));
+
+    // A disk that fills up: every PSD fails, the old files stay as they were, no temporary file.
+    const exptest::Bytes old = {'o', 'l', 'd'};
+    exptest::WriteAll(dir_.P("out/001.psd").string(), old);
+    {
+        exptest::FileSizeLimit limit(2000);
+        result = ExportProjectPsd(project_, options_, {});
+    }
+    EXPECT_EQ(result.failed, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(result.written, 0);
+    EXPECT_EQ(exptest::ReadAll(dir_.P("out/001.psd").string()), old);
+    EXPECT_EQ(OutFiles(), (std::vector<std::string>{"001.png", "001.psd", "002.png", "003.png"}));
+
+    // A print routine that fails on one page.
+    int calls = 0;
+    result = PrintProject(project_, options_, {}, [&](CMangaEngine&) { return ++calls != 2; });
+    EXPECT_EQ(result.failed, (std::vector<int>{2}));
+    EXPECT_EQ(result.written, 2);
+}
+
+TEST_F(ProjectExportTest, PrintedPagesAreGreyOneLayerDocumentsWithTheirNumbers)
+{
+    project_.SetPageCount(2);
+    SavePage(0, "a.tvp", {.width = 700, .height = 950});
+    SavePage(1, "b.tvp", {.width = 700, .height = 950});
+    project_.SetNombre(true);
+    project_.GetPage(1)->hasGuide = true;
+    project_.GetPage(1)->guide.outerWidth = 22;
+    project_.GetPage(1)->guide.outerHeight = 31;
+    std::vector<int> ink;
+    const TProjectExportResult result = PrintProject(project_, options_, {}, [&](CMangaEngine& page) {
+        EXPECT_EQ(page.GetLayers().Count(), 1);
+        EXPECT_TRUE(page.GetLayer(0)->Is8bpp());
+        EXPECT_EQ(page.GetDpi(), 72);
+        const CImageTile8& plane = page.GetLayer(0)->GetTile8();
+        ink.push_back(plane.GetPixel(105, 55));
+        ink.push_back(plane.GetPixel(350 - 4 + 1, 914 - 14 + 2));
+        return true;
+    });
+    EXPECT_TRUE(result.Succeeded());
+    // Page 1 has no guide and so no number; page 2 has its number.
+    EXPECT_EQ(ink, (std::vector<int>{255, 0, 255, 255}));
+}
+
+} // namespace
+} // namespace reru
