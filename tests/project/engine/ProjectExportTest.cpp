@@ -241,6 +241,15 @@ TEST_F(ProjectExportTest, SpreadPartnersAndEmptyPagesFollowTheOutputRules)
         for (int x = 0; x < 320; x += 7)
             ASSERT_EQ(Composite(*blank, x, y), 0xFFFFFFFFu) << x << "," << y;
 
+    // Both pages of a pair flagged (a project file that was not tidied): neither is lost.
+    project_.GetPage(2)->spread = true;
+    EXPECT_TRUE(IsOutputPage(project_, 1, false));
+    EXPECT_TRUE(IsOutputPage(project_, 2, false));
+    project_.GetPage(2)->spread = false;
+    EXPECT_FALSE(IsOutputPage(project_, 2, true));
+    EXPECT_FALSE(IsOutputPage(project_, 3, false));
+    EXPECT_TRUE(IsOutputPage(project_, 3, true));
+
     // A range that ends before it starts exports nothing; printing ignores the range.
     options_.firstNumber = 4;
     options_.lastNumber = 2;
@@ -269,6 +278,7 @@ TEST_F(ProjectExportTest, PsdFilesAreMergedPagesWithNumbersAndASmallThumbnail)
     }
     options_.firstNumber = 1;
     options_.lastNumber = 2;
+    const psdtest::Bytes source = psdtest::ReadAll(dir_.P("a.tvp"));
     for (const bool grey : {true, false}) {
         TProjectPsdOptions psd;
         psd.grey8 = grey;
@@ -297,6 +307,8 @@ TEST_F(ProjectExportTest, PsdFilesAreMergedPagesWithNumbersAndASmallThumbnail)
             EXPECT_EQ(Be32(*thumbnail, 8), 112u);
         }
     }
+    // The page documents themselves are never changed.
+    EXPECT_EQ(psdtest::ReadAll(dir_.P("a.tvp")), source);
 }
 
 TEST_F(ProjectExportTest, WebBoxesAreClampedAndCutSpreadsFitATwiceAsWideBox)
