@@ -279,5 +279,33 @@ TEST_F(NombreTest, ASpreadPlacesBothNumbersFromTheSpreadPagesOwnRecord)
     EXPECT_EQ(document_.GetOverlayImages()->Count(), 0);
 }
 
+TEST_F(NombreTest, AbsurdFramesAndSizesSaturateInsteadOfOverflowing)
+{
+    project_.nombreInfo.nombrePos = 1;
+    Page(1).guide.outerWidth = 1e300;
+    Page(1).guide.outerHeight = std::nan("");
+    CImage32 out;
+    int x = 0, y = 0;
+    ASSERT_TRUE(Render(1, out, x, y));
+    EXPECT_EQ(x, 2147483647);
+    EXPECT_EQ(y, 0);
+    Page(1).guide.outerWidth = -1e300;
+    ASSERT_TRUE(Render(1, out, x, y));
+    EXPECT_EQ(x, -2147483647 - 1);
+    // The overlay position stays at the far end too rather than wrapping round.
+    Page(1).guide.outerWidth = 1e300;
+    PlaceNombre(project_, Page(1), document_, 1, fonts_);
+    ASSERT_EQ(document_.GetOverlayImages()->Count(), 1);
+    EXPECT_EQ(document_.GetOverlayImages()->Get(0)->GetX(), 2147483647);
+
+    // A size that is no number gives a one-pixel picture, still placed.
+    project_.nombreInfo.nombreSize = std::nan("");
+    Page(1).guide.outerWidth = 22;
+    Page(1).guide.outerHeight = 31;
+    ASSERT_TRUE(Render(1, out, x, y));
+    EXPECT_EQ(out.Width(), 1);
+    EXPECT_EQ(out.Height(), 1);
+}
+
 } // namespace
 } // namespace reru
