@@ -104,8 +104,8 @@ TProjectExportResult ForEachOutputPage(const CMangaProjectView& project, const T
                                        int64_t firstIndex, int64_t lastIndex, const TExportPageStep& step)
 {
     TProjectExportResult result;
-    const int first = int(std::max<int64_t>(firstIndex, 0));
-    const int last = int(std::min<int64_t>(lastIndex, project.GetPageCount() - 1));
+    const int first = int(std::clamp<int64_t>(firstIndex, 0, project.GetPageCount()));
+    const int last = int(std::clamp<int64_t>(lastIndex, -1, project.GetPageCount() - 1));
     int stages = 0;
     for (int i = first; i <= last; ++i)
         stages += IsOutputPage(project, i, options.includeEmpty) ? 1 : 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -254,6 +255,12 @@ TEST_F(ProjectExportTest, SpreadPartnersAndEmptyPagesFollowTheOutputRules)
     options_.firstNumber = 4;
     options_.lastNumber = 2;
     EXPECT_EQ(ExportProjectPsd(project_, options_, {}).written, 0);
+    // The widest range takes every output page.
+    options_.firstNumber = std::numeric_limits<int>::min();
+    options_.lastNumber = std::numeric_limits<int>::max();
+    EXPECT_EQ(ExportProjectPsd(project_, options_, {}).written, 4);
+    EXPECT_EQ(OutFiles(), (std::vector<std::string>{"001.png", "001.psd", "002.png", "002.psd", "004.psd",
+                                                    "005.png", "005.psd"}));
     std::vector<int> printed;
     result = PrintProject(project_, options_, {}, [&](CMangaEngine& page) {
         printed.push_back(page.GetWidth());
