@@ -46,6 +46,15 @@ void ApplyShortcuts(TMainForm& form, const CTovrinShortcut& table) {
   }
 }
 
+void ApplyShortcuts() {
+  if (MainForm == nullptr) return;
+  if (const CTovrinShortcut* table = MainShortcutTable()) ApplyShortcuts(*MainForm, *table);
+}
+
+void TFormShortcut::ApplyActionShortcut(TAction* action, const std::wstring& id) {
+  if (const CTovrinShortcut* table = MainShortcutTable()) ApplyActionShortcut(action, *table, id);
+}
+
 void TFormShortcut::ApplyActionShortcut(TAction* action, const CTovrinShortcut& table, const std::wstring& id) {
   if (action == nullptr) return;
   // An empty text and one whose key part names no key ("Ctrl+", a misspelt name) both give 0.

@@ -23,6 +23,8 @@ class TMainForm;
 // Gives each of the table's 141 actions of the main window the key of its command (none when
 // the command is unbound or its key name is unknown); every other action keeps its key.
 void ApplyShortcuts(TMainForm& form, const CTovrinShortcut& table);
+// The same for the program's main window and its table.
+void ApplyShortcuts();
 
 class TFormShortcut : public TForm {
  public:
@@ -56,6 +58,8 @@ class TFormShortcut : public TForm {
   // The action's key from the command's binding in the table: 0 for an unbound command or one
   // whose key name names no key.
   static void ApplyActionShortcut(TAction* action, const CTovrinShortcut& table, const std::wstring& id);
+  // The same from the main window's table.
+  static void ApplyActionShortcut(TAction* action, const std::wstring& id);
   // "Ctrl+", "Shift+", "Alt+" and the key: the text the list shows for a binding.
   static std::wstring BindingText(const CShortcutPattern& entry);
   static std::wstring CategoryText(int index);

@@ -173,9 +173,20 @@ TEST_F(ShortcutDialogsTest, TheDefaultTableGivesTheActionsTheirKeysAndTheFrameRu
   OpenDocument();
   PressInFrame(Press(Qt::Key_Minus, Qt::ControlModifier));
   EXPECT_EQ(*zoomOut, 1);
-  // Applying the table again leaves the Tab key where the layout put it.
-  ApplyShortcuts(*form_, *table_);
+  // Applying the table again (the main window's, with its actions) puts back what an action
+  // lost and leaves the Tab key where the layout put it.
+  form_->FindAction(L"ActionFileNew")->SetShortCut(0);
+  form_->FindAction(L"ActionWindowTab")->SetShortCut(9);
+  ApplyShortcuts();
+  EXPECT_EQ(form_->FindAction(L"ActionFileNew")->ShortCut(), scCtrl | 'N');
   EXPECT_EQ(form_->FindAction(L"ActionWindowTab")->ShortCut(), 9);
+  TAction* save = form_->FindAction(L"ActionFileSave");
+  table_->SetBinding(CShortcutPattern(L"FileSave", false, false, false, L"F12"));
+  TFormShortcut::ApplyActionShortcut(save, L"FileSave");
+  EXPECT_EQ(save->ShortCut(), 0x7B);
+  table_->SetBinding(CShortcutPattern(L"FileSave", true, false, false, L""));
+  TFormShortcut::ApplyActionShortcut(save, L"FileSave");
+  EXPECT_EQ(save->ShortCut(), 0);
   form_->FReady = true;
   form_->DispatchShortCut(9);
   EXPECT_EQ(*tab, 1);
