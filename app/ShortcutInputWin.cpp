@@ -112,7 +112,9 @@ void TFormShortcutInput::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState S
 
 void TFormShortcutInput::ButtonOverClick(TObject*) {
   CTovrinShortcut* table = MainShortcutTable();
-  if (table == nullptr) return;
+  // A key without a name pressed after a taken one leaves Overwrite shown with nothing captured:
+  // taking "no key" would unbind the edited command (and look for a holder among the unbound).
+  if (table == nullptr || pattern.key.empty()) return;
   CShortcutPattern holder;
   if (table->FindBinding(pattern, holder)) table->ClearBindingOf(holder.id);
   table->SetBinding(pattern);

@@ -483,6 +483,31 @@ TEST_F(KeyCaptureTest, KeysWithoutANameShowOnlyThePrefixAndKeepThePressesState) 
   }
 }
 
+// Overwrite still shows after a key without a name; it must not take "no key" for the command.
+TEST_F(KeyCaptureTest, OverwriteWithNothingCapturedChangesNothing) {
+  input_->pattern = table_->commands[4];  // FileSave
+  input_->FormShow(input_);
+  input_->SetModalResult(mrNone);
+  Down(0x11, TShiftState(ssCtrl));
+  Down('S', TShiftState(ssCtrl));
+  Down(0x20, TShiftState(ssCtrl));
+  ASSERT_TRUE(input_->ButtonOver->Visible());
+  input_->ButtonOverClick(input_->ButtonOver);
+  EXPECT_EQ(input_->ModalResult(), mrNone);
+  EXPECT_EQ(table_->ShortcutText(L"FileSave"), L"Ctrl+S");
+  // Without modifiers the empty binding would have matched the first unbound command.
+  input_->FormShow(input_);
+  Down('S', TShiftState());
+  EXPECT_EQ(input_->Label3->Caption(), L"Tool -> Select Pen");
+  Down(0xBD, TShiftState());
+  ASSERT_TRUE(input_->ButtonOver->Visible());
+  input_->ButtonOverClick(input_->ButtonOver);
+  EXPECT_EQ(table_->ShortcutText(L"FileSave"), L"Ctrl+S");
+  int bound = 0;
+  for (const CShortcutPattern& entry : table_->commands) bound += entry.key.empty() ? 0 : 1;
+  EXPECT_EQ(bound, 74);
+}
+
 TEST_F(KeyCaptureTest, EachReleaseStartsANewPressFromACleanBinding) {
   // Ctrl and Shift held, S tapped; Shift let go, S tapped again with Ctrl still held.
   Down(0x11, TShiftState(ssCtrl));
