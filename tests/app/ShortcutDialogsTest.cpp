@@ -419,6 +419,50 @@ TEST_F(ShortcutDialogsTest, ACapturedKeyRunsItsCommandWhenPressedAgain) {
   }
 }
 
+TEST_F(ShortcutDialogsTest, TheDialogsSpeakTheInterfaceLanguage) {
+  struct Case {
+    int language;
+    const wchar_t* shortcut;
+    const wchar_t* column;
+    const wchar_t* edit;
+    const wchar_t* input;
+    const wchar_t* over;
+    const wchar_t* tab;
+    const wchar_t* object;
+    const wchar_t* fileCategory;
+  };
+  const Case cases[] = {
+      {0, L"ショートカット設定", L"アクション", L"編集", L"ショートカットキー設定", L"上書き", L"Tabキー設定",
+       L"オブジェクト/レイヤー情報", L"ファイル"},
+      {1, L"Shortcut Settings", L"Action", L"Edit", L"Shortcut Key Settings", L"Overwrite",
+       L"Hide Window Settings", L"Layer Info", L"File"},
+      {2, L"快捷键设置", L"动作", L"Edit", L"快捷键设置", L"覆盖", L"设置隐藏面板", L"对象/图层信息", L"文件"},
+  };
+  for (const Case& c : cases) {
+    reru::SetLanguage(c.language);
+    auto* shortcut = NewForm<TFormShortcut>(App());
+    auto* input = NewForm<TFormShortcutInput>(App());
+    auto* tab = NewForm<TFormTab>(App());
+    EXPECT_EQ(shortcut->Caption(), c.shortcut);
+    EXPECT_EQ(shortcut->ListView->ColumnCaption(0), c.column);
+    EXPECT_EQ(shortcut->ButtonEdit->Caption(), c.edit);
+    EXPECT_EQ(shortcut->ListBoxMenu->Item(0), c.fileCategory);
+    EXPECT_EQ(table_->commands[0].category, c.fileCategory);
+    EXPECT_EQ(input->Caption(), c.input);
+    EXPECT_EQ(input->ButtonOver->Caption(), c.over);
+    EXPECT_EQ(tab->Caption(), c.tab);
+    EXPECT_EQ(tab->CheckBoxObject->Caption(), c.object);
+    TObject::Free(tab);
+    TObject::Free(input);
+    TObject::Free(shortcut);
+  }
+  // Names as the dialog gives them in each language (Japanese, then Chinese).
+  reru::SetLanguage(0);
+  TObject::Free(NewForm<TFormShortcut>(App()));
+  EXPECT_EQ(table_->commands[0].name, L"新規作成");
+  reru::SetLanguage(1);
+}
+
 // --- The key capture dialog --------------------------------------------------------------------
 
 class KeyCaptureTest : public ShortcutDialogsTest {
