@@ -151,7 +151,8 @@ class ICommandDialogs {
   // Until their dialogs exist these answer Cancel.
   virtual bool Environment(TEnvironmentRequest& /*request*/) { return false; }
   // The shortcut table as edited; on OK the command applies it to the main window's actions.
-  virtual bool Shortcuts(CTovrinShortcut& /*table*/) { return false; }
+  // The default shows the shortcut dialog (Cancel while it does not exist).
+  virtual bool Shortcuts(CTovrinShortcut& table);
   virtual bool NewProject(TNewProjectRequest& /*request*/) { return false; }
 };
 

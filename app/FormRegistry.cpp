@@ -6,6 +6,9 @@
 #include "app/About3.h"
 #include "app/FormLast.h"
 #include "app/GridSetWin.h"
+#include "app/ShortcutInputWin.h"
+#include "app/ShortcutWin.h"
+#include "app/TabWin.h"
 #include "app/about.h"
 #include "app/main.h"
 #include "panels/brush/BrushControlWin.h"
@@ -99,6 +102,9 @@ void InstallFormCreators() {
     a.CreateForm(FormNew);
   });
   SetFormCreator("TFormCustomLayer", [](TApplication& a) { a.CreateForm(FormCustomLayer); });
+  SetFormCreator("TFormTab", [](TApplication& a) { a.CreateForm(FormTab); });
+  SetFormCreator("TFormShortcut", [](TApplication& a) { a.CreateForm(FormShortcut); });
+  SetFormCreator("TFormShortcutInput", [](TApplication& a) { a.CreateForm(FormShortcutInput); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
 }
 

@@ -142,22 +142,6 @@ bool IMenuDialogs::SelectMode(TSelectModeRequest& r) {
   return true;
 }
 
-bool IMenuDialogs::TabSettings(std::array<bool, kToolWindowCount>& hides) {
-  static const wchar_t* const kLabels[kToolWindowCount][2] = {
-      {L"ナビゲータ", L"Navigator"},         {L"レイヤー", L"Layer"},
-      {L"レイヤー情報", L"LayerInfo/Object"}, {L"ブラシ/パターン", L"Brush/Pattern"},
-      {L"ブラシコントロール", L"Brush Control"}, {L"カラー", L"Color"},
-      {L"パレット", L"Palette"},             {L"ツールバー", L"Toolbar"},
-      {L"ツールオプション", L"Tool Options"}, {L"スナップ", L"Snap"},
-      {L"プロジェクト", L"Project"},         {L"取り消し・やり直し", L"Undo/Redo"},
-  };
-  std::vector<TPromptField> fields;
-  for (int i = 0; i < kToolWindowCount; ++i) fields.push_back(PromptCheck(PromptText(kLabels[i][0], kLabels[i][1]), hides[i]));
-  if (!ShowValuePrompt(PromptText(L"隠すウィンドウの設定", L"Show/Hide Settings"), fields)) return false;
-  for (int i = 0; i < kToolWindowCount; ++i) hides[i] = fields[i].checked;
-  return true;
-}
-
 bool IMenuDialogs::BackgroundColor(reru::CMangaEngine& document) {
   std::vector<TPromptField> fields = {
       PromptEdit(PromptText(L"背景色 (RRGGBB)", L"Background color (RRGGBB)"), ColorText(document.BgColor()))};

@@ -84,7 +84,8 @@ class IMenuDialogs {
   virtual ~IMenuDialogs() = default;
   // Each shows its dialog modally and answers whether it was closed with OK.
   virtual bool SelectMode(TSelectModeRequest& request);
-  // The twelve Tab-key settings in TToolWindowId order: true hides the window.
+  // The twelve Tab-key settings in TToolWindowId order: true hides the window. The default
+  // shows the Tab-key dialog (Cancel while it does not exist).
   virtual bool TabSettings(std::array<bool, kToolWindowCount>& hides);
   // Edits the document's background colour live; on Cancel the colour is as it was.
   virtual bool BackgroundColor(reru::CMangaEngine& document);

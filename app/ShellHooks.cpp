@@ -5,6 +5,7 @@
 #include "app/childwin.h"
 #include "app/main.h"
 #include "app/OpenHooks.h"
+#include "app/ShortcutWin.h"
 #include "brush/Tablet.h"
 #include "document/LumbraManager.h"
 #include "document/MangaAlign.h"
@@ -21,11 +22,9 @@
 #include "view/MangaViewFloating.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "foundation/imaging/ToolButton.h"
-#include "i18n/shortcuts/ShortcutCommands.h"
 #include "i18n/shortcuts/TovrinShortcut.h"
 #include "input/state/MangaControl.h"
 #include "objects/text/FontList.h"
-#include "platform/TextToShortCut.h"
 
 // After the engine headers: Qt's keyword macros ("slots") would rewrite their member names.
 #include <QCursor>
@@ -205,13 +204,7 @@ bool IShortcutTable::Load(const std::wstring& path) {
 
 bool IShortcutTable::Save(const std::wstring& path) { return table_->SaveShortcuts(path); }
 
-void IShortcutTable::ApplyToActions(TMainForm& form) {
-  for (const CShortcutPattern& command : table_->commands) {
-    TAction* action = form.FindAction(reru::ShortcutActionName(command.id));
-    if (action == nullptr) continue;
-    action->SetShortCut(command.key.empty() ? 0 : TextToShortCut(table_->ShortcutText(command.id)));
-  }
-}
+void IShortcutTable::ApplyToActions(TMainForm& form) { ApplyShortcuts(form, *table_); }
 
 CTovrinShortcut* IShortcutTable::Table() { return table_.get(); }
 

@@ -33,6 +33,7 @@
 #include "foundation/MessageTable.h"
 #include "image/DisplayList.h"
 #include "image/Random.h"
+#include "i18n/shortcuts/ShortcutCommands.h"
 #include "input/WidestStatusTexts.h"
 #include "platform/AppDataFolder.h"
 #include "platform/Keys.h"
@@ -586,6 +587,19 @@ bool TMainForm::DispatchShortCut(TShortCut key) {
   if (key == 0) return false;
   // A key runs its command only where the menu would offer it now: Save As while a transform
   // floats would write the layer without the floating pixels. The key is taken either way.
+  auto run = [this](TAction* action) {
+    for (const auto& [name, item] : items_) {
+      if (item->Action() == action && !RefreshForShortCut(item)) return true;
+    }
+    action->Execute();
+    return true;
+  };
+  // Commands of the shortcut table first, in the table's order: when two share a key (the file
+  // may bind them so), the first of them runs, whatever their menu items are called.
+  for (const reru::ShortcutCommand& command : reru::ShortcutCommands()) {
+    TAction* action = FindAction(command.action);
+    if (action != nullptr && action->ShortCut() == key) return run(action);
+  }
   // An item's own key (F1 to F3 of the snap menu) runs what the item runs.
   for (const auto& [name, item] : items_) {
     if (item->ShortCut() != key) continue;
@@ -600,12 +614,7 @@ bool TMainForm::DispatchShortCut(TShortCut key) {
   for (TActionList* list : ActionLists) {
     for (int i = 0; i < list->ActionCount(); ++i) {
       TAction* action = list->Actions(i);
-      if (action->ShortCut() != key) continue;
-      for (const auto& [name, item] : items_) {
-        if (item->Action() == action && !RefreshForShortCut(item)) return true;
-      }
-      action->Execute();
-      return true;
+      if (action->ShortCut() == key) return run(action);
     }
   }
   return false;

@@ -19,6 +19,9 @@
 #include "app/GridSetWin.h"
 #include "app/MainCursors.h"
 #include "app/RefreshMask.h"
+#include "app/ShortcutInputWin.h"
+#include "app/ShortcutWin.h"
+#include "app/TabWin.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
@@ -234,9 +237,15 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   // The last form, after the progress window, the icon form, the two About boxes, the layer
   // panel, the colour and palette windows, the toolbar, the snap bar, the tool options, the brush
   // palette and brush control, the grid settings, the new-image dialog, the palette entry dialog,
-  // the custom layer dialog, the undo panel and the size list and pop-up.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 20);
+  // the custom layer dialog, the undo panel, the size list and pop-up, the Tab-key dialog and the
+  // shortcut and key capture dialogs.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 23);
   FreeToolWindows();
+  for (TForm* dialog : {static_cast<TForm*>(FormTab), static_cast<TForm*>(FormShortcut),
+                        static_cast<TForm*>(FormShortcutInput)}) {
+    ASSERT_NE(dialog, nullptr);
+    TObject::Free(dialog);
+  }
   ASSERT_NE(FormGridSet, nullptr);
   TObject::Free(FormGridSet);
   ASSERT_NE(FormNew, nullptr);
