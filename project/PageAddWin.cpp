@@ -192,8 +192,10 @@ void TFormPageAdd::PaintPreview() {
     for (int y = 0; y < thumb.Height(); ++y) {
       for (int x = 0; x < thumb.Width(); ++x) {
         const int px = left + x, py = top + y;
-        if (px >= 0 && py >= 0 && px < preview.Width() && py < preview.Height())
-          preview.SetPixel(px, py, thumb.GetPixel(x, y));
+        if (px < 0 || py < 0 || px >= preview.Width() || py >= preview.Height()) continue;
+        // Blended by its own alpha: a page's transparent parts show the checkerboard.
+        const std::uint32_t p = thumb.GetPixel(x, y);
+        preview.BlendPixel(px, py, p | 0xFF000000u, static_cast<std::uint8_t>(p >> 24));
       }
     }
   }

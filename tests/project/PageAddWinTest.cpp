@@ -16,15 +16,27 @@
 #include "project/engine/MangaProjectView.h"
 #include "tests/platform/forms/FormsTestApp.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <cstdlib>
+
 namespace {
 
 namespace fs = std::filesystem;
 
 std::wstring W(const fs::path& p) { return reru::Utf8ToWide(p.string()); }
 
+// A document whose left half is red, so that its thumbnail can be told from the backdrop.
 void SaveDocument(const fs::path& path, int width, int height) {
   reru::CMangaEngine engine(nullptr, nullptr);
   ASSERT_TRUE(engine.NewDocument(width, height, 2));
+  reru::CImageTile32& tiles = engine.GetCurrentLayer()->GetTile32();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width / 2; ++x) tiles.SetPixel(x, y, 0xFFFF0000u);
+  }
   ASSERT_TRUE(reru::SaveTvp(engine, W(path), {}));
 }
 
@@ -44,13 +56,13 @@ class PageAddDialog : public ::testing::Test {
     fs::create_directories(root_ / "project" / "sub");
     fs::create_directories(root_ / "project" / "folder.tvp");
     fs::create_directories(root_ / "template");
-    SaveDocument(root_ / "project" / "0001.tvp", 200, 100);
-    SaveDocument(root_ / "project" / "0002.TVP", 100, 300);
-    SaveDocument(root_ / "project" / "sub" / "0003.tvp", 100, 100);
+    SaveDocument(root_ / "project" / "0001.tvp", 600, 300);
+    SaveDocument(root_ / "project" / "0002.TVP", 300, 900);
+    SaveDocument(root_ / "project" / "sub" / "0003.tvp", 300, 300);
     fs::copy_file(fs::path(TV_PROJECT_CORPUS) / "templates" / "zeros.tvp",
                   root_ / "project" / "broken.tvp");
     WriteText(root_ / "project" / "notes.txt", "not a page");
-    SaveDocument(root_ / "template" / "plain.tvp", 100, 200);
+    SaveDocument(root_ / "template" / "plain.tvp", 300, 600);
     fs::copy_file(fs::path(TV_PROJECT_CORPUS) / "templates" / "header-only.tvp",
                   root_ / "template" / "damaged.tvp");
     SetNewFormSettings({nullptr, W(root_) + L"/", W(root_ / "template") + L"/"});
@@ -109,6 +121,19 @@ class PageAddDialog : public ::testing::Test {
     return form_->ModalResult() == mrOk;
   }
   std::wstring Status() const { return form_->StatusBar->SimpleText(); }
+  // Under a real display, TV_SCREENSHOT names a file for a picture of the dialog with the
+  // document selected again once the window manager has activated it (which clears selections).
+  void SaveScreenshot(const std::wstring& selected) {
+    const char* path = std::getenv("TV_SCREENSHOT");
+    if (path == nullptr) return;
+    Pump(300);
+    ClickFile(form_->ListBox, selected);
+    Pump(300);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QPixmap shot = screen != nullptr ? screen->grabWindow(0) : QPixmap();
+    if (shot.isNull() || shot.toImage().allGray()) shot = form_->Widget()->window()->grab();
+    shot.save(QString::fromUtf8(path));
+  }
   static std::vector<std::wstring> Items(const TListBox* list) {
     std::vector<std::wstring> items;
     for (int i = 0; i < list->Count(); ++i) items.push_back(list->Item(i));
@@ -254,17 +279,22 @@ TEST_F(PageAddDialog, FilePageNeedsAReadableThumbnail) {
   ASSERT_TRUE(f.hasFileThumb);
   EXPECT_TRUE(f.BitBtnOk->Enabled());
   EXPECT_EQ(f.SelectedFileName(), L"0001.tvp");
-  // 200 x 100 fitted into 154 x 187, centred.
+  // 600 x 300 fitted into 154 x 187, centred.
   ASSERT_EQ(f.preview.Width(), 154);
   ASSERT_EQ(f.preview.Height(), 187);
   ASSERT_EQ(f.fileThumb.Width(), 154);
   ASSERT_EQ(f.fileThumb.Height(), 77);
   const int top = 187 / 2 - 77 / 2;
-  for (int x : {0, 77, 153}) {
-    EXPECT_EQ(f.preview.GetPixel(x, top), f.fileThumb.GetPixel(x, 0)) << x;
-    EXPECT_EQ(f.preview.GetPixel(x, top + 76), f.fileThumb.GetPixel(x, 76)) << x;
+  // The red half as it is, the transparent half over the checkerboard, which the rows above
+  // and below show too.
+  auto checker = [](int x, int y) { return ((x / 5) + (y / 5)) % 2 == 0 ? 0xFFFFFFFFu : 0xFFE0E0E0u; };
+  for (int x : {0, 20, 50, 70}) {
+    for (int y : {top, top + 38, top + 76}) EXPECT_EQ(f.preview.GetPixel(x, y), 0xFFFF0000u) << x << " " << y;
   }
-  EXPECT_EQ(f.preview.GetPixel(0, top - 1), ((top - 1) / 5) % 2 == 0 ? 0xFFFFFFFFu : 0xFFE0E0E0u);
+  for (int x : {90, 120, 153}) EXPECT_EQ(f.preview.GetPixel(x, top + 38), checker(x, top + 38)) << x;
+  EXPECT_EQ(f.preview.GetPixel(20, top - 1), checker(20, top - 1));
+  EXPECT_EQ(f.preview.GetPixel(20, top + 77), checker(20, top + 77));
+  SaveScreenshot(L"0001.tvp");
   EXPECT_TRUE(PressOk());
 
   // The damaged one after the good one: no longer acceptable.
@@ -272,7 +302,7 @@ TEST_F(PageAddDialog, FilePageNeedsAReadableThumbnail) {
   EXPECT_FALSE(f.hasFileThumb);
   EXPECT_FALSE(f.BitBtnOk->Enabled());
   EXPECT_FALSE(PressOk());
-  EXPECT_EQ(f.preview.GetPixel(77, 93), ((77 / 5) + (93 / 5)) % 2 == 0 ? 0xFFFFFFFFu : 0xFFE0E0E0u);
+  EXPECT_EQ(f.preview.GetPixel(20, 93), checker(20, 93));
 
   // A document that vanished after the listing is no readable selection either.
   ClickFile(f.ListBox, L"0002.TVP");
@@ -301,7 +331,7 @@ TEST_F(PageAddDialog, TemplatePageNeedsATemplate) {
   EXPECT_FALSE(f.hasTemplateThumb);
   ClickFile(f.ListBoxTemplate, L"plain.tvp");
   EXPECT_TRUE(f.hasTemplateThumb);
-  EXPECT_EQ(f.templateThumb.Width(), 93);  // 100 x 200 in 154 x 187
+  EXPECT_EQ(f.templateThumb.Width(), 93);  // 300 x 600 in 154 x 187
   EXPECT_EQ(f.templateThumb.Height(), 187);
   EXPECT_TRUE(f.BitBtnOk->Enabled());
   EXPECT_EQ(f.TemplatePath(), W(root_ / "template") + L"/plain.tvp");
