@@ -55,6 +55,7 @@ TFormPageAdd::TFormPageAdd(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog)
   Position = poScreenCenter;
   BuildControls();
   OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
   OnActivate = [this](TObject* s) { FormActivate(s); };
   OnPaint = [this](TObject* s) { FormPaint(s); };
   PageControl->OnChange = [this](TObject* s) { PageControlChange(s); };
@@ -109,7 +110,11 @@ void TFormPageAdd::Prepare(const std::wstring& folder, const reru::CMangaProject
   EditFilename->SetText(fileName);
 }
 
+void TFormPageAdd::FormShow(TObject*) { activationPending = true; }
+
 void TFormPageAdd::FormActivate(TObject*) {
+  if (!activationPending) return;
+  activationPending = false;
   ListBox->SetItemIndex(-1);
   ListBoxTemplate->SetItemIndex(-1);
   hasFileThumb = false;

@@ -89,9 +89,13 @@ class TFormPageAdd : public TForm {
   // The thumbnail of the current selection was read.
   bool hasFileThumb = false;
   bool hasTemplateThumb = false;
+  // The first activation of a showing resets the choices; later ones (back from a message box
+  // or another window) keep what the user set.
+  bool activationPending = true;
 
   // --- Handlers -------------------------------------------------------------------------------
   void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
   void FormActivate(TObject* Sender);
   void FormPaint(TObject* Sender);
   void PageControlChange(TObject* Sender);

@@ -311,8 +311,12 @@ TEST_F(PageAddDialog, FilePageNeedsAReadableThumbnail) {
   ClickFile(f.ListBox, L"0001.tvp");
   EXPECT_FALSE(f.BitBtnOk->Enabled());
 
-  // Each showing starts without a selection.
+  // Each showing starts without a selection; coming back from another window keeps it.
   ClickFile(f.ListBox, L"0002.TVP");
+  f.FormActivate(&f);
+  EXPECT_TRUE(f.hasFileThumb);
+  f.Hide();
+  f.Show();
   f.FormActivate(&f);
   EXPECT_EQ(f.ListBox->ItemIndex(), -1);
   EXPECT_FALSE(f.hasFileThumb);
@@ -329,6 +333,17 @@ TEST_F(PageAddDialog, TemplatePageNeedsATemplate) {
 
   ClickFile(f.ListBoxTemplate, L"damaged.tvp");
   EXPECT_FALSE(f.hasTemplateThumb);
+  // Every damaged sample: no thumbnail, the checkerboard alone.
+  for (const auto& entry : fs::directory_iterator(fs::path(TV_PROJECT_CORPUS) / "templates")) {
+    const std::wstring name = L"corpus-" + W(entry.path().filename());
+    fs::copy_file(entry.path(), root_ / "template" / reru::WideToUtf8(name));
+    f.ListFiles(f.projectFolder);
+    ClickFile(f.ListBoxTemplate, L"plain.tvp");
+    ASSERT_TRUE(f.hasTemplateThumb);
+    ClickFile(f.ListBoxTemplate, name);
+    EXPECT_FALSE(f.hasTemplateThumb) << entry.path();
+    EXPECT_EQ(f.preview.GetPixel(77, 93), 0xFFE0E0E0u) << entry.path();
+  }
   ClickFile(f.ListBoxTemplate, L"plain.tvp");
   EXPECT_TRUE(f.hasTemplateThumb);
   EXPECT_EQ(f.templateThumb.Width(), 93);  // 300 x 600 in 154 x 187
@@ -372,6 +387,10 @@ TEST_F(PageAddDialog, OkRefusesAPaperNoPageCanHave) {
     } else {
       ASSERT_EQ(messages_.size(), 1u);
       EXPECT_EQ(messages_[0], c.message);
+      // Back from the message box the dialog keeps the paper to be mended.
+      f.FormActivate(&f);
+      EXPECT_FALSE(f.CheckBoxProject->Checked());
+      EXPECT_EQ(f.EditWidth->Text(), c.width);
     }
   }
 }
