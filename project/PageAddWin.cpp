@@ -57,7 +57,6 @@ TFormPageAdd::TFormPageAdd(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog)
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnShow = [this](TObject* s) { FormShow(s); };
   OnActivate = [this](TObject* s) { FormActivate(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
   PageControl->OnChange = [this](TObject* s) { PageControlChange(s); };
   CheckBoxProject->OnClick = [this](TObject* s) { CheckBoxProjectClick(s); };
   CheckBoxProject->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
@@ -124,6 +123,8 @@ void TFormPageAdd::FormActivate(TObject*) {
   PaintPreview();
 }
 
+// The paint boxes keep the picture and copy it on each of their own paints, so a paint of the
+// form has nothing to draw; this redraws the picture when asked to.
 void TFormPageAdd::FormPaint(TObject*) { PaintPreview(); }
 
 void TFormPageAdd::PageControlChange(TObject*) {
