@@ -17,6 +17,7 @@
 #include "app/FormRegistry.h"
 #include "app/ModalStacking.h"
 #include "app/ParameterDialogs.h"
+#include "app/ProjectDialogs.h"
 #include "app/ShellHooks.h"
 #include "app/TestLog.h"
 #include "app/TestScript.h"
@@ -130,6 +131,7 @@ int TovrinMain(int argc, char** argv) {
   ShellHooks().system = reru::LumbraManager::GetInstance()->GetSystem();
   InstallToolWindowHooks();
   InstallParameterDialogs();
+  InstallProjectDialogs();
   // The floating tool windows give way to dialogs and message boxes.
   InstallModalStacking();
 

@@ -63,6 +63,23 @@ constexpr reru::MessageRow kNewProjectRows[] = {
     {5, L"8bpp (グレースケール)", L"8bpp (Grayscale)", L"8bpp (灰度)"},
     {6, L"32bpp (カラー)", L"32bpp (Color)", L"32bpp (彩色)"},
     {7, L"Vector", L"Vector", L"矢量"},
+    // Refusals of OK: values a project file could not keep.
+    {8,
+     L"ページ数は 0 ～ 9999 の範囲で指定してください",
+     L"The page count must be between 0 and 9999",
+     L"页数必须在 0 到 9999 之间"},
+    {9,
+     L"開始ページは -9999 ～ 9999 の範囲で指定してください",
+     L"The first page number must be between -9999 and 9999",
+     L"起始页码必须在 -9999 到 9999 之间"},
+    {10,
+     L"用紙サイズは幅・高さとも 1 ～ 32760 pixel の範囲で指定してください",
+     L"Width and height of the page must be between 1 and 32760 pixels",
+     L"页面的宽度和高度必须在 1 到 32760 像素之间"},
+    {11,
+     L"解像度は 1 ～ 10000 dpi の範囲で指定してください",
+     L"The resolution must be between 1 and 10000 dpi",
+     L"分辨率必须在 1 到 10000 dpi 之间"},
 };
 
 // "%0" and "%1" are page numbers.

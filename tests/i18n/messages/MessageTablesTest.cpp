@@ -63,7 +63,7 @@ std::vector<TableInfo> AllTables() {
       {"PrintOut", PrintOutMessageText, Indices({{0, 2}}), {}, {}},
       {"Project", ProjectMessageText, Indices({{0, 4}}), {}, {}},
       {"New", NewMessageText, Indices({{0, 6}, {10, 14}, {20, 20}}), {}, {20}},
-      {"NewProject", NewProjectMessageText, Indices({{0, 7}}), {}, {}},
+      {"NewProject", NewProjectMessageText, Indices({{0, 11}}), {}, {}},
       {"ObjectText", ObjectTextMessageText, Indices({{0, 2}}), {}, {}},
       {"Dither", DitherMessageText, Indices({{0, 4}}), {}, {}},
       {"LayerHalftone", LayerHalftoneMessageText, Indices({{0, 2}}), {}, {}},
@@ -108,7 +108,7 @@ TEST_F(MessageTablesTest, EveryTableHasItsIndexSetInEachLanguage) {
     EXPECT_EQ(RowsIn(t.table, 2), t.indices) << t.name;
     rows += t.indices.size();
   }
-  EXPECT_EQ(rows, 359u);
+  EXPECT_EQ(rows, 363u);
 }
 
 TEST_F(MessageTablesTest, ChineseShowsEnglishExactlyWhereTheTablesSaySo) {

@@ -1,0 +1,290 @@
+#include "project/NewProjectWin.h"
+
+#include "foundation/MsgBox.h"
+#include "foundation/NumberText.h"
+#include "project/DialogNumbers.h"
+#include "project/engine/MangaProjectView.h"
+#include "project/engine/ProjectLimits.h"
+
+TFormNewProject* FormNewProject = nullptr;
+
+namespace {
+
+// Rows of the dialog's message table.
+constexpr int kMsgBindingRows = 0;  // 0 and 1
+constexpr int kMsgPresetRows = 2;   // 2 and 3
+constexpr int kMsgLayerRows = 4;    // 4 to 7
+constexpr int kMsgPageCountRange = 8;
+constexpr int kMsgBeginRange = 9;
+constexpr int kMsgPaperRange = 10;
+constexpr int kMsgDpiRange = 11;
+
+constexpr int kIconWarning = 2;
+constexpr int kButtonsOk = 0;
+
+}  // namespace
+
+TFormNewProject::TFormNewProject(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
+  FormNewProject = this;
+  Name = L"FormNewProject";
+  Position = poScreenCenter;
+  BuildControls();
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  ComboBoxType->OnSelect = [this](TObject* s) { ComboBoxTypeSelect(s); };
+  EditWidth->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) {
+    EditWidthKeyUp(s, k, sh);
+  };
+  EditHeight->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) {
+    EditHeightKeyUp(s, k, sh);
+  };
+  ComboBoxX->OnSelect = [this](TObject* s) { ComboBoxXSelect(s); };
+  ComboBoxY->OnSelect = [this](TObject* s) { ComboBoxYSelect(s); };
+  ComboBoxDpi->OnSelect = [this](TObject* s) { ComboBoxDpiSelect(s); };
+  ComboBoxDpi->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) {
+    ComboBoxDpiKeyUp(s, k, sh);
+  };
+  BitBtnOk->OnClick = [this](TObject* s) { BitBtnOkClick(s); };
+}
+
+TFormNewProject::~TFormNewProject() {
+  if (FormNewProject == this) FormNewProject = nullptr;
+}
+
+void TFormNewProject::FormCreate(TObject*) {
+  ComboBoxFeed->Clear();
+  for (int i = 0; i < 2; ++i) ComboBoxFeed->AddItem(MessageTextU(kMsgBindingRows + i));
+  ComboBoxType->Clear();
+  for (int i = 0; i < 2; ++i) ComboBoxType->AddItem(MessageTextU(kMsgPresetRows + i));
+  ComboBoxLayer->Clear();
+  for (int i = 0; i < 4; ++i) ComboBoxLayer->AddItem(MessageTextU(kMsgLayerRows + i));
+  size.Attach(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
+  ComboBoxType->SetItemIndex(0);
+  ComboBoxLayer->SetItemIndex(0);
+  ComboBoxFeed->SetItemIndex(0);
+  UpdateStatus();
+}
+
+// --- Entry points ------------------------------------------------------------------------------
+
+void TFormNewProject::PrepareNewProject(const std::wstring& caption) {
+  SetCaption(caption);
+  LabelPageNum->SetEnabled(true);
+  ComboBoxPageNum->SetEnabled(true);
+  ResetPaper();
+}
+
+void TFormNewProject::PrepareProperties(const std::wstring& caption,
+                                        const reru::CMangaProjectView& project) {
+  SetCaption(caption);
+  LabelPageNum->SetEnabled(false);
+  ComboBoxPageNum->SetEnabled(false);
+  LoadFromProject(project);
+  ComboBoxPageNum->SetText(reru::IntToWStr(project.GetPageCount()));
+  ComboBoxPageBegin->SetText(reru::IntToWStr(project.GetBegin()));
+  ComboBoxFeed->SetItemIndex(project.GetDir());
+}
+
+// --- Paper ---------------------------------------------------------------------------------------
+
+void TFormNewProject::GetPaperSize(int index, std::wstring& width, std::wstring& height) {
+  switch (index) {
+    case 0: width = L"25.8"; height = L"36.4"; return;
+    case 1: width = L"21.0"; height = L"29.8"; return;
+    default: width = L"10.0"; height = L"10.0"; return;
+  }
+}
+
+bool TFormNewProject::GetDpi(int& dpi) const { return ParseWholeNumber(ComboBoxDpi->Text(), dpi); }
+
+void TFormNewProject::SetPaperCm(const std::wstring& width, const std::wstring& height) {
+  int dpi = 0;
+  double w = 0, h = 0;
+  if (!GetDpi(dpi) || !ParseEditNumber(width, w) || !ParseEditNumber(height, h)) return;
+  size.SetX(CUnitSizeEdit::kCm, w, dpi);
+  size.SetY(CUnitSizeEdit::kCm, h, dpi);
+}
+
+// Both unit lists show cm and the preset's own texts stay in the edits. Without a usable
+// resolution the pixels are not worked out, but the size edit still takes cm as the axes' unit,
+// so that a later resolution converts the texts shown.
+void TFormNewProject::ResetPaper() {
+  int dpi = 0;
+  if (!GetDpi(dpi)) dpi = 0;
+  size.SetUnitX(CUnitSizeEdit::kCm, dpi);
+  size.SetUnitY(CUnitSizeEdit::kCm, dpi);
+  std::wstring width, height;
+  GetPaperSize(0, width, height);
+  SetPaperCm(width, height);
+  EditWidth->SetText(width);
+  EditHeight->SetText(height);
+  ComboBoxType->SetItemIndex(0);
+  UpdateStatus();
+}
+
+void TFormNewProject::ComboBoxTypeSelect(TObject*) {
+  if (!Visible()) return;
+  int dpi = 0;
+  if (!GetDpi(dpi)) dpi = 0;
+  size.SetUnitX(CUnitSizeEdit::kCm, dpi);
+  size.SetUnitY(CUnitSizeEdit::kCm, dpi);
+  std::wstring width, height;
+  GetPaperSize(ComboBoxType->ItemIndex(), width, height);
+  SetPaperCm(width, height);
+  EditWidth->SetText(width);
+  EditHeight->SetText(height);
+  UpdateStatus();
+}
+
+void TFormNewProject::SizeEditKeyUp(int axis) {
+  int dpi = 0;
+  if (GetDpi(dpi)) {
+    if (axis == CUnitSizeEdit::kWidth)
+      size.EditXChanged(dpi);
+    else
+      size.EditYChanged(dpi);
+  }
+  ComboBoxType->SetItemIndex(-1);
+  UpdateStatus();
+}
+
+void TFormNewProject::EditWidthKeyUp(TObject*, std::uint16_t&, TShiftState) {
+  SizeEditKeyUp(CUnitSizeEdit::kWidth);
+}
+
+void TFormNewProject::EditHeightKeyUp(TObject*, std::uint16_t&, TShiftState) {
+  SizeEditKeyUp(CUnitSizeEdit::kHeight);
+}
+
+void TFormNewProject::UnitSelect(int axis) {
+  TComboBox* list = axis == CUnitSizeEdit::kWidth ? ComboBoxX : ComboBoxY;
+  int dpi = 0;
+  if (!GetDpi(dpi)) {
+    // Nothing can be converted: the list goes back to the unit the edit's number is in.
+    list->SetItemIndex(size.UnitOf(axis));
+    return;
+  }
+  if (axis == CUnitSizeEdit::kWidth)
+    size.UnitXChanged(dpi);
+  else
+    size.UnitYChanged(dpi);
+  TidySizeTexts();
+}
+
+void TFormNewProject::TidySizeTexts() {
+  for (TEdit* edit : {EditWidth, EditHeight}) {
+    const int axis = edit == EditWidth ? CUnitSizeEdit::kWidth : CUnitSizeEdit::kHeight;
+    if (size.UnitOf(axis) != CUnitSizeEdit::kPixel) edit->SetText(WithoutTrailingZeros(edit->Text()));
+  }
+}
+
+void TFormNewProject::ComboBoxXSelect(TObject*) { UnitSelect(CUnitSizeEdit::kWidth); }
+void TFormNewProject::ComboBoxYSelect(TObject*) { UnitSelect(CUnitSizeEdit::kHeight); }
+
+void TFormNewProject::ResolutionChanged() {
+  int dpi = 0;
+  if (!GetDpi(dpi)) return;
+  // An axis in cm or inch keeps the text shown; only its pixels follow the resolution.
+  const std::wstring widthText = EditWidth->Text();
+  const std::wstring heightText = EditHeight->Text();
+  size.ResolutionChanged(dpi);
+  if (size.UnitOf(CUnitSizeEdit::kWidth) != CUnitSizeEdit::kPixel) EditWidth->SetText(widthText);
+  if (size.UnitOf(CUnitSizeEdit::kHeight) != CUnitSizeEdit::kPixel)
+    EditHeight->SetText(heightText);
+  UpdateStatus();
+  ComboBoxType->SetItemIndex(-1);
+}
+
+void TFormNewProject::ComboBoxDpiSelect(TObject*) { ResolutionChanged(); }
+void TFormNewProject::ComboBoxDpiKeyUp(TObject*, std::uint16_t&, TShiftState) {
+  ResolutionChanged();
+}
+
+void TFormNewProject::UpdateStatus() {
+  StatusBar->SetSimpleText(reru::IntToWStr(WholePixels(size.Width())) + L" * " +
+                           reru::IntToWStr(WholePixels(size.Height())) + L" pixel");
+}
+
+// --- The model -----------------------------------------------------------------------------------
+
+void TFormNewProject::LoadFromProject(const reru::CMangaProjectView& project) {
+  // Codes the lists do not have (a hand-edited project file) show as no selection or pixels.
+  auto unit = [](int u) { return u >= 0 && u <= 2 ? u : 0; };
+  ComboBoxX->SetItemIndex(unit(project.GetUnitX()));
+  ComboBoxY->SetItemIndex(unit(project.GetUnitY()));
+  ComboBoxFeed->SetItemIndex(project.GetDir());
+  CheckBoxNombre->SetChecked(project.GetNombre());
+  ComboBoxDpi->SetText(reru::IntToWStr(project.GetDpi()));
+  const int type = project.GetType();
+  ComboBoxType->SetItemIndex(type >= 0 && type < ComboBoxType->Count() ? type : -1);
+  const int layer = project.GetLayerKind();
+  ComboBoxLayer->SetItemIndex(layer >= 0 && layer < ComboBoxLayer->Count() ? layer : -1);
+  size.Set(unit(project.GetUnitX()), unit(project.GetUnitY()), project.GetWidth(),
+           project.GetHeight(), project.GetDpi());
+  TidySizeTexts();
+  UpdateStatus();
+}
+
+void TFormNewProject::StoreToProject(bool pageCount, reru::CMangaProjectView& project) const {
+  int number = 0;
+  const bool countRead = !pageCount || ParseWholeNumber(ComboBoxPageNum->Text(), number);
+  if (pageCount && countRead) project.SetPageCount(number);
+  // A page count that is no number leaves the first page alone too.
+  if (countRead && ParseWholeNumber(ComboBoxPageBegin->Text(), number)) project.SetBegin(number);
+  project.SetDir(ComboBoxFeed->ItemIndex());
+  project.SetNombre(CheckBoxNombre->Checked());
+  [&] {
+    double value = 0;
+    if (!ParseEditNumber(EditWidth->Text(), value)) return;
+    project.SetWidth(value);
+    if (!ParseEditNumber(EditHeight->Text(), value)) return;
+    project.SetHeight(value);
+    if (!ParseWholeNumber(ComboBoxDpi->Text(), number)) return;
+    project.SetDpi(number);
+  }();
+  project.SetUnitX(ComboBoxX->ItemIndex());
+  project.SetUnitY(ComboBoxY->ItemIndex());
+  project.SetType(ComboBoxType->ItemIndex());
+  project.SetLayerKind(ComboBoxLayer->ItemIndex());
+}
+
+// The limits are those a project file keeps when it is read back: a value outside them would be
+// written, then refused at the next open together with every setting after it.
+std::wstring TFormNewProject::SettingsProblem() const {
+  int number = 0;
+  if (ComboBoxPageNum->Enabled() && ParseWholeNumber(ComboBoxPageNum->Text(), number) &&
+      (number < 0 || number > reru::kMaxProjectPages)) {
+    return MessageTextU(kMsgPageCountRange);
+  }
+  if (ParseWholeNumber(ComboBoxPageBegin->Text(), number) &&
+      (number < reru::kMinProjectBegin || number > reru::kMaxProjectBegin)) {
+    return MessageTextU(kMsgBeginRange);
+  }
+  int dpi = 0;
+  if (!GetDpi(dpi)) return {};
+  if (dpi < reru::kMinProjectDpi || dpi > reru::kMaxProjectDpi) return MessageTextU(kMsgDpiRange);
+  const struct {
+    TEdit* edit;
+    TComboBox* unit;
+    int axis;
+  } axes[] = {{EditWidth, ComboBoxX, CUnitSizeEdit::kWidth},
+              {EditHeight, ComboBoxY, CUnitSizeEdit::kHeight}};
+  for (const auto& a : axes) {
+    double value = 0;
+    if (!ParseEditNumber(a.edit->Text(), value)) continue;
+    const int pixels = WholePixels(size.ToPixels(value, dpi, a.unit->ItemIndex(), a.axis));
+    if (!(value > 0 && value <= reru::kMaxProjectPaperSize) || pixels < 1 ||
+        pixels > reru::kMaxNewPagePixels) {
+      return MessageTextU(kMsgPaperRange);
+    }
+  }
+  return {};
+}
+
+void TFormNewProject::BitBtnOkClick(TObject*) {
+  const std::wstring problem = SettingsProblem();
+  if (!problem.empty()) {
+    reru::MsgBox(this, problem, kIconWarning, kButtonsOk);
+    return;
+  }
+  SetModalResult(mrOk);
+}

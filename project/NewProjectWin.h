@@ -1,0 +1,105 @@
+#pragma once
+// TFormNewProject: the settings of a comic project: page count, number of the first page,
+// binding side, page numbers on or off, and the paper new pages are made with (size with a unit
+// per axis, resolution, paper preset, kind of the first layer). It serves File > New Project and,
+// with the page count fixed, the project window's settings command. The dialog keeps no settings
+// of its own: it reads from and writes into the project model its caller hands it.
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/forms/UnitSizeEdit.h"
+#include "i18n/messages/FormMessages.h"
+#include "i18n/messages/MessageTables.h"
+#include "platform/forms/Buttons.h"
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/StdCtrls.h"
+
+namespace reru {
+class CMangaProjectView;
+}
+
+class TFormNewProject : public TForm, public reru::TFormMessages<NewProjectMessageText> {
+ public:
+  explicit TFormNewProject(TComponent* Owner);
+  ~TFormNewProject() override;
+
+  // --- Components -----------------------------------------------------------------------------
+  TGroupBox* GroupBoxProject;
+  TLabel* LabelPageNum;
+  TComboBox* ComboBoxPageNum;
+  TLabel* LabelPageBegin;
+  TComboBox* ComboBoxPageBegin;
+  TComboBox* ComboBoxFeed;
+  TCheckBox* CheckBoxNombre;
+  TGroupBox* GroupBoxPage;
+  TLabel* LabelWidth;
+  TLabel* LabelHeight;
+  TEdit* EditWidth;
+  TEdit* EditHeight;
+  TComboBox* ComboBoxX;
+  TComboBox* ComboBoxY;
+  TLabel* LabelType;
+  TComboBox* ComboBoxType;
+  TLabel* LabelDpi;
+  TComboBox* ComboBoxDpi;
+  TLabel* LabelDpiUnit;
+  TLabel* LabelLayer;
+  TComboBox* ComboBoxLayer;
+  TStatusBar* StatusBar;
+  TBitBtn* BitBtnOk;
+  TBitBtn* BitBtnCancel;
+
+  // Width and height in pixels with the unit of each axis.
+  CUnitSizeEdit size;
+
+  // --- Handlers -------------------------------------------------------------------------------
+  void FormCreate(TObject* Sender);
+  void ComboBoxTypeSelect(TObject* Sender);
+  void EditWidthKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+  void EditHeightKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+  void ComboBoxXSelect(TObject* Sender);
+  void ComboBoxYSelect(TObject* Sender);
+  void ComboBoxDpiSelect(TObject* Sender);
+  void ComboBoxDpiKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+  void BitBtnOkClick(TObject* Sender);
+
+  // --- Entry points -----------------------------------------------------------------------------
+  // File > New Project: the caption, an editable page count and the first paper preset in
+  // centimetres; everything else stays as the last use left it.
+  void PrepareNewProject(const std::wstring& caption);
+  // The project settings command: the caption, the page count shown but fixed, and the
+  // project's settings. After OK the caller stores them with StoreToProject(false, project).
+  void PrepareProperties(const std::wstring& caption, const reru::CMangaProjectView& project);
+
+  // --- Operations -------------------------------------------------------------------------------
+  // The width and height texts (cm) of a paper preset: 0 "25.8" "36.4", 1 "21.0" "29.8", any
+  // other index "10.0" "10.0".
+  static void GetPaperSize(int index, std::wstring& width, std::wstring& height);
+  // Both axes in cm with the first preset's size.
+  void ResetPaper();
+  void LoadFromProject(const reru::CMangaProjectView& project);
+  // Writes the dialog into the project; with pageCount the project gets that many empty pages.
+  // Texts that are no numbers leave their fields as they were.
+  void StoreToProject(bool pageCount, reru::CMangaProjectView& project) const;
+  int GetBinding() const { return ComboBoxFeed->ItemIndex(); }
+  bool GetNombre() const { return CheckBoxNombre->Checked(); }
+  // The resolution text as a whole number; false when it is none.
+  bool GetDpi(int& dpi) const;
+  void UpdateStatus();
+  void ResolutionChanged();
+  // Why the dialog's values cannot make a project (empty when they can), in the interface
+  // language. Texts that are no numbers are not a reason: StoreToProject skips them.
+  std::wstring SettingsProblem() const;
+
+ private:
+  void BuildControls();
+  void SetPaperCm(const std::wstring& width, const std::wstring& height);
+  void SizeEditKeyUp(int axis);
+  void UnitSelect(int axis);
+  // Centimetres and inches with the zeros that end their decimals dropped.
+  void TidySizeTexts();
+};
+
+extern TFormNewProject* FormNewProject;
