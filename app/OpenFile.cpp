@@ -19,6 +19,7 @@
 #include "fileformats/pictures/BmpPlanes.h"
 #include "fileformats/pictures/ImageFile.h"
 #include "fileformats/pictures/Jpeg.h"
+#include "fileformats/pictures/MemoryMessage.h"
 #include "fileformats/pictures/PngDecoder.h"
 #include "fileformats/pictures/PngPlanes.h"
 #include "fileformats/pictures/PsdFlat.h"
@@ -272,6 +273,7 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
   const reru::CFontList* fonts = ShellHooks().fonts->List();
   reru::CTVROpenInfo info;
   bool opened = false;
+  const unsigned memoryMessages = reru::MemoryMessagesShown();
 
   if (ext == L".tvp") {
     reru::BeginProgress(true);
@@ -510,6 +512,10 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
     if (FLockInfo.FileLock) FLockInfo.Lock(FSettingsFolder, path);
     return true;
   }
-  ask(MessageTextU(kMsgReadFailed) + L"\n\n" + path, kIconWarning, kButtonsOk, true);
+  // A reader that found the picture too large for memory has said so already; the user hears
+  // once about one file.
+  if (reru::MemoryMessagesShown() == memoryMessages) {
+    ask(MessageTextU(kMsgReadFailed) + L"\n\n" + path, kIconWarning, kButtonsOk, true);
+  }
   return false;
 }

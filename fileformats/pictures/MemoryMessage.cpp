@@ -1,5 +1,6 @@
 #include "fileformats/pictures/MemoryMessage.h"
 
+#include <atomic>
 #include <cstdint>
 
 #include "foundation/MsgBox.h"
@@ -12,9 +13,19 @@ std::wstring MemoryMessageText(int width, int height)
     return L"Not enough memory\n\n" + std::to_wstring(megabytes) + L" MB";
 }
 
+namespace {
+std::atomic<unsigned> shown{0};
+}
+
 void ShowMemoryMessage(int width, int height)
 {
+    ++shown;
     MsgBox(nullptr, MemoryMessageText(width, height), 2, 0);
+}
+
+unsigned MemoryMessagesShown()
+{
+    return shown.load();
 }
 
 } // namespace reru

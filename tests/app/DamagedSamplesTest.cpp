@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "tests/app/MainFormFixture.h"
 #include "tests/foundation/FuzzReplay.h"
 
 TEST(DamagedSamples, LockOwner) { tvtest::ReplayDamagedSamples("LockOwner"); }
+
+// Files of every kind the program opens, damaged or hostile, through the main window's open path.
+TEST(DamagedSamples, OpenPath) {
+  App();
+  tvtest::ReplayDamagedSamples("OpenPath");
+}

@@ -19,6 +19,7 @@
 #include "foundation/LittleEndian.h"
 #include "foundation/MessageTable.h"
 #include "foundation/imaging/MangaSystem.h"
+#include "image/ImageBase.h"
 #include "image/ImageTile.h"
 #include "objects/text/FontList.h"
 #include "platform/forms/Dialogs.h"
@@ -264,17 +265,30 @@ TEST_F(OpenFileTest, EveryDamagedSampleIsReportedWithItsPathAndOpensNothing) {
     messages_.clear();
     const std::wstring path = reru::Utf8ToWide(entry.path().string());
     EXPECT_FALSE(form_->OpenFile(path, true)) << entry.path();
-    // A reader may first say that an absurd size does not fit in memory.
-    ASSERT_GE(messages_.size(), 1u) << entry.path();
-    EXPECT_LE(messages_.size(), 2u) << entry.path();
-    if (messages_.size() == 2) {
-      EXPECT_EQ(messages_[0].rfind(L"Not enough memory", 0), 0u) << entry.path();
+    // One message: a reader's that an absurd size does not fit in memory, or the failed read.
+    ASSERT_EQ(messages_.size(), 1u) << entry.path();
+    if (messages_[0].rfind(L"Not enough memory", 0) != 0) {
+      EXPECT_EQ(messages_[0], L"Failed to read the file\n\n" + path) << entry.path();
     }
-    EXPECT_EQ(messages_.back(), L"Failed to read the file\n\n" + path);
   }
   EXPECT_GT(files, 10);
   EXPECT_EQ(form_->MDIChildCount(), 0);
   EXPECT_EQ(form_->FMRUFiles.Count(), 0);
+}
+
+TEST_F(OpenFileTest, APictureTooLargeForMemoryIsReportedOnce) {
+  // 300 x 200 at 32 bits is 240,000 bytes: above a limit of 100,000.
+  const std::wstring path = Write("large.jpg", pictest::MakeJpeg(300, 200, 3, Bytes(300 * 200 * 3, 90)));
+  const uint64_t limit = reru::ImageAllocLimit();
+  reru::SetImageAllocLimit(100000);
+  EXPECT_FALSE(form_->OpenFile(path, true));
+  reru::SetImageAllocLimit(limit);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"Not enough memory\n\n0 MB");
+  EXPECT_EQ(form_->MDIChildCount(), 0);
+  // The same file within the limit opens without a word.
+  EXPECT_TRUE(form_->OpenFile(path, true));
+  EXPECT_EQ(messages_.size(), 1u);
 }
 
 TEST_F(OpenFileTest, UnknownOrMismatchedFilesFallThroughToTheGeneralLoaderThenFail) {
