@@ -16,6 +16,9 @@
 #include "panels/tools/AlignWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/CustomLayerWin.h"
+#include "panels/tools/HomoWin.h"
+#include "panels/tools/LayerHalftoneWin.h"
+#include "panels/tools/LayerPropertyWin.h"
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/PalettePropWin.h"
 #include "panels/tools/PaletteWin.h"
@@ -99,6 +102,9 @@ void InstallFormCreators() {
     a.CreateForm(FormNew);
   });
   SetFormCreator("TFormCustomLayer", [](TApplication& a) { a.CreateForm(FormCustomLayer); });
+  SetFormCreator("TFormLayerProperty", [](TApplication& a) { a.CreateForm(FormLayerProperty); });
+  SetFormCreator("TFormLayerHalftone", [](TApplication& a) { a.CreateForm(FormLayerHalftone); });
+  SetFormCreator("TFormHomo", [](TApplication& a) { a.CreateForm(FormHomo); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
 }
 
