@@ -66,9 +66,14 @@ int TFormLayerHalftone::ChosenType() const {
   return std::clamp(ComboBoxHalftoneType->ItemIndex(), 0, 2) + 1;
 }
 
-void TFormLayerHalftone::ApplyToLayer() {
+reru::CMangaLayer* TFormLayerHalftone::Layer() const {
   reru::CMangaEngine* document = ToolWindowHost().Document();
-  reru::CMangaLayer* layer = document != nullptr ? document->GetLayer(layerIndex) : nullptr;
+  if (document == nullptr) return nullptr;
+  return layerIndex >= 0 ? document->GetLayer(layerIndex) : document->GetCurrentLayer();
+}
+
+void TFormLayerHalftone::ApplyToLayer() {
+  reru::CMangaLayer* layer = Layer();
   if (layer == nullptr) return;
   int lines = 0;
   if (!ParseDialogInt(ComboBoxHalftoneLine->Text(), lines)) return;
@@ -78,8 +83,7 @@ void TFormLayerHalftone::ApplyToLayer() {
 }
 
 void TFormLayerHalftone::DrawPreview() {
-  reru::CMangaEngine* document = ToolWindowHost().Document();
-  const reru::CMangaLayer* layer = document != nullptr ? document->GetLayer(layerIndex) : nullptr;
+  const reru::CMangaLayer* layer = Layer();
   if (layer == nullptr) return;
   DrawHalftoneSample(preview, *layer);
   PaintBox->Present();

@@ -13,6 +13,9 @@
 #include "platform/forms/StdCtrls.h"
 
 struct THalftoneChoice;
+namespace reru {
+class CMangaLayer;
+}
 
 class TFormLayerHalftone : public TForm {
  public:
@@ -28,7 +31,7 @@ class TFormLayerHalftone : public TForm {
   TBitBtn* BitBtnOk = nullptr;
   TBitBtn* BitBtnCancel = nullptr;
 
-  // The layer the live preview acts on; -1 for none.
+  // The layer the live preview acts on; -1 outside the command: the current layer.
   int layerIndex = -1;
   reru::CImageViewWin32 preview{220, 69};
 
@@ -47,6 +50,7 @@ class TFormLayerHalftone : public TForm {
   void ComboBoxHalftoneTypeSelect(TObject* Sender);
 
  private:
+  reru::CMangaLayer* Layer() const;
   // The layer's halftone type the controls ask for: 0 off, else 1 .. 3 by pattern.
   int ChosenType() const;
 };

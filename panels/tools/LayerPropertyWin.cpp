@@ -155,7 +155,8 @@ TFormLayerProperty::~TFormLayerProperty() {
 
 reru::CMangaLayer* TFormLayerProperty::Layer() const {
   reru::CMangaEngine* document = ToolWindowHost().Document();
-  return document != nullptr && layerIndex >= 0 ? document->GetLayer(layerIndex) : nullptr;
+  if (document == nullptr) return nullptr;
+  return layerIndex >= 0 ? document->GetLayer(layerIndex) : document->GetCurrentLayer();
 }
 
 // --- The command ------------------------------------------------------------------------------------

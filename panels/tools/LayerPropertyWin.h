@@ -68,7 +68,8 @@ class TFormLayerProperty : public TForm {
   TPopupMenu* PopupMenu = nullptr;
   std::array<TMenuItem*, kNamePresets> layerItems{};
 
-  // The layer under edit (-1 while closed) and its record as it was when the dialog opened.
+  // The layer under edit (-1 outside the command: the current layer) and its record as it was
+  // when the dialog opened.
   int layerIndex = -1;
   reru::TMangaLayerProp backupProp;
   int previewX = 0;
@@ -90,7 +91,7 @@ class TFormLayerProperty : public TForm {
   void StoreToProp(reru::TMangaLayerProp& prop, bool isFolder) const;
   void Repaint();
   void ApplyPickedColor();
-  // The layer under edit; null while closed or when it has gone.
+  // The layer under edit; the current layer while the dialog is used without its command.
   reru::CMangaLayer* Layer() const;
 
   void FormActivate(TObject* Sender);

@@ -165,6 +165,30 @@ TEST_F(LayerPropertyDialogs, TheColourLabelsShowAGreyDensity) {
   EXPECT_FALSE(enabled);
 }
 
+TEST_F(LayerPropertyDialogs, OnlyAPressOnThePickerChangesTheLayerColour) {
+  OpenDocument();
+  CMangaLayer* layer = AddNamed(CMangaLayer::k8bpp, L"Grey");
+  // The picker cannot show every colour exactly (this grey comes back as 0xFF81807F).
+  layer->SetColor(0xFF808080u);
+  std::uint32_t afterSlider = 0;
+  std::uint32_t afterPicker = 0;
+  Answer([&] {
+    DragOpacityTo(128);
+    afterSlider = layer->GetColor();
+    const int x = property_->PaintBoxGrad->Left() + property_->picker.SquareRect().x + 5;
+    const int y = property_->PaintBoxGrad->Top() + property_->picker.SquareRect().y + 5;
+    property_->FormMouseDown(property_, mbLeft, TShiftState(), x, y);
+    property_->FormMouseUp(property_, mbLeft, TShiftState(), x, y);
+    afterPicker = layer->GetColor();
+    property_->BitBtnCancel->Click();
+  });
+  panel_->OpenLayerProperty();
+  EXPECT_EQ(afterSlider, 0xFF808080u);
+  EXPECT_NE(afterPicker, 0xFF808080u);
+  EXPECT_EQ(afterPicker, property_->picker.GetColor());
+  EXPECT_EQ(layer->GetColor(), 0xFF808080u) << "Cancel puts the colour back";
+}
+
 TEST_F(LayerPropertyDialogs, TheEffectAndAntiAliasControlsFollowTheKind) {
   OpenDocument();
   CMangaLayer* colour = AddNamed(CMangaLayer::k32bpp, L"Colour");
