@@ -26,6 +26,9 @@
 #include "foundation/MangaTool.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/CustomLayerWin.h"
+#include "panels/tools/HomoWin.h"
+#include "panels/tools/LayerHalftoneWin.h"
+#include "panels/tools/LayerPropertyWin.h"
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolbarWin.h"
@@ -49,6 +52,9 @@ void FreeToolWindows() {
   ASSERT_NE(FormBrush, nullptr);
   ASSERT_NE(FormColor, nullptr);
   FreeBrushWindows();
+  for (TForm* dialog : std::initializer_list<TForm*>{FormLayerProperty, FormLayerHalftone, FormHomo}) {
+    if (dialog != nullptr) TObject::Free(dialog);
+  }
   TObject::Free(FormCustomLayer);
   TObject::Free(FormLayer);
   TObject::Free(FormControl);
@@ -234,8 +240,9 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   // The last form, after the progress window, the icon form, the two About boxes, the layer
   // panel, the colour and palette windows, the toolbar, the snap bar, the tool options, the brush
   // palette and brush control, the grid settings, the new-image dialog, the palette entry dialog,
-  // the custom layer dialog, the undo panel and the size list and pop-up.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 20);
+  // the layer property, halftone and homogenise dialogs, the custom layer dialog, the undo panel
+  // and the size list and pop-up.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 23);
   FreeToolWindows();
   ASSERT_NE(FormGridSet, nullptr);
   TObject::Free(FormGridSet);
