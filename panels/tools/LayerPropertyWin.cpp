@@ -14,6 +14,7 @@
 #include "image/DrawMode.h"
 #include "image/Image8.h"
 #include "image/RectGeometry.h"
+#include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/FormParts.h"
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/ToolWindowHost.h"
@@ -167,7 +168,11 @@ void TFormLayerProperty::EditLayer(int index) {
   reru::CMangaLayer* layer = document != nullptr ? document->GetLayer(index) : nullptr;
   if (layer == nullptr || Visible()) return;
   if (layer->IsText()) {
-    host.EditTextLayer(index);
+    if (FormLayer != nullptr) {
+      FormLayer->EditTextLayer(index);
+    } else {
+      host.EditTextLayer(index);
+    }
     return;
   }
   layerIndex = index;
@@ -327,6 +332,7 @@ void TFormLayerProperty::Repaint() {
 
   if (coloured) {
     swatch.Fill(colour);
+    BrushWindowHost().ColorManageForDisplay(swatch);
     Outline(swatch, 0, 0, swatch.Width(), swatch.Height(), 0xFFFF0000u, 255);
     Outline(swatch, 1, 1, swatch.Width() - 2, swatch.Height() - 2, 0xFFFF0000u, 255);
   } else {
@@ -357,6 +363,7 @@ void TFormLayerProperty::Repaint() {
                                           ? L"[ " + std::to_wstring((255 - (r + g + b) / 3) * 100 / 255) + L" % ]"
                                           : L"");
     picker.Draw(host.System().PanelColor());
+    BrushWindowHost().ColorManageForDisplay(picker.View());
   } else {
     picker.View().FillChecker(0xFFFFFFFFu, kChecker, kCheckerCell);
     SetCaptionIfChanged(LabelR, L"R : ---");

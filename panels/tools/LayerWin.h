@@ -228,6 +228,8 @@ class TFormLayer : public TForm,
   void ToggleMaskInverse();
   void OpenLayerProperty();
   void EditLayerProperty(int layerIndex);
+  // The text editor for a text layer (the property command's way for text layers).
+  void EditTextLayer(int layerIndex);
   void ForeColorToLayerColor();
   void LayerColorToForeColor();
   void ApplyForeColor(int layerIndex);

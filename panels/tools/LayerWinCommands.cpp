@@ -434,6 +434,11 @@ void TFormLayer::EditLayerProperty(int layerIndex) {
   ToolWindowHost().EditLayerProperty(layerIndex);
 }
 
+void TFormLayer::EditTextLayer(int layerIndex) {
+  if (Document() == nullptr || layerIndex < 0) return;
+  ToolWindowHost().EditTextLayer(layerIndex);
+}
+
 void TFormLayer::LayerPropertyItemClick(TObject*) { OpenLayerProperty(); }
 
 // --- Layer colour and selection from a layer ----------------------------------------------------------
