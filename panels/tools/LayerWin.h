@@ -131,7 +131,16 @@ class TFormLayer : public TForm,
   TMenuItem* EditRotateRadItem = nullptr;
   TMenuItem* EditMoveItem = nullptr;
   TMenuItem* EditMoveOffsetItem = nullptr;
-  // Align top left .. bottom right, in reading order.
+  TMenuItem* EditMoveTopLeftItem = nullptr;
+  TMenuItem* EditMoveTopCenterItem = nullptr;
+  TMenuItem* EditMoveTopRightItem = nullptr;
+  TMenuItem* EditMoveLeftCenterItem = nullptr;
+  TMenuItem* EditMoveCenterItem = nullptr;
+  TMenuItem* EditMoveRightCenterItem = nullptr;
+  TMenuItem* EditMoveBottomLeftItem = nullptr;
+  TMenuItem* EditMoveBottomCenterItem = nullptr;
+  TMenuItem* EditMoveBottomRightItem = nullptr;
+  // The nine above, top left .. bottom right in reading order.
   std::array<TMenuItem*, 9> editMoveAlignItems{};
   TMenuItem* EditExpandItem = nullptr;
   TMenuItem* EditContractItem = nullptr;
@@ -309,6 +318,15 @@ class TFormLayer : public TForm,
   void EditRotate180ItemClick(TObject* Sender);
   void EditRotateRadItemClick(TObject* Sender);
   void EditMoveOffsetItemClick(TObject* Sender);
+  void EditMoveTopLeftItemClick(TObject* Sender);
+  void EditMoveTopCenterItemClick(TObject* Sender);
+  void EditMoveTopRightItemClick(TObject* Sender);
+  void EditMoveLeftCenterItemClick(TObject* Sender);
+  void EditMoveCenterItemClick(TObject* Sender);
+  void EditMoveRightCenterItemClick(TObject* Sender);
+  void EditMoveBottomLeftItemClick(TObject* Sender);
+  void EditMoveBottomCenterItemClick(TObject* Sender);
+  void EditMoveBottomRightItemClick(TObject* Sender);
   void EditExpandItemClick(TObject* Sender);
   void EditContractItemClick(TObject* Sender);
   void EditHomogenItemClick(TObject* Sender);

@@ -106,6 +106,15 @@ void TFormLayer::BuildEditMenu(TMenuItem* root) {
     editMoveAlignItems[std::size_t(i)] =
         Item(*this, EditMoveItem, kAlignNames[i], T(kAlignJa[i], kAlignEn[i]), [this, i] { AlignLayer(i); });
   }
+  EditMoveTopLeftItem = editMoveAlignItems[0];
+  EditMoveTopCenterItem = editMoveAlignItems[1];
+  EditMoveTopRightItem = editMoveAlignItems[2];
+  EditMoveLeftCenterItem = editMoveAlignItems[3];
+  EditMoveCenterItem = editMoveAlignItems[4];
+  EditMoveRightCenterItem = editMoveAlignItems[5];
+  EditMoveBottomLeftItem = editMoveAlignItems[6];
+  EditMoveBottomCenterItem = editMoveAlignItems[7];
+  EditMoveBottomRightItem = editMoveAlignItems[8];
   Line(*this, EditItem);
   EditExpandItem = Item(*this, EditItem, L"EditExpandItem", T(L"画像領域を拡張...", L"Expand..."),
                         [this] { EditExpandItemClick(this); });
@@ -271,6 +280,16 @@ void TFormLayer::AlignLayer(int position) {
   host.UpdateForms(0x200);
   host.RefreshUndoButtons();
 }
+
+void TFormLayer::EditMoveTopLeftItemClick(TObject*) { AlignLayer(0); }
+void TFormLayer::EditMoveTopCenterItemClick(TObject*) { AlignLayer(1); }
+void TFormLayer::EditMoveTopRightItemClick(TObject*) { AlignLayer(2); }
+void TFormLayer::EditMoveLeftCenterItemClick(TObject*) { AlignLayer(3); }
+void TFormLayer::EditMoveCenterItemClick(TObject*) { AlignLayer(4); }
+void TFormLayer::EditMoveRightCenterItemClick(TObject*) { AlignLayer(5); }
+void TFormLayer::EditMoveBottomLeftItemClick(TObject*) { AlignLayer(6); }
+void TFormLayer::EditMoveBottomCenterItemClick(TObject*) { AlignLayer(7); }
+void TFormLayer::EditMoveBottomRightItemClick(TObject*) { AlignLayer(8); }
 
 void TFormLayer::EditMoveOffsetItemClick(TObject*) {
   IToolWindowHost& host = ToolWindowHost();

@@ -364,3 +364,28 @@ TEST_F(LayerEditMenu, FixingTheHalftoneWritesTheScreenAndDropsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayerEditMenu, AligningMovesTheContentAndFlipsGoThroughTheirCommands) {
+  OpenSized(100, 100);
+  CMangaLayer* layer = Engine().GetCurrentLayer();
+  layer->GetTile32().SetPixel(0, 0, 0xFF000000u);
+  layer->Update();
+  host_->masks.clear();
+  panel_->EditMoveBottomRightItemClick(panel_);
+  EXPECT_EQ(LastLabel(), "Align Layer");
+  ASSERT_FALSE(host_->masks.empty());
+  EXPECT_EQ(host_->masks.back(), 0x200u);
+  // Already in place: nothing more is recorded.
+  panel_->EditMoveBottomRightItemClick(panel_);
+  EXPECT_EQ(Undo().GetCount(), 1);
+
+  panel_->EditRotateMirrorItemClick(panel_);
+  EXPECT_EQ(LastLabel(), "Layer Mirror");
+  panel_->EditRotateUpsideItemClick(panel_);
+  EXPECT_EQ(LastLabel(), "Layer Upside Down");
+  EXPECT_EQ(Undo().GetCount(), 3);
+}
+
+}  // namespace
