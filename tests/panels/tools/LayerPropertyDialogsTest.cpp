@@ -189,6 +189,30 @@ TEST_F(LayerPropertyDialogs, OnlyAPressOnThePickerChangesTheLayerColour) {
   EXPECT_EQ(layer->GetColor(), 0xFF808080u) << "Cancel puts the colour back";
 }
 
+TEST_F(LayerPropertyDialogs, ALayerWiderThanTheCanvasShowsTheCanvasOutlineInItsPreview) {
+  OpenSized(100, 100);
+  CMangaLayer* layer = Engine().GetCurrentLayer();
+  ASSERT_TRUE(layer->Stretch(2.0, 1.0, false, nullptr));
+  ASSERT_EQ(layer->Width(), 200);
+  std::wstring status;
+  Answer([&] {
+    status = property_->StatusBar->SimpleText();
+    property_->BitBtnCancel->Click();
+  });
+  panel_->OpenLayerProperty();
+  const reru::CImage32& preview = property_->layerPreview;
+  ASSERT_EQ(preview.Width(), 199);
+  ASSERT_EQ(preview.Height(), 99);
+  // The canvas is the left half: red edge at column 98, white just inside, the layer beyond.
+  const std::uint32_t red = preview.GetPixel(98, 50);
+  EXPECT_EQ((red >> 16) & 0xFF, 255u);
+  EXPECT_LT((red >> 8) & 0xFF, 128u);
+  EXPECT_EQ(preview.GetPixel(0, 0) & 0xFFFF00u, red & 0xFFFF00u);
+  EXPECT_EQ(preview.GetPixel(97, 50) & 0xFFFFFFu, 0xFFFFFFu);
+  EXPECT_EQ(preview.GetPixel(150, 50) >> 24, 0u) << "the empty colour layer stays transparent";
+  EXPECT_EQ(status, L"") << "no offset to show";
+}
+
 TEST_F(LayerPropertyDialogs, TheEffectAndAntiAliasControlsFollowTheKind) {
   OpenDocument();
   CMangaLayer* colour = AddNamed(CMangaLayer::k32bpp, L"Colour");
@@ -271,13 +295,19 @@ TEST_F(LayerPropertyDialogs, TheHalftoneDialogPreviewsLiveAndUndoReturnsTheOldSc
   EXPECT_EQ(tone->GetHalftoneLine(), 60);
 
   // Cancel takes the live preview back.
+  std::uint32_t screenedMiddle = 0, plainMiddle = 0;
   Answer([&] {
+    screenedMiddle = halftone_->preview.GetPixel(110, 34);
     halftone_->CheckBoxHalftone->SetChecked(false);
+    plainMiddle = halftone_->preview.GetPixel(110, 34);
     liveType = tone->GetHalftoneType();
     halftone_->BitBtnCancel->Click();
   });
   panel_->EditHalftone(index);
   EXPECT_EQ(liveType, 0);
+  EXPECT_TRUE(screenedMiddle == 0xFF000000u || screenedMiddle == 0xFFFFFFFFu) << std::hex << screenedMiddle;
+  // Unscreened, the middle of the ramp is mid grey.
+  EXPECT_NEAR(int(plainMiddle & 0xFF), 128, 3);
   EXPECT_EQ(tone->GetHalftoneType(), 1);
   EXPECT_FALSE(Undo().CanUndo());
 }
