@@ -82,6 +82,9 @@ void InstallFormCreators() {
   SetFormCreator("TAboutBox", [](TApplication& a) { a.CreateForm(AboutBox); });
   SetFormCreator("TAboutBox3", [](TApplication& a) { a.CreateForm(AboutBox3); });
   SetFormCreator("TFormLayer", [](TApplication& a) { a.CreateForm(FormLayer); });
+  SetFormCreator("TFormLayerProperty", [](TApplication& a) { a.CreateForm(FormLayerProperty); });
+  SetFormCreator("TFormLayerHalftone", [](TApplication& a) { a.CreateForm(FormLayerHalftone); });
+  SetFormCreator("TFormHomo", [](TApplication& a) { a.CreateForm(FormHomo); });
   SetFormCreator("TFormToolbar", [](TApplication& a) { a.CreateForm(FormToolbar); });
   SetFormCreator("TFormAlign", [](TApplication& a) { a.CreateForm(FormAlign); });
   SetFormCreator("TFormControl", [](TApplication& a) { a.CreateForm(FormControl); });
@@ -102,9 +105,6 @@ void InstallFormCreators() {
     a.CreateForm(FormNew);
   });
   SetFormCreator("TFormCustomLayer", [](TApplication& a) { a.CreateForm(FormCustomLayer); });
-  SetFormCreator("TFormLayerProperty", [](TApplication& a) { a.CreateForm(FormLayerProperty); });
-  SetFormCreator("TFormLayerHalftone", [](TApplication& a) { a.CreateForm(FormLayerHalftone); });
-  SetFormCreator("TFormHomo", [](TApplication& a) { a.CreateForm(FormHomo); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
 }
 

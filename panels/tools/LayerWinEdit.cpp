@@ -311,7 +311,7 @@ void TFormLayer::EditMoveOffsetItemClick(TObject*) {
 
 namespace {
 
-void GrowOrShrink(TFormLayer& form, bool grow) {
+void GrowOrShrink(bool grow) {
   IToolWindowHost& host = ToolWindowHost();
   TFormSelectExtend* dialog = FormSelectExtend;
   if (host.Document() == nullptr || host.Event() == nullptr || host.FloatingActive() || dialog == nullptr) return;
@@ -332,13 +332,12 @@ void GrowOrShrink(TFormLayer& form, bool grow) {
   host.UpdateForms(TFormLayer::kStructureChanged);
   host.RefreshUndoButtons();
   reru::EndProgress();
-  (void)form;
 }
 
 }  // namespace
 
-void TFormLayer::EditExpandItemClick(TObject*) { GrowOrShrink(*this, true); }
-void TFormLayer::EditContractItemClick(TObject*) { GrowOrShrink(*this, false); }
+void TFormLayer::EditExpandItemClick(TObject*) { GrowOrShrink(true); }
+void TFormLayer::EditContractItemClick(TObject*) { GrowOrShrink(false); }
 
 void TFormLayer::EditHomogenItemClick(TObject*) {
   IToolWindowHost& host = ToolWindowHost();

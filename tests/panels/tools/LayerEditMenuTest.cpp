@@ -389,3 +389,41 @@ TEST_F(LayerEditMenu, AligningMovesTheContentAndFlipsGoThroughTheirCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayerEditMenu, ExpandAndContractAskTheAmountUnderTheirOwnCaption) {
+  OpenDocument();
+  CMangaLayer* layer = AddNamed(CMangaLayer::k8bpp, L"Ink");
+  for (int y = 10; y < 20; ++y)
+    for (int x = 10; x < 20; ++x) layer->GetTile8().SetPixel(x, y, 255);
+  std::wstring caption;
+  const auto answerAmount = [&](const wchar_t* amount, bool ok) {
+    Answer([this, &caption, amount, ok] {
+      caption = extend_->Caption();
+      extend_->Edit->SetText(amount);
+      std::uint16_t key = 0;
+      extend_->EditKeyUp(extend_, key, TShiftState());
+      (ok ? extend_->BitBtnOk : extend_->BitBtnCancel)->Click();
+    });
+  };
+  answerAmount(L"2", true);
+  panel_->EditExpandItemClick(panel_);
+  EXPECT_EQ(caption, L"Expand Image Area");
+  EXPECT_EQ(LastLabel(), "Layer (Extend)");
+  EXPECT_EQ(layer->GetTile8().GetPixel(8, 15), 255);
+  EXPECT_EQ(layer->GetTile8().GetPixel(7, 15), 0);
+
+  answerAmount(L"3", true);
+  panel_->EditContractItemClick(panel_);
+  EXPECT_EQ(caption, L"Contract Image Area");
+  EXPECT_EQ(LastLabel(), "Layer (Shrink)");
+  EXPECT_EQ(layer->GetTile8().GetPixel(10, 15), 0);
+  EXPECT_EQ(layer->GetTile8().GetPixel(11, 15), 255);
+
+  answerAmount(L"5", false);
+  panel_->EditExpandItemClick(panel_);
+  EXPECT_EQ(Undo().GetCount(), 2);
+}
+
+}  // namespace
