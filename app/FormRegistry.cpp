@@ -19,6 +19,9 @@
 #include "panels/tools/AlignWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/CustomLayerWin.h"
+#include "panels/tools/HomoWin.h"
+#include "panels/tools/LayerHalftoneWin.h"
+#include "panels/tools/LayerPropertyWin.h"
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/PalettePropWin.h"
 #include "panels/tools/PaletteWin.h"
@@ -82,6 +85,9 @@ void InstallFormCreators() {
   SetFormCreator("TAboutBox", [](TApplication& a) { a.CreateForm(AboutBox); });
   SetFormCreator("TAboutBox3", [](TApplication& a) { a.CreateForm(AboutBox3); });
   SetFormCreator("TFormLayer", [](TApplication& a) { a.CreateForm(FormLayer); });
+  SetFormCreator("TFormLayerProperty", [](TApplication& a) { a.CreateForm(FormLayerProperty); });
+  SetFormCreator("TFormLayerHalftone", [](TApplication& a) { a.CreateForm(FormLayerHalftone); });
+  SetFormCreator("TFormHomo", [](TApplication& a) { a.CreateForm(FormHomo); });
   SetFormCreator("TFormToolbar", [](TApplication& a) { a.CreateForm(FormToolbar); });
   SetFormCreator("TFormAlign", [](TApplication& a) { a.CreateForm(FormAlign); });
   SetFormCreator("TFormControl", [](TApplication& a) { a.CreateForm(FormControl); });

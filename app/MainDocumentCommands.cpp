@@ -146,8 +146,16 @@ void TMainForm::ActionLayerDeleteExecute(TObject*) {
     RunDocumentCommand(LayerCommand<reru::DeleteLayerCommand>);
   }
 }
-void TMainForm::ActionLayerMergeDownExecute(TObject*) { RunDocumentCommand(LayerCommand<reru::MergeDown>); }
-void TMainForm::ActionLayerMergeFolderExecute(TObject*) { RunDocumentCommand(LayerCommand<reru::MergeFolder>); }
+void TMainForm::ActionLayerMergeDownExecute(TObject*) {
+  if (!LayerPanelCommand([](TFormLayer& panel) { panel.MergeDown(); })) {
+    RunDocumentCommand(LayerCommand<reru::MergeDown>);
+  }
+}
+void TMainForm::ActionLayerMergeFolderExecute(TObject*) {
+  if (!LayerPanelCommand([](TFormLayer& panel) { panel.MergeFolder(); })) {
+    RunDocumentCommand(LayerCommand<reru::MergeFolder>);
+  }
+}
 void TMainForm::ActionLayerCombineFolderExecute(TObject*) {
   if (!LayerPanelCommand([](TFormLayer& panel) { panel.CombineInFolder(); })) {
     RunDocumentCommand(LayerCommand<reru::CombineInFolder>);

@@ -111,12 +111,7 @@ void IMenuWindows::RedrawPalette() {
 void IMenuWindows::LayerPanelCommand(TLayerPanelCommand command) {
   if (FormLayer == nullptr) return;
   switch (command) {
-    case TLayerPanelCommand::Rasterize: {
-      // The panel's own menu item runs it, once the shell offers it.
-      IToolWindowHost& host = ToolWindowHost();
-      if (host.LayerMenuCommandAvailable(L"LayerRasterItem")) host.RunLayerMenuCommand(L"LayerRasterItem");
-      break;
-    }
+    case TLayerPanelCommand::Rasterize: FormLayer->RasterizeLayer(); break;
     case TLayerPanelCommand::MakeMask: FormLayer->ToggleMask(); break;
     case TLayerPanelCommand::MakeStencil: FormLayer->ToggleMaskInverse(); break;
     case TLayerPanelCommand::Properties: FormLayer->OpenLayerProperty(); break;

@@ -145,6 +145,16 @@ class TAppToolWindowHost : public IToolWindowHost {
     return child != nullptr && child->AddImageAsLayer(path);
   }
   const reru::CFontList* FontList() override { return ShellHooks().fonts->List(); }
+  std::wstring LayerNamePreset(int index) override {
+    if (MainForm == nullptr || index < 0 || index >= CMainConfig::kLayerNameCount) return {};
+    return MainForm->FConfig.LayerName[std::size_t(index)];
+  }
+  void RotateLayer90(int kind) override {
+    if (MainForm != nullptr) MainForm->RotateLayer90(kind);
+  }
+  void RotateLayerByAngle() override {
+    if (MainForm != nullptr) MainForm->RotateLayerByAngle();
+  }
   void MouseWheel(bool down, TShiftState shift, TPoint at) override {
     TMDIChild* child = Active();
     if (child == nullptr) return;

@@ -119,8 +119,43 @@ class TFormLayer : public TForm,
   TMenuItem* LayerPropertyItem = nullptr;
   TMenuItem* LayerDeleteItem = nullptr;
   TMenuItem* EditItem = nullptr;
+  TMenuItem* EditMergeItem = nullptr;
+  TMenuItem* EditMergeFolderItem = nullptr;
+  TMenuItem* EditStretchItem = nullptr;
+  TMenuItem* EditRotateItem = nullptr;
+  TMenuItem* EditRotateMirrorItem = nullptr;
+  TMenuItem* EditRotateUpsideItem = nullptr;
+  TMenuItem* EditRotateRightItem = nullptr;
+  TMenuItem* EditRotateLeftItem = nullptr;
+  TMenuItem* EditRotate180Item = nullptr;
+  TMenuItem* EditRotateRadItem = nullptr;
+  TMenuItem* EditMoveItem = nullptr;
+  TMenuItem* EditMoveOffsetItem = nullptr;
+  TMenuItem* EditMoveTopLeftItem = nullptr;
+  TMenuItem* EditMoveTopCenterItem = nullptr;
+  TMenuItem* EditMoveTopRightItem = nullptr;
+  TMenuItem* EditMoveLeftCenterItem = nullptr;
+  TMenuItem* EditMoveCenterItem = nullptr;
+  TMenuItem* EditMoveRightCenterItem = nullptr;
+  TMenuItem* EditMoveBottomLeftItem = nullptr;
+  TMenuItem* EditMoveBottomCenterItem = nullptr;
+  TMenuItem* EditMoveBottomRightItem = nullptr;
+  // The nine above, top left .. bottom right in reading order.
+  std::array<TMenuItem*, 9> editMoveAlignItems{};
+  TMenuItem* EditExpandItem = nullptr;
+  TMenuItem* EditContractItem = nullptr;
+  TMenuItem* EditHomogenItem = nullptr;
+  TMenuItem* EditFillHoleItem = nullptr;
+  TMenuItem* EditFore2LayerItem = nullptr;
+  TMenuItem* EditLayer2ForeItem = nullptr;
   TMenuItem* EtcDetailViewItem = nullptr;
   TMenuItem* ConvertItem = nullptr;
+  TMenuItem* Convert1bppItem = nullptr;
+  TMenuItem* Convert8bppItem = nullptr;
+  TMenuItem* Convert32bppItem = nullptr;
+  TMenuItem* ConvertHalftoneItem = nullptr;
+  TMenuItem* ConvertAlphaItem = nullptr;
+  TMenuItem* ConvertBrightItem = nullptr;
   TPopupMenu* PopupMenu = nullptr;
   TMenuItem* PopupFore2Layer = nullptr;
   TMenuItem* PopupLayer2Fore = nullptr;
@@ -154,8 +189,6 @@ class TFormLayer : public TForm,
   std::array<CCustomLayer, kPresets> customPresets;
   std::array<TMenuItem*, kPresets> layerAddCustomItems{};
   std::array<TMenuItem*, kPresets> customItems{};
-  // Edit and Convert menu items whose commands come with the layer dialogs.
-  std::vector<TMenuItem*> laterItems;
   // The picture PaintBoxList shows.
   reru::CImageViewWin32 listPicture{0, 0};
 
@@ -204,9 +237,20 @@ class TFormLayer : public TForm,
   void ToggleMaskInverse();
   void OpenLayerProperty();
   void EditLayerProperty(int layerIndex);
+  // The text editor for a text layer (the property command's way for text layers).
+  void EditTextLayer(int layerIndex);
   void ForeColorToLayerColor();
   void LayerColorToForeColor();
   void ApplyForeColor(int layerIndex);
+  void RasterizeLayer();
+  void MergeDown();
+  void MergeFolder();
+  // Align position 0 (top left) .. 8 (bottom right).
+  void AlignLayer(int position);
+  void ConvertTo1bpp();
+  void ConvertTo8bpp(bool applyColour);
+  void ConvertTo32bpp();
+  void FixHalftone();
   // The current layer's pixels become (0) or are added to (1) the selection.
   void ImportLayerAsSelection(int mode);
   void AddCustomLayer(int index);
@@ -258,11 +302,49 @@ class TFormLayer : public TForm,
   void LayerDeleteItemClick(TObject* Sender);
   void LayerPropertyItemClick(TObject* Sender);
   void EtcDetailViewItemClick(TObject* Sender);
+  void LayerCopyItemClick(TObject* Sender);
+  void LayerRasterItemClick(TObject* Sender);
+  void LayerMaskItemClick(TObject* Sender);
+  void LayerMaskInverseItemClick(TObject* Sender);
+  void EditMergeItemClick(TObject* Sender);
+  void EditMergeFolderItemClick(TObject* Sender);
+  void EditFore2LayerItemClick(TObject* Sender);
+  void EditLayer2ForeItemClick(TObject* Sender);
+  void EditStretchItemClick(TObject* Sender);
+  void EditRotateMirrorItemClick(TObject* Sender);
+  void EditRotateUpsideItemClick(TObject* Sender);
+  void EditRotateRightItemClick(TObject* Sender);
+  void EditRotateLeftItemClick(TObject* Sender);
+  void EditRotate180ItemClick(TObject* Sender);
+  void EditRotateRadItemClick(TObject* Sender);
+  void EditMoveOffsetItemClick(TObject* Sender);
+  void EditMoveTopLeftItemClick(TObject* Sender);
+  void EditMoveTopCenterItemClick(TObject* Sender);
+  void EditMoveTopRightItemClick(TObject* Sender);
+  void EditMoveLeftCenterItemClick(TObject* Sender);
+  void EditMoveCenterItemClick(TObject* Sender);
+  void EditMoveRightCenterItemClick(TObject* Sender);
+  void EditMoveBottomLeftItemClick(TObject* Sender);
+  void EditMoveBottomCenterItemClick(TObject* Sender);
+  void EditMoveBottomRightItemClick(TObject* Sender);
+  void EditExpandItemClick(TObject* Sender);
+  void EditContractItemClick(TObject* Sender);
+  void EditHomogenItemClick(TObject* Sender);
+  void EditFillHoleItemClick(TObject* Sender);
+  void Convert1bppItemClick(TObject* Sender);
+  void Convert8bppItemClick(TObject* Sender);
+  void Convert32bppItemClick(TObject* Sender);
+  void ConvertHalftoneItemClick(TObject* Sender);
+  void ConvertAlphaItemClick(TObject* Sender);
+  void ConvertBrightItemClick(TObject* Sender);
 
  private:
   void ShowList(const reru::CImageViewWin32& list, int x, int y) override;
   void BuildPanel();
   void BuildMenus();
+  // The Edit and Convert menus (LayerWinEdit.cpp, LayerWinConvert.cpp).
+  void BuildEditMenu(TMenuItem* root);
+  void BuildConvertMenu(TMenuItem* root);
   // The wheel over the form or the list: down or up by the turn's sign.
   TMouseWheelEvent WheelHandler();
   void LoadIcons();

@@ -21,6 +21,7 @@
 #include "input/state/MangaControl.h"
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/ToolWindowHost.h"
+#include "platform/Keys.h"
 #include "platform/forms/Dialogs.h"
 #include "view/MangaView.h"
 
@@ -124,15 +125,15 @@ void TFormLayer::BuildMenus() {
                           [this] { LayerAddFileItemClick(this); });
   Line(*this, LayerItem);
   LayerCopyItem = Item(*this, LayerItem, L"LayerCopyItem", T(L"レイヤーを複製", L"Duplicate Layer"),
-                       [this] { DuplicateLayer(); });
+                       [this] { LayerCopyItemClick(this); });
   LayerRasterItem = Item(*this, LayerItem, L"LayerRasterItem", T(L"ラスタライズ", L"Rasterize"),
-                         [] { ToolWindowHost().RunLayerMenuCommand(L"LayerRasterItem"); });
+                         [this] { LayerRasterItemClick(this); });
   LayerCombineFolderItem = Item(*this, LayerItem, L"LayerCombineFolderItem", T(L"フォルダにまとめる", L"Combine In Folder"),
                                 [this] { CombineInFolder(); });
   Line(*this, LayerItem);
-  LayerMaskItem = Item(*this, LayerItem, L"LayerMaskItem", T(L"マスク", L"Mask"), [this] { ToggleMask(); });
+  LayerMaskItem = Item(*this, LayerItem, L"LayerMaskItem", T(L"マスク", L"Mask"), [this] { LayerMaskItemClick(this); });
   LayerMaskInverseItem = Item(*this, LayerItem, L"LayerMaskInverseItem", T(L"ステンシル", L"Stencil"),
-                              [this] { ToggleMaskInverse(); });
+                              [this] { LayerMaskInverseItemClick(this); });
   Line(*this, LayerItem);
   LayerPropertyItem = Item(*this, LayerItem, L"LayerPropertyItem", T(L"プロパティ...", L"Property..."),
                            [this] { LayerPropertyItemClick(this); });
@@ -140,59 +141,8 @@ void TFormLayer::BuildMenus() {
   LayerDeleteItem = Item(*this, LayerItem, L"LayerDeleteItem", T(L"レイヤーを削除", L"Delete Layer"),
                          [this] { LayerDeleteItemClick(this); });
 
-  // The Edit and Convert commands come with the layer dialogs; their items are offered by the
-  // host as they become available.
-  EditItem = Item(*this, root, L"EditItem", T(L"編集(&E)", L"&Edit"));
-  EditItem->OnClick = [this](TObject* s) { EditItemClick(s); };
-  const auto later = [this](TMenuItem* parent, const wchar_t* name, const wchar_t* ja, const wchar_t* en) {
-    std::wstring key = name;
-    TMenuItem* item = Item(*this, parent, name, T(ja, en), [key] { ToolWindowHost().RunLayerMenuCommand(key); });
-    laterItems.push_back(item);
-    return item;
-  };
-  later(EditItem, L"EditMergeItem", L"下のレイヤーと結合", L"Merge Down");
-  later(EditItem, L"EditMergeFolderItem", L"フォルダを結合", L"Merge Folder");
-  Line(*this, EditItem);
-  later(EditItem, L"EditStretchItem", L"拡大縮小...", L"Stretch...");
-  TMenuItem* rotate = later(EditItem, L"EditRotateItem", L"回転", L"Rotate");
-  later(rotate, L"EditRotateMirrorItem", L"左右反転", L"Flip Horizontal");
-  later(rotate, L"EditRotateUpsideItem", L"上下反転", L"Flip Vertical");
-  later(rotate, L"EditRotateRightItem", L"右に90度回転", L"Rotate Right");
-  later(rotate, L"EditRotateLeftItem", L"左に90度回転", L"Rotate Left");
-  later(rotate, L"EditRotate180Item", L"180度回転", L"Rotate 180 deg");
-  later(rotate, L"EditRotateRadItem", L"角度を指定して回転...", L"Rotate...");
-  TMenuItem* move = later(EditItem, L"EditMoveItem", L"移動", L"Move");
-  later(move, L"EditMoveOffsetItem", L"オフセットを指定...", L"Specify Offset...");
-  later(move, L"EditMoveTopLeftItem", L"左上に揃える", L"Align Top Left");
-  later(move, L"EditMoveTopCenterItem", L"上中央に揃える", L"Align Top Center");
-  later(move, L"EditMoveTopRightItem", L"右上に揃える", L"Align Top Right");
-  later(move, L"EditMoveLeftCenterItem", L"左中央に揃える", L"Align Left Center");
-  later(move, L"EditMoveCenterItem", L"中央に揃える", L"Align Center");
-  later(move, L"EditMoveRightCenterItem", L"右中央に揃える", L"Align Right Center");
-  later(move, L"EditMoveBottomLeftItem", L"左下に揃える", L"Align Bottom Left");
-  later(move, L"EditMoveBottomCenterItem", L"下中央に揃える", L"Align Bottom Center");
-  later(move, L"EditMoveBottomRightItem", L"右下に揃える", L"Aling Bottom Right");
-  Line(*this, EditItem);
-  later(EditItem, L"EditExpandItem", L"画像領域を拡張...", L"Expand...");
-  later(EditItem, L"EditContractItem", L"画像領域を縮小...", L"Contract...");
-  later(EditItem, L"EditHomogenItem", L"均一化...", L"Homogenization...");
-  later(EditItem, L"EditFillHoleItem", L"穴埋め", L"Fill Holes")->SetVisible(false);
-  Line(*this, EditItem);
-  later(EditItem, L"EditFore2LayerItem", L"前景色をレイヤーカラーに", L"Fore Color to Layer Color");
-  later(EditItem, L"EditLayer2ForeItem", L"レイヤーカラーを前景色に", L"Layer Color to Fore Color");
-  Line(*this, EditItem);
-  EtcDetailViewItem = Item(*this, EditItem, L"EtcDetailViewItem", T(L"詳細表示", L"Detail View"),
-                           [this] { EtcDetailViewItemClick(this); });
-
-  ConvertItem = Item(*this, root, L"ConvertItem", T(L"変換(&C)", L"&Convert"));
-  ConvertItem->OnClick = [this](TObject* s) { ConvertItemClick(s); };
-  later(ConvertItem, L"Convert1bppItem", L"1bpp に変換", L"Convert to 1bpp");
-  later(ConvertItem, L"Convert8bppItem", L"8bpp に変換", L"Convert to 8bpp");
-  later(ConvertItem, L"Convert32bppItem", L"32bpp に変換", L"Convert to 32bpp");
-  Line(*this, ConvertItem);
-  later(ConvertItem, L"ConvertHalftoneItem", L"ハーフトーンを定着", L"Fix Halftone");
-  later(ConvertItem, L"ConvertAlphaItem", L"不透明化", L"Make Opaque");
-  later(ConvertItem, L"ConvertBrightItem", L"輝度を透明度に変換", L"Convert to Line Art");
+  BuildEditMenu(root);
+  BuildConvertMenu(root);
   SetMenu(MainMenu);
 
   PopupMenu = new TPopupMenu(this);
@@ -249,9 +199,8 @@ void TFormLayer::LayerItemClick(TObject*) {
   }
   const bool locked = current != nullptr && current->Locked();
   LayerDeleteItem->SetEnabled(document->CanDelete() && !locked);
-  // The property dialog arrives later; until then the item offers nothing.
-  LayerPropertyItem->SetEnabled(current != nullptr && !locked && host.LayerMenuCommandAvailable(L"LayerPropertyItem"));
-  LayerRasterItem->SetEnabled(document->CanRasterize() && host.LayerMenuCommandAvailable(L"LayerRasterItem"));
+  LayerPropertyItem->SetEnabled(current != nullptr && !locked);
+  LayerRasterItem->SetEnabled(document->CanRasterize());
   const bool mask = document->CanSetMask(index != 0);
   LayerMaskItem->SetEnabled(mask);
   LayerMaskInverseItem->SetEnabled(mask);
@@ -259,16 +208,6 @@ void TFormLayer::LayerItemClick(TObject*) {
     LayerMaskItem->SetChecked(current->GetMaskingType() == 0);
     LayerMaskInverseItem->SetChecked(current->GetMaskingType() == 1);
   }
-}
-
-void TFormLayer::EditItemClick(TObject*) {
-  ToolWindowHost().UpdateAfterEdit();
-  for (TMenuItem* item : laterItems) item->SetEnabled(ToolWindowHost().LayerMenuCommandAvailable(item->Name));
-  EtcDetailViewItem->SetChecked(listView != nullptr && listView->IsDetailView());
-}
-
-void TFormLayer::ConvertItemClick(TObject*) {
-  for (TMenuItem* item : laterItems) item->SetEnabled(ToolWindowHost().LayerMenuCommandAvailable(item->Name));
 }
 
 void TFormLayer::EtcDetailViewItemClick(TObject*) {
@@ -390,6 +329,7 @@ void TFormLayer::EditHalftone(int layerIndex) {
   const int oldType = layer->GetHalftoneType();
   const int oldLines = layer->GetHalftoneLine();
   THalftoneChoice choice;
+  choice.layer = layerIndex;
   choice.halftone = oldType != 0;
   choice.lines = std::to_wstring(oldLines);
   choice.typeItem = oldType == 3 ? 2 : oldType == 2 ? 1 : 0;
@@ -489,7 +429,14 @@ void TFormLayer::OpenLayerProperty() {
 
 void TFormLayer::EditLayerProperty(int layerIndex) {
   if (Document() == nullptr || layerIndex < 0) return;
+  if (plat::KeyDown(plat::kVkControl) || plat::KeyDown(plat::kVkMenu)) return;
+  EndLayerPreview();
   ToolWindowHost().EditLayerProperty(layerIndex);
+}
+
+void TFormLayer::EditTextLayer(int layerIndex) {
+  if (Document() == nullptr || layerIndex < 0) return;
+  ToolWindowHost().EditTextLayer(layerIndex);
 }
 
 void TFormLayer::LayerPropertyItemClick(TObject*) { OpenLayerProperty(); }

@@ -10,6 +10,8 @@
 #include "input/MangaEventBrush.h"
 #include "input/state/MangaControl.h"
 #include "panels/tools/AlignWin.h"
+#include "panels/tools/LayerHalftoneWin.h"
+#include "panels/tools/LayerPropertyWin.h"
 #include "panels/tools/UndoWin.h"
 #include "platform/forms/Application.h"
 #include "view/MangaView.h"
@@ -145,3 +147,11 @@ IToolWindowHost& ToolWindowHost() {
 }
 
 void InstallToolWindowHost(std::unique_ptr<IToolWindowHost> host) { Installed() = std::move(host); }
+
+void IToolWindowHost::EditLayerProperty(int layerIndex) {
+  if (FormLayerProperty != nullptr) FormLayerProperty->EditLayer(layerIndex);
+}
+
+bool IToolWindowHost::AskHalftone(THalftoneChoice& choice) {
+  return FormLayerHalftone != nullptr && FormLayerHalftone->Ask(choice);
+}

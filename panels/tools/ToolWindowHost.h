@@ -30,6 +30,7 @@ struct THalftoneChoice {
   bool halftone = false;   // the check box
   int typeItem = 0;        // 0 dot, 1 row line, 2 column line
   std::wstring lines;      // the line combo's text
+  int layer = -1;          // the layer the dialog previews on
 };
 
 class IToolWindowHost {
@@ -148,15 +149,20 @@ class IToolWindowHost {
                                  reru::CImageViewWin32& /*second*/) {}
   // The pattern stamp's source: the selected pattern loaded and handed to the tool state.
   virtual void PreparePatternStamp(reru::CMangaControl& /*control*/) {}
-  // The layer property dialog for a layer (gear, double click, Layer > Property).
-  virtual void EditLayerProperty(int /*layerIndex*/) {}
-  // The halftone dialog, shown modally with the choice preset; false when cancelled (and until
-  // the dialog exists).
-  virtual bool AskHalftone(THalftoneChoice& /*choice*/) { return false; }
-  // The layer panel's commands that come with their dialogs (rasterize and the Edit and Convert
-  // menus), by the name of the menu item; none is offered until then.
-  virtual bool LayerMenuCommandAvailable(const std::wstring& /*item*/) { return false; }
-  virtual void RunLayerMenuCommand(const std::wstring& /*item*/) {}
+  // The layer property dialog for a layer (gear, double click, Layer > Property); by default the
+  // dialog of this folder (nothing until it is created).
+  virtual void EditLayerProperty(int layerIndex);
+  // The text editor for a text layer, which the property command opens in place of the dialog.
+  virtual void EditTextLayer(int /*layerIndex*/) {}
+  // The halftone dialog, shown modally with the choice preset; false when cancelled. By default
+  // the dialog of this folder (false until it is created).
+  virtual bool AskHalftone(THalftoneChoice& choice);
+  // Layer-name preset n (0 .. 13) of the main settings, offered by the property dialog's name list.
+  virtual std::wstring LayerNamePreset(int /*index*/) { return {}; }
+  // The main window's turns of the current layer: kind 0 right, 1 left, 2 half a turn; and the
+  // turn by an angle that its dialog asks for.
+  virtual void RotateLayer90(int /*kind*/) {}
+  virtual void RotateLayerByAngle() {}
 
  private:
   std::unique_ptr<reru::CMangaControl> control_;

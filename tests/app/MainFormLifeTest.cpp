@@ -29,6 +29,9 @@
 #include "foundation/MangaTool.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/CustomLayerWin.h"
+#include "panels/tools/HomoWin.h"
+#include "panels/tools/LayerHalftoneWin.h"
+#include "panels/tools/LayerPropertyWin.h"
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolbarWin.h"
@@ -52,6 +55,9 @@ void FreeToolWindows() {
   ASSERT_NE(FormBrush, nullptr);
   ASSERT_NE(FormColor, nullptr);
   FreeBrushWindows();
+  for (TForm* dialog : std::initializer_list<TForm*>{FormLayerProperty, FormLayerHalftone, FormHomo}) {
+    if (dialog != nullptr) TObject::Free(dialog);
+  }
   TObject::Free(FormCustomLayer);
   TObject::Free(FormLayer);
   TObject::Free(FormControl);
@@ -237,9 +243,9 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   // The last form, after the progress window, the icon form, the two About boxes, the layer
   // panel, the colour and palette windows, the toolbar, the snap bar, the tool options, the brush
   // palette and brush control, the grid settings, the new-image dialog, the palette entry dialog,
-  // the custom layer dialog, the undo panel, the size list and pop-up, the Tab-key dialog and the
-  // shortcut and key capture dialogs.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 23);
+  // the layer property, halftone and homogenise dialogs, the custom layer dialog, the undo panel,
+  // the size list and pop-up, the Tab-key dialog and the shortcut and key capture dialogs.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 26);
   FreeToolWindows();
   for (TForm* dialog : {static_cast<TForm*>(FormTab), static_cast<TForm*>(FormShortcut),
                         static_cast<TForm*>(FormShortcutInput)}) {

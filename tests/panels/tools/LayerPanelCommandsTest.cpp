@@ -106,7 +106,7 @@ TEST_F(LayerWindow, TheLayerMenusRules)
     EXPECT_TRUE(panel_->LayerDeleteItem->Enabled());
     EXPECT_TRUE(panel_->LayerMaskItem->Enabled());
     EXPECT_FALSE(panel_->LayerMaskItem->Checked());
-    EXPECT_FALSE(panel_->LayerRasterItem->Enabled()) << "rasterize is not available yet";
+    EXPECT_FALSE(panel_->LayerRasterItem->Enabled()) << "an 8-bit layer has nothing to rasterize";
     grey->SetMasking(true);
     grey->SetMaskingType(1);
     panel_->LayerItemClick(panel_->LayerItem);

@@ -48,9 +48,16 @@ class PanelHost : public tw::Host {
     images.push_back(path);
     return true;
   }
-  void EditLayerProperty(int index) override { properties.push_back(index); }
+  void EditLayerProperty(int index) override {
+    properties.push_back(index);
+    if (realDialogs) IToolWindowHost::EditLayerProperty(index);
+  }
+  void EditTextLayer(int index) override { textEdits.push_back(index); }
+  void RotateLayer90(int kind) override { calls.push_back("rotate " + std::to_string(kind)); }
+  void RotateLayerByAngle() override { calls.push_back("rotate by angle"); }
   bool AskHalftone(THalftoneChoice& choice) override {
     asked = choice;
+    if (realDialogs) return IToolWindowHost::AskHalftone(choice);
     if (!halftoneAnswer) return false;
     choice = *halftoneAnswer;
     return true;
@@ -60,6 +67,9 @@ class PanelHost : public tw::Host {
   std::vector<int> previews;
   std::vector<std::wstring> images;
   std::vector<int> properties;
+  std::vector<int> textEdits;
+  // The property and halftone commands show this folder's dialogs instead of being recorded only.
+  bool realDialogs = false;
   THalftoneChoice asked;
   std::unique_ptr<THalftoneChoice> halftoneAnswer;
 };
