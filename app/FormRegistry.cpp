@@ -17,6 +17,7 @@
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/CustomLayerWin.h"
 #include "panels/tools/LayerWin.h"
+#include "panels/tools/NaviWin.h"
 #include "panels/tools/PalettePropWin.h"
 #include "panels/tools/PaletteWin.h"
 #include "panels/tools/ProgressWin.h"
@@ -100,6 +101,7 @@ void InstallFormCreators() {
   });
   SetFormCreator("TFormCustomLayer", [](TApplication& a) { a.CreateForm(FormCustomLayer); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
+  SetFormCreator("TFormNavi", [](TApplication& a) { a.CreateForm(FormNavi); });
 }
 
 int CreateRegisteredForms(TApplication& application) {
