@@ -174,8 +174,13 @@ class TAppToolWindowHost : public IToolWindowHost {
     return FormColor != nullptr ? FormColor->BoundsRect() : IToolWindowHost::ColourWindowRect();
   }
   // --- The navigator ---
+  // The navigator as it stands on the desk, its title bar included, so that the windows placed
+  // below it do not cover its status bar.
   TRect NavigatorRect() override {
-    return FormNavi != nullptr ? FormNavi->BoundsRect() : IToolWindowHost::NavigatorRect();
+    if (FormNavi == nullptr) return IToolWindowHost::NavigatorRect();
+    TRect r = FormNavi->BoundsRect();
+    r.Bottom += FormNavi->FrameExtraHeight();
+    return r;
   }
   bool NaviHighQuality() override { return MainForm == nullptr || MainForm->FConfig.NaviHQ; }
   int DevViewMode() override { return MainForm != nullptr ? MainForm->FDevViewMode : 0; }
