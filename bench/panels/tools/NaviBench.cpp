@@ -45,8 +45,8 @@ struct NullList : reru::IObjectListWindow {
     void ShowObjectList(const reru::CImageViewWin32&, int, int) override {}
 };
 
-// A 7000 x 10000 page of ten layers, each with ink in a band of its own, shown in a window of
-// 1200 x 900.
+// A 7000 x 10000 page of ten layers, each with ink in a band of its own and a patch of varied
+// pixels, shown in a window of 1200 x 900.
 struct Page {
     Page() : engine(nullptr, &system)
     {
@@ -59,6 +59,15 @@ struct Page {
                 layer->GetTile8().FillRect(500, y, 6000, 700, 200);
             else
                 layer->GetTile32().FillRect(300 + i * 100, y, 5000, 800, 0xFF000000u | uint32_t(i * 0x1F3D5B));
+            // A patch of pixels that differ, as drawn pages have: no tile of it is uniform.
+            for (int py = 0; py < 1200; ++py)
+                for (int px = 0; px < 1200; ++px) {
+                    const uint32_t v = uint32_t((px * 7 + py * 13 + i * 31) & 255);
+                    if (layer->Is8bpp())
+                        layer->GetTile8().SetPixel(2000 + px, 4000 + py, uint8_t(v));
+                    else
+                        layer->GetTile32().SetPixel(2000 + px, 4000 + py, 0x80000000u | v << 16 | (255 - v) << 8 | v);
+                }
             layer->Update();
         }
         view.SetEngine(&engine);
