@@ -213,6 +213,29 @@ TEST(ObjectListView, ADoubleClickOpensTheRowOrTogglesTheMarkAgain)
     EXPECT_EQ(f.Visible(), "1111");
 }
 
+// What a row shows: the active row tinted past the mark column, the colour swatch at the right,
+// the dot of a visible object, and a row marked as cut drawn faint.
+TEST(ObjectListView, RowPictures)
+{
+    ObjectList f(3);
+    f.Objects().Get(0)->GetProp().color = 0xFF2040C0u;
+    f.Objects().SelectSingle(2);
+    f.Objects().Get(1)->GetProp().visible = false;
+    f.list.Draw(&f.window, &f.view);
+    const reru::CImage32& p = f.window.last;
+    // Rows: o2 0 .. 39 (active), o1 40 .. 79 (hidden), o0 80 .. 119.
+    EXPECT_NE(p.GetPixel(150, 2) & 0xFFFFFF, 0xFFFFFFu);  // tinted
+    EXPECT_EQ(p.GetPixel(150, 82), 0xFFFFFFFFu);           // plain white
+    EXPECT_EQ(p.GetPixel(200 - 10, 80 + 30), 0xFF2040C0u);  // swatch
+    EXPECT_EQ(p.GetPixel(200 - 14, 80 + 26), 0xFF808080u);  // its grey frame
+    EXPECT_NE(p.GetPixel(7, 20), 0xFFFFFFFFu);   // o2's dot
+    EXPECT_EQ(p.GetPixel(7, 60), 0xFFFFFFFFu);   // none for the hidden o1
+    EXPECT_EQ(p.GetPixel(100, 130), CMangaViewObject::kBackground);  // below the rows
+    f.Objects().Get(0)->GetProp().cutMark = true;
+    f.list.Draw(&f.window, &f.view);
+    EXPECT_NE(p.GetPixel(200 - 10, 80 + 30), 0xFF2040C0u);  // faint
+}
+
 TEST(ObjectListView, RowLabelsAndNames)
 {
     et::EnglishMessages english;
@@ -295,6 +318,25 @@ TEST(ObjectInfoPage, HoverOutlinesTheSectionUnderThePointer)
     f.Layer(reru::CMangaLayer::k32bpp, L"C");
     list.MouseMove(&window, &f.view, 10, 100);
     EXPECT_EQ(list.HoverPart32(), 1);
+}
+
+// Below the sections a small picture of the whole layer over a light checkerboard.
+TEST(ObjectInfoPage, ThePreviewOfTheLayerFollowsTheSections)
+{
+    et::LayerFixture f(64, 32);
+    reru::CMangaLayer* colour = f.Layer(reru::CMangaLayer::k32bpp, L"C");
+    colour->GetTile32().FillRect(0, 0, 32, 32, 0xFFFF0000u);
+    colour->Update();
+    CMangaViewObject list;
+    Window window;
+    list.Resize(&window, &f.view, 128, 300);
+    const reru::CImage32& p = window.last;
+    // 128 wide and 64 high, from y 145: red on the left, the checkerboard on the right.
+    EXPECT_EQ(p.GetPixel(20, 160), 0xFFFF0000u);
+    const uint32_t right = p.GetPixel(100, 160);
+    EXPECT_TRUE(right == 0xFFF8F8F8u || right == 0xFFE8E8E8u);
+    EXPECT_EQ(p.GetPixel(20, 145 + 64 + 2), CMangaViewObject::kBackground);
+    EXPECT_EQ(p.GetPixel(20, 142), CMangaViewObject::kBackground);
 }
 
 TEST(ObjectInfoPage, TitlesOfTheSections)
