@@ -63,6 +63,11 @@ public:
     void MouseUp(IList3DWindow* window);
     // The object to open, or -1 (in the mark column the press is repeated).
     int DoubleClick(IList3DWindow* window);
+    // The same for an editor that draws the list itself afterwards.
+    void MouseDown(int x, int y, int buttons) { MouseDown(nullptr, x, y, buttons); }
+    void MouseMove(int x, int y) { MouseMove(nullptr, x, y); }
+    void MouseUp() { MouseUp(nullptr); }
+    int DoubleClick() { return DoubleClick(nullptr); }
 
     int ItemAt() const;
     int DropIndex() const;

@@ -25,6 +25,8 @@ namespace {
 
 CMangaEngine* EngineOf(CMangaView* view) { return view != nullptr ? view->GetEngine() : nullptr; }
 
+CMangaView* ViewOf(CMangaEvent* input) { return input != nullptr ? input->GetView() : nullptr; }
+
 // A one-pixel rectangle outline, each pixel blended once.
 void Frame(CImage32& image, int x, int y, int w, int h, uint32_t colour, uint8_t opacity)
 {
@@ -279,6 +281,23 @@ void CMangaNaviView::MouseUp(INaviWindow*, IRedrawTarget* documentWindow, CManga
         view->GetInfo()->RoundScroll();
         view->Redraw(documentWindow);
     }
+}
+
+void CMangaNaviView::MouseDown(INaviWindow* window, IRedrawTarget* documentWindow, CMangaEvent* input, int x, int y,
+                               int button)
+{
+    MouseDown(window, documentWindow, input, ViewOf(input), x, y, button);
+}
+
+void CMangaNaviView::MouseMove(INaviWindow* window, IRedrawTarget* documentWindow, CMangaEvent* input, int x, int y,
+                               int button)
+{
+    MouseMove(window, documentWindow, input, ViewOf(input), x, y, button);
+}
+
+void CMangaNaviView::MouseUp(INaviWindow* window, IRedrawTarget* documentWindow, CMangaEvent* input)
+{
+    MouseUp(window, documentWindow, input, ViewOf(input));
 }
 
 } // namespace reru

@@ -64,6 +64,10 @@ public:
                    int y, int button);
     // Ends the view change: the document window is normalised and drawn in full.
     void MouseUp(INaviWindow* window, IRedrawTarget* documentWindow, CMangaEvent* input, CMangaView* view);
+    // The same with the view the input dispatcher is bound to (none without a dispatcher).
+    void MouseDown(INaviWindow* window, IRedrawTarget* documentWindow, CMangaEvent* input, int x, int y, int button);
+    void MouseMove(INaviWindow* window, IRedrawTarget* documentWindow, CMangaEvent* input, int x, int y, int button);
+    void MouseUp(INaviWindow* window, IRedrawTarget* documentWindow, CMangaEvent* input);
 
     // The canvas point of a picture point (its y less the top); (0, 0) without a document or
     // while the preview has no size.

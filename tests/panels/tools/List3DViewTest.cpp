@@ -161,6 +161,13 @@ TEST_F(List3D, ARightPressChangesNothing)
     list.MouseUp(&window);
     Down(5, 20, 2);
     EXPECT_EQ(Visible(), "111");
+    // An editor that draws the list itself passes no window.
+    list.MouseDown(300 + 5, 10 + 20, 2);
+    list.MouseUp();
+    EXPECT_EQ(Visible(), "111");
+    list.MouseDown(300 + 5, 10 + 20, 1);
+    list.MouseUp();
+    EXPECT_EQ(Visible(), "110");
 }
 
 TEST_F(List3D, OnlyADragOfTwentyPixelsMovesAnObject)

@@ -314,6 +314,22 @@ TEST(NaviView, ARightDragZoomsOnePercentPerPixelAboutTheWindowCentre)
     f.navi.MouseUp(&f.window, &f.target, &f.event, &f.view);
 }
 
+TEST(NaviView, TheDispatchersViewIsUsedWhenNoneIsGiven)
+{
+    NaviFixture f;
+    f.Setup();
+    f.navi.MouseDown(&f.window, &f.target, &f.event, 109, 82 + 22, CMangaNaviView::kLeft);
+    EXPECT_NEAR(f.Centre().x, int(109 * 4000.0 / 218), 1.0);
+    f.navi.MouseMove(&f.window, &f.target, &f.event, 50, 82 + 22, CMangaNaviView::kLeft);
+    EXPECT_NEAR(f.Centre().x, int(50 * 4000.0 / 218), 1.0);
+    f.navi.MouseUp(&f.window, &f.target, &f.event);
+    EXPECT_FALSE(f.navi.Pressed());
+    // Without a dispatcher there is no document: the press is noted, nothing moves.
+    f.navi.MouseDown(&f.window, &f.target, nullptr, 150, 100, CMangaNaviView::kLeft);
+    EXPECT_NEAR(f.Centre().x, int(50 * 4000.0 / 218), 1.0);
+    f.navi.MouseUp(&f.window, &f.target, nullptr);
+}
+
 TEST(NaviView, TheHorizontalDragSettingZoomsByLeftAndRight)
 {
     NaviFixture f;
