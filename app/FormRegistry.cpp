@@ -23,6 +23,7 @@
 #include "panels/tools/LayerHalftoneWin.h"
 #include "panels/tools/LayerPropertyWin.h"
 #include "panels/tools/LayerWin.h"
+#include "panels/tools/NaviWin.h"
 #include "panels/tools/PalettePropWin.h"
 #include "panels/tools/PaletteWin.h"
 #include "panels/tools/ProgressWin.h"
@@ -112,6 +113,7 @@ void InstallFormCreators() {
   SetFormCreator("TFormShortcut", [](TApplication& a) { a.CreateForm(FormShortcut); });
   SetFormCreator("TFormShortcutInput", [](TApplication& a) { a.CreateForm(FormShortcutInput); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
+  SetFormCreator("TFormNavi", [](TApplication& a) { a.CreateForm(FormNavi); });
 }
 
 int CreateRegisteredForms(TApplication& application) {

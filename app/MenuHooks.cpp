@@ -15,6 +15,7 @@
 #include "panels/tools/AlignWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/LayerWin.h"
+#include "panels/tools/NaviWin.h"
 #include "panels/tools/PaletteWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
@@ -81,6 +82,7 @@ std::pair<TForm*, bool*> Known(Form* form) {
 
 std::pair<TForm*, bool*> KnownWindow(TToolWindowId id) {
   switch (id) {
+    case TToolWindowId::Navi: return Known(FormNavi);
     case TToolWindowId::Layer: return Known(FormLayer);
     case TToolWindowId::Brush: return Known(FormBrush);
     case TToolWindowId::BrushControl: return Known(FormBrushControl);
@@ -103,6 +105,10 @@ bool* IMenuWindows::RememberedVisible(TToolWindowId id) { return KnownWindow(id)
 int IMenuWindows::ColorPickerType() { return FormColor != nullptr ? FormColor->pickerType : -1; }
 
 bool IMenuWindows::PaletteLocked() { return FormPalette != nullptr && FormPalette->view.IsLocked(); }
+
+void IMenuWindows::NavigatorResize() {
+  if (FormNavi != nullptr) FormNavi->FormResize(FormNavi);
+}
 
 void IMenuWindows::RedrawPalette() {
   if (FormPalette != nullptr) FormPalette->Redraw();

@@ -45,7 +45,7 @@ class IMenuWindows {
   virtual bool PaletteLocked();
   virtual void RedrawPalette();
   // The navigator lays itself out again (after the background changed).
-  virtual void NavigatorResize() {}
+  virtual void NavigatorResize();
 
   // --- Developer windows ------------------------------------------------------------------------
   virtual bool HasDebugLog() { return false; }

@@ -17,6 +17,7 @@
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/DitherWin.h"
 #include "panels/tools/LayerWin.h"
+#include "panels/tools/NaviWin.h"
 #include "panels/tools/PSDOptionWin.h"
 #include "panels/tools/ProgressWin.h"
 #include "panels/tools/ToolWindowHost.h"
@@ -182,6 +183,38 @@ class TAppToolWindowHost : public IToolWindowHost {
   TRect ColourWindowRect() override {
     return FormColor != nullptr ? FormColor->BoundsRect() : IToolWindowHost::ColourWindowRect();
   }
+  // --- The navigator ---
+  // The navigator as it stands on the desk, its title bar included, so that the windows placed
+  // below it do not cover its status bar.
+  TRect NavigatorRect() override {
+    if (FormNavi == nullptr) return IToolWindowHost::NavigatorRect();
+    TRect r = FormNavi->BoundsRect();
+    r.Bottom += FormNavi->FrameExtraHeight();
+    return r;
+  }
+  bool NaviHighQuality() override { return MainForm == nullptr || MainForm->FConfig.NaviHQ; }
+  int DevViewMode() override { return MainForm != nullptr ? MainForm->FDevViewMode : 0; }
+  bool DebugLogVisible() override { return ShellHooks().debugLog->Visible(); }
+  reru::IRedrawTarget* DocumentTarget() override {
+    TMDIChild* child = Active();
+    return child != nullptr && child->Document() != nullptr ? &child->Target() : nullptr;
+  }
+  void RunViewCommand(TViewCommand command) override {
+    if (MainForm == nullptr) return;
+    switch (command) {
+      case TViewCommand::ZoomIn: MainForm->ActionViewZoomInExecute(MainForm); break;
+      case TViewCommand::ZoomOut: MainForm->ActionViewZoomOutExecute(MainForm); break;
+      case TViewCommand::Zoom100: MainForm->ActionViewConst100Execute(MainForm); break;
+      case TViewCommand::RotateLeft: MainForm->ActionViewLeftExecute(MainForm); break;
+      case TViewCommand::RotateRight: MainForm->ActionViewRightExecute(MainForm); break;
+      case TViewCommand::Flip: MainForm->ActionViewFlipExecute(MainForm); break;
+      case TViewCommand::Reset: MainForm->ActionViewFlipInitExecute(MainForm); break;
+    }
+  }
+  void RedrawBrushWindows() override {
+    if (FormBrush != nullptr) FormBrush->Redraw();
+    if (FormBrushControl != nullptr) FormBrushControl->Redraw();
+  }
 };
 
 bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
@@ -200,6 +233,8 @@ class TToolWindows : public IToolWindows {
       FormAlign->SaveSettings();
     } else if (Is(form, "TFormUndo") && FormUndo != nullptr) {
       FormUndo->SaveSettings();
+    } else if (Is(form, "TFormNavi") && FormNavi != nullptr) {
+      FormNavi->SaveSettings();
     } else if (Is(form, "TFormPSDOption") && FormPSDOption != nullptr) {
       FormPSDOption->SaveSettings();
     } else if (!WriteBrushWindowState(row)) {
@@ -212,6 +247,7 @@ class TToolWindows : public IToolWindows {
     if (FormLayer != nullptr) FormLayer->Hide();
     if (FormAlign != nullptr) FormAlign->Hide();
     if (FormUndo != nullptr) FormUndo->Hide();
+    if (FormNavi != nullptr) FormNavi->Hide();
     HideBrushWindows();
   }
   void ApplySelectedBrush() override { ApplySelectedBrushAtStart(); }
@@ -234,6 +270,8 @@ class TToolWindows : public IToolWindows {
     if (FormControl != nullptr) FormControl->TimerUpdate->SetEnabled(true);
   }
   void ResetPositions() override {
+    // The snap bar and the colour window take their places from the navigator's.
+    if (FormNavi != nullptr) FormNavi->PlaceDefault();
     if (FormToolbar != nullptr) FormToolbar->PlaceDefault();
     // The tool options go below the snap bar, the undo panel below the tool options.
     if (FormAlign != nullptr) FormAlign->PlaceDefault();
@@ -274,6 +312,25 @@ class TToolWindows : public IToolWindows {
     if (FormLayer != nullptr) FormLayer->AutoScroll();
   }
   bool LayerPanelHighlighted() override { return FormLayer != nullptr && FormLayer->IsLayerPreviewing(); }
+  void ShowNavigatorToolBar(bool) override {
+    if (FormNavi == nullptr) return;
+    FormNavi->ShowToolbar();
+    FormNavi->Relayout(true);
+  }
+  void RefreshNavigatorPicture() override {
+    if (FormNavi != nullptr) FormNavi->RefreshPreview();
+  }
+  void RefreshNavigator() override {
+    if (FormNavi != nullptr) FormNavi->Redraw();
+  }
+  void AfterForwardedKey(bool) override {
+    if (FormNavi != nullptr) {
+      FormNavi->UpdateCursor();
+      FormNavi->Redraw();
+      FormNavi->UpdateStatus();
+    }
+    if (FormUndo != nullptr) FormUndo->UpdateButtons();
+  }
   void ShowPenEndTool(bool eraserEnd) override {
     if (FormToolbar == nullptr) return;
     if (eraserEnd) {
@@ -336,6 +393,12 @@ class TToolRefresh : public IFormRefresh {
           FormLayer->UpdateControls();
         }
         break;
+      case TRefreshTarget::NaviRepaint:
+        if (FormNavi != nullptr) FormNavi->Redraw();
+        break;
+      case TRefreshTarget::NaviRebuild:
+        if (FormNavi != nullptr) FormNavi->Relayout(true);
+        break;
       case TRefreshTarget::DocumentPreview:
         if (FormLayer != nullptr) FormLayer->RenderPreview();
         break;
@@ -363,6 +426,20 @@ class TToolChildPanels : public IChildPanels {
     FormControl->UpdateToolPanel();
   }
   int ToolBarWidth() override { return FormToolbar != nullptr ? FormToolbar->Width() : 0; }
+  void NavigatorFrameTime(std::uint32_t ms) override {
+    if (FormNavi != nullptr) FormNavi->AddDragTiming(static_cast<int>(ms));
+  }
+  void ClearNavigatorStatus() override {
+    if (FormNavi == nullptr) return;
+    FormNavi->ClearDragStatus();
+    FormNavi->UpdateStatus();
+  }
+  void NavigatorCursor(bool) override {
+    if (FormNavi != nullptr) FormNavi->UpdateCursor();
+  }
+  void NavigatorTimingToLog() override {
+    if (FormNavi != nullptr) FormNavi->ShowBenchTimings();
+  }
   bool LayerHighlightShown() override { return FormLayer != nullptr && FormLayer->IsLayerPreviewing(); }
   void ClearLayerHighlight() override {
     if (FormLayer != nullptr) FormLayer->EndLayerPreview();

@@ -864,6 +864,39 @@ def draw_undo_icons():
         write_png(os.path.join(folder, name + ".png"), w, h, render_icon(w, h, layers))
 
 
+# --- the navigator's tool bar pictures -----------------------------------------------------------
+# Icon encoding, as the tool icons: magnifiers with plus, minus and a one (zoom in, out, to 100 %),
+# arrows turning left and right, a mirror (two halves facing each other), and a frame with a
+# corner arrow for the view's reset.
+
+def navi_icons():
+    def lens(extra):
+        return [(ellipse(6.5, 6.5, 4.6, 4.6), WHITE), (ellipse_ring(6.5, 6.5, 4.6, 4.6, 1.5), INK),
+                (segment(9.8, 9.8, 14.2, 14.2, 2.6), INK)] + [(shape, INK) for shape in extra]
+    icons = {}
+    icons["ImageNaviZoomIn"] = (16, 16, lens([segment(4.3, 6.5, 8.7, 6.5, 1.4), segment(6.5, 4.3, 6.5, 8.7, 1.4)]))
+    icons["ImageNaviZoomOut"] = (16, 16, lens([segment(4.3, 6.5, 8.7, 6.5, 1.4)]))
+    icons["ImageNaviZoomDefault"] = (16, 16, lens([segment(6.8, 4.0, 6.8, 9.0, 1.4), segment(5.2, 5.2, 6.8, 4.0, 1.2)]))
+    icons["ImageNaviLeft"] = (16, 16, [(turning_arrow(8, 8.5, 5, 1.6, 3.2, start=-0.1 * math.pi,
+                                                      sweep=-1.35 * math.pi), INK)])
+    icons["ImageNaviRight"] = (16, 16, [(turning_arrow(8, 8.5, 5, 1.6, 3.2, start=1.1 * math.pi,
+                                                       sweep=1.35 * math.pi), INK)])
+    icons["ImageNaviFlip"] = (16, 16, [(polygon([(7, 3), (7, 13), (1.5, 13)]), INK),
+                                       (polygon([(9, 3), (9, 13), (14.5, 13)]), LIGHT),
+                                       (path([(9, 3), (9, 13), (14.5, 13), (9, 3)], 1.1), INK),
+                                       (segment(8, 1, 8, 15, 0.8), INK)])
+    icons["ImageNaviDefault"] = (16, 16, [(path(rect_path(2.5, 2.5, 13.5, 13.5), 1.4, closed=True), INK),
+                                          (arrow(11, 11, 5.5, 5.5, 1.5, 3.2), INK)])
+    return icons
+
+
+def draw_navi_icons():
+    folder = os.path.join(ROOT, "navi")
+    os.makedirs(folder, exist_ok=True)
+    for name, (w, h, layers) in navi_icons().items():
+        write_png(os.path.join(folder, name + ".png"), w, h, render_icon(w, h, layers))
+
+
 # --- the layer panel's pictures ------------------------------------------------------------------
 # The hidden pictures of the layer panel: the link pins (copied as they are), the kind icons, the
 # draft and lock marks (pure blue stands for nothing), the clip mark (multiplied onto the list),
@@ -1042,7 +1075,7 @@ def draw_brush_pictures():
 
 if __name__ == "__main__":
     import sys
-    wanted = sys.argv[1:] or ["icon", "cursors", "about", "tools", "undo", "layer", "brush"]
+    wanted = sys.argv[1:] or ["icon", "cursors", "about", "tools", "undo", "layer", "brush", "navi"]
     if "icon" in wanted:
         draw_icon()
     if "cursors" in wanted:
@@ -1055,5 +1088,7 @@ if __name__ == "__main__":
         draw_undo_icons()
     if "layer" in wanted:
         draw_layer_pictures()
+    if "navi" in wanted:
+        draw_navi_icons()
     if "brush" in wanted:
         draw_brush_pictures()

@@ -1,33 +1,46 @@
 #include "panels/tools/HalftoneSample.h"
 
-#include <cstdint>
+#include <algorithm>
 
 #include "document/MangaLayer.h"
-#include "image/Image32.h"
+#include "image/LinearGradientFill.h"
 
-void DrawHalftoneSample(reru::CImage32& image, const reru::CMangaLayer& layer) {
-  const int width = image.Width();
-  const int height = image.Height();
-  if (width <= 0 || height <= 0) return;
-  // The ramp runs along the diagonal: each pixel takes the grey of its projection onto it.
-  const std::int64_t dx = width - 1;
-  const std::int64_t dy = height - 1;
-  const std::int64_t length = dx * dx + dy * dy;
-  const bool screened = layer.GetHalftoneType() != 0;
-  const reru::CHalftoneData& screen = layer.GetHalftone();
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::int64_t along = x * dx + y * dy;
-      const int grey = length > 0 ? int(255 - (255 * along + length / 2) / length) : 255;
-      std::uint32_t pixel = 0xFF000000u | std::uint32_t(grey) * 0x010101u;
-      if (screened) pixel = screen.IsDot(x, y, 255 - grey) ? 0xFF000000u : 0xFFFFFFFFu;
-      image.SetPixelUnchecked(x, y, pixel);
+namespace reru {
+
+void DrawHalftoneSample(CImage32& image, const NRECT& rect, const CMangaLayer& layer)
+{
+    if (!FillLinearGradient(image, rect, rect.x, rect.y, rect.x + rect.width - 1, rect.y + rect.height - 1,
+                            0xFFFFFFFFu, 0xFF000000u))
+        return;
+    const CHalftoneData& halftone = layer.GetHalftone();
+    if (layer.GetHalftoneType() == 0 || halftone.LevelScreen(0) == nullptr)
+        return;
+    const int left = std::max(rect.x, 0), top = std::max(rect.y, 0);
+    const int right = std::min(rect.x + rect.width, image.Width());
+    const int bottom = std::min(rect.y + rect.height, image.Height());
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const int blue = int(image.GetPixel(x, y) & 0xFF);
+            image.SetPixelUnchecked(x, y, halftone.IsDot(x, y, 255 - blue) ? 0xFF000000u : 0xFFFFFFFFu);
+        }
     }
-  }
-  image.DrawHLine(0, width - 1, 0, 0xFF000000u, 128);
-  if (height > 1) image.DrawHLine(0, width - 1, height - 1, 0xFF000000u, 128);
-  if (height > 2) {
-    image.DrawVLine(0, 1, height - 2, 0xFF000000u, 128);
-    if (width > 1) image.DrawVLine(width - 1, 1, height - 2, 0xFF000000u, 128);
-  }
 }
+
+void DrawHalftoneSample(CImage32& image, const CMangaLayer& layer)
+{
+    const int width = image.Width();
+    const int height = image.Height();
+    if (width <= 0 || height <= 0)
+        return;
+    DrawHalftoneSample(image, NRECT(0, 0, width, height), layer);
+    image.DrawHLine(0, width - 1, 0, 0xFF000000u, 128);
+    if (height > 1)
+        image.DrawHLine(0, width - 1, height - 1, 0xFF000000u, 128);
+    if (height > 2) {
+        image.DrawVLine(0, 1, height - 2, 0xFF000000u, 128);
+        if (width > 1)
+            image.DrawVLine(width - 1, 1, height - 2, 0xFF000000u, 128);
+    }
+}
+
+} // namespace reru

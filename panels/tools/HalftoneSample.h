@@ -1,11 +1,20 @@
 #pragma once
-// The strip that shows a layer's halftone screen: a grey ramp from white (top left) to black
-// (bottom right), screened by the layer's halftone into black and white when it has one, framed by a
-// half-opaque black line. The halftone dialog and the layer information page show it.
+// The halftone sample of an 8-bit layer: a white-to-black ramp over a rectangle, turned into the
+// layer's halftone dots when it has a halftone. The object panel's information page and the
+// layer halftone dialog both show it.
+
+#include "image/Image32.h"
+#include "image/Rect.h"
 
 namespace reru {
-class CImage32;
-class CMangaLayer;
-}  // namespace reru
 
-void DrawHalftoneSample(reru::CImage32& image, const reru::CMangaLayer& layer);
+class CMangaLayer;
+
+// Fills the rectangle with a linear gradient from white at its top-left corner to black at its
+// bottom-right corner; with a halftone, every pixel becomes black where the layer's halftone
+// inks the grey level 255 minus its blue value at that position, else white.
+void DrawHalftoneSample(CImage32& image, const NRECT& rect, const CMangaLayer& layer);
+// The halftone dialog's strip: the sample over the whole image, framed by a half-opaque black line.
+void DrawHalftoneSample(CImage32& image, const CMangaLayer& layer);
+
+} // namespace reru

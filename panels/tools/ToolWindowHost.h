@@ -23,6 +23,7 @@ class CMangaEvent;
 class CMangaSystem;
 class CMangaUndo;
 class CMangaView;
+class IRedrawTarget;
 }  // namespace reru
 
 // What the layer panel's halftone command shows in the halftone dialog and reads back from it.
@@ -163,6 +164,20 @@ class IToolWindowHost {
   // turn by an angle that its dialog asks for.
   virtual void RotateLayer90(int /*kind*/) {}
   virtual void RotateLayerByAngle() {}
+
+  // --- The navigator ---------------------------------------------------------------------------
+  // The main setting "NaviHQ": the navigator's picture is reduced smoothly at every size.
+  virtual bool NaviHighQuality() { return true; }
+  // The developer view mode (0 .. 3; 3 picks the navigator's one-line bench report).
+  virtual int DevViewMode() { return 0; }
+  virtual bool DebugLogVisible() { return false; }
+  // The active document window as its view draws into it; null without one.
+  virtual reru::IRedrawTarget* DocumentTarget() { return nullptr; }
+  // The View menu's commands that the navigator's tool bar runs on the active document window.
+  enum class TViewCommand { ZoomIn, ZoomOut, Zoom100, RotateLeft, RotateRight, Flip, Reset };
+  virtual void RunViewCommand(TViewCommand /*command*/) {}
+  // The brush palette and the brush control panel show their sizes at the new zoom.
+  virtual void RedrawBrushWindows() {}
 
  private:
   std::unique_ptr<reru::CMangaControl> control_;

@@ -34,6 +34,7 @@
 #include "panels/tools/AlignWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/LayerWin.h"
+#include "panels/tools/NaviWin.h"
 #include "panels/tools/ProgressWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolWindowHost.h"
@@ -231,6 +232,40 @@ TEST_F(ToolWindowsWiring, TheEraserButtonThenAStrokeErasesThePage) {
   const QPoint middle = at(100, 50);
   EXPECT_NE(shot.pixel(middle) & 0xFFFFFF, 0u);
   EXPECT_EQ(shot.pixel(at(100, 5)) & 0xFFFFFF, 0u);
+  TObject::Free(child);
+  Pump();
+}
+
+// The navigator beside the main window: the Window menu reaches it, the snap bar stands below
+// it without covering its status bar, and a document window's view shows in it.
+TEST_F(ToolWindowsWiring, TheNavigatorJoinsTheShell) {
+  ASSERT_NE(FormNavi, nullptr);
+  EXPECT_EQ(MenuWindows().ToolWindow(TToolWindowId::Navi), FormNavi);
+  EXPECT_EQ(MenuWindows().RememberedVisible(TToolWindowId::Navi), &FormNavi->visibleSetting);
+  ShellHooks().toolWindows->ResetPositions();
+  EXPECT_EQ(FormAlign->Left(), FormNavi->Left());
+  EXPECT_GE(FormAlign->Top(), FormNavi->BoundsRect().Bottom + FormNavi->FrameExtraHeight());
+
+  form_->Show();
+  form_->FReady = true;
+  TMDIChild* child = form_->NewDocumentWindow(L"Untitled");
+  child->SetBounds(0, 0, 520, 400);
+  Pump();
+  auto engine = std::make_unique<reru::CMangaEngine>(ShellHooks().align, ShellHooks().system);
+  engine->NewDocument(800, 600, reru::CMangaLayer::k32bpp);
+  child->SetEngine(engine.release());
+  Pump();
+  ShellHooks().toolWindows->ShowNavigatorToolBar(true);
+  EXPECT_TRUE(FormNavi->ToolBar->Visible());
+  const int renders = FormNavi->view.RenderCount();
+  form_->UpdateForms(0x20);
+  EXPECT_EQ(FormNavi->view.RenderCount(), renders + 1);
+  EXPECT_GT(child->Document()->GetNavigatorImage().Width(), 1);
+  // The zoom buttons run the View menu's zoom on the document window.
+  const double zoom = child->View().GetInfo()->Zoom();
+  FormNavi->ToolButtonZoomInMouseDown(FormNavi, mbLeft, TShiftState(), 0, 0);
+  EXPECT_GT(child->View().GetInfo()->Zoom(), zoom);
+  EXPECT_TRUE(FormNavi->ToolButtonZoomDefault->Enabled() || child->View().GetInfo()->Zoom() == 1.0);
   TObject::Free(child);
   Pump();
 }

@@ -142,6 +142,25 @@ TEST(DrawLineAATile, LinesOutsideTheImageReturnFalse)
     EXPECT_FALSE(DrawLineAATile8(empty, 0, 0, 5, 5, 255, 255));
 }
 
+// The plain image's line is the tiled one's, pixel for pixel, clipped the same way.
+TEST(DrawLineAA, PlainImagesTakeTheTiledImagesLine)
+{
+    CImageTile32 tiled;
+    tiled.Resize(20, 8);
+    tiled.Fill(0xFF000000);
+    CImage32 plain(20, 8);
+    plain.Fill(0xFF000000);
+    ASSERT_TRUE(DrawLineAATile32(tiled, -5, 1, 25, 6, 0xFFFF8000u, 200));
+    ASSERT_TRUE(DrawLineAA(plain, -5, 1, 25, 6, 0xFFFF8000u, 200));
+    ASSERT_TRUE(DrawLineAATile32Ex(tiled, 3, 7, 40, 18, 0, 255, 0xFF00FFFFu));
+    ASSERT_TRUE(DrawLineAA(plain, 3.0, 7.0, 40, 18.0, 0, 255, 0xFF00FFFFu));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(plain.GetPixel(x, y), tiled.GetPixel(x, y)) << x << "," << y;
+    EXPECT_FALSE(DrawLineAA(plain, -10, -10, -2, -3, 0xFFFFFFFFu, 255));
+    EXPECT_FALSE(DrawLineAA(plain, 0.0, 0.0, 255, std::numeric_limits<double>::infinity(), 5.0, 255, 0xFFFFFFFFu));
+}
+
 TEST(DrawLineTile1, OnePixelPerStepAtTheRoundedPosition)
 {
     // Step 0.25: rows 0, 0.25, 0.5 ... rounded give 0 0 1 1 1 1 2 2 2.
