@@ -9,6 +9,7 @@
 #include "app/about.h"
 #include "app/main.h"
 #include "panels/brush/BrushControlWin.h"
+#include "panels/brush/BrushDesignWin.h"
 #include "panels/brush/BrushSizeListWin.h"
 #include "panels/brush/BrushSizeWin.h"
 #include "panels/brush/BrushWin.h"
@@ -100,6 +101,7 @@ void InstallFormCreators() {
   });
   SetFormCreator("TFormCustomLayer", [](TApplication& a) { a.CreateForm(FormCustomLayer); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
+  SetFormCreator("TFormBrushDesign", [](TApplication& a) { a.CreateForm(FormBrushDesign); });
 }
 
 int CreateRegisteredForms(TApplication& application) {
