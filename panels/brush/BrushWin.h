@@ -164,6 +164,8 @@ class TFormBrush : public TForm,
   // folder (empty when none was made).
   bool AddImageBrush(const std::wstring& path, std::wstring& copiedPath);
   void AddDroppedImageBrush(const std::wstring& path);
+  // Set by LoadBrushImage when the document it read was larger than an image brush takes.
+  bool brushImageTooLarge = false;
   // Copies a picture into the image folder under a free name; false when the copy failed.
   bool CopyImageToBrushFolder(const std::wstring& source, std::wstring& newPath, std::wstring& storedName);
   void ChooseScriptBrush();

@@ -243,7 +243,8 @@ void TFormBrush::AddDroppedImageBrush(const std::wstring& path) {
 
 bool TFormBrush::AddImageBrush(const std::wstring& path, std::wstring& copiedPath) {
   copiedPath.clear();
-  if (LowerExtension(path) == L".tvp") {
+  const bool document = LowerExtension(path) == L".tvp";
+  if (document) {
     reru::CTVRFileInfo info;
     if (reru::ReadTvpInfo(path, info) &&
         (info.width > kMaxBrushDocumentSide || info.height > kMaxBrushDocumentSide)) {
@@ -260,6 +261,11 @@ bool TFormBrush::AddImageBrush(const std::wstring& path, std::wstring& copiedPat
   brush.SetKind(reru::BrushBitmap);
   // A picture that cannot be read still makes a brush; it draws once a readable picture is given.
   LoadBrushImage(newPath, reru::BrushBitmap);
+  // A document whose header could not be read is measured once it has been loaded.
+  if (document && brushImageTooLarge) {
+    reru::MsgBox(this, MessageTextU(kMsgImageTooLarge), 2, 0);
+    return false;
+  }
   brush.name = NameWithoutExtension(path);
   brush.imageFile = stored;
   brush.materials = &material;
@@ -274,6 +280,7 @@ bool TFormBrush::CopyImageToBrushFolder(const std::wstring& source, std::wstring
 
 bool TFormBrush::LoadBrushImage(const std::wstring& path, int kind) {
   reru::CWaitCursorScope wait;
+  brushImageTooLarge = false;
   material.ClearExceptFirst();
   if (LowerExtension(path) != L".tvp") {
     reru::CImage32 picture;
@@ -287,8 +294,11 @@ bool TFormBrush::LoadBrushImage(const std::wstring& path, int kind) {
   auto document = std::make_unique<reru::CMangaEngine>(&align, &system);
   reru::CTVROpenInfo open;
   if (!reru::LoadTvpFile(*document, path, nullptr, open, nullptr)) return false;
-  // A document whose header could not be read before is held to the same limit now.
-  if (document->GetWidth() > kMaxBrushDocumentSide || document->GetHeight() > kMaxBrushDocumentSide) return false;
+  // The limit holds for every document, also one whose header could not be read beforehand.
+  if (document->GetWidth() > kMaxBrushDocumentSide || document->GetHeight() > kMaxBrushDocumentSide) {
+    brushImageTooLarge = true;
+    return false;
+  }
   const bool wholeCanvas = kind == reru::BrushRoller;
   int slot = 0;
   const int layers = document->GetLayers().Count();

@@ -265,6 +265,12 @@ TEST_F(Commands, DocumentsUpTo2048SquareAreAccepted) {
   EXPECT_EQ(boxes[0].text, L"Image size is too large");
   EXPECT_EQ(boxes[0].icon, plat::MsgIcon::Warning);
   EXPECT_FALSE(fs::exists(Bitmaps() / "wide.tvp"));
+
+  // The loader holds every document to the limit, also one that got past the header check.
+  EXPECT_FALSE(brush_->LoadBrushImage((Folder() / "wide.tvp").wstring(), reru::BrushBitmap));
+  EXPECT_TRUE(brush_->brushImageTooLarge);
+  EXPECT_TRUE(brush_->LoadBrushImage((Folder() / "big.tvp").wstring(), reru::BrushBitmap));
+  EXPECT_FALSE(brush_->brushImageTooLarge);
 }
 
 TEST_F(Commands, EachRasterLayerWithContentBecomesATip) {
