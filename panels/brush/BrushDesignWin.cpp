@@ -483,6 +483,8 @@ void TFormBrushDesign::FormShow(TObject*) {
 }
 
 void TFormBrushDesign::FormActivate(TObject*) {
+  if (firstActivation_) BrushWindowHost().TranslateCaptions(*this);
+  firstActivation_ = false;
   EditName->SetFocus();
   EditName->SelectAll();
 }

@@ -109,6 +109,7 @@ class TFormBrushDesign : public TForm, public reru::TFormMessages<BrushDesignMes
   bool leftDown_ = false;
   // Set while code sets the check boxes, whose click handlers must not run then.
   bool settingControls_ = false;
+  bool firstActivation_ = true;
 };
 
 extern TFormBrushDesign* FormBrushDesign;
