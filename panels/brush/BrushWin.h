@@ -164,8 +164,10 @@ class TFormBrush : public TForm,
   // folder (empty when none was made).
   bool AddImageBrush(const std::wstring& path, std::wstring& copiedPath);
   void AddDroppedImageBrush(const std::wstring& path);
-  // Set by LoadBrushImage when the document it read was larger than an image brush takes.
+  // Set by LoadBrushImage when the document it read was larger than an image brush takes, or
+  // could not be read at all.
   bool brushImageTooLarge = false;
+  bool brushDocumentUnreadable = false;
   // Copies a picture into the image folder under a free name; false when the copy failed.
   bool CopyImageToBrushFolder(const std::wstring& source, std::wstring& newPath, std::wstring& storedName);
   void ChooseScriptBrush();

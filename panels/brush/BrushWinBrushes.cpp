@@ -37,6 +37,7 @@ constexpr int kMsgDeleteBrush = 10;
 constexpr int kMsgScriptFails = 12;
 constexpr int kMsgScriptFilter = 15;
 constexpr int kMsgImageFilter = 16;
+constexpr int kMsgUnsupportedFile = 20;
 constexpr int kMsgImageTooLarge = 24;
 // Engine messages: "Copy of %0" and the words that mark a name as a copy already.
 constexpr int kMsgCopyOf = 4;
@@ -260,10 +261,14 @@ bool TFormBrush::AddImageBrush(const std::wstring& path, std::wstring& copiedPat
   reru::CBrushInfo brush;
   brush.SetKind(reru::BrushBitmap);
   // A picture that cannot be read still makes a brush; it draws once a readable picture is given.
+  // A document must load, and is measured once it has (its header may not have been readable).
   LoadBrushImage(newPath, reru::BrushBitmap);
-  // A document whose header could not be read is measured once it has been loaded.
   if (document && brushImageTooLarge) {
     reru::MsgBox(this, MessageTextU(kMsgImageTooLarge), 2, 0);
+    return false;
+  }
+  if (document && brushDocumentUnreadable) {
+    reru::MsgBox(this, MessageTextU(kMsgUnsupportedFile) + L"\n\n" + path, 2, 0);
     return false;
   }
   brush.name = NameWithoutExtension(path);
@@ -281,6 +286,7 @@ bool TFormBrush::CopyImageToBrushFolder(const std::wstring& source, std::wstring
 bool TFormBrush::LoadBrushImage(const std::wstring& path, int kind) {
   reru::CWaitCursorScope wait;
   brushImageTooLarge = false;
+  brushDocumentUnreadable = false;
   material.ClearExceptFirst();
   if (LowerExtension(path) != L".tvp") {
     reru::CImage32 picture;
@@ -293,7 +299,10 @@ bool TFormBrush::LoadBrushImage(const std::wstring& path, int kind) {
   reru::CMangaAlign align;
   auto document = std::make_unique<reru::CMangaEngine>(&align, &system);
   reru::CTVROpenInfo open;
-  if (!reru::LoadTvpFile(*document, path, nullptr, open, nullptr)) return false;
+  if (!reru::LoadTvpFile(*document, path, nullptr, open, nullptr)) {
+    brushDocumentUnreadable = true;
+    return false;
+  }
   // The limit holds for every document, also one whose header could not be read beforehand.
   if (document->GetWidth() > kMaxBrushDocumentSide || document->GetHeight() > kMaxBrushDocumentSide) {
     brushImageTooLarge = true;

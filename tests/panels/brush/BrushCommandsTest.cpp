@@ -246,6 +246,18 @@ TEST_F(Commands, APictureThatCannotBeReadStillMakesAnImageBrush) {
   EXPECT_TRUE(fs::exists(Bitmaps() / "broken.png"));
 }
 
+TEST_F(Commands, ADocumentThatCannotBeReadAddsNothing) {
+  const fs::path bad = Folder() / "bad.tvp";
+  WriteText(bad, "garbage");
+  const std::size_t count = Brushes().size();
+  brush_->AddDroppedImageBrush(bad.wstring());
+  EXPECT_EQ(designShown, 0);
+  EXPECT_EQ(Brushes().size(), count);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, L"Unsupported file format.\n\n" + bad.wstring());
+  EXPECT_TRUE(fs::is_empty(Bitmaps()));
+}
+
 TEST_F(Commands, DocumentsUpTo2048SquareAreAccepted) {
   WriteDocument(Folder() / "big.tvp", 2048, 2048, [](reru::CMangaEngine& e) {
     e.GetLayer(0)->GetTile32().FillRect(10, 10, 5, 5, 0xFF000000u);
