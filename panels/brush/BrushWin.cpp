@@ -149,7 +149,6 @@ void TFormBrush::BuildMenus() {
   ViewBrushPreviewItem->OnClick = [this](TObject* s) { ViewBrushPreviewItemClick(s); };
   ViewPatternItem = AddItem(this, root, L"ViewPatternItem", Lang(L"表示(&V)", L"View"));
 
-
   // Prev, Next, Large and Small are the main window's actions (their keys live there); the items
   // run them, or the window's own operation when the main window offers none.
   const auto bind = [](TMenuItem* item, const wchar_t* action, TNotifyEvent own) {
