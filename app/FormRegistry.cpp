@@ -12,6 +12,7 @@
 #include "app/about.h"
 #include "app/main.h"
 #include "panels/brush/BrushControlWin.h"
+#include "panels/brush/BrushDesignWin.h"
 #include "panels/brush/BrushSizeListWin.h"
 #include "panels/brush/BrushSizeWin.h"
 #include "panels/brush/BrushWin.h"
@@ -114,6 +115,7 @@ void InstallFormCreators() {
   SetFormCreator("TFormShortcutInput", [](TApplication& a) { a.CreateForm(FormShortcutInput); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
   SetFormCreator("TFormNavi", [](TApplication& a) { a.CreateForm(FormNavi); });
+  SetFormCreator("TFormBrushDesign", [](TApplication& a) { a.CreateForm(FormBrushDesign); });
 }
 
 int CreateRegisteredForms(TApplication& application) {

@@ -466,6 +466,10 @@ class TLayerPanelOpenServices : public IOpenServices {
     }
     FormLayer->AddLayersFromFile(path);
   }
+  // File > Open of a ".bs" script adds a script brush.
+  void LoadBrushScript(const std::wstring& path) override {
+    if (FormBrush != nullptr) FormBrush->AddScriptBrush(path);
+  }
 };
 
 }  // namespace

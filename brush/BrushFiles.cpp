@@ -440,8 +440,9 @@ bool ExportBrush(const std::wstring& path, const CBrushInfo& brush, const std::w
     pack.AddChunk(text.data(), text.size(), "_Property_", kPackMethodStored);
     if (brush.type == BrushScript || brush.IsImageKind()) {
         const bool script = brush.type == BrushScript;
+        // A picture always comes from the image folder, whatever folder part its name carries.
         const std::wstring file =
-            script ? ScriptGlobals().scriptFolder + brush.scriptFile : imageFolder + brush.imageFile;
+            script ? ScriptGlobals().scriptFolder + brush.scriptFile : imageFolder + SafeFileName(brush.imageFile);
         CFileRead read;
         if (read.Read(file))
             pack.AddChunk(read.m_buffer, size_t(read.m_size), script ? "_BrushScript_" : "_ImageFile_",
@@ -465,13 +466,17 @@ bool ImportBrush(const std::wstring& path, CBrushInfo& brush, const std::wstring
             return false;
     }
     const int version = ReadIntChunk(pack, "_Version_").value_or(0);
+    // A pack without a brush description (another program's pack, a damaged file) is no brush
+    // file: the brush stays as it was and nothing is written.
     std::string property;
-    if (ReadBytesChunk(pack, "_Property_", property)) {
-        TiXmlDocument doc;
-        ParseXmlText(doc, property, TIXML_ENCODING_UTF8);
-        if (const TiXmlElement* e = doc.FirstChildElement("Brush"))
-            ReadBrushElementImpl(*e, brush, false, version, false);
-    }
+    if (!ReadBytesChunk(pack, "_Property_", property))
+        return false;
+    TiXmlDocument doc;
+    ParseXmlText(doc, property, TIXML_ENCODING_UTF8);
+    const TiXmlElement* e = doc.FirstChildElement("Brush");
+    if (!e)
+        return false;
+    ReadBrushElementImpl(*e, brush, false, version, false);
     std::string bytes;
     if (brush.type == BrushScript) {
         // The script is written first so that the slots come from the copy the

@@ -49,6 +49,8 @@ bool LoadBrushSizes(const std::wstring& path, std::vector<double>& sizes);
 bool ExportBrush(const std::wstring& path, const CBrushInfo& brush, const std::wstring& imageFolder);
 // Reads an export file into a brush; the script or tip image it carries is
 // written into its folder under a free name, never over an existing file.
+// False, with nothing written, for a file that is no pack, carries a wrong
+// format mark or holds no brush description.
 bool ImportBrush(const std::wstring& path, CBrushInfo& brush, const std::wstring& imageFolder);
 
 } // namespace reru

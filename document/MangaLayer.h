@@ -386,6 +386,11 @@ public:
     // Bounding rectangle of the content in plane coordinates (a text layer:
     // its text's place on the canvas); empty for other kinds.
     NRECT GetContentRect() const;
+    // A 1-, 8- or 32-bit layer drawn alone, as CMangaEngineRaster::RenderLayer draws it, into the
+    // target, which takes the size of the layer's content bounds on the canvas (contentBounds) or
+    // of the whole canvas. False, the target untouched, for other kinds, a layer without a
+    // document and an empty area.
+    bool RenderToImage(CImage32& target, bool contentBounds) const;
     // Vector layers: every object, or only the selected ones, scaled (mode
     // other than 0 keeps each object's top-left corner), then Update.
     void ScaleObjects(double sx, double sy, bool selectedOnly, int mode);

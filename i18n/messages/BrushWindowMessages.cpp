@@ -5,7 +5,7 @@
 namespace {
 
 // The Chinese rows 24, 25 and 50 are shown in English; rows 30 to 40 name the built-in script brushes.
-// Row 26 is followed by the name of the brush, as row 13 by the file name.
+// Row 26 is followed by the name of the brush, as rows 13, 27 and 28 by the file name.
 constexpr reru::MessageRow kBrushRows[] = {
     {0, L"ペン", L"Pen", L"钢笔"},
     {1, L"入り抜きペン", L"Pen (FadeIn/Out)", L"钢笔(出入锋)"},
@@ -52,6 +52,14 @@ constexpr reru::MessageRow kBrushRows[] = {
      L"スクリプトが制限 (メモリ、文字列、実行時間) を超えたため停止しました\n\n",
      L"The script went past its limits (memory, strings or running time) and was stopped.\n\n",
      L"脚本超出了限制(内存、字符串或运行时间)，已停止\n\n"},
+    {27,
+     L"ブラシファイルを読み込めませんでした",
+     L"The brush file could not be read.",
+     L"无法读取画笔文件"},
+    {28,
+     L"ブラシファイルを書き出せませんでした",
+     L"The brush file could not be written.",
+     L"无法写入画笔文件"},
     {30, L"備中鍬", L"Bichu", L"钉耙"},
     {31, L"もこもこ", L"Fluffy", L"蓬松"},
     {32, L"カケアミ", L"Kakeami", L"手排线"},

@@ -149,14 +149,6 @@ void TFormBrush::BuildMenus() {
   ViewBrushPreviewItem->OnClick = [this](TObject* s) { ViewBrushPreviewItemClick(s); };
   ViewPatternItem = AddItem(this, root, L"ViewPatternItem", Lang(L"表示(&V)", L"View"));
 
-  // The commands that add, copy, edit, delete, group and exchange brushes, and the pattern side,
-  // come with the brush editing commands; until then their items stay disabled.
-  for (TMenuItem* later : {BrushAddItem, BrushAddBtiampItem, BrushAddScriptItem, BrushAddGroupItem, BrushCopyItem,
-                           BrushDeleteItem, BrushExportItem, BrushImportItem, BrushPropertyItem}) {
-    later->OwnState = true;
-    later->SetEnabled(false);
-  }
-
   // Prev, Next, Large and Small are the main window's actions (their keys live there); the items
   // run them, or the window's own operation when the main window offers none.
   const auto bind = [](TMenuItem* item, const wchar_t* action, TNotifyEvent own) {
@@ -176,6 +168,7 @@ void TFormBrush::BuildMenus() {
 
   PopupMenuBrush = new TPopupMenu(this);
   PopupMenuBrush->Name = L"PopupMenuBrush";
+  WireBrushCommands();
   SetMenu(MainMenuBrush);
 }
 
@@ -436,12 +429,15 @@ void TFormBrush::FormMouseMove(TObject*, TShiftState, int X, int Y) {
   pointerInList = true;
 }
 
-void TFormBrush::FormMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
+void TFormBrush::FormMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
   if (mode == 0 && listView) {
     const std::pair<int, int> result = listView->MouseUp(X, Y);
     HandleBrushResult(result);
-    // The group menu (right button) and the brush editor (gear) arrive with the brush editing
-    // commands.
+    if (Button == mbRight) {
+      PopupGroupMenu(TPoint{X, Y});
+    } else if (Button == mbLeft && result.first == 2) {
+      EditBrush();
+    }
   }
   Redraw();
 }
@@ -449,6 +445,7 @@ void TFormBrush::FormMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) 
 void TFormBrush::FormDblClick(TObject*) {
   if (mode != 0 || !listView) return;
   listView->SkipNextMouseDown();
+  if (listView->HoverBrush() != -1) EditBrush();
 }
 
 void TFormBrush::CheckPointerLeft() {
@@ -490,6 +487,10 @@ void TFormBrush::AutoScrollDragAt(TPoint client) {
 
 void TFormBrush::BrushItemClick(TObject*) {
   if (!listView) return;
+  const bool selected = SelectedBrush() != nullptr;
+  BrushDeleteItem->SetEnabled(selected);
+  BrushCopyItem->SetEnabled(selected);
+  BrushPropertyItem->SetEnabled(selected);
   BrushPrevItem->SetEnabled(listView->PrevBrush() != -1);
   BrushNextItem->SetEnabled(listView->NextBrush() != -1);
   BrushLargeItem->SetEnabled(SelectedBrush() != nullptr && !sizes.empty());

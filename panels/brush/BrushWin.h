@@ -142,6 +142,57 @@ class TFormBrush : public TForm,
   bool LoadBrushImage(const std::wstring& path, int kind);
   void BrushSizeListItemClick(TObject* Sender);
 
+  // --- Brush commands (BrushWinBrushes.cpp) ------------------------------------------------------
+  TMenuItem* RenameGroupItem = nullptr;
+  TMenuItem* DeleteGroupItem = nullptr;
+  TMenuItem* UpperGroupItem = nullptr;
+  TMenuItem* LowerGroupItem = nullptr;
+  // The folders of the script and image brushes' files, ending in "/"; empty without settings.
+  std::wstring ScriptFolder() const;
+  std::wstring BitmapFolder() const;
+  // Shows the property dialog for a brush to be added after the selected one; true when added.
+  bool AddBrush(const reru::CBrushInfo& brush);
+  // Shows the property dialog for the selected brush; true when it was changed.
+  bool EditBrush();
+  void BrushAddItemClick(TObject* Sender);
+  void BrushCopyItemClick(TObject* Sender);
+  void BrushDeleteItemClick(TObject* Sender);
+  // Deletes the script or picture of brush i when no other brush uses it.
+  void DeleteBrushFiles(int index);
+  void ChooseImageBrush();
+  // An image brush from a picture or a document; copiedPath gets the picture's copy in the image
+  // folder (empty when none was made).
+  bool AddImageBrush(const std::wstring& path, std::wstring& copiedPath);
+  void AddDroppedImageBrush(const std::wstring& path);
+  // Set by LoadBrushImage when the document it read was larger than an image brush takes, or
+  // could not be read at all.
+  bool brushImageTooLarge = false;
+  bool brushDocumentUnreadable = false;
+  // Copies a picture into the image folder under a free name; false when the copy failed.
+  bool CopyImageToBrushFolder(const std::wstring& source, std::wstring& newPath, std::wstring& storedName);
+  void ChooseScriptBrush();
+  // A script brush from a script file (a drop, or File > Open of a ".bs").
+  void AddScriptBrush(const std::wstring& path);
+  void ShowScriptError(const std::string& error, const std::wstring& shownName);
+  // Files dropped on the window in brush mode: the first one, by its extension.
+  void DropBrushFiles(const std::vector<std::wstring>& files);
+
+  // --- Groups and brush files (BrushWinGroups.cpp) ------------------------------------------------
+  // The group menu at a client point, its items enabled for the header under the pointer.
+  void PopupGroupMenu(TPoint client);
+  void BrushAddGroupItemClick(TObject* Sender);
+  void RenameGroupItemClick(TObject* Sender);
+  void DeleteGroupItemClick(TObject* Sender);
+  void UpperGroupItemClick(TObject* Sender);
+  void LowerGroupItemClick(TObject* Sender);
+  // Exchanges the target group with group a; the brushes of a move by da, the target's by dt.
+  void SwapGroups(int a, int da, int dt);
+  void BrushExportItemClick(TObject* Sender);
+  void BrushImportItemClick(TObject* Sender);
+  // Appends the brush of a ".tvb" file; false (nothing added, the failure reported) otherwise.
+  bool ImportBrushFile(const std::wstring& path);
+  void FinishImport();
+
   // --- Handlers ---------------------------------------------------------------------------------
   void FormCreate(TObject* Sender);
   void FormDestroy(TObject* Sender);
@@ -159,6 +210,8 @@ class TFormBrush : public TForm,
 
  private:
   void BuildMenus();
+  // The brush commands' menu items, the group menu, the preview click and the file drop.
+  void WireBrushCommands();
   void HandleBrushResult(std::pair<int, int> result);
   // The top of the list area: the preview panel's height while it is shown.
   int ListTop() const;

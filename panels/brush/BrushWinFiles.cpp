@@ -1,14 +1,11 @@
 // The brush palette's files: the brush list and the size candidates in the settings folder, the
-// default brush set built when no list can be read, and the tips of image brushes.
+// default brush set built when no list can be read.
 
 #include "brush/BrushFiles.h"
 #include "brush/BuiltinScripts.h"
 #include "brush/ScriptGlobals.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/PathParts.h"
-#include "foundation/WaitCursor.h"
-#include "fileformats/pictures/ImageFile.h"
-#include "image/Image32.h"
 #include "panels/brush/BrushSizeListWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/BrushWindowHost.h"
@@ -102,21 +99,6 @@ void TFormBrush::CreateDefaultBrushes(std::vector<reru::CBrushInfo>& list) {
   if (!reru::ScriptGlobals().scriptFolder.empty()) {
     reru::WriteBuiltinScriptBrushes([](int row) { return MessageTextU(row); }, list);
   }
-}
-
-bool TFormBrush::LoadBrushImage(const std::wstring& path, int kind) {
-  reru::CWaitCursorScope wait;
-  (void)kind;
-  material.ClearExceptFirst();
-  // Pictures become the first tip. Documents, whose layers each become a tip, are read by the
-  // brush editing commands that add them.
-  std::wstring extension = reru::GetExtensionPart(path);
-  reru::ToLowerW(extension);
-  if (extension == L".tvp") return false;
-  reru::CImage32 picture;
-  int dpi = 0;
-  if (!reru::LoadImageFile(picture, path, extension, dpi)) return false;
-  return material.SetMaterial(0, picture);
 }
 
 void TFormBrush::BrushSizeListItemClick(TObject*) {

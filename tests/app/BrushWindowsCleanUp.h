@@ -1,5 +1,5 @@
 #pragma once
-// Frees the brush and colour windows, the palette window, the snap bar, the undo panel and the
+// Frees the brush and colour windows (the brush property dialog too), the palette window, the snap bar, the undo panel and the
 // progress window that the registered creators made.
 // Include it before any Qt header: Qt's keyword macros ("slots") would rename members of the
 // brush headers.
@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "panels/brush/BrushControlWin.h"
+#include "panels/brush/BrushDesignWin.h"
 #include "panels/brush/BrushSizeListWin.h"
 #include "panels/brush/BrushSizeWin.h"
 #include "panels/brush/BrushWin.h"
@@ -18,7 +19,7 @@
 #include "panels/tools/UndoWin.h"
 
 inline void FreeBrushWindows() {
-  for (TForm* form : std::initializer_list<TForm*>{FormBrushSize, FormBrushSizeList, FormPaletteProp,
+  for (TForm* form : std::initializer_list<TForm*>{FormBrushSize, FormBrushSizeList, FormBrushDesign, FormPaletteProp,
                                                    FormBrushControl, FormBrush, FormPalette, FormColor,
                                                    FormUndo, FormAlign, FormProgress}) {
     if (form != nullptr) TObject::Free(form);

@@ -502,3 +502,22 @@ TEST_F(BrushFileFolder, PalettePages)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BrushFileFolder, ExportCarriesOnlyPicturesOfTheImageFolder)
+{
+    fs::create_directories(P("tips"));
+    WriteAll(P("secret.png"), "outside");
+    // A picture name that climbs out of the image folder carries nothing from outside it.
+    CBrushInfo image;
+    image.SetBitmap();
+    image.imageFile = L"../secret.png";
+    ASSERT_TRUE(ExportBrush(W(P("img.tvb")), image, W(P("tips")) + L"/"));
+    TPackerHeader h{};
+    uint8_t* data = nullptr;
+    EXPECT_FALSE(ReadPackedChunk(W(P("img.tvb")), 0, "_ImageFile_", h, data));
+    std::free(data);
+}
+
+} // namespace

@@ -54,7 +54,7 @@ std::vector<TableInfo> AllTables() {
       {"Object", ObjectMessageText, Indices({{0, 5}}), {}, {}},
       {"Object3D", Object3DMessageText, Indices({{0, 17}, {20, 22}}), Indices({{12, 17}}), {}},
       {"ObjectComic", ObjectComicMessageText, Indices({{0, 3}}), {}, {}},
-      {"Brush", BrushMessageText, Indices({{0, 26}, {30, 40}, {50, 50}}), {}, {24, 25, 50}},
+      {"Brush", BrushMessageText, Indices({{0, 28}, {30, 40}, {50, 50}}), {}, {24, 25, 50}},
       {"BrushControl", BrushControlMessageText, Indices({{0, 5}}), {}, {}},
       {"BrushDesign", BrushDesignMessageText, Indices({{0, 15}}), {}, {14, 15}},
       {"Env", EnvMessageText, Indices({{0, 8}}), {}, {}},
@@ -108,7 +108,7 @@ TEST_F(MessageTablesTest, EveryTableHasItsIndexSetInEachLanguage) {
     EXPECT_EQ(RowsIn(t.table, 2), t.indices) << t.name;
     rows += t.indices.size();
   }
-  EXPECT_EQ(rows, 363u);
+  EXPECT_EQ(rows, 365u);
 }
 
 TEST_F(MessageTablesTest, ChineseShowsEnglishExactlyWhereTheTablesSaySo) {
@@ -205,6 +205,8 @@ TEST_F(MessageTablesTest, TextsInAllThreeLanguages) {
       {BrushMessageText, 15, {L"ブラシスクリプト (*.bs)|*.bs", L"Brush Scrpt (*.bs)|*.bs", L"画笔脚本(*.bs)|*.bs"}},
       {BrushMessageText, 16, {L"ブラシ画像 (*.bmp;*.png;*.jpg;*.tvp)|*.bmp;*.png;*.jpg;*.jpeg;*.tvp", L"Brush Image (*.bmp;*.png;*.jpg;*.tvp)|*.bmp;*.png;*.jpg;*.jpeg;*.tvp", L"画笔图像(*.bmp;*.png;*.jpg;*.tvp)|*.bmp;*.png;*.jpg;*.jpeg;*.tvp"}},
       {BrushMessageText, 26, {L"スクリプトが制限 (メモリ、文字列、実行時間) を超えたため停止しました\n\n", L"The script went past its limits (memory, strings or running time) and was stopped.\n\n", L"脚本超出了限制(内存、字符串或运行时间)，已停止\n\n"}},
+      {BrushMessageText, 27, {L"ブラシファイルを読み込めませんでした", L"The brush file could not be read.", L"无法读取画笔文件"}},
+      {BrushMessageText, 28, {L"ブラシファイルを書き出せませんでした", L"The brush file could not be written.", L"无法写入画笔文件"}},
       {BrushMessageText, 34, {L"Osage", L"Osage", L"双马尾"}},
       {BrushMessageText, 50, {L"色混ぜ", L"Mix", L"Mix"}},
       {BrushControlMessageText, 5, {L"クリック＆ホールドでサイズ一覧の表示", L"Click and Hold to show size list", L"单击以显示大小列表"}},
