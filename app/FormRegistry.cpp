@@ -8,6 +8,7 @@
 #include "app/GridSetWin.h"
 #include "app/about.h"
 #include "app/main.h"
+#include "filters/FilterDialogs.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushSizeListWin.h"
 #include "panels/brush/BrushSizeWin.h"
@@ -100,6 +101,7 @@ void InstallFormCreators() {
   });
   SetFormCreator("TFormCustomLayer", [](TApplication& a) { a.CreateForm(FormCustomLayer); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
+  ForEachFilterDialog([](const std::string& name, TFilterDialogCreator create) { SetFormCreator(name, create); });
 }
 
 int CreateRegisteredForms(TApplication& application) {
