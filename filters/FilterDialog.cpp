@@ -95,9 +95,11 @@ TTimer* TFormFilter::AddTimer(const wchar_t* name, std::function<void()> tick) {
   TTimer* timer = new TTimer(this);
   timer->Name = name;
   timer->SetInterval(kFilterTimerMs);
+  timer->SetEnabled(false);
   timer->SetOnTimer([this, tick = std::move(tick)](TObject*) {
     if (Visible()) tick();
   });
+  timers_.push_back(timer);
   return timer;
 }
 
@@ -122,6 +124,10 @@ void TFormFilter::PaintWith(TPaintBox* box, std::function<void()> draw) {
 
 void TFormFilter::PresentBox(TPaintBox* box) {
   if (!painting_) box->Present();
+}
+
+void TFormFilter::EnableTimers(bool on) {
+  for (TTimer* timer : timers_) timer->SetEnabled(on);
 }
 
 bool TFormFilter::PreviewOn() const { return CheckBoxPreview == nullptr || CheckBoxPreview->Checked(); }
@@ -150,7 +156,9 @@ TModalResult TFormFilter::RunDialog(const std::function<void()>& setUp) {
   if (filter == nullptr) return mrCancel;
   CPreviewScope preview(filter);
   if (setUp) setUp();
+  EnableTimers(true);
   const TModalResult result = ShowModal();
+  EnableTimers(false);
   if (result == mrOk) {
     Apply();
     ToolWindowHost().UpdateForms(kFilterRefreshMask);

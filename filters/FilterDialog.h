@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "image/ImageTile.h"
 #include "platform/forms/Buttons.h"
@@ -109,7 +110,8 @@ class TFormFilter : public TForm {
   // OK and Cancel side by side (98 x 25 design pixels each).
   void AddButtons(int okLeft, int cancelLeft, int top);
   void AddPreviewCheckBox(int x, int y);
-  // A timer of kFilterTimerMs whose handler runs only while the dialog is visible.
+  // A timer of kFilterTimerMs whose handler runs only while the dialog is up: RunDialog starts
+  // it when the dialog shows and stops it when it closes.
   TTimer* AddTimer(const wchar_t* name, std::function<void()> tick);
   // A track bar at its design place with its range and position.
   TTrackBar* AddTrackBar(const wchar_t* name, int x, int y, int width, int height, int minimum, int maximum,
@@ -128,7 +130,9 @@ class TFormFilter : public TForm {
   void ApplyFilter(const std::string& label, const TFilterEngines& engines, const TFilterLogTexts& log);
 
  private:
+  void EnableTimers(bool on);
   bool painting_ = false;
+  std::vector<TTimer*> timers_;
 };
 
 // Captions in the interface language: Japanese, or English for any other.

@@ -16,14 +16,13 @@ namespace {
 
 // A 2000 x 2000 layer with a painted band across the sample's area.
 reru::CImageTile32& Layer() {
-  static reru::CImageTile32 layer = [] {
-    reru::CImageTile32 l;
-    l.Resize(2000, 2000);
+  static reru::CImageTile32 layer;
+  if (layer.Width() == 0) {
+    layer.Resize(2000, 2000);
     for (int y = 900; y < 1100; ++y)
       for (int x = 0; x < 2000; ++x)
-        l.SetPixel(x, y, 0xFF000000u | static_cast<std::uint32_t>((x * 7 + y * 3) & 0xFFFFFF));
-    return l;
-  }();
+        layer.SetPixel(x, y, 0xFF000000u | static_cast<std::uint32_t>((x * 7 + y * 3) & 0xFFFFFF));
+  }
   return layer;
 }
 

@@ -30,7 +30,10 @@ TEST_F(GaussDialog, TheBarMapsFinelyAtTheSmallEnd) {
 TEST_F(GaussDialog, TheFirstOpeningShowsOnePixelAndPreviewsItOnce) {
   auto* form = Make<TFormFilterGauss>();
   EXPECT_EQ(form->lastPosition, 4);
+  EXPECT_FALSE(form->TimerUpdate->Enabled());
   Run(form, &TFormFilterGauss::Run, [&] {
+    EXPECT_TRUE(form->TimerUpdate->Enabled());
+    EXPECT_EQ(form->TimerUpdate->Interval(), 100);
     EXPECT_EQ(form->TrackBarRadius->Position(), 4);
     EXPECT_NEAR(form->Radius(), 0.975, 1e-12);
     EXPECT_EQ(form->LabelPixel->Caption(), L"1.0");
@@ -38,6 +41,7 @@ TEST_F(GaussDialog, TheFirstOpeningShowsOnePixelAndPreviewsItOnce) {
     return mrCancel;
   });
   EXPECT_FALSE(View().GetFilter()->IsPreviewing());
+  EXPECT_FALSE(form->TimerUpdate->Enabled());
   ASSERT_FALSE(host_->log.empty());
   EXPECT_EQ(host_->log.front().rfind(L"[Filter Preview] Work: ", 0), 0u);
   EXPECT_NE(host_->log.front().find(L" ms   Filter: "), std::wstring::npos);
@@ -180,6 +184,35 @@ TEST_F(GaussDialog, ALayerKindWithoutAnEngineRecordsNothing) {
   Run(form, &TFormFilterGauss::Run, [] { return mrOk; });
   EXPECT_EQ(Steps(), 0);
   EXPECT_EQ(bits->GetTile1().GetPixel(10, 10), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A selection held only as whole selected tiles (fill values, no pixels) limits the preview just
+// as it limits the apply.
+TEST_F(GaussDialog, ASelectionOfWholeTilesLimitsThePreviewToo) {
+  auto* form = Make<TFormFilterGauss>();
+  reru::CMangaSelect* select = Engine().GetSelects().ActiveItem();
+  ASSERT_NE(select, nullptr);
+  select->GetImage().FillTile(1, 0, 255);
+  reru::RefreshSelectRect(&View(), select, 128, 0, 128, 128);
+  ASSERT_FALSE(select->GetImage().AnyTile());
+  reru::CMangaViewFilter& filter = *View().GetFilter();
+  filter.Begin(kFilterPreviewMargin);
+  reru::CFilterInfo info;
+  View().GetFilterArgs(info);
+  EXPECT_NE(info.mask, nullptr);
+  EXPECT_EQ(filter.RegionInSelection().x, 128);
+
+  form->TrackBarRadius->SetPosition(80);
+  form->Preview();
+  // The red square's left edge lies outside the selected tile: unblurred; the blue square's
+  // right edge inside it: blurred.
+  EXPECT_EQ(filter.GetImage32().GetPixel(96, 120), 0xFFFF2000u);
+  EXPECT_NE(filter.GetImage32().GetPixel(191, 120), 0xFF2040C0u);
+  filter.End();
 }
 
 }  // namespace

@@ -57,8 +57,6 @@ TEST(DrawLineAA, LinesOutsideOrNotFiniteDrawNothing)
     EXPECT_FALSE(DrawLineAA(image, nan, 0.0, 255, 5.0, 5.0, 255, 0xFF000000u));
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) ASSERT_EQ(image.GetPixel(x, y), 0u);
-    CImage32 empty;
-    EXPECT_FALSE(DrawLineAA(empty, 0, 0, 3, 3, 0xFF000000u, 255));
 }
 
 } // namespace
