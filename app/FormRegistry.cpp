@@ -11,6 +11,7 @@
 #include "app/TabWin.h"
 #include "app/about.h"
 #include "app/main.h"
+#include "filters/FilterDialogs.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushDesignWin.h"
 #include "panels/brush/BrushSizeListWin.h"
@@ -116,6 +117,7 @@ void InstallFormCreators() {
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
   SetFormCreator("TFormNavi", [](TApplication& a) { a.CreateForm(FormNavi); });
   SetFormCreator("TFormBrushDesign", [](TApplication& a) { a.CreateForm(FormBrushDesign); });
+  ForEachFilterDialog([](const std::string& name, TFilterDialogCreator create) { SetFormCreator(name, create); });
 }
 
 int CreateRegisteredForms(TApplication& application) {

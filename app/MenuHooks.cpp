@@ -9,6 +9,7 @@
 #include "app/ValuePrompt.h"
 #include "document/MangaEngine.h"
 #include "document/MangaEngineCMS.h"
+#include "filters/FilterDialogs.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/ColorWin.h"
@@ -113,6 +114,8 @@ void IMenuWindows::NavigatorResize() {
 void IMenuWindows::RedrawPalette() {
   if (FormPalette != nullptr) FormPalette->Redraw();
 }
+
+void IMenuWindows::FilterDialog(int id) { RunFilterDialog(id); }
 
 void IMenuWindows::LayerPanelCommand(TLayerPanelCommand command) {
   if (FormLayer == nullptr) return;

@@ -56,8 +56,8 @@ class IMenuWindows {
 
   // --- Panels -----------------------------------------------------------------------------------
   // The modal dialog of a filter of the Filter menu (ids 1 to 24 but the four run here), with its
-  // preview and its apply on the active document.
-  virtual void FilterDialog(int /*id*/) {}
+  // preview and its apply on the active document; by default the dialogs that exist.
+  virtual void FilterDialog(int id);
   // The object panel: copies the selected objects of the current vector layer, clears the cut
   // marks of every document and refreshes its list, and tells whether the clipboard holds its
   // record of objects.

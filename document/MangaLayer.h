@@ -274,6 +274,10 @@ public:
     // The whole layer drawn reduced into an image of any size: 32-bit kinds
     // into image32, 1- and 8-bit kinds into image8.
     void CopyToImage(CImage32& image32, CImage8& image8);
+    // The centre (column x 128 + 64, row x 128 + 64) of the first tile with
+    // pixels of the layer's own plane (32, 8 or 1 bit), rows first; (0, 0)
+    // when it has none or for other kinds. Sample views start there.
+    void FirstTileCentre(int& x, int& y) const;
     // The area (x, y, w, h) of the layer drawn into the images, scaled by
     // image size over plane size; from reduced level 2 when the image is
     // narrower than that level.

@@ -20,6 +20,42 @@ bool IsShapeType(int32_t type)
 
 } // namespace
 
+namespace {
+
+template <class TTiles>
+bool FirstTileOf(const TTiles& tiles, int& x, int& y)
+{
+    for (int row = 0; row < tiles.TileCountY(); ++row)
+        for (int col = 0; col < tiles.TileCountX(); ++col)
+            if (tiles.HasTileImage(col, row)) {
+                x = col * 128 + 64;
+                y = row * 128 + 64;
+                return true;
+            }
+    return false;
+}
+
+} // namespace
+
+void CMangaLayer::FirstTileCentre(int& x, int& y) const
+{
+    x = 0;
+    y = 0;
+    switch (kind_) {
+    case k32bpp:
+        FirstTileOf(tiles32_, x, y);
+        break;
+    case k8bpp:
+        FirstTileOf(tiles8_, x, y);
+        break;
+    case k1bpp:
+        FirstTileOf(tiles1_, x, y);
+        break;
+    default:
+        break;
+    }
+}
+
 bool CMangaLayer::HasContent() const
 {
     switch (kind_) {

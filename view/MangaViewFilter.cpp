@@ -87,7 +87,7 @@ NRECT CMangaViewFilter::RegionInSelection() const
     const CMangaEngine* engine = view_->GetEngine();
     const CMangaLayer* layer = engine ? engine->GetCurrentLayer() : nullptr;
     NRECT r = view_->VisibleCanvasRect();
-    if (const CMangaSelect* select = ActiveSelect(engine); select && select->GetImage().AnyTile()) {
+    if (const CMangaSelect* select = ActiveSelect(engine); select && select->GetImage().HasContent()) {
         NRECT cut;
         cut.SetIntersection(r, select->GetImage().TileBounds());
         r = cut;
@@ -138,7 +138,7 @@ void CMangaView::GetFilterArgs(CFilterInfo& args)
 {
     args.rect = filter_->Region();
     const CMangaSelect* select = ActiveSelect(engine_);
-    args.mask = select && select->GetImage().AnyTile() ? filter_->GetMask() : nullptr;
+    args.mask = select && select->GetImage().HasContent() ? filter_->GetMask() : nullptr;
     filter_->GetOffset(args.offsetX, args.offsetY);
 }
 

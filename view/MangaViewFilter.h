@@ -61,6 +61,14 @@ public:
         y = offsetY_;
     }
     double GetLevelScale() const { return levelScale_; }
+    // The mipmap level the view's zoom is drawn from (0 at full size).
+    int GetLevel() const
+    {
+        int level = 0;
+        double scale = 1.0;
+        LevelOfZoom(level, scale);
+        return level;
+    }
     // Width x height x 4 of the three images, and of the mask when set.
     uint64_t MemoryUsage() const;
 

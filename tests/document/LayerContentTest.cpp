@@ -237,3 +237,36 @@ TEST(LayerObjects, InsertIndexSelectionAndRemoval)
 }
 
 } // namespace
+
+namespace {
+
+// The first tile with pixels in row order, by kind; none, or another kind, gives (0, 0).
+TEST(FirstTileCentre, CentreOfTheFirstTileWithPixelsRowsFirst)
+{
+    for (int kind : {CMangaLayer::k32bpp, CMangaLayer::k8bpp, CMangaLayer::k1bpp}) {
+        SCOPED_TRACE(kind);
+        auto layer = MakeLayer(kind, 500, 400);
+        int x = -1, y = -1;
+        layer->FirstTileCentre(x, y);
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(y, 0);
+        // A pixel in tile (3, 1) and one in tile (0, 2): row 1 comes first.
+        auto set = [&](int px, int py) {
+            if (kind == CMangaLayer::k32bpp) layer->GetTile32().SetPixel(px, py, 0xFF000000u);
+            if (kind == CMangaLayer::k8bpp) layer->GetTile8().SetPixel(px, py, 200);
+            if (kind == CMangaLayer::k1bpp) layer->GetTile1().SetPixel(px, py, 1);
+        };
+        set(10, 300);
+        set(400, 200);
+        layer->FirstTileCentre(x, y);
+        EXPECT_EQ(x, 3 * 128 + 64);
+        EXPECT_EQ(y, 1 * 128 + 64);
+    }
+    auto folder = MakeLayer(CMangaLayer::kFolder, 500, 400);
+    int x = -1, y = -1;
+    folder->FirstTileCentre(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+}
+
+} // namespace
