@@ -13,6 +13,8 @@
 #include "panels/brush/BrushSizeWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/ColorWin.h"
+#include "panels/brush/MoveItemWin.h"
+#include "panels/brush/TextureNameWin.h"
 #include "panels/tools/AlignWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/CustomLayerWin.h"
@@ -99,6 +101,8 @@ void InstallFormCreators() {
     a.CreateForm(FormNew);
   });
   SetFormCreator("TFormCustomLayer", [](TApplication& a) { a.CreateForm(FormCustomLayer); });
+  SetFormCreator("TFormTextureName", [](TApplication& a) { a.CreateForm(FormTextureName); });
+  SetFormCreator("TFormMoveItem", [](TApplication& a) { a.CreateForm(FormMoveItem); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
 }
 

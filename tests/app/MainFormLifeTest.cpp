@@ -234,8 +234,9 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   // The last form, after the progress window, the icon form, the two About boxes, the layer
   // panel, the colour and palette windows, the toolbar, the snap bar, the tool options, the brush
   // palette and brush control, the grid settings, the new-image dialog, the palette entry dialog,
-  // the custom layer dialog, the undo panel and the size list and pop-up.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 20);
+  // the custom layer dialog, the undo panel, the size list and pop-up and the pattern name and
+  // move dialogs.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 22);
   FreeToolWindows();
   ASSERT_NE(FormGridSet, nullptr);
   TObject::Free(FormGridSet);
