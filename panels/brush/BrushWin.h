@@ -185,6 +185,13 @@ class TFormBrush : public TForm,
   int patternOriginX = 0;
   int patternOriginY = 0;
 
+  // The pattern files' operations under the window's names (PatternFiles.h holds them).
+  static std::wstring PatternCacheName(const std::wstring& fileName);
+  static bool LoadPatternSource(reru::CImage32& target, const std::wstring& path);
+  static bool MakePatternThumbnail(const reru::CImage32& source, reru::CImage32& target, const std::wstring& pngPath);
+  static bool MakePatternLoop(const reru::CImage32& source, reru::CImage32& target, const std::wstring& pngPath);
+  // An RGBA PNG file with 8 significant bits a channel; false when it could not be written.
+  static bool WritePng(const std::wstring& path, const reru::CImage32& image, reru::TProgressFunc progress);
   // The settings folder's "pattern/", empty without a settings folder.
   std::wstring PatternRoot() const;
   // Root + folder name + "/"; empty for an index outside the folder list.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "fileformats/export/PngWriter.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/MessageTable.h"
 #include "foundation/MsgBox.h"
@@ -125,6 +126,28 @@ void TFormBrush::SetUpPatternBrowser() {
   ComboBoxPattern->SetItemIndex(patternNames.empty() ? -1 : 0);
   ApplyPatternPreview();
   UpdatePatternCursor();
+}
+
+// --- Files -----------------------------------------------------------------------------------------
+
+std::wstring TFormBrush::PatternCacheName(const std::wstring& fileName) { return reru::PatternCacheName(fileName); }
+
+bool TFormBrush::LoadPatternSource(reru::CImage32& target, const std::wstring& path) {
+  reru::CWaitCursorScope wait;
+  return reru::LoadPatternSource(target, path);
+}
+
+bool TFormBrush::MakePatternThumbnail(const reru::CImage32& source, reru::CImage32& target,
+                                      const std::wstring& pngPath) {
+  return reru::MakePatternThumbnail(source, target, pngPath);
+}
+
+bool TFormBrush::MakePatternLoop(const reru::CImage32& source, reru::CImage32& target, const std::wstring& pngPath) {
+  return reru::MakePatternLoop(source, target, pngPath);
+}
+
+bool TFormBrush::WritePng(const std::wstring& path, const reru::CImage32& image, reru::TProgressFunc progress) {
+  return reru::WritePngImage(path, image, true, progress);
 }
 
 // --- Folders ---------------------------------------------------------------------------------------
@@ -398,7 +421,7 @@ void TFormBrush::PatternAddFileItemClick(TObject*) {
   dialog.Options = ofFileMustExist;
   if (dialog.Execute()) {
     reru::CImage32 picture;
-    if (reru::LoadPatternSource(picture, dialog.FileName)) AddPattern(picture, dialog.FileName);
+    if (LoadPatternSource(picture, dialog.FileName)) AddPattern(picture, dialog.FileName);
   }
   if (patternView) patternView->UpdatePreview();
   FormResize(this);
@@ -420,7 +443,7 @@ void TFormBrush::AddDroppedPatterns(const std::vector<std::wstring>& paths) {
     const std::wstring& path = paths[static_cast<std::size_t>(i)];
     // Only files of the kinds the loader reads; anything else is skipped without a word.
     reru::CImage32 picture;
-    if (reru::IsPatternFile(path) && reru::LoadPatternSource(picture, path)) AddPattern(picture, path);
+    if (reru::IsPatternFile(path) && LoadPatternSource(picture, path)) AddPattern(picture, path);
   }
   if (count > 1) reru::EndProgress();
   wait.reset();
@@ -437,7 +460,7 @@ void TFormBrush::PatternAddDocumentItemClick(TObject*) {
   if (path.empty() || path == kUntitled) return;
   // The file as last saved, not the picture in memory.
   reru::CImage32 picture;
-  if (reru::LoadPatternSource(picture, path)) {
+  if (LoadPatternSource(picture, path)) {
     AddPattern(picture, path);
   } else {
     reru::MsgBox(this, NamingFile(MessageTextU(20), path), 2, 0);

@@ -166,6 +166,13 @@ void CMangaTextureView::Draw()
         DrawTiles(mode_ == 2 ? kSmallTile : kTile);
 }
 
+void CMangaTextureView::Draw(CImage32* window)
+{
+    Draw();
+    if (window != nullptr)
+        window->Blt(0, top_, list_);
+}
+
 void CMangaTextureView::DrawTiles(int step)
 {
     list_.FillChecker(kWhite, kBackground, kChecker);

@@ -79,6 +79,8 @@ public:
     TResult Resize(int listWidth, int listHeight, int previewWidth, int previewHeight);
     // Draws the list picture by the view mode (what the window shows at (0, top)).
     void Draw();
+    // The same, then the list picture copied into the window's picture at (0, top) when given.
+    void Draw(CImage32* window);
     void UpdateScrollBar();
     // The entry under a point of the window's client area, or -1.
     int HitTest(int x, int y) const;
@@ -90,6 +92,7 @@ public:
 
     CImageViewWin32& ListImage() { return list_; }
     CImageViewWin32& PreviewImage() { return preview_; }
+    CImageViewWin32& GetPreviewImage() { return preview_; }
     int Columns() const { return columns_; }
     int Rows() const { return rows_; }
     int Count() const { return entries_ != nullptr ? static_cast<int>(entries_->size()) : 0; }

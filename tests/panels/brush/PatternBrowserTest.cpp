@@ -571,3 +571,29 @@ TEST_F(NoSettingsFolder, WithoutASettingsFolderThereAreNoPatterns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Patterns, TheWindowNamesItsFileOperations) {
+  EXPECT_EQ(TFormBrush::PatternCacheName(L"stone"), L"stone_.png");
+  EXPECT_EQ(TFormBrush::PatternCacheName(L"stone.jpg"), L"stone_jpg.png");
+  reru::CImage32 picture;
+  EXPECT_FALSE(TFormBrush::LoadPatternSource(picture, (Folder() / "none.png").wstring()));
+  const fs::path source = Outside("s.png", 200, 100);
+  ASSERT_TRUE(TFormBrush::LoadPatternSource(picture, source.wstring()));
+  EXPECT_EQ(picture.Width(), 200);
+  reru::CImage32 thumb;
+  reru::CImage32 loop;
+  ASSERT_TRUE(TFormBrush::MakePatternThumbnail(picture, thumb, (Folder() / "t.png").wstring()));
+  ASSERT_TRUE(TFormBrush::MakePatternLoop(picture, loop, (Folder() / "l.png").wstring()));
+  EXPECT_EQ(pt::ReadPng(Folder() / "t.png").Pixel(25, 24), thumb.GetPixel(25, 24));
+  EXPECT_EQ(pt::ReadPng(Folder() / "l.png").Pixel(250, 120), picture.GetPixel(50, 20));
+  // A path that cannot be written: false, and nothing left behind.
+  EXPECT_FALSE(TFormBrush::WritePng((Folder() / "missing" / "x.png").wstring(), thumb, nullptr));
+  EXPECT_FALSE(fs::exists(Folder() / "missing"));
+  const pt::Png written = pt::ReadPng(Folder() / "t.png");
+  EXPECT_EQ(written.colourType, PNG_COLOR_TYPE_RGB_ALPHA);
+  EXPECT_EQ(written.sbit.alpha, 8);
+}
+
+}  // namespace
