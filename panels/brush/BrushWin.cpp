@@ -308,6 +308,8 @@ void TFormBrush::UpdateMode() {
 }
 
 void TFormBrush::SetMode(int m) {
+  // Only the brush list (0) and the patterns (1) exist.
+  if (m != 0 && m != 1) return;
   if (m != mode) {
     switching = true;
     if (mode == 0 && m == 1) savedBrushScroll = ScrollBarY->Position();

@@ -196,6 +196,9 @@ TEST_F(PatternFolder, ThePatternModeShowsTheListAndAnswersTheMouse) {
   EXPECT_EQ(brush_->Caption(), L"Pattern");
   brush_->ViewPatternModeClick(3);
   EXPECT_EQ(brush_->patternView->GetMode(), 1);
+  brush_->SetMode(3);
+  EXPECT_EQ(brush_->mode, 1);
+  EXPECT_TRUE(brush_->PanelPattern->Visible());
   EXPECT_EQ(brush_->patternViewMode, 1);
   // A press while an edit cannot be committed is dropped.
   host_->commit = false;
