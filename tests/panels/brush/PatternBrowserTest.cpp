@@ -28,6 +28,8 @@ namespace fs = std::filesystem;
 class Patterns : public bw::BrushWindows {
  protected:
   void SetUp() override {
+    // The application installs its own message box when it is made: ours goes in after it.
+    FormsApp();
     previousBox_ = plat::InstallMessageBox([this](const plat::MessageBoxRequest& r) {
       messages.push_back(r.text);
       return answer;
