@@ -18,6 +18,8 @@
 #include "panels/brush/BrushSizeWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/ColorWin.h"
+#include "panels/brush/MoveItemWin.h"
+#include "panels/brush/TextureNameWin.h"
 #include "panels/tools/AlignWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/CustomLayerWin.h"
@@ -114,6 +116,8 @@ void InstallFormCreators() {
   SetFormCreator("TFormTab", [](TApplication& a) { a.CreateForm(FormTab); });
   SetFormCreator("TFormShortcut", [](TApplication& a) { a.CreateForm(FormShortcut); });
   SetFormCreator("TFormShortcutInput", [](TApplication& a) { a.CreateForm(FormShortcutInput); });
+  SetFormCreator("TFormTextureName", [](TApplication& a) { a.CreateForm(FormTextureName); });
+  SetFormCreator("TFormMoveItem", [](TApplication& a) { a.CreateForm(FormMoveItem); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
   SetFormCreator("TFormNavi", [](TApplication& a) { a.CreateForm(FormNavi); });
   SetFormCreator("TFormBrushDesign", [](TApplication& a) { a.CreateForm(FormBrushDesign); });

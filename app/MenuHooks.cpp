@@ -105,6 +105,8 @@ bool* IMenuWindows::RememberedVisible(TToolWindowId id) { return KnownWindow(id)
 
 int IMenuWindows::ColorPickerType() { return FormColor != nullptr ? FormColor->pickerType : -1; }
 
+int IMenuWindows::SelectedPattern() { return FormBrush != nullptr ? FormBrush->SelectedPattern() : -1; }
+
 bool IMenuWindows::PaletteLocked() { return FormPalette != nullptr && FormPalette->view.IsLocked(); }
 
 void IMenuWindows::NavigatorResize() {

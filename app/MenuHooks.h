@@ -65,7 +65,7 @@ class IMenuWindows {
   virtual void RefreshCutMarks() {}
   virtual bool HasObjectRecord() { return false; }
   // The brush window's selected pattern, -1 for none.
-  virtual int SelectedPattern() { return -1; }
+  virtual int SelectedPattern();
   // The layer panel's command on the active document.
   virtual void LayerPanelCommand(TLayerPanelCommand command);
 };

@@ -147,8 +147,13 @@ bool WritePngLayer(const std::wstring& path, const CImageTile32& image, bool wit
 
 bool WritePngImage(const std::wstring& path, const CImage32& image, TProgressFunc progress)
 {
+    return WritePngImage(path, image, false, progress);
+}
+
+bool WritePngImage(const std::wstring& path, const CImage32& image, bool withAlpha, TProgressFunc progress)
+{
     CImageRows rows(image);
-    return WritePngRows(path, rows, false, progress);
+    return WritePngRows(path, rows, withAlpha, progress);
 }
 
 } // namespace reru

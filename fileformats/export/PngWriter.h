@@ -19,6 +19,8 @@ bool WritePngLayer(const std::wstring& path, const CImageTile1& image, TProgress
 bool WritePngLayer(const std::wstring& path, const CImageTile32& image, bool withAlpha, TProgressFunc progress);
 // RGB without alpha; progress may be null.
 bool WritePngImage(const std::wstring& path, const CImage32& image, TProgressFunc progress);
+// The same with the image's alpha as a fourth channel (RGBA).
+bool WritePngImage(const std::wstring& path, const CImage32& image, bool withAlpha, TProgressFunc progress);
 
 // The same from any row source; `withAlpha` counts for 32-bit rows only.
 bool WritePngRows(const std::wstring& path, CRowSource& rows, bool withAlpha, TProgressFunc progress);

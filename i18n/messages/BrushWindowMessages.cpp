@@ -72,6 +72,10 @@ constexpr reru::MessageRow kBrushRows[] = {
     {39, L"左右対称", L"Symmetry", L"左右对称"},
     {40, L"とげ", L"Thorn", L"刺"},
     {50, L"色混ぜ", L"Mix", L"Mix"},
+    {60,
+     L"パターンのファイルをコピー、移動、削除できませんでした",
+     L"The pattern file could not be copied, moved or deleted.",
+     L"无法复制、移动或删除图案文件"},
 };
 
 constexpr reru::MessageRow kBrushControlRows[] = {

@@ -37,6 +37,9 @@ std::wstring ObjectTextMessageText(int index);
 
 // Brush windows.
 std::wstring BrushMessageText(int index);
+// A pattern file (or one of its cache pictures) could not be copied, moved or deleted; the file
+// name follows.
+inline constexpr int kBrushMsgPatternFileFailed = 60;
 std::wstring BrushControlMessageText(int index);
 std::wstring BrushDesignMessageText(int index);
 

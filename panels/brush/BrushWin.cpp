@@ -76,7 +76,6 @@ TFormBrush::TFormBrush(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSizeTool
   ComboBoxPattern->SetParent(PanelPattern);
   ComboBoxPattern->SetBounds(4, 1, 164, 20);
   ComboBoxPattern->SetMaxVisibleItems(20);
-  for (const wchar_t* item : {L"--", L"A", L"B", L"C", L"D", L"E"}) ComboBoxPattern->AddItem(item);
   PaintBoxPattern = new TPaintBox(this);
   PaintBoxPattern->Name = L"PaintBoxPattern";
   PaintBoxPattern->SetParent(PanelPattern);
@@ -96,6 +95,7 @@ TFormBrush::TFormBrush(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSizeTool
   };
 
   BuildMenus();
+  BuildPatternMenus();
 
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnDestroy = [this](TObject* s) { FormDestroy(s); };
@@ -109,6 +109,7 @@ TFormBrush::TFormBrush(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSizeTool
 TFormBrush::~TFormBrush() {
   if (PaintBoxList != nullptr) PaintBoxList->SetPicture(nullptr);
   if (PaintBoxBrush != nullptr) PaintBoxBrush->SetPicture(nullptr);
+  if (PaintBoxPattern != nullptr) PaintBoxPattern->SetPicture(nullptr);
   if (FormBrush == this) FormBrush = nullptr;
 }
 
@@ -240,6 +241,7 @@ void TFormBrush::FormCreate(TObject*) {
   listView->Select(active);
   for (reru::CBrushInfo& brush : brushes) brush.materials = &material;
 
+  SetUpPatternBrowser();
   FormResize(this);
 }
 
@@ -252,6 +254,8 @@ void TFormBrush::FormDestroy(TObject*) {
   }
   if (PaintBoxList != nullptr) PaintBoxList->SetPicture(nullptr);
   if (PaintBoxBrush != nullptr) PaintBoxBrush->SetPicture(nullptr);
+  if (PaintBoxPattern != nullptr) PaintBoxPattern->SetPicture(nullptr);
+  patternView.reset();
   listView.reset();
 }
 
@@ -297,6 +301,8 @@ void TFormBrush::UpdateMode() {
 }
 
 void TFormBrush::SetMode(int m) {
+  // Only the brush list (0) and the patterns (1) exist.
+  if (m != 0 && m != 1) return;
   if (m != mode) {
     switching = true;
     if (mode == 0 && m == 1) savedBrushScroll = ScrollBarY->Position();
@@ -339,12 +345,12 @@ void TFormBrush::LayoutList() {
   const int height = std::max(1, ClientHeight() - top);
   PaintBoxList->SetBounds(0, top, width, height);
   if (mode == 0) {
+    PaintBoxList->SetPicture(&listView->ListImage());
     listView->Resize(width, height, PaintBoxBrush->Width(), PaintBoxBrush->Height());
   } else {
-    // The pattern list is drawn by the pattern browser; until then its area stays empty.
+    // The brush list's picture keeps the list area's size: the pointer test reads it.
     listView->ListImage().Resize(width, height);
-    ScrollBarY->SetPosition(0);
-    ScrollBarY->SetEnabled(false);
+    LayoutPatternList(width, height);
   }
 }
 
@@ -367,7 +373,7 @@ void TFormBrush::Redraw() {
     listView->Draw(nullptr, tool.IsDot() || tool.IsEraser() || tool.IsStamp());
     if (brushPreviewOn && !painting_) PaintBoxBrush->Present();
   } else {
-    listView->ListImage().FillChecker(0xFFFFFFFFu, 0xFFE8E8E8u, 5);
+    DrawPatternList();
   }
   if (!painting_) PaintBoxList->Present();
   RefreshCaption();
@@ -380,7 +386,7 @@ void TFormBrush::RefreshCaption() {
     if (brushes.empty() || selected >= static_cast<int>(brushes.size())) return;
     if (listView->HoverBrush() == -1) SetCaption(MessageTextU(17));
   } else {
-    SetCaption(MessageTextU(18));
+    RefreshPatternCaption();
   }
 }
 
@@ -419,11 +425,13 @@ void TFormBrush::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X
     }
     HandleBrushResult(result);
   }
+  if (mode == 1) PatternMouseDown(X, Y);
   Redraw();
 }
 
 void TFormBrush::FormMouseMove(TObject*, TShiftState, int X, int Y) {
   if (mode == 0 && listView) HandleBrushResult(listView->MouseMove(X, Y));
+  if (mode == 1) PatternMouseMove(X, Y);
   Redraw();
   RefreshCaption();
   pointerInList = true;
@@ -439,6 +447,7 @@ void TFormBrush::FormMouseUp(TObject*, TMouseButton Button, TShiftState, int X, 
       EditBrush();
     }
   }
+  if (mode == 1) PatternMouseUp(X, Y);
   Redraw();
 }
 
@@ -461,6 +470,7 @@ void TFormBrush::CheckPointerLeftAt(TPoint client) {
   if (pointerInList && !inside) {
     listView->SetHoverBrush(-1);
     listView->SetHoverGroup(-1);
+    if (patternView) patternView->SetHover(-1);
     SetCaption(MessageTextU(mode == 0 ? 17 : 18));
     Redraw();
   }

@@ -22,6 +22,7 @@
 #include "i18n/messages/MessageTables.h"
 #include "image/ImageViewWin32.h"
 #include "panels/brush/BrushListView.h"
+#include "panels/brush/TextureView.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ListCtrls.h"
@@ -208,7 +209,91 @@ class TFormBrush : public TForm,
   void ViewBrushItemClick(TObject* Sender);
   void ViewBrushPreviewItemClick(TObject* Sender);
 
+  // --- Pattern browser (BrushWinPatterns.cpp) --------------------------------------------------
+  static constexpr int kPatternSlots = 64;
+  static constexpr int kPatternPanelHeightNoPreview = 24;
+  struct TPatternSlot {
+    int selected = 0;
+    int scroll = 0;
+  };
+  TMenuItem* PatternAddFileItem = nullptr;
+  TMenuItem* PatternAddDocumentItem = nullptr;
+  TMenuItem* PatternMoveItem = nullptr;
+  TMenuItem* PatternNameItem = nullptr;
+  TMenuItem* PatternFolderOpenItem = nullptr;
+  TMenuItem* PatternFolderCreateItem = nullptr;
+  TMenuItem* PatternDeleteItem = nullptr;
+  TMenuItem* ViewPatternNormalItem = nullptr;
+  TMenuItem* ViewPatternListItem = nullptr;
+  TMenuItem* ViewPatternCatalogueItem = nullptr;
+  TMenuItem* ViewPatternPreviewItem = nullptr;
+  // The entries of the folder shown; the view points at them.
+  std::vector<reru::CTextureInfo> patterns;
+  std::unique_ptr<reru::CMangaTextureView> patternView;
+  // Per folder index 0 .. 63: the selected pattern and the scroll position last left there.
+  std::array<TPatternSlot, kPatternSlots> patternSlots{};
+  // Where on the canvas the pasted pattern is anchored.
+  int patternOriginX = 0;
+  int patternOriginY = 0;
+
+  // The pattern files' operations under the window's names (PatternFiles.h holds them).
+  static std::wstring PatternCacheName(const std::wstring& fileName);
+  static bool LoadPatternSource(reru::CImage32& target, const std::wstring& path);
+  static bool MakePatternThumbnail(const reru::CImage32& source, reru::CImage32& target, const std::wstring& pngPath);
+  static bool MakePatternLoop(const reru::CImage32& source, reru::CImage32& target, const std::wstring& pngPath);
+  // An RGBA PNG file with 8 significant bits a channel; false when it could not be written.
+  static bool WritePng(const std::wstring& path, const reru::CImage32& image, reru::TProgressFunc progress);
+  // The settings folder's "pattern/", empty without a settings folder.
+  std::wstring PatternRoot() const;
+  // Root + folder name + "/"; empty for an index outside the folder list.
+  std::wstring PatternFolderPath(int index) const;
+  static void EnsureFolder(const std::wstring& path);
+  // Makes root + name + "/" (with "thumb/" and "loop/" when asked) for an acceptable name.
+  void EnsurePatternFolder(const std::wstring& name, bool withCaches);
+  void ScanPatternFolders(bool createDefaults);
+  void LoadPatternFolder(int index);
+  void ReloadPatternFolder();
+  void SavePatternFolderState();
+  void UpdateCaption();
+  void UpdatePatternCursor();
+  // The selected pattern's index, -1 for none.
+  int SelectedPattern() const;
+  // Copies the source into the current folder with its caches made from the picture; false when
+  // nothing was added (a name clash or a failed copy, each reported).
+  bool AddPattern(const reru::CImage32& picture, const std::wstring& source);
+  void AddDroppedPatterns(const std::vector<std::wstring>& paths);
+  void MovePattern(int folderIndex);
+  void PatternItemClick(TObject* Sender);
+  void PatternAddFileItemClick(TObject* Sender);
+  void PatternAddDocumentItemClick(TObject* Sender);
+  void PatternMoveItemClick(TObject* Sender);
+  void PatternNameItemClick(TObject* Sender);
+  void PatternDeleteItemClick(TObject* Sender);
+  void PatternFolderOpenItemClick(TObject* Sender);
+  void PatternFolderCreateItemClick(TObject* Sender);
+  void ComboBoxPatternSelect(TObject* Sender);
+  void ViewPatternItemClick(TObject* Sender);
+  void ViewPatternModeClick(int viewMode);
+  void ViewPatternPreviewItemClick(TObject* Sender);
+  void ApplyPatternPreview();
+  void PaintBoxPatternMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PaintBoxPatternMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void ScrollBarYScroll(TObject* Sender);
+
  private:
+  void BuildPatternMenus();
+  // Start-up of the pattern side: the view, the folders, folder 0.
+  void SetUpPatternBrowser();
+  void LayoutPatternList(int width, int height);
+  void DrawPatternList();
+  void RefreshPatternCaption();
+  void PatternMouseDown(int x, int y);
+  void PatternMouseMove(int x, int y);
+  void PatternMouseUp(int x, int y);
+  void HandlePatternResult(std::pair<int, int> result);
+  // Reports a file the pattern commands could not copy, move or delete.
+  void ReportPatternFileFailure(const std::wstring& path);
+
   void BuildMenus();
   // The brush commands' menu items, the group menu, the preview click and the file drop.
   void WireBrushCommands();

@@ -126,10 +126,8 @@ void TFormBrush::WireBrushCommands() {
     if (SelectedBrush() != nullptr) EditBrush();
   };
 
-  SetAcceptFiles(true);
-  OnDropFiles = [this](TObject*, const std::vector<UnicodeString>& files, TPoint) {
-    if (mode == 0) DropBrushFiles(files);
-  };
+  // Dropped files are taken by the one drop handler of the window (BrushWinPatterns.cpp), which
+  // hands them here in brush mode.
 }
 
 // --- Add and edit ----------------------------------------------------------------------------------

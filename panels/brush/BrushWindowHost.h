@@ -90,6 +90,11 @@ class IBrushWindowHost {
   // The palette window selects the swatch of the foreground colour (clearing its marks first when
   // asked), redraws and shows its texts again.
   virtual void SyncPalette(bool /*clearMarks*/) {}
+  // The pattern paste (its settings dialog lives above this folder): opens the paste of the
+  // browser's selected pattern, the file at `path`, onto the active document; and forgets the
+  // source it read last, so that the next paste reads its file again (after a pattern was added).
+  virtual void PastePattern(const std::wstring& /*path*/) {}
+  virtual void ForgetPatternPasteSource() {}
   // Rectangles the default placements refer to.
   virtual TRect ObjectWindowRect();
   virtual TRect NavigatorRect();

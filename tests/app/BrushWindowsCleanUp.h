@@ -1,5 +1,5 @@
 #pragma once
-// Frees the brush and colour windows (the brush property dialog too), the palette window, the snap bar, the undo panel and the
+// Frees the brush and colour windows (the brush property dialog too), the pattern dialogs, the palette window, the snap bar, the undo panel and the
 // progress window that the registered creators made.
 // Include it before any Qt header: Qt's keyword macros ("slots") would rename members of the
 // brush headers.
@@ -12,6 +12,8 @@
 #include "panels/brush/BrushSizeWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/ColorWin.h"
+#include "panels/brush/MoveItemWin.h"
+#include "panels/brush/TextureNameWin.h"
 #include "panels/tools/AlignWin.h"
 #include "panels/tools/PalettePropWin.h"
 #include "panels/tools/PaletteWin.h"
@@ -19,6 +21,9 @@
 #include "panels/tools/UndoWin.h"
 
 inline void FreeBrushWindows() {
+  for (TForm* form : std::initializer_list<TForm*>{FormMoveItem, FormTextureName}) {
+    if (form != nullptr) TObject::Free(form);
+  }
   for (TForm* form : std::initializer_list<TForm*>{FormBrushSize, FormBrushSizeList, FormBrushDesign, FormPaletteProp,
                                                    FormBrushControl, FormBrush, FormPalette, FormColor,
                                                    FormUndo, FormAlign, FormProgress}) {

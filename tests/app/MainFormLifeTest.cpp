@@ -245,8 +245,9 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   // palette and brush control, the grid settings, the brush property dialog, the new-image dialog,
   // the palette entry dialog, the layer property, halftone and homogenise dialogs, the custom layer
   // dialog, the undo panel, the size list and pop-up, the navigator, the Tab-key dialog and the
-  // shortcut and key capture dialogs; and the eleven filter dialogs.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 39);
+  // shortcut and key capture dialogs, the pattern name and move dialogs; and the eleven filter
+  // dialogs.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 41);
   FreeToolWindows();
   for (TForm* dialog : {static_cast<TForm*>(FormTab), static_cast<TForm*>(FormShortcut),
                         static_cast<TForm*>(FormShortcutInput)}) {

@@ -137,6 +137,18 @@ TEST(WritePngLayer, ColourKeepsItsBytesWithOrWithoutAlpha)
     EXPECT_EQ(p.colourType, PNG_COLOR_TYPE_RGB);
     EXPECT_EQ(p.rows[0], (Bytes{0x11, 0x22, 0x33, 0x11, 0x22, 0x33, 0x11, 0x22, 0x33}));
     EXPECT_EQ(p.rows[1], (Bytes{0x11, 0x22, 0x33, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66}));
+
+    // The same picture with its alpha: R, G, B, A, and 8 significant bits in all four channels.
+    ASSERT_TRUE(reru::WritePngImage(dir.Path("plain-alpha.png"), plain, true, nullptr));
+    Decoded a = ReadWithLibPng(dir.Utf8("plain-alpha.png"));
+    EXPECT_EQ(a.depth, 8);
+    EXPECT_EQ(a.colourType, PNG_COLOR_TYPE_RGB_ALPHA);
+    ASSERT_TRUE(a.hasSbit);
+    EXPECT_EQ(a.sbit.red, 8);
+    EXPECT_EQ(a.sbit.green, 8);
+    EXPECT_EQ(a.sbit.blue, 8);
+    EXPECT_EQ(a.sbit.alpha, 8);
+    EXPECT_EQ(a.rows[1], (Bytes{0x11, 0x22, 0x33, 0x40, 0x11, 0x22, 0x33, 0x40, 0x44, 0x55, 0x66, 0xFF}));
 }
 
 TEST(WritePngLayer, QtReadsLargeImagesWithFillOnlyTilesBack)

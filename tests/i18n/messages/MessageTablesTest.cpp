@@ -54,7 +54,7 @@ std::vector<TableInfo> AllTables() {
       {"Object", ObjectMessageText, Indices({{0, 5}}), {}, {}},
       {"Object3D", Object3DMessageText, Indices({{0, 17}, {20, 22}}), Indices({{12, 17}}), {}},
       {"ObjectComic", ObjectComicMessageText, Indices({{0, 3}}), {}, {}},
-      {"Brush", BrushMessageText, Indices({{0, 28}, {30, 40}, {50, 50}}), {}, {24, 25, 50}},
+      {"Brush", BrushMessageText, Indices({{0, 28}, {30, 40}, {50, 50}, {60, 60}}), {}, {24, 25, 50}},
       {"BrushControl", BrushControlMessageText, Indices({{0, 5}}), {}, {}},
       {"BrushDesign", BrushDesignMessageText, Indices({{0, 15}}), {}, {14, 15}},
       {"Env", EnvMessageText, Indices({{0, 8}}), {}, {}},
@@ -108,7 +108,7 @@ TEST_F(MessageTablesTest, EveryTableHasItsIndexSetInEachLanguage) {
     EXPECT_EQ(RowsIn(t.table, 2), t.indices) << t.name;
     rows += t.indices.size();
   }
-  EXPECT_EQ(rows, 365u);
+  EXPECT_EQ(rows, 366u);
 }
 
 TEST_F(MessageTablesTest, ChineseShowsEnglishExactlyWhereTheTablesSaySo) {
@@ -209,6 +209,7 @@ TEST_F(MessageTablesTest, TextsInAllThreeLanguages) {
       {BrushMessageText, 28, {L"ブラシファイルを書き出せませんでした", L"The brush file could not be written.", L"无法写入画笔文件"}},
       {BrushMessageText, 34, {L"Osage", L"Osage", L"双马尾"}},
       {BrushMessageText, 50, {L"色混ぜ", L"Mix", L"Mix"}},
+      {BrushMessageText, 60, {L"パターンのファイルをコピー、移動、削除できませんでした", L"The pattern file could not be copied, moved or deleted.", L"无法复制、移动或删除图案文件"}},
       {BrushControlMessageText, 5, {L"クリック＆ホールドでサイズ一覧の表示", L"Click and Hold to show size list", L"单击以显示大小列表"}},
       {BrushDesignMessageText, 14, {L"ローラー (リボン)", L"Roller (Ribbon)", L"Roller (Ribbon)"}},
       {EnvMessageText, 2, {L"ファイル名_t.png として保存します", L"Save a file as filename_t.png.", L"以文件名_t.png 保存"}},
