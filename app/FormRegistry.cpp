@@ -27,6 +27,11 @@
 #include "panels/tools/ToolbarWin.h"
 #include "panels/tools/UndoWin.h"
 #include "project/NewWin.h"
+#include "project/NombreAdjustWin.h"
+#include "project/ProjectDeleteWin.h"
+#include "project/ProjectExportWin.h"
+#include "project/ProjectInsertWin.h"
+#include "project/ProjectWin.h"
 #include "platform/forms/Application.h"
 
 namespace {
@@ -105,6 +110,11 @@ void InstallFormCreators() {
   SetFormCreator("TFormTab", [](TApplication& a) { a.CreateForm(FormTab); });
   SetFormCreator("TFormShortcut", [](TApplication& a) { a.CreateForm(FormShortcut); });
   SetFormCreator("TFormShortcutInput", [](TApplication& a) { a.CreateForm(FormShortcutInput); });
+  SetFormCreator("TFormProject", [](TApplication& a) { a.CreateForm(FormProject); });
+  SetFormCreator("TFormProjectDelete", [](TApplication& a) { a.CreateForm(FormProjectDelete); });
+  SetFormCreator("TFormProjectInsert", [](TApplication& a) { a.CreateForm(FormProjectInsert); });
+  SetFormCreator("TFormProjectExport", [](TApplication& a) { a.CreateForm(FormProjectExport); });
+  SetFormCreator("TFormNombreAdjust", [](TApplication& a) { a.CreateForm(FormNombreAdjust); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
 }
 
