@@ -83,7 +83,8 @@ TFormProjectExport::TFormProjectExport(TComponent* Owner) : TForm(Owner, fsNorma
   ComboBoxAlign->SetItemIndex(0);
 
   OnActivate = [this](TObject* s) { FormActivate(s); };
-  PaintBox->OnPaint = [this](TObject*) { DrawPreview(); };
+  // The paint copies what its handler drew: presenting from inside it would paint again.
+  PaintBox->OnPaint = [this](TObject*) { RenderPreview(); };
   ComboBoxFont->OnSelect = [this](TObject* s) { ComboBoxFontSelect(s); };
   ComboBoxEdge->OnSelect = [this](TObject* s) { ComboBoxEdgeSelect(s); };
   ComboBoxEdge->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { ComboBoxEdgeKeyUp(s, k, sh); };
@@ -157,6 +158,11 @@ void TFormProjectExport::ApplyToProject() {
 }
 
 void TFormProjectExport::DrawPreview() {
+  RenderPreview();
+  PaintBox->Present();
+}
+
+void TFormProjectExport::RenderPreview() {
   const reru::CFontList& fonts = TFormProject::Fonts();
   const std::wstring face = fonts.GetName(ComboBoxFont->ItemIndex());
   int edge = 0;
@@ -178,7 +184,6 @@ void TFormProjectExport::DrawPreview() {
   mode.mode = kDrawModeNormal;
   mode.opacity = 255;
   preview.BltEx(mode, 0, 0, rendered);
-  PaintBox->Present();
 }
 
 void TFormProjectExport::FormActivate(TObject*) { FillFontList(); }

@@ -69,7 +69,9 @@ class TFormProjectExport : public TForm, public reru::TFormMessages<ProjectExpor
   // width, an outline width that is no number keeps that width. Then the current page's open
   // document shows the settings.
   void ApplyToProject();
+  // The digits drawn into the preview and shown; RenderPreview only draws them.
   void DrawPreview();
+  void RenderPreview();
 
   void FormActivate(TObject* Sender);
   void ComboBoxFontSelect(TObject* Sender);

@@ -70,7 +70,9 @@ struct TFormProject::ViewLink : reru::IProjectScrollBar, reru::IProjectViewPrese
   void ClampPosition() override { reru::ScrollBarClampPosition(form_.ScrollBarY); }
   void Present(const reru::CImageViewWin32& image) override {
     if (form_.PaintBox->Picture() != &image) form_.PaintBox->SetPicture(const_cast<reru::CImageViewWin32*>(&image));
-    form_.PaintBox->Present();
+    // A paint copies the picture once its handler has drawn it; presenting from inside it would
+    // start another paint.
+    if (!form_.painting_) form_.PaintBox->Present();
   }
 
  private:
@@ -97,7 +99,11 @@ TFormProject::TFormProject(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSize
   PaintBox->SetAlign(alClient);
   RouteMouseToForm(PaintBox, this);
   PaintBox->OnDblClick = [this](TObject* s) { FormDblClick(s, lastShift_); };
-  PaintBox->OnPaint = [this](TObject* s) { FormPaint(s); };
+  PaintBox->OnPaint = [this](TObject* s) {
+    painting_ = true;
+    FormPaint(s);
+    painting_ = false;
+  };
   PaintBox->OnMouseWheel = [this](TObject*, TShiftState, int delta, TPoint, bool& handled) {
     FormMouseWheel(delta < 0);
     handled = true;
@@ -315,6 +321,9 @@ void TFormProject::FormMouseDown(TObject*, TMouseButton Button, TShiftState Shif
   lastShift_ = Shift;
   if (!ToolWindowHost().CommitPendingEdit()) return;
   pressedButton = Button == mbLeft ? 1 : Button == mbRight ? 2 : 4;
+  // The view hears of the pointer only while a button is held: the pressed page is the one
+  // under it, for the double click that may follow.
+  model_->MouseMove(X, Y);
   model_->MouseDown(X, Y);
 }
 

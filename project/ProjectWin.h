@@ -181,6 +181,7 @@ class TFormProject : public TForm, public reru::TFormMessages<ProjectMessageText
   bool writeFailureTold_ = false;
   // The keys held at the last press over the view (a double click follows a press).
   TShiftState lastShift_;
+  bool painting_ = false;
 };
 
 extern TFormProject* FormProject;
