@@ -36,6 +36,11 @@
 #include "platform/Monitors.h"
 #include "platform/OpenUrl.h"
 #include "platform/forms/Screen.h"
+#include "project/NombreAdjustWin.h"
+#include "project/ProjectDeleteWin.h"
+#include "project/ProjectExportWin.h"
+#include "project/ProjectInsertWin.h"
+#include "project/ProjectWin.h"
 #include "project/NewWin.h"
 #include "tests/app/AppTestEnvironment.h"
 #include "tests/app/MainFormFixture.h"
@@ -237,10 +242,18 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   // The last form, after the progress window, the icon form, the two About boxes, the layer
   // panel, the colour and palette windows, the toolbar, the snap bar, the tool options, the brush
   // palette and brush control, the grid settings, the new-image dialog, the palette entry dialog,
-  // the custom layer dialog, the undo panel, the size list and pop-up, the Tab-key dialog and the
-  // shortcut and key capture dialogs.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 23);
+  // the custom layer dialog, the undo panel, the size list and pop-up, the Tab-key dialog, the
+  // shortcut and key capture dialogs, and the project window with its remove, insert,
+  // page-number and page-number adjust dialogs.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 28);
   FreeToolWindows();
+  for (TForm* project : {static_cast<TForm*>(FormProject), static_cast<TForm*>(FormProjectDelete),
+                         static_cast<TForm*>(FormProjectInsert), static_cast<TForm*>(FormProjectExport),
+                         static_cast<TForm*>(FormNombreAdjust)}) {
+    ASSERT_NE(project, nullptr);
+    TObject::Free(project);
+  }
+  EXPECT_EQ(FormProject, nullptr);
   for (TForm* dialog : {static_cast<TForm*>(FormTab), static_cast<TForm*>(FormShortcut),
                         static_cast<TForm*>(FormShortcutInput)}) {
     ASSERT_NE(dialog, nullptr);
