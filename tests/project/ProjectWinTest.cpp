@@ -201,6 +201,43 @@ TEST_F(ProjectWindow, OpeningAPageDocumentPlacesItsNumber) {
   EXPECT_EQ(host_->calls.back(), L"redraw " + W(root_) + L"/0001.tvp");
 }
 
+TEST_F(ProjectWindow, DoubleClickingAPageOpensThePageUnderThePointer) {
+  // The view hears of the pointer only while a button is held, so the press itself must tell
+  // it which page the double click that follows is on.
+  MakeProject(8, 1);
+  window_->SetClientSize(230, 1200);
+  window_->FormResize(window_.get());
+  const reru::NRECT r = Page(6).rect;
+  ASSERT_GT(r.width, 0);
+  std::wstring offered;
+  Answer([&](TForm&) {
+    offered = pageAdd_->EditFilename->Text();
+    return mrCancel;
+  });
+  window_->FormMouseDown(window_.get(), mbLeft, {}, r.x + r.width / 2, r.y + r.height / 2);
+  window_->FormMouseUp(window_.get(), mbLeft, {}, r.x + r.width / 2, r.y + r.height / 2);
+  window_->FormDblClick(window_.get(), {});
+  EXPECT_EQ(Model().GetCurrentIndex(), 6);
+  EXPECT_EQ(offered, L"0007");
+}
+
+TEST_F(ProjectWindow, TheCountDialogsKeepTheirCountsWithinOneTo999) {
+  MakeProject(3);
+  remove_->project = &Model();
+  struct Case {
+    const wchar_t* typed;
+    int position;
+  };
+  const Case cases[] = {{L"5000", 999}, {L"0", 1}, {L"-4", 1}, {L"abc", 1}, {L"12", 12}};
+  for (const Case& c : cases) {
+    remove_->Reset();
+    remove_->EditNum->SetText(c.typed);
+    std::uint16_t key = 0;
+    remove_->EditNumKeyUp(remove_->EditNum, key, {});
+    EXPECT_EQ(remove_->UpDown->Position(), c.position) << reru::WideToUtf8(c.typed);
+  }
+}
+
 TEST_F(ProjectWindow, DoubleClickWithAModifierDoesNothing) {
   MakeProject(4);
   TShiftState ctrl;
