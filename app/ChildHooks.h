@@ -93,8 +93,9 @@ class IChildFiles {
   virtual void DeleteAutoSave(const std::string& id);
   // Stamps the window's auto-save with the time of the last input.
   virtual void TouchInput(TMDIChild& child);
-  virtual bool ProjectShown() { return false; }
-  virtual bool ProjectContainsPage(const std::wstring& /*path*/) { return false; }
+  // The project window is showing; the path is a page of its project (both false without it).
+  virtual bool ProjectShown();
+  virtual bool ProjectContainsPage(const std::wstring& path);
 };
 
 // The editing commands the window's menus and panels run.

@@ -177,7 +177,8 @@ class ICommandServices {
   virtual void DeleteSelectedObjects(TMDIChild& /*child*/) {}
   // The project window takes the project from the new-project dialog, resets its page numbers,
   // writes it to the path and shows itself; false when nothing was written.
-  virtual bool CreateProject(const std::wstring& /*path*/) { return false; }
+  // The default is the project window's (the new-project dialog's values); false without it.
+  virtual bool CreateProject(const std::wstring& path);
 };
 
 ICommandDialogs& CommandDialogs();

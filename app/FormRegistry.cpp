@@ -35,6 +35,11 @@
 #include "panels/tools/ToolbarWin.h"
 #include "panels/tools/UndoWin.h"
 #include "project/NewWin.h"
+#include "project/NombreAdjustWin.h"
+#include "project/ProjectDeleteWin.h"
+#include "project/ProjectExportWin.h"
+#include "project/ProjectInsertWin.h"
+#include "project/ProjectWin.h"
 #include "platform/forms/Application.h"
 
 namespace {
@@ -118,6 +123,11 @@ void InstallFormCreators() {
   SetFormCreator("TFormShortcutInput", [](TApplication& a) { a.CreateForm(FormShortcutInput); });
   SetFormCreator("TFormTextureName", [](TApplication& a) { a.CreateForm(FormTextureName); });
   SetFormCreator("TFormMoveItem", [](TApplication& a) { a.CreateForm(FormMoveItem); });
+  SetFormCreator("TFormProject", [](TApplication& a) { a.CreateForm(FormProject); });
+  SetFormCreator("TFormProjectDelete", [](TApplication& a) { a.CreateForm(FormProjectDelete); });
+  SetFormCreator("TFormProjectInsert", [](TApplication& a) { a.CreateForm(FormProjectInsert); });
+  SetFormCreator("TFormProjectExport", [](TApplication& a) { a.CreateForm(FormProjectExport); });
+  SetFormCreator("TFormNombreAdjust", [](TApplication& a) { a.CreateForm(FormNombreAdjust); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
   SetFormCreator("TFormNavi", [](TApplication& a) { a.CreateForm(FormNavi); });
   SetFormCreator("TFormBrushDesign", [](TApplication& a) { a.CreateForm(FormBrushDesign); });

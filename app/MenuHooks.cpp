@@ -21,6 +21,7 @@
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
 #include "panels/tools/UndoWin.h"
+#include "project/ProjectWin.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ std::pair<TForm*, bool*> KnownWindow(TToolWindowId id) {
     case TToolWindowId::Control: return Known(FormControl);
     case TToolWindowId::Align: return Known(FormAlign);
     case TToolWindowId::Undo: return Known(FormUndo);
+    case TToolWindowId::Project: return Known(FormProject);
     default: return {nullptr, nullptr};
   }
 }

@@ -39,7 +39,7 @@ class IMenuWindows {
   // without the window.
   virtual bool* RememberedVisible(TToolWindowId id);
   // The project window's project holds at least one page.
-  virtual bool ProjectHasPages() { return false; }
+  virtual bool ProjectHasPages();
   // The colour window's picker (0 hue bar, 1 hue wheel), -1 without the window.
   virtual int ColorPickerType();
   virtual bool PaletteLocked();

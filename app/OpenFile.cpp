@@ -458,7 +458,8 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
       return false;
     }
     services.ShowProject();
-    if (addToRecent) {
+    // A file that could not be read is no project to come back to.
+    if (addToRecent && read) {
       AddRecentFile(path);
     }
     opened = read;

@@ -23,13 +23,13 @@ class IOpenServices {
   virtual void LoadBrushScript(const std::wstring& /*path*/) {}
   // Loads a comic project into the project window's view; `missingPages` tells whether linked
   // pages could not be found. Without the project window nothing can be loaded.
-  virtual bool LoadProject(const std::wstring& /*path*/, bool& missingPages) {
-    missingPages = false;
-    return false;
-  }
-  virtual void CloseProject() {}
-  // Shows the project window and lays it out.
-  virtual void ShowProject() {}
+  // The default reads into a model of the project window's own, which replaces the shown project
+  // only at ShowProject; a failure has been told to the user.
+  virtual bool LoadProject(const std::wstring& path, bool& missingPages);
+  // Forgets the project just loaded; the shown one stays.
+  virtual void CloseProject();
+  // Puts the project just loaded in place, shows the project window and lays it out.
+  virtual void ShowProject();
   // Reads a vector file into a vector layer.
   virtual bool LoadVectorFile(reru::CMangaLayer& layer, const std::wstring& path, const reru::CFontList* fonts,
                               reru::TProgressFunc progress);

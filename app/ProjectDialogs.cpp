@@ -5,6 +5,7 @@
 
 #include "app/CommandHooks.h"
 #include "app/FormRegistry.h"
+#include "app/ProjectWindowHost.h"
 #include "platform/forms/Application.h"
 #include "project/NewProjectWin.h"
 #include "project/PageAddWin.h"
@@ -49,4 +50,5 @@ void InstallProjectDialogs() {
   InstallCommandDialogs(std::make_unique<TProjectCommandDialogs>(InstallCommandDialogs(nullptr)));
   SetFormCreator("TFormNewProject", [](TApplication& a) { a.CreateForm(FormNewProject); });
   SetFormCreator("TFormPageAdd", [](TApplication& a) { a.CreateForm(FormPageAdd); });
+  InstallProjectWindowHost();
 }

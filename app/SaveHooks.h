@@ -55,7 +55,7 @@ class ISaveServices {
   // change it noted (the auto-save files themselves go through IChildFiles::DeleteAutoSave).
   virtual void AutoSaveSaved(TMDIChild& child);
   // The comic project window reloads the thumbnail of every page stored at the path.
-  virtual void ProjectPageSaved(const std::wstring& /*path*/) {}
+  virtual void ProjectPageSaved(const std::wstring& path);
   // Shows the PSD options dialog modally; false unless confirmed. Until the dialog exists it
   // answers OK with the state it was given, which writes the document's own layers.
   virtual bool PsdOptions(TPsdOptionsState& /*state*/) { return true; }

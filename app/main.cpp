@@ -43,6 +43,7 @@
 #include "platform/qt/KeyMap.h"
 #include "panels/tools/ProgressWin.h"
 #include "project/NewWin.h"
+#include "project/ProjectWin.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -409,6 +410,7 @@ void TMainForm::GatherSettings() {
   }
   SaveWindowConfig();
   if (FormNew != nullptr) FormNew->SaveSettings();
+  if (FormProject != nullptr) FormProject->SaveSettings();
   FConfig.Save(*hooks.system);
   FConfig.SavePaletteLabels();
   FMRUFiles.Save();

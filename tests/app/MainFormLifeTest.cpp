@@ -39,6 +39,11 @@
 #include "platform/Monitors.h"
 #include "platform/OpenUrl.h"
 #include "platform/forms/Screen.h"
+#include "project/NombreAdjustWin.h"
+#include "project/ProjectDeleteWin.h"
+#include "project/ProjectExportWin.h"
+#include "project/ProjectInsertWin.h"
+#include "project/ProjectWin.h"
 #include "project/NewWin.h"
 #include "tests/app/AppTestEnvironment.h"
 #include "tests/app/MainFormFixture.h"
@@ -245,10 +250,17 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   // palette and brush control, the grid settings, the brush property dialog, the new-image dialog,
   // the palette entry dialog, the layer property, halftone and homogenise dialogs, the custom layer
   // dialog, the undo panel, the size list and pop-up, the navigator, the Tab-key dialog and the
-  // shortcut and key capture dialogs, the pattern name and move dialogs; and the eleven filter
-  // dialogs.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 41);
+  // shortcut and key capture dialogs, the pattern name and move dialogs, the project window with
+  // its remove, insert, page-number and page-number adjust dialogs; and the eleven filter dialogs.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 46);
   FreeToolWindows();
+  for (TForm* project : {static_cast<TForm*>(FormProject), static_cast<TForm*>(FormProjectDelete),
+                         static_cast<TForm*>(FormProjectInsert), static_cast<TForm*>(FormProjectExport),
+                         static_cast<TForm*>(FormNombreAdjust)}) {
+    ASSERT_NE(project, nullptr);
+    TObject::Free(project);
+  }
+  EXPECT_EQ(FormProject, nullptr);
   for (TForm* dialog : {static_cast<TForm*>(FormTab), static_cast<TForm*>(FormShortcut),
                         static_cast<TForm*>(FormShortcutInput)}) {
     ASSERT_NE(dialog, nullptr);
