@@ -311,6 +311,26 @@ TEST(PngPlanes, LargeInterlacedPictureIsReadWithoutAWholeCopy)
     }
 }
 
+// A deflate bomb: 16384 x 16384 of one grey, 256 MB of rows from 290 KB, read row by row into
+// ink tiles that give up their pixels as each tile row completes.
+TEST(PngPlanes, StoredDeflateBombStaysSmallWhileItIsRead)
+{
+    const std::filesystem::path file = std::filesystem::path(TV_PICTURE_LARGE) / "flat-grey-16384.png";
+    reru::CPngDecoder decoder;
+    ASSERT_TRUE(decoder.Open(reru::Utf8ToWide(file.string())));
+    reru::CImageTile8 ink;
+    const bool canReset = ResetPeakKb() == 0;
+    const long before = PeakKb();
+    ASSERT_TRUE(reru::CopyPngToGray8(decoder, ink, nullptr));
+    const long after = PeakKb();
+    EXPECT_EQ(ink.Width(), 16384);
+    EXPECT_EQ(ink.GetPixel(16383, 16383), 255 - 0x40);
+    EXPECT_EQ(ink.MemorySize(), 0u);
+    if (canReset && before > 0 && after > 0) {
+        EXPECT_LT(after - before, 64L * 1024) << "peak grew by " << (after - before) << " kB";
+    }
+}
+
 TEST(PngPlanes, GreyIntoInkOnlyForGreyFiles)
 {
     pictest::TempFolder dir;

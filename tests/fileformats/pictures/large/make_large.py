@@ -43,3 +43,5 @@ def flat_png(name, width, height, pixel, colour_type, interlaced):
 
 # 8192 x 8192 RGB interlaced of one colour: 192 MB of rows from about 200 KB.
 flat_png("interlaced-flat-8192.png", 8192, 8192, bytes([0x33, 0x66, 0x99]), 2, True)
+# 16384 x 16384 grey, not interlaced: a deflate bomb of 256 MB of rows from about 260 KB.
+flat_png("flat-grey-16384.png", 16384, 16384, bytes([0x40]), 0, False)
