@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "image/ImageTile.h"
+
 namespace reru {
 class CImage1;
 class CImage8;
@@ -22,3 +24,16 @@ std::wstring LowerExtension(const std::wstring& path);
 bool AddImageLayer32(reru::CMangaEngine& engine, reru::CMangaUndo* history, const reru::CImage32& image);
 bool AddImageLayer8(reru::CMangaEngine& engine, reru::CMangaUndo* history, const reru::CImage8& image);
 bool AddImageLayer1(reru::CMangaEngine& engine, reru::CMangaUndo* history, const reru::CImage1& image);
+
+// The picture read straight into the tiles of its depth, as the open path reads it, never as a
+// second whole copy: depth 1, 8, 24 or 32 (24 and 32 both the 32-bit target), 0 when nothing was
+// read. PSD files are never read here.
+bool ImportPictureTiles(const std::wstring& path, reru::CImageTile32& tile32, reru::CImageTile8& tile8,
+                        reru::CImageTile1& tile1, int& depth);
+
+// As the Add ... Image commands, from tiles: the picture's tiles move into the new layer (the
+// picture is left empty), those under the canvas whole, the edges pixel by pixel so that nothing
+// beyond the picture or the canvas comes along.
+bool AddTileLayer32(reru::CMangaEngine& engine, reru::CMangaUndo* history, reru::CImageTile32& picture);
+bool AddTileLayer8(reru::CMangaEngine& engine, reru::CMangaUndo* history, reru::CImageTile8& picture);
+bool AddTileLayer1(reru::CMangaEngine& engine, reru::CMangaUndo* history, reru::CImageTile1& picture);

@@ -1,6 +1,7 @@
 #include "app/PictureFormats.h"
 
 #include "app/ImageImport.h"
+#include "app/MessageCount.h"
 #include "fileformats/native/TvpDocument.h"
 #include "fileformats/pictures/ImageFile.h"
 #include "fileformats/pictures/Jpeg.h"
@@ -99,6 +100,8 @@ void RegisterPictureFormats() {
 const std::map<std::wstring, TPictureFormat>& PictureFormats() { return Registry(); }
 
 bool LoadPicturePreview(const std::wstring& path, TPreviewPicture& picture) {
+  // A picture the pane cannot show leaves it empty; no reader's message interrupts browsing.
+  const TMessageCount silent(TMessageCount::kSilent);
   const std::wstring ext = LowerExtension(path);
   if (ext.size() < 2) return false;
   const auto found = Registry().find(ext.substr(1));

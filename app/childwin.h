@@ -178,13 +178,9 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   // Each dropped file goes to the layer panel's import, one after another, once a pending edit
   // is finished.
   void DropFiles(TObject* Sender, const std::vector<UnicodeString>& Files, TPoint At);
-  // The picture as a new layer of the document, one undo step; false (nothing added, nothing
-  // shown) when no reader takes it.
+  // The picture as a new layer of the document, one undo step; false, with the document
+  // untouched and one message said, when no reader takes it.
   bool AddImageAsLayer(const std::wstring& path);
-  // Reads the picture into the target of its depth: 1, 8, 24 or 32 (24 and 32 both the 32-bit
-  // target), 0 when nothing was read. PSD files are never read here.
-  bool ImportImageFile(const std::wstring& path, reru::CImage32& image32, reru::CImage8& image8,
-                       reru::CImage1& image1, int& depth);
   // --- Saving (SaveDocument.cpp, SaveBackup.cpp, SideFiles.cpp, ExportFlatten.cpp,
   // SaveAsDialog.cpp) --------------------------------------------------------------------------
   // Writes the document to path by its lower-cased extension (".tvp", ".tvr", ".psd", or a

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -192,8 +193,15 @@ std::wstring ReadAutoSavePathText(const std::string& text) {
 }
 
 std::wstring ReadAutoSavePath(const std::wstring& infoPath) {
-  std::string text;
-  if (!ReadDescriptionText(infoPath, text)) return L"Untitled";
+  std::FILE* f = OpenCFile(infoPath, L"rb");
+  if (f == nullptr) return L"Untitled";
+  // One byte more than the bound tells a file that is too long from one that just fits.
+  std::string text(kAutoSaveInfoMaxBytes + 1, '\0');
+  const std::size_t n = std::fread(text.data(), 1, text.size(), f);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed || n > kAutoSaveInfoMaxBytes) return L"Untitled";
+  text.resize(n);
   return ReadAutoSavePathText(text);
 }
 

@@ -110,7 +110,10 @@ class CMangaAutoSave {
 // document's path in UTF-8. The file is replaced only when the whole write succeeded.
 bool WriteAutoSavePath(const std::wstring& infoPath, const std::wstring& documentPath);
 // The "path" of the info file's Tovrin element; "Untitled" when the file cannot be read or parsed
-// or has no Tovrin element, "" when the element has no "path".
+// or has no Tovrin element, "" when the element has no "path". An info file holds one path: one
+// longer than kAutoSaveInfoMaxBytes (or a device that never ends) is not read at all, and is as
+// damaged as an unparsable one.
+inline constexpr std::size_t kAutoSaveInfoMaxBytes = 64 * 1024;
 std::wstring ReadAutoSavePath(const std::wstring& infoPath);
 // The same for the file's bytes.
 std::wstring ReadAutoSavePathText(const std::string& text);

@@ -46,7 +46,6 @@ void CPngDecoder::Release()
     rowsRead_ = false;
     rowsDone_ = false;
     std::vector<uint8_t>().swap(rowBuffer_);
-    std::vector<uint8_t*>().swap(rowPointers_);
 }
 
 bool CPngDecoder::Open(const std::wstring& path)
@@ -129,6 +128,17 @@ void CPngDecoder::ColorTable(uint32_t table[256]) const
                    palette[i].blue;
 }
 
+uint64_t CPngDecoder::RowCount() const
+{
+    if (interlace_ == PNG_INTERLACE_NONE)
+        return height_;
+    uint64_t rows = 0;
+    for (int pass = 0; pass < 7; ++pass)
+        if (PNG_PASS_COLS(width_, pass) != 0)
+            rows += PNG_PASS_ROWS(height_, pass);
+    return rows;
+}
+
 bool CPngDecoder::ReadRows(const RowFunc& row)
 {
     if (!png_ || rowsRead_)
@@ -136,36 +146,42 @@ bool CPngDecoder::ReadRows(const RowFunc& row)
     rowsRead_ = true;
     if (setjmp(png_jmpbuf(png_)))
         return false;
-    if (interlace_ != PNG_INTERLACE_NONE)
-        png_set_interlace_handling(png_);
+    // libpng's own interlace handling would want every row of the picture kept between passes;
+    // the passes are handed over as they come instead, so one row buffer is all this holds.
     png_read_update_info(png_, info_);
     const size_t rowBytes = png_get_rowbytes(png_, info_);
     const uint32_t height = png_get_image_height(png_, info_);
-    if (rowBytes == 0 || height != height_)
-        return false;
-    const bool interlaced = interlace_ != PNG_INTERLACE_NONE;
-    // Every pass of an interlaced file fills part of every row, so its whole picture is held
-    // until the last pass; other files go one row at a time.
-    const uint64_t bytes = interlaced ? uint64_t(rowBytes) * height : rowBytes;
-    if (bytes > kImageMaxBytes || bytes > ImageAllocLimit())
+    if (rowBytes == 0 || height != height_ || rowBytes > kImageMaxBytes || rowBytes > ImageAllocLimit())
         return false;
     try {
-        rowBuffer_.resize(size_t(bytes));
-        rowPointers_.resize(interlaced ? height : 1);
+        rowBuffer_.resize(rowBytes);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (!interlaced) {
+    if (interlace_ == PNG_INTERLACE_NONE) {
         for (uint32_t y = 0; y < height; ++y) {
             png_read_row(png_, rowBuffer_.data(), nullptr);
-            row(int(y), rowBuffer_.data());
+            row(TRow{0, int(y), 0, 1, int(width_), 1, 1, rowBuffer_.data()});
         }
     } else {
-        for (uint32_t y = 0; y < height; ++y)
-            rowPointers_[y] = rowBuffer_.data() + size_t(y) * rowBytes;
-        png_read_image(png_, rowPointers_.data());
-        for (uint32_t y = 0; y < height; ++y)
-            row(int(y), rowPointers_[y]);
+        // libpng skips the passes that hold no pixel (a picture narrower or lower than the
+        // pass's first column or row); the loop skips the same ones. A pixel of a pass stands for
+        // the block no earlier pass has filled.
+        static constexpr int kBlockW[7] = {8, 4, 4, 2, 2, 1, 1};
+        static constexpr int kBlockH[7] = {8, 8, 4, 4, 2, 2, 1};
+        for (int pass = 0; pass < 7; ++pass) {
+            const uint32_t cols = PNG_PASS_COLS(width_, pass);
+            const uint32_t rows = PNG_PASS_ROWS(height_, pass);
+            if (cols == 0 || rows == 0)
+                continue;
+            const int x0 = int(PNG_PASS_START_COL(pass));
+            const int dx = 1 << PNG_PASS_COL_SHIFT(pass);
+            for (uint32_t r = 0; r < rows; ++r) {
+                png_read_row(png_, rowBuffer_.data(), nullptr);
+                row(TRow{pass, int(PNG_ROW_FROM_PASS_ROW(r, pass)), x0, dx, int(cols), kBlockW[pass], kBlockH[pass],
+                         rowBuffer_.data()});
+            }
+        }
     }
     rowsDone_ = true;
     return true;

@@ -47,11 +47,28 @@ public:
     // applied.
     void ColorTable(uint32_t table[256]) const;
 
-    // Reads every row, top row first, and hands each to `row` (y, the row's bytes). Interlaced
-    // files are read whole first. False on any libpng error (damaged or truncated data), when no
-    // file is open, or when the rows were read already.
-    using RowFunc = std::function<void(int y, const uint8_t* row)>;
+    // Reads every row and hands each to `row`. A plain file gives its rows top row first, each
+    // whole (pass 0, x0 0, dx 1, count the width). An interlaced file gives the rows of its seven
+    // passes as they are stored, never the whole picture at once: the `count` pixels of a pass row
+    // belong at columns x0, x0 + dx, ... of row y, and passes without pixels are skipped. Until
+    // later passes come, each such pixel stands for the block of blockW x blockH pixels at its
+    // place (plain rows: 1 x 1), as a picture shown while it loads would be. False on
+    // any libpng error (damaged or truncated data), when no file is open, or when the rows were
+    // read already.
+    struct TRow {
+        int pass;
+        int y;
+        int x0;
+        int dx;
+        int count;
+        int blockW;
+        int blockH;
+        const uint8_t* data;
+    };
+    using RowFunc = std::function<void(const TRow& row)>;
     bool ReadRows(const RowFunc& row);
+    // Rows the reading hands over in all: the height, or the rows of all passes together.
+    uint64_t RowCount() const;
 
 private:
     void Release();
@@ -68,7 +85,6 @@ private:
     bool rowsRead_ = false;
     bool rowsDone_ = false;
     std::vector<uint8_t> rowBuffer_;
-    std::vector<uint8_t*> rowPointers_;
 };
 
 } // namespace reru

@@ -1,5 +1,8 @@
 #include "fileformats/pictures/PngPlanes.h"
 
+#include <memory>
+#include <new>
+
 #include <png.h>
 
 #include "fileformats/pictures/RowTarget.h"
@@ -10,38 +13,78 @@ namespace {
 // libpng refuses larger sides by default; the check keeps the sizes in int range regardless.
 constexpr uint32_t kMaxSide = 1u << 20;
 
+// Hands each decoded row to the target: a plain file's rows are converted straight into the
+// target's row buffer; an interlaced file's pass rows are converted into a scratch row and spread
+// over the blocks they stand for until later passes come, and each tile row is compacted once a
+// pass has gone past it: a flat picture is flat after the first pass and makes no tile again.
+template <class TImage, class Convert>
+bool ReadInto(CPngDecoder& decoder, CRowTarget<TImage>& target, TProgressFunc progress, Convert convert)
+{
+    using Pixel = typename CRowTarget<TImage>::Pixel;
+    const int width = int(decoder.Width());
+    const int height = int(decoder.Height());
+    const uint64_t total = decoder.RowCount();
+    std::unique_ptr<Pixel[]> scratch;
+    if (decoder.Interlace() != PNG_INTERLACE_NONE) {
+        scratch.reset(new (std::nothrow) Pixel[size_t(width)]);
+        if (!scratch)
+            return false;
+    }
+    uint64_t done = 0;
+    bool lost = false;
+    int lastPass = -1;
+    int lastTileRow = -1;
+    const int tileShift = CRowTarget<TImage>::kTiled ? 7 : 0;
+    const bool read = decoder.ReadRows([&](const CPngDecoder::TRow& row) {
+        if (!scratch) {
+            convert(row.data, target.Row(), width);
+            target.Store(row.y);
+        } else {
+            const int tileRow = row.y >> tileShift;
+            if (lastTileRow >= 0 && (row.pass != lastPass || tileRow != lastTileRow))
+                target.CompactTileRowOf(lastTileRow << tileShift);
+            lastPass = row.pass;
+            lastTileRow = tileRow;
+            convert(row.data, scratch.get(), row.count);
+            for (int y = row.y; y < row.y + row.blockH && y < height; ++y)
+                if (!target.StoreSpread(y, row.x0, row.dx, row.blockW, row.count, scratch.get()))
+                    lost = true;
+        }
+        ProgressStep(progress, int(done), int(total));
+        ++done;
+    });
+    if (read && lastTileRow >= 0)
+        target.CompactTileRowOf(lastTileRow << tileShift);
+    return read && !lost;
+}
+
 template <class TImage>
 bool ReadColour(CPngDecoder& decoder, TImage& image, TProgressFunc progress)
 {
     if (!decoder.IsOpen() || decoder.Width() > kMaxSide ||
         decoder.Height() > kMaxSide)
         return false;
-    const int width = int(decoder.Width());
-    const int height = int(decoder.Height());
     CRowTarget<TImage> target(image);
-    if (!target.Begin(width, height))
+    if (!target.Begin(int(decoder.Width()), int(decoder.Height())))
         return false;
     uint32_t table[256];
     decoder.ColorTable(table);
     const int bpp = decoder.Bpp();
     const bool greyAlpha = decoder.ColorType() == PNG_COLOR_TYPE_GRAY_ALPHA;
-    return decoder.ReadRows([&](int y, const uint8_t* in) {
-        auto* out = reinterpret_cast<uint32_t*>(target.Row());
+    return ReadInto(decoder, target, progress, [&](const uint8_t* in, uint32_t* out, int count) {
         if (bpp == 24) {
-            for (int x = 0; x < width; ++x, in += 3)
+            for (int x = 0; x < count; ++x, in += 3)
                 out[x] = 0xFF000000u | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
         } else if (bpp == 32 && greyAlpha) {
-            for (int x = 0; x < width; ++x, in += 2)
+            for (int x = 0; x < count; ++x, in += 2)
                 out[x] = (uint32_t(in[1]) << 24) | uint32_t(in[0]) * 0x010101u;
         } else if (bpp == 32) {
-            for (int x = 0; x < width; ++x, in += 4)
+            for (int x = 0; x < count; ++x, in += 4)
                 out[x] = (uint32_t(in[3]) << 24) | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
         } else {
-            for (int x = 0; x < width; ++x)
+            for (int x = 0; x < count; ++x)
                 out[x] = table[in[x]];
         }
-        target.Store(y);
-        ProgressStep(progress, y, height);
     });
 }
 
@@ -51,17 +94,12 @@ bool ReadGrey(CPngDecoder& decoder, TImage& image, TProgressFunc progress)
     if (!decoder.IsOpen() || decoder.Bpp() != 8 || decoder.ColorType() == PNG_COLOR_TYPE_PALETTE ||
         decoder.Width() > kMaxSide || decoder.Height() > kMaxSide)
         return false;
-    const int width = int(decoder.Width());
-    const int height = int(decoder.Height());
     CRowTarget<TImage> target(image);
-    if (!target.Begin(width, height))
+    if (!target.Begin(int(decoder.Width()), int(decoder.Height())))
         return false;
-    return decoder.ReadRows([&](int y, const uint8_t* in) {
-        uint8_t* out = target.RowBytes();
-        for (int x = 0; x < width; ++x)
+    return ReadInto(decoder, target, progress, [](const uint8_t* in, uint8_t* out, int count) {
+        for (int x = 0; x < count; ++x)
             out[x] = uint8_t(255 - in[x]);
-        target.Store(y);
-        ProgressStep(progress, y, height);
     });
 }
 

@@ -6,6 +6,7 @@
 // Row layouts are those of the images: 32 bits B, G, R, A; 8 bits one byte a pixel; 1 bit pixel x
 // in bit x mod 8 of byte x / 8, least significant first.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -87,6 +88,50 @@ public:
             uint8_t* dst = reinterpret_cast<uint8_t*>(image_.Pixels()) + size_t(y) * size_t(image_.Stride());
             std::memcpy(dst, row_.get(), bytes_);
         }
+    }
+
+    // Pixels of an interlaced pass: `count` pixels to columns x0, x0 + dx, ... of row y, each
+    // repeated over `run` columns (run <= dx, cut at the right edge), the rest of the row kept
+    // (8 and 32 bits only). A tiled image makes no tile for pixels its tile's fill value already
+    // shows, so a flat picture stays small through every pass. False when a tile cannot be had.
+    bool StoreSpread(int y, int x0, int dx, int run, int count, const Pixel* pixels)
+    {
+        if constexpr (kTiled) {
+            constexpr int kSize = TImage::kTileSize;
+            for (int i = 0; i < count;) {
+                const int x = x0 + i * dx;
+                const int inTile = std::min(count - i, ((x | (kSize - 1)) + 1 - x + dx - 1) / dx);
+                Pixel fill{};
+                if (!image_.GetTileAtPixel(x, y, fill) &&
+                    std::all_of(pixels + i, pixels + i + inTile, [fill](Pixel p) { return p == fill; })) {
+                    i += inTile;
+                    continue;
+                }
+                Pixel* dst = image_.PixelAddress(x, y);
+                if (!dst)
+                    return false;
+                for (int k = 0; k < inTile; ++k) {
+                    const int n = std::min(run, width_ - (x + k * dx));
+                    std::fill_n(dst + k * dx, n, pixels[i + k]);
+                }
+                i += inTile;
+            }
+        } else {
+            Pixel* dst = reinterpret_cast<Pixel*>(reinterpret_cast<uint8_t*>(image_.Pixels()) +
+                                                  size_t(y) * size_t(image_.Stride()));
+            for (int i = 0; i < count; ++i) {
+                const int x = x0 + i * dx;
+                std::fill_n(dst + x, std::min(run, width_ - x), pixels[i]);
+            }
+        }
+        return true;
+    }
+    // A pass has gone past the tile row holding row y: its tiles of one colour give up their
+    // pixels (a later pass that writes another value makes them again).
+    void CompactTileRowOf(int y)
+    {
+        if constexpr (kTiled)
+            image_.CompactArea(0, y & ~(TImage::kTileSize - 1), width_, 1);
     }
 
 private:

@@ -513,6 +513,7 @@ TEST_F(AutoSaveRecoveryTest, DamagedSetsAreReportedByTheOpenPathAndDeleted) {
       {"recovers-container", {true, true, nullptr}},
       {"recovers-broken-info", {true, true, nullptr}},
       {"recovers-info-without-path", {true, true, nullptr}},
+      {"recovers-oversized-info", {true, true, nullptr}},
       {"recovers-from-description", {true, true, nullptr}},
       {"deleted-truncated-container", {true, false, L"Failed to read the file"}},
       {"deleted-missing-pack", {true, false, L"BINARY part not found"}},

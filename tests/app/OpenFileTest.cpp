@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -674,6 +676,41 @@ TEST_F(OpenFileTest, PreviewsFlattenPngOntoWhiteAndShowPsdWithoutThumbnailAsChec
   EXPECT_FALSE(LoadPicturePreview(Write("notes.txt", Bytes{'a'}), p));
 }
 
+// The open dialog's preview over every sample of the picture and native corpora: each answers at
+// once, says nothing (a preview that cannot be made shows an empty pane) and leaves the open
+// document as it was; the sound pictures show.
+TEST_F(OpenFileTest, PreviewsOfDamagedSamplesSayNothingAndTouchNoDocument) {
+  RegisterPictureFormats();
+  TMDIChild* child = form_->NewDocumentWindow(L"");
+  ASSERT_TRUE(child->NewDocument(20, 10));
+  child->Document()->GetLayer(0)->GetTile32().SetPixel(1, 2, 0xFF102030u);
+  std::vector<std::filesystem::path> files;
+  for (const char* root : {TV_PICTURE_CORPUS, TV_NATIVE_CORPUS})
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+      if (entry.is_regular_file()) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  int shown = 0;
+  for (const std::filesystem::path& file : files) {
+    TPreviewPicture p;
+    const bool read = LoadPicturePreview(reru::Utf8ToWide(file.string()), p);
+    shown += read;
+    const std::string name = file.filename().string();
+    const std::string ext = file.extension().string();
+    if (name.rfind("ok-", 0) == 0 && (ext == ".png" || ext == ".bmp" || ext == ".jpg")) {
+      EXPECT_TRUE(read) << file;
+    }
+    if (read) {
+      EXPECT_GT(p.Width, 0) << file;
+      EXPECT_EQ(p.Bgr.size(), std::size_t(p.Width) * std::size_t(p.Height) * 3) << file;
+    }
+  }
+  EXPECT_GE(shown, 10);
+  for (const std::wstring& m : messages_) ADD_FAILURE() << reru::WideToUtf8(m);
+  EXPECT_EQ(child->Document()->GetLayers().Count(), 1);
+  EXPECT_EQ(child->Document()->GetLayer(0)->GetTile32().GetPixel(1, 2), 0xFF102030u);
+  EXPECT_EQ(form_->MDIChildCount(), 1);
+}
+
 TEST(CopyImageToBitmap, DropsAlphaWithoutBlending) {
   reru::CImage32 image;
   ASSERT_TRUE(image.Resize(2, 1));
@@ -752,13 +789,114 @@ TEST_F(DropTest, PsdUnreadableAndDeclinedDropsAddNothing) {
   child_->DropFiles(child_, files, TPoint{});
   EXPECT_EQ(Doc().GetLayers().Count(), 1);
   EXPECT_EQ(History().GetCount(), 0);
-  // Nothing is said of a file no reader takes; only a reader's own word that an absurd size
-  // does not fit in memory.
-  for (const std::wstring& m : messages_) EXPECT_EQ(m.rfind(L"Not enough memory", 0), 0u) << reru::WideToUtf8(m);
+  // Each refused file is said once: the reader's own word that an absurd size does not fit in
+  // memory, or that the file could not be read, with its path.
+  ASSERT_EQ(messages_.size(), files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::wstring& m = messages_[i];
+    EXPECT_TRUE(m.rfind(L"Not enough memory", 0) == 0 || m == L"Failed to read the file\n\n" + files[i])
+        << reru::WideToUtf8(m);
+  }
+  messages_.clear();
   // A pending edit the user will not finish drops the whole drop.
   record_.commit = false;
   child_->DropFiles(child_, {Png("a.png", RgbaPng())}, TPoint{});
   EXPECT_EQ(Doc().GetLayers().Count(), 1);
+  EXPECT_TRUE(messages_.empty());
+}
+
+// Pictures wider, taller and smaller than the canvas, edges inside tiles, flat ones the reader
+// compacted into fill values: the layer holds the picture where both lie and nothing else.
+TEST_F(DropTest, PicturesMeetTheCanvasEdgesInsideTiles) {
+  ASSERT_TRUE(child_->NewDocument(200, 150));
+  auto colourAt = [](int x, int y) {
+    return 0xFF000000u | (uint32_t(x & 0xFF) << 16) | (uint32_t(y & 0xFF) << 8) | uint32_t((x * y) & 0xFF);
+  };
+  auto colourPng = [&](int w, int h) {
+    pictest::PngSpec s;
+    s.width = w;
+    s.colorType = PNG_COLOR_TYPE_RGB;
+    for (int y = 0; y < h; ++y) {
+      Bytes row;
+      for (int x = 0; x < w; ++x) {
+        const uint32_t c = colourAt(x, y);
+        row.insert(row.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+      }
+      s.rows.push_back(row);
+    }
+    s.height = h;
+    return s;
+  };
+  pictest::PngSpec flatGrey;
+  flatGrey.width = 140;
+  flatGrey.height = 131;
+  flatGrey.colorType = PNG_COLOR_TYPE_GRAY;
+  flatGrey.rows.assign(131, Bytes(140, 0));  // black: ink 255 everywhere, one fill value a tile
+  const std::pair<int, int> sizes[] = {{300, 100}, {130, 260}, {77, 33}};
+  int layers = 1;
+  for (const auto& [w, h] : sizes) {
+    child_->DropFiles(child_, {Png("c.png", colourPng(w, h))}, TPoint{});
+    ASSERT_EQ(Doc().GetLayers().Count(), ++layers) << w << "x" << h;
+    const CMangaLayer& layer = *Doc().GetLayer(layers - 1);
+    ASSERT_EQ(layer.Width(), 200);
+    ASSERT_EQ(layer.Height(), 150);
+    for (int y = 0; y < 150; ++y)
+      for (int x = 0; x < 200; ++x)
+        ASSERT_EQ(layer.GetTile32().GetPixel(x, y), x < w && y < h ? colourAt(x, y) : 0u)
+            << w << "x" << h << " at " << x << "," << y;
+  }
+  child_->DropFiles(child_, {Png("g.png", flatGrey)}, TPoint{});
+  ASSERT_EQ(Doc().GetLayers().Count(), ++layers);
+  const CMangaLayer& ink = *Doc().GetLayer(layers - 1);
+  ASSERT_EQ(ink.Type(), CMangaLayer::k8bpp);
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 200; ++x)
+      ASSERT_EQ(ink.GetTile8().GetPixel(x, y), x < 140 && y < 131 ? 255 : 0) << x << "," << y;
+  EXPECT_TRUE(messages_.empty());
+}
+
+// Peak resident memory of the process in KB after setting it back to what is resident now; -1
+// where the system does not allow the reset.
+long ResetPeakKb() {
+  FILE* f = std::fopen("/proc/self/clear_refs", "w");
+  if (f == nullptr) return -1;
+  const bool reset = std::fputs("5", f) >= 0;
+  if (std::fclose(f) != 0 || !reset) return -1;
+  FILE* s = std::fopen("/proc/self/status", "r");
+  if (s == nullptr) return -1;
+  char line[256];
+  long kb = -1;
+  while (std::fgets(line, sizeof line, s) != nullptr)
+    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+  std::fclose(s);
+  return kb;
+}
+
+long PeakKb() {
+  FILE* s = std::fopen("/proc/self/status", "r");
+  if (s == nullptr) return -1;
+  char line[256];
+  long kb = -1;
+  while (std::fgets(line, sizeof line, s) != nullptr)
+    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+  std::fclose(s);
+  return kb;
+}
+
+// An 8192 x 8192 flat picture (192 MB of rows from 220 KB) dropped on a small page: read into
+// tiles that stay compacted and moved into the layer, never held as one whole picture.
+TEST_F(DropTest, ALargeFlatPictureIsImportedWithoutAWholeCopy) {
+  ASSERT_TRUE(child_->NewDocument(300, 200));
+  const std::filesystem::path file = std::filesystem::path(TV_PICTURE_LARGE) / "interlaced-flat-8192.png";
+  const long before = ResetPeakKb();
+  child_->DropFiles(child_, {reru::Utf8ToWide(file.string())}, TPoint{});
+  const long after = PeakKb();
+  ASSERT_EQ(Doc().GetLayers().Count(), 2);
+  EXPECT_EQ(Doc().GetLayer(1)->GetTile32().GetPixel(299, 199), 0xFF336699u);
+  EXPECT_TRUE(messages_.empty());
+  if (before > 0 && after > 0) {
+    EXPECT_LT(after - before, 64L * 1024) << "peak grew by " << (after - before) << " kB";
+  }
 }
 
 TEST_F(DropTest, ATvpAddsItsLayersAsOneStep) {
@@ -772,9 +910,12 @@ TEST_F(DropTest, ATvpAddsItsLayersAsOneStep) {
   int kind = -1;
   reru::CMangaUndo::Apply(reru::CMangaUndo::kUndo, &child_->Target(), &Doc(), &child_->View(), &History(), kind);
   EXPECT_EQ(Doc().GetLayers().Count(), 1);
-  // A damaged one adds nothing and records nothing.
-  child_->DropFiles(child_, {Write("broken.tvp", Bytes(30, 7))}, TPoint{});
+  // A damaged one adds nothing, records nothing and says so once.
+  messages_.clear();
+  const std::wstring broken = Write("broken.tvp", Bytes(30, 7));
+  child_->DropFiles(child_, {broken}, TPoint{});
   EXPECT_EQ(Doc().GetLayers().Count(), 1);
+  EXPECT_EQ(messages_, std::vector<std::wstring>{L"Failed to read the file\n\n" + broken});
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -263,6 +266,23 @@ TEST(AutoSavePath, DamagedInfoFiles) {
   EXPECT_EQ(ReadAutoSavePathText(std::string(100000, '<') ), L"Untitled") << "deep nesting";
   tvtest::TempFolder dir;
   EXPECT_EQ(ReadAutoSavePath(dir.W("missing.xml")), L"Untitled");
+}
+
+// An info file holds one path: a file up to the bound reads, one byte more is not read at all,
+// and a device that never ends (the walk at start-up follows links) is refused at the bound.
+TEST(AutoSavePath, InfoFilesLongerThanTheBoundAreNotRead) {
+  tvtest::TempFolder dir;
+  const std::string head = "<Tovrin path=\"/a.tvp\"/>";
+  for (const auto& [size, path] : {std::pair{kAutoSaveInfoMaxBytes, L"/a.tvp"}, {kAutoSaveInfoMaxBytes + 1, L"Untitled"}}) {
+    std::string text = head + std::string(size - head.size(), ' ');
+    ASSERT_EQ(text.size(), size);
+    {
+      std::ofstream out(dir.P("info.xml"), std::ios::binary);
+      out << text;
+    }
+    EXPECT_EQ(ReadAutoSavePath(dir.W("info.xml")), path) << size;
+  }
+  EXPECT_EQ(ReadAutoSavePath(L"/dev/zero"), L"Untitled");
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
 #include "fileformats/pictures/ImageFile.h"
 #include "fileformats/pictures/PngDecoder.h"
 #include "fileformats/pictures/PngPlanes.h"
+#include "foundation/TextConvert.h"
 #include "tests/fileformats/pictures/PictureFiles.h"
 
 namespace {
@@ -158,6 +163,172 @@ TEST(PngPlanes, InterlacedFilesGiveThePixelsOfPlainOnes)
         for (int x = 0; x < 13; ++x)
             ASSERT_EQ(a.GetPixel(x, y), b.GetPixel(x, y)) << x << "," << y;
     EXPECT_EQ(a.GetPixel(12, 10), 0xFF000000u | (uint32_t(12 * 19) << 16) | (uint32_t(10 * 23) << 8) | (12 ^ 10));
+}
+
+// Every pass layout: pictures narrower or lower than some passes' first column or row (libpng
+// skips those passes), and ones across tile edges, into every target kind.
+TEST(PngPlanes, InterlacedPassesLandWherePlainRowsDo)
+{
+    pictest::TempFolder dir;
+    const std::pair<int, int> sizes[] = {{1, 1}, {2, 1}, {1, 5}, {3, 2}, {5, 9}, {8, 8}, {130, 140}, {257, 3}};
+    for (const auto& [w, h] : sizes) {
+        std::vector<Bytes> colour, grey;
+        for (int y = 0; y < h; ++y) {
+            Bytes c, g;
+            for (int x = 0; x < w; ++x) {
+                c.insert(c.end(), {uint8_t(x * 7 + y), uint8_t(y * 13), uint8_t(x ^ y), uint8_t(200 + (x & 31))});
+                g.push_back(uint8_t(x * 3 + y * 5));
+            }
+            colour.push_back(c);
+            grey.push_back(g);
+        }
+        const std::string what = std::to_string(w) + "x" + std::to_string(h);
+        PngSpec plainColour = Spec(PNG_COLOR_TYPE_RGB_ALPHA, 8, colour, w);
+        PngSpec plainGrey = Spec(PNG_COLOR_TYPE_GRAY, 8, grey, w);
+        PngSpec interColour = plainColour, interGrey = plainGrey;
+        interColour.interlaced = interGrey.interlaced = true;
+        ASSERT_TRUE(pictest::WritePng(dir.Utf8("pc.png"), plainColour));
+        ASSERT_TRUE(pictest::WritePng(dir.Utf8("ic.png"), interColour));
+        ASSERT_TRUE(pictest::WritePng(dir.Utf8("pg.png"), plainGrey));
+        ASSERT_TRUE(pictest::WritePng(dir.Utf8("ig.png"), interGrey));
+        auto open = [&](const char* name, reru::CPngDecoder& d) { return d.Open(dir.Path(name)); };
+        reru::CPngDecoder d1, d2, d3, d4, d5, d6;
+        reru::CImage32 plain32, inter32;
+        reru::CImageTile32 tiled32;
+        reru::CImage8 plain8, inter8;
+        reru::CImageTile8 tiled8;
+        ASSERT_TRUE(open("pc.png", d1) && reru::ReadPngImage(d1, plain32, nullptr)) << what;
+        ASSERT_TRUE(open("ic.png", d2) && reru::ReadPngImage(d2, inter32, nullptr)) << what;
+        ASSERT_TRUE(open("ic.png", d3) && reru::ReadPngImage(d3, tiled32, nullptr)) << what;
+        ASSERT_TRUE(open("pg.png", d4) && reru::CopyPngToGray8(d4, plain8, nullptr)) << what;
+        ASSERT_TRUE(open("ig.png", d5) && reru::CopyPngToGray8(d5, inter8, nullptr)) << what;
+        ASSERT_TRUE(open("ig.png", d6) && reru::CopyPngToGray8(d6, tiled8, nullptr)) << what;
+        ASSERT_EQ(inter32.Width(), w);
+        ASSERT_EQ(tiled8.Height(), h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Bytes& c = colour[size_t(y)];
+                const uint32_t want = (uint32_t(c[size_t(x) * 4 + 3]) << 24) | (uint32_t(c[size_t(x) * 4]) << 16) |
+                                      (uint32_t(c[size_t(x) * 4 + 1]) << 8) | c[size_t(x) * 4 + 2];
+                ASSERT_EQ(plain32.GetPixel(x, y), want) << what << " " << x << "," << y;
+                ASSERT_EQ(inter32.GetPixel(x, y), want) << what << " " << x << "," << y;
+                ASSERT_EQ(tiled32.GetPixel(x, y), want) << what << " " << x << "," << y;
+                const uint8_t ink = uint8_t(255 - grey[size_t(y)][size_t(x)]);
+                ASSERT_EQ(plain8.GetPixel(x, y), ink) << what << " " << x << "," << y;
+                ASSERT_EQ(inter8.GetPixel(x, y), ink) << what << " " << x << "," << y;
+                ASSERT_EQ(tiled8.GetPixel(x, y), ink) << what << " " << x << "," << y;
+            }
+    }
+}
+
+// A flat interlaced picture cut short in a late pass is refused like a plain one.
+TEST(PngPlanes, InterlacedFileCutInALatePassIsRefused)
+{
+    pictest::TempFolder dir;
+    std::vector<Bytes> rows(96, Bytes(96 * 3));
+    for (int y = 0; y < 96; ++y)
+        for (int i = 0; i < 96 * 3; ++i)
+            rows[size_t(y)][size_t(i)] = uint8_t(i * 29 + y * 61);
+    PngSpec spec = Spec(PNG_COLOR_TYPE_RGB, 8, rows, 96);
+    spec.interlaced = true;
+    ASSERT_TRUE(pictest::WritePng(dir.Utf8("ok.png"), spec));
+    const Bytes good = pictest::ReadAll(dir.Utf8("ok.png"));
+    const Bytes cut(good.begin(), good.begin() + long(good.size() * 4 / 5));
+    reru::CPngDecoder decoder;
+    ASSERT_TRUE(decoder.Open(dir.Write("cut.png", cut)));
+    reru::CImageTile32 tiled;
+    EXPECT_FALSE(reru::ReadPngImage(decoder, tiled, nullptr));
+}
+
+namespace {
+
+const reru::CImageTile32* g_watched = nullptr;
+uint64_t g_mostTileBytes = 0;
+
+bool WatchTiles(reru::TProgressInfo)
+{
+    if (g_watched)
+        g_mostTileBytes = std::max(g_mostTileBytes, g_watched->MemorySize());
+    return true;
+}
+
+// Peak resident memory of the process in KB, after setting it back to what is resident now;
+// -1 where the system does not allow the reset.
+long ResetPeakKb()
+{
+    FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f)
+        return -1;
+    const bool reset = std::fputs("5", f) >= 0;
+    if (std::fclose(f) != 0 || !reset)
+        return -1;
+    return 0;
+}
+
+long PeakKb()
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+            break;
+    std::fclose(f);
+    return kb;
+}
+
+} // namespace
+
+// 8192 x 8192 of one colour, interlaced, from 220 KB: the passes go into the tiles as they come,
+// so neither a whole decoded picture nor more than a tile row of uncompacted tiles is ever held.
+TEST(PngPlanes, LargeInterlacedPictureIsReadWithoutAWholeCopy)
+{
+    const std::filesystem::path file = std::filesystem::path(TV_PICTURE_LARGE) / "interlaced-flat-8192.png";
+    reru::CPngDecoder decoder;
+    ASSERT_TRUE(decoder.Open(reru::Utf8ToWide(file.string())));
+    ASSERT_EQ(decoder.Interlace(), 1);
+    reru::CImageTile32 tiled;
+    g_watched = &tiled;
+    g_mostTileBytes = 0;
+    const bool canReset = ResetPeakKb() == 0;
+    const long before = PeakKb();
+    const bool read = reru::ReadPngImage(decoder, tiled, WatchTiles);
+    const long after = PeakKb();
+    g_watched = nullptr;
+    ASSERT_TRUE(read);
+    EXPECT_EQ(tiled.Width(), 8192);
+    EXPECT_EQ(tiled.Height(), 8192);
+    for (int at : {0, 1, 127, 128, 4097, 8191})
+        EXPECT_EQ(tiled.GetPixel(at, 8191 - at), 0xFF336699u) << at;
+    EXPECT_EQ(tiled.MemorySize(), 0u);
+    // One tile row of the width is 4 MB; a pass works in one tile row at a time.
+    EXPECT_LE(g_mostTileBytes, uint64_t(8) << 20);
+    // The whole picture as libpng gives it would be 192 MB.
+    if (canReset && before > 0 && after > 0) {
+        EXPECT_LT(after - before, 64L * 1024) << "peak grew by " << (after - before) << " kB";
+    }
+}
+
+// A deflate bomb: 16384 x 16384 of one grey, 256 MB of rows from 290 KB, read row by row into
+// ink tiles that give up their pixels as each tile row completes.
+TEST(PngPlanes, StoredDeflateBombStaysSmallWhileItIsRead)
+{
+    const std::filesystem::path file = std::filesystem::path(TV_PICTURE_LARGE) / "flat-grey-16384.png";
+    reru::CPngDecoder decoder;
+    ASSERT_TRUE(decoder.Open(reru::Utf8ToWide(file.string())));
+    reru::CImageTile8 ink;
+    const bool canReset = ResetPeakKb() == 0;
+    const long before = PeakKb();
+    ASSERT_TRUE(reru::CopyPngToGray8(decoder, ink, nullptr));
+    const long after = PeakKb();
+    EXPECT_EQ(ink.Width(), 16384);
+    EXPECT_EQ(ink.GetPixel(16383, 16383), 255 - 0x40);
+    EXPECT_EQ(ink.MemorySize(), 0u);
+    if (canReset && before > 0 && after > 0) {
+        EXPECT_LT(after - before, 64L * 1024) << "peak grew by " << (after - before) << " kB";
+    }
 }
 
 TEST(PngPlanes, GreyIntoInkOnlyForGreyFiles)

@@ -337,6 +337,10 @@ def autosave_sets():
         "deleted-broken-info-and-description": {"auto_save.tvr": xml[:60], "auto_save.tvrbin": pack,
                                                 "auto_save_path.xml": "\xff\xfe<"},
         "deleted-nothing-to-open": {"auto_save_path.xml": info},
+        # One byte past the 64 KiB an info file may have: not read, the document comes back
+        # untitled.
+        "recovers-oversized-info": {"auto_save.tvp": good,
+                                    "auto_save_path.xml": info + " " * (65537 - len(info))},
         "garbage-no-info": {"auto_save.tvp": good},
     }
     for name, files in sets.items():

@@ -1,0 +1,182 @@
+// Edit > Paste over the desktop clipboard as Qt hands its data over: damaged pictures another
+// program left (as a BMP file, or as an encoded picture Qt decodes when asked for its image) and
+// damaged records of the program's own. Each is pasted or refused with at most one message, and
+// the open documents keep everything they held.
+
+#include <gtest/gtest.h>
+
+// The fixture first: Qt's headers define "slots", which the brush headers use as a name.
+#include "tests/app/MenuFixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/ClipboardData.h"
+#include "platform/MessageBox.h"
+#include "platform/qt/QtClipboard.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QByteArray ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+// Data another program offers as an encoded picture only: Qt decodes it the moment the image is
+// asked for, as it does for data that comes from outside the program.
+class TForeignPicture : public QMimeData {
+ public:
+  TForeignPicture(QString type, QByteArray bytes) : type_(std::move(type)), bytes_(std::move(bytes)) {}
+  QStringList formats() const override { return {type_, QStringLiteral("application/x-qt-image")}; }
+  bool hasFormat(const QString& type) const override { return formats().contains(type); }
+
+ protected:
+  QVariant retrieveData(const QString& type, QMetaType) const override {
+    if (type == type_) return bytes_;
+    if (type == QLatin1String("application/x-qt-image")) return QImage::fromData(bytes_);
+    return {};
+  }
+
+ private:
+  QString type_;
+  QByteArray bytes_;
+};
+
+class ClipboardInputsTest : public MenuFixture {
+ protected:
+  void SetUp() override {
+    MenuFixture::SetUp();
+    previousClipboard_ = plat::InstallClipboard(nullptr);
+    plat::InstallQtClipboard();
+    previousBox_ = plat::InstallMessageBox([this](const plat::MessageBoxRequest& r) {
+      texts_.push_back(r.text);
+      return static_cast<int>(plat::kMsgOk);
+    });
+  }
+  void TearDown() override {
+    QGuiApplication::clipboard()->clear();
+    plat::InstallMessageBox(previousBox_);
+    plat::InstallClipboard(std::move(previousClipboard_));
+    MenuFixture::TearDown();
+  }
+
+  // Pastes what the clipboard holds into the first of two windows; the second must not change.
+  // Returns whether the paste added a step.
+  bool PasteChecked(const std::string& what) {
+    if (child_ == nullptr) {
+      other_ = OpenDocument(50, 40);
+      other_->Document()->GetLayer(0)->GetTile32().SetPixel(3, 4, 0xFF102030u);
+      child_ = OpenDocument(120, 90);
+      child_->Document()->GetLayer(0)->GetTile32().SetPixel(5, 6, 0xFF405060u);
+    }
+    TMDIChild* child = child_;
+    TMDIChild* other = other_;
+    const int steps = Steps(child);
+    const int layers = child->Document()->GetLayers().Count();
+    const int otherLayers = other->Document()->GetLayers().Count();
+    texts_.clear();
+    Run(L"ActionEditPaste");
+    const bool pasted = Steps(child) > steps;
+    EXPECT_LE(texts_.size(), 1u) << what;
+    // A picture with transparency that pastes may first ask whether to keep it; a refused one
+    // says why.
+    if (!pasted) {
+      EXPECT_EQ(child->Document()->GetLayers().Count(), layers) << what;
+    } else if (!texts_.empty()) {
+      EXPECT_EQ(texts_[0], L"Keep the opacity?") << what;
+    }
+    EXPECT_EQ(child->Document()->GetLayer(0)->GetTile32().GetPixel(5, 6), 0xFF405060u) << what;
+    EXPECT_EQ(other->Document()->GetLayers().Count(), otherLayers) << what;
+    EXPECT_EQ(other->Document()->GetLayer(0)->GetTile32().GetPixel(3, 4), 0xFF102030u) << what;
+    return pasted;
+  }
+
+  std::unique_ptr<plat::ClipboardStore> previousClipboard_;
+  plat::MessageBoxImpl previousBox_;
+  // The window pasted into and one beside it, made at the first paste.
+  TMDIChild* child_ = nullptr;
+  TMDIChild* other_ = nullptr;
+  std::vector<std::wstring> texts_;
+};
+
+std::vector<fs::path> Files(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool IsSound(const fs::path& file) { return file.filename().string().rfind("ok-", 0) == 0; }
+
+// Damaged BMP files under "image/bmp" are refused with the clipboard's reason; sound ones paste.
+TEST_F(ClipboardInputsTest, BmpFilesAsAnotherProgramOffersThem) {
+  int pasted = 0;
+  for (const fs::path& file : Files(fs::path(TV_PICTURE_CORPUS) / "bmp")) {
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("image/bmp"), ReadFile(file));
+    QGuiApplication::clipboard()->setMimeData(data);
+    const bool sound = IsSound(file);
+    const bool done = PasteChecked(file.filename().string());
+    pasted += done;
+    if (!done && !texts_.empty()) {
+      EXPECT_EQ(texts_[0], L"Cannot paste because the image on the clipboard cannot be read") << file.filename();
+    }
+    // Sound 24- and 32-bit files paste; the others may be refused, never half taken.
+    if (sound && file.filename() == "ok-24.bmp") {
+      EXPECT_TRUE(done);
+    }
+  }
+  EXPECT_GE(pasted, 1);
+}
+
+// Encoded pictures Qt decodes on request: damaged ones give Qt a null image, which the paste
+// refuses; the sound ones paste.
+TEST_F(ClipboardInputsTest, PicturesQtDecodesOnRequest) {
+  const std::pair<const char*, const char*> kinds[] = {{"png", "image/png"}, {"jpeg", "image/jpeg"}};
+  for (const auto& [folder, type] : kinds) {
+    for (const fs::path& file : Files(fs::path(TV_PICTURE_CORPUS) / folder)) {
+      QGuiApplication::clipboard()->setMimeData(new TForeignPicture(QString::fromLatin1(type), ReadFile(file)));
+      const bool done = PasteChecked(file.filename().string());
+      const std::string name = file.filename().string();
+      if (name == "ok-rgb.png" || name == "ok-rgb.jpg") {
+        EXPECT_TRUE(done) << name;
+      }
+      if (name == "empty.png" || name == "signature-only.png" || name == "empty.jpg") {
+        EXPECT_FALSE(done) << name;
+        ASSERT_EQ(texts_.size(), 1u) << name;
+      }
+    }
+  }
+}
+
+// The program's own record, damaged in every way the record corpus holds, with and without a
+// picture beside it.
+TEST_F(ClipboardInputsTest, RecordsOfTheProgramsOwnKind) {
+  const fs::path corpus = fs::path(TV_FOUNDATION_CORPUS) / "ClipboardRecord";
+  const std::vector<fs::path> records = Files(corpus);
+  ASSERT_FALSE(records.empty());
+  const QByteArray bmp = ReadFile(fs::path(TV_PICTURE_CORPUS) / "bmp" / "ok-24.bmp");
+  for (const fs::path& file : records) {
+    for (bool withPicture : {false, true}) {
+      auto* data = new QMimeData;
+      data->setData(QString::fromLatin1(plat::kRecordMimeType), ReadFile(file));
+      if (withPicture) data->setData(QStringLiteral("image/bmp"), bmp);
+      QGuiApplication::clipboard()->setMimeData(data);
+      PasteChecked(file.filename().string() + (withPicture ? " with a picture" : ""));
+    }
+  }
+}
+
+}  // namespace
