@@ -11,6 +11,8 @@
 #include "app/TabWin.h"
 #include "app/about.h"
 #include "app/main.h"
+#include "objects/Object3DPropertyWin.h"
+#include "objects/Object3DWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushSizeListWin.h"
 #include "panels/brush/BrushSizeWin.h"
@@ -114,6 +116,8 @@ void InstallFormCreators() {
   SetFormCreator("TFormShortcutInput", [](TApplication& a) { a.CreateForm(FormShortcutInput); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
   SetFormCreator("TFormNavi", [](TApplication& a) { a.CreateForm(FormNavi); });
+  SetFormCreator("TFormObject3D", [](TApplication& a) { a.CreateForm(FormObject3D); });
+  SetFormCreator("TFormObject3DProperty", [](TApplication& a) { a.CreateForm(FormObject3DProperty); });
 }
 
 int CreateRegisteredForms(TApplication& application) {

@@ -244,9 +244,9 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   // panel, the colour and palette windows, the toolbar, the snap bar, the tool options, the brush
   // palette and brush control, the grid settings, the new-image dialog, the palette entry dialog,
   // the layer property, halftone and homogenise dialogs, the custom layer dialog, the undo panel,
-  // the size list and pop-up, the navigator, the Tab-key dialog and the shortcut and key capture
-  // dialogs.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 27);
+  // the size list and pop-up, the navigator, the 3D object editor and its property dialog, the
+  // Tab-key dialog and the shortcut and key capture dialogs.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 29);
   FreeToolWindows();
   for (TForm* dialog : {static_cast<TForm*>(FormTab), static_cast<TForm*>(FormShortcut),
                         static_cast<TForm*>(FormShortcutInput)}) {
