@@ -50,6 +50,10 @@ TFormObject3DProperty::TFormObject3DProperty(TComponent* Owner) : TForm(Owner, f
   RouteMouseToForm(PaintBoxGrad, this);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 64, 148, 210, 75, 25);
   OnActivate = [this](TObject*) {
+    if (!translated_) {
+      translated_ = true;
+      ToolWindowHost().TranslateCaptions(*this);
+    }
     EditName->SetFocus();
     EditName->SelectAll();
   };

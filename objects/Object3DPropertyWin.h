@@ -51,6 +51,7 @@ class TFormObject3DProperty : public TForm {
   std::uint32_t color_ = 0xFF000000u;
   reru::CImageViewWin32 swatch_{32, 32};
   bool pressed_ = false;
+  bool translated_ = false;
 };
 
 extern TFormObject3DProperty* FormObject3DProperty;

@@ -2,6 +2,8 @@
 // and applying what the user types. An apply reads and checks every box before it writes any
 // value, so a half-typed or absurd entry changes nothing.
 
+#include <QSignalBlocker>
+#include <QTabWidget>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -190,8 +192,14 @@ void TFormObject3D::BuildTabs() {
 }
 
 void TFormObject3D::ShowOnlyTab(TTabSheet* sheet) {
-  for (TTabSheet* s : {TabSheetBox, TabSheetPlane, TabSheetCamera, TabSheetRoof, TabSheetStairway, TabSheetObj})
-    s->SetVisible(s == sheet);
+  // Only the tab of the active object's kind shows, header and page.
+  auto* tabs = static_cast<QTabWidget*>(PageControl->Widget());
+  const QSignalBlocker block(tabs);
+  tabs->setTabVisible(tabs->indexOf(sheet->Widget()), true);
+  tabs->setCurrentWidget(sheet->Widget());
+  for (TTabSheet* s : {TabSheetBox, TabSheetPlane, TabSheetCamera, TabSheetRoof, TabSheetStairway, TabSheetObj}) {
+    if (s != sheet) tabs->setTabVisible(tabs->indexOf(s->Widget()), false);
+  }
 }
 
 void TFormObject3D::EqualSides(bool equal, TLabel* label, TEdit* edit, TUpDown* upDown) {

@@ -83,10 +83,11 @@ TFormObject3D::TFormObject3D(TComponent* Owner) : TForm(Owner) {
   listView.SetScrollBar(ScrollBar, kPageHeight + kToolBarHeight);
   listView.SetList(&objects, &scene);
   for (int i = 0; i < 3; ++i) {
+    toolIcons[i].Resize(24, 20);
+    toolIcons[i].Fill(0xFFFFFFFFu);
     axisIcons[i].Resize(i == 0 ? 16 : i == 1 ? 15 : 13, i == 1 ? 20 : 15);
     axisIcons[i].Fill(i == 0 ? 0xFFFF4040u : i == 1 ? 0xFF40C040u : 0xFF4040FFu);
     scene.SetHandleImage(i, &axisIcons[i]);
-    toolIcons[i].Resize(24, 20);
   }
   // The tool icons: an arrow, a four-way cross and a turning arc, drawn in black.
   for (int k = 0; k < 12; ++k) toolIcons[0].DrawHLine(6, 6 + k / 2, 4 + k, 0xFF000000u, 255);
@@ -108,6 +109,11 @@ TFormObject3D::TFormObject3D(TComponent* Owner) : TForm(Owner) {
     UpdateCaption();
   };
   OnPaint = [this](TObject*) { Present(); };
+  OnActivate = [this](TObject*) {
+    if (translated_) return;
+    translated_ = true;
+    ToolWindowHost().TranslateCaptions(*this);
+  };
   TMouseWheelEvent wheel = [this](TObject*, TShiftState, int delta, TPoint, bool& handled) {
     FormMouseWheel(delta < 0);
     handled = true;
@@ -134,9 +140,7 @@ TFormObject3D::TFormObject3D(TComponent* Owner) : TForm(Owner) {
     hooks_[h++].Hook(this, c, CHookMessage::kWheel);
   }
 
-  TabSheetBox->SetVisible(false);
-  TabSheetPlane->SetVisible(false);
-  TabSheetCamera->SetVisible(false);
+  ShowOnlyTab(TabSheetObj);
   statusMode = 0;
   defaultColor = CObject3D::DefaultColor();
   Relayout();

@@ -228,6 +228,7 @@ class TFormObject3D : public TForm, public reru::IScene3DViewWindow, public reru
   std::array<CHookMessage, 33> hooks_;
   reru::CImageViewWin32 listHolder_{8, 8};
   bool filling_ = false;
+  bool translated_ = false;
 };
 
 extern TFormObject3D* FormObject3D;

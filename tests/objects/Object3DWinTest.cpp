@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
 #include <QTimer>
 #include <cmath>
 #include <filesystem>
@@ -134,6 +135,22 @@ TEST_F(Object3DWin, PropertyCancelPutsColourAndPositionBack) {
   EXPECT_EQ(box->GetColor(), colour);
   EXPECT_EQ(box->position, at);
   EXPECT_EQ(form->defaultColor, CObject3D::DefaultColor());
+}
+
+TEST_F(Object3DWin, OnlyTheTabOfTheActiveKindShows) {
+  auto* tabs = static_cast<QTabWidget*>(form->PageControl->Widget());
+  auto visibleTabs = [tabs] {
+    std::vector<int> v;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->isTabVisible(i)) v.push_back(i);
+    return v;
+  };
+  EXPECT_EQ(visibleTabs(), std::vector<int>{1});  // the stage: Plane
+  form->ObjectAddRoofItemClick(nullptr);
+  EXPECT_EQ(visibleTabs(), std::vector<int>{3});
+  EXPECT_EQ(tabs->currentIndex(), 3);
+  form->CameraAddItemClick(nullptr);
+  EXPECT_EQ(visibleTabs(), std::vector<int>{2});
 }
 
 TEST_F(Object3DWin, StageCommandsAreDisabled) {
