@@ -153,6 +153,56 @@ TEST_F(Object3DWin, OnlyTheTabOfTheActiveKindShows) {
   EXPECT_EQ(visibleTabs(), std::vector<int>{2});
 }
 
+TEST_F(Object3DWin, PropertyDialogGreysOutWhatAnObjectCannotChange) {
+  form->CameraAddItemClick(nullptr);
+  property->LoadObject(Active());
+  EXPECT_FALSE(property->LabelColor->Enabled());
+  EXPECT_EQ(property->LabelR->Caption(), L"R : ---");
+  EXPECT_EQ(property->LabelB->Caption(), L"B : ---");
+  EXPECT_FALSE(property->EditBoxX->Enabled());
+  property->LoadObject(form->objects.Get(0));  // the stage: colour yes, position no
+  EXPECT_TRUE(property->LabelColor->Enabled());
+  EXPECT_EQ(property->LabelR->Caption(), L"R : 64");
+  EXPECT_EQ(property->LabelG->Caption(), L"G : 255");
+  EXPECT_FALSE(property->EditBoxY->Enabled());
+  EXPECT_EQ(property->EditName->Text(), L"Stage");
+  property->EditName->SetText(L"");
+  property->EditNameKeyUp();
+  EXPECT_FALSE(property->BitBtnOk->Enabled());
+  property->EditName->SetText(L"S");
+  property->EditNameKeyUp();
+  EXPECT_TRUE(property->BitBtnOk->Enabled());
+}
+
+TEST_F(Object3DWin, DeletingTheDefaultCameraHandsTheDefaultOn) {
+  form->CameraAddItemClick(nullptr);
+  const int first = form->objects.ActiveIndex();
+  form->CameraAddItemClick(nullptr);
+  const int second = form->objects.ActiveIndex();
+  form->objects.SelectSingle(first);
+  form->ObjectDeleteItemClick(nullptr);
+  EXPECT_EQ(form->objects.Count(), 2);
+  EXPECT_EQ(form->objects.DefaultCameraIndex(), second - 1);
+}
+
+TEST_F(Object3DWin, StatusShowsTheCameraAndTheRotation) {
+  form->ObjectAddBoxItemClick(nullptr);
+  form->UpdateStatus();
+  EXPECT_EQ(form->StatusBar->SimpleText(),
+            Object3DMessageText(10) + L"600 cm / " + Object3DMessageText(11) + L"0 deg ");
+  form->SetTool(2);
+  form->statusMode = 1;
+  Active()->ry = 0.5;  // 28.6 degrees, cut to 28
+  form->UpdateStatus();
+  EXPECT_EQ(form->StatusBar->SimpleText(), Object3DMessageText(4) + L"28 deg / " + Object3DMessageText(5) +
+                                               L"0 deg / " + Object3DMessageText(6) + L"0 deg " +
+                                               Object3DMessageText(7));
+  form->objects.SelectSingle(0);
+  form->statusMode = 2;
+  form->UpdateStatus();
+  EXPECT_EQ(form->StatusBar->SimpleText(), Object3DMessageText(9));
+}
+
 TEST_F(Object3DWin, StageCommandsAreDisabled) {
   form->ObjectItemClick(nullptr);
   for (TMenuItem* item : {form->ObjectDeleteItem, form->ObjectConvertItem, form->ObjectDupItem,
