@@ -12,6 +12,8 @@
 #include "app/about.h"
 #include "app/main.h"
 #include "filters/FilterDialogs.h"
+#include "objects/Object3DPropertyWin.h"
+#include "objects/Object3DWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushDesignWin.h"
 #include "panels/brush/BrushSizeListWin.h"
@@ -132,6 +134,8 @@ void InstallFormCreators() {
   SetFormCreator("TFormNavi", [](TApplication& a) { a.CreateForm(FormNavi); });
   SetFormCreator("TFormBrushDesign", [](TApplication& a) { a.CreateForm(FormBrushDesign); });
   ForEachFilterDialog([](const std::string& name, TFilterDialogCreator create) { SetFormCreator(name, create); });
+  SetFormCreator("TFormObject3D", [](TApplication& a) { a.CreateForm(FormObject3D); });
+  SetFormCreator("TFormObject3DProperty", [](TApplication& a) { a.CreateForm(FormObject3DProperty); });
 }
 
 int CreateRegisteredForms(TApplication& application) {

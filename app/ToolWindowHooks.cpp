@@ -10,6 +10,7 @@
 #include "app/main.h"
 #include "document/MangaEngine.h"
 #include "foundation/WaitCursor.h"
+#include "objects/Object3DWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/ColorWin.h"
@@ -330,6 +331,9 @@ class TToolWindows : public IToolWindows {
       FormNavi->UpdateStatus();
     }
     if (FormUndo != nullptr) FormUndo->UpdateButtons();
+  }
+  bool Object3DHandleKey(int virtualKey) override {
+    return FormObject3D != nullptr && FormObject3D->SwallowsKey(virtualKey);
   }
   void ShowPenEndTool(bool eraserEnd) override {
     if (FormToolbar == nullptr) return;

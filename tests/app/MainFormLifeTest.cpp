@@ -249,10 +249,11 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   // panel, the colour and palette windows, the toolbar, the snap bar, the tool options, the brush
   // palette and brush control, the grid settings, the brush property dialog, the new-image dialog,
   // the palette entry dialog, the layer property, halftone and homogenise dialogs, the custom layer
-  // dialog, the undo panel, the size list and pop-up, the navigator, the Tab-key dialog and the
-  // shortcut and key capture dialogs, the pattern name and move dialogs, the project window with
-  // its remove, insert, page-number and page-number adjust dialogs; and the eleven filter dialogs.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 46);
+  // dialog, the undo panel, the size list and pop-up, the navigator, the 3D object editor and its
+  // property dialog, the Tab-key dialog and the shortcut and key capture dialogs, the pattern name
+  // and move dialogs, the project window with its remove, insert, page-number and page-number
+  // adjust dialogs; and the eleven filter dialogs.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 48);
   FreeToolWindows();
   for (TForm* project : {static_cast<TForm*>(FormProject), static_cast<TForm*>(FormProjectDelete),
                          static_cast<TForm*>(FormProjectInsert), static_cast<TForm*>(FormProjectExport),
