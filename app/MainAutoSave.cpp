@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -16,10 +17,13 @@
 #include "document/MangaEngine.h"
 #include "document/MangaUndo.h"
 #include "fileformats/native/AutoSave.h"
+#include "fileformats/native/TvpDocument.h"
+#include "fileformats/native/TvrFile.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/MsgBox.h"
 #include "foundation/SystemServices.h"
 #include "foundation/TextConvert.h"
+#include "i18n/messages/MessageTables.h"
 #include "platform/Clock.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
@@ -205,6 +209,28 @@ bool TMainForm::WriteRecoveryCopy(TMDIChild* w) {
 
 // --- Recovery ----------------------------------------------------------------------------------
 
+namespace {
+
+// The set's file that opens: its container, else its description with the pack beside it; empty
+// when neither does. Read into a scratch document, so that only a set that opens is offered.
+std::wstring ReadableAutoSaveFile(const reru::TAutoSavePaths& paths) {
+  namespace fs = std::filesystem;
+  auto scratch = std::make_unique<reru::CMangaEngine>(ShellHooks().align, ShellHooks().system);
+  reru::CTVROpenInfo info;
+  if (reru::FileExists(paths.container) && reru::LoadTvpFile(*scratch, paths.container, nullptr, info, nullptr))
+    return paths.container;
+  std::error_code ec;
+  const auto packSize = fs::file_size(fs::path(Utf8(paths.pack)), ec);
+  if (ec || !reru::FileExists(paths.description)) return std::wstring();
+  scratch = std::make_unique<reru::CMangaEngine>(ShellHooks().align, ShellHooks().system);
+  reru::CTVROpenInfo infoTvr;
+  if (reru::LoadTvr(*scratch, paths.description, paths.pack, 0, packSize, nullptr, infoTvr, nullptr))
+    return paths.description;
+  return std::wstring();
+}
+
+}  // namespace
+
 void TMainForm::RecoverAutoSave() {
   if (FAutoSaveFolder.empty()) return;
   namespace fs = std::filesystem;
@@ -216,12 +242,24 @@ void TMainForm::RecoverAutoSave() {
     if (it->is_directory(kind)) ids.push_back(it->path().filename().string());
   }
   for (const std::string& id : ids) {
-    const reru::TAutoSavePaths paths = AutoSavePaths(id);
-    if (!reru::FileExists(paths.info)) {
-      DeleteAutoSave(id, true);
+    const std::wstring folder = FAutoSaveFolder + reru::Utf8ToWide(id);
+    std::error_code empty;
+    if (fs::is_empty(fs::path(Utf8(folder)), empty) && !empty) {
+      // Nothing in it to lose.
+      fs::remove(fs::path(Utf8(folder)), empty);
       continue;
     }
-    const std::wstring path = reru::ReadAutoSavePath(paths.info);
+    const reru::TAutoSavePaths paths = AutoSavePaths(id);
+    // Only a set that opens is offered; any other stays where it is, for the user to look at.
+    const std::wstring file = ReadableAutoSaveFile(paths);
+    if (file.empty()) {
+      reru::MsgBox(Widget(), MessageTextU(kMainMsgAutoSaveUnreadable) + L"\n\n" + folder, kIconWarning,
+                   kButtonsOk);
+      TestLog("unreadable auto-save set " + id);
+      continue;
+    }
+    // Without its info file the set names no document: it comes back untitled.
+    const std::wstring path = reru::FileExists(paths.info) ? reru::ReadAutoSavePath(paths.info) : std::wstring();
     const int answer = reru::MsgBox(Widget(), MessageTextU(kMsgRecover) + L"\n\n" + path,
                                     kIconInformation, kButtonsYesNo);
     if (answer == plat::kMsgNo) {
@@ -230,13 +268,9 @@ void TMainForm::RecoverAutoSave() {
     }
     // A box that could not be shown decides nothing: the copy waits for the next start.
     if (answer != plat::kMsgYes) continue;
-    const std::wstring file =
-        reru::FileExists(paths.container) ? paths.container : paths.description;
     const int before = MDIChildCount();
-    if (!OpenFile(file, false) || MDIChildCount() == before) {
-      DeleteAutoSave(id, true);
-      continue;
-    }
+    // The open path has said why; the set stays.
+    if (!OpenFile(file, false) || MDIChildCount() == before) continue;
     TMDIChild* child = ActiveChild();
     if (child == nullptr || child->Document() == nullptr) continue;
     // The window takes the set over: later passes write into it, saving goes to the document's

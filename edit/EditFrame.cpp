@@ -313,8 +313,9 @@ void RefreshVectorLayer(IMangaInput* event, CMangaLayer* layer, CMangaVector* ob
         return;
     RefreshVectorCommon(layer, object);
     CMangaView* view = event->GetView();
+    // Only the layer's picture and the area its objects left or reached.
     if (view)
-        view->ClearCache();
+        view->RefreshVectorLayer(layer);
     if (CMangaEngine* engine = layer->GetEngine())
         engine->SetModified();
 }
@@ -326,8 +327,10 @@ void RefreshVectorLayerRect(IMangaInput* event, CMangaLayer* layer, CMangaVector
         return;
     RefreshVectorCommon(layer, object);
     CMangaView* view = event->GetView();
-    if (view)
+    if (view) {
+        view->RefreshVectorLayer(layer);
         view->UpdateRect(x, y, w, h);
+    }
     if (CMangaEngine* engine = layer->GetEngine())
         engine->SetModified();
 }

@@ -1,5 +1,6 @@
 #include "view/LayerCompose.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "document/CompositePlan.h"
@@ -7,13 +8,13 @@
 #include "document/MangaEngineAnimation.h"
 #include "document/MangaEngineRaster.h"
 #include "document/MangaLayer.h"
-#include "document/MangaVector.h"
-#include "document/VectorDrawOption.h"
 #include "image/DrawTileImage.h"
 #include "image/Geometry.h"
 #include "view/MangaViewDraw.h"
 #include "view/MangaViewFilter.h"
 #include "view/MangaViewFloating.h"
+#include "view/VectorLayerDraw.h"
+#include "view/VectorViewImages.h"
 
 namespace reru {
 
@@ -274,7 +275,7 @@ private:
             break;
         case CMangaLayer::kVector:
             if (!a_.skipVector)
-                whole = DrawVectorLayer(layer, record, dest);
+                whole = DrawVectorLayer(layer, step.index, record, dest);
             break;
         case CMangaLayer::kFolder:
             // Prepared in this pass: some member was drawn into it.
@@ -294,39 +295,37 @@ private:
         return whole;
     }
 
-    // The objects drawn straight at the level's scale, into a picture of
-    // the call's own so that workers drawing other strips never share one.
-    bool DrawVectorLayer(CMangaLayer& layer, TDrawMode& record, CImage32& dest)
+    // The view's picture of the layer where it holds the destination's
+    // canvas area at this scale; else the objects drawn straight at the
+    // level's scale, into a picture of the call's own so that workers
+    // drawing other strips never share one.
+    bool DrawVectorLayer(CMangaLayer& layer, int index, TDrawMode& record, CImage32& dest)
     {
         if (!layer.HasVisibleObjects())
             return false;
+        const double s = a_.scale;
+        if (const TVectorViewImage* picture = a_.vectorImages ? a_.vectorImages->Find(&layer) : nullptr) {
+            const double x0 = std::max(0.0, double(a_.originX));
+            const double y0 = std::max(0.0, a_.originY - a_.rowOffset / s);
+            const double x1 = std::min(double(engine_.GetWidth()), a_.originX + dest.Width() / s);
+            const double y1 = std::min(double(engine_.GetHeight()), a_.originY + (dest.Height() - a_.rowOffset) / s);
+            if (!picture->empty && (x1 <= x0 || y1 <= y0 || picture->Covers(x0, y0, x1, y1, s))) {
+                dest.BltEx(record, WorkPosition(s, picture->rect.x, a_.originX),
+                           a_.rowOffset + WorkPosition(s, picture->rect.y, a_.originY), picture->image);
+                return true;
+            }
+        }
         if (!scratch_.Resize(dest.Width(), dest.Height()))
             return false;
         scratch_.Fill(0);
-        TVectorDrawOption option;
-        option.scaleX = a_.scale;
-        option.scaleY = a_.scale;
-        option.offsetX = -a_.scale * a_.originX;
-        option.offsetY = a_.rowOffset - a_.scale * a_.originY;
-        option.aaMode = layer.GetAA();
-        option.hideGuides = !a_.vectorGuides;
-        // 3D guides leave their vanishing points and directions for the
-        // stroke snap.
-        option.handles = true;
-        const CMangaVectors& objects = layer.GetVectors();
-        CMangaVectorCache cache;
-        for (int i = 0; i < objects.Count(); ++i) {
-            CMangaVector* object = objects.Get(i);
-            if (!object->IsVisible())
-                continue;
-            if (!object->BuildOutline(cache, scratch_.Width(), scratch_.Height(), option))
-                continue;
-            if (object->Rasterize(scratch_, option, cache, a_.slot) && object->GetType() == TMangaVectorProp::k3D) {
-                // The pass left them in its image's pixels; the snap wants
-                // canvas pixels.
-                object->GetScene3D().MapGuides(object->GetSceneClipOffset(), a_.scale, object->GetSceneOrigin());
-            }
-        }
+        TVectorLayerDraw draw;
+        draw.scale = s;
+        draw.offsetX = -s * a_.originX;
+        draw.offsetY = a_.rowOffset - s * a_.originY;
+        draw.guides = a_.vectorGuides;
+        draw.slot = a_.slot;
+        draw.follows = VectorLayerFollows(engine_, index);
+        DrawVectorObjects(layer, scratch_, draw);
         dest.BltEx(record, 0, 0, scratch_);
         return true;
     }

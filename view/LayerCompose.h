@@ -17,6 +17,7 @@ namespace reru {
 class CMangaEngine;
 class CMangaViewFilter;
 class CMangaViewFloating;
+class CVectorViewImages;
 
 struct TLayerComposeArgs {
     // Canvas pixel (originX, originY) lands on work pixel (0, rowOffset).
@@ -47,6 +48,10 @@ struct TLayerComposeArgs {
     // The view's filter preview: while it is active its images stand for
     // the current layer's level; null where no view is drawn for.
     const CMangaViewFilter* filter = nullptr;
+    // The view's pictures of its vector layers, composed in place of drawing
+    // the objects where one holds the area at this scale; null (document
+    // pictures) draws the objects.
+    const CVectorViewImages* vectorImages = nullptr;
 };
 
 // Composes every layer of the engine over what the target already holds.

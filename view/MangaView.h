@@ -23,6 +23,8 @@
 #include "view/MangaViewInfo.h"
 #include "view/MangaViewSC.h"
 #include "view/RedrawOptions.h"
+#include "view/VectorLayerDraw.h"
+#include "view/VectorViewImages.h"
 #include "view/ViewScrollBar.h"
 
 namespace reru {
@@ -200,6 +202,23 @@ public:
     // Visible objects in visible vector layers.
     int CountVisibleVectorObjects() const;
 
+    // --- Vector layer pictures -----------------------------------------------------------
+
+    // Draws the picture of vector layer i at the zoom's level scale over the
+    // canvas rectangle the canvas image can show; a visible layer without
+    // visible objects gets a 1 x 1 transparent one, any other layer none.
+    void UpdateVectorImage(int i);
+    // UpdateVectorImage for layer i, or for every layer when i is -1.
+    void UpdateVectorCache(int i);
+    // Draws anew the pictures of visible vector layers that do not hold the
+    // canvas rectangle at level scale s.
+    void EnsureVectorImages(const NRECT& rect, double s);
+    // After an edit of vector layer `layer`: its picture drawn anew and only
+    // the canvas area its objects covered before or cover now marked changed.
+    void RefreshVectorLayer(const CMangaLayer* layer);
+    const CVectorViewImages& GetVectorImages() const { return vectorImages_; }
+    CVectorViewImages& GetVectorImages() { return vectorImages_; }
+
     // --- Tiled display path ------------------------------------------------------------------
 
     void RedrawTiled(IRedrawTarget* target, int x, int y, int w, int h, TRedrawOptions& options);
@@ -299,6 +318,21 @@ public:
 
 private:
     bool TileCacheOn() const;
+    // The canvas rectangle and level scale of a vector picture now; false
+    // when nothing of the canvas is in sight.
+    bool VectorPictureRegion(NRECT& rect, double& s);
+    // What layer i's picture is drawn from, with the view's own marks.
+    uint64_t VectorPictureSignature(int i) const;
+    // Layer i's picture is up to date and holds the canvas area x0 .. x1,
+    // y0 .. y1 at scale s (any area for a picture that draws nothing).
+    bool VectorPictureHolds(int i, double x0, double y0, double x1, double y1, double s, bool evenStale) const;
+    // How layer i's objects are drawn into a picture of rect at scale s,
+    // for the part of it from picture pixel (x, y) on.
+    TVectorLayerDraw VectorPictureDraw(int i, const NRECT& rect, double s, int x, int y) const;
+    // Moves layer i's up-to-date picture to the place the view shows now,
+    // copying what both places share and drawing only the new bands; false
+    // when it cannot (then it is drawn whole).
+    bool ShiftVectorImage(int i);
     // Whether the active layer and every folder around it are shown.
     bool ActiveLayerShown() const;
     // The margin buffer was rendered for this zoom, turn and mirror.
@@ -312,8 +346,6 @@ private:
     double canvasOriginY_ = 0.0;
     int32_t tileOriginX_ = 0;
     int32_t tileOriginY_ = 0;
-    int32_t vectorImageOriginX_ = 0;
-    int32_t vectorImageOriginY_ = 0;
     int32_t overlayImageOffsetX_ = 0;
     int32_t overlayImageOffsetY_ = 0;
     uint8_t pivotMark_ = 0;
@@ -326,6 +358,8 @@ private:
     std::unique_ptr<CMangaViewEvent> event_;
     std::unique_ptr<CMangaViewGPU> gpu_;
     CMangaViewSC sc_;
+    CVectorViewImages vectorImages_;
+    CImage32 vectorScratch_;
     IViewScrollBar* scrollH_ = nullptr;
     IViewScrollBar* scrollV_ = nullptr;
     uint8_t halfResolution_ = 0;

@@ -119,7 +119,9 @@ public:
     // Outlines and handles draw only inside clip (screen pixels) when it is
     // not all zero; the button bar, painted over white, is always whole.
     void DrawObjectOutlines(CImage32& screen, int layer, const NRECT& clip = NRECT());
-    void DrawObjectOutline(CImage32& screen, const CMangaVector& object, bool inverted, const NRECT& clip = NRECT());
+    // (dx, dy): the pending move the object is drawn with, canvas pixels.
+    void DrawObjectOutline(CImage32& screen, const CMangaVector& object, bool inverted, const NRECT& clip = NRECT(),
+                           double dx = 0.0, double dy = 0.0);
     // With the object tool: outlines of every material of a raster layer,
     // the handles of the selected one and its button bar below it.
     void DrawMaterialHandles(CImage32& screen, int layer, const NRECT& clip = NRECT());

@@ -160,6 +160,15 @@ void CMangaView::RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h,
     }
     if (dest == marginBuffer_.get())
         SetMarginOrigin();
+    if (o.renderVectorImages) {
+        TBenchScope bench(kSlotVectors);
+        // A whole redraw draws every vector layer's picture anew; any other
+        // only those that do not hold what is rendered now.
+        if (full && !o.scroll)
+            UpdateVectorCache(-1);
+        else
+            EnsureVectorImages(rect, s);
+    }
     {
         TBenchScope bench(kSlotRender);
         RenderRegion(rect, k, s, full, !whole, o);

@@ -91,6 +91,7 @@ void CMangaViewDraw::DrawLayers(CImage32& target, const NRECT& region, int level
     args.floating = floating;
     args.filter = view_->GetFilter();
     args.sampling = sampling_;
+    args.vectorImages = &view_->GetVectorImages();
     ComposeLayers(*engine, target, args);
 }
 

@@ -16,6 +16,7 @@
 #include "view/MangaView.h"
 #include "view/MangaViewAux.h"
 #include "view/OverlayDrawing.h"
+#include "view/VectorLayerDraw.h"
 
 namespace reru {
 
@@ -161,17 +162,26 @@ void CMangaViewAux::DrawObjectOutlines(CImage32& screen, int layerIndex, const N
     if (objects.Count() == 0 || !objects.ActiveItem())
         return;
     const bool many = objects.SelectedCount() > 1;
+    // During a drag the handles go with the objects.
+    const bool follows = VectorLayerFollows(*engine, layerIndex);
     for (int i = 0; i < objects.Count(); ++i)
-        if (objects.IsSelected(i))
-            DrawObjectOutline(screen, *objects.Get(i), many, clip);
+        if (objects.IsSelected(i)) {
+            double dx = 0, dy = 0;
+            VectorObjectMove(*layer, i, follows, dx, dy);
+            DrawObjectOutline(screen, *objects.Get(i), many, clip, dx, dy);
+        }
 }
 
 void CMangaViewAux::DrawObjectOutline(CImage32& screen, const CMangaVector& object, bool inverted,
-                                      const NRECT& clip)
+                                      const NRECT& clip, double dx, double dy)
 {
-    const std::vector<CVector2<double>> points = OutlinePoints(object);
+    std::vector<CVector2<double>> points = OutlinePoints(object);
     if (points.empty())
         return;
+    for (CVector2<double>& p : points) {
+        p.x += dx;
+        p.y += dy;
+    }
     if (!OutlineShownByShape(object))
         for (size_t i = 1; i < points.size(); ++i)
             DrawEdge(screen, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, kOutlineOpacity, clip);
@@ -183,7 +193,7 @@ void CMangaViewAux::DrawObjectOutline(CImage32& screen, const CMangaVector& obje
         for (size_t i = 0; i < v.size(); ++i) {
             const CVector2<double>& a = v[i];
             const CVector2<double>& b = v[(i + 1) % v.size()];
-            DrawHandle(screen, (a.x + b.x) / 2, (a.y + b.y) / 2, inverted, clip);
+            DrawHandle(screen, (a.x + b.x) / 2 + dx, (a.y + b.y) / 2 + dy, inverted, clip);
         }
     }
 }

@@ -84,6 +84,7 @@ void CMangaView::ClearCache()
     InvalidateMarginBuffer();
     if (TileCacheOn())
         gpu_->Clear();
+    vectorImages_.MarkStale();
 }
 
 void CMangaView::ClearAndRedraw(IRedrawTarget* target)
@@ -114,6 +115,7 @@ void CMangaView::UpdateRectKeepTiles(int x, int y, int w, int h)
     if (engine_ && engine_->GetMerged())
         engine_->GetMerged()->Update(x, y, w, h);
     sc_.InvalidateRect(x, y, w, h);
+    vectorImages_.MarkStale(NRECT(x, y, w, h));
     // The margin buffer holds the picture from before the change.
     InvalidateMarginBuffer();
 }

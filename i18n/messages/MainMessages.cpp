@@ -130,6 +130,10 @@ constexpr reru::MessageRow kMainRows[] = {
      L"レイヤーまたはオブジェクトの数が上限に達しているため、貼り付けできません",
      L"Cannot paste because the number of layers or objects has reached the limit",
      L"图层或对象的数量已达上限，因此无法粘贴"},
+    {kMainMsgAutoSaveUnreadable,
+     L"自動保存された画像を読み込めないため、復元できません。ファイルはそのまま残してあります",
+     L"An auto saved image cannot be read and cannot be recovered. Its files have been left in place",
+     L"无法读取自动保存的图像，因此无法恢复。其文件已保留"},
 };
 
 }  // namespace

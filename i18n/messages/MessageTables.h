@@ -20,6 +20,8 @@ inline constexpr int kMainMsgPasteUnreadable = 1001;
 inline constexpr int kMainMsgPasteTooLarge = 1002;
 inline constexpr int kMainMsgPasteNoLayer = 1003;
 inline constexpr int kMainMsgPasteListFull = 1004;
+// An auto-saved set left by an earlier run holds nothing that can be opened; it is kept.
+inline constexpr int kMainMsgAutoSaveUnreadable = 1005;
 std::wstring ChildMessageText(int index);
 
 // Tool windows.

@@ -452,24 +452,30 @@ class AutoSaveRecoveryTest : public AutoSaveSchedulingTest {
 TEST_F(AutoSaveRecoveryTest, EachLeftSetIsOfferedAndTheAcceptedOneComesBackUnderItsOwnName) {
   LeaveSet("1700000001", L"/home/u/first.tvp", 0xFF112233u);
   LeaveSet("1700000002", L"Untitled", 0xFF445566u);
-  // A set without its info file is garbage, deleted without a question.
+  // A set without its info file whose container does not open is not offered: one message says
+  // so and its file stays.
   fs::create_directories(Native(Folder("1700000003")));
   std::ofstream(Native(Folder("1700000003") + L"/auto_save.tvp")) << "x";
+  // An empty set's folder holds nothing to lose.
+  fs::create_directories(Native(Folder("1700000004")));
 
   // The file system decides the order: answer by the question's text.
   plat::InstallMessageBox([this](const plat::MessageBoxRequest& r) {
     messages_.push_back(r.text);
-    EXPECT_EQ(r.buttons, plat::MsgButtons::YesNo);
+    const bool question = r.text.rfind(L"Recover Auto Saved Image?", 0) == 0;
+    EXPECT_EQ(r.buttons, question ? plat::MsgButtons::YesNo : plat::MsgButtons::Ok);
     return static_cast<int>(r.text.find(L"first.tvp") != std::wstring::npos ? plat::kMsgYes : plat::kMsgNo);
   });
   form_->RecoverAutoSave();
 
-  ASSERT_EQ(messages_.size(), 2u);
+  ASSERT_EQ(messages_.size(), 3u);
   std::sort(messages_.begin(), messages_.end());
-  EXPECT_EQ(messages_[0], L"Recover Auto Saved Image?\n\n/home/u/first.tvp");
-  EXPECT_EQ(messages_[1], L"Recover Auto Saved Image?\n\nUntitled");
+  EXPECT_EQ(messages_[0].rfind(L"An auto saved image cannot be read", 0), 0u);
+  EXPECT_EQ(messages_[1], L"Recover Auto Saved Image?\n\n/home/u/first.tvp");
+  EXPECT_EQ(messages_[2], L"Recover Auto Saved Image?\n\nUntitled");
   EXPECT_FALSE(fs::exists(Native(Folder("1700000002"))));
-  EXPECT_FALSE(fs::exists(Native(Folder("1700000003"))));
+  EXPECT_TRUE(fs::exists(Native(Folder("1700000003") + L"/auto_save.tvp")));
+  EXPECT_FALSE(fs::exists(Native(Folder("1700000004"))));
 
   // The accepted set: a window named as the document was, writing into the same set, asking to
   // be saved before it closes.
@@ -503,23 +509,22 @@ TEST_F(AutoSaveRecoveryTest, AQuestionThatCannotBeShownKeepsTheSet) {
   EXPECT_TRUE(fs::exists(Native(Folder("1700000001") + L"/auto_save.tvp")));
 }
 
-TEST_F(AutoSaveRecoveryTest, DamagedSetsAreReportedByTheOpenPathAndDeleted) {
+TEST_F(AutoSaveRecoveryTest, SetsThatOpenAreOfferedAndDamagedOnesSkippedWithOneMessageAndKept) {
   struct Expect {
     bool asked;
     bool opens;
-    const wchar_t* report;  // the start of the open path's message, or null
   };
   const std::map<std::string, Expect> expected = {
-      {"recovers-container", {true, true, nullptr}},
-      {"recovers-broken-info", {true, true, nullptr}},
-      {"recovers-info-without-path", {true, true, nullptr}},
-      {"recovers-oversized-info", {true, true, nullptr}},
-      {"recovers-from-description", {true, true, nullptr}},
-      {"deleted-truncated-container", {true, false, L"Failed to read the file"}},
-      {"deleted-missing-pack", {true, false, L"BINARY part not found"}},
-      {"deleted-broken-info-and-description", {true, false, L"Failed to read the file"}},
-      {"deleted-nothing-to-open", {true, false, L"File does not exist"}},
-      {"garbage-no-info", {false, false, nullptr}},
+      {"recovers-container", {true, true}},
+      {"recovers-broken-info", {true, true}},
+      {"recovers-info-without-path", {true, true}},
+      {"recovers-oversized-info", {true, true}},
+      {"recovers-from-description", {true, true}},
+      {"recovers-without-info", {true, true}},
+      {"skipped-truncated-container", {false, false}},
+      {"skipped-missing-pack", {false, false}},
+      {"skipped-broken-info-and-description", {false, false}},
+      {"skipped-nothing-to-open", {false, false}},
   };
   const fs::path corpus = fs::path(TV_NATIVE_CORPUS) / "autosave_set";
   std::size_t seen = 0;
@@ -553,11 +558,16 @@ TEST_F(AutoSaveRecoveryTest, DamagedSetsAreReportedByTheOpenPathAndDeleted) {
       std::error_code ec;
       fs::remove_all(Native(Folder(id)), ec);
     } else {
-      EXPECT_FALSE(fs::exists(Native(Folder(id)))) << name;
-      EXPECT_EQ(messages_.size(), e.asked ? 2u : 0u) << name;
-      if (e.report != nullptr && messages_.size() == 2) {
-        EXPECT_NE(messages_[1].find(e.report), std::wstring::npos) << name << ": " << reru::WideToUtf8(messages_[1]);
-      }
+      // Not offered, one message, and every file left as it was.
+      ASSERT_EQ(messages_.size(), 1u) << name;
+      EXPECT_EQ(messages_[0],
+                L"An auto saved image cannot be read and cannot be recovered. Its files have been left in place"
+                L"\n\n" + Folder(id))
+          << name;
+      for (const auto& file : fs::directory_iterator(entry.path()))
+        EXPECT_TRUE(fs::exists(Native(Folder(id)) / file.path().filename())) << name;
+      std::error_code ec;
+      fs::remove_all(Native(Folder(id)), ec);
     }
   }
   EXPECT_EQ(seen, expected.size());

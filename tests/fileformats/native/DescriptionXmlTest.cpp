@@ -6,6 +6,7 @@
 #include "fileformats/native/DescriptionXml.h"
 #include "fileformats/native/TvpContainer.h"
 #include "fileformats/native/TvrFile.h"
+#include "foundation/XmlParse.h"
 #include "tests/fileformats/native/TvrTestSupport.h"
 
 namespace {
@@ -20,6 +21,7 @@ std::string Nested(int levels, const std::string& inner = "") {
   return text;
 }
 
+// The shared parser's bound, as descriptions meet it.
 TEST(DescriptionXml, NestingIsCountedOverTagsOnly) {
   struct Case {
     std::string text;
@@ -30,11 +32,13 @@ TEST(DescriptionXml, NestingIsCountedOverTagsOnly) {
       {Nested(5), false},
       {"<r>" + std::string(10, ' ') + "<e/><e/><e/><e/><e/><e/></r>", true},
       {"<r><!-- <a><a><a><a><a> --><?pi <a><a><a><a> ?><![CDATA[<a><a><a><a><a>]]></r>", true},
-      {"<a><a><a><a><a", true},  // the parser reports the cut tag
+      // The parser would start a fifth element at the cut tag: the text is cut before it.
+      {"<a><a><a><a><a", false},
       {Nested(2, "<b><b><b></b></b></b>"), false},
       {Nested(2, "<b/><b/><b/><b/>") + Nested(3), true},
   };
-  for (const Case& c : cases) EXPECT_EQ(XmlNestingWithin(c.text, 4), c.within) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(XmlTooDeepAt(c.text, TIXML_ENCODING_UTF8, 4) == std::string::npos, c.within) << c.text;
 }
 
 TEST(DescriptionXml, DeeplyNestedTextIsRefusedBeforeItReachesTheParser) {

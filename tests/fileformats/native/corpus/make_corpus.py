@@ -317,8 +317,8 @@ def descriptions():
 
 def autosave_sets():
     """Sets as a run that did not close leaves them in "autosave/<id>/". The folder name says what
-    recovery must do when the user accepts: "recovers-" opens a window, "deleted-" shows the open
-    path's message, opens nothing and deletes the set, "garbage-" deletes it without a question."""
+    recovery must do: "recovers-" is offered and opens a window when the user accepts, "skipped-"
+    holds nothing that opens: it is not offered, one message says so and the set stays."""
     xml = (HEAD + '<Tovrin width="40" height="30" dpi="350"><Layers active="0">'
            '<Layer type="32bpp" width="40" height="30" binType="2" bin="layer0img" /></Layers>'
            '</Tovrin>\n')
@@ -331,17 +331,17 @@ def autosave_sets():
         "recovers-info-without-path": {"auto_save.tvp": good, "auto_save_path.xml": HEAD + "<Tovrin />"},
         "recovers-from-description": {"auto_save.tvr": xml, "auto_save.tvrbin": pack,
                                       "auto_save_path.xml": info},
-        "deleted-truncated-container": {"auto_save.tvp": good[:len(good) // 2],
+        "skipped-truncated-container": {"auto_save.tvp": good[:len(good) // 2],
                                         "auto_save_path.xml": info},
-        "deleted-missing-pack": {"auto_save.tvr": xml, "auto_save_path.xml": info},
-        "deleted-broken-info-and-description": {"auto_save.tvr": xml[:60], "auto_save.tvrbin": pack,
+        "skipped-missing-pack": {"auto_save.tvr": xml, "auto_save_path.xml": info},
+        "skipped-broken-info-and-description": {"auto_save.tvr": xml[:60], "auto_save.tvrbin": pack,
                                                 "auto_save_path.xml": "\xff\xfe<"},
-        "deleted-nothing-to-open": {"auto_save_path.xml": info},
+        "skipped-nothing-to-open": {"auto_save_path.xml": info},
         # One byte past the 64 KiB an info file may have: not read, the document comes back
         # untitled.
         "recovers-oversized-info": {"auto_save.tvp": good,
                                     "auto_save_path.xml": info + " " * (65537 - len(info))},
-        "garbage-no-info": {"auto_save.tvp": good},
+        "recovers-without-info": {"auto_save.tvp": good},
     }
     for name, files in sets.items():
         for file, data in files.items():

@@ -1,0 +1,68 @@
+#include "view/VectorViewImages.h"
+
+#include <algorithm>
+
+namespace reru {
+
+bool TVectorViewImage::Covers(double x0, double y0, double x1, double y1, double atScale) const
+{
+    if (scale != atScale || !(scale > 0))
+        return false;
+    return x0 >= rect.x && y0 >= rect.y && x1 <= rect.x + image.Width() / scale &&
+           y1 <= rect.y + image.Height() / scale;
+}
+
+TVectorViewImage* CVectorViewImages::Find(const CMangaLayer* layer)
+{
+    for (const std::unique_ptr<TVectorViewImage>& entry : entries_)
+        if (entry->layer == layer)
+            return entry.get();
+    return nullptr;
+}
+
+const TVectorViewImage* CVectorViewImages::Find(const CMangaLayer* layer) const
+{
+    for (const std::unique_ptr<TVectorViewImage>& entry : entries_)
+        if (entry->layer == layer)
+            return entry.get();
+    return nullptr;
+}
+
+TVectorViewImage& CVectorViewImages::Get(const CMangaLayer* layer)
+{
+    if (TVectorViewImage* entry = Find(layer))
+        return *entry;
+    entries_.push_back(std::make_unique<TVectorViewImage>());
+    entries_.back()->layer = layer;
+    return *entries_.back();
+}
+
+void CVectorViewImages::MarkStale()
+{
+    for (const std::unique_ptr<TVectorViewImage>& entry : entries_)
+        entry->stale = true;
+}
+
+void CVectorViewImages::MarkStale(const NRECT& r)
+{
+    for (const std::unique_ptr<TVectorViewImage>& entry : entries_) {
+        NRECT overlap;
+        overlap.SetIntersection(entry->bounds, r);
+        if (overlap.width > 0 && overlap.height > 0)
+            entry->stale = true;
+    }
+}
+
+void CVectorViewImages::Drop(const CMangaLayer* layer)
+{
+    std::erase_if(entries_, [layer](const std::unique_ptr<TVectorViewImage>& e) { return e->layer == layer; });
+}
+
+void CVectorViewImages::KeepOnly(const std::vector<const CMangaLayer*>& layers)
+{
+    std::erase_if(entries_, [&layers](const std::unique_ptr<TVectorViewImage>& e) {
+        return std::find(layers.begin(), layers.end(), e->layer) == layers.end();
+    });
+}
+
+} // namespace reru

@@ -1,0 +1,61 @@
+#pragma once
+
+// The view's pictures of its vector layers: each visible vector layer drawn
+// once at the level scale of the zoom over the canvas rectangle the view can
+// show, so that redraws compose it like a raster layer instead of drawing
+// every object again. They belong to one view; the navigator and the layer
+// thumbnails keep their own pictures of other sizes.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "image/Image32.h"
+#include "image/Rect.h"
+
+namespace reru {
+
+class CMangaLayer;
+
+struct TVectorViewImage {
+    const CMangaLayer* layer = nullptr;
+    // Canvas pixel (rect.x, rect.y) is the picture's pixel (0, 0).
+    CImage32 image;
+    NRECT rect;
+    // The level scale it was drawn at.
+    double scale = 0.0;
+    // No visible object: the picture is 1 x 1, transparent, and draws nothing.
+    bool empty = false;
+    // The canvas area its objects covered when it was drawn.
+    NRECT bounds;
+    // What it was drawn from (VectorLayerSignature with the view's marks);
+    // a picture whose layer now gives another is out of date.
+    uint64_t signature = 0;
+    // Part of the document changed since it was drawn: a whole redraw draws
+    // it anew.
+    bool stale = false;
+
+    // The picture holds the canvas area x0 .. x1, y0 .. y1 at this scale.
+    bool Covers(double x0, double y0, double x1, double y1, double atScale) const;
+};
+
+class CVectorViewImages {
+public:
+    TVectorViewImage* Find(const CMangaLayer* layer);
+    const TVectorViewImage* Find(const CMangaLayer* layer) const;
+    // The layer's entry, made empty-handed when it has none.
+    TVectorViewImage& Get(const CMangaLayer* layer);
+    void Drop(const CMangaLayer* layer);
+    // Keeps only the entries whose layer is in the list.
+    void KeepOnly(const std::vector<const CMangaLayer*>& layers);
+    void Clear() { entries_.clear(); }
+    // Every picture, or those whose objects reach into r, out of date.
+    void MarkStale();
+    void MarkStale(const NRECT& r);
+    int Count() const { return int(entries_.size()); }
+
+private:
+    std::vector<std::unique_ptr<TVectorViewImage>> entries_;
+};
+
+} // namespace reru
