@@ -39,6 +39,7 @@
 #include "project/ProjectDeleteWin.h"
 #include "project/ProjectExportWin.h"
 #include "project/ProjectInsertWin.h"
+#include "project/ProjectWebWin.h"
 #include "project/ProjectWin.h"
 #include "platform/forms/Application.h"
 
@@ -128,6 +129,7 @@ void InstallFormCreators() {
   SetFormCreator("TFormProjectInsert", [](TApplication& a) { a.CreateForm(FormProjectInsert); });
   SetFormCreator("TFormProjectExport", [](TApplication& a) { a.CreateForm(FormProjectExport); });
   SetFormCreator("TFormNombreAdjust", [](TApplication& a) { a.CreateForm(FormNombreAdjust); });
+  SetFormCreator("TFormProjectWeb", [](TApplication& a) { a.CreateForm(FormProjectWeb); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
   SetFormCreator("TFormNavi", [](TApplication& a) { a.CreateForm(FormNavi); });
   SetFormCreator("TFormBrushDesign", [](TApplication& a) { a.CreateForm(FormBrushDesign); });
