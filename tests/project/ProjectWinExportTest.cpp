@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "document/LumbraManager.h"
@@ -18,6 +19,7 @@
 #include "panels/tools/RasterizeOptionWin.h"
 #include "platform/FolderPicker.h"
 #include "platform/Printer.h"
+#include "project/ProjectWebWin.h"
 #include "tests/project/ProjectWindowFixture.h"
 
 namespace projecttest {
@@ -43,6 +45,7 @@ class ProjectExportCommands : public ProjectWindow {
   void SetUp() override {
     ProjectWindow::SetUp();
     psd_.reset(NewForm<TFormPSDOption>(nullptr));
+    web_.reset(NewForm<TFormProjectWeb>(nullptr));
     rasterize_.reset(NewForm<TFormRasterizeOption>(nullptr));
     out_ = root_ / "out";
     fs::create_directories(out_);
@@ -64,6 +67,7 @@ class ProjectExportCommands : public ProjectWindow {
     plat::SetFolderPicker({});
     plat::InstallPrinterService({});
     rasterize_.reset();
+    web_.reset();
     psd_.reset();
     ProjectWindow::TearDown();
   }
@@ -89,6 +93,7 @@ class ProjectExportCommands : public ProjectWindow {
 
   std::unique_ptr<TFormPSDOption> psd_;
   std::unique_ptr<TFormRasterizeOption> rasterize_;
+  std::unique_ptr<TFormProjectWeb> web_;
   fs::path out_;
   bool pickFolder_ = true;
   std::vector<std::wstring> folderTitles_;
@@ -96,6 +101,7 @@ class ProjectExportCommands : public ProjectWindow {
 
 TEST_F(ProjectExportCommands, MenuItemsOfTheExportsAreConnected) {
   EXPECT_TRUE(window_->ManageExportPSDItem->Enabled());
+  EXPECT_TRUE(window_->ManageExportWebItem->Enabled());
   EXPECT_TRUE(window_->ManageExportPrintItem->Enabled());
 }
 
@@ -224,6 +230,174 @@ TEST_F(ProjectExportCommands, PrintGivesEveryOutputPageOnce) {
   window_->ManageExportPrintItemClick(nullptr);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].rfind(MainMessageText(46), 0), 0u);
+}
+
+// --- Web export ---------------------------------------------------------------------------------
+
+TEST_F(ProjectExportCommands, WebExportIsPresetAndWritesFittedPictures) {
+  web_->ComboBoxFormat->SetItemIndex(1);
+  web_->UpdateDepthEnabled();
+  web_->CheckBoxNombre->SetEnabled(true);
+  web_->ComboBoxWidth->SetText(L"100");
+  web_->ComboBoxHeight->SetText(L"100");
+  Model().SetNombre(false);
+  Answer([](TForm& dialog) {
+    auto& d = dynamic_cast<TFormProjectWeb&>(dialog);
+    EXPECT_EQ(d.ComboBoxFormat->ItemIndex(), 0);
+    EXPECT_EQ(d.ComboBoxBpp->ItemIndex(), 1);
+    EXPECT_TRUE(d.ComboBoxBpp->Enabled());
+    EXPECT_FALSE(d.CheckBoxNombre->Enabled());  // the project has no page numbers
+    EXPECT_EQ(d.RangeBegin(), 1);
+    EXPECT_EQ(d.RangeEnd(), 4);
+    d.CheckBoxCut->SetChecked(false);
+    return TModalResult(mrOk);
+  });
+  window_->ManageExportWebItemClick(nullptr);
+  EXPECT_EQ(OutFiles(), (std::vector<std::string>{"001.png", "002.png"}));
+  EXPECT_TRUE(messages_.empty());
+
+  Model().SetNombre(true);
+  fs::remove_all(out_);
+  Answer([](TForm& dialog) {
+    EXPECT_TRUE(dynamic_cast<TFormProjectWeb&>(dialog).CheckBoxNombre->Enabled());
+    return TModalResult(mrCancel);
+  });
+  window_->ManageExportWebItemClick(nullptr);
+  EXPECT_FALSE(fs::exists(out_));
+}
+
+TEST_F(ProjectExportCommands, WebExportStartsNothingWithABoxThatIsNotANumber) {
+  for (TComboBox* TFormProjectWeb::*box : {&TFormProjectWeb::ComboBoxWidth, &TFormProjectWeb::ComboBoxHeight}) {
+    Answer([box](TForm& dialog) {
+      auto& d = dynamic_cast<TFormProjectWeb&>(dialog);
+      (d.*box)->SetText(L"x");
+      return TModalResult(mrOk);
+    });
+    window_->ManageExportWebItemClick(nullptr);
+    EXPECT_TRUE(OutFiles().empty());
+    (web_.get()->*box)->SetText(L"512");
+  }
+  EXPECT_EQ(shown_.size(), 2u);
+}
+
+TEST_F(ProjectExportCommands, WebOverwriteQuestionLooksForBothFormats) {
+  std::ofstream(out_ / "004.jpg") << "keep";
+  answer_ = plat::kMsgCancel;
+  window_->ManageExportWebItemClick(nullptr);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"Proceed to overwrite the file?");
+  EXPECT_TRUE(shown_.empty());
+}
+
+class ProjectWebDialog : public ProjectWindow {
+ protected:
+  void SetUp() override {
+    ProjectWindow::SetUp();
+    web_.reset(NewForm<TFormProjectWeb>(nullptr));
+  }
+  void TearDown() override {
+    web_.reset();
+    ProjectWindow::TearDown();
+  }
+  void KeyUp(TComboBox* box, const wchar_t* text) {
+    box->SetText(text);
+    std::uint16_t key = '0';
+    box->OnKeyUp(box, key, TShiftState());
+  }
+  std::unique_ptr<TFormProjectWeb> web_;
+};
+
+TEST_F(ProjectWebDialog, DesignState) {
+  EXPECT_EQ(web_->Caption(), L"Web Export");
+  EXPECT_EQ(web_->ComboBoxWidth->Text(), L"512");
+  EXPECT_EQ(web_->ComboBoxHeight->Text(), L"512");
+  EXPECT_TRUE(web_->CheckBoxAspect->Checked());
+  ASSERT_EQ(web_->ComboBoxBpp->Count(), 2);
+  EXPECT_EQ(web_->ComboBoxBpp->Item(0), L"32bpp (Color)");
+  EXPECT_EQ(web_->ComboBoxBpp->Item(1), L"8bpp (Grayscale)");
+  EXPECT_EQ(web_->ComboBoxFormat->Item(1), L"JPEG");
+}
+
+TEST_F(ProjectWebDialog, SidesAreLimitedAndFollowEachOtherWhenSquare) {
+  struct Case {
+    bool square;
+    bool widthTyped;
+    const wchar_t* typed;
+    const wchar_t* width;
+    const wchar_t* height;
+  };
+  const Case cases[] = {
+      {true, true, L"6000", L"5000", L"5000"},  {true, false, L"6000", L"5000", L"5000"},
+      {true, true, L"700", L"700", L"700"},     {false, true, L"6000", L"5000", L"512"},
+      {false, false, L"9000", L"512", L"5000"}, {true, true, L"abc", L"abc", L"512"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    web_->ComboBoxWidth->SetText(L"512");
+    web_->ComboBoxHeight->SetText(L"512");
+    web_->CheckBoxAspect->SetChecked(c.square);
+    KeyUp(c.widthTyped ? web_->ComboBoxWidth : web_->ComboBoxHeight, c.typed);
+    EXPECT_EQ(web_->ComboBoxWidth->Text(), c.width);
+    EXPECT_EQ(web_->ComboBoxHeight->Text(), c.height);
+  }
+}
+
+TEST_F(ProjectWebDialog, CheckingSquareCopiesTheWidth) {
+  web_->CheckBoxAspect->SetChecked(false);
+  KeyUp(web_->ComboBoxWidth, L"800");
+  KeyUp(web_->ComboBoxHeight, L"300");
+  EXPECT_EQ(web_->ComboBoxHeight->Text(), L"300");
+  web_->CheckBoxAspect->SetChecked(true);  // runs the click handler
+  EXPECT_EQ(web_->ComboBoxHeight->Text(), L"800");
+}
+
+TEST_F(ProjectWebDialog, JpegTakesTheDepthListAway) {
+  web_->ComboBoxBpp->SetItemIndex(1);
+  web_->ComboBoxFormat->SetItemIndex(1);
+  web_->ComboBoxFormat->OnSelect(web_->ComboBoxFormat);
+  EXPECT_FALSE(web_->ComboBoxBpp->Enabled());
+  EXPECT_EQ(web_->ComboBoxBpp->ItemIndex(), 0);
+  web_->ComboBoxFormat->SetItemIndex(0);
+  web_->ComboBoxFormat->OnSelect(web_->ComboBoxFormat);
+  EXPECT_TRUE(web_->ComboBoxBpp->Enabled());
+  EXPECT_EQ(web_->ComboBoxBpp->ItemIndex(), 0);
+}
+
+TEST_F(ProjectWebDialog, OkNeedsNumbersInBothBoxes) {
+  for (const auto& [width, height, closes] : {std::tuple{L"800", L"600", true}, std::tuple{L"x", L"600", false},
+                                              std::tuple{L"800", L"", false}}) {
+    web_->SetModalResult(mrNone);
+    web_->ComboBoxWidth->SetText(width);
+    web_->ComboBoxHeight->SetText(height);
+    web_->BitBtnOk->Click();
+    EXPECT_EQ(web_->ModalResult(), closes ? mrOk : mrNone) << width << L" " << height;
+  }
+}
+
+TEST_F(ProjectWebDialog, SettingsAreKeptAndOnlyNumbersStored) {
+  reru::CConfigFile& config = toolHost_->config;
+  web_->CheckBoxAspect->SetChecked(false);
+  web_->ComboBoxWidth->SetText(L"800");
+  web_->ComboBoxHeight->SetText(L"600");
+  web_->SaveSettings();
+  web_.reset(NewForm<TFormProjectWeb>(nullptr));
+  EXPECT_EQ(web_->ComboBoxWidth->Text(), L"800");
+  EXPECT_EQ(web_->ComboBoxHeight->Text(), L"600");
+  EXPECT_FALSE(web_->CheckBoxAspect->Checked());
+
+  web_->CheckBoxAspect->SetChecked(true);
+  web_->ComboBoxWidth->SetText(L"1500");
+  web_->ComboBoxHeight->SetText(L"abc");
+  web_->SaveSettings();
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  bool square = false;
+  EXPECT_TRUE(config.GetNum("ProjectWebWindow", "ExportWidth", width));
+  EXPECT_TRUE(config.GetNum("ProjectWebWindow", "ExportHeight", height));
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+  EXPECT_TRUE(config.GetBool("ProjectWebWindow", "ExportSquare", square));
+  EXPECT_TRUE(square);
 }
 
 }  // namespace
