@@ -213,8 +213,9 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
     options.progress = reru::GetProgressCallback();
     result = reru::PrintProject(*model_, options, print, sink);
   }
+  // Pages the printer did not take are named, so that a failed job does not pass for printed.
   if (!result.failed.empty()) {
-    std::wstring text = MainMessageText(kMainMsgSaveFailed) + L"\n";
+    std::wstring text = ProjectMessageText(kMsgNoPrinter) + L"\n";
     for (int number : result.failed) text += L"\n" + std::to_wstring(number);
     reru::MsgBox(this, text, kIconWarning, kButtonsOk);
   }

@@ -229,7 +229,7 @@ TEST_F(ProjectExportCommands, PrintGivesEveryOutputPageOnce) {
   Answer([](TForm&) { return TModalResult(mrOk); });
   window_->ManageExportPrintItemClick(nullptr);
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0].rfind(MainMessageText(46), 0), 0u);
+  EXPECT_EQ(messages_[0], L"The printer could not be obtained.\n\n1\n2\n4");
 }
 
 // --- Web export ---------------------------------------------------------------------------------
