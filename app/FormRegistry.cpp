@@ -41,6 +41,7 @@
 #include "project/ProjectDeleteWin.h"
 #include "project/ProjectExportWin.h"
 #include "project/ProjectInsertWin.h"
+#include "project/ProjectWebWin.h"
 #include "project/ProjectWin.h"
 #include "platform/forms/Application.h"
 
@@ -130,6 +131,7 @@ void InstallFormCreators() {
   SetFormCreator("TFormProjectInsert", [](TApplication& a) { a.CreateForm(FormProjectInsert); });
   SetFormCreator("TFormProjectExport", [](TApplication& a) { a.CreateForm(FormProjectExport); });
   SetFormCreator("TFormNombreAdjust", [](TApplication& a) { a.CreateForm(FormNombreAdjust); });
+  SetFormCreator("TFormProjectWeb", [](TApplication& a) { a.CreateForm(FormProjectWeb); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
   SetFormCreator("TFormNavi", [](TApplication& a) { a.CreateForm(FormNavi); });
   SetFormCreator("TFormBrushDesign", [](TApplication& a) { a.CreateForm(FormBrushDesign); });

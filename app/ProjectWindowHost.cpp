@@ -68,6 +68,10 @@ class TAppProjectWindowHost : public IProjectWindowHost {
     return false;
   }
   bool ProgressVisible() override { return FormProgress != nullptr && FormProgress->Visible(); }
+  bool PrintDocument(plat::Printer& printer, reru::CMangaEngine& document, const plat::PrinterCaps& settings,
+                     int position) override {
+    return MainForm != nullptr && MainForm->PrintDocument(printer, document, settings, position);
+  }
 };
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "platform/qt/KeyMap.h"
 #include "panels/tools/ProgressWin.h"
 #include "project/NewWin.h"
+#include "project/ProjectWebWin.h"
 #include "project/ProjectWin.h"
 
 TMainForm* MainForm = nullptr;
@@ -411,6 +412,7 @@ void TMainForm::GatherSettings() {
   SaveWindowConfig();
   if (FormNew != nullptr) FormNew->SaveSettings();
   if (FormProject != nullptr) FormProject->SaveSettings();
+  if (FormProjectWeb != nullptr) FormProjectWeb->SaveSettings();
   FConfig.Save(*hooks.system);
   FConfig.SavePaletteLabels();
   FMRUFiles.Save();

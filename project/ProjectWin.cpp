@@ -142,11 +142,12 @@ void TFormProject::BuildMenus() {
   click(ManagePropertyItem, &TFormProject::ManagePropertyItemClick);
   AddLine(this, ManageItem);
   ManageExportItem = AddItem(this, ManageItem, L"ManageExportItem", L"出力(&E)", L"&Export");
-  // The exports connect these three to their commands; until then they offer nothing.
   ManageExportPSDItem = AddItem(this, ManageExportItem, L"ManageExportPSDItem", L"PSD ファイル(&P)...", L"&PSD File...");
+  click(ManageExportPSDItem, &TFormProject::ManageExportPSDItemClick);
   ManageExportWebItem = AddItem(this, ManageExportItem, L"ManageExportWebItem", L"ウェブ画像(&W)...", L"&Web Image...");
+  click(ManageExportWebItem, &TFormProject::ManageExportWebItemClick);
   ManageExportPrintItem = AddItem(this, ManageExportItem, L"ManageExportPrintItem", L"印刷(&P)...", L"&Print...");
-  for (TMenuItem* item : {ManageExportPSDItem, ManageExportWebItem, ManageExportPrintItem}) item->SetEnabled(false);
+  click(ManageExportPrintItem, &TFormProject::ManageExportPrintItemClick);
   AddLine(this, ManageExportItem);
   ManageExportDigit3Item = AddItem(this, ManageExportItem, L"ManageExportDigit3Item",
                                    L"3 桁のファイル名 (000.xxx)(&3)", L"&3 digit File Name (000.xxx)");

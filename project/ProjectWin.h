@@ -129,6 +129,11 @@ class TFormProject : public TForm, public reru::TFormMessages<ProjectMessageText
   void PageInsertItemClick(TObject* Sender);
   void PageRemoveItemClick(TObject* Sender);
   void PageClearItemClick(TObject* Sender);
+  // The exports (ProjectWinExport.cpp): the folder, the overwrite question, the options, the
+  // run under the progress window, and one warning naming the files that could not be written.
+  void ManageExportPSDItemClick(TObject* Sender);
+  void ManageExportWebItemClick(TObject* Sender);
+  void ManageExportPrintItemClick(TObject* Sender);
 
   // --- Entry points -----------------------------------------------------------------------------
   // Writes the window's place, row height and export choices into "ProjectWindow".
@@ -173,6 +178,12 @@ class TFormProject : public TForm, public reru::TFormMessages<ProjectMessageText
   // Adopts a model's settings and pages (copies) as the shown project.
   void AdoptProject(const reru::CMangaProjectView& source);
   void ShowAndLayOut();
+  // The chosen export folder with its final "/"; empty when the user cancelled.
+  std::wstring AskExportFolder();
+  // False when files of the export would be overwritten and the user did not agree.
+  bool MayOverwrite(const std::wstring& folder, const std::vector<std::wstring>& extensions, int message);
+  // One warning (main message 46) listing the files, or printed pages, that failed.
+  void TellFailedPages(const std::vector<int>& failed, const std::wstring& extension);
 
   std::unique_ptr<reru::CMangaProjectView> model_;
   std::unique_ptr<reru::CMangaProjectView> loaded_;

@@ -13,6 +13,10 @@ class TForm;
 namespace reru {
 class CMangaEngine;
 }
+namespace plat {
+class Printer;
+struct PrinterCaps;
+}
 
 // A blank page document: size in whole pixels, resolution, the kind of its first layer (0 1-bit,
 // 1 8-bit grey, 2 32-bit colour, 4 vector) and the comic guide preset (0 to 3, -1 none). Its
@@ -47,6 +51,12 @@ class IProjectWindowHost {
   virtual bool SaveDocumentAs(TForm& /*window*/, const std::wstring& /*path*/) { return false; }
   // The progress window is showing (a long operation runs).
   virtual bool ProgressVisible() { return false; }
+  // Prints the document as one job on the printer with the page settings; position 0 at the
+  // margin, 1 centred. False when nothing was printed.
+  virtual bool PrintDocument(plat::Printer& /*printer*/, reru::CMangaEngine& /*document*/,
+                             const plat::PrinterCaps& /*settings*/, int /*position*/) {
+    return false;
+  }
 };
 
 IProjectWindowHost& ProjectWindowHost();

@@ -43,6 +43,7 @@
 #include "project/ProjectDeleteWin.h"
 #include "project/ProjectExportWin.h"
 #include "project/ProjectInsertWin.h"
+#include "project/ProjectWebWin.h"
 #include "project/ProjectWin.h"
 #include "project/NewWin.h"
 #include "tests/app/AppTestEnvironment.h"
@@ -251,13 +252,13 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   // the palette entry dialog, the layer property, halftone and homogenise dialogs, the custom layer
   // dialog, the undo panel, the size list and pop-up, the navigator, the 3D object editor and its
   // property dialog, the Tab-key dialog and the shortcut and key capture dialogs, the pattern name
-  // and move dialogs, the project window with its remove, insert, page-number and page-number
-  // adjust dialogs; and the eleven filter dialogs.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 48);
+  // and move dialogs, the project window with its remove, insert, page-number, page-number adjust
+  // and web export dialogs; and the eleven filter dialogs.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 49);
   FreeToolWindows();
   for (TForm* project : {static_cast<TForm*>(FormProject), static_cast<TForm*>(FormProjectDelete),
                          static_cast<TForm*>(FormProjectInsert), static_cast<TForm*>(FormProjectExport),
-                         static_cast<TForm*>(FormNombreAdjust)}) {
+                         static_cast<TForm*>(FormNombreAdjust), static_cast<TForm*>(FormProjectWeb)}) {
     ASSERT_NE(project, nullptr);
     TObject::Free(project);
   }

@@ -82,8 +82,8 @@ TEST_F(ProjectWindow, TheManageMenuFollowsTheProject) {
   EXPECT_FALSE(window_->ManageCloseItem->Enabled());
   EXPECT_TRUE(window_->ManageViewLargeItem->Checked());
   EXPECT_FALSE(window_->ManageViewSmallItem->Checked());
-  // The exports come with their own commands.
-  EXPECT_FALSE(window_->ManageExportPSDItem->Enabled());
+  // The exports are connected to their commands.
+  EXPECT_TRUE(window_->ManageExportPSDItem->Enabled());
 }
 
 // --- Settings ------------------------------------------------------------------------------------

@@ -99,6 +99,11 @@ class WindowHost : public IProjectWindowHost {
     return true;
   }
   bool ProgressVisible() override { return progress; }
+  bool PrintDocument(plat::Printer&, reru::CMangaEngine& document, const plat::PrinterCaps&, int position) override {
+    printed.push_back(std::to_wstring(document.GetWidth()) + L"x" + std::to_wstring(document.GetHeight()) +
+                      L" at " + std::to_wstring(position));
+    return prints;
+  }
 
   FakeWindow& Add(const std::wstring& name, int width, int height) {
     windows.push_back(std::make_unique<FakeWindow>());
@@ -118,6 +123,9 @@ class WindowHost : public IProjectWindowHost {
   std::vector<std::wstring> calls;
   bool saves = true;
   bool progress = false;
+  // Documents handed to the printer ("WxH at position") and whether printing succeeds.
+  std::vector<std::wstring> printed;
+  bool prints = true;
 };
 
 class ProjectWindow : public ::testing::Test {

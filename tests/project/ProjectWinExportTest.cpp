@@ -1,0 +1,404 @@
+// The project window's PSD export and print commands, through their menu handlers: folder,
+// overwrite question, option presets, which pages give output, and the failures told.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "document/LumbraManager.h"
+#include "document/MangaEngine.h"
+#include "document/MangaLayer.h"
+#include "fileformats/native/TvpDocument.h"
+#include "i18n/messages/MessageTables.h"
+#include "panels/tools/PSDOptionWin.h"
+#include "panels/tools/RasterizeOptionWin.h"
+#include "platform/FolderPicker.h"
+#include "platform/Printer.h"
+#include "project/ProjectWebWin.h"
+#include "tests/project/ProjectWindowFixture.h"
+
+namespace projecttest {
+namespace {
+
+class RecordingPrinter : public plat::Printer {
+ public:
+  explicit RecordingPrinter(plat::PrinterCaps caps) : caps_(caps) {}
+  plat::PrinterCaps Caps() const override { return caps_; }
+  int Copies() const override { return copies_; }
+  void SetCopies(int copies) override { copies_ = copies; }
+  bool BeginDoc(const std::wstring&) override { return true; }
+  void Draw(int, int, const std::uint32_t*, int, int, int) override {}
+  bool EndDoc() override { return true; }
+
+ private:
+  plat::PrinterCaps caps_;
+  int copies_ = 3;
+};
+
+class ProjectExportCommands : public ProjectWindow {
+ protected:
+  void SetUp() override {
+    ProjectWindow::SetUp();
+    psd_.reset(NewForm<TFormPSDOption>(nullptr));
+    web_.reset(NewForm<TFormProjectWeb>(nullptr));
+    rasterize_.reset(NewForm<TFormRasterizeOption>(nullptr));
+    out_ = root_ / "out";
+    fs::create_directories(out_);
+    plat::SetFolderPicker([this](const plat::FolderRequest& request, fs::path& chosen) {
+      folderTitles_.push_back(request.title);
+      if (!pickFolder_) return false;
+      chosen = out_;
+      return true;
+    });
+    // Begin 1, four pages: page 1 a document, page 2 a spread document holding page 3, page 4
+    // without a document.
+    MakeProject(4, 1);
+    SavePage(0, "p1.tvp", 300, 400);
+    SavePage(1, "p2.tvp", 600, 400);
+    Page(1).spread = true;
+    window_->ManageExportDigit3ItemClick(nullptr);
+  }
+  void TearDown() override {
+    plat::SetFolderPicker({});
+    plat::InstallPrinterService({});
+    rasterize_.reset();
+    web_.reset();
+    psd_.reset();
+    ProjectWindow::TearDown();
+  }
+
+  void SavePage(int index, const std::string& name, int width, int height) {
+    std::unique_ptr<reru::CMangaEngine> engine = reru::LumbraManager::GetInstance()->CreateEngine();
+    engine->NewDocument(width, height, reru::CMangaLayer::k1bpp);
+    engine->SetDpi(72);
+    ASSERT_TRUE(reru::SaveTvp(*engine, W(root_ / name), {}));
+    Page(index).filename = reru::Utf8ToWide(name);
+  }
+
+  std::vector<std::string> OutFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(out_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  void InstallPrinter(plat::PrinterCaps caps) {
+    plat::InstallPrinterService({[caps] { return std::make_unique<RecordingPrinter>(caps); }, [] { return false; }});
+  }
+
+  std::unique_ptr<TFormPSDOption> psd_;
+  std::unique_ptr<TFormRasterizeOption> rasterize_;
+  std::unique_ptr<TFormProjectWeb> web_;
+  fs::path out_;
+  bool pickFolder_ = true;
+  std::vector<std::wstring> folderTitles_;
+};
+
+TEST_F(ProjectExportCommands, MenuItemsOfTheExportsAreConnected) {
+  EXPECT_TRUE(window_->ManageExportPSDItem->Enabled());
+  EXPECT_TRUE(window_->ManageExportWebItem->Enabled());
+  EXPECT_TRUE(window_->ManageExportPrintItem->Enabled());
+}
+
+TEST_F(ProjectExportCommands, PsdExportWritesOutputPagesWithPaddedNames) {
+  struct Case {
+    bool empty;
+    std::vector<std::string> files;
+  };
+  for (const Case& c : {Case{false, {"001.psd", "002.psd"}}, Case{true, {"001.psd", "002.psd", "004.psd"}}}) {
+    SCOPED_TRACE(c.empty);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    window_->ManageExportEmptyItem->SetChecked(c.empty);
+    Answer([](TForm&) { return TModalResult(mrOk); });
+    window_->ManageExportPSDItemClick(nullptr);
+    EXPECT_EQ(OutFiles(), c.files);
+    EXPECT_TRUE(messages_.empty());
+  }
+  ASSERT_FALSE(folderTitles_.empty());
+  EXPECT_EQ(folderTitles_[0], L"フォルダを選択してください");
+}
+
+TEST_F(ProjectExportCommands, PsdDialogIsPresetForTheProject) {
+  Model().SetBegin(5);
+  psd_->CheckBoxCombine->SetChecked(false);
+  psd_->ComboBoxBpp->SetItemIndex(2);
+  psd_->CheckBoxColor->SetChecked(false);
+  Answer([](TForm& dialog) {
+    auto& d = dynamic_cast<TFormPSDOption&>(dialog);
+    EXPECT_TRUE(d.CheckBoxCombine->Checked());
+    EXPECT_FALSE(d.CheckBoxCombine->Enabled());
+    EXPECT_EQ(d.ComboBoxBpp->ItemIndex(), 1);
+    EXPECT_TRUE(d.ComboBoxBpp->Enabled());
+    EXPECT_TRUE(d.CheckBoxColor->Checked());
+    EXPECT_TRUE(d.CheckBoxHalftone->Enabled());
+    EXPECT_TRUE(d.GroupBoxRange->Enabled());
+    EXPECT_EQ(d.UpDownBegin->Min, 5);
+    EXPECT_EQ(d.UpDownBegin->Max, 8);
+    EXPECT_EQ(d.RangeBegin(), 5);
+    EXPECT_EQ(d.RangeEnd(), 8);
+    // Only the first page of the range.
+    d.UpDownTo->SetPosition(5);
+    return TModalResult(mrOk);
+  });
+  window_->ManageExportPSDItemClick(nullptr);
+  EXPECT_EQ(OutFiles(), std::vector<std::string>{"005.psd"});
+}
+
+TEST_F(ProjectExportCommands, NothingIsWrittenWithoutFolderOrAfterCancel) {
+  pickFolder_ = false;
+  window_->ManageExportPSDItemClick(nullptr);
+  EXPECT_TRUE(shown_.empty());
+  pickFolder_ = true;
+  Answer([](TForm&) { return TModalResult(mrCancel); });
+  window_->ManageExportPSDItemClick(nullptr);
+  EXPECT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(OutFiles().empty());
+}
+
+TEST_F(ProjectExportCommands, OverwriteQuestionSeesPaddedNamesOutsideTheRange) {
+  // "003.psd" is the name of a page that gives no output of its own; an unpadded "1.psd" is no
+  // export file.
+  std::ofstream(out_ / "1.psd") << "keep";
+  Answer([](TForm&) { return TModalResult(mrOk); });
+  window_->ManageExportPSDItemClick(nullptr);
+  EXPECT_TRUE(messages_.empty());
+
+  std::ofstream(out_ / "003.psd") << "keep";
+  fs::remove(out_ / "001.psd");
+  answer_ = plat::kMsgCancel;
+  window_->ManageExportPSDItemClick(nullptr);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"Proceed to overwrite the file?");
+  EXPECT_FALSE(fs::exists(out_ / "001.psd"));
+  EXPECT_EQ(ReadBytes(out_ / "003.psd"), "keep");
+}
+
+TEST_F(ProjectExportCommands, FailedWritesAreToldOnceWithTheirNames) {
+  // A folder in place of each file cannot be written over.
+  fs::create_directories(out_ / "001.psd");
+  fs::create_directories(out_ / "002.psd");
+  Answer([](TForm&) { return TModalResult(mrOk); });
+  window_->ManageExportPSDItemClick(nullptr);
+  ASSERT_EQ(messages_.size(), 2u);  // the overwrite question, then the failure
+  EXPECT_EQ(messages_[1], MainMessageText(46) + L"\n\n001.psd\n002.psd");
+}
+
+TEST_F(ProjectExportCommands, PrintWithoutPrinterTellsAndStops) {
+  for (const plat::PrinterCaps& caps : {plat::PrinterCaps{}, plat::PrinterCaps{600, 600, 0, 7016, 100, 100}}) {
+    messages_.clear();
+    if (caps.dpiX == 0) {
+      plat::InstallPrinterService({});
+    } else {
+      InstallPrinter(caps);
+    }
+    window_->ManageExportPrintItemClick(nullptr);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], L"The printer could not be obtained.");
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_TRUE(host_->printed.empty());
+  }
+}
+
+TEST_F(ProjectExportCommands, PrintGivesEveryOutputPageOnce) {
+  InstallPrinter({600, 600, 4960, 7016, 100, 100});
+  rasterize_->ComboBoxBpp->SetItemIndex(2);
+  Answer([](TForm& dialog) {
+    auto& d = dynamic_cast<TFormRasterizeOption&>(dialog);
+    EXPECT_EQ(d.ComboBoxBpp->ItemIndex(), 1);
+    EXPECT_FALSE(d.ComboBoxBpp->Enabled());
+    return TModalResult(mrOk);
+  });
+  window_->ManageExportPrintItemClick(nullptr);
+  EXPECT_EQ(host_->printed, (std::vector<std::wstring>{L"300x400 at 0", L"600x400 at 0"}));
+
+  host_->printed.clear();
+  window_->ManageExportEmptyItem->SetChecked(true);
+  Answer([](TForm&) { return TModalResult(mrOk); });
+  window_->ManageExportPrintItemClick(nullptr);
+  EXPECT_EQ(host_->printed.size(), 3u);
+  EXPECT_TRUE(messages_.empty());
+
+  host_->printed.clear();
+  host_->prints = false;
+  Answer([](TForm&) { return TModalResult(mrOk); });
+  window_->ManageExportPrintItemClick(nullptr);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"The printer could not be obtained.\n\n1\n2\n4");
+}
+
+// --- Web export ---------------------------------------------------------------------------------
+
+TEST_F(ProjectExportCommands, WebExportIsPresetAndWritesFittedPictures) {
+  web_->ComboBoxFormat->SetItemIndex(1);
+  web_->UpdateDepthEnabled();
+  web_->CheckBoxNombre->SetEnabled(true);
+  web_->ComboBoxWidth->SetText(L"100");
+  web_->ComboBoxHeight->SetText(L"100");
+  Model().SetNombre(false);
+  Answer([](TForm& dialog) {
+    auto& d = dynamic_cast<TFormProjectWeb&>(dialog);
+    EXPECT_EQ(d.ComboBoxFormat->ItemIndex(), 0);
+    EXPECT_EQ(d.ComboBoxBpp->ItemIndex(), 1);
+    EXPECT_TRUE(d.ComboBoxBpp->Enabled());
+    EXPECT_FALSE(d.CheckBoxNombre->Enabled());  // the project has no page numbers
+    EXPECT_EQ(d.RangeBegin(), 1);
+    EXPECT_EQ(d.RangeEnd(), 4);
+    d.CheckBoxCut->SetChecked(false);
+    return TModalResult(mrOk);
+  });
+  window_->ManageExportWebItemClick(nullptr);
+  EXPECT_EQ(OutFiles(), (std::vector<std::string>{"001.png", "002.png"}));
+  EXPECT_TRUE(messages_.empty());
+
+  Model().SetNombre(true);
+  fs::remove_all(out_);
+  Answer([](TForm& dialog) {
+    EXPECT_TRUE(dynamic_cast<TFormProjectWeb&>(dialog).CheckBoxNombre->Enabled());
+    return TModalResult(mrCancel);
+  });
+  window_->ManageExportWebItemClick(nullptr);
+  EXPECT_FALSE(fs::exists(out_));
+}
+
+TEST_F(ProjectExportCommands, WebExportStartsNothingWithABoxThatIsNotANumber) {
+  for (TComboBox* TFormProjectWeb::*box : {&TFormProjectWeb::ComboBoxWidth, &TFormProjectWeb::ComboBoxHeight}) {
+    Answer([box](TForm& dialog) {
+      auto& d = dynamic_cast<TFormProjectWeb&>(dialog);
+      (d.*box)->SetText(L"x");
+      return TModalResult(mrOk);
+    });
+    window_->ManageExportWebItemClick(nullptr);
+    EXPECT_TRUE(OutFiles().empty());
+    (web_.get()->*box)->SetText(L"512");
+  }
+  EXPECT_EQ(shown_.size(), 2u);
+}
+
+TEST_F(ProjectExportCommands, WebOverwriteQuestionLooksForBothFormats) {
+  std::ofstream(out_ / "004.jpg") << "keep";
+  answer_ = plat::kMsgCancel;
+  window_->ManageExportWebItemClick(nullptr);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"Proceed to overwrite the file?");
+  EXPECT_TRUE(shown_.empty());
+}
+
+class ProjectWebDialog : public ProjectWindow {
+ protected:
+  void SetUp() override {
+    ProjectWindow::SetUp();
+    web_.reset(NewForm<TFormProjectWeb>(nullptr));
+  }
+  void TearDown() override {
+    web_.reset();
+    ProjectWindow::TearDown();
+  }
+  void KeyUp(TComboBox* box, const wchar_t* text) {
+    box->SetText(text);
+    std::uint16_t key = '0';
+    box->OnKeyUp(box, key, TShiftState());
+  }
+  std::unique_ptr<TFormProjectWeb> web_;
+};
+
+TEST_F(ProjectWebDialog, DesignState) {
+  EXPECT_EQ(web_->Caption(), L"Web Export");
+  EXPECT_EQ(web_->ComboBoxWidth->Text(), L"512");
+  EXPECT_EQ(web_->ComboBoxHeight->Text(), L"512");
+  EXPECT_TRUE(web_->CheckBoxAspect->Checked());
+  ASSERT_EQ(web_->ComboBoxBpp->Count(), 2);
+  EXPECT_EQ(web_->ComboBoxBpp->Item(0), L"32bpp (Color)");
+  EXPECT_EQ(web_->ComboBoxBpp->Item(1), L"8bpp (Grayscale)");
+  EXPECT_EQ(web_->ComboBoxFormat->Item(1), L"JPEG");
+}
+
+TEST_F(ProjectWebDialog, SidesAreLimitedAndFollowEachOtherWhenSquare) {
+  struct Case {
+    bool square;
+    bool widthTyped;
+    const wchar_t* typed;
+    const wchar_t* width;
+    const wchar_t* height;
+  };
+  const Case cases[] = {
+      {true, true, L"6000", L"5000", L"5000"},  {true, false, L"6000", L"5000", L"5000"},
+      {true, true, L"700", L"700", L"700"},     {false, true, L"6000", L"5000", L"512"},
+      {false, false, L"9000", L"512", L"5000"}, {true, true, L"abc", L"abc", L"512"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    web_->ComboBoxWidth->SetText(L"512");
+    web_->ComboBoxHeight->SetText(L"512");
+    web_->CheckBoxAspect->SetChecked(c.square);
+    KeyUp(c.widthTyped ? web_->ComboBoxWidth : web_->ComboBoxHeight, c.typed);
+    EXPECT_EQ(web_->ComboBoxWidth->Text(), c.width);
+    EXPECT_EQ(web_->ComboBoxHeight->Text(), c.height);
+  }
+}
+
+TEST_F(ProjectWebDialog, CheckingSquareCopiesTheWidth) {
+  web_->CheckBoxAspect->SetChecked(false);
+  KeyUp(web_->ComboBoxWidth, L"800");
+  KeyUp(web_->ComboBoxHeight, L"300");
+  EXPECT_EQ(web_->ComboBoxHeight->Text(), L"300");
+  web_->CheckBoxAspect->SetChecked(true);  // runs the click handler
+  EXPECT_EQ(web_->ComboBoxHeight->Text(), L"800");
+}
+
+TEST_F(ProjectWebDialog, JpegTakesTheDepthListAway) {
+  web_->ComboBoxBpp->SetItemIndex(1);
+  web_->ComboBoxFormat->SetItemIndex(1);
+  web_->ComboBoxFormat->OnSelect(web_->ComboBoxFormat);
+  EXPECT_FALSE(web_->ComboBoxBpp->Enabled());
+  EXPECT_EQ(web_->ComboBoxBpp->ItemIndex(), 0);
+  web_->ComboBoxFormat->SetItemIndex(0);
+  web_->ComboBoxFormat->OnSelect(web_->ComboBoxFormat);
+  EXPECT_TRUE(web_->ComboBoxBpp->Enabled());
+  EXPECT_EQ(web_->ComboBoxBpp->ItemIndex(), 0);
+}
+
+TEST_F(ProjectWebDialog, OkNeedsNumbersInBothBoxes) {
+  for (const auto& [width, height, closes] : {std::tuple{L"800", L"600", true}, std::tuple{L"x", L"600", false},
+                                              std::tuple{L"800", L"", false}}) {
+    web_->SetModalResult(mrNone);
+    web_->ComboBoxWidth->SetText(width);
+    web_->ComboBoxHeight->SetText(height);
+    web_->BitBtnOk->Click();
+    EXPECT_EQ(web_->ModalResult(), closes ? mrOk : mrNone) << width << L" " << height;
+  }
+}
+
+TEST_F(ProjectWebDialog, SettingsAreKeptAndOnlyNumbersStored) {
+  reru::CConfigFile& config = toolHost_->config;
+  web_->CheckBoxAspect->SetChecked(false);
+  web_->ComboBoxWidth->SetText(L"800");
+  web_->ComboBoxHeight->SetText(L"600");
+  web_->SaveSettings();
+  web_.reset(NewForm<TFormProjectWeb>(nullptr));
+  EXPECT_EQ(web_->ComboBoxWidth->Text(), L"800");
+  EXPECT_EQ(web_->ComboBoxHeight->Text(), L"600");
+  EXPECT_FALSE(web_->CheckBoxAspect->Checked());
+
+  web_->CheckBoxAspect->SetChecked(true);
+  web_->ComboBoxWidth->SetText(L"1500");
+  web_->ComboBoxHeight->SetText(L"abc");
+  web_->SaveSettings();
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  bool square = false;
+  EXPECT_TRUE(config.GetNum("ProjectWebWindow", "ExportWidth", width));
+  EXPECT_TRUE(config.GetNum("ProjectWebWindow", "ExportHeight", height));
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+  EXPECT_TRUE(config.GetBool("ProjectWebWindow", "ExportSquare", square));
+  EXPECT_TRUE(square);
+}
+
+}  // namespace
+}  // namespace projecttest
