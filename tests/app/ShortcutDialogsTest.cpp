@@ -87,6 +87,9 @@ class ShortcutDialogsTest : public ChildFixture {
     std::filesystem::remove(ShortcutFile());
     reru::SetLanguage(1);
     ChildFixture::SetUp();
+    // The main window takes its language from the settings file, which another test of this
+    // process may have left in another language.
+    reru::SetLanguage(1);
     table_ = MainShortcutTable();
     ASSERT_NE(table_, nullptr);
     table_->InitDefaultShortcuts();
