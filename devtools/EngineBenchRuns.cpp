@@ -221,6 +221,13 @@ bool RunExportTvp(TBenchContext& ctx, CMangaEngine& engine, const std::string& p
     return ok;
 }
 
+bool RunImportDiff(CMangaEngine& engine, const std::string& path)
+{
+    CTVROpenInfo info;
+    info.replaceById = 1;
+    return LoadTvpFile(engine, Utf8ToWide(path), nullptr, info, nullptr);
+}
+
 void RunSaveFast(TBenchContext& ctx, CMangaEngine* engine, const std::string& path)
 {
     ctx.sink->Clear();

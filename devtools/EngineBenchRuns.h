@@ -39,6 +39,10 @@ void RunValidTvp(TBenchContext& ctx, const std::string& path);
 // False when the file could not be written.
 bool RunExportTvp(TBenchContext& ctx, CMangaEngine& engine, const std::string& path, bool difference);
 
+// "Import Diff": the file's layers given to the document's layers of the same
+// ids (no layer added); no line is written. False, the document untouched,
+// when the file cannot be read.
+bool RunImportDiff(CMangaEngine& engine, const std::string& path);
 // "Save Fast": clears the sink; without a document nothing more. Otherwise
 // the fast save of the document to path (its temporary parts in folder,
 // which ends in "/"), then "SaveFast: " with the time, "Save Success" or

@@ -253,3 +253,33 @@ TEST(TvpBench, SaveFastReportsItsStepsAndLeavesNoTemporaryPart)
     EXPECT_FALSE(std::filesystem::exists(dir / "save_fast_tmp.tvrbin"));
     std::filesystem::remove_all(dir);
 }
+
+TEST(TvpBench, ImportDiffBringsBackTheSavedLayerAndRefusesADamagedFile)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("tv_devbench_diff_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(dir);
+    ViewedDocument d;
+    CMangaEngine& engine = *d.set.GetEngine();
+    bt::RecordingSink sink;
+    bt::StepClock clock(1);
+    TBenchContext ctx = bt::SmallContext(sink, clock);
+    const std::string saved = (dir / "saved.tvp").string();
+    ASSERT_TRUE(RunExportTvp(ctx, engine, saved, false));
+
+    engine.GetLayer(0)->GetTile32().Fill(0xFF0000FFu);
+    ASSERT_TRUE(RunImportDiff(engine, saved));
+    EXPECT_EQ(engine.GetLayers().Count(), 1) << "no layer added";
+    EXPECT_EQ(engine.GetLayer(0)->GetTile32().GetPixel(10, 10), 0xFFFFFFFFu);
+
+    engine.GetLayer(0)->GetTile32().Fill(0xFF0000FFu);
+    const std::string bad = (dir / "bad.tvp").string();
+    std::FILE* f = std::fopen(bad.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("damaged", f);
+    std::fclose(f);
+    EXPECT_FALSE(RunImportDiff(engine, bad));
+    EXPECT_EQ(engine.GetLayer(0)->GetTile32().GetPixel(10, 10), 0xFF0000FFu) << "the document untouched";
+    std::filesystem::remove_all(dir);
+}
