@@ -44,6 +44,8 @@ public:
     // Clamped to the first and last zoom level. Values that are not finite
     // are refused, as are such scrolls and angles below.
     void SetZoom(double zoom) override;
+    // Back to 1:1, whatever the zoom list holds.
+    void ResetZoom() { zoom_ = 1.0; }
     // The first level equal to z (exact), else the last one below it (level 0
     // when z is below every level).
     double FindZoomLevel(double z, int& index, bool& exact) const;
