@@ -16,6 +16,7 @@
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/ColorWin.h"
+#include "panels/brush/PatternPasteSource.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/PaletteWin.h"
 #include "panels/tools/ResourceWin.h"
@@ -88,6 +89,7 @@ class TAppBrushWindowHost : public IBrushWindowHost {
   void SyncPalette(bool clearMarks) override {
     if (FormPalette != nullptr) FormPalette->SyncWithForeground(clearMarks);
   }
+  void ForgetPatternPasteSource() override { reru::PatternPasteSource().ForgetCachedPath(); }
   TRect NavigatorRect() override { return ToolWindowHost().NavigatorRect(); }
 };
 

@@ -9,11 +9,18 @@
 #include "app/childwin.h"
 #include "app/main.h"
 #include "document/MangaEngine.h"
+#include "document/MangaLayer.h"
 #include "foundation/WaitCursor.h"
+#include "input/MangaEvent.h"
+#include "input/MangaEventMouse.h"
+#include "input/state/MangaControl.h"
 #include "objects/Object3DWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/ColorWin.h"
+#include "panels/brush/GradientViews.h"
+#include "panels/brush/PatternPasteSource.h"
+#include "panels/brush/StampPreviews.h"
 #include "panels/tools/AlignWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/DitherWin.h"
@@ -215,6 +222,43 @@ class TAppToolWindowHost : public IToolWindowHost {
   void RedrawBrushWindows() override {
     if (FormBrush != nullptr) FormBrush->Redraw();
     if (FormBrushControl != nullptr) FormBrushControl->Redraw();
+  }
+  void DrawGradientPreview(reru::CImageViewWin32& preview, reru::CMangaControl& control) override {
+    // The current gradient of the gradient editor comes with the gradient map dialog; until then
+    // the custom kind shows the checkerboard alone.
+    reru::DrawGradientPreview(preview, control, nullptr);
+  }
+  void DrawStampPreviews(reru::CImageViewWin32& first, reru::CImageViewWin32& second) override {
+    if (Control().stampMode == 1) {
+      const reru::CPatternPasteSource& s = reru::PatternPasteSource();
+      reru::DrawPatternStampPreview(first, s.depth, s.picture32, s.picture8, s.picture1);
+      return;
+    }
+    reru::CMangaEngine* engine = Document();
+    reru::CMangaEvent* event = Event();
+    if (engine == nullptr || event == nullptr || event->GetMouse() == nullptr) return;
+    const reru::CMangaEventMouse& mouse = *event->GetMouse();
+    const reru::CMangaLayer* layer = engine->GetCurrentLayer();
+    if (!mouse.stampSourceSet || layer == nullptr) return;
+    reru::DrawLayerAround(first, *layer, mouse.stampSource.x, mouse.stampSource.y);
+    if (mouse.stampOffsetPending) return;
+    // The pointer's way from the first stroke's start, applied to the reference point.
+    const int dx = static_cast<int>(mouse.current.x - mouse.stampTarget.x);
+    const int dy = static_cast<int>(mouse.current.y - mouse.stampTarget.y);
+    reru::DrawLayerAround(second, *layer, mouse.stampSource.x + dx, mouse.stampSource.y + dy);
+  }
+  void PreparePatternStamp(reru::CMangaControl& control) override {
+    reru::CPatternPasteSource& s = reru::PatternPasteSource();
+    if (FormBrush != nullptr) {
+      const int selected = FormBrush->SelectedPattern();
+      if (selected >= 0 && static_cast<std::size_t>(selected) < FormBrush->patterns.size()) {
+        reru::CWaitCursorScope wait;
+        s.Prepare(FormBrush->patterns[static_cast<std::size_t>(selected)].Path);
+      }
+    }
+    control.stampPattern32 = s.depth == 32 ? &s.picture32 : nullptr;
+    control.stampPattern8 = s.depth == 8 ? &s.picture8 : nullptr;
+    control.stampPattern1 = s.depth == 1 ? &s.picture1 : nullptr;
   }
 };
 

@@ -338,3 +338,21 @@ TEST_F(ToolWindowsWiring, TheSnapBarUndoPanelAndProgressWindowJoinTheShell) {
 }
 
 }  // namespace
+
+TEST_F(ToolWindowsWiring, PatternStampPreviewShowsOnlyThePixelsOfThePasteSource) {
+  FormToolbar->SelectTool(3, false);
+  reru::CMangaControl& control = *ShellHooks().control;
+  const int mode = control.stampMode;
+  control.stampMode = 1;
+  FormControl->RepaintPreviews();
+  // The 32 x 32 starting pattern: white squares at (0, 0) and (16, 16), black beside them.
+  EXPECT_EQ(FormControl->stampPreview1.GetPixel(4, 4), 0xFFFFFFFFu);
+  EXPECT_EQ(FormControl->stampPreview1.GetPixel(20, 4), 0xFF000000u);
+  EXPECT_EQ(FormControl->stampPreview1.GetPixel(20, 20), 0xFFFFFFFFu);
+  // Past the source's 32 pixels the checkerboard of 8-pixel cells stays.
+  EXPECT_EQ(FormControl->stampPreview1.GetPixel(33, 40), 0xFFD0D0D0u);
+  EXPECT_EQ(FormControl->stampPreview1.GetPixel(40, 40), 0xFFFFFFFFu);
+  // The second preview keeps its checkerboard.
+  EXPECT_EQ(FormControl->stampPreview2.GetPixel(20, 4), 0xFFFFFFFFu);
+  control.stampMode = mode;
+}

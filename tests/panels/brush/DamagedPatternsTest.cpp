@@ -3,3 +3,4 @@
 #include "tests/foundation/FuzzReplay.h"
 
 TEST(DamagedSamples, PatternEntry) { tvtest::ReplayDamagedSamples("PatternEntry"); }
+TEST(DamagedSamples, PatternSource) { tvtest::ReplayDamagedSamples("PatternSource"); }
