@@ -97,15 +97,39 @@ TV_CLONES void CombineShiftedMin(uint8_t* __restrict out, const uint8_t* __restr
 }
 
 // acc[i] becomes the extreme of itself and a[j][i], b[j][i] for every pair j.
+// A block of 32 bytes stays in a register through all pairs; the tail of a
+// row cut by the image's edge goes byte by byte.
+using Bytes32 = uint8_t __attribute__((vector_size(32)));
+
+template <bool kMax>
+TV_INLINE Bytes32 Extreme(Bytes32 a, Bytes32 b)
+{
+    return kMax ? (a > b ? a : b) : (a < b ? a : b);
+}
+
+TV_INLINE Bytes32 Load32(const uint8_t* p)
+{
+    Bytes32 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 template <bool kMax>
 TV_INLINE void AccumulateBody(uint8_t* __restrict acc, int n, const uint8_t* const* a, const uint8_t* const* b,
                               int pairs)
 {
-    for (int j = 0; j < pairs; ++j) {
-        const uint8_t* __restrict x = a[j];
-        const uint8_t* __restrict y = b[j];
-        for (int i = 0; i < n; ++i)
-            acc[i] = Extreme<kMax>(acc[i], Extreme<kMax>(x[i], y[i]));
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        Bytes32 v = Load32(acc + i);
+        for (int j = 0; j < pairs; ++j)
+            v = Extreme<kMax>(v, Extreme<kMax>(Load32(a[j] + i), Load32(b[j] + i)));
+        std::memcpy(acc + i, &v, sizeof v);
+    }
+    for (; i < n; ++i) {
+        uint8_t v = acc[i];
+        for (int j = 0; j < pairs; ++j)
+            v = Extreme<kMax>(v, Extreme<kMax>(a[j][i], b[j][i]));
+        acc[i] = v;
     }
 }
 
