@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "image/CircleSampler.h"
@@ -220,20 +221,28 @@ void DiscTile(const TImage& src, TImage& dst, int col, int row, const TDiscPlan&
     }
 }
 
+// A run of destination tiles for one worker: tiles[first .. last) of the
+// job's list, each computed and then compacted (its own tile only, so
+// workers never touch the same entry of the tile table).
 template <class TImage>
 struct TDiscItem {
     const TImage* source = nullptr;
     TImage* destination = nullptr;
     const TDiscPlan* plan = nullptr;
-    int col = 0;
-    int row = 0;
+    const std::pair<int, int>* tiles = nullptr;
+    size_t first = 0;
+    size_t last = 0;
 };
 
 template <class TImage, bool kMax>
 uint32_t RunDiscItem(TWorkRecord* work)
 {
     const auto* item = static_cast<const TDiscItem<TImage>*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
-    DiscTile<TImage, kMax>(*item->source, *item->destination, item->col, item->row, *item->plan);
+    for (size_t k = item->first; k < item->last; ++k) {
+        const auto [col, row] = item->tiles[k];
+        DiscTile<TImage, kMax>(*item->source, *item->destination, col, row, *item->plan);
+        item->destination->CompactTile(col, row);
+    }
     return 0;
 }
 
@@ -280,6 +289,29 @@ bool TileRowProgress(TProgressFunc progress, int row, int height)
     return true;
 }
 
+// Tiles a job gathers before it runs them: enough that every one of a
+// batch's workers gets several, so the batch's wait costs little beside the
+// work, and few enough that a cancel is seen soon.
+constexpr size_t kTilesPerJob = 4 * kParallelBatchSize;
+
+// Runs the gathered tiles as at most one batch of equal runs.
+template <class TImage, bool kMax>
+void RunTiles(const TImage& source, TImage& destination, const TDiscPlan& plan,
+              const std::vector<std::pair<int, int>>& tiles, TProgressFunc progress)
+{
+    if (tiles.empty())
+        return;
+    const size_t runs = std::min(tiles.size(), size_t(kParallelBatchSize));
+    std::vector<TDiscItem<TImage>> items(runs);
+    std::vector<void*> list;
+    for (size_t k = 0; k < runs; ++k) {
+        items[k] = {&source, &destination, &plan, tiles.data(), tiles.size() * k / runs,
+                    tiles.size() * (k + 1) / runs};
+        list.push_back(&items[k]);
+    }
+    RunParallel(&RunDiscItem<TImage, kMax>, list, progress);
+}
+
 template <class TImage, bool kMax>
 bool RoundDisc(TImage& image, int r, TProgressFunc progress)
 {
@@ -293,10 +325,9 @@ bool RoundDisc(TImage& image, int r, TProgressFunc progress)
         return false;
     const TDiscPlan plan = MakePlan(r);
     const int reach = MaskReachTiles(r);
-    std::vector<TDiscItem<TImage>> items;
-    std::vector<void*> list;
+    std::vector<std::pair<int, int>> tiles;
+    int reported = 0; // tile rows whose progress went out
     for (int i = 0; i < image.TileCountY(); ++i) {
-        items.clear();
         for (int j = 0; j < image.TileCountX(); ++j) {
             typename TImage::Pixel own;
             const bool ownImage = image.GetTileOrFill(j, i, own) != nullptr;
@@ -324,16 +355,16 @@ bool RoundDisc(TImage& image, int r, TProgressFunc progress)
             }
             if (!result.AllocTile(j, i))
                 return false;
-            items.push_back({&image, &result, &plan, j, i});
+            tiles.emplace_back(j, i);
         }
-        list.clear();
-        for (TDiscItem<TImage>& item : items)
-            list.push_back(&item);
-        RunParallel(&RunDiscItem<TImage, kMax>, list, progress);
-        if (!TileRowProgress(progress, i, image.Height()))
-            return false;
+        if (tiles.size() < kTilesPerJob && i + 1 < image.TileCountY())
+            continue;
+        RunTiles<TImage, kMax>(image, result, plan, tiles, progress);
+        tiles.clear();
+        for (; reported <= i; ++reported)
+            if (!TileRowProgress(progress, reported, image.Height()))
+                return false;
     }
-    result.Compact();
     return image.Copy(result);
 }
 
