@@ -309,7 +309,11 @@ void RunTiles(const TImage& source, TImage& destination, const TDiscPlan& plan,
                     tiles.size() * (k + 1) / runs};
         list.push_back(&items[k]);
     }
-    RunParallel(&RunDiscItem<TImage, kMax>, list, progress);
+    // A single run gains nothing from a worker but its wake-up.
+    if (runs == 1)
+        RunParallelSerial(&RunDiscItem<TImage, kMax>, list, progress);
+    else
+        RunParallel(&RunDiscItem<TImage, kMax>, list, progress);
 }
 
 template <class TImage, bool kMax>
