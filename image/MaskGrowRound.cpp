@@ -243,6 +243,11 @@ uint32_t RunDiscItem(TWorkRecord* work)
         DiscTile<TImage, kMax>(*item->source, *item->destination, col, row, *item->plan);
         item->destination->CompactTile(col, row);
     }
+    // The pool's threads live on: the tables of a large radius (up to some
+    // 15 MB a thread) are not kept for the next call.
+    constexpr size_t kKeptTableBytes = size_t(1) << 22;
+    if (Scratch().table.capacity() > kKeptTableBytes)
+        std::vector<uint8_t>().swap(Scratch().table);
     return 0;
 }
 
