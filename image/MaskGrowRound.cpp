@@ -314,8 +314,11 @@ void RunTiles(const TImage& source, TImage& destination, const TDiscPlan& plan,
                     tiles.size() * (k + 1) / runs};
         list.push_back(&items[k]);
     }
-    // A single run gains nothing from a worker but its wake-up.
-    if (runs == 1)
+    // A single run gains nothing from a worker but its wake-up, and below
+    // this radius a tile costs less than waking the workers for it (measured:
+    // r 1 ran slower threaded, r 10 even, r 100 twice as fast).
+    constexpr int kThreadedRadius = 8;
+    if (runs == 1 || plan.radius < kThreadedRadius)
         RunParallelSerial(&RunDiscItem<TImage, kMax>, list, progress);
     else
         RunParallel(&RunDiscItem<TImage, kMax>, list, progress);
