@@ -265,9 +265,9 @@ bool RoundShrink(TImage& image, int r, TProgressFunc progress)
 
 bool ExtendMask8(CImageTile8& image, int r, TProgressFunc progress) { return SquareGrow(image, r, progress); }
 bool ExtendMaskCross8(CImageTile8& image, int r, TProgressFunc progress) { return CrossGrow(image, r, progress); }
-bool ExtendMaskRound8(CImageTile8& image, int r, TProgressFunc progress) { return RoundGrow(image, r, progress); }
+bool ExtendMaskRoundPlain8(CImageTile8& image, int r, TProgressFunc progress) { return RoundGrow(image, r, progress); }
 bool ShrinkMask8(CImageTile8& image, int r, TProgressFunc progress) { return SquareShrink(image, r, progress); }
-bool ShrinkMaskRound8(CImageTile8& image, int r, TProgressFunc progress) { return RoundShrink(image, r, progress); }
+bool ShrinkMaskRoundPlain8(CImageTile8& image, int r, TProgressFunc progress) { return RoundShrink(image, r, progress); }
 
 bool ShrinkMaskKeepBorder8(CImageTile8& image, int r, TProgressFunc progress)
 {
@@ -283,8 +283,8 @@ bool ShrinkMaskKeepBorder8(CImageTile8& image, int r, TProgressFunc progress)
 
 bool ExtendMask1(CImageTile1& image, int r, TProgressFunc progress) { return SquareGrow(image, r, progress); }
 bool ExtendMaskCross1(CImageTile1& image, int r, TProgressFunc progress) { return CrossGrow(image, r, progress); }
-bool ExtendMaskRound1(CImageTile1& image, int r, TProgressFunc progress) { return RoundGrow(image, r, progress); }
+bool ExtendMaskRoundPlain1(CImageTile1& image, int r, TProgressFunc progress) { return RoundGrow(image, r, progress); }
 bool ShrinkMask1(CImageTile1& image, int r, TProgressFunc progress) { return SquareShrink(image, r, progress); }
-bool ShrinkMaskRound1(CImageTile1& image, int r, TProgressFunc progress) { return RoundShrink(image, r, progress); }
+bool ShrinkMaskRoundPlain1(CImageTile1& image, int r, TProgressFunc progress) { return RoundShrink(image, r, progress); }
 
 } // namespace reru

@@ -9,9 +9,10 @@
 // either side.
 //
 // Each call changes the image in place. Work is planned tile by tile, so
-// empty and uniform areas cost next to nothing; the square passes run one
-// work item per tile on the parallel worker runner and give the same bytes
-// threaded and serial. Progress goes to the callback (or nowhere when it is
+// empty and uniform areas cost next to nothing; every form runs one work item
+// per destination tile on the parallel worker runner and gives the same bytes
+// threaded and serial. The round forms cost in proportion to the radius, not
+// to the disc's area (MaskGrowRound.cpp). Progress goes to the callback (or nowhere when it is
 // null); only the round forms can be cancelled through it.
 //
 // Radii run from 0 (nothing changes) to kMaxMaskRadius; a radius outside
@@ -31,8 +32,9 @@ bool ExtendMask8(CImageTile8& image, int r, TProgressFunc progress = nullptr);
 // Cross grow: the largest value on the row and the column segment of length
 // 2r + 1 through the pixel.
 bool ExtendMaskCross8(CImageTile8& image, int r, TProgressFunc progress = nullptr);
-// Disc grow. False when cancelled through the progress callback (asked every
-// 10 rows of the disc stage), with the image unchanged.
+// Disc grow. False when cancelled through the progress callback (asked for
+// every tenth row once the row of tiles holding it is done), with the image
+// unchanged.
 bool ExtendMaskRound8(CImageTile8& image, int r, TProgressFunc progress = nullptr);
 // Square shrink; pixels outside the image count as 0, so the border erodes.
 bool ShrinkMask8(CImageTile8& image, int r, TProgressFunc progress = nullptr);
@@ -48,5 +50,14 @@ bool ExtendMaskCross1(CImageTile1& image, int r, TProgressFunc progress = nullpt
 bool ExtendMaskRound1(CImageTile1& image, int r, TProgressFunc progress = nullptr);
 bool ShrinkMask1(CImageTile1& image, int r, TProgressFunc progress = nullptr);
 bool ShrinkMaskRound1(CImageTile1& image, int r, TProgressFunc progress = nullptr);
+
+// The round forms as a disc slid along each row (CircleSampler.h), pixel by
+// pixel where the square and the cross leave the answer open: the reference
+// the round forms above must match byte for byte, kept for the tests and the
+// benchmarks. Same radii, progress and cancelling; serial in the disc stage.
+bool ExtendMaskRoundPlain8(CImageTile8& image, int r, TProgressFunc progress = nullptr);
+bool ShrinkMaskRoundPlain8(CImageTile8& image, int r, TProgressFunc progress = nullptr);
+bool ExtendMaskRoundPlain1(CImageTile1& image, int r, TProgressFunc progress = nullptr);
+bool ShrinkMaskRoundPlain1(CImageTile1& image, int r, TProgressFunc progress = nullptr);
 
 } // namespace reru

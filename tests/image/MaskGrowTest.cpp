@@ -512,6 +512,96 @@ TEST(MaskGrow, ThreadedPassesGiveTheBytesOfTheSerialRun)
     }
 }
 
+// The round forms against the sliding-disc kernels they replace: every pixel
+// equal, serial and threaded, for both depths, over radii small and large,
+// image sizes down to one pixel and across ragged tile edges, and masks that
+// are empty, full, one pixel on a tile corner, full with a hole, or random.
+enum class EShape { Random, Empty, Full, CornerPixel, FullWithHole };
+
+template <class TImage>
+void MakeShape(TImage& img, int w, int h, EShape shape, uint32_t seed)
+{
+    constexpr uint8_t full = std::is_same_v<TImage, CImageTile1> ? 1 : 255;
+    switch (shape) {
+    case EShape::Random:
+        MakeMask(img, w, h, seed);
+        return;
+    case EShape::Empty:
+        ASSERT_TRUE(img.Resize(w, h));
+        return;
+    case EShape::Full:
+        ASSERT_TRUE(img.Resize(w, h));
+        img.Fill(full);
+        return;
+    case EShape::CornerPixel:
+        ASSERT_TRUE(img.Resize(w, h));
+        img.SetPixel(std::min(w - 1, 128), std::min(h - 1, 128), full);
+        return;
+    case EShape::FullWithHole:
+        ASSERT_TRUE(img.Resize(w, h));
+        img.Fill(full);
+        img.SetPixel(std::min(w - 1, 127), std::min(h - 1, 129), 0);
+        img.SetPixel(w / 3, h / 2, 0);
+        return;
+    }
+}
+
+TEST(MaskGrow, RoundFormsGiveTheBytesOfThePlainKernels)
+{
+    struct Case {
+        int w, h;
+        std::vector<int> radii;
+    };
+    const Case cases[] = {
+        {1, 1, {1, 2, 511}},
+        {7, 300, {1, 3, 64, 200}},
+        {128, 128, {1, 2, 5, 63, 64, 127, 128}},
+        {129, 257, {1, 4, 10, 100, 129, 255, 256}},
+        {3 * 128 + 77, 2 * 128 + 33, {1, 2, 3, 7, 10, 31, 100, 130}},
+        {260, 140, {300, kMaxMaskRadius}},
+    };
+    const EShape shapes[] = {EShape::Random, EShape::Empty, EShape::Full, EShape::CornerPixel, EShape::FullWithHole};
+    using Op8 = bool (*)(CImageTile8&, int, TProgressFunc);
+    using Op1 = bool (*)(CImageTile1&, int, TProgressFunc);
+    const struct {
+        const char* name;
+        Op8 fast8, plain8;
+        Op1 fast1, plain1;
+    } ops[] = {
+        {"grow", ExtendMaskRound8, ExtendMaskRoundPlain8, ExtendMaskRound1, ExtendMaskRoundPlain1},
+        {"shrink", ShrinkMaskRound8, ShrinkMaskRoundPlain8, ShrinkMaskRound1, ShrinkMaskRoundPlain1},
+    };
+    uint32_t seed = 900;
+    for (const Case& c : cases)
+        for (int r : c.radii)
+            for (EShape shape : shapes)
+                for (const auto& op : ops) {
+                    const std::string what = std::string(op.name) + " " + std::to_string(c.w) + "x" +
+                                             std::to_string(c.h) + " r " + std::to_string(r) + " shape " +
+                                             std::to_string(int(shape));
+                    CImageTile8 src8, want8;
+                    MakeShape(src8, c.w, c.h, shape, seed);
+                    ASSERT_TRUE(want8.Copy(src8));
+                    ASSERT_TRUE(op.plain8(want8, r, nullptr)) << what;
+                    CImageTile1 src1, want1;
+                    MakeShape(src1, c.w, c.h, shape, seed + 1);
+                    ASSERT_TRUE(want1.Copy(src1));
+                    ASSERT_TRUE(op.plain1(want1, r, nullptr)) << what;
+                    for (bool threads : {false, true}) {
+                        ThreadSwitch run(threads);
+                        CImageTile8 got8;
+                        ASSERT_TRUE(got8.Copy(src8));
+                        ASSERT_TRUE(op.fast8(got8, r, nullptr)) << what;
+                        ASSERT_EQ(FirstDifference(got8, want8), "") << "8 bit " << what << " threads " << threads;
+                        CImageTile1 got1;
+                        ASSERT_TRUE(got1.Copy(src1));
+                        ASSERT_TRUE(op.fast1(got1, r, nullptr)) << what;
+                        ASSERT_EQ(FirstDifference(got1, want1), "") << "1 bit " << what << " threads " << threads;
+                    }
+                    seed += 2;
+                }
+}
+
 // --- Progress and cancel ---------------------------------------------------------------------
 
 int g_reportsUntilStop = 0;

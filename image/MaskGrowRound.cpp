@@ -1,0 +1,402 @@
+// The disc grow and shrink of MaskGrow.h, at a cost that grows with the
+// radius rather than with the disc's area.
+//
+// Each destination tile is one work item. Its source window (the tile and r
+// pixels around it, 0 outside the image) is read row by row, and every row
+// gets a sparse table: level k holds the extreme over 2^k consecutive
+// pixels. The disc row dy reaches c = trunc(sqrt(r x r - dy x dy)) pixels to
+// either side, so its extreme over 2c + 1 pixels is the extreme of two
+// overlapping windows of the largest power of two not above 2c + 1. A
+// destination row then takes 2 (2r + 1) byte extremes per pixel, which the
+// loops below do a vector register at a time. Items read only the source and
+// write only their own tile, so threaded and serial runs give the same bytes,
+// and both give the bytes of the sliding-disc kernels (the …Plain forms).
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "image/CircleSampler.h"
+#include "image/MaskGrow.h"
+#include "image/MaskGrowPasses.h"
+#include "image/ParallelRunner.h"
+#include "image/VectorBlocks.h"
+
+namespace reru {
+
+namespace {
+
+constexpr int kTile = 128;
+
+template <class TImage>
+constexpr uint8_t FullValue()
+{
+    return std::is_same_v<TImage, CImageTile1> ? 1 : 255;
+}
+
+// Level of the sparse table that covers a window of w pixels with two reads.
+int LevelFor(int w)
+{
+    int k = 0;
+    while ((2 << k) <= w)
+        ++k;
+    return k;
+}
+
+// The disc of one radius: each row's half width and table level.
+struct TDiscPlan {
+    int radius = 0;
+    int levels = 1;
+    std::vector<int> half;  // dy = -r .. r
+    std::vector<int> level; // LevelFor(2 half + 1)
+};
+
+TDiscPlan MakePlan(int r)
+{
+    TDiscPlan plan;
+    plan.radius = r;
+    for (int dy = -r; dy <= r; ++dy) {
+        const int64_t q = int64_t(r) * r - int64_t(dy) * dy;
+        int64_t c = int64_t(std::sqrt(double(q)));
+        while (c * c > q)
+            --c;
+        while ((c + 1) * (c + 1) <= q)
+            ++c;
+        plan.half.push_back(int(c));
+        plan.level.push_back(LevelFor(int(2 * c + 1)));
+    }
+    plan.levels = LevelFor(2 * r + 1) + 1;
+    return plan;
+}
+
+template <bool kMax>
+TV_INLINE uint8_t Extreme(uint8_t a, uint8_t b)
+{
+    return kMax ? (a > b ? a : b) : (a < b ? a : b);
+}
+
+// out[i] = extreme(in[i], in[i + offset]) for i below count.
+template <bool kMax>
+TV_INLINE void CombineShiftedBody(uint8_t* __restrict out, const uint8_t* __restrict in, int offset, int count)
+{
+    const uint8_t* __restrict far = in + offset;
+    for (int i = 0; i < count; ++i)
+        out[i] = Extreme<kMax>(in[i], far[i]);
+}
+
+TV_CLONES void CombineShiftedMax(uint8_t* __restrict out, const uint8_t* __restrict in, int offset, int count)
+{
+    CombineShiftedBody<true>(out, in, offset, count);
+}
+TV_CLONES void CombineShiftedMin(uint8_t* __restrict out, const uint8_t* __restrict in, int offset, int count)
+{
+    CombineShiftedBody<false>(out, in, offset, count);
+}
+
+// acc[i] becomes the extreme of itself and a[j][i], b[j][i] for every pair j.
+// A block of 32 bytes stays in a register through all pairs; the tail of a
+// row cut by the image's edge goes byte by byte.
+using Bytes32 = uint8_t __attribute__((vector_size(32)));
+
+template <bool kMax>
+TV_INLINE Bytes32 Extreme(Bytes32 a, Bytes32 b)
+{
+    return kMax ? (a > b ? a : b) : (a < b ? a : b);
+}
+
+TV_INLINE Bytes32 Load32(const uint8_t* p)
+{
+    Bytes32 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <bool kMax>
+TV_INLINE void AccumulateBody(uint8_t* __restrict acc, int n, const uint8_t* const* a, const uint8_t* const* b,
+                              int pairs)
+{
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        Bytes32 v = Load32(acc + i);
+        for (int j = 0; j < pairs; ++j)
+            v = Extreme<kMax>(v, Extreme<kMax>(Load32(a[j] + i), Load32(b[j] + i)));
+        std::memcpy(acc + i, &v, sizeof v);
+    }
+    for (; i < n; ++i) {
+        uint8_t v = acc[i];
+        for (int j = 0; j < pairs; ++j)
+            v = Extreme<kMax>(v, Extreme<kMax>(a[j][i], b[j][i]));
+        acc[i] = v;
+    }
+}
+
+TV_CLONES void AccumulateMax(uint8_t* __restrict acc, int n, const uint8_t* const* a, const uint8_t* const* b,
+                             int pairs)
+{
+    AccumulateBody<true>(acc, n, a, b, pairs);
+}
+TV_CLONES void AccumulateMin(uint8_t* __restrict acc, int n, const uint8_t* const* a, const uint8_t* const* b,
+                             int pairs)
+{
+    AccumulateBody<false>(acc, n, a, b, pairs);
+}
+
+// Work memory of one thread, kept from item to item.
+struct TScratch {
+    std::vector<uint8_t> table;
+    std::vector<uint8_t> acc;
+    std::vector<const uint8_t*> a, b;
+};
+
+TScratch& Scratch()
+{
+    thread_local TScratch scratch;
+    return scratch;
+}
+
+template <class TImage>
+void WriteRow(typename TImage::Image& tile, int ty, const uint8_t* values, int n)
+{
+    uint8_t* line = tile.GetLine(0, ty);
+    if constexpr (std::is_same_v<TImage, CImageTile1>) {
+        for (int b = 0; b * 8 < n; ++b) {
+            uint8_t v = 0;
+            for (int i = 0; i < 8 && b * 8 + i < n; ++i)
+                v = uint8_t(v | ((values[b * 8 + i] & 1) << i));
+            line[b] = v;
+        }
+    } else {
+        std::memcpy(line, values, size_t(n));
+    }
+}
+
+// Every pixel of dst's tile (col, row) inside the image becomes the extreme
+// of src over the disc around it, 0 read outside the image.
+template <class TImage, bool kMax>
+void DiscTile(const TImage& src, TImage& dst, int col, int row, const TDiscPlan& plan)
+{
+    auto* tile = dst.GetTile(col, row);
+    if (!tile)
+        return;
+    const int r = plan.radius;
+    const int x0 = col * kTile, y0 = row * kTile;
+    const int tw = std::min(kTile, src.Width() - x0), th = std::min(kTile, src.Height() - y0);
+    const int sw = tw + 2 * r, rows = th + 2 * r, levels = plan.levels;
+    const size_t rowBytes = size_t(levels) * size_t(sw);
+    TScratch& s = Scratch();
+    s.table.resize(size_t(rows) * rowBytes);
+    s.acc.resize(size_t(tw));
+    s.a.resize(size_t(2 * r + 1));
+    s.b.resize(size_t(2 * r + 1));
+    for (int k = 0; k < rows; ++k) {
+        uint8_t* base = s.table.data() + size_t(k) * rowBytes;
+        circle_detail::ReadRow(src, x0 - r, y0 - r + k, sw, base);
+        for (int level = 1; level < levels; ++level) {
+            const int half = 1 << (level - 1);
+            uint8_t* out = base + size_t(level) * size_t(sw);
+            const uint8_t* in = out - sw;
+            if constexpr (kMax)
+                CombineShiftedMax(out, in, half, sw - 2 * half + 1);
+            else
+                CombineShiftedMin(out, in, half, sw - 2 * half + 1);
+        }
+    }
+    for (int ty = 0; ty < th; ++ty) {
+        for (int d = 0; d <= 2 * r; ++d) {
+            const int c = plan.half[size_t(d)], level = plan.level[size_t(d)];
+            const uint8_t* t = s.table.data() + size_t(ty + d) * rowBytes + size_t(level) * size_t(sw);
+            s.a[size_t(d)] = t + (r - c);
+            s.b[size_t(d)] = t + (r + c - (1 << level) + 1);
+        }
+        std::fill(s.acc.begin(), s.acc.end(), kMax ? uint8_t(0) : uint8_t(255));
+        if constexpr (kMax)
+            AccumulateMax(s.acc.data(), tw, s.a.data(), s.b.data(), 2 * r + 1);
+        else
+            AccumulateMin(s.acc.data(), tw, s.a.data(), s.b.data(), 2 * r + 1);
+        WriteRow<TImage>(*tile, ty, s.acc.data(), tw);
+    }
+}
+
+// A run of destination tiles for one worker: tiles[first .. last) of the
+// job's list, each computed and then compacted (its own tile only, so
+// workers never touch the same entry of the tile table).
+template <class TImage>
+struct TDiscItem {
+    const TImage* source = nullptr;
+    TImage* destination = nullptr;
+    const TDiscPlan* plan = nullptr;
+    const std::pair<int, int>* tiles = nullptr;
+    size_t first = 0;
+    size_t last = 0;
+};
+
+template <class TImage, bool kMax>
+uint32_t RunDiscItem(TWorkRecord* work)
+{
+    const auto* item = static_cast<const TDiscItem<TImage>*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
+    for (size_t k = item->first; k < item->last; ++k) {
+        const auto [col, row] = item->tiles[k];
+        DiscTile<TImage, kMax>(*item->source, *item->destination, col, row, *item->plan);
+        item->destination->CompactTile(col, row);
+    }
+    // The pool's threads live on: the tables of a large radius (up to some
+    // 15 MB a thread) are not kept for the next call.
+    constexpr size_t kKeptTableBytes = size_t(1) << 22;
+    if (Scratch().table.capacity() > kKeptTableBytes)
+        std::vector<uint8_t>().swap(Scratch().table);
+    return 0;
+}
+
+// The one value every tile within reach of (col, row) holds as a tile
+// without pixels; false when one of them has pixels or two differ. Tiles off
+// the grid are left out.
+template <class TImage>
+bool UniformAround(const TImage& src, int col, int row, int reach, uint8_t& value)
+{
+    bool seen = false;
+    for (int i = row - reach; i <= row + reach; ++i)
+        for (int j = col - reach; j <= col + reach; ++j) {
+            if (!src.IsTileInGrid(j, i))
+                continue;
+            typename TImage::Pixel fill;
+            if (src.GetTileOrFill(j, i, fill))
+                return false;
+            if (seen && uint8_t(fill) != value)
+                return false;
+            value = uint8_t(fill);
+            seen = true;
+        }
+    return seen;
+}
+
+// Every disc around a pixel of the tile stays inside the image.
+template <class TImage>
+bool DiscsInside(const TImage& src, int col, int row, int r)
+{
+    const int64_t x0 = int64_t(col) * kTile, y0 = int64_t(row) * kTile;
+    const int64_t x1 = std::min<int64_t>(x0 + kTile, src.Width()) - 1;
+    const int64_t y1 = std::min<int64_t>(y0 + kTile, src.Height()) - 1;
+    return x0 - r >= 0 && y0 - r >= 0 && x1 + r < src.Width() && y1 + r < src.Height();
+}
+
+// Reports every tenth image row of the finished tile row as a percentage;
+// false when the callback asks to stop.
+bool TileRowProgress(TProgressFunc progress, int row, int height)
+{
+    const int y1 = std::min(height, (row + 1) * kTile);
+    for (int y = row * kTile; y < y1; ++y)
+        if (y % 10 == 0 && !ProgressPercent(progress, double(y) / double(height) * 100.0))
+            return false;
+    return true;
+}
+
+// Tiles a job gathers before it runs them: enough that every one of a
+// batch's workers gets several, so the batch's wait costs little beside the
+// work, and few enough that a cancel is seen soon.
+constexpr size_t kTilesPerJob = 4 * kParallelBatchSize;
+
+// Runs the gathered tiles as at most one batch of equal runs.
+template <class TImage, bool kMax>
+void RunTiles(const TImage& source, TImage& destination, const TDiscPlan& plan,
+              const std::vector<std::pair<int, int>>& tiles, TProgressFunc progress)
+{
+    if (tiles.empty())
+        return;
+    const size_t runs = std::min(tiles.size(), size_t(kParallelBatchSize));
+    std::vector<TDiscItem<TImage>> items(runs);
+    std::vector<void*> list;
+    for (size_t k = 0; k < runs; ++k) {
+        items[k] = {&source, &destination, &plan, tiles.data(), tiles.size() * k / runs,
+                    tiles.size() * (k + 1) / runs};
+        list.push_back(&items[k]);
+    }
+    // A single run gains nothing from a worker but its wake-up, and below
+    // this radius a tile costs less than waking the workers for it (measured:
+    // r 1 ran slower threaded, r 10 even, r 100 twice as fast).
+    constexpr int kThreadedRadius = 8;
+    if (runs == 1 || plan.radius < kThreadedRadius)
+        RunParallelSerial(&RunDiscItem<TImage, kMax>, list, progress);
+    else
+        RunParallel(&RunDiscItem<TImage, kMax>, list, progress);
+}
+
+template <class TImage, bool kMax>
+bool RoundDisc(TImage& image, int r, TProgressFunc progress)
+{
+    if (r < 0 || r > kMaxMaskRadius)
+        return false;
+    if (r == 0)
+        return true;
+    constexpr uint8_t kFull = FullValue<TImage>();
+    TImage result;
+    if (!result.Resize(image.Width(), image.Height()))
+        return false;
+    const TDiscPlan plan = MakePlan(r);
+    const int reach = MaskReachTiles(r);
+    std::vector<std::pair<int, int>> tiles;
+    int reported = 0; // tile rows whose progress went out
+    for (int i = 0; i < image.TileCountY(); ++i) {
+        for (int j = 0; j < image.TileCountX(); ++j) {
+            typename TImage::Pixel own;
+            const bool ownImage = image.GetTileOrFill(j, i, own) != nullptr;
+            uint8_t v = 0;
+            if (kMax) {
+                // Nothing grows past a full value; one value all around grows
+                // into itself, 0 from beyond the edge never raising it.
+                if (!ownImage && own == kFull) {
+                    result.FillTile(j, i, kFull);
+                    continue;
+                }
+                if (UniformAround(image, j, i, reach, v)) {
+                    result.FillTile(j, i, v);
+                    continue;
+                }
+            } else {
+                // The disc holds its centre, so 0 stays 0; one value all
+                // around stays where no disc reaches past the edge.
+                if (!ownImage && own == 0)
+                    continue;
+                if (UniformAround(image, j, i, reach, v) && DiscsInside(image, j, i, r)) {
+                    result.FillTile(j, i, v);
+                    continue;
+                }
+            }
+            if (!result.AllocTile(j, i))
+                return false;
+            tiles.emplace_back(j, i);
+        }
+        if (tiles.size() < kTilesPerJob && i + 1 < image.TileCountY())
+            continue;
+        RunTiles<TImage, kMax>(image, result, plan, tiles, progress);
+        tiles.clear();
+        for (; reported <= i; ++reported)
+            if (!TileRowProgress(progress, reported, image.Height()))
+                return false;
+    }
+    return image.Copy(result);
+}
+
+} // namespace
+
+bool ExtendMaskRound8(CImageTile8& image, int r, TProgressFunc progress)
+{
+    return RoundDisc<CImageTile8, true>(image, r, progress);
+}
+bool ShrinkMaskRound8(CImageTile8& image, int r, TProgressFunc progress)
+{
+    return RoundDisc<CImageTile8, false>(image, r, progress);
+}
+bool ExtendMaskRound1(CImageTile1& image, int r, TProgressFunc progress)
+{
+    return RoundDisc<CImageTile1, true>(image, r, progress);
+}
+bool ShrinkMaskRound1(CImageTile1& image, int r, TProgressFunc progress)
+{
+    return RoundDisc<CImageTile1, false>(image, r, progress);
+}
+
+} // namespace reru
