@@ -178,7 +178,9 @@ TEST_P(CaptionTranslation, EveryEntryShowsItsTextOnItsComponent) {
         EXPECT_FALSE(expected->empty()) << form << " " << name;
       } else {
         EXPECT_EQ(*shown, (designed[{form, name}])) << form << " " << name;
-        if (*entry.japanese != 0 && language == 0) EXPECT_EQ(*shown, entry.japanese) << form << " " << name;
+        if (*entry.japanese != 0 && language == 0) {
+          EXPECT_EQ(*shown, entry.japanese) << form << " " << name;
+        }
       }
     }
   }

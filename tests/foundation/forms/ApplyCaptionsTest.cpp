@@ -22,10 +22,14 @@ namespace {
 
 using P = reru::CaptionProperty;
 
+// The application object must exist before the form member is made.
+struct AppFirst {
+  AppFirst() { FormsApp(); }
+};
+
 // Every kind of component a table can name, designed with Japanese texts.
-struct DesignedForm {
+struct DesignedForm : AppFirst {
   DesignedForm() {
-    FormsApp();
     form.Name = L"FormSample";
     form.SetCaption(L"見本");
     auto named = [](TComponent* c, const wchar_t* name) { c->Name = name; };
