@@ -154,7 +154,17 @@ TEST_P(CaptionTranslation, EveryEntryShowsItsTextOnItsComponent) {
       if (c != nullptr) designed[{table.form, entry.component}] = Shown(*c, entry.property).value_or(L"");
     }
   }
-  Translate();
+  // Start-up has shown (and so translated) some tool windows, and their own code may have set
+  // some texts since; translate again from here and look at once.
+  ResetCaptionTranslation();
+  if (language != 0) ShellHooks().frame->TranslateForms();
+  for (const auto& [name, window] : windows_) {
+    if (window == form_) continue;
+    // What it could not apply is only what has not been built yet.
+    for (const std::wstring& missed : TranslateWindow(*window)) {
+      EXPECT_TRUE(AwaitsItsWindow(name, missed.substr(0, missed.find(L'.')))) << missed;
+    }
+  }
   int checked = 0;
   for (const reru::CaptionTable& table : reru::CaptionTables()) {
     const std::wstring form = table.form;
@@ -227,7 +237,7 @@ TEST_P(CaptionTranslationRules, EachWindowIsTranslatedOnceAndItsOwnLaterTextWins
   EXPECT_EQ(FormPalette->Caption(), L"mine too");
   EXPECT_EQ(FormNavi->ToolButtonZoomIn->Hint(), L"and mine");
   // The Window menu writes main message 4 or 5 over the table's "Show/Hide Window".
-  form_->WindowItemClick(nullptr);
+  form_->WindowItemClick(item(L"WindowItem"));
   const std::wstring tab = item(L"WindowTabItem")->Caption();
   EXPECT_TRUE(tab == TMainForm::MessageTextU(4) || tab == TMainForm::MessageTextU(5)) << tab.size();
 }
@@ -238,7 +248,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, CaptionTranslationRules, ::testing::Values(1
 TEST_P(CaptionTranslation, ToolWindowsShownAtStartUpAreTranslatedBeforeTheyAreActivated) {
   int shown = 0;
   for (const auto& [name, window] : windows_) {
-    if (window == form_ || !window->Visible()) continue;
+    // The palette's title is the hovered colour's name or its message 0, which its own code
+    // sets as soon as it draws.
+    if (window == form_ || !window->Visible() || window == FormPalette) continue;
     ++shown;
     const reru::CaptionTable* table = reru::FindCaptionTable(name);
     ASSERT_NE(table, nullptr);
