@@ -85,8 +85,10 @@ class ShortcutDialogsTest : public ChildFixture {
   void SetUp() override {
     // Another test's shut-down may have left its keys in the process's settings folder.
     std::filesystem::remove(ShortcutFile());
-    reru::SetLanguage(1);
     ChildFixture::SetUp();
+    // The main window's creation chose the language from the stored setting, which an earlier
+    // test may have left at another language.
+    reru::SetLanguage(1);
     table_ = MainShortcutTable();
     ASSERT_NE(table_, nullptr);
     table_->InitDefaultShortcuts();
