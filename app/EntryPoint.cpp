@@ -15,6 +15,7 @@
 #include "app/DisplayProfileFinder.h"
 #include "app/DocumentFactories.h"
 #include "app/FormRegistry.h"
+#include "app/Mainmenutranslate.h"
 #include "app/ModalStacking.h"
 #include "app/ParameterDialogs.h"
 #include "app/ProjectDialogs.h"
@@ -132,6 +133,8 @@ int TovrinMain(int argc, char** argv) {
   InstallToolWindowHooks();
   InstallParameterDialogs();
   InstallProjectDialogs();
+  // The main menu, the dialogs and the tool windows take the interface language's captions.
+  InstallCaptionTranslation();
   // The floating tool windows give way to dialogs and message boxes.
   InstallModalStacking();
 

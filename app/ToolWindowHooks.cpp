@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/BrushWindowHooks.h"
+#include "app/Mainmenutranslate.h"
 #include "app/OpenHooks.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
@@ -45,6 +46,7 @@ class TAppToolWindowHost : public IToolWindowHost {
     return MainForm != nullptr ? &MainForm->FConfig.ConfigFile : nullptr;
   }
   reru::CMangaAlign& Align() override { return *ShellHooks().align; }
+  void TranslateCaptions(TForm& form) override { TranslateWindow(form); }
   int ClampToolWindowTop(int top) override {
     return MainForm != nullptr ? MainForm->ClampToolWindowTop(top) : IToolWindowHost::ClampToolWindowTop(top);
   }

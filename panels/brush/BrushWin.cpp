@@ -148,7 +148,7 @@ void TFormBrush::BuildMenus() {
   ViewBrushPreviewItem =
       AddItem(this, ViewBrushItem, L"ViewBrushPreviewItem", Lang(L"プレビューを表示", L"Show Preview"));
   ViewBrushPreviewItem->OnClick = [this](TObject* s) { ViewBrushPreviewItemClick(s); };
-  ViewPatternItem = AddItem(this, root, L"ViewPatternItem", Lang(L"表示(&V)", L"View"));
+  ViewPatternItem = AddItem(this, root, L"ViewPatternItem", Lang(L"表示(&H)", L"View"));
 
   // Prev, Next, Large and Small are the main window's actions (their keys live there); the items
   // run them, or the window's own operation when the main window offers none.

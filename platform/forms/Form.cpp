@@ -90,6 +90,8 @@ struct TForm::FormImpl {
   QPointer<QMdiSubWindow> lastActive;
   QEventLoop* loop = nullptr;
   bool shownOnce = false;
+  // Activated, or (a tool window) shown, at least once.
+  bool activatedOnce = false;
 };
 
 const std::vector<TForm*>& TForm::AllForms() { return Registry(); }
@@ -489,6 +491,12 @@ bool TForm::WidgetEvent(QWidget* source, QEvent* event) {
       }
       case QEvent::Show:
         if (OnShow) OnShow(this);
+        // A tool window is often shown without being activated, yet what its first activation
+        // does (its captions) must be in place before it is seen: its first showing counts.
+        if (!f_->activatedOnce && !f_->sub && (border_ == bsToolWindow || border_ == bsSizeToolWin)) {
+          f_->activatedOnce = true;
+          if (OnActivate) OnActivate(this);
+        }
         return false;
       case QEvent::Hide:
         if (modal_ && f_->loop != nullptr) {
@@ -498,6 +506,7 @@ bool TForm::WidgetEvent(QWidget* source, QEvent* event) {
         if (OnHide) OnHide(this);
         return false;
       case QEvent::WindowActivate:
+        f_->activatedOnce = true;
         if (!f_->sub && OnActivate) OnActivate(this);
         return false;
       case QEvent::WindowDeactivate:

@@ -85,7 +85,6 @@ class ShortcutDialogsTest : public ChildFixture {
   void SetUp() override {
     // Another test's shut-down may have left its keys in the process's settings folder.
     std::filesystem::remove(ShortcutFile());
-    reru::SetLanguage(1);
     ChildFixture::SetUp();
     // The main window takes its language from the settings file, which another test of this
     // process may have left in another language.

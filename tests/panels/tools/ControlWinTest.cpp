@@ -575,9 +575,10 @@ TEST_F(ToolOptions, PlacementBelowTheSnapBarAndItsSettings) {
   EXPECT_EQ(control_->Top(), snap.Bottom + control_->FrameExtraHeight());
   EXPECT_TRUE(control_->visibleSetting);
   EXPECT_TRUE(control_->Visible());
+  // Its first showing was its first activation (and translated it): later ones translate nothing.
   control_->FormActivate(control_);
   control_->FormActivate(control_);
-  EXPECT_EQ(host_->calls, std::vector<std::string>{"translate FormControl"});
+  EXPECT_TRUE(host_->calls.empty());
   TCloseAction action = caHide;
   control_->FormClose(control_, action);
   control_->SaveSettings();

@@ -332,10 +332,10 @@ TEST_F(Toolbar, KeysAndWheelGoToTheDocument) {
   EXPECT_TRUE(handled);
   toolbar_->FormMouseWheelUp(toolbar_, TShiftState(), TPoint{1, 2}, handled);
   EXPECT_EQ(host_->calls, (std::vector<std::string>{"wheel down", "wheel up"}));
+  // Its first showing was its first activation (and translated it): later ones translate nothing.
   toolbar_->FormActivate(toolbar_);
   toolbar_->FormActivate(toolbar_);
-  EXPECT_EQ(host_->calls.back(), "translate FormToolbar");
-  EXPECT_EQ(host_->calls.size(), 3u);
+  EXPECT_EQ(host_->calls, (std::vector<std::string>{"wheel down", "wheel up"}));
 }
 
 TEST_F(Toolbar, PlacementAndSettings) {

@@ -609,3 +609,29 @@ TEST(Form, KeysReachTheActiveDocumentWindowAndFormsWithoutControls) {
 }
 
 }  // namespace
+
+// What a window does at its first activation must be done before it is seen: a tool window,
+// which the platform may show without activating it, counts its first showing as that
+// activation; other windows wait for a real one.
+TEST(Form, AToolWindowsFirstShowingCountsAsItsFirstActivation) {
+  FormsApp();
+  struct Case {
+    TFormBorderStyle border;
+    int activationsAfterShowing;
+  } cases[] = {{bsSizeToolWin, 1}, {bsToolWindow, 1}, {bsSizeable, 0}, {bsDialog, 0}};
+  for (const Case& c : cases) {
+    TForm form(nullptr, fsNormal, c.border);
+    int activations = 0;
+    form.OnActivate = [&](TObject*) { ++activations; };
+    // Before any event is processed, so before the platform could activate it.
+    form.Show();
+    EXPECT_EQ(activations, c.activationsAfterShowing) << c.border;
+    form.Hide();
+    QApplication::processEvents();
+    // A later showing is not a first activation again.
+    const int before = activations;
+    form.Show();
+    EXPECT_EQ(activations, before) << c.border;
+    form.Hide();
+  }
+}
