@@ -34,6 +34,7 @@
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
+#include "project/ProjectWin.h"
 #include "platform/forms/ActnList.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ListView.h"
@@ -81,15 +82,9 @@ std::optional<std::wstring> Shown(TComponent& component, CaptionProperty propert
   return std::nullopt;
 }
 
-// Components of the tables whose windows or menus have not been built yet: the object and
-// project windows and the pattern side of the brush window. Each must really be missing, so that
-// this list shrinks when they arrive.
-bool AwaitsItsWindow(const std::wstring& form, const std::wstring& component) {
-  if (form == L"TFormObject" || form == L"TFormProject") return true;
-  if (form != L"TFormBrush") return false;
-  return (component.rfind(L"Pattern", 0) == 0 && component != L"PatternItem") ||
-         (component.rfind(L"ViewPattern", 0) == 0 && component != L"ViewPatternItem");
-}
+// Components of the tables whose windows have not been built yet: the object window. Each must
+// really be missing, so that this list shrinks when they arrive.
+bool AwaitsItsWindow(const std::wstring& form, const std::wstring&) { return form == L"TFormObject"; }
 
 class CaptionTranslation : public MainFormFixture, public ::testing::WithParamInterface<int> {
  protected:
@@ -107,7 +102,7 @@ class CaptionTranslation : public MainFormFixture, public ::testing::WithParamIn
                 {L"TFormPalette", FormPalette}, {L"TFormToolbar", FormToolbar},
                 {L"TFormNavi", FormNavi},       {L"TFormControl", FormControl},
                 {L"TFormBrush", FormBrush},     {L"TFormBrushControl", FormBrushControl},
-                {L"TFormLayer", FormLayer}};
+                {L"TFormLayer", FormLayer},     {L"TFormProject", FormProject}};
     for (const auto& [name, window] : windows_) ASSERT_NE(window, nullptr) << name;
   }
   void TearDown() override {
