@@ -303,13 +303,15 @@ bool CMangaEngineCMS::ProbeProfile(const void* bytes, size_t size, int& kind, st
     if (!profile)
         return false;
     description = Description(profile);
-    const cmsColorSpaceSignature space = cmsGetColorSpace(profile);
     cmsCloseProfile(profile);
-    if (space == cmsSigRgbData) {
+    // The colour space is read from the header as a plain number: a profile may name any four
+    // bytes there, which the colour engine's enumeration has no value for.
+    const uint32_t space = BigEndian32(static_cast<const uint8_t*>(bytes) + 16);
+    if (space == uint32_t(cmsSigRgbData)) {
         kind = 0;
         return true;
     }
-    if (space == cmsSigCmykData) {
+    if (space == uint32_t(cmsSigCmykData)) {
         kind = 1;
         return true;
     }
