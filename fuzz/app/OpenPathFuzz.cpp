@@ -7,7 +7,6 @@
 // Built as a fuzzer it makes its own offscreen application and main window, with settings in a
 // scratch folder; built into the shell's tests it runs on theirs.
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -21,7 +20,6 @@
 #include "fuzz/FuzzFiles.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzTarget.h"
-#include "image/ImageBase.h"
 #include "platform/MessageBox.h"
 #include "platform/forms/Application.h"
 #include "platform/qt/QtServices.h"
