@@ -100,6 +100,8 @@ uint8_t PasteValue8(uint32_t colour)
     return uint8_t(255 - (r + g + b) / 3);
 }
 
+bool PasteSetsBits1(uint32_t colour) { return colour != 0 && ColourLuma(colour) < 128; }
+
 uint8_t LumaDarkness(uint32_t colour) { return uint8_t(255 - ColourLuma(colour)); }
 
 NRECT PasteMask32(uint32_t colour, const CImageTile8& mask, CMangaEngine* engine, CMangaUndo* undo,
@@ -157,7 +159,7 @@ NRECT PasteMask1(uint32_t colour, const CImageTile8& mask, CMangaEngine* engine,
     if (undo)
         undo->PushRect1(plane, t.changed, t.index, name);
     TDrawMode1 m;
-    m.mode = colour != 0 && ColourLuma(colour) < 128 ? 2 : 4;
+    m.mode = PasteSetsBits1(colour) ? 2 : 4;
     const NRECT& b = t.bounds;
     const int dx = b.x - t.layer->OffsetX(), dy = b.y - t.layer->OffsetY();
     if (t.select)

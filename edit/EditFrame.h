@@ -51,6 +51,10 @@ NRECT PasteMask1(uint32_t colour, const CImageTile8& mask, CMangaEngine* engine,
 NRECT PasteMaskHalftone1(uint32_t colour, const CImageTile8& mask, int lines, int dpi, CMangaEngine* engine,
                          CMangaUndo* undo, const std::string& name);
 
+// Whether PasteMask1 sets the bits under the mask for a colour (a colour
+// other than 0 whose luma is below 128) or clears them. Whatever shows a
+// 1-bit paste before it happens (the line filters' previews) asks this.
+bool PasteSetsBits1(uint32_t colour);
 // The 8-bit value the paste paints for a colour: 255 - mean of R, G, B.
 uint8_t PasteValue8(uint32_t colour);
 // Darkness by luma, 255 - luma: what gradients paint on 8- and 1-bit layers.

@@ -35,7 +35,7 @@ ITextureFillWorkers* InstallTextureFillWorkers(ITextureFillWorkers* workers)
 }
 
 void FillTexture(IMangaInput* event, const CImageTile32* pattern32, const CImageTile8* pattern8,
-                 const CImageTile1* pattern1, TFilterTextureInfo& info)
+                 const CImageTile1* pattern1, TFilterTextureInfo& info, const std::string& name)
 {
     if (CMangaEngine::IsBusy())
         return;
@@ -66,17 +66,17 @@ void FillTexture(IMangaInput* event, const CImageTile32* pattern32, const CImage
     case CMangaLayer::k32bpp:
         dst32 = &t.layer->GetTile32();
         if (t.undo)
-            t.undo->PushRect32(*dst32, area, t.layerIndex, "Fill (Texture)");
+            t.undo->PushRect32(*dst32, area, t.layerIndex, name);
         break;
     case CMangaLayer::k8bpp:
         dst8 = &t.layer->GetTile8();
         if (t.undo)
-            t.undo->PushRect8(*dst8, area, t.layerIndex, "Fill (Texture)");
+            t.undo->PushRect8(*dst8, area, t.layerIndex, name);
         break;
     case CMangaLayer::k1bpp:
         dst1 = &t.layer->GetTile1();
         if (t.undo)
-            t.undo->PushRect1(*dst1, area, t.layerIndex, "Fill (Texture)");
+            t.undo->PushRect1(*dst1, area, t.layerIndex, name);
         break;
     default:
         return;

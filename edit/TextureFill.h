@@ -8,6 +8,8 @@
 // canvas positions to pattern positions with the placement record, into
 // which the command writes the layer's offset first.
 
+#include <string>
+
 #include "image/ImageTile.h"
 #include "image/Rect.h"
 
@@ -51,8 +53,10 @@ ITextureFillWorkers* InstallTextureFillWorkers(ITextureFillWorkers* workers);
 
 // Nothing while the document is busy, on a hidden or locked layer, or on a
 // layer without pixels (vector, text, folder). Without any pattern the
-// record and the refresh still happen, with nothing changed.
+// record and the refresh still happen, with nothing changed. The one undo
+// record carries `name`: a caller that fills a layer under its own name (the
+// pattern filter) passes it here instead of recording a step of its own.
 void FillTexture(IMangaInput* event, const CImageTile32* pattern32, const CImageTile8* pattern8,
-                 const CImageTile1* pattern1, TFilterTextureInfo& info);
+                 const CImageTile1* pattern1, TFilterTextureInfo& info, const std::string& name = "Fill (Texture)");
 
 } // namespace reru

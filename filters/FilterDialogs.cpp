@@ -11,6 +11,11 @@
 #include "filters/FilterNoiseWin.h"
 #include "filters/FilterRadialWin.h"
 #include "filters/FilterUnsharpWin.h"
+// The pattern and manga line dialogs.
+#include "filters/FilterConcentWin.h"
+#include "filters/FilterRyusenWin.h"
+#include "filters/FilterUniWin.h"
+#include "filters/FilterWagaraWin.h"
 #include "platform/forms/Application.h"
 
 namespace {
@@ -40,6 +45,11 @@ constexpr TDialogRow kDialogs[] = {
     {7, "TFormFilterChromaticAbe", &TFormFilterChromaticAbe::Run, &Create<TFormFilterChromaticAbe>},
     {24, "TFormFilterUnsharp", &TFormFilterUnsharp::Run, &Create<TFormFilterUnsharp>},
     {15, "TFormFilterLens", &TFormFilterLens::Run, &Create<TFormFilterLens>},
+    // The pattern and manga line dialogs.
+    {18, "TFormFilterConcent", &TFormFilterConcent::Run, &Create<TFormFilterConcent>},
+    {19, "TFormFilterRyusen", &TFormFilterRyusen::Run, &Create<TFormFilterRyusen>},
+    {20, "TFormFilterUni", &TFormFilterUni::Run, &Create<TFormFilterUni>},
+    {23, "TFormFilterWagara", &TFormFilterWagara::Run, &Create<TFormFilterWagara>},
 };
 
 }  // namespace

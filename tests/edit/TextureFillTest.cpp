@@ -147,3 +147,17 @@ TEST(TextureFill, HiddenLockedAndPixelLessLayersAreLeftAlone)
     EXPECT_TRUE(f.workers.calls.empty());
     EXPECT_EQ(f.undo.NextUndo(), nullptr);
 }
+
+// A caller that fills under its own name (the pattern filter) gets exactly one step, named by it,
+// and Undo takes the whole fill back.
+TEST(TextureFill, ACallersNameLabelsTheOneRecord)
+{
+    TextureFixture f;
+    CMangaLayer* layer = f.AddLayer(CMangaLayer::k32bpp);
+    FillTexture(&f.input, &f.pattern32, nullptr, nullptr, f.info, "Filter (Japanese Pattern)");
+    EXPECT_EQ(f.LastLabel(), "Filter (Japanese Pattern)");
+    EXPECT_EQ(layer->GetTile32().GetPixel(10, 10), 0xFF00FF00u);
+    EXPECT_GE(f.Undo(), 0);
+    EXPECT_EQ(layer->GetTile32().GetPixel(10, 10), 0u);
+    EXPECT_EQ(f.undo.NextUndo(), nullptr);
+}
