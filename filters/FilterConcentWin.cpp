@@ -21,7 +21,7 @@ constexpr int kRow = 28;
 }  // namespace
 
 TFormFilterConcent::TFormFilterConcent(TComponent* Owner)
-    : TFormFilterLine(Owner, L"FormFilterConcent", FilterText(L"集中線", L"Concentration Lines"), 620, 386) {
+    : TFormFilterLine(Owner, L"FormFilterConcent", FilterText(L"集中線", L"Concentration Lines"), 632, 386) {
   FormFilterConcent = this;
   paintView.Resize(200, 293);
   PaintBox = AddPaintBox(this, L"PaintBox", 8, 8, 200, 293, &paintView);
@@ -30,8 +30,8 @@ TFormFilterConcent::TFormFilterConcent(TComponent* Owner)
   TrackBarAspect = AddBarRow(LabelAspect, L"LabelAspect", FilterText(L"縦横比", L"Aspect Ratio"), L"TrackBarAspect",
                              -100, 100, 0, &LabelAspectValue, L"LabelAspectValue", kRight, 8 + 6 * kRow);
   AddWaveRows(kRight, 8 + 7 * kRow, kRow);
-  AddCommonControls(kRight, 300, 400, 296, 504, 296);
-  AddButtons(400, 504, 330);
+  AddCommonControls(kRight, 300, 412, 296, 516, 296);
+  AddButtons(412, 516, 330);
 
   PaintWith(PaintBox, [this] { DrawPaintBox(); });
   PaintBox->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { PaintBoxMouseDown(s, b, sh, x, y); };

@@ -25,7 +25,7 @@
 namespace {
 
 // The layout of a row: label, bar, value label.
-constexpr int kLabelWidth = 92;
+constexpr int kLabelWidth = 104;
 constexpr int kBarWidth = 176;
 constexpr int kBarHeight = 25;
 

@@ -21,7 +21,7 @@ int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
 }  // namespace
 
 TFormFilterRyusen::TFormFilterRyusen(TComponent* Owner)
-    : TFormFilterLine(Owner, L"FormFilterRyusen", FilterText(L"流線", L"Speed Lines"), 540, 300) {
+    : TFormFilterLine(Owner, L"FormFilterRyusen", FilterText(L"流線", L"Speed Lines"), 552, 300) {
   FormFilterRyusen = this;
   ComboBoxType = AddCombo(this, L"ComboBoxType", 8, 8, 124, {});
   ComboBoxType->AddItem(FilterText(L"デフォルト設定", L"Default"));
@@ -39,8 +39,8 @@ TFormFilterRyusen::TFormFilterRyusen(TComponent* Owner)
   CheckBoxNuki = AddCheckBox(this, L"CheckBoxNuki", 8, 200, 124, FilterText(L"抜き", L"Taper"), true);
   CheckBoxHalftone = AddCheckBox(this, L"CheckBoxHalftone", 8, 222, 124, FilterText(L"ハーフトーン", L"Halftone"), false);
   AddCommonBars(kRight, 8, kRow, 75);
-  AddCommonControls(8, 244, 330, 200, 434, 200);
-  AddButtons(330, 434, 236);
+  AddCommonControls(8, 244, 342, 200, 446, 200);
+  AddButtons(342, 446, 236);
 
   // The preset changes only by a choice from the list, not by the wheel or the keys.
   typeHook_.Hook(this, ComboBoxType, CHookMessage::kWheel | CHookMessage::kKeyDown | CHookMessage::kKeyUp);

@@ -15,7 +15,7 @@ constexpr int kRow = 28;
 }  // namespace
 
 TFormFilterUni::TFormFilterUni(TComponent* Owner)
-    : TFormFilterLine(Owner, L"FormFilterUni", FilterText(L"ウニフラッシュ", L"Burst Lines"), 410, 404) {
+    : TFormFilterLine(Owner, L"FormFilterUni", FilterText(L"ウニフラッシュ", L"Burst Lines"), 422, 404) {
   FormFilterUni = this;
   AddCommonBars(kLeft, 8, kRow, 50);
   TrackBarOffsetRandom =
@@ -23,14 +23,14 @@ TFormFilterUni::TFormFilterUni(TComponent* Owner)
                 L"TrackBarOffsetRandom", 0, 100, 0, &LabelOffsetRandomValue, L"LabelOffsetRandomValue", kLeft,
                 8 + 6 * kRow);
   const int tapers = 8 + 7 * kRow;
-  CheckBoxOutside = AddCheckBox(this, L"CheckBoxOutside", kLeft, tapers + 4, 84, FilterText(L"外抜き", L"Outer Taper"), true);
-  CheckBoxInside = AddCheckBox(this, L"CheckBoxInside", kLeft + 88, tapers + 4, 84, FilterText(L"内抜き", L"Inner Taper"), true);
-  TrackBarCenter = AddTrackBar(L"TrackBarCenter", kLeft + 176, tapers, 176, 25, 0, 100, 50);
+  CheckBoxOutside = AddCheckBox(this, L"CheckBoxOutside", kLeft, tapers + 4, 100, FilterText(L"外抜き", L"Outer Taper"), true);
+  CheckBoxInside = AddCheckBox(this, L"CheckBoxInside", kLeft + 104, tapers + 4, 100, FilterText(L"内抜き", L"Inner Taper"), true);
+  TrackBarCenter = AddTrackBar(L"TrackBarCenter", kLeft + 208, tapers, 176, 25, 0, 100, 50);
   TrackBarCenter->SetHint(FilterText(L"入り抜きの中心位置", L"Where the thick part of the line sits"));
   TrackBarCenter->OnChange = [this](TObject* s) { TrackBarLenChange(s); };
   AddWaveRows(kLeft, 8 + 8 * kRow, kRow);
-  AddCommonControls(kLeft, 324, 200, 320, 304, 320);
-  AddButtons(200, 304, 352);
+  AddCommonControls(kLeft, 324, 212, 320, 316, 320);
+  AddButtons(212, 316, 352);
 
   CheckBoxOutside->OnClick = [this](TObject* s) { CheckBoxOutsideClick(s); };
   CheckBoxInside->OnClick = [this](TObject* s) { CheckBoxOutsideClick(s); };
