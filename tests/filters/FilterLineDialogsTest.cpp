@@ -396,3 +396,32 @@ TEST_F(LineDialogs, TheBurstTapersGateTheCentreBarAndResetRestoresThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The concentration lines start at the middle of the selection at every opening, shown on a
+// thumbnail of the document; Reset leaves the centre where the user put it.
+TEST_F(LineDialogs, TheConcentrationCentreStartsInTheSelectionAndSurvivesReset) {
+  auto* form = Make<TFormFilterConcent>();
+  Select(20, 30, 100, 60);
+  Run(form, &TFormFilterConcent::Run, [&] {
+    EXPECT_EQ(form->centreX, 70);
+    EXPECT_EQ(form->centreY, 60);
+    EXPECT_EQ(form->thumbnail.Width(), 200);
+    EXPECT_DOUBLE_EQ(form->thumbScale, 200.0 / 256.0);
+    // The document's red square shows in the thumbnail.
+    EXPECT_EQ(form->thumbnail.GetPixel(100, 100) & 0xFFFFFFu, 0xFF2000u);
+    form->PaintBoxMouseDown(form, mbLeft, TShiftState(ssLeft), form->thumbX + 50, form->thumbY + 25);
+    form->PaintBoxMouseUp(form, mbLeft, TShiftState(), form->thumbX + 50, form->thumbY + 25);
+    form->ButtonResetClick(form);
+    EXPECT_DOUBLE_EQ(form->centreX, 64);
+    EXPECT_DOUBLE_EQ(form->centreY, 32);
+    return mrCancel;
+  });
+  Run(form, &TFormFilterConcent::Run, [&] {
+    EXPECT_EQ(form->centreX, 70);
+    return mrCancel;
+  });
+}
+
+}  // namespace
