@@ -25,16 +25,6 @@ std::set<std::wstring>& Translated() {
   return translated;
 }
 
-// The tool windows translate themselves at their first activation; TranslateForms leaves them.
-bool IsToolWindowTable(std::wstring_view form) {
-  for (const wchar_t* name : {L"TFormColor", L"TFormPalette", L"TFormToolbar", L"TFormNavi",
-                              L"TFormControl", L"TFormBrush", L"TFormBrushControl", L"TFormLayer",
-                              L"TFormObject", L"TFormProject"}) {
-    if (form == name) return true;
-  }
-  return false;
-}
-
 std::vector<std::wstring> TranslateBy(TForm* form, const wchar_t* table) {
   if (form == nullptr) return {};
   const reru::CaptionTable* captions = reru::FindCaptionTable(table);
@@ -47,6 +37,82 @@ TForm* ApplicationForm(const std::wstring& name) {
   if (Application == nullptr) return nullptr;
   return dynamic_cast<TForm*>(FindOwnedComponent(*Application, name));
 }
+
+void TranslateDialog(const wchar_t* name) {
+  const std::wstring table = std::wstring(L"T") + name;
+  TranslateBy(ApplicationForm(name), table.c_str());
+}
+
+constexpr TTranslator kDialogTranslators[] = {
+    TranslateFormBgColor,
+    TranslateFormBrushDesign,
+    TranslateFormBrushSizeList,
+    TranslateFormCustomLayer,
+    TranslateFormCanvasReso,
+    TranslateFormCanvasSize,
+    TranslateFormColorManagement,
+    TranslateFormDither,
+    TranslateFormEnv,
+    TranslateFormExport,
+    TranslateFormGridSet,
+    TranslateFormHomo,
+    TranslateFormKomaDiv,
+    TranslateFormLayerHalftone,
+    TranslateFormLayerProperty,
+    TranslateFormMove,
+    TranslateFormMoveItem,
+    TranslateFormName,
+    TranslateFormNew,
+    TranslateFormNewProject,
+    TranslateFormObject3D,
+    TranslateFormObject3DProperty,
+    TranslateFormObjectAdd,
+    TranslateFormObjectAddPolygon,
+    TranslateFormObjectComic,
+    TranslateFormObjectImg,
+    TranslateFormObjectProperty,
+    TranslateFormObjectText,
+    TranslateFormOffset,
+    TranslateFormPageAdd,
+    TranslateFormPaletteProp,
+    TranslateFormPrintOut,
+    TranslateFormProgress,
+    TranslateFormProjectDelete,
+    TranslateFormProjectExport,
+    TranslateFormProjectInsert,
+    TranslateFormProjectWeb,
+    TranslateFormPSDOption,
+    TranslateFormRasterizeOption,
+    TranslateFormRot,
+    TranslateFormSelectBorder,
+    TranslateFormSelectExtend,
+    TranslateFormSelectMode,
+    TranslateFormShortcut,
+    TranslateFormShortcutInput,
+    TranslateFormTab,
+    TranslateFormTextureName,
+    TranslateFormTextureProperty,
+    TranslateFormZoom,
+    TranslateFormFilterARGB,
+    TranslateFormFilterBalance,
+    TranslateFormFilterChannel,
+    TranslateFormFilterConcent,
+    TranslateFormFilterGauss,
+    TranslateFormFilterHSV,
+    TranslateFormFilterLevel,
+    TranslateFormFilterMosaic,
+    TranslateFormFilterMotion,
+    TranslateFormFilterNoise,
+    TranslateFormFilterPoster,
+    TranslateFormFilterRadial,
+    TranslateFormFilterRyusen,
+    TranslateFormFilterTonecurve,
+    TranslateFormFilterUni,
+    TranslateFormFilterUnsharp,
+    TranslateFormFilterLens,
+    TranslateFormFilterWagara,
+};
+static_assert(std::size(kDialogTranslators) == 67);
 
 class TCaptionFrameServices : public IFrameServices {
  public:
@@ -70,12 +136,78 @@ void TranslateMainMenu() { TranslateBy(MainForm, L"TMainForm"); }
 
 void TranslateForms() {
   TranslateMainMenu();
-  for (const reru::CaptionTable& table : reru::CaptionTables()) {
-    const std::wstring form = table.form;
-    if (form == L"TMainForm" || IsToolWindowTable(form)) continue;
-    TranslateBy(ApplicationForm(form.substr(1)), table.form);
-  }
+  for (TTranslator translate : kDialogTranslators) translate();
 }
+
+std::span<const TTranslator> DialogTranslators() { return kDialogTranslators; }
+
+void TranslateFormBgColor() { TranslateDialog(L"FormBgColor"); }
+void TranslateFormBrushDesign() { TranslateDialog(L"FormBrushDesign"); }
+void TranslateFormBrushSizeList() { TranslateDialog(L"FormBrushSizeList"); }
+void TranslateFormCustomLayer() { TranslateDialog(L"FormCustomLayer"); }
+void TranslateFormCanvasReso() { TranslateDialog(L"FormCanvasReso"); }
+void TranslateFormCanvasSize() { TranslateDialog(L"FormCanvasSize"); }
+void TranslateFormColorManagement() { TranslateDialog(L"FormColorManagement"); }
+void TranslateFormDither() { TranslateDialog(L"FormDither"); }
+void TranslateFormEnv() { TranslateDialog(L"FormEnv"); }
+void TranslateFormExport() { TranslateDialog(L"FormExport"); }
+void TranslateFormGridSet() { TranslateDialog(L"FormGridSet"); }
+void TranslateFormHomo() { TranslateDialog(L"FormHomo"); }
+void TranslateFormKomaDiv() { TranslateDialog(L"FormKomaDiv"); }
+void TranslateFormLayerHalftone() { TranslateDialog(L"FormLayerHalftone"); }
+void TranslateFormLayerProperty() { TranslateDialog(L"FormLayerProperty"); }
+void TranslateFormMove() { TranslateDialog(L"FormMove"); }
+void TranslateFormMoveItem() { TranslateDialog(L"FormMoveItem"); }
+void TranslateFormName() { TranslateDialog(L"FormName"); }
+void TranslateFormNew() { TranslateDialog(L"FormNew"); }
+void TranslateFormNewProject() { TranslateDialog(L"FormNewProject"); }
+void TranslateFormObject3D() { TranslateDialog(L"FormObject3D"); }
+void TranslateFormObject3DProperty() { TranslateDialog(L"FormObject3DProperty"); }
+void TranslateFormObjectAdd() { TranslateDialog(L"FormObjectAdd"); }
+void TranslateFormObjectAddPolygon() { TranslateDialog(L"FormObjectAddPolygon"); }
+void TranslateFormObjectComic() { TranslateDialog(L"FormObjectComic"); }
+void TranslateFormObjectImg() { TranslateDialog(L"FormObjectImg"); }
+void TranslateFormObjectProperty() { TranslateDialog(L"FormObjectProperty"); }
+void TranslateFormObjectText() { TranslateDialog(L"FormObjectText"); }
+void TranslateFormOffset() { TranslateDialog(L"FormOffset"); }
+void TranslateFormPageAdd() { TranslateDialog(L"FormPageAdd"); }
+void TranslateFormPaletteProp() { TranslateDialog(L"FormPaletteProp"); }
+void TranslateFormPrintOut() { TranslateDialog(L"FormPrintOut"); }
+void TranslateFormProgress() { TranslateDialog(L"FormProgress"); }
+void TranslateFormProjectDelete() { TranslateDialog(L"FormProjectDelete"); }
+void TranslateFormProjectExport() { TranslateDialog(L"FormProjectExport"); }
+void TranslateFormProjectInsert() { TranslateDialog(L"FormProjectInsert"); }
+void TranslateFormProjectWeb() { TranslateDialog(L"FormProjectWeb"); }
+void TranslateFormPSDOption() { TranslateDialog(L"FormPSDOption"); }
+void TranslateFormRasterizeOption() { TranslateDialog(L"FormRasterizeOption"); }
+void TranslateFormRot() { TranslateDialog(L"FormRot"); }
+void TranslateFormSelectBorder() { TranslateDialog(L"FormSelectBorder"); }
+void TranslateFormSelectExtend() { TranslateDialog(L"FormSelectExtend"); }
+void TranslateFormSelectMode() { TranslateDialog(L"FormSelectMode"); }
+void TranslateFormShortcut() { TranslateDialog(L"FormShortcut"); }
+void TranslateFormShortcutInput() { TranslateDialog(L"FormShortcutInput"); }
+void TranslateFormTab() { TranslateDialog(L"FormTab"); }
+void TranslateFormTextureName() { TranslateDialog(L"FormTextureName"); }
+void TranslateFormTextureProperty() { TranslateDialog(L"FormTextureProperty"); }
+void TranslateFormZoom() { TranslateDialog(L"FormZoom"); }
+void TranslateFormFilterARGB() { TranslateDialog(L"FormFilterARGB"); }
+void TranslateFormFilterBalance() { TranslateDialog(L"FormFilterBalance"); }
+void TranslateFormFilterChannel() { TranslateDialog(L"FormFilterChannel"); }
+void TranslateFormFilterConcent() { TranslateDialog(L"FormFilterConcent"); }
+void TranslateFormFilterGauss() { TranslateDialog(L"FormFilterGauss"); }
+void TranslateFormFilterHSV() { TranslateDialog(L"FormFilterHSV"); }
+void TranslateFormFilterLevel() { TranslateDialog(L"FormFilterLevel"); }
+void TranslateFormFilterMosaic() { TranslateDialog(L"FormFilterMosaic"); }
+void TranslateFormFilterMotion() { TranslateDialog(L"FormFilterMotion"); }
+void TranslateFormFilterNoise() { TranslateDialog(L"FormFilterNoise"); }
+void TranslateFormFilterPoster() { TranslateDialog(L"FormFilterPoster"); }
+void TranslateFormFilterRadial() { TranslateDialog(L"FormFilterRadial"); }
+void TranslateFormFilterRyusen() { TranslateDialog(L"FormFilterRyusen"); }
+void TranslateFormFilterTonecurve() { TranslateDialog(L"FormFilterTonecurve"); }
+void TranslateFormFilterUni() { TranslateDialog(L"FormFilterUni"); }
+void TranslateFormFilterUnsharp() { TranslateDialog(L"FormFilterUnsharp"); }
+void TranslateFormFilterLens() { TranslateDialog(L"FormFilterLens"); }
+void TranslateFormFilterWagara() { TranslateDialog(L"FormFilterWagara"); }
 
 void TranslateFormColor() { TranslateBy(FormColor, L"TFormColor"); }
 void TranslateFormPalette() { TranslateBy(FormPalette, L"TFormPalette"); }

@@ -83,7 +83,7 @@ void TFormObject3D::BuildTabs() {
   auto divisionRow = [&](TTabSheet* sheet, const wchar_t* prefix, int y, bool longSide, TEdit*& edit,
                          TUpDown*& upDown, TLabel** label) {
     const std::wstring side = longSide ? L"DivLong" : L"DivShort";
-    TLabel* l = AddLabel(sheet, (L"Label" + std::wstring(prefix) + side).c_str(), 4, y + 4,
+    TLabel* l = AddLabel(sheet, (L"Label" + std::wstring(prefix) + (longSide ? L"Long" : L"Short")).c_str(), 4, y + 4,
                          longSide ? t(L"長辺の分割", L"Div (Long)") : t(L"短辺の分割", L"Div (Short)"));
     if (label) *label = l;
     edit = AddEdit(sheet, (L"Edit" + std::wstring(prefix) + side).c_str(), 80, y, 40, L"1");
@@ -91,11 +91,11 @@ void TFormObject3D::BuildTabs() {
   };
 
   sizeRow(TabSheetBox, L"Box", {&EditBoxX, &EditBoxY, &EditBoxZ}, L"XYZ");
-  divisionRow(TabSheetBox, L"Box", 32, true, EditBoxDivLong, UpDownBoxDivLong, &LabelBoxDivLong);
+  divisionRow(TabSheetBox, L"Box", 32, true, EditBoxDivLong, UpDownBoxDivLong, &LabelBoxLong);
   divisionRow(TabSheetBox, L"Box", 58, false, EditBoxDivShort, UpDownBoxDivShort, nullptr);
 
   sizeRow(TabSheetPlane, L"Plane", {&EditPlaneX, &EditPlaneZ}, L"XZ");
-  divisionRow(TabSheetPlane, L"Plane", 32, true, EditPlaneDivLong, UpDownPlaneDivLong, &LabelPlaneDivLong);
+  divisionRow(TabSheetPlane, L"Plane", 32, true, EditPlaneDivLong, UpDownPlaneDivLong, &LabelPlaneLong);
   divisionRow(TabSheetPlane, L"Plane", 56, false, EditPlaneDivShort, UpDownPlaneDivShort, nullptr);
   LabelPlaneLongValue = AddLabel(TabSheetPlane, L"LabelPlaneLongValue", 140, 36, L"100 cm");
   LabelPlaneShortValue = AddLabel(TabSheetPlane, L"LabelPlaneShortValue", 140, 60, L"100 cm");
@@ -137,7 +137,7 @@ void TFormObject3D::BuildTabs() {
   ButtonCameraUpdate->OnClick = [this](TObject* s) { ButtonCameraUpdateClick(s); };
 
   sizeRow(TabSheetRoof, L"Roof", {&EditRoofX, &EditRoofY, &EditRoofZ}, L"XYZ");
-  divisionRow(TabSheetRoof, L"Roof", 32, true, EditRoofDivLong, UpDownRoofDivLong, &LabelRoofDivLong);
+  divisionRow(TabSheetRoof, L"Roof", 32, true, EditRoofDivLong, UpDownRoofDivLong, &LabelRoofLong);
   divisionRow(TabSheetRoof, L"Roof", 56, false, EditRoofDivShort, UpDownRoofDivShort, nullptr);
   AddLabel(TabSheetRoof, L"LabelRoofCenter", 4, 84, t(L"中央", L"Center"));
   TrackBarRoofCenter = new TTrackBar(TabSheetRoof);
@@ -153,7 +153,7 @@ void TFormObject3D::BuildTabs() {
 
   sizeRow(TabSheetStairway, L"Stairway", {&EditStairwayX, &EditStairwayY, &EditStairwayZ}, L"XYZ");
   divisionRow(TabSheetStairway, L"Stairway", 30, true, EditStairwayDivLong, UpDownStairwayDivLong,
-              &LabelStairwayDivLong);
+              &LabelStairwayLong);
   divisionRow(TabSheetStairway, L"Stairway", 54, false, EditStairwayDivShort, UpDownStairwayDivShort, nullptr);
   AddLabel(TabSheetStairway, L"LabelStairwayStep", 4, 82, t(L"段数", L"Steps"));
   EditStairwayStep = AddEdit(TabSheetStairway, L"EditStairwayStep", 80, 78, 40, L"1");
@@ -242,7 +242,7 @@ void TFormObject3D::UpdatePanels() {
       SetText(EditBoxZ, n2(b.z));
       const bool equal = b.x == b.y && b.y == b.z;
       if (equal) a->divlong = 1;
-      EqualSides(equal, LabelBoxDivLong, EditBoxDivLong, UpDownBoxDivLong);
+      EqualSides(equal, LabelBoxLong, EditBoxDivLong, UpDownBoxDivLong);
       divisions(EditBoxDivLong, EditBoxDivShort);
       break;
     }
@@ -255,7 +255,7 @@ void TFormObject3D::UpdatePanels() {
       SetText(EditPlaneZ, n2(p.z));
       const bool equal = p.x == p.z;
       if (equal) a->divlong = 1;
-      EqualSides(equal, LabelPlaneDivLong, EditPlaneDivLong, UpDownPlaneDivLong);
+      EqualSides(equal, LabelPlaneLong, EditPlaneDivLong, UpDownPlaneDivLong);
       divisions(EditPlaneDivLong, EditPlaneDivShort);
       const double longSide = std::max(p.x, p.z), shortSide = std::min(p.x, p.z);
       SetCaptionIfChanged(LabelPlaneLongValue, equal ? L"" : reru::PlaneCellLabel(longSide, a->divlong));
@@ -271,7 +271,7 @@ void TFormObject3D::UpdatePanels() {
       TrackBarRoofCenter->SetPosition(static_cast<int>(std::trunc(r.m * 100)));
       const bool equal = r.x == r.y && r.y == r.z;
       if (equal) a->divlong = 1;
-      EqualSides(equal, LabelRoofDivLong, EditRoofDivLong, UpDownRoofDivLong);
+      EqualSides(equal, LabelRoofLong, EditRoofDivLong, UpDownRoofDivLong);
       divisions(EditRoofDivLong, EditRoofDivShort);
       break;
     }
@@ -283,7 +283,7 @@ void TFormObject3D::UpdatePanels() {
       SetText(EditStairwayZ, n2(s.z));
       const bool equal = s.x == s.y && s.y == s.z;
       if (equal) a->divlong = 1;
-      EqualSides(equal, LabelStairwayDivLong, EditStairwayDivLong, UpDownStairwayDivLong);
+      EqualSides(equal, LabelStairwayLong, EditStairwayDivLong, UpDownStairwayDivLong);
       divisions(EditStairwayDivLong, EditStairwayDivShort);
       SetText(EditStairwayStep, std::to_wstring(s.n));
       break;

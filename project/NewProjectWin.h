@@ -42,7 +42,7 @@ class TFormNewProject : public TForm, public reru::TFormMessages<NewProjectMessa
   TComboBox* ComboBoxY;
   TLabel* LabelType;
   TComboBox* ComboBoxType;
-  TLabel* LabelDpi;
+  TLabel* LabelReso;
   TComboBox* ComboBoxDpi;
   TLabel* LabelDpiUnit;
   TLabel* LabelLayer;

@@ -65,7 +65,7 @@ void TFormNewProject::BuildControls() {
   }
   LabelType = MakeLabel(*this, page, L"LabelType", 12, 80);
   ComboBoxType = Make<TComboBox>(*this, page, L"ComboBoxType", 96, 76, 206, 21);
-  LabelDpi = MakeLabel(*this, page, L"LabelDpi", 12, 107);
+  LabelReso = MakeLabel(*this, page, L"LabelReso", 12, 107);
   ComboBoxDpi = Make<TComboBox>(*this, page, L"ComboBoxDpi", 96, 103, 80, 21);
   ComboBoxDpi->SetEditable(true);
   for (const wchar_t* dpi : {L"1200", L"720", L"600", L"350", L"300", L"150", L"96"})
@@ -95,7 +95,7 @@ void TFormNewProject::BuildControls() {
       {LabelWidth, L"幅", L"Width"},
       {LabelHeight, L"高さ", L"Height"},
       {LabelType, L"定型", L"Template"},
-      {LabelDpi, L"解像度", L"Resolution"},
+      {LabelReso, L"解像度", L"Resolution"},
       {LabelLayer, L"レイヤー", L"Layer"},
       {BitBtnCancel, L"キャンセル", L"Cancel"},
   };

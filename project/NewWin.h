@@ -88,12 +88,12 @@ class TFormNew : public TForm, public reru::TFormMessages<NewMessageText> {
   TComboBox* ComboBoxY;
   TLabel* LabelType;
   TComboBox* ComboBoxType;
-  TLabel* LabelDpi;
+  TLabel* LabelReso;
   TComboBox* ComboBoxDpi;
   TLabel* LabelDpiUnit;
   TLabel* LabelLayer;
   TComboBox* ComboBoxLayer;
-  TLabel* LabelAlpha;
+  TLabel* LabelBG;
   TComboBox* ComboBoxAlpha;
   TPaintBox* PaintBoxColor;
   TLabel* LabelPreview;
@@ -101,7 +101,7 @@ class TFormNew : public TForm, public reru::TFormMessages<NewMessageText> {
   TLabel* LabelStyle;
   TListBox* ListBoxStyle;
   TButton* ButtonDelete;
-  TLabel* LabelTemplate;
+  TLabel* LabelTemplateFile;
   TListBox* ListBoxTemplate;
   TLabel* LabelPreview2;
   TPaintBox* PaintBoxPreview2;

@@ -58,7 +58,7 @@ void TFormNew::BuildControls() {
   for (TComboBox* units : {ComboBoxX, ComboBoxY}) {
     for (const wchar_t* unit : {L"pixel", L"cm", L"inch"}) units->AddItem(unit);
   }
-  LabelDpi = MakeLabel(*this, page, L"LabelDpi", 8, 64);
+  LabelReso = MakeLabel(*this, page, L"LabelReso", 8, 64);
   ComboBoxDpi = Make<TComboBox>(*this, page, L"ComboBoxDpi", 72, 60, 80, 21);
   ComboBoxDpi->SetEditable(true);
   for (const wchar_t* dpi : {L"1200", L"720", L"600", L"350", L"300", L"150", L"96"})
@@ -71,7 +71,7 @@ void TFormNew::BuildControls() {
   ComboBoxType->SetMaxVisibleItems(25);
   LabelLayer = MakeLabel(*this, page, L"LabelLayer", 8, 116);
   ComboBoxLayer = Make<TComboBox>(*this, page, L"ComboBoxLayer", 72, 112, 150, 21);
-  LabelAlpha = MakeLabel(*this, page, L"LabelAlpha", 8, 142);
+  LabelBG = MakeLabel(*this, page, L"LabelBG", 8, 142);
   ComboBoxAlpha = Make<TComboBox>(*this, page, L"ComboBoxAlpha", 72, 138, 115, 21);
   PaintBoxColor = Make<TPaintBox>(*this, page, L"PaintBoxColor", 193, 138, 29, 21);
   PaintBoxColor->SetHint(japanese ? L"クリックで色指定" : L"Click to choose the colour");
@@ -86,7 +86,7 @@ void TFormNew::BuildControls() {
 
   // Template page.
   page = TabSheetTemplate;
-  LabelTemplate = MakeLabel(*this, page, L"LabelTemplate", 8, 8);
+  LabelTemplateFile = MakeLabel(*this, page, L"LabelTemplateFile", 8, 8);
   ListBoxTemplate = Make<TListBox>(*this, page, L"ListBoxTemplate", 8, 26, 220, 268);
   LabelPreview2 = MakeLabel(*this, page, L"LabelPreview2", 240, 8);
   PaintBoxPreview2 = Make<TPaintBox>(*this, page, L"PaintBoxPreview2", 240, 26, 121, 153);
@@ -127,13 +127,13 @@ void TFormNew::BuildControls() {
       {LabelWidth, L"幅", L"Width"},
       {LabelHeight, L"高さ", L"Height"},
       {LabelType, L"定型", L"Template"},
-      {LabelDpi, L"解像度", L"Resolution"},
+      {LabelReso, L"解像度", L"Resolution"},
       {LabelLayer, L"レイヤー", L"Layer"},
-      {LabelAlpha, L"背景色", L"BG"},
+      {LabelBG, L"背景色", L"BG"},
       {LabelPreview, L"プレビュー", L"Preview"},
       {LabelStyle, L"最近使ったスタイル", L"Recent Styles"},
       {ButtonDelete, L"スタイルの削除", L"Delete Style"},
-      {LabelTemplate, L"テンプレートファイル", L"Template"},
+      {LabelTemplateFile, L"テンプレートファイル", L"Template"},
       {LabelPreview2, L"プレビュー", L"Preview"},
       {ButtonTemplate, L"テンプレートフォルダを開く", L"Open Template Folder"},
       {BitBtnCancel, L"キャンセル", L"Cancel"},

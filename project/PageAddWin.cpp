@@ -226,7 +226,7 @@ void TFormPageAdd::SetPageSettingsEnabled(bool enabled) {
                       static_cast<TControl*>(ComboBoxY), static_cast<TControl*>(ComboBoxType),
                       static_cast<TControl*>(ComboBoxDpi), static_cast<TControl*>(ComboBoxLayer),
                       static_cast<TControl*>(LabelWidth), static_cast<TControl*>(LabelHeight),
-                      static_cast<TControl*>(LabelType), static_cast<TControl*>(LabelResolution),
+                      static_cast<TControl*>(LabelType), static_cast<TControl*>(LabelReso),
                       static_cast<TControl*>(LabelDpi), static_cast<TControl*>(LabelLayer)}) {
     c->SetEnabled(enabled);
   }

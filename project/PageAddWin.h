@@ -58,7 +58,7 @@ class TFormPageAdd : public TForm {
   TComboBox* ComboBoxY;
   TLabel* LabelType;
   TComboBox* ComboBoxType;
-  TLabel* LabelResolution;
+  TLabel* LabelReso;
   TComboBox* ComboBoxDpi;
   TLabel* LabelDpi;
   TLabel* LabelLayer;

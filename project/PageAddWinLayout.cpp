@@ -70,7 +70,7 @@ void TFormPageAdd::BuildControls() {
                                 L"投稿漫画・見開き", L"同人漫画・見開き"}) {
     ComboBoxType->AddItem(preset);
   }
-  LabelResolution = MakeLabel(*this, group, L"LabelResolution", 12, 107);
+  LabelReso = MakeLabel(*this, group, L"LabelReso", 12, 107);
   ComboBoxDpi = Make<TComboBox>(*this, group, L"ComboBoxDpi", 96, 103, 80, 21);
   ComboBoxDpi->SetEditable(true);
   for (const wchar_t* dpi : {L"1200", L"720", L"600", L"350", L"300", L"150", L"96"})
@@ -122,7 +122,7 @@ void TFormPageAdd::BuildControls() {
       {LabelWidth, L"幅", L"Width"},
       {LabelHeight, L"高さ", L"Height"},
       {LabelType, L"定型", L"Template"},
-      {LabelResolution, L"解像度", L"Resolution"},
+      {LabelReso, L"解像度", L"Resolution"},
       {LabelLayer, L"レイヤー", L"Layer"},
       {LabelTemplate, L"テンプレート一覧", L"Template"},
       {LabelTvp, L"*.tvp形式ファイル一覧", L"*.tvp files"},

@@ -204,6 +204,12 @@ constexpr CaptionEntry kTMainForm[] = {
     {L"HelpSaveTVPFastItem", P::Caption, L"TVPファイル保存の高速化 (テスト実装) (&F)", L"Save TVP &Fast (Beta)", L"Save TVP &Fast (Beta)", false, false},
 };
 
+constexpr CaptionEntry kTFormBgColor[] = {
+    {L"", P::Caption, L"", L"BG Color", L"指定背景颜色", false, false},
+    {L"LabelColor", P::Caption, L"", L"Color", L"颜色", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+};
+
 constexpr CaptionEntry kTFormBrush[] = {
     {L"", P::Caption, L"", L"Brush", L"画笔", false, false},
     {L"BrushItem", P::Caption, L"ブラシ(&B)", L"Brush", L"画笔", false, false},
@@ -246,8 +252,60 @@ constexpr CaptionEntry kTFormBrushControl[] = {
     {L"", P::Caption, L"", L"Brush Control", L"画笔控制", false, false},
 };
 
+constexpr CaptionEntry kTFormBrushDesign[] = {
+    {L"", P::Caption, L"", L"Brush Property", L"定制画笔", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelName", P::Caption, L"", L"Name", L"名称", false, false},
+    {L"LabelStyle", P::Caption, L"スタイル", L"Style", L"样式", false, false},
+    {L"LabelSize", P::Caption, L"", L"Size", L"大小", false, false},
+    {L"LabelMin", P::Caption, L"", L"Min", L"最小", false, false},
+    {L"LabelAlpha", P::Caption, L"", L"Opacity", L"不透明度", false, false},
+    {L"LabelPressure", P::Caption, L"筆圧制御", L"Pressure Control", L"笔压控制", false, false},
+    {L"CheckBoxPressSize", P::Caption, L"", L"Size by Pressure", L"笔压控制大小", false, false},
+    {L"CheckBoxPressTrans", P::Caption, L"", L"Opacity by Pressure", L"笔压控制不透明度", false, false},
+    {L"CheckBoxIrinuki", P::Caption, L"", L"Fade In/Out", L"入笔/出笔", false, false},
+    {L"CheckBoxSoft", P::Caption, L"", L"Soft Edge", L"柔和边缘", false, false},
+    {L"LabelStabi", P::Caption, L"", L"Correction (Each Brush)", L"Correction (Each Brush)", false, false},
+};
+
+constexpr CaptionEntry kTFormBrushSizeList[] = {
+    {L"", P::Caption, L"", L"Brush Size Candidate", L"画笔大小列表", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+};
+
+constexpr CaptionEntry kTFormCanvasReso[] = {
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelWidth", P::Caption, L"", L"Width", L"宽度", false, false},
+    {L"LabelHeight", P::Caption, L"", L"Height", L"高度", false, false},
+    {L"LabelReso", P::Caption, L"解像度", L"Resolution", L"分辨率", false, false},
+    {L"CheckBoxAspect", P::Caption, L"", L"Constrain Proportions", L"保持比例", false, false},
+};
+
+constexpr CaptionEntry kTFormCanvasSize[] = {
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelDatums", P::Caption, L"基準位置", L"Position", L"位置", false, false},
+    {L"LabelWidth", P::Caption, L"", L"Width", L"宽度", false, false},
+    {L"LabelHeight", P::Caption, L"", L"Height", L"高度", false, false},
+    {L"CheckBoxAspect", P::Caption, L"", L"Constrain Proportions", L"保持比例", false, false},
+    {L"CheckBoxCrop", P::Caption, L"", L"Delete Cropped Area", L"Delete Cropped Area", false, false},
+};
+
 constexpr CaptionEntry kTFormColor[] = {
     {L"", P::Caption, L"", L"Color", L"颜色", false, false},
+};
+
+constexpr CaptionEntry kTFormColorManagement[] = {
+    {L"", P::Caption, L"", L"Color Management Settings", L"Color Management Settings", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"Cancel", false, false},
+    {L"CheckBoxColorProfile", P::Caption, L"", L"Display with Applying Color Profile", L"Display with Applying Color Profile", false, false},
+    {L"CheckBoxCMYK", P::Caption, L"", L"CMYK Soft Proof", L"CMYK Soft Proof", false, false},
+    {L"GroupBoxRGB", P::Caption, L"", L"RGB Profile", L"RGB Profile", false, false},
+    {L"GroupBoxCMYK", P::Caption, L"", L"CMYK Profile", L"CMYK Profile", false, false},
+    {L"GroupBoxDisplay", P::Caption, L"", L"Display Profile", L"Display Profile", false, false},
+    {L"LabelIntent", P::Caption, L"", L"Rendering Intent", L"Rendering Intent", false, false},
+    {L"CheckBoxBlackPoint", P::Caption, L"", L"Black Point Compensation", L"Black Point Compensation", false, false},
+    {L"ButtonRGB", P::Caption, L"", L"Import from File", L"Import from File", false, false},
+    {L"ButtonCMYK", P::Caption, L"", L"Import from File", L"Import from File", false, false},
 };
 
 constexpr CaptionEntry kTFormControl[] = {
@@ -309,6 +367,277 @@ constexpr CaptionEntry kTFormControl[] = {
     {L"CheckBoxSpoitDraft", P::Caption, L"下描きレイヤーを無視", L"Ignore Draft Layer", L"忽略草稿图层", false, false},
     {L"LabelStampMode", P::Caption, L"モード", L"Mode", L"模式", false, false},
     {L"LabelStampType", P::Caption, L"タイプ", L"Type", L"类型", false, false},
+};
+
+constexpr CaptionEntry kTFormCustomLayer[] = {
+    {L"", P::Caption, L"", L"Custom Layer Settings", L"自定设置", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelUpdate", P::Caption, L"", L"Save To", L"保存到", false, false},
+    {L"LabelName", P::Caption, L"", L"Name", L"名称", false, false},
+};
+
+constexpr CaptionEntry kTFormDither[] = {
+    {L"", P::Caption, L"", L"Binarization Settings", L"二值化设置", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelStyle", P::Caption, L"", L"Style", L"样式", false, false},
+    {L"LabelLine", P::Caption, L"", L"Lines", L"线数", false, false},
+    {L"StatusBar", P::SimpleText, L"", L"Apply to Gradient,Pattern", L"应用到渐变和图案", false, false},
+};
+
+constexpr CaptionEntry kTFormEnv[] = {
+    {L"", P::Caption, L"", L"Environment Settings", L"首选项", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"TabSheetSave", P::Caption, L"", L"Save", L"保存", false, false},
+    {L"TabSheetGroup", P::Caption, L"グループ名", L"Group Name", L"组名称", false, false},
+    {L"TabSheetLayer", P::Caption, L"", L"Layer", L"图层", false, false},
+    {L"TabSheetOther2", P::Caption, L"", L"Other 2", L"其他 2", false, false},
+    {L"GroupBoxThumb", P::Caption, L"", L"Auto Save Thumbnail (when save tvp/tvr)", L"自动保存缩略图 (保存 tvp/tvr 时)", false, false},
+    {L"CheckBoxThumb", P::Caption, L"", L"Save Thumbnail Auto", L"自动保存缩略图", false, false},
+    {L"CheckBoxThumbFolder", P::Caption, L"", L"Create Folder", L"创建文件夹", false, false},
+    {L"LabelFolder", P::Caption, L"フォルダ名", L"Folder Name", L"文件夹名称", false, false},
+    {L"LabelLong", P::Caption, L"", L"Max Width/Height", L"最大宽度/高度", false, false},
+    {L"GroupBoxText", P::Caption, L"", L"Auto Save Text (when save tvp/tvr)", L"自动保存文本 (保存 tvp/tvr 时)", false, false},
+    {L"CheckBoxText", P::Caption, L"", L"Save Text Auto", L"自动保存文本", false, false},
+    {L"GroupBoxBackup", P::Caption, L"", L"Auto Backup (when save tvp/tvr)", L"自动备份 (保存 tvp/tvr 时)", false, false},
+    {L"CheckBoxBackup", P::Caption, L"", L"Create Backup File at Save", L"保存时创建备份文件", false, false},
+    {L"LabelFolderBackup", P::Caption, L"フォルダ名", L"Folder Name", L"文件夹名称", false, false},
+    {L"GroupBoxAutoSave", P::Caption, L"自動保存", L"Auto Save", L"自动保存", false, false},
+    {L"CheckBoxAutoSave", P::Caption, L"", L"Enable Auto Save Function", L"启用自动保存", false, false},
+    {L"CheckBoxFontCaution", P::Caption, L"", L"Warning when using fonts that do not exist (TVP File)", L"Warning when using fonts that do not exist (TVP File)", false, false},
+    {L"LabelPalette", P::Caption, L"パレット", L"Palette", L"调色板", false, false},
+    {L"ButtonLabelInit", P::Caption, L"", L"Initialize", L"初始化", false, false},
+    {L"GroupBoxLayer", P::Caption, L"", L"Layer Name Suggestion", L"图层名称候选", false, false},
+    {L"TabSheetOther", P::Caption, L"", L"Other", L"其他", false, false},
+    {L"LabelFrame", P::Caption, L"枠線オブジェクトの間隔 (分割ツール)", L"Interval of Frame Rect Object (Divide Tool)", L"格子框对象的间隔 (分割工具)", false, false},
+    {L"LabelLeftRight", P::Caption, L"左右", L"Left/Light", L"左右", false, false},
+    {L"LabelUpDown", P::Caption, L"上下", L"Up/Down", L"上下", false, false},
+    {L"LabelUnit", P::Caption, L"単位", L"Unit", L"单位", false, false},
+    {L"CheckBoxSkipGrid", P::Caption, L"", L"Hide Grid while using  Brush Snap", L"使用画笔对齐时隐藏网格", false, false},
+    {L"CheckBoxNavi", P::Caption, L"", L"High quality navigator (High load)", L"高质量导航器 (高负荷)", false, false},
+    {L"CheckBoxFullPath", P::Caption, L"", L"Display Full Path (Canvas Window)", L"显示完整路径 (画布窗口)", false, false},
+    {L"CheckBoxLock", P::Caption, L"", L"Enable file lock system", L"启用文件锁定", false, false},
+    {L"LabelLockUser", P::Caption, L"", L"Lock user name", L"锁定用户名", false, false},
+    {L"LabelTail", P::Caption, L"", L"Tail Switch", L"尾部切换", false, false},
+    {L"LabelRotDeg", P::Caption, L"", L"Rotation Angle (View)", L"旋转角度 (视图)", false, false},
+    {L"LabelDeg", P::Caption, L"度", L"deg", L"度", false, false},
+    {L"LabelDragZoom", P::Caption, L"ドラッグズーム", L"Drag Zoom", L"拖动缩放", false, false},
+    {L"CheckBoxRightSpoit", P::Caption, L"", L"Right Button Eyedropper", L"右键吸管", false, false},
+};
+
+constexpr CaptionEntry kTFormExport[] = {
+    {L"", P::Caption, L"", L"Export Settings", L"导出设置", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"CheckBoxAlpha", P::Caption, L"", L"Save Transparency (PNG/TGA)", L"保存透明度 (PNG/TGA)", false, false},
+    {L"LabelJpeg", P::Caption, L"", L"Jpeg Quality", L"JPEG 质量", false, false},
+};
+
+constexpr CaptionEntry kTFormFilterARGB[] = {
+    {L"", P::Caption, L"", L"ARGB Transform", L"ARGB 转换", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"ButtonReset", P::Caption, L"", L"Reset", L"重置", false, false},
+};
+
+constexpr CaptionEntry kTFormFilterBalance[] = {
+    {L"", P::Caption, L"", L"Color Balance", L"色彩平衡", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"ButtonReset", P::Caption, L"", L"Reset", L"重置", false, false},
+    {L"LabelCyan", P::Caption, L"", L"Cyan", L"青", false, false},
+    {L"LabelMazenda", P::Caption, L"", L"Mazenda", L"洋红", false, false},
+    {L"LabelYellow", P::Caption, L"", L"Yellow", L"黄", false, false},
+    {L"LabelRed", P::Caption, L"", L"Red", L"红", false, false},
+    {L"LabelGreen", P::Caption, L"", L"Green", L"绿", false, false},
+    {L"LabelBlue", P::Caption, L"", L"Blue", L"蓝", false, false},
+    {L"CheckBox", P::Caption, L"", L"Multi Channel Op", L"多通道操作", false, false},
+};
+
+constexpr CaptionEntry kTFormFilterChannel[] = {
+    {L"", P::Caption, L"", L"Channel Amplifier", L"通道混合器", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"ButtonR", P::Caption, L"", L"Reset", L"重置", false, false},
+    {L"ButtonG", P::Caption, L"", L"Reset", L"重置", false, false},
+    {L"ButtonB", P::Caption, L"", L"Reset", L"重置", false, false},
+};
+
+constexpr CaptionEntry kTFormFilterConcent[] = {
+    {L"", P::Caption, L"", L"Radial Lines", L"集中线", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelLength", P::Caption, L"", L"Length", L"长度", false, false},
+    {L"LabelWidth", P::Caption, L"", L"Width", L"宽度", false, false},
+    {L"LabelDensity", P::Caption, L"", L"Density", L"密度", false, false},
+    {L"LabelLengthRandom", P::Caption, L"", L"Length Random", L"长度随机", false, false},
+    {L"LabelWidthRandom", P::Caption, L"", L"Width Random", L"宽度随机", false, false},
+    {L"LabelDensityRandom", P::Caption, L"", L"Density Random", L"密度随机", false, false},
+    {L"LabelWavePower", P::Caption, L"", L"Wave Power", L"波动强度", false, false},
+    {L"LabelWavePhase", P::Caption, L"", L"Wave Phase", L"波动相位", false, false},
+    {L"LabelAspect", P::Caption, L"", L"Width : Height", L"宽 : 高", false, false},
+    {L"ButtonReset", P::Caption, L"", L"Reset", L"重置", false, false},
+    {L"ButtonRnd", P::Caption, L"", L"Init Random", L"随机化", false, false},
+    {L"LabelWaveNum", P::Caption, L"", L"Wave Num", L"波动数", false, false},
+    {L"CheckBoxAADraw", P::Caption, L"", L"", L"", false, true},
+};
+
+constexpr CaptionEntry kTFormFilterGauss[] = {
+    {L"", P::Caption, L"", L"Gaussian Blur", L"高斯模糊", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelRadius", P::Caption, L"", L"Radius", L"强度", false, false},
+    {L"CheckBoxPreview", P::Caption, L"", L"Preview", L"预览", false, false},
+};
+
+constexpr CaptionEntry kTFormFilterHSV[] = {
+    {L"", P::Caption, L"", L"Hue Saturation Value", L"色相/饱和度/明度", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelHue", P::Caption, L"", L"Hue", L"色相", false, false},
+    {L"LabelSaturation", P::Caption, L"", L"Saturation", L"饱和度", false, false},
+    {L"LabelValue", P::Caption, L"", L"Value", L"明度", false, false},
+};
+
+constexpr CaptionEntry kTFormFilterLens[] = {
+    {L"", P::Caption, L"", L"Lens Blur", L"Lens Blur", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelRadius", P::Caption, L"", L"Radius", L"强度", false, false},
+    {L"LabelBright", P::Caption, L"", L"Brightness", L"Brightness", false, false},
+    {L"CheckBoxPreview", P::Caption, L"", L"Preview", L"预览", false, false},
+};
+
+constexpr CaptionEntry kTFormFilterLevel[] = {
+    {L"", P::Caption, L"", L"Levels", L"色阶", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelInput", P::Caption, L"", L"Input", L"输入", false, false},
+    {L"LabelOutput", P::Caption, L"", L"Output", L"输出", false, false},
+    {L"LabelHistogram", P::Caption, L"", L"Histogram", L"直方图", false, false},
+};
+
+constexpr CaptionEntry kTFormFilterMosaic[] = {
+    {L"", P::Caption, L"", L"Mosaic", L"马赛克", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelWidth", P::Caption, L"", L"Width", L"宽度", false, false},
+    {L"LabelHeight", P::Caption, L"", L"Height", L"高度", false, false},
+    {L"CheckBoxSync", P::Caption, L"", L"Constrain Proportions", L"保持比例", false, false},
+    {L"LabelShape", P::Caption, L"", L"Shape", L"形状", false, false},
+    {L"CheckBoxPreview", P::Caption, L"", L"Preview", L"预览", false, false},
+};
+
+constexpr CaptionEntry kTFormFilterMotion[] = {
+    {L"", P::Caption, L"", L"Motion Blur", L"动感模糊", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelDir", P::Caption, L"", L"Direction", L"方向", false, false},
+    {L"LabelStrength", P::Caption, L"", L"Strength", L"强度", false, false},
+    {L"CheckBoxPreview", P::Caption, L"", L"Preview", L"预览", false, false},
+};
+
+constexpr CaptionEntry kTFormFilterNoise[] = {
+    {L"", P::Caption, L"", L"Noise", L"杂色", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelStrength", P::Caption, L"", L"Strength", L"强度", false, false},
+    {L"ComboBox", P::Items, L"", L"RGB\nGrayscale", L"RGB\n灰度", false, false},
+};
+
+constexpr CaptionEntry kTFormFilterPoster[] = {
+    {L"", P::Caption, L"", L"Posterization", L"色调分离", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelStep", P::Caption, L"", L"Steps", L"阶数", false, false},
+    {L"CheckBoxPreview", P::Caption, L"", L"Preview", L"预览", false, false},
+};
+
+constexpr CaptionEntry kTFormFilterRadial[] = {
+    {L"", P::Caption, L"", L"Radial Blur", L"径向模糊", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelStrength", P::Caption, L"", L"Strength", L"强度", false, false},
+};
+
+constexpr CaptionEntry kTFormFilterRyusen[] = {
+    {L"", P::Caption, L"", L"Parallel Lines", L"流线", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelLength", P::Caption, L"", L"Length", L"长度", false, false},
+    {L"LabelWidth", P::Caption, L"", L"Width", L"宽度", false, false},
+    {L"LabelDensity", P::Caption, L"", L"Density", L"密度", false, false},
+    {L"LabelLengthRandom", P::Caption, L"", L"Length Random", L"长度随机", false, false},
+    {L"LabelWidthRandom", P::Caption, L"", L"Width Random", L"宽度随机", false, false},
+    {L"LabelDensityRandom", P::Caption, L"", L"Density Random", L"密度随机", false, false},
+    {L"LabelAngle", P::Caption, L"", L"Angle", L"角度", false, false},
+    {L"LabelDeg", P::Caption, L"", L"deg", L"度", false, false},
+    {L"CheckBoxNuki", P::Caption, L"", L"Fade Out", L"淡出", false, false},
+    {L"CheckBoxHalftone", P::Caption, L"", L"Halftone", L"网点", false, false},
+    {L"CheckBoxAADraw", P::Caption, L"", L"", L"", false, true},
+    {L"ButtonReset", P::Caption, L"", L"Reset", L"重置", false, false},
+    {L"ButtonRnd", P::Caption, L"", L"Init Random", L"随机化", false, false},
+    {L"ComboBoxType", P::Items, L"", L"Default\nLine", L"默认设置\n网屏线设置", false, false},
+};
+
+constexpr CaptionEntry kTFormFilterTonecurve[] = {
+    {L"", P::Caption, L"", L"Tonecurve", L"色调曲线", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelEdit", P::Caption, L"", L"Edit Channel", L"编辑通道", false, false},
+};
+
+constexpr CaptionEntry kTFormFilterUni[] = {
+    {L"", P::Caption, L"", L"Sea Urchin Lines", L"密集式闪光", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelLength", P::Caption, L"", L"Length", L"长度", false, false},
+    {L"LabelWidth", P::Caption, L"", L"Width", L"宽度", false, false},
+    {L"LabelDensity", P::Caption, L"", L"Density", L"密度", false, false},
+    {L"LabelLengthRandom", P::Caption, L"", L"Length Random", L"长度随机", false, false},
+    {L"LabelWidthRandom", P::Caption, L"", L"Width Random", L"宽度随机", false, false},
+    {L"LabelDensityRandom", P::Caption, L"", L"Density Random", L"密度随机", false, false},
+    {L"LabelOffsetRandom", P::Caption, L"", L"Offset Random", L"偏移随机", false, false},
+    {L"LabelWavePower", P::Caption, L"", L"Wave Power", L"波动强度", false, false},
+    {L"LabelWavePhase", P::Caption, L"", L"Wave Phase", L"波动相位", false, false},
+    {L"LabelWaveNum", P::Caption, L"", L"Wave Num", L"波动数", false, false},
+    {L"CheckBoxOutside", P::Caption, L"", L"Fade Out (Outside)", L"淡出 (外侧)", false, false},
+    {L"CheckBoxInside", P::Caption, L"", L"Fade Out (Inside)", L"淡出 (内侧)", false, false},
+    {L"CheckBoxAADraw", P::Caption, L"", L"", L"", false, true},
+    {L"ButtonReset", P::Caption, L"", L"Reset", L"重置", false, false},
+    {L"ButtonRnd", P::Caption, L"", L"Init Random", L"随机化", false, false},
+};
+
+constexpr CaptionEntry kTFormFilterUnsharp[] = {
+    {L"", P::Caption, L"", L"Unsharp Mask", L"Unsharp Mask", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelRadius", P::Caption, L"", L"Radius", L"强度", false, false},
+    {L"LabelApply", P::Caption, L"", L"Amount", L"Amount", false, false},
+    {L"CheckBoxPreview", P::Caption, L"", L"Preview", L"预览", false, false},
+};
+
+constexpr CaptionEntry kTFormFilterWagara[] = {
+    {L"", P::Caption, L"", L"Japanese Pattern", L"Japanese Pattern", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelName", P::Caption, L"", L"Name", L"Name", false, false},
+    {L"LabelSize", P::Caption, L"", L"Size", L"Size", false, false},
+    {L"LabelDens", P::Caption, L"", L"Density", L"Density", false, false},
+    {L"CheckBoxBG", P::Caption, L"", L"Transparent Background", L"Transparent Background", false, false},
+    {L"ButtonSwap", P::Caption, L"", L"Color Exchange", L"Color Exchange", false, false},
+    {L"ButtonRandom", P::Caption, L"", L"Random Color", L"Random Color", false, false},
+};
+
+constexpr CaptionEntry kTFormGridSet[] = {
+    {L"", P::Caption, L"", L"Grid Settings", L"网格设置", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelWidth", P::Caption, L"", L"Width", L"宽度", false, false},
+    {L"LabelHeight", P::Caption, L"", L"Height", L"高度", false, false},
+    {L"ButtonResetPixel", P::Caption, L"", L"Reset", L"重置", false, false},
+    {L"LabelWidth2", P::Caption, L"", L"Width", L"宽度", false, false},
+    {L"LabelHeight2", P::Caption, L"", L"Height", L"高度", false, false},
+    {L"ButtonResetCm", P::Caption, L"", L"Reset", L"重置", false, false},
+    {L"LabelZoom", P::Caption, L"", L"Emphasis Unit", L"强调单位", false, false},
+};
+
+constexpr CaptionEntry kTFormHomo[] = {
+    {L"", P::Caption, L"", L"Homogenization (exclude 0)", L"区域均化(0 以外)", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelOpacity", P::Caption, L"", L"Opacity", L"不透明度", false, false},
+};
+
+constexpr CaptionEntry kTFormKomaDiv[] = {
+    {L"", P::Caption, L"", L"Divide Frame", L"分割格子", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"GroupBoxDiv", P::Caption, L"", L"Divide Num", L"分割数", false, false},
+    {L"LabelRow", P::Caption, L"", L"Row", L"行数", false, false},
+    {L"LabelColumn", P::Caption, L"", L"Column", L"列数", false, false},
+    {L"GroupBoxInterval", P::Caption, L"", L"Interval", L"间隔", false, false},
+    {L"LabelLeftRight", P::Caption, L"", L"Left/Right", L"左右", false, false},
+    {L"LabelUpDown", P::Caption, L"", L"Up/Down", L"上下", false, false},
+    {L"LabelUnit", P::Caption, L"", L"Unit", L"单位", false, false},
+    {L"ButtonInit", P::Caption, L"", L"Initialize", L"初始化", false, false},
 };
 
 constexpr CaptionEntry kTFormLayer[] = {
@@ -385,6 +714,46 @@ constexpr CaptionEntry kTFormLayer[] = {
     {L"PopupSelectImportAdd", P::Caption, L"選択範囲に追加", L"Import As Selection (Add)", L"Import As Selection (Add)", false, false},
 };
 
+constexpr CaptionEntry kTFormLayerHalftone[] = {
+    {L"", P::Caption, L"", L"Halftone Settings", L"网点设置", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelHalftone", P::Caption, L"", L"Halftoning", L"网点化", false, false},
+    {L"CheckBoxHalftone", P::Caption, L"", L"Apply", L"应用", false, false},
+    {L"LabelLine", P::Caption, L"", L"Lines", L"线数", false, false},
+};
+
+constexpr CaptionEntry kTFormLayerProperty[] = {
+    {L"", P::Caption, L"", L"Layer Property", L"图层属性", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelName", P::Caption, L"", L"Name", L"名称", false, false},
+    {L"LabelTrans", P::Caption, L"", L"Opacity", L"不透明度", false, false},
+    {L"LabelOp", P::Caption, L"", L"Blend", L"混合模式", false, false},
+    {L"LabelColor", P::Caption, L"", L"Color", L"颜色", false, false},
+    {L"LabelLine", P::Caption, L"", L"Lines", L"线数", false, false},
+    {L"LabelHalftone", P::Caption, L"", L"Halftone", L"网点", false, false},
+    {L"CheckBoxHalftone", P::Caption, L"", L"Apply", L"应用", false, false},
+    {L"CheckBoxDraft", P::Caption, L"", L"Draft (Do not Reference/Rasterize)", L"草稿 (不参照/不栅格化)", false, false},
+    {L"LabelEffect", P::Caption, L"", L"Effect", L"效果", false, false},
+    {L"LabelAA", P::Caption, L"", L"", L"", false, true},
+    {L"ComboBoxAA", P::Items, L"", L"Each\nOn\nOff", L"分别设置\n强制打开\n强制关闭", false, false},
+};
+
+constexpr CaptionEntry kTFormMove[] = {
+    {L"", P::Caption, L"", L"Amount of Movement", L"移动量", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+};
+
+constexpr CaptionEntry kTFormMoveItem[] = {
+    {L"", P::Caption, L"", L"Move Item", L"移动项目", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelDest", P::Caption, L"", L"Destination", L"目标", false, false},
+};
+
+constexpr CaptionEntry kTFormName[] = {
+    {L"", P::Caption, L"", L"Specify Name", L"指定名称", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+};
+
 constexpr CaptionEntry kTFormNavi[] = {
     {L"", P::Caption, L"ナビゲータ", L"Navigator", L"导航器", false, false},
     {L"ToolButtonZoomIn", P::Hint, L"表示の拡大", L"Zoom In", L"放大视图", true, false},
@@ -394,6 +763,39 @@ constexpr CaptionEntry kTFormNavi[] = {
     {L"ToolButtonRight", P::Hint, L"右回転", L"Rotate Right", L"向右旋转", true, false},
     {L"ToolButtonFlip", P::Hint, L"左右反転", L"Flip (Mirror)", L"水平翻转", true, false},
     {L"ToolButtonDefault", P::Hint, L"回転・反転の終了", L"Reset Rotation/Flip", L"重置旋转/翻转", true, false},
+};
+
+constexpr CaptionEntry kTFormNew[] = {
+    {L"", P::Caption, L"", L"New Document", L"新建图像", false, false},
+    {L"TabSheetSize", P::Caption, L"", L"Size", L"大小", false, false},
+    {L"TabSheetTemplate", P::Caption, L"", L"Template", L"模板", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelWidth", P::Caption, L"", L"Width", L"宽度", false, false},
+    {L"LabelHeight", P::Caption, L"", L"Height", L"高度", false, false},
+    {L"LabelType", P::Caption, L"", L"Template", L"模板", false, false},
+    {L"LabelReso", P::Caption, L"解像度", L"Resolution", L"分辨率", false, false},
+    {L"LabelLayer", P::Caption, L"", L"Layer", L"图层", false, false},
+    {L"LabelBG", P::Caption, L"背景色", L"BG", L"背景颜色", false, false},
+    {L"LabelPreview", P::Caption, L"", L"Preview", L"预览", false, false},
+    {L"LabelStyle", P::Caption, L"", L"Recent Styles", L"最近的样式", false, false},
+    {L"ButtonDelete", P::Caption, L"", L"Delete Style", L"删除样式", false, false},
+    {L"LabelPreview2", P::Caption, L"", L"Preview", L"预览", false, false},
+    {L"LabelTemplateFile", P::Caption, L"テンプレートファイル", L"Template", L"模板", false, false},
+    {L"ButtonTemplate", P::Caption, L"", L"Open Template Folder", L"打开模板文件夹", false, false},
+};
+
+constexpr CaptionEntry kTFormNewProject[] = {
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"GroupBoxProject", P::Caption, L"", L"Project Settings", L"项目设置", false, false},
+    {L"LabelPageNum", P::Caption, L"", L"Page Num", L"页数", false, false},
+    {L"LabelPageBegin", P::Caption, L"", L"Begin Page", L"起始页", false, false},
+    {L"CheckBoxNombre", P::Caption, L"", L"Show Nombre", L"显示页码", false, false},
+    {L"GroupBoxPage", P::Caption, L"", L"Page Settings", L"页面设置", false, false},
+    {L"LabelWidth", P::Caption, L"", L"Width", L"宽度", false, false},
+    {L"LabelHeight", P::Caption, L"", L"Height", L"高度", false, false},
+    {L"LabelType", P::Caption, L"", L"Template", L"模板", false, false},
+    {L"LabelReso", P::Caption, L"解像度", L"Resolution", L"分辨率", false, false},
+    {L"LabelLayer", P::Caption, L"", L"Layer", L"图层", false, false},
 };
 
 constexpr CaptionEntry kTFormObject[] = {
@@ -431,8 +833,212 @@ constexpr CaptionEntry kTFormObject[] = {
     {L"SelectInverseItem", P::Caption, L"選択状態の反転(&I)", L"Select &Inverse Object", L"反选对象(&I)", false, false},
 };
 
+constexpr CaptionEntry kTFormObject3D[] = {
+    {L"ObjectItem", P::Caption, L"", L"Object", L"对象(&O)", false, false},
+    {L"CameraItem", P::Caption, L"", L"Camera", L"摄像机(&C)", false, false},
+    {L"SceneItem", P::Caption, L"", L"Scene", L"场景(&S)", false, false},
+    {L"ObjectAddBoxItem", P::Caption, L"", L"Add Box", L"添加立方体(&B)", false, false},
+    {L"ObjectAddPlaneItem", P::Caption, L"", L"Add Plane", L"添加平面(&P)", false, false},
+    {L"ObjectAddRoofItem", P::Caption, L"", L"Add Roof", L"添加屋顶(&R)", false, false},
+    {L"ObjectAddStairwayItem", P::Caption, L"", L"Add Stairway", L"添加楼梯(&S)", false, false},
+    {L"ObjectAddFileItem", P::Caption, L"", L"Add From File...", L"从文件添加(&F)...", false, false},
+    {L"ObjectGroundItem", P::Caption, L"", L"Ground", L"接地(&G)", false, false},
+    {L"ObjectBillboardItem", P::Caption, L"", L"Always Front", L"始终朝向前方(&M)", false, false},
+    {L"ObjectDupItem", P::Caption, L"", L"Duplicate", L"复制(&C)", false, false},
+    {L"ObjectConvertItem", P::Caption, L"", L"Convert/Transform", L"转换/变形(&T)", false, false},
+    {L"ObjectConvertBoxItem", P::Caption, L"", L"Convert to Box", L"转换为立方体(&B)", false, false},
+    {L"ObjectConvertPlaneItem", P::Caption, L"", L"Convert to Plane", L"转换为平面(&P)", false, false},
+    {L"ObjectConvertRoofItem", P::Caption, L"", L"Convert to Roof", L"转换为屋顶(&R)", false, false},
+    {L"ObjectConvertNormalItem", P::Caption, L"", L"Invert Normal", L"反转法线(&N)", false, false},
+    {L"ObjectConvertXItem", P::Caption, L"", L"Invert by X Axis", L"沿 X 轴翻转(&X)", false, false},
+    {L"ObjectConvertYItem", P::Caption, L"", L"Invert by Y Axis", L"沿 Y 轴翻转(&Y)", false, false},
+    {L"ObjectConvertZItem", P::Caption, L"", L"Invert by Z Axis", L"沿 Z 轴翻转(&Z)", false, false},
+    {L"ObjectRotXItem", P::Caption, L"", L"Rotate 90 deg around X Axis", L"以 X 轴为中心旋转 90 度(&1)", false, false},
+    {L"ObjectRotYItem", P::Caption, L"", L"Rotate 90 deg around Y Axis", L"以 Y 轴为中心旋转 90 度(&2)", false, false},
+    {L"ObjectRotZItem", P::Caption, L"", L"Rotate 90 deg around Z Axis", L"以 Z 轴为中心旋转 90 度(&3)", false, false},
+    {L"ObjectDeleteItem", P::Caption, L"", L"Delete", L"删除(&D)", false, false},
+    {L"ObjectPropItem", P::Caption, L"", L"Property...", L"属性(&O)...", false, false},
+    {L"CameraAddItem", P::Caption, L"", L"Save Current Camera", L"保存当前视点(&A)", false, false},
+    {L"CameraDefaultItem", P::Caption, L"", L"Set Default Camera", L"设为默认摄像机(&C)", false, false},
+    {L"CameraActiveItem", P::Caption, L"", L"Attention to Object", L"注视对象(&O)", false, false},
+    {L"CameraInitItem", P::Caption, L"", L"Initialize", L"初始化摄像机(&I)", false, false},
+    {L"SceneCullingItem", P::Caption, L"", L"Hide the Back", L"不显示背面(&C)", false, false},
+    {L"SceneShadowingItem", P::Caption, L"", L"Drop Shadow", L"投射阴影(&S)", false, false},
+    {L"SceneOverlayItem", P::Caption, L"", L"Overlay Canvas", L"叠加显示画布(&O)", false, false},
+    {L"LabelBoxLong", P::Caption, L"長辺の分割", L"Div (Long)", L"分割数(长边)", false, false},
+    {L"LabelBoxShort", P::Caption, L"短辺の分割", L"Div (Short)", L"分割数(短边)", false, false},
+    {L"LabelPlaneLong", P::Caption, L"長辺の分割", L"Div (Long)", L"分割数(长边)", false, false},
+    {L"LabelPlaneShort", P::Caption, L"短辺の分割", L"Div (Short)", L"分割数(短边)", false, false},
+    {L"LabelPlaneTemplate", P::Caption, L"", L"Template", L"模板", false, false},
+    {L"LabelCameraAngle", P::Caption, L"", L"AOV", L"视角", false, false},
+    {L"LabelCameraRot", P::Caption, L"", L"Rot", L"旋转", false, false},
+    {L"CheckBoxDefaultCamera", P::Caption, L"", L"Default Camera", L"默认摄像机", false, false},
+    {L"ButtonCameraUpdate", P::Caption, L"", L"Update", L"更新", false, false},
+    {L"LabelRoofLong", P::Caption, L"長辺の分割", L"Div (Long)", L"分割数(长边)", false, false},
+    {L"LabelRoofShort", P::Caption, L"短辺の分割", L"Div (Short)", L"分割数(短边)", false, false},
+    {L"LabelRoofCenter", P::Caption, L"", L"Center", L"中心", false, false},
+    {L"LabelStairwayLong", P::Caption, L"長辺の分割", L"Div (Long)", L"分割数(长边)", false, false},
+    {L"LabelStairwayShort", P::Caption, L"短辺の分割", L"Div (Short)", L"分割数(短边)", false, false},
+    {L"LabelStairwayStep", P::Caption, L"", L"Steps", L"阶数", false, false},
+    {L"CheckBoxObjAspect", P::Caption, L"", L"Constrain Proportions", L"保持比例", false, false},
+};
+
+constexpr CaptionEntry kTFormObject3DProperty[] = {
+    {L"", P::Caption, L"", L"Object Property", L"对象属性", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelName", P::Caption, L"", L"Name", L"名称", false, false},
+    {L"LabelPos", P::Caption, L"", L"Pos/XYZ", L"位置/XYZ", false, false},
+    {L"LabelColor", P::Caption, L"", L"Color", L"颜色", false, false},
+};
+
+constexpr CaptionEntry kTFormObjectAdd[] = {
+    {L"", P::Caption, L"", L"Add Object", L"添加对象", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"TabSheet", P::Caption, L"", L"Rect", L"矩形", false, false},
+    {L"LabelPos", P::Caption, L"", L"Position", L"位置", false, false},
+    {L"LabelSize", P::Caption, L"", L"Size", L"大小", false, false},
+    {L"LabelW", P::Caption, L"", L"Width", L"宽度", false, false},
+    {L"LabelH", P::Caption, L"", L"Height", L"高度", false, false},
+    {L"ComboBoxPos", P::Items, L"", L"Designation\nView Center\nCanvas Center", L"指定位置\n视图中心\n画布中心", false, false},
+};
+
+constexpr CaptionEntry kTFormObjectAddPolygon[] = {
+    {L"", P::Caption, L"", L"Polygon", L"多边形", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"TabSheetGear", P::Caption, L"", L"Gear", L"齿轮", false, false},
+    {L"LabelDia", P::Caption, L"", L"Diameter", L"直径", false, false},
+    {L"LabelRound", P::Caption, L"", L"Round", L"圆角", false, false},
+    {L"LabelVertex", P::Caption, L"", L"Vertex", L"顶点数", false, false},
+};
+
+constexpr CaptionEntry kTFormObjectComic[] = {
+    {L"", P::Caption, L"", L"Comic Guide Property", L"漫画辅助线属性", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelName", P::Caption, L"", L"Name", L"名称", false, false},
+    {L"LabelTemplate", P::Caption, L"", L"Template", L"模板", false, false},
+    {L"LabelInner", P::Caption, L"", L"Safe Line", L"安全线", false, false},
+    {L"LabelOuter", P::Caption, L"", L"Finish Line", L"完成线", false, false},
+    {L"LabelBleed", P::Caption, L"", L"Bleed", L"出血", false, false},
+    {L"LabelInnerWidth", P::Caption, L"", L"Width", L"宽度", false, false},
+    {L"LabelInnerHeight", P::Caption, L"", L"Height", L"高度", false, false},
+    {L"LabelOuterWidth", P::Caption, L"", L"Width", L"宽度", false, false},
+    {L"LabelOuterHeight", P::Caption, L"", L"Height", L"高度", false, false},
+    {L"CheckBoxOpen", P::Caption, L"", L"2-Page Spread", L"跨页", false, false},
+    {L"LabelOpenOffset", P::Caption, L"", L"Spread Offset", L"跨页偏移", false, false},
+};
+
+constexpr CaptionEntry kTFormObjectImg[] = {
+    {L"", P::Caption, L"", L"Image Object Property", L"图像对象属性", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelName", P::Caption, L"", L"Name", L"名称", false, false},
+    {L"LabelOpacity", P::Caption, L"", L"Opacity", L"不透明度", false, false},
+    {L"LabelReso", P::Caption, L"", L"Resolution", L"分辨率", false, false},
+    {L"LabelMul", P::Caption, L"", L"Magnification", L"倍率", false, false},
+    {L"LabelRepeat", P::Caption, L"", L"Repeat", L"重复", false, false},
+};
+
+constexpr CaptionEntry kTFormObjectProperty[] = {
+    {L"", P::Caption, L"", L"Object Property", L"对象属性", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelName", P::Caption, L"", L"Name", L"名称", false, false},
+    {L"LabelOpaque", P::Caption, L"", L"Opacity", L"不透明度", false, false},
+    {L"LabelColor", P::Caption, L"", L"Color", L"填充颜色", false, false},
+    {L"CheckBoxAA", P::Caption, L"", L"Anti-aliasing", L"消除锯齿", false, false},
+    {L"GroupBox", P::Caption, L"", L"Shape", L"形状", false, false},
+    {L"LabelLineWidth", P::Caption, L"", L"Width", L"线宽", false, false},
+    {L"CheckBoxRound", P::Caption, L"", L"Round", L"圆角", false, false},
+    {L"LabelFillRoundRate", P::Caption, L"", L"Ratio", L"比率", false, false},
+};
+
+constexpr CaptionEntry kTFormObjectText[] = {
+    {L"", P::Caption, L"", L"Text Object", L"文本对象", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelFont", P::Caption, L"", L"Font", L"字体", false, false},
+    {L"LabelSize", P::Caption, L"", L"Size", L"字号", false, false},
+    {L"LabelUnit", P::Caption, L"", L"Unit", L"单位", false, false},
+    {L"CheckBoxBold", P::Caption, L"", L"Bold", L"粗体", false, false},
+    {L"CheckBoxItalic", P::Caption, L"", L"Italic", L"斜体", false, false},
+    {L"CheckBoxUnder", P::Caption, L"", L"Underline", L"下划线", false, false},
+    {L"CheckBoxStrike", P::Caption, L"", L"Strike Out", L"删除线", false, false},
+    {L"CheckBoxColumn", P::Caption, L"", L"Column", L"直排", false, false},
+    {L"CheckBoxEdge", P::Caption, L"", L"Bordering", L"描边", false, false},
+    {L"LabelColor", P::Caption, L"", L"Color", L"文字颜色", false, false},
+    {L"LabelCharMargin", P::Caption, L"", L"Kerning", L"字距", false, false},
+    {L"LabelLineMargin", P::Caption, L"", L"Leading", L"行距", false, false},
+    {L"LabelRot", P::Caption, L"", L"Rot", L"旋转", false, false},
+    {L"LabelEdgeColor", P::Caption, L"", L"Border Color", L"描边颜色", false, false},
+    {L"LabelEdgeWidth", P::Caption, L"", L"Border Width", L"描边宽度", false, false},
+    {L"CheckBoxPreview", P::Caption, L"", L"Preview", L"预览", false, false},
+    {L"LabelAlign", P::Caption, L"", L"Align", L"对齐方式", false, false},
+    {L"LabelDeg", P::Caption, L"", L"deg", L"度", false, false},
+};
+
+constexpr CaptionEntry kTFormOffset[] = {
+    {L"", P::Caption, L"", L"Amount of movement", L"运动量", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelX", P::Caption, L"", L"Row", L"侧向", false, false},
+    {L"LabelY", P::Caption, L"", L"Column", L"垂直方向", false, false},
+};
+
+constexpr CaptionEntry kTFormPSDOption[] = {
+    {L"", P::Caption, L"", L"PSD Option", L"PSD 保存选项", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"CheckBoxCompress", P::Caption, L"", L"Compression (PackBits)", L"压缩 (PackBits)", false, false},
+    {L"CheckBoxCombine", P::Caption, L"", L"Merge All Layers", L"合并所有图层", false, false},
+    {L"LabelDepth", P::Caption, L"", L"Color Depth", L"颜色深度", false, false},
+    {L"CheckBoxColor", P::Caption, L"", L"Force Black/White (LayerColor)", L"强制黑白 (图层颜色)", false, false},
+    {L"CheckBoxHalftone", P::Caption, L"", L"Ignore Halftone", L"忽略网点", false, false},
+    {L"CheckBoxIgnoreText", P::Caption, L"", L"Ignore Text Object", L"忽略文本对象", false, false},
+    {L"GroupBoxRange", P::Caption, L"", L"Export Range", L"导出范围", false, false},
+    {L"LabelKara", P::Caption, L"", L"to", L"至", false, false},
+};
+
+constexpr CaptionEntry kTFormPageAdd[] = {
+    {L"", P::Caption, L"", L"Add Page", L"新建页面", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"TabSheetNew", P::Caption, L"", L"New", L"新建", false, false},
+    {L"TabSheetTemplate", P::Caption, L"", L"New (from template)", L"新建 (从模板)", false, false},
+    {L"TabSheetFile", P::Caption, L"", L"New (from file)", L"新建 (从文件)", false, false},
+    {L"CheckBoxProject", P::Caption, L"", L"Use Project Settings", L"使用项目设置", false, false},
+    {L"GroupBoxPage", P::Caption, L"", L"Page Settings", L"页面设置", false, false},
+    {L"LabelWidth", P::Caption, L"", L"Width", L"宽度", false, false},
+    {L"LabelHeight", P::Caption, L"", L"Height", L"高度", false, false},
+    {L"LabelType", P::Caption, L"", L"Template", L"模板", false, false},
+    {L"LabelReso", P::Caption, L"解像度", L"Resolution", L"分辨率", false, false},
+    {L"LabelLayer", P::Caption, L"", L"Layer", L"图层", false, false},
+    {L"LabelFilename", P::Caption, L"", L"Filename", L"文件名", false, false},
+    {L"LabelTemplate", P::Caption, L"", L"Template", L"模板", false, false},
+    {L"LabelTvp", P::Caption, L"", L"*.tvp files", L"*.tvp 文件", false, false},
+};
+
 constexpr CaptionEntry kTFormPalette[] = {
     {L"", P::Caption, L"", L"Palatte", L"调色板", false, false},
+};
+
+constexpr CaptionEntry kTFormPaletteProp[] = {
+    {L"", P::Caption, L"", L"Palette Property", L"调色板信息", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelName", P::Caption, L"", L"Name", L"名称", false, false},
+};
+
+constexpr CaptionEntry kTFormPrintOut[] = {
+    {L"", P::Caption, L"", L"Print Option", L"打印选项", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelName", P::Caption, L"", L"Printer Name", L"打印机名称", false, false},
+    {L"LabelReso", P::Caption, L"", L"Resolution", L"分辨率", false, false},
+    {L"LabelSize", P::Caption, L"", L"Paper Size", L"纸张大小", false, false},
+    {L"LabelPaperWidth", P::Caption, L"", L"Width", L"宽度", false, false},
+    {L"LabelPaperHeight", P::Caption, L"", L"Height", L"高度", false, false},
+    {L"LabelMargin", P::Caption, L"", L"Margin", L"边距", false, false},
+    {L"LabelMarginWidth", P::Caption, L"", L"Width", L"宽度", false, false},
+    {L"LabelMarginHeight", P::Caption, L"", L"Height", L"高度", false, false},
+    {L"LabelNum", P::Caption, L"", L"Num", L"份数", false, false},
+    {L"LabelPos", P::Caption, L"", L"Position", L"位置", false, false},
+};
+
+constexpr CaptionEntry kTFormProgress[] = {
+    {L"", P::Caption, L"", L"Processing...", L"正在处理...", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"中断", false, false},
 };
 
 constexpr CaptionEntry kTFormProject[] = {
@@ -471,22 +1077,233 @@ constexpr CaptionEntry kTFormProject[] = {
     {L"PageClearItem", P::Caption, L"", L"&Clear...", L"清除(&C)...", false, false},
 };
 
+constexpr CaptionEntry kTFormProjectDelete[] = {
+    {L"", P::Caption, L"", L"Remove Pages", L"删除页面", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelPage", P::Caption, L"", L"Page", L"页", false, false},
+};
+
+constexpr CaptionEntry kTFormProjectExport[] = {
+    {L"", P::Caption, L"", L"Nombre Settings (Project)", L"页码设置(项目)", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"GroupBoxNom", P::Caption, L"", L"Nombre Settings", L"页码设置", false, false},
+    {L"LabelLocation", P::Caption, L"", L"Location", L"位置", false, false},
+    {L"LabelFont", P::Caption, L"", L"Font", L"字体", false, false},
+    {L"LabelSize", P::Caption, L"", L"Font Size", L"字号", false, false},
+    {L"CheckBoxEdge", P::Caption, L"", L"Edge", L"描边", false, false},
+    {L"LabelEdge", P::Caption, L"", L"Width", L"描边宽度", false, false},
+    {L"LabelInside", P::Caption, L"", L"mm locate inside", L"mm 向内", false, false},
+    {L"LabelUpper", P::Caption, L"", L"mm locate upper", L"mm 向上", false, false},
+};
+
+constexpr CaptionEntry kTFormProjectInsert[] = {
+    {L"", P::Caption, L"", L"Insert Empty Page", L"插入空白页", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelPage", P::Caption, L"", L"page", L"页", false, false},
+};
+
+constexpr CaptionEntry kTFormProjectWeb[] = {
+    {L"", P::Caption, L"", L"Web Export", L"输出项目为 Web 格式", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelWidth", P::Caption, L"", L"Width", L"宽度", false, false},
+    {L"LabelHeight", P::Caption, L"", L"Height", L"高度", false, false},
+    {L"LabelWidth2", P::Caption, L"", L"px (Within)", L"px (以内)", false, false},
+    {L"LabelHeight2", P::Caption, L"", L"px (Within)", L"px (以内)", false, false},
+    {L"CheckBoxAspect", P::Caption, L"", L"Constrain Proportions", L"保持比例", false, false},
+    {L"LabelDepth", P::Caption, L"", L"Color Depth", L"颜色深度", false, false},
+    {L"LabelFormat", P::Caption, L"", L"File Format", L"文件格式", false, false},
+    {L"GroupBoxRange", P::Caption, L"", L"Export Range", L"导出范围", false, false},
+    {L"LabelKara", P::Caption, L"", L"to", L"至", false, false},
+    {L"CheckBoxCut", P::Caption, L"", L"Export Within Finish Line", L"仅导出完成线以内", false, false},
+    {L"CheckBoxNombre", P::Caption, L"", L"Draw Nombre", L"绘制页码", false, false},
+    {L"CheckBoxIgnoreHalftone", P::Caption, L"", L"Ignore Halftone", L"忽略网点", false, false},
+    {L"CheckBoxIgnoreLayercolor", P::Caption, L"", L"Ignore LayerColor", L"忽略图层颜色", false, false},
+};
+
+constexpr CaptionEntry kTFormRasterizeOption[] = {
+    {L"", P::Caption, L"", L"Rasterize Option", L"栅格化选项", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelDepth", P::Caption, L"", L"Color Depth", L"颜色深度", false, false},
+    {L"CheckBoxColor", P::Caption, L"", L"Black or White (Layer Color)", L"黑白 (图层颜色)", false, false},
+    {L"CheckBoxHalftone", P::Caption, L"", L"Ignore Halftone Info", L"忽略网点信息", false, false},
+    {L"CheckBoxResize", P::Caption, L"", L"Resize after Rasterizing", L"栅格化后调整大小", false, false},
+    {L"GroupBox", P::Caption, L"", L"Fit in This Size", L"缩放到此大小以内", false, false},
+    {L"LabelWidth", P::Caption, L"", L"Width", L"宽度", false, false},
+    {L"LabelHeight", P::Caption, L"", L"Height", L"高度", false, false},
+};
+
+constexpr CaptionEntry kTFormRot[] = {
+    {L"", P::Caption, L"", L"Specifying a rotation angle", L"指定旋转角度", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelRot", P::Caption, L"角度", L"Angle", L"角度", false, false},
+    {L"LabelDeg", P::Caption, L"度", L"deg", L"度", false, false},
+    {L"CheckBoxClock", P::Caption, L"", L"Clockwise", L"顺时针", false, false},
+    {L"CheckBoxAA", P::Caption, L"", L"Filtering", L"高质量处理", false, false},
+};
+
+constexpr CaptionEntry kTFormSelectBorder[] = {
+    {L"CheckBoxRound", P::Caption, L"", L"Round Corner", L"Round Corner", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+};
+
+constexpr CaptionEntry kTFormSelectExtend[] = {
+    {L"CheckBoxRound", P::Caption, L"", L"Round Corner", L"Round Corner", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+};
+
+constexpr CaptionEntry kTFormSelectMode[] = {
+    {L"", P::Caption, L"", L"Selected Color Settings", L"选区颜色设置", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelEmphasis", P::Caption, L"選択範囲外の強調", L"Emphasis Color (Unselected)", L"强调颜色 (未选中)", false, false},
+    {L"LabelTrans", P::Caption, L"不透明度", L"Opacity", L"不透明度", false, false},
+    {L"LabelColor", P::Caption, L"色", L"Color", L"颜色", false, false},
+    {L"LabelQuickMask", P::Caption, L"クイックマスク", L"Quick Mask Color (Select Pen)", L"快速蒙版颜色 (选区笔)", false, false},
+    {L"LabelQuickTrans", P::Caption, L"不透明度", L"Opacity", L"不透明度", false, false},
+    {L"LabelQuickColor", P::Caption, L"色", L"Color", L"颜色", false, false},
+};
+
+constexpr CaptionEntry kTFormShortcut[] = {
+    {L"", P::Caption, L"", L"Shortcut Settings", L"快捷键设置", false, false},
+    {L"ButtonEdit", P::Caption, L"", L"Edit", L"编辑", false, false},
+    {L"ButtonClear", P::Caption, L"", L"Clear", L"清除", false, false},
+    {L"ButtonInit", P::Caption, L"", L"Initialize", L"初始化", false, false},
+    {L"ListView", P::Columns, L"", L"Action\nShortcut", L"动作\n快捷键", false, false},
+};
+
+constexpr CaptionEntry kTFormShortcutInput[] = {
+    {L"", P::Caption, L"", L"Shortcut Key Settings", L"快捷键设置", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"LabelInput", P::Caption, L"", L"Input Shortcut Key", L"请输入快捷键", false, false},
+    {L"ButtonOver", P::Caption, L"", L"Overwrite", L"覆盖", false, false},
+};
+
+constexpr CaptionEntry kTFormTab[] = {
+    {L"", P::Caption, L"", L"Hide Window Settings", L"设置隐藏面板", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"GroupBox", P::Caption, L"", L"Hide Window", L"隐藏面板", false, false},
+    {L"CheckBoxNavi", P::Caption, L"", L"Navigator", L"导航器", false, false},
+    {L"CheckBoxColor", P::Caption, L"", L"Color", L"颜色", false, false},
+    {L"CheckBoxLayer", P::Caption, L"", L"Layer", L"图层", false, false},
+    {L"CheckBoxPalette", P::Caption, L"", L"Palette", L"调色板", false, false},
+    {L"CheckBoxObject", P::Caption, L"", L"Layer Info", L"对象/图层信息", false, false},
+    {L"CheckBoxToolbar", P::Caption, L"", L"Toolbar", L"工具栏", false, false},
+    {L"CheckBoxBrush", P::Caption, L"", L"Brush/Pattern", L"画笔/图案", false, false},
+    {L"CheckBoxControl", P::Caption, L"", L"Tool Option", L"工具选项", false, false},
+    {L"CheckBoxBrushControl", P::Caption, L"", L"Brush Control", L"画笔控制", false, false},
+    {L"CheckBoxAlign", P::Caption, L"", L"Snap", L"对齐", false, false},
+    {L"CheckBoxProject", P::Caption, L"", L"Project", L"项目", false, false},
+    {L"CheckBoxUndo", P::Caption, L"", L"Undo/Redo", L"撤销/重做", false, false},
+};
+
+constexpr CaptionEntry kTFormTextureName[] = {
+    {L"", P::Caption, L"", L"Edit Pattern Name", L"重命名图案", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+};
+
+constexpr CaptionEntry kTFormTextureProperty[] = {
+    {L"", P::Caption, L"", L"Paste Pattern", L"粘贴图案", false, false},
+    {L"BitBtnOk", P::Caption, L"", L"Paste", L"粘贴", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"GroupBox", P::Caption, L"", L"Settings", L"设置", false, false},
+    {L"LabelZoom", P::Caption, L"", L"Mag", L"倍率", false, false},
+    {L"LabelAngle", P::Caption, L"", L"Angle", L"角度", false, false},
+    {L"LabelDeg", P::Caption, L"", L"deg", L"度", false, false},
+    {L"ButtonResetRad", P::Caption, L"", L"Reset Angle", L"重置角度", false, false},
+    {L"LabelDensity", P::Caption, L"", L"Density", L"密度", false, false},
+    {L"LabelHue", P::Caption, L"", L"Hue", L"色相", false, false},
+    {L"ButtonReset", P::Caption, L"", L"Reset", L"全部重置", false, false},
+    {L"CheckBoxSelect", P::Caption, L"", L"Use selection (Preview)", L"使用选区 (预览)", false, false},
+};
+
 constexpr CaptionEntry kTFormToolbar[] = {
     {L"", P::Caption, L"", L"Tools", L"工具", false, false},
 };
 
+constexpr CaptionEntry kTFormZoom[] = {
+    {L"", P::Caption, L"", L"Stretch", L"缩放", false, false},
+    {L"BitBtnCancel", P::Caption, L"", L"Cancel", L"取消", false, false},
+    {L"CheckBoxAspect", P::Caption, L"", L"Constrain Proportions", L"保持比例", false, false},
+};
+
 constexpr CaptionTable kTables[] = {
     {L"TMainForm", kTMainForm},
+    {L"TFormBgColor", kTFormBgColor},
     {L"TFormBrush", kTFormBrush},
     {L"TFormBrushControl", kTFormBrushControl},
+    {L"TFormBrushDesign", kTFormBrushDesign},
+    {L"TFormBrushSizeList", kTFormBrushSizeList},
+    {L"TFormCanvasReso", kTFormCanvasReso},
+    {L"TFormCanvasSize", kTFormCanvasSize},
     {L"TFormColor", kTFormColor},
+    {L"TFormColorManagement", kTFormColorManagement},
     {L"TFormControl", kTFormControl},
+    {L"TFormCustomLayer", kTFormCustomLayer},
+    {L"TFormDither", kTFormDither},
+    {L"TFormEnv", kTFormEnv},
+    {L"TFormExport", kTFormExport},
+    {L"TFormFilterARGB", kTFormFilterARGB},
+    {L"TFormFilterBalance", kTFormFilterBalance},
+    {L"TFormFilterChannel", kTFormFilterChannel},
+    {L"TFormFilterConcent", kTFormFilterConcent},
+    {L"TFormFilterGauss", kTFormFilterGauss},
+    {L"TFormFilterHSV", kTFormFilterHSV},
+    {L"TFormFilterLens", kTFormFilterLens},
+    {L"TFormFilterLevel", kTFormFilterLevel},
+    {L"TFormFilterMosaic", kTFormFilterMosaic},
+    {L"TFormFilterMotion", kTFormFilterMotion},
+    {L"TFormFilterNoise", kTFormFilterNoise},
+    {L"TFormFilterPoster", kTFormFilterPoster},
+    {L"TFormFilterRadial", kTFormFilterRadial},
+    {L"TFormFilterRyusen", kTFormFilterRyusen},
+    {L"TFormFilterTonecurve", kTFormFilterTonecurve},
+    {L"TFormFilterUni", kTFormFilterUni},
+    {L"TFormFilterUnsharp", kTFormFilterUnsharp},
+    {L"TFormFilterWagara", kTFormFilterWagara},
+    {L"TFormGridSet", kTFormGridSet},
+    {L"TFormHomo", kTFormHomo},
+    {L"TFormKomaDiv", kTFormKomaDiv},
     {L"TFormLayer", kTFormLayer},
+    {L"TFormLayerHalftone", kTFormLayerHalftone},
+    {L"TFormLayerProperty", kTFormLayerProperty},
+    {L"TFormMove", kTFormMove},
+    {L"TFormMoveItem", kTFormMoveItem},
+    {L"TFormName", kTFormName},
     {L"TFormNavi", kTFormNavi},
+    {L"TFormNew", kTFormNew},
+    {L"TFormNewProject", kTFormNewProject},
     {L"TFormObject", kTFormObject},
+    {L"TFormObject3D", kTFormObject3D},
+    {L"TFormObject3DProperty", kTFormObject3DProperty},
+    {L"TFormObjectAdd", kTFormObjectAdd},
+    {L"TFormObjectAddPolygon", kTFormObjectAddPolygon},
+    {L"TFormObjectComic", kTFormObjectComic},
+    {L"TFormObjectImg", kTFormObjectImg},
+    {L"TFormObjectProperty", kTFormObjectProperty},
+    {L"TFormObjectText", kTFormObjectText},
+    {L"TFormOffset", kTFormOffset},
+    {L"TFormPSDOption", kTFormPSDOption},
+    {L"TFormPageAdd", kTFormPageAdd},
     {L"TFormPalette", kTFormPalette},
+    {L"TFormPaletteProp", kTFormPaletteProp},
+    {L"TFormPrintOut", kTFormPrintOut},
+    {L"TFormProgress", kTFormProgress},
     {L"TFormProject", kTFormProject},
+    {L"TFormProjectDelete", kTFormProjectDelete},
+    {L"TFormProjectExport", kTFormProjectExport},
+    {L"TFormProjectInsert", kTFormProjectInsert},
+    {L"TFormProjectWeb", kTFormProjectWeb},
+    {L"TFormRasterizeOption", kTFormRasterizeOption},
+    {L"TFormRot", kTFormRot},
+    {L"TFormSelectBorder", kTFormSelectBorder},
+    {L"TFormSelectExtend", kTFormSelectExtend},
+    {L"TFormSelectMode", kTFormSelectMode},
+    {L"TFormShortcut", kTFormShortcut},
+    {L"TFormShortcutInput", kTFormShortcutInput},
+    {L"TFormTab", kTFormTab},
+    {L"TFormTextureName", kTFormTextureName},
+    {L"TFormTextureProperty", kTFormTextureProperty},
     {L"TFormToolbar", kTFormToolbar},
+    {L"TFormZoom", kTFormZoom},
 };
 
 }  // namespace

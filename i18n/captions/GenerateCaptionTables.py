@@ -3,8 +3,9 @@
 
 Each window has <Form>.tsv (form, component, property, japanese, english, chinese,
 sets_japanese) and, where the Chinese texts were written for this program rather than given,
-<Form>_authored.tsv (form, component, property, chinese), whose texts fill the empty Chinese
-cells. "{AntiAliasingText}" in the English and Chinese cells marks the shared anti-aliasing
+<Form>_authored.tsv (form, component, property, chinese, and optionally japanese), whose texts
+fill the empty Chinese cells and, for components added to a window here, the empty Japanese
+cells with their designed texts. "{AntiAliasingText}" in the English and Chinese cells marks the shared anti-aliasing
 caption. In Items and Columns cells "|" separates the items.
 
 Run from the repository root: python3 i18n/captions/GenerateCaptionTables.py
@@ -47,9 +48,13 @@ def main():
         rows = read(os.path.join(DATA, form + '.tsv'))
         authored_path = os.path.join(DATA, form + '_authored.tsv')
         authored = {}
+        designed = {}
         if os.path.exists(authored_path):
             for r in read(authored_path):
-                authored[(r['component'], r['property'])] = r['chinese']
+                if r['chinese']:
+                    authored[(r['component'], r['property'])] = r['chinese']
+                if r.get('japanese'):
+                    designed[(r['component'], r['property'])] = r['japanese']
         lines.append('constexpr CaptionEntry k%s[] = {' % form)
         for r in rows:
             key = (r['component'], r['property'])
@@ -60,7 +65,8 @@ def main():
             aa = english == AA
             if aa != (chinese == AA):
                 sys.exit('%s %s: the shared anti-aliasing text must stand in both languages' % (form, key))
-            texts = [r['japanese'], english, chinese]
+            japanese = r['japanese'] or designed.pop(key, '')
+            texts = [japanese, english, chinese]
             if r['property'] in ('Items', 'Columns'):
                 texts = [t.replace('|', '\n') for t in texts]
             if aa:
@@ -69,8 +75,8 @@ def main():
                 literal(r['component']), r['property'], literal(texts[0]), literal(texts[1]),
                 literal(texts[2]), 'true' if r['sets_japanese'] == '1' else 'false',
                 'true' if aa else 'false'))
-        if authored:
-            sys.exit('%s: authored texts without an entry: %s' % (form, sorted(authored)))
+        if authored or designed:
+            sys.exit('%s: authored texts without an entry: %s' % (form, sorted(authored) + sorted(designed)))
         lines.append('};')
         lines.append('')
     lines.append('constexpr CaptionTable kTables[] = {')

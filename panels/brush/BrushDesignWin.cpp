@@ -77,7 +77,7 @@ TFormBrushDesign::TFormBrushDesign(TComponent* Owner) : TForm(Owner, fsNormal, b
 
   AddLabel(this, L"LabelName", 8, 12, Lang(L"名前", L"Name"));
   EditName = AddEdit(this, L"EditName", 56, 8, 144, L"");
-  AddLabel(this, L"LabelType", 8, 40, Lang(L"スタイル", L"Style"));
+  AddLabel(this, L"LabelStyle", 8, 40, Lang(L"スタイル", L"Style"));
   ComboBoxType = AddCombo(this, L"ComboBoxType", 56, 36, 144, {});
   ComboBoxType->SetMaxVisibleItems(9);
   AddLabel(this, L"LabelSize", 8, 68, Lang(L"サイズ", L"Size"));
@@ -99,7 +99,7 @@ TFormBrushDesign::TFormBrushDesign(TComponent* Owner) : TForm(Owner, fsNormal, b
   PaintBoxAlpha = AddPaintBox(this, L"PaintBoxAlpha", 56, 122, 100, 17, &alphaBar.View());
   LabelAlphaValue = AddLabel(this, L"LabelAlphaValue", 162, 124, L"---%");
 
-  AddLabel(this, L"LabelPress", 216, 44, Lang(L"筆圧制御", L"Pressure Control"));
+  AddLabel(this, L"LabelPressure", 216, 44, Lang(L"筆圧制御", L"Pressure Control"));
   PaintBoxPress = AddPaintBox(this, L"PaintBoxPress", 216, 64, 80, 80, &curveImage);
   CheckBoxPressSize = AddCheckBox(this, L"CheckBoxPressSize", 304, 64, 140, Lang(L"筆圧でサイズ", L"Size by Pressure"), false);
   CheckBoxPressTrans =

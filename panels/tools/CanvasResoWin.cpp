@@ -38,7 +38,7 @@ TFormCanvasReso::TFormCanvasReso(TComponent* Owner) : TForm(Owner, fsNormal, bsD
   ComboBoxY = AddCombo(this, L"ComboBoxY", 152, 40, 66, {L"pixel", L"cm", L"inch", L"%"});
   CheckBoxAspect = AddCheckBox(this, L"CheckBoxAspect", 64, 68, 160,
                                japanese ? L"縦横比を固定" : L"Constrain Proportions", true);
-  LabelDpi = AddLabel(this, L"LabelDpi", 12, 97, japanese ? L"解像度" : L"Resolution");
+  LabelReso = AddLabel(this, L"LabelReso", 12, 97, japanese ? L"解像度" : L"Resolution");
   EditDpi = AddEdit(this, L"EditDpi", 64, 94, 81, L"600");
   LabelDpiUnit = AddLabel(this, L"LabelDpiUnit", 152, 97, L"dpi");
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 12, 118, 124, 100, 25);

@@ -27,7 +27,7 @@ class TFormCanvasReso : public TForm {
   TComboBox* ComboBoxX = nullptr;
   TComboBox* ComboBoxY = nullptr;
   TCheckBox* CheckBoxAspect = nullptr;
-  TLabel* LabelDpi = nullptr;
+  TLabel* LabelReso = nullptr;
   TEdit* EditDpi = nullptr;
   TLabel* LabelDpiUnit = nullptr;
   TBitBtn* BitBtnOk = nullptr;

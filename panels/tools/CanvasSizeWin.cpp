@@ -60,7 +60,7 @@ TFormCanvasSize::TFormCanvasSize(TComponent* Owner) : TForm(Owner, fsNormal, bsS
   ComboBoxY = AddCombo(this, L"ComboBoxY", 316, 40, 64, {L"pixel", L"cm", L"inch", L"%"});
   CheckBoxAspect = AddCheckBox(this, L"CheckBoxAspect", 199, 68, 180,
                                japanese ? L"縦横比を固定" : L"Constrain Proportions", false);
-  LabelAnchor = AddLabel(this, L"LabelAnchor", 199, 94, japanese ? L"基準位置" : L"Anchor");
+  LabelDatums = AddLabel(this, L"LabelDatums", 199, 94, japanese ? L"基準位置" : L"Anchor");
   CheckBoxCrop = AddCheckBox(this, L"CheckBoxCrop", 199, 184, 180,
                              japanese ? L"切り取られた部分を削除" : L"Delete Cropped Area", true);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 199, 291, 212, 89, 25);

@@ -23,7 +23,7 @@ class TFormCanvasSize : public TForm {
   TPaintBox* PaintBox = nullptr;
   TLabel* LabelWidth = nullptr;
   TLabel* LabelHeight = nullptr;
-  TLabel* LabelAnchor = nullptr;
+  TLabel* LabelDatums = nullptr;
   TEdit* EditWidth = nullptr;
   TEdit* EditHeight = nullptr;
   TComboBox* ComboBoxX = nullptr;

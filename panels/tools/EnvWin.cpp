@@ -35,7 +35,7 @@ TFormEnv::TFormEnv(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   PageControl->SetParent(this);
   PageControl->SetBounds(8, 8, 404, 320);
   TabSheetSave = AddPage(PageControl, L"TabSheetSave", T(L"保存", L"Save"));
-  TabSheetLabel = AddPage(PageControl, L"TabSheetLabel", T(L"グループ名", L"Group Name"));
+  TabSheetGroup = AddPage(PageControl, L"TabSheetGroup", T(L"グループ名", L"Group Name"));
   TabSheetLayer = AddPage(PageControl, L"TabSheetLayer", T(L"レイヤー", L"Layer"));
   TabSheetOther = AddPage(PageControl, L"TabSheetOther", T(L"その他", L"Other"));
   TabSheetOther2 = AddPage(PageControl, L"TabSheetOther2", T(L"その他2", L"Other 2"));
@@ -46,23 +46,26 @@ TFormEnv::TFormEnv(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
                               T(L"サムネイルを自動保存", L"Save Thumbnail Auto"), false);
   CheckBoxThumbFolder = AddCheckBox(GroupBoxThumb, L"CheckBoxThumbFolder", 28, 42, 160,
                                     T(L"フォルダを作成", L"Create Folder"), true);
-  LabelFolderThumb = AddLabel(GroupBoxThumb, L"LabelFolderThumb", 190, 44, T(L"フォルダ名", L"Folder Name"));
+  LabelFolder = AddLabel(GroupBoxThumb, L"LabelFolder", 190, 44, T(L"フォルダ名", L"Folder Name"));
   EditFolderThumb = AddEdit(GroupBoxThumb, L"EditFolderThumb", 260, 40, 110, L"_thumb_");
   LabelLong = AddLabel(GroupBoxThumb, L"LabelLong", 28, 73, T(L"最大幅/高さ", L"Max Width/Height"));
   ComboBoxLong = AddCombo(GroupBoxThumb, L"ComboBoxLong", 160, 70, 80, {L"1024", L"512", L"256", L"128"}, true);
   ComboBoxLong->SetText(L"256");
   GroupBoxBackup = AddGroupBox(TabSheetSave, L"GroupBoxBackup", 8, 118, 380, 52, T(L"バックアップ", L"Backup"));
-  CheckBoxBackup = AddCheckBox(GroupBoxBackup, L"CheckBoxBackup", 12, 22, 220,
+  CheckBoxBackup = AddCheckBox(GroupBoxBackup, L"CheckBoxBackup", 12, 22, 172,
                                T(L"保存時にバックアップを作成", L"Create Backup File at Save"), false);
+  LabelFolderBackup = AddLabel(GroupBoxBackup, L"LabelFolderBackup", 190, 24, T(L"フォルダ名", L"Folder Name"));
   EditFolderBackup = AddEdit(GroupBoxBackup, L"EditFolderBackup", 260, 20, 110, L"_backup_");
   GroupBoxText = AddGroupBox(TabSheetSave, L"GroupBoxText", 8, 175, 380, 48, T(L"テキスト", L"Text"));
   CheckBoxText = AddCheckBox(GroupBoxText, L"CheckBoxText", 12, 20, 360, T(L"テキストを自動保存", L"Save Text Auto"),
                              false);
-  CheckBoxAutoSave = AddCheckBox(TabSheetSave, L"CheckBoxAutoSave", 16, 232, 360,
+  GroupBoxAutoSave = AddGroupBox(TabSheetSave, L"GroupBoxAutoSave", 8, 228, 380, 48, T(L"自動保存", L"Auto Save"));
+  CheckBoxAutoSave = AddCheckBox(GroupBoxAutoSave, L"CheckBoxAutoSave", 12, 20, 360,
                                  T(L"自動保存機能を有効にする", L"Enable Auto Save Function"), false);
 
   // Group Name
-  GroupBoxPalette = AddGroupBox(TabSheetLabel, L"GroupBoxPalette", 8, 8, 380, 200, T(L"パレット", L"Palette"));
+  LabelPalette = AddLabel(TabSheetGroup, L"LabelPalette", 12, 8, T(L"パレット", L"Palette"));
+  GroupBoxPalette = AddGroupBox(TabSheetGroup, L"GroupBoxPalette", 8, 24, 380, 200, L"");
   static constexpr const wchar_t* kPaletteEdits[] = {L"EditPalette__", L"EditPaletteA", L"EditPaletteB",
                                                      L"EditPaletteC",  L"EditPaletteD", L"EditPaletteE"};
   static constexpr const wchar_t* kPaletteNames[] = {L"--", L"A", L"B", L"C", L"D", L"E"};
@@ -70,7 +73,7 @@ TFormEnv::TFormEnv(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
     AddLabel(GroupBoxPalette, L"", 16, 27 + 28 * i, std::to_wstring(i + 1));
     EditPalette[i] = AddEdit(GroupBoxPalette, kPaletteEdits[i], 40, 24 + 28 * i, 200, kPaletteNames[i]);
   }
-  ButtonLabelInit = AddButton(TabSheetLabel, L"ButtonLabelInit", 8, 216, 100, 25, T(L"初期化", L"Initialize"));
+  ButtonLabelInit = AddButton(TabSheetGroup, L"ButtonLabelInit", 8, 232, 100, 25, T(L"初期化", L"Initialize"));
 
   // Layer
   GroupBoxLayer = AddGroupBox(TabSheetLayer, L"GroupBoxLayer", 8, 8, 380, 270,
@@ -82,27 +85,28 @@ TFormEnv::TFormEnv(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   }
 
   // Other
-  GroupBoxFrame = AddGroupBox(TabSheetOther, L"GroupBoxFrame", 8, 8, 380, 56,
-                              T(L"枠線オブジェクトの間隔 (分割ツール)", L"Interval of Frame Rect Object (Divide Tool)"));
-  AddLabel(GroupBoxFrame, L"LabelFrameMarginX", 12, 27, L"X");
-  EditFrameMarginX = AddEdit(GroupBoxFrame, L"EditFrameMarginX", 28, 24, 41, L"2");
+  LabelFrame = AddLabel(TabSheetOther, L"LabelFrame", 12, 8,
+                        T(L"枠線オブジェクトの間隔 (分割ツール)", L"Interval of Frame Rect Object (Divide Tool)"));
+  GroupBoxFrame = AddGroupBox(TabSheetOther, L"GroupBoxFrame", 8, 24, 380, 56, L"");
+  LabelLeftRight = AddLabel(GroupBoxFrame, L"LabelLeftRight", 12, 27, T(L"左右", L"Left/Right"));
+  EditFrameMarginX = AddEdit(GroupBoxFrame, L"EditFrameMarginX", 64, 24, 41, L"2");
   UpDownFrameMarginX = AddUpDown(GroupBoxFrame, L"UpDownFrameMarginX", EditFrameMarginX, 0, 100, 2);
-  AddLabel(GroupBoxFrame, L"LabelFrameMarginY", 100, 27, L"Y");
-  EditFrameMarginY = AddEdit(GroupBoxFrame, L"EditFrameMarginY", 116, 24, 41, L"6");
+  LabelUpDown = AddLabel(GroupBoxFrame, L"LabelUpDown", 130, 27, T(L"上下", L"Up/Down"));
+  EditFrameMarginY = AddEdit(GroupBoxFrame, L"EditFrameMarginY", 182, 24, 41, L"6");
   UpDownFrameMarginY = AddUpDown(GroupBoxFrame, L"UpDownFrameMarginY", EditFrameMarginY, 0, 100, 6);
-  LabelFrameMarginUnit = AddLabel(GroupBoxFrame, L"LabelFrameMarginUnit", 196, 27, T(L"単位", L"Unit"));
-  ComboBoxFrameMarginUnit = AddCombo(GroupBoxFrame, L"ComboBoxFrameMarginUnit", 236, 24, 80, {L"mm", L"pixel"});
-  CheckBoxSkipGrid = AddCheckBox(TabSheetOther, L"CheckBoxSkipGrid", 16, 74, 370,
+  LabelUnit = AddLabel(GroupBoxFrame, L"LabelUnit", 250, 27, T(L"単位", L"Unit"));
+  ComboBoxFrameMarginUnit = AddCombo(GroupBoxFrame, L"ComboBoxFrameMarginUnit", 290, 24, 80, {L"mm", L"pixel"});
+  CheckBoxSkipGrid = AddCheckBox(TabSheetOther, L"CheckBoxSkipGrid", 16, 90, 370,
                                  T(L"ブラシスナップ中はグリッドを隠す", L"Hide Grid while using  Brush Snap"), false);
-  CheckBoxNavi = AddCheckBox(TabSheetOther, L"CheckBoxNavi", 16, 98, 370,
+  CheckBoxNavi = AddCheckBox(TabSheetOther, L"CheckBoxNavi", 16, 114, 370,
                              T(L"高品質ナビゲーター (高負荷)", L"High quality navigator (High load)"), false);
-  CheckBoxFullPath = AddCheckBox(TabSheetOther, L"CheckBoxFullPath", 16, 122, 370,
+  CheckBoxFullPath = AddCheckBox(TabSheetOther, L"CheckBoxFullPath", 16, 138, 370,
                                  T(L"フルパスを表示 (キャンバスウィンドウ)", L"Display Full Path (Canvas Window)"), false);
-  CheckBoxLock = AddCheckBox(TabSheetOther, L"CheckBoxLock", 16, 146, 370,
+  CheckBoxLock = AddCheckBox(TabSheetOther, L"CheckBoxLock", 16, 162, 370,
                              T(L"ファイルロックを有効にする", L"Enable file lock system"), false);
-  LabelLockUser = AddLabel(TabSheetOther, L"LabelLockUser", 32, 173, T(L"ロックユーザー名", L"Lock user name"));
-  EditLockUser = AddEdit(TabSheetOther, L"EditLockUser", 160, 170, 160, L"");
-  CheckBoxFontCaution = AddCheckBox(TabSheetOther, L"CheckBoxFontCaution", 16, 200, 370,
+  LabelLockUser = AddLabel(TabSheetOther, L"LabelLockUser", 32, 189, T(L"ロックユーザー名", L"Lock user name"));
+  EditLockUser = AddEdit(TabSheetOther, L"EditLockUser", 160, 186, 160, L"");
+  CheckBoxFontCaution = AddCheckBox(TabSheetOther, L"CheckBoxFontCaution", 16, 216, 370,
                                     T(L"未インストールのフォントを警告する", L"Warn about fonts that are not installed"),
                                     false);
 
@@ -111,7 +115,8 @@ TFormEnv::TFormEnv(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   ComboBoxTail = AddCombo(TabSheetOther2, L"ComboBoxTail", 160, 16, 220, {});
   LabelRotDeg = AddLabel(TabSheetOther2, L"LabelRotDeg", 16, 51, T(L"回転角度 (表示)", L"Rotation Angle (View)"));
   ComboBoxRotDeg = AddCombo(TabSheetOther2, L"ComboBoxRotDeg", 160, 48, 80, {L"90", L"45", L"30", L"15"});
-  LabelDragType = AddLabel(TabSheetOther2, L"LabelDragType", 16, 83, T(L"ドラッグズーム", L"Drag Zoom"));
+  LabelDeg = AddLabel(TabSheetOther2, L"LabelDeg", 246, 51, T(L"度", L"deg"));
+  LabelDragZoom = AddLabel(TabSheetOther2, L"LabelDragZoom", 16, 83, T(L"ドラッグズーム", L"Drag Zoom"));
   ComboBoxDragType = AddCombo(TabSheetOther2, L"ComboBoxDragType", 160, 80, 220, {});
   ComboBoxDragDir = AddCombo(TabSheetOther2, L"ComboBoxDragDir", 160, 108, 220, {});
   CheckBoxRightSpoit = AddCheckBox(TabSheetOther2, L"CheckBoxRightSpoit", 16, 144, 360,

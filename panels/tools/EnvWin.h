@@ -19,7 +19,7 @@ class TFormEnv : public TForm {
 
   TPageControl* PageControl = nullptr;
   TTabSheet* TabSheetSave = nullptr;
-  TTabSheet* TabSheetLabel = nullptr;
+  TTabSheet* TabSheetGroup = nullptr;
   TTabSheet* TabSheetLayer = nullptr;
   TTabSheet* TabSheetOther = nullptr;
   TTabSheet* TabSheetOther2 = nullptr;
@@ -28,17 +28,20 @@ class TFormEnv : public TForm {
   TGroupBox* GroupBoxThumb = nullptr;
   TCheckBox* CheckBoxThumb = nullptr;
   TCheckBox* CheckBoxThumbFolder = nullptr;
-  TLabel* LabelFolderThumb = nullptr;
+  TLabel* LabelFolder = nullptr;
   TEdit* EditFolderThumb = nullptr;
   TLabel* LabelLong = nullptr;
   TComboBox* ComboBoxLong = nullptr;
   TGroupBox* GroupBoxBackup = nullptr;
   TCheckBox* CheckBoxBackup = nullptr;
+  TLabel* LabelFolderBackup = nullptr;
   TEdit* EditFolderBackup = nullptr;
   TGroupBox* GroupBoxText = nullptr;
   TCheckBox* CheckBoxText = nullptr;
+  TGroupBox* GroupBoxAutoSave = nullptr;
   TCheckBox* CheckBoxAutoSave = nullptr;
   // "Group Name": "--", "A" … "E" in that order.
+  TLabel* LabelPalette = nullptr;
   TGroupBox* GroupBoxPalette = nullptr;
   std::array<TEdit*, 6> EditPalette{};
   TButton* ButtonLabelInit = nullptr;
@@ -46,12 +49,15 @@ class TFormEnv : public TForm {
   TGroupBox* GroupBoxLayer = nullptr;
   std::array<TEdit*, 14> EditLayer{};
   // "Other"
+  TLabel* LabelFrame = nullptr;
   TGroupBox* GroupBoxFrame = nullptr;
+  TLabel* LabelLeftRight = nullptr;
   TEdit* EditFrameMarginX = nullptr;
   TUpDown* UpDownFrameMarginX = nullptr;
+  TLabel* LabelUpDown = nullptr;
   TEdit* EditFrameMarginY = nullptr;
   TUpDown* UpDownFrameMarginY = nullptr;
-  TLabel* LabelFrameMarginUnit = nullptr;
+  TLabel* LabelUnit = nullptr;
   TComboBox* ComboBoxFrameMarginUnit = nullptr;
   TCheckBox* CheckBoxSkipGrid = nullptr;
   TCheckBox* CheckBoxNavi = nullptr;
@@ -65,7 +71,8 @@ class TFormEnv : public TForm {
   TComboBox* ComboBoxTail = nullptr;
   TLabel* LabelRotDeg = nullptr;
   TComboBox* ComboBoxRotDeg = nullptr;
-  TLabel* LabelDragType = nullptr;
+  TLabel* LabelDeg = nullptr;
+  TLabel* LabelDragZoom = nullptr;
   TComboBox* ComboBoxDragType = nullptr;
   TComboBox* ComboBoxDragDir = nullptr;
   TCheckBox* CheckBoxRightSpoit = nullptr;

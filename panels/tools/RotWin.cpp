@@ -16,8 +16,9 @@ TFormRot::TFormRot(TComponent* Owner) : TForm(Owner, fsNormal, bsSingle) {
   const bool japanese = reru::GetLanguage() == 0;
   SetUpDialog(this, L"FormRot", japanese ? L"回転角度の指定" : L"Specifying a rotation angle", 314, 382);
 
-  LabelDeg = AddLabel(this, L"LabelDeg", 8, 15, japanese ? L"角度" : L"Angle");
-  EditDeg = AddEdit(this, L"EditDeg", 48, 12, 65, L"0");
+  LabelRot = AddLabel(this, L"LabelRot", 8, 15, japanese ? L"角度" : L"Angle");
+  EditDeg = AddEdit(this, L"EditDeg", 48, 12, 45, L"0");
+  LabelDeg = AddLabel(this, L"LabelDeg", 97, 15, japanese ? L"度" : L"deg");
   CheckBoxClock = AddCheckBox(this, L"CheckBoxClock", 124, 14, 90, japanese ? L"時計回り" : L"Clockwise", true);
   CheckBoxAA = AddCheckBox(this, L"CheckBoxAA", 220, 14, 90, japanese ? L"フィルタリング" : L"Filtering", true);
   previewImage.Resize(300, 300);

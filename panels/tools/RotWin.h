@@ -14,6 +14,7 @@ class TFormRot : public TForm {
   explicit TFormRot(TComponent* Owner);
   ~TFormRot() override;
 
+  TLabel* LabelRot = nullptr;
   TLabel* LabelDeg = nullptr;
   TEdit* EditDeg = nullptr;
   TCheckBox* CheckBoxClock = nullptr;

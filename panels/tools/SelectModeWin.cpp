@@ -23,14 +23,18 @@ TFormSelectMode::TFormSelectMode(TComponent* Owner) : TForm(Owner, fsNormal, bsD
   const bool japanese = reru::GetLanguage() == 0;
   SetUpDialog(this, L"FormSelectMode", japanese ? L"選択範囲の表示色" : L"Selected Color Settings", 287, 238);
 
-  LabelColor = AddLabel(this, L"LabelColor", 12, 12, japanese ? L"選択範囲外の強調" : L"Outside the Selection");
-  PaintBox = AddPaintBox(this, L"PaintBox", 16, 36, 17, 17, &swatch);
-  PaintBoxAlpha = AddPaintBox(this, L"PaintBoxAlpha", 48, 34, 145, 21, nullptr);
-  LabelAlpha = AddLabel(this, L"LabelAlpha", 204, 38, L"255");
-  LabelColor2 = AddLabel(this, L"LabelColor2", 12, 92, japanese ? L"クイックマスク" : L"Quick Mask");
-  PaintBox2 = AddPaintBox(this, L"PaintBox2", 16, 116, 17, 17, &swatch2);
-  PaintBoxAlpha2 = AddPaintBox(this, L"PaintBoxAlpha2", 48, 114, 145, 21, nullptr);
-  LabelAlpha2 = AddLabel(this, L"LabelAlpha2", 204, 118, L"255");
+  LabelEmphasis = AddLabel(this, L"LabelEmphasis", 12, 12, japanese ? L"選択範囲外の強調" : L"Outside the Selection");
+  LabelColor = AddLabel(this, L"LabelColor", 16, 32, japanese ? L"色" : L"Color");
+  LabelTrans = AddLabel(this, L"LabelTrans", 48, 32, japanese ? L"不透明度" : L"Opacity");
+  PaintBox = AddPaintBox(this, L"PaintBox", 16, 50, 17, 17, &swatch);
+  PaintBoxAlpha = AddPaintBox(this, L"PaintBoxAlpha", 48, 48, 145, 21, nullptr);
+  LabelAlpha = AddLabel(this, L"LabelAlpha", 204, 52, L"255");
+  LabelQuickMask = AddLabel(this, L"LabelQuickMask", 12, 96, japanese ? L"クイックマスク" : L"Quick Mask");
+  LabelQuickColor = AddLabel(this, L"LabelQuickColor", 16, 116, japanese ? L"色" : L"Color");
+  LabelQuickTrans = AddLabel(this, L"LabelQuickTrans", 48, 116, japanese ? L"不透明度" : L"Opacity");
+  PaintBox2 = AddPaintBox(this, L"PaintBox2", 16, 134, 17, 17, &swatch2);
+  PaintBoxAlpha2 = AddPaintBox(this, L"PaintBoxAlpha2", 48, 132, 145, 21, nullptr);
+  LabelAlpha2 = AddLabel(this, L"LabelAlpha2", 204, 136, L"255");
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 48, 144, 200, 89, 25);
   PaintBox->SetCursor(crHandPoint);
   PaintBox2->SetCursor(crHandPoint);

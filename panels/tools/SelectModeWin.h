@@ -16,11 +16,17 @@ class TFormSelectMode : public TForm {
   explicit TFormSelectMode(TComponent* Owner);
   ~TFormSelectMode() override;
 
+  // The emphasis outside the selection: its heading, the swatch and the opacity bar, each labelled.
+  TLabel* LabelEmphasis = nullptr;
   TLabel* LabelColor = nullptr;
+  TLabel* LabelTrans = nullptr;
   TPaintBox* PaintBox = nullptr;
   TPaintBox* PaintBoxAlpha = nullptr;
   TLabel* LabelAlpha = nullptr;
-  TLabel* LabelColor2 = nullptr;
+  // The same for the selection pen's quick mask.
+  TLabel* LabelQuickMask = nullptr;
+  TLabel* LabelQuickColor = nullptr;
+  TLabel* LabelQuickTrans = nullptr;
   TPaintBox* PaintBox2 = nullptr;
   TPaintBox* PaintBoxAlpha2 = nullptr;
   TLabel* LabelAlpha2 = nullptr;

@@ -1,9 +1,10 @@
-// The caption translation of the running shell: the main menu through the frame's
-// TranslateForms, the tool windows through their first activation, in Japanese, English and
-// Chinese, checked entry by entry against the caption tables; then the once-per-run rules.
+// The caption translation of the running shell: the main menu and the dialogs through the
+// frame's TranslateForms, the tool windows through their first activation, in Japanese, English
+// and Chinese, checked entry by entry against the caption tables; then the once-per-run rules.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -16,6 +17,8 @@
 #include "app/FormLast.h"
 #include "app/FormRegistry.h"
 #include "app/Mainmenutranslate.h"
+#include "app/ParameterDialogs.h"
+#include "app/ProjectDialogs.h"
 #include "app/ShellHooks.h"
 #include "app/ToolWindowHooks.h"
 #include "app/about.h"
@@ -82,9 +85,19 @@ std::optional<std::wstring> Shown(TComponent& component, CaptionProperty propert
   return std::nullopt;
 }
 
-// Components of the tables whose windows have not been built yet: the object window. Each must
-// really be missing, so that this list shrinks when they arrive.
-bool AwaitsItsWindow(const std::wstring& form, const std::wstring&) { return form == L"TFormObject"; }
+// The windows with a caption table that this program does not make yet. Each must really be
+// missing, so that this list shrinks as they arrive.
+const std::set<std::wstring>& AwaitedWindows() {
+  static const std::set<std::wstring> awaited = {
+      L"TFormObject",        L"TFormFilterLevel",      L"TFormFilterTonecurve", L"TFormFilterChannel",
+      L"TFormFilterPoster",  L"TFormFilterConcent",    L"TFormFilterRyusen",    L"TFormFilterUni",
+      L"TFormFilterWagara",  L"TFormPrintOut",         L"TFormKomaDiv",         L"TFormTextureProperty",
+      L"TFormObjectText",    L"TFormObjectComic",      L"TFormObjectImg",       L"TFormObjectAddPolygon",
+      L"TFormObjectAdd",     L"TFormObjectProperty"};
+  return awaited;
+}
+
+bool AwaitsItsWindow(const std::wstring& form, const std::wstring&) { return AwaitedWindows().contains(form); }
 
 class CaptionTranslation : public MainFormFixture, public ::testing::WithParamInterface<int> {
  protected:
@@ -94,9 +107,12 @@ class CaptionTranslation : public MainFormFixture, public ::testing::WithParamIn
     ResetCaptionTranslation();
     reru::GetMangaTool().SetRuler();
     InstallToolWindowHooks();
-    InstallCaptionTranslation();
     ClearFormCreators();
+    InstallParameterDialogs();
+    InstallProjectDialogs();
+    InstallCaptionTranslation();
     InstallFormCreators();
+    for (int i = 0; i < App()->ComponentCount(); ++i) before_.insert(App()->Components(i));
     CreateRegisteredForms(*App());
     windows_ = {{L"TMainForm", form_},          {L"TFormColor", FormColor},
                 {L"TFormPalette", FormPalette}, {L"TFormToolbar", FormToolbar},
@@ -104,6 +120,19 @@ class CaptionTranslation : public MainFormFixture, public ::testing::WithParamIn
                 {L"TFormBrush", FormBrush},     {L"TFormBrushControl", FormBrushControl},
                 {L"TFormLayer", FormLayer},     {L"TFormProject", FormProject}};
     for (const auto& [name, window] : windows_) ASSERT_NE(window, nullptr) << name;
+    // The dialogs, by the name of their one window.
+    for (const reru::CaptionTable& table : reru::CaptionTables()) {
+      const std::wstring form = table.form;
+      if (Window(form) != nullptr) continue;
+      auto* window = dynamic_cast<TForm*>(FindOwnedComponent(*App(), form.substr(1)));
+      if (AwaitsItsWindow(form, L"")) {
+        EXPECT_EQ(window, nullptr) << "arrived: drop it from AwaitedWindows: " << form;
+        continue;
+      }
+      ASSERT_NE(window, nullptr) << form;
+      windows_.emplace_back(form, window);
+      dialogs_.push_back(window);
+    }
   }
   void TearDown() override {
     for (TForm* form : std::initializer_list<TForm*>{FormLayer, FormControl, FormToolbar, FormNavi,
@@ -111,6 +140,12 @@ class CaptionTranslation : public MainFormFixture, public ::testing::WithParamIn
       if (form != nullptr) TObject::Free(form);
     }
     FreeBrushWindows();
+    // Every other window that start-up made here, the dialogs among them, latest first.
+    for (int i = App()->ComponentCount() - 1; i >= 0; --i) {
+      if (i >= App()->ComponentCount()) continue;
+      TComponent* c = App()->Components(i);
+      if (!before_.contains(c) && dynamic_cast<TForm*>(c) != nullptr) TObject::Free(c);
+    }
     ClearFormCreators();
     InstallToolWindowHost(nullptr);
     InstallBrushWindowHost(nullptr);
@@ -133,6 +168,8 @@ class CaptionTranslation : public MainFormFixture, public ::testing::WithParamIn
     }
   }
   std::vector<std::pair<std::wstring, TForm*>> windows_;
+  std::vector<TForm*> dialogs_;
+  std::set<TComponent*> before_;
 };
 
 // Every entry of the main menu's and the tool windows' tables names a component of its window
@@ -150,9 +187,11 @@ TEST_P(CaptionTranslation, EveryEntryShowsItsTextOnItsComponent) {
     }
   }
   // Start-up has shown (and so translated) some tool windows, and their own code may have set
-  // some texts since; translate again from here and look at once.
+  // some texts since; translate again from here and look at once. TranslateForms has translated
+  // the dialogs; ask them again, each with a fresh start, for what could not be applied.
   ResetCaptionTranslation();
   if (language != 0) ShellHooks().frame->TranslateForms();
+  ResetCaptionTranslation();
   for (const auto& [name, window] : windows_) {
     if (window == form_) continue;
     // What it could not apply is only what has not been built yet.
@@ -173,9 +212,11 @@ TEST_P(CaptionTranslation, EveryEntryShowsItsTextOnItsComponent) {
         EXPECT_EQ(component, nullptr) << "arrived: drop it from AwaitsItsWindow: " << name;
         continue;
       }
-      ASSERT_NE(component, nullptr) << form << " " << name;
+      EXPECT_NE(component, nullptr) << form << " " << name;
+      if (component == nullptr) continue;
       const std::optional<std::wstring> shown = Shown(*component, entry.property);
-      ASSERT_TRUE(shown.has_value()) << form << " " << name << " has not the property";
+      EXPECT_TRUE(shown.has_value()) << form << " " << name << " has not the property";
+      if (!shown) continue;
       ++checked;
       const std::optional<std::wstring> expected = reru::CaptionText(entry, language);
       if (expected) {
@@ -189,7 +230,8 @@ TEST_P(CaptionTranslation, EveryEntryShowsItsTextOnItsComponent) {
       }
     }
   }
-  EXPECT_GE(checked, 193 + 8 + 58 + 71 + 1 + 1 + 1 + 1);
+  // The main menu and the tool windows, then the entries of the 50 dialogs built so far.
+  EXPECT_GE(checked, 193 + 8 + 58 + 71 + 1 + 1 + 1 + 1 + 378);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionTranslation, ::testing::Values(0, 1, 2));
@@ -257,6 +299,125 @@ TEST_P(CaptionTranslation, ToolWindowsShownAtStartUpAreTranslatedBeforeTheyAreAc
     EXPECT_EQ(Shown(*c, first.property).value_or(L""), *text) << name;
   }
   EXPECT_GT(shown, 0);
+}
+
+// What a translator may not change: where a control stands and whether it shows, works and is
+// checked; a drop-down list's selection and a list's columns only where the table refills them.
+struct TControlState {
+  int left, top, width, height;
+  bool visible, enabled, checked;
+  int itemIndex, columns;
+  bool operator==(const TControlState&) const = default;
+};
+
+std::map<TComponent*, TControlState> States(TForm& form) {
+  std::map<TComponent*, TControlState> states;
+  std::vector<TComponent*> pending{&form};
+  while (!pending.empty()) {
+    TComponent* c = pending.back();
+    pending.pop_back();
+    for (int i = 0; i < c->ComponentCount(); ++i) pending.push_back(c->Components(i));
+    auto* control = dynamic_cast<TControl*>(c);
+    if (control == nullptr) continue;
+    TControlState state{control->Left(), control->Top(), control->Width(), control->Height(),
+                        control->Visible(), control->Enabled(), false, -2, -1};
+    // A label sizes itself to its text.
+    if (auto* label = dynamic_cast<TLabel*>(c); label != nullptr && label->AutoSize) state.width = state.height = 0;
+    if (auto* box = dynamic_cast<TCheckBox*>(c)) state.checked = box->Checked();
+    if (auto* radio = dynamic_cast<TRadioButton*>(c)) state.checked = radio->Checked();
+    if (auto* combo = dynamic_cast<TComboBox*>(c)) state.itemIndex = combo->ItemIndex();
+    if (auto* list = dynamic_cast<TListView*>(c)) state.columns = list->ColumnCount();
+    states[c] = state;
+  }
+  return states;
+}
+
+TEST_P(CaptionTranslationRules, DialogTranslatorsChangeTextsOnly) {
+  ResetCaptionTranslation();
+  std::map<TForm*, std::map<TComponent*, TControlState>> before;
+  for (TForm* dialog : dialogs_) before[dialog] = States(*dialog);
+  ShellHooks().frame->TranslateForms();
+  for (TForm* dialog : dialogs_) {
+    const reru::CaptionTable* table = reru::FindCaptionTable(L"T" + dialog->Name);
+    ASSERT_NE(table, nullptr);
+    std::map<TComponent*, TControlState> after = States(*dialog);
+    for (const reru::CaptionEntry& entry : table->entries) {
+      if (entry.property != CaptionProperty::Items) continue;
+      auto* combo = dynamic_cast<TComboBox*>(FindOwnedComponent(*dialog, entry.component));
+      ASSERT_NE(combo, nullptr);
+      EXPECT_EQ(combo->ItemIndex(), 0) << entry.component;
+      const std::wstring items = entry.english;
+      EXPECT_EQ(combo->Count(), static_cast<int>(std::count(items.begin(), items.end(), L'\n')) + 1);
+      after[combo].itemIndex = before[dialog][combo].itemIndex;
+    }
+    for (const auto& [component, state] : before[dialog]) {
+      EXPECT_TRUE(after[component] == state) << dialog->Name << " " << component->Name;
+    }
+  }
+}
+
+// TranslateForms runs the dialogs' translators in their fixed order, each on its own window.
+TEST_P(CaptionTranslationRules, DialogTranslatorsRunInTheirOrderEachOnItsWindow) {
+  const wchar_t* order[] = {
+      L"FormBgColor", L"FormBrushDesign", L"FormBrushSizeList", L"FormCustomLayer", L"FormCanvasReso",
+      L"FormCanvasSize", L"FormColorManagement", L"FormDither", L"FormEnv", L"FormExport",
+      L"FormGridSet", L"FormHomo", L"FormKomaDiv", L"FormLayerHalftone", L"FormLayerProperty",
+      L"FormMove", L"FormMoveItem", L"FormName", L"FormNew", L"FormNewProject",
+      L"FormObject3D", L"FormObject3DProperty", L"FormObjectAdd", L"FormObjectAddPolygon", L"FormObjectComic",
+      L"FormObjectImg", L"FormObjectProperty", L"FormObjectText", L"FormOffset", L"FormPageAdd",
+      L"FormPaletteProp", L"FormPrintOut", L"FormProgress", L"FormProjectDelete", L"FormProjectExport",
+      L"FormProjectInsert", L"FormProjectWeb", L"FormPSDOption", L"FormRasterizeOption", L"FormRot",
+      L"FormSelectBorder", L"FormSelectExtend", L"FormSelectMode", L"FormShortcut", L"FormShortcutInput",
+      L"FormTab", L"FormTextureName", L"FormTextureProperty", L"FormZoom", L"FormFilterARGB",
+      L"FormFilterBalance", L"FormFilterChannel", L"FormFilterConcent", L"FormFilterGauss", L"FormFilterHSV",
+      L"FormFilterLevel", L"FormFilterMosaic", L"FormFilterMotion", L"FormFilterNoise", L"FormFilterPoster",
+      L"FormFilterRadial", L"FormFilterRyusen", L"FormFilterTonecurve", L"FormFilterUni", L"FormFilterUnsharp",
+      L"FormFilterLens", L"FormFilterWagara"};
+  ASSERT_EQ(DialogTranslators().size(), std::size(order));
+  ResetCaptionTranslation();
+  // Each dialog's first entry shows a mark until its translator has run.
+  std::vector<std::pair<TComponent*, CaptionProperty>> marked;
+  for (const wchar_t* name : order) {
+    TComponent* component = nullptr;
+    CaptionProperty property = CaptionProperty::Caption;
+    if (auto* dialog = dynamic_cast<TForm*>(FindOwnedComponent(*App(), name))) {
+      const reru::CaptionEntry& first = reru::FindCaptionTable(std::wstring(L"T") + name)->entries.front();
+      component = *first.component == 0 ? dialog : FindOwnedComponent(*dialog, first.component);
+      property = first.property;
+      if (auto* control = dynamic_cast<TControl*>(component)) control->SetCaption(L"-");
+      if (auto* item = dynamic_cast<TMenuItem*>(component)) item->SetCaption(L"-");
+    }
+    marked.emplace_back(component, property);
+  }
+  for (std::size_t i = 0; i < std::size(order); ++i) {
+    DialogTranslators()[i]();
+    for (std::size_t j = 0; j < marked.size(); ++j) {
+      if (marked[j].first == nullptr) continue;
+      EXPECT_EQ(Shown(*marked[j].first, marked[j].second) == L"-", j > i) << order[i] << " ran; " << order[j];
+    }
+  }
+}
+
+// The shortcut list's columns are made anew by each translation, two of them however often it
+// runs, and the dialog's activation then shares the list's width out as 60 and 40 per cent.
+TEST_P(CaptionTranslationRules, ShortcutColumnsStayTwoAndActivationSizesThem) {
+  TForm* shortcut = dynamic_cast<TForm*>(FindOwnedComponent(*App(), L"FormShortcut"));
+  ASSERT_NE(shortcut, nullptr);
+  auto* list = dynamic_cast<TListView*>(FindOwnedComponent(*shortcut, L"ListView"));
+  ASSERT_NE(list, nullptr);
+  for (int run = 0; run < 2; ++run) {
+    ResetCaptionTranslation();
+    TranslateFormShortcut();
+  }
+  ASSERT_EQ(list->ColumnCount(), 2);
+  EXPECT_EQ(list->ColumnCaption(0), GetParam() == 1 ? L"Action" : L"动作");
+  EXPECT_EQ(list->ColumnCaption(1), GetParam() == 1 ? L"Shortcut" : L"快捷键");
+  list->SetColumnWidth(0, 7);
+  list->SetColumnWidth(1, 9);
+  shortcut->OnActivate(shortcut);
+  EXPECT_EQ(list->Width(), 325);
+  EXPECT_EQ(list->ColumnWidth(0), 195);
+  EXPECT_EQ(list->ColumnWidth(1), 130);
 }
 
 }  // namespace

@@ -212,4 +212,115 @@ TEST(CaptionTables, ChineseMenuCaptionsPlaceTheAccessKeyAsASuffix) {
   }
 }
 
+// The dialogs' tables: 67 windows, the three that have none, and the texts that stand out.
+TEST(CaptionTables, DialogTablesKeepTheirDistinctTexts) {
+  EXPECT_EQ(reru::CaptionTables().size(), 11u + 67u);
+  std::size_t entries = 0;
+  for (const reru::CaptionTable& table : reru::CaptionTables()) entries += table.entries.size();
+  EXPECT_EQ(entries, 193u + 1 + 1 + 1 + 8 + 58 + 35 + 1 + 71 + 32 + 33 + 549);
+  for (const wchar_t* untranslated : {L"TFormNombreAdjust", L"TFormFilterChromaticAbe", L"TFormGradEdit"}) {
+    EXPECT_EQ(FindCaptionTable(untranslated), nullptr) << untranslated;
+  }
+  struct Case {
+    const wchar_t* form;
+    const wchar_t* component;
+    int language;
+    const wchar_t* text;
+  } cases[] = {
+      {L"TFormSelectBorder", L"CheckBoxRound", 2, L"Round Corner"},
+      {L"TFormSelectBorder", L"BitBtnCancel", 2, L"取消"},
+      {L"TFormSelectExtend", L"CheckBoxRound", 2, L"Round Corner"},
+      {L"TFormSelectExtend", L"BitBtnCancel", 2, L"取消"},
+      {L"TFormShortcut", L"", 2, L"快捷键设置"},
+      {L"TFormShortcutInput", L"", 2, L"快捷键设置"},
+      {L"TFormShortcutInput", L"", 1, L"Shortcut Key Settings"},
+      {L"TFormShortcut", L"ListView", 1, L"Action\nShortcut"},
+      {L"TFormShortcut", L"ListView", 2, L"动作\n快捷键"},
+      {L"TFormColorManagement", L"", 2, L"Color Management Settings"},
+      {L"TFormColorManagement", L"BitBtnCancel", 2, L"Cancel"},
+      {L"TFormColorManagement", L"ButtonCMYK", 2, L"Import from File"},
+      {L"TFormProgress", L"BitBtnCancel", 2, L"中断"},
+      {L"TFormProgress", L"", 2, L"正在处理..."},
+      {L"TFormTextureProperty", L"BitBtnOk", 1, L"Paste"},
+      {L"TFormTextureProperty", L"BitBtnOk", 2, L"粘贴"},
+      {L"TFormTextureProperty", L"ButtonReset", 2, L"全部重置"},
+      {L"TFormLayerProperty", L"ComboBoxAA", 1, L"Each\nOn\nOff"},
+      {L"TFormLayerProperty", L"ComboBoxAA", 2, L"分别设置\n强制打开\n强制关闭"},
+      {L"TFormLayerProperty", L"LabelAA", 1, L"Anti-aliasing"},
+      {L"TFormLayerProperty", L"LabelAA", 2, L"消除锯齿"},
+      {L"TFormFilterConcent", L"CheckBoxAADraw", 2, L"消除锯齿"},
+      {L"TFormFilterRyusen", L"CheckBoxAADraw", 1, L"Anti-aliasing"},
+      {L"TFormFilterUni", L"CheckBoxAADraw", 2, L"消除锯齿"},
+      {L"TFormObjectProperty", L"CheckBoxAA", 1, L"Anti-aliasing"},
+      {L"TFormEnv", L"CheckBoxSkipGrid", 1, L"Hide Grid while using  Brush Snap"},
+      {L"TFormEnv", L"LabelLeftRight", 1, L"Left/Light"},
+      {L"TFormEnv", L"CheckBoxFontCaution", 2, L"Warning when using fonts that do not exist (TVP File)"},
+      {L"TFormEnv", L"", 2, L"首选项"},
+      {L"TFormFilterBalance", L"LabelMazenda", 1, L"Mazenda"},
+      {L"TFormFilterChannel", L"ButtonB", 2, L"重置"},
+      {L"TFormFilterNoise", L"ComboBox", 2, L"RGB\n灰度"},
+      {L"TFormFilterRyusen", L"ComboBoxType", 2, L"默认设置\n网屏线设置"},
+      {L"TFormFilterUnsharp", L"", 2, L"Unsharp Mask"},
+      {L"TFormFilterUnsharp", L"LabelRadius", 2, L"强度"},
+      {L"TFormFilterLens", L"LabelBright", 2, L"Brightness"},
+      {L"TFormFilterWagara", L"ButtonSwap", 2, L"Color Exchange"},
+      {L"TFormFilterWagara", L"BitBtnCancel", 2, L"取消"},
+      {L"TFormBrushDesign", L"LabelStabi", 2, L"Correction (Each Brush)"},
+      {L"TFormCanvasSize", L"CheckBoxCrop", 2, L"Delete Cropped Area"},
+      {L"TFormDither", L"StatusBar", 1, L"Apply to Gradient,Pattern"},
+      {L"TFormMove", L"", 1, L"Amount of Movement"},
+      {L"TFormOffset", L"", 1, L"Amount of movement"},
+      {L"TFormOffset", L"LabelY", 2, L"垂直方向"},
+      {L"TFormObject3D", L"ObjectItem", 1, L"Object"},
+      {L"TFormObject3D", L"SceneItem", 2, L"场景(&S)"},
+      {L"TFormObject3D", L"ObjectRotXItem", 2, L"以 X 轴为中心旋转 90 度(&1)"},
+      {L"TFormObject3D", L"ObjectPropItem", 2, L"属性(&O)..."},
+      {L"TFormObjectText", L"CheckBoxColumn", 2, L"直排"},
+      {L"TFormProjectDelete", L"LabelPage", 1, L"Page"},
+      {L"TFormProjectInsert", L"LabelPage", 1, L"page"},
+      {L"TFormNew", L"LabelBG", 2, L"背景颜色"},
+      {L"TFormProjectWeb", L"", 2, L"输出项目为 Web 格式"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Text(c.form, c.component, c.language), c.text) << c.form << " " << c.component;
+  // Every Cancel button reads "Cancel" in English; in Chinese "取消", but for the two windows
+  // above. OK buttons are left alone but for the pattern paste dialog's.
+  int cancels = 0;
+  for (const reru::CaptionTable& table : reru::CaptionTables()) {
+    const std::wstring form = table.form;
+    for (const CaptionEntry& entry : table.entries) {
+      const std::wstring name = entry.component;
+      if (name == L"BitBtnOk") {
+        EXPECT_EQ(form, L"TFormTextureProperty");
+      }
+      if (name != L"BitBtnCancel") continue;
+      ++cancels;
+      EXPECT_EQ(std::wstring(entry.english), L"Cancel") << form;
+      if (form != L"TFormColorManagement" && form != L"TFormProgress") {
+        EXPECT_EQ(std::wstring(entry.chinese), L"取消") << form;
+      }
+    }
+  }
+  EXPECT_EQ(cancels, 67 - 2);
+  // The windows whose title the translation leaves as designed.
+  for (const wchar_t* form : {L"TFormSelectBorder", L"TFormSelectExtend", L"TFormCanvasReso", L"TFormCanvasSize",
+                              L"TFormNewProject", L"TFormObject3D"}) {
+    for (const CaptionEntry& entry : FindCaptionTable(form)->entries) EXPECT_NE(*entry.component, 0) << form;
+  }
+}
+
+// Eleven controls take the shared anti-aliasing text; every other entry holds literals.
+TEST(CaptionTables, ElevenControlsShareTheAntiAliasingText) {
+  std::set<std::wstring> users;
+  for (const reru::CaptionTable& table : reru::CaptionTables()) {
+    for (const CaptionEntry& entry : table.entries) {
+      if (entry.antiAliasing) users.insert(std::wstring(table.form) + L"." + entry.component);
+    }
+  }
+  EXPECT_EQ(users.size(), 11u);
+  for (const wchar_t* user : {L"TFormLayerProperty.LabelAA", L"TFormFilterConcent.CheckBoxAADraw",
+                              L"TFormFilterRyusen.CheckBoxAADraw", L"TFormFilterUni.CheckBoxAADraw"}) {
+    EXPECT_TRUE(users.contains(user)) << user;
+  }
+}
+
 }  // namespace
