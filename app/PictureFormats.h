@@ -12,7 +12,11 @@
 
 namespace reru {
 class CImage32;
-}
+struct TBpp32;
+template <class TImage, int TileSize, class TBpp, class TBpp2>
+class CImageTile;
+using CImageTile32 = CImageTile<CImage32, 128, TBpp32, TBpp32>;
+}  // namespace reru
 
 // A 24-bit picture, the preview pane's format.
 class TPictureBitmap {
@@ -48,6 +52,14 @@ class TPSDImage : public TPictureBitmap {
 // Width and height of the image, 24 bits: blue, green and red of every pixel (0xAARRGGBB's low
 // three bytes), alpha dropped without blending.
 void CopyImageToBitmap(TPictureBitmap& bitmap, const reru::CImage32& image);
+
+// The longest side a preview keeps: the pane shows 192 pixels, and a picture is read into tiles
+// and shrunk on the way, so a preview never holds a second copy of a large picture.
+constexpr int kPreviewLongestSide = 512;
+// The tiled picture as a preview: pixels as they are when it fits within kPreviewLongestSide,
+// else the mean of each box of pixels that becomes one. With overWhite, straight alpha is first
+// mixed over opaque white; otherwise alpha is dropped.
+void CopyTileToBitmap(TPictureBitmap& bitmap, const reru::CImageTile32& image, bool overWhite);
 
 struct TPictureFormat {
   std::wstring description;

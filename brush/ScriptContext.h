@@ -53,6 +53,23 @@ void ResetScriptSteps(lua_State* L);
 // Records that the script of the state ran into one of its bounds (see limitHit).
 void MarkScriptLimit(lua_State* L);
 
+// The drawing a script asks for (points of flattened curves, polygon edges met on every scan
+// line, pixels a shape covers) is paid from the same steps as its own code: otherwise one call
+// of bs_fill over a million curves that cross the layer holds a dab for minutes while the script
+// itself runs only a few thousand steps. Rough costs in steps, so that a full budget of drawing
+// takes about as long as a full budget of script.
+inline constexpr int64_t kScriptStepsPerPoint = 16;
+// The most points one fill may flatten its curves into (32 MiB of them), whatever the steps.
+inline constexpr int64_t kScriptFillPointLimit = int64_t(1) << 21;
+inline constexpr int64_t kScriptEdgeTestsPerStep = 4;
+inline constexpr int64_t kScriptPixelsPerStep = 4;
+// The steps left to the running call; unbounded for a state this host did not make (a renderer
+// driven without a script, as the tests do).
+int64_t ScriptStepsLeft(lua_State* L);
+// Pays for drawing; false when it costs more than is left, in which case nothing is paid, the
+// caller draws nothing, and the call stops at its next step as if it had run out of steps.
+bool SpendScriptSteps(lua_State* L, int64_t steps);
+
 // Opens the libraries scripts may use (base, math, string with bounded repetition and plain
 // find but no patterns, table, debug without the means to change hooks) and registers the
 // script functions. Runs in protected mode on the given state; returns 0 or a Lua error status

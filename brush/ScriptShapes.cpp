@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "brush/MangaBrush.h"
 #include "brush/PaintColor.h"
+#include "brush/ScriptContext.h"
 #include "image/BltRect.h"
 #include "image/CircleDab.h"
 #include "image/Geometry.h"
@@ -44,6 +47,44 @@ CFillPolygonInfo ScriptFillOptions(bool antiAlias)
     info.multiSample = antiAlias ? 1 : 0;
     info.exactEnds = antiAlias ? 1 : 0;
     return info;
+}
+
+// What filling the contours asks of the renderer, in script steps. The scan works in bands of
+// 16 rows: each band picks its edges from all of them, and each (sub-)scan line of a band tests
+// every edge the band holds; then the points themselves and the pixels of the box.
+int64_t FillSteps(const TContours& contours, const NRECT& clip, bool antiAlias)
+{
+    constexpr double kBand = 16;
+    const double top = clip.y, bottom = double(clip.y) + clip.height;
+    const double subLines = antiAlias ? 4.0 : 1.0;
+    double tests = 0;
+    double points = 0;
+    for (const std::vector<CVector2<double>>& c : contours) {
+        points += double(c.size());
+        for (size_t i = 0; i < c.size(); ++i) {
+            const CVector2<double>& a = c[i];
+            const CVector2<double>& b = c[(i + 1) % c.size()];
+            const double y0 = std::clamp(std::min(a.y, b.y), top, bottom);
+            const double y1 = std::clamp(std::max(a.y, b.y), top, bottom);
+            if (y0 == y0 && y1 == y1)
+                tests += (std::floor(y1 / kBand) - std::floor(y0 / kBand) + 1) * kBand * subLines;
+        }
+    }
+    NRECT area;
+    area.SetIntersection(ShapeBox(contours), clip);
+    const double bands = std::ceil(double(area.height) / kBand);
+    const double pixels = double(area.width) * double(area.height);
+    const double steps = points * kScriptStepsPerPoint + tests / kScriptEdgeTestsPerStep +
+                         points * bands / kScriptEdgeTestsPerStep + pixels / kScriptPixelsPerStep;
+    return steps < 9e18 ? int64_t(steps) : std::numeric_limits<int64_t>::max();
+}
+
+// The pixels of the box that can reach the layer, in script steps.
+int64_t AreaSteps(const NRECT& box, const NRECT& clip)
+{
+    NRECT area;
+    area.SetIntersection(box, clip);
+    return int64_t(area.width) * int64_t(area.height) / kScriptPixelsPerStep;
 }
 
 CImageTile32* Scratch32(CMangaBrush& b, const CImageBase& layer)
@@ -225,6 +266,8 @@ void CMangaBrush::AddScriptPixel(int x, int y) { AddScriptRect(NRECT(Near(x), Ne
 
 void CMangaBrush::ScriptFillPolygon(const std::vector<CVector2<double>>& points, uint32_t colour, uint8_t opacity)
 {
+    if (!SpendScriptSteps(luaState, FillSteps({points}, ScriptClip(*this), scriptAntiAlias != 0)))
+        return;
     const CFillPolygonInfo options = ScriptFillOptions(scriptAntiAlias != 0);
     FillShape(
         *this, ShapeBox({points}), colour, opacity,
@@ -246,6 +289,8 @@ void CMangaBrush::ScriptFillPolygon(const std::vector<CVector2<double>>& points,
 void CMangaBrush::ScriptFillPath(const std::vector<std::vector<CVector2<double>>>& contours, uint32_t colour,
                                  uint8_t opacity)
 {
+    if (!SpendScriptSteps(luaState, FillSteps(contours, ScriptClip(*this), scriptAntiAlias != 0)))
+        return;
     const CFillPolygonInfo options = ScriptFillOptions(scriptAntiAlias != 0);
     FillShape(
         *this, ShapeBox(contours), colour, opacity,
@@ -271,6 +316,8 @@ void CMangaBrush::ScriptFillRect(int x, int y, int w, int h, uint32_t colour, ui
     // Kept where sums stay inside 32 bits; far off any layer nothing is drawn anyway.
     const int x0 = std::clamp(x, -(1 << 24), 1 << 24), y0 = std::clamp(y, -(1 << 24), 1 << 24);
     const NRECT r(x0, y0, std::min(w, 1 << 25), std::min(h, 1 << 25));
+    if (!SpendScriptSteps(luaState, AreaSteps(r, ScriptClip(*this))))
+        return;
     FillShape(
         *this, r, colour, opacity,
         [&](CImageTile32& image, uint32_t c, uint8_t o) {
@@ -313,6 +360,8 @@ void CMangaBrush::ScriptFillCircle(double cx, double cy, double r, uint32_t colo
     if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r))
         return;
     const NRECT box(Near(cx - r - 1), Near(cy - r - 1), Near(2 * r + 2), Near(2 * r + 2));
+    if (!SpendScriptSteps(luaState, AreaSteps(box, ScriptClip(*this))))
+        return;
     TSubSample grid;
     grid.count = ScriptCircleGrid(r);
     const bool cover = scriptDrawMode == 1;
@@ -464,7 +513,15 @@ void CMangaBrush::ScriptFillFigures(uint32_t colour, uint8_t opacity)
         // Only what can reach the layer is flattened: the layer and the brush's reach around it.
         bezier.SetClipRect(ScriptClip(*this));
         TContours contours;
-        bezier.ToPolygons(contours);
+        // Flattening alone can make millions of points: it stops where the script could not pay
+        // for them anyway.
+        const size_t affordable =
+            size_t(std::min<int64_t>(ScriptStepsLeft(luaState) / kScriptStepsPerPoint, kScriptFillPointLimit));
+        if (!bezier.ToPolygons(contours, affordable)) {
+            SpendScriptSteps(luaState, std::numeric_limits<int64_t>::max());
+            bezier.Clear();
+            return;
+        }
         // Every sub-path start opens one more list.
         const size_t starts = contours.empty() ? 0 : contours.size() - 1;
         if (starts > 1) {
@@ -472,8 +529,10 @@ void CMangaBrush::ScriptFillFigures(uint32_t colour, uint8_t opacity)
             ScriptFillPath(contours, colour, opacity);
         } else {
             std::vector<CVector2<double>> points;
-            bezier.ToPolyline(points);
-            ScriptFillPolygon(points, colour, opacity);
+            if (bezier.ToPolyline(points, affordable))
+                ScriptFillPolygon(points, colour, opacity);
+            else
+                SpendScriptSteps(luaState, std::numeric_limits<int64_t>::max());
         }
     }
     bezier.Clear();

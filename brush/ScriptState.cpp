@@ -2,6 +2,8 @@
 // may use. Functions here that Lua calls hold no object with a destructor: Lua errors unwind
 // them by longjmp.
 
+#include <algorithm>
+#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -340,6 +342,32 @@ void MarkScriptLimit(lua_State* L)
 {
     if (TScriptContext* context = ScriptContextOf(L))
         context->limitHit = true;
+}
+
+int64_t ScriptStepsLeft(lua_State* L)
+{
+    const TScriptContext* context = ScriptContextOf(L);
+    if (!context)
+        return std::numeric_limits<int64_t>::max();
+    return context->outOfSteps ? 0 : std::max<int64_t>(context->stepsLeft, 0);
+}
+
+bool SpendScriptSteps(lua_State* L, int64_t steps)
+{
+    TScriptContext* context = ScriptContextOf(L);
+    if (!context)
+        return true;
+    if (!context->outOfSteps && steps >= 0 && steps < context->stepsLeft) {
+        context->stepsLeft -= steps;
+        return true;
+    }
+    context->stepsLeft = 0;
+    context->outOfSteps = true;
+    context->limitHit = true;
+    // The hook raises the error at the script's next step; raising it here would unwind through
+    // the drawing code's C++ frames.
+    lua_sethook(L, StepHook, LUA_MASKCOUNT, 1);
+    return false;
 }
 
 int OpenScriptLibraries(lua_State* L) { return lua_cpcall(L, OpenLibrariesProtected, nullptr); }

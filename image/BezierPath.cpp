@@ -328,24 +328,37 @@ void CBezierPath::FlattenSegment(int i, std::vector<NPOINT>& polyline) const
         polyline.emplace_back(x.Evaluate(t), y.Evaluate(t));
 }
 
-void CBezierPath::ToPolyline(std::vector<NPOINT>& polyline) const
+bool CBezierPath::ToPolyline(std::vector<NPOINT>& polyline, size_t maxPoints) const
 {
-    for (int i = 0; i < SegmentCount(); ++i)
+    const size_t before = polyline.size();
+    for (int i = 0; i < SegmentCount(); ++i) {
         FlattenSegment(i, polyline);
+        if (polyline.size() - before > maxPoints)
+            return false;
+    }
+    return true;
 }
 
-void CBezierPath::ToPolygons(std::vector<std::vector<NPOINT>>& polygons) const
+bool CBezierPath::ToPolygons(std::vector<std::vector<NPOINT>>& polygons, size_t maxPoints) const
 {
     polygons.clear();
     polygons.emplace_back();
+    size_t made = 0;
     for (int i = 0; i < SegmentCount(); ++i) {
         // Spline builders do not keep flags; their segments continue the sub-path.
         const bool starts = static_cast<std::size_t>(i) < subpathStart.size() && subpathStart[i];
-        if (starts)
+        if (starts) {
             polygons.emplace_back();
-        else
-            FlattenSegment(i, polygons.back());
+            continue;
+        }
+        std::vector<NPOINT>& polygon = polygons.back();
+        const size_t before = polygon.size();
+        FlattenSegment(i, polygon);
+        made += polygon.size() - before;
+        if (made > maxPoints)
+            return false;
     }
+    return true;
 }
 
 bool CBezierPath::HasSubpaths() const

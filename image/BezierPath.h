@@ -3,6 +3,7 @@
 #include "image/Rect.h"
 #include "image/Vector2.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace reru {
@@ -74,11 +75,13 @@ public:
     int FlattenStepCount(int i) const;
     int StrokeStepCount(int i, int base) const;
     void FlattenSegment(int i, std::vector<NPOINT>& polyline) const;
-    // Appends; the polyline is not cleared first.
-    void ToPolyline(std::vector<NPOINT>& polyline) const;
+    // Appends; the polyline is not cleared first. Stops once more than
+    // maxPoints points were made in all (a caller with a work bound) and
+    // then returns false; what was made stays.
+    bool ToPolyline(std::vector<NPOINT>& polyline, size_t maxPoints = SIZE_MAX) const;
     // One polygon per sub-path; a path that begins with a move gives an empty
-    // first polygon.
-    void ToPolygons(std::vector<std::vector<NPOINT>>& polygons) const;
+    // first polygon. The bound as for ToPolyline.
+    bool ToPolygons(std::vector<std::vector<NPOINT>>& polygons, size_t maxPoints = SIZE_MAX) const;
     bool HasSubpaths() const;
 
     void Translate(double dx, double dy);

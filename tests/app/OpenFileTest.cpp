@@ -676,6 +676,50 @@ TEST_F(OpenFileTest, PreviewsFlattenPngOntoWhiteAndShowPsdWithoutThumbnailAsChec
   EXPECT_FALSE(LoadPicturePreview(Write("notes.txt", Bytes{'a'}), p));
 }
 
+// A picture longer than the pane needs is shrunk on its way in: 512 pixels on its longer side,
+// each of them the mean of the box it covers, alpha mixed over white first.
+TEST_F(OpenFileTest, LargePicturesPreviewShrunkToBoxMeans) {
+  RegisterPictureFormats();
+  pictest::PngSpec s;
+  s.width = 2048;
+  s.height = 1024;
+  s.colorType = PNG_COLOR_TYPE_GRAY_ALPHA;
+  // Columns 0-3 black, 4-7 clear; the rest white, opaque.
+  Bytes row(std::size_t(s.width) * 2, 255);
+  for (int x = 0; x < 8; ++x) {
+    row[std::size_t(x) * 2] = 0;
+    row[std::size_t(x) * 2 + 1] = x < 4 ? 255 : 0;
+  }
+  s.rows.assign(std::size_t(s.height), row);
+  TPreviewPicture p;
+  ASSERT_TRUE(LoadPicturePreview(Png("wide.png", s), p));
+  EXPECT_EQ(p.Width, 512);
+  EXPECT_EQ(p.Height, 256);
+  ASSERT_EQ(p.Bgr.size(), std::size_t(512) * 256 * 3);
+  // Each preview pixel is a 4 x 4 box: the first all black, the second clear (white), then white.
+  EXPECT_EQ((Bytes{p.Bgr[0], p.Bgr[1], p.Bgr[2]}), (Bytes{0, 0, 0}));
+  EXPECT_EQ((Bytes{p.Bgr[3], p.Bgr[4], p.Bgr[5]}), (Bytes{255, 255, 255}));
+  const std::size_t last = p.Bgr.size() - 3;
+  EXPECT_EQ(p.Bgr[last], 255);
+
+  // Columns 0-1 black and 2-3 white average to the middle grey in the first preview pixel.
+  for (int x = 0; x < 8; ++x) {
+    row[std::size_t(x) * 2] = x < 2 ? 0 : 255;
+    row[std::size_t(x) * 2 + 1] = 255;
+  }
+  s.rows.assign(std::size_t(s.height), row);
+  ASSERT_TRUE(LoadPicturePreview(Png("grey.png", s), p));
+  EXPECT_EQ((Bytes{p.Bgr[0], p.Bgr[1], p.Bgr[2]}), (Bytes{128, 128, 128}));
+
+  // A tall one keeps its shape.
+  s.width = 100;
+  s.height = 1000;
+  s.rows.assign(std::size_t(s.height), Bytes(200, 255));
+  ASSERT_TRUE(LoadPicturePreview(Png("tall.png", s), p));
+  EXPECT_EQ(p.Width, 51);
+  EXPECT_EQ(p.Height, 512);
+}
+
 // The open dialog's preview over every sample of the picture and native corpora: each answers at
 // once, says nothing (a preview that cannot be made shows an empty pane) and leaves the open
 // document as it was; the sound pictures show.

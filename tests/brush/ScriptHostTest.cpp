@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -560,4 +561,70 @@ TEST(ScriptHost, ScriptsWithinTheirBoundsAndPlainErrorsReportNothing)
     EXPECT_TRUE(LimitReports().empty());
 }
 
+// A stroke of twenty dabs across a 1000 x 1000 layer; the renderer's error text at its end.
+std::string DrawLongStroke(ScriptBrush& s, brushtest::Canvas32& canvas)
+{
+    CMangaBrush brush;
+    brush.SetKind(reru::BrushScript);
+    EXPECT_TRUE(brushtest::Bind(brush, canvas));
+    reru::TBrushStrokeParam settings;
+    s.stroke.GetPoints().assign({brushtest::Point(10, 10), brushtest::Point(400, 10), brushtest::Point(500, 20)});
+    TBrushDab dab;
+    dab.stroke = &s.stroke;
+    dab.settings = &settings;
+    uint8_t drawn = 0;
+    brush.firstDab = 1;
+    brush.DrawScript(dab, 0, 1.0, 0.0, drawn);
+    brush.firstDab = 0;
+    for (int i = 1; i < 20; ++i)
+        brush.DrawScript(dab, 0, 1.0, 0.05 * i, drawn);
+    brush.FinishScript(s.stroke, settings, 500, 20, 0.5);
+    return brush.errorMessage;
+}
+
+// The drawing a script asks for is paid from its steps: a dab that asks for minutes of filling
+// in a few thousand steps of its own is stopped like a script that loops, the fill that would
+// overrun is not drawn at all, and the brush is named once.
+TEST(ScriptHost, FillsBeyondTheStepsOfADabAreRefusedAndReported)
+{
+    const struct {
+        const char* name;
+        const char* script;
+    } hostile[] = {
+        {"Curves", "function main() bs_bezier_begin(0, 0) for i = 1, 200000 do "
+                   "bs_bezier_c(0, 0, 1000, 1000, 0, 1000, 1000, i % 1000) end bs_fill(0, 0, 0, 255) return 1 end"},
+        {"Points", "function main() for i = 1, 1000000 do bs_polygon((i % 2) * 1000, i % 1000) end "
+                   "bs_fill(0, 0, 0, 255) return 1 end"},
+        {"Rects", "function main() for i = 1, 100000 do bs_rect(-50, -50, 1100, 1100, 0, 0, 0, 255) end return 1 end"},
+    };
+    for (const auto& c : hostile) {
+        LimitRecorder recorder;
+        ScriptBrush s(c.script);
+        s.info.name = std::wstring(c.name, c.name + std::strlen(c.name));
+        brushtest::Canvas32 canvas(1000, 1000, 0);
+        const std::string error = DrawLongStroke(s, canvas);
+        EXPECT_NE(error.find("ran too long"), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(LimitReports(), std::vector<std::wstring>{s.info.name}) << c.name;
+        // The rectangles paid for before the bound was reached are drawn; the overrunning fills not.
+        if (std::string(c.name) != "Rects") {
+            EXPECT_EQ(canvas.layer.GetPixel(500, 500), 0u) << c.name;
+        }
+    }
+}
+
+TEST(ScriptHost, BrushSizedFillsEveryDabStayWithinTheSteps)
+{
+    LimitRecorder recorder;
+    ScriptBrush s("function main(x, y) for i = 1, 50 do bs_rect(x - 20, y - 20, 40, 40, 0, 0, 0, 255) "
+                  "bs_polygon(x, y - 30) bs_polygon(x + 30, y + 30) bs_polygon(x - 30, y + 30) bs_fill(0, 0, 0, 255) "
+                  "bs_bezier_begin(x, y) bs_bezier_c(x + 40, y, x + 40, y + 40, x, y + 40) bs_fill(0, 0, 0, 255) end "
+                  "return 1 end");
+    s.info.name = L"Busy";
+    brushtest::Canvas32 canvas(1000, 1000, 0);
+    EXPECT_EQ(DrawLongStroke(s, canvas), "");
+    EXPECT_TRUE(LimitReports().empty());
+    EXPECT_NE(canvas.layer.GetPixel(10, 10), 0u);
+}
+
 } // namespace
+

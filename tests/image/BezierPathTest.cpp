@@ -134,6 +134,28 @@ TEST(BezierPath, ToPolygonsSplitsAtMoves)
     EXPECT_EQ(poly, (Points{{-1, -1}, {4, 0}}));
 }
 
+// A caller with a work bound gets false once the points made pass it, and keeps what was made;
+// a bound that is met exactly is no failure.
+TEST(BezierPath, FlatteningStopsPastItsPointBound)
+{
+    CBezierPath p;
+    p.MoveTo(0, 0);
+    for (int i = 1; i <= 100; ++i)
+        p.LineTo(i, i % 2);
+    std::vector<Points> set;
+    EXPECT_TRUE(p.ToPolygons(set, 101));
+    ASSERT_EQ(set.size(), 2u);
+    EXPECT_EQ(set[1].size(), 101u);
+    EXPECT_FALSE(p.ToPolygons(set, 50));
+    EXPECT_EQ(set[1].size(), 51u);
+
+    Points poly = {{-1, -1}};
+    EXPECT_TRUE(p.ToPolyline(poly, 101));
+    poly.assign(5, NPOINT(0, 0));
+    EXPECT_FALSE(p.ToPolyline(poly, 10));
+    EXPECT_EQ(poly.size(), 5u + 11u);
+}
+
 TEST(BezierPath, SplineSegmentsWithoutFlagsStayInOnePolygon)
 {
     CBezierPath p;
