@@ -10,8 +10,12 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 jobs=$(nproc)
 # Configure only a new build folder; an existing one re-runs CMake by itself when needed.
+# A new folder is built optimised as usual but without debug information: it makes up a third of
+# the compile time and most of the link time, and a test run does not need it. Developers'
+# folders configured by hand keep the default (with debug information).
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
 fi
 cmake --build "$build" -j "$jobs"
 cd "$build"

@@ -89,11 +89,10 @@ std::optional<std::wstring> Shown(TComponent& component, CaptionProperty propert
 // missing, so that this list shrinks as they arrive.
 const std::set<std::wstring>& AwaitedWindows() {
   static const std::set<std::wstring> awaited = {
-      L"TFormObject",        L"TFormFilterLevel",      L"TFormFilterTonecurve", L"TFormFilterChannel",
-      L"TFormFilterPoster",  L"TFormFilterConcent",    L"TFormFilterRyusen",    L"TFormFilterUni",
-      L"TFormFilterWagara",  L"TFormPrintOut",         L"TFormKomaDiv",         L"TFormTextureProperty",
-      L"TFormObjectText",    L"TFormObjectComic",      L"TFormObjectImg",       L"TFormObjectAddPolygon",
-      L"TFormObjectAdd",     L"TFormObjectProperty"};
+      L"TFormObject",           L"TFormFilterLevel",    L"TFormFilterTonecurve", L"TFormFilterChannel",
+      L"TFormFilterPoster",     L"TFormPrintOut",       L"TFormKomaDiv",         L"TFormTextureProperty",
+      L"TFormObjectText",       L"TFormObjectComic",    L"TFormObjectImg",       L"TFormObjectAddPolygon",
+      L"TFormObjectAdd",        L"TFormObjectProperty"};
   return awaited;
 }
 
