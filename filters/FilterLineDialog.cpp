@@ -55,13 +55,13 @@ TTrackBar* TFormFilterLine::AddBarRow(TLabel*& label, const wchar_t* labelName, 
 }
 
 void TFormFilterLine::AddCommonBars(int x, int y, int rowHeight, int lengthStart) {
-  TrackBarLen = AddBarRow(LabelLen, L"LabelLen", FilterText(L"長さ", L"Length"), L"TrackBarLen", 4, 100, lengthStart,
+  TrackBarLen = AddBarRow(LabelLength, L"LabelLength", FilterText(L"長さ", L"Length"), L"TrackBarLen", 4, 100, lengthStart,
                           &LabelLenValue, L"LabelLenValue", x, y);
   TrackBarWidth = AddBarRow(LabelWidth, L"LabelWidth", FilterText(L"線の太さ", L"Line Width"), L"TrackBarWidth", 4,
                             100, 33, &LabelWidthValue, L"LabelWidthValue", x, y + rowHeight);
   TrackBarDensity = AddBarRow(LabelDensity, L"LabelDensity", FilterText(L"密度", L"Density"), L"TrackBarDensity", 1,
                               100, 25, &LabelDensityValue, L"LabelDensityValue", x, y + 2 * rowHeight);
-  TrackBarLenRandom = AddBarRow(LabelLenRandom, L"LabelLenRandom", FilterText(L"長さランダム", L"Length Random"),
+  TrackBarLenRandom = AddBarRow(LabelLengthRandom, L"LabelLengthRandom", FilterText(L"長さランダム", L"Length Random"),
                                 L"TrackBarLenRandom", 0, 100, 20, &LabelLenRandomValue, L"LabelLenRandomValue", x,
                                 y + 3 * rowHeight);
   TrackBarDensityRandom =

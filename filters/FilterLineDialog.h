@@ -33,7 +33,7 @@ class TFormFilterLine : public TFormFilter {
                   int clientHeight);
   ~TFormFilterLine() override;
 
-  TLabel* LabelLen = nullptr;
+  TLabel* LabelLength = nullptr;
   TTrackBar* TrackBarLen = nullptr;
   TLabel* LabelLenValue = nullptr;
   TLabel* LabelWidth = nullptr;
@@ -42,7 +42,7 @@ class TFormFilterLine : public TFormFilter {
   TLabel* LabelDensity = nullptr;
   TTrackBar* TrackBarDensity = nullptr;
   TLabel* LabelDensityValue = nullptr;
-  TLabel* LabelLenRandom = nullptr;
+  TLabel* LabelLengthRandom = nullptr;
   TTrackBar* TrackBarLenRandom = nullptr;
   TLabel* LabelLenRandomValue = nullptr;
   TLabel* LabelDensityRandom = nullptr;

@@ -22,7 +22,7 @@ class TFormFilterRyusen : public TFormFilterLine {
   TPaintBox* PaintBox = nullptr;
   TLabel* LabelAngle = nullptr;
   TComboBox* ComboBoxRad = nullptr;
-  TLabel* LabelAngleUnit = nullptr;
+  TLabel* LabelDeg = nullptr;
   TCheckBox* CheckBoxNuki = nullptr;
   TCheckBox* CheckBoxHalftone = nullptr;
 
