@@ -109,6 +109,7 @@ class TOwnDocumentController : public IChildController {
   }
 
   reru::CMangaUndo* GetUndo() override { return shown_ ? child_->GetData()->GetUndo() : nullptr; }
+  const reru::LumbraChild* Lumbra() const override { return child_.get(); }
   void ResetUnsaved() override {
     if (reru::CMangaUndo* undo = GetUndo()) undo->ResetUnsaved();
   }

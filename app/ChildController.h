@@ -14,6 +14,7 @@ class CMangaEvent;
 class CMangaUndo;
 class CMangaView;
 class IRedrawTarget;
+class LumbraChild;
 }  // namespace reru
 
 class IChildController {
@@ -49,6 +50,9 @@ class IChildController {
   virtual reru::CMangaUndo* GetUndo() { return nullptr; }
   // A save wrote the document: the history's changed-since-save mark starts again.
   virtual void ResetUnsaved() {}
+  // The document model's window controller with its list of pointers that are down (the debug
+  // log describes them); null for a controller without one.
+  virtual const reru::LumbraChild* Lumbra() const { return nullptr; }
 };
 
 // Makes the controller of each new document window; tests install their own.

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/DebugLog.h"
+
 class TMDIChild;
 namespace reru {
 class CMangaEvent;
@@ -64,21 +66,9 @@ class IChildPanels {
   virtual bool AskDivision(TDivision& /*division*/) { return false; }
 };
 
-// The developer's debug log window.
-class IDebugLog {
- public:
-  virtual ~IDebugLog() = default;
-  virtual bool Visible() { return false; }
-  virtual void Line(const std::wstring& /*text*/) {}
-  // Replaces the status label.
-  virtual void Status(const std::wstring& /*text*/) {}
-  virtual void PointerState(TMDIChild& /*child*/) {}
-  // The developer flag "Debug WM": window messages are logged.
-  virtual bool LogMessages() { return DebugWindowMessages(); }
-  // The developer switch behind LogMessages, toggled by the developer menu.
-  static bool DebugWindowMessages();
-  static void SetDebugWindowMessages(bool on);
-};
+// The developer's debug log lives in the foundation, so that engine code reaches the same log;
+// the shell's hook (ShellHooks().debugLog) leads to it by default.
+using reru::IDebugLog;
 
 // Saving, auto-save and the project a document may belong to.
 class IChildFiles {

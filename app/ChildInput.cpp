@@ -144,7 +144,7 @@ std::uint32_t TMDIChild::PointerDown(double x, double y, double pressure, std::i
     mask = FController->PointerDown(&FTarget, x, y, pressure, id, button);
   }
   Refresh(mask);
-  DebugLog().PointerState(*this);
+  DebugLog().PointerState();
   UpdateCaption();
   UpdateCursor(Event().CursorCode());
   if (Event().GetTemporaryMode() == kStraightLineMode) {
@@ -160,7 +160,7 @@ void TMDIChild::FormMouseMove(TObject*, TShiftState, int X, int Y) {
   IDebugLog& log = DebugLog();
   if (log.LogMessages()) {
     log.Line(L"FormMouseMove");
-    log.PointerState(*this);
+    log.PointerState();
   }
 }
 
@@ -202,7 +202,7 @@ std::uint32_t TMDIChild::PointerUp(double x, double y, double pressure, std::int
     if (wasDrawing && !Drawing()) mask |= kStrokeEndRefresh;
   }
   Refresh(mask);
-  DebugLog().PointerState(*this);
+  DebugLog().PointerState();
   return mask;
 }
 

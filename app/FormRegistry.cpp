@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/About3.h"
+#include "app/DevToolHooks.h"
 #include "app/FormLast.h"
 #include "app/GridSetWin.h"
 #include "app/ShortcutInputWin.h"
@@ -138,6 +139,9 @@ void InstallFormCreators() {
   ForEachFilterDialog([](const std::string& name, TFilterDialogCreator create) { SetFormCreator(name, create); });
   SetFormCreator("TFormObject3D", [](TApplication& a) { a.CreateForm(FormObject3D); });
   SetFormCreator("TFormObject3DProperty", [](TApplication& a) { a.CreateForm(FormObject3DProperty); });
+  SetFormCreator("TFormDebugLog", [](TApplication& a) { CreateDebugLogWindow(a); });
+  SetFormCreator("TFormDevBench", [](TApplication& a) { CreateDevBenchWindow(a); });
+  SetFormCreator("TFormDevTest", [](TApplication& a) { CreateDevTestWindow(a); });
 }
 
 int CreateRegisteredForms(TApplication& application) {

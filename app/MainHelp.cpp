@@ -106,7 +106,7 @@ void TMainForm::HelpItemClick(TObject* Sender) {
   // The developer windows show only where they exist.
   IMenuWindows& windows = MenuWindows();
   EnableItem(L"HelpDevBenchItem", windows.HasDevBench());
-  EnableItem(L"HelpDevTestItem", false);
+  EnableItem(L"HelpDevTestItem", windows.HasDevTest());
   EnableItem(L"HelpDebugViewItem", windows.HasDebugLog());
   CheckItem(L"HelpDebugViewItem", ShellHooks().debugLog->Visible());
   CheckItem(L"HelpMultiThreadItem", reru::IsMultiThread());

@@ -286,7 +286,7 @@ void TMainForm::HandlePointerMessage(TMDIChild* child, const TPointerMessage& m)
     case TPointerMessage::Up:
     case TPointerMessage::Leave: hooks.childInput->TouchUp(*child, at.x(), at.y(), m.id); break;
   }
-  log.PointerState(*child);
+  log.PointerState();
 }
 
 void TMainForm::TabletClientPoint(TMDIChild& child, double& x, double& y, double& pressure,

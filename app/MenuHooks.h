@@ -48,11 +48,14 @@ class IMenuWindows {
   virtual void NavigatorResize();
 
   // --- Developer windows ------------------------------------------------------------------------
-  virtual bool HasDebugLog() { return false; }
-  virtual void SetDebugLogVisible(bool /*visible*/) {}
-  virtual bool HasDevBench() { return false; }
-  virtual void ShowDevBench() {}
-  virtual void ShowDevTest() {}
+  // By default the debug log, benchmark and test windows of the developer tools, where they
+  // have been created; the benchmark and test windows show modally.
+  virtual bool HasDebugLog();
+  virtual void SetDebugLogVisible(bool visible);
+  virtual bool HasDevBench();
+  virtual void ShowDevBench();
+  virtual bool HasDevTest();
+  virtual void ShowDevTest();
 
   // --- Panels -----------------------------------------------------------------------------------
   // The modal dialog of a filter of the Filter menu (ids 1 to 24 but the four run here), with its

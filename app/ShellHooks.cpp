@@ -47,6 +47,19 @@ reru::CMangaAlign& OwnAlign() {
   return align;
 }
 
+// The shell's debug log hook by default: the log installed in the foundation (the log window
+// once it exists), which engine code writes to as well.
+class TInstalledDebugLog final : public IDebugLog {
+ public:
+  bool Visible() override { return reru::DebugLog().Visible(); }
+  void Line(const std::wstring& text) override { reru::DebugLog().Line(text); }
+  void Status(const std::wstring& text) override { reru::DebugLog().Status(text); }
+  void PointerState() override { reru::DebugLog().PointerState(); }
+  void StartTimer() override { reru::DebugLog().StartTimer(); }
+  void LogElapsed(const std::wstring& text) override { reru::DebugLog().LogElapsed(text); }
+  bool LogMessages() override { return reru::DebugLog().LogMessages(); }
+};
+
 void FillDefaults(TShellHooks& h) {
   if (!h.shortcuts) h.shortcuts = std::make_unique<IShortcutTable>();
   if (!h.tablet) h.tablet = std::make_unique<ITablet>();
@@ -57,7 +70,7 @@ void FillDefaults(TShellHooks& h) {
   if (!h.childInput) h.childInput = std::make_unique<IChildInput>();
   if (!h.frame) h.frame = std::make_unique<IFrameServices>();
   if (!h.childPanels) h.childPanels = std::make_unique<IChildPanels>();
-  if (!h.debugLog) h.debugLog = std::make_unique<IDebugLog>();
+  if (!h.debugLog) h.debugLog = std::make_unique<TInstalledDebugLog>();
   if (!h.childFiles) h.childFiles = std::make_unique<IChildFiles>();
   if (!h.childEdits) h.childEdits = std::make_unique<IChildEdits>();
   if (!h.floating) h.floating = std::make_unique<IFloatingTransform>();
@@ -177,12 +190,6 @@ TPoint IChildInput::CursorPos(TMDIChild& child) {
   return {p.x(), p.y()};
 }
 
-namespace {
-bool g_debugWindowMessages = false;
-}
-
-bool IDebugLog::DebugWindowMessages() { return g_debugWindowMessages; }
-void IDebugLog::SetDebugWindowMessages(bool on) { g_debugWindowMessages = on; }
 
 void IToolSwitches::SetUseMouseCoordinates(bool on) {
   ShellHooks().control->useMouseCoordinates = on ? 1 : 0;

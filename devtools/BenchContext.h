@@ -58,6 +58,14 @@ struct TBenchSizes {
     uint32_t probeLimitMs = 10000;  // a "Max Malloc" probe that keeps succeeding ends here
 };
 
+// Told when a timed run starts and stops (the window shows the wait cursor meanwhile).
+class IBenchTimerEvents {
+public:
+    virtual ~IBenchTimerEvents() = default;
+    virtual void TimerStarted() {}
+    virtual void TimerStopped() {}
+};
+
 struct TBenchContext {
     IBenchSink* sink = nullptr;
     IBenchClock* clock = &SystemBenchClock();
@@ -65,6 +73,8 @@ struct TBenchContext {
     TBenchSizes sizes;
     // Where "File Write" puts its files, ending in "/".
     std::string folder;
+    // Null for none.
+    IBenchTimerEvents* timerEvents = nullptr;
 };
 
 // The timing protocol of a run: start, stop, and the result line
@@ -72,10 +82,17 @@ struct TBenchContext {
 class CBenchTimer {
 public:
     explicit CBenchTimer(TBenchContext& ctx) : ctx_(ctx) {}
-    void Start() { start_ = ctx_.clock->NowMs(); }
+    void Start()
+    {
+        if (ctx_.timerEvents)
+            ctx_.timerEvents->TimerStarted();
+        start_ = ctx_.clock->NowMs();
+    }
     uint32_t Stop()
     {
         elapsed_ = ctx_.clock->NowMs() - start_;
+        if (ctx_.timerEvents)
+            ctx_.timerEvents->TimerStopped();
         return elapsed_;
     }
     uint32_t Elapsed() const { return elapsed_; }

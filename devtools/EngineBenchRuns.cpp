@@ -221,11 +221,11 @@ bool RunExportTvp(TBenchContext& ctx, CMangaEngine& engine, const std::string& p
     return ok;
 }
 
-bool RunImportDiff(CMangaEngine& engine, const std::string& path)
+bool RunImportDiff(CMangaEngine& engine, const std::string& path, const CFontList* fonts, TProgressFunc progress)
 {
     CTVROpenInfo info;
     info.replaceById = 1;
-    return LoadTvpFile(engine, Utf8ToWide(path), nullptr, info, nullptr);
+    return LoadTvpFile(engine, Utf8ToWide(path), fonts, info, progress);
 }
 
 void RunSaveFast(TBenchContext& ctx, CMangaEngine* engine, const std::string& path)

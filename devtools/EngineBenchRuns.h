@@ -7,9 +7,11 @@
 #include <string>
 
 #include "devtools/BenchContext.h"
+#include "foundation/Progress.h"
 
 namespace reru {
 
+class CFontList;
 class CMangaEngine;
 class CMangaView;
 class IRedrawTarget;
@@ -41,8 +43,10 @@ bool RunExportTvp(TBenchContext& ctx, CMangaEngine& engine, const std::string& p
 
 // "Import Diff": the file's layers given to the document's layers of the same
 // ids (no layer added); no line is written. False, the document untouched,
-// when the file cannot be read.
-bool RunImportDiff(CMangaEngine& engine, const std::string& path);
+// when the file cannot be read. Text fonts are mapped through the list (none for null); the
+// progress function hears the reading (none for null).
+bool RunImportDiff(CMangaEngine& engine, const std::string& path, const CFontList* fonts = nullptr,
+                   TProgressFunc progress = nullptr);
 // "Save Fast": clears the sink; without a document nothing more. Otherwise
 // the fast save of the document to path (its temporary parts in folder,
 // which ends in "/"), then "SaveFast: " with the time, "Save Success" or

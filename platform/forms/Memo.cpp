@@ -1,6 +1,8 @@
 #include "platform/forms/Memo.h"
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "platform/forms/FormsQt.h"
 
@@ -14,7 +16,9 @@ TMemo::TMemo(TComponent* AOwner) : TControl(AOwner) {
   auto* w = new Bound<QPlainTextEdit>(this);
   w->setLineWrapMode(QPlainTextEdit::NoWrap);
   w->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  QObject::connect(w, &QPlainTextEdit::textChanged, [this] {
+  QObject::connect(w, &QPlainTextEdit::textChanged, [this, w] {
+    // Emptied by hand: no line is held any more.
+    if (!adding_ && w->document()->isEmpty()) hasLines_ = false;
     if (OnChange) OnChange(this);
   });
   AttachWidget(w);
@@ -23,7 +27,11 @@ TMemo::TMemo(TComponent* AOwner) : TControl(AOwner) {
 std::vector<UnicodeString> TMemo::Lines() const {
   std::vector<UnicodeString> lines;
   const UnicodeString text = Text();
-  if (text.empty()) return lines;
+  if (text.empty()) {
+    // One empty line added to an empty memo leaves no text, but it is a line.
+    if (hasLines_) lines.push_back(UnicodeString());
+    return lines;
+  }
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find(L'\n', start);
@@ -41,10 +49,34 @@ std::vector<UnicodeString> TMemo::Lines() const {
   return lines;
 }
 
-void TMemo::ClearLines() { Edit(this)->clear(); }
+void TMemo::ClearLines() {
+  Edit(this)->clear();
+  hasLines_ = false;
+}
 
-void TMemo::AddLine(const UnicodeString& line) { Edit(this)->appendPlainText(ToQ(line)); }
+void TMemo::AddLine(const UnicodeString& line) {
+  QPlainTextEdit* edit = Edit(this);
+  const bool empty = edit->document()->isEmpty();
+  adding_ = true;
+  if (empty && hasLines_) {
+    // The memo holds one empty line, which appending would fill instead of following.
+    QTextCursor cursor(edit->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("\n") + ToQ(line));
+  } else {
+    edit->appendPlainText(ToQ(line));
+  }
+  adding_ = false;
+  hasLines_ = true;
+}
 
 UnicodeString TMemo::Text() const { return FromQ(Edit(this)->toPlainText()); }
 
-void TMemo::SetText(const UnicodeString& text) { Edit(this)->setPlainText(ToQ(text)); }
+void TMemo::SetText(const UnicodeString& text) {
+  Edit(this)->setPlainText(ToQ(text));
+  hasLines_ = !text.empty();
+}
+
+void TMemo::SetReadOnly(bool readOnly) { Edit(this)->setReadOnly(readOnly); }
+
+bool TMemo::ReadOnly() const { return Edit(this)->isReadOnly(); }

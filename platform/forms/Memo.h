@@ -12,12 +12,21 @@ class TMemo : public TControl {
   std::vector<UnicodeString> Lines() const;
   int LineCount() const { return static_cast<int>(Lines().size()); }
   void ClearLines();
+  // Appends a line; an empty line is kept as a line wherever it comes, the first one included.
   void AddLine(const UnicodeString& line);
   UnicodeString Text() const;
   void SetText(const UnicodeString& text);
+  // A read-only memo still shows, selects and copies its text; code still changes it.
+  void SetReadOnly(bool readOnly);
+  bool ReadOnly() const;
   // Runs after every change of the text, by the user or from code.
   TNotifyEvent OnChange;
 
  protected:
   bool SynthesizesClick() const override { return false; }
+
+ private:
+  // A line was added since the memo was last empty (an empty first line leaves no text).
+  bool hasLines_ = false;
+  bool adding_ = false;
 };

@@ -25,6 +25,9 @@
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
+#include "devtools/DebugLogWin.h"
+#include "devtools/DevBenchWin.h"
+#include "devtools/DevTestWin.h"
 #include "foundation/ConfigFile.h"
 #include "foundation/MangaTool.h"
 #include "panels/tools/ControlWin.h"
@@ -69,6 +72,9 @@ void FreeToolWindows() {
   TObject::Free(FormControl);
   TObject::Free(FormToolbar);
   TObject::Free(FormResource);
+  for (TForm* developer : std::initializer_list<TForm*>{FormDebugLog, FormDevBench, FormDevTest}) {
+    if (developer != nullptr) TObject::Free(developer);
+  }
 }
 
 // Records what the main window asks of the windows that are not there yet.
@@ -253,8 +259,9 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   // dialog, the undo panel, the size list and pop-up, the navigator, the 3D object editor and its
   // property dialog, the Tab-key dialog and the shortcut and key capture dialogs, the pattern name
   // and move dialogs, the project window with its remove, insert, page-number, page-number adjust
-  // and web export dialogs; and the eleven filter dialogs with the pattern and three line dialogs.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 53);
+  // and web export dialogs; the eleven filter dialogs with the pattern and three line dialogs; and
+  // the debug log, benchmark and test windows.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 56);
   FreeToolWindows();
   for (TForm* project : {static_cast<TForm*>(FormProject), static_cast<TForm*>(FormProjectDelete),
                          static_cast<TForm*>(FormProjectInsert), static_cast<TForm*>(FormProjectExport),

@@ -8,11 +8,13 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QToolButton>
+#include <vector>
 
 #include "image/Image32.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ListCtrls.h"
+#include "platform/forms/Memo.h"
 #include "platform/forms/StdCtrls.h"
 #include "tests/platform/forms/FormsTestApp.h"
 
@@ -20,6 +22,30 @@ namespace {
 
 // Clicks the button the way the user does, through its window.
 void UserClick(TControl* c) { static_cast<QAbstractButton*>(c->Widget())->click(); }
+
+TEST(Memo, EmptyLinesStayLinesWhereverTheyAreAdded) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* memo = new TMemo(&form);
+  memo->SetParent(&form);
+  // An empty first line used to vanish into the next one.
+  memo->AddLine(L"");
+  EXPECT_EQ(memo->Lines(), std::vector<UnicodeString>{L""});
+  memo->AddLine(L"Done: 5 ms");
+  memo->AddLine(L"");
+  memo->AddLine(L"[16]");
+  EXPECT_EQ(memo->Lines(), (std::vector<UnicodeString>{L"", L"Done: 5 ms", L"", L"[16]"}));
+  memo->ClearLines();
+  EXPECT_TRUE(memo->Lines().empty());
+  memo->AddLine(L"first");
+  EXPECT_EQ(memo->Lines(), std::vector<UnicodeString>{L"first"});
+  // Emptied by the user, it starts over.
+  memo->SetText(L"");
+  memo->AddLine(L"again");
+  EXPECT_EQ(memo->Lines(), std::vector<UnicodeString>{L"again"});
+  memo->SetReadOnly(true);
+  EXPECT_TRUE(memo->ReadOnly());
+}
 
 TEST(SpeedButtons, AGroupKeepsOneButtonDown) {
   FormsApp();
