@@ -24,6 +24,7 @@
 #include "foundation/MangaTool.h"
 #include "foundation/forms/ApplyCaptions.h"
 #include "i18n/captions/CaptionTable.h"
+#include "objects/ObjectWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/ColorWin.h"
@@ -82,9 +83,9 @@ std::optional<std::wstring> Shown(TComponent& component, CaptionProperty propert
   return std::nullopt;
 }
 
-// Components of the tables whose windows have not been built yet: the object window. Each must
-// really be missing, so that this list shrinks when they arrive.
-bool AwaitsItsWindow(const std::wstring& form, const std::wstring&) { return form == L"TFormObject"; }
+// Components of the tables whose windows have not been built yet (none now). Each must really be
+// missing, so that this list shrinks when they arrive.
+bool AwaitsItsWindow(const std::wstring&, const std::wstring&) { return false; }
 
 class CaptionTranslation : public MainFormFixture, public ::testing::WithParamInterface<int> {
  protected:
@@ -102,11 +103,12 @@ class CaptionTranslation : public MainFormFixture, public ::testing::WithParamIn
                 {L"TFormPalette", FormPalette}, {L"TFormToolbar", FormToolbar},
                 {L"TFormNavi", FormNavi},       {L"TFormControl", FormControl},
                 {L"TFormBrush", FormBrush},     {L"TFormBrushControl", FormBrushControl},
-                {L"TFormLayer", FormLayer},     {L"TFormProject", FormProject}};
+                {L"TFormLayer", FormLayer},     {L"TFormProject", FormProject},
+                {L"TFormObject", FormObject}};
     for (const auto& [name, window] : windows_) ASSERT_NE(window, nullptr) << name;
   }
   void TearDown() override {
-    for (TForm* form : std::initializer_list<TForm*>{FormLayer, FormControl, FormToolbar, FormNavi,
+    for (TForm* form : std::initializer_list<TForm*>{FormObject, FormLayer, FormControl, FormToolbar, FormNavi,
                                                      FormResource, FormNew, FormLast, AboutBox, AboutBox3}) {
       if (form != nullptr) TObject::Free(form);
     }
