@@ -8,6 +8,7 @@
 #include "document/MangaEngine.h"
 #include "fileformats/objects/VectorFile.h"
 #include "objects/ObjectRecord.h"
+#include "platform/forms/Dialogs.h"
 #include "tests/objects/ObjectPanelFixture.h"
 
 namespace {
@@ -294,6 +295,40 @@ TEST_F(ObjectFiles, AFailedExportIsReported) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find(missingFolder), std::wstring::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "no-such-folder"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectFiles, TheMenuEntriesAskForRvlFiles) {
+  op::Doc& a = Open();
+  reru::CMangaLayer* layer = VectorLayer(a);
+  AddRect(a, layer, 4, 5, 6, 7);
+  std::vector<TFileDialogRequest> asked;
+  const std::wstring path = (dir / "menu.rvl").wstring();
+  SetFileDialogScript([&](TFileDialogRequest& r) {
+    asked.push_back(r);
+    r.Files = {path};
+    return true;
+  });
+  panel_->ObjectExportItem->Click();
+  op::Doc& b = Open();
+  reru::CMangaLayer* to = VectorLayer(b);
+  panel_->ObjectImportFileItem->Click();
+  SetFileDialogScript(nullptr);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(asked[0].Save);
+  EXPECT_EQ(asked[0].DefaultExt, L"rvl");
+  EXPECT_TRUE(asked[0].Options & ofOverwritePrompt);
+  EXPECT_FALSE(asked[1].Save);
+  for (const TFileDialogRequest& r : asked) {
+    ASSERT_EQ(r.Filters.size(), 1u);
+    EXPECT_EQ(r.Filters[0].Description, L"RVL (*.rvl)");
+    EXPECT_EQ(r.Filters[0].Patterns, std::vector<UnicodeString>{L"*.rvl"});
+  }
+  ASSERT_EQ(to->GetVectors().Count(), 1);
+  EXPECT_EQ(to->GetVectors().Get(0)->GetRect(), reru::NRECT(4, 5, 6, 7));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "document/MangaEngine.h"
+#include "foundation/forms/ScrollBarHelpers.h"
+#include "panels/tools/MoveWin.h"
 #include "panels/tools/ZoomWin.h"
 #include "tests/objects/ObjectPanelFixture.h"
 
@@ -240,6 +242,79 @@ TEST_F(ObjectPanel, CopyingAnImageObjectPutsItsPictureOnTheClipboardAndDropsTheC
   EXPECT_FALSE(layer->GetVectors().Get(0)->GetProp().cutMark);
   EXPECT_FALSE(panel_->CanPasteObjects());
   EXPECT_FALSE(d.Undo().CanUndo());
+}
+
+}  // namespace
+
+namespace {
+
+using op::ObjectPanel;
+
+TEST_F(ObjectPanel, MoveTakesWholePixelsTowardZeroFromTheMoveDialog) {
+  auto* move = NewForm<TFormMove>(FormsApp());
+  op::Doc& d = Open(1000, 800);
+  reru::CMangaLayer* layer = VectorLayer(d);
+  reru::CMangaVector* rect = AddRect(d, layer, 100, 50, 200, 100);
+  QTimer::singleShot(0, [move] {
+    std::uint16_t key = '7';
+    move->EditX->SetText(L"12.7");
+    move->EditXKeyUp(move, key, TShiftState());
+    move->EditY->SetText(L"-3.6");
+    move->EditYKeyUp(move, key, TShiftState());
+    move->SetModalResult(mrOk);
+  });
+  panel_->MoveObjects();
+  EXPECT_EQ(rect->GetX(), 112);
+  EXPECT_EQ(rect->GetY(), 47);
+  EXPECT_EQ(d.LastLabel(), "Move Vector");
+  EXPECT_EQ(layer->MoveX(), 0);
+  EXPECT_EQ(host_->masks.back(), TFormObject::kAfterTransform);
+  // Cancel moves nothing.
+  QTimer::singleShot(0, [move] { move->SetModalResult(mrCancel); });
+  const int steps = d.Undo().GetCount();
+  panel_->MoveObjects();
+  EXPECT_EQ(d.Undo().GetCount(), steps);
+  TObject::Free(move);
+}
+
+TEST_F(ObjectPanel, CentreMovesTheSelectedObjectsToTheCanvasCentre) {
+  op::Doc& d = Open(1000, 800);
+  reru::CMangaLayer* layer = VectorLayer(d);
+  AddRect(d, layer, 0, 0, 10, 10);
+  reru::CMangaVector* rect = AddRect(d, layer, 100, 50, 200, 100);
+  panel_->CenterObjects();
+  EXPECT_EQ(rect->GetRect(), reru::NRECT(400, 350, 200, 100));
+  EXPECT_EQ(layer->GetVectors().Get(0)->GetX(), 0);
+  EXPECT_EQ(d.LastLabel(), "Vector Centering");
+  // A hidden layer stays as it is.
+  layer->SetVisible(false);
+  const int steps = d.Undo().GetCount();
+  rect->Offset(5, 0);
+  panel_->CenterObjects();
+  EXPECT_EQ(rect->GetX(), 405);
+  EXPECT_EQ(d.Undo().GetCount(), steps);
+}
+
+TEST_F(ObjectPanel, DraggingARowPastTheListScrollsItAndTheLayerKeepsThePlace) {
+  op::Doc& d = Open();
+  reru::CMangaLayer* layer = VectorLayer(d);
+  for (int i = 0; i < 30; ++i) AddRect(d, layer, i, 0, 5, 5);
+  panel_->FormResize(panel_);
+  ASSERT_TRUE(panel_->ScrollBarY->Enabled());
+  reru::ScrollBarSetPosition(panel_->ScrollBarY, 100);
+  // Without a drag nothing scrolls.
+  panel_->AutoScrollAt(-5);
+  EXPECT_EQ(panel_->ScrollBarY->Position(), 100);
+  panel_->FormMouseDown(panel_, mbLeft, TShiftState(), 100, 60);
+  for (int y = 65; y <= 110; y += 5) panel_->FormMouseMove(panel_, TShiftState(), 100, y);
+  ASSERT_TRUE(panel_->listView->IsDragging());
+  panel_->AutoScrollAt(-5);
+  EXPECT_EQ(panel_->ScrollBarY->Position(), 80);
+  EXPECT_EQ(layer->GetObjectListScroll(), 80);
+  panel_->AutoScrollAt(panel_->listView->GetHeight() + 3);
+  EXPECT_EQ(panel_->ScrollBarY->Position(), 100);
+  panel_->AutoScrollAt(10);
+  EXPECT_EQ(panel_->ScrollBarY->Position(), 100);
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 #include "foundation/ConfigFile.h"
 #include "foundation/MessageTable.h"
 #include "image/Dither.h"
+#include "panels/tools/DitherWin.h"
 #include "tests/objects/ObjectPanelFixture.h"
+
+// After the engine headers: Qt defines "slots".
+#include <QTimer>
 
 namespace {
 
@@ -246,6 +250,41 @@ TEST_F(ObjectPanel, TheFirstActivationTranslatesTheCaptionsOnce) {
   panel_->FormActivate(panel_);
   panel_->FormActivate(panel_);
   EXPECT_EQ(std::count(host_->calls.begin(), host_->calls.end(), "translate FormObject"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using op::ObjectPanel;
+
+TEST_F(ObjectPanel, TheFirstRowOfA1BitLayerOpensTheBinarisationDialog) {
+  auto* dialog = NewForm<TFormDither>(FormsApp());
+  op::Doc& d = Open();
+  int index = 0;
+  d.engine.AddLayer1(index, false);
+  d.engine.SetCurrentLayer(index);
+  panel_->FormResize(panel_);
+  reru::CDither& dither = host_->system.GetDither();
+  dither.SetScreen(60, 600);
+  dither.SetMode(reru::CDither::kHalftone);
+  auto answer = [dialog](const wchar_t* lines, int style) {
+    QTimer::singleShot(0, [dialog, lines, style] {
+      dialog->ComboBoxStyle->SetItemIndex(style);
+      dialog->ComboBoxHalftoneLine->SetText(lines);
+      dialog->SetModalResult(mrOk);
+    });
+  };
+  panel_->FormMouseMove(panel_, TShiftState(), 40, 20);
+  answer(L"45", 0);
+  panel_->OpenProperty(-1);
+  EXPECT_EQ(dither.Ruling(), 45);
+  // A line count that is no number keeps the count; the style still applies.
+  answer(L"many", 1);
+  panel_->OpenProperty(-1);
+  EXPECT_EQ(dither.Ruling(), 45);
+  EXPECT_EQ(dither.Mode(), reru::CDither::kThreshold);
+  TObject::Free(dialog);
 }
 
 }  // namespace
