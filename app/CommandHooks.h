@@ -173,8 +173,9 @@ class ICommandServices {
                           std::uint8_t back, const std::function<void()>& begin);
   // The brush window's pattern fill of the selection.
   virtual void PatternFill(TMDIChild& /*child*/) {}
-  // The object panel deletes the selected objects of the current vector layer.
-  virtual void DeleteSelectedObjects(TMDIChild& /*child*/) {}
+  // The object panel deletes the selected objects of the current vector layer (by default the
+  // panel's delete, app/ObjectPanelHooks.cpp; nothing without it).
+  virtual void DeleteSelectedObjects(TMDIChild& child);
   // The project window takes the project from the new-project dialog, resets its page numbers,
   // writes it to the path and shows itself; false when nothing was written.
   // The default is the project window's (the new-project dialog's values); false without it.

@@ -17,6 +17,7 @@
 #include "app/FormRegistry.h"
 #include "app/Mainmenutranslate.h"
 #include "app/ModalStacking.h"
+#include "app/ObjectPanelHooks.h"
 #include "app/ParameterDialogs.h"
 #include "app/ProjectDialogs.h"
 #include "app/ShellHooks.h"
@@ -131,6 +132,7 @@ int TovrinMain(int argc, char** argv) {
   reru::InstallFilterTextureWorkers();
   ShellHooks().system = reru::LumbraManager::GetInstance()->GetSystem();
   InstallToolWindowHooks();
+  InstallObjectPanelHooks();
   InstallParameterDialogs();
   InstallProjectDialogs();
   // The main menu, the dialogs and the tool windows take the interface language's captions.

@@ -15,6 +15,7 @@
 #include "filters/FilterDialogs.h"
 #include "objects/Object3DPropertyWin.h"
 #include "objects/Object3DWin.h"
+#include "objects/ObjectWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushDesignWin.h"
 #include "panels/brush/BrushSizeListWin.h"
@@ -99,6 +100,7 @@ void InstallFormCreators() {
   SetFormCreator("TAboutBox", [](TApplication& a) { a.CreateForm(AboutBox); });
   SetFormCreator("TAboutBox3", [](TApplication& a) { a.CreateForm(AboutBox3); });
   SetFormCreator("TFormLayer", [](TApplication& a) { a.CreateForm(FormLayer); });
+  SetFormCreator("TFormObject", [](TApplication& a) { a.CreateForm(FormObject); });
   SetFormCreator("TFormLayerProperty", [](TApplication& a) { a.CreateForm(FormLayerProperty); });
   SetFormCreator("TFormLayerHalftone", [](TApplication& a) { a.CreateForm(FormLayerHalftone); });
   SetFormCreator("TFormHomo", [](TApplication& a) { a.CreateForm(FormHomo); });

@@ -63,8 +63,11 @@ void TMainForm::CutCommand() {
     return;
   }
   // The objects of a vector layer are cut by the object panel.
-  if (layer != nullptr && !layer->IsVector())
+  if (layer != nullptr && layer->IsVector()) {
+    MenuWindows().CutObjects();
+  } else {
     RunDocumentCommand([](TMDIChild& target) { return reru::CutSelection(&target.Event()); });
+  }
   UpdateAfterCommand();
 }
 
@@ -89,11 +92,14 @@ void TMainForm::PasteCommand() {
   const reru::CMangaLayer* layer = child->Document()->GetCurrentLayer();
   // Without a picture on the clipboard a vector layer takes objects, from the object panel.
   gPasteRefusal = reru::TPasteRefusal::kNone;
-  if (reru::HasClipboardImage() || layer == nullptr || !layer->IsVector())
+  if (reru::HasClipboardImage() || layer == nullptr || !layer->IsVector()) {
     RunDocumentCommand([](TMDIChild& target) -> std::uint32_t {
       const std::uint32_t mask = reru::PasteClipboard(&target.Event(), nullptr, &gPasteRefusal);
       return mask != 0 ? mask | kPasteExtra : 0;
     });
+  } else {
+    MenuWindows().PasteObjects();
+  }
   ShellHooks().childPanels->RefreshUndoButtons();
   UpdateAfterCommand();
   // A refused paste leaves the canvas as it was; without a word the command seems broken.

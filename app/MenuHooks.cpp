@@ -10,6 +10,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaEngineCMS.h"
 #include "filters/FilterDialogs.h"
+#include "objects/ObjectWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/ColorWin.h"
@@ -86,6 +87,7 @@ std::pair<TForm*, bool*> KnownWindow(TToolWindowId id) {
   switch (id) {
     case TToolWindowId::Navi: return Known(FormNavi);
     case TToolWindowId::Layer: return Known(FormLayer);
+    case TToolWindowId::Object: return Known(FormObject);
     case TToolWindowId::Brush: return Known(FormBrush);
     case TToolWindowId::BrushControl: return Known(FormBrushControl);
     case TToolWindowId::Color: return Known(FormColor);

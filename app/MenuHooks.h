@@ -61,12 +61,16 @@ class IMenuWindows {
   // The modal dialog of a filter of the Filter menu (ids 1 to 24 but the four run here), with its
   // preview and its apply on the active document; by default the dialogs that exist.
   virtual void FilterDialog(int id);
-  // The object panel: copies the selected objects of the current vector layer, clears the cut
-  // marks of every document and refreshes its list, and tells whether the clipboard holds its
-  // record of objects.
-  virtual void CopyObjects() {}
-  virtual void RefreshCutMarks() {}
-  virtual bool HasObjectRecord() { return false; }
+  // The object panel: copies (or cuts) the selected objects of the current vector layer, pastes
+  // the objects the clipboard's record names into it, brings the cut marks of every document in
+  // line with the clipboard and refreshes its list, and tells whether the clipboard holds its
+  // record of objects. By default the object panel's (app/ObjectPanelHooks.cpp); nothing
+  // without it.
+  virtual void CopyObjects();
+  virtual void CutObjects();
+  virtual void PasteObjects();
+  virtual void RefreshCutMarks();
+  virtual bool HasObjectRecord();
   // The brush window's selected pattern, -1 for none.
   virtual int SelectedPattern();
   // The layer panel's command on the active document.

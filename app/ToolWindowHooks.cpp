@@ -16,6 +16,7 @@
 #include "input/MangaEventMouse.h"
 #include "input/state/MangaControl.h"
 #include "objects/Object3DWin.h"
+#include "objects/ObjectWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/ColorWin.h"
@@ -282,6 +283,8 @@ class TToolWindows : public IToolWindows {
       FormUndo->SaveSettings();
     } else if (Is(form, "TFormNavi") && FormNavi != nullptr) {
       FormNavi->SaveSettings();
+    } else if (Is(form, "TFormObject") && FormObject != nullptr) {
+      FormObject->SaveConfig();
     } else if (Is(form, "TFormPSDOption") && FormPSDOption != nullptr) {
       FormPSDOption->SaveSettings();
     } else if (!WriteBrushWindowState(row)) {
@@ -295,6 +298,7 @@ class TToolWindows : public IToolWindows {
     if (FormAlign != nullptr) FormAlign->Hide();
     if (FormUndo != nullptr) FormUndo->Hide();
     if (FormNavi != nullptr) FormNavi->Hide();
+    if (FormObject != nullptr) FormObject->Hide();
     HideBrushWindows();
   }
   void ApplySelectedBrush() override { ApplySelectedBrushAtStart(); }
@@ -325,6 +329,8 @@ class TToolWindows : public IToolWindows {
     if (FormControl != nullptr) FormControl->PlaceDefault();
     if (FormUndo != nullptr) FormUndo->PlaceDefault();
     if (FormLayer != nullptr) FormLayer->DefaultPlacement();
+    // The object panel goes left of the layer panel.
+    if (FormObject != nullptr) FormObject->SetDefaultPosition();
     ResetBrushWindowPositions();
   }
   void ShowActiveDocument(TMDIChild* child) override {
@@ -339,6 +345,8 @@ class TToolWindows : public IToolWindows {
       }
       FormLayer->RedrawList();
     }
+    // The object panel lays out the new document's current layer where its list was left.
+    if (FormObject != nullptr) FormObject->FormResize(FormObject);
     if (FormToolbar != nullptr) FormToolbar->PaintButtons();
     if (FormControl != nullptr) {
       FormControl->RepaintPreviews();
@@ -348,6 +356,7 @@ class TToolWindows : public IToolWindows {
     ShowActiveDocumentInBrushWindows();
   }
   void RefreshAfterHistograms() override {
+    if (FormObject != nullptr) FormObject->Redraw();
     if (FormLayer == nullptr) return;
     FormLayer->UpdateStatus();
     FormLayer->RedrawList();
@@ -357,6 +366,7 @@ class TToolWindows : public IToolWindows {
   }
   void PanelDragScroll() override {
     if (FormLayer != nullptr) FormLayer->AutoScroll();
+    if (FormObject != nullptr) FormObject->AutoScroll();
   }
   bool LayerPanelHighlighted() override { return FormLayer != nullptr && FormLayer->IsLayerPreviewing(); }
   void ShowNavigatorToolBar(bool) override {
@@ -452,6 +462,12 @@ class TToolRefresh : public IFormRefresh {
       case TRefreshTarget::DocumentPreview:
         if (FormLayer != nullptr) FormLayer->RenderPreview();
         break;
+      case TRefreshTarget::ObjectRepaint:
+        if (FormObject != nullptr) FormObject->Redraw();
+        break;
+      case TRefreshTarget::ObjectLayout:
+        if (FormObject != nullptr) FormObject->FormResize(FormObject);
+        break;
       default: IFormRefresh::Refresh(target, activeChild); break;
     }
   }
@@ -495,6 +511,17 @@ class TToolChildPanels : public IChildPanels {
     if (FormLayer != nullptr) FormLayer->EndLayerPreview();
   }
   bool PointerOverLayerList() override { return FormLayer != nullptr && FormLayer->pointerInside; }
+  bool PointerOverObjectList() override { return FormObject != nullptr && FormObject->mouseInside; }
+  void RefreshObjectPanel() override {
+    if (FormObject != nullptr) FormObject->Redraw();
+  }
+  // A double click on a text object of the current layer opens it as the object panel's
+  // property command does.
+  void EditTextObject(int layerIndex, int objectIndex) override {
+    reru::CMangaEngine* document = ToolWindowHost().Document();
+    if (FormObject == nullptr || document == nullptr || document->GetLayers().ActiveIndex() != layerIndex) return;
+    FormObject->OpenProperty(objectIndex);
+  }
   void LayerListKeys(bool keyDown) override {
     if (FormLayer == nullptr || FormLayer->listView == nullptr) return;
     if (keyDown) {

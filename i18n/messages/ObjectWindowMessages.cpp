@@ -11,6 +11,10 @@ constexpr reru::MessageRow kObjectRows[] = {
     {3, L"拡大縮小", L"Stretch", L"缩放"},
     {4, L"拡大縮小 (位置固定)", L"Stretch (Fixed Pos)", L"缩放(固定位置)"},
     {5, L"ファイルの読み込みに失敗しました", L"Failed to open file", L"未能读取文件"},
+    {6,
+     L"クリップボードのオブジェクトは、元のドキュメントが閉じられたか変更されたため貼り付けられません",
+     L"The objects on the clipboard cannot be pasted: their document was closed or their layer has changed since they were copied.",
+     L"剪贴板中的对象无法粘贴：其文档已关闭或其图层在复制后已更改"},
 };
 
 // Rows 12 to 17 name new scene items and exist in Chinese only; Japanese and English give "".

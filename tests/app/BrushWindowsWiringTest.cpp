@@ -21,6 +21,7 @@
 #include "foundation/ConfigFile.h"
 #include "foundation/MangaTool.h"
 #include "input/state/MangaControl.h"
+#include "objects/ObjectWin.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/LayerWin.h"
@@ -50,7 +51,7 @@ class BrushWindowsWiring : public MainFormFixture {
   void TearDown() override {
     FreeBrushWindows();
     // The layer panel too: a later test's Layer actions would run on this one.
-    for (TForm* form : std::initializer_list<TForm*>{FormLayer, FormControl, FormToolbar, FormResource, FormNew,
+    for (TForm* form : std::initializer_list<TForm*>{FormObject, FormLayer, FormControl, FormToolbar, FormResource, FormNew,
                                                      FormLast, AboutBox, AboutBox3}) {
       if (form != nullptr) TObject::Free(form);
     }

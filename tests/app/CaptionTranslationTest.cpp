@@ -27,6 +27,7 @@
 #include "foundation/MangaTool.h"
 #include "foundation/forms/ApplyCaptions.h"
 #include "i18n/captions/CaptionTable.h"
+#include "objects/ObjectWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/ColorWin.h"
@@ -89,7 +90,7 @@ std::optional<std::wstring> Shown(TComponent& component, CaptionProperty propert
 // missing, so that this list shrinks as they arrive.
 const std::set<std::wstring>& AwaitedWindows() {
   static const std::set<std::wstring> awaited = {
-      L"TFormObject",           L"TFormFilterLevel",    L"TFormFilterTonecurve", L"TFormFilterChannel",
+      L"TFormFilterLevel",    L"TFormFilterTonecurve", L"TFormFilterChannel",
       L"TFormFilterPoster",     L"TFormPrintOut",       L"TFormKomaDiv",         L"TFormTextureProperty",
       L"TFormObjectText",       L"TFormObjectComic",    L"TFormObjectImg",       L"TFormObjectAddPolygon",
       L"TFormObjectAdd",        L"TFormObjectProperty"};
@@ -117,7 +118,8 @@ class CaptionTranslation : public MainFormFixture, public ::testing::WithParamIn
                 {L"TFormPalette", FormPalette}, {L"TFormToolbar", FormToolbar},
                 {L"TFormNavi", FormNavi},       {L"TFormControl", FormControl},
                 {L"TFormBrush", FormBrush},     {L"TFormBrushControl", FormBrushControl},
-                {L"TFormLayer", FormLayer},     {L"TFormProject", FormProject}};
+                {L"TFormLayer", FormLayer},     {L"TFormProject", FormProject},
+                {L"TFormObject", FormObject}};
     for (const auto& [name, window] : windows_) ASSERT_NE(window, nullptr) << name;
     // The dialogs, by the name of their one window.
     for (const reru::CaptionTable& table : reru::CaptionTables()) {
@@ -134,7 +136,7 @@ class CaptionTranslation : public MainFormFixture, public ::testing::WithParamIn
     }
   }
   void TearDown() override {
-    for (TForm* form : std::initializer_list<TForm*>{FormLayer, FormControl, FormToolbar, FormNavi,
+    for (TForm* form : std::initializer_list<TForm*>{FormObject, FormLayer, FormControl, FormToolbar, FormNavi,
                                                      FormResource, FormNew, FormLast, AboutBox, AboutBox3}) {
       if (form != nullptr) TObject::Free(form);
     }

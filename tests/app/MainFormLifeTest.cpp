@@ -35,6 +35,7 @@
 #include "panels/tools/HomoWin.h"
 #include "panels/tools/LayerHalftoneWin.h"
 #include "panels/tools/LayerPropertyWin.h"
+#include "objects/ObjectWin.h"
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolbarWin.h"
@@ -68,6 +69,8 @@ void FreeToolWindows() {
     if (dialog != nullptr) TObject::Free(dialog);
   }
   TObject::Free(FormCustomLayer);
+  ASSERT_NE(FormObject, nullptr);
+  TObject::Free(FormObject);
   TObject::Free(FormLayer);
   TObject::Free(FormControl);
   TObject::Free(FormToolbar);
@@ -253,15 +256,15 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   InstallFormCreators();
   rec_.calls.clear();
   // The last form, after the progress window, the icon form, the two About boxes, the layer
-  // panel, the colour and palette windows, the toolbar, the snap bar, the tool options, the brush
+  // panel, the object panel, the colour and palette windows, the toolbar, the snap bar, the tool options, the brush
   // palette and brush control, the grid settings, the brush property dialog, the new-image dialog,
   // the palette entry dialog, the layer property, halftone and homogenise dialogs, the custom layer
   // dialog, the undo panel, the size list and pop-up, the navigator, the 3D object editor and its
   // property dialog, the Tab-key dialog and the shortcut and key capture dialogs, the pattern name
   // and move dialogs, the project window with its remove, insert, page-number, page-number adjust
-  // and web export dialogs; the eleven filter dialogs with the pattern and three line dialogs; and
-  // the debug log, benchmark and test windows.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 56);
+  // and web export dialogs; the eleven filter dialogs with the pattern and three line dialogs; the
+  // debug log, benchmark and test windows; and the object panel.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 57);
   FreeToolWindows();
   for (TForm* project : {static_cast<TForm*>(FormProject), static_cast<TForm*>(FormProjectDelete),
                          static_cast<TForm*>(FormProjectInsert), static_cast<TForm*>(FormProjectExport),

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -102,6 +103,24 @@ TEST_F(MenuEditViewActionsTest, CopyTakesTheSelectedPixelsOrTheObjectPanelsObjec
   OpenLayer(CMangaLayer::kVector);
   Run(L"ActionEditCopy");
   EXPECT_EQ(windows_->calls, std::vector<std::string>{"copy objects"});
+}
+
+TEST_F(MenuEditViewActionsTest, CutAndPasteOnAVectorLayerGoToTheObjectPanelUnlessAPictureIsThere) {
+  TMDIChild* child = OpenDocument();
+  OpenLayer(CMangaLayer::kVector);
+  reru::ClearClipboard();
+  windows_->calls.clear();
+  Run(L"ActionEditCut");
+  Run(L"ActionEditPaste");
+  EXPECT_EQ(windows_->calls, (std::vector<std::string>{"cut objects", "paste objects"}));
+  EXPECT_FALSE(child->Document()->GetCurrentLayer()->GetVectors().Count() > 0);
+  // A picture on the clipboard is pasted as a picture, whatever the layer.
+  reru::CImageTile32 picture;
+  picture.Resize(4, 4);
+  reru::CopyTile32ToClipboard(picture);
+  windows_->calls.clear();
+  Run(L"ActionEditPaste");
+  EXPECT_TRUE(std::find(windows_->calls.begin(), windows_->calls.end(), "paste objects") == windows_->calls.end());
 }
 
 TEST_F(MenuEditViewActionsTest, CutAndPasteMoveTheSelectedPixelsThroughTheClipboardBackInPlace) {

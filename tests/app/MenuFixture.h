@@ -61,6 +61,8 @@ class TRecordingWindows : public IMenuWindows {
   void SetDebugLogVisible(bool visible) override { calls.push_back(visible ? "debug on" : "debug off"); }
   void FilterDialog(int id) override { calls.push_back("filter " + std::to_string(id)); }
   void CopyObjects() override { calls.push_back("copy objects"); }
+  void CutObjects() override { calls.push_back("cut objects"); }
+  void PasteObjects() override { calls.push_back("paste objects"); }
   void RefreshCutMarks() override { calls.push_back("cut marks"); }
   bool HasObjectRecord() override { return objectRecord; }
   int SelectedPattern() override { return pattern; }

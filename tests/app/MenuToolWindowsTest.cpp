@@ -18,6 +18,7 @@
 #include "input/MangaEvent.h"
 #include "input/MangaEventBrush.h"
 #include "input/state/MangaControl.h"
+#include "objects/ObjectWin.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/CustomLayerWin.h"
@@ -45,7 +46,7 @@ class MenuToolWindowsTest : public CommandFixture {
   }
   void TearDown() override {
     FreeBrushWindows();
-    for (TForm* form : std::initializer_list<TForm*>{FormLayer, FormCustomLayer, FormGridSet, FormControl, FormToolbar, FormResource, FormNew, FormLast,
+    for (TForm* form : std::initializer_list<TForm*>{FormObject, FormLayer, FormCustomLayer, FormGridSet, FormControl, FormToolbar, FormResource, FormNew, FormLast,
                                                      AboutBox, AboutBox3}) {
       if (form != nullptr) TObject::Free(form);
     }

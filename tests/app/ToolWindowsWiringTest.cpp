@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "objects/ObjectWin.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "tests/app/BrushWindowsCleanUp.h"
 
@@ -63,7 +64,7 @@ class ToolWindowsWiring : public MainFormFixture {
     ASSERT_NE(FormControl, nullptr);
   }
   void TearDown() override {
-    for (TForm* form : std::initializer_list<TForm*>{FormLayer, FormControl, FormToolbar, FormResource, FormNew,
+    for (TForm* form : std::initializer_list<TForm*>{FormObject, FormLayer, FormControl, FormToolbar, FormResource, FormNew,
                                                      FormLast, AboutBox, AboutBox3}) {
       if (form != nullptr) TObject::Free(form);
     }

@@ -51,7 +51,7 @@ std::vector<TableInfo> AllTables() {
       {"Toolbar", ToolbarMessageText, Indices({{0, 25}}), {}, {}},
       {"Palette", PaletteMessageText, {0}, {}, {}},
       {"Align", AlignMessageText, {0}, {}, {}},
-      {"Object", ObjectMessageText, Indices({{0, 5}}), {}, {}},
+      {"Object", ObjectMessageText, Indices({{0, 6}}), {}, {}},
       {"Object3D", Object3DMessageText, Indices({{0, 17}, {20, 22}}), Indices({{12, 17}}), {}},
       {"ObjectComic", ObjectComicMessageText, Indices({{0, 3}}), {}, {}},
       {"Brush", BrushMessageText, Indices({{0, 28}, {30, 40}, {50, 50}, {60, 60}}), {}, {24, 25, 50}},
@@ -108,7 +108,7 @@ TEST_F(MessageTablesTest, EveryTableHasItsIndexSetInEachLanguage) {
     EXPECT_EQ(RowsIn(t.table, 2), t.indices) << t.name;
     rows += t.indices.size();
   }
-  EXPECT_EQ(rows, 366u);
+  EXPECT_EQ(rows, 367u);
 }
 
 TEST_F(MessageTablesTest, ChineseShowsEnglishExactlyWhereTheTablesSaySo) {

@@ -1,0 +1,66 @@
+#include "app/ObjectPanelHooks.h"
+
+#include <memory>
+
+#include "app/CommandHooks.h"
+#include "app/MenuHooks.h"
+#include "app/childwin.h"
+#include "app/main.h"
+#include "input/MangaEvent.h"
+#include "objects/ObjectPanelHost.h"
+#include "objects/ObjectWin.h"
+
+namespace {
+
+class TAppObjectPanelHost : public IObjectPanelHost {
+ public:
+  std::vector<TObjectDocument> Documents() override {
+    std::vector<TObjectDocument> documents;
+    if (MainForm == nullptr) return documents;
+    for (int i = 0; i < MainForm->MDIChildCount(); ++i) {
+      auto* child = dynamic_cast<TMDIChild*>(MainForm->MDIChildren(i));
+      if (child == nullptr || child->Document() == nullptr) continue;
+      documents.push_back({child->Document(), child->Event().GetUndo()});
+    }
+    return documents;
+  }
+  void RedrawDocument(reru::CMangaEngine& document) override {
+    if (MainForm == nullptr) return;
+    for (int i = 0; i < MainForm->MDIChildCount(); ++i) {
+      auto* child = dynamic_cast<TMDIChild*>(MainForm->MDIChildren(i));
+      if (child != nullptr && child->Document() == &document) child->ClearAndRedraw();
+    }
+  }
+  void LayoutDocument() override {
+    TMDIChild* child = MainForm != nullptr ? MainForm->ActiveChild() : nullptr;
+    if (child != nullptr) child->FormResize(child);
+  }
+  // OpenLevels stays the default until the levels dialog is connected here.
+  // EditObject stays the default: filled by the object dialogs.
+};
+
+}  // namespace
+
+void IMenuWindows::CopyObjects() {
+  if (FormObject != nullptr) FormObject->CopyObjects();
+}
+
+void IMenuWindows::CutObjects() {
+  if (FormObject != nullptr) FormObject->CutObjects();
+}
+
+void IMenuWindows::PasteObjects() {
+  if (FormObject != nullptr) FormObject->PasteObjects();
+}
+
+void IMenuWindows::RefreshCutMarks() {
+  if (FormObject != nullptr) FormObject->MarkCutObjects();
+}
+
+bool IMenuWindows::HasObjectRecord() { return FormObject != nullptr && FormObject->CanPasteObjects(); }
+
+void ICommandServices::DeleteSelectedObjects(TMDIChild&) {
+  if (FormObject != nullptr) FormObject->DeleteObjects();
+}
+
+void InstallObjectPanelHooks() { InstallObjectPanelHost(std::make_unique<TAppObjectPanelHost>()); }
