@@ -5,6 +5,7 @@
 #include "document/MangaSelect.h"
 #include "edit/ProgressFrame.h"
 #include "foundation/MsgBox.h"
+#include "foundation/PathParts.h"
 #include "foundation/SystemServices.h"
 #include "foundation/WaitCursor.h"
 #include "foundation/imaging/MangaSystem.h"
@@ -76,7 +77,12 @@ void PastePattern(const std::wstring& path) {
   TFormTextureProperty* dialog = FormTextureProperty;
   if (dialog == nullptr || path.empty()) return;
   IToolWindowHost& host = ToolWindowHost();
-  dialog->PreparePasteSource(path);
+  if (!dialog->PreparePasteSource(path)) {
+    // The source in use stays, but pasting it in place of the pattern that was chosen would put
+    // the wrong pattern on the page: say so instead.
+    reru::MsgBox(nullptr, BrushMessageText(20) + L"\n\n" + reru::GetFileNamePart(path), 2, 0);
+    return;
+  }
   dialog->OnPreview = [](bool fast) { PreviewPatternPaste(fast, false); };
 
   reru::CMangaEngine* engine = host.Document();

@@ -9,7 +9,8 @@
 
 // Pastes the pattern file at `path` onto the active document through the paste settings dialog.
 // Nothing without the dialog or with an empty path; without a document the dialog opens with OK
-// off and nothing is previewed or pasted.
+// off and nothing is previewed or pasted. A pattern file that does not load is reported and the
+// dialog stays closed (the source loaded before stays).
 void PastePattern(const std::wstring& path);
 
 // The canvas preview of the paste with the dialog's settings: fast (nearest pattern pixels) during

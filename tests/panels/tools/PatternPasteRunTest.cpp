@@ -143,6 +143,26 @@ TEST_F(PatternPasteRun, WithoutADocumentTheDialogOpensWithOkOffAndNothingHappens
   EXPECT_FALSE(dialog_->LabelHue->Enabled());
 }
 
+TEST_F(PatternPasteRun, ABrokenPatternIsReportedAndNothingElseIsPasted) {
+  tw::Document& d = OpenDocument();
+  ASSERT_TRUE(Paste(false));  // the good pattern is the source now
+  const std::wstring broken = folder_.Write("broken.png", pictest::Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A});
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    opened = dialog_->Visible();
+    if (opened) dialog_->SetModalResult(mrOk);
+  });
+  PastePattern(broken);
+  Pump();
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(questions_[0], L"Unsupported file format.\n\nbroken.png");
+  EXPECT_EQ(workers_.calls, 0);
+  EXPECT_EQ(LastUndoLabel(), "");
+  EXPECT_FALSE(d.view.GetFilter()->IsActive());
+  EXPECT_EQ(dialog_->Source().depth, 1);
+}
+
 TEST_F(PatternPasteRun, OkIsOffOnLayersThatCannotTakePixels) {
   struct Case {
     const char* what;
