@@ -19,6 +19,7 @@
 #include "panels/brush/PatternPasteSource.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/PaletteWin.h"
+#include "panels/tools/PatternPasteRun.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "platform/forms/ComCtrls.h"
@@ -89,6 +90,7 @@ class TAppBrushWindowHost : public IBrushWindowHost {
   void SyncPalette(bool clearMarks) override {
     if (FormPalette != nullptr) FormPalette->SyncWithForeground(clearMarks);
   }
+  void PastePattern(const std::wstring& path) override { ::PastePattern(path); }
   void ForgetPatternPasteSource() override { reru::PatternPasteSource().ForgetCachedPath(); }
   TRect NavigatorRect() override { return ToolWindowHost().NavigatorRect(); }
 };

@@ -171,8 +171,9 @@ class ICommandServices {
                            std::uint32_t fore, std::uint32_t back, const std::function<void()>& begin);
   virtual bool DrawCloud8(reru::CImageTile8& image, const reru::CFilterInfo& target, int kind, std::uint8_t fore,
                           std::uint8_t back, const std::function<void()>& begin);
-  // The brush window's pattern fill of the selection.
-  virtual void PatternFill(TMDIChild& /*child*/) {}
+  // The brush window's pattern fill of the selection: the paste of the pattern selected in its
+  // pattern browser (nothing when none is selected). The default is the brush palette's paste.
+  virtual void PatternFill(TMDIChild& child);
   // The object panel deletes the selected objects of the current vector layer (by default the
   // panel's delete, app/ObjectPanelHooks.cpp; nothing without it).
   virtual void DeleteSelectedObjects(TMDIChild& child);

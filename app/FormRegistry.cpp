@@ -24,6 +24,7 @@
 #include "panels/brush/ColorWin.h"
 #include "panels/brush/MoveItemWin.h"
 #include "panels/brush/TextureNameWin.h"
+#include "panels/brush/TexturePropertyWin.h"
 #include "panels/tools/AlignWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/CustomLayerWin.h"
@@ -127,6 +128,7 @@ void InstallFormCreators() {
   SetFormCreator("TFormTab", [](TApplication& a) { a.CreateForm(FormTab); });
   SetFormCreator("TFormShortcut", [](TApplication& a) { a.CreateForm(FormShortcut); });
   SetFormCreator("TFormShortcutInput", [](TApplication& a) { a.CreateForm(FormShortcutInput); });
+  SetFormCreator("TFormTextureProperty", [](TApplication& a) { a.CreateForm(FormTextureProperty); });
   SetFormCreator("TFormTextureName", [](TApplication& a) { a.CreateForm(FormTextureName); });
   SetFormCreator("TFormMoveItem", [](TApplication& a) { a.CreateForm(FormMoveItem); });
   SetFormCreator("TFormProject", [](TApplication& a) { a.CreateForm(FormProject); });

@@ -135,10 +135,11 @@ void TMainForm::SelectRange() {
 void TMainForm::FillCommand(int kind) {
   TMDIChild* child = DocumentWindow(*this);
   if (child == nullptr) return;
-  reru::CWaitCursorScope wait;
   if (kind == 0) {
+    reru::CWaitCursorScope wait;
     UpdateForms(reru::FillSelectedForeColor(&child->Event()));
   } else if (kind == 1) {
+    // The pattern fill opens its settings dialog: no wait cursor over it.
     CommandServices().PatternFill(*child);
   }
 }

@@ -19,10 +19,12 @@
 #include "objects/ObjectWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
+#include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/ColorWin.h"
 #include "panels/brush/GradientViews.h"
 #include "panels/brush/PatternPasteSource.h"
 #include "panels/brush/StampPreviews.h"
+#include "panels/brush/TexturePropertyWin.h"
 #include "panels/tools/AlignWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/DitherWin.h"
@@ -230,6 +232,8 @@ class TAppToolWindowHost : public IToolWindowHost {
     // The current gradient of the gradient editor comes with the gradient map dialog; until then
     // the custom kind shows the checkerboard alone.
     reru::DrawGradientPreview(preview, control, nullptr);
+    // Shown as the document shows its colours; without a document as it is.
+    BrushWindowHost().ColorManageForDisplay(preview);
   }
   void DrawStampPreviews(reru::CImageViewWin32& first, reru::CImageViewWin32& second) override {
     if (Control().stampMode == 1) {
@@ -255,8 +259,14 @@ class TAppToolWindowHost : public IToolWindowHost {
     if (FormBrush != nullptr) {
       const int selected = FormBrush->SelectedPattern();
       if (selected >= 0 && static_cast<std::size_t>(selected) < FormBrush->patterns.size()) {
-        reru::CWaitCursorScope wait;
-        s.Prepare(FormBrush->patterns[static_cast<std::size_t>(selected)].Path);
+        const std::wstring& path = FormBrush->patterns[static_cast<std::size_t>(selected)].Path;
+        // Through the paste dialog when it exists, so that its picture follows the source.
+        if (FormTextureProperty != nullptr) {
+          FormTextureProperty->PreparePasteSource(path);
+        } else {
+          reru::CWaitCursorScope wait;
+          s.Prepare(path);
+        }
       }
     }
     control.stampPattern32 = s.depth == 32 ? &s.picture32 : nullptr;

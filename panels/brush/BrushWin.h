@@ -232,9 +232,6 @@ class TFormBrush : public TForm,
   std::unique_ptr<reru::CMangaTextureView> patternView;
   // Per folder index 0 .. 63: the selected pattern and the scroll position last left there.
   std::array<TPatternSlot, kPatternSlots> patternSlots{};
-  // Where on the canvas the pasted pattern is anchored.
-  int patternOriginX = 0;
-  int patternOriginY = 0;
 
   // The pattern files' operations under the window's names (PatternFiles.h holds them).
   static std::wstring PatternCacheName(const std::wstring& fileName);

@@ -210,8 +210,12 @@ TFilterTextureInfo PasteFillInfo(const TPasteSettings& settings, int depth, int 
 
 // --- The source ---------------------------------------------------------------------------------
 
-CPatternPasteSource::CPatternPasteSource()
+CPatternPasteSource::CPatternPasteSource() { Reset(); }
+
+void CPatternPasteSource::Reset()
 {
+    depth = 32;
+    cachedPath.clear();
     // Black with white squares at (0, 0) and (16, 16), until a pattern is loaded.
     picture32.Resize(kDefaultSize, kDefaultSize);
     for (int y = 0; y < kDefaultSize; ++y)
@@ -219,6 +223,10 @@ CPatternPasteSource::CPatternPasteSource()
             picture32.SetPixel(x, y, ((x < 16) == (y < 16)) ? 0xFFFFFFFFu : 0xFF000000u);
     picture8.Resize(kDefaultSize, kDefaultSize);
     picture1.Resize(kDefaultSize, kDefaultSize);
+    tiled8.Resize(1, 1);
+    mipmap8.ClearLevels();
+    tiled1.Resize(1, 1);
+    mipmap1.ClearLevels();
     BuildTiled(32);
 }
 

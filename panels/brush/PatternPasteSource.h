@@ -93,6 +93,8 @@ public:
     bool Prepare(const std::wstring& path);
     // The next Prepare reads its file whatever it is (after a pattern was added).
     void ForgetCachedPath() { cachedPath.clear(); }
+    // Back to the state at creation: the default 32-bit pattern, nothing cached.
+    void Reset();
 
     // Shrinks that depth's picture to 1 x 1 and clears its tiled source and mipmap levels.
     void Release1();

@@ -14,6 +14,7 @@
 #include "panels/brush/ColorWin.h"
 #include "panels/brush/MoveItemWin.h"
 #include "panels/brush/TextureNameWin.h"
+#include "panels/brush/TexturePropertyWin.h"
 #include "panels/tools/AlignWin.h"
 #include "panels/tools/PalettePropWin.h"
 #include "panels/tools/PaletteWin.h"
@@ -21,7 +22,7 @@
 #include "panels/tools/UndoWin.h"
 
 inline void FreeBrushWindows() {
-  for (TForm* form : std::initializer_list<TForm*>{FormMoveItem, FormTextureName}) {
+  for (TForm* form : std::initializer_list<TForm*>{FormMoveItem, FormTextureName, FormTextureProperty}) {
     if (form != nullptr) TObject::Free(form);
   }
   for (TForm* form : std::initializer_list<TForm*>{FormBrushSize, FormBrushSizeList, FormBrushDesign, FormPaletteProp,

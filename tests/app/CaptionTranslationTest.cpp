@@ -91,7 +91,7 @@ std::optional<std::wstring> Shown(TComponent& component, CaptionProperty propert
 const std::set<std::wstring>& AwaitedWindows() {
   static const std::set<std::wstring> awaited = {
       L"TFormFilterLevel",    L"TFormFilterTonecurve", L"TFormFilterChannel",
-      L"TFormFilterPoster",     L"TFormPrintOut",       L"TFormKomaDiv",         L"TFormTextureProperty",
+      L"TFormFilterPoster",     L"TFormPrintOut",       L"TFormKomaDiv",
       L"TFormObjectText",       L"TFormObjectComic",    L"TFormObjectImg",       L"TFormObjectAddPolygon",
       L"TFormObjectAdd",        L"TFormObjectProperty"};
   return awaited;

@@ -14,6 +14,7 @@
 #include "app/about.h"
 #include "app/main.h"
 #include "document/MangaEngine.h"
+#include "document/MangaEngineCMS.h"
 #include "document/MangaLayer.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventBrush.h"
@@ -28,6 +29,7 @@
 #include "panels/tools/ToolbarWin.h"
 #include "project/NewWin.h"
 #include "tests/app/CommandFixture.h"
+#include "tests/document/IccTestProfiles.h"
 
 namespace {
 
@@ -186,6 +188,33 @@ TEST_F(MenuToolWindowsTest, TheLayerActionsOnlyThePanelRunsReachTheLayerPanel) {
   // The colour is one undo step.
   ASSERT_TRUE(child->UndoStep(false));
   EXPECT_NE(layer.GetColor(), 0xFF336699u);
+}
+
+TEST_F(MenuToolWindowsTest, TheGradientPreviewIsShownThroughTheDocumentsColourManagement) {
+  auto preview = [] {
+    reru::CImageViewWin32 image(40, 20);
+    image.FillChecker(0xFFFFFFFFu, 0xFF808080u, 4);
+    ToolWindowHost().DrawGradientPreview(image, ToolWindowHost().Control());
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x) pixels.push_back(image.GetPixel(x, y));
+    return pixels;
+  };
+  const std::vector<std::uint32_t> plain = preview();  // no document: as drawn
+  TMDIChild* child = OpenDocument();
+  reru::CMangaEngineCMS& cms = *child->Document()->GetCMS();
+  EXPECT_EQ(preview(), plain);  // colour management off
+  const std::vector<std::uint8_t> display = dt::DisplayProfile();
+  const std::vector<std::uint8_t> srgb = dt::SrgbProfile();
+  ASSERT_TRUE(cms.SetMonitorProfile(display.data(), display.size()));
+  ASSERT_TRUE(cms.SetRgbProfile(srgb.data(), srgb.size()));
+  cms.SetEnabled(true);
+  cms.RebuildTransforms();
+  ASSERT_TRUE(cms.HasMonitorProfile());
+  const std::vector<std::uint32_t> managed = preview();
+  ASSERT_EQ(managed.size(), plain.size());
+  EXPECT_NE(managed, plain);
+  cms.SetEnabled(false);
 }
 
 }  // namespace

@@ -1,0 +1,245 @@
+// The brush palette's pattern paste from start to end: the dialog's OK state, the question before a
+// large fill, the fill as one undo step with its debug line and refresh, and the preview's anchor.
+
+// The brush headers come before any Qt header (Qt's keyword macros would rename their members).
+#include "panels/brush/BrushWindowHost.h"
+#include "panels/brush/TexturePropertyWin.h"
+#include "panels/tools/PatternPasteRun.h"
+
+#include "tests/panels/tools/ToolWindowsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/MangaLayer.h"
+#include "document/MangaSelect.h"
+#include "document/MangaUndo.h"
+#include "edit/TextureFill.h"
+#include "platform/MessageBox.h"
+#include "tests/fileformats/pictures/PictureFiles.h"
+#include "view/MangaViewFilter.h"
+
+namespace {
+
+using reru::CMangaLayer;
+
+// The tool windows' host, also noting the debug lines and the re-layouts.
+class PasteHost : public tw::Host {
+ public:
+  void DebugLog(const std::wstring& line) override { lines.push_back(line); }
+  void RelayoutAfterResize() override { calls.push_back("relayout"); }
+  std::vector<std::wstring> lines;
+};
+
+// The brush windows' host sees the same document.
+class BrushHost : public IBrushWindowHost {
+ public:
+  explicit BrushHost(PasteHost& tools) : tools_(tools) {}
+  reru::CMangaEngine* Document() override { return tools_.Document(); }
+  reru::CMangaView* View() override { return tools_.View(); }
+
+ private:
+  PasteHost& tools_;
+};
+
+// Paints what it is given green, so that a fill shows.
+class GreenWorkers : public reru::ITextureFillWorkers {
+ public:
+  void FillTextureTiles1(reru::CImageTile32* dst32, reru::CImageTile8*, reru::CImageTile1*,
+                         const reru::CImageTile8*, const reru::CImageTile1&, const reru::NRECT& rect, double,
+                         double, const reru::CDither&, const reru::TFilterTextureInfo&) override {
+    ++calls;
+    if (dst32 == nullptr) return;
+    for (int y = rect.y; y < rect.y + rect.height; ++y)
+      for (int x = rect.x; x < rect.x + rect.width; ++x) dst32->SetPixel(x, y, 0xFF00FF00u);
+  }
+  int calls = 0;
+};
+
+class PatternPasteRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FormsApp();
+    language_ = reru::GetLanguage();
+    reru::SetLanguage(1);
+    auto host = std::make_unique<PasteHost>();
+    host_ = host.get();
+    InstallToolWindowHost(std::move(host));
+    InstallBrushWindowHost(std::make_unique<BrushHost>(*host_));
+    previousWorkers_ = reru::InstallTextureFillWorkers(&workers_);
+    previousBox_ = plat::InstallMessageBox([this](const plat::MessageBoxRequest& r) {
+      questions_.push_back(r.text);
+      return answer_;
+    });
+    reru::PatternPasteSource().Reset();
+    dialog_ = NewForm<TFormTextureProperty>(FormsApp());
+
+    pictest::BmpSpec bmp;
+    bmp.width = 16;
+    bmp.height = 2;
+    bmp.bitCount = 1;
+    bmp.palette = {0xFFFFFF, 0};
+    bmp.rows = {pictest::Bytes{0xF0, 0x0F}, pictest::Bytes{0x00, 0x00}};
+    pattern_ = folder_.Write("ink.bmp", pictest::MakeBmp(bmp));
+  }
+  void TearDown() override {
+    TObject::Free(dialog_);
+    Pump();
+    plat::InstallMessageBox(previousBox_);
+    reru::InstallTextureFillWorkers(previousWorkers_);
+    InstallBrushWindowHost(nullptr);
+    InstallToolWindowHost(nullptr);
+    reru::SetLanguage(language_);
+  }
+
+  tw::Document& OpenDocument(int width = 256, int height = 256) {
+    host_->document = std::make_unique<tw::Document>(host_->control);
+    if (width != 256 || height != 256) {
+      host_->document->engine.NewDocument(width, height, 2);
+      host_->document->view.SetEngine(&host_->document->engine);
+    }
+    return *host_->document;
+  }
+
+  // Pastes the pattern, noting whether OK was enabled while the dialog showed, and closes the dialog
+  // with OK (when enabled) or Cancel.
+  bool Paste(bool pressOk) {
+    bool okEnabled = false;
+    QTimer::singleShot(0, [&] {
+      okEnabled = dialog_->BitBtnOk->Enabled();
+      dialog_->SetModalResult(pressOk && okEnabled ? mrOk : mrCancel);
+    });
+    PastePattern(pattern_);
+    return okEnabled;
+  }
+
+  std::string LastUndoLabel() {
+    const reru::TUndoData* last = host_->document->event.GetUndo()->NextUndo();
+    return last != nullptr ? last->label : std::string();
+  }
+
+  PasteHost* host_ = nullptr;
+  TFormTextureProperty* dialog_ = nullptr;
+  GreenWorkers workers_;
+  reru::ITextureFillWorkers* previousWorkers_ = nullptr;
+  plat::MessageBoxImpl previousBox_;
+  std::vector<std::wstring> questions_;
+  int answer_ = plat::kMsgOk;
+  pictest::TempFolder folder_;
+  std::wstring pattern_;
+  int language_ = 0;
+};
+
+TEST_F(PatternPasteRun, WithoutADocumentTheDialogOpensWithOkOffAndNothingHappens) {
+  EXPECT_FALSE(Paste(true));
+  EXPECT_EQ(workers_.calls, 0);
+  EXPECT_TRUE(host_->calls.empty());
+  // The source was still loaded and described.
+  EXPECT_EQ(dialog_->Source().depth, 1);
+  EXPECT_EQ(dialog_->StatusBar->SimpleText(), L"16 * 2 pixel (1bpp)");
+  EXPECT_FALSE(dialog_->LabelHue->Enabled());
+}
+
+TEST_F(PatternPasteRun, ABrokenPatternIsReportedAndNothingElseIsPasted) {
+  tw::Document& d = OpenDocument();
+  ASSERT_TRUE(Paste(false));  // the good pattern is the source now
+  const std::wstring broken = folder_.Write("broken.png", pictest::Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A});
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    opened = dialog_->Visible();
+    if (opened) dialog_->SetModalResult(mrOk);
+  });
+  PastePattern(broken);
+  Pump();
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(questions_[0], L"Unsupported file format.\n\nbroken.png");
+  EXPECT_EQ(workers_.calls, 0);
+  EXPECT_EQ(LastUndoLabel(), "");
+  EXPECT_FALSE(d.view.GetFilter()->IsActive());
+  EXPECT_EQ(dialog_->Source().depth, 1);
+}
+
+TEST_F(PatternPasteRun, OkIsOffOnLayersThatCannotTakePixels) {
+  struct Case {
+    const char* what;
+    int kind;
+    bool visible, locked, ok;
+  } cases[] = {
+      {"raster", CMangaLayer::k32bpp, true, false, true}, {"vector", CMangaLayer::kVector, true, false, false},
+      {"folder", CMangaLayer::kFolder, true, false, false}, {"hidden", CMangaLayer::k32bpp, false, false, false},
+      {"locked", CMangaLayer::k32bpp, true, true, false},
+  };
+  for (const Case& c : cases) {
+    tw::Document& d = OpenDocument();
+    CMangaLayer* layer = d.engine.GetCurrentLayer();
+    layer->SetType(c.kind);
+    layer->SetVisible(c.visible);
+    layer->SetLocked(c.locked);
+    EXPECT_EQ(Paste(false), c.ok) << c.what;
+    // Cancelled: the preview is ended, the canvas redrawn, the document unchanged.
+    EXPECT_FALSE(d.view.GetFilter()->IsActive()) << c.what;
+    EXPECT_EQ(LastUndoLabel(), "") << c.what;
+    EXPECT_EQ(workers_.calls, 0) << c.what;
+  }
+}
+
+TEST_F(PatternPasteRun, OkFillsAsOneUndoStepWithItsDebugLineAndRefresh) {
+  tw::Document& d = OpenDocument();
+  d.view.CenterOn(100, 60);
+  ASSERT_TRUE(Paste(true));
+  EXPECT_EQ(workers_.calls, 1);
+  EXPECT_EQ(LastUndoLabel(), "Fill (Texture)");
+  EXPECT_EQ(d.engine.GetCurrentLayer()->GetTile32().GetPixel(10, 10), 0xFF00FF00u);
+  EXPECT_TRUE(questions_.empty());
+  // The pattern was anchored at the view's centre when the dialog opened.
+  EXPECT_EQ(dialog_->originX, 100);
+  EXPECT_EQ(dialog_->originY, 60);
+  ASSERT_FALSE(host_->lines.empty());
+  EXPECT_EQ(host_->lines.back().rfind(L"Texture (Src 1): ", 0), 0u);
+  // Preview redraws while open; after OK the re-layout, then the preview's end and a last redraw.
+  ASSERT_GE(host_->calls.size(), 3u);
+  EXPECT_EQ(host_->calls[host_->calls.size() - 2], "relayout");
+  EXPECT_EQ(host_->calls.back(), "redraw");
+  EXPECT_FALSE(d.view.GetFilter()->IsActive());
+  // The second paste of the same pattern does not read its file again.
+  const int read = dialog_->Source().filesRead;
+  Paste(false);
+  EXPECT_EQ(dialog_->Source().filesRead, read);
+}
+
+TEST_F(PatternPasteRun, LargeAreasAskFirstAndASelectionCountsItsTiles) {
+  struct Case {
+    int width, height;
+    bool select, asked;
+    int answer;
+    bool filled;
+  } cases[] = {
+      {2048, 2047, false, false, plat::kMsgOk, true},
+      {2048, 2048, false, true, plat::kMsgCancel, false},
+      {2048, 2048, false, true, plat::kMsgOk, true},
+      {2048, 2048, true, false, plat::kMsgOk, true},  // a selection inside one tile: 128 x 128
+  };
+  for (const Case& c : cases) {
+    tw::Document& d = OpenDocument(c.width, c.height);
+    if (c.select) {
+      d.engine.GetSelects().ActiveItem()->GetImage().SetPixel(1000, 1000, 255);
+      d.engine.GetSelects().ActiveItem()->UpdateAll();
+    }
+    questions_.clear();
+    answer_ = c.answer;
+    workers_.calls = 0;
+    ASSERT_TRUE(Paste(true)) << c.width << " x " << c.height;
+    ASSERT_EQ(questions_.size(), c.asked ? 1u : 0u) << c.width << " x " << c.height;
+    if (c.asked) {
+      EXPECT_EQ(questions_[0], L"Proceed to paste in a large range?\n\n2048 * 2048 pixel");
+    }
+    EXPECT_EQ(workers_.calls, c.filled ? 1 : 0) << c.width << " x " << c.height;
+    EXPECT_EQ(LastUndoLabel(), c.filled ? "Fill (Texture)" : "") << c.width << " x " << c.height;
+  }
+}
+
+}  // namespace
