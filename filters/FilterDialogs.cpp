@@ -11,6 +11,12 @@
 #include "filters/FilterNoiseWin.h"
 #include "filters/FilterRadialWin.h"
 #include "filters/FilterUnsharpWin.h"
+// Levels, tone curve, channel amplification, posterisation and the gradient map.
+#include "filters/FilterChannelWin.h"
+#include "filters/FilterLevelWin.h"
+#include "filters/FilterPosterWin.h"
+#include "filters/FilterTonecurveWin.h"
+#include "filters/GradEditWin.h"
 #include "platform/forms/Application.h"
 
 namespace {
@@ -28,6 +34,9 @@ void Create(TApplication& application) {
   application.CreateForm(form);
 }
 
+// The Filter menu and Retry open the levels with the histogram choice of the last opening.
+void RunLevelFromMenu() { TFormFilterLevel::Run(-1); }
+
 constexpr TDialogRow kDialogs[] = {
     {5, "TFormFilterHSV", &TFormFilterHSV::Run, &Create<TFormFilterHSV>},
     {12, "TFormFilterGauss", &TFormFilterGauss::Run, &Create<TFormFilterGauss>},
@@ -40,6 +49,12 @@ constexpr TDialogRow kDialogs[] = {
     {7, "TFormFilterChromaticAbe", &TFormFilterChromaticAbe::Run, &Create<TFormFilterChromaticAbe>},
     {24, "TFormFilterUnsharp", &TFormFilterUnsharp::Run, &Create<TFormFilterUnsharp>},
     {15, "TFormFilterLens", &TFormFilterLens::Run, &Create<TFormFilterLens>},
+    // Levels, tone curve, channel amplification, posterisation and the gradient map.
+    {1, "TFormFilterLevel", &RunLevelFromMenu, &Create<TFormFilterLevel>},
+    {2, "TFormFilterTonecurve", &TFormFilterTonecurve::Run, &Create<TFormFilterTonecurve>},
+    {3, "TFormFilterChannel", &TFormFilterChannel::Run, &Create<TFormFilterChannel>},
+    {10, "TFormFilterPoster", &TFormFilterPoster::Run, &Create<TFormFilterPoster>},
+    {11, "TFormGradEdit", &TFormGradEdit::Run, &Create<TFormGradEdit>},
 };
 
 }  // namespace

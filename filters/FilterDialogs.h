@@ -1,7 +1,8 @@
 #pragma once
 // The Filter menu's dialogs by filter id (12 Gaussian blur, 13 motion blur, 14 radial blur,
 // 15 lens blur, 24 unsharp mask, 5 HSV, 6 colour balance, 16 mosaic, 17 noise, 7 chromatic
-// aberration, 4 channel operation): the entry of each, and their creation at start-up.
+// aberration, 4 channel operation; 1 levels, 2 tone curve, 3 channel amplification, 10
+// posterisation, 11 gradient map): the entry of each, and their creation at start-up.
 
 #include <functional>
 #include <string>

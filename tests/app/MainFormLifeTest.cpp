@@ -253,8 +253,9 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   // dialog, the undo panel, the size list and pop-up, the navigator, the 3D object editor and its
   // property dialog, the Tab-key dialog and the shortcut and key capture dialogs, the pattern name
   // and move dialogs, the project window with its remove, insert, page-number, page-number adjust
-  // and web export dialogs; and the eleven filter dialogs.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 49);
+  // and web export dialogs; and the eleven filter dialogs, with the levels, tone curve, channel
+  // amplification, posterisation and gradient dialogs.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 54);
   FreeToolWindows();
   for (TForm* project : {static_cast<TForm*>(FormProject), static_cast<TForm*>(FormProjectDelete),
                          static_cast<TForm*>(FormProjectInsert), static_cast<TForm*>(FormProjectExport),
