@@ -152,6 +152,13 @@ TEST_F(GradientDialog, AnEditFromTheToolOptionsChangesTheToolsRampAtOnce) {
     PickRow(form, 3);
     EXPECT_EQ(state.gradMap.GetTable()[0], 0xFFE00000u);
     EXPECT_EQ(state.gradMap.param2, 1);
+    // A colour chosen for a stop reaches the ramp as every other edit does.
+    SetColorDialogScript([](TColor& colour) {
+      colour = 0x00FF0000u;  // blue in the chooser's order
+      return true;
+    });
+    form->PaintBoxColorMouseDown(form->PaintBoxColor, mbLeft, TShiftState(), 5, 5);
+    EXPECT_EQ(state.gradMap.GetTable()[0], 0xFF0000FFu);
     edited = true;
     form->SetModalResult(mrCancel);
   });
@@ -175,6 +182,14 @@ TEST_F(GradientDialog, TheFilterPreviewsEveryChangeAndOkMapsTheLayer) {
     form->ComboBoxNext->SetItemIndex(2);
     form->ComboBoxNextSelect(form->ComboBoxNext);
     EXPECT_EQ(host_->Redraws(), before + 2);
+    // Adding and removing a stop change the map too, so both preview again.
+    form->ButtonAddAnchorClick(form->ButtonAddAnchor);
+    EXPECT_EQ(form->CurrentMaker()->GetAnchorCount(), 4);
+    EXPECT_EQ(host_->Redraws(), before + 3);
+    PickStop(form, 2);
+    form->ButtonRemoveAnchorClick(form->ButtonRemoveAnchor);
+    EXPECT_EQ(form->CurrentMaker()->GetAnchorCount(), 3);
+    EXPECT_EQ(host_->Redraws(), before + 5);
     return mrOk;
   });
   EXPECT_EQ(LastLabel(), "Filter (Gradient Map)");
