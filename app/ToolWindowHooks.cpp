@@ -11,6 +11,7 @@
 #include "app/main.h"
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
+#include "filters/GradEditWin.h"
 #include "foundation/WaitCursor.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventMouse.h"
@@ -21,7 +22,6 @@
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/ColorWin.h"
-#include "panels/brush/GradientViews.h"
 #include "panels/brush/PatternPasteSource.h"
 #include "panels/brush/StampPreviews.h"
 #include "panels/brush/TexturePropertyWin.h"
@@ -229,12 +229,13 @@ class TAppToolWindowHost : public IToolWindowHost {
     if (FormBrushControl != nullptr) FormBrushControl->Redraw();
   }
   void DrawGradientPreview(reru::CImageViewWin32& preview, reru::CMangaControl& control) override {
-    // The current gradient of the gradient editor comes with the gradient map dialog; until then
-    // the custom kind shows the checkerboard alone.
-    reru::DrawGradientPreview(preview, control, nullptr);
+    // The custom kind draws (and builds the tool's ramp from) the gradient editor's selection.
+    DrawEditedGradientPreview(preview, control);
     // Shown as the document shows its colours; without a document as it is.
     BrushWindowHost().ColorManageForDisplay(preview);
   }
+  // The tool options' press on the gradient preview: the gradient editor in edit mode.
+  void EditGradient() override { TFormGradEdit::Edit(); }
   void DrawStampPreviews(reru::CImageViewWin32& first, reru::CImageViewWin32& second) override {
     if (Control().stampMode == 1) {
       const reru::CPatternPasteSource& s = reru::PatternPasteSource();

@@ -16,6 +16,12 @@
 #include "filters/FilterRyusenWin.h"
 #include "filters/FilterUniWin.h"
 #include "filters/FilterWagaraWin.h"
+// Levels, tone curve, channel amplification, posterisation and the gradient map.
+#include "filters/FilterChannelWin.h"
+#include "filters/FilterLevelWin.h"
+#include "filters/FilterPosterWin.h"
+#include "filters/FilterTonecurveWin.h"
+#include "filters/GradEditWin.h"
 #include "platform/forms/Application.h"
 
 namespace {
@@ -32,6 +38,9 @@ void Create(TApplication& application) {
   T* form = nullptr;
   application.CreateForm(form);
 }
+
+// The Filter menu and Retry open the levels with the histogram choice of the last opening.
+void RunLevelFromMenu() { TFormFilterLevel::Run(-1); }
 
 constexpr TDialogRow kDialogs[] = {
     {5, "TFormFilterHSV", &TFormFilterHSV::Run, &Create<TFormFilterHSV>},
@@ -50,6 +59,12 @@ constexpr TDialogRow kDialogs[] = {
     {19, "TFormFilterRyusen", &TFormFilterRyusen::Run, &Create<TFormFilterRyusen>},
     {20, "TFormFilterUni", &TFormFilterUni::Run, &Create<TFormFilterUni>},
     {23, "TFormFilterWagara", &TFormFilterWagara::Run, &Create<TFormFilterWagara>},
+    // Levels, tone curve, channel amplification, posterisation and the gradient map.
+    {1, "TFormFilterLevel", &RunLevelFromMenu, &Create<TFormFilterLevel>},
+    {2, "TFormFilterTonecurve", &TFormFilterTonecurve::Run, &Create<TFormFilterTonecurve>},
+    {3, "TFormFilterChannel", &TFormFilterChannel::Run, &Create<TFormFilterChannel>},
+    {10, "TFormFilterPoster", &TFormFilterPoster::Run, &Create<TFormFilterPoster>},
+    {11, "TFormGradEdit", &TFormGradEdit::Run, &Create<TFormGradEdit>},
 };
 
 }  // namespace

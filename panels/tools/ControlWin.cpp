@@ -437,6 +437,9 @@ void TFormControl::ComboBoxStampModeSelect(TObject*) {
 
 void TFormControl::ComboBoxGradColorSelect(TObject*) {
   UpdateGradEnable();
+  // The preview builds the tool's ramp for the custom kind: the tool state must know the kind
+  // before it draws, not a timer tick later.
+  ToolWindowHost().Control().gradColor = ComboBoxGradColor->ItemIndex();
   RepaintPreviews();
 }
 
@@ -447,6 +450,7 @@ void TFormControl::ComboBoxGradWrapSelect(TObject*) { RepaintPreviews(); }
 void TFormControl::PaintBoxGradMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
   ComboBoxGradColor->SetItemIndex(3);
   UpdateGradEnable();
+  ToolWindowHost().Control().gradColor = 3;
   RepaintPreviews();
   ToolWindowHost().EditGradient();
 }

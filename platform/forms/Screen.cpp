@@ -86,6 +86,7 @@ QCursor TScreen::QtCursor(TCursor cursor) {
     case crSizeAll: return QCursor(Qt::SizeAllCursor);
     case crHourGlass: return QCursor(Qt::WaitCursor);
     case crNo: return QCursor(Qt::ForbiddenCursor);
+    case crHSplit: return QCursor(Qt::SplitHCursor);
     case crHandPoint: return QCursor(Qt::PointingHandCursor);
     case crDrag: return QCursor(Qt::DragMoveCursor);
     default: break;

@@ -113,6 +113,8 @@ constexpr TCursor crCross = -3;
 constexpr TCursor crIBeam = -4;
 constexpr TCursor crSizeAll = -22;
 constexpr TCursor crHourGlass = -11;
+// A vertical divider that moves sideways.
+constexpr TCursor crHSplit = -14;
 constexpr TCursor crDrag = -12;
 constexpr TCursor crNo = -18;
 constexpr TCursor crHandPoint = -21;

@@ -256,15 +256,16 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   InstallFormCreators();
   rec_.calls.clear();
   // The last form, after the progress window, the icon form, the two About boxes, the layer
-  // panel, the object panel, the colour and palette windows, the toolbar, the snap bar, the tool options, the brush
-  // palette and brush control, the grid settings, the brush property dialog, the new-image dialog,
-  // the palette entry and pattern paste dialogs, the layer property, halftone and homogenise
-  // dialogs, the custom layer dialog, the undo panel, the size list and pop-up, the navigator, the
-  // 3D object editor and its property dialog, the Tab-key dialog and the shortcut and key capture dialogs, the pattern name
-  // and move dialogs, the project window with its remove, insert, page-number, page-number adjust
-  // and web export dialogs; the eleven filter dialogs with the pattern and three line dialogs; the
-  // debug log, benchmark and test windows; the object panel; and the pattern paste dialog.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 58);
+  // panel, the object panel, the colour and palette windows, the toolbar, the snap bar, the tool
+  // options, the brush palette and brush control, the grid settings, the brush property dialog, the
+  // new-image dialog, the palette entry and pattern paste dialogs, the layer property, halftone and
+  // homogenise dialogs, the custom layer dialog, the undo panel, the size list and pop-up, the
+  // navigator, the 3D object editor and its property dialog, the Tab-key dialog and the shortcut and
+  // key capture dialogs, the pattern name and move dialogs, the project window with its remove,
+  // insert, page-number, page-number adjust and web export dialogs; the eleven filter dialogs with
+  // the pattern, three line, levels, tone curve, channel, posterisation and gradient dialogs; and the
+  // debug log, benchmark and test windows.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 63);
   FreeToolWindows();
   for (TForm* project : {static_cast<TForm*>(FormProject), static_cast<TForm*>(FormProjectDelete),
                          static_cast<TForm*>(FormProjectInsert), static_cast<TForm*>(FormProjectExport),

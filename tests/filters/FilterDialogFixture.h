@@ -17,6 +17,7 @@
 #include "document/LayerRefresh.h"
 #include "edit/EditFrame.h"
 #include "filters/FilterDialog.h"
+#include "filters/GradEditWin.h"
 #include "platform/Clock.h"
 #include "tests/panels/tools/ToolWindowsFixture.h"
 #include "view/MangaViewFilter.h"
@@ -27,6 +28,15 @@ class Host : public tw::Host {
  public:
   void UpdateForms(std::uint32_t mask) override { masks.push_back(mask); }
   void DebugLog(const std::wstring& line) override { log.push_back(line); }
+  // As the application's host: the tool options' gradient preview and editor are the gradient
+  // dialog's.
+  void DrawGradientPreview(reru::CImageViewWin32& preview, reru::CMangaControl& control) override {
+    DrawEditedGradientPreview(preview, control);
+  }
+  void EditGradient() override {
+    calls.push_back("gradient editor");
+    TFormGradEdit::Edit();
+  }
   // Counts the canvas redraws: each preview ends with one.
   int Redraws() const {
     int n = 0;

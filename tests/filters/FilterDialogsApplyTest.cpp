@@ -83,7 +83,8 @@ TEST_F(DialogApply, EveryOkIsOneUndoStepUnderItsLabel) {
     Undo();
     EXPECT_TRUE(SameLayer(before, Layer()->GetTile32()));
   }
-  EXPECT_FALSE(RunFilterDialog(1));
+  // The monochrome filters run without a dialog.
+  EXPECT_FALSE(RunFilterDialog(8));
   EXPECT_FALSE(RunFilterDialog(12 + 100));
 }
 
