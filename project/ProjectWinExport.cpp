@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "document/MangaEngine.h"
+#include "document/MangaLayer.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Progress.h"
 #include "foundation/TextConvert.h"
@@ -19,8 +21,6 @@
 #include "platform/FolderPicker.h"
 #include "platform/Printer.h"
 #include "platform/PrinterCaps.h"
-#include "document/MangaEngine.h"
-#include "document/MangaLayer.h"
 #include "project/PrintOutWin.h"
 #include "project/ProjectWin.h"
 #include "project/ProjectWebWin.h"
