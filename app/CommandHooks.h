@@ -90,7 +90,8 @@ struct TRasterizeRequest {
 
 // The print options dialog.
 struct TPrintRequest {
-  const reru::CMangaEngine* document = nullptr;
+  // Drawn to scale in the dialog's preview.
+  reru::CMangaEngine* document = nullptr;
   int copies = 1;
   bool copiesEnabled = true;
   int position = 0;  // 0 at the margin, 1 centred

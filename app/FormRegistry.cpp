@@ -39,8 +39,10 @@
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolbarWin.h"
 #include "panels/tools/UndoWin.h"
+#include "project/KomaDivWin.h"
 #include "project/NewWin.h"
 #include "project/NombreAdjustWin.h"
+#include "project/PrintOutWin.h"
 #include "project/ProjectDeleteWin.h"
 #include "project/ProjectExportWin.h"
 #include "project/ProjectInsertWin.h"
@@ -137,6 +139,8 @@ void InstallFormCreators() {
   SetFormCreator("TFormProjectExport", [](TApplication& a) { a.CreateForm(FormProjectExport); });
   SetFormCreator("TFormNombreAdjust", [](TApplication& a) { a.CreateForm(FormNombreAdjust); });
   SetFormCreator("TFormProjectWeb", [](TApplication& a) { a.CreateForm(FormProjectWeb); });
+  SetFormCreator("TFormPrintOut", [](TApplication& a) { a.CreateForm(FormPrintOut); });
+  SetFormCreator("TFormKomaDiv", [](TApplication& a) { a.CreateForm(FormKomaDiv); });
   SetFormCreator("TFormLast", [](TApplication& a) { a.CreateForm(FormLast); });
   SetFormCreator("TFormNavi", [](TApplication& a) { a.CreateForm(FormNavi); });
   SetFormCreator("TFormBrushDesign", [](TApplication& a) { a.CreateForm(FormBrushDesign); });

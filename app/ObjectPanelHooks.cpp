@@ -6,6 +6,7 @@
 #include "app/MenuHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
+#include "filters/FilterLevelWin.h"
 #include "input/MangaEvent.h"
 #include "objects/ObjectPanelHost.h"
 #include "objects/ObjectWin.h"
@@ -35,7 +36,9 @@ class TAppObjectPanelHost : public IObjectPanelHost {
     TMDIChild* child = MainForm != nullptr ? MainForm->ActiveChild() : nullptr;
     if (child != nullptr) child->FormResize(child);
   }
-  // OpenLevels stays the default until the levels dialog is connected here.
+  // The raster information rows open the levels dialog on the combined (0) or the red, green and
+  // blue (1) histogram.
+  void OpenLevels(int channel) override { RunFilterLevel(channel); }
   // EditObject stays the default: filled by the object dialogs.
 };
 

@@ -520,3 +520,5 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
   }
   return false;
 }
+
+void TMainForm::ReportLoadTime(const reru::CTVROpenInfo& info) { ReportOpenTiming(info); }

@@ -1,14 +1,17 @@
 #include "app/ProjectDialogs.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "app/CommandHooks.h"
 #include "app/FormRegistry.h"
 #include "app/ProjectWindowHost.h"
 #include "platform/forms/Application.h"
+#include "project/KomaDivWin.h"
 #include "project/NewProjectWin.h"
 #include "project/PageAddWin.h"
+#include "project/PrintOutWin.h"
 
 namespace {
 
@@ -22,8 +25,27 @@ class TProjectCommandDialogs : public ICommandDialogs {
   bool SelectExtend(TSelectExtendRequest& r) override { return Next().SelectExtend(r); }
   bool SelectBorder(TSelectBorderRequest& r) override { return Next().SelectBorder(r); }
   bool RasterizeOptions(TRasterizeRequest& r) override { return Next().RasterizeOptions(r); }
-  bool PreparePrint(TPrintRequest& r) override { return Next().PreparePrint(r); }
-  bool PrintOptions(TPrintRequest& r) override { return Next().PrintOptions(r); }
+  // The print options dialog reads the printer and draws the document on its paper; without a
+  // printer it has said so and the command stops.
+  bool PreparePrint(TPrintRequest& r) override {
+    TFormPrintOut* form = FormPrintOut;
+    if (form == nullptr || r.document == nullptr) return Next().PreparePrint(r);
+    if (!form->Prepare(*r.document)) return false;
+    r.settings = form->PrinterSettings();
+    return true;
+  }
+  bool PrintOptions(TPrintRequest& r) override {
+    TFormPrintOut* form = FormPrintOut;
+    if (form == nullptr) return Next().PrintOptions(r);
+    form->UpDownNum->SetPosition(r.copies);
+    form->UpDownNum->SetEnabled(r.copiesEnabled);
+    form->EditNum->SetEnabled(r.copiesEnabled);
+    if (form->ShowModal() != mrOk) return false;
+    r.copies = r.copiesEnabled ? form->Copies() : r.copies;
+    r.position = form->PositionIndex();
+    r.settings = form->PrinterSettings();
+    return true;
+  }
   bool Environment(TEnvironmentRequest& r) override { return Next().Environment(r); }
   bool Shortcuts(CTovrinShortcut& table) override { return Next().Shortcuts(table); }
 
@@ -51,4 +73,17 @@ void InstallProjectDialogs() {
   SetFormCreator("TFormNewProject", [](TApplication& a) { a.CreateForm(FormNewProject); });
   SetFormCreator("TFormPageAdd", [](TApplication& a) { a.CreateForm(FormPageAdd); });
   InstallProjectWindowHost();
+}
+
+bool AskFrameDivision(IChildPanels::TDivision& division) {
+  TFormKomaDiv* form = FormKomaDiv;
+  if (form == nullptr) return false;
+  if (form->ShowModal() != mrOk) return false;
+  division.rows = form->Rows();
+  division.columns = form->Columns();
+  // The dialog's reading of the gaps: a text that is no whole number is a gap of 0.
+  division.gapX = std::to_wstring(form->GapX());
+  division.gapY = std::to_wstring(form->GapY());
+  division.gapUnit = form->GapUnit();
+  return true;
 }

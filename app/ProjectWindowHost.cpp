@@ -68,6 +68,9 @@ class TAppProjectWindowHost : public IProjectWindowHost {
     return false;
   }
   bool ProgressVisible() override { return FormProgress != nullptr && FormProgress->Visible(); }
+  void ReportLoadTime(const reru::CTVROpenInfo& info) override {
+    if (MainForm != nullptr) MainForm->ReportLoadTime(info);
+  }
   bool PrintDocument(plat::Printer& printer, reru::CMangaEngine& document, const plat::PrinterCaps& settings,
                      int position) override {
     return MainForm != nullptr && MainForm->PrintDocument(printer, document, settings, position);

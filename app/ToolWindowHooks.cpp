@@ -6,6 +6,7 @@
 #include "app/BrushWindowHooks.h"
 #include "app/Mainmenutranslate.h"
 #include "app/OpenHooks.h"
+#include "app/ProjectDialogs.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
@@ -517,6 +518,7 @@ class TToolChildPanels : public IChildPanels {
   void NavigatorTimingToLog() override {
     if (FormNavi != nullptr) FormNavi->ShowBenchTimings();
   }
+  bool AskDivision(TDivision& division) override { return AskFrameDivision(division); }
   bool LayerHighlightShown() override { return FormLayer != nullptr && FormLayer->IsLayerPreviewing(); }
   void ClearLayerHighlight() override {
     if (FormLayer != nullptr) FormLayer->EndLayerPreview();

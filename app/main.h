@@ -37,6 +37,7 @@ class CImage1;
 class CImage8;
 class CImage32;
 class CMangaEngine;
+struct CTVROpenInfo;
 struct TBpp1;
 struct TBpp8;
 struct TBpp32;
@@ -192,6 +193,8 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   // Opens a file by path; reports every failure in a message box and returns whether a
   // document was opened.
   bool OpenFile(const UnicodeString& path, bool addToRecent);
+  // The timings of the last document read, into the debug log.
+  void ReportLoadTime(const reru::CTVROpenInfo& info);
 
   // --- Opening (OpenFile.cpp, OpenDialog.cpp) ----------------------------------------------------
   // Some document window shows this document (exact comparison; a ".tvrbin" path stands for its

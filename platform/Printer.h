@@ -18,6 +18,8 @@ class Printer {
   virtual ~Printer() = default;
   // The page geometry in device dots.
   virtual PrinterCaps Caps() const = 0;
+  // The printer's name as the desktop lists it (a file printer: the file it writes).
+  virtual std::wstring Name() const { return {}; }
   virtual int Copies() const = 0;
   virtual void SetCopies(int copies) = 0;
   // Starts the job on a new page; false when the printer cannot be opened.
@@ -25,6 +27,9 @@ class Printer {
   // Rows of 32-bit pixels (bytes B, G, R, A), top row first, `stride` pixels apart, drawn one
   // pixel a dot with the top-left corner at device dot (x, y) of the page's printable area.
   virtual void Draw(int x, int y, const std::uint32_t* pixels, int width, int height, int stride) = 0;
+  // Ends the page and starts another in the same job; false when the printer cannot (the
+  // caller then ends the job and begins a new one).
+  virtual bool NewPage() { return false; }
   // Ends the job and sends it; false when it could not be finished.
   virtual bool EndDoc() = 0;
 };

@@ -114,7 +114,9 @@ void TFormProjectWeb::BitBtnOkClick(TObject*) {
   int value = 0;
   for (TComboBox* box : {ComboBoxWidth, ComboBoxHeight}) {
     if (!BoxNumber(*box, value)) {
+      // The box stays open with the text to mend selected.
       box->SetFocus();
+      box->SelectAll();
       return;
     }
   }

@@ -2,11 +2,16 @@
 // core do the work page by page; these commands ask for the folder and the options, guard the
 // files already there, run the export under the progress window and tell what failed.
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "document/MangaEngine.h"
+#include "document/MangaLayer.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Progress.h"
 #include "foundation/TextConvert.h"
@@ -16,11 +21,13 @@
 #include "platform/FolderPicker.h"
 #include "platform/Printer.h"
 #include "platform/PrinterCaps.h"
+#include "project/PrintOutWin.h"
 #include "project/ProjectWin.h"
 #include "project/ProjectWebWin.h"
 #include "project/ProjectWinHost.h"
 #include "project/engine/MangaProjectView.h"
 #include "project/engine/ProjectExport.h"
+#include "project/engine/ProjectExportSteps.h"
 
 namespace {
 
@@ -112,6 +119,8 @@ void TFormProject::ManageExportPSDItemClick(TObject*) {
   options.includeEmpty = ExportEmptyPages();
   options.fourDigits = ExportDigits() == 4;
   options.fonts = &Fonts();
+  IProjectWindowHost& host = ProjectWindowHost();
+  options.loadReport = [&host](const reru::CTVROpenInfo& info) { host.ReportLoadTime(info); };
   reru::TProjectExportResult result;
   {
     CExportProgress progress;
@@ -166,6 +175,8 @@ void TFormProject::ManageExportWebItemClick(TObject*) {
   options.includeEmpty = ExportEmptyPages();
   options.fourDigits = ExportDigits() == 4;
   options.fonts = &Fonts();
+  IProjectWindowHost& host = ProjectWindowHost();
+  options.loadReport = [&host](const reru::CTVROpenInfo& info) { host.ReportLoadTime(info); };
   reru::TProjectExportResult result;
   {
     CExportProgress progress;
@@ -177,6 +188,49 @@ void TFormProject::ManageExportWebItemClick(TObject*) {
 
 // --- Printing -----------------------------------------------------------------------------------
 
+namespace {
+
+// The project's pages go out as one job of one page each: the first page begins the job, every
+// later one starts a new page of it (a printer that cannot ends the job and begins another),
+// and Finish ends it. The document print routine sees each page as a job of its own.
+class CProjectPrintJob : public plat::Printer {
+ public:
+  CProjectPrintJob(plat::Printer& target, std::wstring title) : target_(target), title_(std::move(title)) {}
+  ~CProjectPrintJob() override { Finish(); }
+  plat::PrinterCaps Caps() const override { return target_.Caps(); }
+  std::wstring Name() const override { return target_.Name(); }
+  int Copies() const override { return target_.Copies(); }
+  void SetCopies(int copies) override { target_.SetCopies(copies); }
+  bool BeginDoc(const std::wstring&) override {
+    if (open_ && target_.NewPage()) return true;
+    if (open_) {
+      open_ = false;
+      if (!target_.EndDoc()) return false;
+    }
+    open_ = target_.BeginDoc(title_);
+    return open_;
+  }
+  bool NewPage() override { return open_ && target_.NewPage(); }
+  void Draw(int x, int y, const std::uint32_t* pixels, int width, int height, int stride) override {
+    target_.Draw(x, y, pixels, width, height, stride);
+  }
+  // The page is done; the job stays open for the next.
+  bool EndDoc() override { return open_; }
+  // Ends the job; false when it could not be sent (nothing of it may have been printed).
+  bool Finish() {
+    if (!open_) return true;
+    open_ = false;
+    return target_.EndDoc();
+  }
+
+ private:
+  plat::Printer& target_;
+  std::wstring title_;
+  bool open_ = false;
+};
+
+}  // namespace
+
 void TFormProject::ManageExportPrintItemClick(TObject*) {
   std::unique_ptr<plat::Printer> printer = plat::CurrentPrinter();
   plat::PrinterCaps caps;
@@ -187,7 +241,8 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
     return;
   }
   TFormRasterizeOption* dialog = FormRasterizeOption;
-  if (dialog == nullptr) return;
+  TFormPrintOut* printOut = FormPrintOut;
+  if (dialog == nullptr || printOut == nullptr || model_->GetPageCount() <= 0) return;
   dialog->ComboBoxBpp->SetItemIndex(kGrey8Item);
   dialog->ComboBoxBpp->SetEnabled(false);
   dialog->CheckBoxHalftone->SetEnabled(true);
@@ -197,21 +252,56 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
   print.monoColor = dialog->CheckBoxColor->Checked();
   print.ignoreHalftone = dialog->CheckBoxHalftone->Checked();
 
+  IProjectWindowHost& host = ProjectWindowHost();
   reru::TProjectExportOptions options;
   options.includeEmpty = ExportEmptyPages();
   options.fourDigits = ExportDigits() == 4;
   options.fonts = &Fonts();
-  // One copy of every page, each page its own job, at the printable area's corner.
+  options.loadReport = [&host](const reru::CTVROpenInfo& info) { host.ReportLoadTime(info); };
+
+  // The print options show the first page with a document on the printer's paper.
+  bool prepared = false;
+  {
+    CExportProgress progress;
+    options.progress = reru::GetProgressCallback();
+    std::unique_ptr<reru::CMangaEngine> first = reru::NewExportDocument();
+    if (!first) return;
+    if (!reru::LoadPage(*model_, reru::FirstPageWithFile(*model_), *first, options)) {
+      // A page that cannot be read still leaves the paper to show: a blank page of the project's.
+      first = reru::NewExportDocument();
+      if (!first || !first->NewDocument(model_->GetWidthPixel(), model_->GetHeightPixel(), reru::CMangaLayer::k1bpp))
+        return;
+      first->SetDpi(model_->GetDpi());
+    }
+    prepared = printOut->Prepare(*first);
+  }
+  if (!prepared) return;
+  // One copy of every page.
+  printOut->UpDownNum->SetPosition(1);
+  printOut->UpDownNum->SetEnabled(false);
+  printOut->EditNum->SetEnabled(false);
+  if (RunProjectModal(*printOut) != mrOk) return;
+
+  const plat::PrinterCaps settings = printOut->PrinterSettings();
+  const int position = printOut->PositionIndex();
   printer->SetCopies(1);
-  IProjectWindowHost& host = ProjectWindowHost();
+  CProjectPrintJob job(*printer, model_->GetPath());
   const reru::TProjectPrintSink sink = [&](reru::CMangaEngine& page) {
-    return host.PrintDocument(*printer, page, caps, 0);
+    return host.PrintDocument(job, page, settings, position);
   };
   reru::TProjectExportResult result;
   {
     CExportProgress progress;
     options.progress = reru::GetProgressCallback();
     result = reru::PrintProject(*model_, options, print, sink);
+  }
+  // A job that could not be sent took none of its pages.
+  if (!job.Finish()) {
+    for (int number = model_->GetBegin(); number < model_->GetBegin() + model_->GetPageCount(); ++number)
+      if (reru::IsOutputPage(*model_, number - model_->GetBegin(), options.includeEmpty) &&
+          std::find(result.failed.begin(), result.failed.end(), number) == result.failed.end())
+        result.failed.push_back(number);
+    std::sort(result.failed.begin(), result.failed.end());
   }
   // Pages the printer did not take are named, so that a failed job does not pass for printed.
   if (!result.failed.empty()) {

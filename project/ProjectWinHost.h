@@ -12,6 +12,7 @@
 class TForm;
 namespace reru {
 class CMangaEngine;
+struct CTVROpenInfo;
 }
 namespace plat {
 class Printer;
@@ -51,6 +52,9 @@ class IProjectWindowHost {
   virtual bool SaveDocumentAs(TForm& /*window*/, const std::wstring& /*path*/) { return false; }
   // The progress window is showing (a long operation runs).
   virtual bool ProgressVisible() { return false; }
+  // The timings of a page document just read for an export, into the debug log as the main
+  // window reports its own loads.
+  virtual void ReportLoadTime(const reru::CTVROpenInfo& /*info*/) {}
   // Prints the document as one job on the printer with the page settings; position 0 at the
   // margin, 1 centred. False when nothing was printed.
   virtual bool PrintDocument(plat::Printer& /*printer*/, reru::CMangaEngine& /*document*/,

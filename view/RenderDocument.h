@@ -32,4 +32,10 @@ double DocumentRenderScale(int canvasWidth, int width);
 // zero or negative size is left alone.
 void RenderDocument(CMangaEngine& engine, CImage32& image);
 
+// The part of the whole document drawn at width x height that starts at (x, y) of that drawing
+// and has the image's size, flattened as RenderDocument flattens. Only the part is composed
+// (from the mipmap level just above the drawing's scale), so a drawing far larger than the
+// image costs no more than the image. Pixels outside the drawing are left alone.
+void RenderDocumentPart(CMangaEngine& engine, CImage32& image, int width, int height, int x, int y);
+
 } // namespace reru

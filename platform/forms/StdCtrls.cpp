@@ -173,6 +173,13 @@ void TComboBox::SetText(const UnicodeString& text) {
   }
   settingFromCode_ = false;
 }
+void TComboBox::SelectAll() {
+  if (QLineEdit* edit = Q<QComboBox>(this)->lineEdit()) edit->selectAll();
+}
+UnicodeString TComboBox::SelectedText() const {
+  const QLineEdit* edit = Q<QComboBox>(this)->lineEdit();
+  return edit != nullptr ? FromQ(edit->selectedText()) : UnicodeString();
+}
 void TComboBox::SetMaxVisibleItems(int rows) { Q<QComboBox>(this)->setMaxVisibleItems(rows); }
 void TComboBox::Clear() {
   settingFromCode_ = true;

@@ -112,6 +112,9 @@ class TComboBox : public TControl {
   UnicodeString Text() const;
   // Setting the text from code runs neither OnChange nor OnSelect.
   void SetText(const UnicodeString& text);
+  // An editable box selects its whole text, so that typing replaces it; the part selected.
+  void SelectAll();
+  UnicodeString SelectedText() const;
   void SetMaxVisibleItems(int rows);
 
  protected:

@@ -52,6 +52,11 @@ class QtPrintJob : public Printer {
     if (painter_.isActive()) painter_.end();
   }
   PrinterCaps Caps() const override { return CapsOf(*printer_); }
+  std::wstring Name() const override {
+    QString name = printer_->printerName();
+    if (name.isEmpty() && printer_->outputFormat() == QPrinter::PdfFormat) name = printer_->outputFileName();
+    return name.toStdWString();
+  }
   int Copies() const override { return printer_->copyCount(); }
   void SetCopies(int copies) override { printer_->setCopyCount(copies < 1 ? 1 : copies); }
   bool BeginDoc(const std::wstring& title) override {
@@ -64,6 +69,7 @@ class QtPrintJob : public Printer {
                        qsizetype(stride) * 4, QImage::Format_ARGB32);
     painter_.drawImage(QPoint(x, y), image);
   }
+  bool NewPage() override { return painter_.isActive() && printer_->newPage(); }
   bool EndDoc() override { return painter_.isActive() && painter_.end(); }
 
  private:

@@ -43,7 +43,9 @@
 #include "platform/Monitors.h"
 #include "platform/OpenUrl.h"
 #include "platform/forms/Screen.h"
+#include "project/KomaDivWin.h"
 #include "project/NombreAdjustWin.h"
+#include "project/PrintOutWin.h"
 #include "project/ProjectDeleteWin.h"
 #include "project/ProjectExportWin.h"
 #include "project/ProjectInsertWin.h"
@@ -262,14 +264,15 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   // homogenise dialogs, the custom layer dialog, the undo panel, the size list and pop-up, the
   // navigator, the 3D object editor and its property dialog, the Tab-key dialog and the shortcut and
   // key capture dialogs, the pattern name and move dialogs, the project window with its remove,
-  // insert, page-number, page-number adjust and web export dialogs; the eleven filter dialogs with
-  // the pattern, three line, levels, tone curve, channel, posterisation and gradient dialogs; and the
-  // debug log, benchmark and test windows.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 63);
+  // insert, page-number, page-number adjust, web export, print options and panel division
+  // dialogs; the eleven filter dialogs with the pattern, three line, levels, tone curve, channel,
+  // posterisation and gradient dialogs; and the debug log, benchmark and test windows.
+  EXPECT_EQ(CreateRegisteredForms(*App()), 65);
   FreeToolWindows();
   for (TForm* project : {static_cast<TForm*>(FormProject), static_cast<TForm*>(FormProjectDelete),
                          static_cast<TForm*>(FormProjectInsert), static_cast<TForm*>(FormProjectExport),
-                         static_cast<TForm*>(FormNombreAdjust), static_cast<TForm*>(FormProjectWeb)}) {
+                         static_cast<TForm*>(FormNombreAdjust), static_cast<TForm*>(FormProjectWeb),
+                         static_cast<TForm*>(FormPrintOut), static_cast<TForm*>(FormKomaDiv)}) {
     ASSERT_NE(project, nullptr);
     TObject::Free(project);
   }

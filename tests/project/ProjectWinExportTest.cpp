@@ -19,6 +19,7 @@
 #include "panels/tools/RasterizeOptionWin.h"
 #include "platform/FolderPicker.h"
 #include "platform/Printer.h"
+#include "project/PrintOutWin.h"
 #include "project/ProjectWebWin.h"
 #include "tests/project/ProjectWindowFixture.h"
 
@@ -47,6 +48,7 @@ class ProjectExportCommands : public ProjectWindow {
     psd_.reset(NewForm<TFormPSDOption>(nullptr));
     web_.reset(NewForm<TFormProjectWeb>(nullptr));
     rasterize_.reset(NewForm<TFormRasterizeOption>(nullptr));
+    printOut_.reset(NewForm<TFormPrintOut>(nullptr));
     out_ = root_ / "out";
     fs::create_directories(out_);
     plat::SetFolderPicker([this](const plat::FolderRequest& request, fs::path& chosen) {
@@ -66,6 +68,7 @@ class ProjectExportCommands : public ProjectWindow {
   void TearDown() override {
     plat::SetFolderPicker({});
     plat::InstallPrinterService({});
+    printOut_.reset();
     rasterize_.reset();
     web_.reset();
     psd_.reset();
@@ -93,6 +96,7 @@ class ProjectExportCommands : public ProjectWindow {
 
   std::unique_ptr<TFormPSDOption> psd_;
   std::unique_ptr<TFormRasterizeOption> rasterize_;
+  std::unique_ptr<TFormPrintOut> printOut_;
   std::unique_ptr<TFormProjectWeb> web_;
   fs::path out_;
   bool pickFolder_ = true;
@@ -116,9 +120,12 @@ TEST_F(ProjectExportCommands, PsdExportWritesOutputPagesWithPaddedNames) {
     fs::create_directories(out_);
     window_->ManageExportEmptyItem->SetChecked(c.empty);
     Answer([](TForm&) { return TModalResult(mrOk); });
+    host_->loadReports = 0;
     window_->ManageExportPSDItemClick(nullptr);
     EXPECT_EQ(OutFiles(), c.files);
     EXPECT_TRUE(messages_.empty());
+    // Each page document read is reported to the debug log; the empty page reads none.
+    EXPECT_EQ(host_->loadReports, 2);
   }
   ASSERT_FALSE(folderTitles_.empty());
   EXPECT_EQ(folderTitles_[0], L"フォルダを選択してください");
@@ -205,20 +212,37 @@ TEST_F(ProjectExportCommands, PrintWithoutPrinterTellsAndStops) {
   }
 }
 
-TEST_F(ProjectExportCommands, PrintGivesEveryOutputPageOnce) {
+TEST_F(ProjectExportCommands, PrintShowsTheOptionsAndGivesEveryOutputPageOnce) {
   InstallPrinter({600, 600, 4960, 7016, 100, 100});
   rasterize_->ComboBoxBpp->SetItemIndex(2);
+  printOut_->UpDownNum->SetPosition(5);
   Answer([](TForm& dialog) {
     auto& d = dynamic_cast<TFormRasterizeOption&>(dialog);
     EXPECT_EQ(d.ComboBoxBpp->ItemIndex(), 1);
     EXPECT_FALSE(d.ComboBoxBpp->Enabled());
     return TModalResult(mrOk);
   });
+  Answer([](TForm& dialog) {
+    auto& d = dynamic_cast<TFormPrintOut&>(dialog);
+    // One copy of each page; the preview shows the first page with a document (300 x 400 at
+    // 72 dpi: 4.2 x 5.6 inches of the 8.3 x 11.7 inch paper).
+    EXPECT_EQ(d.UpDownNum->Position(), 1);
+    EXPECT_FALSE(d.UpDownNum->Enabled());
+    EXPECT_FALSE(d.EditNum->Enabled());
+    EXPECT_EQ(d.LabelDpi->Caption(), L"600 dpi");
+    EXPECT_EQ(d.PageImageWidth(), 90);
+    d.ComboBoxPos->SetItemIndex(1);
+    return TModalResult(mrOk);
+  });
   window_->ManageExportPrintItemClick(nullptr);
-  EXPECT_EQ(host_->printed, (std::vector<std::wstring>{L"300x400 at 0", L"600x400 at 0"}));
+  EXPECT_EQ(shown_, (std::vector<std::wstring>{L"FormRasterizeOption", L"FormPrintOut"}));
+  EXPECT_EQ(host_->printed, (std::vector<std::wstring>{L"300x400 at 1", L"600x400 at 1"}));
+  // The page shown in the options, then the two printed.
+  EXPECT_EQ(host_->loadReports, 3);
 
   host_->printed.clear();
   window_->ManageExportEmptyItem->SetChecked(true);
+  Answer([](TForm&) { return TModalResult(mrOk); });
   Answer([](TForm&) { return TModalResult(mrOk); });
   window_->ManageExportPrintItemClick(nullptr);
   EXPECT_EQ(host_->printed.size(), 3u);
@@ -227,9 +251,22 @@ TEST_F(ProjectExportCommands, PrintGivesEveryOutputPageOnce) {
   host_->printed.clear();
   host_->prints = false;
   Answer([](TForm&) { return TModalResult(mrOk); });
+  Answer([](TForm&) { return TModalResult(mrOk); });
   window_->ManageExportPrintItemClick(nullptr);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], L"The printer could not be obtained.\n\n1\n2\n4");
+}
+
+TEST_F(ProjectExportCommands, PrintStopsAtCancelInEitherDialog) {
+  InstallPrinter({600, 600, 4960, 7016, 100, 100});
+  Answer([](TForm&) { return TModalResult(mrCancel); });
+  window_->ManageExportPrintItemClick(nullptr);
+  Answer([](TForm&) { return TModalResult(mrOk); });
+  Answer([](TForm&) { return TModalResult(mrCancel); });
+  window_->ManageExportPrintItemClick(nullptr);
+  EXPECT_EQ(shown_, (std::vector<std::wstring>{L"FormRasterizeOption", L"FormRasterizeOption", L"FormPrintOut"}));
+  EXPECT_TRUE(host_->printed.empty());
+  EXPECT_TRUE(messages_.empty());
 }
 
 // --- Web export ---------------------------------------------------------------------------------
@@ -371,6 +408,10 @@ TEST_F(ProjectWebDialog, OkNeedsNumbersInBothBoxes) {
     web_->ComboBoxHeight->SetText(height);
     web_->BitBtnOk->Click();
     EXPECT_EQ(web_->ModalResult(), closes ? mrOk : mrNone) << width << L" " << height;
+    // The box to mend has its text selected, so that typing replaces it.
+    if (!closes && *width == L'x') {
+      EXPECT_EQ(web_->ComboBoxWidth->SelectedText(), L"x");
+    }
   }
 }
 

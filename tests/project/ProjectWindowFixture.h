@@ -99,6 +99,7 @@ class WindowHost : public IProjectWindowHost {
     return true;
   }
   bool ProgressVisible() override { return progress; }
+  void ReportLoadTime(const reru::CTVROpenInfo&) override { ++loadReports; }
   bool PrintDocument(plat::Printer&, reru::CMangaEngine& document, const plat::PrinterCaps&, int position) override {
     printed.push_back(std::to_wstring(document.GetWidth()) + L"x" + std::to_wstring(document.GetHeight()) +
                       L" at " + std::to_wstring(position));
@@ -126,6 +127,8 @@ class WindowHost : public IProjectWindowHost {
   // Documents handed to the printer ("WxH at position") and whether printing succeeds.
   std::vector<std::wstring> printed;
   bool prints = true;
+  // Page documents read by the exports, each reported once.
+  int loadReports = 0;
 };
 
 class ProjectWindow : public ::testing::Test {

@@ -1,0 +1,237 @@
+// The print options and panel division dialogs behind the frame's seams, and the project's Print
+// on a printer that writes a PDF file (no real printer is needed): the PDF's pages are counted.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/ChildHooks.h"
+#include "app/CommandHooks.h"
+#include "app/FormRegistry.h"
+#include "app/ProjectDialogs.h"
+#include "app/ShellHooks.h"
+#include "document/LumbraManager.h"
+#include "document/MangaEngine.h"
+#include "document/MangaLayer.h"
+#include "fileformats/native/TvpDocument.h"
+#include "foundation/MessageTable.h"
+#include "panels/tools/RasterizeOptionWin.h"
+#include "platform/Printer.h"
+#include "platform/qt/QtPrinter.h"
+#include "project/KomaDivWin.h"
+#include "project/PrintOutWin.h"
+#include "project/ProjectWin.h"
+#include "project/engine/MangaProjectView.h"
+#include "tests/app/MainFormFixture.h"
+#include "tests/foundation/TempFolder.h"
+
+namespace {
+
+class TLogLines : public IDebugLog {
+ public:
+  explicit TLogLines(std::vector<std::wstring>* lines) : lines_(lines) {}
+  void Line(const std::wstring& text) override { lines_->push_back(text); }
+
+ private:
+  std::vector<std::wstring>* lines_;
+};
+
+// The pages of a PDF file: its page objects.
+int PdfPages(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const std::string text = bytes.str();
+  const std::regex page("/Type\\s*/Page[^s]");
+  return int(std::distance(std::sregex_iterator(text.begin(), text.end(), page), std::sregex_iterator()));
+}
+
+class ProjectPrint : public MainFormFixture {
+ protected:
+  void SetUp() override {
+    MainFormFixture::SetUp();
+    reru::SetLanguage(1);
+    previousDialogs_ = InstallCommandDialogs(nullptr);
+    ClearFormCreators();
+    InstallProjectDialogs();
+    form_->FReady = true;
+    NewForm<TFormPrintOut>(nullptr);
+    NewForm<TFormKomaDiv>(nullptr);
+    ShellHooks().debugLog = std::make_unique<TLogLines>(&log_);
+  }
+  void TearDown() override {
+    SetProjectModalRunner({});
+    if (project_ != nullptr) TObject::Free(project_);
+    if (rasterize_ != nullptr) TObject::Free(rasterize_);
+    for (TForm* form : {static_cast<TForm*>(FormPrintOut), static_cast<TForm*>(FormKomaDiv)})
+      if (form != nullptr) TObject::Free(form);
+    plat::InstallPrinterService({});
+    InstallCommandDialogs(std::move(previousDialogs_));
+    ClearFormCreators();
+    reru::SetLanguage(0);
+    MainFormFixture::TearDown();
+  }
+  static void WhileOpen(std::function<void()> play) {
+    QTimer::singleShot(0, [play = std::move(play)] {
+      QCoreApplication::processEvents();
+      play();
+    });
+  }
+  void InstallPdfPrinter(const std::string& name, int dpi) {
+    const std::wstring path = folder_.W(name);
+    plat::InstallPrinterService({[path, dpi] { return plat::MakePdfPrinter(path, dpi); }, nullptr});
+  }
+  static std::unique_ptr<reru::CMangaEngine> Document(int width, int height, int dpi) {
+    std::unique_ptr<reru::CMangaEngine> engine = reru::LumbraManager::GetInstance()->CreateEngine();
+    engine->NewDocument(width, height, reru::CMangaLayer::k1bpp);
+    engine->SetDpi(dpi);
+    return engine;
+  }
+  // Begin 1, four pages: page 1 a document, page 2 a spread document holding page 3, page 4
+  // without a document; three-digit names.
+  void MakeProject() {
+    project_ = NewForm<TFormProject>(nullptr);
+    rasterize_ = NewForm<TFormRasterizeOption>(nullptr);
+    reru::CMangaProjectView& model = project_->Model();
+    model.SetPageCount(4);
+    model.SetBegin(1);
+    model.SetDir(0);
+    model.SetPath(folder_.W("comic.tvps"));
+    model.SetCurrentIndex(0);
+    for (const auto& [index, name, width] : {std::tuple{0, "p1.tvp", 300}, std::tuple{1, "p2.tvp", 600}}) {
+      std::unique_ptr<reru::CMangaEngine> page = Document(width, 400, 72);
+      ASSERT_TRUE(reru::SaveTvp(*page, folder_.W(name), {}));
+      model.GetPage(index)->filename = reru::Utf8ToWide(name);
+    }
+    model.GetPage(1)->spread = true;
+    ASSERT_TRUE(model.Save());
+    project_->ManageExportDigit3ItemClick(nullptr);
+  }
+
+  tvtest::TempFolder folder_;
+  std::vector<std::wstring> log_;
+  TFormProject* project_ = nullptr;
+  TFormRasterizeOption* rasterize_ = nullptr;
+  std::unique_ptr<ICommandDialogs> previousDialogs_;
+};
+
+TEST_F(ProjectPrint, FilePrintAsksThePrintOptionsDialog) {
+  ASSERT_NE(FormPrintOut, nullptr);
+  InstallPdfPrinter("file.pdf", 300);
+  std::unique_ptr<reru::CMangaEngine> document = Document(1240, 1754, 300);
+  TPrintRequest request;
+  request.document = document.get();
+  ASSERT_TRUE(CommandDialogs().PreparePrint(request));
+  EXPECT_EQ(request.settings.dpiX, 300);
+  EXPECT_EQ(request.settings.paperWidth, plat::MakePdfPrinter(folder_.W("file.pdf"), 300)->Caps().paperWidth);
+  EXPECT_EQ(FormPrintOut->LabelPrinterName->Caption(), folder_.W("file.pdf"));
+  EXPECT_EQ(FormPrintOut->LabelDpi->Caption(), L"300 dpi");
+  // Half the A4 page in each direction.
+  EXPECT_EQ(FormPrintOut->PageImageWidth(), FormPrintOut->PaperImage().Width() / 2);
+
+  request.copies = 1;
+  request.copiesEnabled = true;
+  bool shown = false;
+  WhileOpen([&] {
+    shown = FormPrintOut->Visible();
+    EXPECT_TRUE(FormPrintOut->EditNum->Enabled());
+    FormPrintOut->EditNum->SetText(L"3");
+    FormPrintOut->ComboBoxPos->SetItemIndex(1);
+    FormPrintOut->BitBtnOk->Click();
+  });
+  ASSERT_TRUE(CommandDialogs().PrintOptions(request));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(request.copies, 3);
+  EXPECT_EQ(request.position, 1);
+
+  WhileOpen([] { FormPrintOut->BitBtnCancel->Click(); });
+  EXPECT_FALSE(CommandDialogs().PrintOptions(request));
+
+  plat::InstallPrinterService({});
+  EXPECT_FALSE(CommandDialogs().PreparePrint(request));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"Cannot get printer");
+}
+
+TEST_F(ProjectPrint, DivisionAsksThePanelDivisionDialog) {
+  ASSERT_NE(FormKomaDiv, nullptr);
+  IChildPanels::TDivision division;
+  bool okWithOnePanel = true;
+  WhileOpen([&] {
+    FormKomaDiv->EditRow->SetText(L"1");
+    FormKomaDiv->EditColumn->SetText(L"1");
+    FormKomaDiv->CountChanged(FormKomaDiv->EditRow);
+    okWithOnePanel = FormKomaDiv->BitBtnOk->Enabled();
+    FormKomaDiv->BitBtnCancel->Click();
+  });
+  EXPECT_FALSE(AskFrameDivision(division));
+  EXPECT_FALSE(okWithOnePanel);
+
+  WhileOpen([&] {
+    FormKomaDiv->EditRow->SetText(L"2");
+    FormKomaDiv->EditColumn->SetText(L"3");
+    FormKomaDiv->EditFrameMarginX->SetText(L"x");
+    FormKomaDiv->EditFrameMarginY->SetText(L"6");
+    FormKomaDiv->ComboBoxFrameMarginUnit->SetItemIndex(1);
+    FormKomaDiv->CountChanged(FormKomaDiv->EditRow);
+    FormKomaDiv->BitBtnOk->Click();
+  });
+  ASSERT_TRUE(AskFrameDivision(division));
+  EXPECT_EQ(division.rows, 2);
+  EXPECT_EQ(division.columns, 3);
+  EXPECT_EQ(division.gapX, L"0");
+  EXPECT_EQ(division.gapY, L"6");
+  EXPECT_EQ(division.gapUnit, 1);
+}
+
+TEST_F(ProjectPrint, ProjectPrintGivesOnePdfPageForEveryOutputPage) {
+  MakeProject();
+  InstallPdfPrinter("project.pdf", 300);
+  std::vector<std::wstring> shown;
+  std::wstring printerName;
+  SetProjectModalRunner([&](TForm& dialog) {
+    shown.push_back(dialog.Name);
+    if (&dialog == FormPrintOut) printerName = FormPrintOut->LabelPrinterName->Caption();
+    return TModalResult(mrOk);
+  });
+  project_->ManageExportPrintItemClick(nullptr);
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"FormRasterizeOption", L"FormPrintOut"}));
+  EXPECT_EQ(printerName, folder_.W("project.pdf"));
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(PdfPages(folder_.P("project.pdf")), 2);
+  // Each page document read (the one the options show, then the two printed) is timed into
+  // the debug log.
+  EXPECT_EQ(std::count_if(log_.begin(), log_.end(), [](const std::wstring& l) { return l.rfind(L"Total: ", 0) == 0; }),
+            3);
+
+  project_->ManageExportEmptyItem->SetChecked(true);
+  project_->ManageExportPrintItemClick(nullptr);
+  EXPECT_EQ(PdfPages(folder_.P("project.pdf")), 3);
+}
+
+TEST_F(ProjectPrint, ProjectPrintWithoutAPrinterSaysSo) {
+  MakeProject();
+  plat::InstallPrinterService({});
+  std::vector<std::wstring> shown;
+  SetProjectModalRunner([&](TForm& dialog) {
+    shown.push_back(dialog.Name);
+    return TModalResult(mrOk);
+  });
+  project_->ManageExportPrintItemClick(nullptr);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"The printer could not be obtained.");
+  EXPECT_TRUE(shown.empty());
+}
+
+}  // namespace
