@@ -96,6 +96,29 @@ void CMangaView::ReleaseBuffers(int& width, int& height)
     workImage_.Resize(1, 1);
 }
 
+bool CMangaView::RestoreBuffers(int width, int height)
+{
+    if (width != viewWidth_ || height != viewHeight_ || screen_->Width() != width || screen_->Height() != height)
+        return Resize(width, height);
+    const CMangaSystem& system = System();
+    const bool margin = system.LargeRenderBuffer();
+    auto cursor = std::make_unique<CImageViewWin32>(0, 0);
+    auto marginBuffer = std::make_unique<CImageViewWin32>(0, 0);
+    if (!cursor->Resize(width, height))
+        return false;
+    if (margin && (width > INT32_MAX - kMarginExtra || height > INT32_MAX - kMarginExtra))
+        return false;
+    if (!(margin ? marginBuffer->Resize(width + kMarginExtra, height + kMarginExtra) : marginBuffer->Resize(1, 1)))
+        return false;
+    cursor->Blt(0, 0, *screen_);
+    cursorBuffer_ = std::move(cursor);
+    marginBuffer_ = std::move(marginBuffer);
+    if (system.ScrollCache())
+        sc_.SetCapacity(CMangaViewSC::CapacityFor(width, height));
+    InvalidateMarginBuffer();
+    return true;
+}
+
 uint64_t CMangaView::MemoryUsage() const
 {
     auto area4 = [](const CImage32& image) { return uint64_t(image.Width()) * uint64_t(image.Height()) * 4u; };

@@ -296,7 +296,10 @@ public:
 
     // Frees display memory while a document is saved; RestoreBuffers brings it back.
     void ReleaseBuffers(int& width, int& height);
-    bool RestoreBuffers(int width, int height) { return Resize(width, height); }
+    // The screen keeps the picture through a save, and the cursor buffer gets it back: until the
+    // next redraw, a cursor, ant or partial repaint presents the document, not an empty screen.
+    // Another size than the released one sizes every buffer anew (Resize).
+    bool RestoreBuffers(int width, int height);
     // Bytes of the screen, canvas image, cursor buffer and image, filter
     // preview and scroll cache.
     uint64_t MemoryUsage() const;

@@ -40,7 +40,7 @@ CMangaViewDraw::CMangaViewDraw(CMangaView* view) : view_(view)
 }
 
 void CMangaViewDraw::DrawRegion(CImage32* target, const NRECT& region, int level, double scale, bool skipVector,
-                                int slot, int rowOffset)
+                                int slot, int rowOffset, bool vectorPictures)
 {
     CMangaEngine* engine = view_ ? view_->GetEngine() : nullptr;
     if (!target || !engine || !target->Pixels())
@@ -59,7 +59,7 @@ void CMangaViewDraw::DrawRegion(CImage32* target, const NRECT& region, int level
             DrawTileImage(record, *target, WorkPosition(scale, 0, region.x),
                           rowOffset + WorkPosition(scale, 0, region.y), *tile);
     } else {
-        DrawLayers(*target, region, level, scale, skipVector, slot, rowOffset);
+        DrawLayers(*target, region, level, scale, skipVector, slot, rowOffset, vectorPictures);
         if (engine->GetCMS())
             engine->GetCMS()->TransformImage(*target);
     }
@@ -71,7 +71,7 @@ void CMangaViewDraw::DrawRegion(CImage32* target, const NRECT& region, int level
 }
 
 void CMangaViewDraw::DrawLayers(CImage32& target, const NRECT& region, int level, double scale, bool skipVector,
-                                int slot, int rowOffset)
+                                int slot, int rowOffset, bool vectorPictures)
 {
     CMangaEngine* engine = view_ ? view_->GetEngine() : nullptr;
     if (!engine)
@@ -91,7 +91,7 @@ void CMangaViewDraw::DrawLayers(CImage32& target, const NRECT& region, int level
     args.floating = floating;
     args.filter = view_->GetFilter();
     args.sampling = sampling_;
-    args.vectorImages = &view_->GetVectorImages();
+    args.vectorImages = vectorPictures ? &view_->GetVectorImages() : nullptr;
     ComposeLayers(*engine, target, args);
 }
 
@@ -175,7 +175,7 @@ uint32_t CDrawCanvasThread::Proc(TWorkRecord* work)
 
 void CMangaViewDraw::DrawTile(CImage32* target, const NRECT& region, int level, double scale, int slot)
 {
-    DrawRegion(target, region, level, scale, true, slot, 0);
+    DrawRegion(target, region, level, scale, false, slot, 0, false);
     FillTileOutside(target, region, scale);
 }
 

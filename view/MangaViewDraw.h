@@ -38,21 +38,24 @@ public:
     // the target, which the caller sizes to the region times the scale.
     // Canvas (X, Y) lands on (floor(scale (X - region.x)), rowOffset +
     // floor(scale (Y - region.y))). slot -1 runs alone, else 0 .. 11 picks
-    // the worker's own buffers. A null target draws nothing.
+    // the worker's own buffers. A null target draws nothing. Vector layers
+    // come from the view's pictures of them where those hold the region, unless
+    // vectorPictures is false: then their objects are drawn.
     void DrawRegion(CImage32* target, const NRECT& region, int level, double scale, bool skipVector, int slot,
-                    int rowOffset);
+                    int rowOffset, bool vectorPictures = true);
     // The same picture, as 12 row strips rendered on the parallel runner;
     // false (the target untouched) when the strips cannot be had.
     bool DrawRegionStrips(CImage32* target, const NRECT& region, int level, double scale, bool skipVector);
-    // One 128 x 128 tile of the display tile cache: without vector layers,
-    // and with the outside colour beyond the canvas.
+    // One 128 x 128 tile of the display tile cache, with the outside colour
+    // beyond the canvas. Vector layers are drawn from their objects: the
+    // view's pictures of them follow the direct path's redraws, not the tiles'.
     void DrawTile(CImage32* target, const NRECT& region, int level, double scale, int slot);
     void FillTileOutside(CImage32* target, const NRECT& region, double scale);
     // The engine's overlay pictures over a rendered region.
     void DrawOverlayImages(CImage32* target, const NRECT& region, int level, double scale);
     // The layers over the paper the target holds.
     void DrawLayers(CImage32& target, const NRECT& region, int level, double scale, bool skipVector, int slot,
-                    int rowOffset);
+                    int rowOffset, bool vectorPictures = true);
 
     CImage32& GetStrip(int i) { return strips_[size_t(i)]; }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "document/MangaEngine.h"
@@ -25,6 +26,33 @@ int32_t GapPixels(int32_t margin, int32_t unit, double s, int dpi)
     if (unit == 1)
         return TruncToInt(margin * s);
     return TruncToInt(CmToPixel(margin * 0.1 * s, dpi)) + 1;
+}
+
+// Moves the pixels of `kept` - (ox, oy) to `kept` within one image (the two
+// may overlap) and makes every pixel outside `kept` transparent.
+void ShiftPixelsInPlace(CImage32& image, const NRECT& kept, int ox, int oy)
+{
+    uint32_t* const pixels = image.Pixels();
+    const size_t stride = size_t(image.Stride()) / 4;
+    const int w = image.Width(), h = image.Height();
+    auto row = [&](int y) { return pixels + size_t(y) * stride; };
+    auto moveRow = [&](int y) {
+        uint32_t* to = row(y);
+        std::memmove(to + kept.x, row(y - oy) + (kept.x - ox), size_t(kept.width) * 4);
+        std::memset(to, 0, size_t(kept.x) * 4);
+        std::memset(to + kept.x + kept.width, 0, size_t(w - kept.x - kept.width) * 4);
+    };
+    // Rows are taken from above when moving down, so walk away from the source.
+    if (oy > 0)
+        for (int y = kept.y + kept.height - 1; y >= kept.y; --y)
+            moveRow(y);
+    else
+        for (int y = kept.y; y < kept.y + kept.height; ++y)
+            moveRow(y);
+    for (int y = 0; y < kept.y; ++y)
+        std::memset(row(y), 0, stride * 4);
+    for (int y = kept.y + kept.height; y < h; ++y)
+        std::memset(row(y), 0, stride * 4);
 }
 
 int IndexOf(const CMangaEngine& engine, const CMangaLayer* layer)
@@ -166,15 +194,21 @@ bool CMangaView::ShiftVectorImage(int i)
     if (kept.width <= 0 || kept.height <= 0)
         return false;
     CImage32& shared = vectorScratch_;
-    if (!shared.Resize(kept.width, kept.height))
-        return false;
-    shared.Blt(0, 0, entry->image, kept.x - ox, kept.y - oy, kept.width, kept.height);
-    if (!entry->image.Resize(w, h)) {
-        vectorImages_.Drop(layer);
-        return false;
+    if (entry->image.Width() == w && entry->image.Height() == h && entry->image.Pixels()) {
+        // The same size (a plain scroll): the kept part moves within the picture and
+        // only the bands around it are cleared, rather than copying it out and back.
+        ShiftPixelsInPlace(entry->image, kept, ox, oy);
+    } else {
+        if (!shared.Resize(kept.width, kept.height))
+            return false;
+        shared.Blt(0, 0, entry->image, kept.x - ox, kept.y - oy, kept.width, kept.height);
+        if (!entry->image.Resize(w, h)) {
+            vectorImages_.Drop(layer);
+            return false;
+        }
+        entry->image.Fill(0);
+        entry->image.Blt(kept.x, kept.y, shared);
     }
-    entry->image.Fill(0);
-    entry->image.Blt(kept.x, kept.y, shared);
     entry->rect = rect;
     const NRECT bands[] = {
         NRECT(0, 0, w, kept.y),

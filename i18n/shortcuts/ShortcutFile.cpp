@@ -2,7 +2,6 @@
 
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -11,15 +10,14 @@
 #include "foundation/FileRead.h"
 #include "foundation/TextConvert.h"
 #include "foundation/XmlHelpers.h"
+#include "foundation/XmlParse.h"
 #include "i18n/shortcuts/TovrinShortcut.h"
 
 namespace {
 
-// The file of 141 commands is a few kilobytes with fewer than 150 elements; anything far larger
-// is not a shortcut file. The parser nests once per element, so a damaged file of deeply nested
-// elements could exhaust the stack: each element starts with "<", so counting them bounds it.
+// The file of 141 commands is a few kilobytes; anything far larger is not a shortcut file and is
+// not read at all.
 constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
-constexpr std::ptrdiff_t kMaxMarkup = 4096;
 
 bool FlagOf(const TiXmlElement* action, const char* name) {
   // Exactly "true": "True", "1" or a missing attribute read as false.
@@ -56,10 +54,10 @@ void CTovrinShortcut::LoadShortcuts(const std::wstring& path) {
   if (!file.Read(path)) return;
   const std::string text(reinterpret_cast<const char*>(file.m_buffer),
                          static_cast<std::size_t>(file.m_size));
-  if (std::count(text.begin(), text.end(), '<') > kMaxMarkup) return;
+  // The shared parser bounds the nesting (the parser's recursion) and reads bytes that are no
+  // UTF-8 as U+FFFD; a file it reads only in part changes nothing.
   TiXmlDocument doc;
-  doc.Parse(text.c_str());
-  if (doc.Error()) return;
+  if (!reru::ParseXmlText(doc, text, TIXML_DEFAULT_ENCODING) || doc.Error()) return;
   const TiXmlElement* root = doc.FirstChildElement("Shortcut");
   if (root == nullptr) return;
 

@@ -269,3 +269,39 @@ TEST(MangaViewBuffers, ReleaseAndRestoreAndMemoryUsage)
 }
 
 } // namespace
+
+namespace {
+
+// A save releases the view's buffers and brings them back before the window is redrawn. What
+// reaches the window meanwhile (the cursor taken off, a repainted rectangle) must still be the
+// document, not the empty screen of a freshly sized view.
+TEST(MangaViewBuffers, TheWindowKeepsThePictureThroughASave)
+{
+    for (const bool margin : {false, true}) {
+        vt::ViewFixture f(200, 100, 120, 90, 0xFF20C040u);
+        f.system.SetLargeRenderBuffer(margin);
+        f.view.Resize(120, 90);
+        vt::FakeTarget target(120, 90);
+        f.view.Redraw(&target);
+        const reru::CImage32 shown = target.picture;
+        ASSERT_EQ(shown.GetPixel(60, 45), 0xFF20C040u);
+
+        int w = 0;
+        int h = 0;
+        f.view.ReleaseBuffers(w, h);
+        ASSERT_TRUE(f.view.RestoreBuffers(w, h));
+        EXPECT_EQ(f.view.GetMarginBuffer()->Width(), margin ? 120 + reru::CMangaView::kMarginExtra : 1);
+        f.view.RestoreFromCursorBuffer(&target);
+        EXPECT_EQ(vt::CountDifferent(target.picture, shown), 0) << "margin " << margin;
+        f.view.RedrawRegion(&target, 90, 40, 10, 10);
+        EXPECT_EQ(vt::CountDifferent(target.picture, shown), 0) << "margin " << margin;
+
+        // Restored at another size every buffer is made anew.
+        f.view.ReleaseBuffers(w, h);
+        ASSERT_TRUE(f.view.RestoreBuffers(100, 70));
+        EXPECT_EQ(f.view.GetScreen()->Width(), 100);
+        EXPECT_EQ(f.view.GetCursorBuffer()->Height(), 70);
+    }
+}
+
+} // namespace

@@ -362,3 +362,49 @@ TEST(VectorPicture, WholeRedrawsKeepPicturesOnlyWhileNothingTheyShowChanged)
     f.view.Redraw(&f.target);
     EXPECT_FALSE(kept()) << "the whole redraw after it";
 }
+
+// With the display tile cache on, the window shows the vector layers as the
+// direct path does: the tiles draw the objects, and an edit of a layer
+// reaches the tiles it touches.
+TEST(VectorPicture, TheTileCacheShowsTheVectorLayers)
+{
+    struct Case {
+        double zoom;
+        double scrollX, scrollY;
+    };
+    const Case cases[] = {{1.0, 0, 0}, {1.0, 37, -21}, {0.5, 0, 0}, {0.25, 10, 10}, {2.0, 50, 30}};
+    for (const Case& c : cases) {
+        for (bool threads : {false, true}) {
+            SetMultiThread(threads);
+            VectorFixture direct, tiled;
+            tiled.system.SetTileCache(true);
+            tiled.view.Resize(320, 240);
+            for (VectorFixture* f : {&direct, &tiled}) {
+                f->view.GetInfo()->SetZoom(c.zoom);
+                f->view.GetInfo()->SetScroll(c.scrollX, c.scrollY);
+                f->view.Redraw(&f->target);
+            }
+            EXPECT_EQ(vt::CountDifferent(tiled.target.picture, direct.target.picture), 0)
+                << c.zoom << " threads " << threads;
+
+            // An edit of a layer: the tiles under its old and new places are drawn anew.
+            for (VectorFixture* f : {&direct, &tiled}) {
+                f->shapes->GetVectors().Get(0)->Offset(60, 45);
+                f->view.RefreshVectorLayer(f->shapes);
+                f->view.Redraw(&f->target);
+            }
+            EXPECT_EQ(vt::CountDifferent(tiled.target.picture, direct.target.picture), 0)
+                << "after an edit, " << c.zoom << " threads " << threads;
+
+            // The test sees the layers: hidden, the window differs.
+            VectorFixture bare;
+            bare.engine.GetLayer(bare.shapesIndex)->SetVisible(false);
+            bare.shapes->GetVectors().Get(0)->Offset(60, 45);
+            bare.view.GetInfo()->SetZoom(c.zoom);
+            bare.view.GetInfo()->SetScroll(c.scrollX, c.scrollY);
+            bare.view.Redraw(&bare.target);
+            EXPECT_GT(vt::CountDifferent(tiled.target.picture, bare.target.picture), 0) << c.zoom;
+        }
+    }
+    SetMultiThread(true);
+}

@@ -99,6 +99,12 @@ TEST(ShortcutFile, ReadingBackRestoresTheTable) {
   EXPECT_EQ(BoundCount(cleared), 74);
 }
 
+std::string Repeat(const std::string& part, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += part;
+  return text;
+}
+
 TEST(ShortcutFile, ActionsAreReadWithoutFurtherChecks) {
   tvtest::TempFolder folder;
   struct Case {
@@ -137,6 +143,29 @@ TEST(ShortcutFile, ActionsAreReadWithoutFurtherChecks) {
        R"(<Shortcut><Action id="FileSave key="Q"/></Shortcut>)", 74, L"FileSave", L"Ctrl+S"},
       {"deep nesting changes nothing",
        "<Shortcut>" + std::string(20000, '<') + "</Shortcut>", 74, L"FileSave", L"Ctrl+S"},
+      // Nested deeper than the shared parser reads: the file counts as damaged however well
+      // formed it is.
+      {"closed nesting of 300 levels changes nothing",
+       "<Shortcut><Action id=\"FileSave\" key=\"Q\"/>" + Repeat("<a>", 300) + Repeat("</a>", 300) +
+           "</Shortcut>",
+       74, L"FileSave", L"Ctrl+S"},
+      {"nesting of 200 levels is read",
+       "<Shortcut><Action id=\"FileSave\" key=\"Q\"/>" + Repeat("<a>", 200) + Repeat("</a>", 200) +
+           "</Shortcut>",
+       1, L"FileSave", L"Q"},
+      {"a file over 4 MB changes nothing",
+       "<Shortcut><Action id=\"FileSave\" key=\"Q\"/>" + std::string(4u << 20, ' ') + "</Shortcut>", 74,
+       L"FileSave", L"Ctrl+S"},
+      // Many elements side by side are no risk to the parser.
+      {"five thousand actions are read",
+       "<Shortcut>" + Repeat("<Action id=\"EditCut\" key=\"X\"/>", 5000) +
+           "<Action id=\"FileSave\" key=\"W\"/></Shortcut>",
+       2, L"FileSave", L"W"},
+      // A byte that is no UTF-8 stands for one character and takes no markup after it.
+      {"a stray byte in a key keeps the actions after it",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Shortcut><Action id=\"EditCopy\" key=\"C\xE3\"/>"
+       "<Action id=\"FileSave\" key=\"W\" ctrl=\"true\"/></Shortcut>",
+       2, L"FileSave", L"Ctrl+W"},
   };
   for (const Case& c : cases) {
     const auto path = folder.P("case.xml");
