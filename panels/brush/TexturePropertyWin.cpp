@@ -102,7 +102,7 @@ TFormTextureProperty::TFormTextureProperty(TComponent* Owner) : TForm(Owner, fsN
     PaintBoxDegMouseUp(s, b, sh, x, y);
   };
 
-  LabelFillAlpha = AddLabel(this, L"LabelFillAlpha", 324, 144, Text(L"濃度", L"Density"));
+  LabelDensity = AddLabel(this, L"LabelDensity", 324, 144, Text(L"濃度", L"Density"));
   PaintBoxFillAlpha = AddPaintBox(this, L"PaintBoxFillAlpha", 376, 140, 100, 21, &densityBar.View());
   PaintBoxFillAlpha->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     PaintBoxFillAlphaMouseDown(s, b, sh, x, y);

@@ -34,7 +34,7 @@ class TFormTextureProperty : public TForm {
   TUpDown* UpDownDeg = nullptr;
   TLabel* LabelDeg = nullptr;
   TButton* ButtonResetRad = nullptr;
-  TLabel* LabelFillAlpha = nullptr;
+  TLabel* LabelDensity = nullptr;
   TPaintBox* PaintBoxFillAlpha = nullptr;
   TEdit* EditFillAlpha = nullptr;
   TUpDown* UpDownFillAlpha = nullptr;
