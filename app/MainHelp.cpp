@@ -106,7 +106,9 @@ void TMainForm::HelpItemClick(TObject* Sender) {
   // The developer windows show only where they exist.
   IMenuWindows& windows = MenuWindows();
   EnableItem(L"HelpDevBenchItem", windows.HasDevBench());
-  EnableItem(L"HelpDevTestItem", windows.HasDevTest());
+  // The drawing and memory test window is not offered from the menu: its leak tests take the
+  // machine's memory. It stays reachable for development through ShowDevTest.
+  EnableItem(L"HelpDevTestItem", false);
   EnableItem(L"HelpDebugViewItem", windows.HasDebugLog());
   CheckItem(L"HelpDebugViewItem", ShellHooks().debugLog->Visible());
   CheckItem(L"HelpMultiThreadItem", reru::IsMultiThread());
