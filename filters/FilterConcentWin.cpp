@@ -59,13 +59,7 @@ void TFormFilterConcent::Prepare() {
   thumbnail.Fill(0xFFFFFFFFu);
   thumbScale = w > 0 ? static_cast<double>(thumbnail.Width()) / w : 1.0;
   if (fit.width > 0 && fit.height > 0) reru::RenderDocument(*document, thumbnail);
-  centreX = w / 2;
-  centreY = h / 2;
-  if (const reru::CImageTile8* mask = SelectionMask()) {
-    const reru::NRECT r = mask->ContentBounds();
-    centreX = r.x + r.width / 2;
-    centreY = r.y + r.height / 2;
-  }
+  StartCentre(*document, centreX, centreY);
   DrawPaintBox();
 }
 

@@ -54,6 +54,16 @@ TTrackBar* TFormFilterLine::AddBarRow(TLabel*& label, const wchar_t* labelName, 
   return bar;
 }
 
+void TFormFilterLine::StartCentre(const reru::CMangaEngine& document, double& x, double& y) {
+  x = document.GetWidth() / 2;
+  y = document.GetHeight() / 2;
+  if (const reru::CImageTile8* mask = SelectionMask()) {
+    const reru::NRECT r = mask->ContentBounds();
+    x = r.x + r.width / 2;
+    y = r.y + r.height / 2;
+  }
+}
+
 void TFormFilterLine::AddCommonBars(int x, int y, int rowHeight, int lengthStart) {
   TrackBarLen = AddBarRow(LabelLength, L"LabelLength", FilterText(L"長さ", L"Length"), L"TrackBarLen", 4, 100, lengthStart,
                           &LabelLenValue, L"LabelLenValue", x, y);

@@ -20,6 +20,7 @@
 
 namespace reru {
 class CLineGenerator;
+class CMangaEngine;
 }
 
 // A full preview follows once the controls rested for more than this.
@@ -113,6 +114,9 @@ class TFormFilterLine : public TFormFilter {
   void ReadCommon(reru::CLineGenerator& generator) const;
 
  protected:
+  // Where lines that radiate start each time the dialog opens: the middle of what the selection
+  // holds, else the middle of the canvas.
+  static void StartCentre(const reru::CMangaEngine& document, double& x, double& y);
   // The six shared bars in rows of `rowHeight` from (x, y): label, bar, value label.
   void AddCommonBars(int x, int y, int rowHeight, int lengthStart);
   // A labelled bar in a row of the layout above; the value label only when named.

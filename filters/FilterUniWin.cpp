@@ -48,13 +48,7 @@ void TFormFilterUni::Run() {
 void TFormFilterUni::Prepare() {
   reru::CMangaEngine* document = ToolWindowHost().Document();
   if (document == nullptr) return;
-  centreX = document->GetWidth() / 2;
-  centreY = document->GetHeight() / 2;
-  if (const reru::CImageTile8* mask = SelectionMask()) {
-    const reru::NRECT r = mask->ContentBounds();
-    centreX = r.x + r.width / 2;
-    centreY = r.y + r.height / 2;
-  }
+  StartCentre(*document, centreX, centreY);
 }
 
 void TFormFilterUni::ReadParams(reru::CUniLine& g) const {

@@ -27,6 +27,7 @@
 #include "platform/MessageBox.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ControlBuilder.h"
+#include "platform/forms/MenuItems.h"
 #include "view/MangaView.h"
 
 TFormObject* FormObject = nullptr;
@@ -39,12 +40,7 @@ constexpr int kMsgLayerLocked = 63;
 
 TMenuItem* Item(TFormObject& form, TMenuItem* parent, const wchar_t* name, const wchar_t* caption,
                 std::function<void()> click = nullptr) {
-  auto* item = new TMenuItem(&form);
-  item->Name = name;
-  item->SetCaption(caption);
-  if (click) item->OnClick = [click](TObject*) { click(); };
-  parent->Add(item);
-  return item;
+  return AddMenuItem(&form, parent, name, caption, std::move(click));
 }
 
 void Line(TFormObject& form, TMenuItem* parent) { Item(form, parent, L"", L"-"); }

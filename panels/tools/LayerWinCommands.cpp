@@ -23,6 +23,7 @@
 #include "panels/tools/ToolWindowHost.h"
 #include "platform/Keys.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/MenuItems.h"
 #include "view/MangaView.h"
 
 namespace {
@@ -72,12 +73,7 @@ bool ParseInt(const std::wstring& text, int& value) {
 
 TMenuItem* Item(TFormLayer& form, TMenuItem* parent, const wchar_t* name, const wchar_t* caption,
                 std::function<void()> click = nullptr) {
-  auto* item = new TMenuItem(&form);
-  item->Name = name;
-  item->SetCaption(caption);
-  if (click) item->OnClick = [click](TObject*) { click(); };
-  parent->Add(item);
-  return item;
+  return AddMenuItem(&form, parent, name, caption, std::move(click));
 }
 
 void Line(TFormLayer& form, TMenuItem* parent) { Item(form, parent, L"", L"-"); }

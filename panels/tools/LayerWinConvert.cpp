@@ -18,6 +18,7 @@
 #include "input/state/MangaControl.h"
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/ToolWindowHost.h"
+#include "platform/forms/MenuItems.h"
 
 namespace {
 
@@ -39,12 +40,7 @@ const wchar_t* T(const wchar_t* ja, const wchar_t* en) { return Japanese() ? ja 
 
 TMenuItem* Item(TFormLayer& form, TMenuItem* parent, const wchar_t* name, const wchar_t* caption,
                 std::function<void()> click = nullptr) {
-  auto* item = new TMenuItem(&form);
-  item->Name = name;
-  item->SetCaption(caption);
-  if (click) item->OnClick = [click](TObject*) { click(); };
-  parent->Add(item);
-  return item;
+  return AddMenuItem(&form, parent, name, caption, std::move(click));
 }
 
 // The question of the message, with the current layer's name for "%0"; true on OK.

@@ -29,6 +29,7 @@
 #include "panels/tools/OffsetWin.h"
 #include "panels/tools/SelectExtendWin.h"
 #include "panels/tools/ToolWindowHost.h"
+#include "platform/forms/MenuItems.h"
 #include "view/MangaView.h"
 
 namespace {
@@ -45,12 +46,7 @@ const wchar_t* T(const wchar_t* ja, const wchar_t* en) { return Japanese() ? ja 
 
 TMenuItem* Item(TFormLayer& form, TMenuItem* parent, const wchar_t* name, const wchar_t* caption,
                 std::function<void()> click = nullptr) {
-  auto* item = new TMenuItem(&form);
-  item->Name = name;
-  item->SetCaption(caption);
-  if (click) item->OnClick = [click](TObject*) { click(); };
-  parent->Add(item);
-  return item;
+  return AddMenuItem(&form, parent, name, caption, std::move(click));
 }
 
 void Line(TFormLayer& form, TMenuItem* parent) { Item(form, parent, L"", L"-"); }

@@ -481,15 +481,15 @@ struct LimitRecorder {
     ~LimitRecorder() { reru::SetScriptLimitHandler(nullptr); }
 };
 
-// A stroke of three dabs and its end with the script brush on a small canvas.
-void DrawScriptStroke(ScriptBrush& s)
+// A stroke of `dabs` dabs and its end with the script brush on the canvas; the renderer's error
+// text at its end.
+std::string DrawStrokeOn(ScriptBrush& s, brushtest::Canvas32& canvas, int dabs, double endX)
 {
-    brushtest::Canvas32 canvas(64, 64, 0);
     CMangaBrush brush;
     brush.SetKind(reru::BrushScript);
-    ASSERT_TRUE(brushtest::Bind(brush, canvas));
+    EXPECT_TRUE(brushtest::Bind(brush, canvas));
     reru::TBrushStrokeParam settings;
-    s.stroke.GetPoints().assign({brushtest::Point(10, 10), brushtest::Point(40, 10), brushtest::Point(50, 20)});
+    s.stroke.GetPoints().assign({brushtest::Point(10, 10), brushtest::Point(endX - 10, 10), brushtest::Point(endX, 20)});
     TBrushDab dab;
     dab.stroke = &s.stroke;
     dab.settings = &settings;
@@ -497,9 +497,17 @@ void DrawScriptStroke(ScriptBrush& s)
     brush.firstDab = 1;
     brush.DrawScript(dab, 0, 1.0, 0.0, drawn);
     brush.firstDab = 0;
-    for (int i = 1; i < 5; ++i)
-        brush.DrawScript(dab, 0, 1.0, 0.2 * i, drawn);
-    brush.FinishScript(s.stroke, settings, 50, 20, 0.5);
+    for (int i = 1; i < dabs; ++i)
+        brush.DrawScript(dab, 0, 1.0, double(i) / dabs, drawn);
+    brush.FinishScript(s.stroke, settings, int(endX), 20, 0.5);
+    return brush.errorMessage;
+}
+
+// A stroke of five dabs and its end with the script brush on a small canvas.
+void DrawScriptStroke(ScriptBrush& s)
+{
+    brushtest::Canvas32 canvas(64, 64, 0);
+    DrawStrokeOn(s, canvas, 5, 50);
 }
 
 TEST(ScriptHost, AParameterQueryPastTheStringBoundIsReportedOnceWithTheBrushName)
@@ -562,25 +570,7 @@ TEST(ScriptHost, ScriptsWithinTheirBoundsAndPlainErrorsReportNothing)
 }
 
 // A stroke of twenty dabs across a 1000 x 1000 layer; the renderer's error text at its end.
-std::string DrawLongStroke(ScriptBrush& s, brushtest::Canvas32& canvas)
-{
-    CMangaBrush brush;
-    brush.SetKind(reru::BrushScript);
-    EXPECT_TRUE(brushtest::Bind(brush, canvas));
-    reru::TBrushStrokeParam settings;
-    s.stroke.GetPoints().assign({brushtest::Point(10, 10), brushtest::Point(400, 10), brushtest::Point(500, 20)});
-    TBrushDab dab;
-    dab.stroke = &s.stroke;
-    dab.settings = &settings;
-    uint8_t drawn = 0;
-    brush.firstDab = 1;
-    brush.DrawScript(dab, 0, 1.0, 0.0, drawn);
-    brush.firstDab = 0;
-    for (int i = 1; i < 20; ++i)
-        brush.DrawScript(dab, 0, 1.0, 0.05 * i, drawn);
-    brush.FinishScript(s.stroke, settings, 500, 20, 0.5);
-    return brush.errorMessage;
-}
+std::string DrawLongStroke(ScriptBrush& s, brushtest::Canvas32& canvas) { return DrawStrokeOn(s, canvas, 20, 500); }
 
 // The drawing a script asks for is paid from its steps: a dab that asks for minutes of filling
 // in a few thousand steps of its own is stopped like a script that loops, the fill that would
