@@ -56,13 +56,14 @@ void MarkScriptLimit(lua_State* L);
 // The drawing a script asks for (points of flattened curves, polygon edges met on every scan
 // line, pixels a shape covers) is paid from the same steps as its own code: otherwise one call
 // of bs_fill over a million curves that cross the layer holds a dab for minutes while the script
-// itself runs only a few thousand steps. Rough costs in steps, so that a full budget of drawing
-// takes about as long as a full budget of script.
-inline constexpr int64_t kScriptStepsPerPoint = 16;
+// itself runs only a few thousand steps. A step of drawing is priced so that a dab's whole budget
+// spent on drawing takes a fraction of what it takes spent on script: a brush needs its dabs drawn
+// in milliseconds, and far less than the budget, to keep up with the pen.
+inline constexpr int64_t kScriptStepsPerPoint = 64;
+inline constexpr int64_t kScriptEdgeTestsPerStep = 1;
+inline constexpr int64_t kScriptPixelsPerStep = 1;
 // The most points one fill may flatten its curves into (32 MiB of them), whatever the steps.
 inline constexpr int64_t kScriptFillPointLimit = int64_t(1) << 21;
-inline constexpr int64_t kScriptEdgeTestsPerStep = 4;
-inline constexpr int64_t kScriptPixelsPerStep = 4;
 // The steps left to the running call; unbounded for a state this host did not make (a renderer
 // driven without a script, as the tests do).
 int64_t ScriptStepsLeft(lua_State* L);
