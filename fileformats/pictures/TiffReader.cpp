@@ -134,6 +134,7 @@ public:
     CTiffFile& operator=(const CTiffFile&) = delete;
 
     TIFF* Get() const { return tif_; }
+    uint64_t Size() const { return source_.size; }
 
 private:
     TTiffSource source_;
@@ -290,6 +291,26 @@ namespace {
 // tile row of the file is larger.
 constexpr uint64_t kTiffBandBytes = uint64_t(16) << 20;
 
+// Picture bytes a file can hold for each byte of its own: beyond what deflate, LZW or PackBits make
+// of a flat page, far below what a few hundred damaged bytes can claim.
+constexpr uint64_t kTiffMaxRatio = 4096;
+
+// False when the picture is larger than any of the file's coding could make of its size: the
+// target is then never sized for it. Fax coding can give a blank row of any width in a bit or two,
+// so there only the rows are counted.
+bool FileCanHold(TIFF* tif, uint64_t fileSize, uint32_t width, uint32_t height)
+{
+    uint16_t bits = 1, samples = 1, compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    if (compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW ||
+        compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4)
+        return height <= fileSize * 8 + 64;
+    const uint64_t rowBytes = (uint64_t(width) * std::max<uint16_t>(bits, 1) * std::max<uint16_t>(samples, 1) + 7) / 8;
+    return rowBytes * height <= (fileSize + 1) * kTiffMaxRatio;
+}
+
 // libtiff packs R, G, B, A from the low byte up, with alpha premultiplied.
 void StraightBgra(const uint32_t* in, uint32_t* out, int width)
 {
@@ -332,6 +353,8 @@ bool ReadRgbaBands(TImage& image, int& dpi, const std::wstring& path, TProgressF
         !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
         return false;
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        return false;
+    if (!FileCanHold(tif, file.Size(), width, height))
         return false;
     TRgbaReader reader;
     if (!TIFFRGBAImageBegin(&reader.img, tif, 1, message))

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "fileformats/pictures/ImageFile.h"
 #include "fileformats/pictures/TiffReader.h"
+#include "foundation/TextConvert.h"
 #include "tests/fileformats/pictures/PictureFiles.h"
 
 namespace {
@@ -283,6 +287,39 @@ TEST(ReadTiffRgba, UncompressedTilesReadAsOtherProgramsReadThem)
                 ASSERT_EQ(tiled.GetPixel(x, y), want) << x << ", " << y << " orientation " << orientation;
             }
     }
+}
+
+// A file is never asked to hold more picture than its coding could make of its size: 145 bytes
+// claiming a 1-bit picture of about 29000 x 29000 are refused before a pixel is sized for, while a
+// blank A4 page at 600 dpi in fax coding (a few kilobytes for 4.3 MB of bits) still reads.
+TEST(ReadTiffRgba, PicturesTheFileCannotHoldAreRefusedBeforeTheTargetIsSized)
+{
+    const std::string claim = std::string(TV_PICTURE_CORPUS) + "/tiff/claims-29000-square-in-145-bytes.tif";
+    reru::CImage32 plain;
+    reru::CImageTile32 tiled;
+    int dpi = 600;
+    EXPECT_FALSE(reru::ReadTiffRgba(plain, dpi, reru::Utf8ToWide(claim)));
+    EXPECT_FALSE(reru::ReadTiffRgba(tiled, dpi, reru::Utf8ToWide(claim), nullptr));
+
+    pictest::TempFolder dir;
+    TIFF* tif = TIFFOpen(dir.Utf8("fax.tif").c_str(), "w");
+    ASSERT_NE(tif, nullptr);
+    const uint32_t width = 4960, height = 7016;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, height);
+    std::vector<uint8_t> row((width + 7) / 8, 0);
+    for (uint32_t y = 0; y < height; ++y)
+        ASSERT_EQ(TIFFWriteScanline(tif, row.data(), y, 0), 1);
+    TIFFClose(tif);
+    ASSERT_LT(std::filesystem::file_size(dir.Utf8("fax.tif")), uint64_t(16384));
+    ASSERT_TRUE(reru::ReadTiffRgba(tiled, dpi, dir.Path("fax.tif"), nullptr));
+    EXPECT_EQ(tiled.Width(), int(width));
+    EXPECT_EQ(tiled.GetPixel(100, 7000), 0xFFFFFFFFu);
 }
 
 TEST(LoadImageFileTiff, InkFilesComeAsGreyAndOtherLayoutsThroughTheGeneralReader)
