@@ -107,7 +107,7 @@ void TMainForm::HelpItemClick(TObject* Sender) {
   IMenuWindows& windows = MenuWindows();
   EnableItem(L"HelpDevBenchItem", windows.HasDevBench());
   // The drawing and memory test window is not offered from the menu: its leak tests take the
-  // machine's memory. It stays reachable for development through ShowDevTest.
+  // machine's memory.
   EnableItem(L"HelpDevTestItem", false);
   EnableItem(L"HelpDebugViewItem", windows.HasDebugLog());
   CheckItem(L"HelpDebugViewItem", ShellHooks().debugLog->Visible());
