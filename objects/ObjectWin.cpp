@@ -123,19 +123,26 @@ void TFormObject::BuildMenus() {
   ObjectItem = Item(*this, root, L"ObjectItem", L"オブジェクト(&O)");
   ObjectItem->OnClick = [this](TObject* s) { ObjectItemClick(s); };
   ObjectAddItem = Item(*this, ObjectItem, L"ObjectAddItem", L"追加(&A)");
-  // Adding objects arrives with the adding dialogs; until then these entries do nothing.
-  ObjectAddRectItem = Item(*this, ObjectAddItem, L"ObjectAddRectItem", L"矩形(&R)...");
-  ObjectAddEllipseItem = Item(*this, ObjectAddItem, L"ObjectAddEllipseItem", L"楕円(&E)...");
-  ObjectAddPolygonItem = Item(*this, ObjectAddItem, L"ObjectAddPolygonItem", L"多角形(&P)...");
-  ObjectAddFrameItem = Item(*this, ObjectAddItem, L"ObjectAddFrameItem", L"フレーム(&F)...");
-  ObjectAddFrameRectItem = Item(*this, ObjectAddItem, L"ObjectAddFrameRectItem", L"矩形フレーム(&K)...");
+  ObjectAddRectItem =
+      Item(*this, ObjectAddItem, L"ObjectAddRectItem", L"矩形(&R)...", [this] { AddShapeObject(1); });
+  ObjectAddEllipseItem =
+      Item(*this, ObjectAddItem, L"ObjectAddEllipseItem", L"楕円(&E)...", [this] { AddShapeObject(3); });
+  ObjectAddPolygonItem =
+      Item(*this, ObjectAddItem, L"ObjectAddPolygonItem", L"多角形(&P)...", [this] { AddPolygonObject(); });
+  ObjectAddFrameItem =
+      Item(*this, ObjectAddItem, L"ObjectAddFrameItem", L"フレーム(&F)...", [this] { AddShapeObject(5); });
+  ObjectAddFrameRectItem = Item(*this, ObjectAddItem, L"ObjectAddFrameRectItem", L"矩形フレーム(&K)...",
+                                [this] { AddShapeObject(6); });
   Line(*this, ObjectAddItem);
-  ObjectAddTextItem = Item(*this, ObjectAddItem, L"ObjectAddTextItem", L"テキスト(&T)...");
-  ObjectAddImageItem = Item(*this, ObjectAddItem, L"ObjectAddImageItem", L"画像(&I)...");
+  ObjectAddTextItem =
+      Item(*this, ObjectAddItem, L"ObjectAddTextItem", L"テキスト(&T)...", [this] { AddTextAtViewCentre(); });
+  ObjectAddImageItem =
+      Item(*this, ObjectAddItem, L"ObjectAddImageItem", L"画像(&I)...", [this] { AddImageObject(); });
   Line(*this, ObjectAddItem);
-  ObjectAddComicItem = Item(*this, ObjectAddItem, L"ObjectAddComicItem", L"漫画補助線(&C)...");
-  ObjectAdd3DItem = Item(*this, ObjectAddItem, L"ObjectAdd3DItem", L"3Dパース(&D)...");
-  ObjectCopyItem = Item(*this, ObjectItem, L"ObjectCopyItem", L"複製(&C)");
+  ObjectAddComicItem =
+      Item(*this, ObjectAddItem, L"ObjectAddComicItem", L"漫画補助線(&C)...", [this] { AddComicObject(); });
+  ObjectAdd3DItem = Item(*this, ObjectAddItem, L"ObjectAdd3DItem", L"3Dパース(&D)...", [this] { Add3DObject(); });
+  ObjectCopyItem = Item(*this, ObjectItem, L"ObjectCopyItem", L"複製(&C)", [this] { DuplicateObject(); });
   Line(*this, ObjectItem);
   ObjectTransformItem = Item(*this, ObjectItem, L"ObjectTransformItem", L"移動・変形(&M)");
   ObjectMoveItem = Item(*this, ObjectTransformItem, L"ObjectMoveItem", L"移動(&M)...", [this] { MoveObjects(); });
@@ -493,8 +500,28 @@ void TFormObject::OpenProperty(int index) {
                      plat::MsgIcon::Warning, plat::MsgButtons::Ok);
     return;
   }
-  if (layer->GetVectors().Get(index) == nullptr) return;
-  ObjectPanelHost().EditObject(index);
+  reru::CMangaVectors& list = layer->GetVectors();
+  reru::CMangaVector* object = list.Get(index);
+  if (object == nullptr) return;
+  const bool several = list.SelectedCount() >= 2;
+  const int layerIndex = document->GetLayers().ActiveIndex();
+  switch (object->GetType()) {
+    case 12:
+      EditTextObject(*object, layerIndex, index, several);
+      break;
+    case 11:
+      EditImageObject(*object, layerIndex, index);
+      break;
+    case 30:
+      EditComicObject(*object, layerIndex, index);
+      break;
+    case 31:
+      Edit3DObject(*object, layerIndex, index);
+      break;
+    default:
+      EditShapeObject(*object, layerIndex, index);
+      break;
+  }
   host.UpdateForms(0x1);
   host.RefreshUndoButtons();
 }

@@ -127,6 +127,40 @@ class TFormObject : public TForm, private reru::IObjectListWindow {
   // a raster layer.
   void OpenProperty(int index);
 
+  // --- Adding objects -------------------------------------------------------------------------------
+  // The Add submenu: each asks its dialog, inserts the new object at the layer's insert position
+  // with one undo step and refreshes the windows. Shapes (ObjectWinAddShapes.cpp): kind 1
+  // rectangle, 3 ellipse, 6 frame rectangle, 5 frame.
+  void AddShapeObject(int kind);
+  void AddPolygonObject();
+  void Add3DObject();
+  // Directly above the active object, a copy of it.
+  void DuplicateObject();
+  // Text (ObjectWinText.cpp): at the canvas point under the view's centre, or at (x, y).
+  void AddTextAtViewCentre();
+  void AddTextAt(int x, int y);
+  // The face goes to the front of the ten recent fonts.
+  void PushRecentFont(const std::wstring& face);
+  // Image and comic guide (ObjectWinImageComic.cpp).
+  void AddImageObject();
+  // False, with the user told, when the picture cannot be read.
+  bool AddImageFile(const std::wstring& path);
+  void AddComicObject();
+  // After an object was added or its dialog applied: the layer's objects rendered again, the
+  // document window redrawn with fresh caches, the navigator, the layer list, the undo buttons
+  // and this panel's layout.
+  void RefreshAfterAdd();
+
+  // --- The property dialogs, by object type (OpenProperty's second half) ----------------------------
+  // Each keeps the object's state while its dialog previews, puts it back on Cancel and records
+  // one undo step on OK. Several: two or more objects are selected.
+  void EditTextObject(reru::CMangaVector& object, int layerIndex, int index, bool several);
+  void EditImageObject(reru::CMangaVector& object, int layerIndex, int index);
+  void EditComicObject(reru::CMangaVector& object, int layerIndex, int index);
+  void Edit3DObject(reru::CMangaVector& object, int layerIndex, int index);
+  // Rectangles, polygons, ellipses, frames, frame rectangles, strokes and lines.
+  void EditShapeObject(reru::CMangaVector& object, int layerIndex, int index);
+
   // --- Commands -------------------------------------------------------------------------------------
   void DeleteObjects();
   void SelectAllObjects();
