@@ -25,9 +25,9 @@ constexpr int kCheckerSquare = 5;
 TFormObjectAddPolygon::TFormObjectAddPolygon(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormObjectAddPolygon = this;
   const bool ja = reru::GetLanguage() == 0;
-  SetUpDialog(this, L"FormObjectAddPolygon", ja ? L"多角形" : L"Polygon", 329, 176);
+  SetUpDialog(this, L"FormObjectAddPolygon", ja ? L"多角形" : L"Polygon", 333, 176);
 
-  PageControl = MakeControl<TPageControl>(*this, this, L"PageControl", 8, 8, 313, 126);
+  PageControl = MakeControl<TPageControl>(*this, this, L"PageControl", 8, 8, 317, 126);
   TabSheetGear = new TTabSheet(this);
   TabSheetGear->Name = L"TabSheetGear";
   TabSheetGear->SetCaption(ja ? L"歯車" : L"Gear");
@@ -35,17 +35,17 @@ TFormObjectAddPolygon::TFormObjectAddPolygon(TComponent* Owner) : TForm(Owner, f
   PageControl->SetActivePageIndex(0);
 
   LabelDia = AddLabel(TabSheetGear, L"LabelDia", 8, 12, ja ? L"直径" : L"Diameter");
-  EditR = AddEdit(TabSheetGear, L"EditR", 56, 8, 65, L"100");
-  ComboBox = AddCombo(TabSheetGear, L"ComboBox", 124, 8, 57, {L"pixel", L"cm", L"inch"});
+  EditR = AddEdit(TabSheetGear, L"EditR", 76, 8, 57, L"100");
+  ComboBox = AddCombo(TabSheetGear, L"ComboBox", 136, 8, 60, {L"pixel", L"cm", L"inch"});
   LabelRound = AddLabel(TabSheetGear, L"LabelRound", 8, 42, ja ? L"丸み" : L"Round");
-  TrackBar = MakeControl<TTrackBar>(*this, TabSheetGear, L"TrackBar", 52, 36, 100, 25);
+  TrackBar = MakeControl<TTrackBar>(*this, TabSheetGear, L"TrackBar", 72, 36, 88, 25);
   TrackBar->SetRange(1, 100);
   TrackBar->SetPosition(50);
-  LabelPer = AddLabel(TabSheetGear, L"LabelPer", 154, 42, L"50%");
+  LabelPer = AddLabel(TabSheetGear, L"LabelPer", 164, 42, L"50%");
   LabelVertex = AddLabel(TabSheetGear, L"LabelVertex", 8, 72, ja ? L"角数" : L"Vertex");
-  EditNum = AddEdit(TabSheetGear, L"EditNum", 56, 68, 49, L"5");
+  EditNum = AddEdit(TabSheetGear, L"EditNum", 76, 68, 49, L"5");
   UpDown = AddUpDown(TabSheetGear, L"UpDown", EditNum, kMinPoints, kMaxPoints, 5);
-  PaintBox = AddPaintBox(TabSheetGear, L"PaintBox", 200, 4, kPreviewSize, kPreviewSize, &preview);
+  PaintBox = AddPaintBox(TabSheetGear, L"PaintBox", 204, 4, kPreviewSize, kPreviewSize, &preview);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 140, 232, 144, 89, 25);
   // OK decides itself whether the dialog may close.
   BitBtnOk->ModalResult = mrNone;

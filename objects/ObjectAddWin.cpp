@@ -10,9 +10,9 @@ TFormObjectAdd* FormObjectAdd = nullptr;
 TFormObjectAdd::TFormObjectAdd(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormObjectAdd = this;
   const bool ja = reru::GetLanguage() == 0;
-  SetUpDialog(this, L"FormObjectAdd", ja ? L"オブジェクトの追加" : L"Add Object", 261, 262);
+  SetUpDialog(this, L"FormObjectAdd", ja ? L"オブジェクトの追加" : L"Add Object", 261, 286);
 
-  PageControl = MakeControl<TPageControl>(*this, this, L"PageControl", 8, 8, 245, 212);
+  PageControl = MakeControl<TPageControl>(*this, this, L"PageControl", 8, 8, 245, 236);
   TabSheet = new TTabSheet(this);
   TabSheet->Name = L"TabSheet";
   TabSheet->SetCaption(ja ? L"矩形" : L"Rect");
@@ -36,7 +36,7 @@ TFormObjectAdd::TFormObjectAdd(TComponent* Owner) : TForm(Owner, fsNormal, bsDia
   LabelH = AddLabel(TabSheet, L"LabelH", 24, 170, ja ? L"高さ" : L"Height");
   EditH = AddEdit(TabSheet, L"EditH", 60, 166, 89, L"100");
   ComboBoxH = AddCombo(TabSheet, L"ComboBoxH", 156, 166, 72, {L"pixel", L"cm", L"inch"});
-  AddDialogButtons(this, BitBtnOk, BitBtnCancel, 70, 164, 228, 83, 25);
+  AddDialogButtons(this, BitBtnOk, BitBtnCancel, 70, 164, 252, 83, 25);
   // OK decides itself whether the dialog may close.
   BitBtnOk->ModalResult = mrNone;
 
