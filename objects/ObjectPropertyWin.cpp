@@ -69,7 +69,8 @@ TFormObjectProperty::TFormObjectProperty(TComponent* Owner) : TForm(Owner, fsNor
   LabelColor = AddLabel(this, L"LabelColor", 12, 70, ja ? L"塗りの色" : L"Color");
   PaintBox = AddPaintBox(this, L"PaintBox", 72, 66, 21, 21, &swatch);
   PaintBox->SetCursor(crHandPoint);
-  CheckBoxAA = AddCheckBox(this, L"CheckBoxAA", 12, 96, 220, ja ? L"アンチエイリアシング" : L"Anti-aliasing", true);
+  CheckBoxAA =
+      AddCheckBox(this, L"CheckBoxAA", 12, 96, 220, ja ? L"アンチエイリアシング" : L"Anti-aliasing", true);
   GroupBox = AddGroupBox(this, L"GroupBox", 8, 120, 277, 102, ja ? L"形状" : L"Shape");
   LabelLineWidth = AddLabel(GroupBox, L"LabelLineWidth", 12, 24, ja ? L"線幅" : L"Width");
   EditLineWidth = AddEdit(GroupBox, L"EditLineWidth", 72, 20, 57, L"1");

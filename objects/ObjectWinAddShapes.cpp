@@ -108,8 +108,8 @@ void TFormObject::AddShapeObject(int kind) {
         reru::FillRectFrame(event, x, y, w, h, w, h, colour, opacity);
         break;
       default: {
-        std::vector<reru::CVector2<double>> corners = {
-            {double(x), double(y)}, {double(x) + w, double(y)}, {double(x) + w, double(y) + h}, {double(x), double(y) + h}};
+        const double left = x, top = y, right = left + w, bottom = top + h;
+        std::vector<reru::CVector2<double>> corners = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
         reru::FillFrame(event, corners, colour, opacity);
         break;
       }
