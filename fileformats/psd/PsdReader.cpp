@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/MangaBench.h"
 #include "document/MangaEngine.h"
 #include "document/PSDOption.h"
 #include "fileformats/pictures/PsdFlat.h"
@@ -33,6 +34,11 @@ constexpr int32_t kFarthest = 1 << 24;
 constexpr uint16_t kMostChannels = 56;
 constexpr uint16_t kUserMask = 0xFFFE;
 constexpr uint16_t kTransparency = 0xFFFF;
+// Developer timing counters of a read: channel bytes read, pixels decoded and put into their
+// layers, derived images rebuilt.
+constexpr int kBenchDecode = 50;
+constexpr int kBenchRefresh = 51;
+constexpr int kBenchRead = 52;
 
 struct TChannel {
     uint16_t id = 0;
@@ -522,6 +528,12 @@ bool ReadChannels(TReader& r)
     size_t done = 0;
     const int canvasW = r.engine->GetWidth();
     const int canvasH = r.engine->GetHeight();
+    // The coded bytes and the decoded planes are kept from layer to layer: a page's layers are
+    // mostly of one size, and memory had afresh costs its first touch again for every layer.
+    // Every sample of a plane is written before it is used, so what an earlier layer left in it
+    // is never read.
+    std::vector<uint8_t> planes[5];
+    std::vector<uint8_t> data;
     for (size_t h = 0; h < r.layers.size(); ++h) {
         const TLayerFacts& facts = r.layers[h];
         CMangaLayer* layer = r.engine->GetLayer(int(h));
@@ -546,9 +558,7 @@ bool ReadChannels(TReader& r)
         CImageTile32& pixels = layer->GetTile32();
         if (pixels.Width() < left + width || pixels.Height() < top + height)
             return false;
-        std::vector<uint8_t> planes[5];
         bool have[5] = {};
-        std::vector<uint8_t> data;
         for (const TChannel& channel : facts.channels) {
             ProgressCount(r.progress, int32_t(done++), int32_t(total));
             uint16_t compression = 0;
@@ -562,15 +572,21 @@ bool ReadChannels(TReader& r)
                 continue;
             }
             try {
-                data.resize(length);
-                if (!in.Read(data.data(), length) || !DecodeChannel(data, compression, width, height, planes[slot]))
+                {
+                    const CMangaBenchScope timed(kBenchRead);
+                    data.resize(length);
+                    if (!in.Read(data.data(), length))
+                        return false;
+                }
+                const CMangaBenchScope timed(kBenchDecode);
+                if (!DecodeChannel(data, compression, width, height, planes[slot]))
                     return false;
             } catch (const std::bad_alloc&) {
                 return false;
             }
             have[slot] = true;
         }
-        std::vector<uint8_t>().swap(data);
+        CMangaBench::GetInstance().Start(kBenchDecode);
         if (width > 0 && height > 0) {
             // Bands of whole tile rows of the layer's plane, so that no two share a tile.
             std::vector<TCompose> jobs;
@@ -589,7 +605,9 @@ bool ReadChannels(TReader& r)
         layer->SetClipping(facts.clipping);
         layer->FitToCanvas(canvasW, canvasH);
         const bool reduced = r.option && r.option->reduceKinds && layer->ReduceKind();
+        CMangaBench::GetInstance().Stop(kBenchDecode);
         if (!reduced) {
+            const CMangaBenchScope timed(kBenchRefresh);
             layer->Update();
             layer->UpdateHistogram();
         }
@@ -820,6 +838,8 @@ bool LoadPsd(std::wstring path, CMangaEngine* engine, TPSDLoadOption* option, TP
 {
     if (!engine)
         return false;
+    // The loading counters hold this read's times alone.
+    CMangaBench::GetInstance().ResetLoad();
     auto reader = std::make_unique<TReader>();
     TReader& r = *reader;
     r.engine = engine;
