@@ -7,8 +7,10 @@
 //
 // The line: start_ms (process start to the main window ready), open_ms (OpenFile: the read and
 // the new document window), shown_ms (open_ms and the events it left queued, painted), total_ms
-// (process start to shown), and the reader's own split in milliseconds: read (file bytes in),
-// decode (pixels out of their coding) and refresh (derived images). Timing starts at the
+// (process start to shown), the processor time of OpenFile on all threads (open_cpu_ms) and on
+// the calling thread alone (main_cpu_ms: what no worker can take over), and the reader's own
+// split in milliseconds: read (file bytes in), decode (pixels out of their coding) and refresh
+// (derived images). On a busy machine the processor times say more than the wall-clock ones. Timing starts at the
 // process's start as the kernel records it (/proc/self/stat, 10 ms steps). Run it headless:
 // QT_QPA_PLATFORM=offscreen, with HOME and XDG_CONFIG_HOME in an empty folder, and pinned with
 // taskset; bench/app/open_page_fresh.sh does that and keeps the best of several runs.
@@ -72,6 +74,12 @@ double MsSinceProcessStart() {
   return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6 - startMs;
 }
 
+double CpuMs(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
 int Make(const std::string& folder) {
   reru::SetMultiThread(true);
   std::unique_ptr<reru::CMangaEngine> tvp = tvbench::PageDocument(true);
@@ -119,8 +127,12 @@ int Open(int argc, char** argv, const std::string& file) {
   reru::CMangaBench& bench = reru::CMangaBench::GetInstance();
   bench.ResetLoad();
   const auto start = std::chrono::steady_clock::now();
+  const double processBefore = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+  const double threadBefore = CpuMs(CLOCK_THREAD_CPUTIME_ID);
   const bool opened = MainForm->OpenFile(reru::Utf8ToWide(file), false);
   const double openMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double openCpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
+  const double mainCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID) - threadBefore;
   QCoreApplication::processEvents();
   const double shownMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   const double total = MsSinceProcessStart();
@@ -128,9 +140,10 @@ int Open(int argc, char** argv, const std::string& file) {
     std::fprintf(stderr, "could not open %s\n", file.c_str());
     std::_Exit(1);
   }
-  std::printf("start_ms %.0f open_ms %.0f shown_ms %.0f total_ms %.0f read_ms %u decode_ms %u refresh_ms %u\n",
-              ready, openMs, shownMs, total, bench.Elapsed(kBenchRead), bench.Elapsed(kBenchDecode),
-              bench.Elapsed(kBenchRefresh));
+  std::printf("start_ms %.0f open_ms %.0f shown_ms %.0f total_ms %.0f open_cpu_ms %.0f main_cpu_ms %.0f "
+              "read_ms %u decode_ms %u refresh_ms %u\n",
+              ready, openMs, shownMs, total, openCpu, mainCpu, bench.Elapsed(kBenchRead),
+              bench.Elapsed(kBenchDecode), bench.Elapsed(kBenchRefresh));
   std::fflush(stdout);
   // Closing the program is not part of opening a page.
   std::_Exit(0);

@@ -17,7 +17,7 @@ taskset -c "$cpus" "$program" make "$work"
 ls -l "$work/page.tvp" "$work/page.psd"
 for round in $(seq "$rounds"); do
   for file in page.tvp page.psd; do
-    line=$(taskset -c "$cpus" "$program" open "$work/$file")
+    line=$(taskset -c "$cpus" "$program" open "$work/$file" 2>/dev/null)
     echo "$file $line load $(cut -d' ' -f1 /proc/loadavg)" | tee -a "$work/runs"
   done
 done

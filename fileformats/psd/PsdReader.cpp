@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/MangaBench.h"
@@ -39,6 +40,32 @@ constexpr uint16_t kTransparency = 0xFFFF;
 constexpr int kBenchDecode = 50;
 constexpr int kBenchRefresh = 51;
 constexpr int kBenchRead = 52;
+
+// Bytes that are written whole before they are read (coded channel data, decoded planes) are
+// not cleared first: clearing would touch every page of a plane once more, on one thread.
+template <class T>
+struct TUncleared : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = TUncleared<U>;
+    };
+    TUncleared() = default;
+    template <class U>
+    TUncleared(const TUncleared<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+using TBytes = std::vector<uint8_t, TUncleared<uint8_t>>;
 
 struct TChannel {
     uint16_t id = 0;
@@ -353,8 +380,7 @@ uint32_t UnpackBandProc(TWorkRecord* work)
 }
 
 // One channel's samples (width x height) from its data (after the compression code).
-bool DecodeChannel(const std::vector<uint8_t>& data, uint16_t compression, int width, int height,
-                   std::vector<uint8_t>& plane)
+bool DecodeChannel(const TBytes& data, uint16_t compression, int width, int height, TBytes& plane)
 {
     const uint64_t samples = uint64_t(width) * uint64_t(height);
     if (compression == 0) {
@@ -444,7 +470,7 @@ void ConvertCmykRow(uint8_t* row, int width, const uint8_t* alpha, cmsHTRANSFORM
 // The gathered planes of one layer, put into its 32-bit plane band by band of whole tile rows.
 struct TCompose {
     const TReader* reader = nullptr;
-    const std::vector<uint8_t>* planes = nullptr;  // 5 slots
+    const TBytes* planes = nullptr;  // 5 slots
     const bool* have = nullptr;
     CImageTile32* pixels = nullptr;
     int left = 0, top = 0, width = 0;
@@ -532,8 +558,8 @@ bool ReadChannels(TReader& r)
     // mostly of one size, and memory had afresh costs its first touch again for every layer.
     // Every sample of a plane is written before it is used, so what an earlier layer left in it
     // is never read.
-    std::vector<uint8_t> planes[5];
-    std::vector<uint8_t> data;
+    TBytes planes[5];
+    TBytes data;
     for (size_t h = 0; h < r.layers.size(); ++h) {
         const TLayerFacts& facts = r.layers[h];
         CMangaLayer* layer = r.engine->GetLayer(int(h));
