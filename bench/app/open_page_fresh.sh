@@ -1,6 +1,7 @@
 #!/bin/sh
 # Opens the comic page as .tvp and as PSD in fresh processes, ROUNDS times each (default 5),
-# alternating the two, and prints every run and the best of each with the machine load beside it.
+# alternating the two, and prints every run and the best of each (by open_ms) with the machine
+# load beside it.
 #   bench/app/open_page_fresh.sh BUILD_DIR [ROUNDS] [CPUS]
 # CPUS is taskset's list (default 0-7). The page is painted and saved once into a scratch folder.
 set -eu
@@ -23,5 +24,5 @@ for round in $(seq "$rounds"); do
 done
 for file in page.tvp page.psd; do
   printf 'best %s: ' "$file"
-  grep "^$file " "$work/runs" | sort -n -k7 | head -1
+  grep "^$file " "$work/runs" | sort -n -k5 | head -1
 done
