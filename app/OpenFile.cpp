@@ -93,14 +93,13 @@ std::unique_ptr<reru::CMangaEngine> NewEngine() {
 // The milliseconds the native readers measured, to the debug log.
 void ReportOpenTiming(const reru::CTVROpenInfo& info) {
   IDebugLog& log = *ShellHooks().debugLog;
-  reru::CMangaBench& bench = reru::CMangaBench::GetInstance();
+  const reru::CMangaBench& bench = reru::CMangaBench::GetInstance();
   const std::uint32_t extract = bench.Elapsed(kBenchExtract);
   const std::uint32_t map = bench.Elapsed(kBenchMap);
   log.Line(L"Extract: " + std::to_wstring(extract) + L" ms");
   log.Line(L"MM: " + std::to_wstring(map) + L" ms");
   log.Line(L"Extract + MM: " + std::to_wstring(extract + map) + L" ms");
   log.Line(L"");
-  bench.ResetLoad();
   std::uint64_t total = 0;
   const std::size_t rows = std::min(info.loadTimes.size(), info.loadedNames.size());
   for (std::size_t i = 0; i < rows; ++i) {

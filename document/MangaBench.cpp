@@ -51,7 +51,7 @@ void CMangaBench::ResetView()
 }
 void CMangaBench::ResetBrush() { ResetRange(20, 22); }
 void CMangaBench::ResetEdge() { ResetRange(30, 34); }
-void CMangaBench::ResetLoad() { ResetRange(50, 51); }
+void CMangaBench::ResetLoad() { ResetRange(50, 52); }
 void CMangaBench::ResetFill() { ResetRange(60, 68); }
 
 } // namespace reru

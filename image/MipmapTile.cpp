@@ -1,11 +1,16 @@
 #include "image/MipmapTile.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
 
+#include "foundation/MultiThread.h"
 #include "image/BlendModes.h"
 #include "image/Clipping.h"
 #include "image/Rect.h"
+#include "image/TileRowKernels.h"
+#include "image/WorkerPool.h"
 
 namespace reru {
 
@@ -133,6 +138,86 @@ void ReduceTileInto(TDst& dst, int c, int r, const TSrcImage& tile, bool withZer
         }
 }
 
+// The pixel format a tiled image is built on.
+template <class TTile>
+struct TTileFormat;
+template <class TImage, int TileSize, class TBpp, class TBpp2>
+struct TTileFormat<CImageTile<TImage, TileSize, TBpp, TBpp2>> {
+    using Type = TBpp;
+};
+
+// FillRect of one source tile's quadrant of the level, through the given row buffer: the
+// quadrant lies in one level tile, so workers filling quadrants of different level tiles, each
+// with its own row, never meet.
+template <class TDst>
+void FillQuadrant(TDst& dst, typename TDst::Pixel* line, int x, int y, typename TDst::Pixel value)
+{
+    NRECT r(x, y, kHalf, kHalf);
+    if (!ClipRect(dst.Width(), dst.Height(), r))
+        return;
+    typename TDst::FillRecord f;
+    using Format = typename TTileFormat<TDst>::Type;
+    if constexpr (std::is_same_v<Format, TBpp32> || std::is_same_v<Format, TBpp64>)
+        f.color = value;
+    else
+        f.value = value;
+    for (int row = r.y; row < r.y + r.height; ++row) {
+        typename TDst::Pixel* at = dst.ReadLine(line, r.x, row, r.width);
+        if (!at)
+            continue;
+        TTileRowKernels<typename TTileFormat<TDst>::Type>::FillLine(f, at, r.x, r.width);
+        dst.WriteLineFrom(line, r.x, row, r.width);
+    }
+}
+
+// The reduction of source tile (c, r) into its quadrant of the level.
+template <class TDst, class TSrc>
+void ReduceSourceTile(TDst& dst, const TSrc& src, int c, int r, typename TDst::Pixel* line)
+{
+    typename TSrc::Pixel fill{};
+    const auto* img = src.GetTileOrFill(c, r, fill);
+    typename TSrc::Pixel u{};
+    if (img) {
+        if (!img->IsUniform(u)) {
+            ReduceTileInto(dst, c, r, *img, false);
+            return;
+        }
+    } else {
+        if (fill == 0)
+            return;
+        u = fill;
+    }
+    FillQuadrant(dst, line, c * kHalf, r * kHalf, LevelValue<TSrc>(u));
+}
+
+// Level tile rows shared out among the pool's workers: each takes the next row nobody has taken
+// and reduces the two source tile rows above it with its own row buffer. Every level tile is
+// written by one worker from the same source tiles in the same order as the serial loop, so the
+// level holds the same bytes.
+template <class TDst, class TSrc>
+struct TReduceJob {
+    TDst* dst = nullptr;
+    const TSrc* src = nullptr;
+    int levelRows = 0;
+    std::atomic<int> next{0};
+};
+
+template <class TDst, class TSrc>
+uint32_t ReduceRowsWorker(TWorkRecord* work)
+{
+    auto& job = *static_cast<TReduceJob<TDst, TSrc>*>(work->item);
+    typename TDst::Pixel* line = job.dst->LineBuffer(work->slot);
+    const int srcRows = job.src->TileCountY();
+    for (int k = job.next++; k < job.levelRows; k = job.next++)
+        for (int r = 2 * k; r < std::min(2 * k + 2, srcRows); ++r)
+            for (int c = 0; c < job.src->TileCountX(); ++c)
+                ReduceSourceTile(*job.dst, *job.src, c, r, line);
+    return 0;
+}
+
+// Levels this many level tile rows high or more are shared out among the pool's workers.
+constexpr int kPooledLevelRows = 4;
+
 // Clears the level, then reduces the source into it tile by tile.
 template <class TDst, class TSrc>
 void ReduceLevel(TDst* dst, const TSrc* src)
@@ -140,23 +225,23 @@ void ReduceLevel(TDst* dst, const TSrc* src)
     if (!dst || !src)
         return;
     dst->Clear();
+    const int levelRows = (src->TileCountY() + 1) / 2;
+    if (IsMultiThread() && levelRows >= kPooledLevelRows) {
+        TReduceJob<TDst, TSrc> job;
+        job.dst = dst;
+        job.src = src;
+        job.levelRows = levelRows;
+        std::array<TWorkRecord, kParallelBatchSize> records;
+        for (int k = 0; k < kParallelBatchSize; ++k)
+            records[size_t(k)] = TWorkRecord{k, kParallelBatchSize, k, &job};
+        // The pool is taken when this runs inside a batch of its own: then it runs here.
+        if (RunOnWorkerPool(&ReduceRowsWorker<TDst, TSrc>, records.data(), kParallelBatchSize))
+            return;
+    }
+    typename TDst::Pixel* line = dst->GetLine();
     for (int r = 0; r < src->TileCountY(); ++r)
-        for (int c = 0; c < src->TileCountX(); ++c) {
-            typename TSrc::Pixel fill{};
-            const auto* img = src->GetTileOrFill(c, r, fill);
-            typename TSrc::Pixel u{};
-            if (img) {
-                if (!img->IsUniform(u)) {
-                    ReduceTileInto(*dst, c, r, *img, false);
-                    continue;
-                }
-            } else {
-                if (fill == 0)
-                    continue;
-                u = fill;
-            }
-            dst->FillRect(c * kHalf, r * kHalf, kHalf, kHalf, LevelValue<TSrc>(u));
-        }
+        for (int c = 0; c < src->TileCountX(); ++c)
+            ReduceSourceTile(*dst, *src, c, r, line);
 }
 
 // Builds every level tile from the four source tiles under it. The pattern

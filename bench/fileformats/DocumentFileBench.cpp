@@ -2,8 +2,8 @@
 // circle screens) through SaveTvp and LoadTvpFile. Arguments: compression (0 snappy, 1 zlib) and
 // tiles coded on the worker pool (1) or serially (0). Counters: raw pixel MB/s, the .tvp's size,
 // and the parts of one save or open in milliseconds: the thumbnail, the description (building
-// and printing, or reading and parsing, the XML) and the pixels (tile streams written; decoded,
-// and the layers' derived images rebuilt).
+// and printing, or reading and parsing, the XML) and the pixels (tile streams written; read from
+// the file, decoded, and the layers' derived images rebuilt).
 
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "bench/fileformats/ComicPage.h"
+#include "bench/fileformats/ComicPageDocument.h"
 #include "document/MangaBench.h"
 #include "document/MangaEngine.h"
 #include "fileformats/native/DescriptionXml.h"
@@ -29,27 +29,13 @@ namespace {
 using namespace reru;
 using tvbench::ScratchFolder;
 
-// Benchmark slots of the reader: pixel decoding and the rebuild of derived images.
+// Benchmark slots of the reader: pixel decoding, the rebuild of derived images and the reading
+// of pixel chunks. Each read starts them from zero.
 constexpr int kBenchDecode = 50;
 constexpr int kBenchRefresh = 51;
+constexpr int kBenchRead = 52;
 
-std::unique_ptr<CMangaEngine> PageDocument() {
-  const tvbench::Page& page = tvbench::ThePage();
-  auto engine = std::make_unique<CMangaEngine>(nullptr, nullptr);
-  engine->Reset(tvbench::kWidth, tvbench::kHeight);
-  engine->SetDpi(350);
-  for (const auto& ink : page.inks) AddLayerAbove(*engine, CMangaLayer::k1bpp)->GetTile1().Copy(*ink);
-  for (const auto& tone : page.tones) {
-    CMangaLayer* layer = AddLayerAbove(*engine, CMangaLayer::k8bpp);
-    layer->GetTile8().Copy(*tone);
-    ApplyLayerHalftone(*layer, 1, 60);
-  }
-  for (const auto& colour : page.colours) {
-    AddLayerAbove(*engine, CMangaLayer::k32bpp)->GetTile32().Copy(*colour);
-  }
-  engine->SetCurrentLayer(0);
-  return engine;
-}
+std::unique_ptr<CMangaEngine> PageDocument() { return tvbench::PageDocument(true); }
 
 double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -110,20 +96,24 @@ void BM_OpenDocument(benchmark::State& state) {
     }
   }
   SetMultiThread(state.range(1) != 0);
-  CMangaBench& bench = CMangaBench::GetInstance();
-  bench.ResetLoad();
+  const CMangaBench& bench = CMangaBench::GetInstance();
+  double readMs = 0, decodeMs = 0, refreshMs = 0;
   for (auto _ : state) {
     auto engine = std::make_unique<CMangaEngine>(nullptr, nullptr);
     CTVROpenInfo info;
     if (!LoadTvpFile(*engine, dir.W("page.tvp"), nullptr, info, nullptr)) state.SkipWithError("open failed");
     state.PauseTiming();  // freeing the document is not part of opening it
+    readMs += bench.Elapsed(kBenchRead);
+    decodeMs += bench.Elapsed(kBenchDecode);
+    refreshMs += bench.Elapsed(kBenchRefresh);
     engine.reset();
     state.ResumeTiming();
   }
   CommonCounters(state, dir);
   const double n = double(state.iterations());
-  state.counters["decode_ms"] = bench.Elapsed(kBenchDecode) / n;
-  state.counters["refresh_ms"] = bench.Elapsed(kBenchRefresh) / n;
+  state.counters["read_ms"] = readMs / n;
+  state.counters["decode_ms"] = decodeMs / n;
+  state.counters["refresh_ms"] = refreshMs / n;
 
   auto start = std::chrono::steady_clock::now();
   std::string text;

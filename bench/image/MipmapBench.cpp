@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "foundation/MultiThread.h"
+
 namespace {
 
 // A 4096 x 4096 layer painted all over with differing pixels: every tile has
@@ -17,6 +19,7 @@ void PaintNoise(TTile& layer)
             layer.SetPixel(x, y, typename TTile::Pixel(rng() | 0xFF000000u));
 }
 
+// Argument: the levels built on one thread (0) or shared out among the worker pool (1).
 void BM_MipmapRebuild32(benchmark::State& state)
 {
     reru::CImageTile32 layer;
@@ -24,12 +27,15 @@ void BM_MipmapRebuild32(benchmark::State& state)
     PaintNoise(layer);
     reru::CMangaMipmap32 mip;
     mip.Attach(&layer);
+    const bool was = reru::IsMultiThread();
+    reru::SetMultiThread(state.range(0) != 0);
     for (auto _ : state)
         benchmark::DoNotOptimize(mip.UpdateAll());
+    reru::SetMultiThread(was);
     state.counters["MP/s"] =
         benchmark::Counter(4096.0 * 4096.0 / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_MipmapRebuild32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MipmapRebuild32)->ArgName("pooled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MipmapRebuild8WholeTiles(benchmark::State& state)
 {

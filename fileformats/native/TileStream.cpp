@@ -405,10 +405,12 @@ bool DecodeRecords(TTile& image, const std::vector<TTileRecord>& records) {
   Block scratch = NewBlock(kTileBytes<TTile>);
   if (!scratch) return false;
   CZlibInflater zlib;
+  // A record that fails does not stop the others, as on the pool: both give the same tiles.
+  bool ok = true;
   for (const TTileRecord& r : records) {
-    if (!DecodeRecord(image, r, scratch.get(), zlib)) return false;
+    if (!DecodeRecord(image, r, scratch.get(), zlib)) ok = false;
   }
-  return true;
+  return ok;
 }
 
 template <class TTile>

@@ -20,9 +20,11 @@
 namespace reru {
 namespace {
 
-// Developer timing counters: pixel decoding, and the rebuild of derived images.
+// Developer timing counters: pixel decoding, the rebuild of derived images (reduced levels,
+// previews, screens) and the reading of pixel chunks from the file.
 constexpr int kBenchDecode = 50;
 constexpr int kBenchRefresh = 51;
+constexpr int kBenchRead = 52;
 
 struct TChunk {
   std::uint8_t* data = nullptr;
@@ -82,15 +84,16 @@ bool ReadLayerPixels(CMangaLayer& layer, std::int32_t kind, const TiXmlElement* 
   TPackerHeader header;
   const int binType = ReadAttr(e, "binType") == "2" ? kBinTypeTiles : kBinTypeRows;
   const std::uint64_t most = MaxPixelChunkBytes(kind, binType, width, height);
-  if (!pack.ReadChunk(ReadAttr(e, "bin"), header, chunk.data, most) || chunk.data == nullptr) {
-    return false;
+  {
+    const CMangaBenchScope timed(kBenchRead);
+    if (!pack.ReadChunk(ReadAttr(e, "bin"), header, chunk.data, most) || chunk.data == nullptr) {
+      return false;
+    }
   }
   chunk.size = header.rawSize;
   if (sizeFirst) layer.SetSize(width, height);
-  CMangaBench::GetInstance().Start(kBenchDecode);
-  const bool decoded = DecodePixels(layer, kind, binType, chunk);
-  CMangaBench::GetInstance().Stop(kBenchDecode);
-  return decoded;
+  const CMangaBenchScope timed(kBenchDecode);
+  return DecodePixels(layer, kind, binType, chunk);
 }
 
 // The kind's reduced levels sized to the new pixels and the previews emptied; with `rebuild` the
@@ -110,9 +113,8 @@ void AfterPixels(CMangaLayer& layer, std::int32_t kind, bool rebuild) {
   layer.ResizeThumbnails();
   layer.ClearThumbnails();
   if (rebuild) {
-    CMangaBench::GetInstance().Start(kBenchRefresh);
+    const CMangaBenchScope timed(kBenchRefresh);
     layer.Update();
-    CMangaBench::GetInstance().Stop(kBenchRefresh);
   }
 }
 
@@ -137,6 +139,7 @@ void ReadHalftone(CMangaLayer& layer, const TiXmlElement* e) {
   }
   // The screen's phase follows the layer's position.
   layer.SetOffset(ReadIntAttr(e, "ofsx", 0), ReadIntAttr(e, "ofsy", 0));
+  const CMangaBenchScope timed(kBenchRefresh);
   ApplyLayerHalftone(layer, type, line);
 }
 

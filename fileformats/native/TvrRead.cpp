@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/MangaBench.h"
 #include "document/MangaEngine.h"
 #include "fileformats/native/DescriptionXml.h"
 #include "fileformats/native/DocumentSteps.h"
@@ -286,6 +287,8 @@ bool LoadDescription(CMangaEngine& engine, const std::string& xmlText, const std
 bool LoadTvrText(CMangaEngine& engine, const std::string& xmlText, const std::wstring& packPath,
                  std::uint64_t packOffset, std::uint64_t packSize, const CFontList* fonts,
                  CTVROpenInfo& info, TProgressFunc progress) {
+  // The loading counters hold this read's times alone.
+  CMangaBench::GetInstance().ResetLoad();
   try {
     return LoadDescription(engine, xmlText, packPath, packOffset, packSize, fonts, info, progress);
   } catch (const std::exception&) {

@@ -6,8 +6,10 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "document/MangaBench.h"
 #include "document/MangaEngine.h"
 #include "document/PSDOption.h"
 #include "fileformats/pictures/PsdFlat.h"
@@ -33,6 +35,37 @@ constexpr int32_t kFarthest = 1 << 24;
 constexpr uint16_t kMostChannels = 56;
 constexpr uint16_t kUserMask = 0xFFFE;
 constexpr uint16_t kTransparency = 0xFFFF;
+// Developer timing counters of a read: channel bytes read, pixels decoded and put into their
+// layers, derived images rebuilt.
+constexpr int kBenchDecode = 50;
+constexpr int kBenchRefresh = 51;
+constexpr int kBenchRead = 52;
+
+// Bytes that are written whole before they are read (coded channel data, decoded planes) are
+// not cleared first: clearing would touch every page of a plane once more, on one thread.
+template <class T>
+struct TUncleared : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = TUncleared<U>;
+    };
+    TUncleared() = default;
+    template <class U>
+    TUncleared(const TUncleared<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+using TBytes = std::vector<uint8_t, TUncleared<uint8_t>>;
 
 struct TChannel {
     uint16_t id = 0;
@@ -347,8 +380,7 @@ uint32_t UnpackBandProc(TWorkRecord* work)
 }
 
 // One channel's samples (width x height) from its data (after the compression code).
-bool DecodeChannel(const std::vector<uint8_t>& data, uint16_t compression, int width, int height,
-                   std::vector<uint8_t>& plane)
+bool DecodeChannel(const TBytes& data, uint16_t compression, int width, int height, TBytes& plane)
 {
     const uint64_t samples = uint64_t(width) * uint64_t(height);
     if (compression == 0) {
@@ -438,7 +470,7 @@ void ConvertCmykRow(uint8_t* row, int width, const uint8_t* alpha, cmsHTRANSFORM
 // The gathered planes of one layer, put into its 32-bit plane band by band of whole tile rows.
 struct TCompose {
     const TReader* reader = nullptr;
-    const std::vector<uint8_t>* planes = nullptr;  // 5 slots
+    const TBytes* planes = nullptr;  // 5 slots
     const bool* have = nullptr;
     CImageTile32* pixels = nullptr;
     int left = 0, top = 0, width = 0;
@@ -522,6 +554,12 @@ bool ReadChannels(TReader& r)
     size_t done = 0;
     const int canvasW = r.engine->GetWidth();
     const int canvasH = r.engine->GetHeight();
+    // The coded bytes and the decoded planes are kept from layer to layer: a page's layers are
+    // mostly of one size, and memory had afresh costs its first touch again for every layer.
+    // Every sample of a plane is written before it is used, so what an earlier layer left in it
+    // is never read.
+    TBytes planes[5];
+    TBytes data;
     for (size_t h = 0; h < r.layers.size(); ++h) {
         const TLayerFacts& facts = r.layers[h];
         CMangaLayer* layer = r.engine->GetLayer(int(h));
@@ -546,9 +584,7 @@ bool ReadChannels(TReader& r)
         CImageTile32& pixels = layer->GetTile32();
         if (pixels.Width() < left + width || pixels.Height() < top + height)
             return false;
-        std::vector<uint8_t> planes[5];
         bool have[5] = {};
-        std::vector<uint8_t> data;
         for (const TChannel& channel : facts.channels) {
             ProgressCount(r.progress, int32_t(done++), int32_t(total));
             uint16_t compression = 0;
@@ -562,15 +598,21 @@ bool ReadChannels(TReader& r)
                 continue;
             }
             try {
-                data.resize(length);
-                if (!in.Read(data.data(), length) || !DecodeChannel(data, compression, width, height, planes[slot]))
+                {
+                    const CMangaBenchScope timed(kBenchRead);
+                    data.resize(length);
+                    if (!in.Read(data.data(), length))
+                        return false;
+                }
+                const CMangaBenchScope timed(kBenchDecode);
+                if (!DecodeChannel(data, compression, width, height, planes[slot]))
                     return false;
             } catch (const std::bad_alloc&) {
                 return false;
             }
             have[slot] = true;
         }
-        std::vector<uint8_t>().swap(data);
+        CMangaBench::GetInstance().Start(kBenchDecode);
         if (width > 0 && height > 0) {
             // Bands of whole tile rows of the layer's plane, so that no two share a tile.
             std::vector<TCompose> jobs;
@@ -589,7 +631,9 @@ bool ReadChannels(TReader& r)
         layer->SetClipping(facts.clipping);
         layer->FitToCanvas(canvasW, canvasH);
         const bool reduced = r.option && r.option->reduceKinds && layer->ReduceKind();
+        CMangaBench::GetInstance().Stop(kBenchDecode);
         if (!reduced) {
+            const CMangaBenchScope timed(kBenchRefresh);
             layer->Update();
             layer->UpdateHistogram();
         }
@@ -820,6 +864,8 @@ bool LoadPsd(std::wstring path, CMangaEngine* engine, TPSDLoadOption* option, TP
 {
     if (!engine)
         return false;
+    // The loading counters hold this read's times alone.
+    CMangaBench::GetInstance().ResetLoad();
     auto reader = std::make_unique<TReader>();
     TReader& r = *reader;
     r.engine = engine;

@@ -114,7 +114,7 @@ TEST(MangaBench, EachResetClearsItsGroupOnly)
         {"view", &CMangaBench::ResetView, {10, 11, 12, 13, 14, 15, 16, 40, 41, 42}},
         {"brush", &CMangaBench::ResetBrush, {20, 21, 22}},
         {"edge", &CMangaBench::ResetEdge, {30, 31, 32, 33, 34}},
-        {"load", &CMangaBench::ResetLoad, {50, 51}},
+        {"load", &CMangaBench::ResetLoad, {50, 51, 52}},
         {"fill", &CMangaBench::ResetFill, {60, 61, 62, 63, 64, 65, 66, 67, 68}},
     };
     dt::ManualClock clock(100);

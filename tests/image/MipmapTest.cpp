@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/MultiThread.h"
 #include "image/BlendModes.h"
 #include "image/Clipping.h"
 #include "image/Rect.h"
@@ -383,6 +384,71 @@ TEST(MipmapTest, WholeTileRebuildsMatchTheTileWiseOnes)
         EXPECT_EQ(a.Level(1)->GetPixel(200, 10), 255);
         ExpectLevelsEqual(a, b);
     }
+}
+
+// Same tiles with pixels, same fills and same pixels, level by level.
+template <class TMip>
+void ExpectSameLevelTiles(const TMip& a, const TMip& b, const char* what)
+{
+    for (int k = 1; k <= TMip::kLevels; ++k) {
+        const auto& la = *a.Level(k);
+        const auto& lb = *b.Level(k);
+        ASSERT_EQ(la.Width(), lb.Width());
+        ASSERT_EQ(la.Height(), lb.Height());
+        for (int r = 0; r < la.TileCountY(); ++r)
+            for (int c = 0; c < la.TileCountX(); ++c) {
+                typename std::remove_cvref_t<decltype(la)>::Pixel fa{}, fb{};
+                const auto* ta = la.GetTileOrFill(c, r, fa);
+                const auto* tb = lb.GetTileOrFill(c, r, fb);
+                ASSERT_EQ(ta != nullptr, tb != nullptr) << what << " level " << k << " tile " << c << "," << r;
+                if (!ta) {
+                    ASSERT_EQ(fa, fb) << what << " level " << k << " tile " << c << "," << r;
+                    continue;
+                }
+                for (int y = 0; y < 128; ++y)
+                    for (int x = 0; x < 128; ++x)
+                        ASSERT_EQ(*ta->PixelAtUnchecked(x, y), *tb->PixelAtUnchecked(x, y))
+                            << what << " level " << k << " tile " << c << "," << r << " at " << x << "," << y;
+            }
+    }
+}
+
+// Painted strokes, flat tiles of several values (zero among them, and one where a level tile
+// already took pixels from its neighbour), on a base whose size leaves part tiles at the right
+// and bottom and halves unevenly; large enough that the first levels are shared out among the
+// pool's workers.
+template <class TTile, class TMip>
+void CheckPooledLevels(const char* what)
+{
+    TTile base;
+    ASSERT_TRUE(base.Resize(1100, 1501));
+    Paint(base, 19);
+    using P = typename TTile::Pixel;
+    const P values[] = {P(1), P(0), P(0xFFFFFFFFFFFFFFFFull), P(0x8040201008040201ull)};
+    for (int i = 0; i < 12; ++i)
+        base.FillTile((i * 5) % base.TileCountX(), (i * 7) % base.TileCountY(), values[i % 4]);
+    base.FillTile(base.TileCountX() - 1, base.TileCountY() - 1, values[2]);
+    TMip serial, pooled;
+    serial.Attach(&base);
+    pooled.Attach(&base);
+    const bool was = IsMultiThread();
+    SetMultiThread(false);
+    ASSERT_TRUE(serial.UpdateAll());
+    SetMultiThread(true);
+    // Twice: the second run starts from levels that hold the first run's tiles.
+    ASSERT_TRUE(pooled.UpdateAll());
+    ASSERT_TRUE(pooled.UpdateAll());
+    SetMultiThread(was);
+    ExpectSameLevelTiles(serial, pooled, what);
+}
+
+TEST(MipmapTest, LevelsBuiltOnTheWorkerPoolHoldTheSerialBytes)
+{
+    CheckPooledLevels<CImageTile1, CMangaMipmap1>("1-bit");
+    CheckPooledLevels<CImageTile8, CMangaMipmap8>("8-bit");
+    CheckPooledLevels<CImageTile16, CMangaMipmap16>("16-bit");
+    CheckPooledLevels<CImageTile32, CMangaMipmap32>("32-bit");
+    CheckPooledLevels<CImageTile64, CMangaMipmap64>("64-bit");
 }
 
 TEST(MipmapTest, PatternMipmapTakesTilesWithoutPixelsAsEmpty)

@@ -1,13 +1,15 @@
 // Saving and opening the comic page (9 layers, 4299 x 6071) as a layered PSD file through SavePsd
 // and LoadPsd. Argument: multithreading off (0) or on (1); the threaded save writes the same bytes
-// as the serial one (checked before the timed runs). Counters: raw pixel MB/s and the file's size.
+// as the serial one (checked before the timed runs). Counters: raw pixel MB/s, the file's size and,
+// for opening, the milliseconds of one read spent reading, decoding and refreshing.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 
-#include "bench/fileformats/ComicPage.h"
+#include "bench/fileformats/ComicPageDocument.h"
+#include "document/MangaBench.h"
 #include "document/MangaEngine.h"
 #include "document/PSDOption.h"
 #include "fileformats/native/DocumentSteps.h"
@@ -19,20 +21,15 @@ namespace {
 using namespace reru;
 using tvbench::ScratchFolder;
 
+// The reader's benchmark slots, which each read starts from zero: channel data decoded and put
+// into the layers, the layers' derived images rebuilt, channel data read.
+constexpr int kBenchDecode = 50;
+constexpr int kBenchRefresh = 51;
+constexpr int kBenchRead = 52;
+
 std::unique_ptr<CMangaEngine> PageDocument()
 {
-    const tvbench::Page& page = tvbench::ThePage();
-    auto engine = std::make_unique<CMangaEngine>(nullptr, nullptr);
-    engine->Reset(tvbench::kWidth, tvbench::kHeight);
-    engine->SetDpi(350);
-    for (const auto& ink : page.inks)
-        AddLayerAbove(*engine, CMangaLayer::k1bpp)->GetTile1().Copy(*ink);
-    for (const auto& tone : page.tones)
-        AddLayerAbove(*engine, CMangaLayer::k8bpp)->GetTile8().Copy(*tone);
-    for (const auto& colour : page.colours)
-        AddLayerAbove(*engine, CMangaLayer::k32bpp)->GetTile32().Copy(*colour);
-    engine->SetCurrentLayer(0);
-    return engine;
+    return tvbench::PageDocument(false);
 }
 
 void Counters(benchmark::State& state, const std::filesystem::path& file)
@@ -77,15 +74,24 @@ void BM_OpenPsd(benchmark::State& state)
     SetMultiThread(state.range(0) != 0);
     TPSDLoadOption option;
     option.reduceKinds = true;
+    const CMangaBench& bench = CMangaBench::GetInstance();
+    double readMs = 0, decodeMs = 0, refreshMs = 0;
     for (auto _ : state) {
         auto engine = std::make_unique<CMangaEngine>(nullptr, nullptr);
         if (!LoadPsd(dir.W("page.psd"), engine.get(), &option, nullptr))
             state.SkipWithError("open failed");
         state.PauseTiming();  // freeing the document is not part of opening it
+        readMs += bench.Elapsed(kBenchRead);
+        decodeMs += bench.Elapsed(kBenchDecode);
+        refreshMs += bench.Elapsed(kBenchRefresh);
         engine.reset();
         state.ResumeTiming();
     }
     Counters(state, dir.P("page.psd"));
+    const double n = double(state.iterations());
+    state.counters["read_ms"] = readMs / n;
+    state.counters["decode_ms"] = decodeMs / n;
+    state.counters["refresh_ms"] = refreshMs / n;
 }
 
 BENCHMARK(BM_SavePsd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

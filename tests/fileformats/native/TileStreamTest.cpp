@@ -259,9 +259,10 @@ TYPED_TEST(TileStream, DamagedStreamsAreRefusedAndEarlierTilesKeepTheirPixels) {
        secondRecordAs(reru::kTileMethodSnappy, Bytes(snappyHalf.begin(), snappyHalf.end())), true},
       {"snappy garbage", secondRecordAs(reru::kTileMethodSnappy, Bytes(40, 0xFF)), true},
   };
-  for (bool threads : {false, true}) {
-    tvtest::MultiThreadScope scope(threads);
-    for (const Case& c : cases) {
+  for (const Case& c : cases) {
+    TypeParam serial;
+    for (bool threads : {false, true}) {
+      tvtest::MultiThreadScope scope(threads);
       TypeParam back;
       ASSERT_TRUE(back.Resize(300, 200));
       EXPECT_FALSE(tvtest::ReadTiles(back, c.stream)) << c.what;
@@ -269,6 +270,10 @@ TYPED_TEST(TileStream, DamagedStreamsAreRefusedAndEarlierTilesKeepTheirPixels) {
         EXPECT_TRUE(back.HasTileImage(0, 0)) << c.what;
         EXPECT_EQ(back.GetPixel(5, 7), image.GetPixel(5, 7)) << c.what;
       }
+      // The records after a damaged one are decoded on the pool; the serial reader decodes
+      // them too, so a damaged file opens alike either way.
+      if (!threads) serial.Copy(back);
+      else tvtest::ExpectSameImage(serial, back, c.what);
     }
   }
   // The reader never reads past the payload it is given, and a null payload is no payload.
