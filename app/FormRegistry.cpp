@@ -15,6 +15,7 @@
 #include "filters/FilterDialogs.h"
 #include "objects/Object3DPropertyWin.h"
 #include "objects/Object3DWin.h"
+#include "objects/ObjectTextWin.h"
 #include "objects/ObjectWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushDesignWin.h"
@@ -145,6 +146,7 @@ void InstallFormCreators() {
   SetFormCreator("TFormNavi", [](TApplication& a) { a.CreateForm(FormNavi); });
   SetFormCreator("TFormBrushDesign", [](TApplication& a) { a.CreateForm(FormBrushDesign); });
   ForEachFilterDialog([](const std::string& name, TFilterDialogCreator create) { SetFormCreator(name, create); });
+  SetFormCreator("TFormObjectText", [](TApplication& a) { a.CreateForm(FormObjectText); });
   SetFormCreator("TFormObject3D", [](TApplication& a) { a.CreateForm(FormObject3D); });
   SetFormCreator("TFormObject3DProperty", [](TApplication& a) { a.CreateForm(FormObject3DProperty); });
   SetFormCreator("TFormDebugLog", [](TApplication& a) { CreateDebugLogWindow(a); });
