@@ -175,8 +175,8 @@ void TFormObjectText::BuildControls() {
   const TNotifyEvent immediate = [this](TObject* s) { ImmediateChange(s); };
   CheckBoxBold = AddCheckBox(top, L"CheckBoxBold", 8, 66, 72, L"太字", false);
   CheckBoxItalic = AddCheckBox(top, L"CheckBoxItalic", 82, 66, 84, L"イタリック", false);
-  CheckBoxUnder = AddCheckBox(top, L"CheckBoxUnder", 168, 66, 72, L"下線", false);
-  CheckBoxStrike = AddCheckBox(top, L"CheckBoxStrike", 242, 66, 84, L"打ち消し", false);
+  CheckBoxUnder = AddCheckBox(top, L"CheckBoxUnder", 168, 66, 96, L"下線", false);
+  CheckBoxStrike = AddCheckBox(top, L"CheckBoxStrike", 266, 66, 100, L"打ち消し", false);
   CheckBoxColumn = AddCheckBox(top, L"CheckBoxColumn", 8, 90, 72, L"縦書き", false);
   CheckBoxAA = AddCheckBox(top, L"CheckBoxAA", 82, 90, 112, L"Anti-aliasing", false);
   CheckBoxEdge = AddCheckBox(top, L"CheckBoxEdge", 196, 90, 84, L"ふち取り", false);
@@ -192,32 +192,32 @@ void TFormObjectText::BuildControls() {
 
   LabelCharMargin = AddLabel(top, L"LabelCharMargin", 8, 120, L"字間");
   ComboBoxCharMargin =
-      AddCombo(top, L"ComboBoxCharMargin", 44, 116, 56, {L"0", L"1", L"2", L"3", L"4", L"5"}, true);
+      AddCombo(top, L"ComboBoxCharMargin", 66, 116, 52, {L"0", L"1", L"2", L"3", L"4", L"5"}, true);
   ComboBoxCharMargin->SetText(L"0");
-  UpDownCM = AddArrows(*this, top, L"UpDownCM", 100, 116, [this](bool up) { UpDownCMClick(up); });
-  LabelLineMargin = AddLabel(top, L"LabelLineMargin", 126, 120, L"行間");
-  ComboBoxLineMargin = AddCombo(top, L"ComboBoxLineMargin", 162, 116, 56,
+  UpDownCM = AddArrows(*this, top, L"UpDownCM", 118, 116, [this](bool up) { UpDownCMClick(up); });
+  LabelLineMargin = AddLabel(top, L"LabelLineMargin", 144, 120, L"行間");
+  ComboBoxLineMargin = AddCombo(top, L"ComboBoxLineMargin", 202, 116, 52,
                                 {L"0", L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8"}, true);
   ComboBoxLineMargin->SetText(L"0");
-  UpDownLM = AddArrows(*this, top, L"UpDownLM", 218, 116, [this](bool up) { UpDownLMClick(up); });
+  UpDownLM = AddArrows(*this, top, L"UpDownLM", 254, 116, [this](bool up) { UpDownLMClick(up); });
   for (TComboBox* combo : {ComboBoxCharMargin, ComboBoxLineMargin}) {
     combo->OnSelect = [this](TObject*) { MarkChanged(); };
     combo->OnChange = [this](TObject*) { MarkChanged(); };
     combo->OnKeyUp = [this](TObject*, std::uint16_t&, TShiftState) { MarkChanged(); };
   }
-  LabelAlign = AddLabel(top, L"LabelAlign", 244, 120, L"文字揃え");
-  ComboBoxAlign = AddCombo(top, L"ComboBoxAlign", 300, 116, 88, {});
+  LabelAlign = AddLabel(top, L"LabelAlign", 282, 120, L"文字揃え");
+  ComboBoxAlign = AddCombo(top, L"ComboBoxAlign", 330, 116, 96, {});
   for (int i = 0; i < 3; ++i) ComboBoxAlign->AddItem(AlignItemText(i));
   ComboBoxAlign->SetItemIndex(0);
   ComboBoxAlign->OnChange = immediate;
 
   LabelRot = AddLabel(top, L"LabelRot", 8, 150, L"回転");
-  EditRot = AddEdit(top, L"EditRot", 44, 146, 44, L"0");
+  EditRot = AddEdit(top, L"EditRot", 66, 146, 44, L"0");
   UpDownRot = AddUpDown(top, L"UpDownRot", EditRot, kRotMin, kRotMax, 0);
   UpDownRot->OnChangePosition = [this](TObject*) { MarkChanged(); };
   EditRot->OnChange = [this](TObject*) { MarkChanged(); };
   EditRot->OnKeyUp = [this](TObject* s, std::uint16_t&, TShiftState) { KeyStroke(s); };
-  LabelDeg = AddLabel(top, L"LabelDeg", 108, 150, L"度");
+  LabelDeg = AddLabel(top, L"LabelDeg", 130, 150, L"度");
 
   AddDialogButtons(top, BitBtnOk, BitBtnCancel, 388, 388, 8, 76, 25);
   BitBtnCancel->SetTop(38);
@@ -228,14 +228,14 @@ void TFormObjectText::BuildControls() {
   PanelEdge = MakeControl<TPanel>(*this, this, L"PanelEdge", 0, kTopPanelHeight, kClientWidth, kEdgePanelHeight);
   PanelEdge->SetBevel(false);
   LabelEdgeColor = AddLabel(PanelEdge, L"LabelEdgeColor", 8, 9, L"ふち色");
-  PaintBoxEdge = AddPaintBox(PanelEdge, L"PaintBoxEdge", 56, 5, 40, 20, &edgeSwatch);
+  PaintBoxEdge = AddPaintBox(PanelEdge, L"PaintBoxEdge", 96, 5, 40, 20, &edgeSwatch);
   PaintBoxEdge->OnClick = [this](TObject* s) { PaintBoxEdgeClick(s); };
-  LabelEdgeWidth = AddLabel(PanelEdge, L"LabelEdgeWidth", 112, 9, L"ふち幅");
-  EditEdge = AddEdit(PanelEdge, L"EditEdge", 160, 5, 40, L"1");
+  LabelEdgeWidth = AddLabel(PanelEdge, L"LabelEdgeWidth", 152, 9, L"ふち幅");
+  EditEdge = AddEdit(PanelEdge, L"EditEdge", 236, 5, 40, L"1");
   UpDownEdge = AddUpDown(PanelEdge, L"UpDownEdge", EditEdge, kEdgeMin, kEdgeMax, 1);
   UpDownEdge->OnChangePosition = [this](TObject*) { MarkChanged(); };
   EditEdge->OnKeyUp = [this](TObject*, std::uint16_t&, TShiftState) { MarkChanged(); };
-  LabelEdgePixel = AddLabel(PanelEdge, L"LabelEdgePixel", 222, 9, L"pixel");
+  LabelEdgePixel = AddLabel(PanelEdge, L"LabelEdgePixel", 300, 9, L"pixel");
   PanelEdge->SetVisible(false);
 
   Memo = MakeControl<TMemo>(*this, this, L"Memo", 4, kTopPanelHeight, kClientWidth - 8, 150);

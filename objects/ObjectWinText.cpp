@@ -203,6 +203,8 @@ void TFormObject::EditTextObject(reru::CMangaVector& object, int layerIndex, int
     layer->RenderVectors();
     ObjectPanelHost().LayoutDocument();
     host.ClearAndRedraw();
+    // The navigator and this panel showed the previews.
+    host.UpdateForms(0x20 | 0x2);
     return;
   }
   {
