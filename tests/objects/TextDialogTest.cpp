@@ -634,4 +634,45 @@ TEST_F(TextDialog, TextLayerEditOkRecordsEditTextAndCancelRestores) {
   EXPECT_EQ(back->GetName(), L"layer text");
 }
 
+// The timer: OK follows the memo, the outline panel follows its box, and typed changes preview
+// only once 500 ms have passed since the last change or key stroke.
+TEST_F(TextDialog, TheTimerEnablesOkAndPreviewsHalfASecondAfterTheLastChange) {
+  op::Doc& d = Open();
+  reru::CMangaLayer* layer = VectorLayer(d);
+  reru::CMangaVector* object = AddText(d, layer, {L"tick"}, 0, 0);
+  dialog_->FillFontList();
+  dialog_->LoadFromObject(*object);
+  dialog_->Show();
+  dialog_->Memo->ClearLines();
+  dialog_->Memo->AddLine(L"");
+  dialog_->Memo->AddLine(L"");
+  dialog_->TimerTimer(dialog_->Timer);
+  EXPECT_FALSE(dialog_->BitBtnOk->Enabled());
+  dialog_->Memo->AddLine(L"x");
+  dialog_->CheckBoxEdge->SetChecked(true);
+  dialog_->TimerTimer(dialog_->Timer);
+  EXPECT_TRUE(dialog_->BitBtnOk->Enabled());
+  EXPECT_TRUE(dialog_->PanelEdge->Visible());
+
+  const std::vector<std::wstring> before = object->GetTextBalloon().GetLines();
+  dialog_->ComboBoxSize->SetText(L"14");
+  dialog_->MarkChanged();
+  dialog_->TimerTimer(dialog_->Timer);
+  EXPECT_EQ(object->GetTextBalloon().GetLines(), before);
+  EXPECT_TRUE(dialog_->changePending);
+  dialog_->changeTime -= 501;
+  dialog_->TimerTimer(dialog_->Timer);
+  EXPECT_FALSE(dialog_->changePending);
+  EXPECT_EQ(object->GetTextBalloon().GetLines(), (std::vector<std::wstring>{L"", L"", L"x"}));
+  EXPECT_DOUBLE_EQ(object->GetTextBalloon().GetCharSize(), 14);
+  // Unchecked, the preview box keeps every change off the object.
+  dialog_->CheckBoxPreview->SetChecked(false);
+  dialog_->ComboBoxSize->SetText(L"16");
+  dialog_->MarkChanged();
+  dialog_->changeTime -= 501;
+  dialog_->TimerTimer(dialog_->Timer);
+  EXPECT_DOUBLE_EQ(object->GetTextBalloon().GetCharSize(), 14);
+  dialog_->Hide();
+}
+
 }  // namespace
