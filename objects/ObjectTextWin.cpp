@@ -446,8 +446,11 @@ void TFormObjectText::Preview() {
   if (layer == nullptr) return;
   if (layer->IsVector()) {
     reru::CMangaVectors& list = layer->GetVectors();
-    reru::CMangaVector* object = list.ActiveItem();
-    if (object == nullptr || object->GetType() != reru::TMangaVectorProp::kText || list.SelectedCount() > 1) return;
+    reru::CMangaVector* object = previewObject != nullptr ? previewObject : list.ActiveItem();
+    bool listed = false;
+    for (int i = 0; i < list.Count() && !listed; ++i) listed = list.Get(i) == object;
+    if (!listed || object->GetType() != reru::TMangaVectorProp::kText) return;
+    if (previewObject == nullptr && list.SelectedCount() > 1) return;
     reru::CWaitCursorScope wait;
     if (!StoreToObject(*object, true)) return;
     object->RenderText(object->GetTextBalloon());

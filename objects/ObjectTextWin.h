@@ -105,6 +105,8 @@ class TFormObjectText : public TForm {
   reru::CImageViewWin32 edgeSwatch;
   // The layer a text-layer edit previews on; -1: the current layer of the active document.
   int previewLayer = -1;
+  // The object of the current layer that an opener edits; null: the layer's active object.
+  reru::CMangaVector* previewObject = nullptr;
 
   // --- Operations -------------------------------------------------------------------------------------
   // Fills the face combo from the application's font list once.

@@ -128,7 +128,9 @@ void TFormObject::AddTextAt(int x, int y) {
     dialog.TakeBackup(*preview);
   }
   FormResize(this);
+  dialog.previewObject = preview;
   const bool ok = dialog.Run() == mrOk;
+  dialog.previewObject = nullptr;
 
   layer->RemoveObjects({preview});
   if (active != -1) {
@@ -195,7 +197,10 @@ void TFormObject::EditTextObject(reru::CMangaVector& object, int layerIndex, int
       dialog.SetOpenerCaption(reru::GetMessageText(kMsgEditText));
     }
   }
-  if (dialog.Run() != mrOk) {
+  dialog.previewObject = several ? nullptr : &object;
+  const bool ok = dialog.Run() == mrOk;
+  dialog.previewObject = nullptr;
+  if (!ok) {
     // Several objects were never previewed.
     if (several) return;
     dialog.RestoreBackup(object);

@@ -520,6 +520,30 @@ TEST_F(TextDialog, EditingOneObjectCancelPutsImageAndPlaceBack) {
   EXPECT_EQ(RecentFonts().Slots()[0], L"");
 }
 
+// The property command may open an object that is not the active one; the previews and the OK go
+// to that object alone.
+TEST_F(TextDialog, ThePreviewGoesToTheEditedObjectNotTheActiveOne) {
+  op::Doc& d = Open(400, 300);
+  reru::CMangaLayer* layer = VectorLayer(d);
+  reru::CMangaVector* edited = AddText(d, layer, {L"edited"}, 0, 0);
+  reru::CMangaVector* active = AddText(d, layer, {L"active"}, 0, 100);
+  ASSERT_EQ(layer->GetVectors().ActiveItem(), active);
+  const TTextState untouched = StateOf(*active);
+  std::vector<std::wstring> previewed;
+  Answer(
+      [&](TFormObjectText& f) {
+        f.Memo->ClearLines();
+        f.Memo->AddLine(L"changed");
+        f.Preview();
+        previewed = edited->GetTextBalloon().GetLines();
+      },
+      mrOk);
+  panel_->OpenProperty(0);
+  EXPECT_EQ(previewed, std::vector<std::wstring>{L"changed"});
+  EXPECT_EQ(edited->GetTextBalloon().GetLines(), std::vector<std::wstring>{L"changed"});
+  EXPECT_TRUE(StateOf(*active) == untouched);
+}
+
 TEST_F(TextDialog, ThreeSelectedObjectsShareTheStyleAndKeepTheirTexts) {
   op::Doc& d = Open(400, 300);
   reru::CMangaLayer* layer = VectorLayer(d);
