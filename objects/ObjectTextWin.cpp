@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
@@ -16,6 +17,7 @@
 #include "foundation/SystemServices.h"
 #include "foundation/WaitCursor.h"
 #include "foundation/forms/ColorDialog.h"
+#include "i18n/captions/CaptionTable.h"
 #include "i18n/messages/MessageTables.h"
 #include "objects/Object3DNumbers.h"
 #include "objects/ObjectWin.h"
@@ -39,6 +41,7 @@ constexpr int kRotMin = -180, kRotMax = 180;
 constexpr int kEdgeMin = 1, kEdgeMax = 64;
 constexpr double kSizeStep = 0.5;
 constexpr double kMinSize = 0.5;
+constexpr wchar_t kDesignCaption[] = L"テキストオブジェクト";
 constexpr wchar_t kSizeWarning[] = L"最大文字サイズ(512px) を越えています";
 
 // Two arrows that report their direction and stay in the middle, for boxes whose number the
@@ -115,8 +118,7 @@ bool FontListed(const std::wstring& face, int& index) {
 TFormObjectText::TFormObjectText(TComponent* Owner)
     : TForm(Owner, fsNormal, bsSizeable), textSwatch(40, 20), edgeSwatch(40, 20) {
   FormObjectText = this;
-  SetUpDialog(this, L"FormObjectText", L"テキストオブジェクト", kClientWidth, kClientHeight);
-  ownCaption_ = Caption();
+  SetUpDialog(this, L"FormObjectText", kDesignCaption, kClientWidth, kClientHeight);
   BuildControls();
   OnShow = [this](TObject* s) { FormShow(s); };
   OnActivate = [this](TObject* s) { FormActivate(s); };
@@ -502,13 +504,22 @@ void TFormObjectText::FormActivate(TObject*) {
   if (translated_) return;
   translated_ = true;
   ToolWindowHost().TranslateCaptions(*this);
-  ownCaption_ = Caption();
   if (!openerCaption_.empty()) SetCaption(openerCaption_);
 }
 
 void TFormObjectText::SetOpenerCaption(const std::wstring& caption) {
   openerCaption_ = caption;
-  SetCaption(caption.empty() ? ownCaption_ : caption);
+  SetCaption(caption.empty() ? OwnCaption() : caption);
+}
+
+std::wstring TFormObjectText::OwnCaption() {
+  if (const reru::CaptionTable* table = reru::FindCaptionTable(L"TFormObjectText")) {
+    for (const reru::CaptionEntry& entry : table->entries) {
+      if (*entry.component != 0 || entry.property != reru::CaptionProperty::Caption) continue;
+      if (std::optional<std::wstring> text = reru::CaptionText(entry, reru::GetLanguage())) return *text;
+    }
+  }
+  return kDesignCaption;
 }
 
 TModalResult TFormObjectText::Run() {

@@ -138,8 +138,10 @@ class TFormObjectText : public TForm {
   bool CanAccept() const;
   // The modal run of an opener: the timer on, the dialog shown, the timer off.
   TModalResult Run();
-  // The caption an opener gives the dialog; it stays over the translated one.
+  // The caption an opener gives the dialog; it stays over the translated one. Empty: the
+  // dialog's own caption in the interface language.
   void SetOpenerCaption(const std::wstring& caption);
+  static std::wstring OwnCaption();
   // The text layer at the index, edited in the dialog with its live preview: OK records "Edit
   // Text" (the whole layer) and writes the dialog's values and lines; Cancel puts the layer back
   // as it was. Nothing for a layer that is not a text layer.
@@ -174,8 +176,6 @@ class TFormObjectText : public TForm {
   void StepSpacing(TComboBox* combo, bool up);
   bool translated_ = false;
   std::wstring openerCaption_;
-  // The dialog's own caption in the interface language.
-  std::wstring ownCaption_;
 };
 
 extern TFormObjectText* FormObjectText;

@@ -630,7 +630,10 @@ TEST_F(TextDialog, TextLayerEditOkRecordsEditTextAndCancelRestores) {
         f.Preview();
       },
       mrCancel);
+  // An earlier opener's caption does not stay.
+  dialog_->SetOpenerCaption(L"Add Text Object");
   dialog_->EditLayer(index);
+  EXPECT_EQ(caption, L"Text Object");
   EXPECT_TRUE(layer->GetTextBalloon() == original);
   EXPECT_EQ(Pixels(layer->GetTile32()), pixels);
   EXPECT_EQ(layer->GetName(), L"layer text");
