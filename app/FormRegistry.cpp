@@ -15,6 +15,9 @@
 #include "filters/FilterDialogs.h"
 #include "objects/Object3DPropertyWin.h"
 #include "objects/Object3DWin.h"
+#include "objects/ObjectAddPolygonWin.h"
+#include "objects/ObjectAddWin.h"
+#include "objects/ObjectPropertyWin.h"
 #include "objects/ObjectTextWin.h"
 #include "objects/ObjectWin.h"
 #include "panels/brush/BrushControlWin.h"
@@ -149,6 +152,9 @@ void InstallFormCreators() {
   SetFormCreator("TFormObjectText", [](TApplication& a) { a.CreateForm(FormObjectText); });
   SetFormCreator("TFormObject3D", [](TApplication& a) { a.CreateForm(FormObject3D); });
   SetFormCreator("TFormObject3DProperty", [](TApplication& a) { a.CreateForm(FormObject3DProperty); });
+  SetFormCreator("TFormObjectProperty", [](TApplication& a) { a.CreateForm(FormObjectProperty); });
+  SetFormCreator("TFormObjectAdd", [](TApplication& a) { a.CreateForm(FormObjectAdd); });
+  SetFormCreator("TFormObjectAddPolygon", [](TApplication& a) { a.CreateForm(FormObjectAddPolygon); });
   SetFormCreator("TFormDebugLog", [](TApplication& a) { CreateDebugLogWindow(a); });
   SetFormCreator("TFormDevBench", [](TApplication& a) { CreateDevBenchWindow(a); });
   SetFormCreator("TFormDevTest", [](TApplication& a) { CreateDevTestWindow(a); });

@@ -494,9 +494,11 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
     }
   }
 
-  // Whatever no reader above took, the general picture loader tries; a PSD, JPEG or TIFF it would
-  // only read again the same way.
-  if (!opened && ext != L".psd" && ext != L".jpg" && ext != L".jpeg" && ext != L".tif" && ext != L".tiff") {
+  // Whatever no reader above took, the general picture loader tries; a PNG, PSD, JPEG or TIFF it
+  // would only read again the same way, and into one contiguous picture: a damaged 20000 x 20000
+  // PNG whose rows run out was decoded a second time into 1.6 GB.
+  if (!opened && ext != L".png" && ext != L".psd" && ext != L".jpg" && ext != L".jpeg" && ext != L".tif" &&
+      ext != L".tiff") {
     reru::CWaitCursorScope wait;
     reru::CImage32 image;
     int dpi = 600;

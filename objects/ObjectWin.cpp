@@ -505,6 +505,7 @@ void TFormObject::OpenProperty(int index) {
   if (object == nullptr) return;
   const bool several = list.SelectedCount() >= 2;
   const int layerIndex = document->GetLayers().ActiveIndex();
+  if (!several) BringIntoView(*object);
   switch (object->GetType()) {
     case 12:
       EditTextObject(*object, layerIndex, index, several);
@@ -524,6 +525,20 @@ void TFormObject::OpenProperty(int index) {
   }
   host.UpdateForms(0x1);
   host.RefreshUndoButtons();
+}
+
+void TFormObject::BringIntoView(const reru::CMangaVector& object) {
+  reru::CMangaView* view = ToolWindowHost().View();
+  if (view == nullptr) return;
+  const reru::NRECT bounds = object.GetBounds();
+  const double cx = bounds.x + bounds.width / 2, cy = bounds.y + bounds.height / 2;
+  const reru::NPOINT at = view->CanvasToScreen(cx, cy);
+  if (at.x >= 0 && at.y >= 0 && at.x < view->ViewWidth() && at.y < view->ViewHeight()) return;
+  {
+    reru::CWaitCursorScope wait;
+    view->CenterOn(cx, cy);
+  }
+  ObjectPanelHost().LayoutDocument();
 }
 
 void TFormObject::OpenInformationRow() {

@@ -126,6 +126,8 @@ class TFormObject : public TForm, private reru::IObjectListWindow {
   // The property command: the object at the index, or the information row under the pointer on
   // a raster layer.
   void OpenProperty(int index);
+  // The view centres on the object when the object's centre lies outside it.
+  void BringIntoView(const reru::CMangaVector& object);
 
   // --- Adding objects -------------------------------------------------------------------------------
   // The Add submenu: each asks its dialog, inserts the new object at the layer's insert position

@@ -1,7 +1,5 @@
 // Adding and editing text objects through the text dialog, and the recent fonts.
 
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "document/MangaEngine.h"
@@ -14,12 +12,12 @@
 #include "objects/ObjectTextWin.h"
 #include "objects/ObjectWin.h"
 #include "objects/RecentFonts.h"
+#include "objects/ViewCentre.h"
 #include "objects/text/FontList.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/forms/Application.h"
-#include "view/MangaView.h"
 
 namespace {
 
@@ -76,15 +74,9 @@ struct TSavedBitmap {
 }  // namespace
 
 void TFormObject::AddTextAtViewCentre() {
-  IToolWindowHost& host = ToolWindowHost();
-  reru::CMangaEngine* document = host.Document();
-  reru::CMangaView* view = host.View();
-  if (document == nullptr || view == nullptr) return;
-  double cx = 0, cy = 0;
-  view->ScreenToCanvas(view->ViewWidth() / 2, view->ViewHeight() / 2, cx, cy);
-  const int x = std::clamp(int(std::trunc(cx)), 0, document->GetWidth());
-  const int y = std::clamp(int(std::trunc(cy)), 0, document->GetHeight());
-  AddTextAt(x, y);
+  if (ToolWindowHost().Document() == nullptr) return;
+  const reru::NPOINT at = ClientCentreOnCanvas();
+  AddTextAt(int(at.x), int(at.y));
 }
 
 void TFormObject::AddTextAt(int x, int y) {

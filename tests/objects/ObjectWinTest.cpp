@@ -2,10 +2,13 @@
 // the information rows and the property command's start, the halftone pop-up, the list's drag
 // refresh and its settings.
 
+#include <functional>
+
 #include "document/MangaEngine.h"
 #include "foundation/ConfigFile.h"
 #include "foundation/MessageTable.h"
 #include "image/Dither.h"
+#include "objects/ObjectPropertyWin.h"
 #include "panels/tools/DitherWin.h"
 #include "tests/objects/ObjectPanelFixture.h"
 
@@ -143,25 +146,31 @@ TEST_F(ObjectPanel, InformationRowsOpenTheirDialogsByRowAndLayerKind) {
 }
 
 TEST_F(ObjectPanel, ThePropertyCommandReachesTheObjectDialogsOnlyForAnEditableObject) {
+  auto* dialog = NewForm<TFormObjectProperty>(FormsApp());
   op::Doc& d = Open();
   reru::CMangaLayer* layer = VectorLayer(d);
-  AddRect(d, layer, 0, 0, 5, 5);
-  AddRect(d, layer, 9, 0, 5, 5);
-  panel_->OpenProperty(-1);
-  panel_->OpenProperty(7);
-  EXPECT_TRUE(panelHost_->edited.empty());
-  panel_->OpenProperty(1);
-  EXPECT_EQ(panelHost_->edited, (std::vector<int>{1}));
+  AddRect(d, layer, 0, 0, 5, 5)->GetProp().name = L"first";
+  AddRect(d, layer, 9, 0, 5, 5)->GetProp().name = L"second";
+  // The name of the object the dialog opened for; empty when it did not open.
+  auto open = [&](const std::function<void()>& command) {
+    dialog->backupProp.name.clear();
+    QTimer::singleShot(0, [dialog] { dialog->SetModalResult(mrCancel); });
+    command();
+    Pump();
+    return dialog->backupProp.name;
+  };
+  EXPECT_EQ(open([&] { panel_->OpenProperty(-1); }), L"");
+  EXPECT_EQ(open([&] { panel_->OpenProperty(7); }), L"");
+  EXPECT_EQ(open([&] { panel_->OpenProperty(1); }), L"second");
   layer->SetLocked(true);
-  panel_->OpenProperty(0);
-  EXPECT_EQ(panelHost_->edited.size(), 1u);
+  EXPECT_EQ(open([&] { panel_->OpenProperty(0); }), L"");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], reru::GetMessageText(63));
   // The menu entry opens the active object.
   layer->SetLocked(false);
   layer->GetVectors().SelectSingle(0);
-  panel_->ObjectPropertyItem->Click();
-  EXPECT_EQ(panelHost_->edited, (std::vector<int>{1, 0}));
+  EXPECT_EQ(open([&] { panel_->ObjectPropertyItem->Click(); }), L"first");
+  TObject::Free(dialog);
 }
 
 TEST_F(ObjectPanel, TheHalftonePopupSetsTheLineCountOnA1BitLayer) {
