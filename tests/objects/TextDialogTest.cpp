@@ -327,7 +327,9 @@ TEST_F(TextDialog, RecentFontMenuShowsFilledSlotsAndSkipsTheCurrentFace) {
   SetPopupMenuScript(nullptr);
   EXPECT_EQ(shownMenu, dialog_->PopupMenuRecent);
   const bool visible[] = {true, false, true, true, false, false, false, false, false, false};
-  for (int i = 0; i < kRecentFontCount; ++i) EXPECT_EQ(dialog_->recentItems[std::size_t(i)]->Visible(), visible[i]) << i;
+  for (int i = 0; i < kRecentFontCount; ++i) {
+    EXPECT_EQ(dialog_->recentItems[std::size_t(i)]->Visible(), visible[i]) << i;
+  }
   EXPECT_TRUE(dialog_->recentItems[0]->Enabled());
   EXPECT_FALSE(dialog_->recentItems[3]->Enabled());
   EXPECT_EQ(dialog_->recentItems[0]->Caption(), L"IPAMincho");
