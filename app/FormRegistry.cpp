@@ -18,6 +18,7 @@
 #include "objects/ObjectAddPolygonWin.h"
 #include "objects/ObjectAddWin.h"
 #include "objects/ObjectPropertyWin.h"
+#include "objects/ObjectTextWin.h"
 #include "objects/ObjectWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushDesignWin.h"
@@ -148,6 +149,7 @@ void InstallFormCreators() {
   SetFormCreator("TFormNavi", [](TApplication& a) { a.CreateForm(FormNavi); });
   SetFormCreator("TFormBrushDesign", [](TApplication& a) { a.CreateForm(FormBrushDesign); });
   ForEachFilterDialog([](const std::string& name, TFilterDialogCreator create) { SetFormCreator(name, create); });
+  SetFormCreator("TFormObjectText", [](TApplication& a) { a.CreateForm(FormObjectText); });
   SetFormCreator("TFormObject3D", [](TApplication& a) { a.CreateForm(FormObject3D); });
   SetFormCreator("TFormObject3DProperty", [](TApplication& a) { a.CreateForm(FormObject3DProperty); });
   SetFormCreator("TFormObjectProperty", [](TApplication& a) { a.CreateForm(FormObjectProperty); });

@@ -10,6 +10,7 @@
 #include "input/MangaEvent.h"
 #include "objects/ObjectPanelHost.h"
 #include "objects/ObjectWin.h"
+#include "objects/RecentFonts.h"
 
 namespace {
 
@@ -42,6 +43,23 @@ class TAppObjectPanelHost : public IObjectPanelHost {
   // EditObject stays the default: filled by the object dialogs.
 };
 
+// The ten recent faces of the main settings ("RecentFont" 1 to 10 of "MainWindow").
+class TAppRecentFonts : public IRecentFonts {
+ public:
+  TRecentFontSlots Slots() override {
+    TRecentFontSlots faces;
+    if (MainForm == nullptr) return faces;
+    for (int i = 0; i < kRecentFontCount && i < CMainConfig::kRecentFontCount; ++i)
+      faces[std::size_t(i)] = MainForm->FConfig.RecentFont[std::size_t(i)];
+    return faces;
+  }
+  void SetSlots(const TRecentFontSlots& faces) override {
+    if (MainForm == nullptr) return;
+    for (int i = 0; i < kRecentFontCount && i < CMainConfig::kRecentFontCount; ++i)
+      MainForm->FConfig.RecentFont[std::size_t(i)] = faces[std::size_t(i)];
+  }
+};
+
 }  // namespace
 
 void IMenuWindows::CopyObjects() {
@@ -66,4 +84,7 @@ void ICommandServices::DeleteSelectedObjects(TMDIChild&) {
   if (FormObject != nullptr) FormObject->DeleteObjects();
 }
 
-void InstallObjectPanelHooks() { InstallObjectPanelHost(std::make_unique<TAppObjectPanelHost>()); }
+void InstallObjectPanelHooks() {
+  InstallObjectPanelHost(std::make_unique<TAppObjectPanelHost>());
+  InstallRecentFonts(std::make_unique<TAppRecentFonts>());
+}

@@ -18,6 +18,7 @@
 #include "input/MangaEventMouse.h"
 #include "input/state/MangaControl.h"
 #include "objects/Object3DWin.h"
+#include "objects/ObjectTextWin.h"
 #include "objects/ObjectWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
@@ -160,6 +161,10 @@ class TAppToolWindowHost : public IToolWindowHost {
     return child != nullptr && child->AddImageAsLayer(path);
   }
   const reru::CFontList* FontList() override { return ShellHooks().fonts->List(); }
+  // The layer panel's text-layer command opens the text dialog on the layer.
+  void EditTextLayer(int layerIndex) override {
+    if (FormObjectText != nullptr) FormObjectText->EditLayer(layerIndex);
+  }
   std::wstring LayerNamePreset(int index) override {
     if (MainForm == nullptr || index < 0 || index >= CMainConfig::kLayerNameCount) return {};
     return MainForm->FConfig.LayerName[std::size_t(index)];
@@ -297,6 +302,8 @@ class TToolWindows : public IToolWindows {
       FormNavi->SaveSettings();
     } else if (Is(form, "TFormObject") && FormObject != nullptr) {
       FormObject->SaveConfig();
+    } else if (Is(form, "TFormObjectText") && FormObjectText != nullptr) {
+      FormObjectText->SaveSettings();
     } else if (Is(form, "TFormPSDOption") && FormPSDOption != nullptr) {
       FormPSDOption->SaveSettings();
     } else if (!WriteBrushWindowState(row)) {
@@ -534,6 +541,18 @@ class TToolChildPanels : public IChildPanels {
     reru::CMangaEngine* document = ToolWindowHost().Document();
     if (FormObject == nullptr || document == nullptr || document->GetLayers().ActiveIndex() != layerIndex) return;
     FormObject->OpenProperty(objectIndex);
+  }
+  // The text tool's click into a vector layer adds a text object at the canvas point.
+  void AddTextObject(int canvasX, int canvasY) override {
+    if (FormObject != nullptr) FormObject->AddTextAt(canvasX, canvasY);
+  }
+  // A double click on a text layer edits it as the layer panel's command does.
+  void EditTextLayer(int layerIndex) override {
+    if (FormLayer != nullptr) {
+      FormLayer->EditTextLayer(layerIndex);
+    } else {
+      ToolWindowHost().EditTextLayer(layerIndex);
+    }
   }
   void LayerListKeys(bool keyDown) override {
     if (FormLayer == nullptr || FormLayer->listView == nullptr) return;

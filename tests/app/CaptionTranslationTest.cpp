@@ -89,7 +89,7 @@ std::optional<std::wstring> Shown(TComponent& component, CaptionProperty propert
 // The windows with a caption table that this program does not make yet. Each must really be
 // missing, so that this list shrinks as they arrive.
 const std::set<std::wstring>& AwaitedWindows() {
-  static const std::set<std::wstring> awaited = {L"TFormObjectText", L"TFormObjectComic", L"TFormObjectImg"};
+  static const std::set<std::wstring> awaited = {L"TFormObjectComic", L"TFormObjectImg"};
   return awaited;
 }
 
@@ -227,8 +227,8 @@ TEST_P(CaptionTranslation, EveryEntryShowsItsTextOnItsComponent) {
       }
     }
   }
-  // The main menu and the tool windows, then the entries of the 53 dialogs built so far.
-  EXPECT_GE(checked, 193 + 8 + 58 + 71 + 1 + 1 + 1 + 1 + 378 + 24);
+  // The main menu and the tool windows, then the entries of the 54 dialogs built so far.
+  EXPECT_GE(checked, 193 + 8 + 58 + 71 + 1 + 1 + 1 + 1 + 378 + 24 + 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionTranslation, ::testing::Values(0, 1, 2));
