@@ -1,6 +1,8 @@
 #include "edit/GradientFill.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "document/MangaSelect.h"
 #include "document/MangaUndo.h"
 #include "edit/EditFrame.h"
+#include "edit/GradientRows.h"
 #include "edit/ProgressFrame.h"
 #include "edit/RegionTarget.h"
 #include "foundation/MultiThread.h"
@@ -88,6 +91,107 @@ int CGradRamp::At(int x, int y) const
     if (wrap == 2)
         return Mirror(t);
     return int(std::clamp<int64_t>(t, 0, 255));
+}
+
+namespace {
+
+// Circle positions of n pixels that move away from the centre's column one
+// pixel at a time (ex >= 0, stepping out to step), written to out. Positions
+// only grow with the distance, so the smallest squared distance of the next
+// position is worked out once, and each pixel only compares against it.
+void CircleRun(const CGradRamp& r, int64_t ex, int64_t ey, int n, uint8_t* out, int step)
+{
+    int64_t d2 = ex * ex + ey * ey;
+    if (r.wrap == 0) {
+        const auto raw = [&r](int64_t v) { return v >= r.D2 ? int64_t(255) : 255 * v / r.D2; };
+        // The least d2 with 255 x d2 / D2 >= k; for k = 255 that is D2.
+        const auto first = [&r](int64_t k) { return k > 255 ? INT64_MAX : (k * r.D2 + 254) / 255; };
+        int64_t t = raw(d2);
+        int64_t next = first(t + 1);
+        for (int i = 0; i < n; ++i, out += step) {
+            if (d2 >= next) {
+                t = raw(d2);
+                next = first(t + 1);
+            }
+            *out = uint8_t(t);
+            d2 += 2 * ex + 1;
+            ++ex;
+        }
+        return;
+    }
+    const auto raw = [&r](int64_t v) { return int64_t(255.0 * std::sqrt(double(v)) / r.D); };
+    const auto wrapped = [&r](int64_t t) { return uint8_t(r.wrap == 1 ? int(t & 255) : Mirror(t)); };
+    if (r.D < 512) {
+        // The position moves on nearly every pixel: no run is worth a search.
+        for (int i = 0; i < n; ++i, out += step) {
+            *out = wrapped(raw(d2));
+            d2 += 2 * ex + 1;
+            ++ex;
+        }
+        return;
+    }
+    // The least d2 whose position reaches k, from the inverse and then checked
+    // against the very expression of the position.
+    const auto first = [&r, &raw](int64_t k) {
+        const double e = double(k) * r.D / 255.0;
+        int64_t c = std::max<int64_t>(0, int64_t(std::ceil(e * e)));
+        while (c > 0 && raw(c - 1) >= k)
+            --c;
+        while (raw(c) < k)
+            ++c;
+        return c;
+    };
+    int64_t t = raw(d2);
+    uint8_t w = wrapped(t);
+    int64_t next = first(t + 1);
+    for (int i = 0; i < n; ++i, out += step) {
+        if (d2 >= next) {
+            t = raw(d2);
+            w = wrapped(t);
+            next = first(t + 1);
+        }
+        *out = w;
+        d2 += 2 * ex + 1;
+        ++ex;
+    }
+}
+
+} // namespace
+
+void CGradRamp::Row(int x, int y, int count, uint8_t* out) const
+{
+    if (count <= 0)
+        return;
+    if (shape != 1) {
+        int64_t v = A * x + B * y + C;
+        if (wrap == 1) {
+            for (int i = 0; i < count; ++i, v += A)
+                out[i] = uint8_t((v >> 8) & 255);
+        } else if (wrap == 2) {
+            for (int i = 0; i < count; ++i, v += A)
+                out[i] = uint8_t(Mirror(v >> 8));
+        } else {
+            for (int i = 0; i < count; ++i, v += A)
+                out[i] = uint8_t(std::clamp<int64_t>(v >> 8, 0, 255));
+        }
+        return;
+    }
+    const int64_t ey = int64_t(y) - cy;
+    const int64_t exFirst = int64_t(x) - cx, exLast = exFirst + count - 1;
+    const double far = std::max(std::abs(double(exFirst)), std::abs(double(exLast)));
+    // Past these sizes squares lose exactness as doubles (and k x D2 its
+    // type): such rows go pixel by pixel.
+    if (far * far + double(ey) * double(ey) >= 0x1p52 || D2 >= (int64_t(1) << 54)) {
+        for (int i = 0; i < count; ++i)
+            out[i] = uint8_t(At(x + i, y));
+        return;
+    }
+    // Pixels left of the centre's column run outward from right to left.
+    const int left = int(std::clamp<int64_t>(-exFirst, 0, count));
+    if (left > 0)
+        CircleRun(*this, -(exFirst + left - 1), ey, left, out + left - 1, -1);
+    if (left < count)
+        CircleRun(*this, exFirst + left, ey, count - left, out + left, 1);
 }
 
 namespace {
@@ -177,8 +281,8 @@ void PaintRows(TTile& dst, const CImageTile8* select, const NRECT& area, int off
 }
 
 template <class TTile, class TPaint>
-bool DrawRows(TTile& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
-              const TGradLine& line, const TPaint& paint, bool protect, TProgressFunc progress)
+bool DrawRowsPlain(TTile& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
+                   const TGradLine& line, const TPaint& paint, bool protect, TProgressFunc progress)
 {
     CGradRamp ramp;
     if (!ramp.Setup(line))
@@ -193,30 +297,91 @@ bool DrawRows(TTile& dst, const CImageTile8* select, const NRECT& rect, int offs
     return true;
 }
 
-// One tile of the parallel drawing. The tile exists before the workers
-// start, so painting it creates nothing and touches no shared row.
-template <class TTile, class TPaint>
-struct TGradTileItem {
+inline void PaintSegment(CImageTile32& dst, int x, int y, int count, const uint8_t* t, const uint8_t* select,
+                         const TGradColours32& paint)
+{
+    PaintGradientSegment32(dst, x, y, count, t, select, paint);
+}
+
+inline void PaintSegment(CImageTile8& dst, int x, int y, int count, const uint8_t* t, const uint8_t* select,
+                         const TGradValues8& paint)
+{
+    PaintGradientSegment8(dst, x, y, count, t, select, paint);
+}
+
+// Row y of the area between x0 and x1 (image coordinates): positions and
+// selection values for the whole span, then one segment per tile column.
+template <class TTile, class TTable>
+void PaintSpan(TTile& dst, const CImageTile8* select, int offsetX, int offsetY, const CGradRamp& ramp,
+               const TTable& paint, int x0, int x1, int y, uint8_t* t, uint8_t* s)
+{
+    ramp.Row(x0, y, x1 - x0, t);
+    if (select)
+        ReadSelectRow(*select, x0 + offsetX, y + offsetY, x1 - x0, s);
+    for (int x = x0; x < x1;) {
+        const int n = std::min(x1 - x, TTile::kTileSize - (x & (TTile::kTileSize - 1)));
+        PaintSegment(dst, x, y, n, t + (x - x0), select ? s + (x - x0) : nullptr, paint);
+        x += n;
+    }
+}
+
+template <class TTile, class TTable>
+bool DrawRows(TTile& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
+              const TGradLine& line, const TTable& paint, bool protect, TProgressFunc progress)
+{
+    CGradRamp ramp;
+    if (!ramp.Setup(line))
+        return false;
+    const NRECT area = DrawArea(dst, rect, protect);
+    if (area.width <= 0)
+        return true;
+    std::vector<uint8_t> t(size_t(area.width)), s(select ? size_t(area.width) : 0);
+    for (int i = 0; i < area.height; ++i) {
+        PaintSpan(dst, select, offsetX, offsetY, ramp, paint, area.x, area.x + area.width, area.y + i, t.data(),
+                  s.data());
+        if (!ProgressStep(progress, i, area.height))
+            return false;
+    }
+    return true;
+}
+
+// The parallel drawing: every worker takes the next tile of the area until
+// none is left, so that all of them stay busy to the end with a single wait.
+// A worker creates only its own tiles, and only where the row-by-row drawing
+// would (the spare-tile store has its own lock).
+template <class TTile, class TTable>
+struct TGradTileJob {
     TTile* dst;
     const CImageTile8* select;
-    NRECT area; // the tile cut to the drawing area
+    NRECT area;
     int offsetX, offsetY;
     const CGradRamp* ramp;
-    const TPaint* paint;
+    const TTable* paint;
+    int col0, cols, row0, tiles;
+    std::atomic<int> next{0};
 };
 
-template <class TTile, class TPaint>
+template <class TTile, class TTable>
 uint32_t GradTileProc(TWorkRecord* work)
 {
-    const auto* item = static_cast<const TGradTileItem<TTile, TPaint>*>(work->item);
-    PaintRows(*item->dst, item->select, item->area, item->offsetX, item->offsetY, *item->ramp, *item->paint,
-              item->area.y, item->area.y + item->area.height);
+    auto& job = *static_cast<TGradTileJob<TTile, TTable>*>(work->item);
+    constexpr int kTile = TTile::kTileSize;
+    uint8_t t[kTile], s[kTile];
+    for (int k = job.next.fetch_add(1, std::memory_order_relaxed); k < job.tiles;
+         k = job.next.fetch_add(1, std::memory_order_relaxed)) {
+        NRECT r;
+        r.SetIntersection(job.area, NRECT((job.col0 + k % job.cols) * kTile, (job.row0 + k / job.cols) * kTile,
+                                          kTile, kTile));
+        for (int y = r.y; y < r.y + r.height; ++y)
+            PaintSpan(*job.dst, job.select, job.offsetX, job.offsetY, *job.ramp, *job.paint, r.x, r.x + r.width, y,
+                      t, s);
+    }
     return 0;
 }
 
-template <class TTile, class TPaint>
+template <class TTile, class TTable>
 bool DrawTiles(TTile& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
-               const TGradLine& line, const TPaint& paint, bool protect, TProgressFunc progress)
+               const TGradLine& line, const TTable& paint, bool protect, TProgressFunc progress)
 {
     CGradRamp ramp;
     if (!ramp.Setup(line))
@@ -225,39 +390,50 @@ bool DrawTiles(TTile& dst, const CImageTile8* select, const NRECT& rect, int off
     if (area.width <= 0 || area.height <= 0)
         return true;
     constexpr int kTile = TTile::kTileSize;
-    const int c0 = area.x / kTile, c1 = (area.x + area.width - 1) / kTile;
-    const int r0 = area.y / kTile, r1 = (area.y + area.height - 1) / kTile;
-    std::vector<TGradTileItem<TTile, TPaint>> items;
-    items.reserve(size_t(c1 - c0 + 1) * size_t(r1 - r0 + 1));
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) {
-            if (!dst.AllocTile(c, r))
-                continue;
-            NRECT tileArea;
-            tileArea.SetIntersection(area, NRECT(c * kTile, r * kTile, kTile, kTile));
-            items.push_back({&dst, select, tileArea, offsetX, offsetY, &ramp, &paint});
-        }
-    std::vector<void*> work;
-    work.reserve(items.size());
-    for (auto& item : items)
-        work.push_back(&item);
-    RunParallel(GradTileProc<TTile, TPaint>, work, progress);
+    TGradTileJob<TTile, TTable> job;
+    job.dst = &dst;
+    job.select = select;
+    job.area = area;
+    job.offsetX = offsetX;
+    job.offsetY = offsetY;
+    job.ramp = &ramp;
+    job.paint = &paint;
+    job.col0 = area.x / kTile;
+    job.cols = (area.x + area.width - 1) / kTile - job.col0 + 1;
+    job.row0 = area.y / kTile;
+    job.tiles = job.cols * ((area.y + area.height - 1) / kTile - job.row0 + 1);
+    const std::vector<void*> work(size_t(std::min(job.tiles, int(kParallelBatchSize))), &job);
+    RunParallel(GradTileProc<TTile, TTable>, work, progress);
     return true;
 }
 
 } // namespace
 
+bool DrawGradient32Plain(CImageTile32& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
+                         const TGradLine& line, uint32_t fore, uint32_t back, int source, TProgressFunc progress)
+{
+    const TPaint32 paint{fore, back, source, line.protectAlpha != 0};
+    return DrawRowsPlain(dst, select, rect, offsetX, offsetY, line, paint, paint.protect, progress);
+}
+
+bool DrawGradient8Plain(CImageTile8& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
+                        const TGradLine& line, uint8_t fore, uint8_t back, int source, TProgressFunc progress)
+{
+    const TPaint8 paint{fore, back, source};
+    return DrawRowsPlain(dst, select, rect, offsetX, offsetY, line, paint, line.protectAlpha != 0, progress);
+}
+
 bool DrawGradient32(CImageTile32& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
                     const TGradLine& line, uint32_t fore, uint32_t back, int source, TProgressFunc progress)
 {
-    const TPaint32 paint{fore, back, source, line.protectAlpha != 0};
+    const TGradColours32 paint(fore, back, source, line.protectAlpha != 0);
     return DrawRows(dst, select, rect, offsetX, offsetY, line, paint, paint.protect, progress);
 }
 
 bool DrawGradient8(CImageTile8& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
                    const TGradLine& line, uint8_t fore, uint8_t back, int source, TProgressFunc progress)
 {
-    const TPaint8 paint{fore, back, source};
+    const TGradValues8 paint(fore, back, source);
     return DrawRows(dst, select, rect, offsetX, offsetY, line, paint, line.protectAlpha != 0, progress);
 }
 
@@ -265,14 +441,14 @@ bool DrawGradient32Parallel(CImageTile32& dst, const CImageTile8* select, const 
                             int offsetY, const TGradLine& line, uint32_t fore, uint32_t back, int source,
                             TProgressFunc progress)
 {
-    const TPaint32 paint{fore, back, source, line.protectAlpha != 0};
+    const TGradColours32 paint(fore, back, source, line.protectAlpha != 0);
     return DrawTiles(dst, select, rect, offsetX, offsetY, line, paint, paint.protect, progress);
 }
 
 bool DrawGradient8Parallel(CImageTile8& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
                            const TGradLine& line, uint8_t fore, uint8_t back, int source, TProgressFunc progress)
 {
-    const TPaint8 paint{fore, back, source};
+    const TGradValues8 paint(fore, back, source);
     return DrawTiles(dst, select, rect, offsetX, offsetY, line, paint, line.protectAlpha != 0, progress);
 }
 

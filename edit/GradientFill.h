@@ -48,6 +48,10 @@ public:
     bool Setup(const TGradLine& line);
     // t of the pixel at integer layer coordinates.
     int At(int x, int y) const;
+    // At(x + i, y) for i in [0, count), worked out along the row: linear
+    // positions by adding a step, circle positions only where the distance
+    // passes to the next position.
+    void Row(int x, int y, int count, uint8_t* out) const;
 
     int64_t A = 0, B = 0, C = 0; // linear coefficients x 65536
     int64_t D2 = 0;              // squared length, truncated
@@ -61,11 +65,17 @@ public:
 // none) is not 0. Row by row on the calling thread, reporting after each row;
 // a progress function that answers false stops the drawing. The parallel
 // forms paint whole 128 x 128 tiles on the worker runner and give the bytes
-// of the row-by-row forms. False for a line of no length or a stop.
+// of the row-by-row forms. False for a line of no length or a stop. The
+// plain forms paint pixel by pixel through CGradRamp::At and the image's own
+// blends: the reference the others are checked against.
 bool DrawGradient32(CImageTile32& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
                     const TGradLine& line, uint32_t fore, uint32_t back, int source, TProgressFunc progress);
 bool DrawGradient8(CImageTile8& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
                    const TGradLine& line, uint8_t fore, uint8_t back, int source, TProgressFunc progress);
+bool DrawGradient32Plain(CImageTile32& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
+                         const TGradLine& line, uint32_t fore, uint32_t back, int source, TProgressFunc progress);
+bool DrawGradient8Plain(CImageTile8& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
+                        const TGradLine& line, uint8_t fore, uint8_t back, int source, TProgressFunc progress);
 bool DrawGradient32Parallel(CImageTile32& dst, const CImageTile8* select, const NRECT& rect, int offsetX,
                             int offsetY, const TGradLine& line, uint32_t fore, uint32_t back, int source,
                             TProgressFunc progress);
