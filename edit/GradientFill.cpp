@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -63,18 +62,6 @@ bool CGradRamp::Setup(const TGradLine& line)
     return true;
 }
 
-namespace {
-
-int Mirror(int64_t t)
-{
-    t = t < 0 ? -t : t;
-    const int64_t k = t / 256;
-    t &= 255;
-    return int(k % 2 != 0 ? 255 - t : t);
-}
-
-} // namespace
-
 int CGradRamp::At(int x, int y) const
 {
     if (shape == 1) {
@@ -83,115 +70,14 @@ int CGradRamp::At(int x, int y) const
         if (wrap == 0)
             return d2 >= D2 ? 255 : int(255 * d2 / D2);
         const int64_t t = int64_t(255.0 * std::sqrt(double(d2)) / D);
-        return wrap == 1 ? int(t & 255) : Mirror(t);
+        return wrap == 1 ? int(t & 255) : GradMirror(t);
     }
     const int64_t t = (A * x + B * y + C) >> 8;
     if (wrap == 1)
         return int(t & 255);
     if (wrap == 2)
-        return Mirror(t);
+        return GradMirror(t);
     return int(std::clamp<int64_t>(t, 0, 255));
-}
-
-namespace {
-
-// Circle positions of n pixels that move away from the centre's column one
-// pixel at a time (ex >= 0, stepping out to step), written to out. Positions
-// only grow with the distance, so the smallest squared distance of the next
-// position is worked out once, and each pixel only compares against it.
-void CircleRun(const CGradRamp& r, int64_t ex, int64_t ey, int n, uint8_t* out, int step)
-{
-    int64_t d2 = ex * ex + ey * ey;
-    if (r.wrap == 0) {
-        const auto raw = [&r](int64_t v) { return v >= r.D2 ? int64_t(255) : 255 * v / r.D2; };
-        // The least d2 with 255 x d2 / D2 >= k; for k = 255 that is D2.
-        const auto first = [&r](int64_t k) { return k > 255 ? INT64_MAX : (k * r.D2 + 254) / 255; };
-        int64_t t = raw(d2);
-        int64_t next = first(t + 1);
-        for (int i = 0; i < n; ++i, out += step) {
-            if (d2 >= next) {
-                t = raw(d2);
-                next = first(t + 1);
-            }
-            *out = uint8_t(t);
-            d2 += 2 * ex + 1;
-            ++ex;
-        }
-        return;
-    }
-    const auto raw = [&r](int64_t v) { return int64_t(255.0 * std::sqrt(double(v)) / r.D); };
-    const auto wrapped = [&r](int64_t t) { return uint8_t(r.wrap == 1 ? int(t & 255) : Mirror(t)); };
-    if (r.D < 512) {
-        // The position moves on nearly every pixel: no run is worth a search.
-        for (int i = 0; i < n; ++i, out += step) {
-            *out = wrapped(raw(d2));
-            d2 += 2 * ex + 1;
-            ++ex;
-        }
-        return;
-    }
-    // The least d2 whose position reaches k, from the inverse and then checked
-    // against the very expression of the position.
-    const auto first = [&r, &raw](int64_t k) {
-        const double e = double(k) * r.D / 255.0;
-        int64_t c = std::max<int64_t>(0, int64_t(std::ceil(e * e)));
-        while (c > 0 && raw(c - 1) >= k)
-            --c;
-        while (raw(c) < k)
-            ++c;
-        return c;
-    };
-    int64_t t = raw(d2);
-    uint8_t w = wrapped(t);
-    int64_t next = first(t + 1);
-    for (int i = 0; i < n; ++i, out += step) {
-        if (d2 >= next) {
-            t = raw(d2);
-            w = wrapped(t);
-            next = first(t + 1);
-        }
-        *out = w;
-        d2 += 2 * ex + 1;
-        ++ex;
-    }
-}
-
-} // namespace
-
-void CGradRamp::Row(int x, int y, int count, uint8_t* out) const
-{
-    if (count <= 0)
-        return;
-    if (shape != 1) {
-        int64_t v = A * x + B * y + C;
-        if (wrap == 1) {
-            for (int i = 0; i < count; ++i, v += A)
-                out[i] = uint8_t((v >> 8) & 255);
-        } else if (wrap == 2) {
-            for (int i = 0; i < count; ++i, v += A)
-                out[i] = uint8_t(Mirror(v >> 8));
-        } else {
-            for (int i = 0; i < count; ++i, v += A)
-                out[i] = uint8_t(std::clamp<int64_t>(v >> 8, 0, 255));
-        }
-        return;
-    }
-    const int64_t ey = int64_t(y) - cy;
-    const int64_t exFirst = int64_t(x) - cx, exLast = exFirst + count - 1;
-    const double far = std::max(std::abs(double(exFirst)), std::abs(double(exLast)));
-    // Past these sizes squares lose exactness as doubles (and k x D2 its
-    // type): such rows go pixel by pixel.
-    if (far * far + double(ey) * double(ey) >= 0x1p52 || D2 >= (int64_t(1) << 54)) {
-        for (int i = 0; i < count; ++i)
-            out[i] = uint8_t(At(x + i, y));
-        return;
-    }
-    // Pixels left of the centre's column run outward from right to left.
-    const int left = int(std::clamp<int64_t>(-exFirst, 0, count));
-    if (left > 0)
-        CircleRun(*this, -(exFirst + left - 1), ey, left, out + left - 1, -1);
-    if (left < count)
-        CircleRun(*this, exFirst + left, ey, count - left, out + left, 1);
 }
 
 namespace {
@@ -335,6 +221,7 @@ bool DrawRows(TTile& dst, const CImageTile8* select, const NRECT& rect, int offs
     const NRECT area = DrawArea(dst, rect, protect);
     if (area.width <= 0)
         return true;
+    ramp.PrepareRows(area);
     std::vector<uint8_t> t(size_t(area.width)), s(select ? size_t(area.width) : 0);
     for (int i = 0; i < area.height; ++i) {
         PaintSpan(dst, select, offsetX, offsetY, ramp, paint, area.x, area.x + area.width, area.y + i, t.data(),
@@ -389,6 +276,7 @@ bool DrawTiles(TTile& dst, const CImageTile8* select, const NRECT& rect, int off
     const NRECT area = DrawArea(dst, rect, protect);
     if (area.width <= 0 || area.height <= 0)
         return true;
+    ramp.PrepareRows(area);
     constexpr int kTile = TTile::kTileSize;
     TGradTileJob<TTile, TTable> job;
     job.dst = &dst;

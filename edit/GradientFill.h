@@ -13,6 +13,7 @@
 // back on every odd period.
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/Progress.h"
 #include "image/ImageTile.h"
@@ -52,13 +53,28 @@ public:
     // positions by adding a step, circle positions only where the distance
     // passes to the next position.
     void Row(int x, int y, int count, uint8_t* out) const;
+    // For a circle that repeats or mirrors: the least squared distance of
+    // each position met over the area (layer coordinates), so that Row
+    // compares distances instead of taking a root where the position moves
+    // on. Row gives the same positions with or without it, anywhere.
+    void PrepareRows(const NRECT& area);
 
     int64_t A = 0, B = 0, C = 0; // linear coefficients x 65536
     int64_t D2 = 0;              // squared length, truncated
     double D = 0;
     int32_t cx = 0, cy = 0; // the start point truncated
     int32_t shape = 0, wrap = 0;
+    std::vector<int64_t> reach; // PrepareRows: reach[k], the least d2 at position k
 };
+
+// A position folded back on every odd period of 256, the mirror wrap.
+inline int GradMirror(int64_t t)
+{
+    t = t < 0 ? -t : t;
+    const int64_t k = t / 256;
+    t &= 255;
+    return int(k % 2 != 0 ? 255 - t : t);
+}
 
 // Workers: paint the ramp over the rectangle (layer coordinates) of a tiled
 // image, where the selection (canvas coordinates = layer + offset; null for

@@ -73,15 +73,22 @@ TEST(GradRamp, RowGivesThePositionsOfEachPixel)
         {Line(2e8, 100, 2e8 + 900, 300, 1, 1), "far centre, rows go pixel by pixel"},
         {Line(300, 200, 300, 3e8, 1, 0), "huge clamp radius"},
     };
+    // Rows read the circle's distance table where one was made for an area
+    // around them, for part of them, or not at all.
+    const NRECT prepared[] = {NRECT(0, 0, 0, 0), NRECT(0, 0, 50, 50), NRECT(-300, -300, 2000, 1500)};
     std::vector<uint8_t> row(1100);
     for (const auto& c : cases) {
-        CGradRamp ramp;
-        ASSERT_TRUE(ramp.Setup(c.line)) << c.what;
-        for (int y : {-300, -1, 0, 20, 90, 100, 149, 150, 151, 250, 777}) {
-            for (int x0 : {-260, 0, 133}) {
-                ramp.Row(x0, y, int(row.size()), row.data());
-                for (int i = 0; i < int(row.size()); ++i)
-                    ASSERT_EQ(row[size_t(i)], ramp.At(x0 + i, y)) << c.what << ", pixel " << x0 + i << ", " << y;
+        for (const NRECT& area : prepared) {
+            CGradRamp ramp;
+            ASSERT_TRUE(ramp.Setup(c.line)) << c.what;
+            ramp.PrepareRows(area);
+            for (int y : {-300, -1, 0, 20, 90, 100, 149, 150, 151, 250, 777}) {
+                for (int x0 : {-260, 0, 133}) {
+                    ramp.Row(x0, y, int(row.size()), row.data());
+                    for (int i = 0; i < int(row.size()); ++i)
+                        ASSERT_EQ(row[size_t(i)], ramp.At(x0 + i, y))
+                            << c.what << ", pixel " << x0 + i << ", " << y << ", table " << area.width;
+                }
             }
         }
     }
