@@ -132,6 +132,19 @@ template <class T>
 TV_INLINE T NormalAlpha(T d, T s, uint32_t o)
 {
     const T sa = s >> 24, da = d >> 24;
+    if (o == 255) {
+        // At full opacity k is sa itself, and over an opaque pixel the general quotient's
+        // weights are 255 times those of the opaque mix with u = 65025: the same fraction, so
+        // one formula serves every destination with fewer steps (the layers' usual case).
+        const T r = (sa << 8) - sa;
+        const T u = r + (255 - sa) * da;
+        const T w = u - r;
+        const T q = Max(u, Splat<T>(1));
+        T out = DivBy255(u) << 24;
+        for (int c = 0; c < 3; ++c)
+            out |= DivExactF(w * Ch(d, c) + r * Ch(s, c), q) << (8 * c);
+        return Pick(u == 0, d, out);
+    }
     const T r = sa * o;
     const T k = DivBy255(r);
     const T u = r + 255 * da - da * k;
