@@ -281,10 +281,11 @@ TV_INLINE bool WorkBlock(uint32_t* d, L v, const P& p)
 }
 
 // Blocks after one of mixed alphas that go straight to the general formula. The classes only
-// save work where they hold: within runs of like pixels (a layer's flat areas), not over
-// pixels that vary one by one, where testing every block costs a good part of the work. The
-// general formula gives every class the bytes of its own, so this changes only the time.
-constexpr int kUntestedAfterMixed = 3;
+// save work where they hold, within runs of like pixels (a layer's flat areas); over pixels that
+// vary one by one the tests never hold and cost a good part of the work. Seven blocks lose little
+// of a run of 256 like pixels and spare seven tests in eight elsewhere. The general formula
+// gives every class the bytes of its own, so this changes only the time.
+constexpr int kUntestedAfterMixed = 7;
 
 template <class K, class L>
 TV_INLINE void Run32(const uint32_t* s, uint32_t* d, int n, uint32_t o)
