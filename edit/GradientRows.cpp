@@ -230,6 +230,27 @@ void ReadSelectRow(const CImageTile8& select, int x, int y, int count, uint8_t* 
     }
 }
 
+namespace {
+
+// The end of the run of equal positions that starts at i, eight at a time
+// while they last (rows of one position are common: a ramp across them).
+int RunEnd(const uint8_t* t, int i, int count)
+{
+    const uint64_t pattern = t[i] * 0x0101010101010101u;
+    int j = i + 1;
+    for (; j + 8 <= count; j += 8) {
+        uint64_t w;
+        std::memcpy(&w, t + j, sizeof w);
+        if (w != pattern)
+            break;
+    }
+    while (j < count && t[j] == t[i])
+        ++j;
+    return j;
+}
+
+} // namespace
+
 void PaintGradientSegment32(CImageTile32& dst, int x, int y, int count, const uint8_t* t, const uint8_t* select,
                             const TGradColours32& paint)
 {
@@ -245,11 +266,8 @@ void PaintGradientSegment32(CImageTile32& dst, int x, int y, int count, const ui
             // Opaque colour at full opacity replaces whatever lies below:
             // each run of one position is a fill.
             while (i < count) {
-                const uint8_t v = t[i];
-                int j = i + 1;
-                while (j < count && t[j] == v)
-                    ++j;
-                std::fill(p + i, p + j, paint.colour[v]);
+                const int j = RunEnd(t, i, count);
+                std::fill(p + i, p + j, paint.colour[t[i]]);
                 i = j;
             }
             return;
@@ -299,11 +317,8 @@ void PaintGradientSegment8(CImageTile8& dst, int x, int y, int count, const uint
     for (int i = 0; i < count; ++i) {
         if (p && !select && paint.source == GradForeToBack) {
             while (i < count) {
-                const uint8_t v = t[i];
-                int j = i + 1;
-                while (j < count && t[j] == v)
-                    ++j;
-                std::memset(p + i, paint.value[v], size_t(j - i));
+                const int j = RunEnd(t, i, count);
+                std::memset(p + i, paint.value[t[i]], size_t(j - i));
                 i = j;
             }
             return;
