@@ -175,6 +175,24 @@ TEST(DrawGradient, RowAndTileFormsGiveThePlainBytes)
         EXPECT_TRUE(SameImage(plain8, rows8)) << "8-bit rows, case " << &c - cases;
         EXPECT_TRUE(SameImage(plain8, tiles8)) << "8-bit tiles, case " << &c - cases;
     }
+
+    // A line without length draws nothing in any form.
+    const TGradLine none = Line(40.2, 50, 40.7, 50, 0, 0);
+    const NRECT all(0, 0, 650, 410);
+    CImageTile32 untouched, rows, tiles;
+    Prepare(untouched);
+    Prepare(rows);
+    Prepare(tiles);
+    EXPECT_FALSE(DrawGradient32(rows, nullptr, all, 0, 0, none, 0xFF112233, 0xFFEEDDCC, GradForeToBack, nullptr));
+    EXPECT_FALSE(
+        DrawGradient32Parallel(tiles, nullptr, all, 0, 0, none, 0xFF112233, 0xFFEEDDCC, GradForeToBack, nullptr));
+    EXPECT_TRUE(SameImage(untouched, rows));
+    EXPECT_TRUE(SameImage(untouched, tiles));
+    CImageTile8 untouched8, rows8;
+    Prepare(untouched8);
+    Prepare(rows8);
+    EXPECT_FALSE(DrawGradient8(rows8, nullptr, all, 0, 0, none, 200, 30, GradForeToBack, nullptr));
+    EXPECT_TRUE(SameImage(untouched8, rows8));
 }
 
 TEST(DrawGradient, ATileThatAlreadyReadsAsThePaintStaysWithoutPixels)
