@@ -219,13 +219,14 @@ bool DrawRows(TTile& dst, const CImageTile8* select, const NRECT& rect, int offs
     if (!ramp.Setup(line))
         return false;
     const NRECT area = DrawArea(dst, rect, protect);
-    if (area.width <= 0)
-        return true;
+    // Rows of no width still report, as the plain form's do.
+    const size_t width = size_t(std::max(area.width, 0));
     ramp.PrepareRows(area);
-    std::vector<uint8_t> t(size_t(area.width)), s(select ? size_t(area.width) : 0);
+    std::vector<uint8_t> t(width), s(select ? width : 0);
     for (int i = 0; i < area.height; ++i) {
-        PaintSpan(dst, select, offsetX, offsetY, ramp, paint, area.x, area.x + area.width, area.y + i, t.data(),
-                  s.data());
+        if (width > 0)
+            PaintSpan(dst, select, offsetX, offsetY, ramp, paint, area.x, area.x + area.width, area.y + i, t.data(),
+                      s.data());
         if (!ProgressStep(progress, i, area.height))
             return false;
     }

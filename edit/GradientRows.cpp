@@ -200,6 +200,8 @@ TGradValues8::TGradValues8(uint8_t foreValue, uint8_t backValue, int sourceKind)
 
 void ReadSelectRow(const CImageTile8& select, int x, int y, int count, uint8_t* out)
 {
+    if (count <= 0)
+        return;
     if (y < 0 || y >= select.Height()) {
         std::memset(out, 0, size_t(count));
         return;
