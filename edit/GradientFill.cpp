@@ -1,6 +1,7 @@
 #include "edit/GradientFill.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "document/MangaSelect.h"
 #include "document/MangaUndo.h"
 #include "edit/EditFrame.h"
+#include "edit/GradientRows.h"
 #include "edit/ProgressFrame.h"
 #include "edit/RegionTarget.h"
 #include "foundation/MultiThread.h"
@@ -60,18 +62,6 @@ bool CGradRamp::Setup(const TGradLine& line)
     return true;
 }
 
-namespace {
-
-int Mirror(int64_t t)
-{
-    t = t < 0 ? -t : t;
-    const int64_t k = t / 256;
-    t &= 255;
-    return int(k % 2 != 0 ? 255 - t : t);
-}
-
-} // namespace
-
 int CGradRamp::At(int x, int y) const
 {
     if (shape == 1) {
@@ -80,13 +70,13 @@ int CGradRamp::At(int x, int y) const
         if (wrap == 0)
             return d2 >= D2 ? 255 : int(255 * d2 / D2);
         const int64_t t = int64_t(255.0 * std::sqrt(double(d2)) / D);
-        return wrap == 1 ? int(t & 255) : Mirror(t);
+        return wrap == 1 ? int(t & 255) : GradMirror(t);
     }
     const int64_t t = (A * x + B * y + C) >> 8;
     if (wrap == 1)
         return int(t & 255);
     if (wrap == 2)
-        return Mirror(t);
+        return GradMirror(t);
     return int(std::clamp<int64_t>(t, 0, 255));
 }
 
@@ -177,8 +167,8 @@ void PaintRows(TTile& dst, const CImageTile8* select, const NRECT& area, int off
 }
 
 template <class TTile, class TPaint>
-bool DrawRows(TTile& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
-              const TGradLine& line, const TPaint& paint, bool protect, TProgressFunc progress)
+bool DrawRowsPlain(TTile& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
+                   const TGradLine& line, const TPaint& paint, bool protect, TProgressFunc progress)
 {
     CGradRamp ramp;
     if (!ramp.Setup(line))
@@ -193,30 +183,93 @@ bool DrawRows(TTile& dst, const CImageTile8* select, const NRECT& rect, int offs
     return true;
 }
 
-// One tile of the parallel drawing. The tile exists before the workers
-// start, so painting it creates nothing and touches no shared row.
-template <class TTile, class TPaint>
-struct TGradTileItem {
+inline void PaintSegment(CImageTile32& dst, int x, int y, int count, const uint8_t* t, const uint8_t* select,
+                         const TGradColours32& paint)
+{
+    PaintGradientSegment32(dst, x, y, count, t, select, paint);
+}
+
+inline void PaintSegment(CImageTile8& dst, int x, int y, int count, const uint8_t* t, const uint8_t* select,
+                         const TGradValues8& paint)
+{
+    PaintGradientSegment8(dst, x, y, count, t, select, paint);
+}
+
+// Row y of the area between x0 and x1 (image coordinates): positions and
+// selection values for the whole span, then one segment per tile column.
+template <class TTile, class TTable>
+void PaintSpan(TTile& dst, const CImageTile8* select, int offsetX, int offsetY, const CGradRamp& ramp,
+               const TTable& paint, int x0, int x1, int y, uint8_t* t, uint8_t* s)
+{
+    ramp.Row(x0, y, x1 - x0, t);
+    if (select)
+        ReadSelectRow(*select, x0 + offsetX, y + offsetY, x1 - x0, s);
+    for (int x = x0; x < x1;) {
+        const int n = std::min(x1 - x, TTile::kTileSize - (x & (TTile::kTileSize - 1)));
+        PaintSegment(dst, x, y, n, t + (x - x0), select ? s + (x - x0) : nullptr, paint);
+        x += n;
+    }
+}
+
+template <class TTile, class TTable>
+bool DrawRows(TTile& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
+              const TGradLine& line, const TTable& paint, bool protect, TProgressFunc progress)
+{
+    CGradRamp ramp;
+    if (!ramp.Setup(line))
+        return false;
+    const NRECT area = DrawArea(dst, rect, protect);
+    // Rows of no width still report, as the plain form's do.
+    const size_t width = size_t(std::max(area.width, 0));
+    ramp.PrepareRows(area);
+    std::vector<uint8_t> t(width), s(select ? width : 0);
+    for (int i = 0; i < area.height; ++i) {
+        if (width > 0)
+            PaintSpan(dst, select, offsetX, offsetY, ramp, paint, area.x, area.x + area.width, area.y + i, t.data(),
+                      s.data());
+        if (!ProgressStep(progress, i, area.height))
+            return false;
+    }
+    return true;
+}
+
+// The parallel drawing: every worker takes the next tile of the area until
+// none is left, so that all of them stay busy to the end with a single wait.
+// A worker creates only its own tiles, and only where the row-by-row drawing
+// would (the spare-tile store has its own lock).
+template <class TTile, class TTable>
+struct TGradTileJob {
     TTile* dst;
     const CImageTile8* select;
-    NRECT area; // the tile cut to the drawing area
+    NRECT area;
     int offsetX, offsetY;
     const CGradRamp* ramp;
-    const TPaint* paint;
+    const TTable* paint;
+    int col0, cols, row0, tiles;
+    std::atomic<int> next{0};
 };
 
-template <class TTile, class TPaint>
+template <class TTile, class TTable>
 uint32_t GradTileProc(TWorkRecord* work)
 {
-    const auto* item = static_cast<const TGradTileItem<TTile, TPaint>*>(work->item);
-    PaintRows(*item->dst, item->select, item->area, item->offsetX, item->offsetY, *item->ramp, *item->paint,
-              item->area.y, item->area.y + item->area.height);
+    auto& job = *static_cast<TGradTileJob<TTile, TTable>*>(work->item);
+    constexpr int kTile = TTile::kTileSize;
+    uint8_t t[kTile], s[kTile];
+    for (int k = job.next.fetch_add(1, std::memory_order_relaxed); k < job.tiles;
+         k = job.next.fetch_add(1, std::memory_order_relaxed)) {
+        NRECT r;
+        r.SetIntersection(job.area, NRECT((job.col0 + k % job.cols) * kTile, (job.row0 + k / job.cols) * kTile,
+                                          kTile, kTile));
+        for (int y = r.y; y < r.y + r.height; ++y)
+            PaintSpan(*job.dst, job.select, job.offsetX, job.offsetY, *job.ramp, *job.paint, r.x, r.x + r.width, y,
+                      t, s);
+    }
     return 0;
 }
 
-template <class TTile, class TPaint>
+template <class TTile, class TTable>
 bool DrawTiles(TTile& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
-               const TGradLine& line, const TPaint& paint, bool protect, TProgressFunc progress)
+               const TGradLine& line, const TTable& paint, bool protect, TProgressFunc progress)
 {
     CGradRamp ramp;
     if (!ramp.Setup(line))
@@ -224,40 +277,52 @@ bool DrawTiles(TTile& dst, const CImageTile8* select, const NRECT& rect, int off
     const NRECT area = DrawArea(dst, rect, protect);
     if (area.width <= 0 || area.height <= 0)
         return true;
+    ramp.PrepareRows(area);
     constexpr int kTile = TTile::kTileSize;
-    const int c0 = area.x / kTile, c1 = (area.x + area.width - 1) / kTile;
-    const int r0 = area.y / kTile, r1 = (area.y + area.height - 1) / kTile;
-    std::vector<TGradTileItem<TTile, TPaint>> items;
-    items.reserve(size_t(c1 - c0 + 1) * size_t(r1 - r0 + 1));
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) {
-            if (!dst.AllocTile(c, r))
-                continue;
-            NRECT tileArea;
-            tileArea.SetIntersection(area, NRECT(c * kTile, r * kTile, kTile, kTile));
-            items.push_back({&dst, select, tileArea, offsetX, offsetY, &ramp, &paint});
-        }
-    std::vector<void*> work;
-    work.reserve(items.size());
-    for (auto& item : items)
-        work.push_back(&item);
-    RunParallel(GradTileProc<TTile, TPaint>, work, progress);
+    TGradTileJob<TTile, TTable> job;
+    job.dst = &dst;
+    job.select = select;
+    job.area = area;
+    job.offsetX = offsetX;
+    job.offsetY = offsetY;
+    job.ramp = &ramp;
+    job.paint = &paint;
+    job.col0 = area.x / kTile;
+    job.cols = (area.x + area.width - 1) / kTile - job.col0 + 1;
+    job.row0 = area.y / kTile;
+    job.tiles = job.cols * ((area.y + area.height - 1) / kTile - job.row0 + 1);
+    const std::vector<void*> work(size_t(std::min(job.tiles, int(kParallelBatchSize))), &job);
+    RunParallel(GradTileProc<TTile, TTable>, work, progress);
     return true;
 }
 
 } // namespace
 
+bool DrawGradient32Plain(CImageTile32& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
+                         const TGradLine& line, uint32_t fore, uint32_t back, int source, TProgressFunc progress)
+{
+    const TPaint32 paint{fore, back, source, line.protectAlpha != 0};
+    return DrawRowsPlain(dst, select, rect, offsetX, offsetY, line, paint, paint.protect, progress);
+}
+
+bool DrawGradient8Plain(CImageTile8& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
+                        const TGradLine& line, uint8_t fore, uint8_t back, int source, TProgressFunc progress)
+{
+    const TPaint8 paint{fore, back, source};
+    return DrawRowsPlain(dst, select, rect, offsetX, offsetY, line, paint, line.protectAlpha != 0, progress);
+}
+
 bool DrawGradient32(CImageTile32& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
                     const TGradLine& line, uint32_t fore, uint32_t back, int source, TProgressFunc progress)
 {
-    const TPaint32 paint{fore, back, source, line.protectAlpha != 0};
+    const TGradColours32 paint(fore, back, source, line.protectAlpha != 0);
     return DrawRows(dst, select, rect, offsetX, offsetY, line, paint, paint.protect, progress);
 }
 
 bool DrawGradient8(CImageTile8& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
                    const TGradLine& line, uint8_t fore, uint8_t back, int source, TProgressFunc progress)
 {
-    const TPaint8 paint{fore, back, source};
+    const TGradValues8 paint(fore, back, source);
     return DrawRows(dst, select, rect, offsetX, offsetY, line, paint, line.protectAlpha != 0, progress);
 }
 
@@ -265,14 +330,14 @@ bool DrawGradient32Parallel(CImageTile32& dst, const CImageTile8* select, const 
                             int offsetY, const TGradLine& line, uint32_t fore, uint32_t back, int source,
                             TProgressFunc progress)
 {
-    const TPaint32 paint{fore, back, source, line.protectAlpha != 0};
+    const TGradColours32 paint(fore, back, source, line.protectAlpha != 0);
     return DrawTiles(dst, select, rect, offsetX, offsetY, line, paint, paint.protect, progress);
 }
 
 bool DrawGradient8Parallel(CImageTile8& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
                            const TGradLine& line, uint8_t fore, uint8_t back, int source, TProgressFunc progress)
 {
-    const TPaint8 paint{fore, back, source};
+    const TGradValues8 paint(fore, back, source);
     return DrawTiles(dst, select, rect, offsetX, offsetY, line, paint, line.protectAlpha != 0, progress);
 }
 

@@ -13,6 +13,7 @@
 // back on every odd period.
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/Progress.h"
 #include "image/ImageTile.h"
@@ -48,24 +49,49 @@ public:
     bool Setup(const TGradLine& line);
     // t of the pixel at integer layer coordinates.
     int At(int x, int y) const;
+    // At(x + i, y) for i in [0, count), worked out along the row: linear
+    // positions by adding a step, circle positions only where the distance
+    // passes to the next position.
+    void Row(int x, int y, int count, uint8_t* out) const;
+    // For a circle that repeats or mirrors: the least squared distance of
+    // each position met over the area (layer coordinates), so that Row
+    // compares distances instead of taking a root where the position moves
+    // on. Row gives the same positions with or without it, anywhere.
+    void PrepareRows(const NRECT& area);
 
     int64_t A = 0, B = 0, C = 0; // linear coefficients x 65536
     int64_t D2 = 0;              // squared length, truncated
     double D = 0;
     int32_t cx = 0, cy = 0; // the start point truncated
     int32_t shape = 0, wrap = 0;
+    std::vector<int64_t> reach; // PrepareRows: reach[k], the least d2 at position k
 };
+
+// A position folded back on every odd period of 256, the mirror wrap.
+inline int GradMirror(int64_t t)
+{
+    t = t < 0 ? -t : t;
+    const int64_t k = t / 256;
+    t &= 255;
+    return int(k % 2 != 0 ? 255 - t : t);
+}
 
 // Workers: paint the ramp over the rectangle (layer coordinates) of a tiled
 // image, where the selection (canvas coordinates = layer + offset; null for
 // none) is not 0. Row by row on the calling thread, reporting after each row;
 // a progress function that answers false stops the drawing. The parallel
 // forms paint whole 128 x 128 tiles on the worker runner and give the bytes
-// of the row-by-row forms. False for a line of no length or a stop.
+// of the row-by-row forms. False for a line of no length or a stop. The
+// plain forms paint pixel by pixel through CGradRamp::At and the image's own
+// blends: the reference the others are checked against.
 bool DrawGradient32(CImageTile32& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
                     const TGradLine& line, uint32_t fore, uint32_t back, int source, TProgressFunc progress);
 bool DrawGradient8(CImageTile8& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
                    const TGradLine& line, uint8_t fore, uint8_t back, int source, TProgressFunc progress);
+bool DrawGradient32Plain(CImageTile32& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
+                         const TGradLine& line, uint32_t fore, uint32_t back, int source, TProgressFunc progress);
+bool DrawGradient8Plain(CImageTile8& dst, const CImageTile8* select, const NRECT& rect, int offsetX, int offsetY,
+                        const TGradLine& line, uint8_t fore, uint8_t back, int source, TProgressFunc progress);
 bool DrawGradient32Parallel(CImageTile32& dst, const CImageTile8* select, const NRECT& rect, int offsetX,
                             int offsetY, const TGradLine& line, uint32_t fore, uint32_t back, int source,
                             TProgressFunc progress);

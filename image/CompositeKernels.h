@@ -132,6 +132,19 @@ template <class T>
 TV_INLINE T NormalAlpha(T d, T s, uint32_t o)
 {
     const T sa = s >> 24, da = d >> 24;
+    if (o == 255) {
+        // At full opacity k is sa itself, and over an opaque pixel the general quotient's
+        // weights are 255 times those of the opaque mix with u = 65025: the same fraction, so
+        // one formula serves every destination with fewer steps (the layers' usual case).
+        const T r = (sa << 8) - sa;
+        const T u = r + (255 - sa) * da;
+        const T w = u - r;
+        const T q = Max(u, Splat<T>(1));
+        T out = DivBy255(u) << 24;
+        for (int c = 0; c < 3; ++c)
+            out |= DivExactF(w * Ch(d, c) + r * Ch(s, c), q) << (8 * c);
+        return Pick(u == 0, d, out);
+    }
     const T r = sa * o;
     const T k = DivBy255(r);
     const T u = r + 255 * da - da * k;
@@ -246,24 +259,33 @@ constexpr bool TakesDestinationClasses()
 }
 
 // One block of kernel K at d, from source lanes v: blocks wholly over opaque or wholly over
-// empty pixels take the one formula that holds there.
+// empty pixels take the one formula that holds there. False where the block took the general
+// formula.
 template <class K, class L, class P>
-TV_INLINE void WorkBlock(uint32_t* d, L v, const P& p)
+TV_INLINE bool WorkBlock(uint32_t* d, L v, const P& p)
 {
     using B = BlockOf<L>;
     if constexpr (TakesDestinationClasses<K>()) {
         const BlockAlphas da = AlphasOfPixels<B::kPixels>(d);
         if (da.full) {
             Store(d, K::PxOntoOpaque(B::Load(d), v, p));
-            return;
+            return true;
         }
         if (da.none) {
             Store(d, K::PxOntoEmpty(B::Load(d), v, p));
-            return;
+            return true;
         }
     }
     Store(d, K::Px(B::Load(d), v, p));
+    return false;
 }
+
+// Blocks after one of mixed alphas that go straight to the general formula. The classes only
+// save work where they hold, within runs of like pixels (a layer's flat areas); over pixels that
+// vary one by one the tests never hold and cost a good part of the work. Seven blocks lose little
+// of a run of 256 like pixels and spare seven tests in eight elsewhere. The general formula
+// gives every class the bytes of its own, so this changes only the time.
+constexpr int kUntestedAfterMixed = 7;
 
 template <class K, class L>
 TV_INLINE void Run32(const uint32_t* s, uint32_t* d, int n, uint32_t o)
@@ -271,11 +293,17 @@ TV_INLINE void Run32(const uint32_t* s, uint32_t* d, int n, uint32_t o)
     using B = BlockOf<L>;
     constexpr int kPixels = B::kPixels;
     int i = 0;
+    int untested = 0;
     for (; i + kPixels <= n; i += kPixels) {
         // Two kilobytes ahead: the hardware's own prefetch starts afresh at every page, and the
         // heavier blocks leave it behind.
         __builtin_prefetch(s + i + kPrefetchAhead);
         __builtin_prefetch(d + i + kPrefetchAhead, 1);
+        if (untested > 0) {
+            --untested;
+            Store(d + i, K::Px(B::Load(d + i), B::Load(s + i), o));
+            continue;
+        }
         const BlockAlphas sa = AlphasOfPixels<kPixels>(s + i);
         // Every kernel here leaves the destination under an empty source, and these blocks
         // need not read it.
@@ -286,7 +314,8 @@ TV_INLINE void Run32(const uint32_t* s, uint32_t* d, int n, uint32_t o)
             Store(d + i, sv);
             continue;
         }
-        WorkBlock<K>(d + i, sv, o);
+        if (!WorkBlock<K>(d + i, sv, o))
+            untested = kUntestedAfterMixed;
     }
     // What is left of a row in sixteens takes a block of eight before the single pixels:
     // strokes recompose short runs, where the tail is much of the work.

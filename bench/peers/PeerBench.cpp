@@ -6,6 +6,9 @@
 //
 //   bench_peers [--size N] [--runs N] [--cases composite,dabs,pen,kept] [--narrow 1]
 //
+// --cases gradient (not in the default set) draws the gradient tool against pixman's gradients,
+// gradient-threads our threaded drawing against our single thread (GradientPeers.cpp).
+//
 // --narrow 1 keeps the composite kernels to their eight-pixel blocks (AVX2 or SSE2), as on a
 // processor without 512-bit vectors.
 //
@@ -38,6 +41,7 @@
 #include <vector>
 
 #include "../brush/BrushReplay.h"
+#include "GradientPeers.h"
 #include "brush/BrushInfo.h"
 #include "brush/BrushStroke.h"
 #include "brush/MangaBrush.h"
@@ -523,6 +527,13 @@ int main(int argc, char** argv)
         PenStrokeCases();
     if (wanted("kept"))
         KeptCases();
+    const auto listed = [&cases](const std::string& name) {
+        return ("," + cases + ",").find("," + name + ",") != std::string::npos;
+    };
+    if (listed("gradient"))
+        peers::GradientCases(g_runs);
+    if (listed("gradient-threads"))
+        peers::GradientThreadCases(g_runs);
     std::printf("load average at end: %s\n", LoadAverage().c_str());
     vips_shutdown();
     return 0;
