@@ -15,6 +15,8 @@
 #include "filters/FilterDialogs.h"
 #include "objects/Object3DPropertyWin.h"
 #include "objects/Object3DWin.h"
+#include "objects/ObjectComicWin.h"
+#include "objects/ObjectImgWin.h"
 #include "objects/ObjectWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushDesignWin.h"
@@ -147,6 +149,8 @@ void InstallFormCreators() {
   ForEachFilterDialog([](const std::string& name, TFilterDialogCreator create) { SetFormCreator(name, create); });
   SetFormCreator("TFormObject3D", [](TApplication& a) { a.CreateForm(FormObject3D); });
   SetFormCreator("TFormObject3DProperty", [](TApplication& a) { a.CreateForm(FormObject3DProperty); });
+  SetFormCreator("TFormObjectComic", [](TApplication& a) { a.CreateForm(FormObjectComic); });
+  SetFormCreator("TFormObjectImg", [](TApplication& a) { a.CreateForm(FormObjectImg); });
   SetFormCreator("TFormDebugLog", [](TApplication& a) { CreateDebugLogWindow(a); });
   SetFormCreator("TFormDevBench", [](TApplication& a) { CreateDevBenchWindow(a); });
   SetFormCreator("TFormDevTest", [](TApplication& a) { CreateDevTestWindow(a); });

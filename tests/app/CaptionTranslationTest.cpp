@@ -89,8 +89,8 @@ std::optional<std::wstring> Shown(TComponent& component, CaptionProperty propert
 // The windows with a caption table that this program does not make yet. Each must really be
 // missing, so that this list shrinks as they arrive.
 const std::set<std::wstring>& AwaitedWindows() {
-  static const std::set<std::wstring> awaited = {L"TFormObjectText", L"TFormObjectComic",     L"TFormObjectImg",
-                                                 L"TFormObjectAddPolygon", L"TFormObjectAdd", L"TFormObjectProperty"};
+  static const std::set<std::wstring> awaited = {L"TFormObjectText", L"TFormObjectAddPolygon", L"TFormObjectAdd",
+                                                 L"TFormObjectProperty"};
   return awaited;
 }
 

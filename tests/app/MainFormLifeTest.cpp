@@ -262,12 +262,13 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   // options, the brush palette and brush control, the grid settings, the brush property dialog, the
   // new-image dialog, the palette entry and pattern paste dialogs, the layer property, halftone and
   // homogenise dialogs, the custom layer dialog, the undo panel, the size list and pop-up, the
-  // navigator, the 3D object editor and its property dialog, the Tab-key dialog and the shortcut and
-  // key capture dialogs, the pattern name and move dialogs, the project window with its remove,
+  // navigator, the 3D object editor and its property dialog, the comic guide and image object
+  // dialogs, the Tab-key dialog and the shortcut and key capture dialogs, the pattern name and
+  // move dialogs, the project window with its remove,
   // insert, page-number, page-number adjust, web export, print options and panel division
   // dialogs; the eleven filter dialogs with the pattern, three line, levels, tone curve, channel,
   // posterisation and gradient dialogs; and the debug log, benchmark and test windows.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 65);
+  EXPECT_EQ(CreateRegisteredForms(*App()), 67);
   FreeToolWindows();
   for (TForm* project : {static_cast<TForm*>(FormProject), static_cast<TForm*>(FormProjectDelete),
                          static_cast<TForm*>(FormProjectInsert), static_cast<TForm*>(FormProjectExport),
