@@ -175,7 +175,6 @@ void TFormObject::AddComicObject() {
   if (object == nullptr) return;
   if (reru::CMangaUndo* undo = host.Undo()) undo->PushVectorAdd(layerIndex, index, "Vector (Add Template)");
   object->SetComicTemplate(dialog.EditName->Text());
-  object->SetEngine(document);
   dialog.StoreProp(object->GetProp());
   // A spread turns the thumbnail's page on its side.
   RenewThumbnail(*object);

@@ -14,6 +14,7 @@
 #include "fileformats/pictures/FileTypes.h"
 #include "image/Image1.h"
 #include "image/Image32.h"
+#include "image/Image8.h"
 #include "objects/ObjectComicWin.h"
 #include "objects/ObjectImgWin.h"
 #include "platform/forms/Dialogs.h"
@@ -450,12 +451,22 @@ TEST_F(ImageComic, ImagePreviewShowsThePictureFittedWithItsSizeAndDepth) {
   bits.SetPixel(0, 0, 1);
   mask->SetImage(P::kImage, bits);
   mask->GetProp().color = 0xFFFF0000u;
+  reru::CMangaVector* grey = d.engine.InsertVector(layer, 2);
+  reru::CImage8 levels(4, 2);
+  levels.Fill(0);
+  for (int y = 0; y < 2; ++y) {
+    levels.SetPixel(0, y, 255);
+    levels.SetPixel(1, y, 255);
+  }
+  grey->SetImage(P::kImage, levels);
+  grey->GetProp().color = 0xFFFF0000u;
   struct Case {
     int index;
     const wchar_t* status;
     int width, height;
   };
-  const Case cases[] = {{0, L"640 * 480 (32bpp)", 150, 112}, {1, L"2 * 1 (1bpp)", 150, 75}};
+  const Case cases[] = {
+      {0, L"640 * 480 (32bpp)", 150, 112}, {1, L"2 * 1 (1bpp)", 150, 75}, {2, L"4 * 2 (8bpp)", 150, 75}};
   for (const Case& c : cases) {
     std::wstring status;
     int w = 0, h = 0;
