@@ -19,6 +19,8 @@
 #include "objects/ObjectAddWin.h"
 #include "objects/ObjectPropertyWin.h"
 #include "objects/ObjectTextWin.h"
+#include "objects/ObjectComicWin.h"
+#include "objects/ObjectImgWin.h"
 #include "objects/ObjectWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushDesignWin.h"
@@ -155,6 +157,8 @@ void InstallFormCreators() {
   SetFormCreator("TFormObjectProperty", [](TApplication& a) { a.CreateForm(FormObjectProperty); });
   SetFormCreator("TFormObjectAdd", [](TApplication& a) { a.CreateForm(FormObjectAdd); });
   SetFormCreator("TFormObjectAddPolygon", [](TApplication& a) { a.CreateForm(FormObjectAddPolygon); });
+  SetFormCreator("TFormObjectComic", [](TApplication& a) { a.CreateForm(FormObjectComic); });
+  SetFormCreator("TFormObjectImg", [](TApplication& a) { a.CreateForm(FormObjectImg); });
   SetFormCreator("TFormDebugLog", [](TApplication& a) { CreateDebugLogWindow(a); });
   SetFormCreator("TFormDevBench", [](TApplication& a) { CreateDevBenchWindow(a); });
   SetFormCreator("TFormDevTest", [](TApplication& a) { CreateDevTestWindow(a); });

@@ -221,6 +221,12 @@ public:
     // draws the object into it.
     void ResetThumbnail();
     void UpdateThumbnail();
+    // The bitmap of an image or text object drawn over the whole of an image
+    // the caller has sized (shrunk smoothly, or enlarged nearest-pixel):
+    // depth 32 into the colour image, depths 8 and 1 into the coverage image
+    // (255 where a 1-bit pixel is set). The other image is left as it is;
+    // nothing happens for other objects.
+    void RenderImagePreview(CImage32& colour, CImage8& coverage) const;
 
     // The reduced level a 1-bit bitmap is drawn from at a horizontal scale:
     // 0 above 0.5, else the first k in 1 .. 6 with scale above 0.5^(k + 1),

@@ -1,6 +1,7 @@
 // The object thumbnail of the object panel: at most 40 x 40, the bitmap of
 // image and text objects shrunk, a sketch of the page for comic templates,
-// and every other object drawn into its widened bounds.
+// and every other object drawn into its widened bounds; and the larger
+// picture of an image object that its property dialog shows.
 
 #include <algorithm>
 
@@ -78,6 +79,18 @@ void CMangaVector::UpdateThumbnail()
     option.offsetY = -option.scaleY * bounds.y;
     option.aaMode = 1;
     Render(thumb_, option);
+}
+
+void CMangaVector::RenderImagePreview(CImage32& colour, CImage8& coverage) const
+{
+    if (prop_.type != P::kImage && prop_.type != P::kText)
+        return;
+    if (imageBpp_ == 32)
+        ShrinkPlaneToImage32(colour, image32_, 0, 0, image32_.Width(), image32_.Height(), true);
+    else if (imageBpp_ == 8)
+        ShrinkPlaneToImage8(coverage, image8_, 0, 0, image8_.Width(), image8_.Height(), true);
+    else if (imageBpp_ == 1)
+        ShrinkPlaneToImage8(coverage, image1_, 0, 0, image1_.Width(), image1_.Height(), true);
 }
 
 } // namespace reru

@@ -29,10 +29,6 @@ class IObjectPanelHost {
   // The levels dialog on the active document, showing the histogram of a channel: 0 the
   // combined one, 1 red, green and blue. Nothing until that dialog is connected.
   virtual void OpenLevels(int /*channel*/) {}
-  // The dialog that edits the object at the index of the active vector layer, by its type, with
-  // its undo step; the panel has checked the document, the index and the lock. Filled by the
-  // object dialogs.
-  virtual void EditObject(int /*index*/) {}
 };
 
 IObjectPanelHost& ObjectPanelHost();

@@ -86,15 +86,6 @@ std::optional<std::wstring> Shown(TComponent& component, CaptionProperty propert
   return std::nullopt;
 }
 
-// The windows with a caption table that this program does not make yet. Each must really be
-// missing, so that this list shrinks as they arrive.
-const std::set<std::wstring>& AwaitedWindows() {
-  static const std::set<std::wstring> awaited = {L"TFormObjectComic", L"TFormObjectImg"};
-  return awaited;
-}
-
-bool AwaitsItsWindow(const std::wstring& form, const std::wstring&) { return AwaitedWindows().contains(form); }
-
 class CaptionTranslation : public MainFormFixture, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
@@ -122,10 +113,6 @@ class CaptionTranslation : public MainFormFixture, public ::testing::WithParamIn
       const std::wstring form = table.form;
       if (Window(form) != nullptr) continue;
       auto* window = dynamic_cast<TForm*>(FindOwnedComponent(*App(), form.substr(1)));
-      if (AwaitsItsWindow(form, L"")) {
-        EXPECT_EQ(window, nullptr) << "arrived: drop it from AwaitedWindows: " << form;
-        continue;
-      }
       ASSERT_NE(window, nullptr) << form;
       windows_.emplace_back(form, window);
       dialogs_.push_back(window);
@@ -191,10 +178,8 @@ TEST_P(CaptionTranslation, EveryEntryShowsItsTextOnItsComponent) {
   ResetCaptionTranslation();
   for (const auto& [name, window] : windows_) {
     if (window == form_) continue;
-    // What it could not apply is only what has not been built yet.
-    for (const std::wstring& missed : TranslateWindow(*window)) {
-      EXPECT_TRUE(AwaitsItsWindow(name, missed.substr(0, missed.find(L'.')))) << missed;
-    }
+    // Every entry finds its component.
+    for (const std::wstring& missed : TranslateWindow(*window)) ADD_FAILURE() << name << ": " << missed;
   }
   int checked = 0;
   for (const reru::CaptionTable& table : reru::CaptionTables()) {
@@ -205,10 +190,6 @@ TEST_P(CaptionTranslation, EveryEntryShowsItsTextOnItsComponent) {
       TComponent* component = window == nullptr ? nullptr
                               : name.empty()    ? window
                                                 : FindOwnedComponent(*window, name);
-      if (AwaitsItsWindow(form, name)) {
-        EXPECT_EQ(component, nullptr) << "arrived: drop it from AwaitsItsWindow: " << name;
-        continue;
-      }
       EXPECT_NE(component, nullptr) << form << " " << name;
       if (component == nullptr) continue;
       const std::optional<std::wstring> shown = Shown(*component, entry.property);
@@ -227,8 +208,8 @@ TEST_P(CaptionTranslation, EveryEntryShowsItsTextOnItsComponent) {
       }
     }
   }
-  // The main menu and the tool windows, then the entries of the 54 dialogs built so far.
-  EXPECT_GE(checked, 193 + 8 + 58 + 71 + 1 + 1 + 1 + 1 + 378 + 24 + 20);
+  // The main menu and the tool windows, then the entries of every dialog.
+  EXPECT_GE(checked, 193 + 8 + 58 + 71 + 1 + 1 + 1 + 1 + 378 + 24 + 20 + 13 + 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionTranslation, ::testing::Values(0, 1, 2));

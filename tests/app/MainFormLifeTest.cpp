@@ -263,12 +263,12 @@ TEST_F(MainFormLifeTest, TimersRunOnlyFromTheLastFormUntilTheCloseStopsThemFirst
   // new-image dialog, the palette entry and pattern paste dialogs, the layer property, halftone and
   // homogenise dialogs, the custom layer dialog, the undo panel, the size list and pop-up, the
   // navigator, the text dialog, the 3D object editor and its property dialog, the object add, star
-  // and object property dialogs, the Tab-key dialog and the shortcut and
+  // and object property dialogs, the comic guide and image object dialogs, the Tab-key dialog and the shortcut and
   // key capture dialogs, the pattern name and move dialogs, the project window with its remove,
   // insert, page-number, page-number adjust, web export, print options and panel division
   // dialogs; the eleven filter dialogs with the pattern, three line, levels, tone curve, channel,
   // posterisation and gradient dialogs; and the debug log, benchmark and test windows.
-  EXPECT_EQ(CreateRegisteredForms(*App()), 69);
+  EXPECT_EQ(CreateRegisteredForms(*App()), 71);
   FreeToolWindows();
   for (TForm* project : {static_cast<TForm*>(FormProject), static_cast<TForm*>(FormProjectDelete),
                          static_cast<TForm*>(FormProjectInsert), static_cast<TForm*>(FormProjectExport),

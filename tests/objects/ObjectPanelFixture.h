@@ -75,12 +75,10 @@ class PanelHost : public IObjectPanelHost {
   void RedrawDocument(reru::CMangaEngine& document) override { redrawn.push_back(&document); }
   void LayoutDocument() override { ++layouts; }
   void OpenLevels(int channel) override { levels.push_back(channel); }
-  void EditObject(int index) override { edited.push_back(index); }
   std::vector<Doc*> open;
   std::vector<reru::CMangaEngine*> redrawn;
   int layouts = 0;
   std::vector<int> levels;
-  std::vector<int> edited;
 };
 
 class ObjectPanel : public ::testing::Test {

@@ -1,0 +1,31 @@
+#include "objects/DialogNumbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "objects/Object3DNumbers.h"
+#include "panels/brush/FormParts.h"
+#include "platform/forms/ListCtrls.h"
+#include "platform/forms/StdCtrls.h"
+
+namespace reru {
+
+bool ReadFiniteReal(const std::wstring& text, double& value)
+{
+    double v = 0;
+    if (!ReadReal(text, v) || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+bool ReadUpDownEdit(const TUpDown& upDown, const TEdit& edit, int& value)
+{
+    int v = 0;
+    if (!ParseDialogInt(edit.Text(), v))
+        return false;
+    value = std::clamp(v, std::min(upDown.Min, upDown.Max), std::max(upDown.Min, upDown.Max));
+    return true;
+}
+
+} // namespace reru
