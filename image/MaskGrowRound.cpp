@@ -22,6 +22,7 @@
 
 #include "image/CircleSampler.h"
 #include "image/MaskGrow.h"
+#include "image/MaskGrowDistance.h"
 #include "image/MaskGrowPasses.h"
 #include "image/ParallelRunner.h"
 #include "image/VectorBlocks.h"
@@ -234,10 +235,43 @@ struct TDiscItem {
     size_t last = 0;
 };
 
+// From this radius on, 1-bit masks go by distances (MaskGrowDistance.h),
+// whose cost per pixel stays the same at every radius; below it the table's
+// few vector extremes per pixel cost less.
+constexpr int kDistanceRadius = 10;
+
+// The longest run of tiles one distance call takes: its work rows stay
+// within a few megabytes.
+constexpr int kDistanceRunTiles = 32;
+
+// The item's tiles by distances: runs of neighbouring tiles of one tile row
+// share the window of r columns around them.
+void DistanceTiles(const TDiscItem<CImageTile1>& item, bool grow)
+{
+    size_t k = item.first;
+    while (k < item.last) {
+        const auto [col, row] = item.tiles[k];
+        size_t end = k + 1;
+        while (end < item.last && item.tiles[end].second == row && item.tiles[end].first == col + int(end - k) &&
+               int(end - k) < kDistanceRunTiles)
+            ++end;
+        DiscDistanceTiles1(*item.source, *item.destination, row, col, col + int(end - k), item.plan->radius, grow);
+        for (; k < end; ++k)
+            item.destination->CompactTile(item.tiles[k].first, item.tiles[k].second);
+    }
+    TrimDiscDistanceScratch();
+}
+
 template <class TImage, bool kMax>
 uint32_t RunDiscItem(TWorkRecord* work)
 {
     const auto* item = static_cast<const TDiscItem<TImage>*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
+    if constexpr (std::is_same_v<TImage, CImageTile1>) {
+        if (item->plan->radius >= kDistanceRadius) {
+            DistanceTiles(*item, kMax);
+            return 0;
+        }
+    }
     for (size_t k = item->first; k < item->last; ++k) {
         const auto [col, row] = item->tiles[k];
         DiscTile<TImage, kMax>(*item->source, *item->destination, col, row, *item->plan);
