@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <vector>
 
 namespace reru {
@@ -77,57 +75,64 @@ int CountInBefore(const uint8_t* p, int n)
     return k;
 }
 
+// The states live in the mask's own tiles, made when the fill first reaches
+// a tile and turned into the mask's values at the end, so the fill needs no
+// memory of its own beyond the waiting runs.
 class CSpanFill {
 public:
-    CSpanFill(CFillMatcher& matcher, int width, int height, const NRECT& area)
-        : matcher_(matcher), width_(width), height_(height), area_(area), cols_((width + kTile - 1) >> kShift),
-          rows_((height + kTile - 1) >> kShift), bands_(size_t(rows_)), known_(size_t(cols_) * size_t(rows_), 0),
+    CSpanFill(CFillMatcher& matcher, CImageTile8& mask, const NRECT& area)
+        : matcher_(matcher), mask_(mask), width_(mask.Width()), height_(mask.Height()), area_(area),
+          cols_(mask.TileCountX()), rows_(mask.TileCountY()), states_(size_t(cols_) * size_t(rows_), nullptr),
           filled_(size_t(cols_) * size_t(rows_), 0)
     {
     }
 
-    bool Run(CImageTile8& mask, int x, int y, uint8_t value, int64_t limit, size_t* longest);
+    bool Run(int x, int y, uint8_t value, int64_t limit, size_t* longest);
 
 private:
-    uint8_t* Row(int y) { return bands_[size_t(y >> kShift)].get() + size_t(y & (kTile - 1)) * size_t(width_); }
+    size_t Index(int col, int row) const { return size_t(row) * size_t(cols_) + size_t(col); }
+    // The states of row y in tile column col, which must be known.
+    uint8_t* Segment(int col, int y) const
+    {
+        return states_[Index(col, y >> kShift)] + size_t(y & (kTile - 1)) * stride_;
+    }
     bool Know(int col, int row);
     bool KnowRow(int y, int x0, int x1);
-    bool Write(CImageTile8& mask, uint8_t value);
+    void Finish(uint8_t value);
 
     CFillMatcher& matcher_;
+    CImageTile8& mask_;
     int width_, height_;
     NRECT area_; // the clip, inside the canvas
     int cols_, rows_;
-    std::vector<std::unique_ptr<uint8_t[]>> bands_; // kTile rows each, made on first use
-    std::vector<uint8_t> known_;                    // per tile: states made
-    std::vector<int32_t> filled_;                   // per tile: pixels reached
+    size_t stride_ = kTile;
+    std::vector<uint8_t*> states_; // per tile: its pixels once its states are made
+    std::vector<int32_t> filled_;  // per tile: pixels reached
 };
 
 // Makes the states of tile (col, row): what the matcher says inside the
 // clip, out elsewhere.
 bool CSpanFill::Know(int col, int row)
 {
-    uint8_t& known = known_[size_t(row) * size_t(cols_) + size_t(col)];
-    if (known)
+    uint8_t*& states = states_[Index(col, row)];
+    if (states)
         return true;
-    std::unique_ptr<uint8_t[]>& band = bands_[size_t(row)];
-    if (!band) {
-        band.reset(new (std::nothrow) uint8_t[size_t(kTile) * size_t(width_)]);
-        if (!band)
-            return false;
-    }
+    CImage8* tile = mask_.AllocTile(col, row);
+    if (!tile)
+        return false;
+    stride_ = size_t(tile->PixelAtUnchecked(0, 1) - tile->PixelAtUnchecked(0, 0));
+    uint8_t* base = tile->PixelAtUnchecked(0, 0);
     const int x0 = col * kTile, y0 = row * kTile;
     const int w = std::min(kTile, width_ - x0), h = std::min(kTile, height_ - y0);
     const int ax0 = std::max(x0, area_.x), ax1 = std::min(x0 + w, area_.x + area_.width);
     const int ay0 = std::max(y0, area_.y), ay1 = std::min(y0 + h, area_.y + area_.height);
-    uint8_t* base = band.get() + size_t(x0);
     if (ax0 >= ax1 || ay0 >= ay1) {
         for (int ty = 0; ty < h; ++ty)
-            std::memset(base + size_t(ty) * size_t(width_), kOut, size_t(w));
+            std::memset(base + size_t(ty) * stride_, kOut, size_t(w));
     } else {
         for (int ty = 0; ty < h; ++ty) {
             const int yy = y0 + ty;
-            uint8_t* line = base + size_t(ty) * size_t(width_);
+            uint8_t* line = base + size_t(ty) * stride_;
             if (yy < ay0 || yy >= ay1) {
                 std::memset(line, kOut, size_t(w));
                 continue;
@@ -135,11 +140,13 @@ bool CSpanFill::Know(int col, int row)
             std::memset(line, kOut, size_t(ax0 - x0));
             std::memset(line + (ax1 - x0), kOut, size_t(x0 + w - ax1));
         }
-        if (!matcher_.Match(ax0, ay0, ax1 - ax0, ay1 - ay0, base + size_t(ay0 - y0) * size_t(width_) + (ax0 - x0),
-                            width_))
+        if (!matcher_.Match(ax0, ay0, ax1 - ax0, ay1 - ay0, base + size_t(ay0 - y0) * stride_ + (ax0 - x0),
+                            ptrdiff_t(stride_))) {
+            mask_.DeleteTile(col, row);
             return false;
+        }
     }
-    known = 1;
+    states = base;
     return true;
 }
 
@@ -153,12 +160,14 @@ bool CSpanFill::KnowRow(int y, int x0, int x1)
     return true;
 }
 
-bool CSpanFill::Run(CImageTile8& mask, int x, int y, uint8_t value, int64_t limit, size_t* longest)
+bool CSpanFill::Run(int x, int y, uint8_t value, int64_t limit, size_t* longest)
 {
     if (!Know(x >> kShift, y >> kShift))
         return false;
-    if (Row(y)[x] != kIn)
+    if (Segment(x >> kShift, y)[x & (kTile - 1)] != kIn) {
+        Finish(value);
         return true; // outside the clip: nothing to fill
+    }
     struct TSeed {
         int32_t x, y;
     };
@@ -168,61 +177,57 @@ bool CSpanFill::Run(CImageTile8& mask, int x, int y, uint8_t value, int64_t limi
     int minX = width_, minY = height_, maxX = -1, maxY = -1;
     const int top = area_.y, bottom = area_.y + area_.height;
     bool done = true;
-    while (!stack.empty()) {
+    while (done && !stack.empty()) {
         const TSeed s = stack.back();
         stack.pop_back();
-        uint8_t* row = Row(s.y);
-        if (row[s.x] != kIn)
+        const int row = s.y >> kShift;
+        if (Segment(s.x >> kShift, s.y)[s.x & (kTile - 1)] != kIn)
             continue;
-        // Walk left and right through whole tiles, making the next tile's
+        // Walk left and right a tile's row at a time, making the next tile's
         // states when the run reaches its edge.
         int left = s.x;
         for (;;) {
-            const int start = left & ~(kTile - 1);
-            left -= CountInBefore(row + left, left - start);
+            const int col = left >> kShift, start = col << kShift;
+            left -= CountInBefore(Segment(col, s.y) + (left - start), left - start);
             if (left != start || left == 0)
                 break;
-            if (!Know((left - 1) >> kShift, s.y >> kShift)) {
+            if (!Know(col - 1, row)) {
                 done = false;
                 break;
             }
-            if (row[left - 1] != kIn)
+            if (Segment(col - 1, s.y)[kTile - 1] != kIn)
                 break;
             --left;
         }
         int right = s.x + 1; // one past the run
-        while (right < width_) {
-            if ((right & (kTile - 1)) == 0 && !Know(right >> kShift, s.y >> kShift)) {
+        while (done && right < width_) {
+            const int col = right >> kShift, start = col << kShift;
+            if (right == start && !Know(col, row)) {
                 done = false;
                 break;
             }
-            const int end = std::min((right | (kTile - 1)) + 1, width_);
-            right += FindNotIn(row + right, end - right);
+            const int end = std::min(start + kTile, width_);
+            right += FindNotIn(Segment(col, s.y) + (right - start), end - right);
             if (right != end)
                 break;
         }
         if (!done)
             break;
-        std::memset(row + left, kFilled, size_t(right - left));
-        {
-            const size_t band = size_t(s.y >> kShift) * size_t(cols_);
-            for (int c = left >> kShift; c <= (right - 1) >> kShift; ++c) {
-                const int from = std::max(left, c * kTile), to = std::min(right, (c + 1) * kTile);
-                filled_[band + size_t(c)] += to - from;
-            }
+        for (int c = left >> kShift; c <= (right - 1) >> kShift; ++c) {
+            const int from = std::max(left, c * kTile), to = std::min(right, (c + 1) * kTile);
+            std::memset(Segment(c, s.y) + (from - c * kTile), kFilled, size_t(to - from));
+            filled_[Index(c, row)] += to - from;
         }
         minX = std::min(minX, left);
         maxX = std::max(maxX, right - 1);
         minY = std::min(minY, int(s.y));
         maxY = std::max(maxY, int(s.y));
         if (limit > 0 && int64_t(maxX - minX + 1) * (maxY - minY + 1) >= limit) {
-            if (longest)
-                *longest = most;
-            Write(mask, value);
-            return false;
+            done = false;
+            break;
         }
         // One seed for every run of the rows above and below that the run
-        // touches.
+        // touches; a run going on across a tile's edge keeps its one seed.
         for (const int ny : {s.y - 1, s.y + 1}) {
             if (ny < top || ny >= bottom)
                 continue;
@@ -230,54 +235,61 @@ bool CSpanFill::Run(CImageTile8& mask, int x, int y, uint8_t value, int64_t limi
                 done = false;
                 break;
             }
-            const uint8_t* next = Row(ny);
-            int i = left;
-            while (i < right) {
-                i += FindIn(next + i, right - i);
-                if (i >= right)
-                    break;
-                stack.push_back({i, ny});
-                i += FindNotIn(next + i, right - i);
+            bool open = false;
+            for (int c = left >> kShift; c <= (right - 1) >> kShift; ++c) {
+                const int start = c * kTile;
+                const uint8_t* next = Segment(c, ny) - start;
+                const int to = std::min(right, start + kTile);
+                int i = std::max(left, start);
+                if (open) {
+                    i += FindNotIn(next + i, to - i);
+                    if (i >= to)
+                        continue;
+                    open = false;
+                }
+                while (i < to) {
+                    i += FindIn(next + i, to - i);
+                    if (i >= to)
+                        break;
+                    stack.push_back({i, ny});
+                    i += FindNotIn(next + i, to - i);
+                    open = i >= to;
+                }
             }
         }
-        if (!done)
-            break;
         most = std::max(most, stack.size());
     }
     if (longest)
         *longest = most;
-    if (!done)
-        return false;
-    return Write(mask, value);
+    Finish(value);
+    return done;
 }
 
-// Every reached pixel of the mask becomes the value; a tile reached all over
-// becomes a tile of that one value.
-bool CSpanFill::Write(CImageTile8& mask, uint8_t value)
+// Reached pixels become the value and the rest 0; a tile reached all over
+// or not at all becomes a tile of one value, as does every tile never
+// looked at (0). Tiles the mask had are reused where the fill looks.
+void CSpanFill::Finish(uint8_t value)
 {
     for (int row = 0; row < rows_; ++row)
         for (int col = 0; col < cols_; ++col) {
-            const int32_t count = filled_[size_t(row) * size_t(cols_) + size_t(col)];
-            if (count == 0)
+            uint8_t* states = states_[Index(col, row)];
+            if (!states) {
+                mask_.FillTile(col, row, 0);
                 continue;
+            }
+            const int32_t count = filled_[Index(col, row)];
             const int x0 = col * kTile, y0 = row * kTile;
             const int w = std::min(kTile, width_ - x0), h = std::min(kTile, height_ - y0);
-            if (count == w * h) {
-                mask.FillTile(col, row, value);
+            if (count == 0 || count == w * h) {
+                mask_.FillTile(col, row, count ? value : 0);
                 continue;
             }
-            CImage8* tile = mask.AllocTile(col, row);
-            if (!tile)
-                return false;
-            const uint8_t* states = bands_[size_t(row)].get() + size_t(x0);
             for (int ty = 0; ty < h; ++ty) {
-                const uint8_t* s = states + size_t(ty) * size_t(width_);
-                uint8_t* out = tile->PixelAtUnchecked(0, ty);
+                uint8_t* p = states + size_t(ty) * stride_;
                 for (int tx = 0; tx < w; ++tx)
-                    out[tx] = s[tx] == kFilled ? value : out[tx];
+                    p[tx] = p[tx] == kFilled ? value : 0;
             }
         }
-    return true;
 }
 
 } // namespace
@@ -300,8 +312,8 @@ bool SpanFill(CFillMatcher& matcher, int width, int height, CImageTile8& mask, i
         right = int(std::clamp<int64_t>(int64_t(clip->x) + clip->width, left, width));
         bottom = int(std::clamp<int64_t>(int64_t(clip->y) + clip->height, top, height));
     }
-    CSpanFill fill(matcher, width, height, NRECT(left, top, right - left, bottom - top));
-    return fill.Run(mask, x, y, value, limit, longest);
+    CSpanFill fill(matcher, mask, NRECT(left, top, right - left, bottom - top));
+    return fill.Run(x, y, value, limit, longest);
 }
 
 } // namespace reru

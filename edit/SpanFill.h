@@ -2,10 +2,11 @@
 
 // The scanline fill behind the region finders (FloodFill.h): every pixel
 // 4-connected to the seed through pixels that belong with it, found on a
-// plain byte per pixel (out, in, filled) that the reference fills a tile at a
-// time when the fill first reaches that tile. Runs are walked and neighbour
-// rows searched eight bytes at a time; tiles the region never reaches are
-// never read (nor rendered, for the merged picture).
+// byte per pixel (out, in, reached) held in the mask's own tiles, which the
+// reference fills a tile at a time when the fill first reaches that tile.
+// Runs are walked and neighbour rows searched eight bytes at a time; tiles
+// the region never reaches are never read (nor rendered, for the merged
+// picture).
 
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +28,10 @@ public:
 };
 
 // Fills the mask with `value` (not 0) over the region of the seed (x, y) on a
-// width x height reference, inside the clip when one is given. Mask pixels
-// outside the region keep their values; the mask must have the reference's
-// size. True when the seed lies on the reference and the fill ran to its
+// width x height reference, inside the clip when one is given, and with 0
+// elsewhere; the mask must have the reference's size. Tiles the mask holds
+// are written over where the fill reaches, so a fill can run on memory had
+// beforehand. True when the seed lies on the reference and the fill ran to its
 // end: a seed outside the clip fills nothing and is done. `limit` > 0 gives
 // up (false, what was filled so far written) once the bounding box of the
 // region reaches that many pixels. `longest`, when given, receives the
