@@ -11,6 +11,8 @@
 // loops below do a vector register at a time. Items read only the source and
 // write only their own tile, so threaded and serial runs give the same bytes,
 // and both give the bytes of the sliding-disc kernels (the …Plain forms).
+// From radius 10 on, 1-bit items go by distances instead (MaskGrowDistance.h),
+// runs of neighbouring tiles of one item sharing their window.
 
 #include <algorithm>
 #include <cmath>
