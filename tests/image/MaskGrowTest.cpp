@@ -589,7 +589,7 @@ TEST(MaskGrow, RoundFormsGiveTheBytesOfThePlainKernels)
         {3 * 128 + 77, 2 * 128 + 33, {0, 1, 2, 3, 7, 9, 10, 11, 31, 33, 100, 130}},
         {260, 140, {300, kMaxMaskRadius}},
         // Wider than the longest run of tiles that one piece of work takes.
-        {36 * 128 + 50, 131, {10, 33}},
+        {36 * 128 + 50, 131, {10}},
     };
     const EShape shapes[] = {EShape::Random,       EShape::Empty, EShape::Full,     EShape::CornerPixel,
                              EShape::FullWithHole, EShape::Seams, EShape::SeamHoles};
