@@ -354,7 +354,13 @@ void RunTiles(const TImage& source, TImage& destination, const TDiscPlan& plan,
     // this radius a tile costs less than waking the workers for it (measured:
     // r 1 ran slower threaded, r 10 even, r 100 twice as fast).
     constexpr int kThreadedRadius = 8;
-    if (runs == 1 || plan.radius < kThreadedRadius)
+    // A tile by distances costs a fraction of one by the table, and the same
+    // at every radius but for its window: threads paid only for the largest
+    // radii (measured at load 13 on 8 cores: r 10 and 100 ran 20-50 % slower
+    // threaded, r 300 twice as fast).
+    constexpr int kThreadedDistanceRadius = 200;
+    const bool byDistance = std::is_same_v<TImage, CImageTile1> && plan.radius >= kDistanceRadius;
+    if (runs == 1 || plan.radius < (byDistance ? kThreadedDistanceRadius : kThreadedRadius))
         RunParallelSerial(&RunDiscItem<TImage, kMax>, list, progress);
     else
         RunParallel(&RunDiscItem<TImage, kMax>, list, progress);
