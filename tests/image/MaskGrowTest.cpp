@@ -588,7 +588,7 @@ TEST(MaskGrow, RoundFormsGiveTheBytesOfThePlainKernels)
         {129, 257, {1, 4, 10, 100, 129, 255, 256}},
         {3 * 128 + 77, 2 * 128 + 33, {0, 1, 2, 3, 7, 9, 10, 11, 31, 33, 100, 130}},
         {260, 140, {300, kMaxMaskRadius}},
-        // Wider than the longest run of tiles that one piece of work takes.
+        // Wider than the longest run of tiles that one work item takes.
         {36 * 128 + 50, 131, {10}},
     };
     const EShape shapes[] = {EShape::Random,       EShape::Empty, EShape::Full,     EShape::CornerPixel,
