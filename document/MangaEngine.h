@@ -275,6 +275,9 @@ public:
     // The merged picture by 128 x 128 tiles, each rendered on first use; 0
     // outside the canvas.
     uint32_t GetMergedPixel(int x, int y);
+    // Tile (column, row) of that picture rendered into a 128 x 128 image of
+    // the caller's, without the cache; false outside the canvas.
+    bool RenderMergedTile(int column, int row, CImage32& tile);
     // Row y of the merged picture, rendered 64 rows at a time on first use,
     // optionally pushed toward grey outside the selection; null outside the
     // canvas or, with maskBySelection, without a selection mask. The spare row

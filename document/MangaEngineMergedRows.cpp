@@ -73,6 +73,17 @@ uint32_t CMangaEngine::PickRenderedMono(int x, int y)
     return RenderedPixel(*this, info, x, y);
 }
 
+bool CMangaEngine::RenderMergedTile(int column, int row, CImage32& tile)
+{
+    if (!mergedTiles_.IsTileInGrid(column, row) || tile.Width() != 128 || tile.Height() != 128)
+        return false;
+    TRasterInfo info;
+    info.noHalftone = true;
+    info.background = 0;
+    raster_->Render(tile, info, row, -128 * column);
+    return true;
+}
+
 uint32_t CMangaEngine::GetMergedPixel(int x, int y)
 {
     if (!InsideCanvas(*this, x, y))
@@ -81,12 +92,8 @@ uint32_t CMangaEngine::GetMergedPixel(int x, int y)
     const int row = y / 128;
     if (!mergedTiles_.HasTileImage(column, row)) {
         CImage32* tile = mergedTiles_.AllocTile(column, row);
-        if (!tile)
+        if (!tile || !RenderMergedTile(column, row, *tile))
             return 0;
-        TRasterInfo info;
-        info.noHalftone = true;
-        info.background = 0;
-        raster_->Render(*tile, info, row, -128 * column);
     }
     return mergedTiles_.GetPixel(x, y);
 }

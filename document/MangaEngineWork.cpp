@@ -17,12 +17,14 @@ namespace {
 template <class TTile>
 bool CopyTilesUnder(TTile& backup, const TTile& plane, int x, int y, int w, int h)
 {
-    if (NRECT(x, y, w, h).IsWhole(plane.Width(), plane.Height())) {
+    // A backup of the plane's size keeps its tiles, which take the new pixels
+    // without being made (and cleared) again; another size is copied anew.
+    if (backup.Width() != plane.Width() || backup.Height() != plane.Height()) {
+        if (!NRECT(x, y, w, h).IsWhole(plane.Width(), plane.Height()))
+            return false;
         backup.Copy(plane);
         return true;
     }
-    if (backup.Width() != plane.Width() || backup.Height() != plane.Height())
-        return false;
     NRECT r(x, y, w, h);
     r.ExpandToGrid(TTile::kTileSize);
     const int col0 = std::max(r.x / TTile::kTileSize, 0);

@@ -7,7 +7,9 @@
 
 #include "document/MangaEngine.h"
 #include "document/MangaSelect.h"
+#include "edit/SpanFill.h"
 #include "edit/TileRowReader.h"
+#include "image/SpanKernels32.h"
 #include "image/Vector2.h"
 
 namespace reru {
@@ -117,7 +119,7 @@ struct TTileReference {
     bool Differs(Pixel c, Pixel seed) const { return test(c, seed); }
 };
 
-// --- The scanline fill --------------------------------------------------------------------------
+// --- The plain scanline fill: pixel by pixel over a growing seed list ---------------------------
 
 template <class TReference>
 bool ScanlineFill(const TReference& ref, CImageTile8& mask, int x, int y, uint8_t value, const NRECT* clip,
@@ -255,6 +257,231 @@ bool MakeBarrier(CImageTile8& mask, const TTile& reference, int x, int y, TTest 
 
 } // namespace
 
+// --- Matchers: which pixels of a tile belong with the seed -----------------------------------
+
+namespace {
+
+// out[i] for a row of colours: exact for tolerance 0 and 1, else by the
+// colour distance, asked once for each run of one colour.
+void MatchColours(const uint32_t* src, int w, uint32_t seed, int tolerance, uint8_t* out)
+{
+    if (tolerance <= 1) {
+        for (int i = 0; i < w; ++i)
+            out[i] = src[i] == seed;
+        return;
+    }
+    uint32_t last = seed;
+    uint8_t lastMatch = 1;
+    for (int i = 0; i < w; ++i) {
+        if (src[i] != last) {
+            last = src[i];
+            lastMatch = !ColorDiffers(last, seed, tolerance);
+        }
+        out[i] = lastMatch;
+    }
+}
+
+// Values within the tolerance of the seed's: lo <= v <= hi.
+void MatchValues(const uint8_t* src, int w, uint8_t lo, uint8_t hi, uint8_t* out)
+{
+    const uint8_t span = uint8_t(hi - lo);
+    for (int i = 0; i < w; ++i)
+        out[i] = uint8_t(src[i] - lo) <= span;
+}
+
+void FillRows(uint8_t* out, ptrdiff_t stride, int w, int h, uint8_t v)
+{
+    for (int y = 0; y < h; ++y)
+        std::memset(out + y * stride, v, size_t(w));
+}
+
+class CColourMatcher : public CFillMatcher {
+public:
+    CColourMatcher(const CImageTile32& image, uint32_t seed, int tolerance)
+        : image_(image), seed_(seed), tolerance_(tolerance)
+    {
+    }
+    bool Match(int x0, int y0, int w, int h, uint8_t* out, ptrdiff_t stride) override
+    {
+        for (int y = 0; y < h; ++y) {
+            uint32_t fill = 0;
+            const uint32_t* src = image_.PeekPixelAddress(x0, y0 + y, fill);
+            if (!src) {
+                FillRows(out, stride, w, h, !ColorDiffers(fill, seed_, tolerance_));
+                return true;
+            }
+            MatchColours(src, w, seed_, tolerance_, out + y * stride);
+        }
+        return true;
+    }
+
+private:
+    const CImageTile32& image_;
+    uint32_t seed_;
+    int tolerance_;
+};
+
+class CValueMatcher : public CFillMatcher {
+public:
+    CValueMatcher(const CImageTile8& image, uint8_t seed, int tolerance)
+        : image_(image), lo_(uint8_t(std::max(0, seed - tolerance))), hi_(uint8_t(std::min(255, seed + tolerance)))
+    {
+    }
+    bool Match(int x0, int y0, int w, int h, uint8_t* out, ptrdiff_t stride) override
+    {
+        for (int y = 0; y < h; ++y) {
+            uint8_t fill = 0;
+            const uint8_t* src = image_.PeekPixelAddress(x0, y0 + y, fill);
+            if (!src) {
+                FillRows(out, stride, w, h, fill >= lo_ && fill <= hi_);
+                return true;
+            }
+            MatchValues(src, w, lo_, hi_, out + y * stride);
+        }
+        return true;
+    }
+
+private:
+    const CImageTile8& image_;
+    uint8_t lo_, hi_;
+};
+
+class CBitMatcher : public CFillMatcher {
+public:
+    CBitMatcher(const CImageTile1& image, uint8_t seed) : image_(image), seed_(uint8_t(seed & 1)) {}
+    bool Match(int x0, int y0, int w, int h, uint8_t* out, ptrdiff_t stride) override
+    {
+        const int start = x0 & ~(kTile - 1);
+        for (int y = 0; y < h; ++y) {
+            uint8_t fill = 0;
+            const uint8_t* bits = image_.PeekPixelAddress(start, y0 + y, fill);
+            if (!bits) {
+                FillRows(out, stride, w, h, (fill & 1) == seed_);
+                return true;
+            }
+            uint8_t* o = out + y * stride;
+            for (int i = 0; i < w; ++i) {
+                const int tx = x0 - start + i;
+                o[i] = ((bits[tx >> 3] >> (tx & 7)) & 1) == seed_;
+            }
+        }
+        return true;
+    }
+
+private:
+    const CImageTile1& image_;
+    uint8_t seed_;
+};
+
+class CRowsMatcher : public CFillMatcher {
+public:
+    CRowsMatcher(CBucketFastWrapper<CImageTile8>& rows, uint8_t seed, int tolerance)
+        : rows_(rows), lo_(uint8_t(std::max(0, seed - tolerance))), hi_(uint8_t(std::min(255, seed + tolerance)))
+    {
+    }
+    bool Match(int x0, int y0, int w, int h, uint8_t* out, ptrdiff_t stride) override
+    {
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* src = rows_.Row(y0 + y);
+            if (!src)
+                return false;
+            MatchValues(src + x0, w, lo_, hi_, out + y * stride);
+        }
+        return true;
+    }
+
+private:
+    CBucketFastWrapper<CImageTile8>& rows_;
+    uint8_t lo_, hi_;
+};
+
+// The merged picture rendered a tile at a time into one image of its own,
+// so that only the tiles the region reaches are rendered and nothing is
+// kept; with `shift` the colours pushed by the selection as GetMergedRow
+// pushes them.
+class CMergedMatcher : public CFillMatcher {
+public:
+    CMergedMatcher(CMangaEngine& engine, bool shift, int tolerance)
+        : engine_(engine), shift_(shift), tolerance_(tolerance), tile_(kTile, kTile)
+    {
+    }
+    // Renders the tile holding (x, y) unless it is the one held.
+    bool Render(int x, int y)
+    {
+        const int col = x / kTile, row = y / kTile;
+        if (col == col_ && row == row_)
+            return true;
+        col_ = row_ = -1;
+        if (tile_.Width() != kTile || !engine_.RenderMergedTile(col, row, tile_))
+            return false;
+        col_ = col;
+        row_ = row;
+        return true;
+    }
+    // Row y of the merged picture over x0 .. x0 + w - 1 (inside the tile
+    // held).
+    const uint32_t* Read(int x0, int y, int w)
+    {
+        const uint32_t* src = tile_.PixelAtUnchecked(x0 % kTile, y % kTile);
+        if (!shift_)
+            return src;
+        CMangaSelect* select = engine_.GetSelects().ActiveItem();
+        if (!select)
+            return nullptr;
+        std::memcpy(pushed_, src, size_t(w) * sizeof(uint32_t));
+        if (const uint8_t* coverage = select->GetImage().LoadLine(x0, y, w)) {
+            TDrawMode push;
+            push.mode = 32;
+            BltLine8To32(push, coverage + x0, 0, pushed_, 0, w);
+        }
+        return pushed_;
+    }
+    bool SetSeed(int x, int y)
+    {
+        const uint32_t* p = Render(x, y) ? Read(x, y, 1) : nullptr;
+        if (!p)
+            return false;
+        seed_ = *p;
+        return true;
+    }
+    bool Match(int x0, int y0, int w, int h, uint8_t* out, ptrdiff_t stride) override
+    {
+        if (!Render(x0, y0))
+            return false;
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* src = Read(x0, y0 + y, w);
+            if (!src)
+                return false;
+            MatchColours(src, w, seed_, tolerance_, out + y * stride);
+        }
+        return true;
+    }
+
+private:
+    CMangaEngine& engine_;
+    bool shift_;
+    int tolerance_;
+    CImage32 tile_;
+    int col_ = -1, row_ = -1;
+    uint32_t seed_ = 0;
+    uint32_t pushed_[kTile];
+};
+
+bool Report(bool done, size_t longest, TFloodFillStats* stats)
+{
+    if (stats)
+        stats->seeds = longest;
+    return done;
+}
+
+template <class TTile>
+bool InsideOf(const TTile& image, int x, int y)
+{
+    return x >= 0 && y >= 0 && x < image.Width() && y < image.Height();
+}
+
+} // namespace
+
 // --- Fills -----------------------------------------------------------------------------------------
 
 bool FloodFillMerged(CMangaEngine* engine, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
@@ -270,6 +497,76 @@ bool FloodFillMerged(CMangaEngine* engine, CImageTile8& mask, int x, int y, uint
         // An empty selection pushes no colour anywhere.
         shift = select->GetImage().HasContent();
     }
+    if (x < 0 || y < 0 || x >= engine->GetWidth() || y >= engine->GetHeight())
+        return false;
+    CMergedMatcher matcher(*engine, shift, ClampTolerance(tolerance));
+    size_t longest = 0;
+    const bool done = matcher.SetSeed(x, y) && SpanFill(matcher, engine->GetWidth(), engine->GetHeight(), mask, x,
+                                                        y, value, clip, limit, &longest);
+    return Report(done, longest, stats);
+}
+
+bool FloodFill32(const CImageTile32& reference, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
+                 const NRECT* clip, TFloodFillStats* stats)
+{
+    if (!InsideOf(reference, x, y))
+        return false;
+    CColourMatcher matcher(reference, reference.GetPixel(x, y), ClampTolerance(tolerance));
+    size_t longest = 0;
+    const bool done = SpanFill(matcher, reference.Width(), reference.Height(), mask, x, y, value, clip, 0, &longest);
+    return Report(done, longest, stats);
+}
+
+bool FloodFill8(const CImageTile8& reference, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
+                const NRECT* clip, TFloodFillStats* stats)
+{
+    if (!InsideOf(reference, x, y))
+        return false;
+    CValueMatcher matcher(reference, reference.GetPixel(x, y), ClampTolerance(tolerance));
+    size_t longest = 0;
+    const bool done = SpanFill(matcher, reference.Width(), reference.Height(), mask, x, y, value, clip, 0, &longest);
+    return Report(done, longest, stats);
+}
+
+bool FloodFill1(const CImageTile1& reference, CImageTile8& mask, int x, int y, uint8_t value, int /*tolerance*/,
+                const NRECT* clip, TFloodFillStats* stats)
+{
+    if (!InsideOf(reference, x, y))
+        return false;
+    CBitMatcher matcher(reference, reference.GetPixel(x, y));
+    size_t longest = 0;
+    const bool done = SpanFill(matcher, reference.Width(), reference.Height(), mask, x, y, value, clip, 0, &longest);
+    return Report(done, longest, stats);
+}
+
+bool FloodFillWrapped8(CBucketFastWrapper<CImageTile8>& wrapper, CImageTile8& mask, int x, int y, uint8_t value,
+                       int tolerance, const NRECT* clip, int64_t limit, TFloodFillStats* stats)
+{
+    if (x < 0 || y < 0 || x >= wrapper.Width() || y >= wrapper.Height())
+        return false;
+    const uint8_t* seedRow = wrapper.Row(y);
+    if (!seedRow)
+        return false;
+    CRowsMatcher matcher(wrapper, seedRow[x], ClampTolerance(tolerance));
+    size_t longest = 0;
+    const bool done = SpanFill(matcher, wrapper.Width(), wrapper.Height(), mask, x, y, value, clip, limit, &longest);
+    return Report(done, longest, stats);
+}
+
+// --- The plain fills ---------------------------------------------------------------------------
+
+bool FloodFillMergedPlain(CMangaEngine* engine, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
+                          bool withSelection, const NRECT* clip, int64_t limit, TFloodFillStats* stats)
+{
+    if (!engine)
+        return false;
+    bool shift = false;
+    if (withSelection) {
+        const CMangaSelect* select = engine->GetSelects().ActiveItem();
+        if (!select)
+            return false;
+        shift = select->GetImage().HasContent();
+    }
     // Rows cached earlier may have been made with the other masking.
     engine->ClearMergedCache();
     const bool done = ScanlineFill(TMergedReference{engine, shift, ClampTolerance(tolerance)}, mask, x, y, value,
@@ -278,32 +575,25 @@ bool FloodFillMerged(CMangaEngine* engine, CImageTile8& mask, int x, int y, uint
     return done;
 }
 
-bool FloodFill32(const CImageTile32& reference, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
-                 const NRECT* clip, TFloodFillStats* stats)
+bool FloodFillPlain32(const CImageTile32& reference, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
+                      const NRECT* clip, TFloodFillStats* stats)
 {
     using TRef = TTileReference<CImageTile32, TColorTest>;
     return ScanlineFill(TRef{&reference, TColorTest{ClampTolerance(tolerance)}}, mask, x, y, value, clip, 0, stats);
 }
 
-bool FloodFill8(const CImageTile8& reference, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
-                const NRECT* clip, TFloodFillStats* stats)
+bool FloodFillPlain8(const CImageTile8& reference, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
+                     const NRECT* clip, TFloodFillStats* stats)
 {
     using TRef = TTileReference<CImageTile8, TValueTest>;
     return ScanlineFill(TRef{&reference, TValueTest{ClampTolerance(tolerance)}}, mask, x, y, value, clip, 0, stats);
 }
 
-bool FloodFill1(const CImageTile1& reference, CImageTile8& mask, int x, int y, uint8_t value, int /*tolerance*/,
-                const NRECT* clip, TFloodFillStats* stats)
+bool FloodFillPlain1(const CImageTile1& reference, CImageTile8& mask, int x, int y, uint8_t value, int /*tolerance*/,
+                     const NRECT* clip, TFloodFillStats* stats)
 {
     using TRef = TTileReference<CImageTile1, TBitTest>;
     return ScanlineFill(TRef{&reference, TBitTest{}}, mask, x, y, value, clip, 0, stats);
-}
-
-bool FloodFillWrapped8(CBucketFastWrapper<CImageTile8>& wrapper, CImageTile8& mask, int x, int y, uint8_t value,
-                       int tolerance, const NRECT* clip, int64_t limit, TFloodFillStats* stats)
-{
-    return ScanlineFill(TWrappedReference{&wrapper, ClampTolerance(tolerance)}, mask, x, y, value, clip, limit,
-                        stats);
 }
 
 // --- Barriers --------------------------------------------------------------------------------------

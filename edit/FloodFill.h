@@ -1,17 +1,18 @@
 #pragma once
 
 // The region finders behind the bucket fill and the magic wand: scanline
-// flood fills that write a value into an 8-bit mask for every pixel connected
-// to a seed whose reference colour or value matches the seed's within a
-// tolerance, over the document's merged picture or a 32-, 8- or 1-bit tiled
-// image; the difference tests they use; and barrier masks, 255 wherever the
-// reference differs from the seed's value.
+// flood fills that write a value into an 8-bit mask for every pixel
+// 4-connected to a seed whose reference colour or value matches the seed's
+// within a tolerance, over the document's merged picture or a 32-, 8- or
+// 1-bit tiled image; the difference tests they use; and barrier masks, 255
+// wherever the reference differs from the seed's value.
 //
-// Masks have the reference's size (a fill refuses any other); 0 is outside
-// the region. A fill returns true when the seed lay inside the reference and
-// the fill ran to its end. The seed list only grows and is walked in order;
-// a neighbour already in the mask is never queued, so the list stays within
-// a small multiple of the filled pixels.
+// Masks have the reference's size (a fill refuses any other) and come empty;
+// 0 is outside the region. A fill returns true when the seed lay inside the
+// reference and the fill ran to its end. The fills read the reference a
+// tile at a time as the region reaches it (SpanFill.h); the …Plain forms
+// walk it pixel by pixel over a seed list that only grows, the reference
+// the others must match byte for byte, kept for the tests and benchmarks.
 
 #include <cstddef>
 #include <cstdint>
@@ -76,17 +77,20 @@ extern template class CBucketFastWrapper<CImageTile8>;
 
 // What a fill reports besides its result.
 struct TFloodFillStats {
-    // The largest length the seed list reached.
+    // The largest number of seeds that waited at once (the plain forms: the
+    // length of their list).
     size_t seeds = 0;
 };
 
-// The merged picture of the document (rendered 64 rows at a time on first
-// use, transparent background); with `withSelection` selected pixels read
+// The merged picture of the document (transparent background), rendered a
+// tile at a time where the region reaches (the plain form: 64 rows at a
+// time on first use); with `withSelection` selected pixels read
 // with their colours pushed across the middle, so the region stops at the
 // selection's edge (false without a selection object; with an empty
 // selection the colours read as they are). `limit` > 0 gives up, returning
 // false, once the bounding box of the filled spans reaches that many pixels.
-// The merged rows are dropped before and after.
+// The plain form drops the engine's merged rows before and after; the
+// other keeps no picture.
 bool FloodFillMerged(CMangaEngine* engine, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
                      bool withSelection, const NRECT* clip, int64_t limit, TFloodFillStats* stats = nullptr);
 bool FloodFill32(const CImageTile32& reference, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
@@ -99,6 +103,16 @@ bool FloodFill1(const CImageTile1& reference, CImageTile8& mask, int x, int y, u
 // An 8-bit image read through its row cache; the caller frees the rows.
 bool FloodFillWrapped8(CBucketFastWrapper<CImageTile8>& wrapper, CImageTile8& mask, int x, int y, uint8_t value,
                        int tolerance, const NRECT* clip, int64_t limit, TFloodFillStats* stats = nullptr);
+
+// The plain forms of the same fills.
+bool FloodFillMergedPlain(CMangaEngine* engine, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
+                          bool withSelection, const NRECT* clip, int64_t limit, TFloodFillStats* stats = nullptr);
+bool FloodFillPlain32(const CImageTile32& reference, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
+                      const NRECT* clip, TFloodFillStats* stats = nullptr);
+bool FloodFillPlain8(const CImageTile8& reference, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
+                     const NRECT* clip, TFloodFillStats* stats = nullptr);
+bool FloodFillPlain1(const CImageTile1& reference, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
+                     const NRECT* clip, TFloodFillStats* stats = nullptr);
 
 // --- Barrier masks ------------------------------------------------------------------------
 

@@ -12,7 +12,8 @@
 // empty and uniform areas cost next to nothing; every form runs one work item
 // per destination tile on the parallel worker runner and gives the same bytes
 // threaded and serial. The round forms cost in proportion to the radius, not
-// to the disc's area (MaskGrowRound.cpp). Progress goes to the callback (or nowhere when it is
+// to the disc's area (MaskGrowRound.cpp); the 1-bit ones from radius 10 on
+// cost nearly the same at every radius (MaskGrowDistance.h). Progress goes to the callback (or nowhere when it is
 // null); only the round forms can be cancelled through it.
 //
 // Radii run from 0 (nothing changes) to kMaxMaskRadius; a radius outside

@@ -11,6 +11,8 @@
 // loops below do a vector register at a time. Items read only the source and
 // write only their own tile, so threaded and serial runs give the same bytes,
 // and both give the bytes of the sliding-disc kernels (the …Plain forms).
+// From radius 10 on, 1-bit items go by distances instead (MaskGrowDistance.h),
+// runs of neighbouring tiles of one item sharing their window.
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,7 @@
 
 #include "image/CircleSampler.h"
 #include "image/MaskGrow.h"
+#include "image/MaskGrowDistance.h"
 #include "image/MaskGrowPasses.h"
 #include "image/ParallelRunner.h"
 #include "image/VectorBlocks.h"
@@ -234,10 +237,43 @@ struct TDiscItem {
     size_t last = 0;
 };
 
+// From this radius on, 1-bit masks go by distances (MaskGrowDistance.h),
+// whose cost per pixel stays the same at every radius; below it the table's
+// few vector extremes per pixel cost less.
+constexpr int kDistanceRadius = 10;
+
+// The longest run of tiles one distance call takes: its work rows stay
+// within a few megabytes.
+constexpr int kDistanceRunTiles = 32;
+
+// The item's tiles by distances: runs of neighbouring tiles of one tile row
+// share the window of r columns around them.
+void DistanceTiles(const TDiscItem<CImageTile1>& item, bool grow)
+{
+    size_t k = item.first;
+    while (k < item.last) {
+        const auto [col, row] = item.tiles[k];
+        size_t end = k + 1;
+        while (end < item.last && item.tiles[end].second == row && item.tiles[end].first == col + int(end - k) &&
+               int(end - k) < kDistanceRunTiles)
+            ++end;
+        DiscDistanceTiles1(*item.source, *item.destination, row, col, col + int(end - k), item.plan->radius, grow);
+        for (; k < end; ++k)
+            item.destination->CompactTile(item.tiles[k].first, item.tiles[k].second);
+    }
+    TrimDiscDistanceScratch();
+}
+
 template <class TImage, bool kMax>
 uint32_t RunDiscItem(TWorkRecord* work)
 {
     const auto* item = static_cast<const TDiscItem<TImage>*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
+    if constexpr (std::is_same_v<TImage, CImageTile1>) {
+        if (item->plan->radius >= kDistanceRadius) {
+            DistanceTiles(*item, kMax);
+            return 0;
+        }
+    }
     for (size_t k = item->first; k < item->last; ++k) {
         const auto [col, row] = item->tiles[k];
         DiscTile<TImage, kMax>(*item->source, *item->destination, col, row, *item->plan);
@@ -318,7 +354,13 @@ void RunTiles(const TImage& source, TImage& destination, const TDiscPlan& plan,
     // this radius a tile costs less than waking the workers for it (measured:
     // r 1 ran slower threaded, r 10 even, r 100 twice as fast).
     constexpr int kThreadedRadius = 8;
-    if (runs == 1 || plan.radius < kThreadedRadius)
+    // A tile by distances costs a fraction of one by the table, and the same
+    // at every radius but for its window: threads paid only for the largest
+    // radii (measured at load 13 on 8 cores: r 10 and 100 ran 20-50 % slower
+    // threaded, r 300 twice as fast).
+    constexpr int kThreadedDistanceRadius = 200;
+    const bool byDistance = std::is_same_v<TImage, CImageTile1> && plan.radius >= kDistanceRadius;
+    if (runs == 1 || plan.radius < (byDistance ? kThreadedDistanceRadius : kThreadedRadius))
         RunParallelSerial(&RunDiscItem<TImage, kMax>, list, progress);
     else
         RunParallel(&RunDiscItem<TImage, kMax>, list, progress);

@@ -58,6 +58,12 @@
 
 extern "C" void omp_set_num_threads(int);
 
+#ifdef TV_PEER_OPENCV
+// MorphologyPeers.cpp: "morphology" and "flood".
+void MorphologyCases(int runs);
+void FloodCases(int runs);
+#endif
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -534,6 +540,12 @@ int main(int argc, char** argv)
         peers::GradientCases(g_runs);
     if (listed("gradient-threads"))
         peers::GradientThreadCases(g_runs);
+#ifdef TV_PEER_OPENCV
+    if (wanted("morphology"))
+        MorphologyCases(g_runs);
+    if (wanted("flood"))
+        FloodCases(g_runs);
+#endif
     std::printf("load average at end: %s\n", LoadAverage().c_str());
     vips_shutdown();
     return 0;

@@ -97,6 +97,17 @@ TEST_F(RectCopy, TheWholePlaneIsAFullCopy)
         for (int col = 0; col < 3; ++col)
             EXPECT_FALSE(Stale(col, row));
     EXPECT_EQ(e.GetLayerBackup32().GetPixel(10, 10), 0xFF111111u);
+    // Taken again over tiles it kept: every pixel follows the plane, a tile
+    // that became one value holds no pixels, and the density images go.
+    layer->GetTile32().FillTile(0, 0, 0xFF333333);
+    layer->GetTile32().SetPixel(300, 200, 0xFF444444);
+    e.GetDensity().layer32.SetPixel(1, 1, 3);
+    e.TakeLayerBackupRect(0, 0, 384, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 384; ++x)
+            ASSERT_EQ(e.GetLayerBackup32().GetPixel(x, y), layer->GetTile32().GetPixel(x, y)) << x << "," << y;
+    EXPECT_FALSE(e.GetLayerBackup32().HasTileImage(0, 0));
+    EXPECT_EQ(e.GetDensity().layer32.GetPixel(1, 1), 0u);
 }
 
 TEST_F(RectCopy, RectanglesOutsideOrAPlaneOfAnotherSizeCopyNothing)

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
+#include <utility>
 
 #include "edit/FloodFill.h"
 #include "edit/GapClosing.h"
@@ -193,6 +195,180 @@ TEST(FloodFill, TheSeedListStaysWithinTheFilledPixels)
     EXPECT_EQ(filled, side * side * 3 / 4);
     EXPECT_GT(stats.seeds, size_t(side));
     EXPECT_LE(stats.seeds, size_t(filled));
+}
+
+// The tile fills against the plain pixel-by-pixel fills they replace: the
+// same result and every mask pixel equal, for every reference, on shapes
+// that wind (a spiral of one-pixel walls), that only touch at corners
+// (diagonal lines, which 4-connected fills do not cross), that sit on tile
+// seams with one-pixel openings, random noise, and a ramp read with a wide
+// tolerance, with and without a clip across tile borders.
+namespace {
+
+enum class EFillShape { Spiral, Diagonals, Seams, Noise, Ramp };
+
+void DrawFillShape(et::SizedMask& g, EFillShape shape)
+{
+    const int w = g.Width(), h = g.Height();
+    switch (shape) {
+    case EFillShape::Spiral: {
+        // Walls every third pixel, each ring opening into the next.
+        for (int k = 0; 3 * k < std::min(w, h) / 2; ++k) {
+            const int x0 = 3 * k, y0 = 3 * k, x1 = w - 1 - 3 * k, y1 = h - 1 - 3 * k;
+            if (x0 > x1 || y0 > y1)
+                break;
+            g.FillRect(x0, y0, x1 - x0 + 1, 1, 255);
+            g.FillRect(x1, y0, 1, y1 - y0 + 1, 255);
+            g.FillRect(x0, y1, x1 - x0 + 1, 1, 255);
+            g.FillRect(x0, y0 + 3, 1, std::max(0, y1 - y0 - 2), 255);
+            g.SetPixel(x0 + 1, y0 + 3, 255);
+            g.SetPixel(x0, y0 + 1, 0);
+            g.SetPixel(x0, y0 + 2, 0);
+        }
+        break;
+    }
+    case EFillShape::Diagonals:
+        for (int d = -h; d < w; d += 9)
+            for (int t = 0; t < std::max(w, h); ++t) {
+                g.SetPixel(d + t, t, 255);
+                g.SetPixel(d + 4 + t, h - 1 - t, 255);
+            }
+        break;
+    case EFillShape::Seams:
+        for (int k = 127; k < std::max(w, h); k += 128) {
+            g.FillRect(k, 0, 2, h, 255);
+            g.FillRect(0, k, w, 2, 255);
+            g.FillRect(k, 127, 2, 1, 0); // openings of one pixel on the seams
+            g.FillRect(k, k + 1, 1, 1, 0);
+            g.FillRect(60, k, 1, 2, 0);
+        }
+        g.FillRect(0, 0, w, 1, 255);
+        g.FillRect(w - 1, 0, 1, h, 255);
+        break;
+    case EFillShape::Noise: {
+        uint32_t state = 77;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                state = state * 22695477u + 1u;
+                if ((state >> 16) % 100 < 40)
+                    g.SetPixel(x, y, 255);
+            }
+        break;
+    }
+    case EFillShape::Ramp: {
+        uint32_t state = 5;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                state = state * 22695477u + 1u;
+                g.SetPixel(x, y, uint8_t((x + y) / 3 + (state >> 16) % 9));
+            }
+        break;
+    }
+    }
+}
+
+uint32_t ColourOf(uint8_t v) { return 0xFF000000u | uint32_t(v) << 16 | uint32_t(255 - v) << 8 | uint32_t(v / 2); }
+
+} // namespace
+
+TEST(FloodFill, TheTileFillsGiveTheBytesOfThePlainFills)
+{
+    const EFillShape shapes[] = {EFillShape::Spiral, EFillShape::Diagonals, EFillShape::Seams, EFillShape::Noise,
+                                 EFillShape::Ramp};
+    struct Size {
+        int w, h;
+    };
+    const NRECT acrossTiles(100, 90, 160, 120);
+    for (const Size size : {Size{300, 270}, Size{1, 1}, Size{129, 3}, Size{2, 200}})
+        for (EFillShape shape : shapes) {
+            et::SizedMask grey(size.w, size.h);
+            DrawFillShape(grey, shape);
+            CImageTile32 colour;
+            CImageTile1 bits;
+            ASSERT_TRUE(colour.Resize(size.w, size.h));
+            ASSERT_TRUE(bits.Resize(size.w, size.h));
+            for (int y = 0; y < size.h; ++y)
+                for (int x = 0; x < size.w; ++x) {
+                    colour.SetPixel(x, y, ColourOf(grey.GetPixel(x, y)));
+                    bits.SetPixel(x, y, grey.GetPixel(x, y) >= 128);
+                }
+            colour.Compact();
+            bits.Compact();
+            grey.Compact();
+            const std::pair<int, int> seeds[] = {{0, 0}, {size.w / 2, size.h / 2}, {size.w - 1, size.h - 1},
+                                                 {std::min(size.w - 1, 128), std::min(size.h - 1, 130)},
+                                                 {std::min(size.w - 1, 150), std::min(size.h - 1, 100)}};
+            for (const auto& [x, y] : seeds)
+                for (int tolerance : {1, 20})
+                    for (const NRECT* clip : {static_cast<const NRECT*>(nullptr), &acrossTiles}) {
+                        const std::string what = "shape " + std::to_string(int(shape)) + " " + std::to_string(size.w) +
+                                                 "x" + std::to_string(size.h) + " seed " + std::to_string(x) + "," +
+                                                 std::to_string(y) + " tolerance " + std::to_string(tolerance) +
+                                                 (clip ? " clipped" : "");
+                        et::SizedMask want8(size.w, size.h), got8(size.w, size.h);
+                        const bool plain8 = FloodFillPlain8(grey, want8, x, y, 200, tolerance, clip);
+                        EXPECT_EQ(FloodFill8(grey, got8, x, y, 200, tolerance, clip), plain8) << what;
+                        EXPECT_EQ(et::MaskPixels(got8), et::MaskPixels(want8)) << "8 bit " << what;
+
+                        et::SizedMask wrapped(size.w, size.h);
+                        CBucketFastWrapper<CImageTile8> rows(grey);
+                        EXPECT_EQ(FloodFillWrapped8(rows, wrapped, x, y, 200, tolerance, clip, 0), plain8) << what;
+                        EXPECT_EQ(et::MaskPixels(wrapped), et::MaskPixels(want8)) << "rows " << what;
+
+                        et::SizedMask want32(size.w, size.h), got32(size.w, size.h);
+                        const bool plain32 = FloodFillPlain32(colour, want32, x, y, 200, tolerance, clip);
+                        EXPECT_EQ(FloodFill32(colour, got32, x, y, 200, tolerance, clip), plain32) << what;
+                        EXPECT_EQ(et::MaskPixels(got32), et::MaskPixels(want32)) << "32 bit " << what;
+
+                        et::SizedMask want1(size.w, size.h), got1(size.w, size.h);
+                        const bool plain1 = FloodFillPlain1(bits, want1, x, y, 200, tolerance, clip);
+                        EXPECT_EQ(FloodFill1(bits, got1, x, y, 200, tolerance, clip), plain1) << what;
+                        EXPECT_EQ(et::MaskPixels(got1), et::MaskPixels(want1)) << "1 bit " << what;
+                    }
+        }
+}
+
+// The merged picture read by tiles gives what the plain fill reads by rows:
+// two layers (one moved, at half opacity), the selection pushing colours or
+// not, a clip and an area limit (which both give up alike).
+TEST(FloodFill, TheMergedTileFillGivesTheBytesOfThePlainFill)
+{
+    constexpr int w = 300, h = 270;
+    et::EditFixture doc(w, h);
+    et::SizedMask grey(w, h);
+    DrawFillShape(grey, EFillShape::Spiral);
+    CImageTile32& bottom = doc.AddLayer(CMangaLayer::k32bpp)->GetTile32();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (grey.GetPixel(x, y))
+                bottom.SetPixel(x, y, 0xFF000000u);
+    CMangaLayer* top = doc.AddLayer(CMangaLayer::k8bpp);
+    top->SetSize(120, 100);
+    top->SetOffset(90, 110);
+    top->SetAlpha(128);
+    et::Outline(top->GetTile8(), 5, 5, 100, 80, 2, uint8_t(255), 4);
+    doc.Selection().FillRect(40, 30, 200, 150, 255);
+    doc.Selection().FillRect(120, 60, 30, 30, 128);
+    const NRECT clip(20, 100, 250, 150);
+    for (const auto& [x, y] : {std::pair{1, 1}, std::pair{150, 135}, std::pair{100, 120}, std::pair{299, 269}})
+        for (bool withSelection : {false, true})
+            for (int tolerance : {1, 40})
+                for (const NRECT* c : {static_cast<const NRECT*>(nullptr), &clip})
+                    for (int64_t limit : {int64_t(0), int64_t(5000)}) {
+                        const std::string what = std::to_string(x) + "," + std::to_string(y) + " selection " +
+                                                 std::to_string(withSelection) + " tolerance " +
+                                                 std::to_string(tolerance) + (c ? " clipped" : "") + " limit " +
+                                                 std::to_string(limit);
+                        et::SizedMask want(w, h), got(w, h);
+                        const bool plain =
+                            FloodFillMergedPlain(&doc.engine, want, x, y, 255, tolerance, withSelection, c, limit);
+                        EXPECT_EQ(FloodFillMerged(&doc.engine, got, x, y, 255, tolerance, withSelection, c, limit),
+                                  plain)
+                            << what;
+                        if (limit == 0) {
+                            EXPECT_EQ(et::MaskPixels(got), et::MaskPixels(want)) << what;
+                        }
+                    }
 }
 
 TEST(FloodFill, TheRowCacheReadsRowsAndZerosWhenMemoryRunsShort)

@@ -515,8 +515,10 @@ TEST(MaskGrow, ThreadedPassesGiveTheBytesOfTheSerialRun)
 // The round forms against the sliding-disc kernels they replace: every pixel
 // equal, serial and threaded, for both depths, over radii small and large,
 // image sizes down to one pixel and across ragged tile edges, and masks that
-// are empty, full, one pixel on a tile corner, full with a hole, or random.
-enum class EShape { Random, Empty, Full, CornerPixel, FullWithHole };
+// are empty, full, one pixel on a tile corner, full with a hole, random,
+// lines along the tile seams and the image's edges, or full with those lines
+// cleared (the shrink's case of the same).
+enum class EShape { Random, Empty, Full, CornerPixel, FullWithHole, Seams, SeamHoles };
 
 template <class TImage>
 void MakeShape(TImage& img, int w, int h, EShape shape, uint32_t seed)
@@ -543,6 +545,33 @@ void MakeShape(TImage& img, int w, int h, EShape shape, uint32_t seed)
         img.SetPixel(std::min(w - 1, 127), std::min(h - 1, 129), 0);
         img.SetPixel(w / 3, h / 2, 0);
         return;
+    case EShape::Seams:
+    case EShape::SeamHoles: {
+        ASSERT_TRUE(img.Resize(w, h));
+        const uint8_t line = shape == EShape::Seams ? full : 0;
+        if (shape == EShape::SeamHoles)
+            img.Fill(full);
+        // Short runs on both sides of every tile seam, a pixel on each edge
+        // of the image, and a column and a row reaching the far edges.
+        for (int k = 128; k - 1 < std::max(w, h); k += 128)
+            for (int d : {-1, 0}) {
+                for (int t = 5; t < 40 && t < h; ++t)
+                    if (k + d < w)
+                        img.SetPixel(k + d, (t * 7 + k) % h, line);
+                for (int t = 5; t < 40 && t < w; ++t)
+                    if (k + d < h)
+                        img.SetPixel((t * 11 + k) % w, k + d, line);
+            }
+        img.SetPixel(0, h / 2, line);
+        img.SetPixel(w - 1, h / 3, line);
+        img.SetPixel(w / 2, 0, line);
+        img.SetPixel(w / 4, h - 1, line);
+        for (int y = 0; y < h; ++y)
+            img.SetPixel(w - 2 >= 0 ? w - 2 : 0, y, line);
+        for (int x = 0; x < w; ++x)
+            img.SetPixel(x, h - 2 >= 0 ? h - 2 : 0, line);
+        return;
+    }
     }
 }
 
@@ -557,10 +586,13 @@ TEST(MaskGrow, RoundFormsGiveTheBytesOfThePlainKernels)
         {7, 300, {1, 3, 64, 200}},
         {128, 128, {1, 2, 5, 63, 64, 127, 128}},
         {129, 257, {1, 4, 10, 100, 129, 255, 256}},
-        {3 * 128 + 77, 2 * 128 + 33, {1, 2, 3, 7, 10, 31, 100, 130}},
+        {3 * 128 + 77, 2 * 128 + 33, {0, 1, 2, 3, 7, 9, 10, 11, 31, 33, 100, 130}},
         {260, 140, {300, kMaxMaskRadius}},
+        // Wider than the longest run of tiles that one work item takes.
+        {36 * 128 + 50, 131, {10}},
     };
-    const EShape shapes[] = {EShape::Random, EShape::Empty, EShape::Full, EShape::CornerPixel, EShape::FullWithHole};
+    const EShape shapes[] = {EShape::Random,       EShape::Empty, EShape::Full,     EShape::CornerPixel,
+                             EShape::FullWithHole, EShape::Seams, EShape::SeamHoles};
     using Op8 = bool (*)(CImageTile8&, int, TProgressFunc);
     using Op1 = bool (*)(CImageTile1&, int, TProgressFunc);
     const struct {
