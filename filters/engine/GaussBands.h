@@ -106,6 +106,7 @@ public:
         hi_ = job.box ? int(std::min<int64_t>(s_.width, int64_t(s_.x1) + h_)) : s_.x1;
         in_.resize(size_t(hi_ - lo_));
         planes_.resize(size_t(count_) * D::kPlanes);
+        sumRow_.resize(job.box ? size_t(count_) * D::kPlanes : 0);
         gaussAcc_.resize(job.box ? 0 : size_t(count_) * D::kPlanes);
         scratch_.resize(job.box ? 0 : size_t(count_));
         for (int k = 0; k < job.rounds; ++k) {
@@ -202,7 +203,7 @@ private:
         Pixel* dst = job_.box ? RingRow(R, y) : scratch_.data();
         if (live) {
             if (job_.box)
-                BoxRowLine<D, Acc>(s_, src, planes_.data(), dst);
+                BoxRowLine<D, Acc>(s_, src, planes_.data(), sumRow_.data(), dst);
             else
                 GaussRowLine<D>(s_, src, planes_.data(), gaussAcc_.data(), dst);
         } else {
@@ -246,7 +247,7 @@ private:
             }
             if (enters)
                 AddPlanes<D, Acc>(RingRow(R, need), nullptr, count_, acc, count_);
-            BoxColumnOut<D, Acc>(s_, j, count_, acc, out);
+            BoxColumnOut<D, Acc>(s_, BoxColumnWindow(s_, j), count_, acc, count_, out);
             if (int64_t(j) - h_ >= s_.y0)
                 AddPlanes<D, Acc>(nullptr, RingRow(R, j - h_), count_, acc, count_);
         } else {
@@ -272,7 +273,7 @@ private:
     TBandFindings& found_;
     int count_ = 0, h_ = 0, ring_ = 0, lo_ = 0, hi_ = 0;
     std::vector<Pixel> in_, scratch_;
-    std::vector<uint32_t> planes_, gaussAcc_;
+    std::vector<uint32_t> planes_, sumRow_, gaussAcc_;
     TRound rounds_[kMostRounds];
 };
 

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "filters/engine/BoxOut.h"
 #include "filters/engine/TileSpans.h"
 #include "image/ImageTile.h"
 
@@ -381,12 +382,40 @@ void GaussColumns(const TPassShape& s, const typename D::Tile& src, typename D::
 // count of pixels in the window includes transparent ones; the zero test
 // looks r pixels beyond the work area on both sides (inside the image).
 
+// Outputs of count pixels side by side whose windows hold n pixels each,
+// from their sums laid out as planes of the given stride.
+template <class D, class Acc>
+void BoxColumnOut(const TPassShape& s, uint32_t n, int count, const Acc* acc, int stride, typename D::Pixel* out)
+{
+    if constexpr (sizeof(Acc) == 4) {
+        if (n <= kBoxOutMostWindow) {
+            if constexpr (D::kPlanes == 4)
+                BoxOut32(acc, stride, count, n, out);
+            else
+                BoxOut8(acc, count, n, out);
+            return;
+        }
+    }
+    const uint64_t key = WeightKey<Acc>(uint64_t(n));
+    for (int i = 0; i < count; ++i)
+        out[i] = OutAt<D>(acc, stride, i, key, *s.reciprocals);
+}
+
+// Pixels in the window of work row j of a box along y.
+inline uint32_t BoxColumnWindow(const TPassShape& s, int j)
+{
+    const int r = s.half;
+    const int last = int(std::min<int64_t>(s.y1 - 1, int64_t(j) + r));
+    return uint32_t(last - int(std::max<int64_t>(s.y0, int64_t(j) - r)) + 1);
+}
+
 // One row of the work area along x through the box: count = x1 - x0 pixels
 // in, as many out; planes holds D::kPlanes x count values. In work-area
 // positions, pixel j + r enters the window of j, and pixel j - r - 1 has
 // left it.
 template <class D, class Acc>
-void BoxRowLine(const TPassShape& s, const typename D::Pixel* in, uint32_t* planes, typename D::Pixel* out)
+void BoxRowLine(const TPassShape& s, const typename D::Pixel* in, uint32_t* planes, uint32_t* sumRow,
+                typename D::Pixel* out)
 {
     const int r = s.half;
     const int count = s.x1 - s.x0;
@@ -394,14 +423,37 @@ void BoxRowLine(const TPassShape& s, const typename D::Pixel* in, uint32_t* plan
     Acc sums[D::kPlanes] = {};
     auto add = [&](int i) { ForEachPlane<D>([&](auto q) { sums[q] += planes[size_t(q * count + i)]; }); };
     auto remove = [&](int i) { ForEachPlane<D>([&](auto q) { sums[q] -= planes[size_t(q * count + i)]; }); };
+    auto windowAt = [&](int j) {
+        return int(std::min<int64_t>(count - 1, int64_t(j) + r) - std::max<int64_t>(0, int64_t(j) - r)) + 1;
+    };
     for (int i = 0; i < std::min(count, r); ++i)
         add(i);
+    if constexpr (sizeof(Acc) == 4) {
+        // The window's sums first, then the quotients of each run of equal
+        // window sizes (the middle of the row is one) many pixels at once.
+        for (int j = 0; j < count; ++j) {
+            if (int64_t(j) + r < count)
+                add(j + r);
+            ForEachPlane<D>([&](auto q) { sumRow[q * count + j] = sums[q]; });
+            if (int64_t(j) - r >= 0)
+                remove(j - r);
+        }
+        for (int j = 0; j < count;) {
+            const int n = windowAt(j);
+            int end = j + 1;
+            while (end < count && windowAt(end) == n)
+                ++end;
+            BoxColumnOut<D, Acc>(s, uint32_t(n), end - j, sumRow + j, count, out + j);
+            j = end;
+        }
+        return;
+    }
     int keyCount = 0;
     uint64_t key = 0;
     for (int j = 0; j < count; ++j) {
         if (int64_t(j) + r < count)
             add(j + r);
-        const int n = int(std::min<int64_t>(count - 1, int64_t(j) + r) - std::max<int64_t>(0, int64_t(j) - r)) + 1;
+        const int n = windowAt(j);
         if (n != keyCount)
             keyCount = n, key = WeightKey<Acc>(uint64_t(n));
         out[j] = D::Out(key, sums, *s.reciprocals);
@@ -420,29 +472,16 @@ void BoxRows(const TPassShape& s, const typename D::Tile& src, typename D::Tile&
     const int hi = int(std::min<int64_t>(s.width, int64_t(s.x1) + r));
     const int count = s.x1 - s.x0;
     std::vector<Pixel> in(static_cast<size_t>(hi - lo)), out(static_cast<size_t>(count));
-    std::vector<uint32_t> planes(size_t(count) * D::kPlanes);
+    std::vector<uint32_t> planes(size_t(count) * D::kPlanes), sumRow(size_t(count) * D::kPlanes);
     for (int y = r0; y < r1; ++y) {
         if (!RowSpanHasContent(src, y, lo, hi))
             continue;
         LoadRowSpan(src, y, lo, hi, in.data());
         if (AllZero<D>(in.data(), hi - lo))
             continue;
-        BoxRowLine<D, Acc>(s, in.data() + (s.x0 - lo), planes.data(), out.data());
+        BoxRowLine<D, Acc>(s, in.data() + (s.x0 - lo), planes.data(), sumRow.data(), out.data());
         StoreRowSpan(dst, y, s.x0, s.x1, out.data());
     }
-}
-
-// Output row j of the box along y from the sums of its window, count
-// columns side by side; the window holds the work rows within r of j.
-template <class D, class Acc>
-void BoxColumnOut(const TPassShape& s, int j, int count, const Acc* acc, typename D::Pixel* out)
-{
-    const int r = s.half;
-    const int last = int(std::min<int64_t>(s.y1 - 1, int64_t(j) + r));
-    const int n = last - int(std::max<int64_t>(s.y0, int64_t(j) - r)) + 1;
-    const uint64_t key = WeightKey<Acc>(uint64_t(n));
-    for (int i = 0; i < count; ++i)
-        out[i] = OutAt<D>(acc, count, i, key, *s.reciprocals);
 }
 
 // Columns [c0, c1) of the work area, along y; they lie in one tile column.
@@ -468,7 +507,7 @@ void BoxColumns(const TPassShape& s, const typename D::Tile& src, typename D::Ti
         const Pixel* in = enters < s.y1 ? StripRow<D>(src, int(enters), c0, count, fillIn.data()) : nullptr;
         const Pixel* gone = leaves >= s.y0 ? StripRow<D>(src, int(leaves), c0, count, fillOut.data()) : nullptr;
         AddPlanes<D, Acc>(in, gone, count, acc.data(), count);
-        BoxColumnOut<D, Acc>(s, j, count, acc.data(), out.data());
+        BoxColumnOut<D, Acc>(s, BoxColumnWindow(s, j), count, acc.data(), count, out.data());
         StoreRowSpan(dst, j, c0, c1, out.data(), live.data());
     }
 }
