@@ -4,7 +4,7 @@
 // other load on the machine counts least and alike) and the ratio ours / peer:
 // below 1 we are faster.
 //
-//   bench_peers [--size N] [--runs N] [--cases composite,dabs,pen,kept] [--narrow 1]
+//   bench_peers [--size N] [--runs N] [--cases composite,dabs,pen,kept,gauss] [--narrow 1]
 //
 // --narrow 1 keeps the composite kernels to their eight-pixel blocks (AVX2 or SSE2), as on a
 // processor without 512-bit vectors.
@@ -53,6 +53,9 @@
 #include "platform/Clock.h"
 
 extern "C" void omp_set_num_threads(int);
+
+// GaussBlurPeer.cpp: the Gaussian blur beside vips_gaussblur, one thread and all.
+void GaussBlurPeerCases(int runs);
 
 namespace {
 
@@ -523,6 +526,8 @@ int main(int argc, char** argv)
         PenStrokeCases();
     if (wanted("kept"))
         KeptCases();
+    if (wanted("gauss"))
+        GaussBlurPeerCases(g_runs);
     std::printf("load average at end: %s\n", LoadAverage().c_str());
     vips_shutdown();
     return 0;
