@@ -227,13 +227,16 @@ struct TBand {
 constexpr uint64_t kMostBandBytes = uint64_t(64) << 20;
 // Bands run side by side only when there are at least this many.
 constexpr int kFewestBands = 4;
+// Tile rows from which the separate passes on the worker runner beat one
+// band on one thread.
+constexpr int kFewestPassTiles = 8;
 
 // The bands the work area is cut into, in whole tile rows: one band on one
 // thread; on the worker runner, bands tall enough that the rows each works
 // out again around it cost about a tenth more (the box's three rounds reach
 // three radii beyond it, the true Gaussian's one). Empty when the separate
 // passes are the better way: the rings would be too large, or too few bands
-// would share the threads.
+// would share the threads on a tall work area.
 template <class D>
 std::vector<TBand> PlanBands(const TPassShape& s, bool box, bool threaded)
 {
@@ -247,6 +250,10 @@ std::vector<TBand> PlanBands(const TPassShape& s, bool box, bool threaded)
         const int64_t reach = int64_t(rounds) * s.half;
         const int64_t tallest = std::max<int64_t>(1, (12 * reach + 127) / 128);
         count = int(std::min<int64_t>(tiles, std::max<int64_t>(1, tiles / tallest)));
+        // A wide radius on a tall picture leaves too few bands; the separate
+        // passes then share the threads instead.
+        if (count < kFewestBands && tiles >= kFewestPassTiles)
+            return bands;
         if (count < kFewestBands)
             count = 1;
     }

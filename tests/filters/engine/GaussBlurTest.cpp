@@ -193,6 +193,8 @@ const TBandCase kBandCases[] = {
     {257, 700, 0.5, true, false, false},   {3, 2000, 1.0, false, false, false},
     {200, 1600, 14.0, false, false, true}, {150, 1300, 3.0, true, false, true},
     {129, 1408, 11.0, true, true, true},
+    // Too wide a radius for enough bands: separate passes on many threads.
+    {2, 1100, 40.0, false, false, false},  {70, 1200, 30.0, true, true, true},
 };
 
 template <class TTile>
@@ -248,6 +250,36 @@ TEST_F(GaussBlur, BandsOfRowsMatchThePlainReferenceAtEverySize)
         CheckBands<CImageTile32>(c, seed++);
         CheckBands<CImageTile8>(c, seed++);
     }
+}
+
+TEST_F(GaussBlur, RowsThatBlurToNothingKeepWhatTheRoundBeforeLeft)
+{
+    // A faint line (row 100) with paint from row 110 down: the first column
+    // pass blurs rows 91 .. 100 to nothing, so the second row pass skips
+    // them and its temporary keeps the first one's faint line there, which
+    // the second column pass then adds in above the paint.
+    CImageTile8 grey;
+    grey.Resize(60, 200);
+    grey.FillRect(0, 100, 60, 1, 10);
+    grey.FillRect(0, 110, 60, 90, 255);
+    CImageTile32 colour;
+    colour.Resize(60, 200);
+    colour.FillRect(0, 100, 60, 1, 0x0A808080);
+    colour.FillRect(0, 110, 60, 90, 0xFF808080);
+    CFilterInfo info;
+    info.rect = NRECT(0, 0, 60, 200);
+    CImageTile8 wantGrey;
+    wantGrey.Copy(grey);
+    test::RefGauss(info, wantGrey, 9.0);
+    CImageTile32 wantColour;
+    wantColour.Copy(colour);
+    test::RefGauss(info, wantColour, 9.0);
+    test::RunSerialAndThreaded(
+        grey, [&](CImageTile8& got) { return FilterGauss8(info, got, 9.0); },
+        [&](const CImageTile8& got, const char* mode) { EXPECT_EQ(FirstDifference(got, wantGrey), "") << mode; });
+    test::RunSerialAndThreaded(
+        colour, [&](CImageTile32& got) { return FilterGauss32(info, got, 9.0); },
+        [&](const CImageTile32& got, const char* mode) { EXPECT_EQ(FirstDifference(got, wantColour), "") << mode; });
 }
 
 TEST_F(GaussBlur, ColumnsThatBlurToNothingKeepWhatTheyHeld)
