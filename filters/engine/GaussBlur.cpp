@@ -222,9 +222,11 @@ struct TBand {
     int end = 0;
 };
 
-// A band's rings stay below this, so that a wide radius on a wide picture
-// runs as separate passes rather than asking for hundreds of megabytes.
-constexpr uint64_t kMostBandBytes = uint64_t(64) << 20;
+// A band's rings stay below this: rings far beyond the processor's caches
+// (a radius of 300 on a picture 4300 wide needs 31 MB) cost more than the
+// separate passes' temporaries, and a wide radius on a wide picture must not
+// ask for hundreds of megabytes.
+constexpr uint64_t kMostBandBytes = uint64_t(16) << 20;
 // Bands run side by side only when there are at least this many.
 constexpr int kFewestBands = 4;
 // Tile rows from which the separate passes on the worker runner beat one
