@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "filters/engine/FilterInfo.h"
+#include "foundation/MultiThread.h"
 #include "image/ImageTile.h"
 #include "image/ParallelRunner.h"
 
@@ -93,22 +94,26 @@ struct TPullWorker {
     }
 };
 
-// Runs fn(i) (or fn(i, slot), slot being the worker's) for i = 0 .. n - 1 on the worker runner, in batches of up to
-// 12 workers that share the batch's items; progress goes to the callback
-// after each batch, on the calling thread. About twenty batches keep the
-// progress moving while each worker has several items to do, so that a
-// batch does not wait on one item held up by the rest of the machine.
-// False when fn ran out of memory somewhere.
+// Runs fn(i), or fn(i, slot) with the worker's slot, for i = 0 .. n - 1 on
+// the worker runner, in batches of one worker per processor (up to 12) that
+// share the batch's items; progress goes to the callback after each batch,
+// on the calling thread. About twenty batches keep the progress moving while
+// each worker has several items to do, so that a batch does not wait on one
+// item held up by the rest of the machine. False when fn ran out of memory
+// somewhere.
 template <class TFn>
 bool RunPulled(size_t n, TProgressFunc progress, const TFn& fn)
 {
     constexpr size_t kBatches = 20;
+    // More workers than processors would only take turns on them, each
+    // pushing the others' data out of the caches.
+    const int workerCount = std::min(WorkerCount(), int(kParallelBatchSize));
     const size_t batches = std::max<size_t>(1, std::min(kBatches, n / kParallelBatchSize));
     bool ok = true;
     for (size_t b = 0, start = 0; b < batches && n > 0; ++b) {
         const size_t end = n * (b + 1) / batches;
         std::atomic<size_t> next{start};
-        std::vector<TPullWorker<TFn>> workers(std::min(end - start, size_t(kParallelBatchSize)));
+        std::vector<TPullWorker<TFn>> workers(std::min(end - start, size_t(workerCount)));
         std::vector<void*> batch;
         for (TPullWorker<TFn>& w : workers) {
             w.fn = &fn;

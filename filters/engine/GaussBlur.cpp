@@ -258,6 +258,11 @@ std::vector<TBand> PlanBands(const TPassShape& s, bool box, bool threaded)
             return bands;
         if (count < kFewestBands)
             count = 1;
+        // Whole rounds of bands for the workers, so that none waits for a
+        // last band alone.
+        const int workers = WorkerCount();
+        if (count > workers)
+            count -= count % workers;
     }
     for (int b = 0; b < count; ++b) {
         const int from = (firstTile + int(int64_t(tiles) * b / count)) * 128;
