@@ -431,13 +431,27 @@ void BoxRowLine(const TPassShape& s, const typename D::Pixel* in, uint32_t* plan
     if constexpr (sizeof(Acc) == 4) {
         // The window's sums first, then the quotients of each run of equal
         // window sizes (the middle of the row is one) many pixels at once.
-        for (int j = 0; j < count; ++j) {
-            if (int64_t(j) + r < count)
-                add(j + r);
-            ForEachPlane<D>([&](auto q) { sumRow[q * count + j] = sums[q]; });
-            if (int64_t(j) - r >= 0)
-                remove(j - r);
-        }
+        // Pixel j + r enters while j < count - r and pixel j - r leaves
+        // while j >= r: the row splits into stretches where each of the two
+        // always or never happens, each a loop without tests.
+        const auto stretch = [&]<bool kEnters, bool kLeaves>(int from, int to) {
+            for (int j = from; j < to; ++j) {
+                if constexpr (kEnters)
+                    add(j + r);
+                ForEachPlane<D>([&](auto q) { sumRow[q * count + j] = sums[q]; });
+                if constexpr (kLeaves)
+                    remove(j - r);
+            }
+        };
+        const int leavesFrom = int(std::min<int64_t>(r, count));
+        const int entersUntil = int(std::max<int64_t>(0, int64_t(count) - r));
+        const int a = std::min(leavesFrom, entersUntil), b = std::max(leavesFrom, entersUntil);
+        stretch.template operator()<true, false>(0, a);
+        if (leavesFrom <= entersUntil)
+            stretch.template operator()<true, true>(a, b);
+        else
+            stretch.template operator()<false, false>(a, b);
+        stretch.template operator()<false, true>(b, count);
         for (int j = 0; j < count;) {
             const int n = windowAt(j);
             int end = j + 1;
