@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "filters/engine/BoxOut.h"
+#include "filters/engine/BoxSums.h"
 #include "filters/engine/TileSpans.h"
 #include "image/ImageTile.h"
 
@@ -151,6 +152,10 @@ bool AllZero(const typename D::Pixel* p, int count)
 template <class D>
 void SplitPlanes(const typename D::Pixel* p, int count, uint32_t* planes, int stride)
 {
+    if constexpr (D::kPlanes == 4) {
+        SplitPlanes32(p, count, planes, stride);
+        return;
+    }
     // The loops run over local copies of the length: stores through a
     // uint32_t pointer could alias an int read through the closure, and the
     // loop would then neither know its length nor vectorise.
@@ -168,6 +173,13 @@ void SplitPlanes(const typename D::Pixel* p, int count, uint32_t* planes, int st
 template <class D, class Acc>
 void AddPlanes(const typename D::Pixel* in, const typename D::Pixel* out, int count, Acc* sums, int stride)
 {
+    if constexpr (sizeof(Acc) == 4) {
+        if constexpr (D::kPlanes == 4)
+            AddPlaneSums32(in, out, count, sums, stride);
+        else
+            AddPlaneSums8(in, out, count, sums);
+        return;
+    }
     ForEachPlane<D>([&](auto q) {
         Acc* a = sums + q * stride;
         const typename D::Pixel *add = in, *sub = out;
@@ -409,6 +421,28 @@ inline uint32_t BoxColumnWindow(const TPassShape& s, int j)
     return uint32_t(last - int(std::max<int64_t>(s.y0, int64_t(j) - r)) + 1);
 }
 
+// Running sums of a row's planes over [from, to): at each j, pixel j + r
+// enters the window (when kEnters), the sums are written to sumRow, and
+// pixel j - r leaves it (when kLeaves). sums holds the P running sums.
+template <int P, bool kEnters, bool kLeaves>
+void BoxRunningSums(const uint32_t* planes, int count, int r, int from, int to, uint32_t* sums, uint32_t* sumRow)
+{
+    uint32_t s[P];
+    for (int q = 0; q < P; ++q)
+        s[q] = sums[q];
+    for (int j = from; j < to; ++j)
+        for (int q = 0; q < P; ++q) {
+            const uint32_t* plane = planes + size_t(q) * size_t(count);
+            if constexpr (kEnters)
+                s[q] += plane[j + r];
+            sumRow[size_t(q) * size_t(count) + size_t(j)] = s[q];
+            if constexpr (kLeaves)
+                s[q] -= plane[j - r];
+        }
+    for (int q = 0; q < P; ++q)
+        sums[q] = s[q];
+}
+
 // One row of the work area along x through the box: count = x1 - x0 pixels
 // in, as many out; planes holds D::kPlanes x count values. In work-area
 // positions, pixel j + r enters the window of j, and pixel j - r - 1 has
@@ -434,24 +468,16 @@ void BoxRowLine(const TPassShape& s, const typename D::Pixel* in, uint32_t* plan
         // Pixel j + r enters while j < count - r and pixel j - r leaves
         // while j >= r: the row splits into stretches where each of the two
         // always or never happens, each a loop without tests.
-        const auto stretch = [&]<bool kEnters, bool kLeaves>(int from, int to) {
-            for (int j = from; j < to; ++j) {
-                if constexpr (kEnters)
-                    add(j + r);
-                ForEachPlane<D>([&](auto q) { sumRow[q * count + j] = sums[q]; });
-                if constexpr (kLeaves)
-                    remove(j - r);
-            }
-        };
         const int leavesFrom = int(std::min<int64_t>(r, count));
         const int entersUntil = int(std::max<int64_t>(0, int64_t(count) - r));
         const int a = std::min(leavesFrom, entersUntil), b = std::max(leavesFrom, entersUntil);
-        stretch.template operator()<true, false>(0, a);
+        uint32_t* running = sums;
+        BoxRunningSums<D::kPlanes, true, false>(planes, count, r, 0, a, running, sumRow);
         if (leavesFrom <= entersUntil)
-            stretch.template operator()<true, true>(a, b);
+            BoxRunningSums<D::kPlanes, true, true>(planes, count, r, a, b, running, sumRow);
         else
-            stretch.template operator()<false, false>(a, b);
-        stretch.template operator()<false, true>(b, count);
+            BoxRunningSums<D::kPlanes, false, false>(planes, count, r, a, b, running, sumRow);
+        BoxRunningSums<D::kPlanes, false, true>(planes, count, r, b, count, running, sumRow);
         for (int j = 0; j < count;) {
             const int n = windowAt(j);
             int end = j + 1;
