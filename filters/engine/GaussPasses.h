@@ -478,14 +478,15 @@ void BoxRowLine(const TPassShape& s, const typename D::Pixel* in, uint32_t* plan
         else
             BoxRunningSums<D::kPlanes, false, false>(planes, count, r, a, b, running, sumRow);
         BoxRunningSums<D::kPlanes, false, true>(planes, count, r, b, count, running, sumRow);
-        for (int j = 0; j < count;) {
-            const int n = windowAt(j);
-            int end = j + 1;
-            while (end < count && windowAt(end) == n)
-                ++end;
-            BoxColumnOut<D, Acc>(s, uint32_t(n), end - j, sumRow + j, count, out + j);
-            j = end;
-        }
+        // Windows cut by one edge of the row alone differ from pixel to
+        // pixel; between a and b they are cut by both edges or by neither,
+        // and all hold the same count.
+        for (int j = 0; j < a; ++j)
+            BoxColumnOut<D, Acc>(s, uint32_t(windowAt(j)), 1, sumRow + j, count, out + j);
+        if (a < b)
+            BoxColumnOut<D, Acc>(s, uint32_t(windowAt(a)), b - a, sumRow + a, count, out + a);
+        for (int j = b; j < count; ++j)
+            BoxColumnOut<D, Acc>(s, uint32_t(windowAt(j)), 1, sumRow + j, count, out + j);
         return;
     }
     int keyCount = 0;
