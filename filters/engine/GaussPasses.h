@@ -427,20 +427,20 @@ inline uint32_t BoxColumnWindow(const TPassShape& s, int j)
 template <int P, bool kEnters, bool kLeaves>
 void BoxRunningSums(const uint32_t* planes, int count, int r, int from, int to, uint32_t* sums, uint32_t* sumRow)
 {
-    uint32_t s[P];
-    for (int q = 0; q < P; ++q)
-        s[q] = sums[q];
-    for (int j = from; j < to; ++j)
-        for (int q = 0; q < P; ++q) {
-            const uint32_t* plane = planes + size_t(q) * size_t(count);
+    // Each plane on its own, its running sum in a register.
+    for (int q = 0; q < P; ++q) {
+        const uint32_t* plane = planes + size_t(q) * size_t(count);
+        uint32_t* written = sumRow + size_t(q) * size_t(count);
+        uint32_t sum = sums[q];
+        for (int j = from; j < to; ++j) {
             if constexpr (kEnters)
-                s[q] += plane[j + r];
-            sumRow[size_t(q) * size_t(count) + size_t(j)] = s[q];
+                sum += plane[j + r];
+            written[j] = sum;
             if constexpr (kLeaves)
-                s[q] -= plane[j - r];
+                sum -= plane[j - r];
         }
-    for (int q = 0; q < P; ++q)
-        sums[q] = s[q];
+        sums[q] = sum;
+    }
 }
 
 // One row of the work area along x through the box: count = x1 - x0 pixels
