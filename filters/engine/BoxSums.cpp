@@ -70,4 +70,24 @@ TV_CLONES void SplitPlanes32(const uint32_t* p, int count, uint32_t* planes, int
     }
 }
 
+namespace {
+
+template <class TPixel>
+TV_INLINE bool MarkNonzeroOf(const TPixel* __restrict p, int count, uint8_t* __restrict marks)
+{
+    uint8_t any = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t nonzero = p[i] != 0;
+        marks[i] |= nonzero;
+        any |= nonzero;
+    }
+    return any != 0;
+}
+
+} // namespace
+
+TV_CLONES bool MarkNonzero(const uint32_t* p, int count, uint8_t* marks) { return MarkNonzeroOf(p, count, marks); }
+
+TV_CLONES bool MarkNonzero(const uint8_t* p, int count, uint8_t* marks) { return MarkNonzeroOf(p, count, marks); }
+
 } // namespace reru::gauss_detail

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "filters/engine/BoxSums.h"
 #include "filters/engine/GaussPasses.h"
 #include "filters/engine/TileSpans.h"
 
@@ -191,11 +192,8 @@ private:
             LoadRowSpan(*job_.image, y, lo_, hi_, in_.data());
             live = !AllZero<D>(in_.data(), hi_ - lo_);
             src = in_.data() + (s_.x0 - lo_);
-            if (job_.intoImage) {
-                uint8_t* before = found_.before[0].data();
-                for (int i = 0; i < count_; ++i)
-                    before[i] |= uint8_t(src[i] != 0);
-            }
+            if (job_.intoImage)
+                MarkNonzero(src, count_, found_.before[0].data());
         } else {
             src = ProduceColumnRow(k - 1);
             live = rounds_[k - 1].outNonzero || (job_.intoImage && job_.box && NonzeroBeside(y));
@@ -211,14 +209,7 @@ private:
             if (k > 0 && rounds_[k - 1].rowNonzero[size_t(y - rounds_[k - 1].rFirst)])
                 found_.staleRow = true;
         }
-        uint8_t* liveColumns = found_.live[k].data();
-        uint8_t any = 0;
-        for (int i = 0; i < count_; ++i) {
-            const uint8_t nz = uint8_t(dst[i] != 0);
-            liveColumns[i] |= nz;
-            any |= nz;
-        }
-        R.rowNonzero[size_t(y - R.rFirst)] = any;
+        R.rowNonzero[size_t(y - R.rFirst)] = MarkNonzero(dst, count_, found_.live[k].data());
         if (!job_.box)
             SplitPlanes<D>(dst, count_, PlaneRow(R, y), count_);
         ++R.nextIn;
@@ -253,16 +244,7 @@ private:
         } else {
             GaussColumnRow<D>(columns_, j, count_, [&](int d) { return PlaneRow(R, j + d); }, gaussAcc_.data(), out);
         }
-        uint8_t any = 0;
-        if (k + 1 < job_.rounds) {
-            uint8_t* before = found_.before[k + 1].data();
-            for (int i = 0; i < count_; ++i) {
-                const uint8_t nz = uint8_t(out[i] != 0);
-                before[i] |= nz;
-                any |= nz;
-            }
-        }
-        R.outNonzero = any;
+        R.outNonzero = k + 1 < job_.rounds && MarkNonzero(out, count_, found_.before[k + 1].data());
         ++R.nextOut;
         return out;
     }
