@@ -119,7 +119,8 @@ bool RunPass(const TPass<D>& pass, const TProgressRange& progress, double base, 
     for (size_t k = 0, start = 0; k < batches; ++k) {
         const size_t end = slices.size() * (k + 1) / batches;
         std::atomic<size_t> next{start};
-        std::vector<TPassWorker<D>> workers(std::min(end - start, size_t(kParallelBatchSize)),
+        // One worker per processor: more would only take turns on them.
+        std::vector<TPassWorker<D>> workers(std::min(end - start, size_t(std::min(WorkerCount(), kParallelBatchSize))),
                                             TPassWorker<D>{&pass, &slices, &next, end, false});
         std::vector<void*> batch;
         for (TPassWorker<D>& w : workers)
