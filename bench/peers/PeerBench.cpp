@@ -4,7 +4,7 @@
 // other load on the machine counts least and alike) and the ratio ours / peer:
 // below 1 we are faster.
 //
-//   bench_peers [--size N] [--runs N] [--cases composite,dabs,pen,kept] [--narrow 1]
+//   bench_peers [--size N] [--runs N] [--cases composite,dabs,pen,kept,gauss] [--narrow 1]
 //
 // --cases gradient (not in the default set) draws the gradient tool against pixman's gradients,
 // gradient-threads our threaded drawing against our single thread (GradientPeers.cpp).
@@ -63,6 +63,8 @@ extern "C" void omp_set_num_threads(int);
 void MorphologyCases(int runs);
 void FloodCases(int runs);
 #endif
+// GaussBlurPeer.cpp: the Gaussian blur beside vips_gaussblur, one thread and all.
+void GaussBlurPeerCases(int runs);
 
 namespace {
 
@@ -546,6 +548,8 @@ int main(int argc, char** argv)
     if (wanted("flood"))
         FloodCases(g_runs);
 #endif
+    if (wanted("gauss"))
+        GaussBlurPeerCases(g_runs);
     std::printf("load average at end: %s\n", LoadAverage().c_str());
     vips_shutdown();
     return 0;

@@ -78,62 +78,8 @@ bool MakeTileItems(const CFilterInfo& info, TTile& target, const TParams& params
     return items.size() == wanted;
 }
 
-// One worker of a batch: it takes items in turn from the batch's shared
-// counter until none is left, so a worker held up by the rest of the
-// machine does not hold up the others. Each item is done by exactly one
-// worker and writes only its own tile, so the bytes do not depend on which
-// worker did it, nor on whether the runner uses threads.
-template <class TFn>
-struct TPullWorker {
-    const TFn* fn = nullptr;
-    std::atomic<size_t>* next = nullptr;
-    size_t end = 0;
-    bool failed = false;
-
-    static uint32_t Run(TWorkRecord* work)
-    {
-        auto* w = static_cast<TPullWorker*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
-        // An exception must not leave a worker thread; the caller learns of it.
-        try {
-            for (size_t i = (*w->next)++; i < w->end; i = (*w->next)++)
-                (*w->fn)(i);
-        } catch (const std::bad_alloc&) {
-            w->failed = true;
-        }
-        return 0;
-    }
-};
-
-// Runs fn(i) for i = 0 .. n - 1 on the worker runner, in batches of up to
-// 12 workers that share the batch's items; progress goes to the callback
-// after each batch, on the calling thread. About twenty batches keep the
-// progress moving while each worker has several items to do, so that a
-// batch does not wait on one item held up by the rest of the machine.
-// False when fn ran out of memory somewhere.
-template <class TFn>
-bool RunPulled(size_t n, TProgressFunc progress, const TFn& fn)
-{
-    constexpr size_t kBatches = 20;
-    const size_t batches = std::max<size_t>(1, std::min(kBatches, n / kParallelBatchSize));
-    bool ok = true;
-    for (size_t b = 0, start = 0; b < batches && n > 0; ++b) {
-        const size_t end = n * (b + 1) / batches;
-        std::atomic<size_t> next{start};
-        std::vector<TPullWorker<TFn>> workers(std::min(end - start, size_t(kParallelBatchSize)));
-        std::vector<void*> batch;
-        for (TPullWorker<TFn>& w : workers) {
-            w.fn = &fn;
-            w.next = &next;
-            w.end = end;
-            batch.push_back(&w);
-        }
-        RunParallel(TPullWorker<TFn>::Run, batch, nullptr);
-        ok = ok && std::none_of(workers.begin(), workers.end(), [](const auto& w) { return w.failed; });
-        ProgressPercent(progress, 100.0 * double(end) / double(n));
-        start = end;
-    }
-    return ok;
-}
+// Shared with the tile filters (FilterTileWork.h).
+using reru::RunPulled;
 
 // TFn::Run(item) for every tile item.
 template <class TTileItem, class TFn>

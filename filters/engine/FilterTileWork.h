@@ -5,9 +5,15 @@
 // its own tile, so items need no locks; whatever several items read is made
 // before they start and stays unchanged while they run.
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "filters/engine/FilterInfo.h"
+#include "foundation/MultiThread.h"
 #include "image/ImageTile.h"
 #include "image/ParallelRunner.h"
 
@@ -58,17 +64,82 @@ std::vector<TFilterTileItem<TTile, TParams>> MakeFilterTileItems(const CFilterIn
     return items;
 }
 
-// Runs the items through the parallel worker runner in their order; the
-// thread procedure finds its item with UnpackWorkItem. Progress goes to the
+// One worker of a batch: it takes items in turn from the batch's shared
+// counter until none is left, so a worker held up by the rest of the
+// machine does not hold up the others. Each item is done by exactly one
+// worker and writes only its own tile, so the bytes do not depend on which
+// worker did it, nor on whether the runner uses threads.
+template <class TFn>
+struct TPullWorker {
+    const TFn* fn = nullptr;
+    std::atomic<size_t>* next = nullptr;
+    size_t end = 0;
+    bool failed = false;
+
+    static uint32_t Run(TWorkRecord* work)
+    {
+        auto* w = static_cast<TPullWorker*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
+        // An exception must not leave a worker thread; the caller learns of it.
+        try {
+            for (size_t i = (*w->next)++; i < w->end; i = (*w->next)++) {
+                if constexpr (std::is_invocable_v<const TFn&, size_t, int32_t>)
+                    (*w->fn)(i, work->slot);
+                else
+                    (*w->fn)(i);
+            }
+        } catch (const std::bad_alloc&) {
+            w->failed = true;
+        }
+        return 0;
+    }
+};
+
+// Runs fn(i), or fn(i, slot) with the worker's slot, for i = 0 .. n - 1 on
+// the worker runner, in batches of one worker per processor (up to 12) that
+// share the batch's items; progress goes to the callback after each batch,
+// on the calling thread. About twenty batches keep the progress moving while
+// each worker has several items to do, so that a batch does not wait on one
+// item held up by the rest of the machine. False when fn ran out of memory
+// somewhere.
+template <class TFn>
+bool RunPulled(size_t n, TProgressFunc progress, const TFn& fn)
+{
+    constexpr size_t kBatches = 20;
+    // More workers than processors would only take turns on them, each
+    // pushing the others' data out of the caches.
+    const int workerCount = std::min(WorkerCount(), int(kParallelBatchSize));
+    const size_t batches = std::max<size_t>(1, std::min(kBatches, n / kParallelBatchSize));
+    bool ok = true;
+    for (size_t b = 0, start = 0; b < batches && n > 0; ++b) {
+        const size_t end = n * (b + 1) / batches;
+        std::atomic<size_t> next{start};
+        std::vector<TPullWorker<TFn>> workers(std::min(end - start, size_t(workerCount)));
+        std::vector<void*> batch;
+        for (TPullWorker<TFn>& w : workers) {
+            w.fn = &fn;
+            w.next = &next;
+            w.end = end;
+            batch.push_back(&w);
+        }
+        RunParallel(TPullWorker<TFn>::Run, batch, nullptr);
+        ok = ok && std::none_of(workers.begin(), workers.end(), [](const auto& w) { return w.failed; });
+        ProgressPercent(progress, 100.0 * double(end) / double(n));
+        start = end;
+    }
+    return ok;
+}
+
+// Runs the items through the parallel worker runner; the thread procedure
+// finds its item with UnpackWorkItem. Workers take items in turn, so tiles
+// that cost more than others do not hold up the rest. Progress goes to the
 // record's callback between batches, on the calling thread.
 template <class TItem>
 void RunFilterTileItems(std::vector<TItem>& items, TThreadProc proc, TProgressFunc progress)
 {
-    std::vector<void*> pointers;
-    pointers.reserve(items.size());
-    for (TItem& item : items)
-        pointers.push_back(&item);
-    RunParallel(proc, pointers, progress);
+    RunPulled(items.size(), progress, [&](size_t i, int32_t slot) {
+        TWorkRecord work{slot, kParallelBatchSize, 0, &items[i]};
+        proc(&work);
+    });
 }
 
 } // namespace reru

@@ -4,10 +4,14 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <thread>
 #include <utility>
 
+#include "filters/engine/BlurTileWork.h"
+#include "filters/engine/GaussBands.h"
 #include "filters/engine/GaussPasses.h"
 #include "filters/engine/MergeMasked.h"
+#include "foundation/MultiThread.h"
 #include "image/ParallelRunner.h"
 
 namespace reru {
@@ -87,11 +91,20 @@ uint32_t RunPassWorker(TWorkRecord* work)
     return 0;
 }
 
+// Where the progress of a blur goes: percent p of a part of the work is
+// reported as from + p x span / 100.
+struct TProgressRange {
+    TProgressFunc func = nullptr;
+    double from = 0.0;
+    double span = 100.0;
+    void Report(double percent) const { ProgressPercent(func, from + span * percent / 100.0); }
+};
+
 // One pass over the work area, a slice per tile row (along x) or tile column
 // (along y), handed out to batches of the runner's size; after each batch
 // the progress of this pass's share [base, base + share) is reported.
 template <class D>
-bool RunPass(const TPass<D>& pass, TProgressFunc progress, double base, double share)
+bool RunPass(const TPass<D>& pass, const TProgressRange& progress, double base, double share)
 {
     const TPassShape& s = *pass.shape;
     const bool rows = pass.kind == EPass::kGaussRows || pass.kind == EPass::kBoxRows;
@@ -106,14 +119,15 @@ bool RunPass(const TPass<D>& pass, TProgressFunc progress, double base, double s
     for (size_t k = 0, start = 0; k < batches; ++k) {
         const size_t end = slices.size() * (k + 1) / batches;
         std::atomic<size_t> next{start};
-        std::vector<TPassWorker<D>> workers(std::min(end - start, size_t(kParallelBatchSize)),
+        // One worker per processor: more would only take turns on them.
+        std::vector<TPassWorker<D>> workers(std::min(end - start, size_t(std::min(WorkerCount(), kParallelBatchSize))),
                                             TPassWorker<D>{&pass, &slices, &next, end, false});
         std::vector<void*> batch;
         for (TPassWorker<D>& w : workers)
             batch.push_back(&w);
         RunParallel(RunPassWorker<D>, batch, nullptr);
         ok = ok && std::none_of(workers.begin(), workers.end(), [](const TPassWorker<D>& w) { return w.failed; });
-        ProgressPercent(progress, base + share * double(end) / double(slices.size()));
+        progress.Report(base + share * double(end) / double(slices.size()));
         start = end;
     }
     return ok;
@@ -127,6 +141,185 @@ void MergeMasked(const CFilterInfo& info, const CImageTile32& filtered, CImageTi
 void MergeMasked(const CFilterInfo& info, const CImageTile8& filtered, CImageTile8& target)
 {
     MergeMasked8(info, filtered, target);
+}
+
+uint64_t GaussWeightSum(const TPassShape& s)
+{
+    uint64_t sum = 0;
+    for (int k = -s.half; k <= s.half; ++k)
+        sum += uint64_t(s.weights[std::abs(k)]);
+    return sum;
+}
+
+// Pixels in the box's window; it never holds more than the work area is long.
+uint64_t BoxWindow(const TPassShape& s)
+{
+    return std::min<uint64_t>(2 * uint64_t(s.half) + 1, uint64_t(std::max(s.x1 - s.x0, s.y1 - s.y0)));
+}
+
+// Box sums that could pass 32 bits, or whose reciprocals would not be exact.
+template <class D>
+bool BoxSumsAreWide(const TPassShape& s)
+{
+    const uint64_t window = BoxWindow(s);
+    return window * D::kPlaneMax > UINT32_MAX || window * 255 >= kReciprocalLimit;
+}
+
+// The blur as separate passes over the whole work area through temporary
+// images, each pass on the worker runner.
+template <class D>
+bool BlurByPasses(const CFilterInfo& info, typename D::Tile& image, const TGaussPlan& plan, TPassShape s,
+                  const TProgressRange& progress)
+{
+    // Without a mask the passes go back and forth between the image and one
+    // temporary; with one they end in a second temporary that is merged in.
+    typename D::Tile t1, t2;
+    if (!t1.Resize(s.width, s.height) || (info.mask && !t2.Resize(s.width, s.height)))
+        return false;
+    typename D::Tile& out = info.mask ? t2 : image;
+
+    TPass<D> pass;
+    pass.shape = &s;
+    bool ok = true;
+    if (!plan.box) {
+        const std::vector<uint64_t> rowKeys = EdgeWeightKeys(s.x1 - s.x0, s.weights, s.half);
+        const std::vector<uint64_t> columnKeys = EdgeWeightKeys(s.y1 - s.y0, s.weights, s.half);
+        const CReciprocals reciprocals(255 * GaussWeightSum(s));
+        s.reciprocals = &reciprocals;
+        pass.kind = EPass::kGaussRows;
+        s.weightKeys = &rowKeys;
+        pass.src = &image;
+        pass.dst = &t1;
+        ok = RunPass(pass, progress, 0.0, 50.0);
+        pass.kind = EPass::kGaussColumns;
+        s.weightKeys = &columnKeys;
+        pass.src = &t1;
+        pass.dst = &out;
+        ok = ok && RunPass(pass, progress, 50.0, 50.0);
+    } else {
+        pass.wideSums = BoxSumsAreWide<D>(s);
+        const CReciprocals reciprocals(pass.wideSums ? 0 : 255 * BoxWindow(s));
+        s.reciprocals = &reciprocals;
+        for (int round = 0; round < 3 && ok; ++round) {
+            pass.kind = EPass::kBoxRows;
+            pass.src = round == 0 ? &image : &out;
+            pass.dst = &t1;
+            ok = RunPass(pass, progress, 32.0 * round, 100.0 / 6.0);
+            pass.kind = EPass::kBoxColumns;
+            pass.src = &t1;
+            pass.dst = &out;
+            ok = ok && RunPass(pass, progress, 32.0 * round + 16.0, 100.0 / 6.0);
+        }
+    }
+    // A blur cut short by a lack of memory is not merged into the selection.
+    if (ok && info.mask)
+        MergeMasked(info, t2, image);
+    return ok;
+}
+
+// Rows [first, end) of the work area that one band makes.
+struct TBand {
+    int first = 0;
+    int end = 0;
+};
+
+// A band's rings stay below this: rings far beyond the processor's caches
+// (a radius of 300 on a picture 4300 wide needs 31 MB) cost more than the
+// separate passes' temporaries, and a wide radius on a wide picture must not
+// ask for hundreds of megabytes.
+constexpr uint64_t kMostBandBytes = uint64_t(16) << 20;
+// Bands run side by side only when there are at least this many.
+constexpr int kFewestBands = 4;
+// Tile rows from which the separate passes on the worker runner beat one
+// band on one thread.
+constexpr int kFewestPassTiles = 8;
+
+// The bands the work area is cut into, in whole tile rows: one band on one
+// thread; on the worker runner, bands tall enough that the rows each works
+// out again around it cost about a tenth more (the box's three rounds reach
+// three radii beyond it, the true Gaussian's one). Empty when the separate
+// passes are the better way: the rings would be too large, or too few bands
+// would share the threads on a tall work area.
+template <class D>
+std::vector<TBand> PlanBands(const TPassShape& s, bool box, bool threaded)
+{
+    std::vector<TBand> bands;
+    const int rounds = box ? 3 : 1;
+    if (BandBytes<D>(s, box, rounds) > kMostBandBytes)
+        return bands;
+    const int firstTile = s.y0 >> 7, tiles = ((s.y1 - 1) >> 7) - firstTile + 1;
+    int count = 1;
+    if (threaded) {
+        const int64_t reach = int64_t(rounds) * s.half;
+        const int64_t tallest = std::max<int64_t>(1, (12 * reach + 127) / 128);
+        count = int(std::min<int64_t>(tiles, std::max<int64_t>(1, tiles / tallest)));
+        // A wide radius on a tall picture leaves too few bands; the separate
+        // passes then share the threads instead.
+        if (count < kFewestBands && tiles >= kFewestPassTiles)
+            return bands;
+        if (count < kFewestBands)
+            count = 1;
+        // Whole rounds of bands for the workers, so that none waits for a
+        // last band alone.
+        const int workers = WorkerCount();
+        if (count > workers)
+            count -= count % workers;
+    }
+    for (int b = 0; b < count; ++b) {
+        const int from = (firstTile + int(int64_t(tiles) * b / count)) * 128;
+        const int to = (firstTile + int(int64_t(tiles) * (b + 1) / count)) * 128;
+        bands.push_back(TBand{std::max(from, s.y0), std::min(to, s.y1)});
+    }
+    return bands;
+}
+
+enum class EBands { kDone, kNotSame, kFailed };
+
+// Runs the bands into job.result: one band on the calling thread, reporting
+// its rows as it goes; several on the worker runner, reporting after them.
+template <class D, class Acc>
+EBands RunBands(const TBandJob<D>& job, const std::vector<TBand>& bands, const TProgressRange& progress)
+{
+    const TPassShape& s = *job.shape;
+    const int count = s.x1 - s.x0;
+    std::vector<TBandFindings> found(bands.size());
+    for (TBandFindings& f : found)
+        f.Reset(job.rounds, count);
+    if (bands.size() == 1) {
+        CGaussBand<D, Acc> band(job, found[0]);
+        const double rows = double(s.y1 - s.y0);
+        band.Run(bands[0].first, bands[0].end, [&](int y) {
+            if (((y - s.y0 + 1) & 63) == 0)
+                progress.Report(100.0 * double(y - s.y0 + 1) / rows);
+        });
+    } else {
+        const bool ok = blur_detail::RunPulled(bands.size(), nullptr, [&](size_t i) {
+            CGaussBand<D, Acc> band(job, found[i]);
+            band.Run(bands[i].first, bands[i].end, [](int) {});
+        });
+        if (!ok)
+            return EBands::kFailed;
+    }
+    progress.Report(100.0);
+    for (size_t i = 1; i < found.size(); ++i)
+        found[0].Merge(found[i], job.rounds);
+    return found[0].SameAsPasses(job.rounds) ? EBands::kDone : EBands::kNotSame;
+}
+
+// The work area of result into image, a tile row per work item.
+template <class D>
+bool CopyWorkArea(const TPassShape& s, const typename D::Tile& result, typename D::Tile& image)
+{
+    const int firstTile = s.y0 >> 7, tiles = ((s.y1 - 1) >> 7) - firstTile + 1;
+    return blur_detail::RunPulled(size_t(tiles), nullptr, [&](size_t i) {
+        std::vector<typename D::Pixel> row(size_t(s.x1 - s.x0));
+        const int from = std::max(s.y0, (firstTile + int(i)) * 128);
+        const int to = std::min(s.y1, (firstTile + int(i) + 1) * 128);
+        for (int y = from; y < to; ++y) {
+            LoadRowSpan(result, y, s.x0, s.x1, row.data());
+            StoreRowSpan(image, y, s.x0, s.x1, row.data());
+        }
+    });
 }
 
 template <class D>
@@ -147,55 +340,52 @@ bool Blur(const CFilterInfo& info, typename D::Tile& image, double radius)
     s.half = plan.halfWidth;
     s.weights = plan.weights.data();
 
-    // Without a mask the passes go back and forth between the image and one
-    // temporary; with one they end in a second temporary that is merged in.
-    typename D::Tile t1, t2;
-    if (!t1.Resize(s.width, s.height) || (info.mask && !t2.Resize(s.width, s.height)))
-        return false;
-    typename D::Tile& out = info.mask ? t2 : image;
+    const std::vector<TBand> bands = PlanBands<D>(s, plan.box, IsMultiThread());
+    if (bands.empty())
+        return BlurByPasses<D>(info, image, plan, s, TProgressRange{info.progress, 0.0, 100.0});
 
-    TPass<D> pass;
-    pass.shape = &s;
-    bool ok = true;
+    // The bands write a result of their own and leave the image as it was
+    // until every band is done, since each reads rows around its own.
+    typename D::Tile result;
+    if (!result.Resize(s.width, s.height))
+        return false;
+    TBandJob<D> job;
+    job.shape = &s;
+    job.box = plan.box;
+    job.rounds = plan.box ? 3 : 1;
+    job.image = &image;
+    job.result = &result;
+    job.intoImage = info.mask == nullptr;
+    // Where the bands' rows differ from the passes', the passes run after
+    // them, in the second half of the progress.
+    const TProgressRange bandProgress{info.progress, 0.0, 50.0};
+    EBands ran = EBands::kFailed;
     if (!plan.box) {
         const std::vector<uint64_t> rowKeys = EdgeWeightKeys(s.x1 - s.x0, s.weights, s.half);
         const std::vector<uint64_t> columnKeys = EdgeWeightKeys(s.y1 - s.y0, s.weights, s.half);
-        uint64_t weightSum = 0;
-        for (int k = -s.half; k <= s.half; ++k)
-            weightSum += uint64_t(s.weights[std::abs(k)]);
-        const CReciprocals reciprocals(255 * weightSum);
+        const CReciprocals reciprocals(255 * GaussWeightSum(s));
         s.reciprocals = &reciprocals;
-        pass.kind = EPass::kGaussRows;
         s.weightKeys = &rowKeys;
-        pass.src = &image;
-        pass.dst = &t1;
-        ok = RunPass(pass, info.progress, 0.0, 50.0);
-        pass.kind = EPass::kGaussColumns;
-        s.weightKeys = &columnKeys;
-        pass.src = &t1;
-        pass.dst = &out;
-        ok = ok && RunPass(pass, info.progress, 50.0, 50.0);
+        job.columnWeightKeys = &columnKeys;
+        ran = RunBands<D, uint32_t>(job, bands, bandProgress);
     } else {
-        // The window never holds more pixels than the work area is long.
-        const uint64_t window = std::min<uint64_t>(2 * uint64_t(s.half) + 1,
-                                                   uint64_t(std::max(s.x1 - s.x0, s.y1 - s.y0)));
-        pass.wideSums = window * D::kPlaneMax > UINT32_MAX || window * 255 >= kReciprocalLimit;
-        const CReciprocals reciprocals(pass.wideSums ? 0 : 255 * window);
+        const bool wide = BoxSumsAreWide<D>(s);
+        const CReciprocals reciprocals(wide ? 0 : 255 * BoxWindow(s));
         s.reciprocals = &reciprocals;
-        for (int round = 0; round < 3 && ok; ++round) {
-            pass.kind = EPass::kBoxRows;
-            pass.src = round == 0 ? &image : &out;
-            pass.dst = &t1;
-            ok = RunPass(pass, info.progress, 32.0 * round, 100.0 / 6.0);
-            pass.kind = EPass::kBoxColumns;
-            pass.src = &t1;
-            pass.dst = &out;
-            ok = ok && RunPass(pass, info.progress, 32.0 * round + 16.0, 100.0 / 6.0);
-        }
+        ran = wide ? RunBands<D, uint64_t>(job, bands, bandProgress) : RunBands<D, uint32_t>(job, bands, bandProgress);
     }
-    // A blur cut short by a lack of memory is not merged into the selection.
-    if (ok && info.mask)
-        MergeMasked(info, t2, image);
+    s.reciprocals = nullptr;
+    s.weightKeys = nullptr;
+    if (ran == EBands::kFailed)
+        return false;
+    if (ran == EBands::kNotSame)
+        return BlurByPasses<D>(info, image, plan, s, TProgressRange{info.progress, 50.0, 50.0});
+    bool ok = true;
+    if (info.mask)
+        MergeMasked(info, result, image);
+    else
+        ok = CopyWorkArea<D>(s, result, image);
+    ProgressPercent(info.progress, 100.0);
     return ok;
 }
 

@@ -6,10 +6,14 @@
 // at a cost that does not grow with the radius. Colour is averaged weighted
 // by alpha, so transparent pixels lend no colour to their neighbours.
 //
-// Rows and columns run as work items on the parallel worker runner (rows by
-// tile row, columns by tile column) when multithreading is on, one after
-// another on the calling thread otherwise; both give the same bytes.
-// Progress goes to the record's callback from the calling thread.
+// The passes run together band by band of rows, each row pass feeding the
+// column pass after it, so the picture is read and written once; bands run
+// side by side on the parallel worker runner when multithreading is on, as
+// one band on the calling thread otherwise. Where bands do not pay (a radius
+// too wide for the picture's height or the caches) the passes run one after
+// another over the whole work area, rows by tile row and columns by tile
+// column. Every way gives the same bytes. Progress goes to the record's
+// callback from the calling thread.
 
 #include <cstdint>
 #include <vector>

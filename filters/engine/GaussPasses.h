@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "filters/engine/BoxOut.h"
+#include "filters/engine/BoxSums.h"
 #include "filters/engine/TileSpans.h"
 #include "image/ImageTile.h"
 
@@ -150,6 +152,10 @@ bool AllZero(const typename D::Pixel* p, int count)
 template <class D>
 void SplitPlanes(const typename D::Pixel* p, int count, uint32_t* planes, int stride)
 {
+    if constexpr (D::kPlanes == 4) {
+        SplitPlanes32(p, count, planes, stride);
+        return;
+    }
     // The loops run over local copies of the length: stores through a
     // uint32_t pointer could alias an int read through the closure, and the
     // loop would then neither know its length nor vectorise.
@@ -167,6 +173,13 @@ void SplitPlanes(const typename D::Pixel* p, int count, uint32_t* planes, int st
 template <class D, class Acc>
 void AddPlanes(const typename D::Pixel* in, const typename D::Pixel* out, int count, Acc* sums, int stride)
 {
+    if constexpr (sizeof(Acc) == 4) {
+        if constexpr (D::kPlanes == 4)
+            AddPlaneSums32(in, out, count, sums, stride);
+        else
+            AddPlaneSums8(in, out, count, sums);
+        return;
+    }
     ForEachPlane<D>([&](auto q) {
         Acc* a = sums + q * stride;
         const typename D::Pixel *add = in, *sub = out;
@@ -284,6 +297,20 @@ inline void GaussLine(const uint32_t* p, uint32_t* acc, int count, const int* we
     }
 }
 
+// One row of the work area along x: count = x1 - x0 pixels in, as many out;
+// planes and acc hold D::kPlanes x count values each.
+template <class D>
+void GaussRowLine(const TPassShape& s, const typename D::Pixel* in, uint32_t* planes, uint32_t* acc,
+                  typename D::Pixel* out)
+{
+    const int count = s.x1 - s.x0;
+    SplitPlanes<D>(in, count, planes, count);
+    for (int q = 0; q < D::kPlanes; ++q)
+        GaussLine(planes + q * count, acc + q * count, count, s.weights, s.half);
+    for (int j = 0; j < count; ++j)
+        out[j] = OutAt<D>(acc, count, j, (*s.weightKeys)[size_t(j)], *s.reciprocals);
+}
+
 // Rows [r0, r1) of the work area, along x.
 template <class D>
 void GaussRows(const TPassShape& s, const typename D::Tile& src, typename D::Tile& dst, int r0, int r1)
@@ -298,13 +325,42 @@ void GaussRows(const TPassShape& s, const typename D::Tile& src, typename D::Til
         LoadRowSpan(src, y, s.x0, s.x1, in.data());
         if (AllZero<D>(in.data(), count))
             continue;
-        SplitPlanes<D>(in.data(), count, planes.data(), count);
-        for (int q = 0; q < D::kPlanes; ++q)
-            GaussLine(planes.data() + q * count, acc.data() + q * count, count, s.weights, s.half);
-        for (int j = 0; j < count; ++j)
-            out[size_t(j)] = OutAt<D>(acc.data(), count, j, (*s.weightKeys)[size_t(j)], *s.reciprocals);
+        GaussRowLine<D>(s, in.data(), planes.data(), acc.data(), out.data());
         StoreRowSpan(dst, y, s.x0, s.x1, out.data());
     }
+}
+
+// Output row y of the column pass from the planes of the rows around it:
+// row(k) gives the planes of row y + k (count values per plane) for every k
+// in [-half, half] that lies in the work rows.
+template <class D, class TRow>
+void GaussColumnRow(const TPassShape& s, int y, int count, TRow row, uint32_t* acc, typename D::Pixel* out)
+{
+    const size_t rowSize = size_t(D::kPlanes) * size_t(count);
+    // The kernel is symmetric: rows on both sides share one multiply.
+    const uint32_t w0 = uint32_t(s.weights[0]);
+    const uint32_t* centre = row(0);
+    for (size_t i = 0; i < rowSize; ++i)
+        acc[i] = w0 * centre[i];
+    for (int k = 1; k <= s.half; ++k) {
+        const uint32_t w = uint32_t(s.weights[k]);
+        const bool above = y - k >= s.y0, below = y + k < s.y1;
+        if (w == 0 || (!above && !below))
+            continue;
+        const uint32_t* a = above ? row(-k) : nullptr;
+        const uint32_t* b = below ? row(k) : nullptr;
+        if (a && b)
+            for (size_t i = 0; i < rowSize; ++i)
+                acc[i] += w * (a[i] + b[i]);
+        else {
+            const uint32_t* p = a ? a : b;
+            for (size_t i = 0; i < rowSize; ++i)
+                acc[i] += w * p[i];
+        }
+    }
+    const uint64_t key = (*s.weightKeys)[size_t(y - s.y0)];
+    for (int i = 0; i < count; ++i)
+        out[i] = OutAt<D>(acc, count, i, key, *s.reciprocals);
 }
 
 // Columns [c0, c1) of the work area, along y; they lie in one tile column.
@@ -326,31 +382,8 @@ void GaussColumns(const TPassShape& s, const typename D::Tile& src, typename D::
         for (; next <= std::min(s.y1 - 1, y + s.half); ++next)
             SplitPlanes<D>(StripRow<D>(src, next, c0, count, fillRow.data()), count,
                            rows.data() + size_t(next % ring) * rowSize, count);
-        // The kernel is symmetric: rows on both sides share one multiply.
-        auto row = [&](int k) { return rows.data() + size_t((y + k) % ring) * rowSize; };
-        const uint32_t w0 = uint32_t(s.weights[0]);
-        const uint32_t* centre = row(0);
-        for (size_t i = 0; i < rowSize; ++i)
-            acc[i] = w0 * centre[i];
-        for (int k = 1; k <= s.half; ++k) {
-            const uint32_t w = uint32_t(s.weights[k]);
-            const bool above = y - k >= s.y0, below = y + k < s.y1;
-            if (w == 0 || (!above && !below))
-                continue;
-            const uint32_t* a = above ? row(-k) : nullptr;
-            const uint32_t* b = below ? row(k) : nullptr;
-            if (a && b)
-                for (size_t i = 0; i < rowSize; ++i)
-                    acc[i] += w * (a[i] + b[i]);
-            else {
-                const uint32_t* p = a ? a : b;
-                for (size_t i = 0; i < rowSize; ++i)
-                    acc[i] += w * p[i];
-            }
-        }
-        const uint64_t key = (*s.weightKeys)[size_t(y - s.y0)];
-        for (int i = 0; i < count; ++i)
-            out[size_t(i)] = OutAt<D>(acc.data(), count, i, key, *s.reciprocals);
+        GaussColumnRow<D>(s, y, count, [&](int k) { return rows.data() + size_t((y + k) % ring) * rowSize; },
+                          acc.data(), out.data());
         StoreRowSpan(dst, y, c0, c1, out.data(), live.data());
     }
 }
@@ -360,6 +393,115 @@ void GaussColumns(const TPassShape& s, const typename D::Tile& src, typename D::
 // A running sum over the window [j - r, j + r] cut to the work area. The
 // count of pixels in the window includes transparent ones; the zero test
 // looks r pixels beyond the work area on both sides (inside the image).
+
+// Outputs of count pixels side by side whose windows hold n pixels each,
+// from their sums laid out as planes of the given stride.
+template <class D, class Acc>
+void BoxColumnOut(const TPassShape& s, uint32_t n, int count, const Acc* acc, int stride, typename D::Pixel* out)
+{
+    if constexpr (sizeof(Acc) == 4) {
+        if (n <= kBoxOutMostWindow) {
+            if constexpr (D::kPlanes == 4)
+                BoxOut32(acc, stride, count, n, out);
+            else
+                BoxOut8(acc, count, n, out);
+            return;
+        }
+    }
+    const uint64_t key = WeightKey<Acc>(uint64_t(n));
+    for (int i = 0; i < count; ++i)
+        out[i] = OutAt<D>(acc, stride, i, key, *s.reciprocals);
+}
+
+// Pixels in the window of work row j of a box along y.
+inline uint32_t BoxColumnWindow(const TPassShape& s, int j)
+{
+    const int r = s.half;
+    const int last = int(std::min<int64_t>(s.y1 - 1, int64_t(j) + r));
+    return uint32_t(last - int(std::max<int64_t>(s.y0, int64_t(j) - r)) + 1);
+}
+
+// Running sums of a row's planes over [from, to): at each j, pixel j + r
+// enters the window (when kEnters), the sums are written to sumRow, and
+// pixel j - r leaves it (when kLeaves). sums holds the P running sums.
+template <int P, bool kEnters, bool kLeaves>
+void BoxRunningSums(const uint32_t* planes, int count, int r, int from, int to, uint32_t* sums, uint32_t* sumRow)
+{
+    // Each plane on its own, its running sum in a register.
+    for (int q = 0; q < P; ++q) {
+        const uint32_t* plane = planes + size_t(q) * size_t(count);
+        uint32_t* written = sumRow + size_t(q) * size_t(count);
+        uint32_t sum = sums[q];
+        for (int j = from; j < to; ++j) {
+            if constexpr (kEnters)
+                sum += plane[j + r];
+            written[j] = sum;
+            if constexpr (kLeaves)
+                sum -= plane[j - r];
+        }
+        sums[q] = sum;
+    }
+}
+
+// One row of the work area along x through the box: count = x1 - x0 pixels
+// in, as many out; planes holds D::kPlanes x count values. In work-area
+// positions, pixel j + r enters the window of j, and pixel j - r - 1 has
+// left it.
+template <class D, class Acc>
+void BoxRowLine(const TPassShape& s, const typename D::Pixel* in, uint32_t* planes, uint32_t* sumRow,
+                typename D::Pixel* out)
+{
+    const int r = s.half;
+    const int count = s.x1 - s.x0;
+    SplitPlanes<D>(in, count, planes, count);
+    Acc sums[D::kPlanes] = {};
+    auto add = [&](int i) { ForEachPlane<D>([&](auto q) { sums[q] += planes[size_t(q * count + i)]; }); };
+    auto remove = [&](int i) { ForEachPlane<D>([&](auto q) { sums[q] -= planes[size_t(q * count + i)]; }); };
+    auto windowAt = [&](int j) {
+        return int(std::min<int64_t>(count - 1, int64_t(j) + r) - std::max<int64_t>(0, int64_t(j) - r)) + 1;
+    };
+    for (int i = 0; i < std::min(count, r); ++i)
+        add(i);
+    if constexpr (sizeof(Acc) == 4) {
+        // The window's sums first, then the quotients of each run of equal
+        // window sizes (the middle of the row is one) many pixels at once.
+        // Pixel j + r enters while j < count - r and pixel j - r leaves
+        // while j >= r: the row splits into stretches where each of the two
+        // always or never happens, each a loop without tests.
+        const int leavesFrom = int(std::min<int64_t>(r, count));
+        const int entersUntil = int(std::max<int64_t>(0, int64_t(count) - r));
+        const int a = std::min(leavesFrom, entersUntil), b = std::max(leavesFrom, entersUntil);
+        uint32_t* running = sums;
+        BoxRunningSums<D::kPlanes, true, false>(planes, count, r, 0, a, running, sumRow);
+        if (leavesFrom <= entersUntil)
+            BoxRunningSums<D::kPlanes, true, true>(planes, count, r, a, b, running, sumRow);
+        else
+            BoxRunningSums<D::kPlanes, false, false>(planes, count, r, a, b, running, sumRow);
+        BoxRunningSums<D::kPlanes, false, true>(planes, count, r, b, count, running, sumRow);
+        // Windows cut by one edge of the row alone differ from pixel to
+        // pixel; between a and b they are cut by both edges or by neither,
+        // and all hold the same count.
+        for (int j = 0; j < a; ++j)
+            BoxColumnOut<D, Acc>(s, uint32_t(windowAt(j)), 1, sumRow + j, count, out + j);
+        if (a < b)
+            BoxColumnOut<D, Acc>(s, uint32_t(windowAt(a)), b - a, sumRow + a, count, out + a);
+        for (int j = b; j < count; ++j)
+            BoxColumnOut<D, Acc>(s, uint32_t(windowAt(j)), 1, sumRow + j, count, out + j);
+        return;
+    }
+    int keyCount = 0;
+    uint64_t key = 0;
+    for (int j = 0; j < count; ++j) {
+        if (int64_t(j) + r < count)
+            add(j + r);
+        const int n = windowAt(j);
+        if (n != keyCount)
+            keyCount = n, key = WeightKey<Acc>(uint64_t(n));
+        out[j] = D::Out(key, sums, *s.reciprocals);
+        if (int64_t(j) - r >= 0)
+            remove(j - r);
+    }
+}
 
 // Rows [r0, r1) of the work area, along x.
 template <class D, class Acc>
@@ -371,33 +513,14 @@ void BoxRows(const TPassShape& s, const typename D::Tile& src, typename D::Tile&
     const int hi = int(std::min<int64_t>(s.width, int64_t(s.x1) + r));
     const int count = s.x1 - s.x0;
     std::vector<Pixel> in(static_cast<size_t>(hi - lo)), out(static_cast<size_t>(count));
-    std::vector<uint32_t> planes(size_t(count) * D::kPlanes);
+    std::vector<uint32_t> planes(size_t(count) * D::kPlanes), sumRow(size_t(count) * D::kPlanes);
     for (int y = r0; y < r1; ++y) {
         if (!RowSpanHasContent(src, y, lo, hi))
             continue;
         LoadRowSpan(src, y, lo, hi, in.data());
         if (AllZero<D>(in.data(), hi - lo))
             continue;
-        SplitPlanes<D>(in.data() + (s.x0 - lo), count, planes.data(), count);
-        // In work-area positions: pixel j + r enters the window of j, and
-        // pixel j - r - 1 has left it.
-        Acc sums[D::kPlanes] = {};
-        auto add = [&](int i) { ForEachPlane<D>([&](auto q) { sums[q] += planes[size_t(q * count + i)]; }); };
-        auto remove = [&](int i) { ForEachPlane<D>([&](auto q) { sums[q] -= planes[size_t(q * count + i)]; }); };
-        for (int i = 0; i < std::min(count, r); ++i)
-            add(i);
-        int keyCount = 0;
-        uint64_t key = 0;
-        for (int j = 0; j < count; ++j) {
-            if (int64_t(j) + r < count)
-                add(j + r);
-            const int n = int(std::min<int64_t>(count - 1, int64_t(j) + r) - std::max<int64_t>(0, int64_t(j) - r)) + 1;
-            if (n != keyCount)
-                keyCount = n, key = WeightKey<Acc>(uint64_t(n));
-            out[size_t(j)] = D::Out(key, sums, *s.reciprocals);
-            if (int64_t(j) - r >= 0)
-                remove(j - r);
-        }
+        BoxRowLine<D, Acc>(s, in.data() + (s.x0 - lo), planes.data(), sumRow.data(), out.data());
         StoreRowSpan(dst, y, s.x0, s.x1, out.data());
     }
 }
@@ -425,11 +548,7 @@ void BoxColumns(const TPassShape& s, const typename D::Tile& src, typename D::Ti
         const Pixel* in = enters < s.y1 ? StripRow<D>(src, int(enters), c0, count, fillIn.data()) : nullptr;
         const Pixel* gone = leaves >= s.y0 ? StripRow<D>(src, int(leaves), c0, count, fillOut.data()) : nullptr;
         AddPlanes<D, Acc>(in, gone, count, acc.data(), count);
-        const int last = int(std::min<int64_t>(s.y1 - 1, int64_t(j) + r));
-        const int n = last - int(std::max<int64_t>(s.y0, int64_t(j) - r)) + 1;
-        const uint64_t key = WeightKey<Acc>(uint64_t(n));
-        for (int i = 0; i < count; ++i)
-            out[size_t(i)] = OutAt<D>(acc.data(), count, i, key, *s.reciprocals);
+        BoxColumnOut<D, Acc>(s, BoxColumnWindow(s, j), count, acc.data(), count, out.data());
         StoreRowSpan(dst, j, c0, c1, out.data(), live.data());
     }
 }

@@ -1,7 +1,7 @@
 // The colour and pattern engines on a whole painted layer of 4299 x 8100
 // pixels (34.8 megapixels), every tile holding pixels: hue/saturation/value,
-// colour balance and the gradient map on one thread and on the parallel
-// worker runner; mosaic 16 and noise 32, which run on the calling thread,
+// colour balance, the gradient map, chromatic aberration and the channel
+// operation on one thread and on the parallel worker runner; mosaic 16 and noise 32, which run on the calling thread,
 // and the cloud and sand patterns, whose sums may use the worker runner, at
 // both depths. MP/s = pixels / real time.
 
@@ -12,6 +12,7 @@
 #include "bench/filters/engine/FreshCopyRun.h"
 #include "bench/filters/engine/PaintedLayer.h"
 #include "filters/engine/BuiltinGradients.h"
+#include "filters/engine/ChannelShift.h"
 #include "filters/engine/Cloud.h"
 #include "filters/engine/ColourBalance.h"
 #include "filters/engine/GradientMapFilter.h"
@@ -49,6 +50,22 @@ void Balance32(benchmark::State& state)
     p.blue = 60;
     Run<reru::CImageTile32>(state, PaintedLayer32, state.range(0) != 0,
                             [&p](const reru::CFilterInfo& info, auto& img) { reru::FilterBalance32(info, img, p); });
+}
+
+// Red and blue read 6 pixels apart, 2 rows down, from the unchanged layer.
+void Aberration32(benchmark::State& state)
+{
+    Run<reru::CImageTile32>(state, PaintedLayer32, state.range(0) != 0, [](const reru::CFilterInfo& info, auto& img) {
+        reru::FilterChromaticAberration32(info, img, PaintedLayer32(), 6, 2);
+    });
+}
+
+// Alpha kept, red and blue swapped, green from the channels' mean.
+void ChannelOp32(benchmark::State& state)
+{
+    Run<reru::CImageTile32>(state, PaintedLayer32, state.range(0) != 0, [](const reru::CFilterInfo& info, auto& img) {
+        reru::FilterChannelOp32(info, img, 0, 3, 10, 1);
+    });
 }
 
 void Gradmap32(benchmark::State& state)
@@ -122,6 +139,8 @@ void Cloud8(benchmark::State& state)
 BENCHMARK(HSV32)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(Balance32)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(Gradmap32)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(Aberration32)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(ChannelOp32)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(Mosaic32)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(Mosaic8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(Noise32)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

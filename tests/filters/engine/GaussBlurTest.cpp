@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -167,6 +168,118 @@ TEST_F(GaussBlur, EightBitMatchesThePlainReferenceOnOneAndManyThreads)
     uint32_t seed = 71;
     for (const TBlurCase& c : kBlurCases)
         CheckAgainstReference<CImageTile8>(c, seed++);
+}
+
+// Pictures tall enough to be cut into bands of rows on the worker runner,
+// and sizes off the tile grid down to a single row or column, against the
+// plain reference on one thread and on many. A band works out the rows
+// around it again, and the band's cuts, the work rectangle's edges and the
+// image's edges must all give the reference's bytes. The "kept" cases add a
+// column of transparent pixels that still have colour bytes (or of faint
+// 8-bit values) away from other paint: the blur leaves it as it was, which
+// the bands cannot see alone.
+struct TBandCase {
+    int width, height;
+    double radius;
+    bool inset;  // the work rectangle off the tile grid, inside the image
+    bool masked; // through a selection that sits off the canvas origin
+    bool kept;
+};
+
+const TBandCase kBandCases[] = {
+    {1, 1700, 9.5, false, false, false},   {1700, 1, 10.0, false, false, false},
+    {1, 1, 12.0, false, false, false},     {2, 5200, 20.0, false, false, false},
+    {130, 1700, 9.0, true, true, false},   {131, 1537, 2.7, false, true, false},
+    {257, 700, 0.5, true, false, false},   {3, 2000, 1.0, false, false, false},
+    {200, 1600, 14.0, false, false, true}, {150, 1300, 3.0, true, false, true},
+    {129, 1408, 11.0, true, true, true},
+    // Too wide a radius for enough bands: separate passes on many threads.
+    {2, 1100, 40.0, false, false, false},  {70, 1200, 30.0, true, true, true},
+};
+
+template <class TTile>
+void CheckBands(const TBandCase& c, uint32_t seed)
+{
+    constexpr bool is32 = sizeof(typename TTile::Pixel) == 4;
+    TTile original;
+    test::MakeRandomLayer(original, c.width, c.height, seed);
+    if (c.kept) {
+        // Columns empty but for column 5, which blurs to nothing, beyond the
+        // reach of the paint's three rounds.
+        const int right = std::min(c.width, 8 + 4 * int(c.radius));
+        original.FillRect(0, 0, right, c.height, 0);
+        for (int y = 0; y < c.height; y += 3)
+            original.SetPixel(5, y, typename TTile::Pixel(is32 ? 0x00123456u : 1u));
+    }
+    CImageTile8 mask;
+    test::MakeRandomMask(mask, c.width + 40, c.height + 30, seed + 1);
+    CFilterInfo info;
+    info.rect = c.inset ? NRECT(3, 37, std::max(1, c.width - 9), std::max(1, c.height - 50))
+                        : NRECT(0, 0, c.width, c.height);
+    if (c.masked) {
+        info.mask = &mask;
+        info.offsetX = 21;
+        info.offsetY = 13;
+    }
+    TTile want;
+    want.Copy(original);
+    test::RefGauss(info, want, c.radius);
+    test::RunSerialAndThreaded(
+        original,
+        [&](TTile& got) {
+            if constexpr (is32)
+                return FilterGauss32(info, got, c.radius);
+            else
+                return FilterGauss8(info, got, c.radius);
+        },
+        [&](const TTile& got, const char* mode) {
+            EXPECT_EQ(FirstDifference(got, want), "") << c.width << " x " << c.height << " radius " << c.radius
+                                                      << (c.inset ? " inset" : "") << (c.masked ? " masked" : "")
+                                                      << (c.kept ? " kept" : "") << mode;
+        });
+    if (c.kept && !c.masked && !c.inset) {
+        const typename TTile::Pixel faint = typename TTile::Pixel(is32 ? 0x00123456u : 1u);
+        EXPECT_EQ(want.GetPixel(5, 0), faint) << "the reference keeps the column";
+    }
+}
+
+TEST_F(GaussBlur, BandsOfRowsMatchThePlainReferenceAtEverySize)
+{
+    uint32_t seed = 301;
+    for (const TBandCase& c : kBandCases) {
+        CheckBands<CImageTile32>(c, seed++);
+        CheckBands<CImageTile8>(c, seed++);
+    }
+}
+
+TEST_F(GaussBlur, RowsThatBlurToNothingKeepWhatTheRoundBeforeLeft)
+{
+    // A faint line (row 100) with paint from row 110 down: the first column
+    // pass blurs rows 91 .. 100 to nothing, so the second row pass skips
+    // them and its temporary keeps the first one's faint line there, which
+    // the second column pass then adds in above the paint.
+    CImageTile8 grey;
+    grey.Resize(60, 200);
+    grey.FillRect(0, 100, 60, 1, 10);
+    grey.FillRect(0, 110, 60, 90, 255);
+    CImageTile32 colour;
+    colour.Resize(60, 200);
+    colour.FillRect(0, 100, 60, 1, 0x0A808080);
+    colour.FillRect(0, 110, 60, 90, 0xFF808080);
+    CFilterInfo info;
+    info.rect = NRECT(0, 0, 60, 200);
+    CImageTile8 wantGrey;
+    wantGrey.Copy(grey);
+    test::RefGauss(info, wantGrey, 9.0);
+    CImageTile32 wantColour;
+    wantColour.Copy(colour);
+    test::RefGauss(info, wantColour, 9.0);
+    test::RunSerialAndThreaded(
+        grey, [&](CImageTile8& got) { return FilterGauss8(info, got, 9.0); },
+        [&](const CImageTile8& got, const char* mode) { EXPECT_EQ(FirstDifference(got, wantGrey), "") << mode; });
+    test::RunSerialAndThreaded(
+        colour, [&](CImageTile32& got) { return FilterGauss32(info, got, 9.0); },
+        [&](const CImageTile32& got, const char* mode) { EXPECT_EQ(FirstDifference(got, wantColour), "") << mode; });
 }
 
 TEST_F(GaussBlur, ColumnsThatBlurToNothingKeepWhatTheyHeld)
