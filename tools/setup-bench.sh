@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup-debian.sh
 
-packages=(libpixman-1-dev libvips-dev libmypaint-dev valgrind)
+packages=(libpixman-1-dev libvips-dev libmypaint-dev libopencv-dev valgrind)
 # Peers of the blur benchmarks: bench/filters/engine/compare-peers.sh and bench/peers/gegl.
 packages+=(libvips-tools imagemagick libgegl-dev)
 
