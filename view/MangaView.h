@@ -247,6 +247,9 @@ public:
     void PresentRect(IRedrawTarget* target, const CImage32& presenter, int x, int y, int w, int h);
     void PresentImage(IRedrawTarget* target, const CImage32& presenter);
     void Present(IRedrawTarget* target);
+    // Present (for a target) and RefreshCursorBuffer together, the copies
+    // taken by bands of rows on the workers.
+    void PresentAndRefreshCursorBuffer(IRedrawTarget* target);
     void PresentWithRulers(IRedrawTarget* target);
     void DrawRulers();
     // The rulers straight to the window, leaving the corner.

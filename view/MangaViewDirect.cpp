@@ -15,6 +15,7 @@
 #include "image/Clipping.h"
 #include "image/Geometry.h"
 #include "image/RectGeometry.h"
+#include "image/RowBands.h"
 #include "image/RotatedBlt.h"
 #include "view/MangaView.h"
 
@@ -97,11 +98,8 @@ void CMangaView::RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h,
                          TruncToInt((screen_->Height() - marginBuffer_->Height()) / 2 - d.y), *marginBuffer_);
             DrawOverlayButton();
             o.redrawnRect = NRECT(0, 0, screen_->Width(), screen_->Height());
-            if (o.present)
-                PresentWithRulers(target);
-            else
-                DrawRulers();
-            RefreshCursorBuffer();
+            DrawRulers();
+            PresentAndRefreshCursorBuffer(o.present ? target : nullptr);
             return;
         }
         // Rendered anew for this position; the window keeps its picture
@@ -294,13 +292,21 @@ void CMangaView::PlaceWorkImage(const NRECT& rect, double sx, double sy, bool fu
 
     NRECT placed;
     if (info_->Zoom() <= 1) {
-        canvas.Blt(l, m, workImage_);
         placed = NRECT(l, m, workImage_.Width(), workImage_.Height());
         if (full) {
-            aux_->DrawGrid(canvas, placed);
+            // Bands of canvas rows on the workers, each placed and gridded
+            // while its rows are at hand: the pixels of one placing and one
+            // grid over all.
+            RunRowBands(canvas.Height(), [&](int y0, int y1) {
+                const int r0 = std::max(y0, m), r1 = std::min(y1, m + workImage_.Height());
+                if (r0 < r1)
+                    canvas.Blt(l, r0, workImage_, 0, r0 - m, workImage_.Width(), r1 - r0);
+                aux_->DrawGridRows(canvas, placed, y0, y1);
+            });
             aux_->DrawSnapGuides(canvas, placed, o.scroll != 0);
             return;
         }
+        canvas.Blt(l, m, workImage_);
     } else {
         placed = NRECT(l, m, TruncToInt(workImage_.Width() * g), TruncToInt(workImage_.Height() * g));
         canvas.StretchBlt(placed, workImage_);
@@ -398,10 +404,8 @@ void CMangaView::DrawOverlaysAndPresent(IRedrawTarget* target, int x, int y, int
     }
     if (whole) {
         DrawRulers();
-        if (o.present)
-            Present(target);
+        PresentAndRefreshCursorBuffer(o.present ? target : nullptr);
         o.redrawnRect = NRECT(0, 0, screen_->Width(), screen_->Height());
-        RefreshCursorBuffer();
     } else {
         if (system.RulerShow()) {
             aux_->DrawRulers();
