@@ -23,7 +23,33 @@ uint32_t BandProc(TWorkRecord* record)
     return 0;
 }
 
+struct TItem {
+    const std::function<void(int, int)>* work;
+    int index;
+};
+
+uint32_t ItemProc(TWorkRecord* record)
+{
+    int32_t slot = 0, batch = 0, id = 0;
+    const auto* item = static_cast<const TItem*>(UnpackWorkItem(record, &slot, &batch, &id));
+    if (item)
+        (*item->work)(item->index, slot);
+    return 0;
+}
+
 } // namespace
+
+void RunEachOnWorkers(int count, const std::function<void(int index, int slot)>& work)
+{
+    std::vector<TItem> list;
+    for (int i = 0; i < count; ++i)
+        list.push_back({&work, i});
+    std::vector<void*> items;
+    for (TItem& item : list)
+        items.push_back(&item);
+    if (!items.empty())
+        RunParallel(ItemProc, items, nullptr);
+}
 
 void RunRowBands(int height, const std::function<void(int y0, int y1)>& work)
 {
