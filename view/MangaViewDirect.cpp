@@ -13,6 +13,7 @@
 #include "foundation/MultiThread.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "image/Clipping.h"
+#include "image/FillWords.h"
 #include "image/Geometry.h"
 #include "image/RectGeometry.h"
 #include "image/RowBands.h"
@@ -209,7 +210,12 @@ bool CMangaView::PrepareCanvasImage(const CImage32& dest, double rest, double an
     }
     if (!canvasImage_->Resize(cw, ch))
         return false;
-    canvasImage_->Fill(System().GetOutsideColor());
+    // Megabytes at every whole redraw: bands of rows at once.
+    const uint32_t outside = System().GetOutsideColor();
+    CImage32& canvas = *canvasImage_;
+    RunRowBands(canvas.Height(), [&](int y0, int y1) {
+        FillWords(canvas.PixelAtUnchecked(0, y0), size_t(canvas.Stride() / 4) * size_t(y1 - y0), outside);
+    });
     return true;
 }
 
