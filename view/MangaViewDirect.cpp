@@ -109,18 +109,27 @@ void CMangaView::RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h,
         full = true;
     }
 
+    // Up to 100 % placing the picture fills the canvas image around it, so
+    // the image is not filled first only to be overwritten.
+    const bool placingFills = info_->Zoom() <= 1;
     if (full) {
         TBenchScope bench(kSlotPrepare);
         // Without room for the canvas image the window keeps the last picture.
-        if (!PrepareCanvasImage(*dest, rest_, info_->GetAngle()))
+        if (!PrepareCanvasImage(*dest, rest_, info_->GetAngle(), !placingFills))
             return;
     }
+    // A canvas image that nothing is placed in after all shows only the outside colour.
+    auto fillUnplaced = [&] {
+        if (full && placingFills)
+            FillCanvasImage();
+    };
 
     const double sx = info_->GetScrollX() / rest_;
     const double sy = info_->GetScrollY() / rest_;
     int x0 = x, y0 = y;
     int x1 = TruncToInt(double(x) + w), y1 = TruncToInt(double(y) + h);
     if (VisibleRegion(x0, y0, x1, y1, sx, sy, full)) {
+        fillUnplaced();
         if (full) {
             dest->Fill(System().GetOutsideColor());
             if (dest == marginBuffer_.get())
@@ -154,8 +163,10 @@ void CMangaView::RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h,
     {
         TBenchScope bench(kSlotWorkImage);
         // Without room for the work image the window keeps the last picture.
-        if (workW <= 0 || workH <= 0 || !workImage_.Resize(workW, workH))
+        if (workW <= 0 || workH <= 0 || !workImage_.Resize(workW, workH)) {
+            fillUnplaced();
             return;
+        }
     }
     if (dest == marginBuffer_.get())
         SetMarginOrigin();
@@ -194,7 +205,7 @@ void CMangaView::SetMarginOrigin()
     marginMirrored_ = info_->IsMirrored() ? 1 : 0;
 }
 
-bool CMangaView::PrepareCanvasImage(const CImage32& dest, double rest, double angle)
+bool CMangaView::PrepareCanvasImage(const CImage32& dest, double rest, double angle, bool fill)
 {
     int cw = dest.Width();
     int ch = dest.Height();
@@ -210,13 +221,19 @@ bool CMangaView::PrepareCanvasImage(const CImage32& dest, double rest, double an
     }
     if (!canvasImage_->Resize(cw, ch))
         return false;
+    if (fill)
+        FillCanvasImage();
+    return true;
+}
+
+void CMangaView::FillCanvasImage()
+{
     // Megabytes at every whole redraw: bands of rows at once.
     const uint32_t outside = System().GetOutsideColor();
     CImage32& canvas = *canvasImage_;
     RunRowBands(canvas.Height(), [&](int y0, int y1) {
         FillWords(canvas.PixelAtUnchecked(0, y0), size_t(canvas.Stride() / 4) * size_t(y1 - y0), outside);
     });
-    return true;
 }
 
 bool CMangaView::VisibleRegion(int& x0, int& y0, int& x1, int& y1, double sx, double sy, bool whole) const
@@ -300,11 +317,24 @@ void CMangaView::PlaceWorkImage(const NRECT& rect, double sx, double sy, bool fu
     if (info_->Zoom() <= 1) {
         placed = NRECT(l, m, workImage_.Width(), workImage_.Height());
         if (full) {
-            // Bands of canvas rows on the workers, each placed and gridded
-            // while its rows are at hand: the pixels of one placing and one
+            // Bands of canvas rows on the workers, each filled with the
+            // outside colour around the picture, placed and gridded while its
+            // rows are at hand: the pixels of one fill, one placing and one
             // grid over all.
+            const uint32_t outside = System().GetOutsideColor();
+            const int cw = canvas.Width();
             RunRowBands(canvas.Height(), [&](int y0, int y1) {
                 const int r0 = std::max(y0, m), r1 = std::min(y1, m + workImage_.Height());
+                const int left = std::clamp(l, 0, cw), right = std::clamp(l + workImage_.Width(), left, cw);
+                for (int y = y0; y < y1; ++y) {
+                    uint32_t* row = canvas.PixelAtUnchecked(0, y);
+                    if (y < r0 || y >= r1) {
+                        FillWords(row, size_t(cw), outside);
+                    } else {
+                        FillWords(row, size_t(left), outside);
+                        FillWords(row + right, size_t(cw - right), outside);
+                    }
+                }
                 if (r0 < r1)
                     canvas.Blt(l, r0, workImage_, 0, r0 - m, workImage_.Width(), r1 - r0);
                 aux_->DrawGridRows(canvas, placed, y0, y1);
