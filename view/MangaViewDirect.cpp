@@ -380,9 +380,14 @@ void CMangaView::TransformToScreen(CImage32& dest, int x, int y, int w, int h, c
         if (plain) {
             const int px = FloorToInt(dest.Width() * 0.5 - canvas.Width() * 0.5 * rest);
             const int py = FloorToInt(dest.Height() * 0.5 - canvas.Height() * 0.5 * rest);
-            if (rest == 1)
-                dest.Blt(px, py, canvas);
-            else
+            if (rest == 1) {
+                // Bands of the screen's rows at once.
+                RunRowBands(dest.Height(), [&](int y0, int y1) {
+                    const int r0 = std::max(y0, py), r1 = std::min(y1, py + canvas.Height());
+                    if (r0 < r1)
+                        dest.Blt(px, r0, canvas, 0, r0 - py, canvas.Width(), r1 - r0);
+                });
+            } else
                 dest.StretchBlt(NRECT(px, py, TruncToInt(canvas.Width() * rest), TruncToInt(canvas.Height() * rest)),
                                 canvas);
         } else if (IsMultiThread()) {
