@@ -11,7 +11,9 @@
 namespace reru {
 
 // n copies of v from p: a value of one repeated byte by memset, any other as a short run
-// doubled by memcpy (the halves never overlap).
+// doubled by memcpy (the halves never overlap) up to a few kilobytes, then copied on from that
+// run, which stays in the first-level cache: doubling all the way would read back megabytes of
+// a large image from memory.
 template <class T>
 inline void FillWords(T* p, size_t n, T v)
 {
@@ -26,9 +28,16 @@ inline void FillWords(T* p, size_t n, T v)
         std::fill_n(p, n, v);
         return;
     }
+    constexpr size_t kRun = 4096 / sizeof(T);
     std::fill_n(p, kSeed, v);
-    for (size_t done = kSeed; done < n;) {
+    size_t done = kSeed;
+    while (done < n && done < kRun) {
         const size_t k = std::min(done, n - done);
+        std::memcpy(p + done, p, k * sizeof(T));
+        done += k;
+    }
+    while (done < n) {
+        const size_t k = std::min(kRun, n - done);
         std::memcpy(p + done, p, k * sizeof(T));
         done += k;
     }

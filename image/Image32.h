@@ -94,6 +94,17 @@ public:
     // Source-over of the inclusive span x0 .. x1 (either order) of row y.
     bool DrawHLine(int x0, int x1, int y, uint32_t colour, uint8_t opacity);
     bool DrawVLine(int x, int y0, int y1, uint32_t colour, uint8_t opacity);
+    // One vertical line of a set drawn by DrawVLines.
+    struct TVLineMark {
+        int32_t x;
+        uint32_t colour;
+        uint8_t opacity;
+    };
+    // The pixels DrawVLine(m.x, y0, y1, m.colour, m.opacity) for each mark in
+    // turn would give, drawn row by row: one pass down the image instead of
+    // one per line, each pixel blended in the order of the marks. False when
+    // no mark lands in the image.
+    bool DrawVLines(const TVLineMark* marks, int count, int y0, int y1);
     bool DrawHLineAA(int y, double x0, double x1, uint32_t colour, uint8_t opacity);
 
     // Checkerboard of period x period cells of half x half pixels, a at the

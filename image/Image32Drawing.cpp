@@ -2,6 +2,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "image/AnglesAndDistances.h"
 #include "image/BlendModes.h"
@@ -230,6 +231,30 @@ bool CImage32::DrawVLine(int x, int y0, int y1, uint32_t colour, uint8_t opacity
             BlendNormal(p, s.b, opacity);
         else
             BlendNormalAlpha(p, s.b, opacity);
+    }
+    return true;
+}
+
+bool CImage32::DrawVLines(const TVLineMark* marks, int count, int y0, int y1)
+{
+    // Marks outside the image are left out up front, as DrawVLine refuses them.
+    std::vector<TVLineMark> inside;
+    inside.reserve(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        if (static_cast<unsigned>(marks[i].x) < static_cast<unsigned>(Width()))
+            inside.push_back(marks[i]);
+    if (inside.empty() || !ClipSpan(Height(), Width(), y0, y1, inside.front().x))
+        return false;
+    for (int y = y0; y <= y1; ++y) {
+        uint32_t* row = PixelAtUnchecked(0, y);
+        for (const TVLineMark& m : inside) {
+            const TColourBytes s(m.colour);
+            uint8_t* p = Bytes(row + m.x);
+            if (p[3] == 255)
+                BlendNormal(p, s.b, m.opacity);
+            else
+                BlendNormalAlpha(p, s.b, m.opacity);
+        }
     }
     return true;
 }

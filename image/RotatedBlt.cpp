@@ -1,6 +1,8 @@
 #include "image/RotatedBlt.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <vector>
 
 #include "foundation/MultiThread.h"
@@ -97,6 +99,14 @@ void RowStart(const TRotSetup& s, int y, int32_t& u, int32_t& v)
     v = Add(Add(Add(s.v0, Mul(s.dxy, s.x)), Mul(s.dyy, y)), Add(s.dxy / 2, s.dyy / 2));
 }
 
+// Whether a nearest-sampled row starting at u walks its source row one pixel
+// a step without the stepped position wrapping around the 32-bit range: then
+// column i reads source column (u >> 16) + i.
+bool IsUnitRow(const TRotSetup& s, int32_t u)
+{
+    return s.dxx == 65536 && s.dxy == 0 && int64_t(u) + (int64_t(s.width) << 16) <= INT32_MAX;
+}
+
 // Rows y0 .. y1 - 1 of the clipped rectangle.
 void RenderRows(CImage32& dst, const CImage32& src, const TRotSetup& s, bool bilinear, int y0, int y1)
 {
@@ -116,6 +126,15 @@ void RenderRows(CImage32& dst, const CImage32& src, const TRotSetup& s, bool bil
                 u = Add(u, s.dxx);
                 v = Add(v, s.dxy);
             }
+        } else if (IsUnitRow(s, u)) {
+            // Without a turn at the unit scale (the usual screen at a zoom
+            // of a whole level) the walk is a copy of the part of one
+            // source row that lies in the source.
+            const int64_t sx = u >> 16, sy = v >> 16;
+            const int64_t i0 = std::max<int64_t>(0, -sx);
+            const int64_t i1 = std::min<int64_t>(s.width, int64_t(sw) - sx);
+            if (sy >= 0 && sy < sh && i0 < i1)
+                std::memcpy(out + i0, pixels + sy * stride + sx + i0, size_t(i1 - i0) * 4);
         } else {
             for (int i = 0; i < s.width; ++i) {
                 const int32_t sx = u >> 16;

@@ -172,8 +172,10 @@ public:
     static bool IsFullRegion(int w, int h, double levelScale);
     // The canvas image sized to hold every canvas pixel that can appear in
     // dest after the turn and the rest scaling, filled with the outside
-    // colour; false (nothing changed) when it cannot be had.
-    bool PrepareCanvasImage(const CImage32& dest, double rest, double angle);
+    // colour unless `fill` is false (a whole PlaceWorkImage up to 100 % fills
+    // around what it places); false (nothing changed) when it cannot be had.
+    bool PrepareCanvasImage(const CImage32& dest, double rest, double angle, bool fill = true);
+    void FillCanvasImage();
     // The canvas rectangle x0 .. x1, y0 .. y1 to render (for whole: the one
     // the canvas image can show), clamped to the canvas; true when nothing
     // of the canvas is to be drawn.
@@ -186,7 +188,8 @@ public:
     // The same through the scroll cache's 256 x 256 blocks (without vector layers).
     void RenderRegionCached(const NRECT& rect, int level, double levelScale);
     // The work image into the canvas image at the render scale, with the grid
-    // and snap guides over the placed area.
+    // and snap guides over the placed area; a whole one up to 100 % also
+    // fills the rest of the canvas image with the outside colour.
     void PlaceWorkImage(const NRECT& rect, double sx, double sy, bool full, const TRedrawOptions& options);
     // The canvas image turned, mirrored and scaled into dest: all of it for
     // a whole request, else only the window rectangle of the canvas one.
@@ -247,6 +250,9 @@ public:
     void PresentRect(IRedrawTarget* target, const CImage32& presenter, int x, int y, int w, int h);
     void PresentImage(IRedrawTarget* target, const CImage32& presenter);
     void Present(IRedrawTarget* target);
+    // Present (for a target) and RefreshCursorBuffer together, the copies
+    // taken by bands of rows on the workers.
+    void PresentAndRefreshCursorBuffer(IRedrawTarget* target);
     void PresentWithRulers(IRedrawTarget* target);
     void DrawRulers();
     // The rulers straight to the window, leaving the corner.

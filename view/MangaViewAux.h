@@ -61,6 +61,9 @@ public:
 
     // The grid over the area of the direct path's canvas image being refreshed.
     void DrawGrid(CImage32& image, const NRECT& area);
+    // The pixels of DrawGrid in rows y0 .. y1 - 1 of the image only, so that
+    // bands of rows can take it apart on the workers.
+    void DrawGridRows(CImage32& image, const NRECT& area, int y0, int y1);
     // The same over tiles the tiled path composed, each line cut to the area.
     void DrawGridTile(CImage32& image, const NRECT& area);
 
@@ -159,7 +162,8 @@ private:
     };
     TPlacement DirectPlacement() const;
     TPlacement TilePlacement() const;
-    void DrawGridLines(CImage32& image, const NRECT& area, const TPlacement& at, bool cutToArea);
+    // Only in image rows y0 .. y1 - 1.
+    void DrawGridLines(CImage32& image, const NRECT& area, const TPlacement& at, bool cutToArea, int y0, int y1);
     // The snap state, when a painting tool draws now.
     CMangaAlign* PaintingAlign() const;
     void DrawPivotMark(CImage32& image, const NPOINT& p, int arm);

@@ -13,8 +13,10 @@
 #include "foundation/MultiThread.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "image/Clipping.h"
+#include "image/FillWords.h"
 #include "image/Geometry.h"
 #include "image/RectGeometry.h"
+#include "image/RowBands.h"
 #include "image/RotatedBlt.h"
 #include "view/MangaView.h"
 
@@ -97,11 +99,8 @@ void CMangaView::RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h,
                          TruncToInt((screen_->Height() - marginBuffer_->Height()) / 2 - d.y), *marginBuffer_);
             DrawOverlayButton();
             o.redrawnRect = NRECT(0, 0, screen_->Width(), screen_->Height());
-            if (o.present)
-                PresentWithRulers(target);
-            else
-                DrawRulers();
-            RefreshCursorBuffer();
+            DrawRulers();
+            PresentAndRefreshCursorBuffer(o.present ? target : nullptr);
             return;
         }
         // Rendered anew for this position; the window keeps its picture
@@ -110,18 +109,27 @@ void CMangaView::RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h,
         full = true;
     }
 
+    // Up to 100 % placing the picture fills the canvas image around it, so
+    // the image is not filled first only to be overwritten.
+    const bool placingFills = info_->Zoom() <= 1;
     if (full) {
         TBenchScope bench(kSlotPrepare);
         // Without room for the canvas image the window keeps the last picture.
-        if (!PrepareCanvasImage(*dest, rest_, info_->GetAngle()))
+        if (!PrepareCanvasImage(*dest, rest_, info_->GetAngle(), !placingFills))
             return;
     }
+    // A canvas image that nothing is placed in after all shows only the outside colour.
+    auto fillUnplaced = [&] {
+        if (full && placingFills)
+            FillCanvasImage();
+    };
 
     const double sx = info_->GetScrollX() / rest_;
     const double sy = info_->GetScrollY() / rest_;
     int x0 = x, y0 = y;
     int x1 = TruncToInt(double(x) + w), y1 = TruncToInt(double(y) + h);
     if (VisibleRegion(x0, y0, x1, y1, sx, sy, full)) {
+        fillUnplaced();
         if (full) {
             dest->Fill(System().GetOutsideColor());
             if (dest == marginBuffer_.get())
@@ -155,8 +163,10 @@ void CMangaView::RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h,
     {
         TBenchScope bench(kSlotWorkImage);
         // Without room for the work image the window keeps the last picture.
-        if (workW <= 0 || workH <= 0 || !workImage_.Resize(workW, workH))
+        if (workW <= 0 || workH <= 0 || !workImage_.Resize(workW, workH)) {
+            fillUnplaced();
             return;
+        }
     }
     if (dest == marginBuffer_.get())
         SetMarginOrigin();
@@ -195,7 +205,7 @@ void CMangaView::SetMarginOrigin()
     marginMirrored_ = info_->IsMirrored() ? 1 : 0;
 }
 
-bool CMangaView::PrepareCanvasImage(const CImage32& dest, double rest, double angle)
+bool CMangaView::PrepareCanvasImage(const CImage32& dest, double rest, double angle, bool fill)
 {
     int cw = dest.Width();
     int ch = dest.Height();
@@ -211,8 +221,19 @@ bool CMangaView::PrepareCanvasImage(const CImage32& dest, double rest, double an
     }
     if (!canvasImage_->Resize(cw, ch))
         return false;
-    canvasImage_->Fill(System().GetOutsideColor());
+    if (fill)
+        FillCanvasImage();
     return true;
+}
+
+void CMangaView::FillCanvasImage()
+{
+    // Megabytes at every whole redraw: bands of rows at once.
+    const uint32_t outside = System().GetOutsideColor();
+    CImage32& canvas = *canvasImage_;
+    RunRowBands(canvas.Height(), [&](int y0, int y1) {
+        FillWords(canvas.PixelAtUnchecked(0, y0), size_t(canvas.Stride() / 4) * size_t(y1 - y0), outside);
+    });
 }
 
 bool CMangaView::VisibleRegion(int& x0, int& y0, int& x1, int& y1, double sx, double sy, bool whole) const
@@ -294,13 +315,34 @@ void CMangaView::PlaceWorkImage(const NRECT& rect, double sx, double sy, bool fu
 
     NRECT placed;
     if (info_->Zoom() <= 1) {
-        canvas.Blt(l, m, workImage_);
         placed = NRECT(l, m, workImage_.Width(), workImage_.Height());
         if (full) {
-            aux_->DrawGrid(canvas, placed);
+            // Bands of canvas rows on the workers, each filled with the
+            // outside colour around the picture, placed and gridded while its
+            // rows are at hand: the pixels of one fill, one placing and one
+            // grid over all.
+            const uint32_t outside = System().GetOutsideColor();
+            const int cw = canvas.Width();
+            RunRowBands(canvas.Height(), [&](int y0, int y1) {
+                const int r0 = std::max(y0, m), r1 = std::min(y1, m + workImage_.Height());
+                const int left = std::clamp(l, 0, cw), right = std::clamp(l + workImage_.Width(), left, cw);
+                for (int y = y0; y < y1; ++y) {
+                    uint32_t* row = canvas.PixelAtUnchecked(0, y);
+                    if (y < r0 || y >= r1) {
+                        FillWords(row, size_t(cw), outside);
+                    } else {
+                        FillWords(row, size_t(left), outside);
+                        FillWords(row + right, size_t(cw - right), outside);
+                    }
+                }
+                if (r0 < r1)
+                    canvas.Blt(l, r0, workImage_, 0, r0 - m, workImage_.Width(), r1 - r0);
+                aux_->DrawGridRows(canvas, placed, y0, y1);
+            });
             aux_->DrawSnapGuides(canvas, placed, o.scroll != 0);
             return;
         }
+        canvas.Blt(l, m, workImage_);
     } else {
         placed = NRECT(l, m, TruncToInt(workImage_.Width() * g), TruncToInt(workImage_.Height() * g));
         canvas.StretchBlt(placed, workImage_);
@@ -338,9 +380,14 @@ void CMangaView::TransformToScreen(CImage32& dest, int x, int y, int w, int h, c
         if (plain) {
             const int px = FloorToInt(dest.Width() * 0.5 - canvas.Width() * 0.5 * rest);
             const int py = FloorToInt(dest.Height() * 0.5 - canvas.Height() * 0.5 * rest);
-            if (rest == 1)
-                dest.Blt(px, py, canvas);
-            else
+            if (rest == 1) {
+                // Bands of the screen's rows at once.
+                RunRowBands(dest.Height(), [&](int y0, int y1) {
+                    const int r0 = std::max(y0, py), r1 = std::min(y1, py + canvas.Height());
+                    if (r0 < r1)
+                        dest.Blt(px, r0, canvas, 0, r0 - py, canvas.Width(), r1 - r0);
+                });
+            } else
                 dest.StretchBlt(NRECT(px, py, TruncToInt(canvas.Width() * rest), TruncToInt(canvas.Height() * rest)),
                                 canvas);
         } else if (IsMultiThread()) {
@@ -398,10 +445,8 @@ void CMangaView::DrawOverlaysAndPresent(IRedrawTarget* target, int x, int y, int
     }
     if (whole) {
         DrawRulers();
-        if (o.present)
-            Present(target);
+        PresentAndRefreshCursorBuffer(o.present ? target : nullptr);
         o.redrawnRect = NRECT(0, 0, screen_->Width(), screen_->Height());
-        RefreshCursorBuffer();
     } else {
         if (system.RulerShow()) {
             aux_->DrawRulers();

@@ -33,11 +33,7 @@ int TruncPosition(double v)
 
 } // namespace
 
-CMangaViewDraw::CMangaViewDraw(CMangaView* view) : view_(view)
-{
-    for (CImage32& strip : strips_)
-        strip.Resize(1, 1);
-}
+CMangaViewDraw::CMangaViewDraw(CMangaView* view) : view_(view) {}
 
 void CMangaViewDraw::DrawRegion(CImage32* target, const NRECT& region, int level, double scale, bool skipVector,
                                 int slot, int rowOffset, bool vectorPictures)
@@ -132,13 +128,17 @@ bool CMangaViewDraw::DrawRegionStrips(CImage32* target, const NRECT& region, int
 {
     if (!target || !target->Pixels())
         return false;
-    const int hs = (target->Height() + kStrips - 1) / kStrips;
+    const int h = target->Height();
+    const int hs = (h + kStrips - 1) / kStrips;
+    stripHeight_ = hs;
     std::array<CDrawCanvasThread::Param, kStrips> params;
     std::vector<void*> items;
     for (int i = 0; i < kStrips; ++i) {
-        // Without room for a strip the picture cannot be made whole.
-        if (!strips_[size_t(i)].Resize(target->Width(), hs))
-            return false;
+        // The bands render into the target's own rows, so nothing is copied
+        // back; the last ones of a low target may hold fewer rows, or none.
+        const int y = i * hs;
+        if (!strips_[size_t(i)].Borrow(*target, y, std::min(hs, h - y)))
+            continue;
         CDrawCanvasThread::Param& p = params[size_t(i)];
         p.view = view_;
         p.image = &strips_[size_t(i)];
@@ -147,14 +147,16 @@ bool CMangaViewDraw::DrawRegionStrips(CImage32* target, const NRECT& region, int
         p.scale = scale;
         p.skipVector = skipVector ? 1 : 0;
         p.wholeImage = 0;
+        p.firstRow = y;
         items.push_back(&p);
     }
     // The strips only read the colour transforms: made here, once.
     if (CMangaEngine* engine = view_ ? view_->GetEngine() : nullptr; engine && engine->GetCMS())
         engine->GetCMS()->PrepareTransforms();
     RunParallel(CDrawCanvasThread::Proc, items, nullptr);
-    for (int i = 0; i < kStrips; ++i)
-        target->Blt(0, i * hs, strips_[size_t(i)]);
+    // The target may be resized or freed after this call.
+    for (CImage32Rows& strip : strips_)
+        strip.Release();
     return true;
 }
 
@@ -164,11 +166,9 @@ uint32_t CDrawCanvasThread::Proc(TWorkRecord* work)
     auto* p = static_cast<Param*>(UnpackWorkItem(work, &slot, &batch, &id));
     if (!p || !p->view || !p->image)
         return 0;
-    // A strip's rows follow from its place in the list, not from the worker
-    // slot: run serially every item has slot 0. The runner numbers items in
-    // its thread ids (a base of a multiple of 1000000 plus the item index).
-    const int strip = (id % 1000000) % CMangaViewDraw::kStrips;
-    const int rowOffset = p->wholeImage ? 0 : -strip * p->image->Height();
+    // A band's rows are its own record's, not the worker slot's: run
+    // serially every item has slot 0.
+    const int rowOffset = p->wholeImage ? 0 : -p->firstRow;
     p->view->GetDraw()->DrawRegion(p->image, p->region, p->level, p->scale, p->skipVector != 0, slot, rowOffset);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "image/Image32.h"
+#include "image/Image32Rows.h"
 #include "image/ParallelRunner.h"
 #include "image/Rect.h"
 #include "image/TexMap.h"
@@ -43,8 +44,9 @@ public:
     // vectorPictures is false: then their objects are drawn.
     void DrawRegion(CImage32* target, const NRECT& region, int level, double scale, bool skipVector, int slot,
                     int rowOffset, bool vectorPictures = true);
-    // The same picture, as 12 row strips rendered on the parallel runner;
-    // false (the target untouched) when the strips cannot be had.
+    // The same picture, as 12 bands of (height + 11) / 12 rows rendered on
+    // the parallel runner straight into the target's rows; false (the target
+    // untouched) when it has no pixels.
     bool DrawRegionStrips(CImage32* target, const NRECT& region, int level, double scale, bool skipVector);
     // One 128 x 128 tile of the display tile cache, with the outside colour
     // beyond the canvas. Vector layers are drawn from their objects: the
@@ -57,7 +59,8 @@ public:
     void DrawLayers(CImage32& target, const NRECT& region, int level, double scale, bool skipVector, int slot,
                     int rowOffset, bool vectorPictures = true);
 
-    CImage32& GetStrip(int i) { return strips_[size_t(i)]; }
+    // Rows per band of the last DrawRegionStrips.
+    int StripHeight() const { return stripHeight_; }
 
     // --- Floating transform preview ------------------------------------------------------
 
@@ -87,7 +90,8 @@ private:
 
     CMangaView* view_;
     int32_t sampling_ = 0;
-    std::array<CImage32, kStrips> strips_;
+    std::array<CImage32Rows, kStrips> strips_;
+    int stripHeight_ = 0;
 };
 
 // One work record of a parallel render and its thread procedure.
@@ -100,9 +104,10 @@ public:
         int32_t level = 0;
         double scale = 1.0;
         uint8_t skipVector = 0;
-        // 1: the image receives the whole region; 0: the image is strip i
-        // of a picture and receives only its rows.
+        // 1: the image receives the whole region; 0: the image is a band of
+        // a picture from row firstRow on and receives only its rows.
         uint8_t wholeImage = 0;
+        int32_t firstRow = 0;
     };
 
     static uint32_t Proc(TWorkRecord* work);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
@@ -50,11 +51,16 @@ uint8_t PixelPitchOpacity(int64_t i, int32_t) { return i % 10 == 0 ? 64 : 32; }
 uint8_t MillimetreOpacity(int64_t i, int32_t) { return i % 5 == 0 && i % 10 != 0 ? 48 : 32; }
 uint8_t CentimetreOpacity(int64_t, int32_t) { return 64; }
 
+// Image rows y0 .. y1 - 1 that a pass draws in.
+struct TRows {
+    int y0, y1;
+};
+
 // The lines of one axis that fall inside the area, each `span` long from
 // `from` across (cut to the area when asked), with a second line one pixel
-// further on for the pixel grid.
+// further on for the pixel grid; only their pixels in the given rows.
 void DrawRun(CImage32& image, const NRECT& area, bool vertical, const TLineRun& run, int from, int span,
-             uint32_t colour, bool companion, TOpacityOf opacityOf, int32_t stress, bool cutToArea)
+             uint32_t colour, bool companion, TOpacityOf opacityOf, int32_t stress, bool cutToArea, TRows rows)
 {
     if (!(run.step > 0) || run.count <= 0 || span < 0)
         return;
@@ -69,6 +75,18 @@ void DrawRun(CImage32& image, const NRECT& area, bool vertical, const TLineRun& 
         a0 = std::max(a0, vertical ? area.y : area.x);
         a1 = std::min(a1, (vertical ? area.y + area.height : area.x + area.width) - 1);
     }
+    if (vertical) {
+        // A span given upside down is drawn all the same.
+        if (a1 < a0)
+            std::swap(a0, a1);
+        a0 = std::max(a0, rows.y0);
+        a1 = std::min(a1, rows.y1 - 1);
+        if (a1 < a0)
+            return;
+    }
+    // Vertical lines go down the image together, row by row: one line at a
+    // time would touch a new row of memory for every pixel.
+    std::vector<CImage32::TVLineMark> marks;
     for (int64_t i = first; i <= last; ++i) {
         const double v = std::floor(run.origin + run.step * double(i));
         if (v < lo || v >= hi || v < 0 || v > extent)
@@ -76,28 +94,41 @@ void DrawRun(CImage32& image, const NRECT& area, bool vertical, const TLineRun& 
         const int p = int(v);
         const uint8_t opacity = opacityOf(i, stress);
         if (vertical) {
-            image.DrawVLine(p, a0, a1, colour, opacity);
+            marks.push_back({p, colour, opacity});
             if (companion)
-                image.DrawVLine(p + 1, a0, a1, CMangaViewAux::kWhite, opacity);
+                marks.push_back({p + 1, CMangaViewAux::kWhite, opacity});
         } else {
-            image.DrawHLine(a0, a1, p, colour, opacity);
-            if (companion)
+            if (p >= rows.y0 && p < rows.y1)
+                image.DrawHLine(a0, a1, p, colour, opacity);
+            if (companion && p + 1 >= rows.y0 && p + 1 < rows.y1)
                 image.DrawHLine(a0, a1, p + 1, CMangaViewAux::kWhite, opacity);
         }
     }
+    if (!marks.empty())
+        image.DrawVLines(marks.data(), int(marks.size()), a0, a1);
 }
 
 } // namespace
 
-void CMangaViewAux::DrawGrid(CImage32& image, const NRECT& area) { DrawGridLines(image, area, DirectPlacement(), false); }
+void CMangaViewAux::DrawGrid(CImage32& image, const NRECT& area)
+{
+    DrawGridLines(image, area, DirectPlacement(), false, 0, image.Height());
+}
+
+void CMangaViewAux::DrawGridRows(CImage32& image, const NRECT& area, int y0, int y1)
+{
+    DrawGridLines(image, area, DirectPlacement(), false, y0, y1);
+}
 
 void CMangaViewAux::DrawGridTile(CImage32& image, const NRECT& area)
 {
-    DrawGridLines(image, area, TilePlacement(), true);
+    DrawGridLines(image, area, TilePlacement(), true, 0, image.Height());
 }
 
-void CMangaViewAux::DrawGridLines(CImage32& image, const NRECT& area, const TPlacement& at, bool cutToArea)
+void CMangaViewAux::DrawGridLines(CImage32& image, const NRECT& area, const TPlacement& at, bool cutToArea, int y0,
+                                  int y1)
 {
+    const TRows rows{y0, y1};
     const CMangaEngine* engine = view_->GetEngine();
     if (!engine || area.width <= 0 || area.height <= 0)
         return;
@@ -127,10 +158,10 @@ void CMangaViewAux::DrawGridLines(CImage32& image, const NRECT& area, const TPla
         // A pitch of 0 or less (a damaged setting) draws no lines.
         if (px > 0)
             DrawRun(image, area, true, {at.x, s * px, W / px}, fromY, spanY, colour, pixelGrid, opacity,
-                    grid.GridZoom, cutToArea);
+                    grid.GridZoom, cutToArea, rows);
         if (py > 0)
             DrawRun(image, area, false, {at.y, s * py, H / py}, fromX, spanX, colour, pixelGrid, opacity,
-                    grid.GridZoom, cutToArea);
+                    grid.GridZoom, cutToArea, rows);
         return;
     }
     if (grid.GridUnit != TMangaGrid::kUnitCm || !(grid.GridCmX > 0) || !(grid.GridCmY > 0))
@@ -144,14 +175,14 @@ void CMangaViewAux::DrawGridLines(CImage32& image, const NRECT& area, const TPla
         return;
     if (zoom * a > kMillimetreMinimum && grid.GridCmX == 1.0 && grid.GridCmY == 1.0) {
         DrawRun(image, area, true, {at.x, s * a * 0.1, int64_t(countX) * 10 + 10}, fromY, spanY, kGridColour,
-                false, MillimetreOpacity, 0, cutToArea);
+                false, MillimetreOpacity, 0, cutToArea, rows);
         DrawRun(image, area, false, {at.y, s * b * 0.1, int64_t(countY) * 10 + 10}, fromX, spanX, kGridColour,
-                false, MillimetreOpacity, 0, cutToArea);
+                false, MillimetreOpacity, 0, cutToArea, rows);
     }
     DrawRun(image, area, true, {at.x, s * a, int64_t(countX)}, fromY, spanY, kGridColour, false, CentimetreOpacity,
-            0, cutToArea);
+            0, cutToArea, rows);
     DrawRun(image, area, false, {at.y, s * b, int64_t(countY)}, fromX, spanX, kGridColour, false,
-            CentimetreOpacity, 0, cutToArea);
+            CentimetreOpacity, 0, cutToArea, rows);
 }
 
 } // namespace reru

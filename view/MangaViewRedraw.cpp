@@ -8,6 +8,7 @@
 #include "image/DrawMode.h"
 #include "image/Geometry.h"
 #include "image/RotatedBlt.h"
+#include "image/RowBands.h"
 #include "view/MangaView.h"
 
 namespace reru {
@@ -187,6 +188,25 @@ void CMangaView::PresentRect(IRedrawTarget* target, const CImage32& presenter, i
         return;
     picture->Blt(shown.x, shown.y, presenter, shown.x, shown.y, shown.width, shown.height);
     target->Repaint(shown.x, shown.y, shown.width, shown.height);
+}
+
+void CMangaView::PresentAndRefreshCursorBuffer(IRedrawTarget* target)
+{
+    CImageViewWin32* picture = target ? target->Picture() : nullptr;
+    NRECT shown;
+    if (picture && picture->Pixels() && screen_->Pixels())
+        shown.SetIntersection(NRECT(0, 0, screen_->Width(), screen_->Height()),
+                              NRECT(0, 0, picture->Width(), picture->Height()));
+    const bool presenting = shown.width > 0 && shown.height > 0;
+    // Both copies of the screen in one pass over bands of its rows on the workers.
+    RunRowBands(screen_->Height(), [&](int y0, int y1) {
+        cursorBuffer_->Blt(0, y0, *screen_, 0, y0, screen_->Width(), y1 - y0);
+        const int r0 = std::max(y0, shown.y), r1 = std::min(y1, shown.y + shown.height);
+        if (presenting && r0 < r1)
+            picture->Blt(shown.x, r0, *screen_, shown.x, r0, shown.width, r1 - r0);
+    });
+    if (presenting)
+        target->Repaint(shown.x, shown.y, shown.width, shown.height);
 }
 
 void CMangaView::PresentImage(IRedrawTarget* target, const CImage32& presenter)

@@ -4,16 +4,21 @@
 // scroll leaves the area they hold.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
+#include "document/MangaVector.h"
+#include "foundation/MultiThread.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "image/Geometry.h"
+#include "image/RowBands.h"
 #include "image/Units.h"
 #include "view/MangaView.h"
+#include "view/MangaViewDraw.h"
 #include "view/VectorLayerDraw.h"
 
 namespace reru {
@@ -42,6 +47,19 @@ void ShiftPixelsInPlace(CImage32& image, const NRECT& kept, int ox, int oy)
         std::memset(to, 0, size_t(kept.x) * 4);
         std::memset(to + kept.x + kept.width, 0, size_t(w - kept.x - kept.width) * 4);
     };
+    auto clearRow = [&](int y) { std::memset(row(y), 0, stride * 4); };
+    if (oy == 0) {
+        // Each row moves within itself (a scroll across): bands of rows at once.
+        RunRowBands(h, [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                if (y >= kept.y && y < kept.y + kept.height)
+                    moveRow(y);
+                else
+                    clearRow(y);
+            }
+        });
+        return;
+    }
     // Rows are taken from above when moving down, so walk away from the source.
     if (oy > 0)
         for (int y = kept.y + kept.height - 1; y >= kept.y; --y)
@@ -50,9 +68,20 @@ void ShiftPixelsInPlace(CImage32& image, const NRECT& kept, int ox, int oy)
         for (int y = kept.y; y < kept.y + kept.height; ++y)
             moveRow(y);
     for (int y = 0; y < kept.y; ++y)
-        std::memset(row(y), 0, stride * 4);
+        clearRow(y);
     for (int y = kept.y + kept.height; y < h; ++y)
-        std::memset(row(y), 0, stride * 4);
+        clearRow(y);
+}
+
+// Whether drawing the layer changes its objects: a 3D object keeps the
+// guides of its last drawing, so pieces of one picture cannot draw it at once.
+bool DrawingKeepsState(const CMangaLayer& layer)
+{
+    const CMangaVectors& objects = layer.GetVectors();
+    for (int i = 0; i < objects.Count(); ++i)
+        if (objects.Get(i)->IsVisible() && objects.Get(i)->GetType() == TMangaVectorProp::k3D)
+            return true;
+    return false;
 }
 
 int IndexOf(const CMangaEngine& engine, const CMangaLayer* layer)
@@ -216,16 +245,43 @@ bool CMangaView::ShiftVectorImage(int i)
         NRECT(0, kept.y, kept.x, kept.height),
         NRECT(kept.x + kept.width, kept.y, w - kept.x - kept.width, kept.height),
     };
+    // The bands new to the picture, in pieces of rows that the workers draw
+    // at once, each into a picture of its own copied into place (the pieces
+    // do not overlap).
+    std::vector<NRECT> pieces;
     for (const NRECT& b : bands) {
         if (b.width <= 0 || b.height <= 0)
             continue;
-        if (!shared.Resize(b.width, b.height)) {
-            vectorImages_.Drop(layer);
-            return false;
+        // Every piece builds every object's outline: no more pieces than workers.
+        const int count = std::clamp(b.height / 64, 1, std::clamp(WorkerCount(), 1, CMangaViewDraw::kStrips));
+        const int rows = (b.height + count - 1) / count;
+        for (int y = 0; y < b.height; y += rows)
+            pieces.push_back(NRECT(b.x, b.y + y, b.width, std::min(rows, b.height - y)));
+    }
+    std::vector<CImage32> drawn(pieces.size());
+    std::atomic<bool> failed = false;
+    auto drawPiece = [&](int k, int slot) {
+        const NRECT& p = pieces[size_t(k)];
+        CImage32& piece = drawn[size_t(k)];
+        if (!piece.Resize(p.width, p.height)) {
+            failed = true;
+            return;
         }
-        shared.Fill(0);
-        DrawVectorObjects(*layer, shared, VectorPictureDraw(i, rect, s, b.x, b.y));
-        entry->image.Blt(b.x, b.y, shared);
+        piece.Fill(0);
+        TVectorLayerDraw draw = VectorPictureDraw(i, rect, s, p.x, p.y);
+        draw.slot = slot;
+        DrawVectorObjects(*layer, piece, draw);
+        entry->image.Blt(p.x, p.y, piece);
+    };
+    if (DrawingKeepsState(*layer)) {
+        for (size_t k = 0; k < pieces.size(); ++k)
+            drawPiece(int(k), -1);
+    } else {
+        RunEachOnWorkers(int(pieces.size()), drawPiece);
+    }
+    if (failed) {
+        vectorImages_.Drop(layer);
+        return false;
     }
     return true;
 }

@@ -88,7 +88,8 @@ void RedrawDrawingObjects(Window& w, reru::TRedrawOptions& o)
     const double s = level.levelScale;
     view.SetRenderScale(s, level.rest, view.GetInfo()->Zoom());
     reru::CImage32& dest = *view.GetScreen();
-    view.PrepareCanvasImage(dest, view.GetRenderRest(), view.GetInfo()->GetAngle());
+    // Up to 100 % placing fills around the picture, as in the view's own redraw.
+    view.PrepareCanvasImage(dest, view.GetRenderRest(), view.GetInfo()->GetAngle(), view.GetInfo()->Zoom() > 1);
     const double sx = view.GetInfo()->GetScrollX() / view.GetRenderRest();
     const double sy = view.GetInfo()->GetScrollY() / view.GetRenderRest();
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -254,10 +254,11 @@ TEST(ImageBuffer, RowAccessProtocol)
 }
 
 // Fill writes every pixel for any size, the value's bytes alike or not: sizes around the
-// block lengths the fill doubles through.
+// block lengths the fill doubles through and the run of four kilobytes it then copies on.
 TEST(ImageBuffer, FillReachesEveryPixel)
 {
-    const int sizes[][2] = {{1, 1}, {3, 7}, {16, 1}, {33, 1}, {128, 128}, {129, 5}, {1000, 3}};
+    const int sizes[][2] = {{1, 1},    {3, 7},    {16, 1},   {33, 1},  {128, 128}, {129, 5},
+                            {1000, 3}, {1024, 1}, {1025, 1}, {2048, 1}, {2049, 3},  {700, 9}};
     for (const auto& wh : sizes) {
         for (const uint32_t v : {0xFF203060u, 0xFFFFFFFFu, 0u}) {
             CImage32 image(wh[0], wh[1]);

@@ -165,6 +165,49 @@ TEST(PlainDrawing, FillsAndLinesClipAndReport)
     EXPECT_FALSE(img.DrawHLineAA(6, 0, 3, 0xFFFFFFFF, 255));
 }
 
+// Vertical lines drawn together row by row give the pixels of one DrawVLine
+// per line in the same order: lines on one column (the later blended over the
+// earlier), lines off the image, spans in either order and cut at the edges,
+// over opaque, translucent and empty pixels.
+TEST(PlainDrawing, VerticalLinesTogetherGiveOneLineAtATime)
+{
+    using Mark = CImage32::TVLineMark;
+    struct Case {
+        std::vector<Mark> marks;
+        int y0, y1;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {{{1, 0xFFFF0000u, 128}, {4, 0x80FFFFFFu, 32}, {6, 0xFF0000FFu, 255}}, 0, 8, true},
+        {{{3, 0xFF00FF00u, 64}, {3, 0xFFFFFFFFu, 64}, {2, 0x00000000u, 200}, {3, 0xFF102030u, 112}}, 7, -3, true},
+        {{{-1, 0xFFFF0000u, 255}, {9, 0xFFFF0000u, 255}, {0, 0xFF00FFFFu, 90}, {8, 0xFF00FFFFu, 90}}, 2, 5, true},
+        {{{-2, 0xFFFF0000u, 255}, {12, 0xFFFF0000u, 255}}, 0, 8, false},
+        {{{5, 0xFFFF0000u, 255}}, 9, 14, false},
+        {{}, 0, 8, false},
+    };
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        CImage32 together(9, 9), apart(9, 9);
+        for (CImage32* img : {&together, &apart})
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 9; ++x)
+                    img->SetPixel(x, y, y < 3 ? 0xFF405060u : y < 6 ? 0x80304050u : 0u);
+        EXPECT_EQ(together.DrawVLines(c.marks.data(), int(c.marks.size()), c.y0, c.y1), c.drawn) << n;
+        for (const Mark& m : c.marks)
+            apart.DrawVLine(m.x, c.y0, c.y1, m.colour, m.opacity);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x)
+                ASSERT_EQ(together.GetPixel(x, y), apart.GetPixel(x, y)) << n << " at " << x << "," << y;
+    }
+    // The lines really blend: a half-opaque red over opaque black.
+    CImage32 black(2, 2);
+    black.Fill(0xFF000000u);
+    const Mark red{1, 0xFFFF0000u, 128};
+    EXPECT_TRUE(black.DrawVLines(&red, 1, 0, 1));
+    EXPECT_EQ(black.GetPixel(1, 1), 0xFF800000u);
+    EXPECT_EQ(black.GetPixel(0, 1), 0xFF000000u);
+}
+
 TEST(PlainDrawing, EightBitFillsLinesAndOps)
 {
     CImage8 img(6, 3);

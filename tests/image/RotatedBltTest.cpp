@@ -74,6 +74,49 @@ TEST(RotatedBltTest, IdentityAndMagnificationUnderNearestSampling)
     EXPECT_EQ(untouched.GetPixel(3, 3), 0x12345678u);
 }
 
+// Without a turn at the unit scale destination pixel (x, y) shows source
+// pixel (x + cx - W / 2, y + cy - H / 2) (whole halves), serial or threaded:
+// source points on every side of the centre, rectangles cut by the
+// destination, odd and even sizes; pixels beyond the source are kept.
+TEST(RotatedBltTest, UnitScaleWithoutATurnShowsTheSourceShiftedByWholePixels)
+{
+    const CImage32 src = Numbered(23, 17);
+    struct Case {
+        int w, h, cx, cy;
+        int x, y, rw, rh;
+    };
+    const Case cases[] = {
+        {20, 14, 10, 7, 0, 0, 20, 14},   {21, 15, 11, 8, 0, 0, 21, 15},  {20, 14, 3, 2, 0, 0, 20, 14},
+        {21, 15, 25, 19, 0, 0, 21, 15},  {20, 14, -12, 30, 0, 0, 20, 14}, {31, 9, 11, 8, 5, 2, 17, 30},
+        {31, 9, 11, 8, 40, 3, -30, -2},  {1, 1, 22, 16, 0, 0, 1, 1},     {20, 14, 60000, 7, 0, 0, 20, 14},
+    };
+    constexpr uint32_t kKept = 0x11223344u;
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        int rx = c.x, ry = c.y, rw = c.rw, rh = c.rh;
+        NormalizeClipRect(c.w, c.h, rx, ry, rw, rh);
+        for (bool threaded : {false, true}) {
+            const bool wasOn = IsMultiThread();
+            SetMultiThread(threaded);
+            CImage32 dst(c.w, c.h);
+            dst.Fill(kKept);
+            if (threaded)
+                BltRot32Threaded(dst, src, 0.0, 1.0, false, nullptr, c.x, c.y, c.rw, c.rh, c.cx, c.cy);
+            else
+                BltRot32(dst, src, 0.0, 1.0, false, nullptr, c.x, c.y, c.rw, c.rh, c.cx, c.cy);
+            SetMultiThread(wasOn);
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) {
+                    const int sx = x + c.cx - c.w / 2, sy = y + c.cy - c.h / 2;
+                    const bool inRect = x >= rx && x < rx + rw && y >= ry && y < ry + rh;
+                    const bool inSource = sx >= 0 && sx < 23 && sy >= 0 && sy < 17;
+                    ASSERT_EQ(dst.GetPixel(x, y), inRect && inSource ? src.GetPixel(sx, sy) : kKept)
+                        << n << (threaded ? " threaded" : " serial") << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
 TEST(RotatedBltTest, OutsideTheSourceAndAtItsLastColumn)
 {
     const CImage32 src = Numbered(4, 4);

@@ -217,7 +217,10 @@ TEST(DisplayRender, StripsGiveTheBytesOfOneRegionSerialOrThreaded)
     const Case cases[] = {{NRECT(0, 0, 300, 260), 0, true},
                           {NRECT(10, 20, 150, 77), 0, false},
                           {NRECT(0, 0, 300, 260), 1, true},
-                          {NRECT(4, 8, 296, 252), 2, false}};
+                          {NRECT(4, 8, 296, 252), 2, false},
+                          // Fewer rows than bands, and a last band that gets no rows.
+                          {NRECT(3, 5, 97, 29), 2, true},
+                          {NRECT(0, 17, 300, 53), 0, false}};
     for (const Case& c : cases) {
         f.engine.SetCheckerBG(c.transparent);
         const CImage32 single = Region(f.view, c.region, c.level);
@@ -229,7 +232,7 @@ TEST(DisplayRender, StripsGiveTheBytesOfOneRegionSerialOrThreaded)
             EXPECT_TRUE(SameBytes(single, strips)) << c.level << " " << c.region.height << " " << threaded;
         }
         // Strips of (H + 11) / 12 rows.
-        EXPECT_EQ(f.view.GetDraw()->GetStrip(0).Height(), (single.Height() + 11) / 12);
+        EXPECT_EQ(f.view.GetDraw()->StripHeight(), (single.Height() + 11) / 12);
     }
 }
 

@@ -228,6 +228,61 @@ TEST(Grid, ACentimetrePitchOfZeroOrLessDrawsNoLinesOnThatAxis)
     EXPECT_EQ(count(false), 0);
 }
 
+// The grid drawn band by band of rows (as the workers place it) gives the
+// pixels of the grid drawn whole: every kind of grid, over an area inside
+// the image or reaching past it, over opaque and translucent pixels, in bands
+// of one row, of a few and of uneven heights.
+TEST(Grid, BandsOfRowsGiveTheWholeGridsPixels)
+{
+    struct Case {
+        const char* name;
+        bool cm;
+        double pitch;
+        double zoom;
+        NRECT area;
+    };
+    const Case cases[] = {
+        {"millimetres", true, 1.0, 1.0, NRECT(0, 0, 300, 200)},
+        {"half centimetres", true, 0.5, 0.5, NRECT(13, 7, 250, 151)},
+        {"pixel pitch", false, 7.0, 1.0, NRECT(-20, -10, 400, 300)},
+        {"pixel grid", false, 20.0, 8.0, NRECT(5, 3, 290, 190)},
+    };
+    for (const Case& c : cases) {
+        vt::OverlayFixture f(300, 200, 300, 200);
+        TMangaGrid& grid = f.system.GetGrid();
+        grid.GridShow = true;
+        grid.GridZoomEnabled = true;
+        if (c.cm)
+            grid.SetCmPitch(c.pitch, c.pitch);
+        else
+            grid.SetPixelPitch(int(c.pitch), int(c.pitch));
+        f.Show(c.zoom);
+        CImage32 base(300, 200);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                base.SetPixel(x, y, (x + y) % 3 == 0 ? 0x80406080u : 0xFF000000u | uint32_t(x * 7 + y * 13));
+        CImage32 whole(base);
+        f.view.GetAux()->DrawGrid(whole, c.area);
+        int marked = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                marked += whole.GetPixel(x, y) != base.GetPixel(x, y);
+        EXPECT_GT(marked, 0) << c.name;
+        for (const std::vector<int>& cuts : {std::vector<int>{0, 1, 2, 3, 57, 58, 199, 200},
+                                             std::vector<int>{0, 17, 34, 51, 68, 85, 102, 119, 136, 153, 170, 187, 200},
+                                             std::vector<int>{0, 100, 200}}) {
+            CImage32 banded(base);
+            for (size_t i = 0; i + 1 < cuts.size(); ++i)
+                f.view.GetAux()->DrawGridRows(banded, c.area, cuts[i], cuts[i + 1]);
+            int differ = 0;
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 300; ++x)
+                    differ += banded.GetPixel(x, y) != whole.GetPixel(x, y);
+            EXPECT_EQ(differ, 0) << c.name << " in " << cuts.size() - 1 << " bands";
+        }
+    }
+}
+
 TEST(Grid, TheTiledPathDrawsTheSameLinesAsTheDirectOne)
 {
     for (double zoom : {1.0, 8.0}) {

@@ -56,6 +56,46 @@ TEST(MangaViewRedraw, ShowsTheCanvasCentredOnTheOutsideColour)
     EXPECT_EQ(BoxOf(*f.view.GetCursorBuffer(), kPaper), NRECT(0, 50, 400, 200));
 }
 
+// Up to 100 % a whole redraw fills the canvas image only around the page it
+// places: after other redraws left the page elsewhere, the window shows what
+// a fresh view shows at the place (the page, the outside colour around it),
+// over odd window sizes, scrolled past the page's edges, and with nothing of
+// the page in sight at all.
+TEST(MangaViewRedraw, AWholeRedrawLeavesNothingOfTheLastOneAroundThePage)
+{
+    struct Case {
+        double zoom;
+        int w, h;
+        double x, y;
+    };
+    const Case cases[] = {
+        {1.0, 401, 299, 0, 0},   {1.0, 401, 299, 150, -90}, {0.5, 333, 211, -40, 25}, {0.5, 333, 211, 95, 70},
+        {0.25, 97, 389, 30, -80}, {1.0, 400, 300, 5000, 0}, {2.0, 401, 299, -120, 60},
+    };
+    for (bool threads : {false, true}) {
+        reru::SetMultiThread(threads);
+        vt::ViewFixture used(200, 100, 401, 299, kPaper);
+        for (const Case& c : cases) {
+            used.view.Resize(c.w, c.h);
+            vt::FakeTarget a(c.w, c.h), b(c.w, c.h);
+            // Elsewhere first, then here.
+            used.view.GetInfo()->SetZoom(c.zoom);
+            used.view.GetInfo()->SetScroll(-c.y, c.x);
+            used.view.Redraw(&a);
+            used.view.GetInfo()->SetScroll(c.x, c.y);
+            used.view.Redraw(&a);
+            vt::ViewFixture fresh(200, 100, c.w, c.h, kPaper);
+            fresh.view.GetInfo()->SetZoom(c.zoom);
+            fresh.view.GetInfo()->SetScroll(c.x, c.y);
+            fresh.view.Redraw(&b);
+            EXPECT_EQ(vt::CountDifferent(a.picture, b.picture), 0)
+                << c.zoom << " " << c.w << "x" << c.h << " at " << c.x << "," << c.y << " threads " << threads;
+            EXPECT_GT(CountOf(b.picture, kOutside), 0) << c.zoom << " " << c.x << "," << c.y;
+        }
+    }
+    reru::SetMultiThread(true);
+}
+
 TEST(MangaViewRedraw, PlacesTheCanvasWhereTheTransformSaysForEveryZoomAndTurn)
 {
     struct Case {

@@ -209,6 +209,55 @@ TEST(VectorPicture, AScrollMovesThePictureAndDrawsOnlyWhatIsNewToIt)
     }
 }
 
+// Scrolls draw the bands new to a picture in pieces (on the workers when
+// they run): the window then shows what one serial redraw at the place shows,
+// over odd window sizes, with and without the grid, across and down.
+TEST(VectorPicture, ScrollsDrawingNewBandsInPiecesShowWhatASerialRedrawShows)
+{
+    struct Case {
+        double zoom;
+        int w, h;
+        bool grid, threads;
+    };
+    const Case cases[] = {
+        {0.5, 321, 237, true, true},  {0.5, 321, 237, false, false}, {1.0, 333, 199, true, true},
+        {1.0, 333, 199, false, true}, {2.0, 301, 241, true, false},  {0.25, 97, 389, true, true},
+    };
+    const double steps[][2] = {{-100, 0}, {-100, 0}, {37, 0}, {0, -61}, {130, 37}, {-3, 0}};
+    for (const Case& c : cases) {
+        VectorFixture f;
+        f.view.Resize(c.w, c.h);
+        f.target.picture.Resize(c.w, c.h);
+        f.system.GetGrid().GridShow = c.grid;
+        f.view.GetInfo()->SetZoom(c.zoom);
+        SetMultiThread(c.threads);
+        f.view.Redraw(&f.target);
+        double x = 0, y = 0;
+        for (const auto& step : steps) {
+            x += step[0];
+            y += step[1];
+            TRedrawOptions scroll;
+            scroll.scroll = 1;
+            SetMultiThread(c.threads);
+            f.view.GetInfo()->SetScroll(x, y);
+            f.view.RedrawWith(&f.target, &scroll);
+
+            VectorFixture g;
+            g.view.Resize(c.w, c.h);
+            g.target.picture.Resize(c.w, c.h);
+            g.system.GetGrid().GridShow = c.grid;
+            g.view.GetInfo()->SetZoom(c.zoom);
+            g.view.GetInfo()->SetScroll(x, y);
+            SetMultiThread(false);
+            g.view.RedrawWith(&g.target, &scroll);
+            EXPECT_EQ(vt::CountDifferent(f.target.picture, g.target.picture), 0)
+                << c.zoom << " " << c.w << "x" << c.h << " grid " << c.grid << " threads " << c.threads << " at "
+                << x << "," << y;
+        }
+    }
+    SetMultiThread(true);
+}
+
 // While the move tool drags a vector layer its selected objects, and every
 // object of a layer that follows the drag, are shown at the rounded pending
 // move: the view's pixels equal those of the objects moved for good.
