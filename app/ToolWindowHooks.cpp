@@ -501,6 +501,9 @@ class TToolChildPanels : public IChildPanels {
   }
   void RefreshUndoButtons() override {
     if (FormUndo != nullptr) FormUndo->UpdateButtons();
+    // The navigator's status line names the next undo and redo steps too; commands that change
+    // no view (an object added through its dialog) would otherwise leave it naming the last one.
+    if (FormNavi != nullptr) FormNavi->UpdateStatus();
   }
   bool ProgressVisible() override { return FormProgress != nullptr && FormProgress->Visible(); }
   void RefreshToolOptions() override {

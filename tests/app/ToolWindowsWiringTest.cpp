@@ -28,6 +28,7 @@
 #include "foundation/MangaTool.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "document/MangaEngine.h"
+#include "document/MangaUndo.h"
 #include "document/MangaLayer.h"
 #include "platform/Clock.h"
 #include "view/MangaView.h"
@@ -267,6 +268,15 @@ TEST_F(ToolWindowsWiring, TheNavigatorJoinsTheShell) {
   FormNavi->ToolButtonZoomInMouseDown(FormNavi, mbLeft, TShiftState(), 0, 0);
   EXPECT_GT(child->View().GetInfo()->Zoom(), zoom);
   EXPECT_TRUE(FormNavi->ToolButtonZoomDefault->Enabled() || child->View().GetInfo()->Zoom() == 1.0);
+  // The status line names the next undo step as soon as the undo buttons are refreshed, also
+  // after a command that leaves the view alone.
+  reru::CMangaUndo* undo = ToolWindowHost().Undo();
+  ASSERT_NE(undo, nullptr);
+  EXPECT_EQ(FormNavi->StatusBar->Panel(0).Text, L"");
+  undo->PushVectorAdd(0, 0, "Vector (Copy)");
+  ToolWindowHost().RefreshUndoButtons();
+  EXPECT_EQ(FormNavi->StatusBar->Panel(0).Text.rfind(L"<< ", 0), 0u);
+  EXPECT_GT(FormNavi->StatusBar->Panel(0).Text.size(), 3u);
   TObject::Free(child);
   Pump();
 }
