@@ -19,6 +19,7 @@
 #include "foundation/forms/ColorDialog.h"
 #include "i18n/captions/CaptionTable.h"
 #include "i18n/messages/MessageTables.h"
+#include "objects/DialogNumbers.h"
 #include "objects/Object3DNumbers.h"
 #include "objects/ObjectWin.h"
 #include "objects/text/FontList.h"
@@ -69,16 +70,9 @@ bool ReadBoxInt(const TEdit* edit, int minimum, int maximum, int& value) {
   return true;
 }
 
-bool ReadFinite(const std::wstring& text, double& value) {
-  double v = 0;
-  if (!reru::ReadReal(text, v) || !std::isfinite(v)) return false;
-  value = v;
-  return true;
-}
-
 bool ReadSizeText(const std::wstring& text, double& value) {
   double v = 0;
-  if (!ReadFinite(text, v) || v <= 0) return false;
+  if (!reru::ReadFiniteReal(text, v) || v <= 0) return false;
   value = v;
   return true;
 }
@@ -332,7 +326,7 @@ void TFormObjectText::SpeedButtonClick(TObject*) {
 
 void TFormObjectText::CheckSize() {
   double size = 10;
-  if (!ReadFinite(ComboBoxSize->Text(), size)) size = 10;
+  if (!reru::ReadFiniteReal(ComboBoxSize->Text(), size)) size = 10;
   double pixels = size;
   if (ComboBoxUnit->ItemIndex() != kUnitPixel) {
     reru::CMangaEngine* document = ToolWindowHost().Document();
@@ -353,7 +347,7 @@ void TFormObjectText::ComboBoxSizeSelect(TObject*) {
 
 void TFormObjectText::UpDownSizeClick(bool up) {
   double size = 0;
-  if (!ReadFinite(ComboBoxSize->Text(), size)) return;
+  if (!reru::ReadFiniteReal(ComboBoxSize->Text(), size)) return;
   size = std::max(kMinSize, size + (up ? kSizeStep : -kSizeStep));
   ComboBoxSize->SetText(OneDecimal(size));
   CheckSize();
@@ -362,7 +356,7 @@ void TFormObjectText::UpDownSizeClick(bool up) {
 
 void TFormObjectText::StepSpacing(TComboBox* combo, bool up) {
   double value = 0;
-  if (!ReadFinite(combo->Text(), value)) return;
+  if (!reru::ReadFiniteReal(combo->Text(), value)) return;
   combo->SetText(reru::NumberWithDecimals(value + (up ? kSizeStep : -kSizeStep), 2));
   CheckSize();
   MarkChanged();
@@ -431,8 +425,8 @@ TControl* TFormObjectText::BadNumberField() const {
   double value = 0;
   int whole = 0;
   if (!ReadSizeText(ComboBoxSize->Text(), value)) return ComboBoxSize;
-  if (!ReadFinite(ComboBoxCharMargin->Text(), value)) return ComboBoxCharMargin;
-  if (!ReadFinite(ComboBoxLineMargin->Text(), value)) return ComboBoxLineMargin;
+  if (!reru::ReadFiniteReal(ComboBoxCharMargin->Text(), value)) return ComboBoxCharMargin;
+  if (!reru::ReadFiniteReal(ComboBoxLineMargin->Text(), value)) return ComboBoxLineMargin;
   if (!ReadBoxInt(EditRot, kRotMin, kRotMax, whole)) return EditRot;
   // The width is read only while the outline is on.
   if (CheckBoxEdge->Checked() && !ReadBoxInt(EditEdge, kEdgeMin, kEdgeMax, whole)) return EditEdge;
@@ -591,8 +585,8 @@ struct TTextValues {
 bool ReadValues(const TFormObjectText& form, TTextValues& v) {
   if (form.BadNumberField() != nullptr) return false;
   ReadSizeText(form.ComboBoxSize->Text(), v.size);
-  ReadFinite(form.ComboBoxCharMargin->Text(), v.charMargin);
-  ReadFinite(form.ComboBoxLineMargin->Text(), v.lineMargin);
+  reru::ReadFiniteReal(form.ComboBoxCharMargin->Text(), v.charMargin);
+  reru::ReadFiniteReal(form.ComboBoxLineMargin->Text(), v.lineMargin);
   ReadBoxInt(form.EditRot, kRotMin, kRotMax, v.rotation);
   v.edge = 0;
   if (form.CheckBoxEdge->Checked()) ReadBoxInt(form.EditEdge, kEdgeMin, kEdgeMax, v.edge);
