@@ -166,10 +166,27 @@ void RenderThumbnail(const CMangaEngine& engine, CImage32& image) {
       for (int k = 0; k < 4; ++k) sums[(base + t) * 4 + k] += part.sums[t * 4 + k];
     }
   }
+  // Along an axis where the thumbnail is larger than the canvas, most thumbnail pixels get no
+  // canvas pixel at all; each of them shows the canvas pixel under its centre instead. That pixel
+  // was added, alone, into the thumbnail pixel it maps to, so the sums there are its colour. An
+  // axis that is reduced keeps its own sums, so a reduced thumbnail stays as it was.
+  std::vector<int> sourceColumn(static_cast<std::size_t>(w));
+  for (int tx = 0; tx < w; ++tx) {
+    sourceColumn[static_cast<std::size_t>(tx)] =
+        w > width ? column[static_cast<std::size_t>((2 * std::int64_t(tx) + 1) * width / (2 * std::int64_t(w)))] : tx;
+  }
+  std::vector<int> sourceRow(static_cast<std::size_t>(h));
+  for (int ty = 0; ty < h; ++ty) {
+    sourceRow[static_cast<std::size_t>(ty)] =
+        h > height
+            ? static_cast<int>(((2 * std::int64_t(ty) + 1) * height / (2 * std::int64_t(h))) * h / height)
+            : ty;
+  }
   for (int ty = 0; ty < h; ++ty) {
     std::uint32_t* out = image.GetLine(0, ty);
+    const std::size_t row = static_cast<std::size_t>(sourceRow[static_cast<std::size_t>(ty)]) * static_cast<std::size_t>(w);
     for (int tx = 0; tx < w; ++tx) {
-      const std::size_t t = static_cast<std::size_t>(ty) * static_cast<std::size_t>(w) + static_cast<std::size_t>(tx);
+      const std::size_t t = row + static_cast<std::size_t>(sourceColumn[static_cast<std::size_t>(tx)]);
       const std::uint64_t n = counts[t];
       const std::uint64_t* sum = &sums[t * 4];
       if (n == 0) continue;

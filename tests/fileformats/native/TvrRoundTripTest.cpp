@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -413,6 +414,47 @@ TEST(TvrRoundTrip, TheThumbnailShowsTheLayersReduced) {
     } else {
       EXPECT_EQ(mixed, 0xFF8080FFu);
     }
+  }
+}
+
+// A page smaller than the thumbnail is enlarged: every thumbnail pixel shows the canvas pixel
+// under its centre, none is left at the background between the few pixels the canvas covers.
+// An axis that is reduced (the last two cases) still averages; their pattern is uniform along it.
+TEST(TvrRoundTrip, AnEnlargedThumbnailHasNoGaps) {
+  struct Case {
+    int cw, ch, tw, th;
+  };
+  const Case cases[] = {{40, 30, 256, 192}, {3, 2, 256, 170}, {40, 30, 41, 31}, {40, 30, 256, 10}, {300, 7, 20, 128}};
+  for (const Case& c : cases) {
+    const bool upX = c.tw > c.cw, upY = c.th > c.ch;
+    auto engine = tvtest::NewEngine(c.cw, c.ch);
+    engine->SetCheckerBG(false);
+    engine->BgColor() = 0xFFFFFFFFu;
+    CMangaLayer* layer = tvtest::AddLayer(*engine, CMangaLayer::k32bpp);
+    // Every canvas pixel differs from the white paper and from its neighbours along each
+    // enlarged axis.
+    auto colour = [&](int x, int y) {
+      return 0xFF000040u | (upX ? std::uint32_t(x * 6) << 16 : 0u) | (upY ? std::uint32_t(y * 8) << 8 : 0u);
+    };
+    for (int y = 0; y < c.ch; ++y) {
+      for (int x = 0; x < c.cw; ++x) layer->GetTile32().SetPixel(x, y, colour(x, y));
+    }
+    layer->Update();
+    CImage32 thumb;
+    ASSERT_TRUE(thumb.Resize(c.tw, c.th));
+    RenderThumbnail(*engine, thumb);
+    int wrong = 0;
+    for (int ty = 0; ty < c.th; ++ty) {
+      for (int tx = 0; tx < c.tw; ++tx) {
+        const int x = upX ? (2 * tx + 1) * c.cw / (2 * c.tw) : 0;
+        const int y = upY ? (2 * ty + 1) * c.ch / (2 * c.th) : 0;
+        if (thumb.GetPixel(tx, ty) != colour(x, y) && ++wrong <= 3) {
+          ADD_FAILURE() << c.cw << "x" << c.ch << " -> " << c.tw << "x" << c.th << " at " << tx << "," << ty
+                        << ": " << std::hex << thumb.GetPixel(tx, ty) << " not " << colour(x, y);
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.cw << "x" << c.ch << " -> " << c.tw << "x" << c.th;
   }
 }
 
