@@ -67,6 +67,12 @@ hb_draw_funcs_t* PathFuncs() {
   return funcs;
 }
 
+// The marks whose vertical forms are the horizontal ones moved, not turned: the ideographic
+// comma and full stop and their full-width Latin sisters.
+bool IsColumnMovedMark(char32_t ch) {
+  return ch == U'\u3001' || ch == U'\u3002' || ch == U'\uFF0C' || ch == U'\uFF0E';
+}
+
 // Outlines of a whole script's worth of glyphs stay; beyond that the cache starts again.
 constexpr size_t kMaxCachedOutlines = 8192;
 
@@ -156,6 +162,16 @@ FontData::VerticalForm FontData::Vertical(char32_t ch) const {
   }
   hb_buffer_destroy(buffer);
   if (form.advance <= 0) form.advance = upem_;
+  hb_glyph_extents_t ink{};
+  if (IsColumnMovedMark(ch) && form.glyph != 0 && form.glyph == Glyph(ch) &&
+      hb_font_get_glyph_extents(font_, form.glyph, &ink)) {
+    // The ink box mirrored through the centre of the em box: lower left becomes upper right,
+    // at the same distance from the box's edges.
+    const double left = ink.x_bearing, right = double(ink.x_bearing) + ink.width;
+    const double top = ink.y_bearing, bottom = double(ink.y_bearing) + ink.height;
+    form.dx = HorizontalAdvance(form.glyph) - (left + right);
+    form.dy = (2 * emTop_ - upem_) - (top + bottom);
+  }
   return form;
 }
 

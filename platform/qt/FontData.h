@@ -29,8 +29,13 @@ class FontData {
   struct VerticalForm {
     unsigned glyph = 0;
     double advance = 0;  // vertical advance, design units
+    // Where the outline is to be moved, design units, y up: not 0 only for a comma or full stop
+    // that the font has no vertical alternate of.
+    double dx = 0, dy = 0;
   };
-  // The character shaped for top-to-bottom text with the vertical alternates on.
+  // The character shaped for top-to-bottom text with the vertical alternates on. The
+  // ideographic and full-width comma and full stop sit in the lower left of the em box across
+  // and in the upper right down a column; a font without their alternates gets them moved there.
   VerticalForm Vertical(char32_t ch) const;
 
   // Outline in design units, y up, origin on the baseline at the pen; cached.

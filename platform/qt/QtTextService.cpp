@@ -242,12 +242,14 @@ GlyphImage QtTextFace::Build(char32_t ch) {
   const double s = cell_ / (data->Ascent() + data->Descent());
   const double slant = (style_.italic && !data->IsItalic()) ? kSyntheticSlant : 0.0;
   QTransform toCell;
+  QPointF shift;  // of the outline, design units
   if (vertical_ && glyph != 0 && IsWideCharacter(ch)) {
     // Upright in a column as wide as the cell is high: the em box centred across the
     // column, its top at the pen. The cell is then laid on its side (column x becomes
     // line y from the bottom of the cell, column y becomes line x).
     const FontData::VerticalForm form = data->Vertical(ch);
     glyph = form.glyph;
+    shift = QPointF(form.dx, form.dy);
     g.advance = int(std::lround(form.advance * s));
     const double half = data->HorizontalAdvance(glyph) / 2;
     toCell = QTransform(0, -s, -s, -s * slant, data->EmTop() * s, cell_ / 2.0 + half * s);
@@ -255,7 +257,7 @@ GlyphImage QtTextFace::Build(char32_t ch) {
     g.advance = int(std::lround(data->HorizontalAdvance(glyph) * s));
     toCell = QTransform(s, 0, s * slant, -s, 0, ascent_);
   }
-  QPainterPath path = toCell.map(data->Outline(glyph));
+  QPainterPath path = toCell.map(data->Outline(glyph).translated(shift));
   path.setFillRule(Qt::WindingFill);
   // A face without a bold of its own is thickened by a pen of a 24th of the em.
   const double boldPen = (style_.bold && !data->IsBold()) ? std::max(1.0, data->UnitsPerEm() * s / 24) : 0;

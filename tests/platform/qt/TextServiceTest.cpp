@@ -146,6 +146,35 @@ TEST(QtTextService, VerticalFaceStandsWideCharactersInTheirVerticalForms) {
   EXPECT_EQ(plain->Advance(U'A'), vertical->Advance(U'A'));
 }
 
+// Commas and full stops stand in the upper right of their cell down a column: from the font's
+// vertical alternates where it has them (the IPA faces), else moved there from their place
+// across (WenQuanYi Micro Hei has none for them). Before the quarter turn that is the upper left
+// of the laid cell; across they sit in its lower left.
+TEST(QtTextService, VerticalFacePutsCommasAndStopsInTheUpperRight) {
+  const int cell = 100;
+  for (const wchar_t* family : {L"IPAGothic", L"IPAMincho", L"WenQuanYi Micro Hei"}) {
+    auto plain = Open(family, cell);
+    auto vertical = Open(std::wstring(L"@") + family, cell);
+    ASSERT_NE(plain, nullptr) << family;
+    ASSERT_NE(vertical, nullptr) << family;
+    for (char32_t mark : {U'\u3001', U'\u3002', U'\uFF0C', U'\uFF0E'}) {
+      Grey across(200, 120), laid(200, 120);
+      plain->DrawChar(mark, 0, 0, across.Canvas(), 0xFFFFFF);
+      vertical->DrawChar(mark, 0, 0, laid.Canvas(), 0xFFFFFF);
+      const Grey::Box a = across.Ink();
+      const Grey::Box v = laid.Ink();
+      ASSERT_FALSE(a.Empty()) << family << " " << std::hex << uint32_t(mark);
+      ASSERT_FALSE(v.Empty()) << family << " " << std::hex << uint32_t(mark);
+      EXPECT_GT(a.top, cell / 2) << family << " " << std::hex << uint32_t(mark);
+      const int advance = vertical->Advance(mark);
+      EXPECT_LT(v.right, advance / 2) << family << " " << std::hex << uint32_t(mark);
+      EXPECT_LT(v.bottom, cell / 2) << family << " " << std::hex << uint32_t(mark);
+      EXPECT_GE(v.left, 0) << family << " " << std::hex << uint32_t(mark);
+      EXPECT_GE(v.top, 0) << family << " " << std::hex << uint32_t(mark);
+    }
+  }
+}
+
 TEST(QtTextService, AntiAliasingDecidesBetweenGreyEdgesAndWholePixels) {
   plat::TextStyle smooth;
   smooth.antiAlias = true;
