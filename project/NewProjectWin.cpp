@@ -24,7 +24,7 @@ constexpr int kButtonsOk = 0;
 
 }  // namespace
 
-TFormNewProject::TFormNewProject(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
+TFormNewProject::TFormNewProject(TComponent* Owner) : TPaperSizeDialog(Owner) {
   FormNewProject = this;
   Name = L"FormNewProject";
   Position = poScreenCenter;
@@ -57,7 +57,7 @@ void TFormNewProject::FormCreate(TObject*) {
   for (int i = 0; i < 2; ++i) ComboBoxType->AddItem(MessageTextU(kMsgPresetRows + i));
   ComboBoxLayer->Clear();
   for (int i = 0; i < 4; ++i) ComboBoxLayer->AddItem(MessageTextU(kMsgLayerRows + i));
-  size.Attach(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
+  AttachSize();
   ComboBoxType->SetItemIndex(0);
   ComboBoxLayer->SetItemIndex(0);
   ComboBoxFeed->SetItemIndex(0);
@@ -94,87 +94,31 @@ void TFormNewProject::GetPaperSize(int index, std::wstring& width, std::wstring&
   }
 }
 
-bool TFormNewProject::GetDpi(int& dpi) const { return ParseWholeNumber(ComboBoxDpi->Text(), dpi); }
-
-void TFormNewProject::SetPaperCm(const std::wstring& width, const std::wstring& height) {
-  int dpi = 0;
-  double w = 0, h = 0;
-  if (!GetDpi(dpi) || !ParseEditNumber(width, w) || !ParseEditNumber(height, h)) return;
-  size.SetX(CUnitSizeEdit::kCm, w, dpi);
-  size.SetY(CUnitSizeEdit::kCm, h, dpi);
+void TFormNewProject::ShowPreset(int index) {
+  std::wstring width, height;
+  GetPaperSize(index, width, height);
+  ShowPresetCm(width, height);
+  UpdateStatus();
 }
 
-// Both unit lists show cm and the preset's own texts stay in the edits. Without a usable
-// resolution the pixels are not worked out, but the size edit still takes cm as the axes' unit,
-// so that a later resolution converts the texts shown.
 void TFormNewProject::ResetPaper() {
-  int dpi = 0;
-  if (!GetDpi(dpi)) dpi = 0;
-  size.SetUnitX(CUnitSizeEdit::kCm, dpi);
-  size.SetUnitY(CUnitSizeEdit::kCm, dpi);
-  std::wstring width, height;
-  GetPaperSize(0, width, height);
-  SetPaperCm(width, height);
-  EditWidth->SetText(width);
-  EditHeight->SetText(height);
+  ShowPreset(0);
   ComboBoxType->SetItemIndex(0);
-  UpdateStatus();
 }
 
 void TFormNewProject::ComboBoxTypeSelect(TObject*) {
   if (!Visible()) return;
-  int dpi = 0;
-  if (!GetDpi(dpi)) dpi = 0;
-  size.SetUnitX(CUnitSizeEdit::kCm, dpi);
-  size.SetUnitY(CUnitSizeEdit::kCm, dpi);
-  std::wstring width, height;
-  GetPaperSize(ComboBoxType->ItemIndex(), width, height);
-  SetPaperCm(width, height);
-  EditWidth->SetText(width);
-  EditHeight->SetText(height);
-  UpdateStatus();
-}
-
-void TFormNewProject::SizeEditKeyUp(int axis) {
-  int dpi = 0;
-  if (GetDpi(dpi)) {
-    if (axis == CUnitSizeEdit::kWidth)
-      size.EditXChanged(dpi);
-    else
-      size.EditYChanged(dpi);
-  }
-  ComboBoxType->SetItemIndex(-1);
-  UpdateStatus();
+  ShowPreset(ComboBoxType->ItemIndex());
 }
 
 void TFormNewProject::EditWidthKeyUp(TObject*, std::uint16_t&, TShiftState) {
   SizeEditKeyUp(CUnitSizeEdit::kWidth);
+  UpdateStatus();
 }
 
 void TFormNewProject::EditHeightKeyUp(TObject*, std::uint16_t&, TShiftState) {
   SizeEditKeyUp(CUnitSizeEdit::kHeight);
-}
-
-void TFormNewProject::UnitSelect(int axis) {
-  TComboBox* list = axis == CUnitSizeEdit::kWidth ? ComboBoxX : ComboBoxY;
-  int dpi = 0;
-  if (!GetDpi(dpi)) {
-    // Nothing can be converted: the list goes back to the unit the edit's number is in.
-    list->SetItemIndex(size.UnitOf(axis));
-    return;
-  }
-  if (axis == CUnitSizeEdit::kWidth)
-    size.UnitXChanged(dpi);
-  else
-    size.UnitYChanged(dpi);
-  TidySizeTexts();
-}
-
-void TFormNewProject::TidySizeTexts() {
-  for (TEdit* edit : {EditWidth, EditHeight}) {
-    const int axis = edit == EditWidth ? CUnitSizeEdit::kWidth : CUnitSizeEdit::kHeight;
-    if (size.UnitOf(axis) != CUnitSizeEdit::kPixel) edit->SetText(WithoutTrailingZeros(edit->Text()));
-  }
+  UpdateStatus();
 }
 
 void TFormNewProject::ComboBoxXSelect(TObject*) { UnitSelect(CUnitSizeEdit::kWidth); }
@@ -207,20 +151,9 @@ void TFormNewProject::UpdateStatus() {
 // --- The model -----------------------------------------------------------------------------------
 
 void TFormNewProject::LoadFromProject(const reru::CMangaProjectView& project) {
-  // Codes the lists do not have (a hand-edited project file) show as no selection or pixels.
-  auto unit = [](int u) { return u >= 0 && u <= 2 ? u : 0; };
-  ComboBoxX->SetItemIndex(unit(project.GetUnitX()));
-  ComboBoxY->SetItemIndex(unit(project.GetUnitY()));
   ComboBoxFeed->SetItemIndex(project.GetDir());
   CheckBoxNombre->SetChecked(project.GetNombre());
-  ComboBoxDpi->SetText(reru::IntToWStr(project.GetDpi()));
-  const int type = project.GetType();
-  ComboBoxType->SetItemIndex(type >= 0 && type < ComboBoxType->Count() ? type : -1);
-  const int layer = project.GetLayerKind();
-  ComboBoxLayer->SetItemIndex(layer >= 0 && layer < ComboBoxLayer->Count() ? layer : -1);
-  size.Set(unit(project.GetUnitX()), unit(project.GetUnitY()), project.GetWidth(),
-           project.GetHeight(), project.GetDpi());
-  TidySizeTexts();
+  LoadPaper(project);
   UpdateStatus();
 }
 

@@ -8,19 +8,18 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/forms/UnitSizeEdit.h"
 #include "i18n/messages/FormMessages.h"
 #include "i18n/messages/MessageTables.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
-#include "platform/forms/Form.h"
 #include "platform/forms/StdCtrls.h"
+#include "project/PaperSizeDialog.h"
 
 namespace reru {
 class CMangaProjectView;
 }
 
-class TFormNewProject : public TForm, public reru::TFormMessages<NewProjectMessageText> {
+class TFormNewProject : public TPaperSizeDialog, public reru::TFormMessages<NewProjectMessageText> {
  public:
   explicit TFormNewProject(TComponent* Owner);
   ~TFormNewProject() override;
@@ -33,26 +32,11 @@ class TFormNewProject : public TForm, public reru::TFormMessages<NewProjectMessa
   TComboBox* ComboBoxPageBegin;
   TComboBox* ComboBoxFeed;
   TCheckBox* CheckBoxNombre;
-  TGroupBox* GroupBoxPage;
-  TLabel* LabelWidth;
-  TLabel* LabelHeight;
-  TEdit* EditWidth;
-  TEdit* EditHeight;
-  TComboBox* ComboBoxX;
-  TComboBox* ComboBoxY;
-  TLabel* LabelType;
-  TComboBox* ComboBoxType;
-  TLabel* LabelReso;
-  TComboBox* ComboBoxDpi;
+  // The paper rows come from TPaperSizeDialog.
   TLabel* LabelDpiUnit;
-  TLabel* LabelLayer;
-  TComboBox* ComboBoxLayer;
   TStatusBar* StatusBar;
   TBitBtn* BitBtnOk;
   TBitBtn* BitBtnCancel;
-
-  // Width and height in pixels with the unit of each axis.
-  CUnitSizeEdit size;
 
   // --- Handlers -------------------------------------------------------------------------------
   void FormCreate(TObject* Sender);
@@ -85,8 +69,6 @@ class TFormNewProject : public TForm, public reru::TFormMessages<NewProjectMessa
   void StoreToProject(bool pageCount, reru::CMangaProjectView& project) const;
   int GetBinding() const { return ComboBoxFeed->ItemIndex(); }
   bool GetNombre() const { return CheckBoxNombre->Checked(); }
-  // The resolution text as a whole number; false when it is none.
-  bool GetDpi(int& dpi) const;
   void UpdateStatus();
   void ResolutionChanged();
   // Why the dialog's values cannot make a project (empty when they can), in the interface
@@ -95,11 +77,8 @@ class TFormNewProject : public TForm, public reru::TFormMessages<NewProjectMessa
 
  private:
   void BuildControls();
-  void SetPaperCm(const std::wstring& width, const std::wstring& height);
-  void SizeEditKeyUp(int axis);
-  void UnitSelect(int axis);
-  // Centimetres and inches with the zeros that end their decimals dropped.
-  void TidySizeTexts();
+  // The paper preset's centimetres shown, the status following.
+  void ShowPreset(int index);
 };
 
 extern TFormNewProject* FormNewProject;

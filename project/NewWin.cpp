@@ -12,6 +12,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/NumberText.h"
 #include "image/Units.h"
+#include "project/PaperSizeDialog.h"
 
 TFormNew* FormNew = nullptr;
 
@@ -303,12 +304,7 @@ void TFormNew::ComboBoxTypeSelect(TObject*) {
 
 void TFormNew::SizeEditKeyUp(int axis) {
   int dpi = 0;
-  if (GetDpi(dpi)) {
-    if (axis == CUnitSizeEdit::kWidth)
-      size.EditXChanged(dpi);
-    else
-      size.EditYChanged(dpi);
-  }
+  SizeTyped(size, axis, GetDpi(dpi) ? &dpi : nullptr);
   ComboBoxType->SetItemIndex(-1);
   PaintPreview();
   UpdateStatus();
@@ -323,18 +319,8 @@ void TFormNew::EditHeightKeyUp(TObject*, std::uint16_t&, TShiftState) {
 }
 
 void TFormNew::UnitSelect(int axis) {
-  TComboBox* list = axis == CUnitSizeEdit::kWidth ? ComboBoxX : ComboBoxY;
   int dpi = 0;
-  if (!GetDpi(dpi)) {
-    // Without a resolution nothing can be converted: the list goes back to the unit the edit
-    // still shows, rather than claim a unit its number is not in.
-    list->SetItemIndex(size.UnitOf(axis));
-    return;
-  }
-  if (axis == CUnitSizeEdit::kWidth)
-    size.UnitXChanged(dpi);
-  else
-    size.UnitYChanged(dpi);
+  UnitChosen(size, axis == CUnitSizeEdit::kWidth ? *ComboBoxX : *ComboBoxY, axis, GetDpi(dpi) ? &dpi : nullptr);
 }
 
 void TFormNew::ComboBoxXSelect(TObject*) { UnitSelect(CUnitSizeEdit::kWidth); }

@@ -49,7 +49,7 @@ std::wstring WithSlash(const std::wstring& folder) {
 
 }  // namespace
 
-TFormPageAdd::TFormPageAdd(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
+TFormPageAdd::TFormPageAdd(TComponent* Owner) : TPaperSizeDialog(Owner) {
   FormPageAdd = this;
   Name = L"FormPageAdd";
   Position = poScreenCenter;
@@ -93,7 +93,7 @@ TFormPageAdd::~TFormPageAdd() {
 // --- Showing -------------------------------------------------------------------------------------
 
 void TFormPageAdd::FormCreate(TObject*) {
-  size.Attach(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
+  AttachSize();
   preview.Resize(PaintBox->Width(), PaintBox->Height());
   preview.Fill(0xFFFFFFFF);
   fileThumb.Resize(1, 1);
@@ -302,50 +302,13 @@ TPageAddChoice TFormPageAdd::TakeNewPage() const {
 
 // --- Paper ---------------------------------------------------------------------------------------
 
-bool TFormPageAdd::GetDpi(int& dpi) const { return ParseWholeNumber(ComboBoxDpi->Text(), dpi); }
-
-void TFormPageAdd::LoadFromProject(const reru::CMangaProjectView& model) {
-  auto unit = [](int u) { return u >= 0 && u <= 2 ? u : 0; };
-  ComboBoxX->SetItemIndex(unit(model.GetUnitX()));
-  ComboBoxY->SetItemIndex(unit(model.GetUnitY()));
-  ComboBoxDpi->SetText(reru::IntToWStr(model.GetDpi()));
-  const int type = model.GetType();
-  ComboBoxType->SetItemIndex(type >= 0 && type < ComboBoxType->Count() ? type : -1);
-  const int layer = model.GetLayerKind();
-  ComboBoxLayer->SetItemIndex(layer >= 0 && layer < ComboBoxLayer->Count() ? layer : -1);
-  size.Set(unit(model.GetUnitX()), unit(model.GetUnitY()), model.GetWidth(), model.GetHeight(),
-           model.GetDpi());
-  TidySizeTexts();
-}
+void TFormPageAdd::LoadFromProject(const reru::CMangaProjectView& model) { LoadPaper(model); }
 
 void TFormPageAdd::ComboBoxTypeSelect(TObject*) {
   if (!Visible()) return;
-  int dpi = 0;
-  const bool haveDpi = GetDpi(dpi);
   std::wstring width, height;
   TFormNew::GetPresetSize(ComboBoxType->ItemIndex(), width, height);
-  double w = 0, h = 0;
-  if (haveDpi && ParseEditNumber(width, w) && ParseEditNumber(height, h)) {
-    size.SetX(CUnitSizeEdit::kCm, w, dpi);
-    size.SetY(CUnitSizeEdit::kCm, h, dpi);
-  } else {
-    // Nothing is converted, but the axes take cm, the unit of the texts shown.
-    size.SetUnitX(CUnitSizeEdit::kCm, 0);
-    size.SetUnitY(CUnitSizeEdit::kCm, 0);
-  }
-  EditWidth->SetText(width);
-  EditHeight->SetText(height);
-}
-
-void TFormPageAdd::SizeEditKeyUp(int axis) {
-  int dpi = 0;
-  if (GetDpi(dpi)) {
-    if (axis == CUnitSizeEdit::kWidth)
-      size.EditXChanged(dpi);
-    else
-      size.EditYChanged(dpi);
-  }
-  ComboBoxType->SetItemIndex(-1);
+  ShowPresetCm(width, height);
 }
 
 void TFormPageAdd::EditWidthKeyUp(TObject*, std::uint16_t&, TShiftState) {
@@ -354,27 +317,6 @@ void TFormPageAdd::EditWidthKeyUp(TObject*, std::uint16_t&, TShiftState) {
 
 void TFormPageAdd::EditHeightKeyUp(TObject*, std::uint16_t&, TShiftState) {
   SizeEditKeyUp(CUnitSizeEdit::kHeight);
-}
-
-void TFormPageAdd::UnitSelect(int axis) {
-  TComboBox* list = axis == CUnitSizeEdit::kWidth ? ComboBoxX : ComboBoxY;
-  int dpi = 0;
-  if (!GetDpi(dpi)) {
-    list->SetItemIndex(size.UnitOf(axis));
-    return;
-  }
-  if (axis == CUnitSizeEdit::kWidth)
-    size.UnitXChanged(dpi);
-  else
-    size.UnitYChanged(dpi);
-  TidySizeTexts();
-}
-
-void TFormPageAdd::TidySizeTexts() {
-  for (TEdit* edit : {EditWidth, EditHeight}) {
-    const int axis = edit == EditWidth ? CUnitSizeEdit::kWidth : CUnitSizeEdit::kHeight;
-    if (size.UnitOf(axis) != CUnitSizeEdit::kPixel) edit->SetText(WithoutTrailingZeros(edit->Text()));
-  }
 }
 
 void TFormPageAdd::ComboBoxXSelect(TObject*) { UnitSelect(CUnitSizeEdit::kWidth); }

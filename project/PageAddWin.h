@@ -9,15 +9,14 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/forms/UnitSizeEdit.h"
 #include "image/Image32.h"
 #include "image/ImageViewWin32.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
 #include "platform/forms/ListCtrls.h"
 #include "platform/forms/StdCtrls.h"
+#include "project/PaperSizeDialog.h"
 
 namespace reru {
 class CMangaProjectView;
@@ -32,7 +31,7 @@ struct TPageAddChoice {
   int preset = -1;    // 0 to 3 give the page the comic guide of that paper preset
 };
 
-class TFormPageAdd : public TForm {
+class TFormPageAdd : public TPaperSizeDialog {
  public:
   explicit TFormPageAdd(TComponent* Owner);
   ~TFormPageAdd() override;
@@ -49,20 +48,8 @@ class TFormPageAdd : public TForm {
   TTabSheet* TabSheetTemplate;
   TTabSheet* TabSheetFile;
   TCheckBox* CheckBoxProject;
-  TGroupBox* GroupBoxPage;
-  TLabel* LabelWidth;
-  TLabel* LabelHeight;
-  TEdit* EditWidth;
-  TEdit* EditHeight;
-  TComboBox* ComboBoxX;
-  TComboBox* ComboBoxY;
-  TLabel* LabelType;
-  TComboBox* ComboBoxType;
-  TLabel* LabelReso;
-  TComboBox* ComboBoxDpi;
+  // The paper rows come from TPaperSizeDialog.
   TLabel* LabelDpi;
-  TLabel* LabelLayer;
-  TComboBox* ComboBoxLayer;
   TLabel* LabelTemplate;
   TListBox* ListBoxTemplate;
   TPaintBox* PaintBoxTemplate;
@@ -77,7 +64,6 @@ class TFormPageAdd : public TForm {
   TBitBtn* BitBtnCancel;
 
   // --- State ------------------------------------------------------------------------------------
-  CUnitSizeEdit size;
   // The project file's folder, ending with "/".
   std::wstring projectFolder;
   // The model "Use Project Settings" reloads; may be null (then the box reloads nothing).
@@ -126,7 +112,6 @@ class TFormPageAdd : public TForm {
   void UpdateState();
   void PaintPreview();
   void ResolutionChanged();
-  bool GetDpi(int& dpi) const;
   // After OK on the new page: the document to make.
   TPageAddChoice TakeNewPage() const;
   // The new document's file name: the typed name and ".tvp".
@@ -144,10 +129,6 @@ class TFormPageAdd : public TForm {
   void SetPageSettingsEnabled(bool enabled);
   void ReadThumbnail(TListBox* list, const std::wstring& folder, reru::CImage32& thumb,
                      bool& hasThumb);
-  void SizeEditKeyUp(int axis);
-  void UnitSelect(int axis);
-  // Centimetres and inches with the zeros that end their decimals dropped.
-  void TidySizeTexts();
 };
 
 extern TFormPageAdd* FormPageAdd;
