@@ -201,8 +201,6 @@ constexpr TMainHandlerBinding kBindings[] = {
     {"ActionLayerPropExecute", &TMainForm::LayerPanelExecute<3>},
     {"ActionLayerFore2LayerExecute", &TMainForm::LayerPanelExecute<4>},
     {"ActionLayerLayer2ForeExecute", &TMainForm::LayerPanelExecute<5>},
-    {"WindowCascadeItemClick", &TMainForm::WindowCascadeItemClick},
-    {"WindowTileItemClick", &TMainForm::WindowTileItemClick},
     {"FileItemClick", &TMainForm::FileItemClick},
     {"EditItemClick", &TMainForm::EditItemClick},
     {"SelectItemClick", &TMainForm::SelectItemClick},

@@ -252,8 +252,6 @@ void TMainForm::BuildMenu() {
   FileTabletMouseItem = FindMenuItem(L"FileTabletMouseItem");
   HelpDevItem = FindMenuItem(L"HelpDevItem");
   HelpDebugViewItem = FindMenuItem(L"HelpDebugViewItem");
-  WindowCascadeItem = FindMenuItem(L"WindowCascadeItem");
-  WindowTileItem = FindMenuItem(L"WindowTileItem");
   // The first developer view mode is the one in force at start.
   if (TMenuItem* view0 = FindMenuItem(L"HelpDevView0")) view0->SetChecked(true);
   SetMenu(MainMenu);
@@ -570,7 +568,6 @@ void TMainForm::RefreshMenuDefaults(TMenuItem* menu) {
       auto it = hasHandler_.find(item);
       enabled = it != hasHandler_.end() && it->second;
     }
-    if (item == WindowCascadeItem || item == WindowTileItem) enabled = enabled && MDIChildCount() > 0;
     item->SetEnabled(enabled);
     return enabled;
   };
@@ -634,9 +631,6 @@ void TMainForm::ActionHelpFolderExecute(TObject*) {
   plat::OpenUrl(reru::WideToUtf8(FSettingsFolder));
   reru::RestoreCursor(previous);
 }
-
-void TMainForm::WindowCascadeItemClick(TObject*) { Cascade(); }
-void TMainForm::WindowTileItemClick(TObject*) { Tile(); }
 
 // --- Hand-over and opening ---------------------------------------------------------------------
 

@@ -88,8 +88,6 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   TMenuItem* FileTabletMouseItem = nullptr;
   TMenuItem* HelpDevItem = nullptr;
   TMenuItem* HelpDebugViewItem = nullptr;
-  TMenuItem* WindowCascadeItem = nullptr;
-  TMenuItem* WindowTileItem = nullptr;
   TAction* ActionHelpFolder = nullptr;
   TAction* ActionWindowInit = nullptr;
 
@@ -388,8 +386,6 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void ActionFileQuitExecute(TObject* Sender);
   void ActionHelpFolderExecute(TObject* Sender);
-  void WindowCascadeItemClick(TObject* Sender);
-  void WindowTileItemClick(TObject* Sender);
   // Edit and Layer commands on the active document (MainDocumentCommands.cpp).
   void ActionEditCopyExecute(TObject* Sender);
   void ActionEditFillExecute(TObject* Sender);

@@ -233,18 +233,11 @@ TEST_F(MainMenuTest, OpeningAMenuEnablesExactlyWhatWouldRun) {
   // A sub-menu none of whose items can run is off too.
   EXPECT_FALSE(form_->FindMenuItem(L"FileRecentFileItem")->Enabled());
 
-  TMenuItem* window = form_->FindMenuItem(L"WindowItem");
-  form_->WindowItemClick(window);
-  EXPECT_FALSE(form_->WindowCascadeItem->Enabled());
-  form_->Show();
-  form_->NewDocumentWindow(L"");
-  form_->WindowItemClick(window);
-  EXPECT_TRUE(form_->WindowCascadeItem->Enabled());
-  EXPECT_TRUE(form_->WindowTileItem->Enabled());
   // The menu refreshes itself as it opens.
-  form_->WindowCascadeItem->SetEnabled(false);
-  emit window->QtMenu()->aboutToShow();
-  EXPECT_TRUE(form_->WindowCascadeItem->Enabled());
+  TMenuItem* newItem = form_->FindMenuItem(L"FileNewItem");
+  newItem->SetEnabled(false);
+  emit file->QtMenu()->aboutToShow();
+  EXPECT_TRUE(newItem->Enabled());
 }
 
 }  // namespace
