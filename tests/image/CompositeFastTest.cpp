@@ -59,19 +59,29 @@ std::vector<uint8_t> MixedBytes(std::mt19937& rng, int n)
 
 const int kOpacities[] = {255, 254, 200, 128, 1, 0};
 
-// Runs check with the eight-pixel loops, then again with the sixteen-pixel ones where this
-// processor has them; the kernels are left free to take either afterwards.
+// Runs check with the baseline build's eight-pixel loops, then again with the AVX2 build's and
+// the sixteen-pixel ones where this processor has them; the kernels are left free to take any
+// afterwards.
 template <class Check>
 void ForEachBlockWidth(Check check)
 {
     const bool wide = AllowWideBlocks(false);
-    SCOPED_TRACE("blocks of 8");
-    check();
+    const bool avx2 = AllowAvx2Blocks(false);
+    {
+        SCOPED_TRACE("blocks of 8, baseline");
+        check();
+    }
+    if (avx2) {
+        AllowAvx2Blocks(true);
+        SCOPED_TRACE("blocks of 8, AVX2");
+        check();
+    }
     if (wide) {
         AllowWideBlocks(true);
         SCOPED_TRACE("blocks of 16");
         check();
     }
+    AllowAvx2Blocks(true);
     AllowWideBlocks(true);
 }
 
@@ -135,6 +145,38 @@ TEST(CompositeFast, EveryPairOfAlphasMatchesThePlainKernel)
                     }
                 }
             }
+        }
+    });
+}
+
+TEST(CompositeFast, NormalOntoAlphaAtFullOpacityMatchesForEveryAlphaPairAndColour)
+{
+    // Every (source alpha, destination alpha, destination channel) at full opacity, the source
+    // channel set three ways across a pixel's channels: scattered, with the destination's
+    // channel mirrored, and equal to or the inverse of it (equal colours the plain kernel
+    // leaves alone). A row holds every destination alpha for one source alpha, so each
+    // case falls on every position of a block.
+    ForEachBlockWidth([&] {
+        TDrawMode m;
+        m.mode = 39;
+        m.opacity = 255;
+        std::vector<uint32_t> src(256 * 256), dst0(256 * 256);
+        for (uint32_t sa = 0; sa < 256; ++sa) {
+            for (uint32_t da = 0; da < 256; ++da) {
+                for (uint32_t dc = 0; dc < 256; ++dc) {
+                    const size_t at = size_t(da) * 256 + dc;
+                    const uint32_t sc0 = (dc * 151 + sa * 97 + da * 31 + 7) & 0xFF;
+                    const uint32_t dc1 = 255 - dc, sc1 = (dc + da) & 0xFF;
+                    const uint32_t dc2 = (dc * 3 + sa) & 0xFF, sc2 = dc % 2 ? dc2 : 255 - dc2;
+                    src[at] = sa << 24 | sc2 << 16 | sc1 << 8 | sc0;
+                    dst0[at] = da << 24 | dc2 << 16 | dc1 << 8 | dc;
+                }
+            }
+            auto fast = dst0, plain = dst0;
+            BltLine32(m, src.data(), 0, fast.data(), 0, int(fast.size()));
+            BltLine32Plain(m, src.data(), 0, plain.data(), 0, int(plain.size()));
+            for (size_t i = 0; i < fast.size(); ++i)
+                ASSERT_EQ(fast[i], plain[i]) << "source " << std::hex << src[i] << " destination " << dst0[i];
         }
     });
 }
