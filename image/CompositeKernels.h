@@ -1,7 +1,7 @@
 // The fast row kernels themselves, written once for both block widths. Each file that builds
-// them for one instruction set includes this inside its own unnamed namespace, after the
-// standard headers and VectorBlocks.h, having defined:
-//   TV_ROW          what the row functions are marked with (their clones, or nothing);
+// them for one instruction set (the baseline, AVX2, AVX-512) includes this inside its own
+// unnamed namespace, after the standard headers and VectorBlocks.h, having defined:
+//   TV_ROW          what the row functions are marked with (nothing, or attributes of theirs);
 //   TV_ROW_LANES    the block they take (Lanes or WideLanes);
 //   SoftLightRamp() the soft light square-root ramp (BlendModes.h).
 // A file built for 512-bit vectors compiles every helper here with them too: helpers compiled
