@@ -133,6 +133,20 @@ template <class T>
 TV_INLINE T NormalAlphaFull(T d, T s)
 {
     const T sa = ByteOf<3>(s), da = ByteOf<3>(d);
+    if constexpr (LaneBlock<T> && kProductsInFloats) {
+        // The same numbers, every one an integer below 2^24, in floats.
+        using M = typename TLanesOf<T>::Mask;
+        using F = typename TLanesOf<T>::Floats;
+        const F saf = AsFloats(sa);
+        const F r = saf * 255.0f;
+        const F w = (255.0f - saf) * AsFloats(da) + AsFloats(T(M{} - M(sa == 0)));
+        const F q = r + w;
+        const auto mean = [&](T dc, T sc) {
+            return T(__builtin_convertvector((w * AsFloats(dc) + r * AsFloats(sc)) / q, M));
+        };
+        return FromBytes(mean(ByteOf<0>(d), ByteOf<0>(s)), mean(ByteOf<1>(d), ByteOf<1>(s)),
+                         mean(ByteOf<2>(d), ByteOf<2>(s)), T(__builtin_convertvector(q * (1.0f / 255.0f), M)));
+    }
     const T r = (sa << 8) - sa;
     const T w = (255 - sa) * da - AllOnesWhere(sa == 0);
     const T q = r + w;

@@ -205,6 +205,23 @@ TV_INLINE V FloorBy255(V q)
     return V(__builtin_convertvector(__builtin_convertvector(M(q), F) * (1.0f / 255.0f), M));
 }
 
+// Whether products of 32-bit lanes are better taken in floats: SSE2 alone has no multiply of
+// 32-bit lanes, and the compiler builds each from two 64-bit multiplies and shuffles. Products
+// of integers below 2^24 whose sum stays below 2^24 are exact in floats, so the choice never
+// changes a result.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__SSE4_1__)
+constexpr bool kProductsInFloats = true;
+#else
+constexpr bool kProductsInFloats = false;
+#endif
+
+// Lanes as floats, exactly (each below 2^24).
+template <LaneBlock V>
+TV_INLINE typename TLanesOf<V>::Floats AsFloats(V v)
+{
+    return __builtin_convertvector(typename TLanesOf<V>::Mask(v), typename TLanesOf<V>::Floats);
+}
+
 // All ones where a test holds, else 0: subtracted, it adds 1 just there.
 TV_INLINE uint32_t AllOnesWhere(bool c)
 {
