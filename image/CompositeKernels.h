@@ -102,6 +102,17 @@ struct AddB {};
 template <class T>
 TV_INLINE T NormalOpaque(T d, T s, T k)
 {
+    if constexpr (LaneBlock<T> && kProductsInFloats) {
+        // The mixes are integers to 65025, exact in floats, and FloorBy255 divides them as
+        // DivBy255 does.
+        using M = typename TLanesOf<T>::Mask;
+        const auto kf = AsFloats(k);
+        const auto mix = [&](T dc, T sc) {
+            return T(__builtin_convertvector((AsFloats(sc) * kf + AsFloats(dc) * (255.0f - kf)) * (1.0f / 255.0f), M));
+        };
+        return FromBytes(mix(ByteOf<0>(d), ByteOf<0>(s)), mix(ByteOf<1>(d), ByteOf<1>(s)),
+                         mix(ByteOf<2>(d), ByteOf<2>(s)), ByteOf<3>(d));
+    }
     T out = d & 0xFF000000u;
     for (int c = 0; c < 3; ++c)
         out |= DivBy255(Ch(s, c) * k + Ch(d, c) * (255 - k)) << (8 * c);
