@@ -103,8 +103,8 @@ template <class T>
 TV_INLINE T NormalOpaque(T d, T s, T k)
 {
     if constexpr (LaneBlock<T> && kProductsInFloats) {
-        // The mixes are integers to 65025, exact in floats, and FloorBy255 divides them as
-        // DivBy255 does.
+        // The mixes are integers to 65025, exact in floats, and their products with the float
+        // 1/255 round down to DivBy255's quotients (see FloorBy255).
         using M = typename TLanesOf<T>::Mask;
         const auto kf = AsFloats(k);
         const auto mix = [&](T dc, T sc) {
