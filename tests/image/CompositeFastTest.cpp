@@ -154,29 +154,37 @@ TEST(CompositeFast, NormalOntoAlphaAtFullOpacityMatchesForEveryAlphaPairAndColou
     // Every (source alpha, destination alpha, destination channel) at full opacity, the source
     // channel set three ways across a pixel's channels: scattered, with the destination's
     // channel mirrored, and equal to or the inverse of it (equal colours the plain kernel
-    // leaves alone). A row holds every destination alpha for one source alpha, so each
-    // case falls on every position of a block.
+    // leaves alone). Laid out twice: rows of one source alpha, whose blocks of like alphas
+    // take the formulas of their own (empty source, opaque source, over empty or opaque
+    // pixels); and rows of one destination channel where both alphas change from pixel to
+    // pixel, so that every pair goes through the general formula.
+    struct TCase {
+        uint32_t sa, da, dc;
+    };
+    const auto byAlphaRows = [](uint32_t row, uint32_t i) { return TCase{row, i >> 8, i & 0xFF}; };
+    const auto mixedRows = [](uint32_t row, uint32_t i) { return TCase{((i >> 8) + i) & 0xFF, i & 0xFF, row}; };
     ForEachBlockWidth([&] {
         TDrawMode m;
         m.mode = 39;
         m.opacity = 255;
         std::vector<uint32_t> src(256 * 256), dst0(256 * 256);
-        for (uint32_t sa = 0; sa < 256; ++sa) {
-            for (uint32_t da = 0; da < 256; ++da) {
-                for (uint32_t dc = 0; dc < 256; ++dc) {
-                    const size_t at = size_t(da) * 256 + dc;
-                    const uint32_t sc0 = (dc * 151 + sa * 97 + da * 31 + 7) & 0xFF;
-                    const uint32_t dc1 = 255 - dc, sc1 = (dc + da) & 0xFF;
-                    const uint32_t dc2 = (dc * 3 + sa) & 0xFF, sc2 = dc % 2 ? dc2 : 255 - dc2;
-                    src[at] = sa << 24 | sc2 << 16 | sc1 << 8 | sc0;
-                    dst0[at] = da << 24 | dc2 << 16 | dc1 << 8 | dc;
+        for (int layout = 0; layout < 2; ++layout) {
+            for (uint32_t row = 0; row < 256; ++row) {
+                for (uint32_t i = 0; i < 256 * 256; ++i) {
+                    const TCase c = layout == 0 ? byAlphaRows(row, i) : mixedRows(row, i);
+                    const uint32_t sc0 = (c.dc * 151 + c.sa * 97 + c.da * 31 + 7) & 0xFF;
+                    const uint32_t dc1 = 255 - c.dc, sc1 = (c.dc + c.da) & 0xFF;
+                    const uint32_t dc2 = (c.dc * 3 + c.sa) & 0xFF, sc2 = c.dc % 2 ? dc2 : 255 - dc2;
+                    src[i] = c.sa << 24 | sc2 << 16 | sc1 << 8 | sc0;
+                    dst0[i] = c.da << 24 | dc2 << 16 | dc1 << 8 | c.dc;
                 }
+                auto fast = dst0, plain = dst0;
+                BltLine32(m, src.data(), 0, fast.data(), 0, int(fast.size()));
+                BltLine32Plain(m, src.data(), 0, plain.data(), 0, int(plain.size()));
+                for (size_t i = 0; i < fast.size(); ++i)
+                    ASSERT_EQ(fast[i], plain[i]) << "layout " << layout << " source " << std::hex << src[i]
+                                                 << " destination " << dst0[i];
             }
-            auto fast = dst0, plain = dst0;
-            BltLine32(m, src.data(), 0, fast.data(), 0, int(fast.size()));
-            BltLine32Plain(m, src.data(), 0, plain.data(), 0, int(plain.size()));
-            for (size_t i = 0; i < fast.size(); ++i)
-                ASSERT_EQ(fast[i], plain[i]) << "source " << std::hex << src[i] << " destination " << dst0[i];
         }
     });
 }
