@@ -236,9 +236,6 @@ TV_INLINE auto AllOnesWhere(M c)
         return WideLanes(c);
 }
 
-// Byte C of each pixel (0 blue ... 3 alpha) as a number, and four such numbers (each 0 .. 255)
-// made into pixels again. Where the file is built for AVX2 or AVX-512, a byte is one shuffle and
-// the four are put together by packing, in place of a shift and a mask each.
 // The byte shuffles below work within each 128-bit lane; their indices, per 32-bit lane, repeat
 // every four. ByteOfIndices takes byte C of each pixel to its low byte and zeroes the rest (an
 // index with its top bit set gives 0); PixelOrderIndices puts a lane's four first bytes, four
@@ -260,6 +257,9 @@ TV_INLINE V PixelOrderIndices()
     return v;
 }
 
+// Byte C of each pixel (0 blue ... 3 alpha) as a number, and four such numbers (each 0 .. 255)
+// made into pixels again. Where the file is built for AVX2 or AVX-512, a byte is one shuffle and
+// the four are put together by packing, in place of a shift and a mask each.
 template <int C, class T>
 TV_INLINE T ByteOf(T p)
 {
