@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "image/BlendModes.h"
+#include "image/CompositeFastAvx2.h"
 #include "image/CompositeFastWide.h"
 #include "image/SpanKernels32.h"
 #include "image/VectorBlocks.h"
@@ -20,7 +21,8 @@ TV_INLINE const uint8_t* SoftLightRamp()
     return GetBlendTable().Data();
 }
 
-#define TV_ROW TV_CLONES
+// The baseline build, for processors without AVX2: those with it take CompositeFastAvx2.cpp.
+#define TV_ROW
 #define TV_ROW_LANES Lanes
 #include "image/CompositeKernels.h"
 #undef TV_ROW
@@ -46,6 +48,24 @@ TV_INLINE bool Wide()
     return g_wide.load(std::memory_order_relaxed);
 }
 
+// The eight-pixel kernels built for AVX2 where the processor has it, unless switched off.
+bool Avx2BlocksAvailable()
+{
+#if TV_HAS_AVX2
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+const bool g_avx2Available = Avx2BlocksAvailable();
+std::atomic<bool> g_avx2{g_avx2Available};
+
+TV_INLINE bool Avx2()
+{
+    return g_avx2.load(std::memory_order_relaxed);
+}
+
 } // namespace
 
 bool AllowWideBlocks(bool allow)
@@ -54,11 +74,21 @@ bool AllowWideBlocks(bool allow)
     return g_wideAvailable;
 }
 
+bool AllowAvx2Blocks(bool allow)
+{
+    g_avx2.store(allow && g_avx2Available, std::memory_order_relaxed);
+    return g_avx2Available;
+}
+
 bool FastBltLine32(const TDrawMode& m, const uint32_t* s, uint32_t* d, int count)
 {
 #if TV_HAS_WIDE
     if (Wide())
         return FastLine32Wide(m.mode, m.opacity, SoftLightRamp(), s, d, count);
+#endif
+#if TV_HAS_AVX2
+    if (Avx2())
+        return FastLine32Avx2(m.mode, m.opacity, SoftLightRamp(), s, d, count);
 #endif
     return Line32(m.mode, m.opacity, s, d, count);
 }
@@ -69,6 +99,10 @@ bool FastBltLine8To32(const TDrawMode& m, const uint8_t* s, uint32_t* d, int cou
     if (Wide())
         return FastLine8To32Wide(m.mode, m.opacity, m.color, SoftLightRamp(), s, d, count);
 #endif
+#if TV_HAS_AVX2
+    if (Avx2())
+        return FastLine8To32Avx2(m.mode, m.opacity, m.color, SoftLightRamp(), s, d, count);
+#endif
     return Line8To32(m.mode, m.opacity, m.color, s, d, count);
 }
 
@@ -77,6 +111,10 @@ bool FastBltLine8To32Masked(const TDrawMode& m, const uint8_t* s, const uint8_t*
 #if TV_HAS_WIDE
     if (Wide())
         return FastLine8To32MaskedWide(m.mode, m.opacity, m.color, s, mask, d, count);
+#endif
+#if TV_HAS_AVX2
+    if (Avx2())
+        return FastLine8To32MaskedAvx2(m.mode, m.opacity, m.color, s, mask, d, count);
 #endif
     return Line8To32Masked(m.mode, m.opacity, m.color, s, mask, d, count);
 }

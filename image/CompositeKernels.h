@@ -1,7 +1,7 @@
 // The fast row kernels themselves, written once for both block widths. Each file that builds
-// them for one instruction set includes this inside its own unnamed namespace, after the
-// standard headers and VectorBlocks.h, having defined:
-//   TV_ROW          what the row functions are marked with (their clones, or nothing);
+// them for one instruction set (the baseline, AVX2, AVX-512) includes this inside its own
+// unnamed namespace, after the standard headers and VectorBlocks.h, having defined:
+//   TV_ROW          what the row functions are marked with (nothing, or attributes of theirs);
 //   TV_ROW_LANES    the block they take (Lanes or WideLanes);
 //   SoftLightRamp() the soft light square-root ramp (BlendModes.h).
 // A file built for 512-bit vectors compiles every helper here with them too: helpers compiled
@@ -102,6 +102,17 @@ struct AddB {};
 template <class T>
 TV_INLINE T NormalOpaque(T d, T s, T k)
 {
+    if constexpr (LaneBlock<T> && kProductsInFloats) {
+        // The mixes are integers to 65025, exact in floats, and their products with the float
+        // 1/255 round down to DivBy255's quotients (see FloorBy255).
+        using M = typename TLanesOf<T>::Mask;
+        const auto kf = AsFloats(k);
+        const auto mix = [&](T dc, T sc) {
+            return T(__builtin_convertvector((AsFloats(sc) * kf + AsFloats(dc) * (255.0f - kf)) * (1.0f / 255.0f), M));
+        };
+        return FromBytes(mix(ByteOf<0>(d), ByteOf<0>(s)), mix(ByteOf<1>(d), ByteOf<1>(s)),
+                         mix(ByteOf<2>(d), ByteOf<2>(s)), ByteOf<3>(d));
+    }
     T out = d & 0xFF000000u;
     for (int c = 0; c < 3; ++c)
         out |= DivBy255(Ch(s, c) * k + Ch(d, c) * (255 - k)) << (8 * c);
@@ -123,6 +134,40 @@ TV_INLINE T OpaqueCore(T d, T s, T k)
     return out;
 }
 
+// Source-over onto a destination with alpha (mode 39) at full opacity, the layers' usual case,
+// where k is sa itself. Over an opaque pixel the general quotient's weights are then 255 times
+// those of the opaque mix with u = 65025: the same fraction, so one formula serves every
+// destination. Under an empty source the destination's weight and the divisor each take one
+// more (where both could be 0), which gives the destination back unchanged, its alpha and
+// colour included, with no select at the end.
+template <class T>
+TV_INLINE T NormalAlphaFull(T d, T s)
+{
+    const T sa = ByteOf<3>(s), da = ByteOf<3>(d);
+    if constexpr (LaneBlock<T> && kProductsInFloats) {
+        // The same numbers, every one an integer below 2^24, in floats.
+        using M = typename TLanesOf<T>::Mask;
+        using F = typename TLanesOf<T>::Floats;
+        const F saf = AsFloats(sa);
+        const F r = saf * 255.0f;
+        const F w = (255.0f - saf) * AsFloats(da) + AsFloats(T(M{} - M(sa == 0)));
+        const F q = r + w;
+        const auto mean = [&](T dc, T sc) {
+            return T(__builtin_convertvector((w * AsFloats(dc) + r * AsFloats(sc)) / q, M));
+        };
+        return FromBytes(mean(ByteOf<0>(d), ByteOf<0>(s)), mean(ByteOf<1>(d), ByteOf<1>(s)),
+                         mean(ByteOf<2>(d), ByteOf<2>(s)), T(__builtin_convertvector(q * (1.0f / 255.0f), M)));
+    }
+    const T r = (sa << 8) - sa;
+    const T w = (255 - sa) * da - AllOnesWhere(sa == 0);
+    const T q = r + w;
+    const T c0 = DivExactF(w * ByteOf<0>(d) + r * ByteOf<0>(s), q);
+    const T c1 = DivExactF(w * ByteOf<1>(d) + r * ByteOf<1>(s), q);
+    const T c2 = DivExactF(w * ByteOf<2>(d) + r * ByteOf<2>(s), q);
+    // q is u, or u + 1 where u is 255 da: its 255ths are the result's alpha either way.
+    return FromBytes(c0, c1, c2, FloorBy255(q));
+}
+
 // Source-over onto a destination with alpha (mode 39) for o > 0; the plain
 // kernel's cases (empty source, empty or opaque destination, opaque source)
 // all come out of one quotient. Over an opaque pixel the plain kernel mixes
@@ -131,20 +176,9 @@ TV_INLINE T OpaqueCore(T d, T s, T k)
 template <class T>
 TV_INLINE T NormalAlpha(T d, T s, uint32_t o)
 {
+    if (o == 255)
+        return NormalAlphaFull(d, s);
     const T sa = s >> 24, da = d >> 24;
-    if (o == 255) {
-        // At full opacity k is sa itself, and over an opaque pixel the general quotient's
-        // weights are 255 times those of the opaque mix with u = 65025: the same fraction, so
-        // one formula serves every destination with fewer steps (the layers' usual case).
-        const T r = (sa << 8) - sa;
-        const T u = r + (255 - sa) * da;
-        const T w = u - r;
-        const T q = Max(u, Splat<T>(1));
-        T out = DivBy255(u) << 24;
-        for (int c = 0; c < 3; ++c)
-            out |= DivExactF(w * Ch(d, c) + r * Ch(s, c), q) << (8 * c);
-        return Pick(u == 0, d, out);
-    }
     const T r = sa * o;
     const T k = DivBy255(r);
     const T u = r + 255 * da - da * k;
@@ -152,10 +186,10 @@ TV_INLINE T NormalAlpha(T d, T s, uint32_t o)
     const T sw = Pick(opaque, k, r);
     const T dw = Pick(opaque, 255 - k, (255 - k) * da);
     const T q = Pick(opaque, Splat<T>(255), Max(u, Splat<T>(1)));
-    T out = DivBy255(u) << 24;
-    for (int c = 0; c < 3; ++c)
-        out |= DivExactF(dw * Ch(d, c) + sw * Ch(s, c), q) << (8 * c);
-    return Pick(u == 0, d, out);
+    const T c0 = DivExactF(dw * ByteOf<0>(d) + sw * ByteOf<0>(s), q);
+    const T c1 = DivExactF(dw * ByteOf<1>(d) + sw * ByteOf<1>(s), q);
+    const T c2 = DivExactF(dw * ByteOf<2>(d) + sw * ByteOf<2>(s), q);
+    return Pick(u == 0, d, FromBytes(c0, c1, c2, DivBy255(u)));
 }
 
 // Onto an empty pixel every mode onto alpha paints the source at weight
@@ -213,6 +247,18 @@ struct OpaqueK {
     static constexpr bool kDestinationClasses = false;
     template <class T>
     static TV_INLINE T Px(T d, T s, uint32_t o) { return OpaqueCore<M>(d, s, DivBy255((s >> 24) * o)); }
+};
+
+// At full opacity (chosen once a row, not at every block).
+struct Normal39FullK {
+    static constexpr bool kCopiesOpaque = true;
+    static constexpr bool kDestinationClasses = true;
+    template <class T>
+    static TV_INLINE T Px(T d, T s, uint32_t) { return NormalAlphaFull(d, s); }
+    template <class T>
+    static TV_INLINE T PxOntoOpaque(T d, T s, uint32_t) { return NormalOpaque(d, s, s >> 24); }
+    template <class T>
+    static TV_INLINE T PxOntoEmpty(T d, T s, uint32_t o) { return OntoEmpty(d, s, o); }
 };
 
 struct Normal39K {
@@ -569,7 +615,10 @@ bool Line32(int mode, uint32_t o, const uint32_t* s, uint32_t* d, int count)
     if (o == 0)
         return false;
     if (mode == 39) {
-        Row32<Normal39K>(s, d, count, o);
+        if (o == 255)
+            Row32<Normal39FullK>(s, d, count, o);
+        else
+            Row32<Normal39K>(s, d, count, o);
         return true;
     }
     return WithSeparable(SeparableOfAlphaMode(mode), [&](auto b) { Row32<AlphaK<decltype(b)>>(s, d, count, o); });

@@ -22,4 +22,13 @@ inline __attribute__((always_inline)) uint32_t DivExactF(uint32_t n, uint32_t u)
     return uint32_t(int32_t(float(int32_t(n)) / float(int32_t(u))));
 }
 
+// floor(q / 255) for q <= 65280 by one float product. The float nearest 1/255 lies just above
+// it, so q times it is never below the quotient's integer part k, and rounding cannot take it
+// there either, k being a float itself; it stays below k + 1 by about 1/255, far more than
+// rounding can add. Every q in the range is checked. Always inlined, as DivExactF.
+inline __attribute__((always_inline)) uint32_t FloorBy255(uint32_t q)
+{
+    return uint32_t(int32_t(float(int32_t(q)) * (1.0f / 255.0f)));
+}
+
 } // namespace reru

@@ -14,6 +14,10 @@
 
 #include "image/ExactDivide.h"
 
+#if defined(__AVX2__) || defined(__AVX512BW__)
+#include <immintrin.h>
+#endif
+
 #define TV_INLINE inline __attribute__((always_inline))
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 // SSE2 is the x86-64 baseline; AVX2 doubles the lanes where the processor has
@@ -189,6 +193,114 @@ TV_INLINE V DivExactF(V n, V u)
     using F = typename TLanesOf<V>::Floats;
     const F q = __builtin_convertvector(M(n), F) / __builtin_convertvector(M(u), F);
     return V(__builtin_convertvector(q, M));
+}
+
+// FloorBy255 (ExactDivide.h) lane by lane.
+using reru::FloorBy255;
+template <LaneBlock V>
+TV_INLINE V FloorBy255(V q)
+{
+    using M = typename TLanesOf<V>::Mask;
+    using F = typename TLanesOf<V>::Floats;
+    return V(__builtin_convertvector(__builtin_convertvector(M(q), F) * (1.0f / 255.0f), M));
+}
+
+// Whether products of 32-bit lanes are better taken in floats: SSE2 alone has no multiply of
+// 32-bit lanes, and the compiler builds each from two 64-bit multiplies and shuffles. Products
+// of integers below 2^24 whose sum stays below 2^24 are exact in floats, so the choice never
+// changes a result.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__SSE4_1__)
+constexpr bool kProductsInFloats = true;
+#else
+constexpr bool kProductsInFloats = false;
+#endif
+
+// Lanes as floats, exactly (each below 2^24).
+template <LaneBlock V>
+TV_INLINE typename TLanesOf<V>::Floats AsFloats(V v)
+{
+    return __builtin_convertvector(typename TLanesOf<V>::Mask(v), typename TLanesOf<V>::Floats);
+}
+
+// All ones where a test holds, else 0: subtracted, it adds 1 just there.
+TV_INLINE uint32_t AllOnesWhere(bool c)
+{
+    return 0u - uint32_t(c);
+}
+template <LaneTests M>
+TV_INLINE auto AllOnesWhere(M c)
+{
+    if constexpr (std::is_same_v<M, LaneMask>)
+        return Lanes(c);
+    else
+        return WideLanes(c);
+}
+
+// The byte shuffles below work within each 128-bit lane; their indices, per 32-bit lane, repeat
+// every four. ByteOfIndices takes byte C of each pixel to its low byte and zeroes the rest (an
+// index with its top bit set gives 0); PixelOrderIndices puts a lane's four first bytes, four
+// second bytes and so on back in pixel order.
+template <int C, class V>
+TV_INLINE V ByteOfIndices()
+{
+    V v{};
+    for (int j = 0; j < TLanesOf<V>::kCount; ++j)
+        v[j] = 0xFFFFFF00u | uint32_t(4 * (j % 4) + C);
+    return v;
+}
+template <class V>
+TV_INLINE V PixelOrderIndices()
+{
+    V v{};
+    for (int j = 0; j < TLanesOf<V>::kCount; ++j)
+        v[j] = 0x0C080400u + 0x01010101u * uint32_t(j % 4);
+    return v;
+}
+
+// Byte C of each pixel (0 blue ... 3 alpha) as a number, and four such numbers (each 0 .. 255)
+// made into pixels again. Where the file is built for AVX2 or AVX-512, a byte is one shuffle and
+// the four are put together by packing, in place of a shift and a mask each.
+template <int C, class T>
+TV_INLINE T ByteOf(T p)
+{
+    if constexpr (C == 0)
+        return p & 0xFFu;
+    else if constexpr (C == 3)
+        return p >> 24;
+#if defined(__AVX512BW__)
+    else if constexpr (std::is_same_v<T, WideLanes>)
+        return WideLanes(_mm512_shuffle_epi8(__m512i(p), __m512i(ByteOfIndices<C, WideLanes>())));
+#endif
+#if defined(__AVX2__)
+    else if constexpr (std::is_same_v<T, Lanes>)
+        return Lanes(_mm256_shuffle_epi8(__m256i(p), __m256i(ByteOfIndices<C, Lanes>())));
+#endif
+    else
+        return (p >> (8 * C)) & 0xFFu;
+}
+
+template <class T>
+TV_INLINE T FromBytes(T b0, T b1, T b2, T b3)
+{
+    // The packs work within each 128-bit lane: they leave four pixels' first bytes, then their
+    // second bytes, and so on, which one shuffle puts in pixel order.
+#if defined(__AVX512BW__)
+    if constexpr (std::is_same_v<T, WideLanes>) {
+        const __m512i lo = _mm512_packus_epi32(__m512i(b0), __m512i(b1));
+        const __m512i hi = _mm512_packus_epi32(__m512i(b2), __m512i(b3));
+        const __m512i bytes = _mm512_packus_epi16(lo, hi);
+        return WideLanes(_mm512_shuffle_epi8(bytes, __m512i(PixelOrderIndices<WideLanes>())));
+    }
+#endif
+#if defined(__AVX2__)
+    if constexpr (std::is_same_v<T, Lanes>) {
+        const __m256i lo = _mm256_packus_epi32(__m256i(b0), __m256i(b1));
+        const __m256i hi = _mm256_packus_epi32(__m256i(b2), __m256i(b3));
+        const __m256i bytes = _mm256_packus_epi16(lo, hi);
+        return Lanes(_mm256_shuffle_epi8(bytes, __m256i(PixelOrderIndices<Lanes>())));
+    }
+#endif
+    return b0 | b1 << 8 | b2 << 16 | b3 << 24;
 }
 
 // table[i] for one index or for each lane.

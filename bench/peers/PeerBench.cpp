@@ -4,13 +4,14 @@
 // other load on the machine counts least and alike) and the ratio ours / peer:
 // below 1 we are faster.
 //
-//   bench_peers [--size N] [--runs N] [--cases composite,dabs,pen,kept,gauss] [--narrow 1]
+//   bench_peers [--size N] [--runs N] [--cases composite,dabs,pen,kept,gauss] [--narrow 1|2]
 //
 // --cases gradient (not in the default set) draws the gradient tool against pixman's gradients,
 // gradient-threads our threaded drawing against our single thread (GradientPeers.cpp).
 //
 // --narrow 1 keeps the composite kernels to their eight-pixel blocks (AVX2 or SSE2), as on a
-// processor without 512-bit vectors.
+// processor without 512-bit vectors; --narrow 2 to the baseline build of them (SSE2), as on one
+// without AVX2.
 //
 // Layers are N x N straight-alpha pixels (4096 by default) in two mixes: every
 // pixel drawn at random (a third opaque, a sixth empty, the rest any alpha),
@@ -511,8 +512,11 @@ int main(int argc, char** argv)
             g_runs = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--cases") == 0)
             cases = argv[i + 1];
-        else if (std::strcmp(argv[i], "--narrow") == 0)
-            reru::AllowWideBlocks(std::atoi(argv[i + 1]) == 0);
+        else if (std::strcmp(argv[i], "--narrow") == 0) {
+            const int narrow = std::atoi(argv[i + 1]);
+            reru::AllowWideBlocks(narrow == 0);
+            reru::AllowAvx2Blocks(narrow < 2);
+        }
     }
     const auto wanted = [&cases](const char* name) { return cases.find(name) != std::string::npos; };
     if (VIPS_INIT(argv[0]) != 0) {

@@ -59,19 +59,29 @@ std::vector<uint8_t> MixedBytes(std::mt19937& rng, int n)
 
 const int kOpacities[] = {255, 254, 200, 128, 1, 0};
 
-// Runs check with the eight-pixel loops, then again with the sixteen-pixel ones where this
-// processor has them; the kernels are left free to take either afterwards.
+// Runs check with the baseline build's eight-pixel loops, then again with the AVX2 build's and
+// the sixteen-pixel ones where this processor has them; the kernels are left free to take any
+// afterwards.
 template <class Check>
 void ForEachBlockWidth(Check check)
 {
     const bool wide = AllowWideBlocks(false);
-    SCOPED_TRACE("blocks of 8");
-    check();
+    const bool avx2 = AllowAvx2Blocks(false);
+    {
+        SCOPED_TRACE("blocks of 8, baseline");
+        check();
+    }
+    if (avx2) {
+        AllowAvx2Blocks(true);
+        SCOPED_TRACE("blocks of 8, AVX2");
+        check();
+    }
     if (wide) {
         AllowWideBlocks(true);
         SCOPED_TRACE("blocks of 16");
         check();
     }
+    AllowAvx2Blocks(true);
     AllowWideBlocks(true);
 }
 
@@ -134,6 +144,46 @@ TEST(CompositeFast, EveryPairOfAlphasMatchesThePlainKernel)
                                 << "mode " << mode << " opacity " << o << " sa " << sa << " da " << da;
                     }
                 }
+            }
+        }
+    });
+}
+
+TEST(CompositeFast, NormalOntoAlphaAtFullOpacityMatchesForEveryAlphaPairAndColour)
+{
+    // Every (source alpha, destination alpha, destination channel) at full opacity, the source
+    // channel set three ways across a pixel's channels: scattered, with the destination's
+    // channel mirrored, and equal to or the inverse of it (equal colours the plain kernel
+    // leaves alone). Laid out twice: rows of one source alpha, whose blocks of like alphas
+    // take the formulas of their own (empty source, opaque source, over empty or opaque
+    // pixels); and rows of one destination channel where both alphas change from pixel to
+    // pixel, so that every pair goes through the general formula.
+    struct TCase {
+        uint32_t sa, da, dc;
+    };
+    const auto byAlphaRows = [](uint32_t row, uint32_t i) { return TCase{row, i >> 8, i & 0xFF}; };
+    const auto mixedRows = [](uint32_t row, uint32_t i) { return TCase{((i >> 8) + i) & 0xFF, i & 0xFF, row}; };
+    ForEachBlockWidth([&] {
+        TDrawMode m;
+        m.mode = 39;
+        m.opacity = 255;
+        std::vector<uint32_t> src(256 * 256), dst0(256 * 256);
+        for (int layout = 0; layout < 2; ++layout) {
+            for (uint32_t row = 0; row < 256; ++row) {
+                for (uint32_t i = 0; i < 256 * 256; ++i) {
+                    const TCase c = layout == 0 ? byAlphaRows(row, i) : mixedRows(row, i);
+                    const uint32_t sc0 = (c.dc * 151 + c.sa * 97 + c.da * 31 + 7) & 0xFF;
+                    const uint32_t dc1 = 255 - c.dc, sc1 = (c.dc + c.da) & 0xFF;
+                    const uint32_t dc2 = (c.dc * 3 + c.sa) & 0xFF, sc2 = c.dc % 2 ? dc2 : 255 - dc2;
+                    src[i] = c.sa << 24 | sc2 << 16 | sc1 << 8 | sc0;
+                    dst0[i] = c.da << 24 | dc2 << 16 | dc1 << 8 | c.dc;
+                }
+                auto fast = dst0, plain = dst0;
+                BltLine32(m, src.data(), 0, fast.data(), 0, int(fast.size()));
+                BltLine32Plain(m, src.data(), 0, plain.data(), 0, int(plain.size()));
+                for (size_t i = 0; i < fast.size(); ++i)
+                    ASSERT_EQ(fast[i], plain[i]) << "layout " << layout << " source " << std::hex << src[i]
+                                                 << " destination " << dst0[i];
             }
         }
     });

@@ -1,6 +1,7 @@
 // The float quotient against integer division over both ranges the fast
 // kernels use, at the dividends where rounding could reach the next integer:
-// each multiple of the divisor and the one just below it.
+// each multiple of the divisor and the one just below it; and the division by
+// 255 by a float product over every dividend it takes.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,12 @@ TEST(ExactDivide, EveryDividendOfTheSixteenBitQuotients)
             ASSERT_EQ(DivExactF(n, u), n / u) << n << " / " << u;
         }
     }
+}
+
+TEST(ExactDivide, EveryQuotientBy255)
+{
+    for (uint32_t q = 0; q <= 65280; ++q)
+        ASSERT_EQ(FloorBy255(q), q / 255) << q;
 }
 
 } // namespace
