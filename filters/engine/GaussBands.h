@@ -35,6 +35,9 @@ struct TBandJob {
     int rounds = 1;                          // 3 box rounds, or 1 for the true Gaussian
     const typename D::Tile* image = nullptr; // read only while the bands run
     typename D::Tile* result = nullptr;      // the last pass's rows [y0, y1) x [x0, x1)
+    // Or, where set instead, those rows side by side in a block of memory:
+    // row y at resultRows + (y - y0) x (x1 - x0).
+    typename D::Pixel* resultRows = nullptr;
     bool intoImage = false;                  // the passes would write over the image (no selection)
     const std::vector<uint64_t>* columnWeightKeys = nullptr; // true Gaussian: the keys along y
 };
@@ -141,7 +144,10 @@ public:
         }
         for (int y = first; y < end; ++y) {
             const Pixel* row = ProduceColumnRow(K - 1);
-            StoreRowSpan(*job_.result, y, s_.x0, s_.x1, row);
+            if (job_.resultRows)
+                std::copy_n(row, count_, job_.resultRows + size_t(y - s_.y0) * size_t(count_));
+            else
+                StoreRowSpan(*job_.result, y, s_.x0, s_.x1, row);
             rowDone(y);
         }
     }

@@ -11,6 +11,7 @@
 #include "filters/engine/GaussBands.h"
 #include "filters/engine/GaussPasses.h"
 #include "filters/engine/MergeMasked.h"
+#include "filters/engine/WorkBlock.h"
 #include "foundation/MultiThread.h"
 #include "image/ParallelRunner.h"
 
@@ -306,19 +307,18 @@ EBands RunBands(const TBandJob<D>& job, const std::vector<TBand>& bands, const T
     return found[0].SameAsPasses(job.rounds) ? EBands::kDone : EBands::kNotSame;
 }
 
-// The work area of result into image, a tile row per work item.
+// The work area's rows, side by side in rows, into image, a tile row per
+// work item.
 template <class D>
-bool CopyWorkArea(const TPassShape& s, const typename D::Tile& result, typename D::Tile& image)
+bool CopyWorkArea(const TPassShape& s, const typename D::Pixel* rows, typename D::Tile& image)
 {
     const int firstTile = s.y0 >> 7, tiles = ((s.y1 - 1) >> 7) - firstTile + 1;
+    const size_t count = size_t(s.x1 - s.x0);
     return blur_detail::RunPulled(size_t(tiles), nullptr, [&](size_t i) {
-        std::vector<typename D::Pixel> row(size_t(s.x1 - s.x0));
         const int from = std::max(s.y0, (firstTile + int(i)) * 128);
         const int to = std::min(s.y1, (firstTile + int(i) + 1) * 128);
-        for (int y = from; y < to; ++y) {
-            LoadRowSpan(result, y, s.x0, s.x1, row.data());
-            StoreRowSpan(image, y, s.x0, s.x1, row.data());
-        }
+        for (int y = from; y < to; ++y)
+            StoreRowSpan(image, y, s.x0, s.x1, rows + size_t(y - s.y0) * count);
     });
 }
 
@@ -345,9 +345,14 @@ bool Blur(const CFilterInfo& info, typename D::Tile& image, double radius)
         return BlurByPasses<D>(info, image, plan, s, TProgressRange{info.progress, 0.0, 100.0});
 
     // The bands write a result of their own and leave the image as it was
-    // until every band is done, since each reads rows around its own.
+    // until every band is done, since each reads rows around its own. Through
+    // a selection the result is a tiled image for the merge; without one it
+    // is a block of rows, whose fresh memory is much cheaper to touch than
+    // as many fresh tiles (WorkBlock.h), and is copied into the image.
     typename D::Tile result;
-    if (!result.Resize(s.width, s.height))
+    CWorkBlock rows;
+    if (info.mask ? !result.Resize(s.width, s.height)
+                  : !rows.Allocate(uint64_t(s.x1 - s.x0) * uint64_t(s.y1 - s.y0) * sizeof(typename D::Pixel)))
         return false;
     TBandJob<D> job;
     job.shape = &s;
@@ -355,6 +360,7 @@ bool Blur(const CFilterInfo& info, typename D::Tile& image, double radius)
     job.rounds = plan.box ? 3 : 1;
     job.image = &image;
     job.result = &result;
+    job.resultRows = static_cast<typename D::Pixel*>(rows.Data());
     job.intoImage = info.mask == nullptr;
     // Where the bands' rows differ from the passes', the passes run after
     // them, in the second half of the progress.
@@ -378,13 +384,16 @@ bool Blur(const CFilterInfo& info, typename D::Tile& image, double radius)
     s.weightKeys = nullptr;
     if (ran == EBands::kFailed)
         return false;
-    if (ran == EBands::kNotSame)
+    if (ran == EBands::kNotSame) {
+        rows.Release();
+        result.Resize(0, 0);
         return BlurByPasses<D>(info, image, plan, s, TProgressRange{info.progress, 50.0, 50.0});
+    }
     bool ok = true;
     if (info.mask)
         MergeMasked(info, result, image);
     else
-        ok = CopyWorkArea<D>(s, result, image);
+        ok = CopyWorkArea<D>(s, job.resultRows, image);
     ProgressPercent(info.progress, 100.0);
     return ok;
 }

@@ -389,6 +389,30 @@ TEST_F(GaussBlur, OutOfMemoryReportsFailureAndLeavesASelectionUntouched)
     EXPECT_EQ(FirstDifference(img, original), "");
 }
 
+// Without a selection the bands' result is a block of rows of the work
+// area's size: when it cannot be had the blur fails before writing
+// anything, on one thread and on many.
+TEST_F(GaussBlur, OutOfMemoryWithoutASelectionReportsFailureAndLeavesTheImage)
+{
+    CImageTile32 original;
+    test::MakeRandomLayer(original, 300, 1600, 17);
+    for (const double radius : {4.0, 10.0})
+        for (const bool threaded : {false, true}) {
+            SetMultiThread(threaded);
+            CImageTile32 img;
+            img.Copy(original);
+            CFilterInfo info;
+            info.Setup32(img, 0, 0, nullptr, nullptr);
+            {
+                test::CAllocLimitGuard limit(300 * 1600 * 4 - 1);
+                EXPECT_FALSE(FilterGauss32(info, img, radius)) << radius << (threaded ? " threaded" : "");
+            }
+            EXPECT_EQ(FirstDifference(img, original), "") << radius << (threaded ? " threaded" : "");
+            ASSERT_TRUE(FilterGauss32(info, img, radius)) << "with the memory back";
+            EXPECT_NE(FirstDifference(img, original), "");
+        }
+}
+
 std::vector<TProgressInfo> g_reports;
 std::vector<std::thread::id> g_reportThreads;
 bool Record(TProgressInfo info)
