@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <thread>
 #include <utility>
@@ -285,7 +286,8 @@ EBands RunBands(const TBandJob<D>& job, const std::vector<TBand>& bands, const T
 {
     const TPassShape& s = *job.shape;
     const int count = s.x1 - s.x0;
-    std::vector<TBandFindings> found(bands.size());
+    // Findings per worker slot: they are merged over all bands anyway.
+    std::vector<TBandFindings> found(bands.size() == 1 ? 1 : size_t(kParallelBatchSize));
     for (TBandFindings& f : found)
         f.Reset(job.rounds, count);
     written.resize(bands.size());
@@ -304,9 +306,15 @@ EBands RunBands(const TBandJob<D>& job, const std::vector<TBand>& bands, const T
             return EBands::kFailed;
         }
     } else {
-        const bool ok = blur_detail::RunPulled(bands.size(), nullptr, [&](size_t i) {
-            CGaussBand<D, Acc> band(job, found[i]);
-            band.Run(bands[i].first, bands[i].end, [&](int y) { written[i] = y + 1; });
+        // One band pipeline per worker slot, made for its first band and
+        // used for the rest: its rings and sums take over a megabyte on a
+        // wide picture, and fresh memory is slow to touch.
+        std::vector<std::unique_ptr<CGaussBand<D, Acc>>> pipes(found.size());
+        const bool ok = blur_detail::RunPulled(bands.size(), nullptr, [&](size_t i, int32_t slot) {
+            std::unique_ptr<CGaussBand<D, Acc>>& band = pipes[size_t(slot)];
+            if (!band)
+                band = std::make_unique<CGaussBand<D, Acc>>(job, found[size_t(slot)]);
+            band->Run(bands[i].first, bands[i].end, [&](int y) { written[i] = y + 1; });
         });
         if (!ok)
             return EBands::kFailed;

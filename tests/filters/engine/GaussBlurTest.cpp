@@ -193,6 +193,9 @@ const TBandCase kBandCases[] = {
     {257, 700, 0.5, true, false, false},   {3, 2000, 1.0, false, false, false},
     {200, 1600, 14.0, false, false, true}, {150, 1300, 3.0, true, false, true},
     {129, 1408, 11.0, true, true, true},
+    // More bands than workers, so that a worker's band pipeline runs again
+    // for a later band: the true Gaussian and the box.
+    {64, 2600, 2.0, true, false, false},   {5, 6200, 9.0, false, false, false},
     // Too wide a radius for enough bands: separate passes on many threads.
     {2, 1100, 40.0, false, false, false},  {70, 1200, 30.0, true, true, true},
 };
