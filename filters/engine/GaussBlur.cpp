@@ -396,9 +396,12 @@ bool Blur(const CFilterInfo& info, typename D::Tile& image, double radius)
     CWorkBlock rows;
     int lo = 0, hi = 0;
     BandReadColumns(s, plan.box, lo, hi);
-    if (info.mask ? !result.Resize(s.width, s.height)
-                  : !rows.Allocate(uint64_t(hi - lo) * uint64_t(s.y1 - s.y0) * sizeof(typename D::Pixel)))
+    if (info.mask && !result.Resize(s.width, s.height))
         return false;
+    // Where the one large block cannot be had, the separate passes may still
+    // find their memory a tile at a time.
+    if (!info.mask && !rows.Allocate(uint64_t(hi - lo) * uint64_t(s.y1 - s.y0) * sizeof(typename D::Pixel)))
+        return BlurByPasses<D>(info, image, plan, s, TProgressRange{info.progress, 0.0, 100.0});
     TBandJob<D> job;
     job.shape = &s;
     job.box = plan.box;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -392,27 +393,35 @@ TEST_F(GaussBlur, OutOfMemoryReportsFailureAndLeavesASelectionUntouched)
     EXPECT_EQ(FirstDifference(img, original), "");
 }
 
-// Without a selection the bands' result is a block of rows of the work
-// area's size: when it cannot be had the blur fails before writing
-// anything, on one thread and on many.
-TEST_F(GaussBlur, OutOfMemoryWithoutASelectionReportsFailureAndLeavesTheImage)
+// Without a selection the bands keep the rows they write over in one block
+// of the work area's size. Where it cannot be had, the separate passes run
+// instead and give the same bytes; where their memory is lacking as well,
+// the blur fails before writing anything. On one thread and on many.
+TEST_F(GaussBlur, WithoutTheRowBlockThePassesRunAndWithoutTheirMemoryNothingChanges)
 {
     CImageTile32 original;
     test::MakeRandomLayer(original, 300, 1600, 17);
     for (const double radius : {4.0, 10.0})
         for (const bool threaded : {false, true}) {
             SetMultiThread(threaded);
-            CImageTile32 img;
+            const std::string what = std::to_string(radius) + (threaded ? " threaded" : "");
+            CImageTile32 want, img;
+            want.Copy(original);
             img.Copy(original);
             CFilterInfo info;
             info.Setup32(img, 0, 0, nullptr, nullptr);
+            ASSERT_TRUE(FilterGauss32(info, want, radius)) << what;
             {
                 test::CAllocLimitGuard limit(300 * 1600 * 4 - 1);
-                EXPECT_FALSE(FilterGauss32(info, img, radius)) << radius << (threaded ? " threaded" : "");
+                EXPECT_TRUE(FilterGauss32(info, img, radius)) << what;
             }
-            EXPECT_EQ(FirstDifference(img, original), "") << radius << (threaded ? " threaded" : "");
-            ASSERT_TRUE(FilterGauss32(info, img, radius)) << "with the memory back";
-            EXPECT_NE(FirstDifference(img, original), "");
+            EXPECT_EQ(FirstDifference(img, want), "") << what;
+            img.Copy(original);
+            {
+                test::CAllocLimitGuard limit(1024);
+                EXPECT_FALSE(FilterGauss32(info, img, radius)) << what;
+            }
+            EXPECT_EQ(FirstDifference(img, original), "") << what;
         }
 }
 
