@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "filters/engine/FilterTileWork.h"
 #include "image/BlendModes.h"
 #include "image/ColorModels.h"
 #include "image/Dither.h"
@@ -293,11 +294,9 @@ void RunTarget(TTarget& target, const NRECT& rect, const CImageTile8* mask, cons
             w.huePerPixel = huePerPixel;
             items.push_back(w);
         }
-    std::vector<void*> pointers;
-    pointers.reserve(items.size());
-    for (auto& w : items)
-        pointers.push_back(&w);
-    RunParallel(&TextureTileProc<TTarget, TTexture>, pointers, info.progress);
+    // One worker per processor taking tiles in turn: batches of twelve
+    // tiles, each waiting for its slowest, kept most of the processors idle.
+    RunFilterTileItems(items, &TextureTileProc<TTarget, TTexture>, info.progress);
 }
 
 template <class TTexture>

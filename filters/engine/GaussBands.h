@@ -33,8 +33,17 @@ struct TBandJob {
     const TPassShape* shape = nullptr;
     bool box = false;
     int rounds = 1;                          // 3 box rounds, or 1 for the true Gaussian
-    const typename D::Tile* image = nullptr; // read only while the bands run
+    typename D::Tile* image = nullptr;       // written only in place (saved below)
     typename D::Tile* result = nullptr;      // the last pass's rows [y0, y1) x [x0, x1)
+    // Where set instead of a result, the bands work in place: the last
+    // pass's rows go straight into the image's work columns, each row of
+    // which a band first keeps here as it was, with the columns it reads
+    // (BandReadColumns: row y at saved + (y - y0) x (hi - lo)), so that the
+    // caller can put the image back when the bands' rows are not the ones to
+    // keep. The rows within reach of a cut between two bands are kept before
+    // the bands start (KeptBeforeBands); a band reads its neighbours' rows
+    // from here, since the neighbour may already be writing over them.
+    typename D::Pixel* saved = nullptr;
     bool intoImage = false;                  // the passes would write over the image (no selection)
     const std::vector<uint64_t>* columnWeightKeys = nullptr; // true Gaussian: the keys along y
 };
@@ -88,6 +97,23 @@ uint64_t BandBytes(const TPassShape& s, bool box, int rounds)
     return uint64_t(rounds) * (uint64_t(BandRingRows(s)) * perRow + count * D::kPlanes * sizeof(uint64_t));
 }
 
+// The rows [from, to) of the work area that are kept before bands working in
+// place start: those within reach (rounds x half) of the cut at row cut.
+inline void KeptBeforeBands(const TPassShape& s, int rounds, int cut, int& from, int& to)
+{
+    const int64_t reach = int64_t(rounds) * s.half;
+    from = int(std::max<int64_t>(s.y0, cut - reach));
+    to = int(std::min<int64_t>(s.y1, cut + reach));
+}
+
+// The columns [lo, hi) of the image a band reads: the work columns, and for
+// the box its reach beside them, which a later round's zero test looks at.
+inline void BandReadColumns(const TPassShape& s, bool box, int& lo, int& hi)
+{
+    lo = box ? int(std::max<int64_t>(0, int64_t(s.x0) - s.half)) : s.x0;
+    hi = box ? int(std::min<int64_t>(s.width, int64_t(s.x1) + s.half)) : s.x1;
+}
+
 // One worker's band pipeline; Run may be called for several bands in turn.
 // Acc is the width of the box sums (unused by the true Gaussian).
 template <class D, class Acc>
@@ -103,8 +129,7 @@ public:
         count_ = s_.x1 - s_.x0;
         h_ = s_.half;
         ring_ = BandRingRows(s_);
-        lo_ = job.box ? int(std::max<int64_t>(0, int64_t(s_.x0) - h_)) : s_.x0;
-        hi_ = job.box ? int(std::min<int64_t>(s_.width, int64_t(s_.x1) + h_)) : s_.x1;
+        BandReadColumns(s_, job.box, lo_, hi_);
         in_.resize(size_t(hi_ - lo_));
         planes_.resize(size_t(count_) * D::kPlanes);
         sumRow_.resize(job.box ? size_t(count_) * D::kPlanes : 0);
@@ -122,9 +147,10 @@ public:
         }
     }
 
-    // Rows [first, end) of the last pass into the result; they lie in whole
-    // tile rows of the result (or end the work area), so bands never share a
-    // tile. rowDone(y) is called after each row that has been written.
+    // Rows [first, end) of the last pass into the result, or into the image
+    // in place; they lie in whole tile rows (or end the work area), so bands
+    // never share a tile. rowDone(y) is called after each row that has been
+    // written.
     template <class TRowDone>
     void Run(int first, int end, TRowDone rowDone)
     {
@@ -139,9 +165,19 @@ public:
             R.nextOut = R.cFirst;
             R.rowNonzero.assign(size_t(R.rEnd - R.rFirst), 0);
         }
+        bandFirst_ = first;
+        bandEnd_ = end;
+        // The rows this band keeps itself: all of its own but those within
+        // reach of a cut, which were kept before the bands started.
+        const int64_t reach = int64_t(K) * h_;
+        keepFrom_ = first > s_.y0 ? int(std::min<int64_t>(end, first + reach)) : first;
+        keepTo_ = end < s_.y1 ? int(std::max<int64_t>(keepFrom_, end - reach)) : end;
+        // Row y is written once the first row pass has read row y + reach
+        // (y + K x half), so the band never reads a row it has written.
+        typename D::Tile& into = job_.saved ? *job_.image : *job_.result;
         for (int y = first; y < end; ++y) {
             const Pixel* row = ProduceColumnRow(K - 1);
-            StoreRowSpan(*job_.result, y, s_.x0, s_.x1, row);
+            StoreRowSpan(into, y, s_.x0, s_.x1, row);
             rowDone(y);
         }
     }
@@ -164,21 +200,54 @@ private:
         return R.planeRing.data() + size_t(y % ring_) * size_t(count_) * D::kPlanes;
     }
 
+    // Working in place, where row y of the image as it was is kept, or null
+    // when it is read from the image: rows of a neighbour, which may be
+    // writing over them (and making tiles in their tile row), come from
+    // where they were kept before the bands started.
+    const Pixel* KeptNeighbourRow(int y) const
+    {
+        if (!job_.saved || (y >= bandFirst_ && y < bandEnd_))
+            return nullptr;
+        return job_.saved + size_t(y - s_.y0) * size_t(hi_ - lo_);
+    }
+
     // Whether the image has a non-zero pixel in row y beside the work columns,
     // within the box's reach: a later row pass reads it there.
     bool NonzeroBeside(int y)
     {
+        const Pixel* kept = KeptNeighbourRow(y);
         if (lo_ < s_.x0) {
-            LoadRowSpan(*job_.image, y, lo_, s_.x0, in_.data());
-            if (!AllZero<D>(in_.data(), s_.x0 - lo_))
+            const Pixel* p = kept;
+            if (!p) {
+                LoadRowSpan(*job_.image, y, lo_, s_.x0, in_.data());
+                p = in_.data();
+            }
+            if (!AllZero<D>(p, s_.x0 - lo_))
                 return true;
         }
         if (s_.x1 < hi_) {
-            LoadRowSpan(*job_.image, y, s_.x1, hi_, in_.data());
-            if (!AllZero<D>(in_.data(), hi_ - s_.x1))
+            const Pixel* p = kept ? kept + (s_.x1 - lo_) : nullptr;
+            if (!p) {
+                LoadRowSpan(*job_.image, y, s_.x1, hi_, in_.data());
+                p = in_.data();
+            }
+            if (!AllZero<D>(p, hi_ - s_.x1))
                 return true;
         }
         return false;
+    }
+
+    // Row y of the image, [lo_, hi_), into in_. Working in place, a row of
+    // this band's own is kept before anything is written over it.
+    void LoadImageRow(int y)
+    {
+        if (const Pixel* kept = KeptNeighbourRow(y)) {
+            std::copy_n(kept, hi_ - lo_, in_.data());
+            return;
+        }
+        LoadRowSpan(*job_.image, y, lo_, hi_, in_.data());
+        if (job_.saved && y >= keepFrom_ && y < keepTo_)
+            std::copy_n(in_.data(), hi_ - lo_, job_.saved + size_t(y - s_.y0) * size_t(hi_ - lo_));
     }
 
     // The next row of round k's row pass, into the ring of its column pass.
@@ -189,7 +258,7 @@ private:
         const Pixel* src = nullptr;
         bool live = false;
         if (k == 0) {
-            LoadRowSpan(*job_.image, y, lo_, hi_, in_.data());
+            LoadImageRow(y);
             live = !AllZero<D>(in_.data(), hi_ - lo_);
             src = in_.data() + (s_.x0 - lo_);
             if (job_.intoImage)
@@ -254,6 +323,7 @@ private:
     TPassShape columns_; // the shape with the keys of the column pass
     TBandFindings& found_;
     int count_ = 0, h_ = 0, ring_ = 0, lo_ = 0, hi_ = 0;
+    int bandFirst_ = 0, bandEnd_ = 0, keepFrom_ = 0, keepTo_ = 0; // the band's rows; those it keeps itself
     std::vector<Pixel> in_, scratch_;
     std::vector<uint32_t> planes_, sumRow_, gaussAcc_;
     TRound rounds_[kMostRounds];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <thread>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "filters/engine/GaussBands.h"
 #include "filters/engine/GaussPasses.h"
 #include "filters/engine/MergeMasked.h"
+#include "filters/engine/WorkBlock.h"
 #include "foundation/MultiThread.h"
 #include "image/ParallelRunner.h"
 
@@ -275,27 +277,44 @@ std::vector<TBand> PlanBands(const TPassShape& s, bool box, bool threaded)
 
 enum class EBands { kDone, kNotSame, kFailed };
 
-// Runs the bands into job.result: one band on the calling thread, reporting
-// its rows as it goes; several on the worker runner, reporting after them.
+// Runs the bands: one on the calling thread, reporting its rows as it goes;
+// several on the worker runner, reporting after them. written[i] is the end
+// of the rows band i wrote, also when it failed part way.
 template <class D, class Acc>
-EBands RunBands(const TBandJob<D>& job, const std::vector<TBand>& bands, const TProgressRange& progress)
+EBands RunBands(const TBandJob<D>& job, const std::vector<TBand>& bands, const TProgressRange& progress,
+                std::vector<int>& written)
 {
     const TPassShape& s = *job.shape;
     const int count = s.x1 - s.x0;
-    std::vector<TBandFindings> found(bands.size());
+    // Findings per worker slot: they are merged over all bands anyway.
+    std::vector<TBandFindings> found(bands.size() == 1 ? 1 : size_t(kParallelBatchSize));
     for (TBandFindings& f : found)
         f.Reset(job.rounds, count);
+    written.resize(bands.size());
+    for (size_t i = 0; i < bands.size(); ++i)
+        written[i] = bands[i].first;
     if (bands.size() == 1) {
-        CGaussBand<D, Acc> band(job, found[0]);
-        const double rows = double(s.y1 - s.y0);
-        band.Run(bands[0].first, bands[0].end, [&](int y) {
-            if (((y - s.y0 + 1) & 63) == 0)
-                progress.Report(100.0 * double(y - s.y0 + 1) / rows);
-        });
+        try {
+            CGaussBand<D, Acc> band(job, found[0]);
+            const double rows = double(s.y1 - s.y0);
+            band.Run(bands[0].first, bands[0].end, [&](int y) {
+                written[0] = y + 1;
+                if (((y - s.y0 + 1) & 63) == 0)
+                    progress.Report(100.0 * double(y - s.y0 + 1) / rows);
+            });
+        } catch (const std::bad_alloc&) {
+            return EBands::kFailed;
+        }
     } else {
-        const bool ok = blur_detail::RunPulled(bands.size(), nullptr, [&](size_t i) {
-            CGaussBand<D, Acc> band(job, found[i]);
-            band.Run(bands[i].first, bands[i].end, [](int) {});
+        // One band pipeline per worker slot, made for its first band and
+        // used for the rest: its rings and sums take over a megabyte on a
+        // wide picture, and fresh memory is slow to touch.
+        std::vector<std::unique_ptr<CGaussBand<D, Acc>>> pipes(found.size());
+        const bool ok = blur_detail::RunPulled(bands.size(), nullptr, [&](size_t i, int32_t slot) {
+            std::unique_ptr<CGaussBand<D, Acc>>& band = pipes[size_t(slot)];
+            if (!band)
+                band = std::make_unique<CGaussBand<D, Acc>>(job, found[size_t(slot)]);
+            band->Run(bands[i].first, bands[i].end, [&](int y) { written[i] = y + 1; });
         });
         if (!ok)
             return EBands::kFailed;
@@ -306,20 +325,43 @@ EBands RunBands(const TBandJob<D>& job, const std::vector<TBand>& bands, const T
     return found[0].SameAsPasses(job.rounds) ? EBands::kDone : EBands::kNotSame;
 }
 
-// The work area of result into image, a tile row per work item.
+// Before bands work in place: the rows within reach of each cut between two
+// bands, kept as they are, a cut per work item.
 template <class D>
-bool CopyWorkArea(const TPassShape& s, const typename D::Tile& result, typename D::Tile& image)
+bool KeepRowsAtCuts(const TBandJob<D>& job, const std::vector<TBand>& bands)
 {
-    const int firstTile = s.y0 >> 7, tiles = ((s.y1 - 1) >> 7) - firstTile + 1;
-    return blur_detail::RunPulled(size_t(tiles), nullptr, [&](size_t i) {
-        std::vector<typename D::Pixel> row(size_t(s.x1 - s.x0));
-        const int from = std::max(s.y0, (firstTile + int(i)) * 128);
-        const int to = std::min(s.y1, (firstTile + int(i) + 1) * 128);
-        for (int y = from; y < to; ++y) {
-            LoadRowSpan(result, y, s.x0, s.x1, row.data());
-            StoreRowSpan(image, y, s.x0, s.x1, row.data());
-        }
+    const TPassShape& s = *job.shape;
+    int lo = 0, hi = 0;
+    BandReadColumns(s, job.box, lo, hi);
+    return blur_detail::RunPulled(bands.size() - 1, nullptr, [&](size_t i) {
+        int from = 0, to = 0;
+        KeptBeforeBands(s, job.rounds, bands[i + 1].first, from, to);
+        for (int y = from; y < to; ++y)
+            LoadRowSpan(*job.image, y, lo, hi, job.saved + size_t(y - s.y0) * size_t(hi - lo));
     });
+}
+
+// Puts back the rows the bands wrote over in place, a band per work item.
+// No tile is made: a row written over lies in a tile that now exists or
+// still holds its fill, which is what the kept row holds.
+template <class D>
+void PutBackRows(const TBandJob<D>& job, const std::vector<TBand>& bands, const std::vector<int>& written)
+{
+    const TPassShape& s = *job.shape;
+    int lo = 0, hi = 0;
+    BandReadColumns(s, job.box, lo, hi);
+    const auto putBack = [&](size_t i) {
+        for (int y = bands[i].first; y < written[i]; ++y)
+            StoreRowSpan(*job.image, y, s.x0, s.x1, job.saved + size_t(y - s.y0) * size_t(hi - lo) + (s.x0 - lo));
+    };
+    // The runner needs a little memory of its own; where even that is
+    // lacking, the rows go back on this thread.
+    try {
+        blur_detail::RunPulled(bands.size(), nullptr, putBack);
+    } catch (const std::bad_alloc&) {
+        for (size_t i = 0; i < bands.size(); ++i)
+            putBack(i);
+    }
 }
 
 template <class D>
@@ -344,22 +386,37 @@ bool Blur(const CFilterInfo& info, typename D::Tile& image, double radius)
     if (bands.empty())
         return BlurByPasses<D>(info, image, plan, s, TProgressRange{info.progress, 0.0, 100.0});
 
-    // The bands write a result of their own and leave the image as it was
-    // until every band is done, since each reads rows around its own.
+    // Through a selection the bands write a result of their own, which is
+    // merged in after them. Without one they work in place, keeping every
+    // row of the work area they write over in a block of rows, whose fresh
+    // memory is much cheaper to touch than as many fresh tiles
+    // (WorkBlock.h): the rows are put back where the separate passes have
+    // to run after all, or a band failed.
     typename D::Tile result;
-    if (!result.Resize(s.width, s.height))
+    CWorkBlock rows;
+    int lo = 0, hi = 0;
+    BandReadColumns(s, plan.box, lo, hi);
+    if (info.mask && !result.Resize(s.width, s.height))
         return false;
+    // Where the one large block cannot be had, the separate passes may still
+    // find their memory a tile at a time.
+    if (!info.mask && !rows.Allocate(uint64_t(hi - lo) * uint64_t(s.y1 - s.y0) * sizeof(typename D::Pixel)))
+        return BlurByPasses<D>(info, image, plan, s, TProgressRange{info.progress, 0.0, 100.0});
     TBandJob<D> job;
     job.shape = &s;
     job.box = plan.box;
     job.rounds = plan.box ? 3 : 1;
     job.image = &image;
     job.result = &result;
+    job.saved = static_cast<typename D::Pixel*>(rows.Data());
     job.intoImage = info.mask == nullptr;
+    if (job.saved && bands.size() > 1 && !KeepRowsAtCuts<D>(job, bands))
+        return false;
     // Where the bands' rows differ from the passes', the passes run after
     // them, in the second half of the progress.
     const TProgressRange bandProgress{info.progress, 0.0, 50.0};
     EBands ran = EBands::kFailed;
+    std::vector<int> written;
     if (!plan.box) {
         const std::vector<uint64_t> rowKeys = EdgeWeightKeys(s.x1 - s.x0, s.weights, s.half);
         const std::vector<uint64_t> columnKeys = EdgeWeightKeys(s.y1 - s.y0, s.weights, s.half);
@@ -367,26 +424,29 @@ bool Blur(const CFilterInfo& info, typename D::Tile& image, double radius)
         s.reciprocals = &reciprocals;
         s.weightKeys = &rowKeys;
         job.columnWeightKeys = &columnKeys;
-        ran = RunBands<D, uint32_t>(job, bands, bandProgress);
+        ran = RunBands<D, uint32_t>(job, bands, bandProgress, written);
     } else {
         const bool wide = BoxSumsAreWide<D>(s);
         const CReciprocals reciprocals(wide ? 0 : 255 * BoxWindow(s));
         s.reciprocals = &reciprocals;
-        ran = wide ? RunBands<D, uint64_t>(job, bands, bandProgress) : RunBands<D, uint32_t>(job, bands, bandProgress);
+        ran = wide ? RunBands<D, uint64_t>(job, bands, bandProgress, written)
+                   : RunBands<D, uint32_t>(job, bands, bandProgress, written);
     }
     s.reciprocals = nullptr;
     s.weightKeys = nullptr;
+    if (ran != EBands::kDone && job.saved)
+        PutBackRows<D>(job, bands, written);
     if (ran == EBands::kFailed)
         return false;
-    if (ran == EBands::kNotSame)
+    if (ran == EBands::kNotSame) {
+        rows.Release();
+        result.Resize(0, 0);
         return BlurByPasses<D>(info, image, plan, s, TProgressRange{info.progress, 50.0, 50.0});
-    bool ok = true;
+    }
     if (info.mask)
         MergeMasked(info, result, image);
-    else
-        ok = CopyWorkArea<D>(s, result, image);
     ProgressPercent(info.progress, 100.0);
-    return ok;
+    return true;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "filters/engine/FilterTileWork.h"
 #include "image/BlendModes.h"
 
 namespace reru {
@@ -73,13 +74,17 @@ void MergeTiles(const CFilterInfo& info, const TTile& filtered, TTile& target, M
     const int y1 = int(std::min<int64_t>(int64_t(info.rect.y) + info.rect.height, target.Height()));
     if (x0 >= x1 || y0 >= y1)
         return;
-    for (int row = y0 >> 7; row <= (y1 - 1) >> 7; ++row) {
+    // A tile row per work item on the worker runner: each item makes and
+    // writes only tiles of its own row.
+    const int firstRow = y0 >> 7;
+    RunPulled(size_t(((y1 - 1) >> 7) - firstRow + 1), nullptr, [&](size_t i) {
+        const int row = firstRow + int(i);
         const int ty0 = std::max(y0, row * 128), ty1 = std::min(y1, row * 128 + 128);
         for (int col = x0 >> 7; col <= (x1 - 1) >> 7; ++col) {
             const int tx0 = std::max(x0, col * 128), tx1 = std::min(x1, col * 128 + 128);
             MergeTile(info, filtered, target, merge, col, row, tx0, ty0, tx1, ty1);
         }
-    }
+    });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -193,6 +194,9 @@ const TBandCase kBandCases[] = {
     {257, 700, 0.5, true, false, false},   {3, 2000, 1.0, false, false, false},
     {200, 1600, 14.0, false, false, true}, {150, 1300, 3.0, true, false, true},
     {129, 1408, 11.0, true, true, true},
+    // More bands than workers, so that a worker's band pipeline runs again
+    // for a later band: the true Gaussian and the box.
+    {64, 2600, 2.0, true, false, false},   {5, 6200, 9.0, false, false, false},
     // Too wide a radius for enough bands: separate passes on many threads.
     {2, 1100, 40.0, false, false, false},  {70, 1200, 30.0, true, true, true},
 };
@@ -387,6 +391,38 @@ TEST_F(GaussBlur, OutOfMemoryReportsFailureAndLeavesASelectionUntouched)
         EXPECT_FALSE(FilterGauss32(info, img, 4.0));
     }
     EXPECT_EQ(FirstDifference(img, original), "");
+}
+
+// Without a selection the bands keep the rows they write over in one block
+// of the work area's size. Where it cannot be had, the separate passes run
+// instead and give the same bytes; where their memory is lacking as well,
+// the blur fails before writing anything. On one thread and on many.
+TEST_F(GaussBlur, WithoutTheRowBlockThePassesRunAndWithoutTheirMemoryNothingChanges)
+{
+    CImageTile32 original;
+    test::MakeRandomLayer(original, 300, 1600, 17);
+    for (const double radius : {4.0, 10.0})
+        for (const bool threaded : {false, true}) {
+            SetMultiThread(threaded);
+            const std::string what = std::to_string(radius) + (threaded ? " threaded" : "");
+            CImageTile32 want, img;
+            want.Copy(original);
+            img.Copy(original);
+            CFilterInfo info;
+            info.Setup32(img, 0, 0, nullptr, nullptr);
+            ASSERT_TRUE(FilterGauss32(info, want, radius)) << what;
+            {
+                test::CAllocLimitGuard limit(300 * 1600 * 4 - 1);
+                EXPECT_TRUE(FilterGauss32(info, img, radius)) << what;
+            }
+            EXPECT_EQ(FirstDifference(img, want), "") << what;
+            img.Copy(original);
+            {
+                test::CAllocLimitGuard limit(1024);
+                EXPECT_FALSE(FilterGauss32(info, img, radius)) << what;
+            }
+            EXPECT_EQ(FirstDifference(img, original), "") << what;
+        }
 }
 
 std::vector<TProgressInfo> g_reports;
