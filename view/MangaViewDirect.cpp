@@ -28,6 +28,8 @@ namespace {
 constexpr double kFullArea = 4194304.0;
 // A margin-buffer copy serves moves below this many screen pixels.
 constexpr int kMarginReach = 256;
+// Canvas rows a whole placing fills, copies and grids at a time.
+constexpr int kPlaceRows = 16;
 
 enum TBenchSlot {
     kSlotPrepare = 10,
@@ -323,21 +325,26 @@ void CMangaView::PlaceWorkImage(const NRECT& rect, double sx, double sy, bool fu
             // grid over all.
             const uint32_t outside = System().GetOutsideColor();
             const int cw = canvas.Width();
-            RunRowBands(canvas.Height(), [&](int y0, int y1) {
-                const int r0 = std::max(y0, m), r1 = std::min(y1, m + workImage_.Height());
+            RunRowBands(canvas.Height(), [&](int b0, int b1) {
                 const int left = std::clamp(l, 0, cw), right = std::clamp(l + workImage_.Width(), left, cw);
-                for (int y = y0; y < y1; ++y) {
-                    uint32_t* row = canvas.PixelAtUnchecked(0, y);
-                    if (y < r0 || y >= r1) {
-                        FillWords(row, size_t(cw), outside);
-                    } else {
-                        FillWords(row, size_t(left), outside);
-                        FillWords(row + right, size_t(cw - right), outside);
+                // A few rows at a time, so that the grid's lines blend into
+                // rows still in the cache rather than read back from memory.
+                for (int y0 = b0; y0 < b1; y0 += kPlaceRows) {
+                    const int y1 = std::min(b1, y0 + kPlaceRows);
+                    const int r0 = std::max(y0, m), r1 = std::min(y1, m + workImage_.Height());
+                    for (int y = y0; y < y1; ++y) {
+                        uint32_t* row = canvas.PixelAtUnchecked(0, y);
+                        if (y < r0 || y >= r1) {
+                            FillWords(row, size_t(cw), outside);
+                        } else {
+                            FillWords(row, size_t(left), outside);
+                            FillWords(row + right, size_t(cw - right), outside);
+                        }
                     }
+                    if (r0 < r1)
+                        canvas.Blt(l, r0, workImage_, 0, r0 - m, workImage_.Width(), r1 - r0);
+                    aux_->DrawGridRows(canvas, placed, y0, y1);
                 }
-                if (r0 < r1)
-                    canvas.Blt(l, r0, workImage_, 0, r0 - m, workImage_.Width(), r1 - r0);
-                aux_->DrawGridRows(canvas, placed, y0, y1);
             });
             aux_->DrawSnapGuides(canvas, placed, o.scroll != 0);
             return;
