@@ -64,6 +64,25 @@ bool MissesTarget(const CMangaVector& object, const CMangaVectorCache& cache, in
     return x1 + kMargin < 0 || y1 + kMargin < 0 || x0 - kMargin > w || y0 - kMargin > h;
 }
 
+// Whether a box or ellipse lies so far off a target of w x h pixels that no
+// turn of it reaches the target: judged before its outline is built, as
+// most of the objects miss a small piece of a picture.
+bool BoxFarFromTarget(const CMangaVector& object, const TVectorDrawOption& o, int w, int h)
+{
+    const int32_t type = object.GetType();
+    if (type != TMangaVectorProp::kRect && type != TMangaVectorProp::kEllipse)
+        return false;
+    const NRECT& r = object.GetRect();
+    const double cx = (r.x + r.width * 0.5 + o.moveX) * o.scaleX + o.offsetX;
+    const double cy = (r.y + r.height * 0.5 + o.moveY) * o.scaleY + o.offsetY;
+    // Half the diagonal holds every turn; the margin the rounding of
+    // upright boxes and a pixel of anti-aliasing.
+    const double reach = 0.5 * std::hypot(r.width * o.scaleX, r.height * o.scaleY) + 4.0;
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(reach))
+        return false;
+    return cx + reach < 0 || cy + reach < 0 || cx - reach > w || cy - reach > h;
+}
+
 } // namespace
 
 bool VectorLayerFollows(const CMangaEngine& engine, int index)
@@ -114,6 +133,8 @@ bool DrawVectorObjects(CMangaLayer& layer, CImage32& target, const TVectorLayerD
             continue;
         VectorObjectMove(layer, i, draw.follows, option.moveX, option.moveY);
         option.selectedVertex = i == objects.ActiveIndex() ? draw.activeVertex : -1;
+        if (BoxFarFromTarget(*object, option, target.Width(), target.Height()))
+            continue;
         if (!object->BuildOutline(cache, target.Width(), target.Height(), option))
             continue;
         // Pieces and strips of a picture hold few of the objects.
