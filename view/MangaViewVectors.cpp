@@ -115,6 +115,7 @@ void CMangaView::UpdateVectorImage(int i)
             entry.image.Fill(0);
         entry.rect = NRECT();
         entry.originX = entry.originY = 0;
+        entry.width = entry.height = 1;
         entry.scale = 0.0;
         entry.empty = true;
         entry.bounds = NRECT();
@@ -138,6 +139,8 @@ void CMangaView::UpdateVectorImage(int i)
     entry.image.Fill(0);
     entry.rect = rect;
     entry.originX = entry.originY = 0;
+    entry.width = entry.image.Width();
+    entry.height = entry.image.Height();
     entry.scale = s;
     entry.empty = false;
     entry.bounds = VectorLayerBounds(*engine_, *layer, VectorLayerFollows(*engine_, i));
@@ -181,15 +184,17 @@ bool CMangaView::ShiftVectorImage(int i)
     const int ox = TruncToInt((double(entry->rect.x) - rect.x) * s);
     const int oy = TruncToInt((double(entry->rect.y) - rect.y) * s);
     NRECT kept;
-    kept.SetIntersection(NRECT(ox, oy, entry->image.Width(), entry->image.Height()), NRECT(0, 0, w, h));
+    kept.SetIntersection(NRECT(ox, oy, entry->width, entry->height), NRECT(0, 0, w, h));
     if (kept.width <= 0 || kept.height <= 0)
         return false;
-    if (entry->image.Width() == w && entry->image.Height() == h && entry->image.Pixels()) {
-        // The same size (a plain scroll): the kept part stays where it is in
-        // the image and the picture's origin moves over it; the bands new to
-        // the picture take the place of those that left it.
-        entry->originX = ((entry->originX - ox) % w + w) % w;
-        entry->originY = ((entry->originY - oy) % h + h) % h;
+    const int pw = entry->image.Width(), ph = entry->image.Height();
+    if (entry->image.Pixels() && w <= pw && h <= ph) {
+        // The image holds the picture at its new size (a plain scroll, or
+        // one that meets the canvas's edge): the kept part stays where it is
+        // in the image and the picture's origin moves over it; the bands new
+        // to the picture take the place of what left it.
+        entry->originX = ((entry->originX - ox) % pw + pw) % pw;
+        entry->originY = ((entry->originY - oy) % ph + ph) % ph;
     } else {
         CImage32& shared = vectorScratch_;
         if (!shared.Resize(kept.width, kept.height))
@@ -203,6 +208,8 @@ bool CMangaView::ShiftVectorImage(int i)
         entry->originX = entry->originY = 0;
         entry->image.Blt(kept.x, kept.y, shared);
     }
+    entry->width = w;
+    entry->height = h;
     entry->rect = rect;
     const NRECT bands[] = {
         NRECT(0, 0, w, kept.y),

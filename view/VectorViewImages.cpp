@@ -8,8 +8,7 @@ bool TVectorViewImage::Covers(double x0, double y0, double x1, double y1, double
 {
     if (scale != atScale || !(scale > 0))
         return false;
-    return x0 >= rect.x && y0 >= rect.y && x1 <= rect.x + image.Width() / scale &&
-           y1 <= rect.y + image.Height() / scale;
+    return x0 >= rect.x && y0 >= rect.y && x1 <= rect.x + width / scale && y1 <= rect.y + height / scale;
 }
 
 uint32_t TVectorViewImage::PixelAt(int x, int y) const

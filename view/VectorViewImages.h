@@ -6,6 +6,7 @@
 // every object again. They belong to one view; the navigator and the layer
 // thumbnails keep their own pictures of other sizes.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,11 +23,15 @@ struct TVectorViewImage {
     // Canvas pixel (rect.x, rect.y) is the picture's pixel (0, 0), held at
     // (originX, originY) of the image: a scroll moves the origin instead of
     // the pixels, so the picture's pixel (x, y) lies at ((x + originX) mod
-    // width, (y + originY) mod height).
+    // the image's width, (y + originY) mod its height). The picture is
+    // width x height pixels, at most the image's size: one that shrinks at
+    // the canvas's edge keeps its image, and grows back into it.
     CImage32 image;
     NRECT rect;
     int32_t originX = 0;
     int32_t originY = 0;
+    int32_t width = 0;
+    int32_t height = 0;
     // The level scale it was drawn at.
     double scale = 0.0;
     // No visible object: the picture is 1 x 1, transparent, and draws nothing.
@@ -50,16 +55,19 @@ struct TVectorViewImage {
     template <class TPart>
     void ForEachPart(TPart part) const
     {
-        const int w = image.Width(), h = image.Height();
-        const int cx[2] = {w - originX, originX}, cy[2] = {h - originY, originY};
+        // The picture's columns up to the image's right edge, then those
+        // that go on from its left edge; rows the same.
+        const int firstW = std::min(width, image.Width() - originX);
+        const int firstH = std::min(height, image.Height() - originY);
+        const int cx[2] = {firstW, width - firstW}, cy[2] = {firstH, height - firstH};
         for (int j = 0; j < 2; ++j) {
             if (cy[j] <= 0)
                 continue;
             for (int i = 0; i < 2; ++i) {
                 if (cx[i] <= 0)
                     continue;
-                part(i == 0 ? 0 : w - originX, j == 0 ? 0 : h - originY, i == 0 ? originX : 0,
-                     j == 0 ? originY : 0, cx[i], cy[j]);
+                part(i == 0 ? 0 : firstW, j == 0 ? 0 : firstH, i == 0 ? originX : 0, j == 0 ? originY : 0, cx[i],
+                     cy[j]);
             }
         }
     }
