@@ -113,8 +113,9 @@ void RedrawDrawingObjects(Window& w, reru::TRedrawOptions& o)
     view.GetWorkImage().Resize(workW, workH);
     view.RenderRegion(rect, level.level, s, true, false, o);
     view.GetDraw()->DrawOverlayImages(&view.GetWorkImage(), rect, level.level, s);
-    view.PlaceWorkImage(rect, sx, sy, true, o);
-    view.TransformToScreen(dest, 0, 0, 0, 0, o);
+    const bool both = view.ScreenIsCanvas(dest, o);
+    view.PlaceWorkImage(rect, sx, sy, true, o, both ? &dest : nullptr);
+    view.TransformToScreen(dest, 0, 0, 0, 0, o, both);
     view.DrawOverlaysAndPresent(&w.target, 0, 0, 0, 0, o, dest);
 }
 
