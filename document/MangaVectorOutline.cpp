@@ -144,7 +144,12 @@ void CMangaVector::BuildStrokeOutline(CMangaVectorCache& cache, int targetWidth,
     CBezierBrush brush;
     std::vector<bool> corners;
     brush.SetSplineCorners(mapped, 1.0, corners);
-    brush.SetClipRect(NRECT(0, 0, targetWidth, targetHeight));
+    // Segments whose band can reach the target are drawn in full steps: with
+    // only their centre line judged, a stroke drawn in pieces (strips of the
+    // window, bands of a scroll) changed shape near the pieces' edges.
+    const double widest = halfWidth * std::max(1.0, std::fabs(prop_.strokeMinRate));
+    const int reach = TruncToInt(std::clamp(std::ceil(widest), 0.0, double(1 << 24))) + 3;
+    brush.SetClipRect(NRECT(-reach, -reach, targetWidth + 2 * reach, targetHeight + 2 * reach));
     if (!prop_.strokePressure)
         std::fill(pressures.begin(), pressures.end(), 1.0);
     // A lone sharp corner is drawn thin, so that it does not bulge.

@@ -10,7 +10,9 @@ int CBezierBrush::OutlineSteps(int s) const
     int steps = StrokeStepCount(s, 3);
     if (!clipRect.IsZero()) {
         // Off-canvas segments only need to keep the outline connected.
-        if (!SegmentBounds(s).IntersectsArea(clipRect.width, clipRect.height))
+        NRECT hit;
+        hit.SetIntersection(SegmentBounds(s), clipRect);
+        if (hit.IsZero())
             steps = 1;
     }
     return steps;

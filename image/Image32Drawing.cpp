@@ -10,6 +10,7 @@
 #include "image/DrawMode.h"
 #include "image/FillInfo.h"
 #include "image/Image32.h"
+#include "image/NormalOverOpaque.h"
 #include "image/PixelValues.h"
 #include "image/PlainImageRows.h"
 #include "image/SpanFill.h"
@@ -245,15 +246,22 @@ bool CImage32::DrawVLines(const TVLineMark* marks, int count, int y0, int y1)
             inside.push_back(marks[i]);
     if (inside.empty() || !ClipSpan(Height(), Width(), y0, y1, inside.front().x))
         return false;
+    // Each line's share of its colour worked out once, not at every pixel.
+    std::vector<CNormalOverOpaque> over;
+    over.reserve(inside.size());
+    for (const TVLineMark& m : inside)
+        over.emplace_back(m.colour, m.opacity);
     for (int y = y0; y <= y1; ++y) {
         uint32_t* row = PixelAtUnchecked(0, y);
-        for (const TVLineMark& m : inside) {
-            const TColourBytes s(m.colour);
-            uint8_t* p = Bytes(row + m.x);
-            if (p[3] == 255)
-                BlendNormal(p, s.b, m.opacity);
-            else
-                BlendNormalAlpha(p, s.b, m.opacity);
+        for (size_t i = 0; i < inside.size(); ++i) {
+            const TVLineMark& m = inside[i];
+            uint32_t* p = row + m.x;
+            if ((*p >> 24) == 255) {
+                *p = over[i].Over(*p);
+            } else {
+                const TColourBytes s(m.colour);
+                BlendNormalAlpha(Bytes(p), s.b, m.opacity);
+            }
         }
     }
     return true;

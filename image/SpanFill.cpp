@@ -7,6 +7,7 @@
 
 #include "foundation/OneBitRows.h"
 #include "image/BlendModes.h"
+#include "image/NormalOverOpaque.h"
 
 namespace reru {
 
@@ -162,25 +163,30 @@ void FillLine32(const TFillInfo32& f, uint32_t* row, int first, int count)
     case 0:
         std::fill(d, d + count, c);
         break;
-    case 1:
+    case 1: {
+        // BlendNormal leaves the destination's alpha as it is.
+        const CNormalOverOpaque over(c, o);
         for (int i = 0; i < count; ++i)
-            BlendNormal(Bytes(d + i), cb, o);
+            d[i] = over.Over(d[i]);
         break;
-    case 2:
+    }
+    case 2: {
         if (cb[3] == 255 && o == 255) {
             std::fill(d, d + count, c);
             break;
         }
+        const CNormalOverOpaque over(c, o);
         for (int i = 0; i < count; ++i) {
             const uint32_t da = d[i] >> 24;
             if (da == 0)
                 d[i] = o == 255 ? c : (c & 0x00FFFFFFu) | Div255(uint32_t(o) * cb[3]) << 24;
             else if (da == 255)
-                BlendNormal(Bytes(d + i), cb, o);
+                d[i] = over.Over(d[i]);
             else
                 BlendNormalAlpha(Bytes(d + i), cb, o);
         }
         break;
+    }
     default:
         break;
     }

@@ -310,8 +310,11 @@ private:
             const double x1 = std::min(double(engine_.GetWidth()), a_.originX + dest.Width() / s);
             const double y1 = std::min(double(engine_.GetHeight()), a_.originY + (dest.Height() - a_.rowOffset) / s);
             if (!picture->empty && (x1 <= x0 || y1 <= y0 || picture->Covers(x0, y0, x1, y1, s))) {
-                dest.BltEx(record, WorkPosition(s, picture->rect.x, a_.originX),
-                           a_.rowOffset + WorkPosition(s, picture->rect.y, a_.originY), picture->image);
+                const int x = WorkPosition(s, picture->rect.x, a_.originX);
+                const int y = a_.rowOffset + WorkPosition(s, picture->rect.y, a_.originY);
+                picture->ForEachPart([&](int px, int py, int ix, int iy, int w, int h) {
+                    dest.BltEx(record, x + px, y + py, picture->image, ix, iy, w, h);
+                });
                 return true;
             }
         }

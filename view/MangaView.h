@@ -190,10 +190,19 @@ public:
     // The work image into the canvas image at the render scale, with the grid
     // and snap guides over the placed area; a whole one up to 100 % also
     // fills the rest of the canvas image with the outside colour.
-    void PlaceWorkImage(const NRECT& rect, double sx, double sy, bool full, const TRedrawOptions& options);
+    // With `screen`, a whole placing up to 100 % also copies each finished
+    // band of the canvas image there (see ScreenIsCanvas).
+    void PlaceWorkImage(const NRECT& rect, double sx, double sy, bool full, const TRedrawOptions& options,
+                        CImage32* screen = nullptr);
+    // Whether turning the canvas image into dest is a plain copy of it: no
+    // turn, mirror, scaling or smoothing, and the two of one size.
+    bool ScreenIsCanvas(const CImage32& dest, const TRedrawOptions& options) const;
     // The canvas image turned, mirrored and scaled into dest: all of it for
     // a whole request, else only the window rectangle of the canvas one.
-    void TransformToScreen(CImage32& dest, int x, int y, int w, int h, const TRedrawOptions& options);
+    // `placed`: PlaceWorkImage copied a whole canvas image to dest already,
+    // so only the screen's own overlays are added.
+    void TransformToScreen(CImage32& dest, int x, int y, int w, int h, const TRedrawOptions& options,
+                           bool placed = false);
     void DrawOverlaysAndPresent(IRedrawTarget* target, int x, int y, int w, int h, TRedrawOptions& options,
                                 CImage32& dest);
     // The floating transform's frame lines and handles over the screen: the

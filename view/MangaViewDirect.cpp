@@ -28,6 +28,8 @@ namespace {
 constexpr double kFullArea = 4194304.0;
 // A margin-buffer copy serves moves below this many screen pixels.
 constexpr int kMarginReach = 256;
+// Canvas rows a whole placing fills, copies and grids at a time.
+constexpr int kPlaceRows = 16;
 
 enum TBenchSlot {
     kSlotPrepare = 10,
@@ -184,13 +186,16 @@ void CMangaView::RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h,
         RenderRegion(rect, k, s, full, !whole, o);
     }
     draw_->DrawOverlayImages(&workImage_, rect, k, s);
+    // A whole redraw that only copies the canvas image to the screen places
+    // the picture on both at once.
+    const bool both = whole && full && ScreenIsCanvas(*dest, o);
     {
         TBenchScope bench(kSlotPlace);
-        PlaceWorkImage(rect, sx, sy, full, o);
+        PlaceWorkImage(rect, sx, sy, full, o, both ? dest : nullptr);
     }
     {
         TBenchScope bench(kSlotTransform);
-        TransformToScreen(*dest, x, y, w, h, o);
+        TransformToScreen(*dest, x, y, w, h, o, both);
     }
     TBenchScope bench(kSlotPresent);
     DrawOverlaysAndPresent(target, x, y, w, h, o, *dest);
@@ -298,7 +303,17 @@ void CMangaView::RenderRegionDirect(const NRECT& rect, int level, double levelSc
     draw_->DrawRegion(&workImage_, rect, level, levelScale, skipVector, -1, 0);
 }
 
-void CMangaView::PlaceWorkImage(const NRECT& rect, double sx, double sy, bool full, const TRedrawOptions& o)
+bool CMangaView::ScreenIsCanvas(const CImage32& dest, const TRedrawOptions& o) const
+{
+    const CImage32& canvas = *canvasImage_;
+    const double angle = info_->GetAngle();
+    return info_->Zoom() <= 1 && rest_ == 1 && angle == 0 && !info_->IsMirrored() &&
+           !UseSmoothRotation(rest_, angle, o) && info_->GetScale()->x == 1 && info_->GetScale()->y == 1 &&
+           canvas.Width() == dest.Width() && canvas.Height() == dest.Height() && &dest != &canvas;
+}
+
+void CMangaView::PlaceWorkImage(const NRECT& rect, double sx, double sy, bool full, const TRedrawOptions& o,
+                                CImage32* screen)
 {
     const int W = engine_ ? engine_->GetWidth() : 0;
     const int H = engine_ ? engine_->GetHeight() : 0;
@@ -323,23 +338,34 @@ void CMangaView::PlaceWorkImage(const NRECT& rect, double sx, double sy, bool fu
             // grid over all.
             const uint32_t outside = System().GetOutsideColor();
             const int cw = canvas.Width();
-            RunRowBands(canvas.Height(), [&](int y0, int y1) {
-                const int r0 = std::max(y0, m), r1 = std::min(y1, m + workImage_.Height());
+            RunRowBands(canvas.Height(), [&](int b0, int b1) {
                 const int left = std::clamp(l, 0, cw), right = std::clamp(l + workImage_.Width(), left, cw);
-                for (int y = y0; y < y1; ++y) {
-                    uint32_t* row = canvas.PixelAtUnchecked(0, y);
-                    if (y < r0 || y >= r1) {
-                        FillWords(row, size_t(cw), outside);
-                    } else {
-                        FillWords(row, size_t(left), outside);
-                        FillWords(row + right, size_t(cw - right), outside);
+                // A few rows at a time, so that the grid's lines blend into
+                // rows still in the cache rather than read back from memory.
+                for (int y0 = b0; y0 < b1; y0 += kPlaceRows) {
+                    const int y1 = std::min(b1, y0 + kPlaceRows);
+                    const int r0 = std::max(y0, m), r1 = std::min(y1, m + workImage_.Height());
+                    for (int y = y0; y < y1; ++y) {
+                        uint32_t* row = canvas.PixelAtUnchecked(0, y);
+                        if (y < r0 || y >= r1) {
+                            FillWords(row, size_t(cw), outside);
+                        } else {
+                            FillWords(row, size_t(left), outside);
+                            FillWords(row + right, size_t(cw - right), outside);
+                        }
                     }
+                    if (r0 < r1)
+                        canvas.Blt(l, r0, workImage_, 0, r0 - m, workImage_.Width(), r1 - r0);
+                    aux_->DrawGridRows(canvas, placed, y0, y1);
+                    // The screen shows the canvas image as it is: its rows
+                    // copied while they are still in the cache.
+                    if (screen)
+                        screen->Blt(0, y0, canvas, 0, y0, cw, y1 - y0);
                 }
-                if (r0 < r1)
-                    canvas.Blt(l, r0, workImage_, 0, r0 - m, workImage_.Width(), r1 - r0);
-                aux_->DrawGridRows(canvas, placed, y0, y1);
             });
             aux_->DrawSnapGuides(canvas, placed, o.scroll != 0);
+            if (screen)
+                aux_->DrawSnapGuides(*screen, placed, o.scroll != 0);
             return;
         }
         canvas.Blt(l, m, workImage_);
@@ -365,7 +391,8 @@ void CMangaView::PlaceWorkImage(const NRECT& rect, double sx, double sy, bool fu
     canvas.Blt(placed.x, placed.y, part);
 }
 
-void CMangaView::TransformToScreen(CImage32& dest, int x, int y, int w, int h, const TRedrawOptions& o)
+void CMangaView::TransformToScreen(CImage32& dest, int x, int y, int w, int h, const TRedrawOptions& o,
+                                   bool placed)
 {
     const CImage32& canvas = *canvasImage_;
     const int cx = TruncToInt(canvas.Width() * 0.5);
@@ -377,7 +404,9 @@ void CMangaView::TransformToScreen(CImage32& dest, int x, int y, int w, int h, c
     const bool whole = x == 0 && y == 0 && w == 0 && h == 0;
     if (whole) {
         const bool plain = o.scroll && !smooth && angle == 0 && !info_->IsMirrored();
-        if (plain) {
+        if (placed) {
+            // PlaceWorkImage copied the canvas image here row by row.
+        } else if (plain) {
             const int px = FloorToInt(dest.Width() * 0.5 - canvas.Width() * 0.5 * rest);
             const int py = FloorToInt(dest.Height() * 0.5 - canvas.Height() * 0.5 * rest);
             if (rest == 1) {

@@ -33,46 +33,6 @@ int32_t GapPixels(int32_t margin, int32_t unit, double s, int dpi)
     return TruncToInt(CmToPixel(margin * 0.1 * s, dpi)) + 1;
 }
 
-// Moves the pixels of `kept` - (ox, oy) to `kept` within one image (the two
-// may overlap) and makes every pixel outside `kept` transparent.
-void ShiftPixelsInPlace(CImage32& image, const NRECT& kept, int ox, int oy)
-{
-    uint32_t* const pixels = image.Pixels();
-    const size_t stride = size_t(image.Stride()) / 4;
-    const int w = image.Width(), h = image.Height();
-    auto row = [&](int y) { return pixels + size_t(y) * stride; };
-    auto moveRow = [&](int y) {
-        uint32_t* to = row(y);
-        std::memmove(to + kept.x, row(y - oy) + (kept.x - ox), size_t(kept.width) * 4);
-        std::memset(to, 0, size_t(kept.x) * 4);
-        std::memset(to + kept.x + kept.width, 0, size_t(w - kept.x - kept.width) * 4);
-    };
-    auto clearRow = [&](int y) { std::memset(row(y), 0, stride * 4); };
-    if (oy == 0) {
-        // Each row moves within itself (a scroll across): bands of rows at once.
-        RunRowBands(h, [&](int y0, int y1) {
-            for (int y = y0; y < y1; ++y) {
-                if (y >= kept.y && y < kept.y + kept.height)
-                    moveRow(y);
-                else
-                    clearRow(y);
-            }
-        });
-        return;
-    }
-    // Rows are taken from above when moving down, so walk away from the source.
-    if (oy > 0)
-        for (int y = kept.y + kept.height - 1; y >= kept.y; --y)
-            moveRow(y);
-    else
-        for (int y = kept.y; y < kept.y + kept.height; ++y)
-            moveRow(y);
-    for (int y = 0; y < kept.y; ++y)
-        clearRow(y);
-    for (int y = kept.y + kept.height; y < h; ++y)
-        clearRow(y);
-}
-
 // Whether drawing the layer changes its objects: a 3D object keeps the
 // guides of its last drawing, so pieces of one picture cannot draw it at once.
 bool DrawingKeepsState(const CMangaLayer& layer)
@@ -154,6 +114,8 @@ void CMangaView::UpdateVectorImage(int i)
         if (entry.image.Resize(1, 1))
             entry.image.Fill(0);
         entry.rect = NRECT();
+        entry.originX = entry.originY = 0;
+        entry.width = entry.height = 1;
         entry.scale = 0.0;
         entry.empty = true;
         entry.bounds = NRECT();
@@ -176,6 +138,9 @@ void CMangaView::UpdateVectorImage(int i)
     }
     entry.image.Fill(0);
     entry.rect = rect;
+    entry.originX = entry.originY = 0;
+    entry.width = entry.image.Width();
+    entry.height = entry.image.Height();
     entry.scale = s;
     entry.empty = false;
     entry.bounds = VectorLayerBounds(*engine_, *layer, VectorLayerFollows(*engine_, i));
@@ -219,25 +184,32 @@ bool CMangaView::ShiftVectorImage(int i)
     const int ox = TruncToInt((double(entry->rect.x) - rect.x) * s);
     const int oy = TruncToInt((double(entry->rect.y) - rect.y) * s);
     NRECT kept;
-    kept.SetIntersection(NRECT(ox, oy, entry->image.Width(), entry->image.Height()), NRECT(0, 0, w, h));
+    kept.SetIntersection(NRECT(ox, oy, entry->width, entry->height), NRECT(0, 0, w, h));
     if (kept.width <= 0 || kept.height <= 0)
         return false;
-    CImage32& shared = vectorScratch_;
-    if (entry->image.Width() == w && entry->image.Height() == h && entry->image.Pixels()) {
-        // The same size (a plain scroll): the kept part moves within the picture and
-        // only the bands around it are cleared, rather than copying it out and back.
-        ShiftPixelsInPlace(entry->image, kept, ox, oy);
+    const int pw = entry->image.Width(), ph = entry->image.Height();
+    if (entry->image.Pixels() && w <= pw && h <= ph) {
+        // The image holds the picture at its new size (a plain scroll, or
+        // one that meets the canvas's edge): the kept part stays where it is
+        // in the image and the picture's origin moves over it; the bands new
+        // to the picture take the place of what left it.
+        entry->originX = ((entry->originX - ox) % pw + pw) % pw;
+        entry->originY = ((entry->originY - oy) % ph + ph) % ph;
     } else {
+        CImage32& shared = vectorScratch_;
         if (!shared.Resize(kept.width, kept.height))
             return false;
-        shared.Blt(0, 0, entry->image, kept.x - ox, kept.y - oy, kept.width, kept.height);
+        entry->CopyOut(shared, kept.x - ox, kept.y - oy, kept.width, kept.height);
         if (!entry->image.Resize(w, h)) {
             vectorImages_.Drop(layer);
             return false;
         }
         entry->image.Fill(0);
+        entry->originX = entry->originY = 0;
         entry->image.Blt(kept.x, kept.y, shared);
     }
+    entry->width = w;
+    entry->height = h;
     entry->rect = rect;
     const NRECT bands[] = {
         NRECT(0, 0, w, kept.y),
@@ -271,7 +243,7 @@ bool CMangaView::ShiftVectorImage(int i)
         TVectorLayerDraw draw = VectorPictureDraw(i, rect, s, p.x, p.y);
         draw.slot = slot;
         DrawVectorObjects(*layer, piece, draw);
-        entry->image.Blt(p.x, p.y, piece);
+        entry->PutPiece(p.x, p.y, piece);
     };
     if (DrawingKeepsState(*layer)) {
         for (size_t k = 0; k < pieces.size(); ++k)

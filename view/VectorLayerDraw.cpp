@@ -31,6 +31,58 @@ NRECT Grown(const NRECT& b, int64_t dx, int64_t dy, int64_t grow)
     return NRECT(x0, y0, x1 - x0, y1 - y0);
 }
 
+// Whether an object's built outline lies wholly off a target of w x h
+// pixels, so that drawing it would write none of them. Only kinds whose
+// pixels stay inside their outline's box (with a pixel of anti-aliasing and
+// the rounding of upright boxes) are judged; the others are always drawn.
+bool MissesTarget(const CMangaVector& object, const CMangaVectorCache& cache, int w, int h)
+{
+    switch (object.GetType()) {
+    case TMangaVectorProp::kRect:
+    case TMangaVectorProp::kEllipse:
+    case TMangaVectorProp::kPolygon:
+    case TMangaVectorProp::kLine:
+    case TMangaVectorProp::kStroke:
+        break;
+    default:
+        return false;
+    }
+    if (cache.outline.empty())
+        return false;
+    double x0 = cache.outline.front().x, x1 = x0;
+    double y0 = cache.outline.front().y, y1 = y0;
+    for (const CVector2<double>& p : cache.outline) {
+        // A point that is not a number leaves the judgement to the drawing.
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return false;
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    constexpr double kMargin = 4.0;
+    return x1 + kMargin < 0 || y1 + kMargin < 0 || x0 - kMargin > w || y0 - kMargin > h;
+}
+
+// Whether a box or ellipse lies so far off a target of w x h pixels that no
+// turn of it reaches the target: judged before its outline is built, as
+// most of the objects miss a small piece of a picture.
+bool BoxFarFromTarget(const CMangaVector& object, const TVectorDrawOption& o, int w, int h)
+{
+    const int32_t type = object.GetType();
+    if (type != TMangaVectorProp::kRect && type != TMangaVectorProp::kEllipse)
+        return false;
+    const NRECT& r = object.GetRect();
+    const double cx = (r.x + r.width * 0.5 + o.moveX) * o.scaleX + o.offsetX;
+    const double cy = (r.y + r.height * 0.5 + o.moveY) * o.scaleY + o.offsetY;
+    // Half the diagonal holds every turn; the margin the rounding of
+    // upright boxes and a pixel of anti-aliasing.
+    const double reach = 0.5 * std::hypot(r.width * o.scaleX, r.height * o.scaleY) + 4.0;
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(reach))
+        return false;
+    return cx + reach < 0 || cy + reach < 0 || cx - reach > w || cy - reach > h;
+}
+
 } // namespace
 
 bool VectorLayerFollows(const CMangaEngine& engine, int index)
@@ -81,7 +133,12 @@ bool DrawVectorObjects(CMangaLayer& layer, CImage32& target, const TVectorLayerD
             continue;
         VectorObjectMove(layer, i, draw.follows, option.moveX, option.moveY);
         option.selectedVertex = i == objects.ActiveIndex() ? draw.activeVertex : -1;
+        if (BoxFarFromTarget(*object, option, target.Width(), target.Height()))
+            continue;
         if (!object->BuildOutline(cache, target.Width(), target.Height(), option))
+            continue;
+        // Pieces and strips of a picture hold few of the objects.
+        if (MissesTarget(*object, cache, target.Width(), target.Height()))
             continue;
         if (object->Rasterize(target, option, cache, draw.slot) && object->GetType() == TMangaVectorProp::k3D) {
             // The pass left them in its picture's pixels; the snap wants

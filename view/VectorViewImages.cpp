@@ -8,8 +8,34 @@ bool TVectorViewImage::Covers(double x0, double y0, double x1, double y1, double
 {
     if (scale != atScale || !(scale > 0))
         return false;
-    return x0 >= rect.x && y0 >= rect.y && x1 <= rect.x + image.Width() / scale &&
-           y1 <= rect.y + image.Height() / scale;
+    return x0 >= rect.x && y0 >= rect.y && x1 <= rect.x + width / scale && y1 <= rect.y + height / scale;
+}
+
+uint32_t TVectorViewImage::PixelAt(int x, int y) const
+{
+    return image.GetPixel((x + originX) % image.Width(), (y + originY) % image.Height());
+}
+
+void TVectorViewImage::CopyOut(CImage32& out, int x, int y, int w, int h) const
+{
+    const NRECT want(x, y, w, h);
+    ForEachPart([&](int px, int py, int ix, int iy, int pw, int ph) {
+        NRECT r;
+        r.SetIntersection(want, NRECT(px, py, pw, ph));
+        if (r.width > 0 && r.height > 0)
+            out.Blt(r.x - x, r.y - y, image, ix + r.x - px, iy + r.y - py, r.width, r.height);
+    });
+}
+
+void TVectorViewImage::PutPiece(int x, int y, const CImage32& piece)
+{
+    const NRECT want(x, y, piece.Width(), piece.Height());
+    ForEachPart([&](int px, int py, int ix, int iy, int pw, int ph) {
+        NRECT r;
+        r.SetIntersection(want, NRECT(px, py, pw, ph));
+        if (r.width > 0 && r.height > 0)
+            image.Blt(ix + r.x - px, iy + r.y - py, piece, r.x - x, r.y - y, r.width, r.height);
+    });
 }
 
 TVectorViewImage* CVectorViewImages::Find(const CMangaLayer* layer)

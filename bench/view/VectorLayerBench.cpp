@@ -8,7 +8,9 @@
 // object again in every render (how the view drew before it kept pictures),
 // so the two can be compared in one process (run with
 // --benchmark_enable_random_interleaving to alternate them). Both must give
-// the same picture bytes, checked before timing.
+// the same picture bytes, checked before timing. "Time" is the wall time a
+// redraw takes, "CPU" the processor time of all its threads together (the
+// work done, which other programs on a busy machine disturb less).
 
 #include <benchmark/benchmark.h>
 
@@ -111,8 +113,9 @@ void RedrawDrawingObjects(Window& w, reru::TRedrawOptions& o)
     view.GetWorkImage().Resize(workW, workH);
     view.RenderRegion(rect, level.level, s, true, false, o);
     view.GetDraw()->DrawOverlayImages(&view.GetWorkImage(), rect, level.level, s);
-    view.PlaceWorkImage(rect, sx, sy, true, o);
-    view.TransformToScreen(dest, 0, 0, 0, 0, o);
+    const bool both = view.ScreenIsCanvas(dest, o);
+    view.PlaceWorkImage(rect, sx, sy, true, o, both ? &dest : nullptr);
+    view.TransformToScreen(dest, 0, 0, 0, 0, o, both);
     view.DrawOverlaysAndPresent(&w.target, 0, 0, 0, 0, o, dest);
 }
 
@@ -176,6 +179,8 @@ BENCHMARK(BM_VectorLayerRedraw)
     ->Args({1, 500, 1})
     ->Args({0, 1000, 1})
     ->Args({1, 1000, 1})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -120,6 +120,19 @@ TEST(BezierBrush, SegmentsOffTheClipAreaTakeOneStep)
     EXPECT_EQ(clipped.MakeOutline(out, 3, 0, pressures), (7 + 1 + 1 + 1) * 2);
     EXPECT_NEAR(out[9].x, 300, 1e-9);
     EXPECT_NEAR(out[10].x, 300, 1e-9);
+
+    // A clip area away from the origin (a target grown by the stroke's
+    // reach) judges the segments where it lies.
+    struct Case {
+        NRECT clip;
+        int steps;
+    };
+    for (const Case& c : {Case{NRECT(150, 0, 100, 100), 1 + 8 + 10 + 1}, Case{NRECT(-20, -20, 60, 60), 1 + 1 + 1 + 1},
+                          Case{NRECT(-20, 40, 141, 20), 7 + 8 + 1 + 1}}) {
+        CBezierBrush placed = build();
+        placed.SetClipRect(c.clip);
+        EXPECT_EQ(placed.MakeOutline(out, 3, 0, pressures), c.steps * 2) << c.clip.x << "," << c.clip.y;
+    }
 }
 
 TEST(BezierBrush, FillModeTriplesTheSamples)

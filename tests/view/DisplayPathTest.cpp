@@ -783,3 +783,48 @@ TEST(Ants, NothingWithoutOutlineOrWhileHiddenUnlessForced)
 }
 
 } // namespace
+
+// A whole redraw whose turn of the canvas image into the window is a plain
+// copy places the picture on the canvas image and the screen at once: the
+// screen then holds the canvas image's very pixels, grid included, for odd
+// window sizes, scrolls and zooms of a whole level; a zoom between levels
+// or above 100 % takes the usual way.
+TEST(DisplayPath, AWholeRedrawWithoutATurnPlacesThePictureOnTheScreenToo)
+{
+    struct Case {
+        double zoom;
+        int w, h;
+        double scrollX, scrollY;
+        bool grid, scroll;
+        bool copy;
+    };
+    const Case cases[] = {
+        {1.0, 320, 240, 0, 0, true, false, true},   {0.5, 321, 239, 17, -9, true, false, true},
+        {0.25, 97, 389, -40, 3, true, true, true},  {1.0, 333, 199, 51, 27, false, true, true},
+        {0.75, 320, 240, 0, 0, true, false, false}, {2.0, 320, 240, 10, 10, true, false, false},
+    };
+    for (const Case& c : cases) {
+        vt::ViewFixture f(600, 400, c.w, c.h);
+        int index = 0;
+        reru::CMangaLayer* layer = f.engine.AddLayer32(index, false);
+        for (int y = 0; y < 400; y += 7)
+            layer->GetTile32().FillRect(0, y, 600, 3, 0xFF000000u | uint32_t(y * 0x010203));
+        layer->Update();
+        f.system.GetGrid().GridShow = c.grid;
+        f.system.GetGrid().GridUnit = reru::TMangaGrid::kUnitPixel;
+        f.system.GetGrid().SetPixelPitch(13, 11);
+        f.view.GetInfo()->SetZoom(c.zoom);
+        f.view.GetInfo()->SetScroll(c.scrollX, c.scrollY);
+        vt::FakeTarget target(c.w, c.h);
+        reru::TRedrawOptions o;
+        o.scroll = c.scroll ? 1 : 0;
+        f.view.RedrawWith(&target, &o);
+        const reru::CImage32& canvas = *f.view.GetCanvasImage();
+        const reru::CImage32& screen = *f.view.GetScreen();
+        EXPECT_EQ(f.view.ScreenIsCanvas(screen, o), c.copy) << c.zoom;
+        if (c.copy) {
+            EXPECT_EQ(vt::CountDifferent(screen, canvas), 0) << c.zoom << " " << c.w << "x" << c.h;
+        }
+        EXPECT_EQ(vt::CountDifferent(screen, target.picture), 0) << c.zoom;
+    }
+}

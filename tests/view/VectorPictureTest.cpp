@@ -139,6 +139,9 @@ TEST(VectorPicture, PicturesFollowTheZoomWhileTheLayersOwnPicturesKeepTheirSize)
         EXPECT_EQ(picture->scale, c.scale) << c.zoom;
         EXPECT_EQ(picture->image.Width(), int(picture->rect.width * c.scale)) << c.zoom;
         EXPECT_EQ(picture->image.Height(), int(picture->rect.height * c.scale)) << c.zoom;
+        // Drawn whole, the picture fills its image.
+        EXPECT_EQ(picture->width, picture->image.Width()) << c.zoom;
+        EXPECT_EQ(picture->height, picture->image.Height()) << c.zoom;
         // At most the canvas, at least what the window shows of it.
         EXPECT_LE(picture->image.Width(), int(600 * c.scale) + 1) << c.zoom;
         EXPECT_GE(picture->image.Width(), std::min(int(600 * c.scale), int(320 / (c.zoom / c.scale)))) << c.zoom;
@@ -194,12 +197,12 @@ TEST(VectorPicture, AScrollMovesThePictureAndDrawsOnlyWhatIsNewToIt)
             const int dx = int((fresh->rect.x - moved->rect.x) * s), dy = int((fresh->rect.y - moved->rect.y) * s);
             ASSERT_GE(dx, 0);
             ASSERT_GE(dy, 0);
-            ASSERT_LE(dx + fresh->image.Width(), moved->image.Width());
-            ASSERT_LE(dy + fresh->image.Height(), moved->image.Height());
+            ASSERT_LE(dx + fresh->width, moved->width);
+            ASSERT_LE(dy + fresh->height, moved->height);
             int differ = 0;
-            for (int py = 0; py < fresh->image.Height(); ++py)
-                for (int px = 0; px < fresh->image.Width(); ++px)
-                    differ += fresh->image.GetPixel(px, py) != moved->image.GetPixel(px + dx, py + dy);
+            for (int py = 0; py < fresh->height; ++py)
+                for (int px = 0; px < fresh->width; ++px)
+                    differ += fresh->PixelAt(px, py) != moved->PixelAt(px + dx, py + dy);
             EXPECT_EQ(differ, 0) << zoom << " " << x << "," << y;
         }
         // At 50 % the whole page is in sight all along.
@@ -256,6 +259,73 @@ TEST(VectorPicture, ScrollsDrawingNewBandsInPiecesShowWhatASerialRedrawShows)
         }
     }
     SetMultiThread(true);
+}
+
+// Scrolls that go on one way for longer than the picture is wide move its
+// origin round the image more than once (and a scroll that reaches the
+// canvas's edge changes its size): after each, the window shows what a view
+// that redraws the place whole shows, and the picture holds what a fresh one
+// holds, at each zoom, by odd steps, with a pending move of the layer and
+// its hidden object.
+TEST(VectorPicture, LongScrollsKeepThePictureRightAsItsOriginGoesRound)
+{
+    struct Case {
+        double zoom;
+        double moveX, moveY;
+        double stepX, stepY;
+    };
+    const Case cases[] = {
+        {0.5, 0, 0, 37, 11},    {0.5, 7.6, -3.2, -29, 17}, {1.0, 0, 0, 41, -13},
+        {1.0, 12.5, 4.4, 0, 23}, {2.0, 0, 0, 61, 27},       {2.0, -5, 9, -67, 0},
+    };
+    for (const Case& c : cases) {
+        auto prepare = [&](VectorFixture& f) {
+            f.view.Resize(161, 119);
+            f.target.picture.Resize(161, 119);
+            f.view.GetInfo()->SetZoom(c.zoom);
+            f.shapes->GetVectors().SelectSingle(1);
+            f.shapes->SetMove(c.moveX, c.moveY);
+        };
+        VectorFixture f;
+        prepare(f);
+        f.view.Redraw(&f.target);
+        double x = 0, y = 0;
+        int wrapped = 0, shrunk = 0;
+        // Out one way past the canvas's edge, then back the other way.
+        for (int i = 0; i < 20; ++i) {
+            const double sign = i < 10 ? 1 : -1.3;
+            x += sign * c.stepX;
+            y += sign * c.stepY;
+            f.view.GetInfo()->SetScroll(x, y);
+            TRedrawOptions scroll;
+            scroll.scroll = 1;
+            f.view.RedrawWith(&f.target, &scroll);
+            VectorFixture g;
+            prepare(g);
+            g.view.GetInfo()->SetScroll(x, y);
+            g.view.RedrawWith(&g.target, &scroll);
+            EXPECT_EQ(vt::CountDifferent(f.target.picture, g.target.picture), 0)
+                << c.zoom << " step " << i << " at " << x << "," << y;
+            const TVectorViewImage* moved = f.view.GetVectorImages().Find(f.shapes);
+            const TVectorViewImage* fresh = g.view.GetVectorImages().Find(g.shapes);
+            // With the canvas out of sight a fresh view has none.
+            if (!moved || !fresh)
+                continue;
+            wrapped += moved->originX != 0 || moved->originY != 0;
+            shrunk += moved->width < moved->image.Width() || moved->height < moved->image.Height();
+            if (moved->rect == fresh->rect && moved->width == fresh->width && moved->height == fresh->height) {
+                int differ = 0;
+                for (int py = 0; py < fresh->height; ++py)
+                    for (int px = 0; px < fresh->width; ++px)
+                        differ += moved->PixelAt(px, py) != fresh->PixelAt(px, py);
+                EXPECT_EQ(differ, 0) << c.zoom << " step " << i;
+            }
+        }
+        // The scrolls moved the origin rather than the pixels, and at the
+        // canvas's edge the picture was smaller than its image.
+        EXPECT_GT(wrapped, 0) << c.zoom;
+        EXPECT_GT(shrunk, 0) << c.zoom;
+    }
 }
 
 // While the move tool drags a vector layer its selected objects, and every
