@@ -40,6 +40,12 @@ function(tv_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
 
+# tv_test_optimised(<files>...): test files whose plain reference kernels run over large
+# pictures keep the optimisation the other test files go without.
+function(tv_test_optimised)
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-O2")
+endfunction()
+
 # tv_bench(<name> [DEPS <targets>...])
 function(tv_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

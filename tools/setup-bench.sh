@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the general graphics libraries that bench/peers measures our kernels against, then
-# reconfigures the build so the peer benchmark is built. Only the benchmarks use them; the
-# application, its libraries and the test command never do.
+# reconfigures the build so the benchmarks, the peer benchmark among them, are built. Only the
+# benchmarks use them; the application, its libraries and the test command never do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup-debian.sh
@@ -29,6 +29,6 @@ fi
 
 build=${TV_BUILD_DIR:-build}
 export CCACHE_BASEDIR="$PWD"
-cmake -S . -B "$build" -G Ninja
+cmake -S . -B "$build" -G Ninja -DTV_BUILD_BENCH=ON
 cmake --build "$build" -j "$(( $(nproc) < 4 ? $(nproc) : 4 ))" --target bench_peers bench_peers_gegl
 echo "Run: $build/bench/peers/bench_peers and $build/bench/peers/gegl/bench_peers_gegl"

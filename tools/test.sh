@@ -12,9 +12,10 @@ jobs=$(nproc)
 # Configure only a new build folder; an existing one re-runs CMake by itself when needed.
 # A new folder is built optimised as usual but without debug information: it makes up a third of
 # the compile time and most of the link time, and a test run does not need it. Developers'
-# folders configured by hand keep the default (with debug information).
+# folders configured by hand keep the default (with debug information). The benchmarks are left
+# out of a new folder too: the tests never run them, and tools/setup-bench.sh turns them on.
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
 fi
 cmake --build "$build" -j "$jobs"
