@@ -251,16 +251,24 @@ bool CImage32::DrawVLines(const TVLineMark* marks, int count, int y0, int y1)
     over.reserve(inside.size());
     for (const TVLineMark& m : inside)
         over.emplace_back(m.colour, m.opacity);
-    for (int y = y0; y <= y1; ++y) {
-        uint32_t* row = PixelAtUnchecked(0, y);
+    // A few rows at a time, held in the cache, with one line down all of
+    // them before the next: each pixel still takes the marks in their order.
+    constexpr int kRows = 16;
+    const size_t stride = size_t(Stride() / 4);
+    for (int b0 = y0; b0 <= y1; b0 += kRows) {
+        const int rows = std::min(kRows, y1 - b0 + 1);
+        uint32_t* top = PixelAtUnchecked(0, b0);
         for (size_t i = 0; i < inside.size(); ++i) {
             const TVLineMark& m = inside[i];
-            uint32_t* p = row + m.x;
-            if ((*p >> 24) == 255) {
-                *p = over[i].Over(*p);
-            } else {
-                const TColourBytes s(m.colour);
-                BlendNormalAlpha(Bytes(p), s.b, m.opacity);
+            const CNormalOverOpaque& o = over[i];
+            uint32_t* p = top + m.x;
+            for (int r = 0; r < rows; ++r, p += stride) {
+                if ((*p >> 24) == 255) {
+                    *p = o.Over(*p);
+                } else {
+                    const TColourBytes s(m.colour);
+                    BlendNormalAlpha(Bytes(p), s.b, m.opacity);
+                }
             }
         }
     }

@@ -43,16 +43,30 @@ public:
             return (p & 0xFF000000u) | colour_;
         if (!active_)
             return p;
-        const uint32_t rb = Div255Lanes((p & 0x00FF00FFu) * keep_ + rb_);
-        const uint32_t g = Div255Lanes(((p >> 8) & 255) * keep_ + g_);
-        return (p & 0xFF000000u) | rb | (g << 8);
+        return Mix(p, keep_, rb_, g_);
+    }
+
+    // Over() for each of the n pixels from d on, whatever their alpha (which
+    // stays): blocks of pixels at once where the processor has vectors.
+    void OverRun(uint32_t* d, int n) const;
+
+    // The mix of Over() for one pixel (T uint32_t) or a block of them (T a
+    // vector of uint32_t lanes): one formula, so blocks and single pixels
+    // agree to the bit.
+    template <class T>
+    static T Mix(T p, uint32_t keep, uint32_t rb, uint32_t g)
+    {
+        const T nrb = Div255Lanes<T>((p & 0x00FF00FFu) * keep + rb);
+        const T ng = Div255Lanes<T>(((p >> 8) & 255u) * keep + g);
+        return (p & 0xFF000000u) | nrb | (ng << 8);
     }
 
 private:
     // Div255 of each 16-bit lane, the quotients in the lanes' low bytes.
-    static uint32_t Div255Lanes(uint32_t x)
+    template <class T>
+    static T Div255Lanes(T x)
     {
-        const uint32_t t = x + 0x00010001u;
+        const T t = x + 0x00010001u;
         return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
     }
 

@@ -165,9 +165,7 @@ void FillLine32(const TFillInfo32& f, uint32_t* row, int first, int count)
         break;
     case 1: {
         // BlendNormal leaves the destination's alpha as it is.
-        const CNormalOverOpaque over(c, o);
-        for (int i = 0; i < count; ++i)
-            d[i] = over.Over(d[i]);
+        CNormalOverOpaque(c, o).OverRun(d, count);
         break;
     }
     case 2: {
@@ -176,14 +174,22 @@ void FillLine32(const TFillInfo32& f, uint32_t* row, int first, int count)
             break;
         }
         const CNormalOverOpaque over(c, o);
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count;) {
+            // Runs of opaque pixels (all of a row over paper) go together.
+            int end = i;
+            while (end < count && (d[end] >> 24) == 255)
+                ++end;
+            if (end > i) {
+                over.OverRun(d + i, end - i);
+                i = end;
+                continue;
+            }
             const uint32_t da = d[i] >> 24;
             if (da == 0)
                 d[i] = o == 255 ? c : (c & 0x00FFFFFFu) | Div255(uint32_t(o) * cb[3]) << 24;
-            else if (da == 255)
-                d[i] = over.Over(d[i]);
             else
                 BlendNormalAlpha(Bytes(d + i), cb, o);
+            ++i;
         }
         break;
     }

@@ -7,6 +7,7 @@
 // window's picture and repaint it before they return. UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "document/MangaViewInterface.h"
@@ -180,11 +181,20 @@ public:
     // the canvas image can show), clamped to the canvas; true when nothing
     // of the canvas is to be drawn.
     bool VisibleRegion(int& x0, int& y0, int& x1, int& y1, double sx, double sy, bool whole) const;
-    // rect at level k into the work image: through the scroll cache or the renderer.
-    void RenderRegion(const NRECT& rect, int level, double levelScale, bool full, bool hasRect,
-                      const TRedrawOptions& options);
-    void RenderRegionDirect(const NRECT& rect, int level, double levelScale, bool full,
-                            const TRedrawOptions& options);
+    // rect at level k into the work image: through the scroll cache or the
+    // renderer. With `finished`, a render in bands on the workers calls it
+    // for each band drawn (see DrawRegionStrips); true when it did so for
+    // all of them, false when the region was drawn another way.
+    bool RenderRegion(const NRECT& rect, int level, double levelScale, bool full, bool hasRect,
+                      const TRedrawOptions& options, const std::function<void(int y, int rows)>* finished = nullptr);
+    bool RenderRegionDirect(const NRECT& rect, int level, double levelScale, bool full,
+                            const TRedrawOptions& options,
+                            const std::function<void(int y, int rows)>* finished = nullptr);
+    // RenderRegion, the engine's overlay pictures and PlaceWorkImage (with
+    // `screen` as there) for a redraw's rect; a whole one up to 100 % places
+    // each band of canvas rows on the worker that drew it, the same pixels.
+    void RenderAndPlace(const NRECT& rect, int level, double levelScale, double sx, double sy, bool full, bool whole,
+                        const TRedrawOptions& options, CImage32* screen);
     // The same through the scroll cache's 256 x 256 blocks (without vector layers).
     void RenderRegionCached(const NRECT& rect, int level, double levelScale);
     // The work image into the canvas image at the render scale, with the grid
@@ -192,8 +202,23 @@ public:
     // fills the rest of the canvas image with the outside colour.
     // With `screen`, a whole placing up to 100 % also copies each finished
     // band of the canvas image there (see ScreenIsCanvas).
+    // `rowsPlaced`: a whole placing up to 100 % whose rows PlaceCanvasRows
+    // made already; only the snap guides are left.
     void PlaceWorkImage(const NRECT& rect, double sx, double sy, bool full, const TRedrawOptions& options,
-                        CImage32* screen = nullptr);
+                        CImage32* screen = nullptr, bool rowsPlaced = false);
+    // Where the work image of rect lands in the canvas image: its top left
+    // pixel (l, m), and the canvas origin in canvas image pixels.
+    struct TCanvasPlacing {
+        int l = 0;
+        int m = 0;
+        double originX = 0;
+        double originY = 0;
+    };
+    TCanvasPlacing CanvasPlacing(const NRECT& rect, double sx, double sy) const;
+    // Canvas image rows b0 .. b1 - 1 of a whole placing up to 100 %: the
+    // outside colour around the work image's rows, the grid, and with
+    // `screen` the finished rows copied there.
+    void PlaceCanvasRows(const TCanvasPlacing& at, int b0, int b1, CImage32* screen);
     // Whether turning the canvas image into dest is a plain copy of it: no
     // turn, mirror, scaling or smoothing, and the two of one size.
     bool ScreenIsCanvas(const CImage32& dest, const TRedrawOptions& options) const;

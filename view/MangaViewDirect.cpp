@@ -10,6 +10,7 @@
 
 #include "document/MangaBench.h"
 #include "document/MangaEngine.h"
+#include "document/MangaEngineOverlay.h"
 #include "foundation/MultiThread.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "image/Clipping.h"
@@ -29,7 +30,7 @@ constexpr double kFullArea = 4194304.0;
 // A margin-buffer copy serves moves below this many screen pixels.
 constexpr int kMarginReach = 256;
 // Canvas rows a whole placing fills, copies and grids at a time.
-constexpr int kPlaceRows = 16;
+constexpr int kPlaceRows = 8;
 
 enum TBenchSlot {
     kSlotPrepare = 10,
@@ -181,17 +182,12 @@ void CMangaView::RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h,
         else
             EnsureVectorImages(rect, s);
     }
-    {
-        TBenchScope bench(kSlotRender);
-        RenderRegion(rect, k, s, full, !whole, o);
-    }
-    draw_->DrawOverlayImages(&workImage_, rect, k, s);
     // A whole redraw that only copies the canvas image to the screen places
     // the picture on both at once.
     const bool both = whole && full && ScreenIsCanvas(*dest, o);
     {
-        TBenchScope bench(kSlotPlace);
-        PlaceWorkImage(rect, sx, sy, full, o, both ? dest : nullptr);
+        TBenchScope bench(kSlotRender);
+        RenderAndPlace(rect, k, s, sx, sy, full, whole, o, both ? dest : nullptr);
     }
     {
         TBenchScope bench(kSlotTransform);
@@ -278,8 +274,41 @@ int CMangaView::CountVisibleVectorObjects() const
     return n;
 }
 
-void CMangaView::RenderRegion(const NRECT& rect, int level, double levelScale, bool full, bool hasRect,
-                              const TRedrawOptions& o)
+void CMangaView::RenderAndPlace(const NRECT& rect, int level, double levelScale, double sx, double sy, bool full,
+                                bool whole, const TRedrawOptions& o, CImage32* screen)
+{
+    // A whole placing up to 100 % places each band of the work image as
+    // soon as its worker has drawn it, while its rows are still in the
+    // cache; the engine's overlay pictures go over the whole work image
+    // first, so with any of them the placing waits for all the bands.
+    const CMangaEngineOverlay* overlays = engine_ ? engine_->GetOverlayImages() : nullptr;
+    const bool byBands = full && whole && info_->Zoom() <= 1 && (!overlays || overlays->Count() == 0);
+    bool placed = false;
+    if (byBands) {
+        const TCanvasPlacing at = CanvasPlacing(rect, sx, sy);
+        // The grid drawn in the bands places its lines from the origin.
+        canvasOriginX_ = at.originX;
+        canvasOriginY_ = at.originY;
+        const int workH = workImage_.Height(), ch = canvasImage_->Height();
+        const std::function<void(int, int)> place = [&](int y, int rows) {
+            // The bands of the canvas image follow those of the work image;
+            // the first and the last also take the rows above and below it.
+            const int c0 = y == 0 ? 0 : std::clamp(at.m + y, 0, ch);
+            const int c1 = y + rows >= workH ? ch : std::clamp(at.m + y + rows, 0, ch);
+            if (c0 < c1)
+                PlaceCanvasRows(at, c0, c1, screen);
+        };
+        placed = RenderRegion(rect, level, levelScale, full, !whole, o, &place);
+    } else {
+        RenderRegion(rect, level, levelScale, full, !whole, o);
+    }
+    if (!placed)
+        draw_->DrawOverlayImages(&workImage_, rect, level, levelScale);
+    PlaceWorkImage(rect, sx, sy, full, o, screen, placed);
+}
+
+bool CMangaView::RenderRegion(const NRECT& rect, int level, double levelScale, bool full, bool hasRect,
+                              const TRedrawOptions& o, const std::function<void(int y, int rows)>* finished)
 {
     // Blocks hold no vector content: they serve scrolls, and whole redraws
     // of documents without visible vector objects.
@@ -288,19 +317,21 @@ void CMangaView::RenderRegion(const NRECT& rect, int level, double levelScale, b
     const bool floating = floating_->IsActive() || floating_->IsMoving() || filter_->IsActive();
     const bool cache = System().ScrollCache() && sc_.SlotCount() > 0 && !floating &&
                        (o.scroll || (full && !hasRect && CountVisibleVectorObjects() == 0));
-    if (cache)
+    if (cache) {
         RenderRegionCached(rect, level, levelScale);
-    else
-        RenderRegionDirect(rect, level, levelScale, full, o);
+        return false;
+    }
+    return RenderRegionDirect(rect, level, levelScale, full, o, finished);
 }
 
-void CMangaView::RenderRegionDirect(const NRECT& rect, int level, double levelScale, bool full,
-                                    const TRedrawOptions& o)
+bool CMangaView::RenderRegionDirect(const NRECT& rect, int level, double levelScale, bool full,
+                                    const TRedrawOptions& o, const std::function<void(int y, int rows)>* finished)
 {
     const bool skipVector = !o.renderVectorImages;
-    if (IsMultiThread() && full && draw_->DrawRegionStrips(&workImage_, rect, level, levelScale, skipVector))
-        return;
+    if (IsMultiThread() && full && draw_->DrawRegionStrips(&workImage_, rect, level, levelScale, skipVector, finished))
+        return finished != nullptr;
     draw_->DrawRegion(&workImage_, rect, level, levelScale, skipVector, -1, 0);
+    return false;
 }
 
 bool CMangaView::ScreenIsCanvas(const CImage32& dest, const TRedrawOptions& o) const
@@ -312,19 +343,66 @@ bool CMangaView::ScreenIsCanvas(const CImage32& dest, const TRedrawOptions& o) c
            canvas.Width() == dest.Width() && canvas.Height() == dest.Height() && &dest != &canvas;
 }
 
-void CMangaView::PlaceWorkImage(const NRECT& rect, double sx, double sy, bool full, const TRedrawOptions& o,
-                                CImage32* screen)
+CMangaView::TCanvasPlacing CMangaView::CanvasPlacing(const NRECT& rect, double sx, double sy) const
 {
     const int W = engine_ ? engine_->GetWidth() : 0;
     const int H = engine_ ? engine_->GetHeight() : 0;
     const double g = renderScale_;
+    const CImage32& canvas = *canvasImage_;
+    TCanvasPlacing at;
+    at.originX = canvas.Width() * 0.5 - W * 0.5 * g;
+    at.originY = canvas.Height() * 0.5 - H * 0.5 * g;
+    at.l = FloorToInt(g * rect.x + at.originX + sx);
+    at.m = FloorToInt(g * rect.y + at.originY + sy);
+    at.originX += sx;
+    at.originY += sy;
+    return at;
+}
+
+void CMangaView::PlaceCanvasRows(const TCanvasPlacing& at, int b0, int b1, CImage32* screen)
+{
+    // Each band of canvas rows filled with the outside colour around the
+    // picture, placed and gridded while its rows are at hand: the pixels of
+    // one fill, one placing and one grid over all.
     CImage32& canvas = *canvasImage_;
-    canvasOriginX_ = canvas.Width() * 0.5 - W * 0.5 * g;
-    canvasOriginY_ = canvas.Height() * 0.5 - H * 0.5 * g;
-    const int l = FloorToInt(g * rect.x + canvasOriginX_ + sx);
-    const int m = FloorToInt(g * rect.y + canvasOriginY_ + sy);
-    canvasOriginX_ += sx;
-    canvasOriginY_ += sy;
+    const int l = at.l, m = at.m;
+    const NRECT placed(l, m, workImage_.Width(), workImage_.Height());
+    const uint32_t outside = System().GetOutsideColor();
+    const int cw = canvas.Width();
+    const int left = std::clamp(l, 0, cw), right = std::clamp(l + workImage_.Width(), left, cw);
+    // A few rows at a time, so that the grid's lines blend into rows still
+    // in the cache rather than read back from memory.
+    for (int y0 = b0; y0 < b1; y0 += kPlaceRows) {
+        const int y1 = std::min(b1, y0 + kPlaceRows);
+        const int r0 = std::max(y0, m), r1 = std::min(y1, m + workImage_.Height());
+        for (int y = y0; y < y1; ++y) {
+            uint32_t* row = canvas.PixelAtUnchecked(0, y);
+            if (y < r0 || y >= r1) {
+                FillWords(row, size_t(cw), outside);
+            } else {
+                FillWords(row, size_t(left), outside);
+                FillWords(row + right, size_t(cw - right), outside);
+            }
+        }
+        if (r0 < r1)
+            canvas.Blt(l, r0, workImage_, 0, r0 - m, workImage_.Width(), r1 - r0);
+        aux_->DrawGridRows(canvas, placed, y0, y1);
+        // The screen shows the canvas image as it is: its rows copied while
+        // they are still in the cache.
+        if (screen)
+            screen->Blt(0, y0, canvas, 0, y0, cw, y1 - y0);
+    }
+}
+
+void CMangaView::PlaceWorkImage(const NRECT& rect, double sx, double sy, bool full, const TRedrawOptions& o,
+                                CImage32* screen, bool rowsPlaced)
+{
+    const double g = renderScale_;
+    CImage32& canvas = *canvasImage_;
+    const TCanvasPlacing at = CanvasPlacing(rect, sx, sy);
+    const int l = at.l, m = at.m;
+    canvasOriginX_ = at.originX;
+    canvasOriginY_ = at.originY;
     overlayImageOffsetX_ = 0;
     overlayImageOffsetY_ = 0;
 
@@ -332,37 +410,10 @@ void CMangaView::PlaceWorkImage(const NRECT& rect, double sx, double sy, bool fu
     if (info_->Zoom() <= 1) {
         placed = NRECT(l, m, workImage_.Width(), workImage_.Height());
         if (full) {
-            // Bands of canvas rows on the workers, each filled with the
-            // outside colour around the picture, placed and gridded while its
-            // rows are at hand: the pixels of one fill, one placing and one
-            // grid over all.
-            const uint32_t outside = System().GetOutsideColor();
-            const int cw = canvas.Width();
-            RunRowBands(canvas.Height(), [&](int b0, int b1) {
-                const int left = std::clamp(l, 0, cw), right = std::clamp(l + workImage_.Width(), left, cw);
-                // A few rows at a time, so that the grid's lines blend into
-                // rows still in the cache rather than read back from memory.
-                for (int y0 = b0; y0 < b1; y0 += kPlaceRows) {
-                    const int y1 = std::min(b1, y0 + kPlaceRows);
-                    const int r0 = std::max(y0, m), r1 = std::min(y1, m + workImage_.Height());
-                    for (int y = y0; y < y1; ++y) {
-                        uint32_t* row = canvas.PixelAtUnchecked(0, y);
-                        if (y < r0 || y >= r1) {
-                            FillWords(row, size_t(cw), outside);
-                        } else {
-                            FillWords(row, size_t(left), outside);
-                            FillWords(row + right, size_t(cw - right), outside);
-                        }
-                    }
-                    if (r0 < r1)
-                        canvas.Blt(l, r0, workImage_, 0, r0 - m, workImage_.Width(), r1 - r0);
-                    aux_->DrawGridRows(canvas, placed, y0, y1);
-                    // The screen shows the canvas image as it is: its rows
-                    // copied while they are still in the cache.
-                    if (screen)
-                        screen->Blt(0, y0, canvas, 0, y0, cw, y1 - y0);
-                }
-            });
+            // Bands of canvas rows on the workers, unless the render's own
+            // bands placed them already.
+            if (!rowsPlaced)
+                RunRowBands(canvas.Height(), [&](int b0, int b1) { PlaceCanvasRows(at, b0, b1, screen); });
             aux_->DrawSnapGuides(canvas, placed, o.scroll != 0);
             if (screen)
                 aux_->DrawSnapGuides(*screen, placed, o.scroll != 0);

@@ -124,7 +124,7 @@ void CMangaViewDraw::DrawSelection(CImage32& target, const NRECT& region, int le
 }
 
 bool CMangaViewDraw::DrawRegionStrips(CImage32* target, const NRECT& region, int level, double scale,
-                                      bool skipVector)
+                                      bool skipVector, const std::function<void(int y, int rows)>* finished)
 {
     if (!target || !target->Pixels())
         return false;
@@ -148,6 +148,7 @@ bool CMangaViewDraw::DrawRegionStrips(CImage32* target, const NRECT& region, int
         p.skipVector = skipVector ? 1 : 0;
         p.wholeImage = 0;
         p.firstRow = y;
+        p.finished = finished;
         items.push_back(&p);
     }
     // The strips only read the colour transforms: made here, once.
@@ -170,6 +171,8 @@ uint32_t CDrawCanvasThread::Proc(TWorkRecord* work)
     // serially every item has slot 0.
     const int rowOffset = p->wholeImage ? 0 : -p->firstRow;
     p->view->GetDraw()->DrawRegion(p->image, p->region, p->level, p->scale, p->skipVector != 0, slot, rowOffset);
+    if (p->finished && *p->finished)
+        (*p->finished)(p->firstRow, p->image->Height());
     return 0;
 }
 

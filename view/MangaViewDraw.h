@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "image/Image32.h"
 #include "image/Image32Rows.h"
@@ -46,8 +47,11 @@ public:
                     int rowOffset, bool vectorPictures = true);
     // The same picture, as 12 bands of (height + 11) / 12 rows rendered on
     // the parallel runner straight into the target's rows; false (the target
-    // untouched) when it has no pixels.
-    bool DrawRegionStrips(CImage32* target, const NRECT& region, int level, double scale, bool skipVector);
+    // untouched) when it has no pixels. With `finished`, each band's worker
+    // calls it with the band's first row and row count once the band is
+    // drawn, while its rows are still in the cache.
+    bool DrawRegionStrips(CImage32* target, const NRECT& region, int level, double scale, bool skipVector,
+                          const std::function<void(int y, int rows)>* finished = nullptr);
     // One 128 x 128 tile of the display tile cache, with the outside colour
     // beyond the canvas. Vector layers are drawn from their objects: the
     // view's pictures of them follow the direct path's redraws, not the tiles'.
@@ -108,6 +112,8 @@ public:
         // a picture from row firstRow on and receives only its rows.
         uint8_t wholeImage = 0;
         int32_t firstRow = 0;
+        // Called with (firstRow, rows) once the band is drawn; may be null.
+        const std::function<void(int y, int rows)>* finished = nullptr;
     };
 
     static uint32_t Proc(TWorkRecord* work);

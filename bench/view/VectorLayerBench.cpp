@@ -111,10 +111,9 @@ void RedrawDrawingObjects(Window& w, reru::TRedrawOptions& o)
             --workH;
     }
     view.GetWorkImage().Resize(workW, workH);
-    view.RenderRegion(rect, level.level, s, true, false, o);
-    view.GetDraw()->DrawOverlayImages(&view.GetWorkImage(), rect, level.level, s);
+    // Rendered and placed as the view's own whole redraw does.
     const bool both = view.ScreenIsCanvas(dest, o);
-    view.PlaceWorkImage(rect, sx, sy, true, o, both ? &dest : nullptr);
+    view.RenderAndPlace(rect, level.level, s, sx, sy, true, true, o, both ? &dest : nullptr);
     view.TransformToScreen(dest, 0, 0, 0, 0, o, both);
     view.DrawOverlaysAndPresent(&w.target, 0, 0, 0, 0, o, dest);
 }

@@ -127,3 +127,52 @@ TEST(NormalOverOpaque, LinesAndSpansMatchBlendingEachPixel)
         }
     }
 }
+
+TEST(NormalOverOpaque, LongSpansInBlocksMatchBlendingEachPixel)
+{
+    // Rows long enough for blocks of pixels at once, starting at every
+    // offset into a block and ending short of one, over opaque paper with a
+    // clear or half-covered pixel here and there (which breaks a run).
+    const uint32_t colours[] = {0xFF808080u, 0xC0FF4000u, 0xFFFFFFFFu, 0x00123456u};
+    const uint8_t opacities[] = {32, 48, 255, 0};
+    int differ = 0, runs = 0;
+    for (int mode : {1, 2})
+        for (uint32_t colour : colours)
+            for (uint8_t opacity : opacities)
+                for (int first = 0; first < 9; ++first)
+                    for (int breakAt : {-1, 0, 7, 8, 23, 70}) {
+                        std::vector<uint32_t> row(100), plain(100);
+                        for (int x = 0; x < 100; ++x) {
+                            uint32_t a = 255;
+                            if (x == breakAt)
+                                a = (x % 2) ? 0x40u : 0u;
+                            row[size_t(x)] = plain[size_t(x)] =
+                                (a << 24) | uint32_t((x * 37) & 255) << 16 | uint32_t((x * 11) & 255) << 8 | 200u;
+                        }
+                        const int count = 90 - first;
+                        TFillInfo32 f;
+                        f.mode = mode;
+                        f.color = colour;
+                        f.opacity = opacity;
+                        FillLine32(f, row.data(), first, count);
+                        uint8_t s[4];
+                        std::memcpy(s, &colour, 4);
+                        for (int x = first; x < first + count; ++x) {
+                            uint32_t& p = plain[size_t(x)];
+                            const uint32_t da = p >> 24;
+                            if (mode == 1 || da == 255)
+                                p = Plain(p, colour, opacity);
+                            else if ((colour >> 24) == 255 && opacity == 255)
+                                p = colour;
+                            else if (da == 0)
+                                p = opacity == 255 ? colour
+                                                   : (colour & 0x00FFFFFFu) | Div255(uint32_t(opacity) * (colour >> 24)) << 24;
+                            else
+                                BlendNormalAlpha(reinterpret_cast<uint8_t*>(&p), s, opacity);
+                        }
+                        differ += row != plain;
+                        ++runs;
+                    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(runs, 2 * 4 * 4 * 9 * 6);
+}
