@@ -467,8 +467,12 @@ private:
     uint32_t pushed_[kTile];
 };
 
-bool Report(bool done, size_t longest, TFloodFillStats* stats)
+// Fills from (x, y) through the matcher and hands the largest number of waiting runs to `stats`.
+bool FillAndReport(CFillMatcher& matcher, int width, int height, CImageTile8& mask, int x, int y, uint8_t value,
+                   const NRECT* clip, int64_t limit, TFloodFillStats* stats)
 {
+    size_t longest = 0;
+    const bool done = SpanFill(matcher, width, height, mask, x, y, value, clip, limit, &longest);
     if (stats)
         stats->seeds = longest;
     return done;
@@ -500,10 +504,12 @@ bool FloodFillMerged(CMangaEngine* engine, CImageTile8& mask, int x, int y, uint
     if (x < 0 || y < 0 || x >= engine->GetWidth() || y >= engine->GetHeight())
         return false;
     CMergedMatcher matcher(*engine, shift, ClampTolerance(tolerance));
-    size_t longest = 0;
-    const bool done = matcher.SetSeed(x, y) && SpanFill(matcher, engine->GetWidth(), engine->GetHeight(), mask, x,
-                                                        y, value, clip, limit, &longest);
-    return Report(done, longest, stats);
+    if (!matcher.SetSeed(x, y)) {
+        if (stats)
+            stats->seeds = 0;
+        return false;
+    }
+    return FillAndReport(matcher, engine->GetWidth(), engine->GetHeight(), mask, x, y, value, clip, limit, stats);
 }
 
 bool FloodFill32(const CImageTile32& reference, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
@@ -512,9 +518,7 @@ bool FloodFill32(const CImageTile32& reference, CImageTile8& mask, int x, int y,
     if (!InsideOf(reference, x, y))
         return false;
     CColourMatcher matcher(reference, reference.GetPixel(x, y), ClampTolerance(tolerance));
-    size_t longest = 0;
-    const bool done = SpanFill(matcher, reference.Width(), reference.Height(), mask, x, y, value, clip, 0, &longest);
-    return Report(done, longest, stats);
+    return FillAndReport(matcher, reference.Width(), reference.Height(), mask, x, y, value, clip, 0, stats);
 }
 
 bool FloodFill8(const CImageTile8& reference, CImageTile8& mask, int x, int y, uint8_t value, int tolerance,
@@ -523,9 +527,7 @@ bool FloodFill8(const CImageTile8& reference, CImageTile8& mask, int x, int y, u
     if (!InsideOf(reference, x, y))
         return false;
     CValueMatcher matcher(reference, reference.GetPixel(x, y), ClampTolerance(tolerance));
-    size_t longest = 0;
-    const bool done = SpanFill(matcher, reference.Width(), reference.Height(), mask, x, y, value, clip, 0, &longest);
-    return Report(done, longest, stats);
+    return FillAndReport(matcher, reference.Width(), reference.Height(), mask, x, y, value, clip, 0, stats);
 }
 
 bool FloodFill1(const CImageTile1& reference, CImageTile8& mask, int x, int y, uint8_t value, int /*tolerance*/,
@@ -534,9 +536,7 @@ bool FloodFill1(const CImageTile1& reference, CImageTile8& mask, int x, int y, u
     if (!InsideOf(reference, x, y))
         return false;
     CBitMatcher matcher(reference, reference.GetPixel(x, y));
-    size_t longest = 0;
-    const bool done = SpanFill(matcher, reference.Width(), reference.Height(), mask, x, y, value, clip, 0, &longest);
-    return Report(done, longest, stats);
+    return FillAndReport(matcher, reference.Width(), reference.Height(), mask, x, y, value, clip, 0, stats);
 }
 
 bool FloodFillWrapped8(CBucketFastWrapper<CImageTile8>& wrapper, CImageTile8& mask, int x, int y, uint8_t value,
@@ -548,9 +548,7 @@ bool FloodFillWrapped8(CBucketFastWrapper<CImageTile8>& wrapper, CImageTile8& ma
     if (!seedRow)
         return false;
     CRowsMatcher matcher(wrapper, seedRow[x], ClampTolerance(tolerance));
-    size_t longest = 0;
-    const bool done = SpanFill(matcher, wrapper.Width(), wrapper.Height(), mask, x, y, value, clip, limit, &longest);
-    return Report(done, longest, stats);
+    return FillAndReport(matcher, wrapper.Width(), wrapper.Height(), mask, x, y, value, clip, limit, stats);
 }
 
 // --- The plain fills ---------------------------------------------------------------------------
