@@ -73,6 +73,17 @@ bool IsColumnMovedMark(char32_t ch) {
   return ch == U'\u3001' || ch == U'\u3002' || ch == U'\uFF0C' || ch == U'\uFF0E';
 }
 
+// The wide characters that run along a column: turned a quarter with the line where the font
+// has no vertical form of their own (brackets, the long vowel mark, dashes and wave dashes, the
+// full-width signs that point along the line).
+bool IsTurnedInColumn(char32_t ch) {
+  return (ch >= U'\u3008' && ch <= U'\u3011') || (ch >= U'\u3014' && ch <= U'\u301C') ||
+         ch == U'\u3030' || ch == U'\u30A0' || ch == U'\u30FC' || ch == U'\u2329' ||
+         ch == U'\u232A' || ch == U'\uFF08' || ch == U'\uFF09' || ch == U'\uFF0D' ||
+         (ch >= U'\uFF1C' && ch <= U'\uFF1E') || ch == U'\uFF3B' || ch == U'\uFF3D' ||
+         ch == U'\uFF3F' || ch == U'\uFF5B' || (ch >= U'\uFF5D' && ch <= U'\uFF60') || ch == U'\uFFE3';
+}
+
 // Outlines of a whole script's worth of glyphs stay; beyond that the cache starts again.
 constexpr size_t kMaxCachedOutlines = 8192;
 
@@ -162,6 +173,11 @@ FontData::VerticalForm FontData::Vertical(char32_t ch) const {
   }
   hb_buffer_destroy(buffer);
   if (form.advance <= 0) form.advance = upem_;
+  if (IsTurnedInColumn(ch) && form.glyph != 0 && form.glyph == Glyph(ch)) {
+    form.turned = true;
+    form.advance = HorizontalAdvance(form.glyph);
+    return form;
+  }
   hb_glyph_extents_t ink{};
   if (IsColumnMovedMark(ch) && form.glyph != 0 && form.glyph == Glyph(ch) &&
       hb_font_get_glyph_extents(font_, form.glyph, &ink)) {

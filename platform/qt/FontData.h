@@ -32,10 +32,14 @@ class FontData {
     // Where the outline is to be moved, design units, y up: not 0 only for a comma or full stop
     // that the font has no vertical alternate of.
     double dx = 0, dy = 0;
+    // Drawn as across, turned with the line: a bar, dash or bracket the font has no vertical
+    // alternate of, which must lie along the column, not stand across it.
+    bool turned = false;
   };
   // The character shaped for top-to-bottom text with the vertical alternates on. The
   // ideographic and full-width comma and full stop sit in the lower left of the em box across
   // and in the upper right down a column; a font without their alternates gets them moved there.
+  // Long vowel marks, wave dashes and brackets without alternates are turned instead.
   VerticalForm Vertical(char32_t ch) const;
 
   // Outline in design units, y up, origin on the baseline at the pen; cached.

@@ -251,8 +251,14 @@ GlyphImage QtTextFace::Build(char32_t ch) {
     glyph = form.glyph;
     shift = QPointF(form.dx, form.dy);
     g.advance = int(std::lround(form.advance * s));
-    const double half = data->HorizontalAdvance(glyph) / 2;
-    toCell = QTransform(0, -s, -s, -s * slant, data->EmTop() * s, cell_ / 2.0 + half * s);
+    if (form.turned) {
+      // Lying in the line as across, the em box centred on the cell, so it turns with the line.
+      const double middle = data->EmTop() - data->UnitsPerEm() / 2.0;
+      toCell = QTransform(s, 0, s * slant, -s, 0, cell_ / 2.0 + middle * s);
+    } else {
+      const double half = data->HorizontalAdvance(glyph) / 2;
+      toCell = QTransform(0, -s, -s, -s * slant, data->EmTop() * s, cell_ / 2.0 + half * s);
+    }
   } else {
     g.advance = int(std::lround(data->HorizontalAdvance(glyph) * s));
     toCell = QTransform(s, 0, s * slant, -s, 0, ascent_);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/TextService.h"
@@ -171,6 +172,44 @@ TEST(QtTextService, VerticalFacePutsCommasAndStopsInTheUpperRight) {
       EXPECT_LT(v.bottom, cell / 2) << family << " " << std::hex << uint32_t(mark);
       EXPECT_GE(v.left, 0) << family << " " << std::hex << uint32_t(mark);
       EXPECT_GE(v.top, 0) << family << " " << std::hex << uint32_t(mark);
+    }
+  }
+}
+
+// Bars, wave dashes and brackets run along a column: from the font's vertical alternates where
+// it has them, else the glyph across turned with the line (WenQuanYi Micro Hei has no alternates
+// for them). Before the quarter turn they therefore lie in the laid cell as they do across: the
+// long vowel mark and the dashes long along the line, near the middle across it; the brackets
+// taller than wide, an opening one further along the line than its closing one (towards the text
+// it opens).
+TEST(QtTextService, VerticalFaceTurnsBarsAndBracketsAlongTheColumn) {
+  const int cell = 100;
+  for (const wchar_t* family : {L"IPAGothic", L"IPAMincho", L"WenQuanYi Micro Hei"}) {
+    auto vertical = Open(std::wstring(L"@") + family, cell);
+    ASSERT_NE(vertical, nullptr) << family;
+    for (char32_t bar : {U'\u30FC', U'\u301C', U'\uFF5E'}) {
+      Grey laid(200, 160);
+      vertical->DrawChar(bar, 10, 10, laid.Canvas(), 0xFFFFFF);
+      const Grey::Box v = laid.Ink();
+      SCOPED_TRACE(testing::Message() << family << " " << std::hex << uint32_t(bar));
+      ASSERT_FALSE(v.Empty());
+      EXPECT_GT(v.Width(), 2 * v.Height());
+      // Across the column (down the laid cell) the bar stays near the middle.
+      EXPECT_LT(std::abs((v.top + v.bottom) / 2 - (10 + cell / 2)), cell / 5);
+    }
+    for (auto [open, close] : {std::pair{U'\u300C', U'\u300D'}, std::pair{U'\uFF08', U'\uFF09'},
+                               std::pair{U'\u3010', U'\u3011'}}) {
+      Grey o(200, 160), c(200, 160);
+      vertical->DrawChar(open, 10, 10, o.Canvas(), 0xFFFFFF);
+      vertical->DrawChar(close, 10, 10, c.Canvas(), 0xFFFFFF);
+      const Grey::Box a = o.Ink(), b = c.Ink();
+      SCOPED_TRACE(testing::Message() << family << " " << std::hex << uint32_t(open));
+      ASSERT_FALSE(a.Empty());
+      ASSERT_FALSE(b.Empty());
+      EXPECT_GT(a.Height(), a.Width());
+      EXPECT_GT(b.Height(), b.Width());
+      EXPECT_GT(a.left + a.right, b.left + b.right);
+      EXPECT_GT(vertical->Advance(open), cell / 2);
     }
   }
 }
