@@ -121,26 +121,32 @@ void Show(KeptFixture& f, const View& v)
 TEST(KeptCanvas, ARedrawWithNothingChangedShowsTheKeptImageAsItIs)
 {
     for (const bool threads : {true, false})
-        for (const View& v : kViews) {
-            SetMultiThread(threads);
-            KeptFixture f;
-            Show(f, v);
-            ASSERT_TRUE(f.view.HasKeptCanvas()) << v.name;
-            const Shown first = Take(f);
-            // Shown again from the kept image: the same pictures, byte for byte.
-            f.view.Redraw(&f.target);
-            const Shown again = Take(f);
-            EXPECT_EQ(vt::CountDifferent(first.window, again.window), 0) << v.name;
-            EXPECT_EQ(vt::CountDifferent(first.screen, again.screen), 0) << v.name;
-            EXPECT_EQ(vt::CountDifferent(first.canvas, again.canvas), 0) << v.name;
-            EXPECT_EQ(vt::CountDifferent(first.cursor, again.cursor), 0) << v.name;
-            // And it is the kept image that is shown, not one composed anew.
-            f.MarkCanvas();
-            f.view.Redraw(&f.target);
-            EXPECT_TRUE(f.MarkShown()) << v.name;
-            EXPECT_EQ(f.target.picture.GetPixel(160, 120), kMark) << v.name;
-            EXPECT_EQ(f.view.GetCursorBuffer()->GetPixel(160, 120), kMark) << v.name;
-        }
+        for (const bool overlays : {false, true})
+            for (const View& v : kViews) {
+                SetMultiThread(threads);
+                KeptFixture f;
+                // The screen's own overlays go over the kept image once, as over a composed one.
+                if (overlays) {
+                    f.system.SetRulerShow(true);
+                    f.shapes->GetVectors().SelectSingle(1);
+                }
+                Show(f, v);
+                ASSERT_TRUE(f.view.HasKeptCanvas()) << v.name;
+                const Shown first = Take(f);
+                // Shown again from the kept image: the same pictures, byte for byte.
+                f.view.Redraw(&f.target);
+                const Shown again = Take(f);
+                EXPECT_EQ(vt::CountDifferent(first.window, again.window), 0) << v.name;
+                EXPECT_EQ(vt::CountDifferent(first.screen, again.screen), 0) << v.name;
+                EXPECT_EQ(vt::CountDifferent(first.canvas, again.canvas), 0) << v.name;
+                EXPECT_EQ(vt::CountDifferent(first.cursor, again.cursor), 0) << v.name;
+                // And it is the kept image that is shown, not one composed anew.
+                f.MarkCanvas();
+                f.view.Redraw(&f.target);
+                EXPECT_TRUE(f.MarkShown()) << v.name;
+                EXPECT_EQ(f.target.picture.GetPixel(160, 120), kMark) << v.name;
+                EXPECT_EQ(f.view.GetCursorBuffer()->GetPixel(160, 120), kMark) << v.name;
+            }
     SetMultiThread(true);
 }
 
