@@ -3,7 +3,8 @@
 // them, the paper, the selection's display, the grid, the view's place and
 // size, and the vector layers' pictures. A later whole redraw that finds the
 // same list (and no change of the document reported through ClearCache or
-// UpdateRect since, which forget the image) turns that image onto the screen
+// UpdateRect since, which forget the image, nor any plane's refresh counted
+// by PictureChanges) turns that image onto the screen
 // again instead of rendering, placing and gridding it anew.
 
 #include <bit>
@@ -19,6 +20,7 @@
 #include "document/MangaSelect.h"
 #include "document/MangaEngineRaster.h"
 #include "foundation/imaging/MangaSystem.h"
+#include "image/PictureChanges.h"
 #include "view/MangaView.h"
 
 namespace reru {
@@ -45,6 +47,10 @@ bool CMangaView::KeptCanvasKey(const TRedrawOptions& o, std::vector<uint64_t>& k
     const CMangaSystem& system = System();
     const CMangaViewInfo& info = *info_;
     auto add = [&key](uint64_t v) { key.push_back(v); };
+
+    // Any layer or selection plane refreshed since, also by an edit that
+    // did not tell the view.
+    add(PictureChanges());
 
     // The view: its document, settings, size, place, turn and scale.
     add(Bits(engine_));

@@ -15,6 +15,7 @@
 
 #include "document/MangaAlign.h"
 #include "document/MangaLayer.h"
+#include "document/MangaSelect.h"
 #include "document/MangaVector.h"
 #include "foundation/MultiThread.h"
 #include "tests/view/OverlayTestSupport.h"
@@ -168,6 +169,27 @@ TEST(KeptCanvas, EveryChangeOfWhatTheImageShowsComposesItAnew)
              f.under->GetTile32().FillRect(300, 250, 120, 90, 0xFFC02020u);
              f.under->Update();
              f.view.ClearCache();
+         }},
+        // Edits that refresh their plane but do not tell the view.
+        {"pixels drawn, only the layer refreshed",
+         [](KeptFixture& f) {
+             f.under->GetTile32().FillRect(300, 250, 120, 90, 0xFFC02020u);
+             f.under->UpdateRect(300, 250, 120, 90);
+         }},
+        {"pixels of a stroke, only the reduced levels refreshed",
+         [](KeptFixture& f) {
+             f.under->GetTile32().FillRect(310, 260, 40, 30, 0xFF20C020u);
+             f.under->UpdateMipmapsRect(310, 260, 40, 30);
+         }},
+        {"selection under its tint, only the selection refreshed",
+         [](KeptFixture& f) {
+             f.system.SetSelectDisplay(2);
+             f.view.Redraw(&f.target);
+             f.MarkCanvas();
+             CMangaSelect* select = f.engine.GetSelects().ActiveItem();
+             select->GetImage().FillRect(0, 0, 400, 600, 255);
+             select->SetType(CMangaSelect::kPixels);
+             select->UpdateAll();
          }},
         {"layer hidden", [](KeptFixture& f) { f.under->SetVisible(false); }},
         {"vector layer hidden", [](KeptFixture& f) { f.shapes->SetVisible(false); }},
