@@ -5,6 +5,7 @@
 
 #include "document/MangaEngine.h"
 #include "foundation/SystemServices.h"
+#include "image/PictureChanges.h"
 
 namespace reru {
 
@@ -108,6 +109,7 @@ void CMangaLayer::SwapSize() { std::swap(width_, height_); }
 
 void CMangaLayer::SetModified()
 {
+    NotePictureChange();
     modified_ = true;
     changeTime_ = GetTickMs();
     histogramStale_ = true;

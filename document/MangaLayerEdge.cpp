@@ -4,6 +4,7 @@
 
 #include "document/MangaBench.h"
 #include "filters/engine/EdgeEffect.h"
+#include "image/PictureChanges.h"
 
 
 namespace reru {
@@ -36,6 +37,7 @@ private:
 
 void CMangaLayer::UpdateEdgeEffect(const NRECT* rect)
 {
+    NotePictureChange();
     if (!HasEdgeEffect()) {
         edgeMask_.Clear();
         edgeWork_.Clear();

@@ -8,6 +8,7 @@
 #include "document/Mipmap1Rect.h"
 #include "image/Clipping.h"
 #include "image/ParallelRunner.h"
+#include "image/PictureChanges.h"
 
 namespace reru {
 
@@ -53,6 +54,7 @@ int CMangaLayer::GetHalftonePeriod() const
 
 void CMangaLayer::UpdateHalftone()
 {
+    NotePictureChange();
     if (kind_ != k8bpp)
         return;
     tiles1_.Clear();
@@ -63,6 +65,7 @@ void CMangaLayer::UpdateHalftone()
 
 void CMangaLayer::UpdateHalftoneRect(int x, int y, int w, int h)
 {
+    NotePictureChange();
     // No screen is built while the type is 0 (or before the first SetHalftone).
     if (kind_ != k8bpp || prop_.halftoneType == 0 || !halftone_.LevelScreen(0))
         return;

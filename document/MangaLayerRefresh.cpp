@@ -3,6 +3,7 @@
 #include "document/MangaEngine.h"
 #include "document/Mipmap1Rect.h"
 #include "image/Clipping.h"
+#include "image/PictureChanges.h"
 
 namespace reru {
 
@@ -69,6 +70,7 @@ void CMangaLayer::UpdateLevelsRect(const NRECT& rect)
 
 void CMangaLayer::Update()
 {
+    NotePictureChange();
     if (kind_ == kVector)
         RenderVectors();
     switch (kind_) {
@@ -93,6 +95,7 @@ void CMangaLayer::Update()
 
 void CMangaLayer::UpdateRect(int x, int y, int w, int h)
 {
+    NotePictureChange();
     if (kind_ == kVector)
         RenderVectors();
     if (w <= 0 || h <= 0)
@@ -110,6 +113,7 @@ void CMangaLayer::UpdateRect(int x, int y, int w, int h)
 
 void CMangaLayer::UpdateMipmapsRect(int x, int y, int w, int h)
 {
+    NotePictureChange();
     if (w <= 0 || h <= 0)
         return;
     const NRECT rect(x, y, w, h);
@@ -119,6 +123,7 @@ void CMangaLayer::UpdateMipmapsRect(int x, int y, int w, int h)
 
 void CMangaLayer::ClearDerived()
 {
+    NotePictureChange();
     vectorImage_.Fill(0);
     switch (kind_) {
     case k32bpp:

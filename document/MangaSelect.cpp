@@ -8,6 +8,7 @@
 #include "foundation/SystemServices.h"
 #include "image/RectGeometry.h"
 #include "image/Resample.h"
+#include "image/PictureChanges.h"
 
 namespace reru {
 
@@ -72,6 +73,7 @@ void CMangaSelect::Refresh()
 
 void CMangaSelect::Clear()
 {
+    NotePictureChange();
     mask_.Clear();
     mipmap_.ClearLevels();
     ants_.Clear();
@@ -117,12 +119,14 @@ void CMangaSelect::RenderPreview() { RenderPreviewRect(0, 0, mask_.Width(), mask
 
 void CMangaSelect::UpdateAll()
 {
+    NotePictureChange();
     mipmap_.UpdateAll();
     RenderPreview();
 }
 
 void CMangaSelect::UpdateRect(int x, int y, int w, int h)
 {
+    NotePictureChange();
     const NRECT r = GrowToTiles(x, y, w, h);
     mipmap_.UpdateRect(r.x, r.y, r.width, r.height);
     RenderPreviewRect(r.x, r.y, r.width, r.height);
@@ -130,6 +134,7 @@ void CMangaSelect::UpdateRect(int x, int y, int w, int h)
 
 void CMangaSelect::ResetRect(int x, int y, int w, int h)
 {
+    NotePictureChange();
     const NRECT r = GrowToTiles(x, y, w, h);
     mipmap_.ClearLevels();
     mipmap_.UpdateRect(r.x, r.y, r.width, r.height);
@@ -139,12 +144,14 @@ void CMangaSelect::ResetRect(int x, int y, int w, int h)
 
 void CMangaSelect::ClearDerived()
 {
+    NotePictureChange();
     mipmap_.ClearLevels();
     preview_.Fill(0);
 }
 
 void CMangaSelect::FillDerived()
 {
+    NotePictureChange();
     for (int k = 1; k <= CMangaMipmap8::kLevels; ++k)
         mipmap_.Level(k)->Fill(255);
     preview_.Fill(255);
@@ -152,6 +159,7 @@ void CMangaSelect::FillDerived()
 
 void CMangaSelect::MarkChanged()
 {
+    NotePictureChange();
     changed_ = true;
     changeTime_ = GetTickMs();
 }

@@ -7,6 +7,7 @@
 #include "image/BlendModes.h"
 #include "image/Clipping.h"
 #include "image/Rect.h"
+#include "image/PictureChanges.h"
 
 namespace reru {
 
@@ -139,6 +140,7 @@ void ReduceArea(CImageTile8& dst, const TSrc& src, NRECT r)
 
 bool UpdateMipmap1Rect(CMangaMipmap1& mipmap, int x, int y, int w, int h)
 {
+    NotePictureChange();
     const CImageTile1* base = mipmap.Source();
     if (!base)
         return false;

@@ -11,6 +11,7 @@
 #include "image/Rect.h"
 #include "image/TileRowKernels.h"
 #include "image/WorkerPool.h"
+#include "image/PictureChanges.h"
 
 namespace reru {
 
@@ -356,6 +357,7 @@ bool CMipmapTile<TTile, N>::Attach(TTile* base)
 template <class TTile, int N>
 bool CMipmapTile<TTile, N>::Resize()
 {
+    NotePictureChange();
     if (!base_)
         return true;
     bool ok = true;
@@ -379,6 +381,7 @@ TTile* CMipmapTile<TTile, N>::Level(int i) const
 template <class TTile, int N>
 void CMipmapTile<TTile, N>::ClearLevels()
 {
+    NotePictureChange();
     if (!base_)
         return;
     for (auto* level : levels_)
@@ -388,6 +391,7 @@ void CMipmapTile<TTile, N>::ClearLevels()
 template <class TTile, int N>
 bool CMipmapTile<TTile, N>::UpdateLevel(int i)
 {
+    NotePictureChange();
     if (!base_)
         return false;
     ReduceLevel(Level(i + 1), Level(i));
@@ -397,6 +401,7 @@ bool CMipmapTile<TTile, N>::UpdateLevel(int i)
 template <class TTile, int N>
 bool CMipmapTile<TTile, N>::UpdateAll()
 {
+    NotePictureChange();
     if (!base_)
         return false;
     for (int i = 0; i < N; ++i)
@@ -407,6 +412,7 @@ bool CMipmapTile<TTile, N>::UpdateAll()
 template <class TTile, int N>
 bool CMipmapTile<TTile, N>::UpdateFrom(int i)
 {
+    NotePictureChange();
     if (!base_ || i < 0 || i >= N)
         return false;
     for (int k = i; k < N; ++k)
@@ -427,6 +433,7 @@ template <class TTile, int N>
 bool CMipmapTile<TTile, N>::UpdateRectLevels(int x, int y, int w, int h, int n)
     requires(kIs8 || kIs32)
 {
+    NotePictureChange();
     if (!base_)
         return false;
     NRECT clipped(x, y, w, h);
@@ -449,6 +456,7 @@ template <class TTile, int N>
 void CMipmapTile<TTile, N>::UpdateRectTiles(int x, int y, int w, int h)
     requires(kIs8 || kIs32)
 {
+    NotePictureChange();
     if (w <= 0 || h <= 0)
         return;
     using P = Pixel;
@@ -493,6 +501,7 @@ template <class TTile, int N>
 bool CMipmapTile<TTile, N>::UpdateAllTiles()
     requires kIs8
 {
+    NotePictureChange();
     if (!base_)
         return false;
     Resize();
@@ -550,6 +559,7 @@ bool CMipmapTile2<TSrcTile, TLevelTile, N>::Attach(TSrcTile* base)
 template <class TSrcTile, class TLevelTile, int N>
 bool CMipmapTile2<TSrcTile, TLevelTile, N>::Resize()
 {
+    NotePictureChange();
     if (!base_)
         return true;
     bool ok = true;
@@ -565,6 +575,7 @@ bool CMipmapTile2<TSrcTile, TLevelTile, N>::Resize()
 template <class TSrcTile, class TLevelTile, int N>
 void CMipmapTile2<TSrcTile, TLevelTile, N>::ClearLevels()
 {
+    NotePictureChange();
     if (!base_)
         return;
     for (auto* level : levels_)
@@ -589,6 +600,7 @@ TLevelTile* CMipmapTile2<TSrcTile, TLevelTile, N>::Level(int i) const
 template <class TSrcTile, class TLevelTile, int N>
 bool CMipmapTile2<TSrcTile, TLevelTile, N>::UpdateLevel(int i)
 {
+    NotePictureChange();
     if (!base_)
         return false;
     if (i == 0)
@@ -601,6 +613,7 @@ bool CMipmapTile2<TSrcTile, TLevelTile, N>::UpdateLevel(int i)
 template <class TSrcTile, class TLevelTile, int N>
 bool CMipmapTile2<TSrcTile, TLevelTile, N>::UpdateAll()
 {
+    NotePictureChange();
     if (!base_)
         return false;
     for (int i = 0; i < N; ++i)
@@ -611,6 +624,7 @@ bool CMipmapTile2<TSrcTile, TLevelTile, N>::UpdateAll()
 template <class TSrcTile, class TLevelTile, int N>
 bool CMipmapTile2<TSrcTile, TLevelTile, N>::UpdateAllTiles()
 {
+    NotePictureChange();
     if (!base_)
         return false;
     Resize();
@@ -632,6 +646,7 @@ bool CMipmapTile2<TSrcTile, TLevelTile, N>::UpdateAllTiles()
 template <class TTile, int N>
 bool CMipmapTileLoop<TTile, N>::UpdateAll()
 {
+    NotePictureChange();
     if constexpr (std::is_same_v<TTile, CImageTile8>) {
         if (!this->base_)
             return false;

@@ -76,6 +76,7 @@ bool CMangaView::Resize(int width, int height)
     viewWidth_ = width;
     viewHeight_ = height;
     InvalidateMarginBuffer();
+    canvasKept_ = false;
     return true;
 }
 
@@ -93,6 +94,7 @@ void CMangaView::ReleaseBuffers(int& width, int& height)
     marginBuffer_->Resize(1, 1);
     cursorBuffer_->Resize(1, 1);
     canvasImage_->Resize(1, 1);
+    canvasKept_ = false;
     workImage_.Resize(1, 1);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "document/MangaViewInterface.h"
 #include "image/Image32.h"
@@ -64,7 +65,11 @@ public:
 
     // --- Binding and parts ----------------------------------------------------------
 
-    void SetEngine(CMangaEngine* engine) override { engine_ = engine; }
+    void SetEngine(CMangaEngine* engine) override
+    {
+        engine_ = engine;
+        canvasKept_ = false;
+    }
     CMangaEngine* GetEngine() const { return engine_; }
     // The document's settings, or the defaults.
     const CMangaSystem& System() const;
@@ -80,6 +85,8 @@ public:
     CImageViewWin32* GetScreen() const { return screen_.get(); }
     CImageViewWin32* GetMarginBuffer() const { return marginBuffer_.get(); }
     CImageViewWin32* GetCursorBuffer() const { return cursorBuffer_.get(); }
+    // The canvas image of the last redraw. A whole redraw with nothing
+    // changed under it shows it again as it is: callers only read it.
     CImage32* GetCanvasImage() const { return canvasImage_.get(); }
     CImage32& GetWorkImage() { return workImage_; }
     CImage32& GetCursorImage() { return cursorImage_; }
@@ -176,6 +183,8 @@ public:
     // colour unless `fill` is false (a whole PlaceWorkImage up to 100 % fills
     // around what it places); false (nothing changed) when it cannot be had.
     bool PrepareCanvasImage(const CImage32& dest, double rest, double angle, bool fill = true);
+    // The size PrepareCanvasImage gives the canvas image; false when too large.
+    static bool CanvasImageSize(const CImage32& dest, double rest, double angle, int& width, int& height);
     void FillCanvasImage();
     // The canvas rectangle x0 .. x1, y0 .. y1 to render (for whole: the one
     // the canvas image can show), clamped to the canvas; true when nothing
@@ -230,6 +239,9 @@ public:
                            bool placed = false);
     void DrawOverlaysAndPresent(IRedrawTarget* target, int x, int y, int w, int h, TRedrawOptions& options,
                                 CImage32& dest);
+    // A whole redraw from the kept canvas image: turned onto the screen,
+    // with the screen's overlays, presented.
+    void ShowKeptCanvas(IRedrawTarget* target, TRedrawOptions& options);
     // The floating transform's frame lines and handles over the screen: the
     // free transform's frame with a handle at its corners and edge middles,
     // the perspective quad with handles at its corners and edge middles, or
@@ -238,6 +250,15 @@ public:
     void DrawFloatingFrames(CImage32& image, const NRECT& clip = NRECT());
     // Visible objects in visible vector layers.
     int CountVisibleVectorObjects() const;
+    // What the canvas image of a whole redraw with these options is composed
+    // from now, as a list that is equal only when every pixel of the image
+    // would be (with the document unchanged since the image was kept); false
+    // when the image cannot be kept: floating content, a filter preview, the
+    // engine's or a layer's overlay pictures, animation, snap guides.
+    bool KeptCanvasKey(const TRedrawOptions& options, std::vector<uint64_t>& key) const;
+    // The next whole redraw composes the canvas image anew.
+    void ForgetKeptCanvas();
+    bool HasKeptCanvas() const { return canvasKept_; }
 
     // --- Vector layer pictures -----------------------------------------------------------
 
@@ -410,6 +431,13 @@ private:
     std::unique_ptr<CImage32> canvasImage_;
     std::unique_ptr<CImageViewWin32> cursorBuffer_;
     CImage32 workImage_;
+    // The canvas image holds what a whole redraw composed from keptKey_
+    // (KeptCanvasKey), with the canvas origin it was placed at.
+    bool canvasKept_ = false;
+    std::vector<uint64_t> keptKey_;
+    std::vector<uint64_t> keyScratch_;
+    double keptOriginX_ = 0.0;
+    double keptOriginY_ = 0.0;
     CMangaViewOverlayButton overlayButton_;
     int32_t viewWidth_ = 1;
     int32_t viewHeight_ = 1;

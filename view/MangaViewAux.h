@@ -74,6 +74,8 @@ public:
     // not a painting one. Draws the vanishing point's rays and stores where
     // the two lines meet (or resets the points when they do not).
     void DrawSnapGuides(CImage32& image, const NRECT& area, bool suppress);
+    // Whether DrawSnapGuides draws anything (or stores anything) now.
+    bool SnapGuidesShown(bool suppress) const;
     // The pivot mark into the tiled path's image.
     void DrawPivotMarkTile(CImage32& image, const NRECT& area);
     // The curve ruler with its box, buttons and handles over the screen

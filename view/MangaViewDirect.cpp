@@ -112,6 +112,31 @@ void CMangaView::RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h,
         full = true;
     }
 
+    // A whole redraw with nothing changed under the canvas image since the
+    // last one shows that image again: the render, the placing and the grid
+    // would give the same pixels.
+    const bool keepable = whole && full && dest == screen_.get() && !o.scroll && !o.force;
+    bool vectorsUpdated = false;
+    bool keyed = false;
+    int cw = 0, ch = 0;
+    // The vector pictures are drawn over what the canvas image can show:
+    // only for an image of the size it is about to get are they brought up
+    // to date before it is prepared.
+    if (keepable && canvasKept_ && CanvasImageSize(*dest, rest_, info_->GetAngle(), cw, ch) &&
+        cw == canvasImage_->Width() && ch == canvasImage_->Height()) {
+        if (o.renderVectorImages) {
+            TBenchScope bench(kSlotVectors);
+            UpdateVectorCache(-1);
+            vectorsUpdated = true;
+        }
+        keyed = KeptCanvasKey(o, keyScratch_);
+        if (keyed && keyScratch_ == keptKey_) {
+            ShowKeptCanvas(target, o);
+            return;
+        }
+    }
+    canvasKept_ = false;
+
     // Up to 100 % placing the picture fills the canvas image around it, so
     // the image is not filled first only to be overwritten.
     const bool placingFills = info_->Zoom() <= 1;
@@ -173,7 +198,7 @@ void CMangaView::RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h,
     }
     if (dest == marginBuffer_.get())
         SetMarginOrigin();
-    if (o.renderVectorImages) {
+    if (o.renderVectorImages && !vectorsUpdated) {
         TBenchScope bench(kSlotVectors);
         // A whole redraw draws every vector layer's picture anew; any other
         // only those that do not hold what is rendered now.
@@ -182,6 +207,8 @@ void CMangaView::RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h,
         else
             EnsureVectorImages(rect, s);
     }
+    if (keepable && !vectorsUpdated)
+        keyed = KeptCanvasKey(o, keyScratch_);
     // A whole redraw that only copies the canvas image to the screen places
     // the picture on both at once.
     const bool both = whole && full && ScreenIsCanvas(*dest, o);
@@ -193,8 +220,35 @@ void CMangaView::RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h,
         TBenchScope bench(kSlotTransform);
         TransformToScreen(*dest, x, y, w, h, o, both);
     }
+    if (keyed) {
+        std::swap(keptKey_, keyScratch_);
+        keptOriginX_ = canvasOriginX_;
+        keptOriginY_ = canvasOriginY_;
+        canvasKept_ = true;
+    }
     TBenchScope bench(kSlotPresent);
     DrawOverlaysAndPresent(target, x, y, w, h, o, *dest);
+}
+
+void CMangaView::ShowKeptCanvas(IRedrawTarget* target, TRedrawOptions& o)
+{
+    canvasOriginX_ = keptOriginX_;
+    canvasOriginY_ = keptOriginY_;
+    overlayImageOffsetX_ = 0;
+    overlayImageOffsetY_ = 0;
+    CImage32& dest = *screen_;
+    const bool copy = ScreenIsCanvas(dest, o);
+    if (copy) {
+        // Rows of the canvas image as they are, on the workers.
+        const CImage32& canvas = *canvasImage_;
+        RunRowBands(dest.Height(), [&](int y0, int y1) { dest.Blt(0, y0, canvas, 0, y0, canvas.Width(), y1 - y0); });
+    }
+    {
+        TBenchScope bench(kSlotTransform);
+        TransformToScreen(dest, 0, 0, 0, 0, o, copy);
+    }
+    TBenchScope bench(kSlotPresent);
+    DrawOverlaysAndPresent(target, 0, 0, 0, 0, o, dest);
 }
 
 void CMangaView::SetMarginOrigin()
@@ -206,10 +260,10 @@ void CMangaView::SetMarginOrigin()
     marginMirrored_ = info_->IsMirrored() ? 1 : 0;
 }
 
-bool CMangaView::PrepareCanvasImage(const CImage32& dest, double rest, double angle, bool fill)
+bool CMangaView::CanvasImageSize(const CImage32& dest, double rest, double angle, int& cw, int& ch)
 {
-    int cw = dest.Width();
-    int ch = dest.Height();
+    cw = dest.Width();
+    ch = dest.Height();
     if (rest != 1 || angle != 0) {
         double bw = 0, bh = 0;
         GetRotatedSize(NRECT(0, 0, dest.Width() + 4, dest.Height() + 4), angle, bw, bh);
@@ -220,7 +274,14 @@ bool CMangaView::PrepareCanvasImage(const CImage32& dest, double rest, double an
         cw = RoundUpEven(TruncToInt(bw + 1));
         ch = RoundUpEven(TruncToInt(bh + 1));
     }
-    if (!canvasImage_->Resize(cw, ch))
+    return true;
+}
+
+bool CMangaView::PrepareCanvasImage(const CImage32& dest, double rest, double angle, bool fill)
+{
+    canvasKept_ = false;
+    int cw = 0, ch = 0;
+    if (!CanvasImageSize(dest, rest, angle, cw, ch) || !canvasImage_->Resize(cw, ch))
         return false;
     if (fill)
         FillCanvasImage();
@@ -229,6 +290,7 @@ bool CMangaView::PrepareCanvasImage(const CImage32& dest, double rest, double an
 
 void CMangaView::FillCanvasImage()
 {
+    canvasKept_ = false;
     // Megabytes at every whole redraw: bands of rows at once.
     const uint32_t outside = System().GetOutsideColor();
     CImage32& canvas = *canvasImage_;
@@ -397,6 +459,7 @@ void CMangaView::PlaceCanvasRows(const TCanvasPlacing& at, int b0, int b1, CImag
 void CMangaView::PlaceWorkImage(const NRECT& rect, double sx, double sy, bool full, const TRedrawOptions& o,
                                 CImage32* screen, bool rowsPlaced)
 {
+    canvasKept_ = false;
     const double g = renderScale_;
     CImage32& canvas = *canvasImage_;
     const TCanvasPlacing at = CanvasPlacing(rect, sx, sy);

@@ -83,11 +83,30 @@ void CMangaViewAux::DrawPivotMark(CImage32& image, const NPOINT& p, int arm)
     image.BlendRect(x - 2, y - 2, 5, 5, kRed, 128);
 }
 
+bool CMangaViewAux::SnapGuidesShown(bool suppress) const
+{
+    const CMangaAlign* align = suppress ? nullptr : PaintingAlign();
+    if (!align)
+        return false;
+    if (view_->IsPivotMarkShown() && PointSet(align->brushBase))
+        return true;
+    switch (align->GetSnapMode()) {
+    case SnapAxis:
+    case SnapParallel:
+    case SnapRadial:
+    case SnapVanishing:
+    case SnapConcentric:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CMangaViewAux::DrawSnapGuides(CImage32& image, const NRECT& area, bool suppress)
 {
-    CMangaAlign* align = suppress ? nullptr : PaintingAlign();
-    if (!align)
+    if (!SnapGuidesShown(suppress))
         return;
+    CMangaAlign* align = PaintingAlign();
     const TPlacement at = DirectPlacement();
     if (view_->IsPivotMarkShown() && PointSet(align->brushBase))
         DrawPivotMark(image, at.Map(align->brushBase.x, align->brushBase.y), kCrossArm);

@@ -55,8 +55,11 @@ void CMangaView::RedrawRegion(IRedrawTarget* target, int x, int y, int w, int h,
     // with every pointer move, a filter preview with every dialog change.
     if (TileCacheOn() && (floating_->IsActive() || floating_->IsMoving() || filter_->IsActive()))
         gpu_->Clear();
-    if (TileCacheOn())
+    if (TileCacheOn()) {
+        // The tiled path turns tiles through the canvas image.
+        canvasKept_ = false;
         RedrawTiled(target, x, y, w, h, o);
+    }
     else
         RedrawDirect(target, x, y, w, h, o);
 }
@@ -86,6 +89,7 @@ void CMangaView::ClearCache()
     if (TileCacheOn())
         gpu_->Clear();
     vectorImages_.MarkStale();
+    canvasKept_ = false;
 }
 
 void CMangaView::ClearAndRedraw(IRedrawTarget* target)
@@ -117,6 +121,8 @@ void CMangaView::UpdateRectKeepTiles(int x, int y, int w, int h)
         engine_->GetMerged()->Update(x, y, w, h);
     sc_.InvalidateRect(x, y, w, h);
     vectorImages_.MarkStale(NRECT(x, y, w, h));
+    // The kept canvas image shows the document from before the change.
+    canvasKept_ = false;
     // The margin buffer holds the picture from before the change.
     InvalidateMarginBuffer();
 }

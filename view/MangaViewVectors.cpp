@@ -121,6 +121,7 @@ void CMangaView::UpdateVectorImage(int i)
         entry.bounds = NRECT();
         entry.signature = VectorPictureSignature(i);
         entry.stale = false;
+        vectorImages_.NoteChange();
         return;
     }
     NRECT rect;
@@ -146,6 +147,7 @@ void CMangaView::UpdateVectorImage(int i)
     entry.bounds = VectorLayerBounds(*engine_, *layer, VectorLayerFollows(*engine_, i));
     entry.signature = VectorPictureSignature(i);
     entry.stale = false;
+    vectorImages_.NoteChange();
 
     DrawVectorObjects(*layer, entry.image, VectorPictureDraw(i, rect, s, 0, 0));
 }
@@ -178,6 +180,7 @@ bool CMangaView::ShiftVectorImage(int i)
     double s = 1.0;
     if (!VectorPictureRegion(rect, s) || s != entry->scale)
         return false;
+    vectorImages_.NoteChange();
     const int w = std::max(1, TruncToInt(rect.width * s)), h = std::max(1, TruncToInt(rect.height * s));
     // The old picture's pixel (0, 0) at (ox, oy) of the new one; whole
     // pixels, as both places lie on the level's grid.

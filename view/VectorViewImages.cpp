@@ -60,6 +60,7 @@ TVectorViewImage& CVectorViewImages::Get(const CMangaLayer* layer)
         return *entry;
     entries_.push_back(std::make_unique<TVectorViewImage>());
     entries_.back()->layer = layer;
+    ++changes_;
     return *entries_.back();
 }
 
@@ -81,14 +82,16 @@ void CVectorViewImages::MarkStale(const NRECT& r)
 
 void CVectorViewImages::Drop(const CMangaLayer* layer)
 {
-    std::erase_if(entries_, [layer](const std::unique_ptr<TVectorViewImage>& e) { return e->layer == layer; });
+    if (std::erase_if(entries_, [layer](const std::unique_ptr<TVectorViewImage>& e) { return e->layer == layer; }))
+        ++changes_;
 }
 
 void CVectorViewImages::KeepOnly(const std::vector<const CMangaLayer*>& layers)
 {
-    std::erase_if(entries_, [&layers](const std::unique_ptr<TVectorViewImage>& e) {
-        return std::find(layers.begin(), layers.end(), e->layer) == layers.end();
-    });
+    if (std::erase_if(entries_, [&layers](const std::unique_ptr<TVectorViewImage>& e) {
+            return std::find(layers.begin(), layers.end(), e->layer) == layers.end();
+        }))
+        ++changes_;
 }
 
 } // namespace reru

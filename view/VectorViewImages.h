@@ -88,14 +88,24 @@ public:
     void Drop(const CMangaLayer* layer);
     // Keeps only the entries whose layer is in the list.
     void KeepOnly(const std::vector<const CMangaLayer*>& layers);
-    void Clear() { entries_.clear(); }
+    void Clear()
+    {
+        entries_.clear();
+        ++changes_;
+    }
     // Every picture, or those whose objects reach into r, out of date.
     void MarkStale();
     void MarkStale(const NRECT& r);
     int Count() const { return int(entries_.size()); }
+    // Counts every change of what the pictures show: an entry drawn,
+    // moved, added or removed (NoteChange by whoever writes an entry's
+    // pixels or place). Equal counts: the pictures show what they showed.
+    uint64_t Changes() const { return changes_; }
+    void NoteChange() { ++changes_; }
 
 private:
     std::vector<std::unique_ptr<TVectorViewImage>> entries_;
+    uint64_t changes_ = 0;
 };
 
 } // namespace reru

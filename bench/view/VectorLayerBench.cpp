@@ -4,13 +4,17 @@
 // unchanged since the last one), and
 // scrolls by 100 window pixels (alternating right and left) at 100 % and
 // 50 %. "path" 1 is the view as built, composing each vector layer from the
-// view's picture of it; "path" 0 is the same direct path drawing every
-// object again in every render (how the view drew before it kept pictures),
-// so the two can be compared in one process (run with
-// --benchmark_enable_random_interleaving to alternate them). Both must give
-// the same picture bytes, checked before timing. "Time" is the wall time a
-// redraw takes, "CPU" the processor time of all its threads together (the
-// work done, which other programs on a busy machine disturb less).
+// view's picture of it, and showing the canvas image the last whole redraw
+// composed when nothing under it changed since; "path" 0 is the same direct
+// path drawing every object again in every render (how the view drew before
+// it kept pictures), so the two can be compared in one process (run with
+// --benchmark_enable_random_interleaving to alternate them). "anew" 1: the
+// view forgets its kept canvas image before each redraw, as after a change
+// of the document away from the vector layer, so the redraw composes the
+// canvas image from the kept vector picture. All must give the same picture
+// bytes, checked before timing. "Time" is the wall time a redraw takes,
+// "CPU" the processor time of all its threads together (the work done,
+// which other programs on a busy machine disturb less).
 
 #include <benchmark/benchmark.h>
 
@@ -118,10 +122,12 @@ void RedrawDrawingObjects(Window& w, reru::TRedrawOptions& o)
     view.DrawOverlaysAndPresent(&w.target, 0, 0, 0, 0, o, dest);
 }
 
-void RedrawOnce(Window& w, bool pictures, bool scroll)
+void RedrawOnce(Window& w, bool pictures, bool scroll, bool anew = false)
 {
     reru::TRedrawOptions o;
     o.scroll = scroll ? 1 : 0;
+    if (anew)
+        w.view.ForgetKeptCanvas();
     if (pictures)
         w.view.RedrawWith(&w.target, &o);
     else
@@ -137,12 +143,14 @@ bool SamePicture(const reru::CImage32& a, const reru::CImage32& b)
     return true;
 }
 
-// Args: path (0 objects drawn each time, 1 pictures), zoom x 1000, scroll by 100 window pixels.
+// Args: path (0 objects drawn each time, 1 pictures), zoom x 1000, scroll by 100 window pixels,
+// anew (the kept canvas image forgotten before each redraw).
 void BM_VectorLayerRedraw(benchmark::State& state)
 {
     const bool pictures = state.range(0) != 0;
     const double zoom = state.range(1) / 1000.0;
     const bool scroll = state.range(2) != 0;
+    const bool anew = state.range(3) != 0;
     {
         Window a(zoom), b(zoom);
         for (int i = 0; i < 3; ++i) {
@@ -150,7 +158,7 @@ void BM_VectorLayerRedraw(benchmark::State& state)
                 a.view.GetInfo()->ScrollBy(100, 0);
                 b.view.GetInfo()->ScrollBy(100, 0);
             }
-            RedrawOnce(a, true, scroll);
+            RedrawOnce(a, true, scroll, anew);
             RedrawOnce(b, false, scroll);
             if (!SamePicture(a.target.picture, b.target.picture)) {
                 state.SkipWithError("the two paths give different pictures");
@@ -166,18 +174,19 @@ void BM_VectorLayerRedraw(benchmark::State& state)
             w.view.GetInfo()->ScrollBy(dx, 0);
             dx = -dx;
         }
-        RedrawOnce(w, pictures, scroll);
+        RedrawOnce(w, pictures, scroll, anew);
     }
     state.SetItemsProcessed(state.iterations() * 1920 * 1080);
 }
 BENCHMARK(BM_VectorLayerRedraw)
-    ->ArgNames({"path", "zoom", "scroll"})
-    ->Args({0, 500, 0})
-    ->Args({1, 500, 0})
-    ->Args({0, 500, 1})
-    ->Args({1, 500, 1})
-    ->Args({0, 1000, 1})
-    ->Args({1, 1000, 1})
+    ->ArgNames({"path", "zoom", "scroll", "anew"})
+    ->Args({0, 500, 0, 0})
+    ->Args({1, 500, 0, 0})
+    ->Args({1, 500, 0, 1})
+    ->Args({0, 500, 1, 0})
+    ->Args({1, 500, 1, 0})
+    ->Args({0, 1000, 1, 0})
+    ->Args({1, 1000, 1, 0})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
