@@ -83,11 +83,12 @@ void CWorkBlock::Release()
         return;
     void* unmap = map_;
     size_t unmapBytes = mapBytes_;
-    // A block of 2 MB pages or more is kept for the next request (only the
-    // larger of it and the one kept already): its pages are touched, and
-    // touching fresh ones costs more than the work done on them. Its memory
-    // is marked free, so the kernel takes the pages back when it runs short
-    // and a later user finds zeros there instead.
+    // A block of 2 MB or more is kept for the next request (only the larger
+    // of it and the one kept already): its pages are in place, while every
+    // fresh page costs a fault and clearing, which on some machines takes
+    // longer than the blur done in it. Its memory is marked free, so the
+    // kernel takes the pages back when it runs short and a later user finds
+    // zeros there instead.
     if (mapBytes_ >= 2 * kHugePage && SparesServe()) {
         TSpareBlock& spare = Spare();
         const std::lock_guard<std::mutex> hold(spare.lock);
