@@ -8,7 +8,9 @@
 // reach of 19). Ours works on a tiled layer with alpha-weighted colour,
 // vips on a plain four-band picture: a yardstick, not the same arithmetic.
 // Each run starts from a fresh copy of the picture, outside the timing;
-// ours and the peer's runs take turns.
+// ours and the peer's runs take turns. GaussBlurThreadCases sets ours
+// threaded against ours on one thread, with a hash of each result so that
+// a change to the threaded path shows at once if it changed the bytes.
 
 #include <vips/vips.h>
 
@@ -63,7 +65,53 @@ double VipsOnce(const std::vector<uint8_t>& bytes, double minAmpl)
     return ms;
 }
 
+// FNV-1a over the picture's pixels, row by row.
+uint64_t PixelHash(const reru::CImageTile32& img)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) {
+            const uint32_t p = img.GetPixel(x, y);
+            for (int shift = 0; shift < 32; shift += 8) {
+                h ^= (p >> shift) & 0xFF;
+                h *= 1099511628211ull;
+            }
+        }
+    return h;
+}
+
 } // namespace
+
+// Ours threaded against ours on one thread, taking turns: the best and the
+// median of `runs`, the speed-up, and both results' hashes (they must match).
+void GaussBlurThreadCases(int runs)
+{
+    const reru::CImageTile32& source = reru::bench::PaintedLayer32();
+    const bool wasMulti = reru::IsMultiThread();
+    reru::CImageTile32 img;
+    std::vector<double> serial, threaded;
+    uint64_t serialHash = 0, threadedHash = 0;
+    for (int i = 0; i < runs; ++i) {
+        reru::SetMultiThread(false);
+        serial.push_back(OursOnce(source, img));
+        if (i == 0)
+            serialHash = PixelHash(img);
+        reru::SetMultiThread(true);
+        threaded.push_back(OursOnce(source, img));
+        if (i == 0)
+            threadedHash = PixelHash(img);
+    }
+    reru::SetMultiThread(wasMulti);
+    std::sort(serial.begin(), serial.end());
+    std::sort(threaded.begin(), threaded.end());
+    const double median1 = serial[serial.size() / 2], medianN = threaded[threaded.size() / 2];
+    std::printf("%-44s %-22s %10.2f %10.2f %8.2f\n", "Gaussian blur r10, threaded, best", "ours on one thread",
+                threaded.front(), serial.front(), threaded.front() / serial.front());
+    std::printf("%-44s %-22s %10.2f %10.2f %8.2f\n", "Gaussian blur r10, threaded, median", "ours on one thread",
+                medianN, median1, medianN / median1);
+    std::printf("result hash: one thread %016llx, threaded %016llx%s\n", (unsigned long long)serialHash,
+                (unsigned long long)threadedHash, serialHash == threadedHash ? "" : "  DIFFERENT");
+}
 
 // Prints one row per thread count and vips setting: ours, the peer's and
 // ours / peer (below 1 we are faster), best of `runs`.

@@ -7,7 +7,8 @@
 //   bench_peers [--size N] [--runs N] [--cases composite,dabs,pen,kept,gauss] [--narrow 1|2]
 //
 // --cases gradient (not in the default set) draws the gradient tool against pixman's gradients,
-// gradient-threads our threaded drawing against our single thread (GradientPeers.cpp).
+// gradient-threads our threaded drawing against our single thread (GradientPeers.cpp); blur-threads
+// the same for the Gaussian blur r10, with a hash of both results (GaussBlurPeer.cpp).
 //
 // --narrow 1 keeps the composite kernels to their eight-pixel blocks (AVX2 or SSE2), as on a
 // processor without 512-bit vectors; --narrow 2 to the baseline build of them (SSE2), as on one
@@ -66,6 +67,8 @@ void FloodCases(int runs);
 #endif
 // GaussBlurPeer.cpp: the Gaussian blur beside vips_gaussblur, one thread and all.
 void GaussBlurPeerCases(int runs);
+// The same blur threaded against ours on one thread (--cases blur-threads).
+void GaussBlurThreadCases(int runs);
 
 namespace {
 
@@ -554,6 +557,8 @@ int main(int argc, char** argv)
 #endif
     if (wanted("gauss"))
         GaussBlurPeerCases(g_runs);
+    if (listed("blur-threads"))
+        GaussBlurThreadCases(g_runs);
     std::printf("load average at end: %s\n", LoadAverage().c_str());
     vips_shutdown();
     return 0;

@@ -8,6 +8,11 @@
 // 140 MB result took longer to fault in than to compute. With 2 MB pages
 // the same block takes 70 faults instead of 35 000. Where huge pages are
 // not granted the block is plain memory, no slower than the heap's.
+//
+// A block of 2 MB or more given back is kept for the next request it can
+// serve (one at a time, the largest), so that a filter run again (a preview
+// as its settings change) touches no fresh memory at all: its pages are
+// marked free, so the kernel may still take them back when it runs short.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +27,11 @@ public:
     CWorkBlock& operator=(const CWorkBlock&) = delete;
 
     // A block of at least bytes, its contents unspecified (fresh memory
-    // reads as 0); false, with no block, when the request is 0, above the
-    // image allocation limit (ImageAllocLimit) or cannot be met.
+    // reads as 0, a kept one holds what its last user left or zeros);
+    // false, with no block, when the request is 0, above the image
+    // allocation limit (ImageAllocLimit) or cannot be met. While the limit
+    // is lowered no kept block is used, so that refusals show where they
+    // would.
     bool Allocate(uint64_t bytes);
     void Release();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "FilterTestImages.h"
 #include "tests/filters/engine/ReferenceScene.h"
 #include "GaussReference.h"
+#include "filters/engine/WorkBlock.h"
 #include "tests/image/ImageTestSupport.h"
 #include "foundation/MultiThread.h"
 #include "platform/Clock.h"
@@ -185,6 +187,9 @@ struct TBandCase {
     bool inset;  // the work rectangle off the tile grid, inside the image
     bool masked; // through a selection that sits off the canvas origin
     bool kept;
+    // The rows are kept in a block another blur gave back, full of its
+    // bytes: every row the bands rely on must have been written there.
+    bool dirty = false;
 };
 
 const TBandCase kBandCases[] = {
@@ -199,7 +204,17 @@ const TBandCase kBandCases[] = {
     {64, 2600, 2.0, true, false, false},   {5, 6200, 9.0, false, false, false},
     // Too wide a radius for enough bands: separate passes on many threads.
     {2, 1100, 40.0, false, false, false},  {70, 1200, 30.0, true, true, true},
+    // Large enough (2 MB of rows at either depth) for a kept block to serve.
+    {1600, 1400, 10.0, false, false, true, true}, {1500, 1450, 9.0, true, false, false, true},
 };
+
+// Leaves a block of garbage kept for the next blur's rows (WorkBlock.h).
+void LeaveDirtyBlock()
+{
+    CWorkBlock block;
+    ASSERT_TRUE(block.Allocate(uint64_t(64) << 20));
+    std::memset(block.Data(), 0xA5, size_t(block.Size()));
+}
 
 template <class TTile>
 void CheckBands(const TBandCase& c, uint32_t seed)
@@ -231,6 +246,8 @@ void CheckBands(const TBandCase& c, uint32_t seed)
     test::RunSerialAndThreaded(
         original,
         [&](TTile& got) {
+            if (c.dirty)
+                LeaveDirtyBlock();
             if constexpr (is32)
                 return FilterGauss32(info, got, c.radius);
             else
@@ -239,7 +256,8 @@ void CheckBands(const TBandCase& c, uint32_t seed)
         [&](const TTile& got, const char* mode) {
             EXPECT_EQ(FirstDifference(got, want), "") << c.width << " x " << c.height << " radius " << c.radius
                                                       << (c.inset ? " inset" : "") << (c.masked ? " masked" : "")
-                                                      << (c.kept ? " kept" : "") << mode;
+                                                      << (c.kept ? " kept" : "") << (c.dirty ? " dirty" : "")
+                                                      << mode;
         });
     if (c.kept && !c.masked && !c.inset) {
         const typename TTile::Pixel faint = typename TTile::Pixel(is32 ? 0x00123456u : 1u);
@@ -283,6 +301,47 @@ TEST_F(GaussBlur, RowsThatBlurToNothingKeepWhatTheRoundBeforeLeft)
         [&](const CImageTile8& got, const char* mode) { EXPECT_EQ(FirstDifference(got, wantGrey), "") << mode; });
     test::RunSerialAndThreaded(
         colour, [&](CImageTile32& got) { return FilterGauss32(info, got, 9.0); },
+        [&](const CImageTile32& got, const char* mode) { EXPECT_EQ(FirstDifference(got, wantColour), "") << mode; });
+}
+
+// The same on a picture whose rows take a kept block (2 MB or more) that
+// another blur left full of its bytes: the passes that run after the bands
+// must find every row put back as it was, on one thread and on many. Faint
+// lines sit near several cuts between bands.
+TEST_F(GaussBlur, RowsThatBlurToNothingAfterAnotherBlurLeftItsRowBlock)
+{
+    constexpr int kWidth = 1200, kHeight = 1800;
+    CImageTile8 grey;
+    grey.Resize(kWidth, kHeight);
+    CImageTile32 colour;
+    colour.Resize(kWidth, kHeight);
+    for (const int line : {100, 515, 1000, 1530}) {
+        grey.FillRect(0, line, kWidth, 1, 10);
+        grey.FillRect(0, line + 10, kWidth, 200, 255);
+        colour.FillRect(0, line, kWidth, 1, 0x0A808080);
+        colour.FillRect(0, line + 10, kWidth, 200, 0xFF808080);
+    }
+    CFilterInfo info;
+    info.rect = NRECT(0, 0, kWidth, kHeight);
+    CImageTile8 wantGrey;
+    wantGrey.Copy(grey);
+    test::RefGauss(info, wantGrey, 9.0);
+    CImageTile32 wantColour;
+    wantColour.Copy(colour);
+    test::RefGauss(info, wantColour, 9.0);
+    test::RunSerialAndThreaded(
+        grey,
+        [&](CImageTile8& got) {
+            LeaveDirtyBlock();
+            return FilterGauss8(info, got, 9.0);
+        },
+        [&](const CImageTile8& got, const char* mode) { EXPECT_EQ(FirstDifference(got, wantGrey), "") << mode; });
+    test::RunSerialAndThreaded(
+        colour,
+        [&](CImageTile32& got) {
+            LeaveDirtyBlock();
+            return FilterGauss32(info, got, 9.0);
+        },
         [&](const CImageTile32& got, const char* mode) { EXPECT_EQ(FirstDifference(got, wantColour), "") << mode; });
 }
 
