@@ -158,7 +158,7 @@ TV_INLINE T NormalAlphaFull(T d, T s)
         return FromBytes(mean(ByteOf<0>(d), ByteOf<0>(s)), mean(ByteOf<1>(d), ByteOf<1>(s)),
                          mean(ByteOf<2>(d), ByteOf<2>(s)), T(__builtin_convertvector(q * (1.0f / 255.0f), M)));
     }
-    const T r = (sa << 8) - sa;
+    const T r = TimesConstant(sa, 255);
     const T w = (255 - sa) * da - AllOnesWhere(sa == 0);
     const T q = r + w;
     const T c0 = DivExactF(w * ByteOf<0>(d) + r * ByteOf<0>(s), q);

@@ -215,6 +215,19 @@ constexpr bool kProductsInFloats = true;
 constexpr bool kProductsInFloats = false;
 #endif
 
+// a times the constant k by one multiply instruction. Given the constant itself, the compiler
+// writes a product like 255 a as a shift and a subtraction: two instructions where one does, on
+// the vector units whose every instruction counts in the heavier kernels. Hidden from it, the
+// constant stays a multiplier. (Only where 32-bit lanes multiply in one instruction.)
+template <class T>
+TV_INLINE T TimesConstant(T a, uint32_t k)
+{
+    T m = Splat<T>(k);
+    if constexpr (LaneBlock<T> && !kProductsInFloats)
+        __asm__("" : "+v"(m));
+    return a * m;
+}
+
 // Lanes as floats, exactly (each below 2^24).
 template <LaneBlock V>
 TV_INLINE typename TLanesOf<V>::Floats AsFloats(V v)
