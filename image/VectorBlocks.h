@@ -223,8 +223,10 @@ template <class T>
 TV_INLINE T TimesConstant(T a, uint32_t k)
 {
     T m = Splat<T>(k);
+#if defined(__x86_64__) || defined(__i386__)
     if constexpr (LaneBlock<T> && !kProductsInFloats)
-        __asm__("" : "+v"(m));
+        __asm__("" : "+v"(m)); // m in a vector register, its value unknown to the compiler
+#endif
     return a * m;
 }
 
