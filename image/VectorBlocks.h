@@ -230,6 +230,18 @@ TV_INLINE T TimesConstant(T a, uint32_t k)
     return a * m;
 }
 
+// DivBy255 for x <= 65535 as (x * 0x8081) >> 23: one multiply and one shift in place of DivBy255's
+// four instructions, the same quotient at every such x (all are checked). For blocks whose 32-bit
+// lanes multiply in one instruction; the baseline's blocks and single pixels keep DivBy255.
+template <class T>
+TV_INLINE T DivBy255Small(T x)
+{
+    if constexpr (LaneBlock<T> && !kProductsInFloats)
+        return TimesConstant(x, 0x8081u) >> 23;
+    else
+        return DivBy255(x);
+}
+
 // Lanes as floats, exactly (each below 2^24).
 template <LaneBlock V>
 TV_INLINE typename TLanesOf<V>::Floats AsFloats(V v)

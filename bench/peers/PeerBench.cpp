@@ -6,8 +6,8 @@
 //
 //   bench_peers [--size N] [--runs N] [--cases composite,dabs,pen,kept,gauss] [--narrow 1|2]
 //
-// --cases cached (not in the default set) runs normal onto alpha and pixman OVER on 64 rows of
-// 1024 pixels kept in the caches: the compute alone, best of 400 runs.
+// --cases cached (not in the default set) runs normal onto alpha, normal onto an opaque layer and
+// pixman OVER on 64 rows of 1024 pixels kept in the caches: the compute alone, best of 400 runs.
 //
 // --cases gradient (not in the default set) draws the gradient tool against pixman's gradients,
 // gradient-threads our threaded drawing against our single thread (GradientPeers.cpp).
@@ -256,9 +256,9 @@ void CompositeCases(int size)
     }
 }
 
-// The compute alone of normal onto alpha against pixman OVER: 64 rows of 1024 pixels, which the
-// processor's caches keep from run to run, so that memory counts for neither side; best of 400
-// runs (or of --runs, if more), turn about.
+// The compute alone of normal onto alpha, and of normal onto an opaque layer, against pixman OVER:
+// 64 rows of 1024 pixels, which the processor's caches keep from run to run, so that memory counts
+// for neither side; best of 400 runs (or of --runs, if more), turn about.
 void CachedCompositeCases()
 {
     constexpr int kWidth = 1024, kHeight = 64;
@@ -266,16 +266,22 @@ void CachedCompositeCases()
     const int runs = g_runs;
     g_runs = std::max(runs, 400);
     std::vector<uint32_t> dst(count), peerDst(count);
-    for (bool runsOf256 : {false, true}) {
-        const auto src = Layer(1, count, runsOf256);
-        const auto dst0 = Layer(2, count, runsOf256);
-        const auto srcP = Premultiplied(src), dstP = Premultiplied(dst0);
-        const TPixmanPair pixman(kWidth, kHeight, srcP, peerDst);
-        const auto [ours, theirs] = BestOfBoth(OursRows(39, kWidth, kHeight, src, dst0, dst),
-                                               Pixman(PIXMAN_OP_OVER, kWidth, kHeight, pixman, dstP, peerDst));
-        const std::string what =
-            std::string("normal onto alpha (39), in cache, ") + (runsOf256 ? "runs of 256" : "random mix");
-        std::printf("%-44s %-22s %10.4f %10.4f %8.3f\n", what.c_str(), "pixman OVER", ours, theirs, ours / theirs);
+    for (int mode : {39, 6}) {
+        for (bool runsOf256 : {false, true}) {
+            const auto src = Layer(1, count, runsOf256);
+            auto dst0 = Layer(2, count, runsOf256);
+            if (mode == 6)
+                for (uint32_t& px : dst0)
+                    px |= 0xFF000000u;
+            const auto srcP = Premultiplied(src), dstP = Premultiplied(dst0);
+            const TPixmanPair pixman(kWidth, kHeight, srcP, peerDst);
+            const auto [ours, theirs] = BestOfBoth(OursRows(mode, kWidth, kHeight, src, dst0, dst),
+                                                   Pixman(PIXMAN_OP_OVER, kWidth, kHeight, pixman, dstP, peerDst));
+            const std::string what = std::string(mode == 39 ? "normal onto alpha (39)" : "normal onto opaque (6)") +
+                                     ", in cache, " + (runsOf256 ? "runs of 256" : "random mix");
+            std::printf("%-44s %-22s %10.4f %10.4f %8.3f\n", what.c_str(), "pixman OVER", ours, theirs,
+                        ours / theirs);
+        }
     }
     g_runs = runs;
 }
