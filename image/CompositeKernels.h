@@ -98,8 +98,11 @@ struct AddB {};
 // ---------------------------------------------------------------------------
 // Pixels. s is a straight-alpha source pixel, o the opacity (0 .. 255).
 
-// Normal onto an opaque destination at weight k: the destination alpha stays.
-template <class T>
+// Normal onto an opaque destination at weight k: the destination alpha stays. The blocks built
+// for AVX2 or AVX-512 take the 255ths by DivBy255Small unless kByProduct is false: mode 39's rows
+// keep DivBy255 for their blocks over opaque pixels, whose loop also runs the general formula;
+// with the multiplier held there too, random pixels (where such blocks are rare) ran 2 % slower.
+template <bool kByProduct = true, class T>
 TV_INLINE T NormalOpaque(T d, T s, T k)
 {
     if constexpr (LaneBlock<T> && kProductsInFloats) {
@@ -110,6 +113,13 @@ TV_INLINE T NormalOpaque(T d, T s, T k)
         const auto mix = [&](T dc, T sc) {
             return T(__builtin_convertvector((AsFloats(sc) * kf + AsFloats(dc) * (255.0f - kf)) * (1.0f / 255.0f), M));
         };
+        return FromBytes(mix(ByteOf<0>(d), ByteOf<0>(s)), mix(ByteOf<1>(d), ByteOf<1>(s)),
+                         mix(ByteOf<2>(d), ByteOf<2>(s)), ByteOf<3>(d));
+    }
+    if constexpr (LaneBlock<T> && kByProduct) {
+        // The channels by shuffles and one pack, each mix (at most 65025) by DivBy255Small.
+        const T kd = 255 - k;
+        const auto mix = [&](T dc, T sc) { return DivBy255Small(sc * k + dc * kd); };
         return FromBytes(mix(ByteOf<0>(d), ByteOf<0>(s)), mix(ByteOf<1>(d), ByteOf<1>(s)),
                          mix(ByteOf<2>(d), ByteOf<2>(s)), ByteOf<3>(d));
     }
@@ -158,7 +168,7 @@ TV_INLINE T NormalAlphaFull(T d, T s)
         return FromBytes(mean(ByteOf<0>(d), ByteOf<0>(s)), mean(ByteOf<1>(d), ByteOf<1>(s)),
                          mean(ByteOf<2>(d), ByteOf<2>(s)), T(__builtin_convertvector(q * (1.0f / 255.0f), M)));
     }
-    const T r = (sa << 8) - sa;
+    const T r = TimesConstant(sa, 255);
     const T w = (255 - sa) * da - AllOnesWhere(sa == 0);
     const T q = r + w;
     const T c0 = DivExactF(w * ByteOf<0>(d) + r * ByteOf<0>(s), q);
@@ -256,7 +266,7 @@ struct Normal39FullK {
     template <class T>
     static TV_INLINE T Px(T d, T s, uint32_t) { return NormalAlphaFull(d, s); }
     template <class T>
-    static TV_INLINE T PxOntoOpaque(T d, T s, uint32_t) { return NormalOpaque(d, s, s >> 24); }
+    static TV_INLINE T PxOntoOpaque(T d, T s, uint32_t) { return NormalOpaque<false>(d, s, s >> 24); }
     template <class T>
     static TV_INLINE T PxOntoEmpty(T d, T s, uint32_t o) { return OntoEmpty(d, s, o); }
 };
@@ -267,7 +277,10 @@ struct Normal39K {
     template <class T>
     static TV_INLINE T Px(T d, T s, uint32_t o) { return NormalAlpha(d, s, o); }
     template <class T>
-    static TV_INLINE T PxOntoOpaque(T d, T s, uint32_t o) { return NormalOpaque(d, s, DivBy255((s >> 24) * o)); }
+    static TV_INLINE T PxOntoOpaque(T d, T s, uint32_t o)
+    {
+        return NormalOpaque<false>(d, s, DivBy255((s >> 24) * o));
+    }
     template <class T>
     static TV_INLINE T PxOntoEmpty(T d, T s, uint32_t o) { return OntoEmpty(d, s, o); }
 };

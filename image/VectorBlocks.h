@@ -215,6 +215,33 @@ constexpr bool kProductsInFloats = true;
 constexpr bool kProductsInFloats = false;
 #endif
 
+// a times the constant k by one multiply instruction. Given the constant itself, the compiler
+// writes a product like 255 a as a shift and a subtraction: two instructions where one does, on
+// the vector units whose every instruction counts in the heavier kernels. Hidden from it, the
+// constant stays a multiplier. (Only where 32-bit lanes multiply in one instruction.)
+template <class T>
+TV_INLINE T TimesConstant(T a, uint32_t k)
+{
+    T m = Splat<T>(k);
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (LaneBlock<T> && !kProductsInFloats)
+        __asm__("" : "+v"(m)); // m in a vector register, its value unknown to the compiler
+#endif
+    return a * m;
+}
+
+// DivBy255 for x <= 65535 as (x * 0x8081) >> 23: one multiply and one shift in place of DivBy255's
+// four instructions, the same quotient at every such x (all are checked). For blocks whose 32-bit
+// lanes multiply in one instruction; the baseline's blocks and single pixels keep DivBy255.
+template <class T>
+TV_INLINE T DivBy255Small(T x)
+{
+    if constexpr (LaneBlock<T> && !kProductsInFloats)
+        return TimesConstant(x, 0x8081u) >> 23;
+    else
+        return DivBy255(x);
+}
+
 // Lanes as floats, exactly (each below 2^24).
 template <LaneBlock V>
 TV_INLINE typename TLanesOf<V>::Floats AsFloats(V v)

@@ -6,6 +6,9 @@
 //
 //   bench_peers [--size N] [--runs N] [--cases composite,dabs,pen,kept,gauss] [--narrow 1|2]
 //
+// --cases cached (not in the default set) runs normal onto alpha, normal onto an opaque layer and
+// pixman OVER on 64 rows of 1024 pixels kept in the caches: the compute alone, best of 400 runs.
+//
 // --cases gradient (not in the default set) draws the gradient tool against pixman's gradients,
 // gradient-threads our threaded drawing against our single thread (GradientPeers.cpp); blur-threads
 // the same for the Gaussian blur r10, with a hash of both results (GaussBlurPeer.cpp).
@@ -146,16 +149,16 @@ std::pair<double, double> BestOfBoth(const TJob& a, const TJob& b)
     return {bestA, bestB};
 }
 
-TJob OursRows(int mode, int size, const std::vector<uint32_t>& src, const std::vector<uint32_t>& dst0,
+TJob OursRows(int mode, int width, int height, const std::vector<uint32_t>& src, const std::vector<uint32_t>& dst0,
               std::vector<uint32_t>& dst)
 {
     reru::TDrawMode m;
     m.mode = mode;
     m.opacity = 255;
     return {[&dst, &dst0] { dst = dst0; },
-            [m, size, &src, &dst] {
-                for (int y = 0; y < size; ++y)
-                    reru::BltLine32(m, src.data() + size_t(y) * size, 0, dst.data() + size_t(y) * size, 0, size);
+            [m, width, height, &src, &dst] {
+                for (int y = 0; y < height; ++y)
+                    reru::BltLine32(m, src.data() + size_t(y) * width, 0, dst.data() + size_t(y) * width, 0, width);
             }};
 }
 
@@ -163,9 +166,9 @@ TJob OursRows(int mode, int size, const std::vector<uint32_t>& src, const std::v
 struct TPixmanPair {
     pixman_image_t* src;
     pixman_image_t* dst;
-    TPixmanPair(int size, const std::vector<uint32_t>& s, std::vector<uint32_t>& d)
-        : src(pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, const_cast<uint32_t*>(s.data()), size * 4)),
-          dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, d.data(), size * 4))
+    TPixmanPair(int width, int height, const std::vector<uint32_t>& s, std::vector<uint32_t>& d)
+        : src(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, const_cast<uint32_t*>(s.data()), width * 4)),
+          dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, d.data(), width * 4))
     {
     }
     ~TPixmanPair()
@@ -177,12 +180,12 @@ struct TPixmanPair {
     TPixmanPair& operator=(const TPixmanPair&) = delete;
 };
 
-TJob Pixman(pixman_op_t op, int size, const TPixmanPair& images, const std::vector<uint32_t>& dst0,
+TJob Pixman(pixman_op_t op, int width, int height, const TPixmanPair& images, const std::vector<uint32_t>& dst0,
             std::vector<uint32_t>& dst)
 {
     return {[&dst, &dst0] { std::copy(dst0.begin(), dst0.end(), dst.begin()); },
-            [op, size, &images] {
-                pixman_image_composite32(op, images.src, nullptr, images.dst, 0, 0, 0, 0, 0, 0, size, size);
+            [op, width, height, &images] {
+                pixman_image_composite32(op, images.src, nullptr, images.dst, 0, 0, 0, 0, 0, 0, width, height);
             }};
 }
 
@@ -231,7 +234,7 @@ void CompositeCases(int size)
         const auto src = Layer(1, count, runs);
         const auto dst0 = Layer(2, count, runs);
         const auto srcP = Premultiplied(src), dstP = Premultiplied(dst0);
-        const TPixmanPair pixman(size, srcP, peerDst);
+        const TPixmanPair pixman(size, size, srcP, peerDst);
         const std::string mix = runs ? "runs of 256" : "random mix";
         const struct {
             int mode;
@@ -246,14 +249,44 @@ void CompositeCases(int size)
                       "pixman MULTIPLY", "libvips multiply"}};
         for (const auto& m : modes) {
             const std::string what = m.what + mix;
-            const auto [ours, theirs] =
-                BestOfBoth(OursRows(m.mode, size, src, dst0, dst), Pixman(m.op, size, pixman, dstP, peerDst));
+            const auto [ours, theirs] = BestOfBoth(OursRows(m.mode, size, size, src, dst0, dst),
+                                                   Pixman(m.op, size, size, pixman, dstP, peerDst));
             Report(what.c_str(), m.pixmanName, ours, theirs);
             const auto [ours2, vips] =
-                BestOfBoth(OursRows(m.mode, size, src, dst0, dst), Vips(m.blend, size, size, src, dst0));
+                BestOfBoth(OursRows(m.mode, size, size, src, dst0, dst), Vips(m.blend, size, size, src, dst0));
             Report(what.c_str(), m.vipsName, ours2, vips);
         }
     }
+}
+
+// The compute alone of normal onto alpha, and of normal onto an opaque layer, against pixman OVER:
+// 64 rows of 1024 pixels, which the processor's caches keep from run to run, so that memory counts
+// for neither side; best of 400 runs (or of --runs, if more), turn about.
+void CachedCompositeCases()
+{
+    constexpr int kWidth = 1024, kHeight = 64;
+    const size_t count = size_t(kWidth) * kHeight;
+    const int runs = g_runs;
+    g_runs = std::max(runs, 400);
+    std::vector<uint32_t> dst(count), peerDst(count);
+    for (int mode : {39, 6}) {
+        for (bool runsOf256 : {false, true}) {
+            const auto src = Layer(1, count, runsOf256);
+            auto dst0 = Layer(2, count, runsOf256);
+            if (mode == 6)
+                for (uint32_t& px : dst0)
+                    px |= 0xFF000000u;
+            const auto srcP = Premultiplied(src), dstP = Premultiplied(dst0);
+            const TPixmanPair pixman(kWidth, kHeight, srcP, peerDst);
+            const auto [ours, theirs] = BestOfBoth(OursRows(mode, kWidth, kHeight, src, dst0, dst),
+                                                   Pixman(PIXMAN_OP_OVER, kWidth, kHeight, pixman, dstP, peerDst));
+            const std::string what = std::string(mode == 39 ? "normal onto alpha (39)" : "normal onto opaque (6)") +
+                                     ", in cache, " + (runsOf256 ? "runs of 256" : "random mix");
+            std::printf("%-44s %-22s %10.4f %10.4f %8.3f\n", what.c_str(), "pixman OVER", ours, theirs,
+                        ours / theirs);
+        }
+    }
+    g_runs = runs;
 }
 
 // Centre of dab i on a diagonal zig-zag over a square of the given side.
@@ -545,6 +578,8 @@ int main(int argc, char** argv)
     const auto listed = [&cases](const std::string& name) {
         return ("," + cases + ",").find("," + name + ",") != std::string::npos;
     };
+    if (listed("cached"))
+        CachedCompositeCases();
     if (listed("gradient"))
         peers::GradientCases(g_runs);
     if (listed("gradient-threads"))

@@ -189,6 +189,34 @@ TEST(CompositeFast, NormalOntoAlphaAtFullOpacityMatchesForEveryAlphaPairAndColou
     });
 }
 
+TEST(CompositeFast, NormalOntoOpaqueMatchesForEveryWeightAndChannelPair)
+{
+    // Normal onto an opaque destination (mode 6) over every (source alpha, destination channel,
+    // source channel): the fast blocks take each mix's 255ths by a multiply and a shift, the
+    // plain kernel by its shift formula, and the two must agree at every mix. Rows of one source
+    // alpha; pixel i pairs destination channel i % 256 with source channel i / 256 in blue, the
+    // pair swapped in green and both inverted in red. At full opacity the weight is the source
+    // alpha itself, so every weight comes up.
+    ForEachBlockWidth([&] {
+        TDrawMode m;
+        m.mode = 6;
+        m.opacity = 255;
+        std::vector<uint32_t> src(256 * 256), dst0(256 * 256);
+        for (uint32_t sa = 0; sa < 256; ++sa) {
+            for (uint32_t i = 0; i < 256 * 256; ++i) {
+                const uint32_t dc = i & 0xFF, sc = i >> 8;
+                src[i] = sa << 24 | (255 - sc) << 16 | dc << 8 | sc;
+                dst0[i] = 0xFF000000u | (255 - dc) << 16 | sc << 8 | dc;
+            }
+            auto fast = dst0, plain = dst0;
+            BltLine32(m, src.data(), 0, fast.data(), 0, int(fast.size()));
+            BltLine32Plain(m, src.data(), 0, plain.data(), 0, int(plain.size()));
+            for (size_t i = 0; i < fast.size(); ++i)
+                ASSERT_EQ(fast[i], plain[i]) << "source " << std::hex << src[i] << " destination " << dst0[i];
+        }
+    });
+}
+
 TEST(CompositeFast, CoverageRowsMatchThePlainKernels)
 {
     ForEachBlockWidth([&] {
