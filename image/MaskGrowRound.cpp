@@ -1,18 +1,19 @@
 // The disc grow and shrink of MaskGrow.h, at a cost that grows with the
 // radius rather than with the disc's area.
 //
-// Each destination tile is one work item. Its source window (the tile and r
-// pixels around it, 0 outside the image) is read row by row, and every row
-// gets a sparse table: level k holds the extreme over 2^k consecutive
-// pixels. The disc row dy reaches c = trunc(sqrt(r x r - dy x dy)) pixels to
+// Each destination tile is computed on its own, the workers taking the
+// tiles of a job as they come free (TDiscJob below). A tile's source window
+// (the tile and r pixels around it, 0 outside the image) is read row by row,
+// and every row gets a sparse table: level k holds the extreme over 2^k
+// consecutive pixels. The disc row dy reaches c = trunc(sqrt(r x r - dy x dy)) pixels to
 // either side, so its extreme over 2c + 1 pixels is the extreme of two
 // overlapping windows of the largest power of two not above 2c + 1. A
 // destination row then takes 2 (2r + 1) byte extremes per pixel, which the
-// loops below do a vector register at a time. Items read only the source and
-// write only their own tile, so threaded and serial runs give the same bytes,
+// loops below do a vector register at a time. Workers read only the source
+// and write only their own tiles, so threaded and serial runs give the same bytes,
 // and both give the bytes of the sliding-disc kernels (the …Plain forms).
-// From radius 10 on, 1-bit items go by distances instead (MaskGrowDistance.h),
-// runs of neighbouring tiles of one item sharing their window.
+// From radius 10 on, 1-bit tiles go by distances instead (MaskGrowDistance.h),
+// runs of neighbouring tiles sharing their window.
 
 #include <algorithm>
 #include <atomic>
