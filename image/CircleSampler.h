@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -40,8 +41,11 @@ void ReadRow(const TImage& image, int x0, int y, int n, TOut* out)
         typename TImage::Pixel fill;
         const auto* tile = image.GetTileOrFill(x / S, y / S, fill);
         if (!tile) {
-            for (int k = 0; k < count; ++k)
-                out[j + k] = TOut(fill);
+            if constexpr (sizeof(TOut) == 1)
+                std::memset(out + j, int(TOut(fill)), size_t(count));
+            else
+                for (int k = 0; k < count; ++k)
+                    out[j + k] = TOut(fill);
         } else if constexpr (std::is_same_v<TImage, CImageTile1>) {
             const uint8_t* bits = tile->GetLine(0, y & (S - 1));
             for (int k = 0; k < count; ++k) {
@@ -50,8 +54,11 @@ void ReadRow(const TImage& image, int x0, int y, int n, TOut* out)
             }
         } else {
             const uint8_t* row = tile->GetLine(0, y & (S - 1)) + (x & (S - 1));
-            for (int k = 0; k < count; ++k)
-                out[j + k] = TOut(row[k]);
+            if constexpr (sizeof(TOut) == 1)
+                std::memcpy(out + j, row, size_t(count));
+            else
+                for (int k = 0; k < count; ++k)
+                    out[j + k] = TOut(row[k]);
         }
         j += count;
     }

@@ -18,6 +18,7 @@
 #include <limits>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 #include "foundation/Progress.h"
 #include "image/BlendModes.h"
@@ -58,6 +59,24 @@ public:
     ~CImageTile() { ReleaseAll(); }
     CImageTile(const CImageTile&) = delete;
     CImageTile& operator=(const CImageTile&) = delete;
+
+    // Exchanges everything (size, tiles, fill values, row buffers) with
+    // other, no pixel copied: a result built beside the image takes its place
+    // at once.
+    void Swap(CImageTile& other) noexcept
+    {
+        const int width = width_, height = height_, stride = stride_;
+        SetSize(other.width_, other.height_, other.stride_);
+        other.SetSize(width, height, stride);
+        std::swap(sharedLine_, other.sharedLine_);
+        std::swap(workerLines_, other.workerLines_);
+        std::swap(lineCount_, other.lineCount_);
+        std::swap(tiles_, other.tiles_);
+        std::swap(cols_, other.cols_);
+        std::swap(rows_, other.rows_);
+        std::swap(count_, other.count_);
+        std::swap(fills_, other.fills_);
+    }
 
     // Always empties every tile, also when the size stays. A zero width or
     // height gives the empty 0 x 0 image. On failure the image is left at

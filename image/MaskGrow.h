@@ -9,8 +9,9 @@
 // either side.
 //
 // Each call changes the image in place. Work is planned tile by tile, so
-// empty and uniform areas cost next to nothing; every form runs one work item
-// per destination tile on the parallel worker runner and gives the same bytes
+// empty and uniform areas cost next to nothing; every form computes each
+// destination tile on its own on the parallel worker runner (the round forms
+// once the work is worth waking the workers) and gives the same bytes
 // threaded and serial. The round forms cost in proportion to the radius, not
 // to the disc's area (MaskGrowRound.cpp); the 1-bit ones from radius 10 on
 // cost nearly the same at every radius (MaskGrowDistance.h). Progress goes to the callback (or nowhere when it is

@@ -1,20 +1,22 @@
 // The disc grow and shrink of MaskGrow.h, at a cost that grows with the
 // radius rather than with the disc's area.
 //
-// Each destination tile is one work item. Its source window (the tile and r
-// pixels around it, 0 outside the image) is read row by row, and every row
-// gets a sparse table: level k holds the extreme over 2^k consecutive
-// pixels. The disc row dy reaches c = trunc(sqrt(r x r - dy x dy)) pixels to
+// Each destination tile is computed on its own, the workers taking the
+// tiles of a job as they come free (TDiscJob below). A tile's source window
+// (the tile and r pixels around it, 0 outside the image) is read row by row,
+// and every row gets a sparse table: level k holds the extreme over 2^k
+// consecutive pixels. The disc row dy reaches c = trunc(sqrt(r x r - dy x dy)) pixels to
 // either side, so its extreme over 2c + 1 pixels is the extreme of two
 // overlapping windows of the largest power of two not above 2c + 1. A
 // destination row then takes 2 (2r + 1) byte extremes per pixel, which the
-// loops below do a vector register at a time. Items read only the source and
-// write only their own tile, so threaded and serial runs give the same bytes,
+// loops below do a vector register at a time. Workers read only the source
+// and write only their own tiles, so threaded and serial runs give the same bytes,
 // and both give the bytes of the sliding-disc kernels (the …Plain forms).
-// From radius 10 on, 1-bit items go by distances instead (MaskGrowDistance.h),
-// runs of neighbouring tiles of one item sharing their window.
+// From radius 10 on, 1-bit tiles go by distances instead (MaskGrowDistance.h),
+// runs of neighbouring tiles sharing their window.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/MultiThread.h"
 #include "image/CircleSampler.h"
 #include "image/MaskGrow.h"
 #include "image/MaskGrowDistance.h"
@@ -178,13 +181,16 @@ void WriteRow(typename TImage::Image& tile, int ty, const uint8_t* values, int n
 }
 
 // Every pixel of dst's tile (col, row) inside the image becomes the extreme
-// of src over the disc around it, 0 read outside the image.
+// of src over the disc around it, 0 read outside the image. The tile is made
+// here, on the thread that fills it, so that first touching its memory (page
+// faults, slow on some machines) is shared out with the work; false when it
+// cannot be had.
 template <class TImage, bool kMax>
-void DiscTile(const TImage& src, TImage& dst, int col, int row, const TDiscPlan& plan)
+bool DiscTile(const TImage& src, TImage& dst, int col, int row, const TDiscPlan& plan)
 {
-    auto* tile = dst.GetTile(col, row);
+    auto* tile = dst.AllocTile(col, row);
     if (!tile)
-        return;
+        return false;
     const int r = plan.radius;
     const int x0 = col * kTile, y0 = row * kTile;
     const int tw = std::min(kTile, src.Width() - x0), th = std::min(kTile, src.Height() - y0);
@@ -222,20 +228,8 @@ void DiscTile(const TImage& src, TImage& dst, int col, int row, const TDiscPlan&
             AccumulateMin(s.acc.data(), tw, s.a.data(), s.b.data(), 2 * r + 1);
         WriteRow<TImage>(*tile, ty, s.acc.data(), tw);
     }
+    return true;
 }
-
-// A run of destination tiles for one worker: tiles[first .. last) of the
-// job's list, each computed and then compacted (its own tile only, so
-// workers never touch the same entry of the tile table).
-template <class TImage>
-struct TDiscItem {
-    const TImage* source = nullptr;
-    TImage* destination = nullptr;
-    const TDiscPlan* plan = nullptr;
-    const std::pair<int, int>* tiles = nullptr;
-    size_t first = 0;
-    size_t last = 0;
-};
 
 // From this radius on, 1-bit masks go by distances (MaskGrowDistance.h),
 // whose cost per pixel stays the same at every radius; below it the table's
@@ -246,38 +240,92 @@ constexpr int kDistanceRadius = 10;
 // within a few megabytes.
 constexpr int kDistanceRunTiles = 32;
 
-// The item's tiles by distances: runs of neighbouring tiles of one tile row
-// share the window of r columns around them.
-void DistanceTiles(const TDiscItem<CImageTile1>& item, bool grow)
+// The tiles of one job and the runs they are cut into. Every worker takes
+// the next run nobody has taken until none is left, so a worker that drew
+// cheap tiles takes more and the batch ends with its last run, not with the
+// dearest share. The worker that takes a run makes its tiles, computes and
+// compacts them (its own tiles only, so workers never touch the same entry
+// of the tile table): the first touch of new tile memory, page faults that
+// are slow on some machines, is shared out with the work. A tile that cannot
+// be made sets failed.
+template <class TImage>
+struct TDiscJob {
+    const TImage* source = nullptr;
+    TImage* destination = nullptr;
+    const TDiscPlan* plan = nullptr;
+    bool byDistance = false;
+    std::vector<std::pair<int, int>> tiles;
+    std::vector<size_t> runs; // run k is tiles[runs[k] .. runs[k + 1])
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+};
+
+// Runs of neighbouring tiles of one tile row share the window of r columns
+// around them, so the distance runs are as long as they may be while every
+// worker still gets a few; by the table every tile is a run of its own.
+template <class TImage>
+void CutRuns(TDiscJob<TImage>& job, size_t workers)
 {
-    size_t k = item.first;
-    while (k < item.last) {
-        const auto [col, row] = item.tiles[k];
-        size_t end = k + 1;
-        while (end < item.last && item.tiles[end].second == row && item.tiles[end].first == col + int(end - k) &&
-               int(end - k) < kDistanceRunTiles)
-            ++end;
-        DiscDistanceTiles1(*item.source, *item.destination, row, col, col + int(end - k), item.plan->radius, grow);
-        for (; k < end; ++k)
-            item.destination->CompactTile(item.tiles[k].first, item.tiles[k].second);
+    job.runs.clear();
+    job.next.store(0, std::memory_order_relaxed);
+    const size_t n = job.tiles.size();
+    size_t longest = 1;
+    if (job.byDistance) {
+        constexpr size_t kRunsPerWorker = 3;
+        longest = std::clamp<size_t>(n / (workers * kRunsPerWorker), 1, kDistanceRunTiles);
     }
-    TrimDiscDistanceScratch();
+    for (size_t k = 0; k < n;) {
+        job.runs.push_back(k);
+        const auto [col, row] = job.tiles[k];
+        size_t end = k + 1;
+        while (end < n && end - k < longest && job.tiles[end].second == row &&
+               job.tiles[end].first == col + int(end - k))
+            ++end;
+        k = end;
+    }
+    job.runs.push_back(n);
+}
+
+// The run's tiles by distances.
+void DistanceRun(TDiscJob<CImageTile1>& job, size_t first, size_t last, bool grow)
+{
+    bool made = true;
+    for (size_t t = first; t < last; ++t)
+        made = job.destination->AllocTile(job.tiles[t].first, job.tiles[t].second) && made;
+    const auto [col, row] = job.tiles[first];
+    if (made)
+        DiscDistanceTiles1(*job.source, *job.destination, row, col, col + int(last - first), job.plan->radius, grow);
+    else
+        job.failed.store(true, std::memory_order_relaxed);
+    for (size_t t = first; t < last; ++t)
+        job.destination->CompactTile(job.tiles[t].first, job.tiles[t].second);
 }
 
 template <class TImage, bool kMax>
 uint32_t RunDiscItem(TWorkRecord* work)
 {
-    const auto* item = static_cast<const TDiscItem<TImage>*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
-    if constexpr (std::is_same_v<TImage, CImageTile1>) {
-        if (item->plan->radius >= kDistanceRadius) {
-            DistanceTiles(*item, kMax);
-            return 0;
+    auto& job = *static_cast<TDiscJob<TImage>*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
+    const size_t runs = job.runs.size() - 1;
+    for (size_t k = job.next.fetch_add(1, std::memory_order_relaxed); k < runs;
+         k = job.next.fetch_add(1, std::memory_order_relaxed)) {
+        const size_t first = job.runs[k], last = job.runs[k + 1];
+        if constexpr (std::is_same_v<TImage, CImageTile1>) {
+            if (job.byDistance) {
+                DistanceRun(job, first, last, kMax);
+                continue;
+            }
+        }
+        for (size_t t = first; t < last; ++t) {
+            const auto [col, row] = job.tiles[t];
+            if (DiscTile<TImage, kMax>(*job.source, *job.destination, col, row, *job.plan))
+                job.destination->CompactTile(col, row);
+            else
+                job.failed.store(true, std::memory_order_relaxed);
         }
     }
-    for (size_t k = item->first; k < item->last; ++k) {
-        const auto [col, row] = item->tiles[k];
-        DiscTile<TImage, kMax>(*item->source, *item->destination, col, row, *item->plan);
-        item->destination->CompactTile(col, row);
+    if (job.byDistance) {
+        TrimDiscDistanceScratch();
+        return 0;
     }
     // The pool's threads live on: the tables of a large radius (up to some
     // 15 MB a thread) are not kept for the next call.
@@ -330,40 +378,47 @@ bool TileRowProgress(TProgressFunc progress, int row, int height)
     return true;
 }
 
-// Tiles a job gathers before it runs them: enough that every one of a
-// batch's workers gets several, so the batch's wait costs little beside the
-// work, and few enough that a cancel is seen soon.
-constexpr size_t kTilesPerJob = 4 * kParallelBatchSize;
-
-// Runs the gathered tiles as at most one batch of equal runs.
-template <class TImage, bool kMax>
-void RunTiles(const TImage& source, TImage& destination, const TDiscPlan& plan,
-              const std::vector<std::pair<int, int>>& tiles, TProgressFunc progress)
+// Rough cost of one tile on one core in microseconds (measured on 4096 x
+// 4096 masks): by the table some 10 + 3 r, by distances some 15 + r / 20.
+int64_t TileMicroseconds(int r, bool byDistance)
 {
-    if (tiles.empty())
+    return byDistance ? 15 + r / 20 : 10 + 3 * int64_t(r);
+}
+
+// Tiles a job gathers before it runs them: enough that the batch's wake-up
+// and wait cost little beside the work, and few enough that a cancel is seen
+// soon: some 60 ms of work on one core, and never fewer than 48 tiles.
+size_t TilesPerJob(int r, bool byDistance)
+{
+    constexpr int64_t kJobMicroseconds = 60000;
+    constexpr size_t kFewest = 48;
+    return std::max(kFewest, size_t(kJobMicroseconds / TileMicroseconds(r, byDistance)));
+}
+
+// Waking the workers and waiting for the last of them costs some 100 to
+// 200 us on 8 cores (measured): a job worth less on one core runs on the
+// calling thread. Every larger job runs faster threaded, at every radius
+// from 1 to 300 on a 4096 x 4096 mask (bench/README.md).
+constexpr int64_t kThreadedMicroseconds = 400;
+
+// Runs the job's tiles as one batch, on the workers when it pays.
+template <class TImage, bool kMax>
+void RunTiles(TDiscJob<TImage>& job)
+{
+    if (job.tiles.empty())
         return;
-    const size_t runs = std::min(tiles.size(), size_t(kParallelBatchSize));
-    std::vector<TDiscItem<TImage>> items(runs);
-    std::vector<void*> list;
-    for (size_t k = 0; k < runs; ++k) {
-        items[k] = {&source, &destination, &plan, tiles.data(), tiles.size() * k / runs,
-                    tiles.size() * (k + 1) / runs};
-        list.push_back(&items[k]);
-    }
-    // A single run gains nothing from a worker but its wake-up, and below
-    // this radius a tile costs less than waking the workers for it (measured:
-    // r 1 ran slower threaded, r 10 even, r 100 twice as fast).
-    constexpr int kThreadedRadius = 8;
-    // A tile by distances costs a fraction of one by the table, and the same
-    // at every radius but for its window: threads paid only for the largest
-    // radii (measured at load 13 on 8 cores: r 10 and 100 ran 20-50 % slower
-    // threaded, r 300 twice as fast).
-    constexpr int kThreadedDistanceRadius = 200;
-    const bool byDistance = std::is_same_v<TImage, CImageTile1> && plan.radius >= kDistanceRadius;
-    if (runs == 1 || plan.radius < (byDistance ? kThreadedDistanceRadius : kThreadedRadius))
-        RunParallelSerial(&RunDiscItem<TImage, kMax>, list, progress);
+    const bool threaded =
+        IsMultiThread() && int64_t(job.tiles.size()) * TileMicroseconds(job.plan->radius, job.byDistance) >=
+                               kThreadedMicroseconds;
+    const size_t workers = threaded ? size_t(WorkerCount()) : 1;
+    CutRuns(job, workers);
+    const std::vector<void*> list(std::min(workers, job.runs.size() - 1), &job);
+    // The rows report progress once the job is done (RoundDisc); the runner's
+    // own steps within the job would send the bar back and forth.
+    if (list.size() > 1)
+        RunParallelThreaded(&RunDiscItem<TImage, kMax>, list, nullptr);
     else
-        RunParallel(&RunDiscItem<TImage, kMax>, list, progress);
+        RunParallelSerial(&RunDiscItem<TImage, kMax>, list, nullptr);
 }
 
 template <class TImage, bool kMax>
@@ -379,7 +434,12 @@ bool RoundDisc(TImage& image, int r, TProgressFunc progress)
         return false;
     const TDiscPlan plan = MakePlan(r);
     const int reach = MaskReachTiles(r);
-    std::vector<std::pair<int, int>> tiles;
+    TDiscJob<TImage> job;
+    job.source = &image;
+    job.destination = &result;
+    job.plan = &plan;
+    job.byDistance = std::is_same_v<TImage, CImageTile1> && r >= kDistanceRadius;
+    const size_t tilesPerJob = TilesPerJob(r, job.byDistance);
     int reported = 0; // tile rows whose progress went out
     for (int i = 0; i < image.TileCountY(); ++i) {
         for (int j = 0; j < image.TileCountX(); ++j) {
@@ -407,19 +467,20 @@ bool RoundDisc(TImage& image, int r, TProgressFunc progress)
                     continue;
                 }
             }
-            if (!result.AllocTile(j, i))
-                return false;
-            tiles.emplace_back(j, i);
+            job.tiles.emplace_back(j, i);
         }
-        if (tiles.size() < kTilesPerJob && i + 1 < image.TileCountY())
+        if (job.tiles.size() < tilesPerJob && i + 1 < image.TileCountY())
             continue;
-        RunTiles<TImage, kMax>(image, result, plan, tiles, progress);
-        tiles.clear();
+        RunTiles<TImage, kMax>(job);
+        if (job.failed.load(std::memory_order_relaxed))
+            return false;
+        job.tiles.clear();
         for (; reported <= i; ++reported)
             if (!TileRowProgress(progress, reported, image.Height()))
                 return false;
     }
-    return image.Copy(result);
+    image.Swap(result);
+    return true;
 }
 
 } // namespace

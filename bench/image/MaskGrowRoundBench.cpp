@@ -118,9 +118,13 @@ void BM_RoundGrow1(benchmark::State& s) { Alternate(s, Source1(), ExtendMaskRoun
 void BM_RoundShrink1(benchmark::State& s) { Alternate(s, Source1(), ShrinkMaskRoundPlain1, ShrinkMaskRound1, "shrink 1"); }
 
 // Radius, and whether the sliding-disc kernel runs beside (it takes seconds
-// from r 100 on, so the largest radius runs without it).
+// from r 100 on, so the largest radius runs without it; so do the radii in
+// between, there to show the threaded run at every size of work).
 #define ROUND_ARGS                                                                                                   \
-    Args({1, 1})->Args({10, 1})->Args({100, 1})->Args({300, 0})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
+    Args({1, 1})->Args({3, 0})->Args({10, 1})->Args({30, 0})->Args({100, 1})->Args({200, 0})->Args({300, 0})       \
+        ->UseManualTime()                                                                                            \
+        ->Unit(benchmark::kMillisecond)                                                                              \
+        ->Iterations(3)
 
 BENCHMARK(BM_RoundGrow8)->ROUND_ARGS;
 BENCHMARK(BM_RoundShrink8)->ROUND_ARGS;

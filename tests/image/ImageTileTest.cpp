@@ -182,6 +182,42 @@ TEST(ImageTile, TileStatesFollowFillCreateCompactAndDelete)
     EXPECT_EQ(ExistingTiles(img), 0);
 }
 
+// Swapping hands over size, tiles and fills both ways without copying a
+// pixel: each image keeps the other's tile memory, rows and all.
+TEST(ImageTile, SwapExchangesSizesTilesAndFills)
+{
+    CImageTile8 a, b;
+    ASSERT_TRUE(a.Resize(300, 200));
+    ASSERT_TRUE(b.Resize(129, 1));
+    a.SetPixel(299, 199, 77);
+    a.FillTile(0, 0, 12);
+    const CImage8* aTile = a.GetTile(2, 1);
+    ASSERT_NE(aTile, nullptr);
+    b.SetPixel(128, 0, 5);
+    ASSERT_NE(b.LoadLine(0, 0, 129), nullptr);
+    a.Swap(b);
+    EXPECT_EQ(a.Width(), 129);
+    EXPECT_EQ(a.Height(), 1);
+    EXPECT_EQ(a.TileCountX(), 2);
+    EXPECT_EQ(a.TileCountY(), 1);
+    EXPECT_EQ(a.LineBytes(), 256);
+    EXPECT_EQ(a.GetPixel(128, 0), 5);
+    EXPECT_EQ(a.GetPixel(0, 0), 0);
+    EXPECT_EQ(b.Width(), 300);
+    EXPECT_EQ(b.Height(), 200);
+    EXPECT_EQ(b.TileCountX(), 3);
+    EXPECT_EQ(b.LineBytes(), 384);
+    EXPECT_EQ(b.GetTile(2, 1), aTile) << "the tile moves, not a copy";
+    EXPECT_EQ(b.GetPixel(299, 199), 77);
+    EXPECT_EQ(b.GetPixel(5, 5), 12) << "fills move with the tiles";
+    EXPECT_FALSE(b.HasTileImage(0, 0));
+    // Row loops keep working on both.
+    ASSERT_NE(b.LoadLine(0, 199, 300), nullptr);
+    EXPECT_EQ(b.GetLine()[299], 77);
+    ASSERT_NE(a.LoadLine(0, 0, 129), nullptr);
+    EXPECT_EQ(a.GetLine()[128], 5);
+}
+
 // Tiles given up by one image are taken again by the next tiles made, from any image and any
 // thread: a tile taken that way must hold its new fill and nothing of the picture it held before.
 TEST(ImageTile, TilesMadeFromSpareOnesHoldOnlyTheirOwnFill)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "foundation/MultiThread.h"
 #include "image/CircleSampler.h"
 #include "image/Image8.h"
+#include "image/ImageBase.h"
 #include "image/MaskGrow.h"
 #include "image/MaskGrowPasses.h"
 #include "image/RoundGrow.h"
@@ -588,8 +590,9 @@ TEST(MaskGrow, RoundFormsGiveTheBytesOfThePlainKernels)
         {129, 257, {1, 4, 10, 100, 129, 255, 256}},
         {3 * 128 + 77, 2 * 128 + 33, {0, 1, 2, 3, 7, 9, 10, 11, 31, 33, 100, 130}},
         {260, 140, {300, kMaxMaskRadius}},
-        // Wider than the longest run of tiles that one work item takes.
-        {36 * 128 + 50, 131, {10}},
+        // Wider than the longest run of tiles that one work item takes, and
+        // tiles enough that the small radii are worth the workers.
+        {36 * 128 + 50, 131, {1, 9, 10}},
     };
     const EShape shapes[] = {EShape::Random,       EShape::Empty, EShape::Full,     EShape::CornerPixel,
                              EShape::FullWithHole, EShape::Seams, EShape::SeamHoles};
@@ -634,6 +637,35 @@ TEST(MaskGrow, RoundFormsGiveTheBytesOfThePlainKernels)
                 }
 }
 
+// Tiles the result cannot get (the allocation limit lowered below one tile)
+// fail the call and leave the mask as it was, whether the tiles are made on
+// the calling thread or on the workers, by the table or by distances.
+TEST(MaskGrow, RoundFormsWithoutTileMemoryLeaveTheMaskAsItWas)
+{
+    for (int r : {1, 20})
+        for (bool threads : {false, true}) {
+            ThreadSwitch run(threads);
+            CImageTile8 mask8, before8;
+            CImageTile1 mask1, before1;
+            MakeMask(mask8, 10 * 128, 10 * 128, 31);
+            MakeMask(mask1, 10 * 128, 10 * 128, 32);
+            ASSERT_TRUE(before8.Copy(mask8));
+            ASSERT_TRUE(before1.Copy(mask1));
+            SetImageAllocLimit(1000);
+            const bool grown8 = ExtendMaskRound8(mask8, r);
+            const bool shrunk8 = ShrinkMaskRound8(mask8, r);
+            const bool grown1 = ExtendMaskRound1(mask1, r);
+            const bool shrunk1 = ShrinkMaskRound1(mask1, r);
+            SetImageAllocLimit(kImageMaxBytes);
+            EXPECT_FALSE(grown8) << "r " << r << " threads " << threads;
+            EXPECT_FALSE(shrunk8) << "r " << r << " threads " << threads;
+            EXPECT_FALSE(grown1) << "r " << r << " threads " << threads;
+            EXPECT_FALSE(shrunk1) << "r " << r << " threads " << threads;
+            EXPECT_EQ(FirstDifference(mask8, before8), "") << "r " << r << " threads " << threads;
+            EXPECT_EQ(FirstDifference(mask1, before1), "") << "r " << r << " threads " << threads;
+        }
+}
+
 // --- Progress and cancel ---------------------------------------------------------------------
 
 int g_reportsUntilStop = 0;
@@ -660,7 +692,7 @@ TEST(MaskGrow, CancellingARoundOperationLeavesTheMaskAsItWas)
         g_reportsUntilStop = 1000;
         ASSERT_TRUE(op(img, 12, StopAfter));
         const size_t reports = g_percents.size();
-        ASSERT_GT(reports, 30u) << "every 10th of 300 rows reports";
+        ASSERT_EQ(reports, 30u) << "every 10th of 300 rows reports";
         EXPECT_DOUBLE_EQ(g_percents.back(), 290.0 / 300.0 * 100.0);
 
         ASSERT_TRUE(img.Copy(before));
@@ -670,6 +702,69 @@ TEST(MaskGrow, CancellingARoundOperationLeavesTheMaskAsItWas)
         for (int r = 0; r < img.TileCountY(); ++r)
             for (int c = 0; c < img.TileCountX(); ++c)
                 EXPECT_EQ(img.HasTileImage(c, r), before.HasTileImage(c, r)) << c << "," << r;
+    }
+    plat::InstallTickSource(previous);
+}
+
+// A large radius over more tiles than one job takes (the jobs run one after
+// another): a few pixels grow into exact discs holding the largest value that
+// reaches them, and a full mask shrinks into the part at least r inside every
+// edge, less the discs around its holes. The rows report their progress
+// once, rising, job after job.
+TEST(MaskGrow, RoundFormsOverSeveralJobsGiveExactDiscs)
+{
+    constexpr int w = 10 * 128 + 3, h = 7 * 128 + 9, r = 300;
+    struct Spot {
+        int x, y;
+        uint8_t value;
+    };
+    const Spot spots[] = {{0, 0, 40}, {700, 450, 255}, {900, 500, 90}, {w - 1, h - 1, 200}, {128, h - 129, 7}};
+    // The disc around (x, y) holds (sx, sy).
+    const auto inDisc = [](int x, int y, int sx, int sy) {
+        const int dy = std::abs(y - sy);
+        return dy <= r && std::abs(x - sx) <= HalfWidth(r, dy);
+    };
+    uint32_t now = 0;
+    const plat::TickSource previous = plat::InstallTickSource([&now] { return now += 200; });
+    for (bool threads : {false, true}) {
+        ThreadSwitch run(threads);
+        CImageTile8 grow8, shrink8;
+        CImageTile1 grow1, shrink1;
+        ASSERT_TRUE(grow8.Resize(w, h));
+        ASSERT_TRUE(grow1.Resize(w, h));
+        ASSERT_TRUE(shrink8.Resize(w, h));
+        ASSERT_TRUE(shrink1.Resize(w, h));
+        shrink8.Fill(255);
+        shrink1.Fill(1);
+        for (const Spot& s : spots) {
+            grow8.SetPixel(s.x, s.y, s.value);
+            grow1.SetPixel(s.x, s.y, 1);
+            shrink8.SetPixel(s.x, s.y, 0);
+            shrink1.SetPixel(s.x, s.y, 0);
+        }
+        g_percents.clear();
+        g_reportsUntilStop = 1000;
+        ASSERT_TRUE(ExtendMaskRound8(grow8, r, StopAfter));
+        ASSERT_EQ(g_percents.size(), size_t((h + 9) / 10)) << "every 10th row";
+        for (size_t k = 0; k < g_percents.size(); ++k)
+            ASSERT_DOUBLE_EQ(g_percents[k], double(10 * k) / h * 100.0) << k;
+        ASSERT_TRUE(ExtendMaskRound1(grow1, r));
+        ASSERT_TRUE(ShrinkMaskRound8(shrink8, r));
+        ASSERT_TRUE(ShrinkMaskRound1(shrink1, r));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t grown = 0;
+                bool hole = x < r || y < r || x + r >= w || y + r >= h;
+                for (const Spot& s : spots)
+                    if (inDisc(x, y, s.x, s.y)) {
+                        grown = std::max(grown, s.value);
+                        hole = true;
+                    }
+                ASSERT_EQ(grow8.GetPixel(x, y), grown) << x << "," << y << " threads " << threads;
+                ASSERT_EQ(grow1.GetPixel(x, y), grown ? 1 : 0) << x << "," << y << " threads " << threads;
+                ASSERT_EQ(shrink8.GetPixel(x, y), hole ? 0 : 255) << x << "," << y << " threads " << threads;
+                ASSERT_EQ(shrink1.GetPixel(x, y), hole ? 0 : 1) << x << "," << y << " threads " << threads;
+            }
     }
     plat::InstallTickSource(previous);
 }
