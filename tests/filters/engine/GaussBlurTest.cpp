@@ -274,6 +274,36 @@ TEST_F(GaussBlur, BandsOfRowsMatchThePlainReferenceAtEverySize)
     }
 }
 
+// The 8- and 32-bit blurs of the whole pictures against the plain reference,
+// on one thread and on many; before() runs ahead of each blur.
+template <class TBefore>
+void ExpectBothBlursMatchTheReference(const CImageTile8& grey, const CImageTile32& colour, double radius,
+                                      TBefore before)
+{
+    CFilterInfo info;
+    info.rect = NRECT(0, 0, grey.Width(), grey.Height());
+    CImageTile8 wantGrey;
+    wantGrey.Copy(grey);
+    test::RefGauss(info, wantGrey, radius);
+    CImageTile32 wantColour;
+    wantColour.Copy(colour);
+    test::RefGauss(info, wantColour, radius);
+    test::RunSerialAndThreaded(
+        grey,
+        [&](CImageTile8& got) {
+            before();
+            return FilterGauss8(info, got, radius);
+        },
+        [&](const CImageTile8& got, const char* mode) { EXPECT_EQ(FirstDifference(got, wantGrey), "") << mode; });
+    test::RunSerialAndThreaded(
+        colour,
+        [&](CImageTile32& got) {
+            before();
+            return FilterGauss32(info, got, radius);
+        },
+        [&](const CImageTile32& got, const char* mode) { EXPECT_EQ(FirstDifference(got, wantColour), "") << mode; });
+}
+
 TEST_F(GaussBlur, RowsThatBlurToNothingKeepWhatTheRoundBeforeLeft)
 {
     // A faint line (row 100) with paint from row 110 down: the first column
@@ -288,20 +318,7 @@ TEST_F(GaussBlur, RowsThatBlurToNothingKeepWhatTheRoundBeforeLeft)
     colour.Resize(60, 200);
     colour.FillRect(0, 100, 60, 1, 0x0A808080);
     colour.FillRect(0, 110, 60, 90, 0xFF808080);
-    CFilterInfo info;
-    info.rect = NRECT(0, 0, 60, 200);
-    CImageTile8 wantGrey;
-    wantGrey.Copy(grey);
-    test::RefGauss(info, wantGrey, 9.0);
-    CImageTile32 wantColour;
-    wantColour.Copy(colour);
-    test::RefGauss(info, wantColour, 9.0);
-    test::RunSerialAndThreaded(
-        grey, [&](CImageTile8& got) { return FilterGauss8(info, got, 9.0); },
-        [&](const CImageTile8& got, const char* mode) { EXPECT_EQ(FirstDifference(got, wantGrey), "") << mode; });
-    test::RunSerialAndThreaded(
-        colour, [&](CImageTile32& got) { return FilterGauss32(info, got, 9.0); },
-        [&](const CImageTile32& got, const char* mode) { EXPECT_EQ(FirstDifference(got, wantColour), "") << mode; });
+    ExpectBothBlursMatchTheReference(grey, colour, 9.0, [] {});
 }
 
 // The same on a picture whose rows take a kept block (2 MB or more) that
@@ -321,28 +338,7 @@ TEST_F(GaussBlur, RowsThatBlurToNothingAfterAnotherBlurLeftItsRowBlock)
         colour.FillRect(0, line, kWidth, 1, 0x0A808080);
         colour.FillRect(0, line + 10, kWidth, 200, 0xFF808080);
     }
-    CFilterInfo info;
-    info.rect = NRECT(0, 0, kWidth, kHeight);
-    CImageTile8 wantGrey;
-    wantGrey.Copy(grey);
-    test::RefGauss(info, wantGrey, 9.0);
-    CImageTile32 wantColour;
-    wantColour.Copy(colour);
-    test::RefGauss(info, wantColour, 9.0);
-    test::RunSerialAndThreaded(
-        grey,
-        [&](CImageTile8& got) {
-            LeaveDirtyBlock();
-            return FilterGauss8(info, got, 9.0);
-        },
-        [&](const CImageTile8& got, const char* mode) { EXPECT_EQ(FirstDifference(got, wantGrey), "") << mode; });
-    test::RunSerialAndThreaded(
-        colour,
-        [&](CImageTile32& got) {
-            LeaveDirtyBlock();
-            return FilterGauss32(info, got, 9.0);
-        },
-        [&](const CImageTile32& got, const char* mode) { EXPECT_EQ(FirstDifference(got, wantColour), "") << mode; });
+    ExpectBothBlursMatchTheReference(grey, colour, 9.0, LeaveDirtyBlock);
 }
 
 TEST_F(GaussBlur, ColumnsThatBlurToNothingKeepWhatTheyHeld)
