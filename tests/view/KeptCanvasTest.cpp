@@ -19,6 +19,7 @@
 #include "document/MangaVector.h"
 #include "foundation/MultiThread.h"
 #include "tests/view/OverlayTestSupport.h"
+#include "tests/view/VectorObjectSupport.h"
 
 using namespace reru;
 
@@ -48,14 +49,7 @@ struct KeptFixture : vt::OverlayFixture {
         engine.GetLayers().SelectSingle(shapesIndex);
     }
 
-    CMangaVector& Add(uint32_t colour)
-    {
-        int index = 0;
-        CMangaVector& object = *shapes->GetVectors().Add(index);
-        object.GetProp().color = colour;
-        object.GetProp().antiAlias = true;
-        return object;
-    }
+    CMangaVector& Add(uint32_t colour) { return vt::AddObject(*shapes, colour); }
 
     // A square of the mark in the middle of the canvas image, which the
     // middle of the window shows at every zoom and turn.

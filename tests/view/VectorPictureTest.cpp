@@ -14,6 +14,7 @@
 #include "document/MangaLayer.h"
 #include "document/MangaVector.h"
 #include "foundation/MultiThread.h"
+#include "tests/view/VectorObjectSupport.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/MangaViewDraw.h"
 #include "view/VectorViewImages.h"
@@ -44,14 +45,7 @@ struct VectorFixture : vt::ViewFixture {
         engine.GetLayers().SelectSingle(shapesIndex);
     }
 
-    static CMangaVector& Add(CMangaLayer& layer, uint32_t colour)
-    {
-        int index = 0;
-        CMangaVector& object = *layer.GetVectors().Add(index);
-        object.GetProp().color = colour;
-        object.GetProp().antiAlias = true;
-        return object;
-    }
+    static CMangaVector& Add(CMangaLayer& layer, uint32_t colour) { return vt::AddObject(layer, colour); }
 
     // The visible part at the level of the zoom, drawn with the view's
     // pictures and then with the objects themselves.

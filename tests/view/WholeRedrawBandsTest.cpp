@@ -12,6 +12,7 @@
 #include "document/MangaLayer.h"
 #include "document/MangaVector.h"
 #include "foundation/MultiThread.h"
+#include "tests/view/VectorObjectSupport.h"
 #include "tests/view/ViewTestSupport.h"
 
 using namespace reru;
@@ -49,14 +50,7 @@ struct StackFixture : vt::ViewFixture {
         engine.GetLayers().SelectSingle(shapesIndex);
     }
 
-    static CMangaVector& Add(CMangaLayer& layer, uint32_t colour)
-    {
-        int index = 0;
-        CMangaVector& object = *layer.GetVectors().Add(index);
-        object.GetProp().color = colour;
-        object.GetProp().antiAlias = true;
-        return object;
-    }
+    static CMangaVector& Add(CMangaLayer& layer, uint32_t colour) { return vt::AddObject(layer, colour); }
 
     CMangaLayer* shapes = nullptr;
     int shapesIndex = 0;
