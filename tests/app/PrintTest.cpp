@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "app/StretchTile.h"
+#include "project/engine/StretchTile.h"
 #include "platform/Printer.h"
 #include "platform/qt/QtPrinter.h"
 #include "tests/app/CommandFixture.h"
