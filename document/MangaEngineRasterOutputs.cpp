@@ -111,7 +111,8 @@ bool CMangaEngineRaster::FlattenTiles(TTile& image, const TRasterInfo& info, int
     MakePlan(plan, info);
     const int last = LastStrip(image.Height());
     const int workers = std::min(WorkerCount(), int(kParallelBatchSize));
-    if (!IsMultiThread() || last < 1 || workers < 2) {
+    // A folder rendered alone keeps to one thread, as the other strip renders do.
+    if (!IsMultiThread() || last < 1 || workers < 2 || info.onlyId != -1) {
         CImage32 strip;
         if (!strip.Resize(image.Width(), kStripHeight))
             return false;
@@ -127,6 +128,10 @@ bool CMangaEngineRaster::FlattenTiles(TTile& image, const TRasterInfo& info, int
         }
         return true;
     }
+    // What the strips would otherwise make on first use from several
+    // threads at once.
+    if (info.colorManage)
+        engine_->GetCMS()->PrepareTransforms();
     // As many strips at a time as there are workers, each batch reported
     // (and the cancel answer heeded) strip by strip before it runs.
     std::array<CImage32, kParallelBatchSize> strips;

@@ -110,6 +110,14 @@ void GiveSpareTile(TImage* tile)
     delete tile;
 }
 
+template <class TImage>
+size_t SpareTileCount()
+{
+    TSpareTiles<TImage>& spares = Spares<TImage>();
+    const std::lock_guard<std::mutex> hold(spares.lock);
+    return spares.tiles.size();
+}
+
 CSpareTileReserve::CSpareTileReserve(uint64_t bytes)
 {
     TReserves& r = Reserves();
@@ -144,6 +152,11 @@ template void GiveSpareTile<CImage8>(CImage8*);
 template void GiveSpareTile<CImage16>(CImage16*);
 template void GiveSpareTile<CImage32>(CImage32*);
 template void GiveSpareTile<CImage64>(CImage64*);
+template size_t SpareTileCount<CImage1>();
+template size_t SpareTileCount<CImage8>();
+template size_t SpareTileCount<CImage16>();
+template size_t SpareTileCount<CImage32>();
+template size_t SpareTileCount<CImage64>();
 
 template class CImageTile<CImage1, 128, TBpp1, TBpp8>;
 template class CImageTile<CImage8, 128, TBpp8, TBpp8>;

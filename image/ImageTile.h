@@ -43,6 +43,10 @@ TImage* TakeSpareTile();
 template <class TImage>
 void GiveSpareTile(TImage* tile);
 
+// How many given-up tiles of the kind are kept now.
+template <class TImage>
+size_t SpareTileCount();
+
 // While one lives, given-up tiles of each kind are kept up to `bytes` of them (at least the usual
 // number), so that work which frees a large picture and then makes another (the pages of an
 // export, one after another) takes its tiles back instead of allocating and touching fresh

@@ -326,7 +326,7 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
   CProjectPrintJob job(*printer, model_->GetPath());
   // Pages are printed one after another on the export's own thread, while the next is read.
   const reru::TProjectPrintSink sink = [&](const reru::TPrintedPage& page) {
-    return reru::PrintInkPage(job, *page.ink, page.dpi, page.name, settings, position);
+    return reru::PrintProjectPage(job, page, settings, position);
   };
   reru::TProjectExportResult result;
   {

@@ -110,4 +110,12 @@ bool PrintInkPage(plat::Printer& printer, const CImageTile8& ink, int dpi, const
     return printer.EndDoc();
 }
 
+bool PrintProjectPage(plat::Printer& printer, const TPrintedPage& page, const plat::PrinterCaps& settings,
+                      int position)
+{
+    if (!page.blank)
+        return page.ink != nullptr && PrintInkPage(printer, *page.ink, page.dpi, page.name, settings, position);
+    return settings.dpiX > 0 && page.dpi > 0 && printer.BeginDoc(page.name) && printer.EndDoc();
+}
+
 } // namespace reru

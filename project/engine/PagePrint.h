@@ -10,6 +10,7 @@
 #include "image/Image32.h"
 #include "image/ImageTile.h"
 #include "platform/Printer.h"
+#include "project/engine/ProjectExport.h"
 
 namespace reru {
 
@@ -40,5 +41,9 @@ bool IsWhiteRows(const CImage32& picture, int rows);
 // not be begun or ended.
 bool PrintInkPage(plat::Printer& printer, const CImageTile8& ink, int dpi, const std::wstring& title,
                   const plat::PrinterCaps& settings, int position);
+// A page of the project's print: PrintInkPage, or for blank paper an empty page of the job at
+// once, whatever the page's size.
+bool PrintProjectPage(plat::Printer& printer, const TPrintedPage& page, const plat::PrinterCaps& settings,
+                      int position);
 
 } // namespace reru

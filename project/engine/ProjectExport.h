@@ -8,7 +8,7 @@
 // A page without a document is blank paper and is never rendered. The menu commands ask for the
 // folder and the options and fill the records below; the routines ask nothing and show nothing.
 // The progress function (UI thread) is called from the calling thread only; when it answers
-// false the export stops after the pages already handed on.
+// false the export stops once the pages being written or printed are done.
 //
 // Which pages give output: a page whose partner holds it in a spread document gives none (the
 // spread is output under the partner's number); a page without a file gives none unless empty
@@ -96,6 +96,8 @@ struct TPrintedPage {
     int dpi = 0;
     int number = 0;
     std::wstring name;           // the page document's path; empty for blank paper
+    // No ink anywhere on the page (blank paper): nothing to draw.
+    bool blank = false;
 };
 // Prints one page; false when it failed. Pages come one at a time and in page order, on a thread
 // of the export's own, while the next page is read.
@@ -114,7 +116,8 @@ struct TProjectExportResult {
     bool refused = false;
     int tooLarge = 0;
     int largestSide = 0;
-    // The progress function answered false; the pages handed on before were still output.
+    // The progress function answered false: the pages being written or printed then were
+    // finished, no other page was output.
     bool cancelled = false;
     bool Succeeded() const { return !refused && !cancelled && unreadable.empty() && failed.empty(); }
 };

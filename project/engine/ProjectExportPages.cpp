@@ -1,6 +1,7 @@
 // Names, loading, sizes, flattening and the page loop of the project exports.
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -241,13 +242,17 @@ TProjectExportResult ForEachOutputPage(const CMangaProjectView& project, const T
             break;
         }
         const int number = project.GetBegin() + i;
-        std::unique_ptr<CMangaEngine> page = NewExportDocument();
-        if (!page || !LoadOutputPage(project, i, *page, options, step.screens)) {
-            result.unreadable.push_back(number);
-            continue;
+        std::unique_ptr<CPageOutput> output;
+        if (!project.GetPage(i)->HasFile() && step.blank) {
+            output = step.blank(i, number);
+        } else {
+            std::unique_ptr<CMangaEngine> page = NewExportDocument();
+            if (!page || !LoadOutputPage(project, i, *page, options, step.screens)) {
+                result.unreadable.push_back(number);
+                continue;
+            }
+            output = step.make(i, number, page, options);
         }
-        std::unique_ptr<CPageOutput> output = step.make(i, number, page, options);
-        page.reset();
         if (watch.Cancelled()) {
             result.cancelled = true;
             break;
@@ -348,7 +353,37 @@ bool Flatten(CMangaEngine& page, const TRasterInfo& info, TTile& out, TProgressF
     return FlattenRows(page, info, out, page.GetHeight(), progress);
 }
 
+template <class TTile>
+bool Blank(const CMangaProjectView& project, const std::function<TRasterInfo(const CMangaEngine&)>& info, TTile& out)
+{
+    constexpr int kSide = CMangaEngineRaster::kStripHeight;
+    std::unique_ptr<CMangaEngine> paper = NewExportDocument();
+    TTile sample;
+    if (!paper || !paper->NewDocument(kSide, kSide, CMangaLayer::k1bpp) || !sample.Resize(kSide, kSide))
+        return false;
+    paper->SetDpi(project.GetDpi());
+    if (!FlattenRows(*paper, info(*paper), sample, kSide, nullptr))
+        return false;
+    typename TTile::Pixel value{};
+    if (!IsUniform(sample, value) || !out.Resize(project.GetWidthPixel(), project.GetHeightPixel()))
+        return false;
+    out.Fill(value);
+    return true;
+}
+
 } // namespace
+
+bool BlankPaper(const CMangaProjectView& project, const std::function<TRasterInfo(const CMangaEngine&)>& info,
+                CImageTile8& out)
+{
+    return Blank(project, info, out);
+}
+
+bool BlankPaper(const CMangaProjectView& project, const std::function<TRasterInfo(const CMangaEngine&)>& info,
+                CImageTile32& out)
+{
+    return Blank(project, info, out);
+}
 
 bool IsUniformPicture(const CImageTile8& picture, uint8_t& value) { return IsUniform(picture, value); }
 bool IsUniformPicture(const CImageTile32& picture, uint32_t& value) { return IsUniform(picture, value); }

@@ -15,21 +15,22 @@ namespace {
 // The flattened page handed to the print routine.
 class CPrintOutput : public CPageOutput {
 public:
-    CPrintOutput(const TProjectPrintSink& sink, std::unique_ptr<CImageTile8> ink, int dpi, int number,
-                 std::wstring name)
+    CPrintOutput(const TProjectPrintSink& sink, std::shared_ptr<const CImageTile8> ink, int dpi, int number,
+                 std::wstring name, bool blank)
         : sink_(sink), ink_(std::move(ink))
     {
         page_.ink = ink_.get();
         page_.dpi = dpi;
         page_.number = number;
         page_.name = std::move(name);
+        page_.blank = blank;
     }
     uint64_t Bytes() const override { return ink_->MemorySize(); }
     bool Run() override { return sink_ && sink_(page_); }
 
 private:
     const TProjectPrintSink& sink_;
-    std::unique_ptr<CImageTile8> ink_;
+    std::shared_ptr<const CImageTile8> ink_;
     TPrintedPage page_;
 };
 
@@ -46,12 +47,29 @@ TProjectExportResult PrintProject(const CMangaProjectView& project, const TProje
         if (project.GetNombre())
             PlaceExportNombre(project, index, *page, o);
         const TRasterInfo info = PageRasterInfo(*page, print.monoColor, print.ignoreHalftone);
-        auto flat = std::make_unique<CImageTile8>();
+        auto flat = std::make_shared<CImageTile8>();
         if (!FlattenPage(*page, info, *flat, o.progress, blank))
             return nullptr;
         const int dpi = page->GetDpi();
         page.reset();
-        return std::make_unique<CPrintOutput>(sink, std::move(flat), dpi, number, project.GetPagePath(index));
+        return std::make_unique<CPrintOutput>(sink, std::move(flat), dpi, number, project.GetPagePath(index), false);
+    };
+    // Blank paper is made once and printed for every page without a document.
+    std::shared_ptr<const CImageTile8> paper;
+    bool paperIsWhite = false;
+    step.blank = [&](int, int number) -> std::unique_ptr<CPageOutput> {
+        if (!paper) {
+            auto made = std::make_shared<CImageTile8>();
+            const auto info = [&print](const CMangaEngine& doc) {
+                return PageRasterInfo(doc, print.monoColor, print.ignoreHalftone);
+            };
+            if (!BlankPaper(project, info, *made))
+                return nullptr;
+            uint8_t ink = 0;
+            paperIsWhite = IsUniformPicture(*made, ink) && ink == 0;
+            paper = std::move(made);
+        }
+        return std::make_unique<CPrintOutput>(sink, paper, project.GetDpi(), number, std::wstring(), paperIsWhite);
     };
     return ForEachOutputPage(project, options, 0, project.GetPageCount() - 1, step, EOutputOrder::kPageOrder);
 }

@@ -36,6 +36,9 @@ struct TExportPageStep {
     std::function<std::unique_ptr<CPageOutput>(int index, int number, std::unique_ptr<CMangaEngine>& page,
                                                const TProjectExportOptions& options)>
         make;
+    // A page without a document, which is blank paper of the project's size: made without reading
+    // or rendering a page (null: read and made as the others).
+    std::function<std::unique_ptr<CPageOutput>(int index, int number)> blank;
 };
 
 enum class EOutputOrder {
@@ -92,6 +95,15 @@ bool FlattenPage(CMangaEngine& page, const TRasterInfo& info, CImageTile8& out, 
                  bool blank = false);
 bool FlattenPage(CMangaEngine& page, const TRasterInfo& info, CImageTile32& out, TProgressFunc progress,
                  bool blank = false);
+
+// The flattened picture of a page without a document: blank paper of the project's size, every
+// pixel the value a blank document of the project's flattens to with the options `info` makes
+// from it (a small one is flattened: paper is paper whatever its size). False when the picture
+// cannot be had.
+bool BlankPaper(const CMangaProjectView& project, const std::function<TRasterInfo(const CMangaEngine&)>& info,
+                CImageTile8& out);
+bool BlankPaper(const CMangaProjectView& project, const std::function<TRasterInfo(const CMangaEngine&)>& info,
+                CImageTile32& out);
 
 // True, with the value, when every tile of the picture is a fill of one value (no pixels).
 bool IsUniformPicture(const CImageTile8& picture, uint8_t& value);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -155,11 +156,11 @@ TWebSizes ExportSizes(const CMangaProjectView& project, const TProjectExportOpti
     return sizes;
 }
 
-// A flattened page on its way to its file: cut, fitted and written on the output's thread.
+// A flattened page on its way to its file: fitted and written on the output's thread.
 template <class TTile>
 class CWebOutput : public CPageOutput {
 public:
-    CWebOutput(std::unique_ptr<TTile> image, std::wstring target, const TProjectWebOptions& web, int fitWidth,
+    CWebOutput(std::shared_ptr<const TTile> image, std::wstring target, const TProjectWebOptions& web, int fitWidth,
                int fitHeight, int width, int height, typename TTile::Pixel background)
         : image_(std::move(image)), target_(std::move(target)), web_(web), fitWidth_(fitWidth),
           fitHeight_(fitHeight), width_(width), height_(height), background_(background)
@@ -187,7 +188,7 @@ public:
     }
 
 private:
-    std::unique_ptr<TTile> image_;
+    std::shared_ptr<const TTile> image_;
     std::wstring target_;
     TProjectWebOptions web_;
     int fitWidth_, fitHeight_;
@@ -195,28 +196,20 @@ private:
     typename TTile::Pixel background_;
 };
 
-// Flattens and cuts one page and hands the fitting and writing on; `page` is released as soon as
-// it is flattened.
+// The output of a flattened page of pageWidth x pageHeight at dpi: cut to its guide's frame when
+// it has one and cutting is on, then handed on to be fitted into the export's size and written.
+// `background` fills what the page does not cover.
 template <class TTile>
-std::unique_ptr<CPageOutput> WebPage(std::unique_ptr<CMangaEngine>& page, const CMangaPage& record,
-                                     const TRasterInfo& info, const TProjectWebOptions& web, const TWebSizes& sizes,
-                                     const std::wstring& target, TProgressFunc progress)
+std::unique_ptr<CPageOutput> WebOutput(std::shared_ptr<const TTile> image, const CMangaPage& record, int pageWidth,
+                                       int pageHeight, int dpi, typename TTile::Pixel background,
+                                       const TProjectWebOptions& web, const TWebSizes& sizes,
+                                       const std::wstring& target)
 {
-    const int dpi = page->GetDpi();
-    const int pageWidth = page->GetWidth();
-    const int pageHeight = page->GetHeight();
-    auto image = std::make_unique<TTile>();
-    if (!FlattenPage(*page, info, *image, progress, !record.HasFile()))
-        return nullptr;
-    page.reset();
-
     int width = 0, height = 0, factor = 1;
     bool cut = false;
     PagePicture(record, web, pageWidth, pageHeight, dpi, width, height, factor, cut);
-    // Ink 0 is white paper; colour pages lie on their background.
-    const typename TTile::Pixel background = TTile::kIs8 ? 0 : typename TTile::Pixel(info.background);
     if (cut) {
-        auto framed = std::make_unique<TTile>();
+        auto framed = std::make_shared<TTile>();
         if (!framed->Resize(width, height))
             return nullptr;
         if constexpr (!TTile::kIs8)
@@ -243,6 +236,46 @@ std::unique_ptr<CPageOutput> WebPage(std::unique_ptr<CMangaEngine>& page, const 
                                                outHeight, background);
 }
 
+// Flattens one page and hands it on; `page` is released as soon as it is flattened.
+template <class TTile>
+std::unique_ptr<CPageOutput> WebPage(std::unique_ptr<CMangaEngine>& page, const CMangaPage& record,
+                                     const TRasterInfo& info, const TProjectWebOptions& web, const TWebSizes& sizes,
+                                     const std::wstring& target, TProgressFunc progress)
+{
+    const int dpi = page->GetDpi();
+    const int pageWidth = page->GetWidth();
+    const int pageHeight = page->GetHeight();
+    auto image = std::make_shared<TTile>();
+    if (!FlattenPage(*page, info, *image, progress))
+        return nullptr;
+    page.reset();
+    // Ink 0 is white paper; colour pages lie on their background.
+    const typename TTile::Pixel background = TTile::kIs8 ? 0 : typename TTile::Pixel(info.background);
+    return WebOutput<TTile>(std::move(image), record, pageWidth, pageHeight, dpi, background, web, sizes, target);
+}
+
+// Blank paper: made once for the export and shared by every page without a document.
+template <class TTile>
+std::unique_ptr<CPageOutput> BlankWebPage(std::shared_ptr<const TTile>& paper, const CMangaProjectView& project,
+                                          const CMangaPage& record,
+                                          const std::function<TRasterInfo(const CMangaEngine&)>& info,
+                                          const TProjectWebOptions& web, const TWebSizes& sizes,
+                                          const std::wstring& target)
+{
+    if (!paper) {
+        auto made = std::make_shared<TTile>();
+        if (!BlankPaper(project, info, *made))
+            return nullptr;
+        paper = std::move(made);
+    }
+    typename TTile::Pixel value{};
+    IsUniformPicture(*paper, value);
+    // White ink, or the paper's own colour.
+    const typename TTile::Pixel background = TTile::kIs8 ? 0 : value;
+    return WebOutput<TTile>(paper, record, paper->Width(), paper->Height(), project.GetDpi(), background, web, sizes,
+                            target);
+}
+
 } // namespace
 
 TProjectExportResult ExportProjectWeb(const CMangaProjectView& project, const TProjectExportOptions& options,
@@ -252,6 +285,14 @@ TProjectExportResult ExportProjectWeb(const CMangaProjectView& project, const TP
     NumberRangeToIndices(project, options, first, last);
     const std::wstring extension = web.jpeg ? L".jpg" : L".png";
     const TWebSizes sizes = ExportSizes(project, options, web, first, last);
+    const auto rasterInfo = [&web](const CMangaEngine& page) {
+        TRasterInfo info = PageRasterInfo(page, web.monoColor, web.ignoreHalftone);
+        // Web pictures have no transparency: a transparent page shows as white paper, not as the
+        // black its empty pixels would write.
+        if (info.background == 0)
+            info.background = 0xFFFFFFFFu;
+        return info;
+    };
     TExportPageStep step;
     step.screens = !web.ignoreHalftone;
     step.make = [&](int index, int number, std::unique_ptr<CMangaEngine>& page,
@@ -259,15 +300,20 @@ TProjectExportResult ExportProjectWeb(const CMangaProjectView& project, const TP
         const std::wstring target = ExportFilePath(o.folder, number, o.fourDigits, extension);
         if (project.GetNombre() && web.nombre)
             PlaceExportNombre(project, index, *page, o);
-        TRasterInfo info = PageRasterInfo(*page, web.monoColor, web.ignoreHalftone);
-        // Web pictures have no transparency: a transparent page shows as white paper, not as the
-        // black its empty pixels would write.
-        if (info.background == 0)
-            info.background = 0xFFFFFFFFu;
+        const TRasterInfo info = rasterInfo(*page);
         const CMangaPage& record = *project.GetPage(index);
         if (web.grey8)
             return WebPage<CImageTile8>(page, record, info, web, sizes, target, o.progress);
         return WebPage<CImageTile32>(page, record, info, web, sizes, target, o.progress);
+    };
+    std::shared_ptr<const CImageTile8> paper8;
+    std::shared_ptr<const CImageTile32> paper32;
+    step.blank = [&](int index, int number) -> std::unique_ptr<CPageOutput> {
+        const std::wstring target = ExportFilePath(options.folder, number, options.fourDigits, extension);
+        const CMangaPage& record = *project.GetPage(index);
+        if (web.grey8)
+            return BlankWebPage<CImageTile8>(paper8, project, record, rasterInfo, web, sizes, target);
+        return BlankWebPage<CImageTile32>(paper32, project, record, rasterInfo, web, sizes, target);
     };
     return ForEachOutputPage(project, options, first, last, step, EOutputOrder::kAnyOrder);
 }

@@ -417,6 +417,51 @@ TEST_F(ProjectExportTest, ACutIsCentredOnThePageInGreyAndColourPngAndJpeg)
     }
 }
 
+// Every single page of one web export has the size of the first in the range: pages cut to their
+// guide, blank paper and a page of another shape alike. A 10 x 14 cm guide is 283 x 396 pixels at
+// 72 dpi, 365 x 512 in a 512 box; the 300 x 400 page fits into that as 365 x 486, 13 rows down.
+TEST_F(ProjectExportTest, EveryPageOfAWebExportHasOneSize)
+{
+    project_.SetPageCount(4);
+    SavePage(0, "a.tvp", {.width = 320, .height = 450});
+    SavePage(2, "c.tvp", {.width = 300, .height = 400, .inkX = 0, .inkY = 0, .inkSize = 400});
+    SavePage(3, "d.tvp", {.width = 320, .height = 450});
+    for (int i : {0, 3}) {
+        project_.GetPage(i)->hasGuide = true;
+        project_.GetPage(i)->guide.outerWidth = 10;
+        project_.GetPage(i)->guide.outerHeight = 14;
+    }
+    options_.includeEmpty = true;
+    options_.firstNumber = 1;
+    options_.lastNumber = 4;
+    TProjectWebOptions web;
+    web.boxWidth = 512;
+    web.boxHeight = 512;
+    web.cut = true;
+    ASSERT_TRUE(ExportProjectWeb(project_, options_, web).Succeeded());
+    for (const char* name : {"001.png", "002.png", "003.png", "004.png"}) {
+        const CImage32 picture = ReadPicture(name);
+        EXPECT_EQ(picture.Width(), 365) << name;
+        EXPECT_EQ(picture.Height(), 512) << name;
+    }
+    const CImage32 blank = ReadPicture("002.png");
+    for (int y = 0; y < 512; y += 9)
+        for (int x = 0; x < 365; x += 9)
+            ASSERT_EQ(blank.GetPixel(x, y), 0xFFFFFFFFu) << x << "," << y;
+    const CImage32 other = ReadPicture("003.png");
+    for (const int x : {0, 180, 364}) {
+        EXPECT_EQ(other.GetPixel(x, 12), 0xFFFFFFFFu) << x;
+        EXPECT_EQ(other.GetPixel(x, 13), 0xFF000000u) << x;
+        EXPECT_EQ(other.GetPixel(x, 498), 0xFF000000u) << x;
+        EXPECT_EQ(other.GetPixel(x, 499), 0xFFFFFFFFu) << x;
+    }
+    // A page of the export's shape is written as it is written alone.
+    const auto inExport = exptest::ReadAll(dir_.P("out/004.png").string());
+    options_.firstNumber = 4;
+    ASSERT_TRUE(ExportProjectWeb(project_, options_, web).Succeeded());
+    EXPECT_EQ(exptest::ReadAll(dir_.P("out/004.png").string()), inExport);
+}
+
 TEST_F(ProjectExportTest, UnreadablePagesAreSkippedAndTheOthersStillOutput)
 {
     project_.SetPageCount(5);
