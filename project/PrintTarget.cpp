@@ -14,7 +14,7 @@ EPrintTarget ObtainPrintTarget(const std::wstring& folder, const std::wstring& n
   dialog.InitialDir = folder;
   dialog.FileName = name.empty() ? std::wstring() : name + L".pdf";
   dialog.DefaultExt = L"pdf";
-  dialog.Filter = L"PDF (*.pdf)|*.pdf";
+  dialog.Filter = L"PDF|*.pdf";
   dialog.Options = ofOverwritePrompt;
   if (!dialog.Execute() || dialog.FileName.empty()) return EPrintTarget::kCancelled;
   scope = std::make_unique<plat::FilePrinterScope>(dialog.FileName, dpi, width, height);

@@ -9,6 +9,9 @@
 // --cases cached (not in the default set) runs normal onto alpha, normal onto an opaque layer and
 // pixman OVER on 64 rows of 1024 pixels kept in the caches: the compute alone, best of 400 runs.
 //
+// --cases page-png (not in the default set) fits the flattened comic page into the web export's
+// boxes and writes it as PNG, ours against libvips (PagePngPeer.cpp).
+//
 // --cases gradient (not in the default set) draws the gradient tool against pixman's gradients,
 // gradient-threads our threaded drawing against our single thread (GradientPeers.cpp); blur-threads
 // the same for the Gaussian blur r10, with a hash of both results (GaussBlurPeer.cpp).
@@ -72,6 +75,8 @@ void FloodCases(int runs);
 void GaussBlurPeerCases(int runs);
 // The same blur threaded against ours on one thread (--cases blur-threads).
 void GaussBlurThreadCases(int runs);
+// PagePngPeer.cpp: the web export's fitting and PNG writing beside libvips (--cases page-png).
+void PagePngPeerCases(int runs);
 
 namespace {
 
@@ -594,6 +599,8 @@ int main(int argc, char** argv)
         GaussBlurPeerCases(g_runs);
     if (listed("blur-threads"))
         GaussBlurThreadCases(g_runs);
+    if (listed("page-png"))
+        PagePngPeerCases(g_runs);
     std::printf("load average at end: %s\n", LoadAverage().c_str());
     vips_shutdown();
     return 0;

@@ -1,11 +1,15 @@
 // Exporting an 8-page comic project whose pages are the nine-layer 4299 x 6071 page of
-// bench/fileformats (two 1-bit inks, three screened 8-bit tones, four colour layers), each page
-// read from its .tvp file: web PNG in 8-bit grey fitted into boxes of 1000 and 5000 pixels, and
-// merged 8-bit PSD files. Counters: seconds per page and the peak resident memory of the run
-// above what the process held before it (the high-water mark is reset first), in MB.
+// bench/fileformats (two 1-bit inks, three screened 8-bit tones, four colour layers at 350 dpi),
+// each page read from its .tvp file, with the options their dialogs open with: web PNG in 8-bit
+// grey fitted into boxes of 1000 and 5000 pixels, merged 8-bit PSD files, and a print into a PDF
+// file at the page's own resolution. Counters: seconds per page and the peak resident memory of
+// the run above what the process held before it (the high-water mark is reset first), in MB.
+// BM_ComicPageSteps takes one page of the web export apart.
 //
 //   taskset -c 0-7 build/bench/project/bench_project --benchmark_filter=BM_ComicExport
 //   taskset -c 3 build/bench/project/bench_project --benchmark_filter=BM_ComicExport
+//
+// TV_BENCH_PAGE_DIR=folder keeps the page file there between runs.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +21,8 @@
 #include <chrono>
 #include <sys/resource.h>
 
+#include <QGuiApplication>
+
 #include "bench/fileformats/ComicPageDocument.h"
 #include "document/MangaBench.h"
 #include "fileformats/export/PngWriter.h"
@@ -24,7 +30,10 @@
 #include "foundation/TextConvert.h"
 #include "image/RectGeometry.h"
 #include "image/Resample.h"
+#include "platform/Printer.h"
+#include "platform/qt/QtPrinter.h"
 #include "project/engine/MangaProjectView.h"
+#include "project/engine/PagePrint.h"
 #include "project/engine/ProjectExport.h"
 #include "project/engine/ProjectExportSteps.h"
 
@@ -33,6 +42,7 @@ namespace {
 using namespace reru;
 
 constexpr int kPages = 8;
+constexpr int kDpi = 350;
 
 // The folder of the page file and the outputs: TV_BENCH_PAGE_DIR when set (the page is painted
 // and saved there once and kept, so that repeated runs and profiles skip the painting), else a
@@ -77,7 +87,48 @@ void MakeProject(CMangaProjectView& project, const PageFolder& folder) {
   for (int i = 0; i < kPages; ++i) project.GetPage(i)->filename = L"page.tvp";
 }
 
-// 0 web PNG box 1000, 1 web PNG box 5000, 2 PSD.
+// One print job of the pages into a PDF file: the first page begins it, every later one starts
+// a new page of it, as the project window's print command does.
+class CPdfJob : public plat::Printer {
+ public:
+  explicit CPdfJob(std::unique_ptr<plat::Printer> pdf) : pdf_(std::move(pdf)) {}
+  ~CPdfJob() override { Finish(); }
+  plat::PrinterCaps Caps() const override { return pdf_->Caps(); }
+  int Copies() const override { return 1; }
+  void SetCopies(int) override {}
+  void SetGreyscale(bool grey) override { pdf_->SetGreyscale(grey); }
+  bool BeginDoc(const std::wstring& title) override {
+    if (open_) return pdf_->NewPage();
+    return open_ = pdf_->BeginDoc(title);
+  }
+  void Draw(int x, int y, const std::uint32_t* pixels, int width, int height, int stride) override {
+    pdf_->Draw(x, y, pixels, width, height, stride);
+  }
+  bool EndDoc() override { return open_; }
+  bool Finish() {
+    if (!open_) return true;
+    open_ = false;
+    return pdf_->EndDoc();
+  }
+
+ private:
+  std::unique_ptr<plat::Printer> pdf_;
+  bool open_ = false;
+};
+
+// The printers need the toolkit's application object.
+void EnsureApplication() {
+  static std::unique_ptr<QGuiApplication> application = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_project";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+  }();
+}
+
+// 0 web PNG box 1000, 1 web PNG box 5000, 2 PSD, 3 print into a PDF file at the page's own
+// resolution; each with the options their dialogs open with.
 void BM_ComicExport(benchmark::State& state) {
   const PageFolder& folder = PageFolder::Get();
   CMangaProjectView project;
@@ -87,6 +138,7 @@ void BM_ComicExport(benchmark::State& state) {
   options.firstNumber = 1;
   options.lastNumber = kPages;
   const int kind = int(state.range(0));
+  if (kind == 3) EnsureApplication();
   double peak = 0;
   for (auto _ : state) {
     const double before = StatusMegabytes("VmRSS:");
@@ -95,9 +147,19 @@ void BM_ComicExport(benchmark::State& state) {
     if (kind <= 1) {
       TProjectWebOptions web;
       web.boxWidth = web.boxHeight = kind == 0 ? 1000 : 5000;
+      web.ignoreHalftone = true;
+      web.monoColor = true;
       result = ExportProjectWeb(project, options, web);
-    } else {
+    } else if (kind == 2) {
       result = ExportProjectPsd(project, options, {});
+    } else {
+      CPdfJob job(plat::MakePdfPrinter(folder.W("out/print.pdf"), kDpi, tvbench::kWidth, tvbench::kHeight));
+      job.SetGreyscale(true);
+      const plat::PrinterCaps caps = job.Caps();
+      result = PrintProject(project, options, {}, [&](const TPrintedPage& page) {
+        return PrintProjectPage(job, page, caps, 0);
+      });
+      if (!job.Finish()) state.SkipWithError("print job failed");
     }
     peak = StatusMegabytes("VmHWM:") - before;
     if (!result.Succeeded() || result.written != kPages) state.SkipWithError("export failed");
@@ -106,7 +168,7 @@ void BM_ComicExport(benchmark::State& state) {
       benchmark::Counter(double(kPages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["peak_MB"] = peak;
 }
-BENCHMARK(BM_ComicExport)->Arg(0)->Arg(1)->Arg(2)->ArgName("kind")->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ComicExport)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgName("kind")->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
