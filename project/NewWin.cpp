@@ -222,6 +222,7 @@ void TFormNew::FormCreate(TObject*) {
 }
 
 void TFormNew::FormShow(TObject*) {
+  chosenTemplate.clear();
   if (firstShow) {
     firstShow = false;
     profiles = OfferedProfiles();
@@ -438,8 +439,9 @@ void TFormNew::BitBtnOkClick(TObject*) {
         return;
       }
     }
-  } else if (!HasTemplateSelection()) {
-    return;
+  } else {
+    if (!HasTemplateSelection()) return;
+    ChooseSelectedTemplate();
   }
   SetModalResult(mrOk);
 }

@@ -32,6 +32,20 @@ bool ParseEdgePixel(const std::wstring& text, int& pixels) {
   return true;
 }
 
+// The outline width as OK reads it: a decimal number, its whole part taken, within what a
+// project file keeps.
+bool ParseEdgePixelTruncated(const std::wstring& text, int& pixels) {
+  std::string number;
+  if (!NumberText(text, number) || number.empty()) return false;
+  double value = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return false;
+  const double whole = std::trunc(value);
+  if (whole < 0 || whole > reru::kMaxNombreEdgePixel) return false;
+  pixels = static_cast<int>(whole);
+  return true;
+}
+
 }  // namespace
 
 bool ParseNombreSize(const std::wstring& text, double& size) {
@@ -136,7 +150,11 @@ void TFormProjectExport::UpdateEnabled() {
   }
 }
 
-void TFormProjectExport::ApplyToProject() {
+void TFormProjectExport::ApplyToProject() { Store(ParseEdgePixel); }
+
+void TFormProjectExport::ApplyOnOk() { Store(ParseEdgePixelTruncated); }
+
+void TFormProjectExport::Store(bool (*parseEdge)(const std::wstring&, int&)) {
   if (project == nullptr) return;
   reru::CMangaNombreInfo& info = project->nombreInfo;
   info.nombreFont = ComboBoxFont->Text();
@@ -150,7 +168,7 @@ void TFormProjectExport::ApplyToProject() {
   if (ParseNombreSize(ComboBoxPt->Text(), size)) {
     info.nombreSize = size;
     int edge = 0;
-    if (ParseEdgePixel(ComboBoxEdge->Text(), edge)) info.nombreEdgePixel = edge;
+    if (parseEdge(ComboBoxEdge->Text(), edge)) info.nombreEdgePixel = edge;
   }
   if (FormProject != nullptr) {
     if (TForm* window = FormProject->FindCurrentPageWindow()) FormProject->RefreshNombre(*window);

@@ -82,7 +82,11 @@ void TFormProjectWeb::FormCreate(TObject*) {
   if (config->GetBool(kSection, "ExportSquare", square)) CheckBoxAspect->SetChecked(square);
 }
 
-void TFormProjectWeb::FormActivate(TObject*) { ComboBoxWidth->SetFocus(); }
+// The width is what the user most often changes: typing replaces it.
+void TFormProjectWeb::FormActivate(TObject*) {
+  ComboBoxWidth->SetFocus();
+  ComboBoxWidth->SelectAll();
+}
 
 namespace {
 

@@ -23,6 +23,10 @@
 #include "project/ProjectWebWin.h"
 #include "tests/project/ProjectWindowFixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+
 namespace projecttest {
 namespace {
 
@@ -353,6 +357,29 @@ TEST_F(ProjectWebDialog, DesignState) {
   EXPECT_EQ(web_->ComboBoxBpp->Item(0), L"32bpp (Color)");
   EXPECT_EQ(web_->ComboBoxBpp->Item(1), L"8bpp (Grayscale)");
   EXPECT_EQ(web_->ComboBoxFormat->Item(1), L"JPEG");
+}
+
+// Activating the dialog gives the width box the keyboard with its whole text selected, so a width
+// typed at once replaces the one shown (and the square box's height follows it).
+TEST_F(ProjectWebDialog, TypingAtActivationReplacesTheWidth) {
+  web_->Show();
+  QWidget* window = web_->Window();
+  window->activateWindow();
+  for (int i = 0; i < 100 && !web_->Active(); ++i) Pump(10);
+  ASSERT_TRUE(web_->Active());
+  EXPECT_EQ(web_->ComboBoxWidth->SelectedText(), L"512");
+  for (const char digit : std::string("1000")) {
+    const QString text(QChar::fromLatin1(digit));
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QWidget* target = window->focusWidget();
+      ASSERT_NE(target, nullptr);
+      QKeyEvent key(type, Qt::Key_0 + (digit - '0'), Qt::NoModifier, text);
+      QApplication::sendEvent(target, &key);
+    }
+  }
+  EXPECT_EQ(web_->ComboBoxWidth->Text(), L"1000");
+  EXPECT_EQ(web_->ComboBoxHeight->Text(), L"1000");
+  web_->Hide();
 }
 
 TEST_F(ProjectWebDialog, SidesAreLimitedAndFollowEachOtherWhenSquare) {

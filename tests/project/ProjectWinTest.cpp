@@ -525,6 +525,41 @@ TEST_F(ProjectWindow, AcceptedNumberSettingsAreWrittenAndSizesAFileCannotKeepAre
   EXPECT_EQ(value, 10.5);
 }
 
+// While the dialog is open an outline width is taken only as a whole number; OK takes the whole
+// part of a decimal one ("3.7" gives 3) and writes it to the file, and still keeps the width for
+// a text that is no number or beyond what a file keeps.
+TEST_F(ProjectWindow, OkTakesTheWholePartOfADecimalOutlineWidth) {
+  struct Case {
+    const wchar_t* typed;
+    int stored;
+  };
+  const Case cases[] = {{L"3.7", 3}, {L" 8.99 ", 8}, {L"0.5", 0}, {L"12", 12}, {L"abc", 5}, {L"1000.5", 1000},
+                        {L"1001", 5},  {L"-1.5", 5}, {L"inf", 5}};
+  for (const Case& c : cases) {
+    MakeProject(2);
+    Model().nombreInfo.nombreEdgePixel = 5;
+    ASSERT_TRUE(Model().Save());
+    Answer([&](TForm&) {
+      numbers_->CheckBoxEdge->SetChecked(true);
+      numbers_->ComboBoxEdge->SetText(c.typed);
+      std::uint16_t key = 0;
+      numbers_->ComboBoxEdgeKeyUp(numbers_->ComboBoxEdge, key, {});
+      // Typed, a decimal width is no whole number yet: the setting stays.
+      if (std::wstring(c.typed).find(L'.') != std::wstring::npos) {
+        EXPECT_EQ(Model().nombreInfo.nombreEdgePixel, 5);
+      }
+      return mrOk;
+    });
+    window_->ManageNombreItemClick(nullptr);
+    EXPECT_EQ(Model().nombreInfo.nombreEdgePixel, c.stored) << reru::WideToUtf8(c.typed);
+    bool missing = false;
+    reru::CMangaProjectView reread;
+    ASSERT_TRUE(reread.Load(W(ProjectPath()), missing));
+    EXPECT_EQ(reread.nombreInfo.nombreEdgePixel, c.stored) << reru::WideToUtf8(c.typed);
+    EXPECT_TRUE(reread.nombreInfo.nombreEdgeEnabled);
+  }
+}
+
 // --- Project settings, closing -------------------------------------------------------------------
 
 TEST_F(ProjectWindow, ProjectSettingsKeepThePagesAndRefreshOpenPages) {
