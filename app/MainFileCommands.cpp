@@ -188,7 +188,7 @@ void TMainForm::ActionFileSerialExecute(TObject*) {
     image.Resize(document.GetWidth(), document.GetHeight());
     document.GetRaster()->RenderLayer(image, *layer);
     if (!document.IsTransBG()) image.ApplyOp(4, document.BgColor());
-    if (!reru::WritePngLayer(paths[i], image, true, nullptr)) {
+    if (!reru::WritePngLayer(paths[i], image, true, document.GetDpi(), nullptr)) {
       // A frame that could not be written ends the export and says where.
       reru::MsgBox(this, MessageTextU(kMsgSaveFailed) + L"\n\n" + paths[i], kIconWarning, kButtonsOk);
       return;

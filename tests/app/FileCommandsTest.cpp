@@ -21,6 +21,10 @@
 #include "tests/app/CommandFixture.h"
 #include "tests/foundation/TempFolder.h"
 
+// After the brush headers, which use the word "slots".
+#include <QImage>
+#include <QString>
+
 namespace {
 
 using reru::CMangaLayer;
@@ -66,11 +70,14 @@ TEST_F(FileCommandsTest, TheFramesAreWrittenAsNumberedPngsAllOrNone) {
   document.GetLayer(42)->GetTile32().SetPixel(3, 4, 0xFF0000FFu);
   document.SetCheckerBG(false);
   document.BgColor() = 0xFFFFFF00u;
+  document.SetDpi(350);
 
   tvtest::TempFolder folder;
   PickFolder(folder.P());
   Run(L"ActionFileSerial");
   EXPECT_TRUE(messages_.empty());
+  // The frames keep the document's resolution.
+  EXPECT_EQ(QImage(QString::fromStdString(folder.P("042.png").string())).dotsPerMeterX(), 13780);
   for (const char* name : {"000.png", "042.png", "099.png", "100.png", "149.png"})
     EXPECT_TRUE(std::filesystem::exists(folder.P(name))) << name;
   EXPECT_FALSE(std::filesystem::exists(folder.P("150.png")));
