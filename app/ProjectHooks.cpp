@@ -30,6 +30,10 @@ bool ICommandServices::CreateProject(const std::wstring& path) {
   return FormProject->CreateProject(*FormNewProject, path);
 }
 
+std::wstring ICommandServices::ProjectPath() {
+  return FormProject != nullptr ? FormProject->Model().GetPath() : std::wstring();
+}
+
 void ISaveServices::ProjectPageSaved(const std::wstring& path) {
   if (FormProject != nullptr) FormProject->RefreshPageThumbnail(path);
 }
