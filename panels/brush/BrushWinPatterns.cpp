@@ -394,8 +394,11 @@ bool TFormBrush::AddPattern(const reru::CImage32& picture, const std::wstring& s
 }
 
 bool TFormBrush::AddPatternPicture(const reru::CImage32& picture, const std::wstring& name) {
-  return AddPatternEntry(picture, name,
-                         [&](const std::wstring& destination) { return WritePng(destination, picture, nullptr); });
+  return AddPatternEntry(picture, name, [&](const std::wstring& destination) {
+    // A page's picture takes seconds to compress.
+    reru::CWaitCursorScope wait;
+    return WritePng(destination, picture, nullptr);
+  });
 }
 
 bool TFormBrush::AddPatternEntry(const reru::CImage32& picture, const std::wstring& name,
