@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/DebugLog.h"
+#include "platform/forms/Types.h"
 
 class TMDIChild;
 namespace reru {
@@ -86,6 +87,9 @@ class IChildFiles {
   // The project window is showing; the path is a page of its project (both false without it).
   virtual bool ProjectShown();
   virtual bool ProjectContainsPage(const std::wstring& path);
+  // The project window's frame in the frame's workspace, where document windows are placed;
+  // empty while it is hidden (or missing). It stays on top of the document windows.
+  virtual TRect ProjectWindowArea();
 };
 
 // The editing commands the window's menus and panels run.

@@ -595,7 +595,9 @@ TEST_F(OpenFileTest, TheDialogOpensEveryChosenFileAndKeepsTheIndexOnlyWhenTheLas
   EXPECT_TRUE(seen.Options & ofAllowMultiSelect);
   EXPECT_FALSE(seen.Save);
   ASSERT_EQ(seen.Filters.size(), 9u);
-  EXPECT_EQ(seen.Filters[0].Patterns.size(), 11u);
+  // The entry the dialog starts on offers projects too.
+  EXPECT_EQ(seen.Filters[0].Patterns.size(), 12u);
+  EXPECT_EQ(seen.Filters[0].Patterns.back(), L"*.tvps");
   EXPECT_EQ(seen.Filters[3].Description, L"tovrin+Project (*.tvps)");
   EXPECT_TRUE(static_cast<bool>(seen.Preview));
 

@@ -17,6 +17,7 @@
 #include "i18n/messages/MessageTables.h"
 #include "panels/tools/PSDOptionWin.h"
 #include "panels/tools/RasterizeOptionWin.h"
+#include "platform/AppDataFolder.h"
 #include "platform/FolderPicker.h"
 #include "platform/Printer.h"
 #include "project/PrintOutWin.h"
@@ -57,6 +58,7 @@ class ProjectExportCommands : public ProjectWindow {
     fs::create_directories(out_);
     plat::SetFolderPicker([this](const plat::FolderRequest& request, fs::path& chosen) {
       folderTitles_.push_back(request.title);
+      folderStarts_.push_back(request.start);
       if (!pickFolder_) return false;
       chosen = out_;
       return true;
@@ -105,6 +107,7 @@ class ProjectExportCommands : public ProjectWindow {
   fs::path out_;
   bool pickFolder_ = true;
   std::vector<std::wstring> folderTitles_;
+  std::vector<fs::path> folderStarts_;
 };
 
 TEST_F(ProjectExportCommands, MenuItemsOfTheExportsAreConnected) {
@@ -170,6 +173,35 @@ TEST_F(ProjectExportCommands, NothingIsWrittenWithoutFolderOrAfterCancel) {
   window_->ManageExportPSDItemClick(nullptr);
   EXPECT_EQ(shown_.size(), 1u);
   EXPECT_TRUE(OutFiles().empty());
+}
+
+// The exports' folder picker opens in the folder chosen last, else in the project's folder, else
+// in the user's own folders; never in the process's working folder.
+TEST_F(ProjectExportCommands, TheFolderPickerOpensInTheLastExportFolderElseTheProjectsFolder) {
+  pickFolder_ = false;
+  window_->ManageExportPSDItemClick(nullptr);
+  ASSERT_EQ(folderStarts_.size(), 1u);
+  EXPECT_EQ(folderStarts_.back(), root_);
+  // A cancelled picker leaves nothing to remember.
+  window_->ManageExportWebItemClick(nullptr);
+  EXPECT_EQ(folderStarts_.back(), root_);
+  // A folder chosen is where both exports start next, even when the export was then cancelled.
+  pickFolder_ = true;
+  Answer([](TForm&) { return TModalResult(mrCancel); });
+  window_->ManageExportPSDItemClick(nullptr);
+  pickFolder_ = false;
+  window_->ManageExportWebItemClick(nullptr);
+  EXPECT_EQ(folderStarts_.back(), out_);
+  window_->ManageExportPSDItemClick(nullptr);
+  EXPECT_EQ(folderStarts_.back(), out_);
+  // Once it has gone, the project's folder again; with that gone too, the user's own folders.
+  fs::remove_all(out_);
+  window_->ManageExportPSDItemClick(nullptr);
+  EXPECT_EQ(folderStarts_.back(), root_);
+  Model().SetPath(W(root_ / "gone" / "comic.tvps"));
+  window_->ManageExportPSDItemClick(nullptr);
+  EXPECT_EQ(folderStarts_.back(), plat::DialogStartFolder({}));
+  EXPECT_NE(folderStarts_.back(), fs::current_path());
 }
 
 TEST_F(ProjectExportCommands, OverwriteQuestionSeesPaddedNamesOutsideTheRange) {

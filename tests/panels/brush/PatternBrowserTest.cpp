@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "document/MangaLayer.h"
+#include "fileformats/native/TvpDocument.h"
 #include "foundation/TextConvert.h"
 #include "panels/brush/MoveItemWin.h"
 #include "panels/brush/NameWin.h"
@@ -368,6 +370,62 @@ TEST_F(PatternFolder, TheActiveDocumentIsAddedAsSavedOnDisk) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], L"Unsupported file format.\n\n" + native.wstring());
   EXPECT_EQ(Names().size(), 5u);
+}
+
+// A document saved in the program's own format (every page of a comic project is one) gives its
+// merged picture as it is on disk, kept in the folder as a PNG file named after the document.
+TEST_F(PatternFolder, ADocumentOfTheProgramsOwnFormatGivesItsMergedPicture) {
+  PatternMode();
+  bw::Document& document = OpenDocument();
+  reru::CMangaEngine& engine = document.engine;
+  ASSERT_TRUE(engine.NewDocument(40, 30, reru::CMangaLayer::k32bpp));
+  engine.GetLayer(0)->GetTile32().SetPixel(3, 4, 0xFFFF0000u);
+  int index = 0;
+  reru::CMangaLayer* ink = engine.AddLayer1(index, false);
+  ASSERT_NE(ink, nullptr);
+  ink->GetTile1().SetPixel(10, 12, 1);
+  fs::create_directories(Folder() / "outside");
+  const fs::path page = Folder() / "outside" / "page01.tvp";
+  ASSERT_TRUE(reru::SaveTvp(engine, page.wstring(), reru::CTVRSaveOption()));
+  // What is in memory now is not what the pattern takes.
+  engine.GetLayer(0)->GetTile32().SetPixel(3, 4, 0xFF0000FFu);
+  engine.SetName(page.wstring());
+
+  brush_->PatternAddDocumentItemClick(nullptr);
+  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(Names().back(), L"page01.png");
+  EXPECT_EQ(brush_->SelectedPattern(), static_cast<int>(Names().size()) - 1);
+  EXPECT_EQ(brush_->patterns.back().Path, host_->folder + L"pattern/A/page01.png");
+  EXPECT_FALSE(fs::exists(Root() / "A" / "page01.tvp"));
+  const QImage stored(QString::fromStdString((Root() / "A" / "page01.png").string()));
+  ASSERT_EQ(stored.width(), 40);
+  ASSERT_EQ(stored.height(), 30);
+  EXPECT_EQ(stored.pixel(3, 4), 0xFFFF0000u);
+  EXPECT_EQ(qAlpha(stored.pixel(10, 12)), 255);
+  EXPECT_EQ(qGray(stored.pixel(10, 12)), 0);
+  EXPECT_EQ(qAlpha(stored.pixel(20, 20)), 0);
+  EXPECT_TRUE(fs::exists(Root() / "A" / "thumb" / "page01_png.png"));
+  EXPECT_TRUE(fs::exists(Root() / "A" / "loop" / "page01_png.png"));
+  EXPECT_EQ(brush_->patterns.back().LoopImage.GetPixel(3, 4), 0xFFFF0000u);
+  // It stays after the folder is read again.
+  brush_->ReloadPatternFolder();
+  const std::vector<std::wstring> reloaded = Names();
+  EXPECT_NE(std::find(reloaded.begin(), reloaded.end(), L"page01.png"), reloaded.end());
+
+  // Twice: the name is taken.
+  const std::size_t count = Names().size();
+  brush_->PatternAddDocumentItemClick(nullptr);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], L"Because the file name is duplicated, it can not be added\n\npage01.png");
+  EXPECT_EQ(Names().size(), count);
+  // A file that is neither a picture nor a document: the message, nothing added.
+  const fs::path notes = Folder() / "outside" / "notes.txt";
+  pt::WriteBytes(notes, "notes");
+  engine.SetName(notes.wstring());
+  brush_->PatternAddDocumentItemClick(nullptr);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], L"Unsupported file format.\n\n" + notes.wstring());
+  EXPECT_EQ(Names().size(), count);
 }
 
 // --- Deleting, renaming, moving ------------------------------------------------------------------------
