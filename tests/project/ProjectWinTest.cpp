@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -252,7 +256,8 @@ TEST_F(ProjectWindow, ANewPageIsLinkedOnlyOnceItsDocumentIsSaved) {
   host_->saves = false;
   Answer([&](TForm&) {
     pageAdd_->PageControl->SetActivePageIndex(0);
-    return mrOk;
+    pageAdd_->BitBtnOk->Click();
+    return pageAdd_->ModalResult();
   });
   window_->OpenOrCreatePage(2);
   EXPECT_FALSE(Page(2).HasFile());
@@ -260,7 +265,8 @@ TEST_F(ProjectWindow, ANewPageIsLinkedOnlyOnceItsDocumentIsSaved) {
   host_->saves = true;
   Answer([&](TForm&) {
     pageAdd_->PageControl->SetActivePageIndex(0);
-    return mrOk;
+    pageAdd_->BitBtnOk->Click();
+    return pageAdd_->ModalResult();
   });
   window_->OpenOrCreatePage(2);
   EXPECT_EQ(Page(2).filename, L"0003.tvp");
@@ -274,6 +280,110 @@ TEST_F(ProjectWindow, ANewPageIsLinkedOnlyOnceItsDocumentIsSaved) {
   reru::CMangaProjectView reread;
   ASSERT_TRUE(reread.Load(W(ProjectPath()), missing));
   EXPECT_EQ(reread.GetPage(2)->filename, L"0003.tvp");
+}
+
+// What the page-add dialog showed when OK was pressed is what the page gets. The dialog's first
+// activation of a showing clears both lists and puts the project's paper back, and the window
+// system may deliver it only after OK (late events on a busy machine). Here that activation is
+// held back and delivered right after the click, before the project window reads the choice.
+// A chosen document that goes away between OK and its use is told, not passed over.
+TEST_F(ProjectWindow, ThePageChosenAtOkIsTakenThoughTheDialogIsActivatedAfterIt) {
+  MakeProject(5);
+  const std::string before = ReadBytes(ProjectPath());
+  fs::create_directories(root_ / "template");
+  for (const fs::path& path : {root_ / "template" / "a.tvp", root_ / "template" / "b.tvp", root_ / "0010.tvp",
+                               root_ / "0011.tvp"}) {
+    reru::CMangaEngine document(nullptr, nullptr);
+    ASSERT_TRUE(document.NewDocument(300, 200, 2));
+    ASSERT_TRUE(reru::SaveTvp(document, W(path), {}));
+  }
+  auto select = [](TFormPageAdd& d, TListBox* list, const std::wstring& name) {
+    for (int i = 0; i < list->Count(); ++i)
+      if (list->Item(i) == name) list->SetItemIndex(i);
+    ASSERT_GE(list->ItemIndex(), 0) << reru::WideToUtf8(name);
+    if (list == d.ListBox) {
+      d.ListBoxClick(list);
+    } else {
+      d.ListBoxTemplateClick(list);
+    }
+  };
+  // Shows the dialog, lets `choose` act, presses OK, then lets the late activation in; `afterOk`
+  // runs last, before the project window goes on.
+  auto create = [&](int index, std::function<void(TFormPageAdd&)> choose, std::function<void()> afterOk) {
+    Model().SetCurrentIndex(index);
+    Answer([&, choose, afterOk](TForm&) {
+      TFormPageAdd& d = *pageAdd_;
+      d.SetModalResult(mrNone);
+      d.FormShow(&d);
+      choose(d);
+      d.BitBtnOk->Click();
+      EXPECT_EQ(d.ModalResult(), mrOk);
+      QEvent activate(QEvent::WindowActivate);
+      QApplication::sendEvent(d.Window(), &activate);
+      // It did reach the dialog: no selection, the project's paper.
+      EXPECT_EQ(d.ListBox->ItemIndex(), -1);
+      EXPECT_EQ(d.ListBoxTemplate->ItemIndex(), -1);
+      EXPECT_TRUE(d.CheckBoxProject->Checked());
+      if (afterOk) afterOk();
+      return d.ModalResult();
+    });
+    host_->calls.clear();
+    messages_.clear();
+    window_->OpenOrCreatePage(index);
+  };
+  const std::wstring folder = W(root_) + L"/";
+
+  create(0, [&](TFormPageAdd& d) {
+    d.PageControl->SetActivePageIndex(1);
+    select(d, d.ListBoxTemplate, L"b.tvp");
+  }, {});
+  EXPECT_EQ(host_->calls, (std::vector<std::wstring>{L"open " + folder + L"template/b.tvp", L"save " + folder + L"0001.tvp",
+                                                     L"redraw " + folder + L"0001.tvp"}));
+  EXPECT_EQ(Page(0).filename, L"0001.tvp");
+
+  create(1, [&](TFormPageAdd& d) {
+    d.PageControl->SetActivePageIndex(2);
+    select(d, d.ListBox, L"0011.tvp");
+  }, {});
+  EXPECT_EQ(Page(1).filename, L"0011.tvp");
+  EXPECT_EQ(Page(1).pixelWidth, 300);
+
+  // A paper of this page's own, which the activation would have replaced by the project's.
+  create(2, [&](TFormPageAdd& d) {
+    d.PageControl->SetActivePageIndex(0);
+    d.CheckBoxProject->SetChecked(false);
+    std::uint16_t key = 0;
+    d.EditWidth->SetText(L"700");
+    d.EditWidthKeyUp(d.EditWidth, key, {});
+    d.EditHeight->SetText(L"500");
+    d.EditHeightKeyUp(d.EditHeight, key, {});
+  }, {});
+  ASSERT_FALSE(host_->calls.empty());
+  EXPECT_EQ(host_->calls[0], L"new 700x500 600 dpi preset -1");
+  EXPECT_EQ(Page(2).filename, L"0003.tvp");
+  EXPECT_TRUE(messages_.empty());
+
+  // Gone between OK and its use: the document of the project folder is named in a message and
+  // the page stays empty; the template is still asked for, and the opening tells.
+  const std::string linked = ReadBytes(ProjectPath());
+  EXPECT_NE(linked, before);
+  create(3, [&](TFormPageAdd& d) {
+    d.PageControl->SetActivePageIndex(2);
+    select(d, d.ListBox, L"0010.tvp");
+  }, [&] { fs::remove(root_ / "0010.tvp"); });
+  EXPECT_FALSE(Page(3).HasFile());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find(L"File does not exist"), std::wstring::npos);
+  EXPECT_NE(messages_[0].find(folder + L"0010.tvp"), std::wstring::npos);
+  EXPECT_EQ(ReadBytes(ProjectPath()), linked);
+
+  create(3, [&](TFormPageAdd& d) {
+    d.PageControl->SetActivePageIndex(1);
+    select(d, d.ListBoxTemplate, L"a.tvp");
+  }, [&] { fs::remove(root_ / "template" / "a.tvp"); });
+  EXPECT_EQ(host_->calls, std::vector<std::wstring>{L"open " + folder + L"template/a.tvp"});
+  EXPECT_FALSE(Page(3).HasFile());
+  EXPECT_EQ(ReadBytes(ProjectPath()), linked);
 }
 
 TEST_F(ProjectWindow, ASavedPageReloadsItsThumbnailByItsExactPath) {
