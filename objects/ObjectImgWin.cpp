@@ -33,6 +33,7 @@ void FillCheckerCells(reru::CImage32& image, int cell) {
 
 TFormObjectImg::TFormObjectImg(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormObjectImg = this;
+  SetBorderIcons(TBorderIcons());
   SetUpDialog(this, L"FormObjectImg", L"画像オブジェクトのプロパティ", kClientWidth, kClientHeight);
   PaintBoxPreview = AddPaintBox(this, L"PaintBoxPreview", 4, 4, kPreviewWidth, kPreviewHeight, &preview);
   LabelName = AddLabel(this, L"LabelName", 168, 12, L"名前");
