@@ -6,6 +6,7 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include "platform/forms/Form.h"
+#include "tests/platform/forms/DesignChecks.h"
 #include "tests/platform/forms/FormsTestApp.h"
 
 namespace {
@@ -19,20 +20,15 @@ bool DesktopCloses(TForm& form) {
   return request.isAccepted();
 }
 
-bool HasCloseBox(TForm& form) {
-  const Qt::WindowFlags flags = form.Window()->windowFlags();
-  return (flags & Qt::WindowCloseButtonHint) != 0 || (flags & Qt::CustomizeWindowHint) == 0;
-}
-
 TEST(BorderIcons, AFormWithoutThemHasNoCloseBoxAndOnlyItsOwnCommandsCloseIt) {
   FormsApp();
   for (TFormBorderStyle style : {bsDialog, bsSizeToolWin, bsToolWindow, bsSizeable, bsSingle}) {
     TForm form(nullptr, fsNormal, style);
     int closes = 0;
     form.OnClose = [&closes](TObject*, TCloseAction&) { ++closes; };
-    EXPECT_TRUE(HasCloseBox(form)) << style;
+    EXPECT_TRUE(HasCloseBox(&form)) << style;
     form.SetBorderIcons(TBorderIcons());
-    EXPECT_FALSE(HasCloseBox(form)) << style;
+    EXPECT_FALSE(HasCloseBox(&form)) << style;
     EXPECT_EQ(form.BorderIcons(), TBorderIcons());
     form.Show();
     EXPECT_FALSE(DesktopCloses(form)) << style;
