@@ -36,7 +36,6 @@ std::uint32_t RandomByte() { return static_cast<std::uint32_t>(reru::rand() % 25
 TFormFilterWagara::TFormFilterWagara(TComponent* Owner)
     : TFormFilter(Owner, L"FormFilterWagara", FilterText(L"和柄", L"Japanese Pattern"), 317, 213) {
   FormFilterWagara = this;
-  SetBorderIcons(TBorderIcons());
   LabelName = AddLabel(this, L"LabelName", 8, 12, FilterText(L"名前", L"Name"));
   ComboBoxType = AddCombo(this, L"ComboBoxType", 64, 8, 240, {});
   for (int i = 0; i < kPatternCount; ++i) ComboBoxType->AddItem(FilterWagaraMessageText(i));
@@ -62,6 +61,7 @@ TFormFilterWagara::TFormFilterWagara(TComponent* Owner)
   TrackBarSize->SetFrequency(20);
   TrackBarDens->SetTickStyle(tsAuto);
   TrackBarDens->SetFrequency(20);
+  SetBorderIcons(TBorderIcons());
   CheckBoxBG->OnClick = [this](TObject* s) { CheckBoxBGClick(s); };
   ButtonSwap->OnClick = [this](TObject* s) { ButtonSwapClick(s); };
   ButtonRandom->OnClick = [this](TObject* s) { ButtonRandomClick(s); };

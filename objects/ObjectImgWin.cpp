@@ -33,7 +33,6 @@ void FillCheckerCells(reru::CImage32& image, int cell) {
 
 TFormObjectImg::TFormObjectImg(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormObjectImg = this;
-  SetBorderIcons(TBorderIcons());
   SetUpDialog(this, L"FormObjectImg", L"画像オブジェクトのプロパティ", kClientWidth, kClientHeight);
   PaintBoxPreview = AddPaintBox(this, L"PaintBoxPreview", 4, 4, kPreviewWidth, kPreviewHeight, &preview);
   LabelName = AddLabel(this, L"LabelName", 168, 12, L"名前");
@@ -64,6 +63,7 @@ TFormObjectImg::TFormObjectImg(TComponent* Owner) : TForm(Owner, fsNormal, bsDia
   alphaBar.SetRange(0, 255, 255);
   alphaBar.AddValue(0);
 
+  SetBorderIcons(TBorderIcons());
   OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
   OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
   OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
