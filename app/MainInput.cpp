@@ -221,6 +221,16 @@ void TMainForm::UpdateAfterCommand() {
   hooks.childPanels->RefreshUndoButtons();
 }
 
+void TMainForm::UpdateAfterLayerChange() {
+  TMDIChild* child = ActiveChild();
+  if (child == nullptr) return;
+  // The window refreshes the layers, the floating display and the panels by the mask it gets.
+  child->CancelPendingMove();
+  TShellHooks& hooks = ShellHooks();
+  hooks.childPanels->RefreshUndoButtons();
+  hooks.childPanels->RefreshToolOptions();
+}
+
 // --- Pen and touch -----------------------------------------------------------------------------
 
 void TMainForm::HandlePointerMessage(TMDIChild* child, const TPointerMessage& m) {

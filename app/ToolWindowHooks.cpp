@@ -499,6 +499,13 @@ class TToolChildPanels : public IChildPanels {
     if (MainForm == nullptr) return;
     if (TMDIChild* child = MainForm->ActiveChild()) child->CommitPendingMove();
   }
+  void UpdateAfterLayerChange() override {
+    if (MainForm != nullptr) MainForm->UpdateAfterLayerChange();
+  }
+  // Pointer moves (1) and finished strokes (3) over a document window.
+  void Notice(int code) override {
+    if (MainForm != nullptr) MainForm->VoiceNotice(code);
+  }
   void RefreshUndoButtons() override {
     if (FormUndo != nullptr) FormUndo->UpdateButtons();
     // The navigator's status line names the next undo and redo steps too; commands that change

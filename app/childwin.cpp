@@ -127,7 +127,6 @@ void TMDIChild::CreateControls() {
   PaintBox->Name = L"PaintBox";
   PaintBox->SetParent(this);
   PaintBox->SetPicture(&FPicture);
-  PaintBox->Widget()->setMouseTracking(true);
 
   auto label = [](TControl* parent, const wchar_t* name, int x, int y) {
     auto* l = new TLabel(parent);

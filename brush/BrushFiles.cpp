@@ -440,9 +440,10 @@ bool ExportBrush(const std::wstring& path, const CBrushInfo& brush, const std::w
     pack.AddChunk(text.data(), text.size(), "_Property_", kPackMethodStored);
     if (brush.type == BrushScript || brush.IsImageKind()) {
         const bool script = brush.type == BrushScript;
-        // A picture always comes from the image folder, whatever folder part its name carries.
+        // A picture always comes from the image folder, whatever folder part its name carries; a
+        // script from wherever the brush finds it when it draws.
         const std::wstring file =
-            script ? ScriptGlobals().scriptFolder + brush.scriptFile : imageFolder + SafeFileName(brush.imageFile);
+            script ? ScriptFilePath(brush.scriptFile) : imageFolder + SafeFileName(brush.imageFile);
         CFileRead read;
         if (read.Read(file))
             pack.AddChunk(read.m_buffer, size_t(read.m_size), script ? "_BrushScript_" : "_ImageFile_",

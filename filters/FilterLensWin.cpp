@@ -56,6 +56,10 @@ TFormFilterLens::TFormFilterLens(TComponent* Owner)
 
   TrackBarRadius->OnChange = [this](TObject* s) { TrackBarChange(s); };
   TrackBarAdjust->OnChange = [this](TObject* s) { TrackBarChange(s); };
+  TrackBarRadius->SetTickStyle(tsAuto);
+  TrackBarRadius->SetFrequency(20);
+  TrackBarAdjust->SetTickStyle(tsAuto);
+  TrackBarAdjust->SetFrequency(20);
   TimerUpdate = AddTimer(L"TimerUpdate", [this] { TimerUpdateTimer(this); });
   OnShow = [this](TObject* s) { FormShow(s); };
   OnHide = [this](TObject* s) { FormHide(s); };

@@ -51,6 +51,7 @@ TFormFilterMosaic::TFormFilterMosaic(TComponent* Owner)
 
   UpDownX->OnChangePosition = [this](TObject* s) { UpDownXClick(s); };
   UpDownY->OnChangePosition = [this](TObject* s) { UpDownYClick(s); };
+  for (TEdit* edit : {EditX, EditY}) edit->SetImeMode(imDisable);
   EditX->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditXKeyUp(s, k, sh); };
   EditY->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditYKeyUp(s, k, sh); };
   TimerUpdate = AddTimer(L"TimerUpdate", [this] { TimerUpdateTimer(this); });

@@ -129,6 +129,10 @@ void TFormObject3D::BuildTabs() {
     UpdateCameraButton();
   };
   TrackBarCameraRot->OnChange = TrackBarCameraAngle->OnChange;
+  TrackBarCameraAngle->SetTickStyle(tsAuto);
+  TrackBarCameraAngle->SetFrequency(10);
+  TrackBarCameraRot->SetTickStyle(tsAuto);
+  TrackBarCameraRot->SetFrequency(30);
   CheckBoxDefaultCamera->OnClick = [this](TObject*) {
     if (filling_) return;
     ApplyCameraPanel();
@@ -150,6 +154,8 @@ void TFormObject3D::BuildTabs() {
   TrackBarRoofCenter->OnChange = [this](TObject*) {
     if (!filling_) ApplyRoofPanel(true);
   };
+  TrackBarRoofCenter->SetTickStyle(tsAuto);
+  TrackBarRoofCenter->SetFrequency(50);
 
   sizeRow(TabSheetStairway, L"Stairway", {&EditStairwayX, &EditStairwayY, &EditStairwayZ}, L"XYZ");
   divisionRow(TabSheetStairway, L"Stairway", 30, true, EditStairwayDivLong, UpDownStairwayDivLong,

@@ -157,6 +157,7 @@ void TFormObjectText::BuildControls() {
                            L"60", L"72", L"100"},
                           true);
   ComboBoxSize->SetText(L"10");
+  ComboBoxSize->SetImeMode(imDisable);
   ComboBoxSize->OnSelect = [this](TObject* s) { ComboBoxSizeSelect(s); };
   ComboBoxSize->OnChange = [this](TObject*) {
     CheckSize();

@@ -119,6 +119,7 @@ TFormNew::TFormNew(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   OnActivate = [this](TObject* s) { FormActivate(s); };
   OnDestroy = [this](TObject* s) { FormDestroy(s); };
   PageControl->OnChange = [this](TObject* s) { PageControlChange(s); };
+  for (TEdit* edit : {EditWidth, EditHeight}) edit->SetImeMode(imDisable);
   EditWidth->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) {
     EditWidthKeyUp(s, k, sh);
   };

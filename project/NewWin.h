@@ -40,8 +40,8 @@ void SetNewFormSettings(const TNewFormSettings& settings);
 const TNewFormSettings& NewFormSettings();
 
 // The RGB and CMYK profiles offered in the profile lists: display names and, in the same order,
-// file paths. Until the colour-management window keeps these lists, the default source lists
-// the profiles installed in the system's and the user's colour folders.
+// file paths. The application installs the colour-management window's lists; without a source
+// installed the dialog lists the profiles installed in the system's and the user's colour folders.
 struct TNewFormProfiles {
   std::vector<std::wstring> rgbNames;
   std::vector<std::wstring> rgbPaths;

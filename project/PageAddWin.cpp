@@ -68,6 +68,7 @@ TFormPageAdd::TFormPageAdd(TComponent* Owner) : TPaperSizeDialog(Owner) {
   ListBox->OnClick = [this](TObject* s) { ListBoxClick(s); };
   ListBoxTemplate->OnClick = [this](TObject* s) { ListBoxTemplateClick(s); };
   ComboBoxType->OnSelect = [this](TObject* s) { ComboBoxTypeSelect(s); };
+  for (TEdit* edit : {EditWidth, EditHeight}) edit->SetImeMode(imDisable);
   EditWidth->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) {
     EditWidthKeyUp(s, k, sh);
   };

@@ -48,6 +48,7 @@ int PreviewPixels(double value) {
 
 TFormPrintOut::TFormPrintOut(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormPrintOut = this;
+  SetBorderIcons(TBorderIcons());
   const bool ja = reru::GetLanguage() == 0;
   SetUpDialog(this, L"FormPrintOut", ja ? L"印刷オプション" : L"Print Option", 440, 300);
   PaintBox = AddPaintBox(this, L"PaintBox", 0, 0, kPreviewWidth, kPreviewHeight, &preview_);
@@ -77,6 +78,7 @@ TFormPrintOut::TFormPrintOut(TComponent* Owner) : TForm(Owner, fsNormal, bsDialo
   if (!ja) BitBtnCancel->SetCaption(L"Cancel");
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
 
+  EditNum->SetImeMode(imDisable);
   ComboBoxPos->OnChange = [this](TObject* s) { ComboBoxPosChange(s); };
   OnActivate = [this](TObject* s) { FormActivate(s); };
   // The picture is composed right before each copy to the screen.

@@ -27,6 +27,7 @@ int RoundHalfAway(double pixels) {
 
 TFormCanvasReso::TFormCanvasReso(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormCanvasReso = this;
+  SetBorderIcons(TBorderIcons());
   const bool japanese = reru::GetLanguage() == 0;
   SetUpDialog(this, L"FormCanvasReso", japanese ? L"画像サイズの変更" : L"Change Image Size", 230, 175);
 
@@ -47,6 +48,7 @@ TFormCanvasReso::TFormCanvasReso(TComponent* Owner) : TForm(Owner, fsNormal, bsD
   // FormCreate: the size fields over the two edits and lists, both in pixels.
   sizeEdit.Attach(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
 
+  for (TEdit* edit : {EditWidth, EditHeight, EditDpi}) edit->SetImeMode(imDisable);
   EditWidth->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditWidthKeyUp(s, k, sh); };
   EditHeight->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditHeightKeyUp(s, k, sh); };
   ComboBoxX->OnChange = [this](TObject* s) { ComboBoxXChange(s); };

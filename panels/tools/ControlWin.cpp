@@ -33,6 +33,7 @@ void AddGapSteps(TComboBox* list) {
 
 TFormControl::TFormControl(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSizeToolWin) {
   FormControl = this;
+  SetBorderIcons(TBorderIcons());
   Name = L"FormControl";
   BuildControls();
   BindHandlers();
@@ -176,6 +177,7 @@ void TFormControl::FormCreate(TObject*) {
     hooks[i].Hook(this, hooked[i], CHookMessage::kWheel | CHookMessage::kKeyDown | CHookMessage::kKeyUp);
   }
 
+  for (TComboBox* box : {ComboBoxBrushBuffer, ComboBoxStampMode, ComboBoxStampType}) box->SetImeMode(imDisable);
   CheckBoxBrushBezier->SetChecked(true);
   ComboBoxGradColor->SetItemIndex(0);
   ComboBoxGradType->SetItemIndex(0);

@@ -23,6 +23,7 @@ int DocumentDpi(const reru::CMangaEngine& engine) { return engine.GetDpi() > 0 ?
 
 TFormDither::TFormDither(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormDither = this;
+  SetBorderIcons(TBorderIcons());
   const bool japanese = reru::GetLanguage() == 0;
   SetUpDialog(this, L"FormDither", japanese ? L"2値化設定" : L"Binarization Settings", 216, 122);
 

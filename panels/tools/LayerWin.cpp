@@ -6,8 +6,6 @@
 
 #include <charconv>
 
-#include <QWidget>
-
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "document/MangaUndo.h"
@@ -140,8 +138,6 @@ void TFormLayer::BuildPanel() {
   ScrollBarY->OnScroll = [this](TObject* s) { ScrollBarYScroll(s); };
   PaintBoxList = Make<TPaintBox>(*this, this, L"PaintBoxList", 0, kPanelHeight, kClientWidth - kScrollBarWidth, 100);
   PaintBoxList->SetAlign(alClient);
-  // The list follows the pointer without a button held (hover, preview).
-  PaintBoxList->Widget()->setMouseTracking(true);
   PaintBoxList->SetPicture(&listPicture);
   PaintBoxList->SetAcceptFiles(true);
   PaintBoxList->OnDropFiles = [this](TObject*, const std::vector<UnicodeString>& files, TPoint) { DropFiles(files); };
@@ -172,6 +168,7 @@ void TFormLayer::BuildPanel() {
   LabelAlpha->SetCaption(T(L"不透明度", L"Opacity"));
   ComboBoxBlend = Make<TComboBox>(*this, Panel, L"ComboBoxBlend", 68, 6, 100, 20);
   ComboBoxBlend->SetMaxVisibleItems(20);
+  ComboBoxBlend->SetImeMode(imDisable);
   ComboBoxBlend->OnSelect = [this](TObject* s) { ComboBoxBlendSelect(s); };
   PaintBoxAlpha = Make<TPaintBox>(*this, Panel, L"PaintBoxAlpha", 68, 28, 100, 17);
   PaintBoxAlpha->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {

@@ -30,6 +30,7 @@ TFormOffset::TFormOffset(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
 
   AddAmountRows(this);
   Reset();
+  for (TEdit* edit : {EditX, EditY}) edit->SetImeMode(imDisable);
   RouteAmountRowEvents(this);
 }
 

@@ -34,6 +34,7 @@ reru::CImage32 ButtonPicture(TImage& loader, const wchar_t* name) {
 
 TFormUndo::TFormUndo(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsNone) {
   FormUndo = this;
+  SetBorderIcons(TBorderIcons());
   Name = L"FormUndo";
   SetColor(clSkyBlue);
 

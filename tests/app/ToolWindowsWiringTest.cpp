@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "objects/ObjectWin.h"
+#include "panels/brush/BrushWin.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "tests/app/BrushWindowsCleanUp.h"
 
@@ -29,8 +30,12 @@
 #include "foundation/imaging/MangaSystem.h"
 #include "document/MangaEngine.h"
 #include "document/MangaUndo.h"
+#include "document/LumbraVoice.h"
 #include "document/MangaLayer.h"
+#include "input/MangaEvent.h"
+#include "input/MangaEventMouse.h"
 #include "platform/Clock.h"
+#include "platform/Keys.h"
 #include "view/MangaView.h"
 #include "input/state/MangaControl.h"
 #include "panels/tools/AlignWin.h"
@@ -44,10 +49,12 @@
 #include "panels/tools/UndoWin.h"
 #include "project/NewWin.h"
 #include "tests/app/MainFormFixture.h"
+#include "tests/platform/forms/PointerMoves.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -236,6 +243,84 @@ TEST_F(ToolWindowsWiring, TheEraserButtonThenAStrokeErasesThePage) {
   EXPECT_EQ(shot.pixel(at(100, 5)) & 0xFFFFFF, 0u);
   TObject::Free(child);
   Pump();
+}
+
+// Esc in a document window runs the frame's layer-change refresh first, which puts back what the
+// move tool has pending; pointer moves over the window reach the voice notices.
+TEST_F(ToolWindowsWiring, EscPutsThePendingMoveBackThroughTheFrameAndMovesReachTheVoiceNotices) {
+  std::uint32_t now = 7000000;
+  plat::InstallTickSource([&now] { return now; });
+  struct TClockBack {
+    ~TClockBack() { plat::InstallTickSource(nullptr); }
+  } clockBack;
+  form_->Show();
+  form_->FReady = true;
+  TMDIChild* child = form_->NewDocumentWindow(L"Untitled");
+  child->SetBounds(0, 0, 520, 400);
+  Pump();
+  auto engine = std::make_unique<reru::CMangaEngine>(ShellHooks().align, ShellHooks().system);
+  engine->NewDocument(200, 100, reru::CMangaLayer::k32bpp);
+  child->SetEngine(engine.release());
+  Pump();
+  reru::CMangaLayer* layer = child->Document()->GetCurrentLayer();
+  reru::CMangaEventMouse& mouse = *child->Event().GetMouse();
+
+  // The frame's own refresh, as the window calls it while Esc is down.
+  layer->SetMove(12, 0);
+  mouse.moveLayer = 1;
+  ShellHooks().childPanels->UpdateAfterLayerChange();
+  EXPECT_FALSE(mouse.MoveLayerPending());
+  EXPECT_EQ(layer->MoveX(), 0);
+  // The key itself, pressed over the canvas.
+  layer->SetMove(7, 3);
+  mouse.moveLayer = 1;
+  QWidget* box = child->PaintBox->ClientWidget();
+  box->setFocus();
+  plat::SetKeyDown(0x1B, true);
+  QTest::keyPress(box, Qt::Key_Escape);
+  plat::SetKeyDown(0x1B, false);
+  QTest::keyRelease(box, Qt::Key_Escape);
+  EXPECT_FALSE(mouse.MoveLayerPending());
+  EXPECT_EQ(layer->MoveY(), 0);
+
+  // A move with no button held is a move notice: it takes the voice's one-second turn.
+  form_->FConfig.VoiceNotices = true;
+  const QPoint at(60, 60);
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(box->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(box, &move);
+  now += 500;
+  EXPECT_TRUE(reru::LumbraVoice::GetInstance().Throttle(1));
+  form_->FConfig.VoiceNotices = false;
+  TObject::Free(child);
+  Pump();
+}
+
+// With the icon form in place the brush rows carry the gear: on the row under the pointer it shows
+// only while the pointer is on it.
+TEST_F(ToolWindowsWiring, TheGearOfTheBrushRowUnderThePointerShowsOnlyUnderThePointer) {
+  ASSERT_NE(FormBrush, nullptr);
+  ASSERT_GE(FormBrush->brushes.size(), 3u);
+  ShowApart(FormBrush);
+  const reru::CImage32& list = FormBrush->listView->ListImage();
+  const int top = FormBrush->PanelBrush->Visible() ? FormBrush->PanelBrush->Height() : 0;
+  // Row 2; the 12-pixel gear stands 4 pixels from the right edge.
+  const int width = list.Width(), y = 2 * 20 + 10;
+  const auto gear = [&] {
+    std::vector<std::uint32_t> out;
+    for (int j = y - 6; j < y + 6; ++j)
+      for (int i = width - 16; i < width - 4; ++i) out.push_back(list.GetPixel(i, j));
+    return out;
+  };
+  HoverAt(FormBrush, 30, top + y);
+  ASSERT_EQ(FormBrush->listView->HoverBrush(), 2);
+  const std::vector<std::uint32_t> beside = gear();
+  HoverAt(FormBrush, width - 10, top + y);
+  EXPECT_EQ(FormBrush->listView->HoverBrush(), 2);
+  EXPECT_NE(gear(), beside);
+  HoverAt(FormBrush, 31, top + y);
+  EXPECT_EQ(gear(), beside);
+  HoverAway();
 }
 
 // The navigator beside the main window: the Window menu reaches it, the snap bar stands below

@@ -52,6 +52,26 @@ std::string WriteElement(const CBrushInfo& brush, bool withGroup)
     return printer.Str();
 }
 
+// A brush export whose description names the script `stored` and whose pack carries the script.
+void WriteScriptBrushPack(const fs::path& path, const std::wstring& stored, const std::string& script)
+{
+    CBrushInfo brush;
+    brush.SetScript();
+    brush.scriptFile = stored;
+    const std::string property = WriteElement(brush, false);
+    const auto addInt = [](CPackerEncode& pack, int32_t value, const char* name) {
+        const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+        pack.AddChunk(bytes, 4, name, kPackMethodStored);
+    };
+    CPackerEncode pack;
+    ASSERT_TRUE(pack.Open(W(path)));
+    addInt(pack, 1, "_Version_");
+    pack.AddChunk(property.data(), property.size(), "_Property_", kPackMethodStored);
+    pack.AddChunk(script.data(), script.size(), "_BrushScript_", kPackMethodStored);
+    addInt(pack, 12345, "_BrushFormat_");
+    ASSERT_TRUE(pack.Close());
+}
+
 // Restores the process-wide script folder after a test moves it.
 struct ScriptFolderScope {
     std::wstring saved = ScriptGlobals().scriptFolder;
@@ -365,6 +385,33 @@ TEST_F(BrushFileFolder, ImportTakesSlotsFromTheCarriedScript)
     EXPECT_EQ(imported.property.maxs[0], 10);
 }
 
+TEST_F(BrushFileFolder, AScriptKeptByItsFullPathTravelsWithTheBrush)
+{
+    // A script picked from disk and not copied into the script folder: the brush names it by
+    // its whole path, and the export carries it all the same.
+    fs::create_directories(P("scripts"));
+    fs::create_directories(P("elsewhere"));
+    const std::string text = "function param1() return 'width', 1, 9, 4 end\nfunction main(x, y, p) end\n";
+    WriteAll(P("elsewhere") / "mine.lua", text);
+    ScriptFolderScope scope(W(P("scripts")) + L"/");
+    CBrushInfo brush;
+    brush.SetScript();
+    brush.name = L"mine";
+    brush.scriptFile = W(P("elsewhere") / "mine.lua");
+    ReadScriptParameters(brush, true);
+    ASSERT_TRUE(ExportBrush(W(P("mine.tvb")), brush, L""));
+    std::vector<std::string> names;
+    for (const auto& c : PackChunks(P("mine.tvb")))
+        names.push_back(c.first);
+    EXPECT_EQ(names, (std::vector<std::string>{"_Version_", "_Property_", "_BrushScript_", "_BrushFormat_"}));
+
+    CBrushInfo imported;
+    ASSERT_TRUE(ImportBrush(W(P("mine.tvb")), imported, L""));
+    EXPECT_EQ(imported.scriptFile, L"mine.lua");
+    EXPECT_EQ(ReadAll(P("scripts") / "mine.lua"), text);
+    EXPECT_EQ(imported.property.names[0], L"width");
+}
+
 TEST_F(BrushFileFolder, ImageBrushAndMissingFile)
 {
     fs::create_directories(P("tips"));
@@ -442,22 +489,10 @@ TEST_F(BrushFileFolder, ImportKeepsOnlyTheFileNamePartOfCarriedNames)
         {L"..", L""},
         {L"a/b/", L""},
     };
-    fs::create_directories(P("src/inner"));
     fs::create_directories(P("dst"));
     for (const Case& c : cases) {
-        CBrushInfo brush;
-        brush.SetScript();
-        brush.scriptFile = c.stored;
-        {
-            // The export reads the script through the same joined name; give
-            // it a real file by placing the source folder where it points.
-            ScriptFolderScope scope(W(P("src/inner")) + L"/");
-            const fs::path source = fs::path(WideToUtf8(ScriptGlobals().scriptFolder + c.stored));
-            fs::create_directories(source.parent_path());
-            if (!fs::is_directory(source))
-                WriteAll(source, "function main() end\n");
-            ASSERT_TRUE(ExportBrush(W(P("n.tvb")), brush, L""));
-        }
+        // A pack from elsewhere that names its script so and carries it.
+        WriteScriptBrushPack(P("n.tvb"), c.stored, "function main() end\n");
         ScriptFolderScope scope(W(P("dst")) + L"/");
         CBrushInfo imported;
         ASSERT_TRUE(ImportBrush(W(P("n.tvb")), imported, L""));

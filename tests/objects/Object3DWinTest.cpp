@@ -19,6 +19,7 @@
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
 #include "tests/platform/forms/FormsTestApp.h"
+#include "tests/platform/forms/PointerMoves.h"
 
 namespace {
 
@@ -69,6 +70,48 @@ class Object3DWin : public ::testing::Test {
   plat::MessageBoxImpl previous_;
   std::filesystem::path dir;
 };
+
+// The pointer passing over the editor with no button held: the list marks the row under it and
+// the view takes the shape of the tool for the active object.
+TEST_F(Object3DWin, ThePointerOverTheListMarksItsRowAndOverTheViewShowsWhatTheToolWillDo) {
+  form->ObjectAddBoxItemClick(nullptr);  // the box is the active object, listed first
+  property->Hide();
+  form->SetClientSize(600, 460);
+  ShowApart(form);
+  form->Relayout();
+  const int vw = form->ViewWidth();
+  const int listTop = form->listView.Top();
+  const int row = reru::CMangaViewList3D::kRowHeight;
+  const reru::CImage32& list = form->listView.Surface();
+  // The stage's row, the second, right of the visibility marks.
+  const auto stageRow = [&] {
+    std::vector<std::uint32_t> out;
+    for (int y = row; y < 2 * row; ++y)
+      for (int x = reru::CMangaViewList3D::kMarkWidth; x < list.Width(); ++x) out.push_back(list.GetPixel(x, y));
+    return out;
+  };
+  const std::vector<std::uint32_t> plain = stageRow();
+  HoverAt(form, vw + 100, listTop + row + row / 2);
+  EXPECT_EQ(form->listView.ItemAt(), 0);
+  EXPECT_NE(stageRow(), plain);
+  HoverAt(form, vw + 100, listTop + row / 2);
+  EXPECT_EQ(form->listView.ItemAt(), 1);
+  EXPECT_EQ(stageRow(), plain);
+
+  // The shape follows the place the pointer was at the move before.
+  form->SetTool(reru::CScene3DView::kMove);
+  HoverAt(form->PaintBoxView, 50, 50);
+  HoverAt(form->PaintBoxView, 55, 50);
+  EXPECT_EQ(form->PaintBoxView->Cursor(), crSizeAll);
+  // The stage does not move.
+  form->objects.SelectSingle(0);
+  HoverAt(form->PaintBoxView, 60, 50);
+  EXPECT_EQ(form->PaintBoxView->Cursor(), crNo);
+  // Over the list the arrow comes back.
+  HoverAt(form, vw + 100, listTop + row / 2);
+  HoverAt(form, vw + 110, listTop + row / 2);
+  EXPECT_EQ(form->PaintBoxView->Cursor(), crDefault);
+}
 
 TEST_F(Object3DWin, NewSceneHoldsOnlyTheStage) {
   ASSERT_EQ(form->objects.Count(), 1);

@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
 #include "project/PrintOutWin.h"
+#include "tests/platform/forms/DesignChecks.h"
 #include "tests/platform/forms/FormsTestApp.h"
 
 namespace {
@@ -100,6 +101,9 @@ TEST_F(PrintOutDialog, DesignState) {
   EXPECT_EQ(form_->UpDownNum->Min, 1);
   EXPECT_EQ(form_->UpDownNum->Max, 1000);
   EXPECT_EQ(form_->Copies(), 1);
+  // Only OK and Cancel close it; the copies are typed without the input method.
+  EXPECT_FALSE(HasCloseBox(form_.get()));
+  EXPECT_FALSE(TakesInputMethod(form_->EditNum));
 }
 
 TEST_F(PrintOutDialog, PrepareShowsThePrintersPage) {

@@ -9,7 +9,12 @@
 
 #include "document/MangaEngineOverlay.h"
 #include "fileformats/native/TvpDocument.h"
+#include "tests/platform/forms/DesignChecks.h"
 #include "tests/project/ProjectWindowFixture.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace projecttest {
 namespace {
@@ -703,6 +708,23 @@ TEST_F(ProjectWindow, CloseWritesTheFileAndEmptiesTheWindow) {
   reru::CMangaProjectView reread;
   ASSERT_TRUE(reread.Load(W(ProjectPath()), missing));
   EXPECT_EQ(reread.GetPageCount(), 3);
+}
+
+// The window has no border icons: the desktop cannot close it behind the project's back (which
+// used to hide it with its pages still listed); Manage > Close is the way.
+TEST_F(ProjectWindow, TheDesktopCannotCloseTheWindowOnlyManageCloseDoes) {
+  MakeProject(3);
+  window_->Show();
+  EXPECT_FALSE(HasCloseBox(window_.get()));
+  QCloseEvent request;
+  QSpontaneKeyEvent::setSpontaneous(&request);
+  QCoreApplication::instance()->notify(window_->Window(), &request);
+  EXPECT_FALSE(request.isAccepted());
+  EXPECT_TRUE(window_->Visible());
+  EXPECT_EQ(Model().GetPageCount(), 3);
+  window_->ManageCloseItemClick(nullptr);
+  EXPECT_FALSE(window_->Visible());
+  EXPECT_TRUE(Model().IsEmpty());
 }
 
 // --- Mended: opening, creating and writing projects ----------------------------------------------

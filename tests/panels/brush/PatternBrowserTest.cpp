@@ -22,6 +22,7 @@
 #include "platform/OpenUrl.h"
 #include "platform/forms/Dialogs.h"
 #include "tests/panels/brush/PatternFilesTest.h"
+#include "tests/platform/forms/PointerMoves.h"
 
 namespace {
 
@@ -135,6 +136,25 @@ class PatternFolder : public Patterns {
     Patterns::BeforeForms();
   }
 };
+
+TEST_F(PatternFolder, ThePointerOverATileFramesItAndNamesItsFileInTheCaption) {
+  PatternMode();
+  for (TForm* other : std::initializer_list<TForm*>{color_, control_, sizeList_, sizePopup_}) other->Hide();
+  ShowApart(brush_);
+  // Tile 1 (a.png) is the second 50-pixel tile of the first row.
+  const reru::CImage32& list = brush_->patternView->ListImage();
+  const std::uint32_t plainFrame = list.GetPixel(50, 25);
+  HoverAt(brush_, 60, kTop + 10);
+  EXPECT_EQ(brush_->patternView->GetHover(), 1);
+  EXPECT_EQ(brush_->Caption(), L"a.png");
+  const std::uint32_t frame = list.GetPixel(50, 25);
+  EXPECT_NE(frame, plainFrame);
+  EXPECT_GT((frame >> 16) & 0xFF, (frame >> 8) & 0xFF);
+  HoverAway();
+  EXPECT_EQ(brush_->patternView->GetHover(), -1);
+  EXPECT_EQ(brush_->Caption(), L"Pattern");
+  EXPECT_EQ(list.GetPixel(50, 25), plainFrame);
+}
 
 TEST_F(PatternFolder, AFolderListsItsPicturesWithCachesNamedAfterTheirExtension) {
   // Existing folders are kept as they are; no defaults beside them.
