@@ -1,5 +1,6 @@
 #include "project/ProjectExportWin.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -179,6 +180,13 @@ void TFormProjectExport::RenderPreview() {
   text.SetAntiAlias(false);
   reru::CImage32 rendered;
   text.Render(rendered, kPreviewDpi);
+  // At 6 points the digits of a wide face run past the preview's edge: such a face is shown a
+  // little smaller, all ten digits whole. Glyph advances round per size, hence a few tries.
+  for (int tries = 0; tries < 4 && (rendered.Width() > kPreviewWidth || rendered.Height() > kPreviewHeight); ++tries) {
+    const double scale = std::min(double(kPreviewWidth) / rendered.Width(), double(kPreviewHeight) / rendered.Height());
+    text.SetCharSize(text.GetCharSize() * scale * 0.98);
+    text.Render(rendered, kPreviewDpi);
+  }
   preview.Fill(kPreviewGrey);
   reru::TDrawMode mode;
   mode.mode = kDrawModeNormal;

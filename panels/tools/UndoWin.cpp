@@ -1,5 +1,6 @@
 #include "panels/tools/UndoWin.h"
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/MessageTable.h"
@@ -116,7 +117,12 @@ void TFormUndo::UpdateButtons() {
 void TFormUndo::PlaceDefault() {
   if (FormControl != nullptr) {
     const int left = FormControl->Left() + FormControl->Width() / 2 - Width() / 2;
-    const int top = FormControl->Top() + FormControl->Height() + kGapBelowOptions;
+    // Below the options window's frame as tall as its tallest tool panel makes it: the window
+    // grows and shrinks with every tool change, and this bar stays on top of it, so anything
+    // higher would cover the options of some tool.
+    const int bottom = FormControl->Top() + FormControl->FrameExtraHeight() +
+                       std::max(FormControl->Height(), FormControl->TallestClientHeight());
+    const int top = bottom + kGapBelowOptions;
     SetBounds(left, top, Width(), Height());
   }
   visibleSetting = true;
