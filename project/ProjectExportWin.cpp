@@ -65,9 +65,10 @@ TFormProjectExport::TFormProjectExport(TComponent* Owner) : TForm(Owner, fsNorma
   LabelPt = AddLabel(box, L"LabelPt", 166, 76, L"pts");
   CheckBoxEdge = AddCheckBox(box, L"CheckBoxEdge", 12, 100, 76, text(L"白ふち", L"Edge"), false);
   LabelEdge = AddLabel(box, L"LabelEdge", 96, 102, text(L"ふち幅", L"Width"));
-  ComboBoxEdge = AddCombo(box, L"ComboBoxEdge", 140, 98, 48, {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8"}, true);
+  // Clear of its label's longest text ("描边宽度").
+  ComboBoxEdge = AddCombo(box, L"ComboBoxEdge", 148, 98, 48, {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8"}, true);
   ComboBoxEdge->SetText(L"3");
-  LabelPixel = AddLabel(box, L"LabelPixel", 194, 102, L"px");
+  LabelPixel = AddLabel(box, L"LabelPixel", 202, 102, L"px");
   EditInsideMm = AddEdit(box, L"EditInsideMm", 12, 124, 57, L"0");
   UpDownInside = AddUpDown(box, L"UpDownInside", EditInsideMm, -reru::kMaxNombreAdjust, reru::kMaxNombreAdjust, 0);
   LabelInside = AddLabel(box, L"LabelInside", 96, 128, text(L"mm 内側に調整して配置", L"mm locate inside"));

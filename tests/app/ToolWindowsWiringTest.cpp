@@ -289,13 +289,14 @@ TEST_F(ToolWindowsWiring, TheSnapBarUndoPanelAndProgressWindowJoinTheShell) {
   EXPECT_EQ(reru::GetProgressWindow(), FormProgress);
   EXPECT_FALSE(FormProgress->Visible());
   // Beside the main window: the tool options right below the snap bar, the undo panel below them
-  // (as the window reset puts them again, once the options window has its start-up size).
+  // at the tallest any tool makes them (as the window reset puts them again).
   EXPECT_TRUE(FormAlign->Visible());
   EXPECT_TRUE(FormUndo->Visible());
   ShellHooks().toolWindows->ResetPositions();
   EXPECT_EQ(FormControl->Left(), FormAlign->Left());
   EXPECT_EQ(FormControl->Top(), FormAlign->BoundsRect().Bottom + FormControl->FrameExtraHeight());
-  EXPECT_EQ(FormUndo->Top(), FormControl->BoundsRect().Bottom + 20);
+  EXPECT_EQ(FormUndo->Top(), FormControl->Top() + FormControl->FrameExtraHeight() +
+                                 FormControl->TallestClientHeight() + 20);
   // The curve guide draws its handles with the bar's pictures: four different ones.
   auto same = [](const reru::CImage32& a, const reru::CImage32& b) {
     for (int y = 0; y < a.Height(); ++y) {
