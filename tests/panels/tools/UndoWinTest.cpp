@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,26 @@ TEST_F(UndoPanel, NoToolsOptionsEndUpUnderTheBar) {
   }
   tool = before;
   control_->ShowToolPanel();
+}
+
+// On a desk too short for the column of tool windows, the layer panel stands right below where
+// the options window's tallest panel ends: the bar then takes the nearest place that covers neither
+// the options of any tool nor that window, on the desk.
+TEST_F(UndoPanel, WhereTheColumnIsFullTheBarStandsClearOfEveryToolWindow) {
+  TForm* layer = NewForm<TForm>(FormsApp(), fsStayOnTop, bsSizeToolWin);
+  const int optionsBottom = control_->Top() + control_->FrameExtraHeight() + control_->TallestClientHeight();
+  layer->SetBounds(control_->Left(), optionsBottom + 8, 230, 300);
+  layer->Show();
+  undo_->PlaceDefault();
+  const TRect bar = undo_->BoundsRect();
+  const TRect desk = host_->FrameRect();
+  EXPECT_TRUE(bar.Left >= desk.Left && bar.Top >= desk.Top && bar.Right <= desk.Right && bar.Bottom <= desk.Bottom);
+  EXPECT_FALSE(Overlap(FrameRect(*layer), bar));
+  const TRect tallest{control_->Left(), control_->Top(), control_->Left() + control_->Width(), optionsBottom};
+  EXPECT_FALSE(Overlap(tallest, bar));
+  // Not far off: the nearest such place, here beside the two windows.
+  EXPECT_LT(std::abs(bar.Top - optionsBottom), 300);
+  TObject::Free(layer);
 }
 
 }  // namespace
