@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "foundation/MessageTable.h"
 #include "panels/tools/ControlWin.h"
