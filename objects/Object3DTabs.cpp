@@ -121,9 +121,10 @@ void TFormObject3D::BuildTabs() {
   TrackBarCameraRot->SetRange(-180, 180);
   TrackBarCameraRot->SetPosition(0);
   LabelCameraRotValue = AddLabel(TabSheetCamera, L"LabelCameraRotValue", 150, 36, L"0deg");
-  CheckBoxDefaultCamera = AddCheckBox(TabSheetCamera, L"CheckBoxDefaultCamera", 4, 62, 100,
+  // Room for "Default Camera" before the button.
+  CheckBoxDefaultCamera = AddCheckBox(TabSheetCamera, L"CheckBoxDefaultCamera", 4, 62, 108,
                                       t(L"標準カメラ", L"Default Camera"), false);
-  ButtonCameraUpdate = AddButton(TabSheetCamera, L"ButtonCameraUpdate", 110, 60, 64, 22, t(L"更新", L"Update"));
+  ButtonCameraUpdate = AddButton(TabSheetCamera, L"ButtonCameraUpdate", 116, 60, 64, 22, t(L"更新", L"Update"));
   TrackBarCameraAngle->OnChange = [this](TObject*) {
     ApplyCameraPanel();
     UpdateCameraButton();
@@ -147,7 +148,8 @@ void TFormObject3D::BuildTabs() {
   TrackBarRoofCenter = new TTrackBar(TabSheetRoof);
   TrackBarRoofCenter->Name = L"TrackBarRoofCenter";
   TrackBarRoofCenter->SetParent(TabSheetRoof);
-  TrackBarRoofCenter->SetBounds(36, 80, 110, 24);
+  // Clear of its label ("Center"), ending where the other bars do.
+  TrackBarRoofCenter->SetBounds(46, 80, 100, 24);
   TrackBarRoofCenter->SetRange(0, 100);
   TrackBarRoofCenter->SetPosition(50);
   LabelRoofCenterValue = AddLabel(TabSheetRoof, L"LabelRoofCenterValue", 150, 84, L"0.5");

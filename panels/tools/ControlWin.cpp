@@ -1,5 +1,6 @@
 #include "panels/tools/ControlWin.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -307,6 +308,17 @@ void TFormControl::ShowToolPanel() {
   panel->SetVisible(true);
 }
 
+int TFormControl::TallestClientHeight() const {
+  int tallest = 0;
+  for (const TPanel* panel : PanelsInHideOrder()) {
+    if (panel == PanelBrushType) continue;
+    // The brush panels stand below the stroke shape list, as ShowToolPanel shows them.
+    const bool strokeShape = panel == PanelBrush || panel == PanelErase || panel == PanelDot || panel == PanelStamp;
+    tallest = std::max(tallest, panel->Height() + (strokeShape ? PanelBrushType->Height() : 0));
+  }
+  return tallest + kHeaderHeight;
+}
+
 void TFormControl::UpdateToolPanel() {
   ApplyToControl();
   IToolWindowHost& host = ToolWindowHost();
@@ -380,7 +392,10 @@ void TFormControl::DisablePressureOptions() {
 // --- The window's own handlers --------------------------------------------------------------------
 
 void TFormControl::FormActivate(TObject*) {
-  if (firstActivation) ToolWindowHost().TranslateCaptions(*this);
+  if (firstActivation) {
+    ToolWindowHost().TranslateCaptions(*this);
+    FitOptionColumns();
+  }
   firstActivation = false;
 }
 

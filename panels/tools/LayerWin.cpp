@@ -185,11 +185,13 @@ void TFormLayer::BuildPanel() {
   };
   LabelAlphaValue = Make<TLabel>(*this, Panel, L"LabelAlphaValue", 174, 32, 40, 13);
   LabelAlphaValue->SetCaption(L"100%");
-  CheckBoxProtect = Make<TCheckBox>(*this, Panel, L"CheckBoxProtect", 8, 51, 74, 17);
+  // Wide enough for the longest caption of each box in the three languages ("Lock Alpha",
+  // "クリッピング").
+  CheckBoxProtect = Make<TCheckBox>(*this, Panel, L"CheckBoxProtect", 8, 51, 82, 17);
   CheckBoxProtect->SetCaption(T(L"透明保護", L"Protect"));
-  CheckBoxClipping = Make<TCheckBox>(*this, Panel, L"CheckBoxClipping", 85, 51, 74, 17);
+  CheckBoxClipping = Make<TCheckBox>(*this, Panel, L"CheckBoxClipping", 92, 51, 80, 17);
   CheckBoxClipping->SetCaption(T(L"クリッピング", L"Clipping"));
-  CheckBoxLock = Make<TCheckBox>(*this, Panel, L"CheckBoxLock", 160, 51, 48, 17);
+  CheckBoxLock = Make<TCheckBox>(*this, Panel, L"CheckBoxLock", 174, 51, 52, 17);
   CheckBoxLock->SetCaption(T(L"ロック", L"Lock"));
   // The flag toggles run once the box shows its new state: a box is toggled by the click itself,
   // and the handlers then show the layer's own flag (the guard keeps that from clicking again).

@@ -26,6 +26,7 @@
 #include "foundation/ConfigFile.h"
 #include "foundation/MessageTable.h"
 #include "foundation/ProgressWindow.h"
+#include "foundation/TextConvert.h"
 #include "foundation/MangaTool.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "document/MangaEngine.h"
@@ -374,13 +375,22 @@ TEST_F(ToolWindowsWiring, TheSnapBarUndoPanelAndProgressWindowJoinTheShell) {
   EXPECT_EQ(reru::GetProgressWindow(), FormProgress);
   EXPECT_FALSE(FormProgress->Visible());
   // Beside the main window: the tool options right below the snap bar, the undo panel below them
-  // (as the window reset puts them again, once the options window has its start-up size).
+  // at the tallest any tool makes them, or, where the test's small desk has no room there, where
+  // it covers no tool window (as the window reset puts them again).
   EXPECT_TRUE(FormAlign->Visible());
   EXPECT_TRUE(FormUndo->Visible());
   ShellHooks().toolWindows->ResetPositions();
   EXPECT_EQ(FormControl->Left(), FormAlign->Left());
   EXPECT_EQ(FormControl->Top(), FormAlign->BoundsRect().Bottom + FormControl->FrameExtraHeight());
-  EXPECT_EQ(FormUndo->Top(), FormControl->BoundsRect().Bottom + 20);
+  const TRect bar = FormUndo->BoundsRect();
+  for (const TForm* window : TForm::AllForms()) {
+    if (window == FormUndo || window->FormStyle() != fsStayOnTop || !window->Visible()) continue;
+    const int height = window == FormControl ? FormControl->TallestClientHeight() : window->Height();
+    const TRect frame{window->Left(), window->Top(), window->Left() + window->Width(),
+                      window->Top() + window->FrameExtraHeight() + height};
+    EXPECT_FALSE(bar.Left < frame.Right && frame.Left < bar.Right && bar.Top < frame.Bottom && frame.Top < bar.Bottom)
+        << reru::WideToUtf8(window->Name);
+  }
   // The curve guide draws its handles with the bar's pictures: four different ones.
   auto same = [](const reru::CImage32& a, const reru::CImage32& b) {
     for (int y = 0; y < a.Height(); ++y) {

@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "document/MangaEngineOverlay.h"
 #include "fileformats/native/TvpDocument.h"
+#include "platform/TextService.h"
+#include "platform/qt/QtTextService.h"
 #include "tests/platform/forms/DesignChecks.h"
 #include "tests/project/ProjectWindowFixture.h"
 
@@ -569,6 +573,48 @@ TEST_F(ProjectWindow, HiddenPositionDisablesBothAdjustments) {
   numbers_->CheckBoxEdgeClick(numbers_->CheckBoxEdge);
   EXPECT_FALSE(numbers_->ComboBoxEdge->Enabled());
   EXPECT_FALSE(numbers_->LabelPixel->Enabled());
+}
+
+// The preview shows the ten digits at 6 points; a face whose digits are wider than the preview at
+// that size is shown smaller, all ten whole. They used to run past the preview's right edge. With
+// the faces the set-up installs: IPA Gothic's half-width digits fit (about 225 pixels of 281), the
+// proportional IPA P Gothic's do not.
+TEST_F(ProjectWindow, TheNumberPreviewShowsAllTenDigitsWhateverTheFacesWidth) {
+  const std::shared_ptr<plat::TextService> scripted = plat::CurrentTextService();
+  plat::InstallQtTextService();
+  toolHost_->fonts.Add(L"IPAGothic", {L"IPAGothic", L"IPAGothic", 0});
+  toolHost_->fonts.Add(L"IPAPGothic", {L"IPAPGothic", L"IPAPGothic", 0});
+  numbers_->FillFontList();
+  // The columns and rows where the digits left ink on the grey.
+  const auto ink = [this] {
+    TRect r{INT_MAX, INT_MAX, -1, -1};
+    const reru::CImageViewWin32& p = numbers_->preview;
+    for (int y = 0; y < p.Height(); ++y) {
+      for (int x = 0; x < p.Width(); ++x) {
+        if ((p.GetPixel(x, y) & 0xFFFFFF) == 0x808080) continue;
+        r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1), std::max(r.Bottom, y + 1)};
+      }
+    }
+    return r;
+  };
+  const auto show = [this](const std::wstring& face) {
+    int index = -1;
+    ASSERT_TRUE(toolHost_->fonts.FindFont(face, index));
+    numbers_->ComboBoxFont->SetItemIndex(index);
+    numbers_->RenderPreview();
+  };
+  show(L"IPAGothic");
+  const TRect narrow = ink();
+  show(L"IPAPGothic");
+  const TRect wide = ink();
+  plat::InstallTextService(scripted);
+  // The narrow face at its 6 points, unchanged.
+  EXPECT_GT(narrow.Right, 200);
+  EXPECT_LT(narrow.Right, TFormProjectExport::kPreviewWidth - 8);
+  // The wide one ends inside the preview with the last digit whole, using most of the width.
+  EXPECT_LT(wide.Right, TFormProjectExport::kPreviewWidth);
+  EXPECT_GT(wide.Right, TFormProjectExport::kPreviewWidth * 8 / 10);
+  EXPECT_LT(wide.Bottom, TFormProjectExport::kPreviewHeight);
 }
 
 TEST_F(ProjectWindow, CancelledNumberSettingsLeaveAllSevenValuesAndTheFile) {
