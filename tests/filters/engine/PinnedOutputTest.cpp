@@ -122,6 +122,44 @@ TEST(PinnedOutput, LensBlur)
     }
 }
 
+TEST(PinnedOutput, LensBlurAtTheEndsOfItsRanges)
+{
+    // White paint with black specks: the largest entries a disc row of the
+    // whole-number path holds (radius 64), and one past it.
+    CImageTile32 white;
+    white.Resize(400, 150);
+    white.FillRect(0, 0, 400, 150, 0xFFFFFFFF);
+    for (int i = 0; i < 400; i += 7)
+        white.SetPixel(i, (i * 13) % 150, 0xFF000000);
+    // A huge disc over a wide picture, whose rows are loaded one at a time.
+    CImageTile32 wide;
+    MakeBlockLayer(wide, 760, 90, 77);
+    const struct {
+        const CImageTile32* picture;
+        int radius;
+        double exponent;
+        NRECT rect;
+        uint64_t hash;
+    } pins[] = {
+        {&white, 64, 2.0, NRECT(0, 0, 400, 150), 0x2550dee3937d979b},
+        {&white, 65, 2.0, NRECT(0, 40, 400, 30), 0x949b65e396693bde},
+        {&wide, 300, 2.0, NRECT(0, 30, 760, 12), 0x78e6899104709677},
+        {&wide, 280, 3.7, NRECT(5, 0, 750, 9), 0xb1bae4ada6c226e4},
+    };
+    for (const auto& p : pins) {
+        CFilterInfo info;
+        info.rect = p.rect;
+        for (bool threaded : {false, true}) {
+            CLensBlur blur;
+            ASSERT_TRUE(blur.Start(info, *p.picture, p.radius, p.exponent));
+            RunLens(blur, threaded);
+            ASSERT_TRUE(blur.IsDone());
+            EXPECT_EQ(Hex(Hash(blur.GetOutput())), Hex(p.hash))
+                << "radius " << p.radius << " p " << p.exponent << (threaded ? " threaded" : " one thread");
+        }
+    }
+}
+
 TEST(PinnedOutput, TableFilters)
 {
     CImageTile32 picture32;
