@@ -374,5 +374,26 @@ TEST(PinnedOutput, LineGenerators)
     }
 }
 
+TEST(PinnedOutput, LineGeneratorsInMoreThanOneBatch)
+{
+    // Thin burst lines, more than one batch of them, onto paint.
+    CImageTile8 under;
+    test::MakeRandomLayer(under, 900, 640, 111);
+    for (bool threaded : {false, true}) {
+        test::MultiThreadScope scope(threaded);
+        CImageTile8 img;
+        img.Copy(under);
+        CUniLine g;
+        LineValues(g);
+        g.width = 0.4;
+        g.density = 1.0;
+        g.SetHighQuality(true);
+        NRECT area(0, 0, 900, 640);
+        reru::srand(99);
+        g.Draw8(img, area, 1.0, 450, 320, 200);
+        EXPECT_EQ(Hex(Hash(img)), Hex(0xca3a1749961e6658)) << (threaded ? " threaded" : " one thread");
+    }
+}
+
 } // namespace
 } // namespace reru
