@@ -2,29 +2,41 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
+#include "filters/engine/FilterTileWork.h"
 #include "filters/engine/PixelMix.h"
+#include "filters/engine/TileSpans.h"
 
 namespace reru {
 
 namespace {
 
-// The cell grid over the record's rectangle: rows outer, each cell handed to
-// cell(x, y) with its top-left corner; progress after each cell row.
-template <class TCell>
-void ForEachCell(const CFilterInfo& info, int cw, int ch, TCell cell)
-{
-    const NRECT& r = info.rect;
-    const int64_t y0 = int64_t(r.y / ch) * ch;
-    const int64_t yEnd = int64_t(r.y) + r.height + ch;
-    const int64_t x0 = int64_t(r.x / cw) * cw;
-    const int64_t xEnd = int64_t(r.x) + r.width + cw;
-    for (int64_t y = y0; y < yEnd; y += ch) {
-        for (int64_t x = x0; x < xEnd; x += cw)
-            cell(int(x), int(y));
-        ProgressStep(info.progress, int(y - y0), int(yEnd - y0));
+// The cell grid over the record's rectangle: cells aligned to multiples of
+// the cell size from the image's origin, covering the rectangle and the
+// cells it touches, and the part of them inside the image.
+struct TCellGrid {
+    int64_t x0 = 0, y0 = 0; // the first cell's corner
+    int cols = 0, rows = 0;
+    int cw = 1, ch = 1;
+    int left = 0, top = 0, right = 0, bottom = 0; // pixels written: [left, right) x [top, bottom)
+
+    TCellGrid(const CFilterInfo& info, int cellWidth, int cellHeight, int width, int height) : cw(cellWidth), ch(cellHeight)
+    {
+        const NRECT& r = info.rect;
+        y0 = int64_t(r.y / ch) * ch;
+        x0 = int64_t(r.x / cw) * cw;
+        const int64_t yEnd = int64_t(r.y) + r.height + ch, xEnd = int64_t(r.x) + r.width + cw;
+        rows = yEnd > y0 ? int((yEnd - y0 + ch - 1) / ch) : 0;
+        cols = xEnd > x0 ? int((xEnd - x0 + cw - 1) / cw) : 0;
+        left = int(std::clamp<int64_t>(x0, 0, width));
+        top = int(std::clamp<int64_t>(y0, 0, height));
+        right = int(std::clamp<int64_t>(x0 + int64_t(cols) * cw, 0, width));
+        bottom = int(std::clamp<int64_t>(y0 + int64_t(rows) * ch, 0, height));
     }
-}
+    int CellCol(int x) const { return int((x - x0) / cw); }
+    int CellRow(int y) const { return int((y - y0) / ch); }
+};
 
 // Type 1: 255 when the cell's mean mask value over all its positions is at
 // least 1, else 0.
@@ -37,35 +49,66 @@ uint8_t CellOpacity(const CFilterInfo& info, int x0, int y0, int cw, int ch)
     return sum / (int64_t(cw) * ch) >= 1 ? 255 : 0;
 }
 
-// The part of a cell inside the image.
-struct TSpan {
-    int x0, x1, y0, y1;
-};
-
-TSpan InsideImage(int x, int y, int cw, int ch, int width, int height)
+// Two passes on the worker runner: every cell's mean (and, for whole cells,
+// its opacity) from the source, a cell row per item; then the pixels, a band
+// of whole tile rows per item, so each item alone creates and writes its
+// tiles. A pixel comes out as it would cell by cell: the cell's value, or
+// under a selection that value mixed with the source pixel.
+template <class TTile, class TSums, class TMix>
+void MosaicPasses(const CFilterInfo& info, const TTile& source, TTile& target, int cw, int ch, int type, TSums sums,
+                  TMix mix)
 {
-    return {std::max(x, 0), std::min(x + cw, width), std::max(y, 0), std::min(y + ch, height)};
-}
-
-template <class TTile, class TPixel, class TMix>
-void WriteCell(const CFilterInfo& info, const TTile& source, TTile& target, int x0, int y0, int cw, int ch, int type,
-               TPixel cell, TMix mix)
-{
-    // Pixels outside the image would be dropped by SetPixel; they are not visited.
-    const TSpan s = InsideImage(x0, y0, cw, ch, target.Width(), target.Height());
-    if (!info.mask) {
-        for (int y = s.y0; y < s.y1; ++y)
-            for (int x = s.x0; x < s.x1; ++x)
-                target.SetPixel(x, y, cell);
+    using Pixel = typename TTile::Pixel;
+    const TCellGrid grid(info, cw, ch, source.Width(), source.Height());
+    if (grid.left >= grid.right || grid.top >= grid.bottom)
         return;
-    }
-    const bool whole = type == 1;
-    const uint8_t cellOpacity = whole ? CellOpacity(info, x0, y0, cw, ch) : 0;
-    for (int y = s.y0; y < s.y1; ++y)
-        for (int x = s.x0; x < s.x1; ++x) {
-            const uint32_t e = whole ? cellOpacity : info.MaskAt(x, y);
-            target.SetPixel(x, y, e == 255 ? cell : mix(cell, source.GetPixel(x, y), e));
+    const bool whole = type == 1 && info.mask;
+    const int firstRow = grid.CellRow(grid.top), lastRow = grid.CellRow(grid.bottom - 1);
+    const int firstCol = grid.CellCol(grid.left), lastCol = grid.CellCol(grid.right - 1);
+    const int cols = lastCol - firstCol + 1;
+    std::vector<Pixel> cells(size_t(lastRow - firstRow + 1) * size_t(cols));
+    std::vector<uint8_t> opacity(whole ? cells.size() : 0);
+
+    RunPulled(size_t(lastRow - firstRow + 1), nullptr, [&](size_t i) {
+        const int row = firstRow + int(i);
+        const int y0 = int(grid.y0 + int64_t(row) * ch);
+        const int ya = std::max(y0, grid.top), yb = std::min(y0 + ch, grid.bottom);
+        sums(source, ya, yb, grid, firstCol, cols, &cells[i * size_t(cols)]);
+        if (whole)
+            for (int c = 0; c < cols; ++c)
+                opacity[i * size_t(cols) + size_t(c)] =
+                    CellOpacity(info, int(grid.x0 + int64_t(firstCol + c) * cw), y0, cw, ch);
+    });
+
+    const int tileRows = (grid.bottom - 1) / 128 - grid.top / 128 + 1;
+    RunPulled(size_t(tileRows), info.progress, [&](size_t i) {
+        const int band = grid.top / 128 + int(i);
+        const int ya = std::max(band * 128, grid.top), yb = std::min(band * 128 + 128, grid.bottom);
+        const int n = grid.right - grid.left;
+        std::vector<Pixel> values(static_cast<size_t>(n));
+        std::vector<Pixel> under(info.mask ? static_cast<size_t>(n) : 0);
+        for (int y = ya; y < yb; ++y) {
+            const size_t rowAt = size_t(grid.CellRow(y) - firstRow) * size_t(cols);
+            if (info.mask)
+                LoadRowSpan(source, y, grid.left, grid.right, under.data());
+            for (int x = grid.left; x < grid.right;) {
+                const int col = grid.CellCol(x);
+                const int end = std::min(int(grid.x0 + int64_t(col + 1) * cw), grid.right);
+                const size_t at = rowAt + size_t(col - firstCol);
+                const Pixel cell = cells[at];
+                for (; x < end; ++x) {
+                    Pixel v = cell;
+                    if (info.mask) {
+                        const uint32_t e = whole ? opacity[at] : info.MaskAt(x, y);
+                        if (e != 255)
+                            v = mix(cell, under[size_t(x - grid.left)], e);
+                    }
+                    values[size_t(x - grid.left)] = v;
+                }
+            }
+            StoreRowSpan(target, y, grid.left, grid.right, values.data());
         }
+    });
 }
 
 } // namespace
@@ -75,28 +118,41 @@ void FilterMosaic32(const CFilterInfo& info, const CImageTile32& source, CImageT
 {
     if (cellWidth < 1 || cellHeight < 1)
         return;
-    const int cw = cellWidth, ch = cellHeight;
-    ForEachCell(info, cw, ch, [&](int x0, int y0) {
-        const TSpan s = InsideImage(x0, y0, cw, ch, source.Width(), source.Height());
-        int64_t n = 0, sa = 0, sr = 0, sg = 0, sb = 0;
-        for (int y = s.y0; y < s.y1; ++y)
-            for (int x = s.x0; x < s.x1; ++x) {
-                ++n;
-                const uint32_t p = source.GetPixel(x, y);
-                const uint32_t a = p >> 24;
-                if (a == 0)
-                    continue;
-                sa += a;
-                sr += ((p >> 16) & 0xFF) * a;
-                sg += ((p >> 8) & 0xFF) * a;
-                sb += (p & 0xFF) * a;
+    // Cell means over the rows ya .. yb - 1 of one cell row: colour weighted
+    // by alpha, alpha over every pixel inside the image.
+    const auto sums = [](const CImageTile32& src, int ya, int yb, const TCellGrid& g, int firstCol, int cols,
+                         uint32_t* out) {
+        struct TSum {
+            int64_t n = 0, a = 0, r = 0, g = 0, b = 0;
+        };
+        std::vector<TSum> s(static_cast<size_t>(cols));
+        std::vector<uint32_t> row(static_cast<size_t>(g.right - g.left));
+        for (int y = ya; y < yb; ++y) {
+            LoadRowSpan(src, y, g.left, g.right, row.data());
+            for (int x = g.left; x < g.right;) {
+                const int col = g.CellCol(x);
+                const int end = std::min(int(g.x0 + int64_t(col + 1) * g.cw), g.right);
+                TSum& c = s[size_t(col - firstCol)];
+                c.n += end - x;
+                for (; x < end; ++x) {
+                    const uint32_t p = row[size_t(x - g.left)];
+                    const uint32_t a = p >> 24;
+                    c.a += a;
+                    c.r += ((p >> 16) & 0xFF) * a;
+                    c.g += ((p >> 8) & 0xFF) * a;
+                    c.b += (p & 0xFF) * a;
+                }
             }
-        uint32_t cell = 0;
-        if (sa != 0)
-            cell = uint32_t(sa / n) << 24 | uint32_t(sr / sa) << 16 | uint32_t(sg / sa) << 8 | uint32_t(sb / sa);
-        WriteCell(info, source, target, x0, y0, cw, ch, type, cell,
-                  [](uint32_t c, uint32_t src, uint32_t e) { return MixPixel(c, src, e); });
-    });
+        }
+        for (int i = 0; i < cols; ++i) {
+            const TSum& c = s[size_t(i)];
+            out[i] = c.a == 0 ? 0
+                              : uint32_t(c.a / c.n) << 24 | uint32_t(c.r / c.a) << 16 | uint32_t(c.g / c.a) << 8 |
+                                    uint32_t(c.b / c.a);
+        }
+    };
+    MosaicPasses(info, source, target, cellWidth, cellHeight, type, sums,
+                 [](uint32_t c, uint32_t src, uint32_t e) { return MixPixel(c, src, e); });
 }
 
 void FilterMosaic8(const CFilterInfo& info, const CImageTile8& source, CImageTile8& target, int cellWidth,
@@ -104,19 +160,26 @@ void FilterMosaic8(const CFilterInfo& info, const CImageTile8& source, CImageTil
 {
     if (cellWidth < 1 || cellHeight < 1)
         return;
-    const int cw = cellWidth, ch = cellHeight;
-    ForEachCell(info, cw, ch, [&](int x0, int y0) {
-        const TSpan s = InsideImage(x0, y0, cw, ch, source.Width(), source.Height());
-        int64_t n = 0, sum = 0;
-        for (int y = s.y0; y < s.y1; ++y)
-            for (int x = s.x0; x < s.x1; ++x) {
-                ++n;
-                sum += source.GetPixel(x, y);
+    const auto sums = [](const CImageTile8& src, int ya, int yb, const TCellGrid& g, int firstCol, int cols,
+                         uint8_t* out) {
+        std::vector<int64_t> n(static_cast<size_t>(cols)), sum(static_cast<size_t>(cols));
+        std::vector<uint8_t> row(static_cast<size_t>(g.right - g.left));
+        for (int y = ya; y < yb; ++y) {
+            LoadRowSpan(src, y, g.left, g.right, row.data());
+            for (int x = g.left; x < g.right;) {
+                const int col = g.CellCol(x);
+                const int end = std::min(int(g.x0 + int64_t(col + 1) * g.cw), g.right);
+                const size_t i = size_t(col - firstCol);
+                n[i] += end - x;
+                for (; x < end; ++x)
+                    sum[i] += row[size_t(x - g.left)];
             }
-        const uint8_t cell = n ? uint8_t(sum / n) : 0;
-        WriteCell(info, source, target, x0, y0, cw, ch, type, cell,
-                  [](uint8_t c, uint8_t src, uint32_t e) { return uint8_t(MixByte(c, src, e)); });
-    });
+        }
+        for (int i = 0; i < cols; ++i)
+            out[i] = n[size_t(i)] ? uint8_t(sum[size_t(i)] / n[size_t(i)]) : 0;
+    };
+    MosaicPasses(info, source, target, cellWidth, cellHeight, type, sums,
+                 [](uint8_t c, uint8_t src, uint32_t e) { return uint8_t(MixByte(c, src, e)); });
 }
 
 } // namespace reru
