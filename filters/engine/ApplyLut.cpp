@@ -26,6 +26,30 @@ void ForEachRangeTile(const CFilterInfo& info, const TTile& image, TWork work)
                 work(col, row);
 }
 
+// The three tables as two of 65536 entries, one for each half of a pixel:
+// alpha and red (alpha kept), green and blue. Two lookups a pixel instead of
+// three, from tables small enough for a core's second-level cache.
+struct TLutHalves {
+    std::vector<uint16_t> high, low;
+    TLutHalves(const TLut& red, const TLut& green, const TLut& blue) : high(65536), low(65536)
+    {
+        for (uint32_t i = 0; i < 65536; ++i) {
+            high[i] = uint16_t((i & 0xFF00) | red[i & 0xFF]);
+            low[i] = uint16_t(uint32_t(green[i >> 8]) << 8 | blue[i & 0xFF]);
+        }
+    }
+    void MapTile(CImage32& tile) const
+    {
+        const uint16_t* h = high.data();
+        const uint16_t* l = low.data();
+        for (int y = 0; y < tile.Height(); ++y) {
+            uint32_t* p = tile.GetLine(0, y);
+            for (int x = 0; x < tile.Width(); ++x)
+                p[x] = uint32_t(h[p[x] >> 16]) << 16 | l[p[x] & 0xFFFF];
+        }
+    }
+};
+
 } // namespace
 
 void ApplyLutTile32(CImage32& tile, const TLut& red, const TLut& green, const TLut& blue)
@@ -87,14 +111,23 @@ void ApplyLut32(const CFilterInfo& info, CImageTile32& image, const TLut& red, c
         if (CImage32* tile = image.AllocTile(col, row))
             items.push_back({tile, col, row});
     });
-    RunPulled(items.size(), info.progress, [&](size_t i) {
-        const TItem& it = items[i];
-        // Without a selection the offset places nothing, so whole tiles are mapped.
-        if (info.mask)
-            ApplyLutMasked32(info, image, it.col, it.row, red, green, blue);
-        else
-            ApplyLutTile32(*it.tile, red, green, blue);
-    });
+    if (items.empty())
+        return;
+    if (info.mask) {
+        RunPulled(items.size(), info.progress, [&](size_t i) {
+            ApplyLutMasked32(info, image, items[i].col, items[i].row, red, green, blue);
+        });
+        return;
+    }
+    // Without a selection the offset places nothing, so whole tiles are
+    // mapped. The two large tables pay once there are more pixels than
+    // their entries.
+    if (items.size() < 8) {
+        RunPulled(items.size(), info.progress, [&](size_t i) { ApplyLutTile32(*items[i].tile, red, green, blue); });
+        return;
+    }
+    const TLutHalves halves(red, green, blue);
+    RunPulled(items.size(), info.progress, [&](size_t i) { halves.MapTile(*items[i].tile); });
 }
 
 void ApplyLut8(const CFilterInfo& info, CImageTile8& image, const TLut& table)
