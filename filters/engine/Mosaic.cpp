@@ -96,14 +96,15 @@ void MosaicPasses(const CFilterInfo& info, const TTile& source, TTile& target, i
                 const int end = std::min(int(grid.x0 + int64_t(col + 1) * cw), grid.right);
                 const size_t at = rowAt + size_t(col - firstCol);
                 const Pixel cell = cells[at];
-                for (; x < end; ++x) {
-                    Pixel v = cell;
-                    if (info.mask) {
-                        const uint32_t e = whole ? opacity[at] : info.MaskAt(x, y);
-                        if (e != 255)
-                            v = mix(cell, under[size_t(x - grid.left)], e);
-                    }
-                    values[size_t(x - grid.left)] = v;
+                Pixel* out = values.data() + (x - grid.left);
+                if (!info.mask) {
+                    std::fill(out, out + (end - x), cell);
+                    x = end;
+                    continue;
+                }
+                for (; x < end; ++x, ++out) {
+                    const uint32_t e = whole ? opacity[at] : info.MaskAt(x, y);
+                    *out = e == 255 ? cell : mix(cell, under[size_t(x - grid.left)], e);
                 }
             }
             StoreRowSpan(target, y, grid.left, grid.right, values.data());
@@ -134,14 +135,22 @@ void FilterMosaic32(const CFilterInfo& info, const CImageTile32& source, CImageT
                 const int end = std::min(int(g.x0 + int64_t(col + 1) * g.cw), g.right);
                 TSum& c = s[size_t(col - firstCol)];
                 c.n += end - x;
-                for (; x < end; ++x) {
-                    const uint32_t p = row[size_t(x - g.left)];
-                    const uint32_t a = p >> 24;
-                    c.a += a;
-                    c.r += ((p >> 16) & 0xFF) * a;
-                    c.g += ((p >> 8) & 0xFF) * a;
-                    c.b += (p & 0xFF) * a;
+                // A run of one cell row holds at most 255 pixels, so its sums
+                // fit 32 bits, which the compiler adds many at a time.
+                const uint32_t* p = row.data() + (x - g.left);
+                uint32_t sa = 0, sr = 0, sg = 0, sb = 0;
+                for (int i = 0; i < end - x; ++i) {
+                    const uint32_t a = p[i] >> 24;
+                    sa += a;
+                    sr += ((p[i] >> 16) & 0xFF) * a;
+                    sg += ((p[i] >> 8) & 0xFF) * a;
+                    sb += (p[i] & 0xFF) * a;
                 }
+                c.a += sa;
+                c.r += sr;
+                c.g += sg;
+                c.b += sb;
+                x = end;
             }
         }
         for (int i = 0; i < cols; ++i) {
