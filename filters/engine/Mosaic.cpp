@@ -7,6 +7,7 @@
 #include "filters/engine/FilterTileWork.h"
 #include "filters/engine/PixelMix.h"
 #include "filters/engine/TileSpans.h"
+#include "image/VectorBlocks.h"
 
 namespace reru {
 
@@ -35,8 +36,81 @@ struct TCellGrid {
         bottom = int(std::clamp<int64_t>(y0 + int64_t(rows) * ch, 0, height));
     }
     int CellCol(int x) const { return int((x - x0) / cw); }
+    // Calls run(col, from, to) for each cell's run of [left, right), left to
+    // right, without a division per cell.
+    template <class TRun>
+    void ForEachRun(TRun run) const
+    {
+        int col = CellCol(left);
+        int64_t next = x0 + int64_t(col + 1) * cw;
+        for (int x = left; x < right; ++col, next += cw) {
+            const int end = int(std::min<int64_t>(next, right));
+            run(col, x, end);
+            x = end;
+        }
+    }
     int CellRow(int y) const { return int((y - y0) / ch); }
 };
+
+// Sums of one row of pixels over its cells: the first cell takes `first`
+// pixels, each after it cw (at most 255); per cell five sums in turn: the
+// pixel count, alpha, and red, green and blue each times alpha. A product
+// fits 16 bits and a cell's run 32, which the vectoriser adds many at once.
+TV_CLONES void AddRow32(const uint32_t* p, int n, int first, int cw, int64_t* sums)
+{
+    for (int i = 0, len = first; i < n; len = cw, sums += 5) {
+        const int end = std::min(i + len, n);
+        uint32_t sa = 0, sr = 0, sg = 0, sb = 0;
+        for (int k = i; k < end; ++k) {
+            const uint32_t a = p[k] >> 24;
+            sa += a;
+            sr += uint16_t(((p[k] >> 16) & 0xFF) * a);
+            sg += uint16_t(((p[k] >> 8) & 0xFF) * a);
+            sb += uint16_t((p[k] & 0xFF) * a);
+        }
+        sums[0] += end - i;
+        sums[1] += sa;
+        sums[2] += sr;
+        sums[3] += sg;
+        sums[4] += sb;
+        i = end;
+    }
+}
+
+// The same for 8 bits: per cell the pixel count and the sum of values.
+TV_CLONES void AddRow8(const uint8_t* p, int n, int first, int cw, int64_t* sums)
+{
+    for (int i = 0, len = first; i < n; len = cw, sums += 2) {
+        const int end = std::min(i + len, n);
+        uint32_t s = 0;
+        for (int k = i; k < end; ++k)
+            s += p[k];
+        sums[0] += end - i;
+        sums[1] += s;
+        i = end;
+    }
+}
+
+// Calls add(pixels, count, x) for the pieces of [left, right) of row y as
+// they lie in the tiles; a tile without pixels gives a row of its fill.
+template <class TTile, class TAdd>
+void ForEachRowPiece(const TTile& img, int y, int left, int right, TAdd add)
+{
+    using Pixel = typename TTile::Pixel;
+    Pixel fills[128];
+    const int row = y >> 7;
+    for (int col = left >> 7; col <= (right - 1) >> 7; ++col) {
+        const int s0 = std::max(left, col * 128), s1 = std::min(right, col * 128 + 128);
+        Pixel fill;
+        const auto* tile = img.GetTileOrFill(col, row, fill);
+        if (tile) {
+            add(tile->PixelAtUnchecked(s0 & 127, y & 127), s1 - s0, s0);
+        } else {
+            std::fill_n(fills, s1 - s0, fill);
+            add(fills, s1 - s0, s0);
+        }
+    }
+}
 
 // Type 1: 255 when the cell's mean mask value over all its positions is at
 // least 1, else 0.
@@ -87,26 +161,30 @@ void MosaicPasses(const CFilterInfo& info, const TTile& source, TTile& target, i
         const int n = grid.right - grid.left;
         std::vector<Pixel> values(static_cast<size_t>(n));
         std::vector<Pixel> under(info.mask ? static_cast<size_t>(n) : 0);
+        int built = -1; // without a selection every row of a cell row is the same
         for (int y = ya; y < yb; ++y) {
-            const size_t rowAt = size_t(grid.CellRow(y) - firstRow) * size_t(cols);
+            const int cellRow = grid.CellRow(y);
+            const size_t rowAt = size_t(cellRow - firstRow) * size_t(cols);
             if (info.mask)
                 LoadRowSpan(source, y, grid.left, grid.right, under.data());
-            for (int x = grid.left; x < grid.right;) {
-                const int col = grid.CellCol(x);
-                const int end = std::min(int(grid.x0 + int64_t(col + 1) * cw), grid.right);
+            else if (cellRow == built) {
+                StoreRowSpan(target, y, grid.left, grid.right, values.data());
+                continue;
+            }
+            built = cellRow;
+            grid.ForEachRun([&](int col, int from, int to) {
                 const size_t at = rowAt + size_t(col - firstCol);
                 const Pixel cell = cells[at];
-                Pixel* out = values.data() + (x - grid.left);
+                Pixel* out = values.data() + (from - grid.left);
                 if (!info.mask) {
-                    std::fill(out, out + (end - x), cell);
-                    x = end;
-                    continue;
+                    std::fill(out, out + (to - from), cell);
+                    return;
                 }
-                for (; x < end; ++x, ++out) {
+                for (int x = from; x < to; ++x, ++out) {
                     const uint32_t e = whole ? opacity[at] : info.MaskAt(x, y);
                     *out = e == 255 ? cell : mix(cell, under[size_t(x - grid.left)], e);
                 }
-            }
+            });
             StoreRowSpan(target, y, grid.left, grid.right, values.data());
         }
     });
@@ -123,41 +201,18 @@ void FilterMosaic32(const CFilterInfo& info, const CImageTile32& source, CImageT
     // by alpha, alpha over every pixel inside the image.
     const auto sums = [](const CImageTile32& src, int ya, int yb, const TCellGrid& g, int firstCol, int cols,
                          uint32_t* out) {
-        struct TSum {
-            int64_t n = 0, a = 0, r = 0, g = 0, b = 0;
-        };
-        std::vector<TSum> s(static_cast<size_t>(cols));
-        std::vector<uint32_t> row(static_cast<size_t>(g.right - g.left));
-        for (int y = ya; y < yb; ++y) {
-            LoadRowSpan(src, y, g.left, g.right, row.data());
-            for (int x = g.left; x < g.right;) {
+        std::vector<int64_t> s(size_t(cols) * 5);
+        for (int y = ya; y < yb; ++y)
+            ForEachRowPiece(src, y, g.left, g.right, [&](const uint32_t* p, int n, int x) {
                 const int col = g.CellCol(x);
-                const int end = std::min(int(g.x0 + int64_t(col + 1) * g.cw), g.right);
-                TSum& c = s[size_t(col - firstCol)];
-                c.n += end - x;
-                // A run of one cell row holds at most 255 pixels, so its sums
-                // fit 32 bits, which the compiler adds many at a time.
-                const uint32_t* p = row.data() + (x - g.left);
-                uint32_t sa = 0, sr = 0, sg = 0, sb = 0;
-                for (int i = 0; i < end - x; ++i) {
-                    const uint32_t a = p[i] >> 24;
-                    sa += a;
-                    sr += ((p[i] >> 16) & 0xFF) * a;
-                    sg += ((p[i] >> 8) & 0xFF) * a;
-                    sb += (p[i] & 0xFF) * a;
-                }
-                c.a += sa;
-                c.r += sr;
-                c.g += sg;
-                c.b += sb;
-                x = end;
-            }
-        }
+                const int first = int(std::min<int64_t>(g.x0 + int64_t(col + 1) * g.cw, x + n)) - x;
+                AddRow32(p, n, first, g.cw, &s[size_t(col - firstCol) * 5]);
+            });
         for (int i = 0; i < cols; ++i) {
-            const TSum& c = s[size_t(i)];
-            out[i] = c.a == 0 ? 0
-                              : uint32_t(c.a / c.n) << 24 | uint32_t(c.r / c.a) << 16 | uint32_t(c.g / c.a) << 8 |
-                                    uint32_t(c.b / c.a);
+            const int64_t* c = &s[size_t(i) * 5];
+            out[i] = c[1] == 0 ? 0
+                               : uint32_t(c[1] / c[0]) << 24 | uint32_t(c[2] / c[1]) << 16 |
+                                     uint32_t(c[3] / c[1]) << 8 | uint32_t(c[4] / c[1]);
         }
     };
     MosaicPasses(info, source, target, cellWidth, cellHeight, type, sums,
@@ -171,21 +226,15 @@ void FilterMosaic8(const CFilterInfo& info, const CImageTile8& source, CImageTil
         return;
     const auto sums = [](const CImageTile8& src, int ya, int yb, const TCellGrid& g, int firstCol, int cols,
                          uint8_t* out) {
-        std::vector<int64_t> n(static_cast<size_t>(cols)), sum(static_cast<size_t>(cols));
-        std::vector<uint8_t> row(static_cast<size_t>(g.right - g.left));
-        for (int y = ya; y < yb; ++y) {
-            LoadRowSpan(src, y, g.left, g.right, row.data());
-            for (int x = g.left; x < g.right;) {
+        std::vector<int64_t> s(size_t(cols) * 2);
+        for (int y = ya; y < yb; ++y)
+            ForEachRowPiece(src, y, g.left, g.right, [&](const uint8_t* p, int n, int x) {
                 const int col = g.CellCol(x);
-                const int end = std::min(int(g.x0 + int64_t(col + 1) * g.cw), g.right);
-                const size_t i = size_t(col - firstCol);
-                n[i] += end - x;
-                for (; x < end; ++x)
-                    sum[i] += row[size_t(x - g.left)];
-            }
-        }
+                const int first = int(std::min<int64_t>(g.x0 + int64_t(col + 1) * g.cw, x + n)) - x;
+                AddRow8(p, n, first, g.cw, &s[size_t(col - firstCol) * 2]);
+            });
         for (int i = 0; i < cols; ++i)
-            out[i] = n[size_t(i)] ? uint8_t(sum[size_t(i)] / n[size_t(i)]) : 0;
+            out[i] = s[size_t(i) * 2] ? uint8_t(s[size_t(i) * 2 + 1] / s[size_t(i) * 2]) : 0;
     };
     MosaicPasses(info, source, target, cellWidth, cellHeight, type, sums,
                  [](uint8_t c, uint8_t src, uint32_t e) { return uint8_t(MixByte(c, src, e)); });
