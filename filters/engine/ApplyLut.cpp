@@ -123,11 +123,11 @@ void ApplyLut32(const CFilterInfo& info, CImageTile32& image, const TLut& red, c
     // mapped. The two large tables pay once there are more pixels than
     // their entries.
     if (items.size() < 8) {
-        RunPulled(items.size(), info.progress, [&](size_t i) { ApplyLutTile32(*items[i].tile, red, green, blue); });
+        RunPulledOnce(items.size(), info.progress, [&](size_t i) { ApplyLutTile32(*items[i].tile, red, green, blue); });
         return;
     }
     const TLutHalves halves(red, green, blue);
-    RunPulled(items.size(), info.progress, [&](size_t i) { halves.MapTile(*items[i].tile); });
+    RunPulledOnce(items.size(), info.progress, [&](size_t i) { halves.MapTile(*items[i].tile); });
 }
 
 void ApplyLut8(const CFilterInfo& info, CImageTile8& image, const TLut& table)
@@ -141,7 +141,7 @@ void ApplyLut8(const CFilterInfo& info, CImageTile8& image, const TLut& table)
         if (CImage8* tile = image.AllocTile(col, row))
             items.push_back({tile, col, row});
     });
-    RunPulled(items.size(), info.progress, [&](size_t i) {
+    RunPulledOnce(items.size(), info.progress, [&](size_t i) {
         const TItem& it = items[i];
         if (info.mask)
             ApplyLutMasked8(info, image, it.col, it.row, table);
@@ -151,7 +151,7 @@ void ApplyLut8(const CFilterInfo& info, CImageTile8& image, const TLut& table)
     // Every tile of the image, as one after another: each item looks at and
     // frees only its own tile.
     const int cols = image.TileCountX();
-    RunPulled(size_t(cols) * size_t(image.TileCountY()), nullptr,
+    RunPulledOnce(size_t(cols) * size_t(image.TileCountY()), nullptr,
               [&](size_t i) { image.CompactTile(int(i % size_t(cols)), int(i / size_t(cols))); });
 }
 
