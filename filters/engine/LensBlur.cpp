@@ -227,10 +227,11 @@ void CLensBlur::StepThreaded(uint32_t budgetMs)
     }
     const uint32_t start = GetTickMs();
     const int workers = std::min(WorkerCount(), int(kParallelBatchSize));
-    // A worker starting a band loads the disc's rows around it; bands of a
-    // few disc heights keep that small, and four bands a worker at the
-    // least keep the workers even on small pictures.
-    const int band = std::max(1, std::min(std::clamp(4 * radius_, 32, 128), height_ / (4 * workers)));
+    // A worker starting a band loads the disc's rows around it; bands of
+    // four disc heights keep that to a quarter more loading than one thread
+    // does, and four bands a worker at the least keep the workers even on
+    // small pictures.
+    const int band = std::max(1, std::min(std::clamp(8 * radius_, 64, 256), height_ / (4 * workers)));
     const int smallest = band * workers;
     if (batchRows_ == 0)
         batchRows_ = smallest;
