@@ -9,6 +9,9 @@
 // --cases cached (not in the default set) runs normal onto alpha, normal onto an opaque layer and
 // pixman OVER on 64 rows of 1024 pixels kept in the caches: the compute alone, best of 400 runs.
 //
+// --cases lens, lens-threads, colour and mosaic (not in the default set) set the lens blur, the
+// table filters and the mosaic beside OpenCV and libvips (FilterPeers.cpp).
+//
 // --cases gradient (not in the default set) draws the gradient tool against pixman's gradients,
 // gradient-threads our threaded drawing against our single thread (GradientPeers.cpp); blur-threads
 // the same for the Gaussian blur r10, with a hash of both results (GaussBlurPeer.cpp).
@@ -68,6 +71,15 @@ extern "C" void omp_set_num_threads(int);
 void MorphologyCases(int runs);
 void FloodCases(int runs);
 #endif
+// FilterPeers.cpp: the lens blur beside OpenCV's disc mean ("lens") and threaded against one
+// thread ("lens-threads"), the table filters beside cv::LUT and vips_maplut ("colour"), the mosaic
+// beside OpenCV's and vips' resampling ("mosaic").
+#ifdef TV_PEER_OPENCV
+void LensBlurPeerCases(int runs);
+void MosaicPeerCases(int runs);
+#endif
+void LensBlurThreadCases(int runs);
+void ColourPeerCases(int runs);
 // GaussBlurPeer.cpp: the Gaussian blur beside vips_gaussblur, one thread and all.
 void GaussBlurPeerCases(int runs);
 // The same blur threaded against ours on one thread (--cases blur-threads).
@@ -594,6 +606,16 @@ int main(int argc, char** argv)
         GaussBlurPeerCases(g_runs);
     if (listed("blur-threads"))
         GaussBlurThreadCases(g_runs);
+#ifdef TV_PEER_OPENCV
+    if (listed("lens"))
+        LensBlurPeerCases(g_runs);
+    if (listed("mosaic"))
+        MosaicPeerCases(g_runs);
+#endif
+    if (listed("lens-threads"))
+        LensBlurThreadCases(g_runs);
+    if (listed("colour"))
+        ColourPeerCases(g_runs);
     std::printf("load average at end: %s\n", LoadAverage().c_str());
     vips_shutdown();
     return 0;
