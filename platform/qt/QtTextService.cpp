@@ -229,16 +229,17 @@ class QtTextService final : public TextService,
     std::shared_ptr<FontData> found;
     for (const QGlyphRun& run : layout.glyphRuns()) {
       const QRawFont raw = run.rawFont();
-      // Bitmap-only faces have nothing to scale to the cell.
-      if (!raw.supportsCharacter(uint(ch)) || !HasOutlines(raw)) continue;
+      if (!raw.supportsCharacter(uint(ch))) continue;
       // By family where that gives the same coverage, so that the face is shared with requests
       // for it by name; else the very file the layout used.
       std::shared_ptr<FontData> data = Load(raw.familyName().toStdString(), bold, italic);
       if (!data || data->Glyph(ch) == 0) data = LoadRaw(raw);
-      if (data && data->Glyph(ch) != 0) {
-        found = std::move(data);
-        break;
-      }
+      if (!data || data->Glyph(ch) == 0) continue;
+      // A bitmap-only face has nothing to scale to the cell. Its tables are read only when the
+      // glyph has no outline, which for most characters it has.
+      if (data->Outline(data->Glyph(ch)).isEmpty() && !HasOutlines(raw)) continue;
+      found = std::move(data);
+      break;
     }
     std::lock_guard lock(mutex_);
     if (fallbacks_.size() >= kMaxRememberedFallbacks) fallbacks_.clear();
