@@ -6,7 +6,7 @@
 //
 // Sources and caches are untrusted: a source that cannot be read is listed with 1 x 1 pictures and
 // gets no caches; a cache that cannot be read or has the wrong size is made again from its source
-// and never shown as it is.
+// and never shown as it is (the size is taken from its header, before anything is decoded).
 
 #include <string>
 #include <vector>

@@ -2,7 +2,9 @@
 // Pictures and PNG read-back for the pattern browser's tests.
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -58,6 +60,59 @@ inline std::string TinyTiff() {
 
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A valid grey PNG of width x height black pixels, as small as deflate makes it (a 30000 x 30000
+// picture is under a megabyte). The zero rows are compressed in blocks that each end with a full
+// flush, which resets the compressor, so one block's bytes stand for all the others.
+inline std::string BlankGreyPng(std::uint32_t width, std::uint32_t height) {
+  const std::uint64_t total = std::uint64_t(width + 1) * height;  // a filter byte a row
+  constexpr std::uint64_t kBlock = std::uint64_t(1) << 20;
+  const std::vector<Bytef> zeros(kBlock, 0);
+  z_stream z{};
+  deflateInit(&z, 9);
+  std::vector<Bytef> out(kBlock);
+  const auto deflateZeros = [&](std::uint64_t n, int flush) {
+    z.next_in = const_cast<Bytef*>(zeros.data());
+    z.avail_in = static_cast<uInt>(n);
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, flush);
+    return std::string(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
+  };
+  std::string stream = deflateZeros(std::min(total, kBlock), Z_FULL_FLUSH);
+  if (total > kBlock) {
+    const std::string block = deflateZeros(kBlock, Z_FULL_FLUSH);
+    stream += block;
+    for (std::uint64_t done = 2 * kBlock; done + kBlock <= total; done += kBlock) stream += block;
+  }
+  const std::uint64_t rest = total > kBlock ? total % kBlock : 0;
+  std::string last = deflateZeros(rest, Z_FINISH);
+  deflateEnd(&z);
+  // The trailer holds the checksum of every byte: for zeros, 1 and the count modulo 65521.
+  last.resize(last.size() - 4);
+  const std::uint32_t adler = std::uint32_t(total % 65521u) << 16 | 1u;
+  stream += last;
+  for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(char(adler >> shift & 0xFF));
+
+  const auto be32 = [](std::string& b, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(char(v >> shift & 0xFF));
+  };
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  const auto chunk = [&](const char* type, const std::string& data) {
+    be32(png, static_cast<std::uint32_t>(data.size()));
+    const std::string body = type + data;
+    png += body;
+    be32(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+  };
+  std::string header;
+  be32(header, width);
+  be32(header, height);
+  header += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, not interlaced
+  chunk("IHDR", header);
+  chunk("IDAT", stream);
+  chunk("IEND", "");
+  return png;
 }
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
