@@ -4,7 +4,6 @@
 #include <png.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +14,7 @@
 
 #include "fileformats/export/PngWriter.h"
 #include "image/Image32.h"
+#include "tests/foundation/ZeroStream.h"
 
 namespace pt {
 
@@ -63,38 +63,9 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
 }
 
 // A valid grey PNG of width x height black pixels, as small as deflate makes it (a 30000 x 30000
-// picture is under a megabyte). The zero rows are compressed in blocks that each end with a full
-// flush, which resets the compressor, so one block's bytes stand for all the others.
+// picture is under a megabyte).
 inline std::string BlankGreyPng(std::uint32_t width, std::uint32_t height) {
-  const std::uint64_t total = std::uint64_t(width + 1) * height;  // a filter byte a row
-  constexpr std::uint64_t kBlock = std::uint64_t(1) << 20;
-  const std::vector<Bytef> zeros(kBlock, 0);
-  z_stream z{};
-  deflateInit(&z, 9);
-  std::vector<Bytef> out(kBlock);
-  const auto deflateZeros = [&](std::uint64_t n, int flush) {
-    z.next_in = const_cast<Bytef*>(zeros.data());
-    z.avail_in = static_cast<uInt>(n);
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, flush);
-    return std::string(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
-  };
-  std::string stream = deflateZeros(std::min(total, kBlock), Z_FULL_FLUSH);
-  if (total > kBlock) {
-    const std::string block = deflateZeros(kBlock, Z_FULL_FLUSH);
-    stream += block;
-    for (std::uint64_t done = 2 * kBlock; done + kBlock <= total; done += kBlock) stream += block;
-  }
-  const std::uint64_t rest = total > kBlock ? total % kBlock : 0;
-  std::string last = deflateZeros(rest, Z_FINISH);
-  deflateEnd(&z);
-  // The trailer holds the checksum of every byte: for zeros, 1 and the count modulo 65521.
-  last.resize(last.size() - 4);
-  const std::uint32_t adler = std::uint32_t(total % 65521u) << 16 | 1u;
-  stream += last;
-  for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(char(adler >> shift & 0xFF));
-
+  const std::string stream = tvtest::ZlibZeros(std::uint64_t(width + 1) * height);  // a filter byte a row
   const auto be32 = [](std::string& b, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) b.push_back(char(v >> shift & 0xFF));
   };
