@@ -171,7 +171,10 @@ std::wstring CMangaProjectView::GetPagePath(int index) const
     const CMangaPage* page = GetPage(index);
     if (page == nullptr || !IsSafePageName(page->filename))
         return std::wstring();
-    return GetFolderPart(path_) + page->filename;
+    const std::wstring folder = GetFolderPart(path_);
+    if (!folder.empty() && !PageStaysInFolder(folder, page->filename))
+        return std::wstring();
+    return folder + page->filename;
 }
 
 CMangaPage* CMangaProjectView::FindPageByPath(const std::wstring& path, int& index)

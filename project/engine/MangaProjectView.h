@@ -105,7 +105,8 @@ public:
 
     // --- Paths ---------------------------------------------------------------------------------
     // Folder of the project file followed by the page's name; empty for a page without a file,
-    // an index that names no page, or a name that would leave the project folder.
+    // an index that names no page, or a name that would leave the project folder, by its parts or
+    // through a symbolic link.
     std::wstring GetPagePath(int index) const;
     std::wstring GetCurrentPagePath() const { return GetPagePath(currentIndex_); }
     CMangaPage* FindPageByPath(const std::wstring& path, int& index);

@@ -1,7 +1,11 @@
 #include "project/engine/PageNames.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
+
+#include "foundation/TextConvert.h"
 
 namespace reru {
 
@@ -38,6 +42,30 @@ bool IsSafePageName(const std::wstring& name)
         rest.remove_prefix(slash + 1);
     }
     return true;
+}
+
+bool PageStaysInFolder(const std::wstring& folder, const std::wstring& name)
+{
+    namespace fs = std::filesystem;
+    if (folder.find(L'\0') != std::wstring::npos || name.find(L'\0') != std::wstring::npos)
+        return false;
+    std::error_code error;
+    const fs::path base = fs::weakly_canonical(fs::path(WideToUtf8(folder)), error);
+    if (error || base.empty())
+        return false;
+    const fs::path page = fs::weakly_canonical(base / fs::path(WideToUtf8(name)), error);
+    if (error)
+        return false;
+    // Part by part: the folder's parts, then at least one more.
+    auto p = page.begin();
+    for (const fs::path& part : base) {
+        if (part.empty())
+            continue; // the empty last part of a folder written with its slash
+        if (p == page.end() || *p != part)
+            return false;
+        ++p;
+    }
+    return p != page.end() && !p->empty();
 }
 
 } // namespace reru

@@ -12,6 +12,7 @@
 #include "fileformats/native/TvpDocument.h"
 #include "foundation/TextConvert.h"
 #include "project/engine/MangaProjectView.h"
+#include "project/engine/ProjectExport.h"
 #include "project/engine/ProjectFile.h"
 #include "project/engine/ProjectLimits.h"
 
@@ -350,6 +351,61 @@ TEST_F(ProjectFileTest, PageDocumentsGiveThumbnailsAndMissingOnesAreReported)
     EXPECT_EQ(model.GetPage(0)->thumbnail.Height(), 138);
     EXPECT_EQ(model.GetPage(0)->thumbnail.Width(), 69);
     fs::remove_all(outsideFolder);
+}
+
+// A page name that stays in the folder by its parts but reaches a document elsewhere through a
+// symbolic link (the file itself, or a folder on its way) is no page of the project: it loads as
+// a missing page and an export cannot read it. Links that stay inside, and a project folder that
+// is itself reached through a link, are followed as before.
+TEST_F(ProjectFileTest, PagesThroughSymbolicLinksMustStayInsideTheFolder)
+{
+    const fs::path outside = folder_.string() + "-outside";
+    fs::remove_all(outside);
+    fs::create_directories(outside / "docs");
+    {
+        CMangaEngine engine(nullptr, nullptr);
+        ASSERT_TRUE(engine.NewDocument(300, 600, 2));
+        ASSERT_TRUE(SaveTvp(engine, W(outside / "docs" / "secret.tvp"), {}));
+        ASSERT_TRUE(SaveTvp(engine, W(folder_ / "0001.tvp"), {}));
+    }
+    fs::create_symlink(outside / "docs" / "secret.tvp", folder_ / "0002.tvp");
+    fs::create_symlink(outside / "docs", folder_ / "linked");
+    fs::create_symlink("0001.tvp", folder_ / "again.tvp");
+    fs::create_directories(folder_ / "sub");
+    fs::create_symlink("../../" + outside.filename().string() + "/docs/secret.tvp", folder_ / "sub" / "up.tvp");
+    fs::create_symlink(folder_, outside / "project");
+
+    const std::string pages = "<Page filename=\"0001.tvp\"/><Page filename=\"0002.tvp\"/>"
+                              "<Page filename=\"linked/secret.tvp\"/><Page filename=\"again.tvp\"/>"
+                              "<Page filename=\"sub/up.tvp\"/>";
+    Project("", pages);
+    for (const fs::path& path : {folder_ / "p.tvps", outside / "project" / "p.tvps"}) {
+        SCOPED_TRACE(path.string());
+        CMangaProjectView model;
+        bool missing = false;
+        ASSERT_TRUE(model.Load(W(path), missing));
+        EXPECT_TRUE(missing);
+        ASSERT_EQ(model.GetPageCount(), 5);
+        const std::wstring folder = W(path.parent_path()) + L"/";
+        EXPECT_EQ(model.GetPagePath(0), folder + L"0001.tvp");
+        EXPECT_EQ(model.GetPagePath(3), folder + L"again.tvp");
+        EXPECT_EQ(model.GetPage(3)->pixelWidth, 300);
+        for (int i : {1, 2, 4}) {
+            EXPECT_FALSE(model.GetPage(i)->HasFile()) << i;
+            EXPECT_EQ(model.GetPage(i)->pixelWidth, 1) << i;
+        }
+        // Were the names kept, the model would still not hand out their paths.
+        for (int i : {1, 2, 4})
+            model.GetPage(i)->filename = i == 1 ? L"0002.tvp" : i == 2 ? L"linked/secret.tvp" : L"sub/up.tvp";
+        for (int i : {1, 2, 4}) {
+            EXPECT_EQ(model.GetPagePath(i), L"") << i;
+            CMangaEngine page(nullptr, nullptr);
+            EXPECT_FALSE(LoadPage(model, i, page, TProjectExportOptions{})) << i;
+        }
+        CMangaEngine page(nullptr, nullptr);
+        EXPECT_TRUE(LoadPage(model, 3, page, TProjectExportOptions{}));
+    }
+    fs::remove_all(outside);
 }
 
 TEST_F(ProjectFileTest, AFailedSaveLeavesTheOldFile)
