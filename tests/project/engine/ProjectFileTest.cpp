@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "project/engine/ProjectExport.h"
 #include "project/engine/ProjectFile.h"
 #include "project/engine/ProjectLimits.h"
+#include "tests/foundation/ResourceUse.h"
 
 namespace reru {
 namespace {
@@ -324,11 +326,18 @@ TEST_F(ProjectFileTest, PageDocumentsGiveThumbnailsAndMissingOnesAreReported)
         EXPECT_EQ(page.pixelHeight, 600) << i;
         EXPECT_EQ(page.pageDpi, 600) << i;
         EXPECT_FALSE(page.hasGuide) << i;
-        // Fitted into the 64-pixel box of the 70-pixel rows with the canvas's proportions.
-        EXPECT_EQ(page.thumbnail.Height(), 64) << i;
-        EXPECT_EQ(page.thumbnail.Width(), 32) << i;
-        EXPECT_GT(page.fullThumbnail.Height(), page.thumbnail.Height()) << i;
+        // The picture is read when the page view first needs it, fitted into the 64-pixel box of
+        // the 70-pixel rows with the canvas's proportions.
+        EXPECT_EQ(page.thumbnail, nullptr) << i;
+        const CImage32* thumbnail = model.PageThumbnail(i);
+        ASSERT_NE(thumbnail, nullptr) << i;
+        EXPECT_EQ(thumbnail->Height(), 64) << i;
+        EXPECT_EQ(thumbnail->Width(), 32) << i;
     }
+    // Two documents, two pictures; the unreadable document gives a dot.
+    EXPECT_NE(model.GetPage(0)->thumbnail, model.GetPage(1)->thumbnail);
+    EXPECT_EQ(model.PageThumbnail(4)->Width(), 1);
+    EXPECT_EQ(model.PageThumbnail(2), nullptr);
     EXPECT_EQ(model.GetPage(1)->filename, L"sub/0002.tvp");
     // Names that leave the folder count as missing pages, like a deleted one.
     EXPECT_FALSE(model.GetPage(2)->HasFile());
@@ -345,11 +354,12 @@ TEST_F(ProjectFileTest, PageDocumentsGiveThumbnailsAndMissingOnesAreReported)
     EXPECT_EQ(text.find(outsideName), std::string::npos);
     EXPECT_NE(text.find("filename=\"sub/0002.tvp\""), std::string::npos);
 
-    // A larger row height rebuilds the thumbnails from the full ones.
+    // A larger row height reads the held thumbnails again from their documents.
     model.SetThumbSize(150);
     model.RebuildThumbnails();
-    EXPECT_EQ(model.GetPage(0)->thumbnail.Height(), 138);
-    EXPECT_EQ(model.GetPage(0)->thumbnail.Width(), 69);
+    ASSERT_NE(model.GetPage(0)->thumbnail, nullptr);
+    EXPECT_EQ(model.GetPage(0)->thumbnail->Height(), 138);
+    EXPECT_EQ(model.GetPage(0)->thumbnail->Width(), 69);
     fs::remove_all(outsideFolder);
 }
 
@@ -406,6 +416,95 @@ TEST_F(ProjectFileTest, PagesThroughSymbolicLinksMustStayInsideTheFolder)
         EXPECT_TRUE(LoadPage(model, 3, page, TProjectExportOptions{}));
     }
     fs::remove_all(outside);
+}
+
+class ScrollTo : public IProjectScrollBar {
+public:
+    int GetPosition() const override { return position; }
+    void SetRange(int, int, int) override {}
+    void ClampPosition() override {}
+    int position = 0;
+};
+
+// A project naming one page document 9999 times opens and shows its first rows within 2 s of
+// processor time and 256 MiB: the document is read once, and every page shows the one picture at
+// the size of the view.
+TEST_F(ProjectFileTest, OnePageNamedByEveryPageIsReadOnceAndSharedByAll)
+{
+    {
+        CMangaEngine engine(nullptr, nullptr);
+        ASSERT_TRUE(engine.NewDocument(1024, 1024, 2));
+        ASSERT_TRUE(SaveTvp(engine, W(folder_ / "0001.tvp"), {}));
+    }
+    std::string pages;
+    for (int i = 0; i < kMaxProjectPages; ++i)
+        pages += "<Page filename=\"0001.tvp\"/>";
+    Project("", pages);
+
+    const tvtest::ResourceMeter meter;
+    CMangaProjectView model;
+    ScrollTo scroll;
+    model.SetScrollBar(&scroll);
+    bool missing = true;
+    ASSERT_TRUE(model.Load(W(folder_ / "p.tvps"), missing));
+    model.Resize(300, 800);
+    model.Draw();
+    scroll.position = 5000 * model.GetThumbSize();
+    model.Draw();
+    EXPECT_LT(meter.Seconds(), 2.0);
+    EXPECT_LT(meter.PeakGrowth(), 256 * tvtest::kMiB);
+
+    EXPECT_FALSE(missing);
+    ASSERT_EQ(model.GetPageCount(), kMaxProjectPages);
+    const CImage32* shown = model.PageThumbnail(kMaxProjectPages - 1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Width(), model.GetThumbBox());
+    EXPECT_EQ(model.PageThumbnail(0), shown);
+    EXPECT_EQ(model.GetPage(5000)->pixelWidth, 1024);
+}
+
+// Pages nobody looks at hold no picture: scrolling through a project of many documents keeps the
+// pictures of the rows near the view only.
+TEST_F(ProjectFileTest, PicturesOfRowsFarOutOfSightAreLetGo)
+{
+    std::string pages;
+    {
+        CMangaEngine engine(nullptr, nullptr);
+        ASSERT_TRUE(engine.NewDocument(200, 300, 2));
+        ASSERT_TRUE(SaveTvp(engine, W(folder_ / "0.tvp"), {}));
+        for (int i = 0; i < 300; ++i) {
+            const std::string name = std::to_string(i) + ".tvp";
+            if (i > 0)
+                fs::copy_file(folder_ / "0.tvp", folder_ / name);
+            pages += "<Page filename=\"" + name + "\"/>";
+        }
+    }
+    Project("", pages);
+    CMangaProjectView model;
+    ScrollTo scroll;
+    model.SetScrollBar(&scroll);
+    bool missing = true;
+    ASSERT_TRUE(model.Load(W(folder_ / "p.tvps"), missing));
+    model.Resize(300, 700);  // ten rows of 70 pixels
+    const auto held = [&] {
+        int n = 0;
+        for (int i = 0; i < model.GetPageCount(); ++i)
+            n += model.GetPage(i)->thumbnail != nullptr ? 1 : 0;
+        return n;
+    };
+    int most = 0;
+    for (scroll.position = 0; scroll.position < model.GetRowCount() * model.GetThumbSize(); scroll.position += 350) {
+        model.Draw();
+        most = std::max(most, held());
+    }
+    // The rows shown and three view heights either side: at most 70 rows of two pages.
+    EXPECT_GT(most, 0);
+    EXPECT_LE(most, 140);
+    // The last rows are shown with their own pictures.
+    const NRECT& last = model.GetPage(299)->rect;
+    EXPECT_GT(last.width, 0);
+    EXPECT_NE(model.GetPage(299)->thumbnail, nullptr);
+    EXPECT_EQ(model.GetPage(0)->thumbnail, nullptr);
 }
 
 TEST_F(ProjectFileTest, AFailedSaveLeavesTheOldFile)
