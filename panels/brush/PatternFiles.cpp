@@ -190,6 +190,7 @@ void LoadPatternEntry(const std::wstring& folder, const std::wstring& name, CTex
             MakePatternLoop(source, entry.LoopImage, loopPath);
     }
     entry.MakeSmallImages();
+    entry.Loaded = true;
 }
 
 bool PathTaken(const std::wstring& path)
