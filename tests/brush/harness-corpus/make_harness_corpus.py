@@ -86,6 +86,11 @@ def script_samples():
             call("bs_bezier_y", "-1e9", "1e9", "x", "y"), call("bs_fill", 0, 0, 0, 128)]
     write("ScriptStroke", "last-with-far-curves", script_sample(2, [call("bs_fill", 0, 0, 0, 255)], last=last,
                                                                 points=((-30, -30, 10), (90, 90, 255), (30, 30, 0))))
+    # Control points scaled to 1e27 around a curve whose ends lie on the layer: flattening it used
+    # to make millions of points inside the one segment before its bound was looked at.
+    far = [call("bs_bezier_begin", 0, 0), call("bs_bezier_c", "1e9", 0, "-1e9", 0, 0, 0),
+           call("bs_bezier_mul", "1e9", "1e9"), call("bs_bezier_mul", "1e9", "1e9"), call("bs_fill", 0, 0, 0, 255)]
+    write("ScriptStroke", "curve-scaled-far-past-the-layer", script_sample(0, far))
     args = [call("bs_fill", '"1"', "{}", "nil", "true"), call("bs_rect", "{}", "{}"), call("bs_air", "nan", "inf", "-inf"),
             call("bs_atan", "nan", "nan"), call("bs_distance", "{}"), call("bs_rotate", "inf", "inf", "inf")]
     write("ScriptStroke", "arguments-of-the-wrong-kinds", script_sample(0, args, mask=1))
