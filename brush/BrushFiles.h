@@ -48,7 +48,7 @@ bool LoadBrushSizes(const std::wstring& path, std::vector<double>& sizes);
 // script folder of the script brushes.
 bool ExportBrush(const std::wstring& path, const CBrushInfo& brush, const std::wstring& imageFolder);
 // The most bytes the picture an image brush carries in an export file may have.
-inline constexpr uint64_t kMaxBrushImageFileBytes = uint64_t(64) << 20;
+inline constexpr uint64_t kMaxBrushImageFileBytes = uint64_t(32) << 20;
 
 // Reads an export file into a brush; the script or tip image it carries is
 // written into its folder under a free name, never over an existing file.

@@ -251,7 +251,7 @@ TEST_F(Groups, AFileCarryingMoreThanABrushCanUseIsRefusedWithTheBounds) {
   brush_->BrushImportItemClick(nullptr);
   EXPECT_EQ(Brushes().size(), count);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, L"The brush file carries more than a brush can use (a picture of at most 64 MB, a script of "
+  EXPECT_EQ(boxes[0].text, L"The brush file carries more than a brush can use (a picture of at most 32 MB, a script of "
                            L"at most 32 MB) and was not read.\n\n" + big.wstring());
   EXPECT_TRUE(fs::is_empty(Bitmaps()));
 }
