@@ -22,9 +22,10 @@ namespace reru {
 
 // Every face of a model is drawn, its edges and its shadow, at each redraw of the 3D editor and
 // of the guide on the canvas. This many faces scattered through the model's box, each crossing
-// it, with the camera close enough for the model to fill the view, draw within a second in the
-// editor's view even when it is made as large as a desktop screen (bench_objects_scene3d). A face
-// has at most four corners, so more vertices than four a face would only take memory.
+// it, with the camera close enough for the model to fill the view, draw in about a fifth of a
+// second in the editor's view and within a second when the view is made as large as a desktop
+// screen; a model's ordinary mesh of small faces in a few hundredths (bench_objects_scene3d). A
+// face has at most four corners, so more vertices than four a face would only take memory.
 inline constexpr int kMaxModelFaces = 16384;
 inline constexpr int kMaxModelVertices = 4 * kMaxModelFaces;
 // Room for that many faces and vertices written out at length, with normals, texture coordinates
