@@ -42,7 +42,10 @@ TV_FUZZ_TARGET(OpenPath)
     TMainForm* form = NewForm<TMainForm>(Application);
 #endif
     std::vector<std::wstring> messages;
+    // Notices are counted; a question on the way (a PSD's memory saving mode) is answered no.
     plat::MessageBoxImpl previous = plat::InstallMessageBox([&messages](const plat::MessageBoxRequest& r) {
+        if (r.buttons != plat::MsgButtons::Ok)
+            return int(plat::kMsgNo);
         messages.push_back(r.text);
         return int(plat::kMsgOk);
     });
