@@ -188,11 +188,14 @@ void CMangaProjectView::RebuildThumbnails()
             continue;
         if (!path.empty() && LoadTvpThumbnail(image, path, width, height)) {
             page.thumbnail = FitThumbnail(image);
-            shared = page.thumbnail;
         } else {
-            // A picture given without a document (or whose document went) keeps showing, scaled.
-            page.thumbnail = FitThumbnail(*held);
+            // A picture given without a document (or whose document went) keeps showing, scaled;
+            // the dot of a document that gives none stays a dot.
+            page.thumbnail = held->Width() <= 1 && held->Height() <= 1 ? held : FitThumbnail(*held);
         }
+        // Every other page of the document shows the same.
+        if (!path.empty())
+            shared = page.thumbnail;
     }
 }
 

@@ -463,6 +463,30 @@ TEST_F(ProjectFileTest, OnePageNamedByEveryPageIsReadOnceAndSharedByAll)
     EXPECT_EQ(model.GetPage(5000)->pixelWidth, 1024);
 }
 
+// The pages of a document that gives no picture share one dot, also after the row height changed
+// (each used to get a picture of its own, scaled up from the dot).
+TEST_F(ProjectFileTest, PagesOfAnUnreadableDocumentShareOneDot)
+{
+    WriteAll(folder_ / "junk.tvp", "not a document");
+    Project("", "<Page filename=\"junk.tvp\"/><Page filename=\"junk.tvp\"/><Page filename=\"./junk.tvp\"/>");
+    CMangaProjectView model;
+    bool missing = false;
+    ASSERT_TRUE(model.Load(W(folder_ / "p.tvps"), missing));
+    const CImage32* dot = model.PageThumbnail(0);
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->Width(), 1);
+    EXPECT_EQ(model.PageThumbnail(1), dot);
+    model.PageThumbnail(2);
+    for (const int rows : {150, 70}) {
+        model.SetThumbSize(rows);
+        model.RebuildThumbnails();
+        ASSERT_NE(model.GetPage(0)->thumbnail, nullptr);
+        EXPECT_EQ(model.GetPage(1)->thumbnail, model.GetPage(0)->thumbnail) << rows;
+        EXPECT_EQ(model.GetPage(0)->thumbnail->Width(), 1) << rows;
+        EXPECT_EQ(model.GetPage(2)->thumbnail->Width(), 1) << rows;
+    }
+}
+
 // Pages nobody looks at hold no picture: scrolling through a project of many documents keeps the
 // pictures of the rows near the view only.
 TEST_F(ProjectFileTest, PicturesOfRowsFarOutOfSightAreLetGo)
