@@ -132,8 +132,12 @@ TV_FUZZ_TARGET(PageList)
     std::error_code ec;
     const fs::path real = fs::canonical(folder, ec);
     const auto checkPages = [&] {
+        std::set<std::wstring> checked;
         for (int i = 0; i < model.GetPageCount(); ++i) {
             const reru::CMangaPage& page = *model.GetPage(i);
+            // Each name once: thousands of pages name a few documents.
+            if (!checked.insert(page.filename).second)
+                continue;
             const std::wstring path = model.GetPagePath(i);
             // A page keeps its document only with a path inside the folder.
             TV_FUZZ_CHECK(!page.HasFile() || !path.empty());

@@ -119,16 +119,24 @@ void CMangaProjectView::LoadThumbnails(bool& missing)
 {
     missing = false;
     thumbnails_.clear();
+    // The folder's links are followed anew for this read.
+    realFolderOf_.clear();
+    // Each name is resolved, and each document read, once however many pages name it.
+    std::map<std::wstring, const TPageDocument*> byName;
     std::map<std::wstring, TPageDocument> documents;
     for (int i = 0; i < GetPageCount(); ++i) {
         CMangaPage& page = *pages_[static_cast<std::size_t>(i)];
         if (!page.HasFile())
             continue;
-        const std::wstring path = GetPagePath(i);
-        auto known = documents.find(path);
-        if (known == documents.end())
-            known = documents.emplace(path, ReadPageDocument(path)).first;
-        TakePageDocument(page, known->second, missing);
+        const TPageDocument*& known = byName[page.filename];
+        if (known == nullptr) {
+            const std::wstring path = GetPagePath(i);
+            auto read = documents.find(path);
+            if (read == documents.end())
+                read = documents.emplace(path, ReadPageDocument(path)).first;
+            known = &read->second;
+        }
+        TakePageDocument(page, *known, missing);
     }
 }
 

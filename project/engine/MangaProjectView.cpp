@@ -172,8 +172,15 @@ std::wstring CMangaProjectView::GetPagePath(int index) const
     if (page == nullptr || !IsSafePageName(page->filename))
         return std::wstring();
     const std::wstring folder = GetFolderPart(path_);
-    if (!folder.empty() && !PageStaysInFolder(folder, page->filename))
-        return std::wstring();
+    if (!folder.empty()) {
+        // The folder is resolved once for all the pages that ask.
+        if (folder != realFolderOf_) {
+            realFolder_ = RealFolder(folder);
+            realFolderOf_ = folder;
+        }
+        if (!PageStaysInRealFolder(realFolder_, page->filename))
+            return std::wstring();
+    }
     return folder + page->filename;
 }
 

@@ -183,6 +183,9 @@ private:
     IProjectViewPresenter* presenter_ = nullptr;
     std::unique_ptr<CImageViewWin32> viewImage_;
     std::wstring path_;
+    // The project folder with its links followed, and the folder it was resolved from.
+    mutable std::wstring realFolder_;
+    mutable std::wstring realFolderOf_;
     int mouseX_ = -1;
     int mouseY_ = -1;
     bool dragging_ = false;

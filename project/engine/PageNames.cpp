@@ -44,15 +44,23 @@ bool IsSafePageName(const std::wstring& name)
     return true;
 }
 
-bool PageStaysInFolder(const std::wstring& folder, const std::wstring& name)
+std::wstring RealFolder(const std::wstring& folder)
 {
     namespace fs = std::filesystem;
-    if (folder.find(L'\0') != std::wstring::npos || name.find(L'\0') != std::wstring::npos)
-        return false;
+    if (folder.empty() || folder.find(L'\0') != std::wstring::npos)
+        return std::wstring();
     std::error_code error;
     const fs::path base = fs::weakly_canonical(fs::path(WideToUtf8(folder)), error);
-    if (error || base.empty())
+    return error ? std::wstring() : Utf8ToWide(base.string());
+}
+
+bool PageStaysInRealFolder(const std::wstring& realFolder, const std::wstring& name)
+{
+    namespace fs = std::filesystem;
+    if (realFolder.empty() || name.find(L'\0') != std::wstring::npos)
         return false;
+    const fs::path base(WideToUtf8(realFolder));
+    std::error_code error;
     const fs::path page = fs::weakly_canonical(base / fs::path(WideToUtf8(name)), error);
     if (error)
         return false;
@@ -66,6 +74,11 @@ bool PageStaysInFolder(const std::wstring& folder, const std::wstring& name)
         ++p;
     }
     return p != page.end() && !p->empty();
+}
+
+bool PageStaysInFolder(const std::wstring& folder, const std::wstring& name)
+{
+    return PageStaysInRealFolder(RealFolder(folder), name);
 }
 
 } // namespace reru
