@@ -12,6 +12,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/WaitCursor.h"
 #include "i18n/messages/MessageTables.h"
+#include "objects/ObjectWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/BrushWindowHost.h"
@@ -66,6 +67,13 @@ class TAppBrushWindowHost : public IBrushWindowHost {
   void MouseWheel(bool down, TShiftState shift, TPoint at) override { ToolWindowHost().MouseWheel(down, shift, at); }
   TRect FrameRect() override { return ToolWindowHost().FrameRect(); }
   int ClampToolWindowTop(int top) override { return ToolWindowHost().ClampToolWindowTop(top); }
+  TRect ObjectWindowRect() override {
+    // The object window is made before the brush windows, which stack above it: they go by where
+    // it stands, frame included, not by where a default would put a window of some other size.
+    if (FormObject == nullptr) return IBrushWindowHost::ObjectWindowRect();
+    return {FormObject->Left(), FormObject->Top(), FormObject->Left() + FormObject->Width(),
+            FormObject->Top() + FormObject->FrameExtraHeight() + FormObject->Height()};
+  }
   int FrameStatusBarHeight() override {
     return MainForm != nullptr && MainForm->StatusBar != nullptr ? MainForm->StatusBar->Height() : 0;
   }

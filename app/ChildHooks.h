@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/DebugLog.h"
+#include "platform/forms/Types.h"
 
 class TMDIChild;
 namespace reru {
@@ -86,6 +87,9 @@ class IChildFiles {
   // The project window is showing; the path is a page of its project (both false without it).
   virtual bool ProjectShown();
   virtual bool ProjectContainsPage(const std::wstring& path);
+  // The project window's frame in the frame's workspace, where document windows are placed;
+  // empty while it is hidden (or missing). It stays on top of the document windows.
+  virtual TRect ProjectWindowArea();
 };
 
 // The editing commands the window's menus and panels run.
@@ -104,7 +108,7 @@ class IChildEdits {
 };
 
 // The floating transform of a view, as its two bottom panels edit it. The defaults edit the
-// view's own floating state; the live preview's interpolation waits for the preview that uses it.
+// view's own floating state and the sampling its live preview draws with.
 class IFloatingTransform {
  public:
   virtual ~IFloatingTransform() = default;
@@ -127,8 +131,9 @@ class IFloatingTransform {
   // Grid points per axis, 2 .. 13.
   virtual void SetMeshPoints(reru::CMangaView& view, int x, int y);
   virtual void MeshPoints(reru::CMangaView& view, int& x, int& y);
-  // 0 nearest, 1 bilinear, 2 bicubic.
-  virtual void SetInterpolation(reru::CMangaView& /*view*/, int /*index*/) {}
+  // How the live preview samples the transformed pixels: 0 nearest, 1 bilinear, 2 bicubic, as
+  // the apply will.
+  virtual void SetInterpolation(reru::CMangaView& view, int index);
   // Puts the current layer's pixels back and ends the transform.
   virtual void RestoreAndReset(reru::CMangaView& view);
 };

@@ -58,6 +58,9 @@ void TMDIChild::ShowTransformPanel(bool mesh) {
     PanelTransform->Show();
     PanelTransform->BringToFront();
   }
+  // The preview samples as the apply will, from the first picture on.
+  const int filter = (mesh ? ComboBoxFilter2 : ComboBoxFilter)->ItemIndex();
+  if (filter >= 0) hooks.floating->SetInterpolation(View(), filter);
   AlignControls();
 }
 

@@ -182,6 +182,8 @@ class ICommandServices {
   // writes it to the path and shows itself; false when nothing was written.
   // The default is the project window's (the new-project dialog's values); false without it.
   virtual bool CreateProject(const std::wstring& path);
+  // The file of the project the project window holds or held last; empty when there was none.
+  virtual std::wstring ProjectPath();
 };
 
 ICommandDialogs& CommandDialogs();

@@ -89,6 +89,10 @@ TFormGridSet::TFormGridSet(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog)
   BitBtnCancel->SetCaption(japanese ? L"キャンセル" : L"Cancel");
   BitBtnCancel->ModalResult = mrCancel;
 
+  for (TEdit* edit : {EditWidthPixel, EditHeightPixel, EditWidthCm, EditHeightCm, EditZoom}) {
+    edit->SetImeMode(imDisable);
+  }
+  SetBorderIcons(TBorderIcons());
   OnActivate = [this](TObject* s) { FormActivate(s); };
   ButtonResetPixel->OnClick = [this](TObject* s) { ButtonResetPixelClick(s); };
   ButtonResetCm->OnClick = [this](TObject* s) { ButtonResetCmClick(s); };

@@ -26,6 +26,7 @@
 #include "image/Image1.h"
 #include "image/Image32.h"
 #include "image/Image8.h"
+#include "platform/AppDataFolder.h"
 #include "platform/Printer.h"
 #include "platform/forms/Dialogs.h"
 
@@ -64,6 +65,12 @@ bool FileExists(const std::wstring& path) {
   return std::filesystem::exists(reru::WideToUtf8(path), error);
 }
 
+// The folder of a path, for a dialog to open in; empty for a path without one.
+std::filesystem::path FolderPathOf(const std::wstring& path) {
+  if (path.empty()) return {};
+  return std::filesystem::path(reru::WideToUtf8(path)).parent_path();
+}
+
 // The name of frame i of the numbered export: three digits with leading zeros, then as it comes.
 std::wstring SerialFrameName(int index) {
   std::wstring digits = std::to_wstring(index);
@@ -82,6 +89,10 @@ void TMainForm::ActionFileProjectExecute(TObject*) {
   dialog.DefaultExt = L"tvps";
   dialog.Filter = L"tovrin+ project (*.tvps)|*.tvps";
   dialog.Options = ofOverwritePrompt;
+  // As Save As: where the user saved last, else the folder of the project last shown.
+  dialog.InitialDir = reru::Utf8ToWide(
+      plat::DialogStartFolder({FolderPathOf(FConfig.LastSaveFile), FolderPathOf(CommandServices().ProjectPath())})
+          .string());
   if (!dialog.Execute()) return;
   const std::wstring path = dialog.FileName;
   // One folder holds one project: its pages would otherwise be mixed with another's.
@@ -89,7 +100,10 @@ void TMainForm::ActionFileProjectExecute(TObject*) {
     reru::MsgBox(this, MessageTextU(kMsgProjectFolderTaken), kIconWarning, kButtonsOk);
     return;
   }
-  if (CommandServices().CreateProject(path)) AddRecentFile(path);
+  if (CommandServices().CreateProject(path)) {
+    AddRecentFile(path);
+    FConfig.LastSaveFile = path;
+  }
 }
 
 void TMainForm::ActionFileClipboardExecute(TObject*) {
@@ -188,7 +202,7 @@ void TMainForm::ActionFileSerialExecute(TObject*) {
     image.Resize(document.GetWidth(), document.GetHeight());
     document.GetRaster()->RenderLayer(image, *layer);
     if (!document.IsTransBG()) image.ApplyOp(4, document.BgColor());
-    if (!reru::WritePngLayer(paths[i], image, true, nullptr)) {
+    if (!reru::WritePngLayer(paths[i], image, true, document.GetDpi(), nullptr)) {
       // A frame that could not be written ends the export and says where.
       reru::MsgBox(this, MessageTextU(kMsgSaveFailed) + L"\n\n" + paths[i], kIconWarning, kButtonsOk);
       return;

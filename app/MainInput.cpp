@@ -87,7 +87,7 @@ class InputFilter : public QObject {
   bool Key(QKeyEvent* e) {
     // Held keys repeat; only a repeated press can matter (Alt and Space held together).
     if (e->type() == QEvent::KeyRelease && e->isAutoRepeat()) return false;
-    const int vk = plat::VirtualKeyFromQt(e->key(), (e->modifiers() & Qt::KeypadModifier) != 0);
+    const int vk = plat::VirtualKeyFromEvent(*e);
     if (vk == 0) return false;
     return form_->AppKeyMessage(e->type() == QEvent::KeyPress, vk,
                                 (e->modifiers() & Qt::AltModifier) != 0);
@@ -219,6 +219,16 @@ void TMainForm::UpdateAfterCommand() {
   }
   hooks.toolWindows->RefreshNavigator();
   hooks.childPanels->RefreshUndoButtons();
+}
+
+void TMainForm::UpdateAfterLayerChange() {
+  TMDIChild* child = ActiveChild();
+  if (child == nullptr) return;
+  // The window refreshes the layers, the floating display and the panels by the mask it gets.
+  child->CancelPendingMove();
+  TShellHooks& hooks = ShellHooks();
+  hooks.childPanels->RefreshUndoButtons();
+  hooks.childPanels->RefreshToolOptions();
 }
 
 // --- Pen and touch -----------------------------------------------------------------------------

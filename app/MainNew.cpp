@@ -71,7 +71,9 @@ void TMainForm::ActionFileNewExecute(TObject*) {
       }
     }
   } else {
-    const std::wstring path = dialog.GetTemplatePath();
+    // The choice made at OK: the dialog's list may have been rebuilt since. A template that
+    // went away meanwhile gets the open's own message.
+    const std::wstring path = dialog.ChosenTemplatePath();
     if (!path.empty() && OpenFile(path, false)) {
       // Saving asks for a new name, and the first save stamps the document anew.
       if (TMDIChild* child = ActiveChild(); child != nullptr && child->Document() != nullptr) {

@@ -9,6 +9,7 @@
 #include "app/SaveHooks.h"
 #include "app/ShellHooks.h"
 #include "document/MangaEngine.h"
+#include "foundation/TextConvert.h"
 #include "panels/brush/BgColorWin.h"
 #include "panels/brush/ColorManagementWin.h"
 #include "panels/brush/NameWin.h"
@@ -27,6 +28,7 @@
 #include "panels/tools/SelectModeWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ZoomWin.h"
+#include "project/NewWin.h"
 #include "platform/forms/Application.h"
 
 namespace {
@@ -335,6 +337,20 @@ class TParameterFrameServices : public IFrameServices {
   IFrameServices fallback_;
 };
 
+// The new image dialog offers the profiles the colour-management window lists (the system's
+// colour folder and the settings folder's "icc_profile"), in its order; before that window exists
+// it offers the installed ones.
+TNewFormProfiles ColourManagementProfiles() {
+  if (FormColorManagement == nullptr) return InstalledProfiles();
+  const reru::CColorProfiles& lists = FormColorManagement->profiles;
+  TNewFormProfiles profiles;
+  profiles.rgbPaths = lists.rgbPaths;
+  profiles.cmykPaths = lists.cmykPaths;
+  for (const std::string& name : lists.rgbNames) profiles.rgbNames.push_back(reru::Utf8ToWide(name));
+  for (const std::string& name : lists.cmykNames) profiles.cmykNames.push_back(reru::Utf8ToWide(name));
+  return profiles;
+}
+
 void RegisterForms() {
   SetFormCreator("TFormExport", [](TApplication& a) { a.CreateForm(FormExport); });
   SetFormCreator("TFormRasterizeOption", [](TApplication& a) { a.CreateForm(FormRasterizeOption); });
@@ -364,4 +380,5 @@ void InstallParameterDialogs() {
   hooks.save = std::make_unique<TParameterSaveServices>(std::move(hooks.save));
   hooks.frame = std::make_unique<TParameterFrameServices>(std::move(hooks.frame));
   RegisterForms();
+  SetNewFormProfileSource(ColourManagementProfiles);
 }

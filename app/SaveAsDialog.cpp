@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <memory>
-#include <system_error>
+#include <vector>
 
 #include "app/SaveNames.h"
 #include "app/childwin.h"
@@ -30,23 +30,12 @@ std::wstring FolderOf(const std::wstring& path) {
   return folder;
 }
 
-bool IsFolder(const std::wstring& folder) {
-  std::error_code ec;
-  return !folder.empty() && std::filesystem::is_directory(std::filesystem::path(reru::WideToUtf8(folder)), ec);
-}
-
 // Where Save As opens for a document that has no folder of its own: where the user saved last,
-// else the pictures folder, else home; never the process's working folder, which for the start
-// command is the program's own source folder.
+// else the pictures folder, else home.
 std::wstring NewDocumentFolder() {
-  if (MainForm != nullptr) {
-    const std::wstring last = FolderOf(MainForm->FConfig.LastSaveFile);
-    if (IsFolder(last)) return last;
-  }
-  for (const std::filesystem::path& folder : {plat::PicturesFolder(), plat::HomeFolder()}) {
-    if (!folder.empty()) return reru::Utf8ToWide(folder.string());
-  }
-  return L"/";
+  std::vector<std::filesystem::path> preferred;
+  if (MainForm != nullptr) preferred.emplace_back(reru::WideToUtf8(FolderOf(MainForm->FConfig.LastSaveFile)));
+  return reru::Utf8ToWide(plat::DialogStartFolder(preferred).string());
 }
 
 }  // namespace

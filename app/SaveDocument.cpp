@@ -111,7 +111,7 @@ bool WriteDirect(const TTile& image, const std::wstring& path, const std::wstrin
   if constexpr (!TTile::kIs32) {
     if (ext == L".png") {
       TProgressScope scope;
-      return reru::WritePngLayer(path, image, progress);
+      return reru::WritePngLayer(path, image, dpi, progress);
     }
   }
   handled = false;
@@ -305,7 +305,7 @@ bool TMDIChild::SaveDocument(const std::wstring& path, const std::wstring& ext, 
       if (ext == L".bmp") {
         written = reru::WriteBmpLayer(image, path, dpi, progress);
       } else if (ext == L".png") {
-        written = reru::WritePngLayer(path, image, keepAlpha, progress);
+        written = reru::WritePngLayer(path, image, keepAlpha, dpi, progress);
       } else {
         written = reru::WriteTiffLayer(image, path, dpi, progress);
       }

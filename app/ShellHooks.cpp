@@ -1,5 +1,7 @@
 #include "app/ShellHooks.h"
 
+#include <algorithm>
+
 #include "app/CommandHooks.h"
 #include "app/MenuHooks.h"
 #include "app/childwin.h"
@@ -19,6 +21,7 @@
 #include "input/state/MangaControl.h"
 #include "platform/Clock.h"
 #include "view/MangaView.h"
+#include "view/MangaViewDraw.h"
 #include "view/MangaViewFloating.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "foundation/imaging/ToolButton.h"
@@ -277,6 +280,9 @@ void IFloatingTransform::SetMeshPoints(reru::CMangaView& view, int x, int y) {
 void IFloatingTransform::MeshPoints(reru::CMangaView& view, int& x, int& y) {
   x = view.GetFloating()->GetMeshCountX();
   y = view.GetFloating()->GetMeshCountY();
+}
+void IFloatingTransform::SetInterpolation(reru::CMangaView& view, int index) {
+  view.GetDraw()->SetSampling(std::clamp(index, 0, 2));
 }
 void IFloatingTransform::RestoreAndReset(reru::CMangaView& view) { view.GetFloating()->Cancel(); }
 

@@ -16,11 +16,14 @@ const wchar_t* InLanguage(const wchar_t* japanese, const wchar_t* english, const
   }
 }
 
+// The left column holds the longest caption ("オブジェクト/レイヤー情報"); the right one takes what
+// the group box leaves.
 constexpr int kLeftColumn = 16;
-constexpr int kRightColumn = 176;
+constexpr int kRightColumn = 192;
 constexpr int kFirstRow = 22;
 constexpr int kRowStep = 22;
-constexpr int kBoxWidth = 150;
+constexpr int kLeftBoxWidth = 172;
+constexpr int kRightBoxWidth = 140;
 constexpr int kBoxHeight = 17;
 
 }  // namespace
@@ -38,8 +41,8 @@ TFormTab::TFormTab(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   // closes the left column, the undo window's the right one.
   auto box = [this](const wchar_t* name, int column, int row, const wchar_t* japanese, const wchar_t* english,
                     const wchar_t* chinese = nullptr) {
-    TCheckBox* b = MakeControl<TCheckBox>(*this, GroupBox, name, column, kFirstRow + row * kRowStep, kBoxWidth,
-                                          kBoxHeight);
+    const int width = column == kLeftColumn ? kLeftBoxWidth : kRightBoxWidth;
+    TCheckBox* b = MakeControl<TCheckBox>(*this, GroupBox, name, column, kFirstRow + row * kRowStep, width, kBoxHeight);
     b->SetCaption(InLanguage(japanese, english, chinese));
     return b;
   };

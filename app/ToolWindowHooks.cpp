@@ -343,14 +343,15 @@ class TToolWindows : public IToolWindows {
     // The snap bar and the colour window take their places from the navigator's.
     if (FormNavi != nullptr) FormNavi->PlaceDefault();
     if (FormToolbar != nullptr) FormToolbar->PlaceDefault();
-    // The tool options go below the snap bar, the undo panel below the tool options.
+    // The tool options go below the snap bar.
     if (FormAlign != nullptr) FormAlign->PlaceDefault();
     if (FormControl != nullptr) FormControl->PlaceDefault();
-    if (FormUndo != nullptr) FormUndo->PlaceDefault();
     if (FormLayer != nullptr) FormLayer->DefaultPlacement();
     // The object panel goes left of the layer panel.
     if (FormObject != nullptr) FormObject->SetDefaultPosition();
     ResetBrushWindowPositions();
+    // The undo panel last: below the tool options where the others leave it room.
+    if (FormUndo != nullptr) FormUndo->PlaceDefault();
   }
   void ShowActiveDocument(TMDIChild* child) override {
     if (FormUndo != nullptr) FormUndo->UpdateButtons();
@@ -498,6 +499,13 @@ class TToolChildPanels : public IChildPanels {
   void UpdateAfterEdit() override {
     if (MainForm == nullptr) return;
     if (TMDIChild* child = MainForm->ActiveChild()) child->CommitPendingMove();
+  }
+  void UpdateAfterLayerChange() override {
+    if (MainForm != nullptr) MainForm->UpdateAfterLayerChange();
+  }
+  // Pointer moves (1) and finished strokes (3) over a document window.
+  void Notice(int code) override {
+    if (MainForm != nullptr) MainForm->VoiceNotice(code);
   }
   void RefreshUndoButtons() override {
     if (FormUndo != nullptr) FormUndo->UpdateButtons();

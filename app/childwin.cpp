@@ -41,6 +41,24 @@ constexpr int kMsgInvert = 6;
 constexpr int kMsgSaveFailed = 46;
 // The smallest new-window size a geometry reset gives.
 constexpr int kMinChildSize = 200;
+
+// Narrows the span [left, left + width) of a window at rows [top, top + height) to its widest
+// part beside `cover` when the two overlap; left alone when that part would be narrower than a
+// window may be.
+void StepAside(const TRect& cover, int top, int height, int& left, int& width) {
+  if (cover.Width() <= 0 || cover.Height() <= 0) return;
+  const int right = left + width;
+  if (cover.Bottom <= top || cover.Top >= top + height || cover.Right <= left || cover.Left >= right) return;
+  const int rightPart = right - std::max(left, cover.Right);
+  const int leftPart = std::min(right, cover.Left) - left;
+  if (std::max(rightPart, leftPart) < kMinChildSize) return;
+  if (rightPart >= leftPart) {
+    left = right - rightPart;
+    width = rightPart;
+  } else {
+    width = leftPart;
+  }
+}
 // Rulers take this many pixels of the view on each axis.
 constexpr int kRulerSize = 20;
 
@@ -109,7 +127,6 @@ void TMDIChild::CreateControls() {
   PaintBox->Name = L"PaintBox";
   PaintBox->SetParent(this);
   PaintBox->SetPicture(&FPicture);
-  PaintBox->Widget()->setMouseTracking(true);
 
   auto label = [](TControl* parent, const wchar_t* name, int x, int y) {
     auto* l = new TLabel(parent);
@@ -371,7 +388,7 @@ void TMDIChild::PlaceNewWindow() {
   // Windows cascade in three steps from the stored place and then start over.
   const int n = std::max(MainForm->MDIChildCount(), 1);
   const int offset = MainForm->MDICascadeStep() * ((n - 1) % 3);
-  const int left = config.ChildLeft + offset;
+  int left = config.ChildLeft + offset;
   const int top = config.ChildTop + offset;
   int width = config.ChildWidth;
   int height = config.ChildHeight;
@@ -381,6 +398,9 @@ void TMDIChild::PlaceNewWindow() {
     width = std::max(std::min(width, area.Width() - left), std::min(width, kMinChildSize));
     height = std::max(std::min(height, area.Height() - top), std::min(height, kMinChildSize));
   }
+  // The project window stays on top of document windows: a page opened from it would show only
+  // in part under it.
+  StepAside(ShellHooks().childFiles->ProjectWindowArea(), top, height, left, width);
   SetBounds(left, top, width, height);
 }
 

@@ -105,10 +105,7 @@ class ShortCutFilter : public QObject {
     if (!frame && !toolWindow) return false;
     if (TakesTypedText(widget)) return false;
     auto* e = static_cast<QKeyEvent*>(event);
-    int qtKey = e->key();
-    if (qtKey == Qt::Key_Backtab) qtKey = Qt::Key_Tab;
-    const std::uint16_t vk =
-        plat::VirtualKeyFromQt(qtKey, (e->modifiers() & Qt::KeypadModifier) != 0);
+    const std::uint16_t vk = plat::VirtualKeyFromEvent(*e);
     if (vk == 0) return false;
     TShortCut key = static_cast<TShortCut>(vk & 0xFF);
     if (e->modifiers() & Qt::ShiftModifier) key |= scShift;

@@ -326,6 +326,9 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void ForwardKeyUp(int virtualKey);
   // After a menu or tool-window command.
   void UpdateAfterCommand();
+  // Esc held in a document window: the layer change it has pending (a move-tool move of layers
+  // or of the floating selection) is put back, and the windows follow.
+  void UpdateAfterLayerChange();
   void FormActivate(TObject* Sender);
   void FormDblClick(TObject* Sender);
   // The program's arguments after its name; the first names the file opened at the first

@@ -28,6 +28,14 @@ TScriptGlobals& ScriptGlobals()
     return globals;
 }
 
+std::wstring ScriptFilePath(const std::wstring& name)
+{
+    const std::wstring& folder = ScriptGlobals().scriptFolder;
+    if (!folder.empty() && name.find_first_of(L"\\/") == std::wstring::npos)
+        return folder + name;
+    return name;
+}
+
 void SetScriptLimitHandler(TScriptLimitHandler handler)
 {
     TLimitReports& reports = LimitReports();

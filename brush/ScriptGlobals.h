@@ -19,6 +19,10 @@ struct TScriptGlobals {
 
 TScriptGlobals& ScriptGlobals();
 
+// The file of a brush's script: a bare name lies in the script folder, a name with a folder part
+// (a slash or a backslash) is a path of its own, as a script picked from disk keeps it.
+std::wstring ScriptFilePath(const std::wstring& name);
+
 // Shows the user that the script of the named brush ran into one of its bounds (memory, the
 // length string.rep may build, the refused pattern functions, steps) and was stopped. The
 // application installs the handler; without one nothing is shown.

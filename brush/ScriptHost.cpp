@@ -170,16 +170,6 @@ double Clamped(double v, double lo, double hi)
     return std::clamp(v, lo, hi);
 }
 
-// The script file: a bare name is looked up in the script folder, a name with a path is used as
-// it stands.
-std::wstring ScriptPath(const std::wstring& name)
-{
-    const std::wstring& folder = ScriptGlobals().scriptFolder;
-    if (!folder.empty() && name.find_first_of(L"\\/") == std::wstring::npos)
-        return folder + name;
-    return name;
-}
-
 } // namespace
 
 void CMangaBrush::CloseScript()
@@ -263,7 +253,7 @@ void CMangaBrush::OpenScript(CBrushStroke& stroke)
         return;
     }
 
-    const std::wstring path = info ? ScriptPath(info->scriptFile) : std::wstring();
+    const std::wstring path = info ? ScriptFilePath(info->scriptFile) : std::wstring();
     if (path.empty())
         return;
     CFileRead file;

@@ -14,7 +14,8 @@ TFormDevTest* FormDevTest = nullptr;
 
 namespace {
 
-constexpr int kButtonWidth = 90;
+// Wide enough for "Leak (Possible)" in the window's face.
+constexpr int kButtonWidth = 94;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonStep = 96;
 constexpr int kRowStep = 31;

@@ -36,6 +36,10 @@ TFormFilterChannel::TFormFilterChannel(TComponent* Owner)
   TrackBarR->OnChange = [this](TObject* s) { TrackBarRChange(s); };
   TrackBarG->OnChange = [this](TObject* s) { TrackBarGChange(s); };
   TrackBarB->OnChange = [this](TObject* s) { TrackBarBChange(s); };
+  for (TTrackBar* bar : {TrackBarR, TrackBarG, TrackBarB}) {
+    bar->SetTickStyle(tsAuto);
+    bar->SetFrequency(10);
+  }
   ButtonR->OnClick = [this](TObject* s) { ButtonRClick(s); };
   ButtonG->OnClick = [this](TObject* s) { ButtonGClick(s); };
   ButtonB->OnClick = [this](TObject* s) { ButtonBClick(s); };

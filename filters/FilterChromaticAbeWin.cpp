@@ -27,6 +27,10 @@ TFormFilterChromaticAbe::TFormFilterChromaticAbe(TComponent* Owner)
 
   TrackBarValueX->OnChange = [this](TObject* s) { TrackBarChange(s); };
   TrackBarValueY->OnChange = [this](TObject* s) { TrackBarChange(s); };
+  TrackBarValueX->SetTickStyle(tsAuto);
+  TrackBarValueX->SetFrequency(20);
+  TrackBarValueY->SetTickStyle(tsAuto);
+  TrackBarValueY->SetFrequency(20);
   TimerUpdate = AddTimer(L"TimerUpdate", [this] { TimerUpdateTimer(this); });
   OnShow = [this](TObject* s) { FormShow(s); };
   OnHide = [this](TObject* s) { FormHide(s); };

@@ -9,6 +9,7 @@
 #include "document/MangaSelect.h"
 #include "edit/EditFrame.h"
 #include "edit/ProgressFrame.h"
+#include "foundation/DebugLog.h"
 #include "filters/engine/FilterInfo.h"
 #include "foundation/MessageTable.h"
 #include "foundation/Progress.h"
@@ -217,8 +218,8 @@ void TFormFilter::RunPreview(const TFilterEngines& engines, const TPreviewOption
     host.ClearAndRedraw();
     const std::uint32_t viewTime = reru::GetTickMs() - viewStart;
     if (options.logTimes) {
-      host.DebugLog(L"[Filter Preview] Work: " + std::to_wstring(work) + L" ms" + L"   Filter: " +
-                    std::to_wstring(filtered) + L" ms" + L"   View: " + std::to_wstring(viewTime) + L" ms");
+      reru::DebugLog().ShowFilterTimes(static_cast<int>(work), static_cast<int>(filtered),
+                                       static_cast<int>(viewTime));
     }
   }
 }

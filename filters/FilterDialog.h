@@ -70,7 +70,7 @@ struct TPreviewOptions {
   bool cutToSelection = true;
   // The wait cursor while the engine runs.
   bool waitCursor = true;
-  // The work, filter and view times in the debug log.
+  // The work, filter and view times in the debug log's status line.
   bool logTimes = true;
 };
 

@@ -26,6 +26,8 @@ TFormFilterGauss::TFormFilterGauss(TComponent* Owner)
   lastPosition = static_cast<int>(std::trunc(mapper.ValueToPos(1.0, TrackBarRadius->Max())));
 
   TrackBarRadius->OnChange = [this](TObject* s) { TrackBarRadiusChange(s); };
+  TrackBarRadius->SetTickStyle(tsAuto);
+  TrackBarRadius->SetFrequency(20);
   TimerUpdate = AddTimer(L"TimerUpdate", [this] { TimerUpdateTimer(this); });
   OnShow = [this](TObject* s) { FormShow(s); };
   OnHide = [this](TObject* s) { FormHide(s); };

@@ -21,7 +21,11 @@ TFormFilterHSV::TFormFilterHSV(TComponent* Owner)
   Label3 = AddLabel(this, L"Label3", 256, 76, L"100 %");
   AddButtons(96, 200, 128);
 
-  for (TTrackBar* bar : {TrackBarH, TrackBarS, TrackBarV}) bar->OnChange = [this](TObject* s) { TrackBarChange(s); };
+  for (TTrackBar* bar : {TrackBarH, TrackBarS, TrackBarV}) {
+    bar->OnChange = [this](TObject* s) { TrackBarChange(s); };
+    bar->SetTickStyle(tsAuto);
+    bar->SetFrequency(10);
+  }
   OnShow = [this](TObject* s) { FormShow(s); };
 }
 

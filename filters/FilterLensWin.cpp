@@ -38,10 +38,11 @@ TFormFilterLens::TFormFilterLens(TComponent* Owner)
     : TFormFilter(Owner, L"FormFilterLens", FilterText(L"レンズぼかし", L"Lens Blur"), 330, 136) {
   FormFilterLens = this;
   LabelRadius = AddLabel(this, L"LabelRadius", 8, 12, FilterText(L"半径", L"Radius"));
-  TrackBarRadius = AddTrackBar(L"TrackBarRadius", 64, 8, 200, 25, 0, 200, 10);
+  // The bars start right of "Brightness" and end where the design's did.
+  TrackBarRadius = AddTrackBar(L"TrackBarRadius", 72, 8, 192, 25, 0, 200, 10);
   LabelRadiusValue = AddLabel(this, L"LabelRadiusValue", 272, 12, L"");
   LabelBright = AddLabel(this, L"LabelBright", 8, 44, FilterText(L"明るさ", L"Brightness"));
-  TrackBarAdjust = AddTrackBar(L"TrackBarAdjust", 64, 40, 200, 25, 0, 100, 0);
+  TrackBarAdjust = AddTrackBar(L"TrackBarAdjust", 72, 40, 192, 25, 0, 100, 0);
   LabelBrightValue = AddLabel(this, L"LabelBrightValue", 272, 44, L"");
   AddPreviewCheckBox(8, 76);
   AddButtons(120, 224, 104);
@@ -56,6 +57,10 @@ TFormFilterLens::TFormFilterLens(TComponent* Owner)
 
   TrackBarRadius->OnChange = [this](TObject* s) { TrackBarChange(s); };
   TrackBarAdjust->OnChange = [this](TObject* s) { TrackBarChange(s); };
+  TrackBarRadius->SetTickStyle(tsAuto);
+  TrackBarRadius->SetFrequency(20);
+  TrackBarAdjust->SetTickStyle(tsAuto);
+  TrackBarAdjust->SetFrequency(20);
   TimerUpdate = AddTimer(L"TimerUpdate", [this] { TimerUpdateTimer(this); });
   OnShow = [this](TObject* s) { FormShow(s); };
   OnHide = [this](TObject* s) { FormHide(s); };

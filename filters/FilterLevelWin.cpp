@@ -71,8 +71,9 @@ TFormFilterLevel::TFormFilterLevel(TComponent* Owner)
   PaintBox2 = AddPaintBox(this, L"PaintBox2", 44, 136, 256, 21, &outputBar.View());
   for (TPaintBox* box : {PaintBox1, PaintBox2, PaintBox3}) RouteMouseToForm(box, this);
 
-  LabelInput = AddLabel(this, L"LabelInput", 8, 112, FilterText(L"入力", L"Input"));
-  LabelOutput = AddLabel(this, L"LabelOutput", 8, 140, FilterText(L"出力", L"Output"));
+  // The bars start at 44: the labels stand far enough left for "Output".
+  LabelInput = AddLabel(this, L"LabelInput", 4, 112, FilterText(L"入力", L"Input"));
+  LabelOutput = AddLabel(this, L"LabelOutput", 4, 140, FilterText(L"出力", L"Output"));
   LabelHistogram = AddLabel(this, L"LabelHistogram", 308, 6, FilterText(L"ヒストグラム表示", L"Histogram"));
   ComboBoxHist = AddCombo(this, L"ComboBoxHist", 308, 22, 104, {});
   ComboBoxHist->AddItem(MessageTextU(0));

@@ -42,7 +42,8 @@ TFormFilterMosaic::TFormFilterMosaic(TComponent* Owner)
   LabelPixelY = AddLabel(this, L"LabelPixelY", 136, 40, L"pixel");
   CheckBoxSync = AddCheckBox(this, L"CheckBoxSync", 8, 64, 190, FilterText(L"幅と高さを一致", L"Same width and height"), true);
   LabelShape = AddLabel(this, L"LabelShape", 8, 92, FilterText(L"形状", L"Shape"));
-  ComboBoxType = AddCombo(this, L"ComboBoxType", 56, 88, 145, {});
+  // As wide as the window allows, for "Prioritize Selected Area".
+  ComboBoxType = AddCombo(this, L"ComboBoxType", 48, 88, 158, {});
   ComboBoxType->AddItem(MessageText(0));
   ComboBoxType->AddItem(MessageText(1));
   ComboBoxType->SetItemIndex(1);
@@ -51,6 +52,7 @@ TFormFilterMosaic::TFormFilterMosaic(TComponent* Owner)
 
   UpDownX->OnChangePosition = [this](TObject* s) { UpDownXClick(s); };
   UpDownY->OnChangePosition = [this](TObject* s) { UpDownYClick(s); };
+  for (TEdit* edit : {EditX, EditY}) edit->SetImeMode(imDisable);
   EditX->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditXKeyUp(s, k, sh); };
   EditY->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditYKeyUp(s, k, sh); };
   TimerUpdate = AddTimer(L"TimerUpdate", [this] { TimerUpdateTimer(this); });

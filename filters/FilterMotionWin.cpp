@@ -47,6 +47,8 @@ TFormFilterMotion::TFormFilterMotion(TComponent* Owner)
   lastStrength = TrackBarStrength->Position();
 
   TrackBarStrength->OnChange = [this](TObject* s) { TrackBarStrengthChange(s); };
+  TrackBarStrength->SetTickStyle(tsAuto);
+  TrackBarStrength->SetFrequency(16);
   Timer = AddTimer(L"Timer", [this] { TimerTimer(this); });
   OnShow = [this](TObject* s) { FormShow(s); };
   PaintWith(PaintBox, [this] { DrawSample(true); });

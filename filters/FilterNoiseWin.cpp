@@ -26,6 +26,8 @@ TFormFilterNoise::TFormFilterNoise(TComponent* Owner)
   AddButtons(222, 326, 133);
 
   TrackBar->OnChange = [this](TObject* s) { TrackBarChange(s); };
+  TrackBar->SetTickStyle(tsAuto);
+  TrackBar->SetFrequency(16);
   ComboBox->OnChange = [this](TObject* s) { ComboBoxChange(s); };
   PaintWith(PaintBox, [this] { DrawSample(true); });
   PaintBox->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { PaintBoxMouseDown(s, b, sh, x, y); };

@@ -23,6 +23,7 @@ TFormFilterPoster::TFormFilterPoster(TComponent* Owner)
   AddButtons(16, 120, 48);
 
   UpDownStep->OnChangePosition = [this](TObject* s) { UpDownStepClick(s); };
+  EditStep->SetImeMode(imDisable);
   EditStep->OnKeyUp = [this](TObject* s, std::uint16_t& key, TShiftState shift) { EditStepKeyUp(s, key, shift); };
   OnShow = [this](TObject* s) { FormShow(s); };
   OnActivate = [this](TObject* s) { FormActivate(s); };

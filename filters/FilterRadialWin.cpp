@@ -32,6 +32,8 @@ TFormFilterRadial::TFormFilterRadial(TComponent* Owner)
   AddButtons(168, 272, 133);
 
   TrackBarStrength->OnChange = [this](TObject* s) { TrackBarStrengthChange(s); };
+  TrackBarStrength->SetTickStyle(tsAuto);
+  TrackBarStrength->SetFrequency(32);
   PaintWith(PaintBox, [this] { DrawSample(); });
   PaintBox->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { PaintBoxMouseDown(s, b, sh, x, y); };
   PaintBox->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { PaintBoxMouseMove(s, sh, x, y); };

@@ -23,9 +23,10 @@ TFormFilterUni::TFormFilterUni(TComponent* Owner)
                 L"TrackBarOffsetRandom", 0, 100, 0, &LabelOffsetRandomValue, L"LabelOffsetRandomValue", kLeft,
                 8 + 6 * kRow);
   const int tapers = 8 + 7 * kRow;
-  CheckBoxOutside = AddCheckBox(this, L"CheckBoxOutside", kLeft, tapers + 4, 100, FilterText(L"外抜き", L"Outer Taper"), true);
-  CheckBoxInside = AddCheckBox(this, L"CheckBoxInside", kLeft + 104, tapers + 4, 100, FilterText(L"内抜き", L"Inner Taper"), true);
-  TrackBarCenter = AddTrackBar(L"TrackBarCenter", kLeft + 208, tapers, 176, 25, 0, 100, 50);
+  // The boxes are as wide as their English captions ("Fade Out (Outside)"); the bar takes the rest.
+  CheckBoxOutside = AddCheckBox(this, L"CheckBoxOutside", kLeft, tapers + 4, 126, FilterText(L"外抜き", L"Outer Taper"), true);
+  CheckBoxInside = AddCheckBox(this, L"CheckBoxInside", kLeft + 130, tapers + 4, 118, FilterText(L"内抜き", L"Inner Taper"), true);
+  TrackBarCenter = AddTrackBar(L"TrackBarCenter", kLeft + 250, tapers, 156, 25, 0, 100, 50);
   TrackBarCenter->SetHint(FilterText(L"入り抜きの中心位置", L"Where the thick part of the line sits"));
   TrackBarCenter->OnChange = [this](TObject* s) { TrackBarLenChange(s); };
   AddWaveRows(kLeft, 8 + 8 * kRow, kRow);

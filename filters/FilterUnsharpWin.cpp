@@ -29,6 +29,10 @@ TFormFilterUnsharp::TFormFilterUnsharp(TComponent* Owner)
 
   TrackBarRadius->OnChange = [this](TObject* s) { TrackBarChange(s); };
   TrackBarApply->OnChange = [this](TObject* s) { TrackBarChange(s); };
+  TrackBarRadius->SetTickStyle(tsAuto);
+  TrackBarRadius->SetFrequency(20);
+  TrackBarApply->SetTickStyle(tsAuto);
+  TrackBarApply->SetFrequency(100);
   TimerUpdate = AddTimer(L"TimerUpdate", [this] { TimerUpdateTimer(this); });
   OnShow = [this](TObject* s) { FormShow(s); };
   OnHide = [this](TObject* s) { FormHide(s); };

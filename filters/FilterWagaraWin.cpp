@@ -57,6 +57,11 @@ TFormFilterWagara::TFormFilterWagara(TComponent* Owner)
   ComboBoxType->OnChange = [this](TObject* s) { ComboBoxTypeChange(s); };
   TrackBarSize->OnChange = [this](TObject* s) { TrackBarSizeChange(s); };
   TrackBarDens->OnChange = [this](TObject* s) { TrackBarDensChange(s); };
+  TrackBarSize->SetTickStyle(tsAuto);
+  TrackBarSize->SetFrequency(20);
+  TrackBarDens->SetTickStyle(tsAuto);
+  TrackBarDens->SetFrequency(20);
+  SetBorderIcons(TBorderIcons());
   CheckBoxBG->OnClick = [this](TObject* s) { CheckBoxBGClick(s); };
   ButtonSwap->OnClick = [this](TObject* s) { ButtonSwapClick(s); };
   ButtonRandom->OnClick = [this](TObject* s) { ButtonRandomClick(s); };

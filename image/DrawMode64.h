@@ -34,4 +34,8 @@ struct TDrawMode64 {
     }
 };
 
+// The blit record for 64-bit targets under its other name: the tiled-image members and the blits
+// read one record, so both names always have the same fields and the same start values.
+using TBltInfo64 = TDrawMode64;
+
 } // namespace reru

@@ -35,9 +35,10 @@ TFormObject3DProperty::TFormObject3DProperty(TComponent* Owner) : TForm(Owner, f
   EditName = AddEdit(this, L"EditName", 64, 8, 153, L"");
   EditName->OnKeyUp = [this](TObject*, std::uint16_t&, TShiftState) { EditNameKeyUp(); };
   LabelPos = AddLabel(this, L"LabelPos", 12, 44, ja ? L"位置/XYZ" : L"Pos/XYZ");
-  EditBoxX = AddEdit(this, L"EditBoxX", 64, 40, 49, L"100");
-  EditBoxY = AddEdit(this, L"EditBoxY", 116, 40, 49, L"100");
-  EditBoxZ = AddEdit(this, L"EditBoxZ", 168, 40, 49, L"100");
+  // The three boxes start right of "位置/XYZ".
+  EditBoxX = AddEdit(this, L"EditBoxX", 68, 40, 46, L"100");
+  EditBoxY = AddEdit(this, L"EditBoxY", 118, 40, 46, L"100");
+  EditBoxZ = AddEdit(this, L"EditBoxZ", 168, 40, 48, L"100");
   AddLabel(this, L"LabelCmBox", 220, 44, L"cm");
   LabelColor = AddLabel(this, L"LabelColor", 12, 76, ja ? L"カラー" : L"Color");
   PaintBox = AddPaintBox(this, L"PaintBox", 12, 96, 32, 32, &swatch_);

@@ -121,14 +121,19 @@ void TFormObject3D::BuildTabs() {
   TrackBarCameraRot->SetRange(-180, 180);
   TrackBarCameraRot->SetPosition(0);
   LabelCameraRotValue = AddLabel(TabSheetCamera, L"LabelCameraRotValue", 150, 36, L"0deg");
-  CheckBoxDefaultCamera = AddCheckBox(TabSheetCamera, L"CheckBoxDefaultCamera", 4, 62, 100,
+  // Room for "Default Camera" before the button.
+  CheckBoxDefaultCamera = AddCheckBox(TabSheetCamera, L"CheckBoxDefaultCamera", 4, 62, 108,
                                       t(L"標準カメラ", L"Default Camera"), false);
-  ButtonCameraUpdate = AddButton(TabSheetCamera, L"ButtonCameraUpdate", 110, 60, 64, 22, t(L"更新", L"Update"));
+  ButtonCameraUpdate = AddButton(TabSheetCamera, L"ButtonCameraUpdate", 116, 60, 64, 22, t(L"更新", L"Update"));
   TrackBarCameraAngle->OnChange = [this](TObject*) {
     ApplyCameraPanel();
     UpdateCameraButton();
   };
   TrackBarCameraRot->OnChange = TrackBarCameraAngle->OnChange;
+  TrackBarCameraAngle->SetTickStyle(tsAuto);
+  TrackBarCameraAngle->SetFrequency(10);
+  TrackBarCameraRot->SetTickStyle(tsAuto);
+  TrackBarCameraRot->SetFrequency(30);
   CheckBoxDefaultCamera->OnClick = [this](TObject*) {
     if (filling_) return;
     ApplyCameraPanel();
@@ -143,13 +148,16 @@ void TFormObject3D::BuildTabs() {
   TrackBarRoofCenter = new TTrackBar(TabSheetRoof);
   TrackBarRoofCenter->Name = L"TrackBarRoofCenter";
   TrackBarRoofCenter->SetParent(TabSheetRoof);
-  TrackBarRoofCenter->SetBounds(36, 80, 110, 24);
+  // Clear of its label ("Center"), ending where the other bars do.
+  TrackBarRoofCenter->SetBounds(46, 80, 100, 24);
   TrackBarRoofCenter->SetRange(0, 100);
   TrackBarRoofCenter->SetPosition(50);
   LabelRoofCenterValue = AddLabel(TabSheetRoof, L"LabelRoofCenterValue", 150, 84, L"0.5");
   TrackBarRoofCenter->OnChange = [this](TObject*) {
     if (!filling_) ApplyRoofPanel(true);
   };
+  TrackBarRoofCenter->SetTickStyle(tsAuto);
+  TrackBarRoofCenter->SetFrequency(50);
 
   sizeRow(TabSheetStairway, L"Stairway", {&EditStairwayX, &EditStairwayY, &EditStairwayZ}, L"XYZ");
   divisionRow(TabSheetStairway, L"Stairway", 30, true, EditStairwayDivLong, UpDownStairwayDivLong,

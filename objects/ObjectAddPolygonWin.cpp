@@ -54,6 +54,8 @@ TFormObjectAddPolygon::TFormObjectAddPolygon(TComponent* Owner) : TForm(Owner, f
   sizeEdit.SetX(CUnitSizeEdit::kPixel, 100, resolution);
 
   TrackBar->OnChange = [this](TObject* s) { TrackBarChange(s); };
+  TrackBar->SetTickStyle(tsAuto);
+  TrackBar->SetFrequency(10);
   EditR->OnKeyUp = [this](TObject*, std::uint16_t&, TShiftState) { EditRKeyUp(); };
   EditNum->OnKeyUp = [this](TObject*, std::uint16_t&, TShiftState) { EditNumKeyUp(); };
   UpDown->OnChangePosition = [this](TObject*) { DrawPreview(); };

@@ -23,17 +23,18 @@ TFormObjectAdd::TFormObjectAdd(TComponent* Owner) : TForm(Owner, fsNormal, bsDia
                          {ja ? L"位置指定" : L"Designation", ja ? L"表示中心" : L"View Center",
                           ja ? L"キャンバス中心" : L"Canvas Center"});
   LabelPos = AddLabel(TabSheet, L"LabelPos", 12, 42, ja ? L"位置" : L"Position");
-  LabelX = AddLabel(TabSheet, L"LabelX", 24, 64, L"X");
+  // The row labels stand a little in from the headings, clear of the edits ("Height").
+  LabelX = AddLabel(TabSheet, L"LabelX", 20, 64, L"X");
   EditX = AddEdit(TabSheet, L"EditX", 60, 60, 89, L"0");
   ComboBoxX = AddCombo(TabSheet, L"ComboBoxX", 156, 60, 72, {L"pixel", L"cm", L"inch"});
-  LabelY = AddLabel(TabSheet, L"LabelY", 24, 92, L"Y");
+  LabelY = AddLabel(TabSheet, L"LabelY", 20, 92, L"Y");
   EditY = AddEdit(TabSheet, L"EditY", 60, 88, 89, L"0");
   ComboBoxY = AddCombo(TabSheet, L"ComboBoxY", 156, 88, 72, {L"pixel", L"cm", L"inch"});
   LabelSize = AddLabel(TabSheet, L"LabelSize", 12, 120, ja ? L"サイズ" : L"Size");
-  LabelW = AddLabel(TabSheet, L"LabelW", 24, 142, ja ? L"幅" : L"Width");
+  LabelW = AddLabel(TabSheet, L"LabelW", 20, 142, ja ? L"幅" : L"Width");
   EditW = AddEdit(TabSheet, L"EditW", 60, 138, 89, L"100");
   ComboBoxW = AddCombo(TabSheet, L"ComboBoxW", 156, 138, 72, {L"pixel", L"cm", L"inch"});
-  LabelH = AddLabel(TabSheet, L"LabelH", 24, 170, ja ? L"高さ" : L"Height");
+  LabelH = AddLabel(TabSheet, L"LabelH", 20, 170, ja ? L"高さ" : L"Height");
   EditH = AddEdit(TabSheet, L"EditH", 60, 166, 89, L"100");
   ComboBoxH = AddCombo(TabSheet, L"ComboBoxH", 156, 166, 72, {L"pixel", L"cm", L"inch"});
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 70, 164, 252, 83, 25);

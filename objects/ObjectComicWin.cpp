@@ -53,9 +53,9 @@ TFormObjectComic::TFormObjectComic(TComponent* Owner) : TForm(Owner, fsNormal, b
   FormObjectComic = this;
   SetUpDialog(this, L"FormObjectComic", L"漫画補助線のプロパティ", kClientWidth, kClientHeight);
   LabelName = AddLabel(this, L"LabelName", 12, 12, L"名前");
-  EditName = AddEdit(this, L"EditName", 96, 8, 147, L"Custom");
+  EditName = AddEdit(this, L"EditName", 96, 8, 199, L"Custom");
   LabelTemplate = AddLabel(this, L"LabelTemplate", 12, 38, L"自動設定");
-  ComboBoxTemplate = AddCombo(this, L"ComboBoxTemplate", 96, 34, 147, {});
+  ComboBoxTemplate = AddCombo(this, L"ComboBoxTemplate", 96, 34, 199, {});
 
   LabelInner = AddLabel(this, L"LabelInner", 12, 64, L"基本枠");
   LabelInnerWidth = AddLabel(this, L"LabelInnerWidth", 28, 86, L"幅");
@@ -82,7 +82,7 @@ TFormObjectComic::TFormObjectComic(TComponent* Owner) : TForm(Owner, fsNormal, b
   EditOpen = AddEdit(this, L"EditOpen", 120, 252, 56, L"0");
   UpDownOpen = AddUpDown(this, L"UpDownOpen", EditOpen, -100, 100, 0);
   LabelOpenMm = AddLabel(this, L"LabelOpenMm", 198, 256, L"mm");
-  AddDialogButtons(this, BitBtnOk, BitBtnCancel, 40, 132, 276, 75, 25);
+  AddDialogButtons(this, BitBtnOk, BitBtnCancel, 64, 156, 276, 75, 25);
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
 
   // The presets in the interface language of this run.

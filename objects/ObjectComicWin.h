@@ -24,7 +24,8 @@ class CMangaVector;
 
 class TFormObjectComic : public TForm {
  public:
-  static constexpr int kClientWidth = 255;
+  // Wide enough for the template list's longest English entry ("Doujin Manga (2-Page Spread)").
+  static constexpr int kClientWidth = 304;
   static constexpr int kClientHeight = 321;
   static constexpr int kPresetCount = 4;
 

@@ -63,6 +63,7 @@ TFormObjectImg::TFormObjectImg(TComponent* Owner) : TForm(Owner, fsNormal, bsDia
   alphaBar.SetRange(0, 255, 255);
   alphaBar.AddValue(0);
 
+  SetBorderIcons(TBorderIcons());
   OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
   OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
   OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };

@@ -157,6 +157,7 @@ void TFormObjectText::BuildControls() {
                            L"60", L"72", L"100"},
                           true);
   ComboBoxSize->SetText(L"10");
+  ComboBoxSize->SetImeMode(imDisable);
   ComboBoxSize->OnSelect = [this](TObject* s) { ComboBoxSizeSelect(s); };
   ComboBoxSize->OnChange = [this](TObject*) {
     CheckSize();
@@ -182,7 +183,8 @@ void TFormObjectText::BuildControls() {
     box->OnClick = immediate;
   CheckBoxPreview->OnClick = [this](TObject* s) { CheckBoxPreviewClick(s); };
 
-  LabelColor = AddLabel(top, L"LabelColor", 286, 40, L"文字色");
+  // In line with the alignment label, clear of the colour box ("文字颜色").
+  LabelColor = AddLabel(top, L"LabelColor", 282, 40, L"文字色");
   PaintBoxColor = AddPaintBox(top, L"PaintBoxColor", 330, 36, 40, 20, &textSwatch);
   PaintBoxColor->OnClick = [this](TObject* s) { PaintBoxColorClick(s); };
 

@@ -5,7 +5,6 @@
 #include "objects/ObjectWin.h"
 
 #include <QCursor>
-#include <QWidget>
 #include <algorithm>
 
 #include "document/MangaEngine.h"
@@ -71,8 +70,6 @@ TFormObject::TFormObject(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSizeTo
   PaintBoxList =
       MakeControl<TPaintBox>(*this, this, L"PaintBoxList", 0, 0, kClientWidth - kScrollBarWidth, kClientHeight);
   PaintBoxList->SetAlign(alClient);
-  // Rows light up under the pointer without a button held.
-  PaintBoxList->Widget()->setMouseTracking(true);
   PaintBoxList->SetPicture(&picture);
   PaintBoxList->OnPaint = [this](TObject* s) {
     painting_ = true;

@@ -15,6 +15,7 @@
 #include "objects/ObjectRecord.h"
 #include "objects/ObjectWin.h"
 #include "panels/tools/ToolWindowHost.h"
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
@@ -30,6 +31,8 @@ constexpr int kMainMsgSaveFailed = 46;
 constexpr int kObjectMsgOpenFailed = 5;
 constexpr int kObjectMsgRecordStale = 6;
 constexpr const wchar_t* kVectorFileFilter = L"RVL (*.rvl)|*.rvl";
+// The pause of a copy or cut before the record is put on the clipboard.
+constexpr std::uint32_t kClipboardPauseMs = 100;
 
 void Warn(const std::wstring& text) {
   plat::MessageBox(text, Application != nullptr ? Application->Title() : L"", plat::MsgIcon::Warning,
@@ -58,6 +61,8 @@ void TFormObject::PutObjectsOnClipboard(std::int32_t kind) {
   if (document == nullptr || list == nullptr) return;
   {
     reru::CWaitCursorScope wait;
+    // A clipboard viewer still reading the previous contents gets a moment before they change.
+    plat::SleepMs(kClipboardPauseMs);
     reru::TObjectRecord record;
     record.window = reru::ObjectRecordWindowId(*document);
     record.layer = document->GetLayers().ActiveIndex();

@@ -80,4 +80,15 @@ std::filesystem::path PicturesFolder() {
   return pictures;
 }
 
+std::filesystem::path DialogStartFolder(const std::vector<std::filesystem::path>& preferred) {
+  std::error_code ec;
+  for (const std::filesystem::path& folder : preferred) {
+    if (folder.is_absolute() && std::filesystem::is_directory(folder, ec)) return folder;
+  }
+  for (const std::filesystem::path& folder : {PicturesFolder(), HomeFolder()}) {
+    if (!folder.empty()) return folder;
+  }
+  return "/";
+}
+
 }  // namespace plat

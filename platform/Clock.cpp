@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 
 #include <chrono>
+#include <thread>
 #include <utility>
 
 namespace plat {
@@ -8,6 +9,10 @@ namespace {
 TickSource& Source() {
   static TickSource source;
   return source;
+}
+Sleeper& InstalledSleeper() {
+  static Sleeper sleeper;
+  return sleeper;
 }
 }  // namespace
 
@@ -22,5 +27,15 @@ std::uint32_t TickMs() {
 TickSource InstallTickSource(TickSource source) {
   return std::exchange(Source(), std::move(source));
 }
+
+void SleepMs(std::uint32_t ms) {
+  if (const Sleeper& s = InstalledSleeper()) {
+    s(ms);
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+Sleeper InstallSleeper(Sleeper sleeper) { return std::exchange(InstalledSleeper(), std::move(sleeper)); }
 
 }  // namespace plat

@@ -14,4 +14,11 @@ std::uint32_t TickMs();
 using TickSource = std::function<std::uint32_t()>;
 TickSource InstallTickSource(TickSource source);
 
+// Waits the given milliseconds on the calling thread.
+void SleepMs(std::uint32_t ms);
+// Replaces the wait (tests note it instead of waiting); an empty function restores the real one.
+// Returns the previous one.
+using Sleeper = std::function<void(std::uint32_t ms)>;
+Sleeper InstallSleeper(Sleeper sleeper);
+
 }  // namespace plat

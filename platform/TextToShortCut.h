@@ -7,7 +7,8 @@
 // "Home", "Left", "Up", "Right", "Down", "Ins", "Del", and the sign keys by the sign they type
 // unshifted there (0xBA ":", 0xBB ";", 0xBC ",", 0xBD "-", 0xBE ".", 0xBF "/", 0xC0 "@",
 // 0xDB "[", 0xDC "\", 0xDD "]", 0xDE "^"). The forms layer binds sign keys through the typed
-// character, so these names work on any layout.
+// character, so these names work on any layout, and digits by their key, whatever Shift makes
+// them type.
 
 #include <cstdint>
 #include <string>

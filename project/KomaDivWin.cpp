@@ -23,6 +23,7 @@ int GapOf(const TEdit& edit) {
 
 TFormKomaDiv::TFormKomaDiv(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormKomaDiv = this;
+  SetBorderIcons(TBorderIcons());
   const bool ja = reru::GetLanguage() == 0;
   SetUpDialog(this, L"FormKomaDiv", ja ? L"コマ分割" : L"Divide Frame", 258, 232);
   GroupBoxDiv = AddGroupBox(this, L"GroupBoxDiv", 8, 8, 150, 76, ja ? L"分割数" : L"Divide Num");
@@ -53,6 +54,7 @@ TFormKomaDiv::TFormKomaDiv(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog)
   for (TEdit* edit : {EditRow, EditColumn}) {
     edit->OnKeyUp = [this](TObject* s, std::uint16_t&, TShiftState) { CountChanged(s); };
   }
+  for (TEdit* edit : {EditFrameMarginX, EditFrameMarginY}) edit->SetImeMode(imDisable);
   ButtonInit->OnClick = [this](TObject* s) { ButtonInitClick(s); };
   PaintBox->OnPaint = [this](TObject* s) { FormPaint(s); };
   OnActivate = [this](TObject* s) { FormActivate(s); };

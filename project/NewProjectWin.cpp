@@ -31,6 +31,7 @@ TFormNewProject::TFormNewProject(TComponent* Owner) : TPaperSizeDialog(Owner) {
   BuildControls();
   OnCreate = [this](TObject* s) { FormCreate(s); };
   ComboBoxType->OnSelect = [this](TObject* s) { ComboBoxTypeSelect(s); };
+  for (TEdit* edit : {EditWidth, EditHeight}) edit->SetImeMode(imDisable);
   EditWidth->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) {
     EditWidthKeyUp(s, k, sh);
   };

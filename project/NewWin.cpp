@@ -119,6 +119,7 @@ TFormNew::TFormNew(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   OnActivate = [this](TObject* s) { FormActivate(s); };
   OnDestroy = [this](TObject* s) { FormDestroy(s); };
   PageControl->OnChange = [this](TObject* s) { PageControlChange(s); };
+  for (TEdit* edit : {EditWidth, EditHeight}) edit->SetImeMode(imDisable);
   EditWidth->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) {
     EditWidthKeyUp(s, k, sh);
   };
@@ -222,6 +223,7 @@ void TFormNew::FormCreate(TObject*) {
 }
 
 void TFormNew::FormShow(TObject*) {
+  chosenTemplate.clear();
   if (firstShow) {
     firstShow = false;
     profiles = OfferedProfiles();
@@ -438,8 +440,9 @@ void TFormNew::BitBtnOkClick(TObject*) {
         return;
       }
     }
-  } else if (!HasTemplateSelection()) {
-    return;
+  } else {
+    if (!HasTemplateSelection()) return;
+    ChooseSelectedTemplate();
   }
   SetModalResult(mrOk);
 }

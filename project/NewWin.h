@@ -40,8 +40,8 @@ void SetNewFormSettings(const TNewFormSettings& settings);
 const TNewFormSettings& NewFormSettings();
 
 // The RGB and CMYK profiles offered in the profile lists: display names and, in the same order,
-// file paths. Until the colour-management window keeps these lists, the default source lists
-// the profiles installed in the system's and the user's colour folders.
+// file paths. The application installs the colour-management window's lists; without a source
+// installed the dialog lists the profiles installed in the system's and the user's colour folders.
 struct TNewFormProfiles {
   std::vector<std::wstring> rgbNames;
   std::vector<std::wstring> rgbPaths;
@@ -130,6 +130,8 @@ class TFormNew : public TForm, public reru::TFormMessages<NewMessageText> {
   bool firstShow = true;
   // The profile lists as they were at the first show: paths by list index - 2.
   TNewFormProfiles profiles;
+  // The template chosen when the dialog was closed with OK (ChosenTemplatePath).
+  std::wstring chosenTemplate;
 
   // --- Handlers -------------------------------------------------------------------------------
   void FormCreate(TObject* Sender);
@@ -179,6 +181,10 @@ class TFormNew : public TForm, public reru::TFormMessages<NewMessageText> {
   // The template folder and the selected file name; empty without a selection or when the file
   // is gone.
   std::wstring GetTemplatePath() const;
+  // The template path as it was when OK (or a double click) closed the template page; empty when
+  // the dialog was not closed that way since it was last shown. Read after the dialog closes: the
+  // list itself is rebuilt at every activation, which may still come after OK.
+  const std::wstring& ChosenTemplatePath() const { return chosenTemplate; }
   // Puts the chosen profiles into the document; true when either was set, so that the caller's
   // window drops its caches and redraws.
   bool ApplyProfiles(reru::CMangaEngine& document) const;
@@ -192,6 +198,8 @@ class TFormNew : public TForm, public reru::TFormMessages<NewMessageText> {
 
  private:
   void BuildControls();
+  // Keeps the selected template as the choice of this showing.
+  void ChooseSelectedTemplate();
   void SizeEditKeyUp(int axis);
   void UnitSelect(int axis);
   void PaintSizePage();

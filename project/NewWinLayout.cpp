@@ -30,7 +30,9 @@ TLabel* MakeLabel(TFormNew& form, TControl* parent, const wchar_t* name, int lef
 void TFormNew::BuildControls() {
   const bool japanese = reru::GetLanguage() == 0;
   SetCaption(japanese ? L"画像の新規作成" : L"New Document");
-  SetClientSize(401, 590);
+  // The preset list holds names such as "Doujin Manga (2-Page Spread)": the lists on the left are
+  // wide enough for them, the previews and the buttons beside them stand further right.
+  SetClientSize(447, 590);
 
   StatusBar = new TStatusBar(this);
   StatusBar->Name = L"StatusBar";
@@ -38,7 +40,7 @@ void TFormNew::BuildControls() {
   StatusBar->SimplePanel = true;
   StatusBar->SetAlign(alBottom);
 
-  PageControl = Make<TPageControl>(*this, this, L"PageControl", 8, 8, 385, 362);
+  PageControl = Make<TPageControl>(*this, this, L"PageControl", 8, 8, 431, 362);
   TabSheetSize = new TTabSheet(this);
   TabSheetSize->Name = L"TabSheetSize";
   TabSheetSize->SetPageControl(PageControl);
@@ -67,52 +69,52 @@ void TFormNew::BuildControls() {
   LabelDpiUnit = MakeLabel(*this, page, L"LabelDpiUnit", 158, 64);
   LabelDpiUnit->SetCaption(L"dpi");
   LabelType = MakeLabel(*this, page, L"LabelType", 8, 90);
-  ComboBoxType = Make<TComboBox>(*this, page, L"ComboBoxType", 72, 86, 150, 21);
+  ComboBoxType = Make<TComboBox>(*this, page, L"ComboBoxType", 72, 86, 214, 21);
   ComboBoxType->SetMaxVisibleItems(25);
   LabelLayer = MakeLabel(*this, page, L"LabelLayer", 8, 116);
-  ComboBoxLayer = Make<TComboBox>(*this, page, L"ComboBoxLayer", 72, 112, 150, 21);
+  ComboBoxLayer = Make<TComboBox>(*this, page, L"ComboBoxLayer", 72, 112, 214, 21);
   LabelBG = MakeLabel(*this, page, L"LabelBG", 8, 142);
-  ComboBoxAlpha = Make<TComboBox>(*this, page, L"ComboBoxAlpha", 72, 138, 115, 21);
-  PaintBoxColor = Make<TPaintBox>(*this, page, L"PaintBoxColor", 193, 138, 29, 21);
+  ComboBoxAlpha = Make<TComboBox>(*this, page, L"ComboBoxAlpha", 72, 138, 179, 21);
+  PaintBoxColor = Make<TPaintBox>(*this, page, L"PaintBoxColor", 257, 138, 29, 21);
   PaintBoxColor->SetHint(japanese ? L"クリックで色指定" : L"Click to choose the colour");
   PaintBoxColor->SetPicture(&swatch);
-  LabelPreview = MakeLabel(*this, page, L"LabelPreview", 240, 8);
-  PaintBoxPreview = Make<TPaintBox>(*this, page, L"PaintBoxPreview", 240, 26, 121, 153);
+  LabelPreview = MakeLabel(*this, page, L"LabelPreview", 294, 8);
+  PaintBoxPreview = Make<TPaintBox>(*this, page, L"PaintBoxPreview", 294, 26, 121, 153);
   PaintBoxPreview->SetPicture(&preview);
   LabelStyle = MakeLabel(*this, page, L"LabelStyle", 8, 176);
-  ListBoxStyle = Make<TListBox>(*this, page, L"ListBoxStyle", 8, 194, 353, 100);
-  ButtonDelete = Make<TButton>(*this, page, L"ButtonDelete", 241, 300, 120, 25);
+  ListBoxStyle = Make<TListBox>(*this, page, L"ListBoxStyle", 8, 194, 407, 100);
+  ButtonDelete = Make<TButton>(*this, page, L"ButtonDelete", 295, 300, 120, 25);
   ButtonDelete->SetEnabled(false);
 
   // Template page.
   page = TabSheetTemplate;
   LabelTemplateFile = MakeLabel(*this, page, L"LabelTemplateFile", 8, 8);
-  ListBoxTemplate = Make<TListBox>(*this, page, L"ListBoxTemplate", 8, 26, 220, 268);
-  LabelPreview2 = MakeLabel(*this, page, L"LabelPreview2", 240, 8);
-  PaintBoxPreview2 = Make<TPaintBox>(*this, page, L"PaintBoxPreview2", 240, 26, 121, 153);
+  ListBoxTemplate = Make<TListBox>(*this, page, L"ListBoxTemplate", 8, 26, 278, 268);
+  LabelPreview2 = MakeLabel(*this, page, L"LabelPreview2", 294, 8);
+  PaintBoxPreview2 = Make<TPaintBox>(*this, page, L"PaintBoxPreview2", 294, 26, 121, 153);
   PaintBoxPreview2->SetPicture(&preview);
-  ButtonTemplate = Make<TButton>(*this, page, L"ButtonTemplate", 8, 300, 220, 25);
+  ButtonTemplate = Make<TButton>(*this, page, L"ButtonTemplate", 8, 300, 278, 25);
 
   // Profiles, for both pages.
-  GroupBoxRGB = Make<TGroupBox>(*this, this, L"GroupBoxRGB", 8, 376, 385, 68);
+  GroupBoxRGB = Make<TGroupBox>(*this, this, L"GroupBoxRGB", 8, 376, 431, 68);
   GroupBoxRGB->SetCaption(L"RGB プロファイル");
   LabelProfileRGB = MakeLabel(*this, GroupBoxRGB, L"LabelProfileRGB", 10, 18);
-  ComboBoxProfileRGB = Make<TComboBox>(*this, GroupBoxRGB, L"ComboBoxProfileRGB", 10, 38, 365, 21);
-  GroupBoxCMYK = Make<TGroupBox>(*this, this, L"GroupBoxCMYK", 8, 450, 385, 68);
+  ComboBoxProfileRGB = Make<TComboBox>(*this, GroupBoxRGB, L"ComboBoxProfileRGB", 10, 38, 411, 21);
+  GroupBoxCMYK = Make<TGroupBox>(*this, this, L"GroupBoxCMYK", 8, 450, 431, 68);
   GroupBoxCMYK->SetCaption(L"CMYK プロファイル");
   LabelProfileCMYK = MakeLabel(*this, GroupBoxCMYK, L"LabelProfileCMYK", 10, 18);
   ComboBoxProfileCMYK =
-      Make<TComboBox>(*this, GroupBoxCMYK, L"ComboBoxProfileCMYK", 10, 38, 365, 21);
+      Make<TComboBox>(*this, GroupBoxCMYK, L"ComboBoxProfileCMYK", 10, 38, 411, 21);
   for (TLabel* label : {LabelProfileRGB, LabelProfileCMYK}) {
     label->SetCaption(L"-----");
     label->SetFontBold(true);
   }
   for (TComboBox* list : {ComboBoxProfileRGB, ComboBoxProfileCMYK}) list->SetMaxVisibleItems(30);
 
-  BitBtnOk = Make<TBitBtn>(*this, this, L"BitBtnOk", 220, 528, 84, 27);
+  BitBtnOk = Make<TBitBtn>(*this, this, L"BitBtnOk", 266, 528, 84, 27);
   BitBtnOk->SetCaption(L"OK");
   BitBtnOk->SetDefault(true);
-  BitBtnCancel = Make<TBitBtn>(*this, this, L"BitBtnCancel", 309, 528, 84, 27);
+  BitBtnCancel = Make<TBitBtn>(*this, this, L"BitBtnCancel", 355, 528, 84, 27);
   BitBtnCancel->ModalResult = mrCancel;
 
   // Japanese design texts and their English counterparts; the unit lists and the profile group

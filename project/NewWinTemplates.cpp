@@ -80,7 +80,16 @@ void TFormNew::ListBoxTemplateClick(TObject*) {
 }
 
 void TFormNew::ListBoxTemplateDblClick(TObject*) {
-  if (HasTemplateSelection()) SetModalResult(mrOk);
+  if (!HasTemplateSelection()) return;
+  ChooseSelectedTemplate();
+  SetModalResult(mrOk);
+}
+
+void TFormNew::ChooseSelectedTemplate() {
+  // Kept apart from the list: an activation that reaches the dialog after OK rebuilds the list and
+  // drops its selection before the main window reads the choice. Whether the file is still there
+  // is the open's to say.
+  chosenTemplate = NewFormSettings().templateFolder + ListBoxTemplate->Item(ListBoxTemplate->ItemIndex());
 }
 
 void TFormNew::ButtonTemplateClick(TObject*) {

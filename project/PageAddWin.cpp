@@ -68,6 +68,7 @@ TFormPageAdd::TFormPageAdd(TComponent* Owner) : TPaperSizeDialog(Owner) {
   ListBox->OnClick = [this](TObject* s) { ListBoxClick(s); };
   ListBoxTemplate->OnClick = [this](TObject* s) { ListBoxTemplateClick(s); };
   ComboBoxType->OnSelect = [this](TObject* s) { ComboBoxTypeSelect(s); };
+  for (TEdit* edit : {EditWidth, EditHeight}) edit->SetImeMode(imDisable);
   EditWidth->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) {
     EditWidthKeyUp(s, k, sh);
   };
@@ -107,9 +108,13 @@ void TFormPageAdd::Prepare(const std::wstring& folder, const reru::CMangaProject
   project = model;
   if (model != nullptr) LoadFromProject(*model);
   EditFilename->SetText(fileName);
+  ClearChoice();
 }
 
-void TFormPageAdd::FormShow(TObject*) { activationPending = true; }
+void TFormPageAdd::FormShow(TObject*) {
+  activationPending = true;
+  ClearChoice();
+}
 
 void TFormPageAdd::FormActivate(TObject*) {
   if (!activationPending) return;
@@ -286,7 +291,21 @@ void TFormPageAdd::BitBtnOkClick(TObject*) {
       return;
     }
   }
+  KeepChoice();
   SetModalResult(mrOk);
+}
+
+void TFormPageAdd::ClearChoice() {
+  chosenNewPage = {};
+  chosenTemplate.clear();
+  chosenFile.clear();
+}
+
+// Each page's answer is kept; the caller reads the one of the page that is active.
+void TFormPageAdd::KeepChoice() {
+  chosenNewPage = TakeNewPage();
+  chosenTemplate = TemplatePath();
+  chosenFile = SelectedFileName();
 }
 
 TPageAddChoice TFormPageAdd::TakeNewPage() const {

@@ -3,8 +3,8 @@
 // blank document with the project's paper or paper set for this page, a copy of a template, or a
 // ".tvp" document that already lies in the project's folder. For the first two the user names the
 // new file, and the dialog checks the name against the folder. The dialog creates no file: after
-// OK the project window reads the choice (TakeNewPage, NewFileName, TemplatePath,
-// SelectedFileName) and makes or links the document.
+// OK the project window reads the choice as OK took it (ChosenNewPage, NewFileName,
+// ChosenTemplatePath, ChosenFileName) and makes or links the document.
 
 #include <cstdint>
 #include <string>
@@ -112,7 +112,7 @@ class TFormPageAdd : public TPaperSizeDialog {
   void UpdateState();
   void PaintPreview();
   void ResolutionChanged();
-  // After OK on the new page: the document to make.
+  // The document the new page's paper rows describe now.
   TPageAddChoice TakeNewPage() const;
   // The new document's file name: the typed name and ".tvp".
   std::wstring NewFileName() const;
@@ -120,6 +120,14 @@ class TFormPageAdd : public TPaperSizeDialog {
   std::wstring TemplatePath() const;
   // The name of the selected document of the project folder; empty without a selection.
   std::wstring SelectedFileName() const;
+  // The choice as it was when OK closed the dialog, for the caller to read afterwards: the
+  // first activation of a showing clears the lists and reloads the project's paper, and the
+  // window system may deliver it only after OK. Empty (a default page) when OK did not close the
+  // dialog since it was last prepared or shown. Whether a chosen file is still there is the
+  // caller's to find out.
+  const TPageAddChoice& ChosenNewPage() const { return chosenNewPage; }
+  const std::wstring& ChosenTemplatePath() const { return chosenTemplate; }
+  const std::wstring& ChosenFileName() const { return chosenFile; }
   // Why the new page's paper cannot become a document (empty when it can), in the interface
   // language.
   std::wstring PaperProblem() const;
@@ -127,8 +135,14 @@ class TFormPageAdd : public TPaperSizeDialog {
  private:
   void BuildControls();
   void SetPageSettingsEnabled(bool enabled);
+  void ClearChoice();
+  void KeepChoice();
   void ReadThumbnail(TListBox* list, const std::wstring& folder, reru::CImage32& thumb,
                      bool& hasThumb);
+
+  TPageAddChoice chosenNewPage;
+  std::wstring chosenTemplate;
+  std::wstring chosenFile;
 };
 
 extern TFormPageAdd* FormPageAdd;

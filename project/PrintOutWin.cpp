@@ -17,6 +17,7 @@
 #include "panels/brush/FormParts.h"
 #include "panels/tools/SelectExtendWin.h"
 #include "platform/Printer.h"
+#include "platform/forms/CaptionFit.h"
 #include "view/RenderDocument.h"
 
 TFormPrintOut* FormPrintOut = nullptr;
@@ -48,12 +49,14 @@ int PreviewPixels(double value) {
 
 TFormPrintOut::TFormPrintOut(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormPrintOut = this;
+  SetBorderIcons(TBorderIcons());
   const bool ja = reru::GetLanguage() == 0;
   SetUpDialog(this, L"FormPrintOut", ja ? L"印刷オプション" : L"Print Option", 440, 300);
   PaintBox = AddPaintBox(this, L"PaintBox", 0, 0, kPreviewWidth, kPreviewHeight, &preview_);
   LabelName = AddLabel(this, L"LabelName", 212, 12, ja ? L"プリンタ名" : L"Printer Name");
   LabelPrinterName = AddLabel(this, L"LabelPrinterName", 296, 12, L"");
-  // A long name (a file printer's path) is cut at the dialog's edge rather than run past it.
+  // A long name (a file printer's path) is shortened in the middle to the room up to the
+  // dialog's edge rather than cut there (FillLabels).
   LabelPrinterName->AutoSize = false;
   LabelPrinterName->SetWidth(136);
   LabelReso = AddLabel(this, L"LabelReso", 212, 32, ja ? L"用紙解像度" : L"Resolution");
@@ -77,6 +80,7 @@ TFormPrintOut::TFormPrintOut(TComponent* Owner) : TForm(Owner, fsNormal, bsDialo
   if (!ja) BitBtnCancel->SetCaption(L"Cancel");
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
 
+  EditNum->SetImeMode(imDisable);
   ComboBoxPos->OnChange = [this](TObject* s) { ComboBoxPosChange(s); };
   OnActivate = [this](TObject* s) { FormActivate(s); };
   // The picture is composed right before each copy to the screen.
@@ -187,7 +191,9 @@ void TFormPrintOut::RenderPageParts(reru::CMangaEngine& document) {
 }
 
 void TFormPrintOut::FillLabels(const std::wstring& printerName) {
-  LabelPrinterName->SetCaption(printerName);
+  LabelPrinterName->SetCaption(FitTextMiddle(*LabelPrinterName, printerName, LabelPrinterName->Width()));
+  // The whole name stays a hover away.
+  LabelPrinterName->SetHint(printerName);
   LabelPaperX->SetCaption(CmAndDots(metrics_.paperWidthCm, metrics_.paperWidthDots));
   LabelPaperY->SetCaption(CmAndDots(metrics_.paperHeightCm, metrics_.paperHeightDots));
   LabelMarginX->SetCaption(CmAndDots(metrics_.offsetXCm, metrics_.offsetXDots));

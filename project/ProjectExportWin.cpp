@@ -1,5 +1,6 @@
 #include "project/ProjectExportWin.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -29,6 +30,20 @@ bool ParseEdgePixel(const std::wstring& text, int& pixels) {
   int value = 0;
   if (!ParseDialogInt(text, value) || value < 0 || value > reru::kMaxNombreEdgePixel) return false;
   pixels = value;
+  return true;
+}
+
+// The outline width as OK reads it: a decimal number, its whole part taken, within what a
+// project file keeps.
+bool ParseEdgePixelTruncated(const std::wstring& text, int& pixels) {
+  std::string number;
+  if (!NumberText(text, number) || number.empty()) return false;
+  double value = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return false;
+  const double whole = std::trunc(value);
+  if (whole < 0 || whole > reru::kMaxNombreEdgePixel) return false;
+  pixels = static_cast<int>(whole);
   return true;
 }
 
@@ -64,9 +79,10 @@ TFormProjectExport::TFormProjectExport(TComponent* Owner) : TForm(Owner, fsNorma
   LabelPt = AddLabel(box, L"LabelPt", 166, 76, L"pts");
   CheckBoxEdge = AddCheckBox(box, L"CheckBoxEdge", 12, 100, 76, text(L"白ふち", L"Edge"), false);
   LabelEdge = AddLabel(box, L"LabelEdge", 96, 102, text(L"ふち幅", L"Width"));
-  ComboBoxEdge = AddCombo(box, L"ComboBoxEdge", 140, 98, 48, {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8"}, true);
+  // Clear of its label's longest text ("描边宽度").
+  ComboBoxEdge = AddCombo(box, L"ComboBoxEdge", 148, 98, 48, {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8"}, true);
   ComboBoxEdge->SetText(L"3");
-  LabelPixel = AddLabel(box, L"LabelPixel", 194, 102, L"px");
+  LabelPixel = AddLabel(box, L"LabelPixel", 202, 102, L"px");
   EditInsideMm = AddEdit(box, L"EditInsideMm", 12, 124, 57, L"0");
   UpDownInside = AddUpDown(box, L"UpDownInside", EditInsideMm, -reru::kMaxNombreAdjust, reru::kMaxNombreAdjust, 0);
   LabelInside = AddLabel(box, L"LabelInside", 96, 128, text(L"mm 内側に調整して配置", L"mm locate inside"));
@@ -136,7 +152,11 @@ void TFormProjectExport::UpdateEnabled() {
   }
 }
 
-void TFormProjectExport::ApplyToProject() {
+void TFormProjectExport::ApplyToProject() { Store(ParseEdgePixel); }
+
+void TFormProjectExport::ApplyOnOk() { Store(ParseEdgePixelTruncated); }
+
+void TFormProjectExport::Store(bool (*parseEdge)(const std::wstring&, int&)) {
   if (project == nullptr) return;
   reru::CMangaNombreInfo& info = project->nombreInfo;
   info.nombreFont = ComboBoxFont->Text();
@@ -150,7 +170,7 @@ void TFormProjectExport::ApplyToProject() {
   if (ParseNombreSize(ComboBoxPt->Text(), size)) {
     info.nombreSize = size;
     int edge = 0;
-    if (ParseEdgePixel(ComboBoxEdge->Text(), edge)) info.nombreEdgePixel = edge;
+    if (parseEdge(ComboBoxEdge->Text(), edge)) info.nombreEdgePixel = edge;
   }
   if (FormProject != nullptr) {
     if (TForm* window = FormProject->FindCurrentPageWindow()) FormProject->RefreshNombre(*window);
@@ -179,6 +199,13 @@ void TFormProjectExport::RenderPreview() {
   text.SetAntiAlias(false);
   reru::CImage32 rendered;
   text.Render(rendered, kPreviewDpi);
+  // At 6 points the digits of a wide face run past the preview's edge: such a face is shown a
+  // little smaller, all ten digits whole. Glyph advances round per size, hence a few tries.
+  for (int tries = 0; tries < 4 && (rendered.Width() > kPreviewWidth || rendered.Height() > kPreviewHeight); ++tries) {
+    const double scale = std::min(double(kPreviewWidth) / rendered.Width(), double(kPreviewHeight) / rendered.Height());
+    text.SetCharSize(text.GetCharSize() * scale * 0.98);
+    text.Render(rendered, kPreviewDpi);
+  }
   preview.Fill(kPreviewGrey);
   reru::TDrawMode mode;
   mode.mode = kDrawModeNormal;

@@ -6,6 +6,7 @@
 // a copy and restores it on Cancel, and writes the project file on OK.
 
 #include <cstdint>
+#include <string>
 
 #include "i18n/messages/FormMessages.h"
 #include "i18n/messages/MessageTables.h"
@@ -69,6 +70,9 @@ class TFormProjectExport : public TForm, public reru::TFormMessages<ProjectExpor
   // width, an outline width that is no number keeps that width. Then the current page's open
   // document shows the settings.
   void ApplyToProject();
+  // The settings as OK takes them: as ApplyToProject, except that the outline width may be a
+  // decimal number whose whole part is taken ("3.7" gives 3).
+  void ApplyOnOk();
   // The digits drawn into the preview and shown; RenderPreview only draws them.
   void DrawPreview();
   void RenderPreview();
@@ -86,6 +90,10 @@ class TFormProjectExport : public TForm, public reru::TFormMessages<ProjectExpor
   void EditUpperMmKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
   void UpDownInsideMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void UpDownUpperMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+ private:
+  // The controls into the project, the outline width read by parseEdge.
+  void Store(bool (*parseEdge)(const std::wstring& text, int& pixels));
 };
 
 extern TFormProjectExport* FormProjectExport;

@@ -49,7 +49,7 @@ TFormProjectWeb::TFormProjectWeb(TComponent* Owner) : TForm(Owner, fsNormal, bsD
                                        ja ? L"ハーフトーン情報を無視する" : L"Ignore Halftone", true);
   CheckBoxIgnoreLayercolor = AddCheckBox(this, L"CheckBoxIgnoreLayercolor", 16, 272, 281,
                                          ja ? L"レイヤーカラーを黒か白に強制する" : L"Ignore LayerColor", true);
-  AddDialogButtons(this, BitBtnOk, BitBtnCancel, 120, 208, 300, 89, 25);
+  AddDialogButtons(this, BitBtnOk, BitBtnCancel, 120, 212, 300, 89, 25);
   // OK decides itself whether the dialog may close.
   BitBtnOk->ModalResult = mrNone;
   BitBtnOk->OnClick = [this](TObject* s) { BitBtnOkClick(s); };
@@ -82,7 +82,11 @@ void TFormProjectWeb::FormCreate(TObject*) {
   if (config->GetBool(kSection, "ExportSquare", square)) CheckBoxAspect->SetChecked(square);
 }
 
-void TFormProjectWeb::FormActivate(TObject*) { ComboBoxWidth->SetFocus(); }
+// The width is what the user most often changes: typing replaces it.
+void TFormProjectWeb::FormActivate(TObject*) {
+  ComboBoxWidth->SetFocus();
+  ComboBoxWidth->SelectAll();
+}
 
 namespace {
 

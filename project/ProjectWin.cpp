@@ -81,6 +81,7 @@ struct TFormProject::ViewLink : reru::IProjectScrollBar, reru::IProjectViewPrese
 
 TFormProject::TFormProject(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSizeToolWin) {
   FormProject = this;
+  SetBorderIcons(TBorderIcons());
   Name = L"FormProject";
   SetCaption(reru::GetLanguage() == 0 ? L"プロジェクト" : L"Project");
   SetFont(L"Tahoma", 8);

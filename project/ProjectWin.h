@@ -179,7 +179,8 @@ class TFormProject : public TForm, public reru::TFormMessages<ProjectMessageText
   // Adopts a model's settings and pages (copies) as the shown project.
   void AdoptProject(const reru::CMangaProjectView& source);
   void ShowAndLayOut();
-  // The chosen export folder with its final "/"; empty when the user cancelled.
+  // The chosen export folder with its final "/"; empty when the user cancelled. The picker opens
+  // in the folder chosen last, else the project's folder, else the pictures folder, else home.
   std::wstring AskExportFolder();
   // False when files of the export would be overwritten and the user did not agree.
   bool MayOverwrite(const std::wstring& folder, const std::vector<std::wstring>& extensions, int message);
@@ -194,6 +195,8 @@ class TFormProject : public TForm, public reru::TFormMessages<ProjectMessageText
   struct ViewLink;
   std::unique_ptr<ViewLink> link_;
   bool writeFailureTold_ = false;
+  // The folder the last export went to, for the next one; empty until one was chosen.
+  std::wstring lastExportFolder_;
   // The keys held at the last press over the view (a double click follows a press).
   TShiftState lastShift_;
   bool painting_ = false;

@@ -222,8 +222,9 @@ void TFormProject::ManageNombreItemClick(TObject*) {
     if (TForm* window = FindCurrentPageWindow()) RefreshNombre(*window);
     return;
   }
-  // The same reading as while the dialog was open: what does not convert keeps its value.
-  dialog.ApplyToProject();
+  // Read once more as OK takes them: what does not convert keeps its value, and an outline
+  // width such as "3.7" counts by its whole part.
+  dialog.ApplyOnOk();
   WriteProject();
 }
 

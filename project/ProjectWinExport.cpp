@@ -20,6 +20,7 @@
 #include "i18n/messages/MessageTables.h"
 #include "panels/tools/PSDOptionWin.h"
 #include "panels/tools/RasterizeOptionWin.h"
+#include "platform/AppDataFolder.h"
 #include "platform/FolderPicker.h"
 #include "platform/Printer.h"
 #include "platform/PrinterCaps.h"
@@ -61,10 +62,14 @@ class CExportProgress {
 }  // namespace
 
 std::wstring TFormProject::AskExportFolder() {
+  const std::filesystem::path project = std::filesystem::path(reru::WideToUtf8(model_->GetPath())).parent_path();
+  const std::filesystem::path start =
+      plat::DialogStartFolder({std::filesystem::path(reru::WideToUtf8(lastExportFolder_)), project});
   std::filesystem::path chosen;
-  if (!plat::PickFolder({L"フォルダを選択してください", {}}, chosen)) return {};
+  if (!plat::PickFolder({L"フォルダを選択してください", start}, chosen)) return {};
   std::wstring folder = reru::Utf8ToWide(chosen.string());
   if (folder.empty()) return {};
+  lastExportFolder_ = folder;
   if (folder.back() != L'/') folder += L'/';
   return folder;
 }

@@ -21,6 +21,7 @@
 
 namespace {
 
+constexpr int kMainMsgFileMissing = 32;
 constexpr int kMainMsgReadFailed = 34;
 constexpr int kMainMsgSaveFailed = 46;
 constexpr int kIconWarning = 2;
@@ -142,13 +143,19 @@ void TFormProject::OpenOrCreatePage(int index) {
   dialog.Prepare(folder, model_.get(), reru::PageFileName(model_->GetBegin() + index));
   if (RunProjectModal(dialog) != mrOk) return;
 
+  // The choice as OK took it: the dialog's lists may have been cleared since.
   TTabSheet* sheet = dialog.PageControl->ActivePage();
   if (sheet == dialog.TabSheetFile) {
-    const std::wstring name = dialog.SelectedFileName();
+    const std::wstring name = dialog.ChosenFileName();
     if (name.empty() || !reru::IsSafePageName(name)) return;
     page->filename = name;
     bool missing = false;
     model_->LoadThumbnail(model_->GetCurrentIndex(), missing);
+    // Gone since it was chosen: the page stays empty, and the user hears why.
+    if (missing) {
+      TellAboutFile(this, kMainMsgFileMissing, folder + name);
+      return;
+    }
     WriteProject();
     model_->Draw();
     return;
@@ -156,10 +163,11 @@ void TFormProject::OpenOrCreatePage(int index) {
 
   TForm* window = nullptr;
   if (sheet == dialog.TabSheetNew) {
-    const TPageAddChoice choice = dialog.TakeNewPage();
+    const TPageAddChoice& choice = dialog.ChosenNewPage();
     window = host.NewDocument({choice.width, choice.height, choice.dpi, choice.layerKind, choice.preset});
   } else if (sheet == dialog.TabSheetTemplate) {
-    const std::wstring templatePath = dialog.TemplatePath();
+    // A template that went away since gets the opening's own message.
+    const std::wstring templatePath = dialog.ChosenTemplatePath();
     if (!templatePath.empty()) window = host.OpenDocument(templatePath);
   }
   if (window == nullptr) return;

@@ -36,7 +36,7 @@ int TruncPosition(double v)
 CMangaViewDraw::CMangaViewDraw(CMangaView* view) : view_(view) {}
 
 void CMangaViewDraw::DrawRegion(CImage32* target, const NRECT& region, int level, double scale, bool skipVector,
-                                int slot, int rowOffset, bool vectorPictures)
+                                int slot, int rowOffset)
 {
     CMangaEngine* engine = view_ ? view_->GetEngine() : nullptr;
     if (!target || !engine || !target->Pixels())
@@ -55,7 +55,7 @@ void CMangaViewDraw::DrawRegion(CImage32* target, const NRECT& region, int level
             DrawTileImage(record, *target, WorkPosition(scale, 0, region.x),
                           rowOffset + WorkPosition(scale, 0, region.y), *tile);
     } else {
-        DrawLayers(*target, region, level, scale, skipVector, slot, rowOffset, vectorPictures);
+        DrawLayers(*target, region, level, scale, skipVector, slot, rowOffset);
         if (engine->GetCMS())
             engine->GetCMS()->TransformImage(*target);
     }
@@ -67,7 +67,7 @@ void CMangaViewDraw::DrawRegion(CImage32* target, const NRECT& region, int level
 }
 
 void CMangaViewDraw::DrawLayers(CImage32& target, const NRECT& region, int level, double scale, bool skipVector,
-                                int slot, int rowOffset, bool vectorPictures)
+                                int slot, int rowOffset)
 {
     CMangaEngine* engine = view_ ? view_->GetEngine() : nullptr;
     if (!engine)
@@ -87,7 +87,7 @@ void CMangaViewDraw::DrawLayers(CImage32& target, const NRECT& region, int level
     args.floating = floating;
     args.filter = view_->GetFilter();
     args.sampling = sampling_;
-    args.vectorImages = vectorPictures ? &view_->GetVectorImages() : nullptr;
+    args.vectorImages = &view_->GetVectorImages();
     ComposeLayers(*engine, target, args);
 }
 
@@ -178,7 +178,7 @@ uint32_t CDrawCanvasThread::Proc(TWorkRecord* work)
 
 void CMangaViewDraw::DrawTile(CImage32* target, const NRECT& region, int level, double scale, int slot)
 {
-    DrawRegion(target, region, level, scale, false, slot, 0, false);
+    DrawRegion(target, region, level, scale, true, slot, 0);
     FillTileOutside(target, region, scale);
 }
 

@@ -40,11 +40,11 @@ public:
     // the target, which the caller sizes to the region times the scale.
     // Canvas (X, Y) lands on (floor(scale (X - region.x)), rowOffset +
     // floor(scale (Y - region.y))). slot -1 runs alone, else 0 .. 11 picks
-    // the worker's own buffers. A null target draws nothing. Vector layers
-    // come from the view's pictures of them where those hold the region, unless
-    // vectorPictures is false: then their objects are drawn.
+    // the worker's own buffers. A null target draws nothing. Unless
+    // skipVector, vector layers come from the view's pictures of them where
+    // those hold the region, else from their objects.
     void DrawRegion(CImage32* target, const NRECT& region, int level, double scale, bool skipVector, int slot,
-                    int rowOffset, bool vectorPictures = true);
+                    int rowOffset);
     // The same picture, as 12 bands of (height + 11) / 12 rows rendered on
     // the parallel runner straight into the target's rows; false (the target
     // untouched) when it has no pixels. With `finished`, each band's worker
@@ -53,15 +53,15 @@ public:
     bool DrawRegionStrips(CImage32* target, const NRECT& region, int level, double scale, bool skipVector,
                           const std::function<void(int y, int rows)>* finished = nullptr);
     // One 128 x 128 tile of the display tile cache, with the outside colour
-    // beyond the canvas. Vector layers are drawn from their objects: the
-    // view's pictures of them follow the direct path's redraws, not the tiles'.
+    // beyond the canvas. Tiles hold no vector layers: the tiled path does not
+    // show them.
     void DrawTile(CImage32* target, const NRECT& region, int level, double scale, int slot);
     void FillTileOutside(CImage32* target, const NRECT& region, double scale);
     // The engine's overlay pictures over a rendered region.
     void DrawOverlayImages(CImage32* target, const NRECT& region, int level, double scale);
     // The layers over the paper the target holds.
     void DrawLayers(CImage32& target, const NRECT& region, int level, double scale, bool skipVector, int slot,
-                    int rowOffset, bool vectorPictures = true);
+                    int rowOffset);
 
     // Rows per band of the last DrawRegionStrips.
     int StripHeight() const { return stripHeight_; }

@@ -12,6 +12,9 @@
 // --cases page-png (not in the default set) fits the flattened comic page into the web export's
 // boxes and writes it as PNG, ours against libvips (PagePngPeer.cpp).
 //
+// --cases lens, lens-threads, colour and mosaic (not in the default set) set the lens blur, the
+// table filters and the mosaic beside OpenCV and libvips (FilterPeers.cpp).
+//
 // --cases gradient (not in the default set) draws the gradient tool against pixman's gradients,
 // gradient-threads our threaded drawing against our single thread (GradientPeers.cpp); blur-threads
 // the same for the Gaussian blur r10, with a hash of both results (GaussBlurPeer.cpp).
@@ -71,6 +74,15 @@ extern "C" void omp_set_num_threads(int);
 void MorphologyCases(int runs);
 void FloodCases(int runs);
 #endif
+// FilterPeers.cpp: the lens blur beside OpenCV's disc mean ("lens") and threaded against one
+// thread ("lens-threads"), the table filters beside cv::LUT and vips_maplut ("colour"), the mosaic
+// beside OpenCV's and vips' resampling ("mosaic").
+#ifdef TV_PEER_OPENCV
+void LensBlurPeerCases(int runs);
+void MosaicPeerCases(int runs);
+#endif
+void LensBlurThreadCases(int runs);
+void ColourPeerCases(int runs);
 // GaussBlurPeer.cpp: the Gaussian blur beside vips_gaussblur, one thread and all.
 void GaussBlurPeerCases(int runs);
 // The same blur threaded against ours on one thread (--cases blur-threads).
@@ -601,6 +613,16 @@ int main(int argc, char** argv)
         GaussBlurThreadCases(g_runs);
     if (listed("page-png"))
         PagePngPeerCases(g_runs);
+#ifdef TV_PEER_OPENCV
+    if (listed("lens"))
+        LensBlurPeerCases(g_runs);
+    if (listed("mosaic"))
+        MosaicPeerCases(g_runs);
+#endif
+    if (listed("lens-threads"))
+        LensBlurThreadCases(g_runs);
+    if (listed("colour"))
+        ColourPeerCases(g_runs);
     std::printf("load average at end: %s\n", LoadAverage().c_str());
     vips_shutdown();
     return 0;

@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include "foundation/FileSeek.h"
+#include "image/Units.h"
 
 namespace reru {
 namespace {
@@ -22,6 +23,7 @@ struct TPngJob {
     CRowSource* rows = nullptr;
     std::FILE* file = nullptr;
     int channels = 0;  // 1 grey, 3 RGB, 4 RGBA
+    int dpi = 0;       // 0: no resolution chunk
     TProgressFunc progress = nullptr;
     std::unique_ptr<uint8_t[]> line;
 };
@@ -84,6 +86,12 @@ bool RunPng(TPngJob& job)
     significant.red = significant.green = significant.blue = 8;
     significant.alpha = job.channels == 4 ? 8 : 0;
     png_set_sBIT(png, info, &significant);
+    // Beyond ten million dots per inch (no document the program makes) the count would not fit
+    // the chunk's 31 bits; such a file carries no resolution.
+    if (job.dpi > 0 && job.dpi <= 10'000'000) {
+        const auto ppm = png_uint_32(DpiToPelsPerMeter(job.dpi));
+        png_set_pHYs(png, info, ppm, ppm, PNG_RESOLUTION_METER);
+    }
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         const void* row = job.rows->Row(y);
@@ -104,6 +112,11 @@ bool RunPng(TPngJob& job)
 
 bool WritePngRows(const std::wstring& path, CRowSource& rows, bool withAlpha, TProgressFunc progress)
 {
+    return WritePngRows(path, rows, withAlpha, 0, progress);
+}
+
+bool WritePngRows(const std::wstring& path, CRowSource& rows, bool withAlpha, int dpi, TProgressFunc progress)
+{
     const int width = rows.Width();
     const int height = rows.Height();
     const int bits = rows.Bits();
@@ -113,6 +126,7 @@ bool WritePngRows(const std::wstring& path, CRowSource& rows, bool withAlpha, TP
     job.rows = &rows;
     job.channels = bits != 32 ? 1 : withAlpha ? 4 : 3;
     job.progress = progress;
+    job.dpi = dpi;
     job.line.reset(new (std::nothrow) uint8_t[size_t(width) * size_t(job.channels)]);
     if (!job.line)
         return false;
@@ -129,20 +143,36 @@ bool WritePngRows(const std::wstring& path, CRowSource& rows, bool withAlpha, TP
 
 bool WritePngLayer(const std::wstring& path, const CImageTile8& image, TProgressFunc progress)
 {
+    return WritePngLayer(path, image, 0, progress);
+}
+
+bool WritePngLayer(const std::wstring& path, const CImageTile8& image, int dpi, TProgressFunc progress)
+{
     CTileRows rows(image);
-    return WritePngRows(path, rows, false, progress);
+    return WritePngRows(path, rows, false, dpi, progress);
 }
 
 bool WritePngLayer(const std::wstring& path, const CImageTile1& image, TProgressFunc progress)
 {
+    return WritePngLayer(path, image, 0, progress);
+}
+
+bool WritePngLayer(const std::wstring& path, const CImageTile1& image, int dpi, TProgressFunc progress)
+{
     CTileRows rows(image);
-    return WritePngRows(path, rows, false, progress);
+    return WritePngRows(path, rows, false, dpi, progress);
 }
 
 bool WritePngLayer(const std::wstring& path, const CImageTile32& image, bool withAlpha, TProgressFunc progress)
 {
+    return WritePngLayer(path, image, withAlpha, 0, progress);
+}
+
+bool WritePngLayer(const std::wstring& path, const CImageTile32& image, bool withAlpha, int dpi,
+                   TProgressFunc progress)
+{
     CTileRows rows(image);
-    return WritePngRows(path, rows, withAlpha, progress);
+    return WritePngRows(path, rows, withAlpha, dpi, progress);
 }
 
 bool WritePngImage(const std::wstring& path, const CImage32& image, TProgressFunc progress)

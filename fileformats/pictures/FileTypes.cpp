@@ -38,7 +38,7 @@ std::wstring BuildOpenFilter()
 {
     const std::wstring title = kAppTitle;
     return MainMessageText(kMessageImageFile) +
-           L"|*.bmp;*.png;*.jpeg;*.jpg;*.tif;*.tiff;*.tvp;*.tvr;*.tvrbin;*.rvl;*.psd" +
+           L"|*.bmp;*.png;*.jpeg;*.jpg;*.tif;*.tiff;*.tvp;*.tvr;*.tvrbin;*.rvl;*.psd;*.tvps" +
            L"|" + title + L" (*.tvp)|*.tvp" +
            L"|" + title + L" (*.tvr+.tvrbin)|*.tvr;*.tvrbin" +
            L"|" + title + MainMessageText(kMessageProject) + L" (*.tvps)|*.tvps" +

@@ -12,8 +12,8 @@ bool IsOpenableExtension(const std::wstring& extension);
 // ".jpg", ".jpeg", ".png", ".tif", ".tiff", ".bmp", ".tvp", ".tvr", ".psd".
 bool IsSavableExtension(const std::wstring& extension);
 
-// The open dialog's filter: all readable pictures first, then one entry per kind, in the current
-// interface language.
+// The open dialog's filter: everything the open command reads first (the entry the dialog starts
+// on, so projects are among it), then one entry per kind, in the current interface language.
 std::wstring BuildOpenFilter();
 // The filter of the object window's picture import.
 std::wstring BuildImportFilter();

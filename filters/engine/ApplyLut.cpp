@@ -1,5 +1,9 @@
 #include "filters/engine/ApplyLut.h"
 
+#include <vector>
+
+#include "filters/engine/FilterTileWork.h"
+
 namespace reru {
 
 namespace {
@@ -10,26 +14,41 @@ uint32_t MapColour(uint32_t p, const TLut& red, const TLut& green, const TLut& b
            blue[p & 0xFF];
 }
 
-// Calls work(col, row, counter, total) for every tile of the record's tile
-// range that lies on the image's grid.
+// Calls work(col, row) for every tile of the record's tile range that lies
+// on the image's grid, rows outer.
 template <class TTile, class TWork>
 void ForEachRangeTile(const CFilterInfo& info, const TTile& image, TWork work)
 {
     const NRECT range = FilterTileRange(info.rect);
-    const int total = range.width * range.height;
-    int counter = 0;
     for (int row = range.y; row < range.y + range.height; ++row)
-        for (int col = range.x; col < range.x + range.width; ++col) {
-            ++counter;
+        for (int col = range.x; col < range.x + range.width; ++col)
             if (image.IsTileInGrid(col, row))
-                work(col, row, counter, total);
-        }
+                work(col, row);
 }
 
-void Report(const CFilterInfo& info, int counter, int total)
-{
-    ProgressPercent(info.progress, double(counter) / double(total) * 100.0);
-}
+// The three tables as two of 65536 entries, one for each half of a pixel:
+// alpha and red (alpha kept), green and blue. Two lookups a pixel instead of
+// three, from tables small enough for a core's second-level cache.
+struct TLutHalves {
+    std::vector<uint16_t> high, low;
+    TLutHalves(const TLut& red, const TLut& green, const TLut& blue) : high(65536), low(65536)
+    {
+        for (uint32_t i = 0; i < 65536; ++i) {
+            high[i] = uint16_t((i & 0xFF00) | red[i & 0xFF]);
+            low[i] = uint16_t(uint32_t(green[i >> 8]) << 8 | blue[i & 0xFF]);
+        }
+    }
+    void MapTile(CImage32& tile) const
+    {
+        const uint16_t* h = high.data();
+        const uint16_t* l = low.data();
+        for (int y = 0; y < tile.Height(); ++y) {
+            uint32_t* p = tile.GetLine(0, y);
+            for (int x = 0; x < tile.Width(); ++x)
+                p[x] = uint32_t(h[p[x] >> 16]) << 16 | l[p[x] & 0xFFFF];
+        }
+    }
+};
 
 } // namespace
 
@@ -78,35 +97,62 @@ void ApplyLutMasked8(const CFilterInfo& info, CImageTile8& image, int col, int r
 
 void ApplyLut32(const CFilterInfo& info, CImageTile32& image, const TLut& red, const TLut& green, const TLut& blue)
 {
-    ForEachRangeTile(info, image, [&](int col, int row, int counter, int total) {
+    // The tiles are made on this thread, then mapped on the workers, each
+    // item its own tile.
+    struct TItem {
+        CImage32* tile;
+        int col, row;
+    };
+    std::vector<TItem> items;
+    ForEachRangeTile(info, image, [&](int col, int row) {
         uint32_t fill;
         if (!image.GetTileOrFill(col, row, fill) && fill == 0)
             return;
-        CImage32* tile = image.AllocTile(col, row);
-        if (!tile)
-            return;
-        Report(info, counter, total);
-        // Without a selection the offset places nothing, so whole tiles are mapped.
-        if (info.mask)
-            ApplyLutMasked32(info, image, col, row, red, green, blue);
-        else
-            ApplyLutTile32(*tile, red, green, blue);
+        if (CImage32* tile = image.AllocTile(col, row))
+            items.push_back({tile, col, row});
     });
+    if (items.empty())
+        return;
+    if (info.mask) {
+        RunPulled(items.size(), info.progress, [&](size_t i) {
+            ApplyLutMasked32(info, image, items[i].col, items[i].row, red, green, blue);
+        });
+        return;
+    }
+    // Without a selection the offset places nothing, so whole tiles are
+    // mapped. The two large tables pay once there are more pixels than
+    // their entries.
+    if (items.size() < 8) {
+        RunPulledOnce(items.size(), info.progress, [&](size_t i) { ApplyLutTile32(*items[i].tile, red, green, blue); });
+        return;
+    }
+    const TLutHalves halves(red, green, blue);
+    RunPulledOnce(items.size(), info.progress, [&](size_t i) { halves.MapTile(*items[i].tile); });
 }
 
 void ApplyLut8(const CFilterInfo& info, CImageTile8& image, const TLut& table)
 {
-    ForEachRangeTile(info, image, [&](int col, int row, int counter, int total) {
-        CImage8* tile = image.AllocTile(col, row);
-        if (!tile)
-            return;
-        Report(info, counter, total);
-        if (info.mask)
-            ApplyLutMasked8(info, image, col, row, table);
-        else
-            ApplyLutTile8(*tile, table);
+    struct TItem {
+        CImage8* tile;
+        int col, row;
+    };
+    std::vector<TItem> items;
+    ForEachRangeTile(info, image, [&](int col, int row) {
+        if (CImage8* tile = image.AllocTile(col, row))
+            items.push_back({tile, col, row});
     });
-    image.Compact();
+    RunPulledOnce(items.size(), info.progress, [&](size_t i) {
+        const TItem& it = items[i];
+        if (info.mask)
+            ApplyLutMasked8(info, image, it.col, it.row, table);
+        else
+            ApplyLutTile8(*it.tile, table);
+    });
+    // Every tile of the image, as one after another: each item looks at and
+    // frees only its own tile.
+    const int cols = image.TileCountX();
+    RunPulledOnce(size_t(cols) * size_t(image.TileCountY()), nullptr,
+              [&](size_t i) { image.CompactTile(int(i % size_t(cols)), int(i / size_t(cols))); });
 }
 
 } // namespace reru

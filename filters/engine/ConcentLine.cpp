@@ -51,6 +51,7 @@ void CConcentLine::Draw(NRECT& area, double scale, double centreX, double centre
         const double r = Rand01();
         DrawPlacedLine(i, count, p, q, r, scale, clipRect, EShape::kWedgeAtP);
     }
+    FinishLines();
 }
 
 void CConcentLine::Draw32(CImageTile32& image, NRECT& area, double scale, double centreX, double centreY,

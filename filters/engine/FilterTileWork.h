@@ -97,18 +97,18 @@ struct TPullWorker {
 // Runs fn(i), or fn(i, slot) with the worker's slot, for i = 0 .. n - 1 on
 // the worker runner, in batches of one worker per processor (up to 12) that
 // share the batch's items; progress goes to the callback after each batch,
-// on the calling thread. About twenty batches keep the progress moving while
-// each worker has several items to do, so that a batch does not wait on one
-// item held up by the rest of the machine. False when fn ran out of memory
-// somewhere.
+// on the calling thread. RunPulled makes about twenty batches, which keep
+// the progress moving while each worker has several items to do, so that a
+// batch does not wait on one item held up by the rest of the machine;
+// RunPulledIn takes at most the given number. False when fn ran out of
+// memory somewhere.
 template <class TFn>
-bool RunPulled(size_t n, TProgressFunc progress, const TFn& fn)
+bool RunPulledIn(size_t n, size_t mostBatches, TProgressFunc progress, const TFn& fn)
 {
-    constexpr size_t kBatches = 20;
     // More workers than processors would only take turns on them, each
     // pushing the others' data out of the caches.
     const int workerCount = std::min(WorkerCount(), int(kParallelBatchSize));
-    const size_t batches = std::max<size_t>(1, std::min(kBatches, n / kParallelBatchSize));
+    const size_t batches = std::max<size_t>(1, std::min(mostBatches, n / kParallelBatchSize));
     bool ok = true;
     for (size_t b = 0, start = 0; b < batches && n > 0; ++b) {
         const size_t end = n * (b + 1) / batches;
@@ -127,6 +127,22 @@ bool RunPulled(size_t n, TProgressFunc progress, const TFn& fn)
         start = end;
     }
     return ok;
+}
+
+template <class TFn>
+bool RunPulled(size_t n, TProgressFunc progress, const TFn& fn)
+{
+    return RunPulledIn(n, 20, progress, fn);
+}
+
+// The same in one batch: every worker waits for the others once, at the
+// end. For work of some milliseconds, where waking and waiting twenty times
+// would cost a good part of it (and a worker held up by the rest of the
+// machine would hold up each batch); progress is told once, at the end.
+template <class TFn>
+bool RunPulledOnce(size_t n, TProgressFunc progress, const TFn& fn)
+{
+    return RunPulledIn(n, 1, progress, fn);
 }
 
 // Runs the items through the parallel worker runner; the thread procedure

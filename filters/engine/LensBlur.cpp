@@ -1,13 +1,14 @@
 #include "filters/engine/LensBlur.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 #include <vector>
 
 #include "filters/engine/BlurTileWork.h"
 #include "filters/engine/LensBlurSampler.h"
-#include "filters/engine/TileSpans.h"
+#include "foundation/MultiThread.h"
 #include "foundation/SystemServices.h"
 #include "image/CircleSpans.h"
 #include "image/ParallelRunner.h"
@@ -72,141 +73,47 @@ TLensSums CLensBlurSampler::Sum() const
     return totals;
 }
 
-// --- Rows ----------------------------------------------------------------------
+// --- The blur --------------------------------------------------------------------
 
 namespace {
 
-// One row of the blur: each has a sampler of its own and writes only its
-// row of the output; the source is shared and read-only.
-struct TLensRowItem {
-    const CImageTile32* source = nullptr;
-    CImageTile32* output = nullptr;
-    CLensBlurSampler sampler;
-    double exponent = 2.0;
-    int radius = 0;
-    int row = 0;
-    int x0 = 0;
-    int width = 0;
-    const CImageTile8* mask = nullptr;
-    int offsetX = 0;
-    int offsetY = 0;
+// A worker of one batch: it takes bands from the batch's counter until none
+// is left, each with the engine of its slot.
+struct TBandWorker {
+    std::vector<std::unique_ptr<CLensRows>>* engines = nullptr;
+    const TLensJob* job = nullptr;
+    std::atomic<int>* next = nullptr;
+    int bands = 0;
+    int first = 0;
+    int end = 0;
+    int band = 0;
     bool failed = false;
-    // The rows the disc covers, kept from row to row.
-    std::vector<uint32_t> rows;
-};
 
-// Points a row item at the blur's copies and settings; its row is set per use.
-void SetUpRowItem(TLensRowItem& item, const CImageTile32& source, CImageTile32& output, int radius, double exponent,
-                  int x0, int width, const CFilterInfo& info)
-{
-    item.source = &source;
-    item.output = &output;
-    item.sampler.SetRadius(radius);
-    item.exponent = exponent;
-    item.radius = radius;
-    item.x0 = x0;
-    item.width = width;
-    item.mask = info.mask;
-    item.offsetX = info.offsetX;
-    item.offsetY = info.offsetY;
-}
-
-uint32_t LensColour(double sum, double count, double mean, double exponent)
-{
-    const double base = sum / count / mean;
-    if (!(base > 0))
-        return 0;
-    const double c = exponent == 2.0 ? std::sqrt(base) : std::pow(base, 1 / exponent);
-    return c >= 255 ? 255 : uint32_t(c);
-}
-
-uint32_t LensPixel(const TLensSums& s, int count, double exponent)
-{
-    const double n = double(count);
-    const double m = s.a / n;
-    if (m == 0)
-        return 0;
-    const uint32_t a = m >= 255 ? 255 : m > 0 ? uint32_t(m) : 0;
-    return a << 24 | LensColour(s.r, n, m, exponent) << 16 | LensColour(s.g, n, m, exponent) << 8 |
-           LensColour(s.b, n, m, exponent);
-}
-
-uint32_t Blend(uint32_t v) { return ((v + 1) + ((v + 1) >> 8)) >> 8; }
-
-uint32_t MixRounded(uint32_t computed, uint32_t source, uint32_t k)
-{
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        out |= Blend(((computed >> shift) & 0xFF) * k + ((source >> shift) & 0xFF) * (255 - k)) << shift;
-    return out;
-}
-
-// Rows of source the disc of one output row covers, loaded once when they
-// take little memory; a huge disc reads through the tiles instead. Both
-// read the same pixels.
-constexpr size_t kRowCacheMostPixels = size_t(1) << 20;
-
-template <class TRead>
-void WalkRow(TLensRowItem& p, TRead read)
-{
-    const CImageTile32& src = *p.source;
-    const int count = p.sampler.BeginWith(read, p.x0, p.row, p.exponent);
-    for (int x = p.x0; x < p.x0 + p.width; ++x) {
-        if (x > p.x0)
-            p.sampler.SlideWith(read, x, p.row, p.exponent);
-        uint32_t v = LensPixel(p.sampler.Sum(), count, p.exponent);
-        if (p.mask) {
-            const uint32_t k = p.mask->GetPixel(x + p.offsetX, p.row + p.offsetY);
-            if (k == 0)
-                continue;
-            if (k != 255)
-                v = MixRounded(v, src.GetPixel(x, p.row), k);
+    static uint32_t Run(TWorkRecord* work)
+    {
+        auto* w = static_cast<TBandWorker*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
+        // An exception must not leave a worker thread; the caller learns of it.
+        try {
+            std::unique_ptr<CLensRows>& engine = (*w->engines)[size_t(work->slot)];
+            if (!engine) {
+                engine = std::make_unique<CLensRows>();
+                engine->Setup(*w->job);
+            }
+            for (int i = (*w->next)++; i < w->bands; i = (*w->next)++) {
+                const int from = w->first + i * w->band;
+                engine->Rows(from, std::min(from + w->band, w->end));
+            }
+        } catch (const std::bad_alloc&) {
+            w->failed = true;
         }
-        CImage32* tile = p.output->GetTile(x >> 7, p.row >> 7);
-        if (tile)
-            *tile->PixelAtUnchecked(x & 127, p.row & 127) = v;
+        return 0;
     }
-}
-
-void ProcessRow(TLensRowItem& p)
-{
-    const CImageTile32& src = *p.source;
-    const int r = p.radius, w = src.Width(), h = src.Height();
-    const int lo = std::max(p.x0 - r, 0), hi = std::min(p.x0 + p.width - 1 + r, w - 1);
-    const size_t length = size_t(hi - lo + 1), lines = size_t(2 * r + 1);
-    if (length * lines > kRowCacheMostPixels) {
-        WalkRow(p, TClampedRead{&src});
-        return;
-    }
-    p.rows.resize(length * lines);
-    for (int dy = -r; dy <= r; ++dy)
-        LoadRowSpan(src, std::clamp(p.row + dy, 0, h - 1), lo, hi + 1, p.rows.data() + size_t(dy + r) * length);
-    const uint32_t* base = p.rows.data();
-    const int top = p.row - r;
-    WalkRow(p, [=](int x, int y) {
-        return base[size_t(y - top) * length + size_t(std::clamp(x, lo, hi) - lo)];
-    });
-}
-
-void ProcessRowGuarded(TLensRowItem& p)
-{
-    // An exception must not leave a worker thread; the caller learns of it.
-    try {
-        ProcessRow(p);
-    } catch (const std::bad_alloc&) {
-        p.failed = true;
-    }
-}
-
-uint32_t RunRowItem(TWorkRecord* work)
-{
-    ProcessRowGuarded(*static_cast<TLensRowItem*>(UnpackWorkItem(work, nullptr, nullptr, nullptr)));
-    return 0;
-}
+};
 
 } // namespace
 
-// --- The blur --------------------------------------------------------------------
+CLensBlur::CLensBlur() = default;
+CLensBlur::~CLensBlur() = default;
 
 bool CLensBlur::Start(const CFilterInfo& info, const CImageTile32& image, int radius, double exponent)
 {
@@ -215,6 +122,9 @@ bool CLensBlur::Start(const CFilterInfo& info, const CImageTile32& image, int ra
     exponent_ = exponent;
     cancelled_ = false;
     done_ = false;
+    serial_.reset();
+    workers_.clear();
+    batchRows_ = 0;
     const int64_t ix0 = std::max<int64_t>(info.rect.x, 0), iy0 = std::max<int64_t>(info.rect.y, 0);
     const int64_t ix1 = std::min<int64_t>(int64_t(info.rect.x) + std::max(info.rect.width, 0), image.Width());
     const int64_t iy1 = std::min<int64_t>(int64_t(info.rect.y) + std::max(info.rect.height, 0), image.Height());
@@ -234,6 +144,16 @@ bool CLensBlur::Start(const CFilterInfo& info, const CImageTile32& image, int ra
     }
     if (radius < 0 || !std::isfinite(exponent) || exponent <= 0)
         done_ = true;
+    job_ = TLensJob();
+    job_.source = &source_;
+    job_.output = &output_;
+    job_.mask = info.mask;
+    job_.offsetX = info.offsetX;
+    job_.offsetY = info.offsetY;
+    job_.radius = radius_;
+    job_.exponent = exponent_;
+    job_.x0 = x0_;
+    job_.width = width_;
     return true;
 }
 
@@ -245,23 +165,56 @@ void CLensBlur::Step(uint32_t budgetMs)
         done_ = true;
         return;
     }
-    TLensRowItem item;
-    SetUpRowItem(item, source_, output_, radius_, exponent_, x0_, width_, info_);
     const uint32_t start = GetTickMs();
+    // Rows go in bands, which share the loading of the disc's rows; small
+    // pictures take smaller ones, so a slice still shows rows filling in.
+    const int band = std::clamp(height_ / 16, 1, CLensRows::kBandRows);
     for (;;) {
-        item.row = current_;
-        ProcessRowGuarded(item);
-        if (item.failed || !ProgressPercent(info_.progress, double(current_ - y0_) / height_ * 100)) {
+        const int rows = std::min(band, y0_ + height_ - current_);
+        bool failed = false;
+        try {
+            if (!serial_) {
+                serial_ = std::make_unique<CLensRows>();
+                serial_->Setup(job_);
+            }
+            serial_->Rows(current_, current_ + rows);
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+        if (failed || !ProgressPercent(info_.progress, double(current_ - y0_) / height_ * 100)) {
             cancelled_ = true;
             return;
         }
-        if (++current_ >= y0_ + height_) {
+        current_ += rows;
+        if (current_ >= y0_ + height_) {
             done_ = true;
             return;
         }
         if (GetTickMs() - start >= budgetMs)
             return;
     }
+}
+
+bool CLensBlur::RunBands(int first, int rows, int band)
+{
+    const int bands = (rows + band - 1) / band;
+    const int count = std::min({WorkerCount(), int(kParallelBatchSize), bands});
+    workers_.resize(size_t(kParallelBatchSize));
+    std::atomic<int> next{0};
+    std::vector<TBandWorker> items(static_cast<size_t>(count));
+    std::vector<void*> batch;
+    for (TBandWorker& w : items) {
+        w.engines = &workers_;
+        w.job = &job_;
+        w.next = &next;
+        w.bands = bands;
+        w.first = first;
+        w.end = first + rows;
+        w.band = band;
+        batch.push_back(&w);
+    }
+    RunParallel(TBandWorker::Run, batch, nullptr);
+    return std::none_of(items.begin(), items.end(), [](const TBandWorker& w) { return w.failed; });
 }
 
 void CLensBlur::StepThreaded(uint32_t budgetMs)
@@ -273,27 +226,35 @@ void CLensBlur::StepThreaded(uint32_t budgetMs)
         return;
     }
     const uint32_t start = GetTickMs();
-    std::vector<TLensRowItem> items(kParallelBatchSize);
-    for (TLensRowItem& item : items)
-        SetUpRowItem(item, source_, output_, radius_, exponent_, x0_, width_, info_);
+    const int workers = std::min(WorkerCount(), int(kParallelBatchSize));
+    // A worker starting a band loads the disc's rows around it; bands of
+    // four disc heights keep that to a quarter more loading than one thread
+    // does, and four bands a worker at the least keep the workers even on
+    // small pictures.
+    const int band = std::max(1, std::min(std::clamp(8 * radius_, 64, 256), height_ / (4 * workers)));
+    const int smallest = band * workers;
+    if (batchRows_ == 0)
+        batchRows_ = smallest;
     for (;;) {
-        std::vector<void*> batch;
-        for (int i = 0; i < kParallelBatchSize && current_ + i < y0_ + height_; ++i) {
-            items[size_t(i)].row = current_ + i;
-            batch.push_back(&items[size_t(i)]);
-        }
-        RunParallel(RunRowItem, batch, nullptr);
-        const bool failed = std::any_of(items.begin(), items.end(), [](const TLensRowItem& i) { return i.failed; });
-        if (failed || !ProgressPercent(info_.progress, double(current_ - y0_) / height_ * 100)) {
+        const int rows = std::min(batchRows_, y0_ + height_ - current_);
+        const uint32_t before = GetTickMs();
+        const bool ok = RunBands(current_, rows, band);
+        const uint32_t spent = GetTickMs() - before;
+        if (!ok || !ProgressPercent(info_.progress, double(current_ - y0_) / height_ * 100)) {
             cancelled_ = true;
             return;
         }
-        current_ += kParallelBatchSize;
+        current_ += rows;
         if (current_ >= y0_ + height_) {
             current_ = y0_ + height_;
             done_ = true;
             return;
         }
+        // The next batch takes about three quarters of the budget, growing
+        // at most fourfold: the workers wait for the slowest band at the
+        // end of each batch, so batches are made as long as the budget lets.
+        const double wanted = spent > 0 ? double(rows) * 0.75 * budgetMs / spent : 2.0 * rows;
+        batchRows_ = int(std::clamp(wanted, double(smallest), std::min(4.0 * rows, double(height_))));
         if (GetTickMs() - start >= budgetMs)
             return;
     }
@@ -301,6 +262,8 @@ void CLensBlur::StepThreaded(uint32_t budgetMs)
 
 void CLensBlur::ClearImages()
 {
+    serial_.reset();
+    workers_.clear();
     source_.Resize(0, 0);
     output_.Resize(0, 0);
 }

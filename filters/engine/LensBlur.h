@@ -10,11 +10,14 @@
 // until their budget in milliseconds is used, and GetOutput holds the
 // result, rows not yet processed showing the unblurred copy. Every row
 // starts its own disc at the left of the rectangle, so a row's bytes do not
-// depend on which call or thread processed it.
+// depend on which call or thread processed it (LensBlurRows.h).
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "filters/engine/FilterInfo.h"
+#include "filters/engine/LensBlurRows.h"
 #include "image/ImageTile.h"
 
 namespace reru {
@@ -24,6 +27,11 @@ constexpr int kLensRadiusMax = 300;
 
 class CLensBlur {
 public:
+    CLensBlur();
+    ~CLensBlur();
+    CLensBlur(const CLensBlur&) = delete;
+    CLensBlur& operator=(const CLensBlur&) = delete;
+
     // Copies the record and the image (the output with every tile
     // allocated) and starts at the first row of the rectangle, clipped to
     // the image. A negative radius or an exponent that is not a positive
@@ -33,7 +41,10 @@ public:
     // Processes rows on the calling thread until the budget is used, the
     // rows are finished or the progress callback asks to stop.
     void Step(uint32_t budgetMs);
-    // The same in batches of 12 rows on the parallel worker runner.
+    // The same on the parallel worker runner: each batch hands out bands
+    // of rows to the workers, who take them in turn, and is sized from the
+    // last one's time to fill most of the budget; progress and the budget
+    // are checked between batches.
     void StepThreaded(uint32_t budgetMs);
 
     bool IsDone() const { return done_; }
@@ -43,6 +54,10 @@ public:
     void ClearImages();
 
 private:
+    // Rows first .. first + rows - 1 in bands on the workers; false when
+    // one ran out of memory.
+    bool RunBands(int first, int rows, int band);
+
     CFilterInfo info_;
     CImageTile32 source_;
     CImageTile32 output_;
@@ -55,6 +70,12 @@ private:
     int height_ = 0;
     bool done_ = true;
     bool cancelled_ = false;
+    TLensJob job_;
+    // The calling thread's rows, and one engine per worker slot, each kept
+    // from call to call with its window.
+    std::unique_ptr<CLensRows> serial_;
+    std::vector<std::unique_ptr<CLensRows>> workers_;
+    int batchRows_ = 0;
 };
 
 } // namespace reru

@@ -1,9 +1,13 @@
 #include "filters/engine/LineGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "filters/engine/FilterTileWork.h"
+#include "foundation/MultiThread.h"
 #include "image/PolySides.h"
 #include "image/PolygonFillTile.h"
+#include "image/PolygonScan.h"
 #include "image/Shape.h"
 #include "image/TileLines.h"
 
@@ -31,7 +35,63 @@ bool BeyondOneSide(const NPOINT& p, const NPOINT& q, const NRECT& clip)
            (p.y > bottom && q.y > bottom);
 }
 
+// Fills of one batch into one image: the edges and rows of each worked out
+// once, then bands of whole tile rows on the workers, each drawing its rows
+// of every fill in order. A band's tiles belong to it alone.
+template <class TTile, class TValue, class TFills, class TFill>
+void DrawFills(TTile& image, TValue value, const TFills& fills, TFill fillRows)
+{
+    struct TPrepared {
+        CPolySides sides;
+        int first = 0;
+        int last = -1;
+    };
+    std::vector<TPrepared> prepared(fills.size());
+    for (size_t i = 0; i < fills.size(); ++i)
+        if (!PreparePolygon(fills[i].points, image.Height(), prepared[i].sides, prepared[i].first, prepared[i].last))
+            prepared[i].last = -1;
+    const int tileRows = image.TileCountY();
+    const int workers = std::min(WorkerCount(), int(kParallelBatchSize));
+    // Four bands a worker keep them even where the lines crowd some rows.
+    const int bandTiles = std::max(1, (tileRows + 4 * workers - 1) / (4 * workers));
+    const int bandRows = bandTiles * TTile::kTileSize;
+    const size_t bands = size_t((tileRows + bandTiles - 1) / bandTiles);
+    RunPulledOnce(bands, nullptr, [&](size_t b) {
+        const int top = int(b) * bandRows, bottom = std::min(top + bandRows, image.Height()) - 1;
+        for (size_t i = 0; i < fills.size(); ++i) {
+            const TPrepared& f = prepared[i];
+            if (f.first > f.last || f.last < top || f.first > bottom)
+                continue;
+            CFillPolygonInfo info = fills[i].fill;
+            fillRows(image, f.sides, value, info, std::max(f.first, top), std::min(f.last, bottom));
+        }
+    });
+}
+
 } // namespace
+
+void CLineGenerator::FinishLines()
+{
+    if (pending_.empty())
+        return;
+    if (target32)
+        DrawFills(*target32, colour32, pending_, [](CImageTile32& img, const CPolySides& sides, uint32_t v,
+                                                     CFillPolygonInfo& info, int first, int last) {
+            FillPolySidesTile32(img, sides, v, 255, info, first, last);
+        });
+    if (target8)
+        DrawFills(*target8, value8, pending_, [](CImageTile8& img, const CPolySides& sides, uint8_t v,
+                                                   CFillPolygonInfo& info, int first, int last) {
+            FillPolySidesTile8(img, sides, v, 255, info, first, last);
+        });
+    if (target1)
+        DrawFills(*target1, value1, pending_, [](CImageTile1& img, const CPolySides& sides, uint8_t v,
+                                                   CFillPolygonInfo& info, int first, int last) {
+            FillPolySidesTile1(img, sides, v, 255, info, first, last);
+        });
+    pending_.clear();
+    ProgressCount(progress, lastIndex_, lastCount_);
+}
 
 void CLineGenerator::MaxCornerDistance(double ax, double ay, double bx, double by, double& max)
 {
@@ -95,6 +155,15 @@ void CLineGenerator::DrawPlacedLine(int i, int count, NPOINT p, NPOINT q, double
     fill.exactEnds = antialias ? 1 : 0;
     if (highQuality)
         fill.SetQuality(4);
+
+    if (antialias && !lineMode) {
+        pending_.push_back({std::move(s.GetPoints()), fill});
+        lastIndex_ = i;
+        lastCount_ = count;
+        if (pending_.size() >= kBatchLines)
+            FinishLines();
+        return;
+    }
 
     const int x0 = int(p.x), y0 = int(p.y), x1 = int(q.x), y1 = int(q.y);
     if (target32) {

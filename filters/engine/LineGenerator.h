@@ -8,11 +8,20 @@
 // The generators place their lines with the thread's seeded random source
 // (image/Random.h), a fixed number of draws per line whether the line is then
 // drawn or skipped, so one seed gives the same lines in preview and apply.
+//
+// Lines are placed on the calling thread. Anti-aliased filled lines are then
+// drawn in batches on the worker runner, each worker a band of whole tile
+// rows with every line of the batch in order, so every pixel sees the lines
+// in the order placed and the bytes equal those drawn one line at a time.
+// One-pixel lines and fills without anti-aliasing paint through the image's
+// shared row and are drawn as they are placed.
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/Progress.h"
 #include "image/ImageTile.h"
+#include "image/PolySides.h"
 #include "image/Rect.h"
 #include "image/Vector2.h"
 
@@ -91,6 +100,20 @@ protected:
     // are not finite, or ends too far out for the fills, are skipped too.
     void DrawPlacedLine(int i, int count, NPOINT p, NPOINT q, double r, double scale, const NRECT& clip, EShape shape,
                         double spindleCentre = 0.5);
+    // Draws the lines still waiting; every Draw ends with it.
+    void FinishLines();
+
+private:
+    struct TPlacedFill {
+        std::vector<NPOINT> points;
+        CFillPolygonInfo fill;
+    };
+    // Most lines waiting at once; a batch is drawn when it fills.
+    static constexpr size_t kBatchLines = 4096;
+
+    std::vector<TPlacedFill> pending_;
+    int lastIndex_ = 0; // progress after a batch: the last line placed, of lastCount_
+    int lastCount_ = 0;
 };
 
 } // namespace reru

@@ -1,7 +1,8 @@
 #pragma once
 
 // Mosaic: cells of a grid anchored at the image's origin replaced by their
-// mean. Single-threaded; reads an unchanged copy of the target.
+// mean. The cell means, then the pixels, are worked out on the worker
+// runner; reads an unchanged copy of the target.
 
 #include "filters/engine/FilterInfo.h"
 #include "image/ImageTile.h"

@@ -48,6 +48,7 @@ void CRyusenLine::Draw(NRECT& area, double scale)
         const double r = Rand01();
         DrawPlacedLine(i, count, centre + a, centre + b, r, scale, clip, taper ? EShape::kWedgeAtP : EShape::kBand);
     }
+    FinishLines();
 }
 
 void CRyusenLine::Draw32(CImageTile32& image, NRECT& area, double scale, uint32_t colour)

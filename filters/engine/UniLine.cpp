@@ -52,6 +52,7 @@ void CUniLine::Draw(NRECT& area, double scale, double centreX, double centreY)
         const double r = Rand01();
         DrawPlacedLine(i, count, p, q, r, scale, clipRect, shape, taperCentre);
     }
+    FinishLines();
 }
 
 void CUniLine::Draw32(CImageTile32& image, NRECT& area, double scale, double centreX, double centreY,

@@ -109,8 +109,11 @@ bool CObjects3DList::MoveItem(int to, int from)
 {
     if (!items_.Move(to, from))
         return false;
-    // The flag travelled with its object.
-    items_.ValidateSelection();
+    // The flags travelled with their objects. The moved object is the one
+    // the user acts on next, so it stays active; validation would hand the
+    // active index to another selected object unless its flag is set too.
+    // The other objects keep their flags.
+    items_.SelectItem(to, true);
     return true;
 }
 

@@ -145,6 +145,7 @@ TFormBrushDesign::TFormBrushDesign(TComponent* Owner) : TForm(Owner, fsNormal, b
     UpDownSize->SetPosition(kUpDownRest);
     StepSize(direction);
   };
+  ComboBoxWidth->SetImeMode(imDisable);
   ComboBoxWidth->OnSelect = [this](TObject*) { SizeChanged(); };
   ComboBoxWidth->OnKeyUp = [this](TObject*, std::uint16_t&, TShiftState) { SizeChanged(); };
   ComboBoxType->OnSelect = [this](TObject* s) { ComboBoxTypeSelect(s); };

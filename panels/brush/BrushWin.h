@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -258,6 +259,9 @@ class TFormBrush : public TForm,
   // Copies the source into the current folder with its caches made from the picture; false when
   // nothing was added (a name clash or a failed copy, each reported).
   bool AddPattern(const reru::CImage32& picture, const std::wstring& source);
+  // Writes the picture into the current folder as the PNG file `name`, with its caches; false
+  // when nothing was added (a name clash or a failed write, each reported).
+  bool AddPatternPicture(const reru::CImage32& picture, const std::wstring& name);
   void AddDroppedPatterns(const std::vector<std::wstring>& paths);
   void MovePattern(int folderIndex);
   void PatternItemClick(TObject* Sender);
@@ -290,6 +294,10 @@ class TFormBrush : public TForm,
   void HandlePatternResult(std::pair<int, int> result);
   // Reports a file the pattern commands could not copy, move or delete.
   void ReportPatternFileFailure(const std::wstring& path);
+  // Adds the entry `name` of the current folder once `store` has put its source file at the
+  // destination path; the caches come from the picture.
+  bool AddPatternEntry(const reru::CImage32& picture, const std::wstring& name,
+                       const std::function<bool(const std::wstring& destination)>& store);
 
   void BuildMenus();
   // The brush commands' menu items, the group menu, the preview click and the file drop.

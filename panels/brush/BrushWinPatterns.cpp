@@ -18,6 +18,7 @@
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/MoveItemWin.h"
 #include "panels/brush/NameWin.h"
+#include "panels/brush/PatternDocument.h"
 #include "panels/brush/PatternFiles.h"
 #include "panels/brush/TextureNameWin.h"
 #include "platform/OpenUrl.h"
@@ -203,14 +204,24 @@ void TFormBrush::ScanPatternFolders(bool createDefaults) {
 void TFormBrush::LoadPatternFolder(int index) {
   const std::wstring folder = PatternFolderPath(index);
   if (folder.empty() || !patternView) return;
+  // The names at once; each entry's pictures (and caches, where they are missing) when the list
+  // first draws it, so a folder of thousands of pictures opens as fast as a small one.
   const std::vector<std::wstring> names = reru::ListPatternFiles(folder);
   patterns.clear();
-  reru::CWaitCursorScope wait;
   patterns.reserve(names.size());
   for (const std::wstring& name : names) {
-    patterns.emplace_back();
-    reru::LoadPatternEntry(folder, name, patterns.back());
+    reru::CTextureInfo& entry = patterns.emplace_back();
+    entry.Name = name;
+    entry.Path = folder + name;
+    for (reru::CImage32* image : {&entry.Thumbnail, &entry.LoopImage, &entry.SmallThumbnail, &entry.SmallLoop}) {
+      image->Resize(1, 1);
+      image->Fill(0);
+    }
   }
+  patternView->SetReader([folder](reru::CTextureInfo& entry) {
+    reru::CWaitCursorScope wait;
+    reru::LoadPatternEntry(folder, entry.Name, entry);
+  });
   patternView->Select(0);
 }
 
@@ -388,15 +399,28 @@ void TFormBrush::ReportPatternFileFailure(const std::wstring& path) {
 }
 
 bool TFormBrush::AddPattern(const reru::CImage32& picture, const std::wstring& source) {
+  return AddPatternEntry(picture, reru::GetFileNamePart(source),
+                         [&](const std::wstring& destination) { return reru::CopyFileTo(source, destination); });
+}
+
+bool TFormBrush::AddPatternPicture(const reru::CImage32& picture, const std::wstring& name) {
+  return AddPatternEntry(picture, name, [&](const std::wstring& destination) {
+    // A page's picture takes seconds to compress.
+    reru::CWaitCursorScope wait;
+    return WritePng(destination, picture, nullptr);
+  });
+}
+
+bool TFormBrush::AddPatternEntry(const reru::CImage32& picture, const std::wstring& name,
+                                 const std::function<bool(const std::wstring&)>& store) {
   const std::wstring folder = PatternFolderPath(ComboBoxPattern->ItemIndex());
   if (folder.empty() || !patternView) return false;
-  const std::wstring name = reru::GetFileNamePart(source);
   const std::wstring destination = folder + name;
   if (reru::PathTaken(destination)) {
     reru::MsgBox(this, NamingFile(MessageTextU(19), name), 1, 0);
     return false;
   }
-  if (!reru::CopyFileTo(source, destination)) {
+  if (!store(destination)) {
     ReportPatternFileFailure(destination);
     return false;
   }
@@ -408,6 +432,7 @@ bool TFormBrush::AddPattern(const reru::CImage32& picture, const std::wstring& s
   reru::MakePatternThumbnail(picture, entry.Thumbnail, folder + L"thumb/" + cache);
   reru::MakePatternLoop(picture, entry.LoopImage, folder + L"loop/" + cache);
   entry.MakeSmallImages();
+  entry.Loaded = true;
   patterns.push_back(entry);
   patternView->Select(static_cast<int>(patterns.size()) - 1);
   BrushWindowHost().ForgetPatternPasteSource();
@@ -462,9 +487,21 @@ void TFormBrush::PatternAddDocumentItemClick(TObject*) {
   if (document == nullptr) return;
   const std::wstring path = document->GetName();
   if (path.empty() || path == kUntitled) return;
-  // The file as last saved, not the picture in memory.
+  // The file as last saved, not the picture in memory. A document of the program's own format
+  // (every page of a comic project is one) gives its merged picture, kept as a PNG file.
   reru::CImage32 picture;
-  if (LoadPatternSource(picture, path)) {
+  if (reru::IsDocumentPatternSource(path)) {
+    bool loaded = false;
+    {
+      reru::CWaitCursorScope wait;
+      loaded = reru::LoadDocumentPatternSource(picture, path);
+    }
+    if (loaded) {
+      AddPatternPicture(picture, reru::DocumentPatternName(path));
+    } else {
+      reru::MsgBox(this, NamingFile(MessageTextU(20), path), 2, 0);
+    }
+  } else if (LoadPatternSource(picture, path)) {
     AddPattern(picture, path);
   } else {
     reru::MsgBox(this, NamingFile(MessageTextU(20), path), 2, 0);

@@ -70,7 +70,8 @@ TFormColorManagement::TFormColorManagement(TComponent* Owner) : TForm(Owner, fsN
   LabelDisplay = AddLabel(GroupBoxDisplay, L"LabelDisplay", 12, 22, kNoProfile);
   LabelDisplay->SetFontBold(true);
   LabelIntent = AddLabel(this, L"LabelIntent", 8, 352, T(L"レンダリングインテント", L"Rendering Intent"));
-  ComboBoxIntent = AddCombo(this, L"ComboBoxIntent", 128, 349, 145, {});
+  // Room for "Absolute Colorimetric" up to the group boxes' right edge.
+  ComboBoxIntent = AddCombo(this, L"ComboBoxIntent", 124, 349, 151, {});
   CheckBoxBlackPoint = AddCheckBox(this, L"CheckBoxBlackPoint", 8, 384, 265,
                                    T(L"黒点の補正", L"Black Point Compensation"), true);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 8, 142, 413, 128, 25);

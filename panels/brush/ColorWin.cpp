@@ -55,6 +55,10 @@ TFormColor::TFormColor(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSizeTool
   LabelG = AddLabel(this, L"LabelG", 8, 89, L"G : 255");
   LabelB = AddLabel(this, L"LabelB", 8, 105, L"B : 255");
   LabelRGB = AddLabel(this, L"LabelRGB", 4, 123, L"#FFFFFF");
+  // In the fixed-pitch gothic every code takes the same room, which the window's proportional
+  // face exceeds before the picker for wide digits ("#DDDDDD").
+  LabelRGB->SetFont(L"MS Gothic", 9);
+  LabelRGB->SetCaption(L"#FFFFFF");
   LabelRGB->SetCursor(crHandPoint);
   LabelRGB->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     LabelRGBMouseUp(s, b, sh, x, y);

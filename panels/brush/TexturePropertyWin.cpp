@@ -146,6 +146,7 @@ TFormTextureProperty::TFormTextureProperty(TComponent* Owner) : TForm(Owner, fsN
   StatusBar->SetHeight(19);
   StatusBar->SetAlign(alBottom);
 
+  for (TEdit* edit : {EditDeg, EditFillAlpha}) edit->SetImeMode(imDisable);
   OnShow = [this](TObject* s) { FormShow(s); };
   OnActivate = [this](TObject* s) { FormActivate(s); };
 

@@ -79,6 +79,7 @@ void Dim(reru::CImage32& image, int x) {
 
 TFormAlign::TFormAlign(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSizeToolWin) {
   FormAlign = this;
+  SetBorderIcons(TBorderIcons());
   Name = L"FormAlign";
   SetFont(L"MS UI Gothic", 9);
 

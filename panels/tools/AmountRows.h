@@ -7,13 +7,15 @@
 #include "panels/brush/FormParts.h"
 
 // The rows and buttons at their design places, the size fields over them. The form holds LabelX,
-// LabelY, EditX, EditY, ComboBoxX, ComboBoxY, BitBtnOk, BitBtnCancel and sizeEdit.
+// LabelY, EditX, EditY, ComboBoxX, ComboBoxY, BitBtnOk, BitBtnCancel and sizeEdit. The edits
+// start at editLeft and end where the design's do: a form whose row labels are words rather than
+// "X" and "Y" gives them the room.
 template <class TAmountForm>
-void AddAmountRows(TAmountForm* form) {
+void AddAmountRows(TAmountForm* form, int editLeft = 32) {
   form->LabelX = AddLabel(form, L"LabelX", 12, 15, L"X");
   form->LabelY = AddLabel(form, L"LabelY", 12, 43, L"Y");
-  form->EditX = AddEdit(form, L"EditX", 32, 12, 89, L"0");
-  form->EditY = AddEdit(form, L"EditY", 32, 40, 89, L"0");
+  form->EditX = AddEdit(form, L"EditX", editLeft, 12, 121 - editLeft, L"0");
+  form->EditY = AddEdit(form, L"EditY", editLeft, 40, 121 - editLeft, L"0");
   form->ComboBoxX = AddCombo(form, L"ComboBoxX", 128, 12, 72, {L"pixel", L"cm", L"inch"});
   form->ComboBoxY = AddCombo(form, L"ComboBoxY", 128, 40, 72, {L"pixel", L"cm", L"inch"});
   AddDialogButtons(form, form->BitBtnOk, form->BitBtnCancel, 12, 108, 70, 89, 25);

@@ -27,19 +27,21 @@ int RoundHalfAway(double pixels) {
 
 TFormCanvasReso::TFormCanvasReso(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormCanvasReso = this;
+  SetBorderIcons(TBorderIcons());
   const bool japanese = reru::GetLanguage() == 0;
   SetUpDialog(this, L"FormCanvasReso", japanese ? L"画像サイズの変更" : L"Change Image Size", 230, 175);
 
   LabelWidth = AddLabel(this, L"LabelWidth", 12, 15, japanese ? L"幅" : L"Width");
   LabelHeight = AddLabel(this, L"LabelHeight", 12, 43, japanese ? L"高さ" : L"Height");
-  EditWidth = AddEdit(this, L"EditWidth", 64, 12, 81, L"512");
-  EditHeight = AddEdit(this, L"EditHeight", 64, 40, 81, L"512");
+  // The edits stand right of the longest label ("Resolution").
+  EditWidth = AddEdit(this, L"EditWidth", 76, 12, 69, L"512");
+  EditHeight = AddEdit(this, L"EditHeight", 76, 40, 69, L"512");
   ComboBoxX = AddCombo(this, L"ComboBoxX", 152, 12, 66, {L"pixel", L"cm", L"inch", L"%"});
   ComboBoxY = AddCombo(this, L"ComboBoxY", 152, 40, 66, {L"pixel", L"cm", L"inch", L"%"});
-  CheckBoxAspect = AddCheckBox(this, L"CheckBoxAspect", 64, 68, 160,
+  CheckBoxAspect = AddCheckBox(this, L"CheckBoxAspect", 76, 68, 148,
                                japanese ? L"縦横比を固定" : L"Constrain Proportions", true);
   LabelReso = AddLabel(this, L"LabelReso", 12, 97, japanese ? L"解像度" : L"Resolution");
-  EditDpi = AddEdit(this, L"EditDpi", 64, 94, 81, L"600");
+  EditDpi = AddEdit(this, L"EditDpi", 76, 94, 69, L"600");
   LabelDpiUnit = AddLabel(this, L"LabelDpiUnit", 152, 97, L"dpi");
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 12, 118, 124, 100, 25);
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
@@ -47,6 +49,7 @@ TFormCanvasReso::TFormCanvasReso(TComponent* Owner) : TForm(Owner, fsNormal, bsD
   // FormCreate: the size fields over the two edits and lists, both in pixels.
   sizeEdit.Attach(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
 
+  for (TEdit* edit : {EditWidth, EditHeight, EditDpi}) edit->SetImeMode(imDisable);
   EditWidth->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditWidthKeyUp(s, k, sh); };
   EditHeight->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditHeightKeyUp(s, k, sh); };
   ComboBoxX->OnChange = [this](TObject* s) { ComboBoxXChange(s); };

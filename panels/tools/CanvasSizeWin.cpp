@@ -43,6 +43,7 @@ void Outline(reru::CImage32& image, int x, int y, int w, int h, std::uint32_t co
 
 TFormCanvasSize::TFormCanvasSize(TComponent* Owner) : TForm(Owner, fsNormal, bsSingle) {
   FormCanvasSize = this;
+  SetBorderIcons(TBorderIcons());
   const bool japanese = reru::GetLanguage() == 0;
   SetUpDialog(this, L"FormCanvasSize", japanese ? L"キャンバスサイズの変更" : L"Change Canvas Size", 388, 265);
 
@@ -68,6 +69,7 @@ TFormCanvasSize::TFormCanvasSize(TComponent* Owner) : TForm(Owner, fsNormal, bsS
 
   sizeEdit.Attach(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
 
+  for (TEdit* edit : {EditWidth, EditHeight}) edit->SetImeMode(imDisable);
   EditWidth->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditWidthKeyUp(s, k, sh); };
   EditHeight->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditHeightKeyUp(s, k, sh); };
   EditWidth->OnChange = [this](TObject* s) { EditChange(s); };

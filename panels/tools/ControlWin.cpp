@@ -1,5 +1,6 @@
 #include "panels/tools/ControlWin.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -33,6 +34,7 @@ void AddGapSteps(TComboBox* list) {
 
 TFormControl::TFormControl(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSizeToolWin) {
   FormControl = this;
+  SetBorderIcons(TBorderIcons());
   Name = L"FormControl";
   BuildControls();
   BindHandlers();
@@ -176,6 +178,7 @@ void TFormControl::FormCreate(TObject*) {
     hooks[i].Hook(this, hooked[i], CHookMessage::kWheel | CHookMessage::kKeyDown | CHookMessage::kKeyUp);
   }
 
+  for (TComboBox* box : {ComboBoxBrushBuffer, ComboBoxStampMode, ComboBoxStampType}) box->SetImeMode(imDisable);
   CheckBoxBrushBezier->SetChecked(true);
   ComboBoxGradColor->SetItemIndex(0);
   ComboBoxGradType->SetItemIndex(0);
@@ -305,6 +308,17 @@ void TFormControl::ShowToolPanel() {
   panel->SetVisible(true);
 }
 
+int TFormControl::TallestClientHeight() const {
+  int tallest = 0;
+  for (const TPanel* panel : PanelsInHideOrder()) {
+    if (panel == PanelBrushType) continue;
+    // The brush panels stand below the stroke shape list, as ShowToolPanel shows them.
+    const bool strokeShape = panel == PanelBrush || panel == PanelErase || panel == PanelDot || panel == PanelStamp;
+    tallest = std::max(tallest, panel->Height() + (strokeShape ? PanelBrushType->Height() : 0));
+  }
+  return tallest + kHeaderHeight;
+}
+
 void TFormControl::UpdateToolPanel() {
   ApplyToControl();
   IToolWindowHost& host = ToolWindowHost();
@@ -378,7 +392,10 @@ void TFormControl::DisablePressureOptions() {
 // --- The window's own handlers --------------------------------------------------------------------
 
 void TFormControl::FormActivate(TObject*) {
-  if (firstActivation) ToolWindowHost().TranslateCaptions(*this);
+  if (firstActivation) {
+    ToolWindowHost().TranslateCaptions(*this);
+    FitOptionColumns();
+  }
   firstActivation = false;
 }
 

@@ -217,6 +217,8 @@ class TFormControl : public TForm, public reru::TFormMessages<ControlMessageText
   void ReadOptionSettings();
   // Without a tablet the pressure boxes have nothing to act on.
   void DisablePressureOptions();
+  // The tallest the window's inside gets, whichever tool's panel it shows.
+  int TallestClientHeight() const;
 
   // --- Tool state (ControlWinState.cpp) ---------------------------------------------------------
   void ApplyToControl();
@@ -286,6 +288,8 @@ class TFormControl : public TForm, public reru::TFormMessages<ControlMessageText
 
  private:
   void BuildControls();
+  // Places the check boxes that stand two to a row by what their captions need.
+  void FitOptionColumns();
   void BindHandlers();
   // The position an up-down shows in the combo box it steps (the round ratios): the number typed
   // or chosen there, kept in the up-down's range.

@@ -2,11 +2,14 @@
 // the interface language (Japanese, or English for the others until their captions are
 // translated at the first activation).
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "foundation/MessageTable.h"
 #include "panels/tools/ControlWin.h"
+#include "platform/forms/CaptionFit.h"
 
 namespace {
 
@@ -149,7 +152,8 @@ void BuildFloodPanel(TFormControl& form, TPanel* panel, const std::wstring& tag,
                      Text(L"隙間閉じ", L"Close the gap"));
   *c.gapList = MakeList(form, panel, name(L"ComboBox", L"Leak").c_str(), 110, 104, 67);
   (*c.gapList)->SetEnabled(false);
-  *c.toleranceLabel = MakeLabel(form, panel, name(L"Label", L"Tole").c_str(), 8, 138,
+  // The bar's place is fixed; the label keeps clear of it in every language.
+  *c.toleranceLabel = MakeLabel(form, panel, name(L"Label", L"Tole").c_str(), 6, 138,
                                 Text(L"許容誤差", L"Tolerance"));
   *c.tolerance = Make<TPaintBox>(form, panel, name(L"PaintBox", L"Tole").c_str(), 63, 136, 90, 18);
   *c.toleranceValue = MakeLabel(form, panel, name(L"Label", L"ToleValue").c_str(), 158, 138, L"");
@@ -206,7 +210,7 @@ void TFormControl::BuildControls() {
   PaintBoxStamp2 = Make<TPaintBox>(*this, PanelStamp, L"PaintBoxStamp2", 104, 58, 50, 50);
 
   PanelFill = MakePanel(*this, L"PanelFill", 129);
-  LabelFillOpacity = MakeLabel(*this, PanelFill, L"LabelFillOpacity", 8, 10, Text(L"不透明度", L"Opacity"));
+  LabelFillOpacity = MakeLabel(*this, PanelFill, L"LabelFillOpacity", 6, 10, Text(L"不透明度", L"Opacity"));
   PaintBoxFillAlpha = Make<TPaintBox>(*this, PanelFill, L"PaintBoxFillAlpha", 55, 8, 62, 18);
   EditFillAlpha = Make<TEdit>(*this, PanelFill, L"EditFillAlpha", 120, 6, 32, 21);
   UpDownFillAlpha = MakeUpDown(*this, PanelFill, L"UpDownFillAlpha", 152, 6, 1, 100, 100);
@@ -233,12 +237,14 @@ void TFormControl::BuildControls() {
                   L"CheckBoxBucketProtect", Text(L"線画保護", L"Protect Lineart"));
 
   PanelGrad = MakePanel(*this, L"PanelGrad", 130);
+  // The colour list holds the longest entries and the wrap row the longest label: each list starts
+  // where its row leaves room, all ending at the same edge.
   LabelGradColor = MakeLabel(*this, PanelGrad, L"LabelGradColor", 8, 8, Text(L"色", L"Color"));
-  ComboBoxGradColor = MakeList(*this, PanelGrad, L"ComboBoxGradColor", 50, 4, 127);
+  ComboBoxGradColor = MakeList(*this, PanelGrad, L"ComboBoxGradColor", 42, 4, 138);
   LabelGradType = MakeLabel(*this, PanelGrad, L"LabelGradType", 8, 32, Text(L"タイプ", L"Type"));
-  ComboBoxGradType = MakeList(*this, PanelGrad, L"ComboBoxGradType", 50, 28, 127);
+  ComboBoxGradType = MakeList(*this, PanelGrad, L"ComboBoxGradType", 42, 28, 138);
   LabelGradWrap = MakeLabel(*this, PanelGrad, L"LabelGradWrap", 8, 56, Text(L"端の処理", L"Wrap"));
-  ComboBoxGradWrap = MakeList(*this, PanelGrad, L"ComboBoxGradWrap", 50, 52, 127);
+  ComboBoxGradWrap = MakeList(*this, PanelGrad, L"ComboBoxGradWrap", 60, 52, 120);
   PaintBoxGrad = Make<TPaintBox>(*this, PanelGrad, L"PaintBoxGrad", 8, 83, 168, 40);
 
   PanelSelect = MakePanel(*this, L"PanelSelect", 81);
@@ -313,4 +319,31 @@ void TFormControl::BuildControls() {
   TimerUpdate->Name = L"TimerUpdate";
   TimerUpdate->SetEnabled(false);
   TimerUpdate->SetInterval(kTimerInterval);
+  FitOptionColumns();
+}
+
+void TFormControl::FitOptionColumns() {
+  // Two check boxes share a row of the panel's 185 pixels. Which column holds the longer texts
+  // depends on the language, so the columns follow what the captions need: the second starts at
+  // its design place when both fit there, else where the first column's widest text ends.
+  using Row = std::pair<TCheckBox*, TCheckBox*>;
+  const auto fit = [](std::initializer_list<Row> rows) {
+    constexpr int kMargin = 6, kSecondColumn = 94;
+    int first = 0, second = 0;
+    for (const auto& [left, right] : rows) {
+      first = std::max(first, CaptionWidth(*left));
+      second = std::max(second, CaptionWidth(*right));
+    }
+    const int spare = kPanelWidth - first - second;
+    if (spare < 0) return;
+    const int margin = std::min(kMargin, spare);
+    const int column = std::clamp(kSecondColumn, margin + first, kPanelWidth - second);
+    for (const auto& [left, right] : rows) {
+      left->SetBounds(margin, left->Top(), column - margin, left->Height());
+      right->SetBounds(column, right->Top(), kPanelWidth - column, right->Height());
+    }
+  };
+  fit({{CheckBoxBrushBezier, CheckBoxBrushPress}, {CheckBoxBrushAA, CheckBoxBrushDither}});
+  fit({{CheckBoxFillAA, CheckBoxFillCenter}, {CheckBoxFillOddEven, CheckBoxFillAspect}});
+  fit({{CheckBoxSelectAA, CheckBoxSelectCenter}, {CheckBoxSelectOddEven, CheckBoxSelectAspect}});
 }

@@ -23,18 +23,20 @@ int DocumentDpi(const reru::CMangaEngine& engine) { return engine.GetDpi() > 0 ?
 
 TFormDither::TFormDither(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormDither = this;
+  SetBorderIcons(TBorderIcons());
   const bool japanese = reru::GetLanguage() == 0;
-  SetUpDialog(this, L"FormDither", japanese ? L"2値化設定" : L"Binarization Settings", 216, 122);
+  SetUpDialog(this, L"FormDither", japanese ? L"2値化設定" : L"Binarization Settings", 254, 122);
 
   LabelStyle = AddLabel(this, L"LabelStyle", 8, 11, japanese ? L"スタイル" : L"Style");
-  ComboBoxStyle = AddCombo(this, L"ComboBoxStyle", 64, 8, 145, {});
+  // Wide enough for the longest style ("Horizontal Line (4x4 Dither)").
+  ComboBoxStyle = AddCombo(this, L"ComboBoxStyle", 64, 8, 182, {});
   for (int i = 0; i < 5; ++i) ComboBoxStyle->AddItem(DitherMessageText(i));
   ComboBoxStyle->SetItemIndex(0);
   LabelLine = AddLabel(this, L"LabelLine", 8, 39, japanese ? L"線数" : L"Lines");
   ComboBoxHalftoneLine = AddCombo(this, L"ComboBoxHalftoneLine", 64, 36, 73,
                                   {L"80", L"70", L"60", L"50", L"40", L"30", L"20", L"10"}, true);
   ComboBoxHalftoneLine->SetText(L"60");
-  AddDialogButtons(this, BitBtnOk, BitBtnCancel, 8, 112, 68, 97, 25);
+  AddDialogButtons(this, BitBtnOk, BitBtnCancel, 8, 130, 68, 116, 25);
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
   StatusBar->SetSimpleText(japanese ? L"グラデーション、パターンに適用" : L"Apply to Gradient,Pattern");
 

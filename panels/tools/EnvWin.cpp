@@ -47,7 +47,8 @@ TFormEnv::TFormEnv(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   CheckBoxThumbFolder = AddCheckBox(GroupBoxThumb, L"CheckBoxThumbFolder", 28, 42, 160,
                                     T(L"フォルダを作成", L"Create Folder"), true);
   LabelFolder = AddLabel(GroupBoxThumb, L"LabelFolder", 190, 44, T(L"フォルダ名", L"Folder Name"));
-  EditFolderThumb = AddEdit(GroupBoxThumb, L"EditFolderThumb", 260, 40, 110, L"_thumb_");
+  // The folder boxes leave their labels room for "Folder Name" and the like.
+  EditFolderThumb = AddEdit(GroupBoxThumb, L"EditFolderThumb", 268, 40, 104, L"_thumb_");
   LabelLong = AddLabel(GroupBoxThumb, L"LabelLong", 28, 73, T(L"最大幅/高さ", L"Max Width/Height"));
   ComboBoxLong = AddCombo(GroupBoxThumb, L"ComboBoxLong", 160, 70, 80, {L"1024", L"512", L"256", L"128"}, true);
   ComboBoxLong->SetText(L"256");
@@ -55,7 +56,7 @@ TFormEnv::TFormEnv(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   CheckBoxBackup = AddCheckBox(GroupBoxBackup, L"CheckBoxBackup", 12, 22, 172,
                                T(L"保存時にバックアップを作成", L"Create Backup File at Save"), false);
   LabelFolderBackup = AddLabel(GroupBoxBackup, L"LabelFolderBackup", 190, 24, T(L"フォルダ名", L"Folder Name"));
-  EditFolderBackup = AddEdit(GroupBoxBackup, L"EditFolderBackup", 260, 20, 110, L"_backup_");
+  EditFolderBackup = AddEdit(GroupBoxBackup, L"EditFolderBackup", 268, 20, 104, L"_backup_");
   GroupBoxText = AddGroupBox(TabSheetSave, L"GroupBoxText", 8, 175, 380, 48, T(L"テキスト", L"Text"));
   CheckBoxText = AddCheckBox(GroupBoxText, L"CheckBoxText", 12, 20, 360, T(L"テキストを自動保存", L"Save Text Auto"),
                              false);
@@ -88,14 +89,15 @@ TFormEnv::TFormEnv(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   LabelFrame = AddLabel(TabSheetOther, L"LabelFrame", 12, 8,
                         T(L"枠線オブジェクトの間隔 (分割ツール)", L"Interval of Frame Rect Object (Divide Tool)"));
   GroupBoxFrame = AddGroupBox(TabSheetOther, L"GroupBoxFrame", 8, 24, 380, 56, L"");
+  // Each box leaves its label room for the English texts ("Left/Right", "Up/Down").
   LabelLeftRight = AddLabel(GroupBoxFrame, L"LabelLeftRight", 12, 27, T(L"左右", L"Left/Right"));
-  EditFrameMarginX = AddEdit(GroupBoxFrame, L"EditFrameMarginX", 64, 24, 41, L"2");
+  EditFrameMarginX = AddEdit(GroupBoxFrame, L"EditFrameMarginX", 74, 24, 41, L"2");
   UpDownFrameMarginX = AddUpDown(GroupBoxFrame, L"UpDownFrameMarginX", EditFrameMarginX, 0, 100, 2);
-  LabelUpDown = AddLabel(GroupBoxFrame, L"LabelUpDown", 130, 27, T(L"上下", L"Up/Down"));
-  EditFrameMarginY = AddEdit(GroupBoxFrame, L"EditFrameMarginY", 182, 24, 41, L"6");
+  LabelUpDown = AddLabel(GroupBoxFrame, L"LabelUpDown", 142, 27, T(L"上下", L"Up/Down"));
+  EditFrameMarginY = AddEdit(GroupBoxFrame, L"EditFrameMarginY", 204, 24, 41, L"6");
   UpDownFrameMarginY = AddUpDown(GroupBoxFrame, L"UpDownFrameMarginY", EditFrameMarginY, 0, 100, 6);
-  LabelUnit = AddLabel(GroupBoxFrame, L"LabelUnit", 250, 27, T(L"単位", L"Unit"));
-  ComboBoxFrameMarginUnit = AddCombo(GroupBoxFrame, L"ComboBoxFrameMarginUnit", 290, 24, 80, {L"mm", L"pixel"});
+  LabelUnit = AddLabel(GroupBoxFrame, L"LabelUnit", 272, 27, T(L"単位", L"Unit"));
+  ComboBoxFrameMarginUnit = AddCombo(GroupBoxFrame, L"ComboBoxFrameMarginUnit", 304, 24, 68, {L"mm", L"pixel"});
   CheckBoxSkipGrid = AddCheckBox(TabSheetOther, L"CheckBoxSkipGrid", 16, 90, 370,
                                  T(L"ブラシスナップ中はグリッドを隠す", L"Hide Grid while using  Brush Snap"), false);
   CheckBoxNavi = AddCheckBox(TabSheetOther, L"CheckBoxNavi", 16, 114, 370,
@@ -112,13 +114,14 @@ TFormEnv::TFormEnv(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
 
   // Other 2
   LabelTail = AddLabel(TabSheetOther2, L"LabelTail", 16, 19, T(L"テールスイッチ", L"Tail Switch"));
-  ComboBoxTail = AddCombo(TabSheetOther2, L"ComboBoxTail", 160, 16, 220, {});
+  // The lists hold whole sentences (the tail switch's longest is Japanese).
+  ComboBoxTail = AddCombo(TabSheetOther2, L"ComboBoxTail", 160, 16, 226, {});
   LabelRotDeg = AddLabel(TabSheetOther2, L"LabelRotDeg", 16, 51, T(L"回転角度 (表示)", L"Rotation Angle (View)"));
   ComboBoxRotDeg = AddCombo(TabSheetOther2, L"ComboBoxRotDeg", 160, 48, 80, {L"90", L"45", L"30", L"15"});
   LabelDeg = AddLabel(TabSheetOther2, L"LabelDeg", 246, 51, T(L"度", L"deg"));
   LabelDragZoom = AddLabel(TabSheetOther2, L"LabelDragZoom", 16, 83, T(L"ドラッグズーム", L"Drag Zoom"));
-  ComboBoxDragType = AddCombo(TabSheetOther2, L"ComboBoxDragType", 160, 80, 220, {});
-  ComboBoxDragDir = AddCombo(TabSheetOther2, L"ComboBoxDragDir", 160, 108, 220, {});
+  ComboBoxDragType = AddCombo(TabSheetOther2, L"ComboBoxDragType", 160, 80, 226, {});
+  ComboBoxDragDir = AddCombo(TabSheetOther2, L"ComboBoxDragDir", 160, 108, 226, {});
   CheckBoxRightSpoit = AddCheckBox(TabSheetOther2, L"CheckBoxRightSpoit", 16, 144, 360,
                                    T(L"右ボタンでスポイト", L"Right Button Eyedropper"), false);
 

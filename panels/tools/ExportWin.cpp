@@ -35,6 +35,8 @@ TFormExport::TFormExport(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
 
   TrackBarJpeg->OnChange = [this](TObject* s) { TrackBarJpegChange(s); };
+  TrackBarJpeg->SetTickStyle(tsAuto);
+  TrackBarJpeg->SetFrequency(10);
   OnShow = [this](TObject* s) { FormShow(s); };
   OnActivate = [this](TObject* s) { FormActivate(s); };
 }

@@ -26,6 +26,8 @@ TFormHomo::TFormHomo(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 32, 124, 69, 89, 25);
 
   TrackBar->OnChange = [this](TObject* s) { TrackBarChange(s); };
+  TrackBar->SetTickStyle(tsAuto);
+  TrackBar->SetFrequency(64);
   EditValue->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditValueKeyUp(s, k, sh); };
   OnActivate = [this](TObject* s) { FormActivate(s); };
 }

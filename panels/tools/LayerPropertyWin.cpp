@@ -88,7 +88,8 @@ TFormLayerProperty::TFormLayerProperty(TComponent* Owner) : TForm(Owner, fsNorma
   LabelLine = AddLabel(this, L"LabelLine", 176, 268, ja ? L"線" : L"Lines");
   ComboBoxHalftoneType = AddCombo(this, L"ComboBoxHalftoneType", 116, 290, 105, {});
   LabelEffect = AddLabel(this, L"LabelEffect", 260, 241, ja ? L"効果" : L"Effect");
-  ComboBoxEffect = AddCombo(this, L"ComboBoxEffect", 319, 238, 140, {});
+  // Reaching left towards its label for "WaterColor Edge (Dull)".
+  ComboBoxEffect = AddCombo(this, L"ComboBoxEffect", 300, 238, 159, {});
   PaintBoxEffect = AddPaintBox(this, L"PaintBoxEffect", 319, 264, 120, 20, &widthBar.View());
   LabelEffectValue = AddLabel(this, L"LabelEffectValue", 445, 268, L"-");
   PaintBoxEffect2 = AddPaintBox(this, L"PaintBoxEffect2", 319, 288, 120, 20, &strengthBar.View());

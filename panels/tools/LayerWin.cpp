@@ -6,8 +6,6 @@
 
 #include <charconv>
 
-#include <QWidget>
-
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "document/MangaUndo.h"
@@ -140,8 +138,6 @@ void TFormLayer::BuildPanel() {
   ScrollBarY->OnScroll = [this](TObject* s) { ScrollBarYScroll(s); };
   PaintBoxList = Make<TPaintBox>(*this, this, L"PaintBoxList", 0, kPanelHeight, kClientWidth - kScrollBarWidth, 100);
   PaintBoxList->SetAlign(alClient);
-  // The list follows the pointer without a button held (hover, preview).
-  PaintBoxList->Widget()->setMouseTracking(true);
   PaintBoxList->SetPicture(&listPicture);
   PaintBoxList->SetAcceptFiles(true);
   PaintBoxList->OnDropFiles = [this](TObject*, const std::vector<UnicodeString>& files, TPoint) { DropFiles(files); };
@@ -172,6 +168,7 @@ void TFormLayer::BuildPanel() {
   LabelAlpha->SetCaption(T(L"不透明度", L"Opacity"));
   ComboBoxBlend = Make<TComboBox>(*this, Panel, L"ComboBoxBlend", 68, 6, 100, 20);
   ComboBoxBlend->SetMaxVisibleItems(20);
+  ComboBoxBlend->SetImeMode(imDisable);
   ComboBoxBlend->OnSelect = [this](TObject* s) { ComboBoxBlendSelect(s); };
   PaintBoxAlpha = Make<TPaintBox>(*this, Panel, L"PaintBoxAlpha", 68, 28, 100, 17);
   PaintBoxAlpha->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
@@ -188,11 +185,13 @@ void TFormLayer::BuildPanel() {
   };
   LabelAlphaValue = Make<TLabel>(*this, Panel, L"LabelAlphaValue", 174, 32, 40, 13);
   LabelAlphaValue->SetCaption(L"100%");
-  CheckBoxProtect = Make<TCheckBox>(*this, Panel, L"CheckBoxProtect", 8, 51, 74, 17);
+  // Wide enough for the longest caption of each box in the three languages ("Lock Alpha",
+  // "クリッピング").
+  CheckBoxProtect = Make<TCheckBox>(*this, Panel, L"CheckBoxProtect", 8, 51, 82, 17);
   CheckBoxProtect->SetCaption(T(L"透明保護", L"Protect"));
-  CheckBoxClipping = Make<TCheckBox>(*this, Panel, L"CheckBoxClipping", 85, 51, 74, 17);
+  CheckBoxClipping = Make<TCheckBox>(*this, Panel, L"CheckBoxClipping", 92, 51, 80, 17);
   CheckBoxClipping->SetCaption(T(L"クリッピング", L"Clipping"));
-  CheckBoxLock = Make<TCheckBox>(*this, Panel, L"CheckBoxLock", 160, 51, 48, 17);
+  CheckBoxLock = Make<TCheckBox>(*this, Panel, L"CheckBoxLock", 174, 51, 52, 17);
   CheckBoxLock->SetCaption(T(L"ロック", L"Lock"));
   // The flag toggles run once the box shows its new state: a box is toggled by the click itself,
   // and the handlers then show the layer's own flag (the guard keeps that from clicking again).

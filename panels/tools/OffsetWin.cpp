@@ -28,8 +28,10 @@ TFormOffset::TFormOffset(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   const bool japanese = reru::GetLanguage() == 0;
   SetUpDialog(this, L"FormOffset", japanese ? L"移動量" : L"Amount of movement", 209, 101);
 
-  AddAmountRows(this);
+  // The translated row labels run to "Column" and "垂直方向".
+  AddAmountRows(this, 66);
   Reset();
+  for (TEdit* edit : {EditX, EditY}) edit->SetImeMode(imDisable);
   RouteAmountRowEvents(this);
 }
 

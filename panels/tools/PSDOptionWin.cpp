@@ -19,14 +19,15 @@ constexpr const char* kSection = "PSDOptionWindow";
 TFormPSDOption::TFormPSDOption(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormPSDOption = this;
   const bool japanese = reru::GetLanguage() == 0;
-  SetUpDialog(this, L"FormPSDOption", japanese ? L"PSD オプション" : L"PSD Option", 241, 265);
+  SetUpDialog(this, L"FormPSDOption", japanese ? L"PSD オプション" : L"PSD Option", 252, 265);
 
   CheckBoxCompress = AddCheckBox(this, L"CheckBoxCompress", 8, 8, 225,
                                  japanese ? L"圧縮 (PackBits)" : L"Compression (PackBits)", true);
   CheckBoxCombine = AddCheckBox(this, L"CheckBoxCombine", 8, 32, 225,
                                 japanese ? L"全レイヤーを結合" : L"Merge All Layers", true);
   LabelDepth = AddLabel(this, L"LabelDepth", 24, 59, japanese ? L"色深度" : L"Color Depth");
-  ComboBoxBpp = AddCombo(this, L"ComboBoxBpp", 96, 56, 137, {});
+  // Room for "8 bpp (グレースケール)"; the window is a little wider than the design for it.
+  ComboBoxBpp = AddCombo(this, L"ComboBoxBpp", 96, 56, 149, {});
   for (int i = 0; i < 2; ++i) ComboBoxBpp->AddItem(PSDOptionMessageText(i));
   ComboBoxBpp->SetItemIndex(0);
   CheckBoxColor = AddCheckBox(this, L"CheckBoxColor", 8, 84, 225,

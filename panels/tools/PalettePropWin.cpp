@@ -22,6 +22,7 @@ TEdit* MakeEdit(TForm* form, const wchar_t* name, int x, int y, int width, const
 
 TFormPaletteProp::TFormPaletteProp(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormPaletteProp = this;
+  SetBorderIcons(TBorderIcons());
   const bool japanese = reru::GetLanguage() == 0;
   SetUpDialog(this, L"FormPaletteProp", japanese ? L"パレット情報" : L"Palette", 226, 101);
 

@@ -4,6 +4,7 @@
 #include "document/MangaLayer.h"
 #include "document/MangaSelect.h"
 #include "edit/ProgressFrame.h"
+#include "foundation/DebugLog.h"
 #include "foundation/MsgBox.h"
 #include "foundation/PathParts.h"
 #include "foundation/SystemServices.h"
@@ -69,8 +70,8 @@ void PreviewPatternPaste(bool fast, bool setOrigin) {
   const std::uint32_t viewStart = reru::GetTickMs();
   host.ClearAndRedraw();
   const std::uint32_t viewTime = reru::GetTickMs() - viewStart;
-  host.DebugLog(L"[Filter Preview] Work: " + std::to_wstring(times.work) + L" ms" + L"   Filter: " +
-                std::to_wstring(times.filter) + L" ms" + L"   View: " + std::to_wstring(viewTime) + L" ms");
+  reru::DebugLog().ShowFilterTimes(static_cast<int>(times.work), static_cast<int>(times.filter),
+                                   static_cast<int>(viewTime));
 }
 
 void PastePattern(const std::wstring& path) {

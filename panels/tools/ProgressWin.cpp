@@ -15,6 +15,7 @@ constexpr int kStatusBarHeight = 19;
 
 TFormProgress::TFormProgress(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsDialog) {
   FormProgress = this;
+  SetBorderIcons(TBorderIcons());
   Name = L"FormProgress";
   Position = poScreenCenter;
   const bool japanese = reru::GetLanguage() == 0;

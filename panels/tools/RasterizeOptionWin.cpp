@@ -24,7 +24,8 @@ TFormRasterizeOption::TFormRasterizeOption(TComponent* Owner) : TForm(Owner, fsN
   SetUpDialog(this, L"FormRasterizeOption", japanese ? L"ラスタライズ オプション" : L"Rasterize Option", 233, 241);
 
   LabelDepth = AddLabel(this, L"LabelDepth", 8, 11, japanese ? L"色深度" : L"Color Depth");
-  ComboBoxBpp = AddCombo(this, L"ComboBoxBpp", 88, 8, 137, {});
+  // Room for "8bpp (グレースケール)".
+  ComboBoxBpp = AddCombo(this, L"ComboBoxBpp", 82, 8, 145, {});
   for (int i = 0; i < 2; ++i) ComboBoxBpp->AddItem(RasterizeOptionMessageText(i));
   ComboBoxBpp->SetItemIndex(0);
   CheckBoxColor = AddCheckBox(this, L"CheckBoxColor", 8, 36, 217,

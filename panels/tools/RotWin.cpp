@@ -26,6 +26,7 @@ TFormRot::TFormRot(TComponent* Owner) : TForm(Owner, fsNormal, bsSingle) {
   PaintBox->SetCursor(crHandPoint);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 72, 160, 352, 81, 25);
 
+  EditDeg->SetImeMode(imDisable);
   EditDeg->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditDegKeyUp(s, k, sh); };
   CheckBoxClock->OnClick = [this](TObject* s) { CheckBoxClockClick(s); };
   CheckBoxAA->OnClick = [this](TObject* s) { CheckBoxAAClick(s); };

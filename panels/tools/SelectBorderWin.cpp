@@ -12,6 +12,7 @@ TFormSelectBorder* FormSelectBorder = nullptr;
 
 TFormSelectBorder::TFormSelectBorder(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormSelectBorder = this;
+  SetBorderIcons(TBorderIcons());
   const bool japanese = reru::GetLanguage() == 0;
   SetUpDialog(this, L"FormSelectBorder", japanese ? L"選択範囲の境界線を描画" : L"Draw Selection Outline", 196, 142);
 
@@ -27,6 +28,7 @@ TFormSelectBorder::TFormSelectBorder(TComponent* Owner) : TForm(Owner, fsNormal,
   CheckBoxRound = AddCheckBox(this, L"CheckBoxRound", 12, 86, 176, japanese ? L"角を丸める" : L"Round Corner", true);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 12, 100, 110, 81, 25);
 
+  Edit->SetImeMode(imDisable);
   RoutePixelAmountEvents(this);
 }
 

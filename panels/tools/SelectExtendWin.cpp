@@ -30,6 +30,7 @@ void SyncUpDown(TUpDown& upDown, const TEdit& edit) {
 
 TFormSelectExtend::TFormSelectExtend(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   FormSelectExtend = this;
+  SetBorderIcons(TBorderIcons());
   const bool japanese = reru::GetLanguage() == 0;
   SetUpDialog(this, L"FormSelectExtend", japanese ? L"選択範囲を拡張" : L"Expand Selection", 199, 111);
 
@@ -41,6 +42,7 @@ TFormSelectExtend::TFormSelectExtend(TComponent* Owner) : TForm(Owner, fsNormal,
   CheckBoxRound = AddCheckBox(this, L"CheckBoxRound", 12, 58, 180, japanese ? L"角を丸める" : L"Round Corner", false);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 12, 104, 80, 83, 25);
 
+  Edit->SetImeMode(imDisable);
   RoutePixelAmountEvents(this);
 }
 

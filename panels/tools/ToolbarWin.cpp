@@ -68,6 +68,7 @@ int ToolbarIndexOf(const reru::CMangaTool& tool) {
 
 TFormToolbar::TFormToolbar(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsToolWindow) {
   FormToolbar = this;
+  SetBorderIcons(TBorderIcons());
   Name = L"FormToolbar";
   SetCaption(reru::GetLanguage() == 0 ? L"ツール" : L"Tools");
   SetFont(L"MS UI Gothic", 9);

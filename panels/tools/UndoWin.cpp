@@ -1,6 +1,8 @@
 #include "panels/tools/UndoWin.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "foundation/MessageTable.h"
 #include "image/Image32.h"
@@ -34,6 +36,7 @@ reru::CImage32 ButtonPicture(TImage& loader, const wchar_t* name) {
 
 TFormUndo::TFormUndo(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsNone) {
   FormUndo = this;
+  SetBorderIcons(TBorderIcons());
   Name = L"FormUndo";
   SetColor(clSkyBlue);
 
@@ -115,12 +118,55 @@ void TFormUndo::UpdateButtons() {
 
 void TFormUndo::PlaceDefault() {
   if (FormControl != nullptr) {
+    // Below the options window's frame as tall as its tallest tool panel makes it: the window
+    // grows and shrinks with every tool change, and this bar stays on top of it, so anything
+    // higher would cover the options of some tool.
     const int left = FormControl->Left() + FormControl->Width() / 2 - Width() / 2;
-    const int top = FormControl->Top() + FormControl->Height() + kGapBelowOptions;
-    SetBounds(left, top, Width(), Height());
+    const int top = FormControl->Top() + FormControl->FrameExtraHeight() +
+                    std::max(FormControl->Height(), FormControl->TallestClientHeight()) + kGapBelowOptions;
+    const TPoint place = NearestFreePlace({left, top});
+    SetBounds(place.X, place.Y, Width(), Height());
   }
   visibleSetting = true;
   if (!creating_ && !Visible()) Show();
+}
+
+TPoint TFormUndo::NearestFreePlace(TPoint wanted) const {
+  // The frames of the other tool windows, the options window's at its tallest, with a margin.
+  constexpr int kMargin = 4;
+  std::vector<TRect> taken;
+  for (const TForm* form : TForm::AllForms()) {
+    if (form == this || form->FormStyle() != fsStayOnTop || !form->Visible()) continue;
+    int height = form->Height();
+    if (form == FormControl) height = std::max(height, FormControl->TallestClientHeight());
+    taken.push_back({form->Left() - kMargin, form->Top() - kMargin, form->Left() + form->Width() + kMargin,
+                     form->Top() + form->FrameExtraHeight() + height + kMargin});
+  }
+  // The main window's area below its caption and menu, where the tool windows stand.
+  TRect desk = ToolWindowHost().FrameRect();
+  desk.Top = ToolWindowHost().ClampToolWindowTop(desk.Top);
+  const auto free = [&](int x, int y) {
+    if (x < desk.Left || y < desk.Top || x + Width() > desk.Right || y + Height() > desk.Bottom) return false;
+    return std::none_of(taken.begin(), taken.end(), [&](const TRect& r) {
+      return x < r.Right && r.Left < x + Width() && y < r.Bottom && r.Top < y + Height();
+    });
+  };
+  if (free(wanted.X, wanted.Y)) return wanted;
+  // On a desk too short for the column of tool windows the place below the options window is
+  // taken (by the layer panel): the nearest place where the bar covers no tool window.
+  constexpr int kStep = 4;
+  TPoint best = wanted;
+  long long bestDistance = -1;
+  for (int y = desk.Top; y + Height() <= desk.Bottom; y += kStep) {
+    for (int x = desk.Left; x + Width() <= desk.Right; x += kStep) {
+      const long long dx = x - wanted.X, dy = y - wanted.Y, distance = dx * dx + dy * dy;
+      if ((bestDistance < 0 || distance < bestDistance) && free(x, y)) {
+        best = {x, y};
+        bestDistance = distance;
+      }
+    }
+  }
+  return best;
 }
 
 void TFormUndo::SaveSettings() { WriteWindowPlace(ToolWindowHost().Settings(), kSection, *this, visibleSetting); }

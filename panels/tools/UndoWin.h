@@ -41,7 +41,8 @@ class TFormUndo : public TForm {
 
   // The buttons as the active document's history allows; both off without a document.
   void UpdateButtons();
-  // Centred below the tool options window, 20 pixels under it, and shown.
+  // Centred below the tool options window, 20 pixels under its tallest tool panel, and shown; on a
+  // desk where another tool window stands there, at the nearest place that covers none.
   void PlaceDefault();
   // Writes "Left", "Top", "Visible" to "UndoWindow".
   void SaveSettings();
@@ -57,6 +58,7 @@ class TFormUndo : public TForm {
   void ItemClearLayerClick(TObject* Sender);
 
  private:
+  TPoint NearestFreePlace(TPoint wanted) const;
   // Until the end of FormCreate the bar waits with showing itself.
   bool creating_ = true;
 };

@@ -163,6 +163,7 @@ void TStatusBar::SetSimpleText(const UnicodeString& text) {
 TTrackBar::TTrackBar(TComponent* AOwner, bool vertical) : TControl(AOwner) {
   auto* w = new Bound<QSlider>(this, vertical ? Qt::Vertical : Qt::Horizontal);
   w->setRange(0, 10);
+  w->setTickInterval(1);
   QObject::connect(w, &QSlider::valueChanged, [this](int) {
     if (OnChange) OnChange(this);
   });
@@ -176,6 +177,35 @@ void TTrackBar::SetRange(int min, int max) {
   static_cast<QSlider*>(Widget())->setRange(min, std::max(min, max));
 }
 void TTrackBar::SetPosition(int position) { static_cast<QSlider*>(Widget())->setValue(position); }
+
+void TTrackBar::SetTickStyle(TTickStyle style) {
+  tickStyle_ = style;
+  ShowTicks();
+}
+
+void TTrackBar::SetTickMarks(TTickMark marks) {
+  tickMarks_ = marks;
+  ShowTicks();
+}
+
+int TTrackBar::Frequency() const { return static_cast<QSlider*>(Widget())->tickInterval(); }
+
+void TTrackBar::SetFrequency(int frequency) {
+  static_cast<QSlider*>(Widget())->setTickInterval(std::max(1, frequency));
+}
+
+void TTrackBar::ShowTicks() {
+  // Below and right share one side of the slider, as do above and left.
+  QSlider::TickPosition position = QSlider::NoTicks;
+  if (tickStyle_ == tsAuto) {
+    switch (tickMarks_) {
+      case tmBottomRight: position = QSlider::TicksBelow; break;
+      case tmTopLeft: position = QSlider::TicksAbove; break;
+      case tmBoth: position = QSlider::TicksBothSides; break;
+    }
+  }
+  static_cast<QSlider*>(Widget())->setTickPosition(position);
+}
 
 // --- Progress bar ---------------------------------------------------------------------------------
 

@@ -64,11 +64,25 @@ class TTrackBar : public TControl {
   void SetRange(int min, int max);
   // Positions outside the range are brought inside it.
   void SetPosition(int position);
+  // Ticks show only where a form asks for them: tsAuto puts one every Frequency positions
+  // (from the minimum), on the side TickMarks names.
+  TTickStyle TickStyle() const { return tickStyle_; }
+  void SetTickStyle(TTickStyle style);
+  TTickMark TickMarks() const { return tickMarks_; }
+  void SetTickMarks(TTickMark marks);
+  int Frequency() const;
+  // Below 1 counts as 1.
+  void SetFrequency(int frequency);
   // Runs on every change of the position, by the user or from code.
   TNotifyEvent OnChange;
 
  protected:
   bool SynthesizesClick() const override { return false; }
+
+ private:
+  void ShowTicks();
+  TTickStyle tickStyle_ = tsNone;
+  TTickMark tickMarks_ = tmBottomRight;
 };
 
 // A bar that shows how far an operation has come. A position outside the range is brought to

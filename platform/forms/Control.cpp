@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFont>
+#include <QInputMethodQueryEvent>
 #include <QMimeData>
 #include <QPalette>
 #include <QPointer>
@@ -55,6 +56,10 @@ void TControl::AttachWidget(QWidget* widget) {
   impl_->widget = widget;
   if (!impl_->client) impl_->client = widget;
   widget->setObjectName(ToQ(Name));
+  // Forms set their move handlers once the windows exist, and a handler expects the moves of a
+  // pointer that passes over with no button held (hover marks, captions, pointer shapes): every
+  // control's window hears them.
+  impl_->client->setMouseTracking(true);
 }
 
 void TControl::AttachWidget(QWidget* outer, QWidget* client) {
@@ -192,6 +197,16 @@ void TControl::SetColor(TColor color) {
     w->setPalette(pal);
     w->setAutoFillBackground(true);
   }
+}
+
+void TControl::SetImeMode(TImeMode mode) {
+  imeMode_ = mode;
+  ApplyImeMode();
+}
+
+void TControl::ApplyImeMode() {
+  if (imeMode_ != imDisable) return;
+  if (QWidget* w = ClientWidget()) w->setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
 void TControl::SetAcceptFiles(bool accept) {
@@ -352,6 +367,21 @@ bool TControl::WidgetEvent(QWidget* source, QEvent* event) {
       // Only the control the key is for handles it, not the parents it travels on to.
       if (!IsKeyTarget(source)) return false;
       return KeyEvent(static_cast<QKeyEvent*>(event));
+    case QEvent::InputMethodQuery: {
+      // The desktop's input method asks the control whether it takes composed text. A line edit
+      // answers from its read-only state alone, whatever its input-method attribute says, so
+      // the answer is given here.
+      if (imeMode_ != imDisable) return false;
+      auto* e = static_cast<QInputMethodQueryEvent*>(event);
+      const auto queries = static_cast<unsigned>(e->queries().toInt());
+      for (unsigned bit = 1; bit != 0; bit <<= 1) {
+        if ((queries & bit) == 0) continue;
+        const auto query = static_cast<Qt::InputMethodQuery>(bit);
+        e->setValue(query, query == Qt::ImEnabled ? QVariant(false) : source->inputMethodQuery(query));
+      }
+      e->accept();
+      return true;
+    }
     case QEvent::Enter:
       if (OnMouseEnter) OnMouseEnter(this);
       return false;

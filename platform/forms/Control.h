@@ -65,6 +65,10 @@ class TControl : public TComponent {
   // Accepts files dropped from the desktop; they arrive through OnDropFiles.
   void SetAcceptFiles(bool accept);
 
+  // imDisable keeps the desktop's input method away while the control has the keyboard.
+  void SetImeMode(TImeMode mode);
+  TImeMode ImeMode() const { return imeMode_; }
+
   // Asks for a repaint at the next chance, or at once.
   void Invalidate();
   void Repaint();
@@ -85,6 +89,8 @@ class TControl : public TComponent {
   TNotifyEvent OnMouseLeave;
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
+  // Runs for every move over the control, with or without a button held (the hover marks of
+  // the panels live on it), and for the moves of a drag that began on the control.
   TMouseMoveEvent OnMouseMove;
   TMouseWheelEvent OnMouseWheel;
   TKeyEvent OnKeyDown;
@@ -111,6 +117,9 @@ class TControl : public TComponent {
   bool KeyEvent(QKeyEvent* event);
   // Receives what is left of the client area once the aligned children have their places.
   virtual void AlignedRemainder(const TRect& /*rest*/) {}
+  // Puts the input-method setting on the control's windows; controls whose windows switch their
+  // input method on and off by themselves apply it again after doing so.
+  virtual void ApplyImeMode();
   // A plain control turns a press and release of the left button over it into a click;
   // controls whose windows have their own click (buttons) turn that off.
   virtual bool SynthesizesClick() const { return true; }
@@ -125,6 +134,7 @@ class TControl : public TComponent {
   TAlign align_ = alNone;
   TCursor cursor_ = crDefault;
   TColor color_ = clBtnFace;
+  TImeMode imeMode_ = imDontCare;
   bool pressed_ = false;
   bool visible_ = true;
 };

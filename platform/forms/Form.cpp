@@ -176,24 +176,37 @@ void TForm::ApplyWindowFlags() {
   if (w == nullptr || f_->sub) return;
   Qt::WindowFlags flags;
   QWidget* parent = nullptr;
+  const bool closeBox = icons_.Contains(biSystemMenu);
+  // The title alone; the buttons are added one by one.
+  const Qt::WindowFlags titleOnly = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   switch (border_) {
     case bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
     case bsDialog:
-      // Only the title and the close button: the window manager offers no minimising and no
-      // maximising of a dialog.
-      flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+      // At most the close button: the window manager offers no minimising and no maximising of
+      // a dialog.
+      flags = Qt::Dialog | titleOnly;
+      if (closeBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
       break;
     case bsToolWindow:
     case bsSizeToolWin:
       // A tool window belongs to the main window, which keeps it above itself.
       flags = Qt::Tool;
+      if (!closeBox) flags |= titleOnly;
       if (Application != nullptr && Application->MainForm() != nullptr &&
           Application->MainForm() != this) {
         parent = Application->MainForm()->Window();
       }
       break;
-    default: flags = Qt::Window; break;
+    default:
+      flags = Qt::Window;
+      if (icons_ == TBorderIcons::All()) break;
+      flags |= titleOnly;
+      if (closeBox) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (icons_.Contains(biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
+        if (icons_.Contains(biMaximize)) flags |= Qt::WindowMaximizeButtonHint;
+      }
+      break;
   }
   if (style_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
   const bool visible = w->isVisible();
@@ -203,6 +216,11 @@ void TForm::ApplyWindowFlags() {
 
 void TForm::SetBorderStyle(TFormBorderStyle border) {
   border_ = border;
+  ApplyWindowFlags();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+  icons_ = icons;
   ApplyWindowFlags();
 }
 
@@ -482,6 +500,12 @@ bool TForm::WidgetEvent(QWidget* source, QEvent* event) {
     switch (event->type()) {
       case QEvent::Close: {
         auto* e = static_cast<QCloseEvent*>(event);
+        // The desktop's request (spontaneous) for a form that offers no way to close it; Close()
+        // from the program still closes it.
+        if (e->spontaneous() && !icons_.Contains(biSystemMenu)) {
+          e->ignore();
+          return true;
+        }
         if (HandleClose()) {
           e->accept();
         } else {

@@ -25,6 +25,10 @@ class TForm : public TControl {
   TFormStyle FormStyle() const { return style_; }
   TFormBorderStyle BorderStyle() const { return border_; }
   void SetBorderStyle(TFormBorderStyle border);
+  // A form without biSystemMenu has no close box, and the desktop's requests to close it (the
+  // window menu, Alt+F4) are refused: its own commands close it.
+  TBorderIcons BorderIcons() const { return icons_; }
+  void SetBorderIcons(TBorderIcons icons);
   TPosition Position = poDesigned;
 
   void SetVisible(bool visible) override;
@@ -104,6 +108,7 @@ class TForm : public TControl {
   FormImpl* f_;
   TFormStyle style_;
   TFormBorderStyle border_;
+  TBorderIcons icons_ = TBorderIcons::All();
   TMainMenu* menu_ = nullptr;
   TModalResult modalResult_ = mrNone;
   bool modal_ = false;

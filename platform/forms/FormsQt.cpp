@@ -43,7 +43,7 @@ QColor ColorToQt(TColor color) {
 }
 
 std::uint16_t KeyFromEvent(const QKeyEvent* event) {
-  return plat::VirtualKeyFromQt(event->key(), (event->modifiers() & Qt::KeypadModifier) != 0);
+  return plat::VirtualKeyFromEvent(*event);
 }
 
 QImage ImageFromPicture(const reru::CImage32& picture) {

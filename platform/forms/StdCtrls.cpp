@@ -142,7 +142,15 @@ UnicodeString TEdit::Text() const { return FromQ(Q<QLineEdit>(this)->text()); }
 void TEdit::SetText(const UnicodeString& text) { Q<QLineEdit>(this)->setText(ToQ(text)); }
 void TEdit::SelectAll() { Q<QLineEdit>(this)->selectAll(); }
 bool TEdit::ReadOnly() const { return Q<QLineEdit>(this)->isReadOnly(); }
-void TEdit::SetReadOnly(bool value) { Q<QLineEdit>(this)->setReadOnly(value); }
+void TEdit::SetReadOnly(bool value) {
+  Q<QLineEdit>(this)->setReadOnly(value);
+  ApplyImeMode();
+}
+void TEdit::ApplyImeMode() {
+  // A line edit switches its input method on and off with its read-only state.
+  QLineEdit* edit = Q<QLineEdit>(this);
+  edit->setAttribute(Qt::WA_InputMethodEnabled, ImeMode() != imDisable && !edit->isReadOnly());
+}
 
 TComboBox::TComboBox(TComponent* AOwner) : TControl(AOwner) {
   auto* w = new Bound<QComboBox>(this);
@@ -157,6 +165,8 @@ TComboBox::TComboBox(TComponent* AOwner) : TControl(AOwner) {
 void TComboBox::SetEditable(bool editable) {
   QComboBox* box = Q<QComboBox>(this);
   box->setEditable(editable);
+  // The new line edit (or its absence) brings its own input-method state.
+  ApplyImeMode();
   if (!editable) return;
   // Typed text stays as typed: no completion from the items, and Enter adds no item.
   box->setCompleter(nullptr);
@@ -179,6 +189,12 @@ void TComboBox::SelectAll() {
 UnicodeString TComboBox::SelectedText() const {
   const QLineEdit* edit = Q<QComboBox>(this)->lineEdit();
   return edit != nullptr ? FromQ(edit->selectedText()) : UnicodeString();
+}
+void TComboBox::ApplyImeMode() {
+  QComboBox* box = Q<QComboBox>(this);
+  const bool on = ImeMode() != imDisable && box->isEditable();
+  box->setAttribute(Qt::WA_InputMethodEnabled, on);
+  if (QLineEdit* edit = box->lineEdit()) edit->setAttribute(Qt::WA_InputMethodEnabled, on);
 }
 void TComboBox::SetMaxVisibleItems(int rows) { Q<QComboBox>(this)->setMaxVisibleItems(rows); }
 void TComboBox::Clear() {

@@ -91,6 +91,7 @@ class TEdit : public TControl {
 
  protected:
   bool SynthesizesClick() const override { return false; }
+  void ApplyImeMode() override;
 };
 
 class TComboBox : public TControl {
@@ -119,6 +120,7 @@ class TComboBox : public TControl {
 
  protected:
   bool SynthesizesClick() const override { return false; }
+  void ApplyImeMode() override;
 
  private:
   bool settingFromCode_ = false;

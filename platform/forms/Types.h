@@ -76,6 +76,39 @@ enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bs
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TPosition { poDesigned, poScreenCenter, poMainFormCenter };
 
+// The buttons of a form's title bar. Minimise and maximise show only beside the system menu,
+// which brings the close box; a form without it is closed by its own commands only.
+enum TBorderIcon : std::uint8_t {
+  biSystemMenu = 1 << 0,
+  biMinimize = 1 << 1,
+  biMaximize = 1 << 2,
+};
+
+class TBorderIcons {
+ public:
+  // No buttons at all.
+  TBorderIcons() = default;
+  TBorderIcons(TBorderIcon icon) : bits_(icon) {}
+  // What a form has until it says otherwise.
+  static TBorderIcons All() { return TBorderIcons(biSystemMenu) << biMinimize << biMaximize; }
+  bool Contains(TBorderIcon icon) const { return (bits_ & icon) != 0; }
+  TBorderIcons& operator<<(TBorderIcon icon) { bits_ |= icon; return *this; }
+  TBorderIcons& operator>>(TBorderIcon icon) { bits_ &= static_cast<std::uint8_t>(~icon); return *this; }
+  bool operator==(const TBorderIcons&) const = default;
+
+ private:
+  std::uint8_t bits_ = 0;
+};
+
+// Whether a control takes text through the desktop's input method. Switched off, a number box
+// receives the keys themselves: a Japanese input method would otherwise compose full-width
+// digits, which no number reader takes.
+enum TImeMode { imDontCare, imDisable };
+
+// Track-bar ticks: none, or one every Frequency positions; on which side of the bar they stand.
+enum TTickStyle { tsNone, tsAuto };
+enum TTickMark { tmBottomRight, tmTopLeft, tmBoth };
+
 // 0x00BBGGRR; values with the top bit set name a system colour of the palette.
 using TColor = std::int32_t;
 constexpr TColor clBlack = 0x000000;

@@ -1,5 +1,6 @@
 #include "platform/qt/KeyMap.h"
 
+#include <QKeyEvent>
 #include <Qt>
 #include <array>
 #include <utility>
@@ -63,7 +64,32 @@ std::uint16_t KeypadKey(int qtKey) {
   }
 }
 
+// The digit of a key of the row of digits, by its X keycode (evdev's key code + 8, the same in
+// the older keycode set and under Wayland): 10 is "1", 18 "9", 19 "0". 0 for any other key.
+std::uint16_t DigitRowKey(std::uint32_t scanCode) {
+  if (scanCode < 10 || scanCode > 19) return 0;
+  return static_cast<std::uint16_t>(scanCode == 19 ? '0' : '1' + (scanCode - 10));
+}
+
+bool IsSignKey(std::uint16_t vk) { return vk >= VK_OEM_1 && vk <= VK_OEM_102; }
+
 }  // namespace
+
+std::uint16_t VirtualKeyFromQt(int qtKey, bool keypad, bool shift, std::uint32_t scanCode) {
+  const std::uint16_t vk = VirtualKeyFromQt(qtKey, keypad);
+  if (keypad) return vk;
+  const std::uint16_t digit = DigitRowKey(scanCode);
+  if (digit == 0) return vk;
+  // What Shift makes of the key does not count; a sign it types plainly does.
+  if (!shift && IsSignKey(vk)) return vk;
+  return digit;
+}
+
+std::uint16_t VirtualKeyFromEvent(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers mods = event.modifiers();
+  return VirtualKeyFromQt(event.key(), (mods & Qt::KeypadModifier) != 0, (mods & Qt::ShiftModifier) != 0,
+                          event.nativeScanCode());
+}
 
 std::uint16_t VirtualKeyFromQt(int qtKey, bool keypad) {
   if (keypad) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class QKeyEvent;
+
 namespace plat {
 
 // Virtual-key codes the program names directly.
@@ -26,6 +28,15 @@ enum : std::uint16_t {
 // ":" and "*" are the same key (0xBA) and "@" is 0xC0, as stored shortcuts name them. 0 when the
 // key has no code.
 std::uint16_t VirtualKeyFromQt(int qtKey, bool keypad);
+
+// The virtual key of a key as the keyboard sent it: `scanCode` is the window system's code of the
+// physical key (the X keycode; 0 when unknown). A key of the row of digits is its digit whatever
+// Shift makes it type ("@" of Shift+2 on a US layout is the key "2"), as stored shortcuts bind
+// digits by key; only a sign that key types without Shift (the "-" of a French layout) binds
+// through the sign, like every other sign key.
+std::uint16_t VirtualKeyFromQt(int qtKey, bool keypad, bool shift, std::uint32_t scanCode);
+// The same for a key event; every key handler of the program reads keys through this.
+std::uint16_t VirtualKeyFromEvent(const QKeyEvent& event);
 
 // The toolkit key for a virtual key, for showing short-cuts in menus (a sign key gives its plain
 // sign, so a menu's "@" is matched by the typed "@"); 0 when there is none.

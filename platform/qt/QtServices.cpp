@@ -98,8 +98,7 @@ class KeyTracker : public QObject {
         auto* e = static_cast<QKeyEvent*>(event);
         // Held keys repeat as release and press pairs; the key stays down throughout.
         if (event->type() == QEvent::KeyRelease && e->isAutoRepeat()) break;
-        const std::uint16_t vk =
-            VirtualKeyFromQt(e->key(), (e->modifiers() & Qt::KeypadModifier) != 0);
+        const std::uint16_t vk = VirtualKeyFromEvent(*e);
         if (event->type() == QEvent::KeyPress) {
           Press(Identity(*e), vk);
         } else {

@@ -88,6 +88,16 @@ TEST_F(BrushWindowsWiring, StartUpAppliesTheSelectedBrushAndTheBrushControlShows
   EXPECT_LE(FormBrushControl->Top() + FormBrushControl->Height(), FormBrush->Top());
 }
 
+// At a first start the brush palette stands right above the layer information window, frame on
+// frame. It used to be placed for an object window of another height, and covered the object
+// window's title bar; that window came up over the brush list once a vector layer showed in it.
+TEST_F(BrushWindowsWiring, TheBrushListStandsOnTheLayerInformationWindowWithoutCoveringIt) {
+  ASSERT_NE(FormObject, nullptr);
+  const int brushBottom = FormBrush->Top() + FormBrush->FrameExtraHeight() + FormBrush->Height();
+  EXPECT_EQ(brushBottom, FormObject->Top());
+  EXPECT_EQ(FormBrush->Left(), FormObject->Left());
+}
+
 TEST_F(BrushWindowsWiring, ToolChangesReachThePaletteAndTheBrushControl) {
   ShellHooks().toolWindows->SelectTool(1);
   EXPECT_EQ(FormBrushControl->view.Brush(), &Control().GetEraserInfo());

@@ -418,6 +418,27 @@ TEST_F(DocumentSave, AJpegExportCarriesTheDocumentsResolution) {
   }
 }
 
+// A PNG export keeps the resolution too, in pixels per metre: the flattened picture and a single
+// ink layer written as it is.
+TEST_F(DocumentSave, APngExportCarriesTheDocumentsResolution) {
+  struct Case {
+    int kind;
+    int dpi;
+    int dotsPerMetre;
+  } cases[] = {{reru::CMangaLayer::k32bpp, 600, 23622}, {reru::CMangaLayer::k8bpp, 350, 13780}};
+  for (const Case& c : cases) {
+    TMDIChild* child = Document(c.kind);
+    child->Document()->SetDpi(c.dpi);
+    bool cancelled = true;
+    ASSERT_TRUE(child->SaveDocument(dir_.W("r.png"), L".png", cancelled, false));
+    const QImage png = ReadImage(dir_.P("r.png"));
+    EXPECT_EQ(png.dotsPerMeterX(), c.dotsPerMetre) << c.dpi;
+    EXPECT_EQ(png.dotsPerMeterY(), c.dotsPerMetre) << c.dpi;
+    TObject::Free(child);
+    Pump();
+  }
+}
+
 TEST_F(DocumentSave, AFailedSaveKeepsTheOldFileTheNameAndTheLockAndSaysSo) {
   TMDIChild* child = Document(reru::CMangaLayer::k32bpp, 600, 400);
   reru::CMangaEngine* engine = child->Document();

@@ -14,9 +14,11 @@
 #include "input/MangaEvent.h"
 #include "input/MangaEventMouse.h"
 #include "foundation/imaging/MangaSystem.h"
+#include "view/MangaViewDraw.h"
 #include "view/MangaViewInfo.h"
 #include "tests/app/ChildFixture.h"
 
+#include <QComboBox>
 #include <QScrollBar>
 
 namespace {
@@ -561,6 +563,25 @@ TEST_F(DocumentWindowTest, TheMeshOkButtonStartsOffAndComesOnAtTheFirstPull) {
   f->warped = false;
   child->ShowTransformPanel(false);
   EXPECT_FALSE(child->BitBtnOk->Enabled());
+}
+
+// The live preview samples the lifted pixels with the filter the apply will use: the remembered
+// one from the panel's first picture on, then the one the user picks in the box.
+TEST_F(DocumentWindowTest, TheTransformPreviewSamplesWithTheFilterTheApplyWillUse) {
+  TMDIChild* child = OpenDocument();
+  const reru::CMangaViewDraw& draw = *child->View().GetDraw();
+  form_->FConfig.TransformFilter = 2;
+  form_->FConfig.MeshFilter = 1;
+  form_->BeginTransform(0);
+  EXPECT_EQ(child->ComboBoxFilter->ItemIndex(), 2);
+  EXPECT_EQ(draw.GetSampling(), 2);
+  static_cast<QComboBox*>(child->ComboBoxFilter->Widget())->setCurrentIndex(0);
+  EXPECT_EQ(draw.GetSampling(), 0);
+  EXPECT_EQ(form_->FConfig.TransformFilter, 0);
+  child->CancelTransform();
+  form_->BeginTransform(1);
+  EXPECT_EQ(draw.GetSampling(), 1);
+  child->CancelTransform();
 }
 
 TEST_F(DocumentWindowTest, TheFilterChoiceIsKeptPerPanel) {

@@ -21,6 +21,10 @@
 #include "tests/app/CommandFixture.h"
 #include "tests/foundation/TempFolder.h"
 
+// After the brush headers, which use the word "slots".
+#include <QImage>
+#include <QString>
+
 namespace {
 
 using reru::CMangaLayer;
@@ -66,11 +70,14 @@ TEST_F(FileCommandsTest, TheFramesAreWrittenAsNumberedPngsAllOrNone) {
   document.GetLayer(42)->GetTile32().SetPixel(3, 4, 0xFF0000FFu);
   document.SetCheckerBG(false);
   document.BgColor() = 0xFFFFFF00u;
+  document.SetDpi(350);
 
   tvtest::TempFolder folder;
   PickFolder(folder.P());
   Run(L"ActionFileSerial");
   EXPECT_TRUE(messages_.empty());
+  // The frames keep the document's resolution.
+  EXPECT_EQ(QImage(QString::fromStdString(folder.P("042.png").string())).dotsPerMeterX(), 13780);
   for (const char* name : {"000.png", "042.png", "099.png", "100.png", "149.png"})
     EXPECT_TRUE(std::filesystem::exists(folder.P(name))) << name;
   EXPECT_FALSE(std::filesystem::exists(folder.P("150.png")));
@@ -207,6 +214,76 @@ TEST_F(FileCommandsTest, ANewProjectNeedsAFolderWithoutAnotherProject) {
   asked = {};
   Run(L"ActionFileProject");
   EXPECT_TRUE(asked.Filters.empty());
+}
+
+// File > New Project's dialog opens where the user saved last, else in the folder of the project
+// last shown, else in the pictures folder, else at home; never in the process's working folder.
+// The project made becomes the last save.
+TEST_F(FileCommandsTest, TheNewProjectDialogOpensInTheUsersFolders) {
+  class TProjects : public ICommandServices {
+   public:
+    std::wstring project;
+    bool CreateProject(const std::wstring&) override { return true; }
+    std::wstring ProjectPath() override { return project; }
+  };
+  auto services = std::make_unique<TProjects>();
+  TProjects* projects = services.get();
+  InstallCommandServices(std::move(services));
+  tvtest::TempFolder root;
+  for (const char* folder : {"home/Pictures", "saved", "book", "work", "new"}) std::filesystem::create_directories(root.P(folder));
+  const char* oldHome = std::getenv("HOME");
+  const std::string home = oldHome != nullptr ? oldHome : "";
+  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string config = oldConfig != nullptr ? oldConfig : "";
+  ::setenv("HOME", root.P("home").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", root.P("home/.config").c_str(), 1);
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(root.P("work"));
+
+  std::wstring chosen;
+  std::vector<std::wstring> opened;
+  SetFileDialogScript([&](TFileDialogRequest& r) {
+    opened.push_back(r.InitialDir);
+    if (chosen.empty()) return false;
+    r.Files = {chosen};
+    return true;
+  });
+  dialogs_->newProject = [](TNewProjectRequest&) { return true; };
+  struct Case {
+    const char* what;
+    std::wstring lastSave;
+    std::wstring project;
+    std::wstring expected;
+  } cases[] = {
+      {"nothing known", L"", L"", root.W("home/Pictures")},
+      {"last save", root.W("saved/page.tvp"), root.W("book/book.tvps"), root.W("saved")},
+      {"last save gone", root.W("gone/page.tvp"), root.W("book/book.tvps"), root.W("book")},
+      {"both gone", root.W("gone/page.tvp"), root.W("gone2/book.tvps"), root.W("home/Pictures")},
+  };
+  for (const Case& c : cases) {
+    form_->FConfig.LastSaveFile = c.lastSave;
+    projects->project = c.project;
+    Run(L"ActionFileProject");
+    ASSERT_FALSE(opened.empty()) << c.what;
+    EXPECT_EQ(opened.back(), c.expected) << c.what;
+  }
+  // Without a pictures folder: home.
+  std::filesystem::remove(root.P("home/Pictures"));
+  form_->FConfig.LastSaveFile.clear();
+  projects->project.clear();
+  Run(L"ActionFileProject");
+  EXPECT_EQ(opened.back(), root.W("home"));
+  // A project made is where the user saved last.
+  chosen = root.W("new/comic.tvps");
+  Run(L"ActionFileProject");
+  EXPECT_EQ(form_->FConfig.LastSaveFile, chosen);
+  chosen.clear();
+  Run(L"ActionFileProject");
+  EXPECT_EQ(opened.back(), root.W("new"));
+
+  std::filesystem::current_path(cwd);
+  if (oldHome != nullptr) ::setenv("HOME", home.c_str(), 1); else ::unsetenv("HOME");
+  if (oldConfig != nullptr) ::setenv("XDG_CONFIG_HOME", config.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(FileCommandsTest, TheCmykExportNeedsTheSoftProofFirst) {

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <tuple>
+#include <unistd.h>
 
 #include "app/childwin.h"
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "document/MangaVector.h"
+#include "fileformats/native/TvpDocument.h"
 #include "foundation/ConfigFile.h"
+#include "foundation/TextConvert.h"
 #include "project/NewWin.h"
 #include "tests/app/MainFormFixture.h"
 
@@ -143,6 +152,61 @@ TEST_F(FileNewTest, CancelAndTextsThatAreNoNumbersCreateNothing) {
   });
   EXPECT_EQ(form_->MDIChildCount(), 0);
   EXPECT_EQ(dialog_->styles.Count(), 0);
+}
+
+// The template chosen when OK is pressed is the one that opens. The dialog lists the template
+// folder anew at every activation, dropping the selection, and an activation may reach it only
+// after OK (the window system's events come late on a busy machine). Here that activation is held
+// back and delivered right after the click, before the main window reads the choice; a template
+// that goes away between OK and the open is told, not passed over.
+TEST_F(FileNewTest, TheTemplateChosenAtOkOpensThoughTheListIsRebuiltAfterIt) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("tv-filenew-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const auto& [name, width, height] : {std::tuple{"a.tvp", 320, 240}, std::tuple{"b.tvp", 300, 200}}) {
+    reru::CMangaEngine engine(nullptr, nullptr);
+    ASSERT_TRUE(engine.NewDocument(width, height, 2));
+    ASSERT_TRUE(reru::SaveTvp(engine, reru::Utf8ToWide((folder / name).string()), {}));
+  }
+  SetNewFormSettings({&config_, L"", reru::Utf8ToWide(folder.string()) + L"/"});
+
+  // Picks the template, presses OK, then lets the late activation in; `afterOk` runs last.
+  auto chooseAndOk = [](const std::wstring& name, std::function<void()> afterOk) {
+    return [name, afterOk](TFormNew& d) {
+      d.PageControl->SetActivePageIndex(1);
+      d.PageControlChange(d.PageControl);
+      d.FillTemplateList();
+      for (int i = 0; i < d.ListBoxTemplate->Count(); ++i)
+        if (d.ListBoxTemplate->Item(i) == name) d.ListBoxTemplate->SetItemIndex(i);
+      d.ListBoxTemplateClick(d.ListBoxTemplate);
+      EXPECT_FALSE(d.GetTemplatePath().empty());
+      d.BitBtnOk->Click();
+      QEvent activate(QEvent::WindowActivate);
+      QApplication::sendEvent(d.Window(), &activate);
+      // The activation did reach the dialog: its list has no selection now.
+      EXPECT_EQ(d.ListBoxTemplate->ItemIndex(), -1);
+      if (afterOk) afterOk();
+      return d.ModalResult();
+    };
+  };
+
+  FileNew(chooseAndOk(L"b.tvp", {}));
+  EXPECT_TRUE(messages_.empty());
+  ASSERT_EQ(form_->MDIChildCount(), 1);
+  reru::CMangaEngine* doc = Document();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetWidth(), 300);
+  EXPECT_EQ(doc->GetHeight(), 200);
+  EXPECT_EQ(doc->GetName(), L"Untitled");
+
+  // Gone between OK and the open: a message names it, and no window opens.
+  FileNew(chooseAndOk(L"a.tvp", [&] { fs::remove(folder / "a.tvp"); }));
+  EXPECT_EQ(form_->MDIChildCount(), 1);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find(L"a.tvp"), std::wstring::npos);
+
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "foundation/MessageTable.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "tests/app/MainFormFixture.h"
+#include "tests/platform/forms/DesignChecks.h"
 
 namespace {
 
@@ -60,6 +61,12 @@ TEST_F(GridSettingsTest, TheDialogHasItsDesignedLayoutInTheInterfaceLanguage) {
   EXPECT_EQ(dialog_->EditZoom->Text(), L"8");
   EXPECT_EQ(dialog_->UpDownZoom->Min, 2);
   EXPECT_EQ(dialog_->UpDownZoom->Max, 256);
+  // Only OK and Cancel close it; the numbers are typed without the input method.
+  EXPECT_FALSE(HasCloseBox(dialog_));
+  for (TEdit* edit : {dialog_->EditWidthPixel, dialog_->EditHeightPixel, dialog_->EditWidthCm, dialog_->EditHeightCm,
+                      dialog_->EditZoom}) {
+    EXPECT_FALSE(TakesInputMethod(edit)) << edit->Name.c_str();
+  }
   EXPECT_EQ(dialog_->PageControl->Height(), 81);
   Run([](TFormGridSet& d) {
     EXPECT_EQ(d.ClientWidth(), 226);

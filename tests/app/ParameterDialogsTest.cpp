@@ -4,24 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+
+#include <unistd.h>
 
 #include "app/CommandHooks.h"
 #include "app/MenuHooks.h"
 #include "app/ParameterDialogs.h"
 #include "app/ToolWindowHooks.h"
 #include "foundation/MessageTable.h"
+#include "foundation/TextConvert.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "image/Dither.h"
 #include "panels/brush/BgColorWin.h"
 #include "panels/brush/BrushWindowHost.h"
+#include "panels/brush/ColorManagementWin.h"
 #include "panels/brush/NameWin.h"
 #include "panels/tools/CanvasResoWin.h"
 #include "panels/tools/CanvasSizeWin.h"
 #include "panels/tools/DitherWin.h"
 #include "panels/tools/SelectModeWin.h"
 #include "panels/tools/ToolWindowHost.h"
+#include "project/NewWin.h"
+#include "tests/document/IccTestProfiles.h"
 #include "tests/app/ChildFixture.h"
 
 #include <QGuiApplication>
@@ -65,6 +73,38 @@ class ParameterDialogs : public ChildFixture {
   TFormName* name_ = nullptr;
   TFormDither* dither_ = nullptr;
 };
+
+// The new image dialog offers the profiles of the colour-management window, in its order, and a
+// choice there takes that window's file.
+TEST_F(ParameterDialogs, TheNewImageDialogOffersTheColourManagementWindowsProfiles) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("tv-newprofiles-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const auto write = [&folder](const char* name, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(folder / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  };
+  write("b-print.icc", dt::CmykProfile());
+  write("c-screen.icc", dt::SrgbProfile());
+  auto* cms = NewForm<TFormColorManagement>(App());
+  cms->profiles = {};
+  cms->ScanFolder(folder.wstring() + L"/");
+  ASSERT_EQ(cms->profiles.rgbPaths.size(), 1u);
+  ASSERT_EQ(cms->profiles.cmykPaths.size(), 1u);
+  auto* dialog = NewForm<TFormNew>(App());
+  dialog->Show();
+  ASSERT_EQ(dialog->ComboBoxProfileRGB->Count(), 3);
+  EXPECT_EQ(dialog->ComboBoxProfileRGB->Item(2), reru::Utf8ToWide(cms->profiles.rgbNames[0]));
+  ASSERT_EQ(dialog->ComboBoxProfileCMYK->Count(), 3);
+  EXPECT_EQ(dialog->ComboBoxProfileCMYK->Item(2), reru::Utf8ToWide(cms->profiles.cmykNames[0]));
+  dialog->ComboBoxProfileRGB->SetItemIndex(2);
+  dialog->ComboBoxProfileRGBSelect(dialog->ComboBoxProfileRGB);
+  EXPECT_EQ(dialog->rgbProfile, cms->profiles.rgbPaths[0]);
+  TObject::Free(dialog);
+  TObject::Free(cms);
+  fs::remove_all(folder);
+}
 
 TEST_F(ParameterDialogs, CanvasSizeTakesTheAnchorAndUnitsChosenInTheDialog) {
   TMDIChild* child = OpenDocument(200, 100);

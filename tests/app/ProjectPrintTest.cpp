@@ -136,7 +136,8 @@ TEST_F(ProjectPrint, FilePrintAsksThePrintOptionsDialog) {
   ASSERT_TRUE(CommandDialogs().PreparePrint(request));
   EXPECT_EQ(request.settings.dpiX, 300);
   EXPECT_EQ(request.settings.paperWidth, plat::MakePdfPrinter(folder_.W("file.pdf"), 300)->Caps().paperWidth);
-  EXPECT_EQ(FormPrintOut->LabelPrinterName->Caption(), folder_.W("file.pdf"));
+  // The label shows a long path shortened; its hint holds the whole of it.
+  EXPECT_EQ(FormPrintOut->LabelPrinterName->Hint(), folder_.W("file.pdf"));
   EXPECT_EQ(FormPrintOut->LabelDpi->Caption(), L"300 dpi");
   // Half the A4 page in each direction.
   EXPECT_EQ(FormPrintOut->PageImageWidth(), FormPrintOut->PaperImage().Width() / 2);
@@ -203,7 +204,7 @@ TEST_F(ProjectPrint, ProjectPrintGivesOnePdfPageForEveryOutputPage) {
   std::wstring printerName;
   SetProjectModalRunner([&](TForm& dialog) {
     shown.push_back(dialog.Name);
-    if (&dialog == FormPrintOut) printerName = FormPrintOut->LabelPrinterName->Caption();
+    if (&dialog == FormPrintOut) printerName = FormPrintOut->LabelPrinterName->Hint();
     return TModalResult(mrOk);
   });
   project_->ManageExportPrintItemClick(nullptr);

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/MenuHooks.h"
@@ -35,26 +36,38 @@ struct KeyStep {
   QEvent::Type type;
   int key;
   Qt::KeyboardModifiers modifiers;
+  quint32 scanCode;
 };
 
-// The keys of one press as a US layout sends them: the modifiers go down first (each already in
-// the modifier state), the key goes down and up, the modifiers come up last.
-std::vector<KeyStep> Press(int key, Qt::KeyboardModifiers modifiers) {
+// X keycodes of the keys a PC keyboard sends for these tests.
+enum : quint32 {
+  kScanCtrl = 37, kScanShift = 50, kScanAlt = 64,
+  kScan1 = 10, kScan2 = 11, kScan3 = 12, kScan4 = 13, kScan5 = 14,
+  kScanN = 57, kScanS = 39, kScanMinus = 20, kScanSemicolon = 47, kScanF1 = 67,
+  kScanRightOfP = 34,  // "[" on a US layout, "@" on a Japanese one
+};
+
+// The keys of one press as the keyboard sends them: the modifiers go down first (each already in
+// the modifier state), the key goes down and up with the character it types on the layout, the
+// modifiers come up last.
+std::vector<KeyStep> Press(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode) {
   std::vector<KeyStep> steps;
   Qt::KeyboardModifiers held;
-  const std::pair<Qt::KeyboardModifier, int> order[] = {
-      {Qt::ControlModifier, Qt::Key_Control}, {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::AltModifier, Qt::Key_Alt}};
-  for (const auto& [flag, modifierKey] : order) {
+  const std::tuple<Qt::KeyboardModifier, int, quint32> order[] = {{Qt::ControlModifier, Qt::Key_Control, kScanCtrl},
+                                                                  {Qt::ShiftModifier, Qt::Key_Shift, kScanShift},
+                                                                  {Qt::AltModifier, Qt::Key_Alt, kScanAlt}};
+  for (const auto& [flag, modifierKey, scan] : order) {
     if (!(modifiers & flag)) continue;
     held |= flag;
-    steps.push_back({QEvent::KeyPress, modifierKey, held});
+    steps.push_back({QEvent::KeyPress, modifierKey, held, scan});
   }
-  steps.push_back({QEvent::KeyPress, key, modifiers});
-  steps.push_back({QEvent::KeyRelease, key, modifiers});
+  steps.push_back({QEvent::KeyPress, key, modifiers, scanCode});
+  steps.push_back({QEvent::KeyRelease, key, modifiers, scanCode});
   for (auto it = std::rbegin(order); it != std::rend(order); ++it) {
-    if (!(modifiers & it->first)) continue;
-    held &= ~it->first;
-    steps.push_back({QEvent::KeyRelease, it->second, held});
+    const auto& [flag, modifierKey, scan] = *it;
+    if (!(modifiers & flag)) continue;
+    held &= ~flag;
+    steps.push_back({QEvent::KeyRelease, modifierKey, held, scan});
   }
   return steps;
 }
@@ -65,7 +78,7 @@ void SendKeys(TForm& form, const std::vector<KeyStep>& steps) {
   for (const KeyStep& s : steps) {
     QWidget* target = form.Window()->focusWidget();
     if (target == nullptr) target = form.ClientWidget();
-    QKeyEvent event(s.type, s.key, s.modifiers);
+    QKeyEvent event(s.type, s.key, s.modifiers, s.scanCode, 0, 0);
     QApplication::sendEvent(target, &event);
   }
 }
@@ -168,12 +181,12 @@ TEST_F(ShortcutDialogsTest, TheDefaultTableGivesTheActionsTheirKeysAndTheFrameRu
   int* fileNew = Count(L"ActionFileNew");
   int* zoomOut = Count(L"ActionViewZoomOut");
   int* tab = Count(L"ActionWindowTab");
-  PressInFrame(Press(Qt::Key_N, Qt::ControlModifier));
+  PressInFrame(Press(Qt::Key_N, Qt::ControlModifier, kScanN));
   EXPECT_EQ(*fileNew, 1);
   // The minus key that the capture dialog cannot take still works from the defaults (zooming
   // needs a document).
   OpenDocument();
-  PressInFrame(Press(Qt::Key_Minus, Qt::ControlModifier));
+  PressInFrame(Press(Qt::Key_Minus, Qt::ControlModifier, kScanMinus));
   EXPECT_EQ(*zoomOut, 1);
   // Applying the table again (the main window's, with its actions) puts back what an action
   // lost and leaves the Tab key where the layout put it.
@@ -366,7 +379,7 @@ TEST_F(ShortcutDialogsTest, CancelInTheCaptureLeavesTheBinding) {
       EXPECT_EQ(in.Label1->Caption(), L"");
       EXPECT_FALSE(in.BitBtnOk->Enabled());
       EXPECT_FALSE(in.ButtonOver->Visible());
-      SendKeys(in, Press(Qt::Key_F7, Qt::AltModifier));
+      SendKeys(in, Press(Qt::Key_F7, Qt::AltModifier, 73));
       EXPECT_EQ(in.Label1->Caption(), L"Alt + F7");
       EXPECT_TRUE(in.BitBtnOk->Enabled());
       in.BitBtnCancel->Click();
@@ -379,20 +392,23 @@ TEST_F(ShortcutDialogsTest, CancelInTheCaptureLeavesTheBinding) {
 }
 
 // A key captured in the dialog and kept with OK runs the command when it is pressed again in
-// the frame, with the keys a US layout sends ("@" comes with Shift there).
+// the frame, with the keys a US layout sends ("@" is Shift+2 there) and the "@" key of a
+// Japanese layout, which binds through its sign.
 TEST_F(ShortcutDialogsTest, ACapturedKeyRunsItsCommandWhenPressedAgain) {
   struct Case {
     int key;
     Qt::KeyboardModifiers modifiers;
+    quint32 scanCode;
     const wchar_t* shown;
     bool taken;  // another command holds it by default: Overwrite
     const wchar_t* stored;
   };
   const Case cases[] = {
-      {Qt::Key_S, Qt::ControlModifier, L"Ctrl + S", true, L"Ctrl+S"},
-      {Qt::Key_At, Qt::ShiftModifier, L"Shift + @", false, L"Shift+@"},
-      {Qt::Key_Semicolon, Qt::NoModifier, L";", false, L";"},
-      {Qt::Key_F1, Qt::NoModifier, L"F1", true, L"F1"},
+      {Qt::Key_S, Qt::ControlModifier, kScanS, L"Ctrl + S", true, L"Ctrl+S"},
+      {Qt::Key_At, Qt::ShiftModifier, kScan2, L"Shift + 2", false, L"Shift+2"},
+      {Qt::Key_At, Qt::NoModifier, kScanRightOfP, L"@", true, L"@"},
+      {Qt::Key_Semicolon, Qt::NoModifier, kScanSemicolon, L";", false, L";"},
+      {Qt::Key_F1, Qt::NoModifier, kScanF1, L"F1", true, L"F1"},
   };
   for (const Case& c : cases) {
     table_->InitDefaultShortcuts();
@@ -401,7 +417,7 @@ TEST_F(ShortcutDialogsTest, ACapturedKeyRunsItsCommandWhenPressedAgain) {
     RunShortcutCommand([&](TFormShortcut& d) {
       Choose(d, L"FileNewProject");
       Edit(d, [&](TFormShortcutInput& in) {
-        SendKeys(in, Press(c.key, c.modifiers));
+        SendKeys(in, Press(c.key, c.modifiers, c.scanCode));
         EXPECT_EQ(in.Label1->Caption(), c.shown);
         EXPECT_EQ(in.ButtonOver->Visible(), c.taken);
         EXPECT_EQ(in.BitBtnOk->Enabled(), !c.taken);
@@ -416,8 +432,42 @@ TEST_F(ShortcutDialogsTest, ACapturedKeyRunsItsCommandWhenPressedAgain) {
       d.BitBtnOk->Click();
     });
     EXPECT_EQ(table_->ShortcutText(L"FileNewProject"), c.stored);
-    PressInFrame(Press(c.key, c.modifiers));
+    PressInFrame(Press(c.key, c.modifiers, c.scanCode));
     EXPECT_EQ(*project, 1) << QString::fromWCharArray(c.stored).toStdString();
+  }
+}
+
+// Ctrl+Shift with a digit adds layers on a US layout, where Shift makes the digits type signs:
+// the frame runs the command and the capture names the digit.
+TEST_F(ShortcutDialogsTest, CtrlShiftDigitsOfAUsLayoutAreTheirDigits) {
+  struct Case {
+    int key;  // what Shift+digit types on a US layout
+    quint32 scanCode;
+    const wchar_t* action;
+    const wchar_t* shown;
+    const wchar_t* holder;
+  };
+  const Case cases[] = {
+      {Qt::Key_Exclam, kScan1, L"ActionLayerAdd1", L"Ctrl + Shift + 1", L"Layer -> Add (1bpp)"},
+      {Qt::Key_At, kScan2, L"ActionLayerAdd8", L"Ctrl + Shift + 2", L"Layer -> Add (8bpp)"},
+      {Qt::Key_NumberSign, kScan3, L"ActionLayerAdd32", L"Ctrl + Shift + 3", L"Layer -> Add (32bpp)"},
+      {Qt::Key_Dollar, kScan4, L"ActionLayerAddVector", L"Ctrl + Shift + 4", L"Layer -> Add (Vector)"},
+      {Qt::Key_Percent, kScan5, L"ActionLayerAddFolder", L"Ctrl + Shift + 5", L"Layer -> Add (Folder)"},
+  };
+  OpenDocument();
+  const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+  for (const Case& c : cases) {
+    const std::string what = QString::fromWCharArray(c.action).toStdString();
+    int* runs = Count(c.action);
+    PressInFrame(Press(c.key, ctrlShift, c.scanCode));
+    EXPECT_EQ(*runs, 1) << what;
+
+    input_->pattern = table_->commands[1];
+    input_->FormShow(input_);
+    SendKeys(*input_, Press(c.key, ctrlShift, c.scanCode));
+    EXPECT_EQ(input_->Label1->Caption(), c.shown) << what;
+    EXPECT_EQ(input_->Label3->Caption(), c.holder) << what;
+    EXPECT_TRUE(input_->ButtonOver->Visible()) << what;
   }
 }
 
@@ -574,12 +624,12 @@ TEST_F(KeyCaptureTest, EachReleaseStartsANewPressFromACleanBinding) {
   // The same with real key events: Ctrl held while S is tapped twice makes two presses.
   input_->FormShow(input_);
   std::vector<KeyStep> steps = {
-      {QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier},
-      {QEvent::KeyPress, Qt::Key_Shift, Qt::ControlModifier | Qt::ShiftModifier},
-      {QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier},
-      {QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier},
-      {QEvent::KeyRelease, Qt::Key_Shift, Qt::ControlModifier},
-      {QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier},
+      {QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, kScanCtrl},
+      {QEvent::KeyPress, Qt::Key_Shift, Qt::ControlModifier | Qt::ShiftModifier, kScanShift},
+      {QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, kScanS},
+      {QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, kScanS},
+      {QEvent::KeyRelease, Qt::Key_Shift, Qt::ControlModifier, kScanShift},
+      {QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, kScanS},
   };
   SendKeys(*input_, steps);
   EXPECT_EQ(input_->Label1->Caption(), L"Ctrl + S");

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "objects/ObjectWin.h"
+#include "panels/brush/BrushWin.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "tests/app/BrushWindowsCleanUp.h"
 
@@ -25,12 +26,17 @@
 #include "foundation/ConfigFile.h"
 #include "foundation/MessageTable.h"
 #include "foundation/ProgressWindow.h"
+#include "foundation/TextConvert.h"
 #include "foundation/MangaTool.h"
 #include "foundation/imaging/MangaSystem.h"
 #include "document/MangaEngine.h"
 #include "document/MangaUndo.h"
+#include "document/LumbraVoice.h"
 #include "document/MangaLayer.h"
+#include "input/MangaEvent.h"
+#include "input/MangaEventMouse.h"
 #include "platform/Clock.h"
+#include "platform/Keys.h"
 #include "view/MangaView.h"
 #include "input/state/MangaControl.h"
 #include "panels/tools/AlignWin.h"
@@ -44,10 +50,12 @@
 #include "panels/tools/UndoWin.h"
 #include "project/NewWin.h"
 #include "tests/app/MainFormFixture.h"
+#include "tests/platform/forms/PointerMoves.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -238,6 +246,84 @@ TEST_F(ToolWindowsWiring, TheEraserButtonThenAStrokeErasesThePage) {
   Pump();
 }
 
+// Esc in a document window runs the frame's layer-change refresh first, which puts back what the
+// move tool has pending; pointer moves over the window reach the voice notices.
+TEST_F(ToolWindowsWiring, EscPutsThePendingMoveBackThroughTheFrameAndMovesReachTheVoiceNotices) {
+  std::uint32_t now = 7000000;
+  plat::InstallTickSource([&now] { return now; });
+  struct TClockBack {
+    ~TClockBack() { plat::InstallTickSource(nullptr); }
+  } clockBack;
+  form_->Show();
+  form_->FReady = true;
+  TMDIChild* child = form_->NewDocumentWindow(L"Untitled");
+  child->SetBounds(0, 0, 520, 400);
+  Pump();
+  auto engine = std::make_unique<reru::CMangaEngine>(ShellHooks().align, ShellHooks().system);
+  engine->NewDocument(200, 100, reru::CMangaLayer::k32bpp);
+  child->SetEngine(engine.release());
+  Pump();
+  reru::CMangaLayer* layer = child->Document()->GetCurrentLayer();
+  reru::CMangaEventMouse& mouse = *child->Event().GetMouse();
+
+  // The frame's own refresh, as the window calls it while Esc is down.
+  layer->SetMove(12, 0);
+  mouse.moveLayer = 1;
+  ShellHooks().childPanels->UpdateAfterLayerChange();
+  EXPECT_FALSE(mouse.MoveLayerPending());
+  EXPECT_EQ(layer->MoveX(), 0);
+  // The key itself, pressed over the canvas.
+  layer->SetMove(7, 3);
+  mouse.moveLayer = 1;
+  QWidget* box = child->PaintBox->ClientWidget();
+  box->setFocus();
+  plat::SetKeyDown(0x1B, true);
+  QTest::keyPress(box, Qt::Key_Escape);
+  plat::SetKeyDown(0x1B, false);
+  QTest::keyRelease(box, Qt::Key_Escape);
+  EXPECT_FALSE(mouse.MoveLayerPending());
+  EXPECT_EQ(layer->MoveY(), 0);
+
+  // A move with no button held is a move notice: it takes the voice's one-second turn.
+  form_->FConfig.VoiceNotices = true;
+  const QPoint at(60, 60);
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(box->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(box, &move);
+  now += 500;
+  EXPECT_TRUE(reru::LumbraVoice::GetInstance().Throttle(1));
+  form_->FConfig.VoiceNotices = false;
+  TObject::Free(child);
+  Pump();
+}
+
+// With the icon form in place the brush rows carry the gear: on the row under the pointer it shows
+// only while the pointer is on it.
+TEST_F(ToolWindowsWiring, TheGearOfTheBrushRowUnderThePointerShowsOnlyUnderThePointer) {
+  ASSERT_NE(FormBrush, nullptr);
+  ASSERT_GE(FormBrush->brushes.size(), 3u);
+  ShowApart(FormBrush);
+  const reru::CImage32& list = FormBrush->listView->ListImage();
+  const int top = FormBrush->PanelBrush->Visible() ? FormBrush->PanelBrush->Height() : 0;
+  // Row 2; the 12-pixel gear stands 4 pixels from the right edge.
+  const int width = list.Width(), y = 2 * 20 + 10;
+  const auto gear = [&] {
+    std::vector<std::uint32_t> out;
+    for (int j = y - 6; j < y + 6; ++j)
+      for (int i = width - 16; i < width - 4; ++i) out.push_back(list.GetPixel(i, j));
+    return out;
+  };
+  HoverAt(FormBrush, 30, top + y);
+  ASSERT_EQ(FormBrush->listView->HoverBrush(), 2);
+  const std::vector<std::uint32_t> beside = gear();
+  HoverAt(FormBrush, width - 10, top + y);
+  EXPECT_EQ(FormBrush->listView->HoverBrush(), 2);
+  EXPECT_NE(gear(), beside);
+  HoverAt(FormBrush, 31, top + y);
+  EXPECT_EQ(gear(), beside);
+  HoverAway();
+}
+
 // The navigator beside the main window: the Window menu reaches it, the snap bar stands below
 // it without covering its status bar, and a document window's view shows in it.
 TEST_F(ToolWindowsWiring, TheNavigatorJoinsTheShell) {
@@ -289,13 +375,22 @@ TEST_F(ToolWindowsWiring, TheSnapBarUndoPanelAndProgressWindowJoinTheShell) {
   EXPECT_EQ(reru::GetProgressWindow(), FormProgress);
   EXPECT_FALSE(FormProgress->Visible());
   // Beside the main window: the tool options right below the snap bar, the undo panel below them
-  // (as the window reset puts them again, once the options window has its start-up size).
+  // at the tallest any tool makes them, or, where the test's small desk has no room there, where
+  // it covers no tool window (as the window reset puts them again).
   EXPECT_TRUE(FormAlign->Visible());
   EXPECT_TRUE(FormUndo->Visible());
   ShellHooks().toolWindows->ResetPositions();
   EXPECT_EQ(FormControl->Left(), FormAlign->Left());
   EXPECT_EQ(FormControl->Top(), FormAlign->BoundsRect().Bottom + FormControl->FrameExtraHeight());
-  EXPECT_EQ(FormUndo->Top(), FormControl->BoundsRect().Bottom + 20);
+  const TRect bar = FormUndo->BoundsRect();
+  for (const TForm* window : TForm::AllForms()) {
+    if (window == FormUndo || window->FormStyle() != fsStayOnTop || !window->Visible()) continue;
+    const int height = window == FormControl ? FormControl->TallestClientHeight() : window->Height();
+    const TRect frame{window->Left(), window->Top(), window->Left() + window->Width(),
+                      window->Top() + window->FrameExtraHeight() + height};
+    EXPECT_FALSE(bar.Left < frame.Right && frame.Left < bar.Right && bar.Top < frame.Bottom && frame.Top < bar.Bottom)
+        << reru::WideToUtf8(window->Name);
+  }
   // The curve guide draws its handles with the bar's pictures: four different ones.
   auto same = [](const reru::CImage32& a, const reru::CImage32& b) {
     for (int y = 0; y < a.Height(); ++y) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,11 +10,14 @@
 #include "ScriptFixture.h"
 #include "brush/BrushFiles.h"
 #include "brush/BrushInfo.h"
+#include "brush/ScriptContext.h"
 #include "brush/PaletteFiles.h"
 #include "brush/ScriptGlobals.h"
 #include "brush/ScriptParameters.h"
 #include "foundation/ChunkPack.h"
 #include "foundation/TextConvert.h"
+#include "tests/foundation/ResourceUse.h"
+#include "tests/foundation/ZeroStream.h"
 
 namespace {
 
@@ -50,6 +54,26 @@ std::string WriteElement(const CBrushInfo& brush, bool withGroup)
     TiXmlPrinter printer;
     e.Accept(&printer);
     return printer.Str();
+}
+
+// A brush export whose description names the script `stored` and whose pack carries the script.
+void WriteScriptBrushPack(const fs::path& path, const std::wstring& stored, const std::string& script)
+{
+    CBrushInfo brush;
+    brush.SetScript();
+    brush.scriptFile = stored;
+    const std::string property = WriteElement(brush, false);
+    const auto addInt = [](CPackerEncode& pack, int32_t value, const char* name) {
+        const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+        pack.AddChunk(bytes, 4, name, kPackMethodStored);
+    };
+    CPackerEncode pack;
+    ASSERT_TRUE(pack.Open(W(path)));
+    addInt(pack, 1, "_Version_");
+    pack.AddChunk(property.data(), property.size(), "_Property_", kPackMethodStored);
+    pack.AddChunk(script.data(), script.size(), "_BrushScript_", kPackMethodStored);
+    addInt(pack, 12345, "_BrushFormat_");
+    ASSERT_TRUE(pack.Close());
 }
 
 // Restores the process-wide script folder after a test moves it.
@@ -365,6 +389,33 @@ TEST_F(BrushFileFolder, ImportTakesSlotsFromTheCarriedScript)
     EXPECT_EQ(imported.property.maxs[0], 10);
 }
 
+TEST_F(BrushFileFolder, AScriptKeptByItsFullPathTravelsWithTheBrush)
+{
+    // A script picked from disk and not copied into the script folder: the brush names it by
+    // its whole path, and the export carries it all the same.
+    fs::create_directories(P("scripts"));
+    fs::create_directories(P("elsewhere"));
+    const std::string text = "function param1() return 'width', 1, 9, 4 end\nfunction main(x, y, p) end\n";
+    WriteAll(P("elsewhere") / "mine.lua", text);
+    ScriptFolderScope scope(W(P("scripts")) + L"/");
+    CBrushInfo brush;
+    brush.SetScript();
+    brush.name = L"mine";
+    brush.scriptFile = W(P("elsewhere") / "mine.lua");
+    ReadScriptParameters(brush, true);
+    ASSERT_TRUE(ExportBrush(W(P("mine.tvb")), brush, L""));
+    std::vector<std::string> names;
+    for (const auto& c : PackChunks(P("mine.tvb")))
+        names.push_back(c.first);
+    EXPECT_EQ(names, (std::vector<std::string>{"_Version_", "_Property_", "_BrushScript_", "_BrushFormat_"}));
+
+    CBrushInfo imported;
+    ASSERT_TRUE(ImportBrush(W(P("mine.tvb")), imported, L""));
+    EXPECT_EQ(imported.scriptFile, L"mine.lua");
+    EXPECT_EQ(ReadAll(P("scripts") / "mine.lua"), text);
+    EXPECT_EQ(imported.property.names[0], L"width");
+}
+
 TEST_F(BrushFileFolder, ImageBrushAndMissingFile)
 {
     fs::create_directories(P("tips"));
@@ -406,7 +457,8 @@ TEST_F(BrushFileFolder, DamagedSamplesFailCleanlyAndWriteNothingOutside)
         LoadBrushSizes(path, sizes);
         LoadPalettePage(path, palette);
         const bool imported = ImportBrush(path, brush, W(P("s/tips")) + L"/");
-        if (name.rfind("tvb_wrong_format", 0) == 0 || name.rfind("tvb_not_a_pack", 0) == 0) {
+        if (name.rfind("tvb_wrong_format", 0) == 0 || name.rfind("tvb_not_a_pack", 0) == 0 ||
+            name.rfind("tvb_too_large", 0) == 0) {
             EXPECT_FALSE(imported) << name;
         }
         if (name.rfind("brush_", 0) == 0) {
@@ -430,6 +482,91 @@ TEST_F(BrushFileFolder, DamagedSamplesFailCleanlyAndWriteNothingOutside)
     EXPECT_FALSE(fs::exists(P("s") / "outside.lua"));
 }
 
+// One record of a pack as the bytes would lie in a file: a payload stored as given (method 0)
+// or as a zlib stream (method 1) that claims `raw` bytes.
+std::string PackRecord(const char* name, uint32_t method, const std::string& payload, uint64_t raw)
+{
+    TPackerHeader header{};
+    CPackerEncode::MakeHeader(header, name, method);
+    header.storedSize = uint32_t(payload.size());
+    header.recordLength = uint32_t(payload.size() + kPackHeaderSize);
+    header.rawSize = uint32_t(raw);
+    uint8_t bytes[kPackHeaderSize];
+    EncodePackerHeader(header, bytes);
+    return std::string(reinterpret_cast<const char*>(bytes), kPackHeaderSize) + payload;
+}
+
+std::string Int32Bytes(int32_t v)
+{
+    return std::string{char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24 & 0xFF)};
+}
+
+// Export files whose chunks claim more than a brush can use, each under a megabyte: the import
+// refuses them before inflating anything, within a fraction of a second and of the memory, and
+// writes nothing; at the bound a picture is still taken.
+TEST_F(BrushFileFolder, ChunksLargerThanABrushCanUseRefuseTheFileBeforeInflating)
+{
+    fs::create_directories(P("scripts"));
+    fs::create_directories(P("tips"));
+    ScriptFolderScope scope(W(P("scripts")) + L"/");
+    const std::string version = PackRecord("_Version_", kPackMethodStored, Int32Bytes(1), 4);
+    const std::string mark = PackRecord("_BrushFormat_", kPackMethodStored, Int32Bytes(kBrushFormatMark), 4);
+    CBrushInfo image;
+    image.SetBitmap();
+    image.imageFile = L"tip.png";
+    CBrushInfo script;
+    script.SetScript();
+    script.scriptFile = L"s.lua";
+    const auto property = [](const CBrushInfo& brush) {
+        const std::string xml = WriteElement(brush, false);
+        return PackRecord("_Property_", kPackMethodStored, xml, xml.size());
+    };
+    const auto zeros = [](const char* name, uint64_t n) { return PackRecord(name, kPackMethodZlib, tvtest::ZlibZeros(n), n); };
+    struct Case {
+        const char* what;
+        std::string file;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"a picture of 950 MB", version + property(image) + zeros("_ImageFile_", 950'000'000) + mark, false},
+        {"a picture just past the bound", version + property(image) + zeros("_ImageFile_", kMaxBrushImageFileBytes + 1) + mark,
+         false},
+        {"a script past a script's memory", version + property(script) + zeros("_BrushScript_", kScriptByteLimit + 1) + mark,
+         false},
+        {"a description of 900 MB", version + zeros("_Property_", uint64_t(900) << 20) + mark, false},
+        {"a version mark of 900 MB", zeros("_Version_", uint64_t(900) << 20) + property(image) + mark, false},
+        {"a picture at the bound", version + property(image) + zeros("_ImageFile_", kMaxBrushImageFileBytes) + mark, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(c.file.size(), size_t(1) << 20);
+        WriteAll(P("big.tvb"), c.file);
+        CBrushInfo brush;
+        brush.name = L"kept";
+        bool tooLarge = c.ok;
+        const tvtest::ResourceMeter meter;
+        EXPECT_EQ(ImportBrush(W(P("big.tvb")), brush, W(P("tips")) + L"/", &tooLarge), c.ok);
+        if (!c.ok) {
+            EXPECT_LT(meter.Seconds(), 2.0);
+            EXPECT_LT(meter.PeakGrowth(), 256 * tvtest::kMiB);
+            EXPECT_TRUE(tooLarge);
+            EXPECT_EQ(brush.name, L"kept");
+            EXPECT_TRUE(fs::is_empty(P("tips")));
+            EXPECT_TRUE(fs::is_empty(P("scripts")));
+        } else {
+            EXPECT_FALSE(tooLarge);
+            EXPECT_EQ(fs::file_size(P("tips") / "tip.png"), kMaxBrushImageFileBytes);
+        }
+    }
+    // The samples are what they claim: the stream inflates to exactly its zeros.
+    const std::string stream = tvtest::ZlibZeros((uint64_t(3) << 20) + 5);
+    std::vector<uint8_t> inflated((size_t(3) << 20) + 6, 1);
+    uLongf length = uLongf(inflated.size());
+    ASSERT_EQ(uncompress(inflated.data(), &length, reinterpret_cast<const Bytef*>(stream.data()), uLong(stream.size())), Z_OK);
+    EXPECT_EQ(length, (uLongf(3) << 20) + 5);
+    EXPECT_EQ(std::count(inflated.begin(), inflated.begin() + long(length), 0), long(length));
+}
+
 TEST_F(BrushFileFolder, ImportKeepsOnlyTheFileNamePartOfCarriedNames)
 {
     struct Case {
@@ -442,22 +579,10 @@ TEST_F(BrushFileFolder, ImportKeepsOnlyTheFileNamePartOfCarriedNames)
         {L"..", L""},
         {L"a/b/", L""},
     };
-    fs::create_directories(P("src/inner"));
     fs::create_directories(P("dst"));
     for (const Case& c : cases) {
-        CBrushInfo brush;
-        brush.SetScript();
-        brush.scriptFile = c.stored;
-        {
-            // The export reads the script through the same joined name; give
-            // it a real file by placing the source folder where it points.
-            ScriptFolderScope scope(W(P("src/inner")) + L"/");
-            const fs::path source = fs::path(WideToUtf8(ScriptGlobals().scriptFolder + c.stored));
-            fs::create_directories(source.parent_path());
-            if (!fs::is_directory(source))
-                WriteAll(source, "function main() end\n");
-            ASSERT_TRUE(ExportBrush(W(P("n.tvb")), brush, L""));
-        }
+        // A pack from elsewhere that names its script so and carries it.
+        WriteScriptBrushPack(P("n.tvb"), c.stored, "function main() end\n");
         ScriptFolderScope scope(W(P("dst")) + L"/");
         CBrushInfo imported;
         ASSERT_TRUE(ImportBrush(W(P("n.tvb")), imported, L""));

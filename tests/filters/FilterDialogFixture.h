@@ -18,6 +18,7 @@
 #include "edit/EditFrame.h"
 #include "filters/FilterDialog.h"
 #include "filters/GradEditWin.h"
+#include "foundation/DebugLog.h"
 #include "platform/Clock.h"
 #include "tests/panels/tools/ToolWindowsFixture.h"
 #include "view/MangaViewFilter.h"
@@ -47,6 +48,15 @@ class Host : public tw::Host {
   std::vector<std::wstring> log;
 };
 
+// The developer's debug log, shown, as the filter previews report to it.
+struct StatusLog : reru::IDebugLog {
+  bool Visible() override { return true; }
+  void Line(const std::wstring& text) override { lines.push_back(text); }
+  void Status(const std::wstring& text) override { status = text; }
+  std::vector<std::wstring> lines;
+  std::wstring status;
+};
+
 class FilterDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,6 +64,7 @@ class FilterDialogs : public ::testing::Test {
     language_ = reru::GetLanguage();
     reru::SetLanguage(1);
     previousClock_ = plat::InstallTickSource([this] { return now; });
+    previousLog_ = reru::InstallDebugLog(&debugLog_);
     auto host = std::make_unique<Host>();
     host_ = host.get();
     InstallToolWindowHost(std::move(host));
@@ -65,6 +76,7 @@ class FilterDialogs : public ::testing::Test {
     for (TForm* form : forms_) TObject::Free(form);
     Pump();
     InstallToolWindowHost(nullptr);
+    reru::InstallDebugLog(previousLog_);
     plat::InstallTickSource(previousClock_);
     reru::SetLanguage(language_);
   }
@@ -118,6 +130,8 @@ class FilterDialogs : public ::testing::Test {
   Host* host_ = nullptr;
   std::vector<TForm*> forms_;
   plat::TickSource previousClock_;
+  StatusLog debugLog_;
+  reru::IDebugLog* previousLog_ = nullptr;
   int language_ = 0;
 };
 

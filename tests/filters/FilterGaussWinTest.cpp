@@ -42,10 +42,11 @@ TEST_F(GaussDialog, TheFirstOpeningShowsOnePixelAndPreviewsItOnce) {
   });
   EXPECT_FALSE(View().GetFilter()->IsPreviewing());
   EXPECT_FALSE(form->TimerUpdate->Enabled());
-  ASSERT_FALSE(host_->log.empty());
-  EXPECT_EQ(host_->log.front().rfind(L"[Filter Preview] Work: ", 0), 0u);
-  EXPECT_NE(host_->log.front().find(L" ms   Filter: "), std::wstring::npos);
-  EXPECT_NE(host_->log.front().find(L" ms   View: "), std::wstring::npos);
+  // The preview's times replace the debug log's status line (the clock stands still here); no
+  // line is added for them.
+  EXPECT_EQ(debugLog_.status, L"[Filter Preview] Work: 0 ms   Filter: 0 ms   View: 0 ms");
+  for (const std::wstring& line : debugLog_.lines) EXPECT_EQ(line.find(L"[Filter Preview]"), std::wstring::npos);
+  EXPECT_TRUE(host_->log.empty());
 }
 
 TEST_F(GaussDialog, ThePreviewRunsOnceHalfASecondAfterTheBarRests) {

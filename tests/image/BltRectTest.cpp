@@ -126,6 +126,32 @@ TEST(BltRectTest, SlotsBeyondTheScratchRowsSkipEveryRow)
     EXPECT_EQ(dst.GetPixel(3, 3), 0xFF0000FFu);
 }
 
+// The 64-bit blit record by its other name starts as the blits expect it and drives them.
+TEST(BltRectTest, TheBlitInfoOfSixtyFourBitTargetsStartsAsACopyAtFullOpacity)
+{
+    TBltInfo64 info;
+    EXPECT_EQ(info.mode, 0);
+    EXPECT_EQ(info.opacity, 65535);
+    EXPECT_EQ(info.keyColor, 0u);
+    EXPECT_EQ(info.color, 0u);
+    EXPECT_EQ(info.param1, 0u);
+    EXPECT_EQ(info.param2, 0u);
+    EXPECT_EQ(info.flag, 1);
+    EXPECT_EQ(info.slot, -1);
+    EXPECT_EQ(info.rect.width, 0);
+    EXPECT_EQ(info.rect.height, 0);
+
+    CImageTile64 src, dst;
+    ASSERT_TRUE(src.Resize(20, 20));
+    ASSERT_TRUE(dst.Resize(20, 20));
+    const uint64_t green = 0xFFFF0000FFFF0000ull;
+    src.SetPixel(4, 6, green);
+    EXPECT_TRUE((BltRect<CImageTile64, CImageTile64>(info, dst, 0, 0, src, 0, 0, 20, 20)));
+    EXPECT_EQ(dst.GetPixel(4, 6), green);
+    EXPECT_GT(info.rect.width, 0);
+    EXPECT_GT(info.rect.height, 0);
+}
+
 TEST(BltRectTest, DepthChangingBlits)
 {
     CImageTile32 c32;

@@ -11,6 +11,7 @@
 #include "foundation/MessageTable.h"
 #include "input/state/MangaControl.h"
 #include "tests/objects/ObjectAddDialogs.h"
+#include "tests/platform/forms/DesignChecks.h"
 
 namespace {
 
@@ -28,6 +29,13 @@ void AnswerAdd(TFormObjectAdd* add, int preset, int x, int y, int w, int h) {
         }
       },
       add->BitBtnOk, add->BitBtnCancel);
+}
+
+TEST_F(ObjectDialogs, TheStarsRoundnessAndTheEditorsTabBarsShowTheirTicks) {
+  EXPECT_EQ(ShownTickFrequency(polygon->TrackBar), 10);
+  EXPECT_EQ(ShownTickFrequency(editor->TrackBarCameraAngle), 10);
+  EXPECT_EQ(ShownTickFrequency(editor->TrackBarCameraRot), 30);
+  EXPECT_EQ(ShownTickFrequency(editor->TrackBarRoofCenter), 50);
 }
 
 TEST_F(ObjectDialogs, EachShapeGoesWhereItsPresetSaysWithItsOwnStepAndRefresh) {

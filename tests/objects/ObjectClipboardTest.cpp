@@ -8,6 +8,8 @@
 #include "document/MangaEngine.h"
 #include "fileformats/objects/VectorFile.h"
 #include "objects/ObjectRecord.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
 #include "platform/forms/Dialogs.h"
 #include "tests/objects/ObjectPanelFixture.h"
 
@@ -88,6 +90,32 @@ TEST_F(ObjectClipboard, CutIntoAnotherDocumentMovesTheObjectsOnce) {
   Activate(a);
   a.UndoOnce();
   EXPECT_EQ(Xs(a.engine.GetCurrentLayer()), (std::vector<int>{0, 10, 20, 30, 40}));
+}
+
+// Copy and cut pause 100 ms under the wait cursor before the clipboard changes.
+TEST_F(ObjectClipboard, CopyAndCutPauseUnderTheWaitCursorBeforeTheClipboardChanges) {
+  op::Doc& a = Open();
+  Source(a, {1});
+  struct Pause {
+    std::uint32_t ms;
+    std::int32_t kindOnClipboard;
+    plat::CursorToken cursor;
+  };
+  std::vector<Pause> pauses;
+  plat::Sleeper previous = plat::InstallSleeper([&pauses](std::uint32_t ms) {
+    pauses.push_back({ms, RecordKind(), plat::CurrentCursor()});
+  });
+  panel_->CopyObjects();
+  panel_->CutObjects();
+  plat::InstallSleeper(previous);
+  ASSERT_EQ(pauses.size(), 2u);
+  for (const Pause& p : pauses) {
+    EXPECT_EQ(p.ms, 100u);
+    EXPECT_EQ(p.cursor, plat::kWaitCursor);
+  }
+  EXPECT_NE(pauses[0].kindOnClipboard, reru::kClipboardKindObjectsCopied);
+  EXPECT_EQ(pauses[1].kindOnClipboard, reru::kClipboardKindObjectsCopied);
+  EXPECT_EQ(RecordKind(), reru::kClipboardKindObjectsCut);
 }
 
 TEST_F(ObjectClipboard, CutAndPasteInOneDocumentIsOneStep) {

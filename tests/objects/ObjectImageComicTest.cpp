@@ -19,6 +19,7 @@
 #include "objects/ObjectImgWin.h"
 #include "platform/forms/Dialogs.h"
 #include "tests/objects/ObjectPanelFixture.h"
+#include "tests/platform/forms/DesignChecks.h"
 
 // After the engine headers: Qt defines "slots".
 #include <QTimer>
@@ -95,6 +96,8 @@ class ImageComic : public op::ObjectPanel {
 };
 
 // --- The comic guide dialog ----------------------------------------------------------------------
+
+TEST_F(ImageComic, TheImageObjectDialogHasNoCloseBox) { EXPECT_FALSE(HasCloseBox(img_)); }
 
 TEST_F(ImageComic, ComicPresetsFillTheBoxesAndTheSpreadControlsFollow) {
   struct Case {

@@ -17,6 +17,7 @@
 #include "objects/RecentFonts.h"
 #include "platform/forms/Menus.h"
 #include "tests/objects/TextDialogFixture.h"
+#include "tests/platform/forms/DesignChecks.h"
 
 namespace {
 
@@ -80,6 +81,10 @@ TEST(RecentFonts, PushMovesTheFaceToTheFront) {
 }
 
 // --- The dialog on its own -----------------------------------------------------------------------------
+
+TEST_F(TextDialog, TheSizeBoxKeepsTheInputMethodAway) {
+  EXPECT_FALSE(TakesInputMethod(dialog_->ComboBoxSize));
+}
 
 TEST_F(TextDialog, SizeWarningAbove512Pixels) {
   struct Case {

@@ -12,6 +12,7 @@
 #include "foundation/imaging/MangaSystem.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "project/KomaDivWin.h"
+#include "tests/platform/forms/DesignChecks.h"
 #include "tests/platform/forms/FormsTestApp.h"
 
 namespace {
@@ -63,6 +64,10 @@ TEST_F(KomaDivDialog, DesignState) {
   EXPECT_EQ(form_->GapUnit(), 0);
   EXPECT_EQ(form_->PreviewImage().Width(), 75);
   EXPECT_EQ(form_->PreviewImage().Height(), 80);
+  // Only OK and Cancel close it; the gaps are typed without the input method.
+  EXPECT_FALSE(HasCloseBox(form_.get()));
+  EXPECT_FALSE(TakesInputMethod(form_->EditFrameMarginX));
+  EXPECT_FALSE(TakesInputMethod(form_->EditFrameMarginY));
 }
 
 TEST_F(KomaDivDialog, OkNeedsMoreThanOnePanel) {

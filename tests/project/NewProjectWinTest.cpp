@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "project/NewProjectWin.h"
 #include "project/engine/MangaProjectView.h"
+#include "tests/platform/forms/DesignChecks.h"
 #include "tests/platform/forms/FormsTestApp.h"
 
 namespace {
@@ -71,6 +72,11 @@ class NewProjectDialog : public ::testing::Test {
   plat::MessageBoxImpl previousBox_;
   int language_ = 0;
 };
+
+TEST_F(NewProjectDialog, TheSizeBoxesKeepTheInputMethodAway) {
+  EXPECT_FALSE(TakesInputMethod(form_->EditWidth));
+  EXPECT_FALSE(TakesInputMethod(form_->EditHeight));
+}
 
 TEST_F(NewProjectDialog, TheDefaultsMakeEightEmptyProPagesAt600Dpi) {
   TFormNewProject& f = OpenNew();

@@ -17,6 +17,7 @@
 #include "platform/forms/Dialogs.h"
 #include "project/NewWin.h"
 #include "tests/document/IccTestProfiles.h"
+#include "tests/platform/forms/DesignChecks.h"
 #include "tests/platform/forms/FormsTestApp.h"
 
 namespace {
@@ -119,6 +120,12 @@ class NewDialog : public ::testing::Test {
 };
 
 // --- Presets, units and resolution --------------------------------------------------------------
+
+TEST_F(NewDialog, TheSizeBoxesKeepTheInputMethodAway) {
+  TFormNew& f = Open();
+  EXPECT_FALSE(TakesInputMethod(f.EditWidth));
+  EXPECT_FALSE(TakesInputMethod(f.EditHeight));
+}
 
 TEST_F(NewDialog, PresetsFillCentimetreTextsAndThePixelSizeAtTheResolution) {
   TFormNew& f = Open();

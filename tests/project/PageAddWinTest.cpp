@@ -14,6 +14,7 @@
 #include "project/NewWin.h"
 #include "project/PageAddWin.h"
 #include "project/engine/MangaProjectView.h"
+#include "tests/platform/forms/DesignChecks.h"
 #include "tests/platform/forms/FormsTestApp.h"
 
 #include <QGuiApplication>
@@ -147,6 +148,12 @@ class PageAddDialog : public ::testing::Test {
   plat::MessageBoxImpl previousBox_;
   int language_ = 0;
 };
+
+TEST_F(PageAddDialog, TheSizeBoxesKeepTheInputMethodAway) {
+  TFormPageAdd& f = Open();
+  EXPECT_FALSE(TakesInputMethod(f.EditWidth));
+  EXPECT_FALSE(TakesInputMethod(f.EditHeight));
+}
 
 TEST_F(PageAddDialog, ListsHoldTheDocumentsDirectlyInTheFoldersByName) {
   TFormPageAdd& f = Open();

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/LumbraManager.h"
@@ -13,16 +14,19 @@
 #include "foundation/MessageTable.h"
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
+#include "platform/forms/CaptionFit.h"
 #include "project/PrintOutWin.h"
+#include "tests/platform/forms/DesignChecks.h"
 #include "tests/platform/forms/FormsTestApp.h"
 
 namespace {
 
 class ScriptedPrinter : public plat::Printer {
  public:
-  explicit ScriptedPrinter(plat::PrinterCaps caps) : caps_(caps) {}
+  explicit ScriptedPrinter(plat::PrinterCaps caps, std::wstring name = L"Scripted 600")
+      : caps_(caps), name_(std::move(name)) {}
   plat::PrinterCaps Caps() const override { return caps_; }
-  std::wstring Name() const override { return L"Scripted 600"; }
+  std::wstring Name() const override { return name_; }
   int Copies() const override { return 1; }
   void SetCopies(int) override {}
   bool BeginDoc(const std::wstring&) override { return true; }
@@ -31,6 +35,7 @@ class ScriptedPrinter : public plat::Printer {
 
  private:
   plat::PrinterCaps caps_;
+  std::wstring name_;
 };
 
 // A 600-dpi printer on A4: 4960 x 7016 dots with 100 dots it cannot print on at each side.
@@ -60,8 +65,9 @@ class PrintOutDialog : public ::testing::Test {
     plat::InstallMessageBox(previousBox_);
     reru::SetLanguage(language_);
   }
-  static void InstallPrinter(plat::PrinterCaps caps) {
-    plat::InstallPrinterService({[caps] { return std::make_unique<ScriptedPrinter>(caps); }, [] { return false; }});
+  static void InstallPrinter(plat::PrinterCaps caps, std::wstring name = L"Scripted 600") {
+    plat::InstallPrinterService(
+        {[caps, name] { return std::make_unique<ScriptedPrinter>(caps, name); }, [] { return false; }});
   }
   // A white document of the size at the resolution; a 32-bit layer so that tests can mark it.
   static std::unique_ptr<reru::CMangaEngine> Document(int width, int height, int dpi) {
@@ -100,6 +106,9 @@ TEST_F(PrintOutDialog, DesignState) {
   EXPECT_EQ(form_->UpDownNum->Min, 1);
   EXPECT_EQ(form_->UpDownNum->Max, 1000);
   EXPECT_EQ(form_->Copies(), 1);
+  // Only OK and Cancel close it; the copies are typed without the input method.
+  EXPECT_FALSE(HasCloseBox(form_.get()));
+  EXPECT_FALSE(TakesInputMethod(form_->EditNum));
 }
 
 TEST_F(PrintOutDialog, PrepareShowsThePrintersPage) {
@@ -118,6 +127,24 @@ TEST_F(PrintOutDialog, PrepareShowsThePrintersPage) {
   EXPECT_EQ(settings.paperWidth, 4960);
   EXPECT_EQ(settings.offsetY, 100);
   EXPECT_EQ(settings.dpiY, 600);
+}
+
+// A name longer than the room up to the dialog's edge (a file printer's path) keeps its start and
+// its end, shortened in the middle, and the whole name shows on hovering; it used to be cut at
+// the edge.
+TEST_F(PrintOutDialog, ALongPrinterNameIsShortenedInTheMiddleWithinTheDialog) {
+  const std::wstring path = L"/home/someone/Documents/comics/first project/print outs/page 01 of the story.pdf";
+  InstallPrinter(kA4At600, path);
+  std::unique_ptr<reru::CMangaEngine> document = Document(2480, 3508, 300);
+  ASSERT_TRUE(form_->Prepare(*document));
+  TLabel& label = *form_->LabelPrinterName;
+  const std::wstring shown = label.Caption();
+  EXPECT_LE(CaptionWidth(label), label.Width()) << shown.size();
+  EXPECT_LE(label.Left() + label.Width(), form_->ClientWidth());
+  ASSERT_NE(shown.find(L"\u2026"), std::wstring::npos);
+  EXPECT_EQ(shown.substr(0, 6), path.substr(0, 6));
+  EXPECT_EQ(shown.substr(shown.size() - 4), L".pdf");
+  EXPECT_EQ(label.Hint(), path);
 }
 
 TEST_F(PrintOutDialog, DocumentIsDrawnToScaleOfThePaper) {

@@ -17,11 +17,16 @@
 #include "i18n/messages/MessageTables.h"
 #include "panels/tools/PSDOptionWin.h"
 #include "panels/tools/RasterizeOptionWin.h"
+#include "platform/AppDataFolder.h"
 #include "platform/FolderPicker.h"
 #include "platform/Printer.h"
 #include "project/PrintOutWin.h"
 #include "project/ProjectWebWin.h"
 #include "tests/project/ProjectWindowFixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
 
 namespace projecttest {
 namespace {
@@ -73,6 +78,7 @@ class ProjectExportCommands : public ProjectWindow {
     fs::create_directories(out_);
     plat::SetFolderPicker([this](const plat::FolderRequest& request, fs::path& chosen) {
       folderTitles_.push_back(request.title);
+      folderStarts_.push_back(request.start);
       if (!pickFolder_) return false;
       chosen = out_;
       return true;
@@ -123,6 +129,7 @@ class ProjectExportCommands : public ProjectWindow {
   std::shared_ptr<PrintLog> printLog_ = std::make_shared<PrintLog>();
   bool pickFolder_ = true;
   std::vector<std::wstring> folderTitles_;
+  std::vector<fs::path> folderStarts_;
 };
 
 TEST_F(ProjectExportCommands, MenuItemsOfTheExportsAreConnected) {
@@ -188,6 +195,35 @@ TEST_F(ProjectExportCommands, NothingIsWrittenWithoutFolderOrAfterCancel) {
   window_->ManageExportPSDItemClick(nullptr);
   EXPECT_EQ(shown_.size(), 1u);
   EXPECT_TRUE(OutFiles().empty());
+}
+
+// The exports' folder picker opens in the folder chosen last, else in the project's folder, else
+// in the user's own folders; never in the process's working folder.
+TEST_F(ProjectExportCommands, TheFolderPickerOpensInTheLastExportFolderElseTheProjectsFolder) {
+  pickFolder_ = false;
+  window_->ManageExportPSDItemClick(nullptr);
+  ASSERT_EQ(folderStarts_.size(), 1u);
+  EXPECT_EQ(folderStarts_.back(), root_);
+  // A cancelled picker leaves nothing to remember.
+  window_->ManageExportWebItemClick(nullptr);
+  EXPECT_EQ(folderStarts_.back(), root_);
+  // A folder chosen is where both exports start next, even when the export was then cancelled.
+  pickFolder_ = true;
+  Answer([](TForm&) { return TModalResult(mrCancel); });
+  window_->ManageExportPSDItemClick(nullptr);
+  pickFolder_ = false;
+  window_->ManageExportWebItemClick(nullptr);
+  EXPECT_EQ(folderStarts_.back(), out_);
+  window_->ManageExportPSDItemClick(nullptr);
+  EXPECT_EQ(folderStarts_.back(), out_);
+  // Once it has gone, the project's folder again; with that gone too, the user's own folders.
+  fs::remove_all(out_);
+  window_->ManageExportPSDItemClick(nullptr);
+  EXPECT_EQ(folderStarts_.back(), root_);
+  Model().SetPath(W(root_ / "gone" / "comic.tvps"));
+  window_->ManageExportPSDItemClick(nullptr);
+  EXPECT_EQ(folderStarts_.back(), plat::DialogStartFolder({}));
+  EXPECT_NE(folderStarts_.back(), fs::current_path());
 }
 
 TEST_F(ProjectExportCommands, OverwriteQuestionSeesPaddedNamesOutsideTheRange) {
@@ -380,6 +416,29 @@ TEST_F(ProjectWebDialog, DesignState) {
   EXPECT_EQ(web_->ComboBoxBpp->Item(0), L"32bpp (Color)");
   EXPECT_EQ(web_->ComboBoxBpp->Item(1), L"8bpp (Grayscale)");
   EXPECT_EQ(web_->ComboBoxFormat->Item(1), L"JPEG");
+}
+
+// Activating the dialog gives the width box the keyboard with its whole text selected, so a width
+// typed at once replaces the one shown (and the square box's height follows it).
+TEST_F(ProjectWebDialog, TypingAtActivationReplacesTheWidth) {
+  web_->Show();
+  QWidget* window = web_->Window();
+  window->activateWindow();
+  for (int i = 0; i < 100 && !web_->Active(); ++i) Pump(10);
+  ASSERT_TRUE(web_->Active());
+  EXPECT_EQ(web_->ComboBoxWidth->SelectedText(), L"512");
+  for (const char digit : std::string("1000")) {
+    const QString text(QChar::fromLatin1(digit));
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QWidget* target = window->focusWidget();
+      ASSERT_NE(target, nullptr);
+      QKeyEvent key(type, Qt::Key_0 + (digit - '0'), Qt::NoModifier, text);
+      QApplication::sendEvent(target, &key);
+    }
+  }
+  EXPECT_EQ(web_->ComboBoxWidth->Text(), L"1000");
+  EXPECT_EQ(web_->ComboBoxHeight->Text(), L"1000");
+  web_->Hide();
 }
 
 TEST_F(ProjectWebDialog, SidesAreLimitedAndFollowEachOtherWhenSquare) {

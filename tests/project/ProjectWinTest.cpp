@@ -1,11 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <algorithm>
+#include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "document/MangaEngineOverlay.h"
 #include "fileformats/native/TvpDocument.h"
+#include "platform/TextService.h"
+#include "platform/qt/QtTextService.h"
+#include "tests/platform/forms/DesignChecks.h"
 #include "tests/project/ProjectWindowFixture.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace projecttest {
 namespace {
@@ -252,7 +265,8 @@ TEST_F(ProjectWindow, ANewPageIsLinkedOnlyOnceItsDocumentIsSaved) {
   host_->saves = false;
   Answer([&](TForm&) {
     pageAdd_->PageControl->SetActivePageIndex(0);
-    return mrOk;
+    pageAdd_->BitBtnOk->Click();
+    return pageAdd_->ModalResult();
   });
   window_->OpenOrCreatePage(2);
   EXPECT_FALSE(Page(2).HasFile());
@@ -260,7 +274,8 @@ TEST_F(ProjectWindow, ANewPageIsLinkedOnlyOnceItsDocumentIsSaved) {
   host_->saves = true;
   Answer([&](TForm&) {
     pageAdd_->PageControl->SetActivePageIndex(0);
-    return mrOk;
+    pageAdd_->BitBtnOk->Click();
+    return pageAdd_->ModalResult();
   });
   window_->OpenOrCreatePage(2);
   EXPECT_EQ(Page(2).filename, L"0003.tvp");
@@ -274,6 +289,110 @@ TEST_F(ProjectWindow, ANewPageIsLinkedOnlyOnceItsDocumentIsSaved) {
   reru::CMangaProjectView reread;
   ASSERT_TRUE(reread.Load(W(ProjectPath()), missing));
   EXPECT_EQ(reread.GetPage(2)->filename, L"0003.tvp");
+}
+
+// What the page-add dialog showed when OK was pressed is what the page gets. The dialog's first
+// activation of a showing clears both lists and puts the project's paper back, and the window
+// system may deliver it only after OK (late events on a busy machine). Here that activation is
+// held back and delivered right after the click, before the project window reads the choice.
+// A chosen document that goes away between OK and its use is told, not passed over.
+TEST_F(ProjectWindow, ThePageChosenAtOkIsTakenThoughTheDialogIsActivatedAfterIt) {
+  MakeProject(5);
+  const std::string before = ReadBytes(ProjectPath());
+  fs::create_directories(root_ / "template");
+  for (const fs::path& path : {root_ / "template" / "a.tvp", root_ / "template" / "b.tvp", root_ / "0010.tvp",
+                               root_ / "0011.tvp"}) {
+    reru::CMangaEngine document(nullptr, nullptr);
+    ASSERT_TRUE(document.NewDocument(300, 200, 2));
+    ASSERT_TRUE(reru::SaveTvp(document, W(path), {}));
+  }
+  auto select = [](TFormPageAdd& d, TListBox* list, const std::wstring& name) {
+    for (int i = 0; i < list->Count(); ++i)
+      if (list->Item(i) == name) list->SetItemIndex(i);
+    ASSERT_GE(list->ItemIndex(), 0) << reru::WideToUtf8(name);
+    if (list == d.ListBox) {
+      d.ListBoxClick(list);
+    } else {
+      d.ListBoxTemplateClick(list);
+    }
+  };
+  // Shows the dialog, lets `choose` act, presses OK, then lets the late activation in; `afterOk`
+  // runs last, before the project window goes on.
+  auto create = [&](int index, std::function<void(TFormPageAdd&)> choose, std::function<void()> afterOk) {
+    Model().SetCurrentIndex(index);
+    Answer([&, choose, afterOk](TForm&) {
+      TFormPageAdd& d = *pageAdd_;
+      d.SetModalResult(mrNone);
+      d.FormShow(&d);
+      choose(d);
+      d.BitBtnOk->Click();
+      EXPECT_EQ(d.ModalResult(), mrOk);
+      QEvent activate(QEvent::WindowActivate);
+      QApplication::sendEvent(d.Window(), &activate);
+      // It did reach the dialog: no selection, the project's paper.
+      EXPECT_EQ(d.ListBox->ItemIndex(), -1);
+      EXPECT_EQ(d.ListBoxTemplate->ItemIndex(), -1);
+      EXPECT_TRUE(d.CheckBoxProject->Checked());
+      if (afterOk) afterOk();
+      return d.ModalResult();
+    });
+    host_->calls.clear();
+    messages_.clear();
+    window_->OpenOrCreatePage(index);
+  };
+  const std::wstring folder = W(root_) + L"/";
+
+  create(0, [&](TFormPageAdd& d) {
+    d.PageControl->SetActivePageIndex(1);
+    select(d, d.ListBoxTemplate, L"b.tvp");
+  }, {});
+  EXPECT_EQ(host_->calls, (std::vector<std::wstring>{L"open " + folder + L"template/b.tvp", L"save " + folder + L"0001.tvp",
+                                                     L"redraw " + folder + L"0001.tvp"}));
+  EXPECT_EQ(Page(0).filename, L"0001.tvp");
+
+  create(1, [&](TFormPageAdd& d) {
+    d.PageControl->SetActivePageIndex(2);
+    select(d, d.ListBox, L"0011.tvp");
+  }, {});
+  EXPECT_EQ(Page(1).filename, L"0011.tvp");
+  EXPECT_EQ(Page(1).pixelWidth, 300);
+
+  // A paper of this page's own, which the activation would have replaced by the project's.
+  create(2, [&](TFormPageAdd& d) {
+    d.PageControl->SetActivePageIndex(0);
+    d.CheckBoxProject->SetChecked(false);
+    std::uint16_t key = 0;
+    d.EditWidth->SetText(L"700");
+    d.EditWidthKeyUp(d.EditWidth, key, {});
+    d.EditHeight->SetText(L"500");
+    d.EditHeightKeyUp(d.EditHeight, key, {});
+  }, {});
+  ASSERT_FALSE(host_->calls.empty());
+  EXPECT_EQ(host_->calls[0], L"new 700x500 600 dpi preset -1");
+  EXPECT_EQ(Page(2).filename, L"0003.tvp");
+  EXPECT_TRUE(messages_.empty());
+
+  // Gone between OK and its use: the document of the project folder is named in a message and
+  // the page stays empty; the template is still asked for, and the opening tells.
+  const std::string linked = ReadBytes(ProjectPath());
+  EXPECT_NE(linked, before);
+  create(3, [&](TFormPageAdd& d) {
+    d.PageControl->SetActivePageIndex(2);
+    select(d, d.ListBox, L"0010.tvp");
+  }, [&] { fs::remove(root_ / "0010.tvp"); });
+  EXPECT_FALSE(Page(3).HasFile());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find(L"File does not exist"), std::wstring::npos);
+  EXPECT_NE(messages_[0].find(folder + L"0010.tvp"), std::wstring::npos);
+  EXPECT_EQ(ReadBytes(ProjectPath()), linked);
+
+  create(3, [&](TFormPageAdd& d) {
+    d.PageControl->SetActivePageIndex(1);
+    select(d, d.ListBoxTemplate, L"a.tvp");
+  }, [&] { fs::remove(root_ / "template" / "a.tvp"); });
+  EXPECT_EQ(host_->calls, std::vector<std::wstring>{L"open " + folder + L"template/a.tvp"});
+  EXPECT_FALSE(Page(3).HasFile());
+  EXPECT_EQ(ReadBytes(ProjectPath()), linked);
 }
 
 TEST_F(ProjectWindow, ASavedPageReloadsItsThumbnailByItsExactPath) {
@@ -456,6 +575,48 @@ TEST_F(ProjectWindow, HiddenPositionDisablesBothAdjustments) {
   EXPECT_FALSE(numbers_->LabelPixel->Enabled());
 }
 
+// The preview shows the ten digits at 6 points; a face whose digits are wider than the preview at
+// that size is shown smaller, all ten whole. They used to run past the preview's right edge. With
+// the faces the set-up installs: IPA Gothic's half-width digits fit (about 225 pixels of 281), the
+// proportional IPA P Gothic's do not.
+TEST_F(ProjectWindow, TheNumberPreviewShowsAllTenDigitsWhateverTheFacesWidth) {
+  const std::shared_ptr<plat::TextService> scripted = plat::CurrentTextService();
+  plat::InstallQtTextService();
+  toolHost_->fonts.Add(L"IPAGothic", {L"IPAGothic", L"IPAGothic", 0});
+  toolHost_->fonts.Add(L"IPAPGothic", {L"IPAPGothic", L"IPAPGothic", 0});
+  numbers_->FillFontList();
+  // The columns and rows where the digits left ink on the grey.
+  const auto ink = [this] {
+    TRect r{INT_MAX, INT_MAX, -1, -1};
+    const reru::CImageViewWin32& p = numbers_->preview;
+    for (int y = 0; y < p.Height(); ++y) {
+      for (int x = 0; x < p.Width(); ++x) {
+        if ((p.GetPixel(x, y) & 0xFFFFFF) == 0x808080) continue;
+        r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1), std::max(r.Bottom, y + 1)};
+      }
+    }
+    return r;
+  };
+  const auto show = [this](const std::wstring& face) {
+    int index = -1;
+    ASSERT_TRUE(toolHost_->fonts.FindFont(face, index));
+    numbers_->ComboBoxFont->SetItemIndex(index);
+    numbers_->RenderPreview();
+  };
+  show(L"IPAGothic");
+  const TRect narrow = ink();
+  show(L"IPAPGothic");
+  const TRect wide = ink();
+  plat::InstallTextService(scripted);
+  // The narrow face at its 6 points, unchanged.
+  EXPECT_GT(narrow.Right, 200);
+  EXPECT_LT(narrow.Right, TFormProjectExport::kPreviewWidth - 8);
+  // The wide one ends inside the preview with the last digit whole, using most of the width.
+  EXPECT_LT(wide.Right, TFormProjectExport::kPreviewWidth);
+  EXPECT_GT(wide.Right, TFormProjectExport::kPreviewWidth * 8 / 10);
+  EXPECT_LT(wide.Bottom, TFormProjectExport::kPreviewHeight);
+}
+
 TEST_F(ProjectWindow, CancelledNumberSettingsLeaveAllSevenValuesAndTheFile) {
   MakeProject(4);
   GivePageDocument(0, L"0001.tvp");
@@ -525,6 +686,41 @@ TEST_F(ProjectWindow, AcceptedNumberSettingsAreWrittenAndSizesAFileCannotKeepAre
   EXPECT_EQ(value, 10.5);
 }
 
+// While the dialog is open an outline width is taken only as a whole number; OK takes the whole
+// part of a decimal one ("3.7" gives 3) and writes it to the file, and still keeps the width for
+// a text that is no number or beyond what a file keeps.
+TEST_F(ProjectWindow, OkTakesTheWholePartOfADecimalOutlineWidth) {
+  struct Case {
+    const wchar_t* typed;
+    int stored;
+  };
+  const Case cases[] = {{L"3.7", 3}, {L" 8.99 ", 8}, {L"0.5", 0}, {L"12", 12}, {L"abc", 5}, {L"1000.5", 1000},
+                        {L"1001", 5},  {L"-1.5", 5}, {L"inf", 5}};
+  for (const Case& c : cases) {
+    MakeProject(2);
+    Model().nombreInfo.nombreEdgePixel = 5;
+    ASSERT_TRUE(Model().Save());
+    Answer([&](TForm&) {
+      numbers_->CheckBoxEdge->SetChecked(true);
+      numbers_->ComboBoxEdge->SetText(c.typed);
+      std::uint16_t key = 0;
+      numbers_->ComboBoxEdgeKeyUp(numbers_->ComboBoxEdge, key, {});
+      // Typed, a decimal width is no whole number yet: the setting stays.
+      if (std::wstring(c.typed).find(L'.') != std::wstring::npos) {
+        EXPECT_EQ(Model().nombreInfo.nombreEdgePixel, 5);
+      }
+      return mrOk;
+    });
+    window_->ManageNombreItemClick(nullptr);
+    EXPECT_EQ(Model().nombreInfo.nombreEdgePixel, c.stored) << reru::WideToUtf8(c.typed);
+    bool missing = false;
+    reru::CMangaProjectView reread;
+    ASSERT_TRUE(reread.Load(W(ProjectPath()), missing));
+    EXPECT_EQ(reread.nombreInfo.nombreEdgePixel, c.stored) << reru::WideToUtf8(c.typed);
+    EXPECT_TRUE(reread.nombreInfo.nombreEdgeEnabled);
+  }
+}
+
 // --- Project settings, closing -------------------------------------------------------------------
 
 TEST_F(ProjectWindow, ProjectSettingsKeepThePagesAndRefreshOpenPages) {
@@ -558,6 +754,23 @@ TEST_F(ProjectWindow, CloseWritesTheFileAndEmptiesTheWindow) {
   reru::CMangaProjectView reread;
   ASSERT_TRUE(reread.Load(W(ProjectPath()), missing));
   EXPECT_EQ(reread.GetPageCount(), 3);
+}
+
+// The window has no border icons: the desktop cannot close it behind the project's back (which
+// used to hide it with its pages still listed); Manage > Close is the way.
+TEST_F(ProjectWindow, TheDesktopCannotCloseTheWindowOnlyManageCloseDoes) {
+  MakeProject(3);
+  window_->Show();
+  EXPECT_FALSE(HasCloseBox(window_.get()));
+  QCloseEvent request;
+  QSpontaneKeyEvent::setSpontaneous(&request);
+  QCoreApplication::instance()->notify(window_->Window(), &request);
+  EXPECT_FALSE(request.isAccepted());
+  EXPECT_TRUE(window_->Visible());
+  EXPECT_EQ(Model().GetPageCount(), 3);
+  window_->ManageCloseItemClick(nullptr);
+  EXPECT_FALSE(window_->Visible());
+  EXPECT_TRUE(Model().IsEmpty());
 }
 
 // --- Mended: opening, creating and writing projects ----------------------------------------------

@@ -29,7 +29,7 @@ struct VectorFixture : vt::ViewFixture {
     VectorFixture() : vt::ViewFixture(600, 400, 320, 240)
     {
         int index = 0;
-        CMangaLayer* raster = engine.AddLayer32(index, false);
+        raster = engine.AddLayer32(index, false);
         raster->GetTile32().FillRect(30, 40, 200, 120, 0xFF80C040u);
         raster->Update();
         shapes = engine.AddVectorLayer(shapesIndex, false);
@@ -64,6 +64,15 @@ struct VectorFixture : vt::ViewFixture {
         }
     }
 
+    // The raster layer made current, so that no outline of a selected object is drawn.
+    void MakeRasterCurrent()
+    {
+        for (int i = 0; i < engine.GetLayers().Count(); ++i)
+            if (engine.GetLayer(i) == raster)
+                engine.GetLayers().SelectSingle(i);
+    }
+
+    CMangaLayer* raster = nullptr;
     CMangaLayer* shapes = nullptr;
     CMangaLayer* other = nullptr;
     int shapesIndex = 0;
@@ -476,10 +485,12 @@ TEST(VectorPicture, WholeRedrawsKeepPicturesOnlyWhileNothingTheyShowChanged)
     EXPECT_FALSE(kept()) << "the whole redraw after it";
 }
 
-// With the display tile cache on, the window shows the vector layers as the
-// direct path does: the tiles draw the objects, and an edit of a layer
-// reaches the tiles it touches.
-TEST(VectorPicture, TheTileCacheShowsTheVectorLayers)
+// The tiled display path (a developer view mode) renders its tiles without
+// vector layers: the window shows what it shows with every vector layer
+// hidden, at several zooms and scrolls, with and without workers, and still
+// after an edit of a layer has been refreshed (the refresh reaches the tiles
+// it touches, never with the objects). The direct path does show them.
+TEST(VectorPicture, TheTileCacheLeavesTheVectorLayersOut)
 {
     struct Case {
         double zoom;
@@ -489,34 +500,80 @@ TEST(VectorPicture, TheTileCacheShowsTheVectorLayers)
     for (const Case& c : cases) {
         for (bool threads : {false, true}) {
             SetMultiThread(threads);
-            VectorFixture direct, tiled;
-            tiled.system.SetTileCache(true);
-            tiled.view.Resize(320, 240);
-            for (VectorFixture* f : {&direct, &tiled}) {
+            VectorFixture tiled, bare, direct;
+            bare.shapes->SetVisible(false);
+            bare.other->SetVisible(false);
+            for (VectorFixture* f : {&tiled, &bare, &direct}) {
+                if (f != &direct) {
+                    f->system.SetTileCache(true);
+                    f->view.Resize(320, 240);
+                }
+                f->MakeRasterCurrent();
                 f->view.GetInfo()->SetZoom(c.zoom);
                 f->view.GetInfo()->SetScroll(c.scrollX, c.scrollY);
                 f->view.Redraw(&f->target);
             }
-            EXPECT_EQ(vt::CountDifferent(tiled.target.picture, direct.target.picture), 0)
+            EXPECT_EQ(vt::CountDifferent(tiled.target.picture, bare.target.picture), 0)
                 << c.zoom << " threads " << threads;
+            EXPECT_GT(vt::CountDifferent(direct.target.picture, bare.target.picture), 0) << c.zoom;
 
-            // An edit of a layer: the tiles under its old and new places are drawn anew.
-            for (VectorFixture* f : {&direct, &tiled}) {
-                f->shapes->GetVectors().Get(0)->Offset(60, 45);
-                f->view.RefreshVectorLayer(f->shapes);
-                f->view.Redraw(&f->target);
-            }
-            EXPECT_EQ(vt::CountDifferent(tiled.target.picture, direct.target.picture), 0)
+            tiled.shapes->GetVectors().Get(0)->Offset(60, 45);
+            tiled.view.RefreshVectorLayer(tiled.shapes);
+            tiled.view.Redraw(&tiled.target);
+            EXPECT_EQ(vt::CountDifferent(tiled.target.picture, bare.target.picture), 0)
                 << "after an edit, " << c.zoom << " threads " << threads;
+        }
+    }
+    SetMultiThread(true);
+}
 
-            // The test sees the layers: hidden, the window differs.
-            VectorFixture bare;
-            bare.engine.GetLayer(bare.shapesIndex)->SetVisible(false);
-            bare.shapes->GetVectors().Get(0)->Offset(60, 45);
-            bare.view.GetInfo()->SetZoom(c.zoom);
-            bare.view.GetInfo()->SetScroll(c.scrollX, c.scrollY);
-            bare.view.Redraw(&bare.target);
-            EXPECT_GT(vt::CountDifferent(tiled.target.picture, bare.target.picture), 0) << c.zoom;
+// A translucent object is blended once on the direct path, whichever way its
+// layer reaches the picture (the view's picture of the layer after a whole
+// redraw, the objects for a part the picture does not hold), with and without
+// workers; the tiled path leaves it out.
+TEST(VectorPicture, ATranslucentObjectIsBlendedOnce)
+{
+    // Canvas (420, 100) lies inside the other layer's column, made half
+    // opaque here, and clear of every other shape; at zoom 1 the view shows it.
+    constexpr int kX = 420, kY = 100;
+    const int a = 128;
+    auto channel = [](uint32_t c, int shift) { return int((c >> shift) & 0xFF); };
+    for (bool threads : {false, true}) {
+        for (bool tiled : {false, true}) {
+            SetMultiThread(threads);
+            VectorFixture f, bare;
+            CMangaVector& column = *f.other->GetVectors().Get(0);
+            column.GetProp().alpha = uint8_t(a);
+            const uint32_t colour = column.GetProp().color;
+            bare.other->SetVisible(false);
+            for (VectorFixture* g : {&f, &bare}) {
+                g->system.SetTileCache(tiled);
+                g->view.Resize(320, 240);
+                g->MakeRasterCurrent();
+                g->view.Redraw(&g->target);
+            }
+            const NRECT at = f.view.CanvasRectToScreen(kX, kY, 1, 1, false, 1.0);
+            ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < 320 && at.y < 240);
+            const uint32_t paper = bare.target.picture.GetPixel(at.x, at.y);
+            auto check = [&](const char* step) {
+                const uint32_t shown = f.target.picture.GetPixel(at.x, at.y);
+                for (int shift : {0, 8, 16}) {
+                    const int d = channel(paper, shift), s = channel(colour, shift);
+                    const int once = (s * a + d * (255 - a) + 127) / 255;
+                    const int want = tiled ? d : once;
+                    EXPECT_NEAR(channel(shown, shift), want, 2)
+                        << step << (tiled ? ", tiled" : ", direct") << ", threads " << threads << ", channel at "
+                        << shift;
+                }
+            };
+            check("whole redraw");
+            // A part of the window redrawn over the same spot, from the picture.
+            f.view.RedrawRegion(&f.target, kX - 20, kY - 20, 40, 40);
+            check("part redraw");
+            // The layer's picture dropped: that part drawn from the objects.
+            f.view.GetVectorImages().Clear();
+            f.view.RedrawRegion(&f.target, kX - 20, kY - 20, 40, 40);
+            check("part redraw from the objects");
         }
     }
     SetMultiThread(true);

@@ -1,12 +1,15 @@
 // The colour and pattern engines on a whole painted layer of 4299 x 8100
 // pixels (34.8 megapixels), every tile holding pixels: hue/saturation/value,
-// colour balance, the gradient map, chromatic aberration and the channel
-// operation on one thread and on the parallel worker runner; mosaic 16 and noise 32, which run on the calling thread,
-// and the cloud and sand patterns, whose sums may use the worker runner, at
-// both depths. MP/s = pixels / real time.
+// colour balance, the gradient map, chromatic aberration, the channel
+// operation, the table filters (levels, tone curve, channel amplification,
+// posterisation) and mosaic 16 on one thread and on the parallel worker
+// runner; noise 32, which runs on the calling thread, and the cloud and sand
+// patterns, whose sums may use the worker runner, at both depths. MP/s =
+// pixels / real time.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "bench/filters/engine/FreshCopyRun.h"
@@ -17,6 +20,7 @@
 #include "filters/engine/ColourBalance.h"
 #include "filters/engine/GradientMapFilter.h"
 #include "filters/engine/HsvFilter.h"
+#include "filters/engine/LutFilters.h"
 #include "filters/engine/Mosaic.h"
 #include "filters/engine/Noise.h"
 
@@ -79,7 +83,7 @@ void Gradmap32(benchmark::State& state)
 void Mosaic32(benchmark::State& state)
 {
     const reru::CImageTile32& src = PaintedLayer32();
-    Run<reru::CImageTile32>(state, PaintedLayer32, false, [&](const reru::CFilterInfo& info, auto& img) {
+    Run<reru::CImageTile32>(state, PaintedLayer32, state.range(0) != 0, [&](const reru::CFilterInfo& info, auto& img) {
         reru::FilterMosaic32(info, src, img, 16, 16, 0);
     });
 }
@@ -87,8 +91,52 @@ void Mosaic32(benchmark::State& state)
 void Mosaic8(benchmark::State& state)
 {
     const reru::CImageTile8& src = PaintedLayer8();
-    Run<reru::CImageTile8>(state, PaintedLayer8, false, [&](const reru::CFilterInfo& info, auto& img) {
+    Run<reru::CImageTile8>(state, PaintedLayer8, state.range(0) != 0, [&](const reru::CFilterInfo& info, auto& img) {
         reru::FilterMosaic8(info, src, img, 16, 16, 0);
+    });
+}
+
+reru::TLevelParam BenchLevel()
+{
+    reru::TLevelParam p;
+    p.black = 20;
+    p.white = 230;
+    p.outBlack = 10;
+    p.outWhite = 240;
+    p.gamma = 0.7;
+    return p;
+}
+
+// range(0): 0 levels, 1 tone curve, 2 channel amplification, 3 posterisation 5; range(1): threaded.
+void Table32(benchmark::State& state)
+{
+    const int which = int(state.range(0));
+    const reru::TLevelParam level = BenchLevel();
+    double curve[256];
+    for (int i = 0; i < 256; ++i)
+        curve[i] = 255.0 * std::pow(i / 255.0, 0.6);
+    Run<reru::CImageTile32>(state, PaintedLayer32, state.range(1) != 0, [&](const reru::CFilterInfo& info, auto& img) {
+        if (which == 0)
+            reru::FilterLevel32(info, img, level, level, level);
+        else if (which == 1)
+            reru::FilterToneCurve32(info, img, curve, curve, curve);
+        else if (which == 2)
+            reru::FilterChannel32(info, img, 140, 60, 300);
+        else
+            reru::FilterPoster32(info, img, 5);
+    });
+}
+
+// Levels and posterisation 3 of an 8-bit layer; range(1): threaded.
+void Table8(benchmark::State& state)
+{
+    const int which = int(state.range(0));
+    const reru::TLevelParam level = BenchLevel();
+    Run<reru::CImageTile8>(state, PaintedLayer8, state.range(1) != 0, [&](const reru::CFilterInfo& info, auto& img) {
+        if (which == 0)
+            reru::FilterLevel8(info, img, level);
+        else
+            reru::FilterPoster8(info, img, 3);
     });
 }
 
@@ -141,8 +189,11 @@ BENCHMARK(Balance32)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(Gradmap32)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(Aberration32)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(ChannelOp32)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(Mosaic32)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(Mosaic8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(Mosaic32)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(Mosaic8)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+// Arguments: the table filter (see Table32 and Table8), threaded (1) or one thread (0).
+BENCHMARK(Table32)->ArgsProduct({{0, 1, 2, 3}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(Table8)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(Noise32)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(Noise8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 // Arguments: cloud (0) or sand (1); the noise levels summed on the worker runner (1) or on one

@@ -1,17 +1,22 @@
-// Concentration lines with the apply's settings (start values, quality 4)
-// into an 8-bit coverage image of 4299 x 8100 pixels around the integer
-// centre (2149, 4050): 873 lines. And the texture application of a 64 x 64
-// colour pattern over a whole layer of that size of each depth, nearest and
-// bilinear, on one thread and on the parallel worker runner (equal bytes,
-// checked once before timing).
+// The three line generators with the apply's settings (the dialogs' start
+// values, quality 4) into an 8-bit coverage image of 4299 x 8100 pixels
+// around its middle (2149, 4050): some 870 concentration and burst lines
+// and 277 speed lines; on the worker runner and on one thread (equal bytes,
+// pinned by the engine tests). And the
+// texture application of a 64 x 64 colour pattern over a whole layer of
+// that size of each depth, nearest and bilinear, on one thread and on the
+// parallel worker runner (equal bytes, checked once before timing).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <numbers>
 #include <type_traits>
 
 #include "filters/engine/ConcentLine.h"
 #include "filters/engine/FilterTexture.h"
+#include "filters/engine/RyusenLine.h"
+#include "filters/engine/UniLine.h"
 #include "foundation/MultiThread.h"
 #include "image/Dither.h"
 #include "image/Random.h"
@@ -22,27 +27,51 @@ constexpr int kWidth = 4299;
 constexpr int kHeight = 8100;
 constexpr double kPixels = double(kWidth) * kHeight;
 
-void ConcentLines(benchmark::State& state)
+template <class T>
+void StartValues(T& g, double length)
 {
+    g.width = 8.25;
+    g.density = 0.25;
+    g.length = length;
+    g.lengthRandom = 0.2;
+    g.densityRandom = 0.2;
+    g.SetHighQuality(true);
+}
+
+// range(0): 0 concentration, 1 speed, 2 burst; range(1): threaded.
+void Lines(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    reru::SetMultiThread(state.range(1) != 0);
     reru::CImageTile8 coverage;
     for (auto _ : state) {
         coverage.Resize(kWidth, kHeight);
-        reru::CConcentLine g;
-        g.width = 8.25;
-        g.density = 0.25;
-        g.length = 0.5;
-        g.lengthRandom = 0.2;
-        g.densityRandom = 0.2;
-        g.SetHighQuality(true);
         reru::NRECT area(0, 0, kWidth, kHeight);
         reru::srand(1234);
-        g.Draw8(coverage, area, 1.0, 2149, 4050, 255);
+        if (kind == 0) {
+            reru::CConcentLine g;
+            StartValues(g, 0.5);
+            g.Draw8(coverage, area, 1.0, 2149, 4050, 255);
+        } else if (kind == 1) {
+            reru::CRyusenLine g;
+            StartValues(g, 0.75);
+            g.angle = std::numbers::pi / 2;
+            g.Draw8(coverage, area, 1.0, 255);
+        } else {
+            reru::CUniLine g;
+            StartValues(g, 0.5);
+            g.Draw8(coverage, area, 1.0, 2149, 4050, 255);
+        }
         benchmark::DoNotOptimize(coverage.GetPixel(100, 100));
     }
-    state.counters["lines"] = 873;
+    reru::SetMultiThread(true);
     state.counters["MP/s"] = benchmark::Counter(kPixels, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(ConcentLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(Lines)
+    ->ArgsProduct({{0, 1, 2}, {1, 0}})
+    ->ArgNames({"kind", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 const reru::CImageTile32& Pattern()
 {

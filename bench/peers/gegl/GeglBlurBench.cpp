@@ -4,17 +4,22 @@
 // the graph, processes it into a buffer of the same format and drops it.
 // Arguments: the filter's own, then threads (0: one, 1: all processors).
 // GEGL filters in floating point and its kernels differ from ours; the
-// figures are yardsticks, not like-for-like.
+// figures are yardsticks, not like-for-like. LensBeside sets our lens blur
+// and GEGL's side by side, taking turns on the same picture.
 
 #include <benchmark/benchmark.h>
 
 #include <gegl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 #include <vector>
 
 #include "bench/filters/engine/PaintedLayer.h"
+#include "filters/engine/LensBlur.h"
+#include "foundation/MultiThread.h"
 
 namespace {
 
@@ -97,6 +102,58 @@ void GeglLens(benchmark::State& state)
     });
 }
 
+// Our lens blur (exponent 2, the dialog's start; from its start with the
+// copies it takes to its end) and GEGL's at the same radius, taking turns,
+// five rounds; the counters hold the best of each in milliseconds and ours /
+// GEGL. Arguments: radius, threaded.
+void LensBeside(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::time_point t0) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    };
+    const int radius = int(state.range(0));
+    const bool threaded = state.range(1) != 0;
+    GeglBuffer* input = Painted();
+    g_object_set(gegl_config(), "threads", threaded ? int(std::thread::hardware_concurrency()) : 1, nullptr);
+    reru::SetMultiThread(threaded);
+    double ours = 1e300, theirs = 1e300;
+    reru::CLensBlur blur;
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            auto t0 = Clock::now();
+            reru::CFilterInfo info;
+            info.rect = reru::NRECT(0, 0, kPaintedWidth, kPaintedHeight);
+            blur.Start(info, reru::bench::PaintedLayer32(), radius, 2.0);
+            while (!blur.IsDone() && !blur.IsCancelled()) {
+                if (threaded)
+                    blur.StepThreaded(100);
+                else
+                    blur.Step(100);
+            }
+            ours = std::min(ours, ms(t0));
+            t0 = Clock::now();
+            GeglNode* graph = gegl_node_new();
+            GeglNode* source = gegl_node_new_child(graph, "operation", "gegl:buffer-source", "buffer", input, nullptr);
+            GeglNode* filter =
+                gegl_node_new_child(graph, "operation", "gegl:lens-blur", "radius", double(radius), nullptr);
+            GeglBuffer* output = nullptr;
+            GeglNode* sink = gegl_node_new_child(graph, "operation", "gegl:buffer-sink", "buffer", &output, "format",
+                                                 Rgba8(), nullptr);
+            gegl_node_link_many(source, filter, sink, nullptr);
+            gegl_node_process(sink);
+            if (output)
+                g_object_unref(output);
+            g_object_unref(graph);
+            theirs = std::min(theirs, ms(t0));
+        }
+    }
+    reru::SetMultiThread(true);
+    state.counters["ours_ms"] = ours;
+    state.counters["gegl_ms"] = theirs;
+    state.counters["ours/gegl"] = ours / theirs;
+}
+
 // Arguments: standard deviation, threaded; scale 1 (100 %).
 void GeglUnsharp(benchmark::State& state)
 {
@@ -113,4 +170,5 @@ void GeglUnsharp(benchmark::State& state)
 BENCHMARK(GeglMotion)->ArgsProduct({{20}, {0, 30}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(GeglZoom)->ArgsProduct({{55}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(GeglLens)->ArgsProduct({{10, 30}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(LensBeside)->ArgsProduct({{10, 30}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(GeglUnsharp)->ArgsProduct({{10}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

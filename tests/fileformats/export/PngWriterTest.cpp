@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "fileformats/export/PngWriter.h"
@@ -149,6 +151,76 @@ TEST(WritePngLayer, ColourKeepsItsBytesWithOrWithoutAlpha)
     EXPECT_EQ(a.sbit.blue, 8);
     EXPECT_EQ(a.sbit.alpha, 8);
     EXPECT_EQ(a.rows[1], (Bytes{0x11, 0x22, 0x33, 0x40, 0x11, 0x22, 0x33, 0x40, 0x44, 0x55, 0x66, 0xFF}));
+}
+
+// The chunk of a name, whole: length, name, data and CRC.
+Bytes ChunkBytes(const Bytes& b, const std::string& name)
+{
+    size_t at = 8;
+    while (at + 8 <= b.size()) {
+        const uint32_t length = (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
+        if (std::string(reinterpret_cast<const char*>(&b[at + 4]), 4) == name && at + 12 + length <= b.size())
+            return Bytes(b.begin() + long(at), b.begin() + long(at + 12 + length));
+        at += 12 + length;
+    }
+    return {};
+}
+
+// A resolution goes into a pHYs chunk in pixels per metre, as the BMP writer rounds it, right
+// after sBIT; readers that take it (Qt) get the size back, and the pixels are the same.
+TEST(WritePngLayer, AResolutionIsWrittenAsAPhysicalSizeChunk)
+{
+    exptest::TempFolder dir;
+    const Bytes at600 = {0x00, 0x00, 0x00, 0x09, 0x70, 0x48, 0x59, 0x73, 0x00, 0x00, 0x5C, 0x46, 0x00, 0x00,
+                         0x5C, 0x46, 0x01, 0x14, 0x94, 0x43, 0x41};
+    const Bytes at350 = {0x00, 0x00, 0x00, 0x09, 0x70, 0x48, 0x59, 0x73, 0x00, 0x00, 0x35, 0xD4, 0x00, 0x00,
+                         0x35, 0xD4, 0x01, 0x5E, 0x65, 0xE5, 0x08};
+    reru::CImageTile8 grey;
+    exptest::Paint8(grey, 3, 2, [](int x, int y) { return uint8_t(y * 100 + x); });
+    reru::CImageTile1 bits;
+    exptest::Paint1(bits, 9, 2, [](int x, int y) { return x == y; });
+    reru::CImageTile32 colour;
+    colour.Resize(2, 1);
+    colour.SetPixel(1, 0, 0x80102030);
+
+    struct Case {
+        const char* name;
+        int dpi;
+        const Bytes* chunk;
+        std::function<bool(const std::wstring&, int)> write;
+    } cases[] = {
+        {"grey600.png", 600, &at600, [&](const std::wstring& p, int dpi) { return reru::WritePngLayer(p, grey, dpi, nullptr); }},
+        {"mono350.png", 350, &at350, [&](const std::wstring& p, int dpi) { return reru::WritePngLayer(p, bits, dpi, nullptr); }},
+        {"rgb600.png", 600, &at600,
+         [&](const std::wstring& p, int dpi) { return reru::WritePngLayer(p, colour, false, dpi, nullptr); }},
+        {"rgba350.png", 350, &at350,
+         [&](const std::wstring& p, int dpi) { return reru::WritePngLayer(p, colour, true, dpi, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.write(dir.Path(c.name), c.dpi));
+        const Bytes file = exptest::ReadAll(dir.Utf8(c.name));
+        const auto chunks = Chunks(file);
+        ASSERT_GE(chunks.size(), 5u);
+        EXPECT_EQ(chunks[0], "IHDR");
+        EXPECT_EQ(chunks[1], "sBIT");
+        EXPECT_EQ(chunks[2], "pHYs");
+        EXPECT_EQ(chunks[3], "IDAT");
+        EXPECT_EQ(ChunkBytes(file, "pHYs"), *c.chunk);
+        const QImage read(QString::fromStdString(dir.Utf8(c.name)));
+        ASSERT_FALSE(read.isNull());
+        EXPECT_EQ(read.dotsPerMeterX(), c.dpi == 600 ? 23622 : 13780);
+        EXPECT_EQ(read.dotsPerMeterY(), read.dotsPerMeterX());
+    }
+    // The same ink with and without a resolution: the pixels do not change.
+    ASSERT_TRUE(reru::WritePngLayer(dir.Path("plain.png"), grey, nullptr));
+    EXPECT_EQ(ReadWithLibPng(dir.Utf8("plain.png")).rows, ReadWithLibPng(dir.Utf8("grey600.png")).rows);
+    // No resolution, or none that fits the chunk: no chunk.
+    for (const int dpi : {0, -5, 20'000'000}) {
+        ASSERT_TRUE(reru::WritePngLayer(dir.Path("none.png"), grey, dpi, nullptr)) << dpi;
+        const auto chunks = Chunks(exptest::ReadAll(dir.Utf8("none.png")));
+        EXPECT_EQ(std::count(chunks.begin(), chunks.end(), "pHYs"), 0) << dpi;
+    }
 }
 
 TEST(WritePngLayer, QtReadsLargeImagesWithFillOnlyTilesBack)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "fileformats/pictures/FileTypes.h"
 #include "fileformats/pictures/ImageFile.h"
 #include "fileformats/pictures/Jpeg.h"
@@ -105,12 +108,53 @@ TEST(FileTypes, OpenableAndSavableExtensions)
     }
 }
 
+// The entry the open dialog starts on shows every kind the command opens: each openable
+// extension, and every pattern that a later entry offers (the ".tvrbin" half of a pair too).
+TEST(FileTypes, TheFirstOpenEntryCoversEveryKindTheCommandOpens)
+{
+    std::vector<std::wstring> parts;
+    const std::wstring filter = reru::BuildOpenFilter();
+    for (std::size_t at = 0;;) {
+        const std::size_t bar = filter.find(L'|', at);
+        parts.push_back(filter.substr(at, bar - at));
+        if (bar == std::wstring::npos)
+            break;
+        at = bar + 1;
+    }
+    ASSERT_EQ(parts.size() % 2, 0u);
+    auto patternsOf = [&](std::size_t entry) {
+        std::vector<std::wstring> patterns;
+        const std::wstring& list = parts[entry * 2 + 1];
+        for (std::size_t at = 0;;) {
+            const std::size_t semicolon = list.find(L';', at);
+            patterns.push_back(list.substr(at, semicolon - at));
+            if (semicolon == std::wstring::npos)
+                break;
+            at = semicolon + 1;
+        }
+        return patterns;
+    };
+    const std::vector<std::wstring> first = patternsOf(0);
+    auto listed = [&](const std::wstring& pattern) {
+        return std::find(first.begin(), first.end(), pattern) != first.end();
+    };
+    for (const wchar_t* ext : {L".jpg", L".jpeg", L".png", L".tif", L".tiff", L".bmp", L".rvl", L".tvp", L".tvr",
+                               L".tvps", L".psd"}) {
+        ASSERT_TRUE(reru::IsOpenableExtension(ext));
+        EXPECT_TRUE(listed(std::wstring(L"*") + ext)) << std::wstring(ext).size();
+    }
+    for (std::size_t entry = 1; entry < parts.size() / 2; ++entry) {
+        for (const std::wstring& pattern : patternsOf(entry))
+            EXPECT_TRUE(listed(pattern)) << entry;
+    }
+}
+
 TEST(FileTypes, FiltersInTheInterfaceLanguage)
 {
     const int language = reru::GetLanguage();
     reru::SetLanguage(1);
     EXPECT_EQ(reru::BuildOpenFilter(),
-              L"Image File|*.bmp;*.png;*.jpeg;*.jpg;*.tif;*.tiff;*.tvp;*.tvr;*.tvrbin;*.rvl;*.psd"
+              L"Image File|*.bmp;*.png;*.jpeg;*.jpg;*.tif;*.tiff;*.tvp;*.tvr;*.tvrbin;*.rvl;*.psd;*.tvps"
               L"|tovrin+ (*.tvp)|*.tvp|tovrin+ (*.tvr+.tvrbin)|*.tvr;*.tvrbin|tovrin+Project (*.tvps)|*.tvps"
               L"|PSD (*.psd)|*.psd|PNG (*.png)|*.png|BMP (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg;*.jpeg"
               L"|TIFF (*.tif)|*.tif;*.tiff");

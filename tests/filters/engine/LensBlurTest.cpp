@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "BlurReference.h"
 #include "FilterTestImages.h"
+#include "filters/engine/LensBlurKernels.h"
 #include "filters/engine/LensBlurSampler.h"
 #include "foundation/MultiThread.h"
 #include "platform/Clock.h"
@@ -272,6 +275,37 @@ TEST_F(LensBlur, CopiesThatCannotBeMadeFailCleanly)
     blur.StepThreaded(100);
     blur.Step(100);
     EXPECT_EQ(blur.GetOutput().Width(), 0);
+}
+
+TEST_F(LensBlur, TabledRootsGiveWhatPowGives)
+{
+    // The colour byte trunc(base^(1/p)), capped at 255, read from a table of
+    // k^p: checked against pow itself on every k^p and just either side of
+    // it, where pow's rounding decides, and on bases spread over the range.
+    std::mt19937 rng(5);
+    for (double p : {1.0, 2.02, 2.6, 3.0, 3.3, 4.0, 7.9, 0.5, 9.0}) {
+        lens_detail::CLensRoots roots;
+        roots.Build(p);
+        const auto want = [p](double base) -> uint32_t {
+            if (!(base > 0))
+                return 0;
+            const double c = std::pow(base, 1 / p);
+            return c >= 255 ? 255 : uint32_t(c);
+        };
+        std::vector<double> bases = {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), 1e-300,
+                                     std::numeric_limits<double>::infinity(), 1e300};
+        for (int k = 0; k <= 256; ++k) {
+            const double e = std::pow(double(k), p);
+            for (double b : {e, std::nextafter(e, 0.0), std::nextafter(e, 1e308), e * (1 - 1e-12), e * (1 + 1e-12),
+                             e * (1 - 1e-8), e * (1 + 1e-8)})
+                bases.push_back(b);
+        }
+        std::uniform_real_distribution<double> log(-3.0, p * std::log(256.0));
+        for (int i = 0; i < 20000; ++i)
+            bases.push_back(std::exp(log(rng)));
+        for (double b : bases)
+            ASSERT_EQ(roots.Root(b), want(b)) << "p " << p << " base " << b;
+    }
 }
 
 } // namespace

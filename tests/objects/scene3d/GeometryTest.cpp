@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "objects/scene3d/Camera3D.h"
@@ -277,6 +279,60 @@ TEST(Scene3DList, MoveInsertDuplicateAndDelete)
     EXPECT_EQ(full.AddBox(0xFF000000), nullptr);
     EXPECT_EQ(full.Insert(0, index), nullptr);
     EXPECT_EQ(full.Count(), CObjects3DList::kCapacity);
+}
+
+// The moved object is the one the editor acts on next (tabs, Delete,
+// Property): it is active afterwards wherever it came from and whatever was
+// selected before, and the other objects keep their selection.
+TEST(Scene3DList, TheMovedObjectBecomesActive)
+{
+    struct Case {
+        int to, from;
+        int selectedBefore; // the only selected (and active) object; -1: as Add left it
+        const wchar_t* order; // the names after the move
+        wchar_t active;
+    };
+    const Case cases[] = {
+        {0, 2, -1, L"CAB", L'C'}, {2, 0, -1, L"BCA", L'A'}, {1, 0, -1, L"BAC", L'A'},
+        {2, 1, 0, L"ACB", L'B'},  {0, 1, 2, L"BAC", L'B'},  {1, 2, 1, L"ACB", L'C'},
+    };
+    for (const Case& c : cases) {
+        CObjects3DList list;
+        for (const wchar_t* name : {L"A", L"B", L"C"})
+            list.AddBox(0xFF000000)->SetName(name);
+        if (c.selectedBefore >= 0)
+            list.SelectSingle(c.selectedBefore);
+        const std::wstring before = list.Get(list.ActiveIndex())->GetName();
+        ASSERT_TRUE(list.MoveItem(c.to, c.from)) << c.to << "," << c.from;
+        std::wstring order;
+        for (int i = 0; i < list.Count(); ++i)
+            order += list.Get(i)->GetName();
+        EXPECT_EQ(order, c.order) << c.to << "," << c.from;
+        EXPECT_EQ(list.ActiveIndex(), c.to) << c.to << "," << c.from;
+        EXPECT_EQ(list.ActiveItem()->GetName(), std::wstring(1, c.active)) << c.to << "," << c.from;
+        EXPECT_TRUE(list.IsSelected(c.to));
+        // The object selected before the move is still selected, at its new place.
+        for (int i = 0; i < list.Count(); ++i) {
+            if (list.Get(i)->GetName() == before) {
+                EXPECT_TRUE(list.IsSelected(i)) << c.to << "," << c.from;
+            }
+        }
+        EXPECT_EQ(list.SelectedCount(), before == std::wstring(1, c.active) ? 1 : 2) << c.to << "," << c.from;
+    }
+
+    // A refused move changes neither the order nor the active object.
+    CObjects3DList list;
+    list.AddBox(0xFF000000);
+    list.AddBox(0xFF000000);
+    list.SelectSingle(0);
+    for (const auto& [to, from] : {std::pair{1, 1}, std::pair{2, 0}, std::pair{0, -1}}) {
+        EXPECT_FALSE(list.MoveItem(to, from));
+        EXPECT_EQ(list.ActiveIndex(), 0);
+        EXPECT_EQ(list.SelectedCount(), 1);
+    }
+    CObjects3DList one;
+    one.AddBox(0xFF000000);
+    EXPECT_FALSE(one.MoveItem(0, 0));
 }
 
 TEST(Scene3DList, DefaultCameraAndStage)

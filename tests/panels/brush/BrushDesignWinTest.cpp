@@ -5,6 +5,7 @@
 
 #include "brush/BrushKinds.h"
 #include "tests/panels/brush/BrushCommandsFixture.h"
+#include "tests/platform/forms/DesignChecks.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ reru::CBrushInfo BrushOf(int kind, const wchar_t* name) {
   b.name = name;
   return b;
 }
+
+TEST_F(Design, TheSizeBoxKeepsTheInputMethodAway) { EXPECT_FALSE(TakesInputMethod(design_->ComboBoxWidth)); }
 
 TEST_F(Design, SizeStepsFollowTheirBands) {
   const struct {

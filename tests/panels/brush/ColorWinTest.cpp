@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ClipboardText.h"
+#include "platform/forms/CaptionFit.h"
 #include "tests/panels/brush/BrushWindowsFixture.h"
 
 namespace {
@@ -62,6 +63,18 @@ TEST_F(ColorWindow, TheSetItemTakesAHexadecimalCodeFromTheClipboard) {
   clipboard = "ff80000";
   color_->PrepareMenu();
   EXPECT_EQ(color_->SetItem->Caption(), L"Set (#f80000)");
+}
+
+// Every code stands whole between the window's edge and the picker, whatever its digits; the
+// proportional face ran wide digits ("#DDDDDD") under the picker.
+TEST_F(ColorWindow, TheHexadecimalCodeStaysClearOfThePicker) {
+  for (const wchar_t digit : std::wstring(L"0123456789ABCDEF")) {
+    const std::uint32_t value = std::stoul(std::wstring(6, digit), nullptr, 16);
+    host_->control.SetForeColor(0xFF000000u | value);
+    color_->UpdateLabels();
+    ASSERT_EQ(color_->LabelRGB->Caption(), L"#" + std::wstring(6, digit));
+    EXPECT_LE(color_->LabelRGB->Left() + CaptionWidth(*color_->LabelRGB), color_->PaintBox->Left()) << char(digit);
+  }
 }
 
 TEST_F(ColorWindow, AnyOtherClipboardTextLeavesSetDisabled) {

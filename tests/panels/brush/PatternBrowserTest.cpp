@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "document/MangaLayer.h"
+#include "fileformats/native/TvpDocument.h"
 #include "foundation/TextConvert.h"
 #include "panels/brush/MoveItemWin.h"
 #include "panels/brush/NameWin.h"
@@ -19,7 +22,9 @@
 #include "platform/MessageBox.h"
 #include "platform/OpenUrl.h"
 #include "platform/forms/Dialogs.h"
+#include "tests/foundation/ResourceUse.h"
 #include "tests/panels/brush/PatternFilesTest.h"
+#include "tests/platform/forms/PointerMoves.h"
 
 namespace {
 
@@ -134,11 +139,34 @@ class PatternFolder : public Patterns {
   }
 };
 
+TEST_F(PatternFolder, ThePointerOverATileFramesItAndNamesItsFileInTheCaption) {
+  PatternMode();
+  for (TForm* other : std::initializer_list<TForm*>{color_, control_, sizeList_, sizePopup_}) other->Hide();
+  ShowApart(brush_);
+  // Tile 1 (a.png) is the second 50-pixel tile of the first row.
+  const reru::CImage32& list = brush_->patternView->ListImage();
+  const std::uint32_t plainFrame = list.GetPixel(50, 25);
+  HoverAt(brush_, 60, kTop + 10);
+  EXPECT_EQ(brush_->patternView->GetHover(), 1);
+  EXPECT_EQ(brush_->Caption(), L"a.png");
+  const std::uint32_t frame = list.GetPixel(50, 25);
+  EXPECT_NE(frame, plainFrame);
+  EXPECT_GT((frame >> 16) & 0xFF, (frame >> 8) & 0xFF);
+  HoverAway();
+  EXPECT_EQ(brush_->patternView->GetHover(), -1);
+  EXPECT_EQ(brush_->Caption(), L"Pattern");
+  EXPECT_EQ(list.GetPixel(50, 25), plainFrame);
+}
+
 TEST_F(PatternFolder, AFolderListsItsPicturesWithCachesNamedAfterTheirExtension) {
   // Existing folders are kept as they are; no defaults beside them.
   EXPECT_EQ(brush_->patternNames, (std::vector<std::wstring>{L"A", L"B"}));
   EXPECT_EQ(Names(), (std::vector<std::wstring>{L"a.jpg", L"a.png", L"bad.png", L"t.tif"}));
   EXPECT_EQ(brush_->SelectedPattern(), 0);
+  // The names come at once; pictures and caches when the list first shows the entries.
+  EXPECT_TRUE(fs::is_empty(Root() / "A" / "thumb"));
+  EXPECT_FALSE(brush_->patterns[1].Loaded);
+  PatternMode();
   for (const char* cache : {"a_png.png", "a_jpg.png", "t_tif.png"}) {
     EXPECT_TRUE(fs::exists(Root() / "A" / "thumb" / cache)) << cache;
     EXPECT_TRUE(fs::exists(Root() / "A" / "loop" / cache)) << cache;
@@ -155,9 +183,10 @@ TEST_F(PatternFolder, AFolderListsItsPicturesWithCachesNamedAfterTheirExtension)
   EXPECT_NEAR(static_cast<int>(jpeg & 0xFF), 0x99, 4);
   EXPECT_EQ(brush_->patterns[3].LoopImage.GetPixel(1, 0), 0xFF606060u);
 
-  // A thumbnail deleted by hand is written again at the next load.
+  // A thumbnail deleted by hand is written again when the folder is next shown.
   fs::remove(Root() / "A" / "thumb" / "a_png.png");
   brush_->ReloadPatternFolder();
+  brush_->FormResize(brush_);
   EXPECT_TRUE(fs::exists(Root() / "A" / "thumb" / "a_png.png"));
   EXPECT_EQ(brush_->patterns[1].Thumbnail.Width(), 50);
 }
@@ -370,6 +399,62 @@ TEST_F(PatternFolder, TheActiveDocumentIsAddedAsSavedOnDisk) {
   EXPECT_EQ(Names().size(), 5u);
 }
 
+// A document saved in the program's own format (every page of a comic project is one) gives its
+// merged picture as it is on disk, kept in the folder as a PNG file named after the document.
+TEST_F(PatternFolder, ADocumentOfTheProgramsOwnFormatGivesItsMergedPicture) {
+  PatternMode();
+  bw::Document& document = OpenDocument();
+  reru::CMangaEngine& engine = document.engine;
+  ASSERT_TRUE(engine.NewDocument(40, 30, reru::CMangaLayer::k32bpp));
+  engine.GetLayer(0)->GetTile32().SetPixel(3, 4, 0xFFFF0000u);
+  int index = 0;
+  reru::CMangaLayer* ink = engine.AddLayer1(index, false);
+  ASSERT_NE(ink, nullptr);
+  ink->GetTile1().SetPixel(10, 12, 1);
+  fs::create_directories(Folder() / "outside");
+  const fs::path page = Folder() / "outside" / "page01.tvp";
+  ASSERT_TRUE(reru::SaveTvp(engine, page.wstring(), reru::CTVRSaveOption()));
+  // What is in memory now is not what the pattern takes.
+  engine.GetLayer(0)->GetTile32().SetPixel(3, 4, 0xFF0000FFu);
+  engine.SetName(page.wstring());
+
+  brush_->PatternAddDocumentItemClick(nullptr);
+  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(Names().back(), L"page01.png");
+  EXPECT_EQ(brush_->SelectedPattern(), static_cast<int>(Names().size()) - 1);
+  EXPECT_EQ(brush_->patterns.back().Path, host_->folder + L"pattern/A/page01.png");
+  EXPECT_FALSE(fs::exists(Root() / "A" / "page01.tvp"));
+  const QImage stored(QString::fromStdString((Root() / "A" / "page01.png").string()));
+  ASSERT_EQ(stored.width(), 40);
+  ASSERT_EQ(stored.height(), 30);
+  EXPECT_EQ(stored.pixel(3, 4), 0xFFFF0000u);
+  EXPECT_EQ(qAlpha(stored.pixel(10, 12)), 255);
+  EXPECT_EQ(qGray(stored.pixel(10, 12)), 0);
+  EXPECT_EQ(qAlpha(stored.pixel(20, 20)), 0);
+  EXPECT_TRUE(fs::exists(Root() / "A" / "thumb" / "page01_png.png"));
+  EXPECT_TRUE(fs::exists(Root() / "A" / "loop" / "page01_png.png"));
+  EXPECT_EQ(brush_->patterns.back().LoopImage.GetPixel(3, 4), 0xFFFF0000u);
+  // It stays after the folder is read again.
+  brush_->ReloadPatternFolder();
+  const std::vector<std::wstring> reloaded = Names();
+  EXPECT_NE(std::find(reloaded.begin(), reloaded.end(), L"page01.png"), reloaded.end());
+
+  // Twice: the name is taken.
+  const std::size_t count = Names().size();
+  brush_->PatternAddDocumentItemClick(nullptr);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], L"Because the file name is duplicated, it can not be added\n\npage01.png");
+  EXPECT_EQ(Names().size(), count);
+  // A file that is neither a picture nor a document: the message, nothing added.
+  const fs::path notes = Folder() / "outside" / "notes.txt";
+  pt::WriteBytes(notes, "notes");
+  engine.SetName(notes.wstring());
+  brush_->PatternAddDocumentItemClick(nullptr);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], L"Unsupported file format.\n\n" + notes.wstring());
+  EXPECT_EQ(Names().size(), count);
+}
+
 // --- Deleting, renaming, moving ------------------------------------------------------------------------
 
 TEST_F(PatternFolder, DeletingAsksAndTakesTheCachesAlong) {
@@ -526,6 +611,57 @@ TEST_F(PatternFolder, FailedFileOperationsAreReportedAndTheListStaysTrue) {
 }
 
 // --- Folders -------------------------------------------------------------------------------------------
+
+// A folder of 10,000 small pictures beside a small one.
+class LargePatternFolder : public Patterns {
+ protected:
+  static constexpr int kPictures = 10000;
+  void BeforeForms() override {
+    folders_ = {{"A", {"a.png"}}};
+    Patterns::BeforeForms();
+    fs::create_directories(Root() / "Many");
+    ASSERT_TRUE(pt::WritePicture(Root() / "Many" / "p00000.png", 40, 30));
+    for (int i = 1; i < kPictures; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "p%05d.png", i);
+      fs::copy_file(Root() / "Many" / "p00000.png", Root() / "Many" / name);
+    }
+  }
+  int Files(const char* sub) const {
+    return static_cast<int>(std::distance(fs::directory_iterator(Root() / "Many" / sub), fs::directory_iterator()));
+  }
+  int Loaded() const {
+    return static_cast<int>(std::count_if(brush_->patterns.begin(), brush_->patterns.end(),
+                                          [](const reru::CTextureInfo& e) { return e.Loaded; }));
+  }
+};
+
+// The names are listed at once and the pictures read, and their caches written, as their rows come
+// into view: the folder shows within 2 s of processor time and 256 MiB.
+TEST_F(LargePatternFolder, TenThousandPicturesShowAtOnceAndKeepABoundedCache) {
+  PatternMode();
+  const tvtest::ResourceMeter meter;
+  ChooseFolder(1);
+  EXPECT_LT(meter.Seconds(), 2.0);
+  EXPECT_LT(meter.PeakGrowth(), 256 * tvtest::kMiB);
+  ASSERT_EQ(static_cast<int>(brush_->patterns.size()), kPictures);
+  EXPECT_EQ(brush_->patterns.back().Name, L"p09999.png");
+  // Only what is shown (and the preview's pattern) was read and got its caches.
+  const int shown = Loaded();
+  EXPECT_GT(shown, 0);
+  EXPECT_LT(shown, 100);
+  EXPECT_EQ(Files("thumb"), shown);
+  EXPECT_EQ(Files("loop"), shown);
+  EXPECT_EQ(brush_->patterns[0].Thumbnail.Width(), 50);
+  EXPECT_FALSE(brush_->patterns[5000].Loaded);
+
+  // The end of the list reads the entries shown there, and no others.
+  brush_->ScrollBarY->SetPosition(brush_->ScrollBarY->Max());
+  brush_->Redraw();
+  EXPECT_TRUE(brush_->patterns.back().Loaded);
+  EXPECT_LE(Loaded(), 2 * shown);
+  EXPECT_FALSE(brush_->patterns[5000].Loaded);
+}
 
 TEST_F(Patterns, CreatingAFolderTakesOnlyAcceptableNames) {
   PatternMode();

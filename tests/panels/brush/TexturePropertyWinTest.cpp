@@ -13,6 +13,7 @@
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/TexturePropertyWin.h"
 #include "tests/fileformats/pictures/PictureFiles.h"
+#include "tests/platform/forms/DesignChecks.h"
 #include "tests/platform/forms/FormsTestApp.h"
 
 namespace {
@@ -63,6 +64,11 @@ class TextureProperty : public ::testing::Test {
 };
 
 using Previews = std::vector<std::string>;
+
+TEST_F(TextureProperty, TheAngleAndDensityBoxesKeepTheInputMethodAway) {
+  EXPECT_FALSE(TakesInputMethod(dialog_->EditDeg));
+  EXPECT_FALSE(TakesInputMethod(dialog_->EditFillAlpha));
+}
 
 TEST_F(TextureProperty, StartsAtTheDefaultsWithTheCaptionsOfThePaste) {
   EXPECT_EQ(dialog_->Caption(), L"Paste Pattern");

@@ -18,6 +18,7 @@
 #include "panels/tools/PalettePropWin.h"
 #include "panels/tools/PaletteWin.h"
 #include "tests/platform/forms/FormsTestApp.h"
+#include "tests/platform/forms/PointerMoves.h"
 
 // After the program's headers: Qt's keyword macros ("slots") would rename their members.
 #include <QTimer>
@@ -191,6 +192,29 @@ TEST_F(PaletteWindow, DoubleClickEditsTheSwatchUnderThePointer) {
   palette_->FormMouseDown(palette_, mbLeft, TShiftState(), X(0), Y(0));
   EXPECT_EQ(host_->control.GetForeColor(), 0xFF000000u);
   palette_->CheckMouseLeaveAt({-3, 3});
+  EXPECT_EQ(palette_->view.HoverIndex(), -1);
+  EXPECT_EQ(palette_->Caption(), L"Palette");
+}
+
+TEST_F(PaletteWindow, ThePointerOverASwatchFramesItAndNamesItInTheCaption) {
+  Page0() = {{0xFF110000u, L"a"}, {0xFF002200u, L"b"}};
+  palette_->FormResize(palette_);
+  color_->Hide();
+  prop_->Hide();
+  ShowApart(palette_);
+  const reru::CImage32& grid = palette_->view.Image();
+  // The left edge of cell 1.
+  const std::uint32_t plain = grid.GetPixel(14, 7);
+  HoverAt(palette_, X(1), Y(0));
+  EXPECT_EQ(palette_->view.HoverIndex(), 1);
+  EXPECT_EQ(palette_->Caption(), L"b");
+  const std::uint32_t framed = grid.GetPixel(14, 7);
+  EXPECT_NE(framed, plain);
+  EXPECT_GT((framed >> 16) & 0xFF, (framed >> 8) & 0xFF);
+  HoverAt(palette_, X(0), Y(0));
+  EXPECT_EQ(palette_->Caption(), L"a");
+  EXPECT_EQ(grid.GetPixel(14, 7), plain);
+  HoverAway();
   EXPECT_EQ(palette_->view.HoverIndex(), -1);
   EXPECT_EQ(palette_->Caption(), L"Palette");
 }

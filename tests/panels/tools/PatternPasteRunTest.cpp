@@ -18,6 +18,7 @@
 #include "document/MangaSelect.h"
 #include "document/MangaUndo.h"
 #include "edit/TextureFill.h"
+#include "foundation/DebugLog.h"
 #include "platform/MessageBox.h"
 #include "tests/fileformats/pictures/PictureFiles.h"
 #include "view/MangaViewFilter.h"
@@ -187,10 +188,24 @@ TEST_F(PatternPasteRun, OkIsOffOnLayersThatCannotTakePixels) {
   }
 }
 
+// The debug log, shown: the paste preview puts its times into the status line.
+struct StatusLog : reru::IDebugLog {
+  bool Visible() override { return true; }
+  void Status(const std::wstring& text) override { status = text; }
+  std::wstring status;
+};
+
 TEST_F(PatternPasteRun, OkFillsAsOneUndoStepWithItsDebugLineAndRefresh) {
   tw::Document& d = OpenDocument();
   d.view.CenterOn(100, 60);
+  StatusLog log;
+  reru::IDebugLog* previousLog = reru::InstallDebugLog(&log);
   ASSERT_TRUE(Paste(true));
+  reru::InstallDebugLog(previousLog);
+  EXPECT_EQ(log.status.rfind(L"[Filter Preview] Work: ", 0), 0u);
+  EXPECT_NE(log.status.find(L" ms   Filter: "), std::wstring::npos);
+  EXPECT_NE(log.status.find(L" ms   View: "), std::wstring::npos);
+  for (const std::wstring& line : host_->lines) EXPECT_EQ(line.find(L"[Filter Preview]"), std::wstring::npos);
   EXPECT_EQ(workers_.calls, 1);
   EXPECT_EQ(LastUndoLabel(), "Fill (Texture)");
   EXPECT_EQ(d.engine.GetCurrentLayer()->GetTile32().GetPixel(10, 10), 0xFF00FF00u);

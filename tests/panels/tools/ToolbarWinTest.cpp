@@ -8,6 +8,7 @@
 #include "foundation/ConfigFile.h"
 #include "image/DrawMode.h"
 #include "tests/panels/tools/ToolWindowsFixture.h"
+#include "tests/platform/forms/PointerMoves.h"
 
 namespace {
 
@@ -298,6 +299,31 @@ TEST_F(Toolbar, ButtonsAreDrawnWithTheSelectionFrameAndHalfStrengthHover) {
   toolbar_->FormMouseLeave(toolbar_);
   EXPECT_EQ(toolbar_->hoverIndex, -1);
   EXPECT_EQ(iconPixels(6), plain6);
+}
+
+TEST_F(Toolbar, ThePointerPassingOverAButtonDrawsItAtHalfStrengthUntilItLeavesTheWindow) {
+  control_->Hide();
+  resource_->Hide();
+  ShowApart(toolbar_);
+  reru::CImageViewWin32& b = *toolbar_->backBuffer;
+  const std::uint32_t panel = host_->system.PanelColor();
+  // The middle of button 6 (column 0, row 3), drawn alone and at half strength.
+  const int cx = 1 + 12, cy = 3 * 24 + 1 + 12;
+  const std::uint32_t plain = b.GetPixel(cx, cy);
+  reru::CImage32 expected(24, 24);
+  expected.Fill(panel);
+  reru::TDrawMode mode;
+  mode.mode = 6;
+  mode.opacity = 128;
+  expected.BltEx(mode, 0, 0, toolbar_->icons[6]);
+
+  HoverAt(toolbar_->PaintBoxButtons, 5, 3 * 24 + 5);
+  EXPECT_EQ(toolbar_->hoverIndex, 6);
+  EXPECT_EQ(b.GetPixel(cx, cy), expected.GetPixel(12, 12));
+  EXPECT_NE(b.GetPixel(cx, cy), plain);
+  HoverAway();
+  EXPECT_EQ(toolbar_->hoverIndex, -1);
+  EXPECT_EQ(b.GetPixel(cx, cy), plain);
 }
 
 TEST_F(Toolbar, TheCurrentToolIconIsTheButtonOnWhiteWithAFaintOutline) {

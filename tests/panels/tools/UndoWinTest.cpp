@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "document/MangaUndo.h"
+#include "foundation/MangaTool.h"
 #include "panels/tools/UndoWin.h"
 #include "tests/panels/tools/ToolWindowsFixture.h"
 
@@ -137,10 +139,21 @@ TEST_F(UndoPanel, ClearLayerMenu) {
   reru::SetLanguage(1);
 }
 
+// The options window's frame on the desk: its title bar and borders come on top of its inside.
+TRect FrameRect(const TForm& form) {
+  return {form.Left(), form.Top(), form.Left() + form.Width(), form.Top() + form.FrameExtraHeight() + form.Height()};
+}
+
+bool Overlap(const TRect& a, const TRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
 TEST_F(UndoPanel, PlacedBelowTheToolOptionsAndKeptInTheSettings) {
   const int left = control_->Left() + control_->Width() / 2 - undo_->Width() / 2;
   EXPECT_EQ(undo_->Left(), left);
-  EXPECT_EQ(undo_->Top(), control_->Top() + control_->Height() + 20);
+  // 20 pixels below the options window's frame at its tallest (the bucket's and the wand's panels).
+  EXPECT_EQ(control_->TallestClientHeight(), 162 + 32);
+  EXPECT_EQ(undo_->Top(), control_->Top() + control_->FrameExtraHeight() + 194 + 20);
   EXPECT_TRUE(undo_->Visible());
   EXPECT_TRUE(undo_->visibleSetting);
 
@@ -170,6 +183,51 @@ TEST_F(UndoPanel, PlacedBelowTheToolOptionsAndKeptInTheSettings) {
   undo_->FormMouseDown(undo_, mbLeft, TShiftState(), 5, 5);
   undo_->FormMouseDown(undo_, mbRight, TShiftState(), 5, 5);
   EXPECT_EQ(undo_->Left(), left);
+}
+
+// The bar stays on top of the options window, which takes the size of each tool's panel: no
+// tool's options may end up under it. It used to sit 20 pixels below the window's inside as the
+// brush left it, so the bar covered the frame's last pixels and the bucket's last rows.
+TEST_F(UndoPanel, NoToolsOptionsEndUpUnderTheBar) {
+  reru::CMangaTool& tool = reru::GetMangaTool();
+  const reru::CMangaTool before = tool;
+  tool.SetBrush();
+  control_->ShowToolPanel();
+  undo_->PlaceDefault();
+  const TRect bar = undo_->BoundsRect();
+  using Choose = void (reru::CMangaTool::*)();
+  for (Choose choose : {&reru::CMangaTool::SetBrush, &reru::CMangaTool::SetStamp, &reru::CMangaTool::SetEraser,
+                        &reru::CMangaTool::SetDot, &reru::CMangaTool::SetBucket, &reru::CMangaTool::SetFillRect,
+                        &reru::CMangaTool::SetGrad, &reru::CMangaTool::SetSelectMagic, &reru::CMangaTool::SetSelectPen,
+                        &reru::CMangaTool::SetSelectRect, &reru::CMangaTool::SetObject, &reru::CMangaTool::SetSpoit,
+                        &reru::CMangaTool::SetMove, &reru::CMangaTool::SetDivide, &reru::CMangaTool::SetText}) {
+    (tool.*choose)();
+    control_->ShowToolPanel();
+    EXPECT_LE(control_->ClientHeight(), control_->TallestClientHeight());
+    EXPECT_FALSE(Overlap(FrameRect(*control_), bar)) << "options " << control_->ClientHeight() << " high";
+  }
+  tool = before;
+  control_->ShowToolPanel();
+}
+
+// On a desk too short for the column of tool windows, the layer panel stands right below where
+// the options window's tallest panel ends: the bar then takes the nearest place that covers neither
+// the options of any tool nor that window, on the desk.
+TEST_F(UndoPanel, WhereTheColumnIsFullTheBarStandsClearOfEveryToolWindow) {
+  TForm* layer = NewForm<TForm>(FormsApp(), fsStayOnTop, bsSizeToolWin);
+  const int optionsBottom = control_->Top() + control_->FrameExtraHeight() + control_->TallestClientHeight();
+  layer->SetBounds(control_->Left(), optionsBottom + 8, 230, 300);
+  layer->Show();
+  undo_->PlaceDefault();
+  const TRect bar = undo_->BoundsRect();
+  const TRect desk = host_->FrameRect();
+  EXPECT_TRUE(bar.Left >= desk.Left && bar.Top >= desk.Top && bar.Right <= desk.Right && bar.Bottom <= desk.Bottom);
+  EXPECT_FALSE(Overlap(FrameRect(*layer), bar));
+  const TRect tallest{control_->Left(), control_->Top(), control_->Left() + control_->Width(), optionsBottom};
+  EXPECT_FALSE(Overlap(tallest, bar));
+  // Not far off: the nearest such place, here beside the two windows.
+  EXPECT_LT(std::abs(bar.Top - optionsBottom), 300);
+  TObject::Free(layer);
 }
 
 }  // namespace

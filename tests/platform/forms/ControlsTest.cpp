@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QSlider>
 #include <QToolButton>
 #include <vector>
 
@@ -437,6 +438,42 @@ TEST(StatusAndTrackBars, TextsPositionsAndRanges) {
   EXPECT_EQ(track->Min(), 10);
   EXPECT_EQ(track->Max(), 10);
   EXPECT_EQ(seen, (std::vector<int>{1, 50, 100, 10}));
+}
+
+TEST(StatusAndTrackBars, ATrackBarShowsTicksOnlyWhereAFormAsksOnTheSideItNames) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* track = new TTrackBar(&form);
+  track->SetParent(&form);
+  track->SetRange(0, 200);
+  auto* slider = static_cast<QSlider*>(track->Widget());
+  EXPECT_EQ(slider->tickPosition(), QSlider::NoTicks);
+  track->SetFrequency(20);
+  EXPECT_EQ(slider->tickPosition(), QSlider::NoTicks);
+  track->SetTickStyle(tsAuto);
+  EXPECT_EQ(slider->tickPosition(), QSlider::TicksBelow);
+  EXPECT_EQ(slider->tickInterval(), 20);
+  EXPECT_EQ(track->Frequency(), 20);
+  const struct {
+    TTickMark marks;
+    QSlider::TickPosition shown;
+  } sides[] = {{tmTopLeft, QSlider::TicksAbove},
+               {tmBoth, QSlider::TicksBothSides},
+               {tmBottomRight, QSlider::TicksBelow}};
+  for (const auto& side : sides) {
+    track->SetTickMarks(side.marks);
+    EXPECT_EQ(slider->tickPosition(), side.shown) << side.marks;
+  }
+  // A frequency below 1 would leave Qt to choose its own spacing.
+  track->SetFrequency(0);
+  EXPECT_EQ(track->Frequency(), 1);
+  track->SetTickStyle(tsNone);
+  EXPECT_EQ(slider->tickPosition(), QSlider::NoTicks);
+  // Vertical bars put "bottom right" on the right.
+  auto* vertical = new TTrackBar(&form, true);
+  vertical->SetParent(&form);
+  vertical->SetTickStyle(tsAuto);
+  EXPECT_EQ(static_cast<QSlider*>(vertical->Widget())->tickPosition(), QSlider::TicksRight);
 }
 
 TEST(StatusAndTrackBars, AStatusBarTakesAFaceInWhichItsPanelsTextsFitAndKeepsTheirWidths) {

@@ -83,6 +83,48 @@ TEST(KeyMap, SignsMapToTheKeysThatTypeThemOnAJapaneseLayout) {
   EXPECT_EQ(plat::VirtualKeyFromQt(Qt::Key_ParenRight, false), '9');
 }
 
+// X keycodes of a PC keyboard: 10 to 19 the row of digits "1" to "0", 15 the key "6", 20 the
+// key right of "0", 34 the key right of "P", 47 the key right of "L".
+TEST(KeyMap, ADigitKeyIsItsDigitWhateverShiftMakesItType) {
+  struct Case {
+    const char* what;
+    int qt;
+    bool shift;
+    std::uint32_t scan;
+    std::uint16_t vk;
+  } cases[] = {
+      {"US Shift+2 types @", Qt::Key_At, true, 11, '2'},
+      {"US Shift+6 types ^", Qt::Key_AsciiCircum, true, 15, '6'},
+      {"US Shift+7 types &", Qt::Key_Ampersand, true, 16, '7'},
+      {"US Shift+8 types *", Qt::Key_Asterisk, true, 17, '8'},
+      {"US Shift+0 types )", Qt::Key_ParenRight, true, 19, '0'},
+      {"US Shift+1 types !", Qt::Key_Exclam, true, 10, '1'},
+      {"Japanese Shift+2 types \"", Qt::Key_QuoteDbl, true, 11, '2'},
+      {"French 2 types e acute", Qt::Key_Eacute, false, 11, '2'},
+      {"French 5 types (", Qt::Key_ParenLeft, false, 14, '5'},
+      {"French Shift+6 types 6", Qt::Key_6, true, 15, '6'},
+      {"plain digit", Qt::Key_2, false, 11, '2'},
+      // Signs keep binding through the sign they type.
+      {"French 6 types -", Qt::Key_Minus, false, 15, 0xBD},
+      {"Japanese @ key", Qt::Key_At, false, 34, 0xC0},
+      {"US Shift+; types :", Qt::Key_Colon, true, 47, 0xBA},
+      {"US Shift+- types _", Qt::Key_Underscore, true, 20, 0xE2},
+      {"letter", Qt::Key_Q, true, 24, 'Q'},
+      // Without the physical key the character decides, as before.
+      {"@ from nowhere", Qt::Key_At, true, 0, 0xC0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(plat::VirtualKeyFromQt(c.qt, false, c.shift, c.scan), c.vk) << c.what;
+  }
+  // The numeric pad is its own keys.
+  EXPECT_EQ(plat::VirtualKeyFromQt(Qt::Key_2, true, false, 88), 0x62);
+  // Events are read the same way, the modifiers taken from the event.
+  const QKeyEvent at(QEvent::KeyPress, Qt::Key_At, Qt::ControlModifier | Qt::ShiftModifier, 11, 0x40, 0);
+  EXPECT_EQ(plat::VirtualKeyFromEvent(at), '2');
+  const QKeyEvent pad(QEvent::KeyPress, Qt::Key_Asterisk, Qt::KeypadModifier, 63, 0, 0);
+  EXPECT_EQ(plat::VirtualKeyFromEvent(pad), 0x6A);
+}
+
 TEST(KeyMap, EveryKeyNameSurvivesTheWayThroughTheToolkit) {
   int signs = 0;
   for (int vk = 1; vk < 256; ++vk) {
@@ -165,13 +207,19 @@ TEST(KeyState, TwoKeysOfOneCodeKeepItDownUntilBothAreReleased) {
   TestApp();
   plat::ReleaseAllKeys();
   QWidget w;
-  // ":" and "*" are both 0xBA; on a US keyboard they are two keys.
-  SendPhysicalKey(&w, QEvent::KeyPress, Qt::Key_Colon, 47, Qt::ShiftModifier);
-  SendPhysicalKey(&w, QEvent::KeyPress, Qt::Key_Asterisk, 17, Qt::ShiftModifier);
-  SendPhysicalKey(&w, QEvent::KeyRelease, Qt::Key_Colon, 47, Qt::ShiftModifier);
-  EXPECT_TRUE(plat::KeyDown(0xBA));
-  SendPhysicalKey(&w, QEvent::KeyRelease, Qt::Key_Asterisk, 17, Qt::ShiftModifier);
-  EXPECT_FALSE(plat::KeyDown(0xBA));
+  // "-" and "=" are both 0xBD; on a US keyboard they are two keys.
+  SendPhysicalKey(&w, QEvent::KeyPress, Qt::Key_Minus, 20);
+  SendPhysicalKey(&w, QEvent::KeyPress, Qt::Key_Equal, 21);
+  SendPhysicalKey(&w, QEvent::KeyRelease, Qt::Key_Minus, 20);
+  EXPECT_TRUE(plat::KeyDown(0xBD));
+  SendPhysicalKey(&w, QEvent::KeyRelease, Qt::Key_Equal, 21);
+  EXPECT_FALSE(plat::KeyDown(0xBD));
+  // A digit typed with Shift is the digit's key, down and up.
+  SendPhysicalKey(&w, QEvent::KeyPress, Qt::Key_At, 11, Qt::ShiftModifier);
+  EXPECT_TRUE(plat::KeyDown('2'));
+  EXPECT_FALSE(plat::KeyDown(0xC0));
+  SendPhysicalKey(&w, QEvent::KeyRelease, Qt::Key_At, 11, Qt::ShiftModifier);
+  EXPECT_FALSE(plat::KeyDown('2'));
   // A repeat of a held key keeps the code of its first press.
   SendPhysicalKey(&w, QEvent::KeyPress, Qt::Key_Minus, 20);
   SendPhysicalKey(&w, QEvent::KeyPress, Qt::Key_Underscore, 20, Qt::ShiftModifier);
@@ -241,19 +289,19 @@ TEST(KeyState, KeysLetGoWhileAModalDialogHadTheKeyboardAreTakenFromTheKeyboardAg
   plat::SetKeyDown(plat::VK_LBUTTON, false);
   SendPhysicalKey(&frame, QEvent::KeyRelease, Qt::Key_Control, 37);
   EXPECT_FALSE(plat::KeyDown(plat::kVkControl));
-  // A key dropped that way leaves nothing behind that would hold its code: ":" and "*" share
-  // one, and "*" alone now presses and frees it.
-  SendPhysicalKey(&frame, QEvent::KeyPress, Qt::Key_Colon, 47, Qt::ShiftModifier);
+  // A key dropped that way leaves nothing behind that would hold its code: "-" and "=" share
+  // one, and "=" alone now presses and frees it.
+  SendPhysicalKey(&frame, QEvent::KeyPress, Qt::Key_Minus, 20);
   {
     HeldModifiers keyboard({});
     QApplicationStateChangeEvent active(Qt::ApplicationActive);
     QApplication::sendEvent(qApp, &active);
   }
-  EXPECT_FALSE(plat::KeyDown(0xBA));
-  SendPhysicalKey(&frame, QEvent::KeyPress, Qt::Key_Asterisk, 17, Qt::ShiftModifier);
-  EXPECT_TRUE(plat::KeyDown(0xBA));
-  SendPhysicalKey(&frame, QEvent::KeyRelease, Qt::Key_Asterisk, 17, Qt::ShiftModifier);
-  EXPECT_FALSE(plat::KeyDown(0xBA));
+  EXPECT_FALSE(plat::KeyDown(0xBD));
+  SendPhysicalKey(&frame, QEvent::KeyPress, Qt::Key_Equal, 21);
+  EXPECT_TRUE(plat::KeyDown(0xBD));
+  SendPhysicalKey(&frame, QEvent::KeyRelease, Qt::Key_Equal, 21);
+  EXPECT_FALSE(plat::KeyDown(0xBD));
   // A key still held comes back with its next repeat.
   SendPhysicalKey(&frame, QEvent::KeyPress, Qt::Key_Space, 65);
   Activate(&frame);
