@@ -1,5 +1,9 @@
 #include "project/PrintTarget.h"
 
+#include <filesystem>
+
+#include "foundation/TextConvert.h"
+#include "platform/AppDataFolder.h"
 #include "platform/Printer.h"
 #include "platform/forms/Dialogs.h"
 
@@ -11,7 +15,8 @@ EPrintTarget ObtainPrintTarget(const std::wstring& folder, const std::wstring& n
   // The file printer is there only where the desktop layer offers one.
   if (plat::MakeFilePrinter(folder + L"print.pdf", dpi, width, height) == nullptr) return EPrintTarget::kNone;
   TSaveDialog dialog(nullptr);
-  dialog.InitialDir = folder;
+  // A document never saved has no folder: never the process's working folder then.
+  dialog.InitialDir = reru::Utf8ToWide(plat::DialogStartFolder({std::filesystem::path(reru::WideToUtf8(folder))}).string());
   dialog.FileName = name.empty() ? std::wstring() : name + L".pdf";
   dialog.DefaultExt = L"pdf";
   dialog.Filter = L"PDF|*.pdf";

@@ -19,7 +19,8 @@ enum class EPrintTarget {
   kNone,       // nothing to print on: the caller tells the user
 };
 
-// `folder` and `name` (without extension) are the dialog's suggestion; width, height and dpi the
+// `folder` and `name` (without extension) are the dialog's suggestion (without a folder of its own
+// it opens where other file dialogs do, never in the working folder); width, height and dpi the
 // page's. A desktop without printers where no file printer can be made gives kNone.
 EPrintTarget ObtainPrintTarget(const std::wstring& folder, const std::wstring& name, int dpi, int width, int height,
                                std::unique_ptr<plat::FilePrinterScope>& scope);

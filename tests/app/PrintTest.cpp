@@ -14,6 +14,8 @@
 
 #include "document/LumbraManager.h"
 #include "document/MangaEngine.h"
+#include "foundation/TextConvert.h"
+#include "platform/AppDataFolder.h"
 #include "platform/Printer.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/qt/QtPrinter.h"
@@ -382,6 +384,20 @@ TEST_F(PrintTest, WithoutADesktopPrinterTheDocumentGoesIntoAPdfFileTheUserNames)
   EXPECT_EQ(asked.size(), 2u);
   EXPECT_FALSE(std::filesystem::exists(folder_.P("named.pdf")));
   EXPECT_TRUE(messages_.empty());
+
+  // A document never saved has no folder: the dialog opens where file dialogs start, not in the
+  // process's working folder.
+  child->Document()->SetName(L"Untitled");
+  SetFileDialogScript([&](TFileDialogRequest& request) {
+    asked.push_back(request);
+    return false;
+  });
+  form_->PrintActive();
+  SetFileDialogScript({});
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[2].InitialDir, reru::Utf8ToWide(plat::DialogStartFolder({}).string()));
+  EXPECT_FALSE(asked[2].InitialDir.empty());
+  EXPECT_EQ(asked[2].FileName, L"Untitled.pdf");
 }
 
 TEST(StretchTile, NearestPixelsCopiedOrBlendedAndClipped) {

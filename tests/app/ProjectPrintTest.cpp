@@ -244,7 +244,7 @@ TEST_F(ProjectPrint, WithoutADesktopPrinterThePagesGoIntoAPdfFileTheUserNames) {
   SetProjectModalRunner([&](TForm& dialog) {
     shown.push_back(dialog.Name);
     if (&dialog == FormPrintOut) {
-      printerName = FormPrintOut->LabelPrinterName->Caption();
+      printerName = FormPrintOut->LabelPrinterName->Hint();
       paperWidth = FormPrintOut->LabelPaperX->Caption();
     }
     return TModalResult(mrOk);
