@@ -283,6 +283,9 @@ void IOpenServices::ImportDroppedFile(TMDIChild& child, const std::wstring& path
     reru::BeginProgress(false);
     read = reru::LoadTvpFile(*scratch, path, nullptr, info, reru::GetProgressCallback());
     reru::EndProgress();
+    // A document that gives no layer of its own (its description lost its layer list) would add
+    // nothing but a step to the history: it is refused as a file that cannot be read.
+    if (read && info.loadedNames.empty()) read = false;
     if (!read && said.Count() == 0)
       reru::MsgBox(child.Widget(), MainMessageText(kMsgReadFailed) + L"\n\n" + path, 2, 0);
   }

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include <tinyxml.h>
 
 #include "brush/BrushInfo.h"
+#include "brush/ScriptContext.h"
 #include "brush/ScriptGlobals.h"
 #include "brush/ScriptParameters.h"
 #include "foundation/ChunkPack.h"
@@ -374,12 +376,48 @@ void AddInt(CPackerEncode& pack, int32_t value, const char* name)
     pack.AddChunk(bytes, 4, name, kPackMethodStored);
 }
 
+// What a brush can use of each chunk of an export file. Its description is a few kilobytes of
+// XML and its marks four bytes; a script must fit in the memory its Lua state may take; a tip
+// picture is at most 2048 x 2048, which as an uncompressed picture is 16 MiB, and a document of
+// tips (a layer a tip) stays far below the bound with its tiles compressed. A chunk that claims
+// more holds no brush, and the whole file is refused before anything is inflated or written.
+struct TBrushChunk {
+    const char* name;
+    uint64_t maxRaw;
+};
+constexpr TBrushChunk kBrushChunks[] = {
+    {"_Version_", 64},
+    {"_BrushFormat_", 64},
+    {"_Property_", uint64_t(1) << 20},
+    {"_BrushScript_", kScriptByteLimit},
+    {"_ImageFile_", kMaxBrushImageFileBytes},
+};
+
+uint64_t ChunkBound(const char* name)
+{
+    for (const TBrushChunk& chunk : kBrushChunks)
+        if (std::strcmp(chunk.name, name) == 0)
+            return chunk.maxRaw;
+    return 0;
+}
+
+// True when some chunk the import reads claims more than a brush can use.
+bool CarriesTooMuch(CPackerDecode& pack)
+{
+    for (const TBrushChunk& chunk : kBrushChunks) {
+        TPackerHeader header{};
+        if (pack.FindHeader(chunk.name, header) && header.rawSize > chunk.maxRaw)
+            return true;
+    }
+    return false;
+}
+
 // The chunk's 32-bit little-endian integer; missing or short chunks give nothing.
 std::optional<int32_t> ReadIntChunk(CPackerDecode& pack, const char* name)
 {
     TPackerHeader header{};
     uint8_t* data = nullptr;
-    if (!pack.ReadChunk(name, header, data))
+    if (!pack.ReadChunk(name, header, data, ChunkBound(name)))
         return std::nullopt;
     std::optional<int32_t> value;
     if (data && header.rawSize >= 4)
@@ -388,26 +426,32 @@ std::optional<int32_t> ReadIntChunk(CPackerDecode& pack, const char* name)
     return value;
 }
 
-bool ReadBytesChunk(CPackerDecode& pack, const char* name, std::string& out)
+// A chunk's bytes, as inflated, in the block ReadChunk made.
+struct TChunkBytes {
+    std::unique_ptr<uint8_t, decltype(&std::free)> data{nullptr, &std::free};
+    size_t size = 0;
+};
+
+bool ReadBytesChunk(CPackerDecode& pack, const char* name, TChunkBytes& out)
 {
     TPackerHeader header{};
     uint8_t* data = nullptr;
-    if (!pack.ReadChunk(name, header, data))
+    if (!pack.ReadChunk(name, header, data, ChunkBound(name)))
         return false;
-    out.assign(reinterpret_cast<const char*>(data), data ? header.rawSize : 0);
-    std::free(data);
+    out.data.reset(data);
+    out.size = data ? header.rawSize : 0;
     return true;
 }
 
 // Writes the carried file into the folder under a free name and returns that
 // name; empty when the name is unusable or the write failed.
-std::wstring WriteCarriedFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes)
+std::wstring WriteCarriedFile(const std::wstring& folder, const std::wstring& name, const TChunkBytes& bytes)
 {
     const std::wstring safe = SafeFileName(name);
     if (safe.empty())
         return std::wstring();
     const std::wstring path = MakeUniqueFileName(folder + safe);
-    if (path.empty() || !WriteFileSafely(path, bytes.data(), bytes.size()))
+    if (path.empty() || !WriteFileSafely(path, bytes.data.get(), bytes.size))
         return std::wstring();
     return GetFileNamePart(path);
 }
@@ -453,13 +497,20 @@ bool ExportBrush(const std::wstring& path, const CBrushInfo& brush, const std::w
     return pack.Close();
 }
 
-bool ImportBrush(const std::wstring& path, CBrushInfo& brush, const std::wstring& imageFolder)
+bool ImportBrush(const std::wstring& path, CBrushInfo& brush, const std::wstring& imageFolder, bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     if (!StartsAsPack(path))
         return false;
     CPackerDecode pack;
     if (!pack.Open(path))
         return false;
+    if (CarriesTooMuch(pack)) {
+        if (tooLarge)
+            *tooLarge = true;
+        return false;
+    }
     TPackerHeader header{};
     if (pack.FindHeader("_BrushFormat_", header)) {
         const std::optional<int32_t> mark = ReadIntChunk(pack, "_BrushFormat_");
@@ -469,16 +520,17 @@ bool ImportBrush(const std::wstring& path, CBrushInfo& brush, const std::wstring
     const int version = ReadIntChunk(pack, "_Version_").value_or(0);
     // A pack without a brush description (another program's pack, a damaged file) is no brush
     // file: the brush stays as it was and nothing is written.
-    std::string property;
+    TChunkBytes property;
     if (!ReadBytesChunk(pack, "_Property_", property))
         return false;
     TiXmlDocument doc;
-    ParseXmlText(doc, property, TIXML_ENCODING_UTF8);
+    ParseXmlText(doc, std::string(reinterpret_cast<const char*>(property.data.get()), property.size),
+                 TIXML_ENCODING_UTF8);
     const TiXmlElement* e = doc.FirstChildElement("Brush");
     if (!e)
         return false;
     ReadBrushElementImpl(*e, brush, false, version, false);
-    std::string bytes;
+    TChunkBytes bytes;
     if (brush.type == BrushScript) {
         // The script is written first so that the slots come from the copy the
         // brush will use, not from whatever file of that name was there.

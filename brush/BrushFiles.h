@@ -47,10 +47,17 @@ bool LoadBrushSizes(const std::wstring& path, std::vector<double>& sizes);
 // imageFolder is the tip-image folder (ending in "/"); scripts come from the
 // script folder of the script brushes.
 bool ExportBrush(const std::wstring& path, const CBrushInfo& brush, const std::wstring& imageFolder);
+// The most bytes the picture an image brush carries in an export file may have.
+inline constexpr uint64_t kMaxBrushImageFileBytes = uint64_t(32) << 20;
+
 // Reads an export file into a brush; the script or tip image it carries is
 // written into its folder under a free name, never over an existing file.
 // False, with nothing written, for a file that is no pack, carries a wrong
-// format mark or holds no brush description.
-bool ImportBrush(const std::wstring& path, CBrushInfo& brush, const std::wstring& imageFolder);
+// format mark or holds no brush description, and for one with a chunk larger
+// than a brush can use (a description past 1 MiB, a script past the memory a
+// script may hold, a picture past kMaxBrushImageFileBytes), which is refused
+// before any chunk is inflated and sets `tooLarge` when given.
+bool ImportBrush(const std::wstring& path, CBrushInfo& brush, const std::wstring& imageFolder,
+                 bool* tooLarge = nullptr);
 
 } // namespace reru

@@ -62,6 +62,10 @@ void MarkScriptLimit(lua_State* L);
 inline constexpr int64_t kScriptStepsPerPoint = 64;
 inline constexpr int64_t kScriptEdgeTestsPerStep = 1;
 inline constexpr int64_t kScriptPixelsPerStep = 1;
+// Moving, turning, scaling or measuring a figure goes over each of its points (four a path
+// segment), each costing about what a step of the script's own does; a figure may hold a million
+// of them.
+inline constexpr int64_t kScriptStepsPerFigurePoint = 1;
 // The most points one fill may flatten its curves into (32 MiB of them), whatever the steps.
 inline constexpr int64_t kScriptFillPointLimit = int64_t(1) << 21;
 // The steps left to the running call; unbounded for a state this host did not make (a renderer

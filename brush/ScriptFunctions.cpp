@@ -276,6 +276,14 @@ int Normal(lua_State* L)
     return b ? PushNumbers(L, {b->normal.x, b->normal.y}) : PushNumbers(L, {0.0, 0.0});
 }
 
+// Whether the script can pay for going over `points` points of a figure (moving, turning,
+// scaling or measuring it); when it cannot, the figure is left alone and the call stops at its
+// next step, as a script out of steps does.
+bool PayForFigure(lua_State* L, size_t points)
+{
+    return SpendScriptSteps(L, int64_t(points) * kScriptStepsPerFigurePoint);
+}
+
 // --- The polygon --------------------------------------------------------------------------------
 
 int Polygon(lua_State* L)
@@ -292,6 +300,8 @@ int PolygonMove(lua_State* L)
 {
     const double dx = ArgNumber(L, 2, 0), dy = ArgNumber(L, 2, 1);
     Draw(L, [=](CMangaBrush& b) {
+        if (!PayForFigure(L, b.polygon.size()))
+            return;
         for (CVector2<double>& p : b.polygon)
             p += CVector2<double>(dx, dy);
     });
@@ -300,8 +310,8 @@ int PolygonMove(lua_State* L)
 
 int PolygonMoveCenter(lua_State* L)
 {
-    Draw(L, [](CMangaBrush& b) {
-        if (b.polygon.empty())
+    Draw(L, [L](CMangaBrush& b) {
+        if (b.polygon.empty() || !PayForFigure(L, 2 * b.polygon.size()))
             return;
         double sx = 0, sy = 0;
         for (const CVector2<double>& p : b.polygon) {
@@ -320,6 +330,8 @@ int PolygonRotate(lua_State* L)
 {
     const double a = ArgNumber(L, 1, 0);
     Draw(L, [=](CMangaBrush& b) {
+        if (!PayForFigure(L, b.polygon.size()))
+            return;
         const double c = std::cos(a), s = std::sin(a);
         for (CVector2<double>& p : b.polygon)
             p = CVector2<double>(p.x * c - p.y * s, p.x * s + p.y * c);
@@ -331,6 +343,8 @@ int PolygonMul(lua_State* L)
 {
     const double sx = ArgNumber(L, 2, 0), sy = ArgNumber(L, 2, 1);
     Draw(L, [=](CMangaBrush& b) {
+        if (!PayForFigure(L, b.polygon.size()))
+            return;
         for (CVector2<double>& p : b.polygon)
             p = CVector2<double>(p.x * sx, p.y * sy);
     });
@@ -363,8 +377,8 @@ int PushRegion(lua_State* L, F&& forEachPoint)
 int PolygonRegion(lua_State* L)
 {
     const CMangaBrush* b = ScriptBrushOf(L);
-    return PushRegion(L, [b](auto&& add) {
-        if (b)
+    return PushRegion(L, [b, L](auto&& add) {
+        if (b && PayForFigure(L, b->polygon.size()))
             for (const CVector2<double>& p : b->polygon)
                 add(p.x, p.y);
     });
@@ -378,11 +392,15 @@ int PolygonClear(lua_State* L)
 
 // --- The Bezier path ------------------------------------------------------------------------------
 
+// A change of the path: one that adds a segment, or one that goes over every segment and is
+// paid for by the segment.
 template <class F>
 void Path(lua_State* L, bool grows, F&& f)
 {
     Draw(L, [&](CMangaBrush& b) {
         if (grows && size_t(b.bezier.SegmentCount()) >= kMaxFigureSize)
+            return;
+        if (!grows && !PayForFigure(L, 4 * size_t(b.bezier.SegmentCount())))
             return;
         f(b.bezier);
     });
@@ -391,9 +409,9 @@ void Path(lua_State* L, bool grows, F&& f)
 int BezierBegin(lua_State* L)
 {
     const double x = ArgNumber(L, 2, 0), y = ArgNumber(L, 2, 1);
-    Path(L, false, [=](CBezierPath& p) {
-        p.Clear();
-        p.SetCurrentPoint(x, y);
+    Draw(L, [=](CMangaBrush& b) {
+        b.bezier.Clear();
+        b.bezier.SetCurrentPoint(x, y);
     });
     return 0;
 }
@@ -469,8 +487,8 @@ int BezierMul(lua_State* L)
 int BezierRegion(lua_State* L)
 {
     const CMangaBrush* b = ScriptBrushOf(L);
-    return PushRegion(L, [b](auto&& add) {
-        if (!b)
+    return PushRegion(L, [b, L](auto&& add) {
+        if (!b || !PayForFigure(L, 4 * size_t(b->bezier.SegmentCount())))
             return;
         for (int i = 0; i < b->bezier.SegmentCount(); ++i) {
             const CBezier& x = *b->bezier.SegmentX(i);
@@ -485,7 +503,7 @@ int BezierRegion(lua_State* L)
 
 int BezierClear(lua_State* L)
 {
-    Path(L, false, [](CBezierPath& p) { p.Clear(); });
+    Draw(L, [](CMangaBrush& b) { b.bezier.Clear(); });
     return 0;
 }
 

@@ -513,8 +513,8 @@ void CMangaBrush::ScriptFillFigures(uint32_t colour, uint8_t opacity)
         // Only what can reach the layer is flattened: the layer and the brush's reach around it.
         bezier.SetClipRect(ScriptClip(*this));
         TContours contours;
-        // Flattening alone can make millions of points: it stops where the script could not pay
-        // for them anyway.
+        // Flattening alone can make millions of points, a single curve reaching far past the
+        // layer too: it stops, inside a segment as well, where the script could not pay for them.
         const size_t affordable =
             size_t(std::min<int64_t>(ScriptStepsLeft(luaState) / kScriptStepsPerPoint, kScriptFillPointLimit));
         if (!bezier.ToPolygons(contours, affordable)) {

@@ -5,8 +5,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace reru {
+
+// The points a flattening has made and may make. The work it does is bounded by them: a curve is
+// halved only into pieces that each end in a point made.
+struct TFlattenWork {
+    size_t made = 0;
+    size_t limit = SIZE_MAX;
+    // Makes the point; false once more than the limit were made, the flattening then stops.
+    bool Add(std::vector<NPOINT>& polyline, double x, double y)
+    {
+        polyline.emplace_back(x, y);
+        return ++made <= limit;
+    }
+};
 
 double CBezier::Evaluate(double t) const
 {
@@ -100,21 +114,18 @@ double ControlLength(const TCubic& c)
 // A piece whose hull misses the clip becomes its chord: inside the clip nothing of a fill
 // changes, since the region between curve and chord lies in the hull. Pieces that reach the
 // clip are halved until they are no longer than the clip is across, then sampled as usual, so
-// the samples follow the visible length and not the whole curve's.
-void FlattenClipped(const TCubic& c, const NRECT& clip, double across, int mode, int depth,
-                    std::vector<NPOINT>& polyline)
+// the samples follow the visible length and not the whole curve's. False once the work runs out.
+bool FlattenClipped(const TCubic& c, const NRECT& clip, double across, int mode, int depth,
+                    std::vector<NPOINT>& polyline, TFlattenWork& work)
 {
-    if (!(ControlLength(c) < 1e300) || HullMisses(c, clip)) {
-        polyline.emplace_back(c.x[3], c.y[3]);
-        return;
-    }
+    if (!(ControlLength(c) < 1e300) || HullMisses(c, clip))
+        return work.Add(polyline, c.x[3], c.y[3]);
     const double length = ControlLength(c);
     if (length > across && depth < 60) {
         TCubic a, b;
         SplitHalf(c, a, b);
-        FlattenClipped(a, clip, across, mode, depth + 1, polyline);
-        FlattenClipped(b, clip, across, mode, depth + 1, polyline);
-        return;
+        return FlattenClipped(a, clip, across, mode, depth + 1, polyline, work) &&
+               FlattenClipped(b, clip, across, mode, depth + 1, polyline, work);
     }
     int n = length > 40 ? TruncSampleCount(length * 0.1) : 5;
     if (mode == 1)
@@ -123,8 +134,10 @@ void FlattenClipped(const TCubic& c, const NRECT& clip, double across, int mode,
     const CBezier y{c.y[0], c.y[1], c.y[2], c.y[3]};
     for (int k = 1; k <= n; ++k) {
         const double t = double(k) / n;
-        polyline.emplace_back(x.Evaluate(t), y.Evaluate(t));
+        if (!work.Add(polyline, x.Evaluate(t), y.Evaluate(t)))
+            return false;
     }
+    return true;
 }
 
 } // namespace
@@ -301,39 +314,45 @@ int CBezierPath::StrokeStepCount(int i, int base) const
 
 void CBezierPath::FlattenSegment(int i, std::vector<NPOINT>& polyline) const
 {
+    TFlattenWork work;
+    FlattenBounded(i, polyline, work);
+}
+
+bool CBezierPath::FlattenBounded(int i, std::vector<NPOINT>& polyline, TFlattenWork& work) const
+{
     if (!InRange(i))
-        return;
+        return true;
     const CBezier& x = xs[i];
     const CBezier& y = ys[i];
-    if (polyline.empty())
-        polyline.emplace_back(x.p0, y.p0);
-    if (x.IsLine() && y.IsLine()) {
-        polyline.emplace_back(x.p3, y.p3);
-        return;
-    }
+    if (polyline.empty() && !work.Add(polyline, x.p0, y.p0))
+        return false;
+    if (x.IsLine() && y.IsLine())
+        return work.Add(polyline, x.p3, y.p3);
     // With a clip set, a segment reaching outside it is flattened only where it can be seen.
     if (clipRect.width > 0 && clipRect.height > 0) {
         const TCubic c{{x.p0, x.p1, x.p2, x.p3}, {y.p0, y.p1, y.p2, y.p3}};
         if (!HullInside(c, clipRect)) {
             const double across = 2.0 * (double(clipRect.width) + clipRect.height);
-            FlattenClipped(c, clipRect, across, mode, 0, polyline);
-            return;
+            return FlattenClipped(c, clipRect, across, mode, 0, polyline, work);
         }
     }
     const int n = FlattenStepCount(i);
     if (n <= 0)
-        return;
+        return true;
     const double dt = 1.0 / n;
-    for (double t = dt; t < 1; t = t + dt)
-        polyline.emplace_back(x.Evaluate(t), y.Evaluate(t));
+    for (double t = dt; t < 1; t = t + dt) {
+        if (!work.Add(polyline, x.Evaluate(t), y.Evaluate(t)))
+            return false;
+    }
+    return true;
 }
 
 bool CBezierPath::ToPolyline(std::vector<NPOINT>& polyline, size_t maxPoints) const
 {
-    const size_t before = polyline.size();
+    TFlattenWork work;
+    work.limit = maxPoints;
     for (int i = 0; i < SegmentCount(); ++i) {
-        FlattenSegment(i, polyline);
-        if (polyline.size() - before > maxPoints)
+        if (!FlattenBounded(i, polyline, work))
             return false;
     }
     return true;
@@ -343,7 +362,8 @@ bool CBezierPath::ToPolygons(std::vector<std::vector<NPOINT>>& polygons, size_t 
 {
     polygons.clear();
     polygons.emplace_back();
-    size_t made = 0;
+    TFlattenWork work;
+    work.limit = maxPoints;
     for (int i = 0; i < SegmentCount(); ++i) {
         // Spline builders do not keep flags; their segments continue the sub-path.
         const bool starts = static_cast<std::size_t>(i) < subpathStart.size() && subpathStart[i];
@@ -351,11 +371,7 @@ bool CBezierPath::ToPolygons(std::vector<std::vector<NPOINT>>& polygons, size_t 
             polygons.emplace_back();
             continue;
         }
-        std::vector<NPOINT>& polygon = polygons.back();
-        const size_t before = polygon.size();
-        FlattenSegment(i, polygon);
-        made += polygon.size() - before;
-        if (made > maxPoints)
+        if (!FlattenBounded(i, polygons.back(), work))
             return false;
     }
     return true;

@@ -25,6 +25,9 @@ struct CBezier {
 // Length of the segment (x, y) measured with n chords; 0 when n <= 0.
 double BezierLength(const CBezier& x, const CBezier& y, int n);
 
+// The points a flattening has made and may make (BezierPath.cpp).
+struct TFlattenWork;
+
 // A sequence of cubic segments built like PDF paths: a current point, moves
 // that start sub-paths, curves and lines.
 class CBezierPath {
@@ -76,8 +79,10 @@ public:
     int StrokeStepCount(int i, int base) const;
     void FlattenSegment(int i, std::vector<NPOINT>& polyline) const;
     // Appends; the polyline is not cleared first. Stops once more than
-    // maxPoints points were made in all (a caller with a work bound) and
-    // then returns false; what was made stays.
+    // maxPoints points were made in all (a caller with a work bound: the work
+    // follows the points, since every piece of a curve looked at ends in one)
+    // and then returns false; what was made stays. The bound holds inside a
+    // segment too, however many points the segment alone would give.
     bool ToPolyline(std::vector<NPOINT>& polyline, size_t maxPoints = SIZE_MAX) const;
     // One polygon per sub-path; a path that begins with a move gives an empty
     // first polygon. The bound as for ToPolyline.
@@ -99,6 +104,9 @@ public:
 
 protected:
     bool InRange(int i) const { return i >= 0 && i < SegmentCount(); }
+    // FlattenSegment against the points a ToPolyline or ToPolygons may still make; false once
+    // they run out.
+    bool FlattenBounded(int i, std::vector<NPOINT>& polyline, TFlattenWork& work) const;
     // Appends an all-zero segment with its flag and returns its index.
     int AppendSegment(bool startsSubpath);
     void MarkSingleSubpath();

@@ -1,11 +1,13 @@
 // Model import of the 3D object editor: a model file becomes a mesh object 30 cm high (or 30 cm
-// along its largest side when it is flat in y), standing on the ground, in the default colour.
+// along its largest side when it is flat in y), standing on the ground, in the default colour. A
+// model past what the editor can draw at every redraw is refused with a message giving the bounds.
 
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
 #include <filesystem>
 
+#include "foundation/MessageTable.h"
 #include "foundation/MsgBox.h"
 #include "foundation/WaitCursor.h"
 #include "i18n/messages/MessageTables.h"
@@ -27,6 +29,16 @@ bool ImportSize(const reru::TVector3& lo, const reru::TVector3& hi, double size[
   return true;
 }
 
+// What the refusal of a model past the import's bounds says: the bounds themselves.
+std::wstring TooLargeText() {
+  std::wstring text = Object3DMessageText(23);
+  reru::SetMessageArg(0, std::to_wstring(reru::kMaxModelFaces));
+  reru::SetMessageArg(1, std::to_wstring(reru::kMaxModelVertices));
+  reru::SetMessageArg(2, std::to_wstring(reru::kMaxModelText >> 20));
+  reru::ReplaceMessageArgs(text);
+  return text;
+}
+
 }  // namespace
 
 bool TFormObject3D::ImportModel(const std::wstring& path) {
@@ -37,10 +49,11 @@ bool TFormObject3D::ImportModel(const std::wstring& path) {
   reru::CVertices3D vertices;
   reru::CMesh3D faces;
   bool ok = false;
+  bool tooLarge = false;
   if (ext == L".obj")
-    ok = reru::ReadObjFile(path, vertices, faces);
+    ok = reru::ReadObjFile(path, vertices, faces, &tooLarge);
   else if (ext == L".mqo")
-    ok = reru::ReadMqoFile(path, vertices, faces);
+    ok = reru::ReadMqoFile(path, vertices, faces, &tooLarge);
   double size[3] = {0, 0, 0};
   if (ok) {
     reru::TVector3 lo, hi;
@@ -54,6 +67,8 @@ bool TFormObject3D::ImportModel(const std::wstring& path) {
     model->SetModelSize(size[0], size[1], size[2]);
     model->PutOnGround(0);
     model->SetName(file.filename().wstring());
+  } else if (tooLarge) {
+    reru::MsgBox(this, TooLargeText(), 2, 0);
   } else if (!ok) {
     reru::MsgBox(this, Object3DMessageText(3), 2, 0);
   }

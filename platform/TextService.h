@@ -80,7 +80,9 @@ class TextService {
  public:
   virtual ~TextService() = default;
   // Null when nothing can be opened: no fonts at all, a cell height below 1. A family that is
-  // not installed is replaced by the closest installed one.
+  // not installed is replaced by the closest installed one. A character the face lacks is drawn
+  // and measured from another installed face that has it, on the same baseline; only one that
+  // no installed face has shows as the face's missing-glyph box.
   virtual std::unique_ptr<TextFace> OpenFace(const TextFaceRequest& request) = 0;
   // The installed families, each once.
   virtual std::vector<FontFamilyInfo> Families() = 0;

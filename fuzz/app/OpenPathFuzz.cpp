@@ -7,11 +7,7 @@
 // Built as a fuzzer it makes its own offscreen application and main window, with settings in a
 // scratch folder; built into the shell's tests it runs on theirs.
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,46 +16,14 @@
 #include "fuzz/FuzzFiles.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/app/FuzzApplication.h"
 #include "platform/MessageBox.h"
-#include "platform/forms/Application.h"
-#include "platform/qt/QtServices.h"
-
-namespace {
-
-const char* const kExtensions[] = {".tvp", ".psd", ".png", ".jpg", ".bmp", ".tif", ".tvr", ".gif", ".jpeg", ".tiff"};
-constexpr int kExtensionCount = sizeof(kExtensions) / sizeof(kExtensions[0]);
-
-void Pump()
-{
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// The fuzzer's own application, made once; the tests have theirs already.
-void EnsureApplication()
-{
-    if (QCoreApplication::instance() != nullptr)
-        return;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string config = (tvfuzz::ScratchFolder() / "config").string();
-    std::filesystem::create_directories(config);
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    auto* app = new TApplication(argc, argv);
-    plat::InstallQtServices();
-    app->SetTitle(L"tovrin+");
-}
-
-} // namespace
 
 TV_FUZZ_TARGET(OpenPath)
 {
-    EnsureApplication();
+    tvfuzz::EnsureApplication();
     tvfuzz::FuzzInput in(data, size);
-    const std::string extension = kExtensions[in.Byte() % kExtensionCount];
+    const std::string extension = tvfuzz::kOpenExtensions[in.Byte() % tvfuzz::kOpenExtensionCount];
     std::filesystem::path path = tvfuzz::ScratchPath("open" + extension);
     if (extension == ".tvr") {
         // The description and its pixel pack side by side, as the program writes them.
@@ -78,12 +42,15 @@ TV_FUZZ_TARGET(OpenPath)
     TMainForm* form = NewForm<TMainForm>(Application);
 #endif
     std::vector<std::wstring> messages;
+    // Notices are counted; a question on the way (a PSD's memory saving mode) is answered no.
     plat::MessageBoxImpl previous = plat::InstallMessageBox([&messages](const plat::MessageBoxRequest& r) {
+        if (r.buttons != plat::MsgButtons::Ok)
+            return int(plat::kMsgNo);
         messages.push_back(r.text);
         return int(plat::kMsgOk);
     });
     const bool opened = form->OpenFile(reru::Utf8ToWide(path.string()), false);
-    Pump();
+    tvfuzz::PumpEvents();
     if (opened) {
         TV_FUZZ_CHECK(form->MDIChildCount() == 1);
     } else {
@@ -98,5 +65,5 @@ TV_FUZZ_TARGET(OpenPath)
 #else
     TObject::Free(form);
 #endif
-    Pump();
+    tvfuzz::PumpEvents();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What a model reader must keep, whatever the bytes: a refused text leaves the caller's lists
 // exactly as they were; a read one appends vertices and faces whose every corner names a vertex,
-// within the count limit.
+// within the count limits.
 
 #include <string>
 
@@ -10,7 +10,7 @@
 
 namespace tvfuzz {
 
-using ModelReader = bool (*)(const std::string&, reru::CVertices3D&, reru::CMesh3D&);
+using ModelReader = bool (*)(const std::string&, reru::CVertices3D&, reru::CMesh3D&, bool*);
 
 inline void CheckModelRead(const std::string& text, ModelReader read) {
   reru::CVertices3D vertices;
@@ -19,13 +19,15 @@ inline void CheckModelRead(const std::string& text, ModelReader read) {
   faces.AddTriangle(0, 0, 0);
   const reru::CVertices3D keptVertices = vertices;
   const reru::CMesh3D keptFaces = faces;
-  if (!read(text, vertices, faces)) {
+  bool tooLarge = false;
+  if (!read(text, vertices, faces, &tooLarge)) {
     TV_FUZZ_CHECK(vertices == keptVertices);
     TV_FUZZ_CHECK(faces == keptFaces);
     return;
   }
+  TV_FUZZ_CHECK(!tooLarge);
   TV_FUZZ_CHECK(vertices.Count() > 1 && faces.Count() > 1);
-  TV_FUZZ_CHECK(vertices.Count() <= reru::kMaxModelCount + 1 && faces.Count() <= reru::kMaxModelCount + 1);
+  TV_FUZZ_CHECK(vertices.Count() <= reru::kMaxModelVertices && faces.Count() <= reru::kMaxModelFaces);
   TV_FUZZ_CHECK(*vertices.Get(0) == *keptVertices.Get(0));
   for (int i = 1; i < faces.Count(); ++i) {
     const reru::CFace3D* face = faces.Get(i);

@@ -5,7 +5,7 @@
 namespace {
 
 // The Chinese rows 24, 25 and 50 are shown in English; rows 30 to 40 name the built-in script brushes.
-// Row 26 is followed by the name of the brush, as rows 13, 27 and 28 by the file name.
+// Row 26 is followed by the name of the brush, as rows 13, 27, 28 and 29 by the file name.
 constexpr reru::MessageRow kBrushRows[] = {
     {0, L"ペン", L"Pen", L"钢笔"},
     {1, L"入り抜きペン", L"Pen (FadeIn/Out)", L"钢笔(出入锋)"},
@@ -60,6 +60,10 @@ constexpr reru::MessageRow kBrushRows[] = {
      L"ブラシファイルを書き出せませんでした",
      L"The brush file could not be written.",
      L"无法写入画笔文件"},
+    {29,
+     L"ブラシで使える大きさを超えるデータを含むため、ブラシファイルを読み込みませんでした (画像は %0 MB、スクリプトは %1 MB まで)",
+     L"The brush file carries more than a brush can use (a picture of at most %0 MB, a script of at most %1 MB) and was not read.",
+     L"画笔文件包含的数据超出画笔可用的大小(图像最多 %0 MB，脚本最多 %1 MB)，未读取"},
     {30, L"備中鍬", L"Bichu", L"钉耙"},
     {31, L"もこもこ", L"Fluffy", L"蓬松"},
     {32, L"カケアミ", L"Kakeami", L"手排线"},

@@ -61,6 +61,10 @@ constexpr reru::MessageRow kObject3DRows[] = {
      L"編集を適用せずに終了しますか？",
      L"Do you want to exit without applying the editing?",
      L"确定要放弃编辑内容并退出吗?"},
+    {23,
+     L"モデルが大きすぎます。3D オブジェクトに読み込めるのは面 %0、頂点 %1、ファイル %2 MB までです",
+     L"The model is too large: a 3D object takes at most %0 faces, %1 vertices and a file of %2 MB.",
+     L"模型过大。3D 对象最多可读入 %0 个面、%1 个顶点和 %2 MB 的文件"},
 };
 
 constexpr reru::MessageRow kObjectComicRows[] = {

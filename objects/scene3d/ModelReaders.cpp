@@ -75,25 +75,39 @@ IntResult ParseInt(std::string_view word, int64_t& value)
     return error == std::errc() ? IntResult::kOk : IntResult::kBad;
 }
 
+void Report(bool* tooLarge, bool value)
+{
+    if (tooLarge)
+        *tooLarge = value;
+}
+
 // Hands the lists read to the caller, or leaves the caller's as they were.
-bool Deliver(bool ok, CVertices3D& read, CMesh3D& readFaces, CVertices3D& vertices, CMesh3D& faces)
+bool Deliver(bool ok, CVertices3D& read, CMesh3D& readFaces, CVertices3D& vertices, CMesh3D& faces,
+             bool* tooLarge)
 {
     if (!ok || read.Count() == 0 || readFaces.Count() == 0)
         return false;
-    if (vertices.Count() > kMaxModelCount - read.Count() || faces.Count() > kMaxModelCount - readFaces.Count())
+    if (vertices.Count() > kMaxModelVertices - read.Count() || faces.Count() > kMaxModelFaces - readFaces.Count()) {
+        Report(tooLarge, true);
         return false;
+    }
     const int offset = vertices.Count();
     vertices.Append(std::move(read));
     faces.Append(std::move(readFaces), offset);
     return true;
 }
 
-bool ReadWholeFile(const std::wstring& path, std::string& text)
+bool ReadWholeFile(const std::wstring& path, std::string& text, bool* tooLarge)
 {
+    Report(tooLarge, false);
     std::error_code error;
     const auto size = std::filesystem::file_size(std::filesystem::path(WideToUtf8(path)), error);
-    if (error || size > kMaxModelText)
+    if (error)
         return false;
+    if (size > kMaxModelText) {
+        Report(tooLarge, true);
+        return false;
+    }
     CFileRead file;
     if (!file.Read(path) || !file.m_buffer || file.m_size <= 0)
         return false;
@@ -102,13 +116,13 @@ bool ReadWholeFile(const std::wstring& path, std::string& text)
 }
 
 
-// Lines that start with the word "v", at most kMaxModelCount + 1, so that
+// Lines that start with the word "v", at most kMaxModelVertices + 1, so that
 // the vertex list grows once.
 int CountVertexLines(const std::string& text)
 {
     int n = 0;
     size_t at = 0;
-    while (at + 1 < text.size() && n <= kMaxModelCount) {
+    while (at + 1 < text.size() && n <= kMaxModelVertices) {
         if (text[at] == 'v' && (text[at + 1] == ' ' || text[at + 1] == '\t'))
             ++n;
         const size_t next = text.find('\n', at);
@@ -121,8 +135,9 @@ int CountVertexLines(const std::string& text)
 
 } // namespace
 
-bool ReadObjText(const std::string& text, CVertices3D& vertices, CMesh3D& faces)
+bool ReadObjText(const std::string& text, CVertices3D& vertices, CMesh3D& faces, bool* tooLarge)
 {
+    Report(tooLarge, text.size() > kMaxModelText);
     if (text.size() > kMaxModelText)
         return false;
     CVertices3D read;
@@ -139,8 +154,10 @@ bool ReadObjText(const std::string& text, CVertices3D& vertices, CMesh3D& faces)
                 if (!ParseReal(words[size_t(k) + 1], c[k]))
                     return false;
             }
-            if (read.Count() >= kMaxModelCount)
+            if (read.Count() >= kMaxModelVertices) {
+                Report(tooLarge, true);
                 return false;
+            }
             read.Add({c[0], c[1], c[2]});
             return true;
         }
@@ -171,19 +188,22 @@ bool ReadObjText(const std::string& text, CVertices3D& vertices, CMesh3D& faces)
         }
         if (!inRange)
             return true;
-        if (readFaces.Count() >= kMaxModelCount)
+        if (readFaces.Count() >= kMaxModelFaces) {
+            Report(tooLarge, true);
             return false;
+        }
         if (corners == 3)
             readFaces.AddTriangle(index[0], index[1], index[2]);
         else
             readFaces.AddQuad(index[0], index[1], index[2], index[3]);
         return true;
     });
-    return Deliver(ok, read, readFaces, vertices, faces);
+    return Deliver(ok, read, readFaces, vertices, faces, tooLarge);
 }
 
-bool ReadMqoText(const std::string& text, CVertices3D& vertices, CMesh3D& faces)
+bool ReadMqoText(const std::string& text, CVertices3D& vertices, CMesh3D& faces, bool* tooLarge)
 {
+    Report(tooLarge, text.size() > kMaxModelText);
     if (text.size() > kMaxModelText)
         return false;
     CVertices3D read;
@@ -198,8 +218,10 @@ bool ReadMqoText(const std::string& text, CVertices3D& vertices, CMesh3D& faces)
                 if (!ParseReal(words[size_t(k)], c[k]))
                     return false;
             }
-            if (read.Count() >= kMaxModelCount)
+            if (read.Count() >= kMaxModelVertices) {
+                Report(tooLarge, true);
                 return false;
+            }
             read.Add({c[0], c[1], c[2]});
         } else if (inFace && words.size() > 3) {
             int64_t k = 0;
@@ -226,13 +248,16 @@ bool ReadMqoText(const std::string& text, CVertices3D& vertices, CMesh3D& faces)
                     if (word.empty() || word.front() < '0' || word.front() > '9' ||
                         ParseInt(word, value) != IntResult::kOk)
                         return false;
-                    value += base;
-                    if (value >= read.Count())
+                    // Compared before the base is added: an index near the end of the 64-bit
+                    // range would overflow the sum.
+                    if (value >= int64_t(read.Count()) - base)
                         return false;
-                    index[j] = int32_t(value);
+                    index[j] = int32_t(value + base);
                 }
-                if (readFaces.Count() >= kMaxModelCount)
+                if (readFaces.Count() >= kMaxModelFaces) {
+                    Report(tooLarge, true);
                     return false;
+                }
                 if (k == 3)
                     readFaces.AddTriangle(index[0], index[1], index[2]);
                 else
@@ -252,19 +277,19 @@ bool ReadMqoText(const std::string& text, CVertices3D& vertices, CMesh3D& faces)
         return true;
     });
     readFaces.FlipFaces();
-    return Deliver(ok, read, readFaces, vertices, faces);
+    return Deliver(ok, read, readFaces, vertices, faces, tooLarge);
 }
 
-bool ReadObjFile(const std::wstring& path, CVertices3D& vertices, CMesh3D& faces)
+bool ReadObjFile(const std::wstring& path, CVertices3D& vertices, CMesh3D& faces, bool* tooLarge)
 {
     std::string text;
-    return ReadWholeFile(path, text) && ReadObjText(text, vertices, faces);
+    return ReadWholeFile(path, text, tooLarge) && ReadObjText(text, vertices, faces, tooLarge);
 }
 
-bool ReadMqoFile(const std::wstring& path, CVertices3D& vertices, CMesh3D& faces)
+bool ReadMqoFile(const std::wstring& path, CVertices3D& vertices, CMesh3D& faces, bool* tooLarge)
 {
     std::string text;
-    return ReadWholeFile(path, text) && ReadMqoText(text, vertices, faces);
+    return ReadWholeFile(path, text, tooLarge) && ReadMqoText(text, vertices, faces, tooLarge);
 }
 
 } // namespace reru

@@ -2,6 +2,8 @@
 // menu on a group header) and the exchange of single brushes through ".tvb" files.
 
 #include "brush/BrushFiles.h"
+#include "brush/ScriptContext.h"
+#include "foundation/MessageTable.h"
 #include "foundation/MsgBox.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/BrushWindowHost.h"
@@ -14,8 +16,18 @@ constexpr int kMsgGroup = 23;
 constexpr int kMsgBrushFormat = 25;
 constexpr int kMsgImportFailed = 27;
 constexpr int kMsgExportFailed = 28;
+constexpr int kMsgImportTooLarge = 29;
 
 std::wstring BrushFileFilter() { return L"tovrin+ " + TFormBrush::MessageTextU(kMsgBrushFormat) + L" (*.tvb)|*.tvb"; }
+
+// The refusal of a file that carries more than a brush can use names the bounds.
+std::wstring TooLargeText() {
+  std::wstring text = TFormBrush::MessageTextU(kMsgImportTooLarge);
+  reru::SetMessageArg(0, std::to_wstring(reru::kMaxBrushImageFileBytes >> 20));
+  reru::SetMessageArg(1, std::to_wstring(reru::kScriptByteLimit >> 20));
+  reru::ReplaceMessageArgs(text);
+  return text;
+}
 
 }  // namespace
 
@@ -132,8 +144,9 @@ bool TFormBrush::ImportBrushFile(const std::wstring& path) {
   if (!listView) return false;
   // Read into a brush of its own first: a file that is no brush file adds nothing.
   reru::CBrushInfo brush;
-  if (BrushWindowHost().SettingsFolder().empty() || !reru::ImportBrush(path, brush, BitmapFolder())) {
-    reru::MsgBox(this, MessageTextU(kMsgImportFailed) + L"\n\n" + path, 2, 0);
+  bool tooLarge = false;
+  if (BrushWindowHost().SettingsFolder().empty() || !reru::ImportBrush(path, brush, BitmapFolder(), &tooLarge)) {
+    reru::MsgBox(this, (tooLarge ? TooLargeText() : MessageTextU(kMsgImportFailed)) + L"\n\n" + path, 2, 0);
     return false;
   }
   brush.group = -1;

@@ -204,14 +204,24 @@ void TFormBrush::ScanPatternFolders(bool createDefaults) {
 void TFormBrush::LoadPatternFolder(int index) {
   const std::wstring folder = PatternFolderPath(index);
   if (folder.empty() || !patternView) return;
+  // The names at once; each entry's pictures (and caches, where they are missing) when the list
+  // first draws it, so a folder of thousands of pictures opens as fast as a small one.
   const std::vector<std::wstring> names = reru::ListPatternFiles(folder);
   patterns.clear();
-  reru::CWaitCursorScope wait;
   patterns.reserve(names.size());
   for (const std::wstring& name : names) {
-    patterns.emplace_back();
-    reru::LoadPatternEntry(folder, name, patterns.back());
+    reru::CTextureInfo& entry = patterns.emplace_back();
+    entry.Name = name;
+    entry.Path = folder + name;
+    for (reru::CImage32* image : {&entry.Thumbnail, &entry.LoopImage, &entry.SmallThumbnail, &entry.SmallLoop}) {
+      image->Resize(1, 1);
+      image->Fill(0);
+    }
   }
+  patternView->SetReader([folder](reru::CTextureInfo& entry) {
+    reru::CWaitCursorScope wait;
+    reru::LoadPatternEntry(folder, entry.Name, entry);
+  });
   patternView->Select(0);
 }
 
@@ -422,6 +432,7 @@ bool TFormBrush::AddPatternEntry(const reru::CImage32& picture, const std::wstri
   reru::MakePatternThumbnail(picture, entry.Thumbnail, folder + L"thumb/" + cache);
   reru::MakePatternLoop(picture, entry.LoopImage, folder + L"loop/" + cache);
   entry.MakeSmallImages();
+  entry.Loaded = true;
   patterns.push_back(entry);
   patternView->Select(static_cast<int>(patterns.size()) - 1);
   BrushWindowHost().ForgetPatternPasteSource();

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include <sys/stat.h>
 
 #include "fileformats/export/PngWriter.h"
 #include "fileformats/pictures/ImageFile.h"
+#include "fileformats/pictures/PngDecoder.h"
 #include "foundation/FileEnum.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/PathParts.h"
@@ -29,11 +31,17 @@ std::wstring LowerExtension(const std::wstring& path)
     return extension;
 }
 
-// A cache picture as stored, accepted only at its exact size.
+// A cache picture as stored, accepted only at its exact size. The size the file claims is
+// compared before any row is decoded, so a damaged cache costs its header and nothing more.
 bool LoadCache(CImage32& image, const std::wstring& path, int width, int height)
 {
     if (!PathTaken(path))
         return false;
+    {
+        CPngDecoder header;
+        if (!header.Open(path) || header.Width() != uint32_t(width) || header.Height() != uint32_t(height))
+            return false;
+    }
     CImage32 loaded;
     int dpi = 0;
     if (!LoadImageFile(loaded, path, L".png", dpi))
@@ -182,6 +190,7 @@ void LoadPatternEntry(const std::wstring& folder, const std::wstring& name, CTex
             MakePatternLoop(source, entry.LoopImage, loopPath);
     }
     entry.MakeSmallImages();
+    entry.Loaded = true;
 }
 
 bool PathTaken(const std::wstring& path)

@@ -6,7 +6,7 @@
 //
 // Sources and caches are untrusted: a source that cannot be read is listed with 1 x 1 pictures and
 // gets no caches; a cache that cannot be read or has the wrong size is made again from its source
-// and never shown as it is.
+// and never shown as it is (the size is taken from its header, before anything is decoded).
 
 #include <string>
 #include <vector>
@@ -42,7 +42,7 @@ bool MakePatternThumbnail(const CImage32& source, CImage32& target, const std::w
 bool MakePatternLoop(const CImage32& source, CImage32& target, const std::wstring& pngPath);
 
 // One folder entry: name and path, both cache pictures (read, or made from the source when missing
-// or unusable) and the small pictures. `folder` ends in "/".
+// or unusable) and the small pictures; the entry is marked as read. `folder` ends in "/".
 void LoadPatternEntry(const std::wstring& folder, const std::wstring& name, CTextureInfo& entry);
 
 // Something (a file, folder or link) is at the path, taken literally ("*" and "?" are no pattern).

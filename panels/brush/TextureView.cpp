@@ -40,7 +40,7 @@ void CopyImage(CImage32& target, const CImage32& source)
 
 CTextureInfo::CTextureInfo(const CTextureInfo& other)
     : Name(other.Name), Path(other.Path), Thumbnail(other.Thumbnail), LoopImage(other.LoopImage),
-      SmallThumbnail(other.SmallThumbnail), SmallLoop(other.SmallLoop)
+      SmallThumbnail(other.SmallThumbnail), SmallLoop(other.SmallLoop), Loaded(other.Loaded), Shown(other.Shown)
 {
 }
 
@@ -54,6 +54,8 @@ CTextureInfo& CTextureInfo::operator=(const CTextureInfo& other)
     CopyImage(LoopImage, other.LoopImage);
     CopyImage(SmallThumbnail, other.SmallThumbnail);
     CopyImage(SmallLoop, other.SmallLoop);
+    Loaded = other.Loaded;
+    Shown = other.Shown;
     return *this;
 }
 
@@ -158,12 +160,51 @@ CMangaTextureView::TResult CMangaTextureView::Resize(int listWidth, int listHeig
     return {0, 0};
 }
 
+CTextureInfo& CMangaTextureView::Entry(int index)
+{
+    CTextureInfo& entry = (*entries_)[static_cast<std::size_t>(index)];
+    if (reader_ && !entry.Loaded)
+        reader_(entry);
+    entry.Shown = pass_;
+    return entry;
+}
+
+void CMangaTextureView::ForgetOldEntries()
+{
+    if (!reader_ || entries_ == nullptr)
+        return;
+    std::vector<CTextureInfo*> old;
+    int loaded = 0;
+    for (CTextureInfo& entry : *entries_) {
+        if (!entry.Loaded)
+            continue;
+        ++loaded;
+        if (entry.Shown != pass_)
+            old.push_back(&entry);
+    }
+    const int excess = std::min<int>(loaded - kKeptEntries, static_cast<int>(old.size()));
+    if (excess <= 0)
+        return;
+    std::nth_element(old.begin(), old.begin() + (excess - 1), old.end(),
+                     [](const CTextureInfo* a, const CTextureInfo* b) { return a->Shown < b->Shown; });
+    for (int i = 0; i < excess; ++i) {
+        CTextureInfo& entry = *old[static_cast<std::size_t>(i)];
+        for (CImage32* image : {&entry.Thumbnail, &entry.LoopImage, &entry.SmallThumbnail, &entry.SmallLoop}) {
+            image->Resize(1, 1);
+            image->Fill(0);
+        }
+        entry.Loaded = false;
+    }
+}
+
 void CMangaTextureView::Draw()
 {
+    ++pass_;
     if (mode_ == 1)
         DrawRows();
     else
         DrawTiles(mode_ == 2 ? kSmallTile : kTile);
+    ForgetOldEntries();
 }
 
 void CMangaTextureView::Draw(CImage32* window)
@@ -210,7 +251,7 @@ void CMangaTextureView::DrawTiles(int step)
         // Tiles wholly outside the picture cost nothing but the test.
         if (y + step <= 0 || y >= list_.Height())
             return;
-        const CTextureInfo& entry = (*entries_)[static_cast<std::size_t>(i)];
+        const CTextureInfo& entry = Entry(i);
         const CImage32& image = small ? entry.SmallLoop : entry.Thumbnail;
         list_.FillCheckerRect(x, y, image.Width(), image.Height(), kWhite, kTileBackground, kChecker, x, y);
         BlendOnto(list_, x, y, image);
@@ -242,7 +283,7 @@ void CMangaTextureView::DrawRows()
         // Rows outside the picture are skipped whole.
         if (e + kRow <= 0 || e >= height)
             continue;
-        const CTextureInfo& entry = (*entries_)[static_cast<std::size_t>(i)];
+        const CTextureInfo& entry = Entry(i);
         list_.BlendRect(0, e, width, kRow, kWhite, 255);
         if (i == selected_)
             list_.BlendRect(0, e, width, kRow, kRowHighlight, 128);
@@ -307,7 +348,7 @@ void CMangaTextureView::UpdatePreview()
         selected_ = -1;
     preview_.FillChecker(kWhite, kBackground, kChecker);
     if (selected_ >= 0)
-        TileFill32(preview_, (*entries_)[static_cast<std::size_t>(selected_)].LoopImage);
+        TileFill32(preview_, Entry(selected_).LoopImage);
     DrawRect(preview_, 0, 0, preview_.Width(), preview_.Height(), kBlack, 128);
 }
 

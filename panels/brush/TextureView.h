@@ -8,6 +8,8 @@
 // Mouse results are (kind, index): 0 nothing, 1 the selection changed to the index, 2 the entry
 // already selected was pressed again.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +45,11 @@ struct CTextureInfo {
     CImage32 LoopImage;
     CImage32 SmallThumbnail;
     CImage32 SmallLoop;
+    // The pictures were read (or made); an entry listed by its name only is read when the list
+    // first draws it, and may be let go again once it has not been drawn for long.
+    bool Loaded = false;
+    // The list's drawing pass that last drew the entry.
+    uint64_t Shown = 0;
 };
 
 // Repeat the source over the whole target from its top-left corner: pixel (x, y) takes source
@@ -63,7 +70,15 @@ public:
     static constexpr int kTextX = 60;
     static constexpr int kTextY = 6;
 
+    // At most this many entries hold their pictures, or as many as one drawing pass shows when
+    // that is more: a folder of thousands of pictures holds no more than this many sets of them.
+    static constexpr int kKeptEntries = 256;
+
     void Init(TScrollBar* scrollBar, int top, std::vector<CTextureInfo>* entries);
+    // Reads an entry listed by its name only (the window's folder entry reader). With a reader
+    // the list reads the entries it draws and the preview's, and past kKeptEntries lets the
+    // pictures of the entries it drew longest ago go; without one it draws the entries as they are.
+    void SetReader(std::function<void(CTextureInfo&)> reader) { reader_ = std::move(reader); }
     // Stores 0 (normal), 1 (list) or 2 (catalogue); other values keep the mode. Returns the argument.
     int SetMode(int mode);
     int GetMode() const { return mode_; }
@@ -99,6 +114,10 @@ public:
 
 private:
     int ScrollPosition() const;
+    // The entry, read first when it is listed by name only, marked as drawn in this pass.
+    CTextureInfo& Entry(int index);
+    // Lets go of the pictures of the entries not drawn for longest, past kKeptEntries.
+    void ForgetOldEntries();
     // Normal and catalogue modes: tiles of `step` pixels wrapping when x + 2 * step reaches the width.
     void DrawTiles(int step);
     void DrawRows();
@@ -107,6 +126,8 @@ private:
     int mode_ = 0;
     int top_ = 0;
     std::vector<CTextureInfo>* entries_ = nullptr;
+    std::function<void(CTextureInfo&)> reader_;
+    uint64_t pass_ = 0;
     CImageViewWin32 list_;
     CImageViewWin32 preview_;
     int mouseX_ = 0;

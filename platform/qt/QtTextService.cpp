@@ -2,10 +2,12 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
+#include <QTextLayout>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -27,11 +29,21 @@ namespace {
 // italic of their own.
 constexpr double kSyntheticSlant = 0.2;
 
-// Characters a face lacks come from these families, in order, so that Japanese typed in a
-// Latin face (or the reverse) still shows.
+// Characters a face lacks come from these families first, in order, so that Japanese typed in
+// a Latin face (or the reverse) looks as it does in the program's own labels; what none of them
+// has comes from whatever installed face the desktop's font matching finds for it.
 const char* const kFallbackNames[] = {"MS UI Gothic", "SimSun", "Tahoma"};
 
+// Characters looked up in the desktop's fonts that are remembered; past this the memory starts
+// again.
+constexpr size_t kMaxRememberedFallbacks = 1 << 16;
+
 bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0); }
+
+bool HasOutlines(const QRawFont& raw) {
+  return !raw.fontTable("glyf").isEmpty() || !raw.fontTable("CFF ").isEmpty() ||
+         !raw.fontTable("CFF2").isEmpty();
+}
 
 // What one character of one face at one size and style leaves on a canvas: its advance and its
 // coverage (0 to 255) in a grey image placed relative to the top-left corner of its cell.
@@ -86,9 +98,10 @@ class QtTextService;
 
 class QtTextFace final : public TextFace {
  public:
-  QtTextFace(std::shared_ptr<QtTextService> service, std::shared_ptr<FontData> primary,
-             const TextFaceRequest& request, bool vertical)
+  QtTextFace(std::shared_ptr<QtTextService> service, std::string family,
+             std::shared_ptr<FontData> primary, const TextFaceRequest& request, bool vertical)
       : service_(std::move(service)),
+        family_(std::move(family)),
         primary_(std::move(primary)),
         cell_(request.cellHeight),
         style_(request.style),
@@ -124,6 +137,7 @@ class QtTextFace final : public TextFace {
   const GlyphImage& Find(char32_t ch);
 
   std::shared_ptr<QtTextService> service_;
+  std::string family_;  // the installed family the primary face was matched from
   std::shared_ptr<FontData> primary_;
   int cell_;
   TextStyle style_;
@@ -145,7 +159,7 @@ class QtTextService final : public TextService,
         ResolveFontFamily(QString::fromStdWString(name).toStdString());
     std::shared_ptr<FontData> data = Load(family, request.style.bold, request.style.italic);
     if (!data) return nullptr;
-    return std::make_unique<QtTextFace>(shared_from_this(), std::move(data), request, vertical);
+    return std::make_unique<QtTextFace>(shared_from_this(), family, std::move(data), request, vertical);
   }
 
   std::vector<FontFamilyInfo> Families() override {
@@ -162,13 +176,15 @@ class QtTextService final : public TextService,
     return list;
   }
 
-  // The first fallback face that has the character, or null.
-  std::shared_ptr<FontData> Fallback(char32_t ch, bool bold, bool italic) {
+  // The face to draw a character that the face of `family` lacks, or null when no installed
+  // face has it.
+  std::shared_ptr<FontData> Fallback(const std::string& family, char32_t ch, bool bold, bool italic) {
     for (const char* name : kFallbackNames) {
       std::shared_ptr<FontData> data = Load(ResolveFontFamily(name), bold, italic);
       if (data && data->Glyph(ch) != 0) return data;
     }
-    return nullptr;
+    // A control character stays invisible rather than taking some symbol font's picture of it.
+    return IsControl(ch) ? nullptr : DesktopFallback(family, ch, bold, italic);
   }
 
   // Glyphs outlive the string they were drawn for: labels and text layers redraw the same
@@ -190,6 +206,57 @@ class QtTextService final : public TextService,
   }
 
  private:
+  // The face Qt's own font merging (the desktop's font configuration, script by script) takes
+  // the character from when it lays it out in `family`; remembered, misses included, since a
+  // layout costs far more than a glyph.
+  std::shared_ptr<FontData> DesktopFallback(const std::string& family, char32_t ch, bool bold,
+                                            bool italic) {
+    const auto key = std::make_tuple(family, bold, italic, ch);
+    {
+      std::lock_guard lock(mutex_);
+      auto it = fallbacks_.find(key);
+      if (it != fallbacks_.end()) return it->second;
+    }
+    QFont font(QString::fromStdString(family));
+    font.setPixelSize(64);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setStyleStrategy(QFont::PreferOutline);
+    QTextLayout layout(QString::fromUcs4(&ch, 1), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    std::shared_ptr<FontData> found;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+      const QRawFont raw = run.rawFont();
+      if (!raw.supportsCharacter(uint(ch))) continue;
+      // By family where that gives the same coverage, so that the face is shared with requests
+      // for it by name; else the very file the layout used.
+      std::shared_ptr<FontData> data = Load(raw.familyName().toStdString(), bold, italic);
+      if (!data || data->Glyph(ch) == 0) data = LoadRaw(raw);
+      if (!data || data->Glyph(ch) == 0) continue;
+      // A bitmap-only face has nothing to scale to the cell. Its tables are read only when the
+      // glyph has no outline, which for most characters it has.
+      if (data->Outline(data->Glyph(ch)).isEmpty() && !HasOutlines(raw)) continue;
+      found = std::move(data);
+      break;
+    }
+    std::lock_guard lock(mutex_);
+    if (fallbacks_.size() >= kMaxRememberedFallbacks) fallbacks_.clear();
+    fallbacks_.emplace(key, found);
+    return found;
+  }
+
+  std::shared_ptr<FontData> LoadRaw(const QRawFont& raw) {
+    std::lock_guard lock(mutex_);
+    const auto key = std::make_tuple(raw.familyName(), raw.styleName(), raw.weight(), int(raw.style()));
+    auto it = rawFonts_.find(key);
+    if (it != rawFonts_.end()) return it->second;
+    std::shared_ptr<FontData> data = FontData::Load(raw);
+    rawFonts_.emplace(key, data);
+    return data;
+  }
+
   std::shared_ptr<FontData> Load(const std::string& family, bool bold, bool italic) {
     std::lock_guard lock(mutex_);
     const auto key = std::make_tuple(family, bold, italic);
@@ -207,6 +274,8 @@ class QtTextService final : public TextService,
 
   std::mutex mutex_;
   std::map<std::tuple<std::string, bool, bool>, std::shared_ptr<FontData>> fonts_;
+  std::map<std::tuple<QString, QString, int, int>, std::shared_ptr<FontData>> rawFonts_;
+  std::map<std::tuple<std::string, bool, bool, char32_t>, std::shared_ptr<FontData>> fallbacks_;
   std::map<GlyphKey, std::shared_ptr<const GlyphImage>> glyphs_;
   qsizetype glyphBytes_ = 0;
 };
@@ -232,7 +301,7 @@ GlyphImage QtTextFace::Build(char32_t ch) {
   std::shared_ptr<FontData> data = primary_;
   unsigned glyph = data->Glyph(ch);
   if (glyph == 0) {
-    if (std::shared_ptr<FontData> other = service_->Fallback(ch, style_.bold, style_.italic)) {
+    if (std::shared_ptr<FontData> other = service_->Fallback(family_, ch, style_.bold, style_.italic)) {
       data = std::move(other);
       glyph = data->Glyph(ch);
     } else if (IsControl(ch)) {

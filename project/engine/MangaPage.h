@@ -1,7 +1,9 @@
 #pragma once
 // One page of a comic project: the name of its document, its spread flag, its own page-number
-// overrides, and what was last read from its document (thumbnail, size, resolution, guide).
+// overrides, and what was last read from its document (size, resolution, guide, and the thumbnail
+// at the size the page view shows it).
 
+#include <memory>
 #include <string>
 
 #include "document/MangaVectorProp.h"
@@ -13,11 +15,11 @@ namespace reru {
 class CMangaPage {
 public:
     CMangaPage();
-    // Every field is copied, the images and the guide record included.
-    CMangaPage(const CMangaPage& other);
-    CMangaPage& operator=(const CMangaPage& other);
+    // Every field is copied, the guide record included; the thumbnail is shared.
+    CMangaPage(const CMangaPage& other) = default;
+    CMangaPage& operator=(const CMangaPage& other) = default;
 
-    // Back to an empty page; the guide record and the full thumbnail keep their content.
+    // Back to an empty page; the guide record keeps its content.
     void Reset();
     bool HasFile() const { return !filename.empty(); }
     void ClearAdjust()
@@ -28,8 +30,10 @@ public:
 
     std::wstring filename; // relative to the project folder; empty for a page without a document
     NRECT rect;            // where the page view last drew it (hit testing)
-    CImage32 thumbnail;    // scaled to the page view
-    CImage32 fullThumbnail; // as read from the document
+    // Scaled to the page view and shared by every page of the same document. Null until the page
+    // view needs it (it is read from the document then) and again once its row has scrolled far
+    // out of sight: a project's memory does not grow with pages nobody looks at.
+    std::shared_ptr<const CImage32> thumbnail;
     int pixelWidth;
     int pixelHeight;
     int pageDpi;

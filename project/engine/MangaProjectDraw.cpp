@@ -36,13 +36,13 @@ void BlitNormal(CImage32& target, int x, int y, const CImage32& image, uint8_t o
 
 int CMangaProjectView::GetThumbBox() const { return static_cast<int>(thumbSize_ * 0.92); }
 
-bool CMangaProjectView::GetPageImage(int index, CImage32& image) const
+bool CMangaProjectView::GetPageImage(int index, CImage32& image)
 {
     const CMangaPage* page = GetPage(index);
     if (page == nullptr)
         return false;
     if (page->HasFile()) {
-        image.Copy(page->thumbnail);
+        image.Copy(*PageThumbnail(index));
     } else {
         // A placeholder of the paper's proportions; a square while the paper has no size.
         const long long box = std::max(GetThumbBox(), 1);
@@ -132,6 +132,7 @@ void CMangaProjectView::Draw()
     CImage32 image(1, 1);
     long long row = 0;
     bool rowPending = true;
+    int firstRow = -1, lastRow = -1;
     for (int i = 0; i < GetPageCount(); ++i) {
         CMangaPage& page = *pages_[static_cast<std::size_t>(i)];
         const long long n = PageNumber(begin_, i);
@@ -139,6 +140,10 @@ void CMangaProjectView::Draw()
         const long long y0 = row * thumbSize_ - scroll;
         const long long cy = y0 + thumbSize_ / 2;
         const bool bandVisible = y0 < viewHeight && y0 + thumbSize_ > 0;
+        if (bandVisible) {
+            firstRow = firstRow == -1 ? int(row) : firstRow;
+            lastRow = int(row);
+        }
         if (rowPending) {
             if (bandVisible) {
                 view.FillRect(0, static_cast<int>(y0), viewWidth, thumbSize_, kRowBand);
@@ -200,8 +205,29 @@ void CMangaProjectView::Draw()
             view.Blt(x, y, image);
         }
     }
+    ForgetDistantThumbnails(firstRow, lastRow);
     if (presenter_ != nullptr)
         presenter_->Present(view);
+}
+
+void CMangaProjectView::ForgetDistantThumbnails(int firstRow, int lastRow)
+{
+    // The rows of a few view heights either side stay, so that scrolling to and fro reads
+    // nothing again.
+    const int visible = std::max(lastRow - firstRow + 1, 1);
+    const long long keepFrom = firstRow == -1 ? 0 : static_cast<long long>(firstRow) - 3LL * visible;
+    const long long keepTo = firstRow == -1 ? -1 : static_cast<long long>(lastRow) + 3LL * visible;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CMangaPage& page = *pages_[static_cast<std::size_t>(i)];
+        const int row = GetRow(i);
+        if (!page.thumbnail || (row >= keepFrom && row <= keepTo))
+            continue;
+        // Only a picture read from a document goes: one given without a document is all there is.
+        const auto read = thumbnails_.find(GetPagePath(i));
+        if (read != thumbnails_.end() && read->second.lock() == page.thumbnail)
+            page.thumbnail.reset();
+    }
+    std::erase_if(thumbnails_, [](const auto& entry) { return entry.second.expired(); });
 }
 
 int CMangaProjectView::HitTest(int x, int y) const

@@ -171,7 +171,17 @@ std::wstring CMangaProjectView::GetPagePath(int index) const
     const CMangaPage* page = GetPage(index);
     if (page == nullptr || !IsSafePageName(page->filename))
         return std::wstring();
-    return GetFolderPart(path_) + page->filename;
+    const std::wstring folder = GetFolderPart(path_);
+    if (!folder.empty()) {
+        // The folder is resolved once for all the pages that ask.
+        if (folder != realFolderOf_) {
+            realFolder_ = RealFolder(folder);
+            realFolderOf_ = folder;
+        }
+        if (!PageStaysInRealFolder(realFolder_, page->filename))
+            return std::wstring();
+    }
+    return folder + page->filename;
 }
 
 CMangaPage* CMangaProjectView::FindPageByPath(const std::wstring& path, int& index)

@@ -8,6 +8,7 @@
 // project file and the thumbnails, MangaProjectDraw.cpp the page view.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,7 +106,8 @@ public:
 
     // --- Paths ---------------------------------------------------------------------------------
     // Folder of the project file followed by the page's name; empty for a page without a file,
-    // an index that names no page, or a name that would leave the project folder.
+    // an index that names no page, or a name that would leave the project folder, by its parts or
+    // through a symbolic link.
     std::wstring GetPagePath(int index) const;
     std::wstring GetCurrentPagePath() const { return GetPagePath(currentIndex_); }
     CMangaPage* FindPageByPath(const std::wstring& path, int& index);
@@ -115,24 +117,33 @@ public:
     // Writes the model to `path` through a temporary file renamed over it; false, with the old
     // file intact, when the path is empty or any step fails.
     bool Save() const;
-    // Reads the file at path and then the page thumbnails. False, with the model unchanged, when
-    // the file is missing, too large, does not parse, has no "Project" root or too many pages.
-    // `missing` tells whether a page's document could not be found (or its name left the folder).
+    // Reads the file at path and then the pages' information. False, with the model unchanged,
+    // when the file is missing, too large, does not parse, has no "Project" root or too many
+    // pages. `missing` tells whether a page's document could not be found (or its name left the
+    // folder).
     bool Load(const std::wstring& path, bool& missing);
-    // Thumbnail, size, resolution and guide of one page from its document. A page whose
+    // Size, resolution and guide of one page from its document; its thumbnail is read again when
+    // the page view next needs it (every page of that document gets the new one). A page whose
     // document is not there becomes an empty page and sets `missing` (never clears it).
     void LoadThumbnail(int index, bool& missing);
+    // The same for every page; a document that several pages name is read once.
     void LoadThumbnails(bool& missing);
-    // Stores the image as the page's full thumbnail and a smoothed copy fitted into the
-    // thumbnail box as its thumbnail.
+    // Stores a smoothed copy of the image fitted into the thumbnail box as the page's thumbnail.
     void SetThumbnail(CMangaPage& page, const CImage32& image);
+    // The page's thumbnail, read from its document when it is not held (a document that cannot
+    // give one gives a 1 x 1 picture); null for a page without a file or an index that names no
+    // page. A document's picture is read once and shared by every page that names it.
+    const CImage32* PageThumbnail(int index);
+    // After the row height changed: the held thumbnails are read again at the new size (a page
+    // whose document cannot give one keeps its picture, scaled).
     void RebuildThumbnails();
 
     // --- Page view (MangaProjectDraw.cpp) -------------------------------------------------------
     void Resize(int width, int height);
     // Renders the view into the view image and hands it to the presenter.
     void Draw();
-    bool GetPageImage(int index, CImage32& image) const;
+    // The thumbnail of a page with a file (read when not held), else the placeholder; outlined.
+    bool GetPageImage(int index, CImage32& image);
     int GetThumbBox() const;
     // The text next to a page: its number, or both numbers of its spread with the left page's
     // first; empty for a covered page or an index that names no page.
@@ -156,16 +167,25 @@ public:
 private:
     friend struct TMangaProjectFile;
     void DrawLabel(int index, int x, int y, int w, int h, bool left);
+    std::shared_ptr<const CImage32> FitThumbnail(const CImage32& image) const;
+    // Drops the pictures of the pages whose rows lie further than a few view heights from the
+    // rows shown, and forgets the documents no page holds a picture of any more.
+    void ForgetDistantThumbnails(int firstRow, int lastRow);
 
     int thumbSize_ = 70;
     int begin_ = 1;
     int dir_ = 0;
     bool nombre_ = true;
     std::vector<std::unique_ptr<CMangaPage>> pages_;
+    // The thumbnail of each page document some page holds, by the document's path.
+    std::map<std::wstring, std::weak_ptr<const CImage32>> thumbnails_;
     IProjectScrollBar* scrollBar_ = nullptr;
     IProjectViewPresenter* presenter_ = nullptr;
     std::unique_ptr<CImageViewWin32> viewImage_;
     std::wstring path_;
+    // The project folder with its links followed, and the folder it was resolved from.
+    mutable std::wstring realFolder_;
+    mutable std::wstring realFolderOf_;
     int mouseX_ = -1;
     int mouseY_ = -1;
     bool dragging_ = false;

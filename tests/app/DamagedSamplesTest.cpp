@@ -10,3 +10,9 @@ TEST(DamagedSamples, OpenPath) {
   App();
   tvtest::ReplayDamagedSamples("OpenPath");
 }
+
+// The same files dropped on an open document window, to become its layers or be refused.
+TEST(DamagedSamples, DropImport) {
+  App();
+  tvtest::ReplayDamagedSamples("DropImport");
+}

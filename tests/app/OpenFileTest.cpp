@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/ImageImport.h"
 #include "app/OpenHooks.h"
@@ -962,6 +963,18 @@ TEST_F(DropTest, ATvpAddsItsLayersAsOneStep) {
   child_->DropFiles(child_, {broken}, TPoint{});
   EXPECT_EQ(Doc().GetLayers().Count(), 1);
   EXPECT_EQ(messages_, std::vector<std::wstring>{L"Failed to read the file\n\n" + broken});
+  // So does one whose description lost its layer list: it used to add nothing but a step to the
+  // history, silently.
+  messages_.clear();
+  std::ifstream in(std::string(TV_FUZZ_CORPUS) + "/DropImport/bad-missing-chunk.tvp", std::ios::binary);
+  const Bytes sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(sample.size(), 1u);  // the harness's extension byte, then the file
+  const std::wstring layerless = Write("layerless.tvp", Bytes(sample.begin() + 1, sample.end()));
+  child_->DropFiles(child_, {layerless}, TPoint{});
+  EXPECT_EQ(Doc().GetLayers().Count(), 1);
+  EXPECT_EQ(History().GetCount(), 1);
+  EXPECT_FALSE(History().CanUndo());
+  EXPECT_EQ(messages_, std::vector<std::wstring>{L"Failed to read the file\n\n" + layerless});
 }
 
 }  // namespace

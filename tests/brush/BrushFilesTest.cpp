@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,11 +10,14 @@
 #include "ScriptFixture.h"
 #include "brush/BrushFiles.h"
 #include "brush/BrushInfo.h"
+#include "brush/ScriptContext.h"
 #include "brush/PaletteFiles.h"
 #include "brush/ScriptGlobals.h"
 #include "brush/ScriptParameters.h"
 #include "foundation/ChunkPack.h"
 #include "foundation/TextConvert.h"
+#include "tests/foundation/ResourceUse.h"
+#include "tests/foundation/ZeroStream.h"
 
 namespace {
 
@@ -453,7 +457,8 @@ TEST_F(BrushFileFolder, DamagedSamplesFailCleanlyAndWriteNothingOutside)
         LoadBrushSizes(path, sizes);
         LoadPalettePage(path, palette);
         const bool imported = ImportBrush(path, brush, W(P("s/tips")) + L"/");
-        if (name.rfind("tvb_wrong_format", 0) == 0 || name.rfind("tvb_not_a_pack", 0) == 0) {
+        if (name.rfind("tvb_wrong_format", 0) == 0 || name.rfind("tvb_not_a_pack", 0) == 0 ||
+            name.rfind("tvb_too_large", 0) == 0) {
             EXPECT_FALSE(imported) << name;
         }
         if (name.rfind("brush_", 0) == 0) {
@@ -475,6 +480,91 @@ TEST_F(BrushFileFolder, DamagedSamplesFailCleanlyAndWriteNothingOutside)
     EXPECT_TRUE(fs::exists(P("s/scripts") / "outside.lua"));
     EXPECT_FALSE(fs::exists(folder.Path() / "outside.lua"));
     EXPECT_FALSE(fs::exists(P("s") / "outside.lua"));
+}
+
+// One record of a pack as the bytes would lie in a file: a payload stored as given (method 0)
+// or as a zlib stream (method 1) that claims `raw` bytes.
+std::string PackRecord(const char* name, uint32_t method, const std::string& payload, uint64_t raw)
+{
+    TPackerHeader header{};
+    CPackerEncode::MakeHeader(header, name, method);
+    header.storedSize = uint32_t(payload.size());
+    header.recordLength = uint32_t(payload.size() + kPackHeaderSize);
+    header.rawSize = uint32_t(raw);
+    uint8_t bytes[kPackHeaderSize];
+    EncodePackerHeader(header, bytes);
+    return std::string(reinterpret_cast<const char*>(bytes), kPackHeaderSize) + payload;
+}
+
+std::string Int32Bytes(int32_t v)
+{
+    return std::string{char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24 & 0xFF)};
+}
+
+// Export files whose chunks claim more than a brush can use, each under a megabyte: the import
+// refuses them before inflating anything, within a fraction of a second and of the memory, and
+// writes nothing; at the bound a picture is still taken.
+TEST_F(BrushFileFolder, ChunksLargerThanABrushCanUseRefuseTheFileBeforeInflating)
+{
+    fs::create_directories(P("scripts"));
+    fs::create_directories(P("tips"));
+    ScriptFolderScope scope(W(P("scripts")) + L"/");
+    const std::string version = PackRecord("_Version_", kPackMethodStored, Int32Bytes(1), 4);
+    const std::string mark = PackRecord("_BrushFormat_", kPackMethodStored, Int32Bytes(kBrushFormatMark), 4);
+    CBrushInfo image;
+    image.SetBitmap();
+    image.imageFile = L"tip.png";
+    CBrushInfo script;
+    script.SetScript();
+    script.scriptFile = L"s.lua";
+    const auto property = [](const CBrushInfo& brush) {
+        const std::string xml = WriteElement(brush, false);
+        return PackRecord("_Property_", kPackMethodStored, xml, xml.size());
+    };
+    const auto zeros = [](const char* name, uint64_t n) { return PackRecord(name, kPackMethodZlib, tvtest::ZlibZeros(n), n); };
+    struct Case {
+        const char* what;
+        std::string file;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"a picture of 950 MB", version + property(image) + zeros("_ImageFile_", 950'000'000) + mark, false},
+        {"a picture just past the bound", version + property(image) + zeros("_ImageFile_", kMaxBrushImageFileBytes + 1) + mark,
+         false},
+        {"a script past a script's memory", version + property(script) + zeros("_BrushScript_", kScriptByteLimit + 1) + mark,
+         false},
+        {"a description of 900 MB", version + zeros("_Property_", uint64_t(900) << 20) + mark, false},
+        {"a version mark of 900 MB", zeros("_Version_", uint64_t(900) << 20) + property(image) + mark, false},
+        {"a picture at the bound", version + property(image) + zeros("_ImageFile_", kMaxBrushImageFileBytes) + mark, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(c.file.size(), size_t(1) << 20);
+        WriteAll(P("big.tvb"), c.file);
+        CBrushInfo brush;
+        brush.name = L"kept";
+        bool tooLarge = c.ok;
+        const tvtest::ResourceMeter meter;
+        EXPECT_EQ(ImportBrush(W(P("big.tvb")), brush, W(P("tips")) + L"/", &tooLarge), c.ok);
+        if (!c.ok) {
+            EXPECT_LT(meter.Seconds(), 2.0);
+            EXPECT_LT(meter.PeakGrowth(), 256 * tvtest::kMiB);
+            EXPECT_TRUE(tooLarge);
+            EXPECT_EQ(brush.name, L"kept");
+            EXPECT_TRUE(fs::is_empty(P("tips")));
+            EXPECT_TRUE(fs::is_empty(P("scripts")));
+        } else {
+            EXPECT_FALSE(tooLarge);
+            EXPECT_EQ(fs::file_size(P("tips") / "tip.png"), kMaxBrushImageFileBytes);
+        }
+    }
+    // The samples are what they claim: the stream inflates to exactly its zeros.
+    const std::string stream = tvtest::ZlibZeros((uint64_t(3) << 20) + 5);
+    std::vector<uint8_t> inflated((size_t(3) << 20) + 6, 1);
+    uLongf length = uLongf(inflated.size());
+    ASSERT_EQ(uncompress(inflated.data(), &length, reinterpret_cast<const Bytef*>(stream.data()), uLong(stream.size())), Z_OK);
+    EXPECT_EQ(length, (uLongf(3) << 20) + 5);
+    EXPECT_EQ(std::count(inflated.begin(), inflated.begin() + long(length), 0), long(length));
 }
 
 TEST_F(BrushFileFolder, ImportKeepsOnlyTheFileNamePartOfCarriedNames)

@@ -7,6 +7,7 @@
 
 #include "BrushCanvas.h"
 #include "ScriptFixture.h"
+#include "tests/foundation/ResourceUse.h"
 #include "brush/BrushPreview.h"
 #include "brush/ScriptGlobals.h"
 #include "brush/ScriptParameters.h"
@@ -599,6 +600,40 @@ TEST(ScriptHost, FillsBeyondTheStepsOfADabAreRefusedAndReported)
         if (std::string(c.name) != "Rects") {
             EXPECT_EQ(canvas.layer.GetPixel(500, 500), 0u) << c.name;
         }
+    }
+}
+
+// Work on curves and figures is paid from the same steps: a curve reaching far outside the layer
+// stops flattening where the script could not pay, inside the segment too, and moving, turning
+// or measuring a long path or polygon is paid by its points. Each of these scripts used to hold a
+// stroke for seconds to minutes (or take a quarter of a gigabyte in one dab) while its own steps
+// stayed within the budget; now the stroke ends with the script's warning within the bounds.
+TEST(ScriptHost, WorkOnCurvesAndFiguresIsPaidFromTheSteps)
+{
+    const struct {
+        const char* name;
+        const char* script;
+    } hostile[] = {
+        {"Far curve", "function main() bs_bezier_begin(500, 500) bs_bezier_c(1e30, 500, -1e30, 500, 500, 500) "
+                      "bs_fill(0, 0, 0, 255) return 1 end"},
+        {"Turned path", "function main() if not built then built = true bs_bezier_begin(0, 0) for i = 1, 300000 do "
+                        "bs_bezier_l(i % 1000, i % 7) end end for k = 1, 1000 do bs_bezier_rotate(0.001) end return 1 end"},
+        {"Measured path", "function main() if not built then built = true bs_bezier_begin(0, 0) for i = 1, 300000 do "
+                          "bs_bezier_l(i % 1000, i % 7) end end for k = 1, 1000 do bs_bezier_region() end return 1 end"},
+        {"Turned polygon", "function main() if not built then built = true for i = 1, 300000 do bs_polygon(i % 1000, 5) end "
+                           "end for k = 1, 4000 do bs_polygon_rotate(0.001) bs_polygon_move(1, 1) end return 1 end"},
+    };
+    for (const auto& c : hostile) {
+        LimitRecorder recorder;
+        ScriptBrush s(c.script);
+        s.info.name = std::wstring(c.name, c.name + std::strlen(c.name));
+        brushtest::Canvas32 canvas(1000, 1000, 0);
+        const tvtest::ResourceMeter meter;
+        const std::string error = DrawLongStroke(s, canvas);
+        EXPECT_LT(meter.Seconds(), 2.0) << c.name;
+        EXPECT_LT(meter.PeakGrowth(), 256 * tvtest::kMiB) << c.name;
+        EXPECT_NE(error.find("ran too long"), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(LimitReports(), std::vector<std::wstring>{s.info.name}) << c.name;
     }
 }
 

@@ -154,6 +154,22 @@ TEST(BezierPath, FlatteningStopsPastItsPointBound)
     poly.assign(5, NPOINT(0, 0));
     EXPECT_FALSE(p.ToPolyline(poly, 10));
     EXPECT_EQ(poly.size(), 5u + 11u);
+
+    // One curve whose ends lie in the clip and whose control points lie 1e27 away would alone
+    // make millions of points; the bound holds inside it, plainly and clipped.
+    for (bool clipped : {false, true}) {
+        CBezierPath far;
+        far.MoveTo(0, 0);
+        far.CurveTo(1e27, 0, -1e27, 0, 100, 100);
+        far.SetMode(1);
+        if (clipped)
+            far.SetClipRect(NRECT(0, 0, 500, 500));
+        EXPECT_FALSE(far.ToPolygons(set, 1000)) << clipped;
+        EXPECT_EQ(set.back().size(), 1001u) << clipped;
+        Points line;
+        EXPECT_FALSE(far.ToPolyline(line, 1000)) << clipped;
+        EXPECT_EQ(line.size(), 1001u) << clipped;
+    }
 }
 
 TEST(BezierPath, SplineSegmentsWithoutFlagsStayInOnePolygon)

@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "document/MangaVector.h"
+#include "foundation/MessageTable.h"
 #include "i18n/messages/MessageTables.h"
 #include "objects/Object3DPropertyWin.h"
 #include "objects/Object3DWin.h"
+#include "objects/scene3d/ModelReaders.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
+#include "tests/foundation/ResourceUse.h"
 #include "tests/platform/forms/FormsTestApp.h"
 #include "tests/platform/forms/PointerMoves.h"
 
@@ -296,6 +299,59 @@ TEST_F(Object3DWin, ModelsThatCannotBeUsedAreRefusedWithMessage3) {
   }
   EXPECT_FALSE(form->ImportModel((dir / "missing.obj").wstring()));
   EXPECT_EQ(form->objects.Count(), 1);
+}
+
+// OBJ text of `faces` triangles scattered through a unit box, each with corners of its own: the
+// costliest shape of model to draw, every edge long and every shadow large.
+std::string ScatteredModel(int faces) {
+  std::string text;
+  std::uint32_t state = 7;
+  const auto next = [&] {
+    state = state * 22695477u + 1u;
+    return std::to_string(double(state >> 8 & 0xFFFF) / 65535.0);
+  };
+  for (int i = 0; i < 3 * faces; ++i) text += "v " + next() + " " + next() + " " + next() + "\n";
+  for (int i = 0; i < faces; ++i)
+    text += "f " + std::to_string(3 * i + 1) + " " + std::to_string(3 * i + 2) + " " + std::to_string(3 * i + 3) + "\n";
+  return text;
+}
+
+// The largest model the import takes draws in the editor, with the camera close enough for the
+// model to fill the view, within a second of processor time; one face more is refused with a
+// message that gives the bounds, and nothing is added.
+TEST_F(Object3DWin, ModelsAreBoundedByWhatTheEditorDrawsInASecond) {
+  ASSERT_TRUE(form->ImportModel(Write("largest.obj", ScatteredModel(reru::kMaxModelFaces))));
+  EXPECT_TRUE(shown.empty());
+  ASSERT_EQ(Active()->GetMesh().Count(), reru::kMaxModelFaces);
+  form->scene.GetCamera().target = {0, 15, 0};
+  form->scene.GetCamera().distance = 40;
+  const tvtest::ResourceMeter meter;
+  form->view->Redraw(nullptr);
+  EXPECT_LT(meter.Seconds(), 1.0);
+  // The model does fill the view: its shadow covers the middle of the picture.
+  const reru::CImage32& picture = form->view->GetImage();
+  EXPECT_NE(picture.GetPixel(picture.Width() / 2, picture.Height() / 2) & 0xFFFFFFu, 0xFFFFFFu);
+
+  reru::SetLanguage(1);
+  for (const char* name : {"faces.obj", "faces.mqo"}) {
+    shown.clear();
+    const bool obj = std::string(name).ends_with(".obj");
+    std::string text;
+    if (obj) {
+      text = ScatteredModel(reru::kMaxModelFaces + 1);
+    } else {
+      text = "vertex 3 {\n0 0 0\n1 0 0\n0 1 0\n}\nface " + std::to_string(reru::kMaxModelFaces + 1) + " {\n";
+      for (int i = 0; i <= reru::kMaxModelFaces; ++i) text += "3 V(0 1 2)\n";
+      text += "}\n";
+    }
+    EXPECT_FALSE(form->ImportModel(Write(name, text))) << name;
+    EXPECT_EQ(form->objects.Count(), 2) << name;
+    ASSERT_EQ(shown.size(), 1u) << name;
+    EXPECT_EQ(shown[0].text, L"The model is too large: a 3D object takes at most 16384 faces, 65536 vertices and a "
+                             L"file of 64 MB.");
+    EXPECT_EQ(shown[0].icon, plat::MsgIcon::Warning);
+  }
+  reru::SetLanguage(0);
 }
 
 TEST_F(Object3DWin, ModelFlatInYTakes30AlongItsLargestSide) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the stored samples of the open path harness (fuzz/app/OpenPathFuzz.cpp) into OpenPath/
-beside this script: damaged files of every kind the program opens, taken from the readers' own
+beside this script, and the same into DropImport/ for the drop import harness (DropImportFuzz.cpp): damaged files of every kind the program opens, taken from the readers' own
 damaged samples, plus compression bombs and damaged description/pack pairs made here.
 
 A sample is one byte that picks the extension (0 .tvp, 1 .psd, 2 .png, 3 .jpg, 4 .bmp, 5 .tif,
@@ -36,6 +36,9 @@ TAKEN = [
 
 
 def write(name, extension, data):
+    # The drop import harness (fuzz/app/DropImportFuzz.cpp) reads the same inputs.
+    with open(os.path.join(HERE, "DropImport", name), "wb") as f:
+        f.write(bytes([EXTENSIONS.index(extension)]) + data)
     with open(os.path.join(HERE, "OpenPath", name), "wb") as f:
         f.write(bytes([EXTENSIONS.index(extension)]) + data)
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the stored samples of the stroke harnesses (fuzz/brush/ScriptStrokeFuzz.cpp and
-BrushTipFuzz.cpp) into ScriptStroke/ and BrushTip/ beside this script.
+BrushTipFuzz.cpp) into ScriptStroke/ and BrushTip/ beside this script, and those of the brush
+export import (TvbImportFuzz.cpp) into TvbImport/ beside the damaged files copied from corpus/files.
 
 A ScriptStroke sample is: depth (0 = 32 bits, 1 = 8, 2 = 1), erase, mask, the number of calls in
 main and in last, the calls (function index, argument count, one byte per argument: an index into
@@ -86,6 +87,11 @@ def script_samples():
             call("bs_bezier_y", "-1e9", "1e9", "x", "y"), call("bs_fill", 0, 0, 0, 128)]
     write("ScriptStroke", "last-with-far-curves", script_sample(2, [call("bs_fill", 0, 0, 0, 255)], last=last,
                                                                 points=((-30, -30, 10), (90, 90, 255), (30, 30, 0))))
+    # Control points scaled to 1e27 around a curve whose ends lie on the layer: flattening it used
+    # to make millions of points inside the one segment before its bound was looked at.
+    far = [call("bs_bezier_begin", 0, 0), call("bs_bezier_c", "1e9", 0, "-1e9", 0, 0, 0),
+           call("bs_bezier_mul", "1e9", "1e9"), call("bs_bezier_mul", "1e9", "1e9"), call("bs_fill", 0, 0, 0, 255)]
+    write("ScriptStroke", "curve-scaled-far-past-the-layer", script_sample(0, far))
     args = [call("bs_fill", '"1"', "{}", "nil", "true"), call("bs_rect", "{}", "{}"), call("bs_air", "nan", "inf", "-inf"),
             call("bs_atan", "nan", "nan"), call("bs_distance", "{}"), call("bs_rotate", "inf", "inf", "inf")]
     write("ScriptStroke", "arguments-of-the-wrong-kinds", script_sample(0, args, mask=1))
@@ -125,6 +131,37 @@ def tip_samples():
     write("BrushTip", "bmp-rows-missing", tip_sample(2, 2, 0, bmp + b"\x40" * 900))
 
 
+def pack_record(name, method, payload, raw=None):
+    """One record of a "PAC " pack: its 132-byte header and the payload as stored."""
+    raw = len(payload) if raw is None else raw
+    header = b"PAC " + struct.pack("<IIII", len(payload) + 132, method, len(payload), raw) + bytes(48)
+    return header + name.encode().ljust(64, b"\0") + payload
+
+
+def tvb(chunks):
+    return b"".join(pack_record(*c) for c in chunks)
+
+
+def tvb_samples():
+    version = ("_Version_", 0, struct.pack("<i", 1))
+    mark = ("_BrushFormat_", 0, struct.pack("<i", 12345))
+    image = ("_Property_", 0, b'<?xml version="1.0" encoding="UTF-8" ?>\n<Brush type="bitmap" name="t" R="10" file="tip.png" />')
+    script = ("_Property_", 0, b'<?xml version="1.0" encoding="UTF-8" ?>\n<Brush type="program" name="s" R="10" file="s.lua" />')
+    tip = png(2, 2, 0, 8, b"\0\x10\x20\0\x30\x40")
+    write("TvbImport", "image-brush", tvb([version, image, ("_ImageFile_", 0, tip), mark]))
+    # Chunks that claim more than a brush can use, each with a few bytes of a zlib stream: the
+    # claim alone refuses the file, before anything is inflated.
+    stream = b"\x78\xda" + bytes(30)
+    write("TvbImport", "script-past-a-scripts-memory",
+          tvb([version, script, ("_BrushScript_", 1, stream, (32 << 20) + 1), mark]))
+    write("TvbImport", "description-of-900-MB", tvb([version, ("_Property_", 1, stream, 900 << 20), mark]))
+    write("TvbImport", "version-mark-of-900-MB", tvb([("_Version_", 1, stream, 900 << 20), image, mark]))
+    # A stream that inflates to more than its chunk claims.
+    write("TvbImport", "picture-inflating-past-its-claim",
+          tvb([version, image, ("_ImageFile_", 1, zlib.compress(bytes(5000), 9), 100), mark]))
+
+
 if __name__ == "__main__":
     script_samples()
     tip_samples()
+    tvb_samples()

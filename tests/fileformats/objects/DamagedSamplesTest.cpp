@@ -30,7 +30,7 @@ std::string Sample(const std::string& name) {
 TEST(DamagedObjectSamples, SoundModelSamplesRead) {
   struct Case {
     const char* name;
-    bool (*read)(const std::string&, reru::CVertices3D&, reru::CMesh3D&);
+    bool (*read)(const std::string&, reru::CVertices3D&, reru::CMesh3D&, bool*);
     int vertices;
     int faces;
   };
@@ -47,7 +47,7 @@ TEST(DamagedObjectSamples, SoundModelSamplesRead) {
   for (const Case& c : cases) {
     reru::CVertices3D v;
     reru::CMesh3D f;
-    EXPECT_TRUE(c.read(Sample(c.name), v, f)) << c.name;
+    EXPECT_TRUE(c.read(Sample(c.name), v, f, nullptr)) << c.name;
     EXPECT_EQ(v.Count(), c.vertices) << c.name;
     EXPECT_EQ(f.Count(), c.faces) << c.name;
   }

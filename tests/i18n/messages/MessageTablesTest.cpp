@@ -52,9 +52,9 @@ std::vector<TableInfo> AllTables() {
       {"Palette", PaletteMessageText, {0}, {}, {}},
       {"Align", AlignMessageText, {0}, {}, {}},
       {"Object", ObjectMessageText, Indices({{0, 6}}), {}, {}},
-      {"Object3D", Object3DMessageText, Indices({{0, 17}, {20, 22}}), Indices({{12, 17}}), {}},
+      {"Object3D", Object3DMessageText, Indices({{0, 17}, {20, 23}}), Indices({{12, 17}}), {}},
       {"ObjectComic", ObjectComicMessageText, Indices({{0, 3}}), {}, {}},
-      {"Brush", BrushMessageText, Indices({{0, 28}, {30, 40}, {50, 50}, {60, 60}}), {}, {24, 25, 50}},
+      {"Brush", BrushMessageText, Indices({{0, 40}, {50, 50}, {60, 60}}), {}, {24, 25, 50}},
       {"BrushControl", BrushControlMessageText, Indices({{0, 5}}), {}, {}},
       {"BrushDesign", BrushDesignMessageText, Indices({{0, 15}}), {}, {14, 15}},
       {"Env", EnvMessageText, Indices({{0, 8}}), {}, {}},
@@ -108,7 +108,7 @@ TEST_F(MessageTablesTest, EveryTableHasItsIndexSetInEachLanguage) {
     EXPECT_EQ(RowsIn(t.table, 2), t.indices) << t.name;
     rows += t.indices.size();
   }
-  EXPECT_EQ(rows, 367u);
+  EXPECT_EQ(rows, 369u);
 }
 
 TEST_F(MessageTablesTest, ChineseShowsEnglishExactlyWhereTheTablesSaySo) {
@@ -258,7 +258,7 @@ TEST_F(MessageTablesTest, LayerPropertyTakesItsFirstRowsFromTheHalftoneTable) {
   }
 }
 
-TEST_F(MessageTablesTest, PlaceholdersAreLeftOnlyInTheLayerTable) {
+TEST_F(MessageTablesTest, PlaceholdersAreLeftOnlyWhereTheirWindowsFillThem) {
   for (const TableInfo& t : AllTables()) {
     for (int language = 0; language < 3; ++language) {
       reru::SetLanguage(language);
@@ -267,9 +267,11 @@ TEST_F(MessageTablesTest, PlaceholdersAreLeftOnlyInTheLayerTable) {
         const bool placeholder = text.find(L"%0") != std::wstring::npos ||
                                  text.find(L"%1") != std::wstring::npos ||
                                  text.find(L"%2") != std::wstring::npos;
-        // ProjectDelete fills its own, so none is left in what it returns.
-        const bool expected =
-            std::string(t.name) == "Layer" && i != 2 && i != 7;
+        // ProjectDelete fills its own, so none is left in what it returns; the 3D editor and the
+        // brush palette fill the bounds of their imports into rows 23 and 29.
+        const bool expected = (std::string(t.name) == "Layer" && i != 2 && i != 7) ||
+                              (std::string(t.name) == "Object3D" && i == 23) ||
+                              (std::string(t.name) == "Brush" && i == 29);
         EXPECT_EQ(placeholder, expected) << t.name << " " << i << " " << language;
       }
     }

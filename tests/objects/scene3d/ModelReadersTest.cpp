@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/TextConvert.h"
@@ -104,6 +105,12 @@ TEST(ModelReaders, MqoTable)
         {"index out of range", header + MqoObject(3, "\t\t3 V(0 1 3)\n"), false, {}},
         {"index of the next object", header + MqoObject(3, "\t\t3 V(0 1 2)\n") + "vertex 1 {\n0 0 0\n}\nface 1 {\n3 V(0 1 2)\n}\n",
          false, {}},
+        {"index near the 64-bit end in a later object",
+         header + MqoObject(3, "\t\t3 V(0 1 2)\n") + MqoObject(3, "\t\t3 V(0 1 9223372036854775807)\n"), false, {}},
+        {"index just past a later object", header + MqoObject(3, "\t\t3 V(0 1 2)\n") + MqoObject(3, "\t\t3 V(0 1 3)\n"),
+         false, {}},
+        {"last index of a later object", header + MqoObject(3, "\t\t3 V(0 1 2)\n") + MqoObject(3, "\t\t3 V(0 1 2)\n"),
+         true, {{2, 1, 0}, {5, 4, 3}}},
         {"negative index", header + MqoObject(3, "\t\t3 V(-1 1 2)\n"), false, {}},
         {"fractional index", header + MqoObject(3, "\t\t3 V(1.5 1 2)\n"), false, {}},
         {"word without digits", header + MqoObject(3, "\t\t3 V(x 1 2)\n"), false, {}},
@@ -168,25 +175,76 @@ TEST(ModelReaders, FilesMissingEmptyOrTooLargeAreRefused)
     const std::filesystem::path big = folder / "big.obj";
     std::ofstream(big, std::ios::binary) << kThreeVertices;
     std::filesystem::resize_file(big, kMaxModelText + 1);
-    EXPECT_FALSE(ReadObjFile(Utf8ToWide(big.string()), v, f));
-    EXPECT_FALSE(ReadMqoFile(Utf8ToWide(big.string()), v, f));
+    bool tooLarge = false;
+    EXPECT_FALSE(ReadObjFile(Utf8ToWide(big.string()), v, f, &tooLarge));
+    EXPECT_TRUE(tooLarge);
+    EXPECT_FALSE(ReadMqoFile(Utf8ToWide(big.string()), v, f, &tooLarge));
+    EXPECT_TRUE(tooLarge);
     std::filesystem::remove(big);
     EXPECT_EQ(v.Count(), 6);
 }
 
-TEST(ModelReaders, TenMillionVerticesAreBelowTheLimitsAndRead)
+// OBJ and MQO text of `vertices` vertices and `faces` triangles over the first three.
+std::string ObjOfSize(int vertices, int faces)
 {
-    const int n = 10000000;
     std::string text;
-    text.reserve(size_t(n) * 8 + 32);
-    for (int i = 0; i < n; ++i)
-        text += "v 1 2 3\n";
-    text += "f 1 2 10000000\n";
+    for (int i = 0; i < vertices; ++i)
+        text += "v " + std::to_string(i) + " 1 2\n";
+    for (int i = 0; i < faces; ++i)
+        text += "f 1 2 3\n";
+    return text;
+}
+
+std::string MqoOfSize(int vertices, int faces)
+{
+    std::string text = "vertex " + std::to_string(vertices) + " {\n";
+    for (int i = 0; i < vertices; ++i)
+        text += std::to_string(i) + " 1 2\n";
+    text += "}\nface " + std::to_string(faces) + " {\n";
+    for (int i = 0; i < faces; ++i)
+        text += "3 V(0 1 2)\n";
+    return text + "}\n";
+}
+
+// The bounds are what the editor can draw; a model past them is refused as too large, which the
+// import tells apart from a damaged file. The caller's lists count towards them.
+TEST(ModelReaders, ModelsAtTheBoundsReadAndOneMoreIsTooLarge)
+{
+    using Reader = bool (*)(const std::string&, CVertices3D&, CMesh3D&, bool*);
+    using Maker = std::string (*)(int, int);
+    const std::pair<Reader, Maker> formats[] = {{ReadObjText, ObjOfSize}, {ReadMqoText, MqoOfSize}};
+    struct Case {
+        const char* what;
+        int vertices;
+        int faces;
+        int callerVertices;
+        bool ok;
+        bool tooLarge;
+    };
+    const Case cases[] = {
+        {"at the bounds", kMaxModelVertices, kMaxModelFaces, 0, true, false},
+        {"a vertex more", kMaxModelVertices + 1, 1, 0, false, true},
+        {"a face more", 3, kMaxModelFaces + 1, 0, false, true},
+        {"at the bounds with the caller's vertex", kMaxModelVertices, 1, 1, false, true},
+        {"damaged, not large", 2, 1, 0, false, false},
+    };
+    for (const auto& [read, make] : formats) {
+        for (const Case& c : cases) {
+            CVertices3D v;
+            CMesh3D f;
+            for (int i = 0; i < c.callerVertices; ++i)
+                v.Add({0, 0, 0});
+            bool tooLarge = !c.tooLarge;
+            EXPECT_EQ(read(make(c.vertices, c.faces), v, f, &tooLarge), c.ok) << c.what;
+            EXPECT_EQ(tooLarge, c.tooLarge) << c.what;
+            EXPECT_EQ(v.Count(), c.ok ? c.vertices : c.callerVertices) << c.what;
+        }
+    }
+    bool tooLarge = false;
     CVertices3D v;
     CMesh3D f;
-    ASSERT_TRUE(ReadObjText(text, v, f));
-    EXPECT_EQ(v.Count(), n);
-    EXPECT_EQ(FacesOf(f), (Indices{{0, 1, n - 1}}));
+    EXPECT_FALSE(ReadObjText(std::string(kMaxModelText + 1, ' '), v, f, &tooLarge));
+    EXPECT_TRUE(tooLarge);
 }
 
 } // namespace

@@ -62,6 +62,50 @@ TEST(InstalledFontsTest, TextHeightIsTheCellHeightFrom6To300)
     }
 }
 
+// A label of kana, simplified-only hanzi (from the Chinese face, since the labels' Japanese face
+// lacks them), digits and a symbol only another installed face has: measured exactly as drawn,
+// each character by the advance of the face that draws it, and all its ink inside the rectangle.
+TEST(InstalledFontsTest, AMixedScriptLabelIsMeasuredAsItIsDrawn)
+{
+    UseInstalledFonts();
+    const std::wstring label = L"\u3042\u56FE\u5C42\u0031\u2900";
+    for (int height : {13, 40}) {
+        for (bool bold : {false, true}) {
+            SCOPED_TRACE(testing::Message() << height << " px, bold " << bold);
+            CTextRender r;
+            r.SetHeight(height);
+            r.SetBold(bold);
+            r.SetAntiAlias(true);
+            CImage32 scratch(1, 1);
+            NRECT measured, drawn;
+            r.DrawString(scratch, label.c_str(), 5, 3, measured, false);
+            int sum = 0;
+            for (wchar_t ch : label) {
+                const wchar_t one[2] = {ch, 0};
+                NRECT cell;
+                r.DrawString(scratch, one, 0, 0, cell, false);
+                EXPECT_GT(cell.width, height / 4) << std::hex << unsigned(ch);
+                sum += cell.width;
+            }
+            EXPECT_EQ(measured.width, sum);
+
+            CImage32 image(40 * height, 3 * height);
+            image.ClearTransparent();
+            r.DrawString(image, label.c_str(), 5, 3, drawn, true);
+            EXPECT_EQ(drawn.x, measured.x);
+            EXPECT_EQ(drawn.y, measured.y);
+            EXPECT_EQ(drawn.width, measured.width);
+            EXPECT_EQ(drawn.height, measured.height);
+            const TInk ink = InkOf(image);
+            ASSERT_GT(ink.Width(), 0);
+            EXPECT_GE(ink.left, measured.x);
+            EXPECT_LE(ink.right, measured.x + measured.width);
+            EXPECT_GE(ink.top, measured.y);
+            EXPECT_LE(ink.bottom, measured.y + measured.height);
+        }
+    }
+}
+
 TEST(InstalledFontsTest, ColumnsOfTheVerticalFaceStandTheLongVowelMarkUpright)
 {
     UseInstalledFonts();

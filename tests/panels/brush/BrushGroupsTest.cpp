@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "brush/BrushKinds.h"
+#include "foundation/ChunkPack.h"
 #include "tests/panels/brush/BrushCommandsFixture.h"
 
 // Qt last: its keyword macros clash with engine member names.
@@ -225,6 +227,33 @@ TEST_F(Groups, ADamagedOrForeignBrushFileAddsNothingAndIsReported) {
   brush_->OnDropFiles(nullptr, {junk.wstring()}, TPoint{});
   EXPECT_EQ(boxes.size(), 3u);
   EXPECT_EQ(Brushes().size(), count);
+}
+
+// A file whose picture claims 950 MB is refused by that claim, before anything is inflated or
+// written, and the message names what a brush may carry.
+TEST_F(Groups, AFileCarryingMoreThanABrushCanUseIsRefusedWithTheBounds) {
+  const auto record = [](const char* name, std::uint32_t method, const std::string& payload, std::uint32_t raw) {
+    reru::TPackerHeader header{};
+    reru::CPackerEncode::MakeHeader(header, name, method);
+    header.storedSize = static_cast<std::uint32_t>(payload.size());
+    header.recordLength = static_cast<std::uint32_t>(payload.size() + reru::kPackHeaderSize);
+    header.rawSize = raw;
+    std::uint8_t bytes[reru::kPackHeaderSize];
+    reru::EncodePackerHeader(header, bytes);
+    return std::string(reinterpret_cast<const char*>(bytes), reru::kPackHeaderSize) + payload;
+  };
+  const std::string xml = "<Brush name=\"Big\" type=\"bitmap\" file=\"big.png\"/>";
+  const fs::path big = Folder() / "big.tvb";
+  WriteText(big, record("_Property_", reru::kPackMethodStored, xml, static_cast<std::uint32_t>(xml.size())) +
+                     record("_ImageFile_", reru::kPackMethodZlib, std::string(64, 'x'), 950000000u));
+  const std::size_t count = Brushes().size();
+  chosenFiles = {big.wstring()};
+  brush_->BrushImportItemClick(nullptr);
+  EXPECT_EQ(Brushes().size(), count);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, L"The brush file carries more than a brush can use (a picture of at most 32 MB, a script of "
+                           L"at most 32 MB) and was not read.\n\n" + big.wstring());
+  EXPECT_TRUE(fs::is_empty(Bitmaps()));
 }
 
 TEST_F(Groups, AFailedExportIsReported) {

@@ -4,3 +4,4 @@
 
 TEST(DamagedSamples, PatternEntry) { tvtest::ReplayDamagedSamples("PatternEntry"); }
 TEST(DamagedSamples, PatternSource) { tvtest::ReplayDamagedSamples("PatternSource"); }
+TEST(DamagedSamples, PatternCache) { tvtest::ReplayDamagedSamples("PatternCache"); }

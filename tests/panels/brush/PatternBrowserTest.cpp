@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "platform/MessageBox.h"
 #include "platform/OpenUrl.h"
 #include "platform/forms/Dialogs.h"
+#include "tests/foundation/ResourceUse.h"
 #include "tests/panels/brush/PatternFilesTest.h"
 #include "tests/platform/forms/PointerMoves.h"
 
@@ -161,6 +163,10 @@ TEST_F(PatternFolder, AFolderListsItsPicturesWithCachesNamedAfterTheirExtension)
   EXPECT_EQ(brush_->patternNames, (std::vector<std::wstring>{L"A", L"B"}));
   EXPECT_EQ(Names(), (std::vector<std::wstring>{L"a.jpg", L"a.png", L"bad.png", L"t.tif"}));
   EXPECT_EQ(brush_->SelectedPattern(), 0);
+  // The names come at once; pictures and caches when the list first shows the entries.
+  EXPECT_TRUE(fs::is_empty(Root() / "A" / "thumb"));
+  EXPECT_FALSE(brush_->patterns[1].Loaded);
+  PatternMode();
   for (const char* cache : {"a_png.png", "a_jpg.png", "t_tif.png"}) {
     EXPECT_TRUE(fs::exists(Root() / "A" / "thumb" / cache)) << cache;
     EXPECT_TRUE(fs::exists(Root() / "A" / "loop" / cache)) << cache;
@@ -177,9 +183,10 @@ TEST_F(PatternFolder, AFolderListsItsPicturesWithCachesNamedAfterTheirExtension)
   EXPECT_NEAR(static_cast<int>(jpeg & 0xFF), 0x99, 4);
   EXPECT_EQ(brush_->patterns[3].LoopImage.GetPixel(1, 0), 0xFF606060u);
 
-  // A thumbnail deleted by hand is written again at the next load.
+  // A thumbnail deleted by hand is written again when the folder is next shown.
   fs::remove(Root() / "A" / "thumb" / "a_png.png");
   brush_->ReloadPatternFolder();
+  brush_->FormResize(brush_);
   EXPECT_TRUE(fs::exists(Root() / "A" / "thumb" / "a_png.png"));
   EXPECT_EQ(brush_->patterns[1].Thumbnail.Width(), 50);
 }
@@ -604,6 +611,57 @@ TEST_F(PatternFolder, FailedFileOperationsAreReportedAndTheListStaysTrue) {
 }
 
 // --- Folders -------------------------------------------------------------------------------------------
+
+// A folder of 10,000 small pictures beside a small one.
+class LargePatternFolder : public Patterns {
+ protected:
+  static constexpr int kPictures = 10000;
+  void BeforeForms() override {
+    folders_ = {{"A", {"a.png"}}};
+    Patterns::BeforeForms();
+    fs::create_directories(Root() / "Many");
+    ASSERT_TRUE(pt::WritePicture(Root() / "Many" / "p00000.png", 40, 30));
+    for (int i = 1; i < kPictures; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "p%05d.png", i);
+      fs::copy_file(Root() / "Many" / "p00000.png", Root() / "Many" / name);
+    }
+  }
+  int Files(const char* sub) const {
+    return static_cast<int>(std::distance(fs::directory_iterator(Root() / "Many" / sub), fs::directory_iterator()));
+  }
+  int Loaded() const {
+    return static_cast<int>(std::count_if(brush_->patterns.begin(), brush_->patterns.end(),
+                                          [](const reru::CTextureInfo& e) { return e.Loaded; }));
+  }
+};
+
+// The names are listed at once and the pictures read, and their caches written, as their rows come
+// into view: the folder shows within 2 s of processor time and 256 MiB.
+TEST_F(LargePatternFolder, TenThousandPicturesShowAtOnceAndKeepABoundedCache) {
+  PatternMode();
+  const tvtest::ResourceMeter meter;
+  ChooseFolder(1);
+  EXPECT_LT(meter.Seconds(), 2.0);
+  EXPECT_LT(meter.PeakGrowth(), 256 * tvtest::kMiB);
+  ASSERT_EQ(static_cast<int>(brush_->patterns.size()), kPictures);
+  EXPECT_EQ(brush_->patterns.back().Name, L"p09999.png");
+  // Only what is shown (and the preview's pattern) was read and got its caches.
+  const int shown = Loaded();
+  EXPECT_GT(shown, 0);
+  EXPECT_LT(shown, 100);
+  EXPECT_EQ(Files("thumb"), shown);
+  EXPECT_EQ(Files("loop"), shown);
+  EXPECT_EQ(brush_->patterns[0].Thumbnail.Width(), 50);
+  EXPECT_FALSE(brush_->patterns[5000].Loaded);
+
+  // The end of the list reads the entries shown there, and no others.
+  brush_->ScrollBarY->SetPosition(brush_->ScrollBarY->Max());
+  brush_->Redraw();
+  EXPECT_TRUE(brush_->patterns.back().Loaded);
+  EXPECT_LE(Loaded(), 2 * shown);
+  EXPECT_FALSE(brush_->patterns[5000].Loaded);
+}
 
 TEST_F(Patterns, CreatingAFolderTakesOnlyAcceptableNames) {
   PatternMode();

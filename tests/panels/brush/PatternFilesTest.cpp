@@ -9,6 +9,7 @@
 
 #include "foundation/TextConvert.h"
 #include "panels/brush/PatternFiles.h"
+#include "tests/foundation/ResourceUse.h"
 #include "tests/panels/brush/PatternFilesTest.h"
 
 namespace {
@@ -222,6 +223,27 @@ TEST_F(PatternFiles, DamagedCachesAreMadeAgainAndNeverShown) {
     EXPECT_EQ(pt::ReadPng(thumb).width, 50u);
     EXPECT_EQ(pt::ReadPng(loop).width, 256u);
   }
+}
+
+// A cache file is refused by the size its header claims: a blank 30000 x 30000 picture of under a
+// megabyte would take gigabytes and a minute to decode. The entry is read within a fraction of a
+// second and of the memory, with both caches made again from the source.
+TEST_F(PatternFiles, ACacheClaimingAHugeSizeIsRefusedBeforeItIsDecoded) {
+  ASSERT_TRUE(pt::WritePicture(dir_ / "a.png", 200, 100));
+  const std::string huge = pt::BlankGreyPng(30000, 30000);
+  ASSERT_LT(huge.size(), 1u << 20);
+  ASSERT_EQ(pt::ReadPng(dir_ / "a.png").width, 200u);  // the writer of samples is read back
+  pt::WriteBytes(dir_ / "thumb" / "a_png.png", huge);
+  pt::WriteBytes(dir_ / "loop" / "a_png.png", huge);
+  const tvtest::ResourceMeter meter;
+  reru::CTextureInfo entry;
+  reru::LoadPatternEntry(Folder(), L"a.png", entry);
+  EXPECT_LT(meter.Seconds(), 2.0);
+  EXPECT_LT(meter.PeakGrowth(), 256 * tvtest::kMiB);
+  EXPECT_EQ(entry.Thumbnail.Width(), 50);
+  EXPECT_EQ(entry.LoopImage.Width(), 256);
+  EXPECT_EQ(pt::ReadPng(dir_ / "thumb" / "a_png.png").width, 50u);
+  EXPECT_EQ(pt::ReadPng(dir_ / "loop" / "a_png.png").height, 128u);
 }
 
 TEST_F(PatternFiles, ADamagedSourceIsListedEmptyWithoutCaches) {

@@ -2,6 +2,7 @@
 // Pictures and PNG read-back for the pattern browser's tests.
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "fileformats/export/PngWriter.h"
 #include "image/Image32.h"
+#include "tests/foundation/ZeroStream.h"
 
 namespace pt {
 
@@ -58,6 +60,30 @@ inline std::string TinyTiff() {
 
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A valid grey PNG of width x height black pixels, as small as deflate makes it (a 30000 x 30000
+// picture is under a megabyte).
+inline std::string BlankGreyPng(std::uint32_t width, std::uint32_t height) {
+  const std::string stream = tvtest::ZlibZeros(std::uint64_t(width + 1) * height);  // a filter byte a row
+  const auto be32 = [](std::string& b, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(char(v >> shift & 0xFF));
+  };
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  const auto chunk = [&](const char* type, const std::string& data) {
+    be32(png, static_cast<std::uint32_t>(data.size()));
+    const std::string body = type + data;
+    png += body;
+    be32(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+  };
+  std::string header;
+  be32(header, width);
+  be32(header, height);
+  header += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, not interlaced
+  chunk("IHDR", header);
+  chunk("IDAT", stream);
+  chunk("IEND", "");
+  return png;
 }
 
 inline std::string ReadBytes(const std::filesystem::path& path) {

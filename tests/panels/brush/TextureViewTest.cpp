@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -221,6 +224,54 @@ TEST(TextureView, SmallPicturesShowTheThumbnailAndAQuarterOfTheLoop) {
   EXPECT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].LoopImage.Width(), 256);
   EXPECT_EQ(list[0].SmallLoop.GetPixel(0, 0), 0xFF0000FFu);
+}
+
+// With a reader the view reads the entries it draws and the preview's, once each while they are
+// held, and lets go of the ones drawn longest ago beyond its bound: going through the previews of a
+// thousand entries holds no more than the bound.
+TEST(TextureView, EntriesAreReadWhenDrawnAndTheOldestLetGoPastTheBound) {
+  std::vector<CTextureInfo> entries(1000);
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i].Name = L"p" + std::to_wstring(i);
+  std::vector<int> reads(entries.size(), 0);
+  CMangaTextureView view;
+  view.Init(nullptr, kTop, &entries);
+  view.SetReader([&](CTextureInfo& e) {
+    const std::size_t i = std::stoul(e.Name.substr(1));
+    ++reads[i];
+    e.Thumbnail.Resize(50, 50);
+    e.Thumbnail.Fill(0xFF000000u | static_cast<std::uint32_t>(i));
+    e.LoopImage.Resize(256, 128);
+    e.LoopImage.Fill(0xFF000000u | static_cast<std::uint32_t>(i));
+    e.MakeSmallImages();
+    e.Loaded = true;
+  });
+  view.Resize(150, 300, 170, 62);
+  view.Draw();
+  const auto loaded = [&] {
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const CTextureInfo& e) { return e.Loaded; }));
+  };
+  // Two columns of six rows are shown; nothing else was read.
+  EXPECT_EQ(loaded(), 12);
+  EXPECT_EQ(reads[11], 1);
+  EXPECT_EQ(reads[12], 0);
+  EXPECT_EQ(view.ListImage().GetPixel(25, 25), entries[0].Thumbnail.GetPixel(0, 0));
+
+  int most = 0;
+  for (int i = 0; i < 1000; ++i) {
+    view.Select(i);
+    view.UpdatePreview();
+    view.Draw();
+    most = std::max(most, loaded());
+  }
+  EXPECT_EQ(most, CMangaTextureView::kKeptEntries);
+  // The tiles shown stayed read all along; an early preview was let go and is read again.
+  EXPECT_EQ(reads[0], 1);
+  EXPECT_EQ(reads[100], 1);
+  EXPECT_FALSE(entries[100].Loaded);
+  view.Select(100);
+  view.UpdatePreview();
+  EXPECT_EQ(reads[100], 2);
+  EXPECT_EQ(view.PreviewImage().GetPixel(10, 10), 0xFF000000u | 100u);
 }
 
 }  // namespace

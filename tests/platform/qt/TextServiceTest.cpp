@@ -366,6 +366,111 @@ TEST(QtTextService, CharactersAFaceLacksComeFromAFallbackFamily) {
   EXPECT_TRUE(none.Ink().Empty());
 }
 
+// No installed face has this private-use character: every face draws its missing-glyph box
+// for it.
+constexpr char32_t kNowhere = U'\U0010FFFD';
+
+// Whether `ch` drawn by `face` at (x, y) is the face's missing-glyph box.
+bool DrawsTheBox(plat::TextFace& face, char32_t ch, int x, int y, int w, int h) {
+  Grey box(w, h), drawn(w, h);
+  face.DrawChar(kNowhere, x, y, box.Canvas(), 0xFFFFFF);
+  face.DrawChar(ch, x, y, drawn.Canvas(), 0xFFFFFF);
+  return drawn.pixels == box.pixels;
+}
+
+// A layer named in simplified Chinese among kana and digits in the program's own labels
+// (MS UI Gothic, the Japanese proportional Gothic, which has no simplified-only hanzi): what the
+// face has keeps its own glyph; 图 and 层 come from the Chinese face, sitting on the label's
+// baseline, and are measured as they are drawn.
+TEST(QtTextService, SimplifiedChineseAmongKanaComesFromTheChineseFaceOnTheSameBaseline) {
+  plat::TextStyle smooth;
+  smooth.antiAlias = true;
+  plat::TextStyle bold;
+  bold.bold = true;
+  for (int cell : {13, 40}) {
+    for (const plat::TextStyle& style : {plat::TextStyle{}, smooth, bold}) {
+      SCOPED_TRACE(testing::Message() << cell << " px, aa " << style.antiAlias << ", bold " << style.bold);
+      auto label = Open(L"MS UI Gothic", cell, style);
+      auto japanese = Open(L"IPAPGothic", cell, style);
+      auto chinese = Open(L"WenQuanYi Micro Hei", cell, style);
+      ASSERT_TRUE(label && japanese && chinese);
+      const int drop = label->Metrics().ascent - chinese->Metrics().ascent;
+      for (char32_t ch : {U'\u3042', U'\u30EC', U'A', U'1', U'\u56FE', U'\u5C42'}) {
+        SCOPED_TRACE(testing::Message() << std::hex << uint32_t(ch));
+        const bool simplified = ch == U'\u56FE' || ch == U'\u5C42';
+        plat::TextFace& source = simplified ? *chinese : *japanese;
+        Grey drawn(3 * cell, 2 * cell), expected(3 * cell, 2 * cell);
+        label->DrawChar(ch, cell / 2, cell / 4, drawn.Canvas(), 0xFFFFFF);
+        source.DrawChar(ch, cell / 2, cell / 4 + (simplified ? drop : 0), expected.Canvas(), 0xFFFFFF);
+        EXPECT_FALSE(drawn.Ink().Empty());
+        EXPECT_EQ(drawn.pixels, expected.pixels);
+        EXPECT_EQ(label->Advance(ch), source.Advance(ch));
+        EXPECT_FALSE(DrawsTheBox(*label, ch, cell / 2, cell / 4, 3 * cell, 2 * cell));
+      }
+    }
+  }
+}
+
+// Characters that none of the program's fallback families has (the arrow U+2900 is only in
+// DejaVu Serif, the APL symbol U+2336 only in DejaVu Sans Mono of the fonts the set-up installs)
+// come from whatever installed face has them, in every face, style and direction, and are
+// measured as drawn; only a character no installed face has is drawn as the face's box.
+TEST(QtTextService, CharactersNoFallbackFamilyHasComeFromAnyInstalledFaceThatHasThem) {
+  plat::TextStyle smooth;
+  smooth.antiAlias = true;
+  plat::TextStyle boldItalic;
+  boldItalic.bold = true;
+  boldItalic.italic = true;
+  struct Case {
+    const wchar_t* name;
+    plat::TextStyle style;
+  };
+  const Case cases[] = {{L"MS UI Gothic", {}},   {L"MS UI Gothic", smooth}, {L"Tahoma", boldItalic},
+                        {L"@MS UI Gothic", {}}, {L"SimSun", smooth},       {L"IPAMincho", {}}};
+  const int cell = 30;
+  for (const Case& c : cases) {
+    auto face = Open(c.name, cell, c.style);
+    ASSERT_NE(face, nullptr) << c.name;
+    for (char32_t ch : {U'\u2900', U'\u2336'}) {
+      SCOPED_TRACE(testing::Message() << c.name << " " << std::hex << uint32_t(ch));
+      EXPECT_FALSE(DrawsTheBox(*face, ch, 20, 10, 100, 60));
+      Grey g(100, 60);
+      face->DrawChar(ch, 20, 10, g.Canvas(), 0xFFFFFF);
+      const Grey::Box ink = g.Ink();
+      ASSERT_FALSE(ink.Empty());
+      const int advance = face->Advance(ch);
+      EXPECT_GT(advance, cell / 5);
+      // The ink stays within the advance the character is measured with (italics lean a little
+      // past it).
+      EXPECT_GE(ink.left, 20 - 2);
+      EXPECT_LE(ink.right, 20 + advance + (c.style.italic ? cell / 4 : 2));
+    }
+    EXPECT_TRUE(DrawsTheBox(*face, kNowhere, 20, 10, 100, 60));
+    Grey nothing(100, 60);
+    face->DrawChar(kNowhere, 20, 10, nothing.Canvas(), 0xFFFFFF);
+    EXPECT_FALSE(nothing.Ink().Empty()) << c.name << ": the box itself is drawn";
+    // Control characters stay invisible and take no room.
+    EXPECT_EQ(face->Advance(U'\u0001'), 0) << c.name;
+  }
+}
+
+// Down a column a character from the Chinese face stands in that face's own vertical form:
+// exactly as the vertical Chinese face draws it, with its vertical advance.
+TEST(QtTextService, VerticalFaceStandsFallbackCharactersInTheFallbackFacesVerticalForm) {
+  const int cell = 60;
+  auto vertical = Open(L"@MS UI Gothic", cell);
+  auto chinese = Open(L"@WenQuanYi Micro Hei", cell);
+  ASSERT_TRUE(vertical && chinese);
+  for (char32_t ch : {U'\u56FE', U'\u5C42'}) {
+    Grey drawn(160, 120), expected(160, 120);
+    vertical->DrawChar(ch, 20, 20, drawn.Canvas(), 0xFFFFFF);
+    chinese->DrawChar(ch, 20, 20, expected.Canvas(), 0xFFFFFF);
+    EXPECT_FALSE(drawn.Ink().Empty());
+    EXPECT_EQ(drawn.pixels, expected.pixels) << std::hex << uint32_t(ch);
+    EXPECT_EQ(vertical->Advance(ch), chinese->Advance(ch));
+  }
+}
+
 TEST(QtTextService, FamiliesAreListedWithTheirJapaneseFlag) {
   TestApp();
   const std::vector<plat::FontFamilyInfo> families = plat::CurrentTextService()->Families();

@@ -3,6 +3,8 @@
 #include "tests/foundation/FuzzReplay.h"
 
 TEST(DamagedSamples, ProjectFile) { tvtest::ReplayDamagedSamples("ProjectFile"); }
+// Page lists through links and folders, thousands of pages, the view scrolled and resized.
+TEST(DamagedSamples, PageList) { tvtest::ReplayDamagedSamples("PageList"); }
 
 #include <filesystem>
 #include <string>

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,8 +13,10 @@
 #include "fileformats/native/TvpDocument.h"
 #include "foundation/TextConvert.h"
 #include "project/engine/MangaProjectView.h"
+#include "project/engine/ProjectExport.h"
 #include "project/engine/ProjectFile.h"
 #include "project/engine/ProjectLimits.h"
+#include "tests/foundation/ResourceUse.h"
 
 namespace reru {
 namespace {
@@ -323,11 +326,18 @@ TEST_F(ProjectFileTest, PageDocumentsGiveThumbnailsAndMissingOnesAreReported)
         EXPECT_EQ(page.pixelHeight, 600) << i;
         EXPECT_EQ(page.pageDpi, 600) << i;
         EXPECT_FALSE(page.hasGuide) << i;
-        // Fitted into the 64-pixel box of the 70-pixel rows with the canvas's proportions.
-        EXPECT_EQ(page.thumbnail.Height(), 64) << i;
-        EXPECT_EQ(page.thumbnail.Width(), 32) << i;
-        EXPECT_GT(page.fullThumbnail.Height(), page.thumbnail.Height()) << i;
+        // The picture is read when the page view first needs it, fitted into the 64-pixel box of
+        // the 70-pixel rows with the canvas's proportions.
+        EXPECT_EQ(page.thumbnail, nullptr) << i;
+        const CImage32* thumbnail = model.PageThumbnail(i);
+        ASSERT_NE(thumbnail, nullptr) << i;
+        EXPECT_EQ(thumbnail->Height(), 64) << i;
+        EXPECT_EQ(thumbnail->Width(), 32) << i;
     }
+    // Two documents, two pictures; the unreadable document gives a dot.
+    EXPECT_NE(model.GetPage(0)->thumbnail, model.GetPage(1)->thumbnail);
+    EXPECT_EQ(model.PageThumbnail(4)->Width(), 1);
+    EXPECT_EQ(model.PageThumbnail(2), nullptr);
     EXPECT_EQ(model.GetPage(1)->filename, L"sub/0002.tvp");
     // Names that leave the folder count as missing pages, like a deleted one.
     EXPECT_FALSE(model.GetPage(2)->HasFile());
@@ -344,12 +354,181 @@ TEST_F(ProjectFileTest, PageDocumentsGiveThumbnailsAndMissingOnesAreReported)
     EXPECT_EQ(text.find(outsideName), std::string::npos);
     EXPECT_NE(text.find("filename=\"sub/0002.tvp\""), std::string::npos);
 
-    // A larger row height rebuilds the thumbnails from the full ones.
+    // A larger row height reads the held thumbnails again from their documents.
     model.SetThumbSize(150);
     model.RebuildThumbnails();
-    EXPECT_EQ(model.GetPage(0)->thumbnail.Height(), 138);
-    EXPECT_EQ(model.GetPage(0)->thumbnail.Width(), 69);
+    ASSERT_NE(model.GetPage(0)->thumbnail, nullptr);
+    EXPECT_EQ(model.GetPage(0)->thumbnail->Height(), 138);
+    EXPECT_EQ(model.GetPage(0)->thumbnail->Width(), 69);
     fs::remove_all(outsideFolder);
+}
+
+// A page name that stays in the folder by its parts but reaches a document elsewhere through a
+// symbolic link (the file itself, or a folder on its way) is no page of the project: it loads as
+// a missing page and an export cannot read it. Links that stay inside, and a project folder that
+// is itself reached through a link, are followed as before.
+TEST_F(ProjectFileTest, PagesThroughSymbolicLinksMustStayInsideTheFolder)
+{
+    const fs::path outside = folder_.string() + "-outside";
+    fs::remove_all(outside);
+    fs::create_directories(outside / "docs");
+    {
+        CMangaEngine engine(nullptr, nullptr);
+        ASSERT_TRUE(engine.NewDocument(300, 600, 2));
+        ASSERT_TRUE(SaveTvp(engine, W(outside / "docs" / "secret.tvp"), {}));
+        ASSERT_TRUE(SaveTvp(engine, W(folder_ / "0001.tvp"), {}));
+    }
+    fs::create_symlink(outside / "docs" / "secret.tvp", folder_ / "0002.tvp");
+    fs::create_symlink(outside / "docs", folder_ / "linked");
+    fs::create_symlink("0001.tvp", folder_ / "again.tvp");
+    fs::create_directories(folder_ / "sub");
+    fs::create_symlink("../../" + outside.filename().string() + "/docs/secret.tvp", folder_ / "sub" / "up.tvp");
+    fs::create_symlink(folder_, outside / "project");
+
+    const std::string pages = "<Page filename=\"0001.tvp\"/><Page filename=\"0002.tvp\"/>"
+                              "<Page filename=\"linked/secret.tvp\"/><Page filename=\"again.tvp\"/>"
+                              "<Page filename=\"sub/up.tvp\"/>";
+    Project("", pages);
+    for (const fs::path& path : {folder_ / "p.tvps", outside / "project" / "p.tvps"}) {
+        SCOPED_TRACE(path.string());
+        CMangaProjectView model;
+        bool missing = false;
+        ASSERT_TRUE(model.Load(W(path), missing));
+        EXPECT_TRUE(missing);
+        ASSERT_EQ(model.GetPageCount(), 5);
+        const std::wstring folder = W(path.parent_path()) + L"/";
+        EXPECT_EQ(model.GetPagePath(0), folder + L"0001.tvp");
+        EXPECT_EQ(model.GetPagePath(3), folder + L"again.tvp");
+        EXPECT_EQ(model.GetPage(3)->pixelWidth, 300);
+        for (int i : {1, 2, 4}) {
+            EXPECT_FALSE(model.GetPage(i)->HasFile()) << i;
+            EXPECT_EQ(model.GetPage(i)->pixelWidth, 1) << i;
+        }
+        // Were the names kept, the model would still not hand out their paths.
+        for (int i : {1, 2, 4})
+            model.GetPage(i)->filename = i == 1 ? L"0002.tvp" : i == 2 ? L"linked/secret.tvp" : L"sub/up.tvp";
+        for (int i : {1, 2, 4}) {
+            EXPECT_EQ(model.GetPagePath(i), L"") << i;
+            CMangaEngine page(nullptr, nullptr);
+            EXPECT_FALSE(LoadPage(model, i, page, TProjectExportOptions{})) << i;
+        }
+        CMangaEngine page(nullptr, nullptr);
+        EXPECT_TRUE(LoadPage(model, 3, page, TProjectExportOptions{}));
+    }
+    fs::remove_all(outside);
+}
+
+class ScrollTo : public IProjectScrollBar {
+public:
+    int GetPosition() const override { return position; }
+    void SetRange(int, int, int) override {}
+    void ClampPosition() override {}
+    int position = 0;
+};
+
+// A project naming one page document 9999 times opens and shows its first rows within 2 s of
+// processor time and 256 MiB: the document is read once, and every page shows the one picture at
+// the size of the view.
+TEST_F(ProjectFileTest, OnePageNamedByEveryPageIsReadOnceAndSharedByAll)
+{
+    {
+        CMangaEngine engine(nullptr, nullptr);
+        ASSERT_TRUE(engine.NewDocument(1024, 1024, 2));
+        ASSERT_TRUE(SaveTvp(engine, W(folder_ / "0001.tvp"), {}));
+    }
+    std::string pages;
+    for (int i = 0; i < kMaxProjectPages; ++i)
+        pages += "<Page filename=\"0001.tvp\"/>";
+    Project("", pages);
+
+    const tvtest::ResourceMeter meter;
+    CMangaProjectView model;
+    ScrollTo scroll;
+    model.SetScrollBar(&scroll);
+    bool missing = true;
+    ASSERT_TRUE(model.Load(W(folder_ / "p.tvps"), missing));
+    model.Resize(300, 800);
+    model.Draw();
+    scroll.position = 5000 * model.GetThumbSize();
+    model.Draw();
+    EXPECT_LT(meter.Seconds(), 2.0);
+    EXPECT_LT(meter.PeakGrowth(), 256 * tvtest::kMiB);
+
+    EXPECT_FALSE(missing);
+    ASSERT_EQ(model.GetPageCount(), kMaxProjectPages);
+    const CImage32* shown = model.PageThumbnail(kMaxProjectPages - 1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Width(), model.GetThumbBox());
+    EXPECT_EQ(model.PageThumbnail(0), shown);
+    EXPECT_EQ(model.GetPage(5000)->pixelWidth, 1024);
+}
+
+// The pages of a document that gives no picture share one dot, also after the row height changed
+// (each used to get a picture of its own, scaled up from the dot).
+TEST_F(ProjectFileTest, PagesOfAnUnreadableDocumentShareOneDot)
+{
+    WriteAll(folder_ / "junk.tvp", "not a document");
+    Project("", "<Page filename=\"junk.tvp\"/><Page filename=\"junk.tvp\"/><Page filename=\"./junk.tvp\"/>");
+    CMangaProjectView model;
+    bool missing = false;
+    ASSERT_TRUE(model.Load(W(folder_ / "p.tvps"), missing));
+    const CImage32* dot = model.PageThumbnail(0);
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->Width(), 1);
+    EXPECT_EQ(model.PageThumbnail(1), dot);
+    model.PageThumbnail(2);
+    for (const int rows : {150, 70}) {
+        model.SetThumbSize(rows);
+        model.RebuildThumbnails();
+        ASSERT_NE(model.GetPage(0)->thumbnail, nullptr);
+        EXPECT_EQ(model.GetPage(1)->thumbnail, model.GetPage(0)->thumbnail) << rows;
+        EXPECT_EQ(model.GetPage(0)->thumbnail->Width(), 1) << rows;
+        EXPECT_EQ(model.GetPage(2)->thumbnail->Width(), 1) << rows;
+    }
+}
+
+// Pages nobody looks at hold no picture: scrolling through a project of many documents keeps the
+// pictures of the rows near the view only.
+TEST_F(ProjectFileTest, PicturesOfRowsFarOutOfSightAreLetGo)
+{
+    std::string pages;
+    {
+        CMangaEngine engine(nullptr, nullptr);
+        ASSERT_TRUE(engine.NewDocument(200, 300, 2));
+        ASSERT_TRUE(SaveTvp(engine, W(folder_ / "0.tvp"), {}));
+        for (int i = 0; i < 300; ++i) {
+            const std::string name = std::to_string(i) + ".tvp";
+            if (i > 0)
+                fs::copy_file(folder_ / "0.tvp", folder_ / name);
+            pages += "<Page filename=\"" + name + "\"/>";
+        }
+    }
+    Project("", pages);
+    CMangaProjectView model;
+    ScrollTo scroll;
+    model.SetScrollBar(&scroll);
+    bool missing = true;
+    ASSERT_TRUE(model.Load(W(folder_ / "p.tvps"), missing));
+    model.Resize(300, 700);  // ten rows of 70 pixels
+    const auto held = [&] {
+        int n = 0;
+        for (int i = 0; i < model.GetPageCount(); ++i)
+            n += model.GetPage(i)->thumbnail != nullptr ? 1 : 0;
+        return n;
+    };
+    int most = 0;
+    for (scroll.position = 0; scroll.position < model.GetRowCount() * model.GetThumbSize(); scroll.position += 350) {
+        model.Draw();
+        most = std::max(most, held());
+    }
+    // The rows shown and three view heights either side: at most 70 rows of two pages.
+    EXPECT_GT(most, 0);
+    EXPECT_LE(most, 140);
+    // The last rows are shown with their own pictures.
+    const NRECT& last = model.GetPage(299)->rect;
+    EXPECT_GT(last.width, 0);
+    EXPECT_NE(model.GetPage(299)->thumbnail, nullptr);
+    EXPECT_EQ(model.GetPage(0)->thumbnail, nullptr);
 }
 
 TEST_F(ProjectFileTest, AFailedSaveLeavesTheOldFile)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 
 #include "project/engine/MangaProjectView.h"
@@ -222,17 +224,17 @@ TEST(ProjectModel, ResetRestoresThePaperAndNumberDefaults)
     EXPECT_TRUE(model.IsEmpty());
 }
 
-TEST(ProjectModel, PageResetKeepsGuideAndFullThumbnailAndCopiesCopyEverything)
+TEST(ProjectModel, PageResetKeepsTheGuideAndCopiesCopyEverything)
 {
     CMangaPage page;
     EXPECT_EQ(page.nombrePos, -1);
     EXPECT_EQ(page.pageDpi, 600);
+    EXPECT_EQ(page.thumbnail, nullptr);
     page.filename = L"p.tvp";
     page.spread = true;
     page.hasGuide = true;
     page.guide.innerWidth = 18;
-    page.fullThumbnail.Resize(4, 3);
-    page.thumbnail.Resize(2, 2);
+    page.thumbnail = std::make_shared<CImage32>(2, 2);
     page.nombreAdjustX = 5;
     CMangaPage copy(page);
     CMangaPage assigned;
@@ -241,8 +243,8 @@ TEST(ProjectModel, PageResetKeepsGuideAndFullThumbnailAndCopiesCopyEverything)
         EXPECT_EQ(p->filename, L"p.tvp");
         EXPECT_TRUE(p->spread);
         EXPECT_EQ(p->guide, page.guide);
-        EXPECT_EQ(p->fullThumbnail.Width(), 4);
-        EXPECT_EQ(p->thumbnail.Width(), 2);
+        // The picture is shared, not copied.
+        EXPECT_EQ(p->thumbnail, page.thumbnail);
         EXPECT_EQ(p->nombreAdjustX, 5);
     }
     page.Reset();
@@ -250,9 +252,9 @@ TEST(ProjectModel, PageResetKeepsGuideAndFullThumbnailAndCopiesCopyEverything)
     EXPECT_FALSE(page.spread);
     EXPECT_FALSE(page.hasGuide);
     EXPECT_EQ(page.nombreAdjustX, 0);
-    EXPECT_EQ(page.thumbnail.Width(), 1);
+    EXPECT_EQ(page.thumbnail, nullptr);
     EXPECT_EQ(page.guide.innerWidth, 18);
-    EXPECT_EQ(page.fullThumbnail.Width(), 4);
+    EXPECT_EQ(copy.thumbnail->Width(), 2);
 }
 
 TEST(ProjectModel, PagePathsStayInsideTheProjectFolder)

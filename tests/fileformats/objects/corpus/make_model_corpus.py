@@ -43,6 +43,9 @@ MQO_SAMPLES = {
     "tabs_inside.mqo": GOOD_MQO.replace("V(0 1 2)", "V(0\t1\t2)"),
     "huge_index.mqo": GOOD_MQO.replace("3 V(0 1 2) M(0)", "3 V(0 1 99999999999999999999999) M(0)"),
     "index_past_object.mqo": GOOD_MQO.replace("3 V(0 1 2)\n\t}\n}\nEof", "3 V(0 1 3)\n\t}\n}\nEof"),
+    # An index near the end of the 64-bit range in the second object, whose faces add a base.
+    "index_near_int64_end.mqo": GOOD_MQO.replace("3 V(0 1 2)\n\t}\n}\nEof",
+                                                 "3 V(0 1 9223372036854775807)\n\t}\n}\nEof"),
     "negative_index.mqo": GOOD_MQO.replace("3 V(0 1 2) M(0)", "3 V(0 -1 2) M(0)"),
     "fractional_index.mqo": GOOD_MQO.replace("3 V(0 1 2) M(0)", "3 V(0 1.5 2) M(0)"),
     "word_without_digits.mqo": GOOD_MQO.replace("3 V(0 1 2) M(0)", "3 V(a b c) M(0)"),
