@@ -95,6 +95,15 @@ public:
     void PushRect32(const CImageTile32& plane, const NRECT& rect, int32_t layerIndex, const std::string& label);
     void PushRect8(const CImageTile8& plane, const NRECT& rect, int32_t layerIndex, const std::string& label);
     void PushRect1(const CImageTile1& plane, const NRECT& rect, int32_t layerIndex, const std::string& label);
+    // The same for an edit that changes no pixel outside the listed tiles of
+    // the plane (x column, y row): only they are packed, and redo packs the
+    // same ones. The rectangle is still what undo and redo refresh.
+    void PushRect32(const CImageTile32& plane, const NRECT& rect, const std::vector<IPOINT>& tiles,
+                    int32_t layerIndex, const std::string& label);
+    void PushRect8(const CImageTile8& plane, const NRECT& rect, const std::vector<IPOINT>& tiles, int32_t layerIndex,
+                   const std::string& label);
+    void PushRect1(const CImageTile1& plane, const NRECT& rect, const std::vector<IPOINT>& tiles, int32_t layerIndex,
+                   const std::string& label);
     void PushSelectRect(const CImageTile8& mask, const NRECT& rect, int32_t selectIndex, int32_t selectKind,
                         const std::string& label);
     void PushLayer(const CMangaLayer& layer, int32_t index, const std::string& label);

@@ -105,6 +105,42 @@ void CMangaUndo::PushRect1(const CImageTile1& plane, const NRECT& rect, int32_t 
     Commit();
 }
 
+void CMangaUndo::PushRect32(const CImageTile32& plane, const NRECT& rect, const std::vector<IPOINT>& tiles,
+                            int32_t layerIndex, const std::string& label)
+{
+    if (IsEmptyRect(rect))
+        return;
+    TUndoData& r = Begin(10, label);
+    r.rect = rect;
+    r.a = layerIndex;
+    r.packed32 = PackTiles<CTilePacker32>(plane, tiles, method_);
+    Commit();
+}
+
+void CMangaUndo::PushRect8(const CImageTile8& plane, const NRECT& rect, const std::vector<IPOINT>& tiles,
+                           int32_t layerIndex, const std::string& label)
+{
+    if (IsEmptyRect(rect))
+        return;
+    TUndoData& r = Begin(11, label);
+    r.rect = rect;
+    r.a = layerIndex;
+    r.packed8 = PackTiles<CTilePacker8>(plane, tiles, method_);
+    Commit();
+}
+
+void CMangaUndo::PushRect1(const CImageTile1& plane, const NRECT& rect, const std::vector<IPOINT>& tiles,
+                           int32_t layerIndex, const std::string& label)
+{
+    if (IsEmptyRect(rect))
+        return;
+    TUndoData& r = Begin(12, label);
+    r.rect = rect;
+    r.a = layerIndex;
+    r.packed1 = PackTiles<CTilePacker1>(plane, tiles, method_);
+    Commit();
+}
+
 void CMangaUndo::PushSelectRect(const CImageTile8& mask, const NRECT& rect, int32_t selectIndex,
                                 int32_t selectKind, const std::string& label)
 {

@@ -39,13 +39,15 @@ void CMangaUndo::FillRedo(const TUndoData& undo, TUndoData& redo, CMangaEngine& 
     case 12:
         redo.rect = undo.rect;
         redo.a = undo.a;
+        // The tiles the undo record holds: a step recorded by its tiles
+        // changed no others.
         if (layerA) {
             if (undo.kind == 10)
-                redo.packed32 = PackArea<CTilePacker32>(layerA->GetTile32(), undo.rect, method_);
+                redo.packed32 = PackLike(layerA->GetTile32(), undo.packed32.get(), undo.rect, method_);
             else if (undo.kind == 11)
-                redo.packed8 = PackArea<CTilePacker8>(layerA->GetTile8(), undo.rect, method_);
+                redo.packed8 = PackLike(layerA->GetTile8(), undo.packed8.get(), undo.rect, method_);
             else
-                redo.packed1 = PackArea<CTilePacker1>(layerA->GetTile1(), undo.rect, method_);
+                redo.packed1 = PackLike(layerA->GetTile1(), undo.packed1.get(), undo.rect, method_);
         }
         break;
     case 13:

@@ -3,56 +3,61 @@
 #include <snappy.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
 #include <vector>
 
+#include "filters/engine/WorkBlock.h"
+#include "foundation/MultiThread.h"
 #include "image/ParallelRunner.h"
 
 namespace reru {
 
 namespace {
 
-constexpr int32_t kScratchGrowth = 1 << 20;
-constexpr int32_t kStreamGrowth = 1024;
 // The smallest record: column, row and code.
 constexpr int64_t kMinRecordBytes = 12;
-// Tiles handled per round of the workers; bounds the scratch memory of a pack.
-constexpr int kTilesPerRound = kParallelBatchSize * 8;
-// Below this many tiles a round is not worth waking the workers for.
+// Below this many tiles a pass is not worth waking the workers for.
 constexpr int kMinTilesForThreads = 4;
+// The most a pack stages at once for compressed tiles before their records
+// are written (address space; only what the compressed tiles take is
+// touched). Larger packs go in turns of this many tiles' worst case.
+constexpr uint64_t kStagingBytes = uint64_t(512) << 20;
+
+// Raw tiles are copied straight from the image; a turn of them is bounded
+// only to bound the bookkeeping of a pack past the image.
+constexpr int64_t kRawTurn = int64_t(1) << 16;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// Runs job(i) for i in [0, n), spread over the worker slots when that pays.
+// Runs job(i) for i in [0, n) once each, the workers taking indices in turn
+// when that pays. Which worker does which index does not matter to callers:
+// each index writes only its own results.
 template <class TJob>
-void RunSpread(int n, TJob& job)
+void RunSpread(int64_t n, TJob& job)
 {
     if (n < kMinTilesForThreads) {
-        for (int i = 0; i < n; ++i)
+        for (int64_t i = 0; i < n; ++i)
             job(i);
         return;
     }
-    struct TItem {
-        TJob* job;
-        int first;
-        int step;
-        int end;
-    };
-    const int workers = std::min(n, int(kParallelBatchSize));
-    std::vector<TItem> items(size_t(workers), TItem{});
-    std::vector<void*> pointers;
-    for (int w = 0; w < workers; ++w) {
-        items[size_t(w)] = TItem{&job, w, workers, n};
-        pointers.push_back(&items[size_t(w)]);
-    }
+    struct TShared {
+        TJob* job = nullptr;
+        std::atomic<int64_t> next{0};
+        int64_t end = 0;
+    } shared;
+    shared.job = &job;
+    shared.end = n;
+    const int workers = int(std::min<int64_t>(n, std::min(WorkerCount(), int(kParallelBatchSize))));
+    std::vector<void*> pointers(size_t(workers), &shared);
     RunParallel(
         [](TWorkRecord* work) -> uint32_t {
-            auto* item = static_cast<TItem*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
-            for (int i = item->first; i < item->end; i += item->step)
-                (*item->job)(i);
+            auto* s = static_cast<TShared*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
+            for (int64_t i = s->next++; i < s->end; i = s->next++)
+                (*s->job)(i);
             return 0;
         },
         pointers, nullptr);
@@ -78,6 +83,19 @@ uint32_t GetInt32(const uint8_t* in) { return GetValue<uint32_t>(in); }
 
 int64_t Align4(int64_t n) { return (n + 3) & ~int64_t(3); }
 
+// A worker's room for one compressed tile, kept from pack to pack so that
+// it is not fresh memory each time. Null when it cannot be had.
+char* CompressScratch(size_t bytes)
+{
+    thread_local std::unique_ptr<char[]> scratch;
+    thread_local size_t size = 0;
+    if (size < bytes) {
+        scratch.reset(new (std::nothrow) char[bytes]);
+        size = scratch ? bytes : 0;
+    }
+    return scratch.get();
+}
+
 } // namespace
 
 // One record as the parse found it.
@@ -91,8 +109,23 @@ struct CTilePacker<TTile>::TRecord {
     int32_t length = 0;
 };
 
+// The places a pack takes, the k-th record's: a list, or an area walked
+// rows first.
 template <class TTile>
-CTilePacker<TTile>::CTilePacker(int32_t method) : method_(method), stream_(std::make_unique<CBitStream>(kStreamGrowth))
+struct CTilePacker<TTile>::TPlaces {
+    const IPOINT* list = nullptr;
+    int64_t left = 0;
+    int64_t top = 0;
+    int64_t cols = 1;
+    int64_t count = 0;
+    IPOINT At(int64_t k) const
+    {
+        return list ? list[k] : IPOINT(int32_t(left + k % cols), int32_t(top + k / cols));
+    }
+};
+
+template <class TTile>
+CTilePacker<TTile>::CTilePacker(int32_t method) : method_(method)
 {
 }
 
@@ -102,9 +135,7 @@ CTilePacker<TTile>::~CTilePacker() = default;
 template <class TTile>
 void CTilePacker<TTile>::Clear()
 {
-    // A stream that once failed to grow refuses every later reservation; a
-    // new pack starts with a fresh one.
-    stream_ = std::make_unique<CBitStream>(kStreamGrowth);
+    stream_.Release();
     length_ = 0;
     packed_ = false;
 }
@@ -113,10 +144,12 @@ template <class TTile>
 bool CTilePacker<TTile>::Assign(const uint8_t* bytes, int32_t length)
 {
     Clear();
-    if (length < 0 || (length > 0 && !stream_->WriteBytes(bytes, length))) {
+    if (length < 0 || (length > 0 && !stream_.Reserve(size_t(length), 0))) {
         Clear();
         return false;
     }
+    if (length > 0)
+        std::memcpy(stream_.Data(), bytes, size_t(length));
     length_ = length;
     packed_ = true;
     return true;
@@ -125,51 +158,105 @@ bool CTilePacker<TTile>::Assign(const uint8_t* bytes, int32_t length)
 template <class TTile>
 bool CTilePacker<TTile>::Pack(const TTile& image, const NRECT* area)
 {
-    Clear();
     const NRECT r = area ? *area : NRECT(0, 0, image.Width(), image.Height());
-    int64_t left = 0, top = 0, cols = 0, rows = 0;
+    TPlaces places;
     if (r.width > 0 && r.height > 0) {
-        left = FloorDiv(r.x, TTile::kTileSize);
-        top = FloorDiv(r.y, TTile::kTileSize);
-        cols = FloorDiv(int64_t(r.x) + r.width + TTile::kTileSize - 1, TTile::kTileSize) - left;
-        rows = FloorDiv(int64_t(r.y) + r.height + TTile::kTileSize - 1, TTile::kTileSize) - top;
+        places.left = FloorDiv(r.x, TTile::kTileSize);
+        places.top = FloorDiv(r.y, TTile::kTileSize);
+        places.cols = FloorDiv(int64_t(r.x) + r.width + TTile::kTileSize - 1, TTile::kTileSize) - places.left;
+        const int64_t rows =
+            FloorDiv(int64_t(r.y) + r.height + TTile::kTileSize - 1, TTile::kTileSize) - places.top;
+        places.count = places.cols * rows;
     }
-    const int64_t count = cols * rows;
+    return PackPlaces(image, places);
+}
+
+template <class TTile>
+bool CTilePacker<TTile>::PackTiles(const TTile& image, const std::vector<IPOINT>& tiles)
+{
+    // A tile of the grid named twice would make a stream the unpack refuses.
+    std::vector<bool> seen(size_t(image.TileCountX()) * size_t(image.TileCountY()), false);
+    for (const IPOINT& p : tiles) {
+        if (!image.IsTileInGrid(p.x, p.y))
+            continue;
+        const size_t at = size_t(p.x) + size_t(p.y) * size_t(image.TileCountX());
+        if (seen[at]) {
+            Clear();
+            return false;
+        }
+        seen[at] = true;
+    }
+    TPlaces places;
+    places.list = tiles.data();
+    places.count = int64_t(tiles.size());
+    return PackPlaces(image, places);
+}
+
+template <class TTile>
+bool CTilePacker<TTile>::PackPlaces(const TTile& image, const TPlaces& places)
+{
+    Clear();
+    const int64_t count = places.count;
     // Every record takes at least 12 bytes; a stream that could never hold
     // them all is refused before any work.
     if (4 + count * kMinRecordBytes > std::numeric_limits<int32_t>::max())
         return false;
 
-    CBitStream scratch(kScratchGrowth);
-    bool ok = scratch.WriteInt32(uint32_t(count));
-
     const bool compress = method_ == kMethodSnappy;
-    const size_t slotBytes = compress ? snappy::MaxCompressedLength(size_t(kTileBytes)) : 0;
-    std::unique_ptr<char[]> buffers;
-    if (compress && count > 0) {
-        buffers.reset(new (std::nothrow) char[slotBytes * size_t(std::min<int64_t>(count, kTilesPerRound))]);
-        ok = ok && buffers != nullptr;
-    }
+    const size_t most = compress ? snappy::MaxCompressedLength(size_t(kTileBytes)) : 0;
+    // Tiles a turn takes: as many as the staging allows (halved while the
+    // memory cannot be had), and for raw tiles a bound on the bookkeeping.
+    int64_t turn = compress ? std::max<int64_t>(1, int64_t(kStagingBytes / most)) : kRawTurn;
 
+    // Per tile of a turn: what its record holds and where it goes.
     struct TOut {
-        int32_t col;
-        int32_t row;
+        IPOINT place;
         uint32_t code;
         Pixel value;
-        const Pixel* pixels;
-        size_t length;
+        const uint8_t* data; // raw pixels or the staged compressed bytes
+        int64_t length;
+        int64_t at; // the record's offset in the stream
     };
-    std::vector<TOut> round;
-    for (int64_t first = 0; ok && first < count; first += kTilesPerRound) {
-        const int n = int(std::min<int64_t>(count - first, kTilesPerRound));
-        round.assign(size_t(n), TOut{});
-        auto classify = [&](int i) {
-            TOut& t = round[size_t(i)];
-            const int64_t k = first + i;
-            t.col = int32_t(left + k % cols);
-            t.row = int32_t(top + k / cols);
+    std::vector<TOut> outs;
+    CWorkBlock staged;
+    std::unique_ptr<uint8_t[]> stagedHeap;
+    int64_t length = 4;
+    if (!stream_.Reserve(size_t(length), 0))
+        return false;
+
+    for (int64_t first = 0; first < count;) {
+        int64_t n = std::min(turn, count - first);
+        uint8_t* staging = nullptr;
+        while (compress) {
+            const uint64_t bytes = uint64_t(n) * most;
+            if (staged.Allocate(bytes)) {
+                staging = static_cast<uint8_t*>(staged.Data());
+                break;
+            }
+            // The block refuses sizes past the image allocation limit; the
+            // heap may still serve.
+            stagedHeap.reset(new (std::nothrow) uint8_t[size_t(bytes)]);
+            if (stagedHeap) {
+                staging = stagedHeap.get();
+                break;
+            }
+            if (n == 1) {
+                Clear();
+                return false;
+            }
+            n = turn = std::max<int64_t>(1, n / 2);
+        }
+        outs.assign(size_t(n), TOut{});
+
+        // The tiles classified and compressed, each staged where the shared
+        // counter puts it.
+        std::atomic<uint64_t> used{0};
+        std::atomic<bool> failed{false};
+        auto classify = [&](int64_t i) {
+            TOut& t = outs[size_t(i)];
+            t.place = places.At(first + i);
             Pixel fill = 0;
-            const auto* tile = image.GetTileOrFill(t.col, t.row, fill);
+            const auto* tile = image.GetTileOrFill(t.place.x, t.place.y, fill);
             if (!tile) {
                 t.code = fill != 0 ? kCodeUniform : kCodeEmpty;
                 t.value = fill;
@@ -181,52 +268,109 @@ bool CTilePacker<TTile>::Pack(const TTile& image, const NRECT* area)
                 t.value = value;
                 return;
             }
-            t.pixels = tile->Pixels();
+            t.data = reinterpret_cast<const uint8_t*>(tile->Pixels());
+            t.length = kTileBytes;
             if (!compress) {
                 t.code = kCodeRaw;
-                t.length = size_t(kTileBytes);
                 return;
             }
             t.code = kCodeSnappy;
-            snappy::RawCompress(reinterpret_cast<const char*>(t.pixels), size_t(kTileBytes),
-                                buffers.get() + size_t(i) * slotBytes, &t.length);
+            char* scratch = CompressScratch(most);
+            if (!scratch) {
+                failed = true;
+                return;
+            }
+            size_t packed = 0;
+            snappy::RawCompress(reinterpret_cast<const char*>(t.data), size_t(kTileBytes), scratch, &packed);
+            uint8_t* at = staging + used.fetch_add(packed);
+            std::memcpy(at, scratch, packed);
+            t.data = at;
+            t.length = int64_t(packed);
         };
         RunSpread(n, classify);
-
-        for (int i = 0; ok && i < n; ++i) {
-            const TOut& t = round[size_t(i)];
-            ok = scratch.WriteInt32(uint32_t(t.col)) && scratch.WriteInt32(uint32_t(t.row)) &&
-                 scratch.WriteInt32(t.code);
-            if (!ok || t.code == kCodeEmpty)
-                continue;
-            if (t.code == kCodeUniform) {
-                uint8_t bytes[sizeof(Pixel)];
-                PutValue(bytes, t.value);
-                ok = scratch.WriteBytes(bytes, kValueBytes);
-            } else {
-                const void* data = t.code == kCodeRaw ? static_cast<const void*>(t.pixels)
-                                                      : buffers.get() + size_t(i) * slotBytes;
-                ok = scratch.WriteInt32(uint32_t(t.length)) && scratch.WriteBytes(data, int32_t(t.length));
-            }
-            ok = ok && scratch.AlignWrite4(false);
+        if (failed) {
+            Clear();
+            return false;
         }
-    }
-    buffers.reset();
 
-    ok = ok && !scratch.IsFailed() && stream_->WriteBytes(scratch.GetBuffer(), scratch.GetLength());
-    if (!ok) {
-        Clear();
-        return false;
+        // Each record's place in the stream, then the records written there.
+        int64_t end = length;
+        for (TOut& t : outs) {
+            t.at = end;
+            end += kMinRecordBytes;
+            if (t.code == kCodeUniform)
+                end += Align4(kValueBytes);
+            else if (t.code != kCodeEmpty)
+                end += 4 + Align4(t.length);
+        }
+        if (end > std::numeric_limits<int32_t>::max() || !stream_.Reserve(size_t(end), size_t(length))) {
+            Clear();
+            return false;
+        }
+        uint8_t* out = stream_.Data();
+        auto write = [&](int64_t i) {
+            const TOut& t = outs[size_t(i)];
+            uint8_t* p = out + t.at;
+            PutValue(p, uint32_t(t.place.x));
+            PutValue(p + 4, uint32_t(t.place.y));
+            PutValue(p + 8, t.code);
+            p += kMinRecordBytes;
+            if (t.code == kCodeUniform) {
+                std::memset(p, 0, size_t(Align4(kValueBytes)));
+                PutValue(p, t.value);
+            } else if (t.code != kCodeEmpty) {
+                PutValue(p, uint32_t(t.length));
+                std::memcpy(p + 4, t.data, size_t(t.length));
+                std::memset(p + 4 + t.length, 0, size_t(Align4(t.length) - t.length));
+            }
+        };
+        RunSpread(n, write);
+        length = end;
+        first += n;
     }
-    length_ = scratch.GetLength();
+    PutValue(stream_.Data(), uint32_t(count));
+    length_ = int32_t(length);
     packed_ = true;
     return true;
 }
 
 template <class TTile>
+std::vector<IPOINT> CTilePacker<TTile>::Tiles() const
+{
+    if (!packed_ || length_ < 4)
+        return {};
+    const uint8_t* data = stream_.Data();
+    const int64_t end = length_;
+    const uint32_t count = GetInt32(data);
+    if (int64_t(count) > (end - 4) / kMinRecordBytes)
+        return {};
+    std::vector<IPOINT> places;
+    places.reserve(count);
+    int64_t pos = 4;
+    for (uint32_t k = 0; k < count; ++k) {
+        if (pos + kMinRecordBytes > end)
+            return {};
+        places.emplace_back(int32_t(GetInt32(data + pos)), int32_t(GetInt32(data + pos + 4)));
+        const uint32_t code = GetInt32(data + pos + 8);
+        pos += kMinRecordBytes;
+        if (code == kCodeEmpty)
+            continue;
+        if (code == kCodeUniform) {
+            pos = Align4(pos + kValueBytes);
+            continue;
+        }
+        if ((code != kCodeRaw && code != kCodeSnappy) || pos + 4 > end)
+            return {};
+        const int64_t bytes = GetInt32(data + pos);
+        pos = Align4(pos + 4 + bytes);
+    }
+    return pos <= end ? places : std::vector<IPOINT>{};
+}
+
+template <class TTile>
 bool CTilePacker<TTile>::Parse(int width, int height, TRecord* records, int32_t count) const
 {
-    const uint8_t* data = stream_->GetBuffer();
+    const uint8_t* data = stream_.Data();
     const int64_t end = length_;
     const int cols = width > 0 ? (width + TTile::kTileSize - 1) / TTile::kTileSize : 0;
     const int rows = height > 0 ? (height + TTile::kTileSize - 1) / TTile::kTileSize : 0;
@@ -308,7 +452,7 @@ bool CTilePacker<TTile>::Check(int width, int height) const
 {
     if (!packed_ || length_ < 4)
         return false;
-    const uint32_t count = GetInt32(stream_->GetBuffer());
+    const uint32_t count = GetInt32(stream_.Data());
     if (int64_t(count) > (length_ - 4) / kMinRecordBytes)
         return false;
     std::unique_ptr<TRecord[]> records(new (std::nothrow) TRecord[count]);
@@ -320,7 +464,7 @@ bool CTilePacker<TTile>::Unpack(TTile& image) const
 {
     if (!packed_ || length_ < 4)
         return false;
-    const uint32_t count = GetInt32(stream_->GetBuffer());
+    const uint32_t count = GetInt32(stream_.Data());
     if (int64_t(count) > (length_ - 4) / kMinRecordBytes)
         return false;
     std::unique_ptr<TRecord[]> records(new (std::nothrow) TRecord[count]);
@@ -334,7 +478,7 @@ bool CTilePacker<TTile>::Unpack(TTile& image) const
         Pixel* pixels;
     };
     std::vector<TDecode> decodes;
-    const uint8_t* data = stream_->GetBuffer();
+    const uint8_t* data = stream_.Data();
     for (uint32_t k = 0; k < count; ++k) {
         const TRecord& rec = records[k];
         if (rec.code == kCodeEmpty) {

@@ -14,16 +14,20 @@
 //   code 0 (raw)       the length and the tile's pixel buffer, padding;
 //   code 2 (snappy)    the length and the buffer compressed, padding.
 //
-// A pack that cannot get the memory for its stream leaves the packer empty and
-// says so; an unpack checks every record, length and compressed block before
-// it writes a single tile, so a damaged stream restores nothing.
+// A pack classifies and compresses its tiles on the worker threads, then
+// writes the records into place side by side, so the stream comes out the
+// same whichever worker did what, and the same on one thread. A pack that
+// cannot get the memory for its stream leaves the packer empty and says so;
+// an unpack checks every record, length and compressed block before it
+// writes a single tile, so a damaged stream restores nothing.
 
 #include <cstdint>
-#include <memory>
+#include <vector>
 
-#include "foundation/BitStream.h"
+#include "document/PackBuffer.h"
 #include "image/ImageTile.h"
 #include "image/Rect.h"
+#include "image/Vector2.h"
 
 namespace reru {
 
@@ -57,6 +61,14 @@ public:
     // cannot have the memory.
     bool Pack(const TTile& image, const NRECT* area = nullptr);
     bool Pack(const TTile& image, const NRECT& area) { return Pack(image, &area); }
+    // Packs the listed tiles (x column, y row), in the order given; places
+    // off the image's grid pack as empty. For an edit that knows which tiles
+    // it may change, so that untouched tiles cost nothing. A place listed
+    // twice is refused.
+    bool PackTiles(const TTile& image, const std::vector<IPOINT>& tiles);
+    // The places of the packed records in stream order; empty when nothing
+    // is packed or the records do not read whole.
+    std::vector<IPOINT> Tiles() const;
 
     // Writes the packed tiles back into an image of the size it was packed
     // from; tiles outside the area are not touched. False, with the image
@@ -70,9 +82,9 @@ public:
     bool IsPacked() const { return packed_; }
     int32_t GetMethod() const { return method_; }
     // Memory held: the allocated size of the stream.
-    uint64_t GetSize() const { return uint64_t(stream_->GetCapacity()); }
+    uint64_t GetSize() const { return uint64_t(stream_.Capacity()); }
     // The packed bytes; Length is what was written, never the capacity.
-    const uint8_t* Data() const { return stream_->GetBuffer(); }
+    const uint8_t* Data() const { return stream_.Data(); }
     int32_t Length() const { return length_; }
     // Forgets the stream.
     void Clear();
@@ -82,11 +94,13 @@ public:
 
 private:
     struct TRecord;
+    struct TPlaces;
     bool Parse(int width, int height, TRecord* records, int32_t count) const;
+    bool PackPlaces(const TTile& image, const TPlaces& places);
 
     bool packed_ = false;
     int32_t method_;
-    std::unique_ptr<CBitStream> stream_;
+    CPackBuffer stream_;
     int32_t length_ = 0;
 };
 

@@ -30,6 +30,26 @@ std::unique_ptr<TPacker> PackArea(const TTile& plane, const NRECT& rect, int32_t
     return packer;
 }
 
+// The plane's listed tiles packed; null when memory ran out.
+template <class TPacker, class TTile>
+std::unique_ptr<TPacker> PackTiles(const TTile& plane, const std::vector<IPOINT>& tiles, int32_t method)
+{
+    auto packer = std::make_unique<TPacker>(method);
+    if (!packer->PackTiles(plane, tiles))
+        return nullptr;
+    return packer;
+}
+
+// The plane packed over the tiles another pack of it holds (the redo of a
+// step recorded by its tiles), or over the rectangle when there is none.
+template <class TPacker, class TTile>
+std::unique_ptr<TPacker> PackLike(const TTile& plane, const TPacker* like, const NRECT& rect, int32_t method)
+{
+    if (like && like->IsPacked())
+        return PackTiles<TPacker>(plane, like->Tiles(), method);
+    return PackArea<TPacker>(plane, rect, method);
+}
+
 // The layer packed, owned by its own document; null when memory ran out.
 std::unique_ptr<CMangaLayerPacked> PackLayer(const CMangaLayer& layer, int32_t method);
 

@@ -1,5 +1,6 @@
 #include "edit/EditFrame.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "document/HalftoneJob.h"
@@ -10,6 +11,7 @@
 #include "document/MangaSelect.h"
 #include "document/MangaUndo.h"
 #include "document/MangaVector.h"
+#include "filters/engine/FilterTileWork.h"
 #include "image/BltRect.h"
 #include "image/DrawMode.h"
 #include "image/FillInfo.h"
@@ -32,6 +34,8 @@ struct TPasteTarget {
     NRECT bounds;  // the mask's tile bounds, canvas coordinates
     NRECT changed; // what may change, layer coordinates
 };
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 NRECT Moved(const NRECT& r, int dx, int dy)
 {
@@ -77,6 +81,72 @@ uint8_t ColourLuma(uint32_t colour)
     return uint8_t(PixelLuma(px));
 }
 
+// The tiles of a plane that a paste through the mask may change: those under
+// a mask tile with content (pixels, or a fill other than 0), with the mask
+// placed at the layer offset, inside the rectangle that may change; rows
+// first. The pastes use modes that leave a pixel of zero coverage as it is,
+// so the undo record needs no other tile.
+template <class TPlane>
+std::vector<IPOINT> TilesUnderMask(const CImageTile8& mask, const TPlane& plane, const TPasteTarget& t)
+{
+    constexpr int kTile = TPlane::kTileSize;
+    const int ox = t.layer->OffsetX(), oy = t.layer->OffsetY();
+    const int cols = plane.TileCountX(), rows = plane.TileCountY();
+    std::vector<char> hit(size_t(cols) * size_t(rows), 0);
+    for (int mr = 0; mr < mask.TileCountY(); ++mr)
+        for (int mc = 0; mc < mask.TileCountX(); ++mc) {
+            uint8_t fill = 0;
+            if (!mask.GetTileOrFill(mc, mr, fill) && fill == 0)
+                continue;
+            NRECT r;
+            r.SetIntersection(NRECT(mc * kTile - ox, mr * kTile - oy, kTile, kTile), t.changed);
+            if (r.width <= 0 || r.height <= 0)
+                continue;
+            const int c0 = std::max(FloorDiv(r.x, kTile), 0);
+            const int c1 = std::min(FloorDiv(r.x + r.width - 1, kTile), cols - 1);
+            const int r0 = std::max(FloorDiv(r.y, kTile), 0);
+            const int r1 = std::min(FloorDiv(r.y + r.height - 1, kTile), rows - 1);
+            for (int row = r0; row <= r1; ++row)
+                for (int col = c0; col <= c1; ++col)
+                    hit[size_t(col) + size_t(row) * size_t(cols)] = 1;
+        }
+    std::vector<IPOINT> tiles;
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col)
+            if (hit[size_t(col) + size_t(row) * size_t(cols)])
+                tiles.emplace_back(col, row);
+    return tiles;
+}
+
+// The mask blitted onto the listed tiles of the plane (rows first) without a
+// selection, a tile row of them per worker, each tile compacted once its
+// row is done: the bytes are those of one blit over the whole rectangle.
+// A row blit reads and writes back the segment just past its span as well,
+// so two tiles of one row must not be blitted at once; tile rows share
+// nothing. blit(record, x, y, w, h) blits plane rectangle (x, y, w, h).
+template <class TPlane, class TRecord, class TBlit>
+void BlitTiles(const TRecord& mode, TPlane& plane, const std::vector<IPOINT>& tiles, const NRECT& area, TBlit blit)
+{
+    constexpr int kTile = TPlane::kTileSize;
+    std::vector<size_t> rowStarts;
+    for (size_t i = 0; i < tiles.size(); ++i)
+        if (i == 0 || tiles[i].y != tiles[i - 1].y)
+            rowStarts.push_back(i);
+    rowStarts.push_back(tiles.size());
+    RunPulledOnce(rowStarts.size() - 1, nullptr, [&](size_t k, int32_t slot) {
+        TRecord m = mode;
+        m.slot = slot;
+        for (size_t i = rowStarts[k]; i < rowStarts[k + 1]; ++i) {
+            NRECT r;
+            r.SetIntersection(NRECT(tiles[i].x * kTile, tiles[i].y * kTile, kTile, kTile), area);
+            if (r.width > 0 && r.height > 0)
+                blit(m, r.x, r.y, r.width, r.height);
+        }
+        for (size_t i = rowStarts[k]; i < rowStarts[k + 1]; ++i)
+            plane.CompactTile(tiles[i].x, tiles[i].y);
+    });
+}
+
 CMangaEngine* EngineOf(IMangaInput* event)
 {
     CMangaView* view = event ? event->GetView() : nullptr;
@@ -111,19 +181,24 @@ NRECT PasteMask32(uint32_t colour, const CImageTile8& mask, CMangaEngine* engine
     if (!PreparePaste(mask, engine, t))
         return NRECT();
     CImageTile32& plane = t.layer->GetTile32();
+    const std::vector<IPOINT> tiles = TilesUnderMask(mask, plane, t);
     if (undo)
-        undo->PushRect32(plane, t.changed, t.index, name);
+        undo->PushRect32(plane, t.changed, tiles, t.index, name);
     TDrawMode m;
     m.color = colour;
     // Erasing wins over protect alpha: the eraser must work on such layers.
     m.mode = colour == 0 ? 30 : (t.layer->ProtectAlpha() ? 6 : 39);
     const NRECT& b = t.bounds;
-    const int dx = b.x - t.layer->OffsetX(), dy = b.y - t.layer->OffsetY();
-    if (t.select)
+    const int ox = t.layer->OffsetX(), oy = t.layer->OffsetY();
+    const int dx = b.x - ox, dy = b.y - oy;
+    if (t.select) {
         BltMaskSelect8To32(m, plane, dx, dy, mask, *t.select, b.x, b.y, b.width, b.height);
-    else
-        BltTileMask8To32Rect(m, plane, dx, dy, mask, b.x, b.y, b.width, b.height);
-    plane.CompactArea(dx, dy, b.width, b.height);
+        plane.CompactArea(dx, dy, b.width, b.height);
+    } else {
+        BlitTiles(m, plane, tiles, NRECT(dx, dy, b.width, b.height), [&](TDrawMode& mt, int x, int y, int w, int h) {
+            BltTileMask8To32Rect(mt, plane, x, y, mask, x + ox, y + oy, w, h);
+        });
+    }
     return t.changed;
 }
 
@@ -134,18 +209,23 @@ NRECT PasteMask8(uint32_t colour, const CImageTile8& mask, CMangaEngine* engine,
     if (!PreparePaste(mask, engine, t))
         return NRECT();
     CImageTile8& plane = t.layer->GetTile8();
+    const std::vector<IPOINT> tiles = TilesUnderMask(mask, plane, t);
     if (undo)
-        undo->PushRect8(plane, t.changed, t.index, name);
+        undo->PushRect8(plane, t.changed, tiles, t.index, name);
     TDrawMode8 m;
     m.mode = colour == 0 ? 4 : 25;
     m.value = PasteValue8(colour);
     const NRECT& b = t.bounds;
-    const int dx = b.x - t.layer->OffsetX(), dy = b.y - t.layer->OffsetY();
-    if (t.select)
+    const int ox = t.layer->OffsetX(), oy = t.layer->OffsetY();
+    const int dx = b.x - ox, dy = b.y - oy;
+    if (t.select) {
         BltMaskSelect8To8(m, plane, dx, dy, mask, *t.select, b.x, b.y, b.width, b.height);
-    else
-        BltTile8To8Rect(m, plane, dx, dy, mask, b.x, b.y, b.width, b.height);
-    plane.CompactArea(dx, dy, b.width, b.height);
+        plane.CompactArea(dx, dy, b.width, b.height);
+    } else {
+        BlitTiles(m, plane, tiles, NRECT(dx, dy, b.width, b.height), [&](TDrawMode8& mt, int x, int y, int w, int h) {
+            BltTile8To8Rect(mt, plane, x, y, mask, x + ox, y + oy, w, h);
+        });
+    }
     return t.changed;
 }
 
@@ -156,17 +236,22 @@ NRECT PasteMask1(uint32_t colour, const CImageTile8& mask, CMangaEngine* engine,
     if (!PreparePaste(mask, engine, t))
         return NRECT();
     CImageTile1& plane = t.layer->GetTile1();
+    const std::vector<IPOINT> tiles = TilesUnderMask(mask, plane, t);
     if (undo)
-        undo->PushRect1(plane, t.changed, t.index, name);
+        undo->PushRect1(plane, t.changed, tiles, t.index, name);
     TDrawMode1 m;
     m.mode = PasteSetsBits1(colour) ? 2 : 4;
     const NRECT& b = t.bounds;
-    const int dx = b.x - t.layer->OffsetX(), dy = b.y - t.layer->OffsetY();
-    if (t.select)
+    const int ox = t.layer->OffsetX(), oy = t.layer->OffsetY();
+    const int dx = b.x - ox, dy = b.y - oy;
+    if (t.select) {
         BltMaskSelect8To1(m, plane, dx, dy, mask, *t.select, b.x, b.y, b.width, b.height);
-    else
-        BltTile8To1Rect(m, plane, dx, dy, mask, b.x, b.y, b.width, b.height);
-    plane.CompactArea(dx, dy, b.width, b.height);
+        plane.CompactArea(dx, dy, b.width, b.height);
+    } else {
+        BlitTiles(m, plane, tiles, NRECT(dx, dy, b.width, b.height), [&](TDrawMode1& mt, int x, int y, int w, int h) {
+            BltTile8To1Rect(mt, plane, x, y, mask, x + ox, y + oy, w, h);
+        });
+    }
     return t.changed;
 }
 

@@ -278,6 +278,47 @@ void RebuildWholeTiles(TDst& dst, const TSrc& src, bool pattern)
         }
 }
 
+// Source tile (c, t) reduced into its quadrant of the level as a part of a
+// rectangle: zeros written too, a uniform tile as a fill of its value.
+template <class TTile>
+void ReduceRectTile(TTile& dst, const TTile& src, int c, int t, typename TTile::Pixel* line)
+{
+    typename TTile::Pixel fill{};
+    const auto* img = src.GetTileOrFill(c, t, fill);
+    typename TTile::Pixel u = fill;
+    if (img && !img->IsUniform(u)) {
+        ReduceTileInto(dst, c, t, *img, true);
+        return;
+    }
+    FillQuadrant(dst, line, c * kHalf, t * kHalf, u);
+}
+
+// The level tile rows of a rectangle (in source tiles) shared out among the
+// pool's workers as the whole-level reduction shares them: a level tile row
+// belongs to one worker, which also owns the row segments its fills read
+// and write back past their ends.
+template <class TTile>
+struct TReduceRectJob {
+    TTile* dst = nullptr;
+    const TTile* src = nullptr;
+    NRECT tiles;
+    int firstRow = 0, endRow = 0; // level tile rows
+    std::atomic<int> next{0};
+};
+
+template <class TTile>
+uint32_t ReduceRectRowsWorker(TWorkRecord* work)
+{
+    auto& job = *static_cast<TReduceRectJob<TTile>*>(work->item);
+    typename TTile::Pixel* line = job.dst->LineBuffer(work->slot);
+    const NRECT& r = job.tiles;
+    for (int k = job.firstRow + job.next++; k < job.endRow; k = job.firstRow + job.next++)
+        for (int t = std::max(2 * k, r.y); t < std::min(2 * k + 2, r.y + r.height); ++t)
+            for (int c = r.x; c < r.x + r.width; ++c)
+                ReduceRectTile(*job.dst, *job.src, c, t, line);
+    return 0;
+}
+
 // Rebuilds the part of the level under r (source pixels, even corners)
 // without clearing it: every result is written, zero included.
 template <class TTile>
@@ -297,17 +338,25 @@ void ReduceRect(TTile& dst, const TTile& src, NRECT r)
     }
     r.ExpandToGridXY(kTile, kTile);
     r.Divide(kTile);
+    const int firstRow = r.y / 2, endRow = (r.y + r.height + 1) / 2;
+    if (IsMultiThread() && endRow - firstRow >= kPooledLevelRows) {
+        TReduceRectJob<TTile> job;
+        job.dst = &dst;
+        job.src = &src;
+        job.tiles = r;
+        job.firstRow = firstRow;
+        job.endRow = endRow;
+        std::array<TWorkRecord, kParallelBatchSize> records;
+        for (int k = 0; k < kParallelBatchSize; ++k)
+            records[size_t(k)] = TWorkRecord{k, kParallelBatchSize, k, &job};
+        // The pool is taken when this runs inside a batch of its own: then it runs here.
+        if (RunOnWorkerPool(&ReduceRectRowsWorker<TTile>, records.data(), kParallelBatchSize))
+            return;
+    }
+    typename TTile::Pixel* line = dst.GetLine();
     for (int t = r.y; t < r.y + r.height; ++t)
-        for (int c = r.x; c < r.x + r.width; ++c) {
-            typename TTile::Pixel fill{};
-            const auto* img = src.GetTileOrFill(c, t, fill);
-            typename TTile::Pixel u = fill;
-            if (img && !img->IsUniform(u)) {
-                ReduceTileInto(dst, c, t, *img, true);
-                continue;
-            }
-            dst.FillRect(c * kHalf, t * kHalf, kHalf, kHalf, u);
-        }
+        for (int c = r.x; c < r.x + r.width; ++c)
+            ReduceRectTile(dst, src, c, t, line);
 }
 
 int64_t FloorDiv(int64_t a, int64_t b)

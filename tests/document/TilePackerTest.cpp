@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -364,4 +365,68 @@ TEST(TilePacker, DamagedStreamsRestoreNothing)
     // The same stream does not fit an image of another grid.
     EXPECT_FALSE(good.Check(256, 128));
     EXPECT_TRUE(good.Check(384, 128));
+}
+
+// A list of places packs each listed tile as a pack over an area would, in
+// the list's order; the unpack writes those tiles and no other.
+TEST(TilePacker, ListedTilesPackAsAnAreaDoesAndRestoreOnlyThemselves)
+{
+    CImageTile32 image;
+    image.Resize(1100, 700);
+    PaintNoise(image, 17);
+    image.FillRect(0, 0, 256, 128, 0xFF00FF00); // two uniform tiles
+    image.FillTile(2, 0, 0x80402010);           // a filled tile without pixels
+    for (const int32_t method : {CTilePacker32::kMethodRaw, CTilePacker32::kMethodSnappy}) {
+        SCOPED_TRACE(method);
+        // Rows first over columns 1..4 and rows 0..2, as an area walks them.
+        std::vector<IPOINT> rowsFirst;
+        for (int row = 0; row <= 2; ++row)
+            for (int col = 1; col <= 4; ++col)
+                rowsFirst.emplace_back(col, row);
+        CTilePacker32 byArea(method), byList(method);
+        ASSERT_TRUE(byArea.Pack(image, NRECT(130, 5, 400, 300)));
+        ASSERT_TRUE(byList.PackTiles(image, rowsFirst));
+        EXPECT_EQ(Bytes(byArea), Bytes(byList));
+
+        // Scattered places in any order, one of them off the grid.
+        const std::vector<IPOINT> scattered = {IPOINT(8, 5), IPOINT(0, 0), IPOINT(20, 20), IPOINT(2, 0),
+                                               IPOINT(3, 4)};
+        CTilePacker32 packer(method);
+        ASSERT_TRUE(packer.PackTiles(image, scattered));
+        EXPECT_EQ(packer.Tiles(), scattered);
+        CImageTile32 back;
+        back.Resize(1100, 700);
+        back.Fill(1);
+        ASSERT_TRUE(packer.Unpack(back));
+        for (int row = 0; row < image.TileCountY(); ++row)
+            for (int col = 0; col < image.TileCountX(); ++col) {
+                const bool listed =
+                    std::find(scattered.begin(), scattered.end(), IPOINT(col, row)) != scattered.end();
+                for (int y = row * 128; y < std::min(row * 128 + 128, 700); y += 9)
+                    for (int x = col * 128; x < std::min(col * 128 + 128, 1100); x += 11)
+                        ASSERT_EQ(back.GetPixel(x, y), listed ? image.GetPixel(x, y) : 1u)
+                            << x << "," << y;
+            }
+    }
+}
+
+TEST(TilePacker, ATileListedTwiceOrAStreamThatDoesNotReadWholeGivesNoPlaces)
+{
+    CImageTile8 image;
+    image.Resize(300, 300);
+    PaintNoise(image, 2);
+    CTilePacker8 packer;
+    EXPECT_FALSE(packer.PackTiles(image, {IPOINT(1, 1), IPOINT(0, 0), IPOINT(1, 1)}));
+    EXPECT_FALSE(packer.IsPacked());
+    EXPECT_TRUE(packer.Tiles().empty());
+
+    ASSERT_TRUE(packer.PackTiles(image, {IPOINT(1, 1), IPOINT(0, 2)}));
+    std::vector<uint8_t> cut(packer.Data(), packer.Data() + packer.Length() - 8);
+    CTilePacker8 damaged;
+    ASSERT_TRUE(damaged.Assign(cut.data(), int32_t(cut.size())));
+    EXPECT_TRUE(damaged.Tiles().empty());
+    // Nothing listed is a pack of no records, not a failure.
+    ASSERT_TRUE(packer.PackTiles(image, {}));
+    EXPECT_EQ(packer.Length(), 4);
+    EXPECT_TRUE(packer.Tiles().empty());
 }

@@ -61,6 +61,13 @@ struct EditFixture {
         reru::CMangaUndo::Apply(reru::CMangaUndo::kUndo, nullptr, &engine, &view, &undo, kind);
         return kind;
     }
+    // One step forward again; the record's kind, -1 when nothing was redone.
+    int Redo()
+    {
+        int32_t kind = -1;
+        reru::CMangaUndo::Apply(reru::CMangaUndo::kRedo, nullptr, &engine, &view, &undo, kind);
+        return kind;
+    }
 
     std::string LastLabel() const { return undo.NextUndo() ? undo.NextUndo()->label : std::string(); }
 

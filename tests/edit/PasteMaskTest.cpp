@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "edit/EditFrame.h"
+#include "filters/engine/ConcentLine.h"
 #include "image/MaskSelectBlt.h"
+#include "image/Random.h"
+#include "foundation/MultiThread.h"
 #include "tests/edit/EditTestSupport.h"
 
 using namespace reru;
@@ -278,4 +284,114 @@ TEST(LayerEditBracket, RecordsTheLayerOrSelectionAndNothingOnOtherKinds)
     BeginLayerEdit(&f.input, "Filter");
     EndLayerEdit(&f.input);
     EXPECT_EQ(f.undo.GetCount(), before);
+}
+
+namespace {
+
+// Every pixel of the layer's plane, row by row, widened to 32 bits.
+std::vector<uint32_t> PlanePixels(const CMangaLayer& layer)
+{
+    std::vector<uint32_t> out;
+    for (int y = 0; y < layer.Height(); ++y)
+        for (int x = 0; x < layer.Width(); ++x)
+            out.push_back(layer.Is32bpp()  ? layer.GetTile32().GetPixel(x, y)
+                          : layer.Is8bpp() ? layer.GetTile8().GetPixel(x, y)
+                                           : layer.GetTile1().GetPixel(x, y));
+    return out;
+}
+
+// Pixels that do not repeat over the whole plane, one tile left of one value.
+void PaintLayer(CMangaLayer& layer)
+{
+    uint32_t state = 12345;
+    for (int y = 0; y < layer.Height(); ++y)
+        for (int x = 0; x < layer.Width(); ++x) {
+            state = state * 22695477u + 1u;
+            if (layer.Is32bpp())
+                layer.GetTile32().SetPixel(x, y, state);
+            else if (layer.Is8bpp())
+                layer.GetTile8().SetPixel(x, y, uint8_t(state >> 24));
+            else
+                layer.GetTile1().SetPixel(x, y, (state >> 28) & 1);
+        }
+    if (layer.Is32bpp())
+        layer.GetTile32().FillTile(1, 1, 0xFF808080);
+    else if (layer.Is8bpp())
+        layer.GetTile8().FillTile(1, 1, 77);
+    else
+        layer.GetTile1().FillTile(1, 1, 1);
+}
+
+} // namespace
+
+// Concentration lines pasted as the line filters paste them, on every depth,
+// through a layer offset off the tile grid and through a selection: undo
+// gives back every byte of the layer, redo every byte of the lines again.
+TEST(PasteMask, UndoOfPastedLinesRestoresEveryByteAndRedoTheLines)
+{
+    struct Case {
+        int kind;
+        int offsetX, offsetY;
+        bool select;
+        uint32_t colour;
+    } cases[] = {
+        {CMangaLayer::k32bpp, 0, 0, false, 0xFF000000}, {CMangaLayer::k32bpp, -150, 140, false, 0xFF2040C0},
+        {CMangaLayer::k32bpp, 37, -50, true, 0},        {CMangaLayer::k8bpp, 0, 0, false, 0xFF000000},
+        {CMangaLayer::k8bpp, -70, 90, true, 0xFF000000}, {CMangaLayer::k1bpp, 0, 0, false, 0xFF000000},
+        {CMangaLayer::k1bpp, 130, 5, false, 0xFFFFFFFF}, {CMangaLayer::k1bpp, 0, 0, true, 0xFF000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " offset " << c.offsetX << "," << c.offsetY
+                                          << (c.select ? " selected" : ""));
+        EditFixture f(700, 520);
+        CMangaLayer* layer = f.AddLayer(c.kind);
+        layer->SetOffset(c.offsetX, c.offsetY);
+        PaintLayer(*layer);
+        if (c.select)
+            f.Selection().FillRect(0, 0, 300, 520, 200);
+        // Short lines around the middle leave tiles in the middle untouched.
+        CImageTile8 lines;
+        lines.Resize(700, 520);
+        NRECT area(0, 0, 700, 520);
+        CConcentLine g;
+        g.length = 0.3;
+        g.width = 6;
+        g.density = 0.25;
+        g.SetHighQuality(true);
+        reru::srand(20261214);
+        g.Draw8(lines, area, 1.0, 350, 260, 255);
+
+        // The reference: the same coverage with every tile of the mask held
+        // as pixels, so that no tile can be passed over as untouched, pasted
+        // on one thread.
+        CImageTile8 dense;
+        dense.Copy(lines);
+        for (int row = 0; row < dense.TileCountY(); ++row)
+            for (int col = 0; col < dense.TileCountX(); ++col)
+                ASSERT_NE(dense.AllocTile(col, row), nullptr);
+        auto paste = [&](const CImageTile8& mask) {
+            return c.kind == CMangaLayer::k32bpp  ? PasteMask32(c.colour, mask, &f.engine, &f.undo, "Filter (Line)")
+                   : c.kind == CMangaLayer::k8bpp ? PasteMask8(c.colour, mask, &f.engine, &f.undo, "Filter (Line)")
+                                                  : PasteMask1(c.colour, mask, &f.engine, &f.undo, "Filter (Line)");
+        };
+        const std::vector<uint32_t> before = PlanePixels(*layer);
+        SetMultiThread(false);
+        ASSERT_GT(paste(dense).width, 0);
+        SetMultiThread(true);
+        const std::vector<uint32_t> everywhere = PlanePixels(*layer);
+        f.Undo();
+        ASSERT_EQ(PlanePixels(*layer), before);
+        f.undo.Clear();
+
+        paste(lines);
+        const std::vector<uint32_t> after = PlanePixels(*layer);
+        ASSERT_NE(after, before);
+        EXPECT_EQ(after, everywhere);
+        EXPECT_EQ(f.Undo(), 10 + (c.kind == CMangaLayer::k8bpp) + 2 * (c.kind == CMangaLayer::k1bpp));
+        EXPECT_EQ(PlanePixels(*layer), before);
+        f.Redo();
+        EXPECT_EQ(PlanePixels(*layer), after);
+        f.Undo();
+        EXPECT_EQ(PlanePixels(*layer), before);
+    }
 }

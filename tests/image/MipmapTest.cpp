@@ -329,6 +329,9 @@ TEST(MipmapTest, RectangleUpdatesMatchAFullRebuild)
     CheckRectForms<CImageTile8>(1024, 512, NRECT(250, 100, 400, 300));
     // One pixel on a tile boundary of level 1 must still reach the levels below.
     CheckRectForms<CImageTile32>(1024, 1024, NRECT(256, 256, 1, 1));
+    // Tall enough that the first levels' tile rows go to the pool's workers.
+    CheckRectForms<CImageTile32>(1100, 1501, NRECT(90, 100, 900, 1300));
+    CheckRectForms<CImageTile8>(1100, 1501, NRECT(300, 0, 700, 1501));
 }
 
 TEST(MipmapTest, RectangleOutsideTheBaseChangesNothing)
@@ -440,6 +443,39 @@ void CheckPooledLevels(const char* what)
     ASSERT_TRUE(pooled.UpdateAll());
     SetMultiThread(was);
     ExpectSameLevelTiles(serial, pooled, what);
+}
+
+// A large rectangle after an edit of flat and painted tiles: its update on
+// the pool's workers leaves the tiles and fills of the serial update.
+template <class TTile, class TMip>
+void CheckPooledRect(const char* what)
+{
+    TTile base;
+    ASSERT_TRUE(base.Resize(1100, 1501));
+    Paint(base, 23);
+    TMip serial, pooled;
+    serial.Attach(&base);
+    pooled.Attach(&base);
+    ASSERT_TRUE(serial.UpdateAll());
+    ASSERT_TRUE(pooled.UpdateAll());
+    using P = typename TTile::Pixel;
+    const P values[] = {P(7), P(0), P(0xFFFFFFFFu), P(0x80402010u)};
+    for (int i = 0; i < 16; ++i)
+        base.FillTile(1 + (i * 3) % (base.TileCountX() - 1), (i * 5) % base.TileCountY(), values[i % 4]);
+    const NRECT edit(130, 64, 900, 1400);
+    const bool was = IsMultiThread();
+    SetMultiThread(false);
+    ASSERT_TRUE(serial.UpdateRect(edit.x, edit.y, edit.width, edit.height));
+    SetMultiThread(true);
+    ASSERT_TRUE(pooled.UpdateRect(edit.x, edit.y, edit.width, edit.height));
+    SetMultiThread(was);
+    ExpectSameLevelTiles(serial, pooled, what);
+}
+
+TEST(MipmapTest, RectangleUpdatesOnTheWorkerPoolHoldTheSerialBytes)
+{
+    CheckPooledRect<CImageTile8, CMangaMipmap8>("8-bit");
+    CheckPooledRect<CImageTile32, CMangaMipmap32>("32-bit");
 }
 
 TEST(MipmapTest, LevelsBuiltOnTheWorkerPoolHoldTheSerialBytes)
