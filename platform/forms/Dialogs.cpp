@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QPixmap>
 
 #include "platform/forms/FormsQt.h"
@@ -50,10 +51,21 @@ UnicodeString Trim(const UnicodeString& s) {
   return s.substr(b, e - b + 1);
 }
 
+// The toolkit reads a filter's patterns from its last parentheses. Many descriptions already end
+// with their patterns ("tovrin+ (*.tvp)"); adding them again would show them twice.
 QString QtFilter(const TFileFilter& f) {
   QStringList patterns;
   for (const UnicodeString& p : f.Patterns) patterns << ToQ(p);
-  return ToQ(f.Description) + " (" + patterns.join(' ') + ")";
+  QString description = ToQ(f.Description).trimmed();
+  if (description.endsWith(')')) {
+    const qsizetype open = description.lastIndexOf('(');
+    if (open >= 0) {
+      QStringList shown = description.mid(open + 1, description.size() - open - 2)
+                              .split(QRegularExpression("[;\\s]+"), Qt::SkipEmptyParts);
+      if (shown == patterns) description = description.left(open).trimmed();
+    }
+  }
+  return description + " (" + patterns.join(' ') + ")";
 }
 
 // The desktop's own dialog has no room for a pane of ours, so a dialog with a preview is the

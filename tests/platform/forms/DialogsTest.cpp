@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
 #include "platform/forms/Dialogs.h"
 #include "tests/platform/forms/FormsTestApp.h"
 
@@ -108,6 +112,28 @@ TEST(FileDialogs, ANameWithoutExtensionTakesTheChosenTypesExtension) {
   ASSERT_TRUE(open.Execute());
   EXPECT_EQ(open.FileName, L"/d/page");
   SetFileDialogScript(nullptr);
+}
+
+// The toolkit's dialog lists each type once: a description that already ends with its own
+// patterns is not given them a second time, one that ends with other text in parentheses is.
+TEST(FileDialogs, TheToolkitDialogNamesEachTypesPatternsOnce) {
+  FormsApp();
+  SetFileDialogScript(nullptr);
+  QStringList seen;
+  QTimer::singleShot(0, [&seen] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog != nullptr && dialog->isVisible()) {
+        seen = dialog->nameFilters();
+        dialog->reject();
+      }
+    }
+  });
+  TSaveDialog save(nullptr);
+  save.Filter = L"tovrin+ (*.tvp)|*.tvp|Photoshop (*.psd;*.pdd)|*.psd;*.pdd|PNG (24 bit)|*.png|"
+                L"Bitmap|*.bmp";
+  EXPECT_FALSE(save.Execute());
+  EXPECT_EQ(seen, (QStringList{"tovrin+ (*.tvp)", "Photoshop (*.psd *.pdd)", "PNG (24 bit) (*.png)",
+                               "Bitmap (*.bmp)"}));
 }
 
 }  // namespace
