@@ -2,6 +2,8 @@
 // runs in one tick, what is done with a completed pass (info file, container, backup) or a failed
 // one, and the offer at start-up to reopen the sets a run that did not close left behind.
 
+#include <QApplication>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -104,6 +106,9 @@ void TMainForm::CheckAutoSave() {
   }
   if (hooks.floating->IsActive(w->View())) return;
   if (w->View().GetFilter()->IsPreviewing()) return;
+  // An open dialog previews on the document (the text dialog even adds a stand-in object); a
+  // copy taken now would bring that back after a crash instead of the user's work.
+  if (QApplication::activeModalWidget() != nullptr) return;
   if (hooks.childInput->Processing(*w) || hooks.childPanels->ProgressVisible()) return;
   AutoSave(w);
 }

@@ -1,5 +1,6 @@
 // Printing the active document: the print dialog, then the document at the printer's
 // resolution, in bands of the compositor when the resolutions agree and else scaled in strips.
+// On a desktop without printers it goes into a PDF file the user names.
 
 #include <algorithm>
 #include <cstdint>
@@ -7,38 +8,28 @@
 
 #include "app/CommandHooks.h"
 #include "app/MainCommandSupport.h"
-#include "app/StretchTile.h"
 #include "document/MangaEngine.h"
 #include "foundation/MsgBox.h"
+#include "foundation/PathParts.h"
 #include "i18n/messages/MessageTables.h"
 #include "image/Image32.h"
 #include "platform/Printer.h"
-
-namespace {
-
-// The height of the strips of a scaled print, in device dots.
-constexpr int kStripRows = 256;
-
-// Rows 0 .. rows - 1 of the picture are opaque white: nothing to send.
-bool IsWhite(const reru::CImage32& picture, int rows) {
-  for (int y = 0; y < rows; ++y) {
-    const std::uint32_t* line = picture.GetLine(0, y);
-    if (line == nullptr) continue;
-    for (int x = 0; x < picture.Width(); ++x)
-      if (line[x] != 0xFFFFFFFFu) return false;
-  }
-  return true;
-}
-
-void SendRows(plat::Printer& printer, int x, int y, const reru::CImage32& picture, int rows) {
-  printer.Draw(x, y, picture.GetLine(0, 0), picture.Width(), rows, picture.Stride() / 4);
-}
-
-}  // namespace
+#include "project/PrintTarget.h"
+#include "project/engine/PagePrint.h"
+#include "project/engine/StretchTile.h"
 
 void TMainForm::PrintActive() {
   TMDIChild* child = DocumentWindow(*this);
   if (child == nullptr) return;
+  reru::CMangaEngine& document = *child->Document();
+  // Without a printer of the desktop's own the document goes into a PDF file the user names;
+  // when there is nothing at all to print on, the print dialog says so below.
+  std::unique_ptr<plat::FilePrinterScope> file;
+  const std::wstring name = document.GetName();
+  const std::wstring stem = reru::ReplaceExtension(reru::GetFileNamePart(name), L"");
+  if (ObtainPrintTarget(reru::GetFolderPart(name), stem, document.GetDpi(), document.GetWidth(),
+                        document.GetHeight(), file) == EPrintTarget::kCancelled)
+    return;
   ICommandDialogs& dialogs = CommandDialogs();
   TPrintRequest request;
   request.document = child->Document();
@@ -57,39 +48,31 @@ void TMainForm::PrintActive() {
 
 bool TMainForm::PrintDocument(plat::Printer& printer, reru::CMangaEngine& document,
                               const plat::PrinterCaps& settings, int position) {
-  if (settings.dpiX <= 0 || document.GetDpi() <= 0) return false;
   const int width = document.GetWidth();
   const int height = document.GetHeight();
-  const double scale = double(settings.dpiX) / document.GetDpi();
-  const int printedWidth = int(width * scale);
-  const int printedHeight = int(height * scale);
-  const int printableWidth = settings.paperWidth - 2 * settings.offsetX;
-  const int printableHeight = settings.paperHeight - 2 * settings.offsetY;
-  int x = settings.offsetX;
-  int y = settings.offsetY;
-  if (position == 1) {
-    x = printableWidth / 2 - printedWidth / 2;
-    y = printableHeight / 2 - printedHeight / 2;
-  }
+  reru::TPrintPlacement p;
+  if (!reru::PlacePrintedPage(width, height, document.GetDpi(), settings, position, p)) return false;
 
   CProgressScope progress(false);
   const reru::TProgressFunc callback = reru::GetProgressCallback();
   if (!printer.BeginDoc(document.GetName())) return false;
-  if (scale != 1.0) {
+  if (p.scale != 1.0) {
     // The whole document once, then the page strip by strip, so only one strip is held.
     reru::CImageTile32 flat;
     reru::CImage32 strip;
-    if (printableWidth > 0 && flat.Resize(width, height) && strip.Resize(printableWidth, kStripRows)) {
+    if (p.printableWidth > 0 && flat.Resize(width, height) && strip.Resize(p.printableWidth, reru::kPrintStripRows)) {
       reru::TRasterInfo info;
       info.background = 0;
       document.GetRaster()->Flatten32(flat, info, 0, height, callback);
       reru::TDrawMode blend;
       blend.mode = 6;
-      const int last = printableHeight / kStripRows;
+      const int last = p.printableHeight / reru::kPrintStripRows;
       for (int i = 0; i <= last; ++i) {
         strip.Fill(0xFFFFFFFFu);
-        reru::StretchTile32(blend, strip, x, y - kStripRows * i, printedWidth, printedHeight, flat);
-        if (!IsWhite(strip, kStripRows)) SendRows(printer, 0, kStripRows * i, strip, kStripRows);
+        reru::StretchTile32(blend, strip, p.x, p.y - reru::kPrintStripRows * i, p.printedWidth, p.printedHeight, flat);
+        if (!reru::IsWhiteRows(strip, reru::kPrintStripRows))
+          printer.Draw(0, reru::kPrintStripRows * i, strip.GetLine(0, 0), strip.Width(), reru::kPrintStripRows,
+                       strip.Stride() / 4);
         if (callback != nullptr) reru::ProgressCount(callback, i, last);
       }
     }
@@ -104,7 +87,8 @@ bool TMainForm::PrintDocument(plat::Printer& printer, reru::CMangaEngine& docume
         band.Fill(0);
         document.GetRaster()->Render(band, info, i, 0);
         const int rows = std::min(bandHeight, height - i * bandHeight);
-        if (!IsWhite(band, rows)) SendRows(printer, x, y + i * bandHeight, band, rows);
+        if (!reru::IsWhiteRows(band, rows))
+          printer.Draw(p.x, p.y + i * bandHeight, band.GetLine(0, 0), band.Width(), rows, band.Stride() / 4);
         if (callback != nullptr) reru::ProgressCount(callback, i, last);
       }
     }

@@ -177,7 +177,8 @@ public:
 
     // --- Document-wide facts ---------------------------------------------------------
 
-    // Appends the font of every text object not yet in the list.
+    // Appends the font of every text object not yet in the list. A text object without a face
+    // (the text dialog had not written one yet when the document was saved) names no font.
     void CollectFontNames(std::vector<std::wstring>& names) const;
     void ClearCutMarks();
     int CountVisibleObjects() const;

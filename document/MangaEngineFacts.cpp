@@ -38,7 +38,7 @@ void CMangaEngine::CollectFontNames(std::vector<std::wstring>& names) const
         if (object.GetType() != TMangaVectorProp::kText)
             return;
         const std::wstring name = object.GetTextBalloon().GetFontName();
-        if (std::find(names.begin(), names.end(), name) == names.end())
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     });
 }

@@ -109,6 +109,10 @@ public:
 private:
     // Strips of an image h rows high that a render visits: 0 .. h / 128.
     static int LastStrip(int height) { return height / kStripHeight; }
+    // Flatten32 and Flatten8: the strips one after another, or side by side
+    // on the worker slots.
+    template <class TTile>
+    bool FlattenTiles(TTile& image, const TRasterInfo& info, int y, int h, TProgressFunc progress);
     // The layer's pixels (by the kind its step draws) and overlay items.
     void DrawLayer(CMangaLayer& layer, const CCompositePlan::TStep& step, TDrawMode& record, CImage32& dest,
                    const TRasterInfo& info, int offsetX, int64_t offsetY, int slot, CImage32& scratch);

@@ -266,6 +266,9 @@ public:
     // Reduced levels: the kind's plane compacted over the area of each level
     // that a base rectangle covers (null: everything).
     void CompactLevels(const NRECT* rect);
+    // The reduced levels of the kind's plane, whole and compacted, as Update
+    // builds them, for a layer read without them; nothing else is refreshed.
+    void UpdateLevels();
 
     // Thumbnails: the whole layer, or one area of layer pixels, drawn reduced
     // into the two thumbnails.

@@ -93,6 +93,26 @@ void CMangaLayer::Update()
     UpdateHalftone();
 }
 
+void CMangaLayer::UpdateLevels()
+{
+    NotePictureChange();
+    switch (kind_) {
+    case k32bpp:
+    case kText:
+        mip32_.UpdateAll();
+        break;
+    case k8bpp:
+        mip8_.UpdateAll();
+        break;
+    case k1bpp:
+        mip1_.UpdateAll();
+        break;
+    default:
+        return;
+    }
+    CompactLevels(nullptr);
+}
+
 void CMangaLayer::UpdateRect(int x, int y, int w, int h)
 {
     NotePictureChange();

@@ -43,6 +43,23 @@ TImage* TakeSpareTile();
 template <class TImage>
 void GiveSpareTile(TImage* tile);
 
+// How many given-up tiles of the kind are kept now.
+template <class TImage>
+size_t SpareTileCount();
+
+// While one lives, given-up tiles of each kind are kept up to `bytes` of them (at least the usual
+// number), so that work which frees a large picture and then makes another (the pages of an
+// export, one after another) takes its tiles back instead of allocating and touching fresh
+// memory; when the last reserve ends, the spares beyond the usual number are freed. The spares
+// kept are memory the freed pictures held, so a reserve never raises the peak beyond them.
+class CSpareTileReserve {
+public:
+    explicit CSpareTileReserve(uint64_t bytes);
+    ~CSpareTileReserve();
+    CSpareTileReserve(const CSpareTileReserve&) = delete;
+    CSpareTileReserve& operator=(const CSpareTileReserve&) = delete;
+};
+
 template <class TImage, int TileSize, class TBpp, class TBpp2>
 class CImageTile : public CImageBase {
 public:
@@ -142,6 +159,25 @@ public:
         return CreateTile(col, row);
     }
     TImage* CreateTile(int col, int row);
+    // A tile image whose every pixel the caller writes before PutTile takes it: a spare one
+    // when one is kept (no allocation, no first touch of fresh memory), its pixels as they
+    // happen to be, and no fill written only to be overwritten. Null when none can be had; one
+    // not put in goes back with GiveSpareTile.
+    static TImage* NewTileImage();
+    // Takes the tile image in at (col, row) in place of what was there, which is given up;
+    // outside the grid the image is given up instead. Tiles of different places may be put
+    // from several threads at once.
+    void PutTile(int col, int row, TImage* tile)
+    {
+        if (!IsTileInGrid(col, row)) {
+            GiveSpareTile(tile);
+            return;
+        }
+        const int i = col + row * cols_;
+        if (tiles_[i] != tile)
+            GiveSpareTile(tiles_[i]);
+        tiles_[i] = tile;
+    }
 
     void DeleteTile(int col, int row) { FillTile(col, row, kDefaultFill); }
     void FillTile(int col, int row, Pixel value)
@@ -589,21 +625,30 @@ bool CImageTile<TImage, TileSize, TBpp, TBpp2>::Resize(int width, int height)
 }
 
 template <class TImage, int TileSize, class TBpp, class TBpp2>
+TImage* CImageTile<TImage, TileSize, TBpp, TBpp2>::NewTileImage()
+{
+    TImage* tile = TileSize == 128 ? TakeSpareTile<TImage>() : nullptr;
+    if (tile)
+        return tile;
+    tile = new (std::nothrow) TImage;
+    if (!tile)
+        return nullptr;
+    if (!tile->Resize(TileSize, TileSize)) {
+        delete tile;
+        return nullptr;
+    }
+    return tile;
+}
+
+template <class TImage, int TileSize, class TBpp, class TBpp2>
 TImage* CImageTile<TImage, TileSize, TBpp, TBpp2>::CreateTile(int col, int row)
 {
     const int i = col + row * cols_;
     if (tiles_[i])
         return tiles_[i];
-    TImage* tile = TileSize == 128 ? TakeSpareTile<TImage>() : nullptr;
-    if (!tile) {
-        tile = new (std::nothrow) TImage;
-        if (!tile)
-            return nullptr;
-        if (!tile->Resize(TileSize, TileSize)) {
-            delete tile;
-            return nullptr;
-        }
-    }
+    TImage* tile = NewTileImage();
+    if (!tile)
+        return nullptr;
     tile->Fill(fills_[i]);
     tiles_[i] = tile;
     return tile;

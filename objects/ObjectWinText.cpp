@@ -165,7 +165,9 @@ void TFormObject::EditTextObject(reru::CMangaVector& object, int layerIndex, int
   TFormObjectText& dialog = *FormObjectText;
   const std::wstring face = object.GetTextBalloon().GetFontName();
   int found = -1;
-  if (const reru::CFontList* fonts = host.FontList(); fonts != nullptr && !fonts->FindFont(face, found)) {
+  // An object without a face (saved before the dialog wrote one) has no font to warn about.
+  if (const reru::CFontList* fonts = host.FontList();
+      fonts != nullptr && !face.empty() && !fonts->FindFont(face, found)) {
     const int answer = plat::MessageBox(reru::GetMessageText(kMsgMissingFont) + L"\n\n" + face,
                                         Application != nullptr ? Application->Title() : L"", plat::MsgIcon::Warning,
                                         plat::MsgButtons::OkCancel);

@@ -2,7 +2,9 @@
 // Print jobs. The print commands draw strips of 32-bit pixels onto a printer's page in its own
 // device dots; the desktop layer installs the printers of the desktop (and the printer dialog),
 // tests install printers that write PDF files or record what is drawn. Headless there is no
-// printer and nothing can be chosen.
+// printer and nothing can be chosen. A desktop without printers still has its file printer: the
+// print commands then ask for a PDF file and print into it (FilePrinterScope). Pictures reach the
+// page as they are drawn, pixel for pixel, never through a lossy coding.
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +32,9 @@ class Printer {
   // Ends the page and starts another in the same job; false when the printer cannot (the
   // caller then ends the job and begins a new one).
   virtual bool NewPage() { return false; }
+  // Set before BeginDoc: every page of the job is grey (the pixels drawn have equal red, green
+  // and blue), so the printer may take it as greyscale.
+  virtual void SetGreyscale(bool /*grey*/) {}
   // Ends the job and sends it; false when it could not be finished.
   virtual bool EndDoc() = 0;
 };
@@ -41,11 +46,45 @@ std::unique_ptr<Printer> CurrentPrinter();
 // or when there is nothing to choose from.
 bool ChoosePrinter();
 
+// Whether there is a printer to print on: one of the desktop's own, or one chosen in the printer
+// dialog (a service that does not say has one when it can give a current printer). Asking makes
+// no printer.
+bool HasSystemPrinter();
+// A printer that writes its pages into the PDF file at `path`: sheets of width x height device
+// dots at `dpi`, without margins. Null where no file printer is installed or it cannot be made.
+std::unique_ptr<Printer> MakeFilePrinter(const std::wstring& path, int dpi, int width, int height);
+
 struct PrinterService {
   std::function<std::unique_ptr<Printer>()> current;
   std::function<bool()> choose;
+  // Both may be left out: a service without them has a system printer when it gives current
+  // printers, and no file printer.
+  std::function<bool()> hasSystemPrinter = nullptr;
+  std::function<std::unique_ptr<Printer>(const std::wstring& path, int dpi, int width, int height)> filePrinter =
+      nullptr;
 };
 // Installs the printers (an empty service brings back "no printer") and hands back the previous.
 PrinterService InstallPrinterService(PrinterService service);
+
+// While one lives, CurrentPrinter gives printers that write into its PDF file (made as
+// MakeFilePrinter makes them), whatever else is installed: a print command on a desktop without
+// printers prints into the file the user named, its dialogs showing that file as the printer.
+class FilePrinterScope {
+ public:
+  FilePrinterScope(std::wstring path, int dpi, int width, int height);
+  ~FilePrinterScope();
+  FilePrinterScope(const FilePrinterScope&) = delete;
+  FilePrinterScope& operator=(const FilePrinterScope&) = delete;
+  const std::wstring& Path() const { return path_; }
+  // A printer into the file; null when none can be made.
+  std::unique_ptr<Printer> Make() const;
+
+ private:
+  std::wstring path_;
+  int dpi_;
+  int width_;
+  int height_;
+  FilePrinterScope* previous_;
+};
 
 }  // namespace plat

@@ -27,6 +27,7 @@ namespace reru {
 class CMangaProjectView;
 class CMangaPage;
 class CFontList;
+struct TProjectExportResult;
 }  // namespace reru
 
 // How the window shows its dialogs modally; tests answer in place of the user.
@@ -185,6 +186,9 @@ class TFormProject : public TForm, public reru::TFormMessages<ProjectMessageText
   bool MayOverwrite(const std::wstring& folder, const std::vector<std::wstring>& extensions, int message);
   // One warning (main message 46) listing the files, or printed pages, that failed.
   void TellFailedPages(const std::vector<int>& failed, const std::wstring& extension);
+  // The warning of an export refused before its first page (a page too large for its writer);
+  // false when it was not refused.
+  bool TellRefusal(const reru::TProjectExportResult& result);
 
   std::unique_ptr<reru::CMangaProjectView> model_;
   std::unique_ptr<reru::CMangaProjectView> loaded_;

@@ -12,7 +12,9 @@
 
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
+#include "foundation/MessageTable.h"
 #include "foundation/MsgBox.h"
+#include "foundation/PathParts.h"
 #include "foundation/Progress.h"
 #include "foundation/TextConvert.h"
 #include "i18n/messages/MessageTables.h"
@@ -23,10 +25,12 @@
 #include "platform/Printer.h"
 #include "platform/PrinterCaps.h"
 #include "project/PrintOutWin.h"
+#include "project/PrintTarget.h"
 #include "project/ProjectWin.h"
 #include "project/ProjectWebWin.h"
 #include "project/ProjectWinHost.h"
 #include "project/engine/MangaProjectView.h"
+#include "project/engine/PagePrint.h"
 #include "project/engine/ProjectExport.h"
 #include "project/engine/ProjectExportSteps.h"
 
@@ -35,6 +39,7 @@ namespace {
 constexpr int kMsgOverwritePsd = 0;
 constexpr int kMsgOverwriteWeb = 1;
 constexpr int kMsgNoPrinter = 2;
+constexpr int kMsgPageTooLarge = 5;
 constexpr int kMainMsgSaveFailed = 46;
 constexpr int kIconWarning = 2;
 constexpr int kButtonsOk = 0;
@@ -42,11 +47,12 @@ constexpr int kButtonsOkCancel = 1;
 constexpr int kAnswerOk = 1;
 constexpr int kGrey8Item = 1;
 
-// The long operation without Cancel, ended on every way out.
+// The long operation, which the user may cancel (after the pages handed on), ended on every
+// way out.
 class CExportProgress {
  public:
   CExportProgress() {
-    reru::BeginProgress(false);
+    reru::BeginProgress(true);
   }
   ~CExportProgress() { reru::EndProgress(); }
   CExportProgress(const CExportProgress&) = delete;
@@ -73,6 +79,15 @@ bool TFormProject::MayOverwrite(const std::wstring& folder, const std::vector<st
   // Every page's padded export name is looked for, whatever range is chosen afterwards.
   if (!reru::ExportFilesExist(*model_, folder, ExportDigits() == 4, extensions)) return true;
   return reru::MsgBox(this, ProjectMessageText(message), kIconWarning, kButtonsOkCancel) == kAnswerOk;
+}
+
+bool TFormProject::TellRefusal(const reru::TProjectExportResult& result) {
+  if (!result.refused) return false;
+  reru::SetMessageArg(0, std::to_wstring(result.tooLarge));
+  reru::SetMessageArg(1, std::to_wstring(result.largestSide));
+  reru::SetMessageArg(2, std::to_wstring(result.largestSide));
+  reru::MsgBox(this, ProjectMessageText(kMsgPageTooLarge), kIconWarning, kButtonsOk);
+  return true;
 }
 
 void TFormProject::TellFailedPages(const std::vector<int>& failed, const std::wstring& extension) {
@@ -132,6 +147,7 @@ void TFormProject::ManageExportPSDItemClick(TObject*) {
     options.progress = reru::GetProgressCallback();
     result = reru::ExportProjectPsd(*model_, options, psd);
   }
+  if (TellRefusal(result)) return;
   TellFailedPages(result.failed, L".psd");
 }
 
@@ -216,6 +232,7 @@ class CProjectPrintJob : public plat::Printer {
     return open_;
   }
   bool NewPage() override { return open_ && target_.NewPage(); }
+  void SetGreyscale(bool grey) override { target_.SetGreyscale(grey); }
   void Draw(int x, int y, const std::uint32_t* pixels, int width, int height, int stride) override {
     target_.Draw(x, y, pixels, width, height, stride);
   }
@@ -237,6 +254,25 @@ class CProjectPrintJob : public plat::Printer {
 }  // namespace
 
 void TFormProject::ManageExportPrintItemClick(TObject*) {
+  if (model_->GetPageCount() <= 0) return;
+  // Without a printer of the desktop's own the pages go into a PDF file the user names, its
+  // sheets the size of the first page with a document.
+  std::unique_ptr<plat::FilePrinterScope> file;
+  {
+    int width = model_->GetWidthPixel(), height = model_->GetHeightPixel(), dpi = model_->GetDpi();
+    reru::OutputPageSize(*model_, reru::FirstPageWithFile(*model_), width, height, dpi);
+    const std::wstring path = model_->GetPath();
+    const std::wstring name = reru::ReplaceExtension(reru::GetFileNamePart(path), L"");
+    switch (ObtainPrintTarget(reru::GetFolderPart(path), name, dpi, width, height, file)) {
+      case EPrintTarget::kCancelled:
+        return;
+      case EPrintTarget::kNone:
+        reru::MsgBox(this, ProjectMessageText(kMsgNoPrinter), kIconWarning, kButtonsOk);
+        return;
+      default:
+        break;
+    }
+  }
   std::unique_ptr<plat::Printer> printer = plat::CurrentPrinter();
   plat::PrinterCaps caps;
   if (printer) caps = printer->Caps();
@@ -247,7 +283,7 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
   }
   TFormRasterizeOption* dialog = FormRasterizeOption;
   TFormPrintOut* printOut = FormPrintOut;
-  if (dialog == nullptr || printOut == nullptr || model_->GetPageCount() <= 0) return;
+  if (dialog == nullptr || printOut == nullptr) return;
   dialog->ComboBoxBpp->SetItemIndex(kGrey8Item);
   dialog->ComboBoxBpp->SetEnabled(false);
   dialog->CheckBoxHalftone->SetEnabled(true);
@@ -290,9 +326,12 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
   const plat::PrinterCaps settings = printOut->PrinterSettings();
   const int position = printOut->PositionIndex();
   printer->SetCopies(1);
+  // Every page is flattened to grey: the job may go out in greyscale.
+  printer->SetGreyscale(true);
   CProjectPrintJob job(*printer, model_->GetPath());
-  const reru::TProjectPrintSink sink = [&](reru::CMangaEngine& page) {
-    return host.PrintDocument(job, page, settings, position);
+  // Pages are printed one after another on the export's own thread, while the next is read.
+  const reru::TProjectPrintSink sink = [&](const reru::TPrintedPage& page) {
+    return reru::PrintProjectPage(job, page, settings, position);
   };
   reru::TProjectExportResult result;
   {

@@ -9,6 +9,9 @@
 // --cases cached (not in the default set) runs normal onto alpha, normal onto an opaque layer and
 // pixman OVER on 64 rows of 1024 pixels kept in the caches: the compute alone, best of 400 runs.
 //
+// --cases page-png (not in the default set) fits the flattened comic page into the web export's
+// boxes and writes it as PNG, ours against libvips (PagePngPeer.cpp).
+//
 // --cases lens, lens-threads, colour and mosaic (not in the default set) set the lens blur, the
 // table filters and the mosaic beside OpenCV and libvips (FilterPeers.cpp).
 //
@@ -84,6 +87,8 @@ void ColourPeerCases(int runs);
 void GaussBlurPeerCases(int runs);
 // The same blur threaded against ours on one thread (--cases blur-threads).
 void GaussBlurThreadCases(int runs);
+// PagePngPeer.cpp: the web export's fitting and PNG writing beside libvips (--cases page-png).
+void PagePngPeerCases(int runs);
 
 namespace {
 
@@ -606,6 +611,8 @@ int main(int argc, char** argv)
         GaussBlurPeerCases(g_runs);
     if (listed("blur-threads"))
         GaussBlurThreadCases(g_runs);
+    if (listed("page-png"))
+        PagePngPeerCases(g_runs);
 #ifdef TV_PEER_OPENCV
     if (listed("lens"))
         LensBlurPeerCases(g_runs);

@@ -312,32 +312,33 @@ struct TTileRecord {
   const std::uint8_t* data;
 };
 
-// Decodes one record into its tile through a scratch tile, so that a record that fails leaves
-// its tile as it was.
+// Decodes one record straight into a new tile image, which replaces the tile only when the whole
+// record decoded, so that a record that fails leaves its tile as it was. No fill is written
+// before the pixels, and a spare tile image spares the first touch of fresh memory.
 template <class TTile>
-bool DecodeRecord(TTile& image, const TTileRecord& r, std::uint8_t* scratch, CZlibInflater& zlib) {
+bool DecodeRecord(TTile& image, const TTileRecord& r, CZlibInflater& zlib) {
   constexpr std::size_t n = kTileBytes<TTile>;
+  // A method this system does not know: the tile stays as it was.
+  if (r.method != kTileMethodZlib && r.method != kTileMethodSnappy) return true;
+  typename TTile::Image* tile = TTile::NewTileImage();
+  if (tile == nullptr) return false;
+  auto* pixels = reinterpret_cast<std::uint8_t*>(tile->Pixels());
+  bool decoded = false;
   if (r.method == kTileMethodZlib) {
-    if (!zlib.Decompress(r.data, r.size, scratch, n)) return false;
-  } else if (r.method == kTileMethodSnappy) {
+    decoded = zlib.Decompress(r.data, r.size, pixels, n);
+  } else {
     const auto* source = reinterpret_cast<const char*>(r.data);
     std::size_t length = 0;
-    if (!snappy::GetUncompressedLength(source, r.size, &length) || length != n ||
-        !snappy::RawUncompress(source, r.size, reinterpret_cast<char*>(scratch))) {
-      return false;
-    }
-  } else {
-    // A method this system does not know: the tile stays as it was.
-    return true;
+    decoded = snappy::GetUncompressedLength(source, r.size, &length) && length == n &&
+              snappy::RawUncompress(source, r.size, reinterpret_cast<char*>(pixels));
   }
   typename TTile::Pixel value{};
-  if (UniformValue<TTile>(scratch, value)) {
-    image.FillTile(r.pos.col, r.pos.row, value);
-    return true;
+  if (!decoded || UniformValue<TTile>(pixels, value)) {
+    GiveSpareTile(tile);
+    if (decoded) image.FillTile(r.pos.col, r.pos.row, value);
+    return decoded;
   }
-  typename TTile::Image* tile = image.AllocTile(r.pos.col, r.pos.row);
-  if (tile == nullptr) return false;
-  std::memcpy(tile->Pixels(), scratch, n);
+  image.PutTile(r.pos.col, r.pos.row, tile);
   return true;
 }
 
@@ -345,7 +346,6 @@ template <class TTile>
 struct TDecodeJob {
   TTile* image;
   const std::vector<TTileRecord>* records;
-  std::uint8_t* scratch;  // one tile per worker
   std::array<CZlibInflater, kWorkers> zlib;
   std::atomic<std::size_t> next{0};
   std::atomic<bool> ok{true};
@@ -361,10 +361,9 @@ template <class TTile>
 std::uint32_t DecodeWorker(TWorkRecord* work) {
   auto* item = static_cast<TDecodeItem<TTile>*>(work->item);
   TDecodeJob<TTile>& job = *item->job;
-  std::uint8_t* scratch = job.scratch + static_cast<std::size_t>(item->worker) * kTileBytes<TTile>;
   const std::vector<TTileRecord>& records = *job.records;
   for (std::size_t i = job.next++; i < records.size(); i = job.next++) {
-    if (!DecodeRecord(*job.image, records[i], scratch, job.zlib[item->worker])) job.ok = false;
+    if (!DecodeRecord(*job.image, records[i], job.zlib[item->worker])) job.ok = false;
   }
   return 0;
 }
@@ -387,12 +386,9 @@ template <class TTile>
 bool DecodeRecords(TTile& image, const std::vector<TTileRecord>& records) {
   if (records.empty()) return true;
   if (IsMultiThread() && records.size() > 1 && TilesAreDistinct(image, records)) {
-    Block scratch = NewBlock(kWorkers * kTileBytes<TTile>);
-    if (!scratch) return false;
     TDecodeJob<TTile> job;
     job.image = &image;
     job.records = &records;
-    job.scratch = scratch.get();
     std::array<TDecodeItem<TTile>, kWorkers> items;
     std::array<TWorkRecord, kWorkers> work;
     for (int k = 0; k < kWorkers; ++k) {
@@ -402,13 +398,11 @@ bool DecodeRecords(TTile& image, const std::vector<TTileRecord>& records) {
     RunItems(&DecodeWorker<TTile>, work);
     return job.ok;
   }
-  Block scratch = NewBlock(kTileBytes<TTile>);
-  if (!scratch) return false;
   CZlibInflater zlib;
   // A record that fails does not stop the others, as on the pool: both give the same tiles.
   bool ok = true;
   for (const TTileRecord& r : records) {
-    if (!DecodeRecord(image, r, scratch.get(), zlib)) ok = false;
+    if (!DecodeRecord(image, r, zlib)) ok = false;
   }
   return ok;
 }

@@ -35,8 +35,13 @@ struct CTVROpenInfo {
   std::uint8_t replaceById = 0;
   // 0: layers get their sizes and properties, no pixels.
   std::uint8_t loadData = 1;
-  // Rebuild each raster layer's derived images after its pixels are read.
+  // Rebuild each raster layer's derived images after its pixels are read. 0 leaves out the
+  // reduced levels and thumbnails (a document read only to be flattened at full size never shows
+  // them); a layer with an edge effect is still refreshed whole.
   std::uint8_t refreshLayers = 1;
+  // 0: the halftone screens of 8-bit layers are not built (their settings are read), for a
+  // document flattened from the layers' values only.
+  std::uint8_t screens = 1;
   // With loadData: no pixels for layers stored invisible.
   std::uint8_t skipHidden = 0;
   // Set by the reader: milliseconds per "Layer" element and that element's "name", in element

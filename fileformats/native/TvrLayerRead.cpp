@@ -127,7 +127,7 @@ void ReadEdgeEffect(CMangaLayer& layer, const TiXmlElement* e, bool& rebuild) {
   rebuild = true;
 }
 
-void ReadHalftone(CMangaLayer& layer, const TiXmlElement* e) {
+void ReadHalftone(CMangaLayer& layer, const TiXmlElement* e, bool screens) {
   TMangaLayerProp& prop = layer.GetProp();
   std::int32_t type = HalftoneTypeFromName(ReadAttr(e, "halftoneType"));
   if (type < 0) type = prop.halftoneType;
@@ -139,6 +139,10 @@ void ReadHalftone(CMangaLayer& layer, const TiXmlElement* e) {
   }
   // The screen's phase follows the layer's position.
   layer.SetOffset(ReadIntAttr(e, "ofsx", 0), ReadIntAttr(e, "ofsy", 0));
+  if (!screens) {
+    layer.SetHalftone(type, line, true);
+    return;
+  }
   const CMangaBenchScope timed(kBenchRefresh);
   ApplyLayerHalftone(layer, type, line);
 }
@@ -225,7 +229,7 @@ void ReadLayerXml(const TiXmlElement* e, int index, TLayerReadContext& context) 
       if (kind == CMangaLayer::k32bpp) ReadEdgeEffect(*layer, e, rebuild);
       if (readPixels) AfterPixels(*layer, kind, rebuild);
       if (kind != CMangaLayer::k32bpp) layer->SetColor(ReadColorAttr(e, "color", 0));
-      if (kind == CMangaLayer::k8bpp) ReadHalftone(*layer, e);
+      if (kind == CMangaLayer::k8bpp) ReadHalftone(*layer, e, info.screens != 0);
       if (hooks.readMaterials != nullptr) {
         hooks.readMaterials(*layer, e, context.pack, LayerChunkName(index, "overlay"));
       }

@@ -29,6 +29,11 @@ constexpr reru::MessageRow kProjectRows[] = {
      L"プロジェクトから外しますが、宜しいですか？",
      L"Proceed to remove from the project?",
      L"确定要从项目中移除吗?"},
+    // An export refused before its first page: %0 the page number, %1 and %2 the largest width and height.
+    {5,
+     L"%0 ページは大きすぎて出力できません。出力できるのは %1 x %2 ピクセルまでです。",
+     L"Page %0 is too large to export: at most %1 x %2 pixels can be written.",
+     L"第 %0 页太大，无法输出：最多只能输出 %1 x %2 像素。"},
 };
 
 // The Chinese row 20 is shown in English.
@@ -111,7 +116,10 @@ std::wstring PrintOutMessageText(int index) {
 }
 
 std::wstring ProjectMessageText(int index) {
-  return reru::LookUpMessage(kProjectRows, index);
+  // Row 5 names a page and a size.
+  std::wstring text = reru::LookUpMessage(kProjectRows, index);
+  reru::ReplaceMessageArgs(text);
+  return text;
 }
 
 std::wstring NewMessageText(int index) {

@@ -2,12 +2,17 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QString>
+
+#include <cstdint>
 
 #include "platform/Printer.h"
 #include "platform/PrinterCaps.h"
@@ -23,7 +28,12 @@ std::unique_ptr<QPrinter>& Chosen() {
 
 std::unique_ptr<QPrinter> DefaultPrinter() {
   if (QCoreApplication::instance() == nullptr) return nullptr;
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  // A desktop may list printers without naming a default: the first one serves.
+  if (info.isNull()) {
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    if (!printers.isEmpty()) info = printers.first();
+  }
   if (info.isNull()) return nullptr;
   auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
   if (!printer->isValid()) return nullptr;
@@ -47,10 +57,13 @@ class QtPrintJob : public Printer {
  public:
   // Prints on the printer it is given; owns it when `owned` is set.
   QtPrintJob(QPrinter* printer, std::unique_ptr<QPrinter> owned)
-      : printer_(printer), owned_(std::move(owned)) {}
+      : printer_(printer), owned_(std::move(owned)), colorMode_(printer->colorMode()) {}
   ~QtPrintJob() override {
     if (painter_.isActive()) painter_.end();
+    // The chosen printer serves later jobs as they were before this one.
+    printer_->setColorMode(colorMode_);
   }
+  void SetGreyscale(bool grey) override { printer_->setColorMode(grey ? QPrinter::GrayScale : colorMode_); }
   PrinterCaps Caps() const override { return CapsOf(*printer_); }
   std::wstring Name() const override {
     QString name = printer_->printerName();
@@ -61,7 +74,11 @@ class QtPrintJob : public Printer {
   void SetCopies(int copies) override { printer_->setCopyCount(copies < 1 ? 1 : copies); }
   bool BeginDoc(const std::wstring& title) override {
     printer_->setDocName(QString::fromStdWString(title));
-    return painter_.begin(printer_);
+    if (!painter_.begin(printer_)) return false;
+    // Line art and screen tones must reach the page as they are: no lossy coding of the
+    // pictures (the PDF engine would otherwise keep them as JPEG).
+    painter_.setRenderHint(QPainter::LosslessImageRendering, true);
+    return true;
   }
   void Draw(int x, int y, const std::uint32_t* pixels, int width, int height, int stride) override {
     if (!painter_.isActive() || pixels == nullptr || width <= 0 || height <= 0) return;
@@ -75,6 +92,7 @@ class QtPrintJob : public Printer {
  private:
   QPrinter* printer_;
   std::unique_ptr<QPrinter> owned_;
+  QPrinter::ColorMode colorMode_;
   QPainter painter_;
 };
 
@@ -92,6 +110,13 @@ void InstallQtPrinter() {
     return caps.dpiX > 0 && caps.dpiY > 0;
   });
   PrinterService service;
+  service.hasSystemPrinter = [] {
+    return Chosen() != nullptr ||
+           (QCoreApplication::instance() != nullptr && !QPrinterInfo::availablePrinterNames().isEmpty());
+  };
+  service.filePrinter = [](const std::wstring& path, int dpi, int width, int height) {
+    return MakePdfPrinter(path, dpi, width, height);
+  };
   service.current = []() -> std::unique_ptr<Printer> {
     if (Chosen()) return std::make_unique<QtPrintJob>(Chosen().get(), nullptr);
     std::unique_ptr<QPrinter> printer = DefaultPrinter();
@@ -110,6 +135,21 @@ void InstallQtPrinter() {
     return true;
   };
   InstallPrinterService(std::move(service));
+}
+
+std::unique_ptr<Printer> MakePdfPrinter(const std::wstring& path, int dpi, int width, int height) {
+  if (dpi <= 0 || width <= 0 || height <= 0) return nullptr;
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setOutputFileName(QString::fromStdWString(path));
+  printer->setResolution(dpi);
+  // Sheet sizes are kept in whole points: round up, so that the whole page fits on the sheet.
+  auto points = [dpi](int dots) { return int((std::int64_t(dots) * 72 + dpi - 1) / dpi); };
+  printer->setPageSize(QPageSize(QSize(points(width), points(height)), QString(), QPageSize::ExactMatch));
+  printer->setFullPage(true);
+  printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+  QPrinter* raw = printer.get();
+  return std::make_unique<QtPrintJob>(raw, std::move(printer));
 }
 
 std::unique_ptr<Printer> MakePdfPrinter(const std::wstring& path, int dpi) {

@@ -1,10 +1,14 @@
 #pragma once
 // Exporting a comic project's pages in one go: as merged PSD files, as PNG or JPEG pictures
-// fitted into a small box for the web, or to a print routine the caller gives. Every export works
-// one output page at a time (load into a fresh document, place the page numbers, flatten, write or
-// print, discard), so memory does not grow with the page count, and the page documents on disk
-// are never changed. The menu commands ask for the folder and the options and fill the records
-// below; the routines ask nothing and show nothing.
+// fitted into a small box for the web, or to a print routine the caller gives. Every export reads
+// one output page at a time on the calling thread (load into a fresh document without reduced
+// levels, place the page numbers, flatten, discard), while the writing or printing of the pages
+// read before runs beside it on threads of its own; what waits to be written is bounded by memory,
+// so memory does not grow with the page count, and the page documents on disk are never changed.
+// A page without a document is blank paper and is never rendered. The menu commands ask for the
+// folder and the options and fill the records below; the routines ask nothing and show nothing.
+// The progress function (UI thread) is called from the calling thread only; when it answers
+// false the export stops once the pages being written or printed are done.
 //
 // Which pages give output: a page whose partner holds it in a spread document gives none (the
 // spread is output under the partner's number); a page without a file gives none unless empty
@@ -20,6 +24,11 @@ namespace reru {
 
 class CFontList;
 class CMangaEngine;
+class CImage8;
+struct TBpp8;
+template <class TImage, int TileSize, class TBpp, class TBpp2>
+class CImageTile;
+using CImageTile8 = CImageTile<CImage8, 128, TBpp8, TBpp8>;
 class CMangaProjectView;
 struct CTVROpenInfo;
 
@@ -52,6 +61,9 @@ struct TProjectPsdOptions {
     bool ignoreText = false;     // text objects left out
 };
 
+// The largest side a PSD file may have; larger pages are refused before the first page.
+constexpr int kPsdLargestSide = 30000;
+
 // The web export choices.
 struct TProjectWebOptions {
     static constexpr int kMinBox = 1;
@@ -67,6 +79,9 @@ struct TProjectWebOptions {
     bool ignoreHalftone = false;
     bool cut = false;            // cut each page with a guide to the guide's outer frame
 };
+// Every single page of one web export has one size, and every spread page another: the fitted
+// size of the first page of its kind in the range (its cut when it has a guide and the cut is
+// on); a page whose picture is of another shape is fitted into that size and centred on white.
 
 // The print choices. Pages are printed as 8-bit greyscale one-layer documents.
 struct TProjectPrintOptions {
@@ -74,8 +89,19 @@ struct TProjectPrintOptions {
     bool ignoreHalftone = false;
 };
 
-// Prints one page document (one layer, the page's resolution); false when it failed.
-using TProjectPrintSink = std::function<bool(CMangaEngine& page)>;
+// One page as it is printed: its flattened picture in 8-bit ink (0 white paper, 255 black) at
+// the page's resolution.
+struct TPrintedPage {
+    const CImageTile8* ink = nullptr;
+    int dpi = 0;
+    int number = 0;
+    std::wstring name;           // the page document's path; empty for blank paper
+    // No ink anywhere on the page (blank paper): nothing to draw.
+    bool blank = false;
+};
+// Prints one page; false when it failed. Pages come one at a time and in page order, on a thread
+// of the export's own, while the next page is read.
+using TProjectPrintSink = std::function<bool(const TPrintedPage& page)>;
 
 // What an export did, by page number, so the command can tell the user.
 struct TProjectExportResult {
@@ -85,7 +111,15 @@ struct TProjectExportResult {
     std::vector<int> unreadable;
     // Pages that could not be flattened, written or printed; no partial file is left.
     std::vector<int> failed;
-    bool Succeeded() const { return unreadable.empty() && failed.empty(); }
+    // The export was refused before its first page and wrote nothing: page `tooLarge` is larger
+    // than its writer takes (`largestSide` pixels a side).
+    bool refused = false;
+    int tooLarge = 0;
+    int largestSide = 0;
+    // The progress function answered false: the pages being written or printed then were
+    // finished, no other page was output.
+    bool cancelled = false;
+    bool Succeeded() const { return !refused && !cancelled && unreadable.empty() && failed.empty(); }
 };
 
 // The page number with leading zeros to three digits (four with fourDigits), then the extension
@@ -114,7 +148,8 @@ bool LoadPage(const CMangaProjectView& project, int index, CMangaEngine& documen
 bool IsOutputPage(const CMangaProjectView& project, int index, bool includeEmpty);
 
 // Each output page of the range as a merged PSD file "NNN.psd" with a thumbnail of at most
-// 112 x 112; the page numbers are placed when the project has them on.
+// 112 x 112; the page numbers are placed when the project has them on. Refused when a page is
+// larger than kPsdLargestSide on a side.
 TProjectExportResult ExportProjectPsd(const CMangaProjectView& project, const TProjectExportOptions& options,
                                       const TProjectPsdOptions& psd);
 
@@ -124,7 +159,7 @@ TProjectExportResult ExportProjectWeb(const CMangaProjectView& project, const TP
                                       const TProjectWebOptions& web);
 
 // Every output page of the project, with its numbers when the project has them on, flattened to
-// 8-bit greyscale and handed to the sink as a one-layer document.
+// 8-bit greyscale and handed to the sink.
 TProjectExportResult PrintProject(const CMangaProjectView& project, const TProjectExportOptions& options,
                                   const TProjectPrintOptions& print, const TProjectPrintSink& sink);
 

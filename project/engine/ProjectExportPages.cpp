@@ -1,6 +1,7 @@
-// Names, loading and the page loop of the project exports.
+// Names, loading, sizes, flattening and the page loop of the project exports.
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -14,6 +15,7 @@
 #include "project/engine/MangaProjectView.h"
 #include "project/engine/NombrePlacement.h"
 #include "project/engine/ProjectExport.h"
+#include "project/engine/ProjectExportQueue.h"
 #include "project/engine/ProjectExportSteps.h"
 
 namespace reru {
@@ -56,8 +58,10 @@ int FirstPageWithFile(const CMangaProjectView& project)
     return 0;
 }
 
-bool LoadPage(const CMangaProjectView& project, int index, CMangaEngine& document,
-              const TProjectExportOptions& options)
+namespace {
+
+bool ReadPage(const CMangaProjectView& project, int index, CMangaEngine& document,
+              const TProjectExportOptions& options, bool levels, bool screens)
 {
     const CMangaPage* page = project.GetPage(index);
     if (page == nullptr)
@@ -78,11 +82,35 @@ bool LoadPage(const CMangaProjectView& project, int index, CMangaEngine& documen
     if (extension != L".tvp")
         return false;
     CTVROpenInfo info;
+    info.refreshLayers = levels ? 1 : 0;
+    info.screens = screens ? 1 : 0;
     const bool read = LoadTvpFile(document, path, options.fonts, info, options.progress);
     if (options.loadReport)
         options.loadReport(info);
     // A page whose layers lost their pixels would be output without them.
     return read && info.missingData.empty();
+}
+
+} // namespace
+
+bool LoadPage(const CMangaProjectView& project, int index, CMangaEngine& document,
+              const TProjectExportOptions& options)
+{
+    return ReadPage(project, index, document, options, true, true);
+}
+
+bool LoadOutputPage(const CMangaProjectView& project, int index, CMangaEngine& document,
+                    const TProjectExportOptions& options, bool screens)
+{
+    return ReadPage(project, index, document, options, false, screens);
+}
+
+void BuildPageLevels(CMangaEngine& page)
+{
+    CMangaEngine::LayerList& layers = page.GetLayers();
+    for (int i = 0; i < layers.Count(); ++i)
+        if (CMangaLayer* layer = layers.Get(i))
+            layer->UpdateLevels();
 }
 
 bool IsOutputPage(const CMangaProjectView& project, int index, bool includeEmpty)
@@ -100,31 +128,146 @@ void NumberRangeToIndices(const CMangaProjectView& project, const TProjectExport
     lastIndex = int64_t(options.lastNumber) - project.GetBegin();
 }
 
-TProjectExportResult ForEachOutputPage(const CMangaProjectView& project, const TProjectExportOptions& options,
-                                       int64_t firstIndex, int64_t lastIndex, const TExportPageStep& step)
+bool OutputPageSize(const CMangaProjectView& project, int index, int& width, int& height, int& dpi)
 {
+    const CMangaPage* page = project.GetPage(index);
+    if (page == nullptr)
+        return false;
+    if (!page->HasFile()) {
+        width = project.GetWidthPixel();
+        height = project.GetHeightPixel();
+        dpi = project.GetDpi();
+        return true;
+    }
+    // A record that was never read from its document says 1 x 1: the file tells then.
+    if ((page->pixelWidth > 1 || page->pixelHeight > 1) && page->pixelWidth > 0 && page->pixelHeight > 0 &&
+        page->pageDpi > 0) {
+        width = page->pixelWidth;
+        height = page->pixelHeight;
+        dpi = page->pageDpi;
+        return true;
+    }
+    CTVRFileInfo info;
+    const std::wstring path = project.GetPagePath(index);
+    if (path.empty() || !ReadTvpInfo(path, info))
+        return false;
+    width = info.width;
+    height = info.height;
+    dpi = info.dpi;
+    return true;
+}
+
+bool FindTooLargePage(const CMangaProjectView& project, const TProjectExportOptions& options, int64_t firstIndex,
+                      int64_t lastIndex, int largest, int& number)
+{
+    const int first = int(std::clamp<int64_t>(firstIndex, 0, project.GetPageCount()));
+    const int last = int(std::clamp<int64_t>(lastIndex, -1, project.GetPageCount() - 1));
+    for (int i = first; i <= last; ++i) {
+        if (!IsOutputPage(project, i, options.includeEmpty))
+            continue;
+        int width = 0, height = 0, dpi = 0;
+        // A page whose size cannot be read is skipped as unreadable when its turn comes.
+        if (OutputPageSize(project, i, width, height, dpi) && (width > largest || height > largest)) {
+            number = project.GetBegin() + i;
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// The progress function of the page loop's thread, and whether it answered false: a step that
+// fails because the user cancelled is a cancel, not a failed page.
+thread_local TProgressFunc t_progress = nullptr;
+thread_local bool t_cancelled = false;
+
+bool WatchedProgress(TProgressInfo info)
+{
+    if (t_progress == nullptr)
+        return true;
+    const bool goOn = t_progress(info);
+    if (!goOn)
+        t_cancelled = true;
+    return goOn;
+}
+
+class CProgressWatch {
+public:
+    explicit CProgressWatch(TProgressFunc progress) : progress_(t_progress), cancelled_(t_cancelled)
+    {
+        t_progress = progress;
+        t_cancelled = false;
+    }
+    ~CProgressWatch()
+    {
+        t_progress = progress_;
+        t_cancelled = cancelled_;
+    }
+    CProgressWatch(const CProgressWatch&) = delete;
+    CProgressWatch& operator=(const CProgressWatch&) = delete;
+    TProgressFunc Func() const { return t_progress != nullptr ? &WatchedProgress : nullptr; }
+    bool Cancelled() const { return t_cancelled; }
+
+private:
+    TProgressFunc progress_;
+    bool cancelled_;
+};
+
+} // namespace
+
+TProjectExportResult ForEachOutputPage(const CMangaProjectView& project, const TProjectExportOptions& given,
+                                       int64_t firstIndex, int64_t lastIndex, const TExportPageStep& step,
+                                       EOutputOrder order)
+{
+    const CProgressWatch watch(given.progress);
+    TProjectExportOptions options = given;
+    options.progress = watch.Func();
     TProjectExportResult result;
     const int first = int(std::clamp<int64_t>(firstIndex, 0, project.GetPageCount()));
     const int last = int(std::clamp<int64_t>(lastIndex, -1, project.GetPageCount() - 1));
     int stages = 0;
     for (int i = first; i <= last; ++i)
         stages += IsOutputPage(project, i, options.includeEmpty) ? 1 : 0;
+    // Each page's tiles are taken again by the next: no fresh memory to allocate and touch.
+    const CSpareTileReserve reserve(uint64_t(1) << 30);
+    CExportOutputQueue outputs(order, CExportOutputQueue::DefaultBudget());
     int stage = 0;
-    for (int i = first; i <= last; ++i) {
+    for (int i = first; i <= last && !result.cancelled; ++i) {
         if (!IsOutputPage(project, i, options.includeEmpty))
             continue;
         SetProgressStage(stage++, stages);
+        if (!ProgressPercent(options.progress, 0.0)) {
+            result.cancelled = true;
+            break;
+        }
         const int number = project.GetBegin() + i;
-        std::unique_ptr<CMangaEngine> page = NewExportDocument();
-        if (!page || !LoadPage(project, i, *page, options)) {
-            result.unreadable.push_back(number);
+        std::unique_ptr<CPageOutput> output;
+        if (!project.GetPage(i)->HasFile() && step.blank) {
+            output = step.blank(i, number);
+        } else {
+            std::unique_ptr<CMangaEngine> page = NewExportDocument();
+            if (!page || !LoadOutputPage(project, i, *page, options, step.screens)) {
+                result.unreadable.push_back(number);
+                continue;
+            }
+            output = step.make(i, number, page, options);
+        }
+        if (watch.Cancelled()) {
+            result.cancelled = true;
+            break;
+        }
+        if (!output) {
+            result.failed.push_back(number);
             continue;
         }
-        if (step(i, number, page))
-            ++result.written;
-        else
-            result.failed.push_back(number);
+        if (!outputs.Add(number, std::move(output), options.progress))
+            result.cancelled = true;
     }
+    if (result.cancelled)
+        outputs.DropWaiting();
+    outputs.Finish(options.progress, result.written, result.failed, result.cancelled);
+    std::sort(result.failed.begin(), result.failed.end());
     ResetProgressStage();
     return result;
 }
@@ -157,16 +300,102 @@ TRasterInfo PageRasterInfo(const CMangaEngine& page, bool monoColor, bool ignore
     return info;
 }
 
-bool FlattenPage(CMangaEngine& page, const TRasterInfo& info, CImageTile8& out, TProgressFunc progress)
+namespace {
+
+template <class TTile>
+bool IsUniform(const TTile& picture, typename TTile::Pixel& value)
 {
-    return out.Resize(page.GetWidth(), page.GetHeight()) &&
-           page.GetRaster()->Flatten8(out, info, 0, page.GetHeight(), progress);
+    bool first = true;
+    for (int r = 0; r < picture.TileCountY(); ++r)
+        for (int c = 0; c < picture.TileCountX(); ++c) {
+            typename TTile::Pixel fill{};
+            if (picture.GetTileOrFill(c, r, fill) != nullptr)
+                return false;
+            if (first)
+                value = fill;
+            else if (fill != value)
+                return false;
+            first = false;
+        }
+    return !first;
 }
 
-bool FlattenPage(CMangaEngine& page, const TRasterInfo& info, CImageTile32& out, TProgressFunc progress)
+bool FlattenRows(CMangaEngine& page, const TRasterInfo& info, CImageTile8& out, int rows, TProgressFunc progress)
 {
-    return out.Resize(page.GetWidth(), page.GetHeight()) &&
-           page.GetRaster()->Flatten32(out, info, 0, page.GetHeight(), progress);
+    return page.GetRaster()->Flatten8(out, info, 0, rows, progress);
+}
+bool FlattenRows(CMangaEngine& page, const TRasterInfo& info, CImageTile32& out, int rows, TProgressFunc progress)
+{
+    return page.GetRaster()->Flatten32(out, info, 0, rows, progress);
+}
+
+template <class TTile>
+bool Flatten(CMangaEngine& page, const TRasterInfo& info, TTile& out, TProgressFunc progress, bool blank)
+{
+    if (!out.Resize(page.GetWidth(), page.GetHeight()))
+        return false;
+    if (blank) {
+        // Paper alone: its first strip gives the value of every pixel of the page.
+        if (!FlattenRows(page, info, out, 1, nullptr))
+            return false;
+        typename TTile::Pixel value{};
+        bool uniform = true;
+        for (int c = 0; c < out.TileCountX() && uniform; ++c) {
+            typename TTile::Pixel fill{};
+            uniform = out.GetTileOrFill(c, 0, fill) == nullptr && (c == 0 || fill == value);
+            value = fill;
+        }
+        if (uniform) {
+            out.Fill(value);
+            return true;
+        }
+    }
+    return FlattenRows(page, info, out, page.GetHeight(), progress);
+}
+
+template <class TTile>
+bool Blank(const CMangaProjectView& project, const std::function<TRasterInfo(const CMangaEngine&)>& info, TTile& out)
+{
+    constexpr int kSide = CMangaEngineRaster::kStripHeight;
+    std::unique_ptr<CMangaEngine> paper = NewExportDocument();
+    TTile sample;
+    if (!paper || !paper->NewDocument(kSide, kSide, CMangaLayer::k1bpp) || !sample.Resize(kSide, kSide))
+        return false;
+    paper->SetDpi(project.GetDpi());
+    if (!FlattenRows(*paper, info(*paper), sample, kSide, nullptr))
+        return false;
+    typename TTile::Pixel value{};
+    if (!IsUniform(sample, value) || !out.Resize(project.GetWidthPixel(), project.GetHeightPixel()))
+        return false;
+    out.Fill(value);
+    return true;
+}
+
+} // namespace
+
+bool BlankPaper(const CMangaProjectView& project, const std::function<TRasterInfo(const CMangaEngine&)>& info,
+                CImageTile8& out)
+{
+    return Blank(project, info, out);
+}
+
+bool BlankPaper(const CMangaProjectView& project, const std::function<TRasterInfo(const CMangaEngine&)>& info,
+                CImageTile32& out)
+{
+    return Blank(project, info, out);
+}
+
+bool IsUniformPicture(const CImageTile8& picture, uint8_t& value) { return IsUniform(picture, value); }
+bool IsUniformPicture(const CImageTile32& picture, uint32_t& value) { return IsUniform(picture, value); }
+
+bool FlattenPage(CMangaEngine& page, const TRasterInfo& info, CImageTile8& out, TProgressFunc progress, bool blank)
+{
+    return Flatten(page, info, out, progress, blank);
+}
+
+bool FlattenPage(CMangaEngine& page, const TRasterInfo& info, CImageTile32& out, TProgressFunc progress, bool blank)
+{
+    return Flatten(page, info, out, progress, blank);
 }
 
 } // namespace reru

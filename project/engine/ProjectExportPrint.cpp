@@ -1,6 +1,7 @@
 // The project's pages handed to the caller's print routine.
 
 #include <memory>
+#include <utility>
 
 #include "document/MangaEngine.h"
 #include "project/engine/MangaProjectView.h"
@@ -9,28 +10,68 @@
 
 namespace reru {
 
+namespace {
+
+// The flattened page handed to the print routine.
+class CPrintOutput : public CPageOutput {
+public:
+    CPrintOutput(const TProjectPrintSink& sink, std::shared_ptr<const CImageTile8> ink, int dpi, int number,
+                 std::wstring name, bool blank)
+        : sink_(sink), ink_(std::move(ink))
+    {
+        page_.ink = ink_.get();
+        page_.dpi = dpi;
+        page_.number = number;
+        page_.name = std::move(name);
+        page_.blank = blank;
+    }
+    uint64_t Bytes() const override { return ink_->MemorySize(); }
+    bool Run() override { return sink_ && sink_(page_); }
+
+private:
+    const TProjectPrintSink& sink_;
+    std::shared_ptr<const CImageTile8> ink_;
+    TPrintedPage page_;
+};
+
+} // namespace
+
 TProjectExportResult PrintProject(const CMangaProjectView& project, const TProjectExportOptions& options,
                                   const TProjectPrintOptions& print, const TProjectPrintSink& sink)
 {
-    return ForEachOutputPage(project, options, 0, project.GetPageCount() - 1,
-                             [&](int index, int, std::unique_ptr<CMangaEngine>& page) {
+    TExportPageStep step;
+    step.screens = !print.ignoreHalftone;
+    step.make = [&](int index, int number, std::unique_ptr<CMangaEngine>& page,
+                    const TProjectExportOptions& o) -> std::unique_ptr<CPageOutput> {
+        const bool blank = !project.GetPage(index)->HasFile();
         if (project.GetNombre())
-            PlaceExportNombre(project, index, *page, options);
+            PlaceExportNombre(project, index, *page, o);
         const TRasterInfo info = PageRasterInfo(*page, print.monoColor, print.ignoreHalftone);
-        std::unique_ptr<CMangaEngine> printed = NewExportDocument();
-        if (!printed)
-            return false;
+        auto flat = std::make_shared<CImageTile8>();
+        if (!FlattenPage(*page, info, *flat, o.progress, blank))
+            return nullptr;
         const int dpi = page->GetDpi();
-        CImageTile8 flat;
-        if (!FlattenPage(*page, info, flat, options.progress))
-            return false;
         page.reset();
-        if (!printed->NewTakingTiles(flat))
-            return false;
-        printed->SetDpi(dpi);
-        printed->SetName(project.GetPagePath(index));
-        return sink && sink(*printed);
-    });
+        return std::make_unique<CPrintOutput>(sink, std::move(flat), dpi, number, project.GetPagePath(index), false);
+    };
+    // Blank paper is made once and printed for every page without a document.
+    std::shared_ptr<const CImageTile8> paper;
+    bool paperIsWhite = false;
+    step.blank = [&](int, int number) -> std::unique_ptr<CPageOutput> {
+        if (!paper) {
+            auto made = std::make_shared<CImageTile8>();
+            const auto info = [&print](const CMangaEngine& doc) {
+                return PageRasterInfo(doc, print.monoColor, print.ignoreHalftone);
+            };
+            if (!BlankPaper(project, info, *made))
+                return nullptr;
+            uint8_t ink = 0;
+            paperIsWhite = IsUniformPicture(*made, ink) && ink == 0;
+            paper = std::move(made);
+        }
+        return std::make_unique<CPrintOutput>(sink, paper, project.GetDpi(), number, std::wstring(), paperIsWhite);
+    };
+    return ForEachOutputPage(project, options, 0, project.GetPageCount() - 1, step, EOutputOrder::kPageOrder);
 }
 
 } // namespace reru

@@ -1,6 +1,7 @@
 // The project's pages as merged PSD files.
 
 #include <memory>
+#include <utility>
 
 #include "document/MangaEngine.h"
 #include "document/PSDOption.h"
@@ -30,6 +31,30 @@ bool RenderThumbnail(CMangaEngine& page, CImage32& thumbnail)
     return true;
 }
 
+// The merged one-layer document written as the page's file.
+class CPsdOutput : public CPageOutput {
+public:
+    CPsdOutput(std::wstring target, std::unique_ptr<CMangaEngine> merged, const TPSDSaveOption& option,
+               CImage32&& thumbnail, bool haveThumbnail, uint64_t bytes)
+        : target_(std::move(target)), merged_(std::move(merged)), option_(option), thumbnail_(std::move(thumbnail)),
+          haveThumbnail_(haveThumbnail), bytes_(bytes)
+    {
+    }
+    uint64_t Bytes() const override { return bytes_; }
+    bool Run() override
+    {
+        return SavePsd(target_, merged_.get(), &option_, haveThumbnail_ ? &thumbnail_ : nullptr, &EncodeJpeg, nullptr);
+    }
+
+private:
+    std::wstring target_;
+    std::unique_ptr<CMangaEngine> merged_;
+    TPSDSaveOption option_;
+    CImage32 thumbnail_;
+    bool haveThumbnail_;
+    uint64_t bytes_;
+};
+
 } // namespace
 
 TProjectExportResult ExportProjectPsd(const CMangaProjectView& project, const TProjectExportOptions& options,
@@ -37,44 +62,62 @@ TProjectExportResult ExportProjectPsd(const CMangaProjectView& project, const TP
 {
     int64_t first = 0, last = -1;
     NumberRangeToIndices(project, options, first, last);
-    return ForEachOutputPage(project, options, first, last,
-                             [&](int index, int number, std::unique_ptr<CMangaEngine>& page) {
-        const std::wstring target = ExportFilePath(options.folder, number, options.fourDigits, L".psd");
+    TProjectExportResult refusal;
+    if (FindTooLargePage(project, options, first, last, kPsdLargestSide, refusal.tooLarge)) {
+        refusal.refused = true;
+        refusal.largestSide = kPsdLargestSide;
+        return refusal;
+    }
+    TExportPageStep step;
+    step.screens = !psd.ignoreHalftone;
+    step.make = [&](int index, int number, std::unique_ptr<CMangaEngine>& page,
+                    const TProjectExportOptions& o) -> std::unique_ptr<CPageOutput> {
+        // A document grown since its size was read is not written as a file PSD readers refuse.
+        if (page->GetWidth() > kPsdLargestSide || page->GetHeight() > kPsdLargestSide)
+            return nullptr;
+        const bool blank = !project.GetPage(index)->HasFile();
+        const std::wstring target = ExportFilePath(o.folder, number, o.fourDigits, L".psd");
+        // The thumbnail shows the page as displayed, from its reduced levels.
+        BuildPageLevels(*page);
         CImage32 thumbnail;
         const bool haveThumbnail = RenderThumbnail(*page, thumbnail);
         TPSDSaveOption option;
         option.compress = psd.compress;
         if (project.GetNombre())
-            PlaceExportNombre(project, index, *page, options);
+            PlaceExportNombre(project, index, *page, o);
         TRasterInfo info = PageRasterInfo(*page, psd.monoColor, psd.ignoreHalftone);
         info.skipText = psd.ignoreText;
 
         std::unique_ptr<CMangaEngine> merged = NewExportDocument();
         if (!merged)
-            return false;
+            return nullptr;
         merged->GetCMS()->CopyFrom(*page->GetCMS());
         const int dpi = page->GetDpi();
+        uint64_t bytes = 0;
         // The page document goes before the merged one is built, so that one page is held once.
         if (psd.grey8) {
             CImageTile8 flat;
-            if (!FlattenPage(*page, info, flat, options.progress))
-                return false;
+            if (!FlattenPage(*page, info, flat, o.progress, blank))
+                return nullptr;
             page.reset();
+            bytes = flat.MemorySize();
             if (!merged->NewTakingTiles(flat))
-                return false;
+                return nullptr;
         } else {
             CImageTile32 flat;
-            if (!FlattenPage(*page, info, flat, options.progress))
-                return false;
+            if (!FlattenPage(*page, info, flat, o.progress, blank))
+                return nullptr;
             option.noAlpha = !flat.HasTransparency();
             page.reset();
+            bytes = flat.MemorySize();
             if (!merged->NewTakingTiles(flat))
-                return false;
+                return nullptr;
         }
         merged->SetDpi(dpi);
-        return SavePsd(target, merged.get(), &option, haveThumbnail ? &thumbnail : nullptr, &EncodeJpeg,
-                       options.progress);
-    });
+        return std::make_unique<CPsdOutput>(target, std::move(merged), option, std::move(thumbnail), haveThumbnail,
+                                            bytes);
+    };
+    return ForEachOutputPage(project, options, first, last, step, EOutputOrder::kAnyOrder);
 }
 
 } // namespace reru

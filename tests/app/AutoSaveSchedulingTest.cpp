@@ -29,6 +29,7 @@
 #include "tests/app/ChildFixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -285,6 +286,8 @@ TEST_F(AutoSaveSchedulingTest, TheGateWaitsWhileTheUserIsBusyOrAutoSaveIsOff) {
   Stroke(child, 100);
   Tick();
   now_ += 60000;
+  QDialog dialog;
+  dialog.setWindowModality(Qt::ApplicationModal);
   struct Case {
     const char* name;
     std::function<void(bool)> set;
@@ -298,6 +301,7 @@ TEST_F(AutoSaveSchedulingTest, TheGateWaitsWhileTheUserIsBusyOrAutoSaveIsOff) {
       {"drag", [this](bool on) { busy_.dragging = on; }},
       {"floating transform", [this](bool on) { busy_.floating = on; }},
       {"progress window", [this](bool on) { busy_.progress = on; }},
+      {"a dialog open", [&dialog](bool on) { dialog.setVisible(on); }},
   };
   for (const Case& c : cases) {
     c.set(true);

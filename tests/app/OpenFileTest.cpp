@@ -571,6 +571,30 @@ TEST_F(OpenFileTest, FontsTheTextObjectsUseButTheSystemLacksAreListed) {
   EXPECT_FALSE(form_->HasMissingFonts(*engine));
 }
 
+// An auto-save taken while the text dialog was adding an object keeps the dialog's stand-in, which
+// has no face yet; the recovered document must not warn about a font with no name.
+TEST_F(OpenFileTest, ATextObjectWithoutAFaceIsNoMissingFont) {
+  ShellHooks().fonts = std::make_unique<TFixedFonts>(std::vector<std::wstring>{L"Sans"});
+  auto engine = tvtest::NewEngine(20, 20);
+  CMangaLayer* layer = tvtest::AddLayer(*engine, CMangaLayer::kVector);
+  auto addText = [layer](const wchar_t* face) {
+    int index = 0;
+    reru::CMangaVector* text = layer->GetVectors().Add(index);
+    text->GetProp().type = reru::TMangaVectorProp::kText;
+    text->GetTextBalloon().SetFontName(face);
+  };
+  addText(L"");
+  addText(L"Sans");
+  EXPECT_FALSE(form_->HasMissingFonts(*engine));
+  form_->ReportMissingFonts(*engine);
+  EXPECT_TRUE(messages_.empty());
+  // Beside a face that is missing, the nameless one still adds no empty line.
+  addText(L"Mincho");
+  form_->ReportMissingFonts(*engine);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"The following font does not exist\n\nMincho");
+}
+
 // --- The open dialog -------------------------------------------------------------------------------
 
 TEST_F(OpenFileTest, TheDialogOpensEveryChosenFileAndKeepsTheIndexOnlyWhenTheLastOpened) {

@@ -1,15 +1,28 @@
 // Printing a document: the band path at the printer's own resolution, scaled strips at any
-// other, the print dialog's answers, and the scaled blit the strips are drawn with. The printer
-// is a PDF printer (no real printer is needed) whose drawing is recorded.
+// other, the print dialog's answers, and the scaled blit the strips are drawn with; a grey page
+// printed from its ink as the document print prints it; the pictures in the PDF file exactly as
+// drawn; and, on a desktop without printers, the PDF file the user names. The printer is a PDF
+// printer (no real printer is needed) whose drawing is recorded.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <tuple>
+#include <string>
+#include <vector>
 
-#include "app/StretchTile.h"
+#include "document/LumbraManager.h"
+#include "document/MangaEngine.h"
+#include "foundation/TextConvert.h"
+#include "platform/AppDataFolder.h"
 #include "platform/Printer.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/qt/QtPrinter.h"
+#include "project/engine/PagePrint.h"
+#include "project/engine/StretchTile.h"
 #include "tests/app/CommandFixture.h"
+#include "tests/app/PdfImages.h"
 #include "tests/foundation/TempFolder.h"
 
 namespace {
@@ -189,6 +202,202 @@ TEST_F(PrintTest, WithoutAPrinterTheDefaultDialogSaysSo) {
   form_->PrintActive();
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], L"Cannot get printer");
+}
+
+// A grey page, every ink value in every band, a band without ink and one of paper alone.
+void InkPage(reru::CImageTile8& ink) {
+  ink.Resize(257, 3 * 128 + 44);
+  for (int y = 0; y < ink.Height(); ++y)
+    for (int x = 0; x < ink.Width(); ++x)
+      if (y < 128 || y >= 256) ink.SetPixel(x, y, std::uint8_t((x + 7 * y) & 255));
+}
+
+// The project print sends a page's ink straight to the printer: the same dots the document print
+// gives the grey one-layer page made of it, at the printer's own resolution and scaled, at the
+// margin and centred.
+TEST_F(PrintTest, AnInkPageIsPrintedAsTheDocumentOfItWouldBe) {
+  reru::CImageTile8 ink;
+  InkPage(ink);
+  reru::CImageTile8 copy;
+  copy.Copy(ink);
+  std::unique_ptr<reru::CMangaEngine> page = reru::LumbraManager::GetInstance()->CreateEngine();
+  ASSERT_TRUE(page->NewTakingTiles(copy));
+  page->SetDpi(300);
+  for (const int dpi : {300, 600, 150}) {
+    for (const int position : {0, 1}) {
+      SCOPED_TRACE(dpi * 10 + position);
+      auto fromDocument = std::make_shared<TPrintLog>();
+      auto fromInk = std::make_shared<TPrintLog>();
+      TRecordingPrinter a(folder_.W("a.pdf"), dpi, fromDocument);
+      TRecordingPrinter b(folder_.W("b.pdf"), dpi, fromInk);
+      ASSERT_TRUE(form_->PrintDocument(a, *page, a.Caps(), position));
+      ASSERT_TRUE(reru::PrintInkPage(b, ink, 300, L"ink", b.Caps(), position));
+      ASSERT_EQ(fromInk->draws.size(), fromDocument->draws.size());
+      EXPECT_FALSE(fromInk->draws.empty());
+      for (std::size_t i = 0; i < fromInk->draws.size(); ++i) {
+        const TDraw& want = fromDocument->draws[i];
+        const TDraw& got = fromInk->draws[i];
+        EXPECT_EQ(got.x, want.x);
+        EXPECT_EQ(got.y, want.y);
+        ASSERT_EQ(got.width, want.width);
+        ASSERT_EQ(got.height, want.height);
+        EXPECT_TRUE(got.pixels == want.pixels) << "draw " << i;
+      }
+    }
+  }
+}
+
+// What is drawn reaches the PDF file sample for sample: a grey job as grey pictures, a colour page
+// as colour pictures, each kept with a lossless coding.
+TEST_F(PrintTest, PicturesReachThePdfFileWithoutLoss) {
+  reru::CImageTile8 ink;
+  InkPage(ink);
+  {
+    std::unique_ptr<plat::Printer> printer = plat::MakePdfPrinter(folder_.W("grey.pdf"), 300, 257, 428);
+    ASSERT_NE(printer, nullptr);
+    printer->SetGreyscale(true);
+    ASSERT_TRUE(reru::PrintInkPage(*printer, ink, 300, L"grey", printer->Caps(), 0));
+  }
+  const std::vector<pdftest::TPdfImage> grey = pdftest::ReadPdfImages(folder_.P("grey.pdf"));
+  // Bands 0, 2 and 3; band 1 is paper alone and is not sent.
+  ASSERT_EQ(grey.size(), 3u);
+  const int firstRows[] = {0, 256, 384};
+  for (std::size_t i = 0; i < grey.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(grey[i].colorSpace, "DeviceGray");
+    EXPECT_EQ(grey[i].filter, "FlateDecode");
+    ASSERT_EQ(grey[i].width, 257);
+    ASSERT_EQ(grey[i].samples.size(), std::size_t(257) * std::size_t(grey[i].height));
+    int wrong = 0;
+    for (int y = 0; y < grey[i].height; ++y)
+      for (int x = 0; x < 257; ++x)
+        wrong += grey[i].samples[std::size_t(y) * 257 + std::size_t(x)] != 255 - ink.GetPixel(x, firstRows[i] + y);
+    EXPECT_EQ(wrong, 0);
+  }
+
+  TMDIChild* child = OpenDocument(200, 300);
+  reru::CMangaEngine& document = *child->Document();
+  document.SetCheckerBG(false);
+  document.BgColor() = 0xFFFFFFFFu;
+  reru::CImageTile32& plane = document.GetCurrentLayer()->GetTile32();
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 200; ++x) plane.SetPixel(x, y, 0xFF000000u | std::uint32_t(x * 977 + y * 131071) % 0xFFFFFFu);
+  {
+    std::unique_ptr<plat::Printer> printer =
+        plat::MakePdfPrinter(folder_.W("colour.pdf"), document.GetDpi(), 200, 300);
+    ASSERT_TRUE(form_->PrintDocument(*printer, document, printer->Caps(), 0));
+  }
+  const std::vector<pdftest::TPdfImage> colour = pdftest::ReadPdfImages(folder_.P("colour.pdf"));
+  ASSERT_EQ(colour.size(), 3u);
+  int row = 0, wrong = 0;
+  for (const pdftest::TPdfImage& band : colour) {
+    EXPECT_EQ(band.colorSpace, "DeviceRGB");
+    EXPECT_EQ(band.filter, "FlateDecode");
+    ASSERT_EQ(band.samples.size(), std::size_t(200) * std::size_t(band.height) * 3);
+    for (int y = 0; y < band.height; ++y, ++row)
+      for (int x = 0; x < 200; ++x) {
+        const std::uint32_t want = plane.GetPixel(x, row);
+        const std::uint8_t* got = &band.samples[(std::size_t(y) * 200 + std::size_t(x)) * 3];
+        wrong += got[0] != ((want >> 16) & 0xFF) || got[1] != ((want >> 8) & 0xFF) || got[2] != (want & 0xFF);
+      }
+  }
+  EXPECT_EQ(row, 300);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(pdftest::ReadFileText(folder_.P("colour.pdf")).find("DCTDecode"), std::string::npos);
+}
+
+// A file printer's sheet is the page's size, rounded up to whole points, without margins.
+TEST_F(PrintTest, AFilePrinterHasSheetsOfThePagesSize) {
+  for (const auto& [dpi, width, height] : {std::tuple{350, 4299, 6071}, std::tuple{72, 300, 400}, std::tuple{600, 1, 1}}) {
+    std::unique_ptr<plat::Printer> printer = plat::MakePdfPrinter(folder_.W("sheet.pdf"), dpi, width, height);
+    ASSERT_NE(printer, nullptr);
+    const plat::PrinterCaps caps = printer->Caps();
+    EXPECT_EQ(caps.dpiX, dpi);
+    EXPECT_GE(caps.paperWidth, width);
+    EXPECT_GE(caps.paperHeight, height);
+    EXPECT_LT(caps.paperWidth, width + dpi / 72 + 2);
+    EXPECT_LT(caps.paperHeight, height + dpi / 72 + 2);
+    EXPECT_EQ(caps.offsetX, 0);
+    EXPECT_EQ(caps.offsetY, 0);
+  }
+  EXPECT_EQ(plat::MakePdfPrinter(folder_.W("sheet.pdf"), 0, 10, 10), nullptr);
+  EXPECT_EQ(plat::MakePdfPrinter(folder_.W("sheet.pdf"), 72, 0, 10), nullptr);
+}
+
+// Without a printer of the desktop's own, File > Print asks for a PDF file and prints into it; its
+// print dialog shows that file. Cancel there prints nothing and says nothing.
+TEST_F(PrintTest, WithoutADesktopPrinterTheDocumentGoesIntoAPdfFileTheUserNames) {
+  TMDIChild* child = Page();
+  child->Document()->SetName(folder_.W("drawing.tvp"));
+  plat::PrinterService service;
+  service.hasSystemPrinter = [] { return false; };
+  service.filePrinter = [](const std::wstring& path, int dpi, int width, int height) {
+    return plat::MakePdfPrinter(path, dpi, width, height);
+  };
+  plat::InstallPrinterService(service);
+  std::vector<TFileDialogRequest> asked;
+  bool answer = true;
+  SetFileDialogScript([&](TFileDialogRequest& request) {
+    asked.push_back(request);
+    if (answer) request.Files = {folder_.W("named.pdf")};
+    return answer;
+  });
+  std::wstring shownPrinter;
+  plat::PrinterCaps shownCaps;
+  dialogs_->preparePrint = [&](TPrintRequest& r) {
+    std::unique_ptr<plat::Printer> printer = plat::CurrentPrinter();
+    if (!printer) return false;
+    shownPrinter = printer->Name();
+    r.settings = printer->Caps();
+    shownCaps = r.settings;
+    return true;
+  };
+  dialogs_->printOptions = [](TPrintRequest&) { return true; };
+  form_->PrintActive();
+  SetFileDialogScript({});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].Save);
+  EXPECT_EQ(asked[0].InitialDir, folder_.W(""));
+  EXPECT_EQ(asked[0].FileName, L"drawing.pdf");
+  EXPECT_EQ(shownPrinter, folder_.W("named.pdf"));
+  EXPECT_EQ(shownCaps.dpiX, child->Document()->GetDpi());
+  EXPECT_GE(shownCaps.paperWidth, 300);
+  EXPECT_TRUE(messages_.empty());
+  // The page with its two black pixels, pixel for pixel.
+  const std::vector<pdftest::TPdfImage> images = pdftest::ReadPdfImages(folder_.P("named.pdf"));
+  ASSERT_EQ(images.size(), 2u);
+  ASSERT_EQ(images[0].width, 300);
+  EXPECT_EQ(images[0].samples[(std::size_t(4) * 300 + 10) * 3], 0);
+  EXPECT_EQ(images[0].samples[(std::size_t(4) * 300 + 11) * 3], 255);
+  // After the print the file printer is gone again.
+  EXPECT_EQ(plat::CurrentPrinter(), nullptr);
+
+  // Cancel in the file dialog: nothing printed, nothing said.
+  std::filesystem::remove(folder_.P("named.pdf"));
+  answer = false;
+  SetFileDialogScript([&](TFileDialogRequest& request) {
+    asked.push_back(request);
+    return false;
+  });
+  form_->PrintActive();
+  SetFileDialogScript({});
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(folder_.P("named.pdf")));
+  EXPECT_TRUE(messages_.empty());
+
+  // A document never saved has no folder: the dialog opens where file dialogs start, not in the
+  // process's working folder.
+  child->Document()->SetName(L"Untitled");
+  SetFileDialogScript([&](TFileDialogRequest& request) {
+    asked.push_back(request);
+    return false;
+  });
+  form_->PrintActive();
+  SetFileDialogScript({});
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[2].InitialDir, reru::Utf8ToWide(plat::DialogStartFolder({}).string()));
+  EXPECT_FALSE(asked[2].InitialDir.empty());
+  EXPECT_EQ(asked[2].FileName, L"Untitled.pdf");
 }
 
 TEST(StretchTile, NearestPixelsCopiedOrBlendedAndClipped) {

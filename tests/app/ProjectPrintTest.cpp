@@ -28,6 +28,7 @@
 #include "foundation/MessageTable.h"
 #include "panels/tools/RasterizeOptionWin.h"
 #include "platform/Printer.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/qt/QtPrinter.h"
 #include "project/KomaDivWin.h"
 #include "project/PrintOutWin.h"
@@ -219,6 +220,60 @@ TEST_F(ProjectPrint, ProjectPrintGivesOnePdfPageForEveryOutputPage) {
   project_->ManageExportEmptyItem->SetChecked(true);
   project_->ManageExportPrintItemClick(nullptr);
   EXPECT_EQ(PdfPages(folder_.P("project.pdf")), 3);
+}
+
+// On a desktop without printers the project's pages go into a PDF file the user names; its sheets
+// are the size of the first page with a document. Cancel there prints nothing and says nothing.
+TEST_F(ProjectPrint, WithoutADesktopPrinterThePagesGoIntoAPdfFileTheUserNames) {
+  MakeProject();
+  plat::PrinterService service;
+  service.hasSystemPrinter = [] { return false; };
+  service.filePrinter = [](const std::wstring& path, int dpi, int width, int height) {
+    return plat::MakePdfPrinter(path, dpi, width, height);
+  };
+  plat::InstallPrinterService(service);
+  std::vector<TFileDialogRequest> asked;
+  SetFileDialogScript([&](TFileDialogRequest& request) {
+    asked.push_back(request);
+    request.Files = {folder_.W("named.pdf")};
+    return true;
+  });
+  std::vector<std::wstring> shown;
+  std::wstring printerName;
+  std::wstring paperWidth;
+  SetProjectModalRunner([&](TForm& dialog) {
+    shown.push_back(dialog.Name);
+    if (&dialog == FormPrintOut) {
+      printerName = FormPrintOut->LabelPrinterName->Hint();
+      paperWidth = FormPrintOut->LabelPaperX->Caption();
+    }
+    return TModalResult(mrOk);
+  });
+  project_->ManageExportPrintItemClick(nullptr);
+  SetFileDialogScript({});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].Save);
+  EXPECT_EQ(asked[0].FileName, L"comic.pdf");
+  EXPECT_EQ(asked[0].InitialDir, folder_.W(""));
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"FormRasterizeOption", L"FormPrintOut"}));
+  EXPECT_EQ(printerName, folder_.W("named.pdf"));
+  // 300 pixels at 72 dpi: 10.6 cm, the sheet rounded up to whole points.
+  EXPECT_EQ(paperWidth, L"10.6 cm (300 px)");
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(PdfPages(folder_.P("named.pdf")), 2);
+
+  std::filesystem::remove(folder_.P("named.pdf"));
+  shown.clear();
+  SetFileDialogScript([&](TFileDialogRequest& request) {
+    asked.push_back(request);
+    return false;
+  });
+  project_->ManageExportPrintItemClick(nullptr);
+  SetFileDialogScript({});
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_FALSE(std::filesystem::exists(folder_.P("named.pdf")));
 }
 
 TEST_F(ProjectPrint, ProjectPrintWithoutAPrinterSaysSo) {

@@ -367,6 +367,69 @@ TEST_F(CompositorOutputs, KeyMasksFollowTheArea)
         EXPECT_EQ(strips.GetPixel(5, s * 128), s == 2 ? 255 : 0) << s;
 }
 
+// The tiled flattenings render their strips side by side on the worker slots
+// and give the bytes of the serial run, over one batch of strips and more, for
+// a range of rows, with colour management on, and a cancel still stops them.
+TEST_F(CompositorOutputs, TiledFlatteningsOnWorkersGiveTheSerialBytes)
+{
+    BuildMixedStack(e_, 260, 13 * 128 + 50);
+    const int w = e_.GetWidth(), h = e_.GetHeight();
+    CMangaEngineCMS& cms = *e_.GetCMS();
+    ASSERT_TRUE(cms.LoadProfile(CMangaEngineCMS::kRgb, dt::SrgbProfile().data(), dt::SrgbProfile().size()));
+    const std::vector<uint8_t> display = dt::DisplayProfile();
+    ASSERT_TRUE(cms.LoadProfile(CMangaEngineCMS::kMonitor, display.data(), display.size()));
+    cms.RebuildTransforms();
+    cms.SetEnabled(true);
+    struct Case {
+        bool manage;
+        int y, h;
+    };
+    for (const Case c : {Case{false, 0, h}, Case{true, 0, h}, Case{false, 700, 300}}) {
+        SCOPED_TRACE(testing::Message() << c.manage << " " << c.y << "+" << c.h);
+        TRasterInfo info = dt::WithBackground(0xFFF0E0D0);
+        info.colorManage = c.manage;
+        CImageTile32 serial32, threaded32;
+        CImageTile8 serial8, threaded8;
+        for (CImageTile32* t : {&serial32, &threaded32}) {
+            ASSERT_TRUE(t->Resize(w, h));
+            t->Fill(0x11223344);
+        }
+        for (CImageTile8* t : {&serial8, &threaded8}) {
+            ASSERT_TRUE(t->Resize(w, h));
+            t->Fill(7);
+        }
+        SetMultiThread(false);
+        ASSERT_TRUE(e_.GetRaster()->Flatten32(serial32, info, c.y, c.h, nullptr));
+        ASSERT_TRUE(e_.GetRaster()->Flatten8(serial8, info, c.y, c.h, nullptr));
+        SetMultiThread(true);
+        ASSERT_TRUE(e_.GetRaster()->Flatten32(threaded32, info, c.y, c.h, nullptr));
+        ASSERT_TRUE(e_.GetRaster()->Flatten8(threaded8, info, c.y, c.h, nullptr));
+        CImage32 plain(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                plain.SetPixel(x, y, serial32.GetPixel(x, y));
+        EXPECT_TRUE(Same(threaded32, plain));
+        EXPECT_TRUE(Same(threaded8, serial8));
+        // Flat bands keep no tile pixels either way.
+        for (int r = 0; r < threaded8.TileCountY(); ++r)
+            for (int col = 0; col < threaded8.TileCountX(); ++col)
+                EXPECT_EQ(threaded8.HasTileImage(col, r), serial8.HasTileImage(col, r)) << col << "," << r;
+    }
+
+    // Cancelled in the second batch: the strips reported before it are the
+    // only ones rendered. (The clock starts apart from the other tests'.)
+    dt::ManualClock clock(7000000);
+    g_clock = &clock;
+    g_reports.assign(90, {0, 0});
+    CImageTile8 ink;
+    ASSERT_TRUE(ink.Resize(w, h));
+    ink.Fill(7);
+    EXPECT_FALSE(e_.GetRaster()->Flatten8(ink, dt::WithBackground(0xFFFFFFFF), 0, h, &Record));
+    EXPECT_EQ(g_reports.size(), 100u);
+    EXPECT_EQ(ink.GetPixel(5, h - 1), 7);
+    SetMultiThread(true);
+}
+
 // A folder rendered alone runs its strips on the calling thread: only the
 // buffers of slot 0 are ever used.
 TEST_F(CompositorOutputs, FolderRendersStaySerial)
@@ -385,6 +448,13 @@ TEST_F(CompositorOutputs, FolderRendersStaySerial)
     for (int slot = 1; slot < CMangaLayer::kStrips; ++slot)
         EXPECT_EQ(folder->StripGroupImage(slot)->Width(), 1) << slot;
     EXPECT_TRUE(folder->IsClipping());
+
+    // So does its flattening into a tiled picture.
+    CMangaLayer* other = dt::AddSpec(e_, {.id = 11, .kind = CMangaLayer::kFolder});
+    info.onlyId = 11;
+    ASSERT_TRUE(e_.GetRaster()->Flatten32(out, info, 0, out.Height(), nullptr));
+    for (int slot = 1; slot < CMangaLayer::kStrips; ++slot)
+        EXPECT_EQ(other->StripGroupImage(slot)->Width(), 1) << slot;
 
     // The whole stack uses the slots of the runner.
     info.onlyId = -1;

@@ -218,6 +218,19 @@ TEST(EngineFacts, RequiredDepthLooksAtVisibleLayersOnly)
     EXPECT_EQ(e.RequiredDepth(), 32);
 }
 
+TEST(EngineFacts, ATextObjectWithoutAFaceNamesNoFont)
+{
+    Doc d;
+    CMangaEngine& e = d.engine;
+    CMangaLayer* layer = AddVectorLayer(e, 1, {TMangaVectorProp::kText, TMangaVectorProp::kText});
+    std::vector<std::wstring> names;
+    e.CollectFontNames(names);
+    EXPECT_TRUE(names.empty());
+    layer->GetVectors().Get(1)->GetTextBalloon().SetFont(L"Serif", 0);
+    e.CollectFontNames(names);
+    EXPECT_EQ(names, std::vector<std::wstring>{L"Serif"});
+}
+
 TEST(EngineFacts, ObjectsFontsAndTemplates)
 {
     Doc d;

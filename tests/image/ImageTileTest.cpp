@@ -552,6 +552,69 @@ TEST(ImageTile, RowBuffersAreMadeOnFirstUseAndZeroed)
     EXPECT_EQ(std::count(wide, wide + img.LineBytes() / 4, 0u), img.LineBytes() / 4);
 }
 
+// A tile image written whole and put in replaces the tile, whatever it held; outside the grid it
+// is given up. The places of a grid are put from several threads at once.
+TEST(ImageTile, TileImagesWrittenWholeArePutInPlace)
+{
+    CImageTile8 image;
+    ASSERT_TRUE(image.Resize(300, 300));
+    image.FillTile(1, 1, 9);
+    image.SetPixel(5, 5, 3);
+    std::vector<std::thread> workers;
+    for (int r = 0; r < 3; ++r)
+        workers.emplace_back([&image, r] {
+            for (int c = 0; c < 3; ++c) {
+                CImage8* tile = CImageTile8::NewTileImage();
+                ASSERT_NE(tile, nullptr);
+                for (int y = 0; y < 128; ++y)
+                    for (int x = 0; x < 128; ++x)
+                        tile->SetPixel(x, y, uint8_t(10 * r + c + x % 2));
+                image.PutTile(c, r, tile);
+            }
+        });
+    for (std::thread& w : workers)
+        w.join();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(image.GetPixel(c * 128, r * 128), 10 * r + c) << c << "," << r;
+            EXPECT_EQ(image.GetPixel(c * 128 + 1, r * 128 + 5), 10 * r + c + 1) << c << "," << r;
+        }
+    CImage8* outside = CImageTile8::NewTileImage();
+    image.PutTile(3, 0, outside);
+    image.PutTile(-1, 0, CImageTile8::NewTileImage());
+    EXPECT_EQ(image.TileCountX(), 3);
+}
+
+// While a reserve lives, the tiles of a large picture given up are all kept and taken again by the
+// next picture; when it ends, the spares beyond the usual 512 are freed.
+TEST(ImageTile, AReserveKeepsTheTilesOfALargePictureForTheNext)
+{
+    constexpr int kTiles = 1500;
+    auto paint = [](CImageTile32& picture) {
+        ASSERT_TRUE(picture.Resize(128 * kTiles, 128));
+        for (int c = 0; c < kTiles; ++c)
+            picture.SetPixel(c * 128, 0, 0xFF000001u);
+    };
+    {
+        const CSpareTileReserve reserve(uint64_t(kTiles) * 65536);
+        {
+            CImageTile32 first;
+            paint(first);
+        }
+        EXPECT_GE(SpareTileCount<CImage32>(), size_t(kTiles));
+        const size_t kept = SpareTileCount<CImage32>();
+        CImageTile32 next;
+        paint(next);
+        EXPECT_EQ(SpareTileCount<CImage32>(), kept - kTiles);
+    }
+    EXPECT_LE(SpareTileCount<CImage32>(), 512u);
+    {
+        CImageTile32 unreserved;
+        paint(unreserved);
+    }
+    EXPECT_EQ(SpareTileCount<CImage32>(), 512u);
+}
+
 } // namespace
 } // namespace reru
 

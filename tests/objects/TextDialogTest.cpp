@@ -19,6 +19,9 @@
 #include "tests/objects/TextDialogFixture.h"
 #include "tests/platform/forms/DesignChecks.h"
 
+#include <QCoreApplication>
+#include <QTest>
+
 namespace {
 
 using op::TextDialog;
@@ -431,6 +434,58 @@ TEST_F(TextDialog, AddingWithOkRecordsOneStepAndPushesTheFace) {
   EXPECT_EQ(list.Count(), 1);
 }
 
+// Every style box clicked with the pointer while a text is being added: the box stays checked
+// through the preview, a timer tick and the pointer passing over the dialog, and the new object
+// carries it.
+TEST_F(TextDialog, StyleBoxesClickedWithThePointerStayCheckedAndReachTheObject) {
+  op::Doc& d = Open(400, 300);
+  reru::CMangaLayer* layer = VectorLayer(d);
+  struct Box {
+    const char* name;
+    TCheckBox* TFormObjectText::*box;
+  };
+  const Box boxes[] = {
+      {"bold", &TFormObjectText::CheckBoxBold},     {"italic", &TFormObjectText::CheckBoxItalic},
+      {"underline", &TFormObjectText::CheckBoxUnder}, {"strike-out", &TFormObjectText::CheckBoxStrike},
+      {"column", &TFormObjectText::CheckBoxColumn}, {"anti-aliasing", &TFormObjectText::CheckBoxAA},
+      {"outline", &TFormObjectText::CheckBoxEdge},
+  };
+  std::vector<std::string> lost;
+  bool previewedColumn = false;
+  Answer(
+      [&](TFormObjectText& f) {
+        f.Memo->AddLine(L"Text");
+        for (const Box& b : boxes) {
+          TCheckBox* box = f.*(b.box);
+          EXPECT_FALSE(box->Checked()) << b.name;
+          QWidget* w = box->ClientWidget();
+          const QPoint on(6, w->height() / 2);
+          QTest::mouseMove(w, on);
+          QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, on);
+          QTest::mouseMove(w, on + QPoint(20, 0));
+          QTest::mouseMove(f.Memo->ClientWidget(), QPoint(10, 10));
+          f.TimerTimer(nullptr);
+          QCoreApplication::processEvents();
+          if (!box->Checked()) lost.push_back(b.name);
+        }
+        // The immediate preview drew the object standing.
+        for (int i = 0; i < layer->GetVectors().Count(); ++i)
+          previewedColumn = previewedColumn || layer->GetVectors().Get(i)->GetTextBalloon().GetColumn();
+      },
+      mrOk);
+  panel_->AddTextAt(50, 60);
+  EXPECT_TRUE(lost.empty()) << "unchecked again: " << ::testing::PrintToString(lost);
+  EXPECT_TRUE(previewedColumn);
+  ASSERT_EQ(layer->GetVectors().Count(), 1);
+  const reru::CMangaVector& text = *layer->GetVectors().Get(0);
+  const reru::CTextBalloon& b = text.GetTextBalloon();
+  EXPECT_TRUE(b.GetBold() && b.GetItalic() && b.GetUnderline() && b.GetStrikeOut());
+  EXPECT_TRUE(b.GetColumn());
+  EXPECT_TRUE(text.GetAntiAlias());
+  EXPECT_GT(b.GetEdgePixel(), 0);
+  EXPECT_EQ(d.Undo().GetCount(), 1);
+}
+
 TEST_F(TextDialog, AddingNeedsAVectorLayerWithRoom) {
   op::Doc& d = Open();
   // Ends a dialog that should not have opened.
@@ -611,6 +666,22 @@ TEST_F(TextDialog, AMissingFaceAsksBeforeTheDialogOpens) {
     EXPECT_TRUE(StateOf(*object) == before);
   }
   EXPECT_EQ(d.Undo().GetCount(), 0);
+}
+
+TEST_F(TextDialog, AnObjectWithoutAFaceOpensWithoutAQuestion) {
+  op::Doc& d = Open();
+  reru::CMangaLayer* layer = VectorLayer(d);
+  AddText(d, layer, {L"x"}, 0, 0, L"");
+  boxes.clear();
+  plat::InstallMessageBox([this](const plat::MessageBoxRequest& r) {
+    boxes.push_back(r.text);
+    return plat::kMsgCancel;
+  });
+  Answer(nullptr, mrCancel);
+  panel_->OpenProperty(0);
+  Pump();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(shown, 1);
 }
 
 // --- Text layers ------------------------------------------------------------------------------------------

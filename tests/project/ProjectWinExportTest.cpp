@@ -31,18 +31,38 @@
 namespace projecttest {
 namespace {
 
+// What the project's print sent to the printer.
+struct PrintLog {
+  int jobs = 0;
+  int pages = 0;
+  int draws = 0;
+  bool grey = false;
+  bool begins = true;
+};
+
 class RecordingPrinter : public plat::Printer {
  public:
-  explicit RecordingPrinter(plat::PrinterCaps caps) : caps_(caps) {}
+  RecordingPrinter(plat::PrinterCaps caps, std::shared_ptr<PrintLog> log) : caps_(caps), log_(std::move(log)) {}
   plat::PrinterCaps Caps() const override { return caps_; }
   int Copies() const override { return copies_; }
   void SetCopies(int copies) override { copies_ = copies; }
-  bool BeginDoc(const std::wstring&) override { return true; }
-  void Draw(int, int, const std::uint32_t*, int, int, int) override {}
+  void SetGreyscale(bool grey) override { log_->grey = grey; }
+  bool BeginDoc(const std::wstring&) override {
+    if (!log_->begins) return false;
+    ++log_->jobs;
+    ++log_->pages;
+    return true;
+  }
+  bool NewPage() override {
+    ++log_->pages;
+    return true;
+  }
+  void Draw(int, int, const std::uint32_t*, int, int, int) override { ++log_->draws; }
   bool EndDoc() override { return true; }
 
  private:
   plat::PrinterCaps caps_;
+  std::shared_ptr<PrintLog> log_;
   int copies_ = 3;
 };
 
@@ -97,7 +117,8 @@ class ProjectExportCommands : public ProjectWindow {
   }
 
   void InstallPrinter(plat::PrinterCaps caps) {
-    plat::InstallPrinterService({[caps] { return std::make_unique<RecordingPrinter>(caps); }, [] { return false; }});
+    plat::InstallPrinterService(
+        {[caps, log = printLog_] { return std::make_unique<RecordingPrinter>(caps, log); }, [] { return false; }});
   }
 
   std::unique_ptr<TFormPSDOption> psd_;
@@ -105,6 +126,7 @@ class ProjectExportCommands : public ProjectWindow {
   std::unique_ptr<TFormPrintOut> printOut_;
   std::unique_ptr<TFormProjectWeb> web_;
   fs::path out_;
+  std::shared_ptr<PrintLog> printLog_ = std::make_shared<PrintLog>();
   bool pickFolder_ = true;
   std::vector<std::wstring> folderTitles_;
   std::vector<fs::path> folderStarts_;
@@ -272,20 +294,25 @@ TEST_F(ProjectExportCommands, PrintShowsTheOptionsAndGivesEveryOutputPageOnce) {
   });
   window_->ManageExportPrintItemClick(nullptr);
   EXPECT_EQ(shown_, (std::vector<std::wstring>{L"FormRasterizeOption", L"FormPrintOut"}));
-  EXPECT_EQ(host_->printed, (std::vector<std::wstring>{L"300x400 at 1", L"600x400 at 1"}));
+  // One grey job of two pages (blank paper: nothing is drawn on them).
+  EXPECT_EQ(printLog_->jobs, 1);
+  EXPECT_EQ(printLog_->pages, 2);
+  EXPECT_TRUE(printLog_->grey);
+  EXPECT_EQ(printLog_->draws, 0);
   // The page shown in the options, then the two printed.
   EXPECT_EQ(host_->loadReports, 3);
+  EXPECT_TRUE(host_->printed.empty());
 
-  host_->printed.clear();
+  *printLog_ = PrintLog();
   window_->ManageExportEmptyItem->SetChecked(true);
   Answer([](TForm&) { return TModalResult(mrOk); });
   Answer([](TForm&) { return TModalResult(mrOk); });
   window_->ManageExportPrintItemClick(nullptr);
-  EXPECT_EQ(host_->printed.size(), 3u);
+  EXPECT_EQ(printLog_->pages, 3);
   EXPECT_TRUE(messages_.empty());
 
-  host_->printed.clear();
-  host_->prints = false;
+  *printLog_ = PrintLog();
+  printLog_->begins = false;
   Answer([](TForm&) { return TModalResult(mrOk); });
   Answer([](TForm&) { return TModalResult(mrOk); });
   window_->ManageExportPrintItemClick(nullptr);

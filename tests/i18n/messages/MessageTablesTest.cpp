@@ -61,7 +61,7 @@ std::vector<TableInfo> AllTables() {
       {"FilterLevel", FilterLevelMessageText, Indices({{0, 2}}), {}, {1}},  // "RGB"
       {"FilterMosaic", FilterMosaicMessageText, Indices({{0, 1}}), {}, {}},
       {"PrintOut", PrintOutMessageText, Indices({{0, 2}}), {}, {}},
-      {"Project", ProjectMessageText, Indices({{0, 4}}), {}, {}},
+      {"Project", ProjectMessageText, Indices({{0, 5}}), {}, {}},
       {"New", NewMessageText, Indices({{0, 6}, {10, 14}, {20, 20}}), {}, {20}},
       {"NewProject", NewProjectMessageText, Indices({{0, 11}}), {}, {}},
       {"ObjectText", ObjectTextMessageText, Indices({{0, 2}}), {}, {}},
@@ -108,7 +108,7 @@ TEST_F(MessageTablesTest, EveryTableHasItsIndexSetInEachLanguage) {
     EXPECT_EQ(RowsIn(t.table, 2), t.indices) << t.name;
     rows += t.indices.size();
   }
-  EXPECT_EQ(rows, 369u);
+  EXPECT_EQ(rows, 370u);
 }
 
 TEST_F(MessageTablesTest, ChineseShowsEnglishExactlyWhereTheTablesSaySo) {
@@ -267,8 +267,8 @@ TEST_F(MessageTablesTest, PlaceholdersAreLeftOnlyWhereTheirWindowsFillThem) {
         const bool placeholder = text.find(L"%0") != std::wstring::npos ||
                                  text.find(L"%1") != std::wstring::npos ||
                                  text.find(L"%2") != std::wstring::npos;
-        // ProjectDelete fills its own, so none is left in what it returns; the 3D editor and the
-        // brush palette fill the bounds of their imports into rows 23 and 29.
+        // ProjectDelete and Project fill their own, so none is left in what they return; the 3D
+        // editor and the brush palette fill the bounds of their imports into rows 23 and 29.
         const bool expected = (std::string(t.name) == "Layer" && i != 2 && i != 7) ||
                               (std::string(t.name) == "Object3D" && i == 23) ||
                               (std::string(t.name) == "Brush" && i == 29);

@@ -262,8 +262,8 @@ TEST_F(ProjectExportTest, SpreadPartnersAndEmptyPagesFollowTheOutputRules)
     EXPECT_EQ(OutFiles(), (std::vector<std::string>{"001.png", "001.psd", "002.png", "002.psd", "004.psd",
                                                     "005.png", "005.psd"}));
     std::vector<int> printed;
-    result = PrintProject(project_, options_, {}, [&](CMangaEngine& page) {
-        printed.push_back(page.GetWidth());
+    result = PrintProject(project_, options_, {}, [&](const TPrintedPage& page) {
+        printed.push_back(page.ink->Width());
         return true;
     });
     EXPECT_EQ(result.written, 4);
@@ -323,17 +323,21 @@ TEST_F(ProjectExportTest, WebBoxesAreClampedAndCutSpreadsFitATwiceAsWideBox)
     project_.SetPageCount(3);
     SavePage(0, "tall.tvp", {.width = 60, .height = 6000, .inkX = 0, .inkY = 0});
     SavePage(1, "wide.tvp", {.width = 6000, .height = 60, .inkX = 0, .inkY = 0});
-    options_.firstNumber = 1;
-    options_.lastNumber = 2;
+    // Each page alone: the pages of one export share one size.
+    auto exportPage = [&](int number, const TProjectWebOptions& web) {
+        options_.firstNumber = number;
+        options_.lastNumber = number;
+        return ExportProjectWeb(project_, options_, web).Succeeded();
+    };
     TProjectWebOptions web;
     web.boxWidth = 0;
     web.boxHeight = 9999;
-    ASSERT_TRUE(ExportProjectWeb(project_, options_, web).Succeeded());
-    // A 1 x 5000 box: the tall page is 1 x 100, the wide one 1 pixel high.
+    ASSERT_TRUE(exportPage(1, web));
+    // A 1 x 5000 box: the tall page is 1 x 100.
     EXPECT_EQ(ReadPicture("001.png").Width(), 1);
     EXPECT_EQ(ReadPicture("001.png").Height(), 100);
     web.boxWidth = 9999;
-    ASSERT_TRUE(ExportProjectWeb(project_, options_, web).Succeeded());
+    ASSERT_TRUE(exportPage(2, web));
     // A 5000 x 5000 box.
     EXPECT_EQ(ReadPicture("002.png").Width(), 5000);
     EXPECT_EQ(ReadPicture("002.png").Height(), 50);
@@ -413,6 +417,51 @@ TEST_F(ProjectExportTest, ACutIsCentredOnThePageInGreyAndColourPngAndJpeg)
     }
 }
 
+// Every single page of one web export has the size of the first in the range: pages cut to their
+// guide, blank paper and a page of another shape alike. A 10 x 14 cm guide is 283 x 396 pixels at
+// 72 dpi, 365 x 512 in a 512 box; the 300 x 400 page fits into that as 365 x 486, 13 rows down.
+TEST_F(ProjectExportTest, EveryPageOfAWebExportHasOneSize)
+{
+    project_.SetPageCount(4);
+    SavePage(0, "a.tvp", {.width = 320, .height = 450});
+    SavePage(2, "c.tvp", {.width = 300, .height = 400, .inkX = 0, .inkY = 0, .inkSize = 400});
+    SavePage(3, "d.tvp", {.width = 320, .height = 450});
+    for (int i : {0, 3}) {
+        project_.GetPage(i)->hasGuide = true;
+        project_.GetPage(i)->guide.outerWidth = 10;
+        project_.GetPage(i)->guide.outerHeight = 14;
+    }
+    options_.includeEmpty = true;
+    options_.firstNumber = 1;
+    options_.lastNumber = 4;
+    TProjectWebOptions web;
+    web.boxWidth = 512;
+    web.boxHeight = 512;
+    web.cut = true;
+    ASSERT_TRUE(ExportProjectWeb(project_, options_, web).Succeeded());
+    for (const char* name : {"001.png", "002.png", "003.png", "004.png"}) {
+        const CImage32 picture = ReadPicture(name);
+        EXPECT_EQ(picture.Width(), 365) << name;
+        EXPECT_EQ(picture.Height(), 512) << name;
+    }
+    const CImage32 blank = ReadPicture("002.png");
+    for (int y = 0; y < 512; y += 9)
+        for (int x = 0; x < 365; x += 9)
+            ASSERT_EQ(blank.GetPixel(x, y), 0xFFFFFFFFu) << x << "," << y;
+    const CImage32 other = ReadPicture("003.png");
+    for (const int x : {0, 180, 364}) {
+        EXPECT_EQ(other.GetPixel(x, 12), 0xFFFFFFFFu) << x;
+        EXPECT_EQ(other.GetPixel(x, 13), 0xFF000000u) << x;
+        EXPECT_EQ(other.GetPixel(x, 498), 0xFF000000u) << x;
+        EXPECT_EQ(other.GetPixel(x, 499), 0xFFFFFFFFu) << x;
+    }
+    // A page of the export's shape is written as it is written alone.
+    const auto inExport = exptest::ReadAll(dir_.P("out/004.png").string());
+    options_.firstNumber = 4;
+    ASSERT_TRUE(ExportProjectWeb(project_, options_, web).Succeeded());
+    EXPECT_EQ(exptest::ReadAll(dir_.P("out/004.png").string()), inExport);
+}
+
 TEST_F(ProjectExportTest, UnreadablePagesAreSkippedAndTheOthersStillOutput)
 {
     project_.SetPageCount(5);
@@ -465,33 +514,37 @@ TEST_F(ProjectExportTest, WriteFailuresAreReportedAndLeaveNoPartialFile)
 
     // A print routine that fails on one page.
     int calls = 0;
-    result = PrintProject(project_, options_, {}, [&](CMangaEngine&) { return ++calls != 2; });
+    result = PrintProject(project_, options_, {}, [&](const TPrintedPage&) { return ++calls != 2; });
     EXPECT_EQ(result.failed, (std::vector<int>{2}));
     EXPECT_EQ(result.written, 2);
 }
 
-TEST_F(ProjectExportTest, PrintedPagesAreGreyOneLayerDocumentsWithTheirNumbers)
+TEST_F(ProjectExportTest, PrintedPagesAreGreyInkWithTheirNumbersInPageOrder)
 {
-    project_.SetPageCount(2);
+    project_.SetPageCount(3);
     SavePage(0, "a.tvp", {.width = 700, .height = 950});
     SavePage(1, "b.tvp", {.width = 700, .height = 950});
     project_.SetNombre(true);
     project_.GetPage(1)->hasGuide = true;
     project_.GetPage(1)->guide.outerWidth = 22;
     project_.GetPage(1)->guide.outerHeight = 31;
-    std::vector<int> ink;
-    const TProjectExportResult result = PrintProject(project_, options_, {}, [&](CMangaEngine& page) {
-        EXPECT_EQ(page.GetLayers().Count(), 1);
-        EXPECT_TRUE(page.GetLayer(0)->Is8bpp());
-        EXPECT_EQ(page.GetDpi(), 72);
-        const CImageTile8& plane = page.GetLayer(0)->GetTile8();
-        ink.push_back(plane.GetPixel(105, 55));
-        ink.push_back(plane.GetPixel(350 - 4 + 1, 914 - 14 + 2));
+    options_.includeEmpty = true;
+    std::vector<int> ink, numbers;
+    std::vector<std::wstring> names;
+    const TProjectExportResult result = PrintProject(project_, options_, {}, [&](const TPrintedPage& page) {
+        EXPECT_EQ(page.dpi, 72);
+        numbers.push_back(page.number);
+        names.push_back(page.name);
+        ink.push_back(page.ink->GetPixel(105, 55));
+        ink.push_back(page.ink->GetPixel(350 - 4 + 1, 914 - 14 + 2));
         return true;
     });
     EXPECT_TRUE(result.Succeeded());
-    // Page 1 has no guide and so no number; page 2 has its number.
-    EXPECT_EQ(ink, (std::vector<int>{255, 0, 255, 255}));
+    EXPECT_EQ(result.written, 3);
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(names, (std::vector<std::wstring>{dir_.W("a.tvp"), dir_.W("b.tvp"), L""}));
+    // Page 1 has no guide and so no number; page 2 has its number; page 3 is blank paper.
+    EXPECT_EQ(ink, (std::vector<int>{255, 0, 255, 255, 0, 0}));
 }
 
 } // namespace

@@ -15,5 +15,9 @@ namespace reru {
 // draw nothing and give false.
 bool StretchTile32(const TDrawMode& m, CImage32& destination, double x, double y, double width, double height,
                    const CImageTile32& source);
+// The same from a picture of 8-bit ink, each pixel read as black whose alpha is its ink (what the
+// picture flattens to as the one layer of a page on a transparent background).
+bool StretchInk(const TDrawMode& m, CImage32& destination, double x, double y, double width, double height,
+                const CImageTile8& ink);
 
 }  // namespace reru

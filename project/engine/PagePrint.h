@@ -1,0 +1,49 @@
+#pragma once
+// Printing a page at the printer's resolution: where it lands on the printer's page, and a page
+// of 8-bit ink (a flattened grey page) sent to a printer as one job. At the page's own resolution
+// it goes in bands of 128 rows; at any other it is scaled by the nearest pixel into strips of 256
+// device rows across the printable width. Bands and strips that would print nothing but white
+// are not sent, and bands without ink are not even looked at, so blank paper costs nothing.
+
+#include <string>
+
+#include "image/Image32.h"
+#include "image/ImageTile.h"
+#include "platform/Printer.h"
+#include "project/engine/ProjectExport.h"
+
+namespace reru {
+
+// The height of the strips of a scaled print, in device dots.
+constexpr int kPrintStripRows = 256;
+
+// Where a page of width x height pixels at `dpi` lands on the printer's page.
+struct TPrintPlacement {
+    double scale = 1.0;          // device dots per page pixel
+    int printedWidth = 0;        // the page in device dots
+    int printedHeight = 0;
+    int printableWidth = 0;      // the paper less its margins
+    int printableHeight = 0;
+    int x = 0;                   // the page's top-left corner in device dots
+    int y = 0;
+};
+
+// Position 0 puts the page at the printable area's corner, 1 centres it in the printable area.
+// False when the printer or the page has no resolution.
+bool PlacePrintedPage(int width, int height, int dpi, const plat::PrinterCaps& settings, int position,
+                      TPrintPlacement& placement);
+
+// Rows 0 .. rows - 1 of the picture are all opaque white.
+bool IsWhiteRows(const CImage32& picture, int rows);
+
+// The page's ink (0 white paper, 255 black) at `dpi`, printed as one job titled `title`: the same
+// dots as the main window's document print gives a one-layer page of it. False when the job could
+// not be begun or ended.
+bool PrintInkPage(plat::Printer& printer, const CImageTile8& ink, int dpi, const std::wstring& title,
+                  const plat::PrinterCaps& settings, int position);
+// A page of the project's print: PrintInkPage, or for blank paper an empty page of the job at
+// once, whatever the page's size.
+bool PrintProjectPage(plat::Printer& printer, const TPrintedPage& page, const plat::PrinterCaps& settings,
+                      int position);
+
+} // namespace reru
