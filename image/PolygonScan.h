@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -100,12 +102,22 @@ public:
         if (y0 > y1)
             return true;
         if (multi_) {
+            // Everything is allocated before the first pixel, so a refusal draws nothing. The
+            // sub-line rows are cleared on the first row that needs them: rows painted as runs
+            // never do.
+            const size_t width = size_t(writer_.Width());
             if (!coverage_.Resize(writer_.Width(), subLines_))
                 return false;
-            coverage_.Fill(0);
-            sums_.assign(size_t(writer_.Width()), 0);
+            coverageClear_ = false;
+            sums_.reset(new (std::nothrow) uint16_t[width]);
+            runs_.reset(exactEnds_ ? new (std::nothrow) int32_t[width + 1] : nullptr);
+            if (!sums_ || (exactEnds_ && !runs_))
+                return false;
         }
-        xs_.resize(size_t(subLines_) * kMaxPolygonCrossings);
+        // A line never has more crossings than the band has edges, nor a band more edges than
+        // the polygon.
+        stride_ = std::clamp(sides_.GetCount(), 1, kMaxPolygonCrossings);
+        xs_.resize(size_t(subLines_) * size_t(stride_));
         counts_.assign(size_t(subLines_), 0);
 
         // Checked before the first pixel, so a refused polygon leaves no
@@ -142,7 +154,7 @@ private:
         }
     }
 
-    Crossing* Crossings(int i) { return &xs_[size_t(i) * kMaxPolygonCrossings]; }
+    Crossing* Crossings(int i) { return &xs_[size_t(i) * size_t(stride_)]; }
 
     // Crossings of the band's edges with every (sub-)scan-line of row y; false
     // when some line has more than a fill allows.
@@ -228,8 +240,81 @@ private:
         });
     }
 
+    // With exact ends, a row where no sub-line crosses the outline more than twice (every row of
+    // a convex outline) has at most one span on each sub-line row, written over zeros. Its
+    // pixels are known without writing the row (SpanValuesAA8), so each span goes into the
+    // column sums as runs, added at the runs' ends and summed once along the row: the sums, and
+    // so the pixels, are those of the sub-line rows. False, with nothing done, for any other row.
+    bool PaintRuns(int y, NRECT& bounds)
+    {
+        const int width = writer_.Width();
+        double ls[kMaxSubLines], rs[kMaxSubLines];
+        int spans = 0;
+        double left = 0, right = 0;
+        for (int i = 0; i < subLines_; ++i) {
+            const int n = counts_[size_t(i)];
+            if (n > 2)
+                return false;
+            if (n < 2)
+                continue; // no pair, no span
+            const Crossing* xs = Crossings(i);
+            if constexpr (Rule == EFillRule::NonZero)
+                if (xs[0].dir + xs[1].dir != 0)
+                    continue; // the winding never comes back to 0
+            double l = detail::CrossingX(xs[0]), r = detail::CrossingX(xs[1]);
+            if (r < l)
+                std::swap(l, r);
+            if (r < 0 || l >= width || l == r)
+                continue;
+            left = spans == 0 ? l : std::min(left, l);
+            right = spans == 0 ? r : std::max(right, r);
+            ls[spans] = l;
+            rs[spans] = r;
+            ++spans;
+        }
+        if (spans == 0)
+            return true;
+        left = std::clamp(left, 0.0, double(width - 1));
+        right = std::clamp(right, 0.0, double(width - 1));
+        // Every span's pixels lie in x0 .. x1, so its run ends in x0 .. x1 + 1.
+        const int x0 = int(left), x1 = int(right);
+        int32_t* runs = runs_.get();
+        std::fill(runs + x0, runs + x1 + 2, 0);
+        TFillInfo8 cover; // full strength: the opacity is the covered value
+        cover.value = writer_.Opacity();
+        for (int k = 0; k < spans; ++k) {
+            TSpanValues8 v;
+            if (!SpanValuesAA8(cover, width, ls[k], rs[k], v))
+                continue;
+            runs[v.first] += v.firstValue;
+            if (v.last == v.first) {
+                runs[v.first + 1] -= v.firstValue;
+                continue;
+            }
+            runs[v.first + 1] += int32_t(v.middleValue) - v.firstValue;
+            runs[v.last] += int32_t(v.lastValue) - v.middleValue;
+            runs[v.last + 1] -= v.lastValue;
+        }
+        int32_t sum = 0;
+        for (int x = x0; x <= x1; ++x) {
+            sum += runs[x];
+            const int a = int((uint32_t(sum) * reciprocal_) >> 16); // sum / subLines_
+            if (a != 0)
+                writer_.Cover(x, y, uint8_t(a));
+        }
+        bounds.AddPoint(int(std::floor(left)), y);
+        bounds.AddPoint(int(std::ceil(right)), y);
+        return true;
+    }
+
     void PaintMultiSampled(int y, NRECT& bounds)
     {
+        if (exactEnds_ && PaintRuns(y, bounds))
+            return;
+        if (!coverageClear_) {
+            coverage_.Fill(0);
+            coverageClear_ = true;
+        }
         const int width = writer_.Width();
         const uint8_t opacity = writer_.Opacity();
         TFillInfo8 cover; // full strength: the opacity is the covered value
@@ -279,7 +364,7 @@ private:
             // Row by row rather than column by column: the sub-line rows lie a
             // whole image width apart, which caches serve badly.
             const size_t count = size_t(x1 - x0 + 1);
-            uint16_t* sums = sums_.data() + x0;
+            uint16_t* sums = sums_.get() + x0;
             std::fill(sums, sums + count, uint16_t(0));
             for (int i = 0; i < subLines_; ++i) {
                 uint8_t* row = coverage_.GetLine(0, i) + x0;
@@ -300,6 +385,8 @@ private:
 
     const CPolySides& sides_;
     TWriter& writer_;
+    static constexpr int kMaxSubLines = 16;
+
     const bool multi_;
     const int subLines_;
     const bool exactEnds_;
@@ -308,7 +395,10 @@ private:
     const uint32_t reciprocal_;
     CPolySides band_;
     CImage8 coverage_;
-    std::vector<uint16_t> sums_;
+    bool coverageClear_ = false;
+    std::unique_ptr<uint16_t[]> sums_;
+    std::unique_ptr<int32_t[]> runs_; // run ends of PaintRuns, zero only where it cleared them
+    int stride_ = 1;                  // room for crossings per sub-line in xs_
     std::vector<Crossing> xs_;
     std::vector<int> counts_;
 };

@@ -260,6 +260,29 @@ void FillSpanAA8(const TFillInfo8& f, uint8_t* row, int width, double x0, double
     }
 }
 
+bool SpanValuesAA8(const TFillInfo8& f, int width, double x0, double x1, TSpanValues8& out)
+{
+    TSpanAA s;
+    if (!PrepareSpanAA(width, x0, x1, s))
+        return false;
+    const uint32_t o = f.opacity, v = f.value;
+    if (s.single) {
+        uint8_t p = 0;
+        BlendNormal8(&p, &f.value, uint8_t(Div255(s.coverSingle * o)));
+        out.first = out.last = s.first;
+        out.firstValue = out.middleValue = out.lastValue = p;
+        return true;
+    }
+    // FillSpanAA8's pixel over a zero.
+    const auto over0 = [v](uint32_t g) { return uint8_t(g == 255 ? v : Div255(g * v)); };
+    out.first = s.first;
+    out.last = std::min(s.last, width - 1);
+    out.firstValue = over0(s.Gain(out.first, o));
+    out.middleValue = over0(o);
+    out.lastValue = over0(s.Gain(out.last, o));
+    return true;
+}
+
 void FillSpanAA1(const TFillInfo1& f, uint8_t* row, int width, double x0, double x1)
 {
     if (!row || std::isnan(x0) || std::isnan(x1))

@@ -34,6 +34,18 @@ void FillLine64(const TFillInfo64& f, uint64_t* row, int first, int count);
 // pixel fully. The record's mode is not read.
 void FillSpanAA32(const TFillInfo32& f, uint32_t* row, int width, double x0, double x1);
 void FillSpanAA8(const TFillInfo8& f, uint8_t* row, int width, double x0, double x1);
+// What FillSpanAA8 writes into a row of zeros, without a row: pixel first
+// takes firstValue, last (inside the row) lastValue, those between
+// middleValue; when first == last, firstValue alone. False where it writes
+// nothing. Lets a caller that only sums such rows add the runs instead.
+struct TSpanValues8 {
+    int first = 0;
+    int last = 0;
+    uint8_t firstValue = 0;
+    uint8_t middleValue = 0;
+    uint8_t lastValue = 0;
+};
+bool SpanValuesAA8(const TFillInfo8& f, int width, double x0, double x1, TSpanValues8& out);
 // Sets bits trunc(x0) .. trunc(x0) + trunc(x1 - x0 + 1) - 1 to the record's
 // bit, clipped to the row.
 void FillSpanAA1(const TFillInfo1& f, uint8_t* row, int width, double x0, double x1);

@@ -198,6 +198,33 @@ TEST(SpanFill, FillSpanAA8)
     EXPECT_EQ(one, (std::vector<uint8_t>{0, 127, 0}));
 }
 
+TEST(SpanFill, SpanValuesAA8AreWhatFillSpanAA8WritesOverZeros)
+{
+    // Ends inside one pixel, on pixel edges, off either side and across the whole row; values
+    // and opacities where the blend rounds and where it is exact.
+    const double ends[] = {-3.0, -0.4, 0.0, 0.3, 1.0, 1.2, 1.9, 2.5, 5.0, 6.99, 7.0, 7.4, 9.0};
+    const int looks[][2] = {{255, 255}, {230, 255}, {255, 128}, {77, 3}, {0, 255}};
+    constexpr int kWidth = 7;
+    for (const auto& look : looks) {
+        TFillInfo8 f;
+        f.value = uint8_t(look[0]);
+        f.opacity = uint8_t(look[1]);
+        for (double a : ends)
+            for (double b : ends) {
+                std::vector<uint8_t> want(kWidth, 0);
+                FillSpanAA8(f, want.data(), kWidth, a, b);
+                std::vector<uint8_t> got(kWidth, 0);
+                TSpanValues8 v;
+                if (SpanValuesAA8(f, kWidth, a, b, v)) {
+                    ASSERT_TRUE(0 <= v.first && v.first <= v.last && v.last < kWidth) << a << " " << b;
+                    for (int x = v.first; x <= v.last; ++x)
+                        got[size_t(x)] = x == v.first ? v.firstValue : x == v.last ? v.lastValue : v.middleValue;
+                }
+                EXPECT_EQ(got, want) << "span " << a << " .. " << b << ", value " << look[0] << " at " << look[1];
+            }
+    }
+}
+
 TEST(SpanFill, FillSpanAA1StaysInsideTheRow)
 {
     TFillInfo1 f;
