@@ -1,6 +1,6 @@
 #include "app/About3.h"
 
-#include "platform/forms/Application.h"
+#include "forms/Application.h"
 
 TAboutBox3* AboutBox3 = nullptr;
 

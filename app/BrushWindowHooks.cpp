@@ -23,8 +23,8 @@
 #include "panels/tools/PatternPasteRun.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolWindowHost.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/ExtCtrls.h"
+#include "forms/ComCtrls.h"
+#include "forms/ExtCtrls.h"
 #include "view/MangaView.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/DebugLog.h"
-#include "platform/forms/Types.h"
+#include "forms/Types.h"
 
 class TMDIChild;
 namespace reru {

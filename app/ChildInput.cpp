@@ -15,7 +15,7 @@
 #include "document/MangaEngine.h"
 #include "foundation/MangaTool.h"
 #include "foundation/SystemServices.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventBrush.h"
 #include "input/MangaEventMouse.h"
@@ -23,7 +23,7 @@
 #include "input/state/MangaControl.h"
 #include "platform/Keys.h"
 #include "platform/PointerInput.h"
-#include "platform/forms/Screen.h"
+#include "forms/Screen.h"
 #include "view/MangaView.h"
 #include "view/MangaViewFilter.h"
 

@@ -14,7 +14,7 @@
 #include "foundation/TextConvert.h"
 #include "input/MangaEvent.h"
 #include "objects/text/FontList.h"
-#include "platform/forms/Application.h"
+#include "forms/Application.h"
 #include "view/MangaView.h"
 
 namespace {

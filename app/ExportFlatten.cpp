@@ -12,7 +12,7 @@
 #include "foundation/Progress.h"
 #include "foundation/SystemServices.h"
 #include "platform/MessageBox.h"
-#include "platform/forms/Application.h"
+#include "forms/Application.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // TFormLast: the last form created at start-up. Its creation finishes the start-up of the main
 // window, once every tool window exists.
 
-#include "platform/forms/Form.h"
+#include "forms/Form.h"
 
 class TFormLast : public TForm {
  public:

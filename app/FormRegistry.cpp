@@ -54,7 +54,7 @@
 #include "project/ProjectInsertWin.h"
 #include "project/ProjectWebWin.h"
 #include "project/ProjectWin.h"
-#include "platform/forms/Application.h"
+#include "forms/Application.h"
 
 namespace {
 

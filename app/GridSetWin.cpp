@@ -5,8 +5,8 @@
 #include "app/CommandText.h"
 #include "app/MainCommandSupport.h"
 #include "foundation/MessageTable.h"
-#include "foundation/imaging/MangaSystem.h"
-#include "platform/forms/ControlBuilder.h"
+#include "imaging/MangaSystem.h"
+#include "forms/ControlBuilder.h"
 
 TFormGridSet* FormGridSet = nullptr;
 

@@ -3,11 +3,11 @@
 // centimetre pitch of the canvas grid; below both, the emphasis step of the pixel grid at high
 // zoom. The frame's GridSettings fills it from the settings and stores what it answers.
 
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ComCtrls.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/StdCtrls.h"
 
 class TFormGridSet : public TForm {
  public:

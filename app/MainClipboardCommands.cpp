@@ -12,7 +12,7 @@
 #include "edit/ClipboardCommands.h"
 #include "foundation/MessageTable.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/imaging/ClipboardImage.h"
+#include "imaging/ClipboardImage.h"
 #include "i18n/messages/MessageTables.h"
 #include "input/MangaEvent.h"
 #include "platform/MessageBox.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "foundation/imaging/MangaSystem.h"
-#include "foundation/imaging/MangaSystemConfig.h"
+#include "imaging/MangaSystem.h"
+#include "imaging/MangaSystemConfig.h"
 
 namespace {
 

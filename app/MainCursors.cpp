@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "platform/forms/Screen.h"
+#include "forms/Screen.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "edit/LayerCommands.h"
 #include "edit/LayerMerge.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/imaging/ClipboardImage.h"
+#include "imaging/ClipboardImage.h"
 #include "input/MangaEvent.h"
 #include "panels/tools/LayerWin.h"
 

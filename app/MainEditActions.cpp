@@ -17,8 +17,8 @@
 #include "edit/SelectCommands.h"
 #include "foundation/SystemServices.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/imaging/ClipboardImage.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/ClipboardImage.h"
+#include "imaging/MangaSystem.h"
 #include "input/MangaEvent.h"
 #include "platform/Keys.h"
 

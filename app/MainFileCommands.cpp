@@ -20,15 +20,15 @@
 #include "foundation/PathParts.h"
 #include "foundation/TextConvert.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/forms/BrowseForFolder.h"
-#include "foundation/imaging/ClipboardImage.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "forms/helpers/BrowseForFolder.h"
+#include "imaging/ClipboardImage.h"
+#include "imaging/MangaSystem.h"
 #include "image/Image1.h"
 #include "image/Image32.h"
 #include "image/Image8.h"
 #include "platform/AppDataFolder.h"
 #include "platform/Printer.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "document/UiFlags.h"
 #include "foundation/MessageTable.h"
 #include "foundation/MultiThread.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "platform/MessageBox.h"
 #include "view/MangaView.h"
 

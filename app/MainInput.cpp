@@ -14,7 +14,7 @@
 #include "foundation/MessageTable.h"
 #include "foundation/SystemServices.h"
 #include "foundation/TextConvert.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/state/MangaControl.h"
 #include "platform/Clock.h"
 #include "platform/Keys.h"

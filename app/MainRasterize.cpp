@@ -16,7 +16,7 @@
 #include "document/RasterFastThread.h"
 #include "foundation/MultiThread.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/imaging/ClipboardImage.h"
+#include "imaging/ClipboardImage.h"
 #include "image/BltRect.h"
 #include "image/Resample.h"
 #include "image/RectGeometry.h"

@@ -8,7 +8,7 @@
 #include "app/CommandText.h"
 #include "app/MainCommandSupport.h"
 #include "app/RefreshMask.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "i18n/shortcuts/TovrinShortcut.h"
 #include "input/state/MangaControl.h"
 

@@ -8,7 +8,7 @@
 #include "document/MangaEngineCMS.h"
 #include "document/MangaUndo.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/MangaEvent.h"
 #include "view/MangaView.h"
 #include "view/MangaViewEvent.h"

@@ -5,7 +5,7 @@
 #include "app/ShellHooks.h"
 #include "app/main.h"
 #include "foundation/MessageTable.h"
-#include "foundation/forms/ApplyCaptions.h"
+#include "forms/helpers/ApplyCaptions.h"
 #include "i18n/captions/CaptionTable.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
@@ -15,7 +15,7 @@
 #include "panels/tools/NaviWin.h"
 #include "panels/tools/PaletteWin.h"
 #include "panels/tools/ToolbarWin.h"
-#include "platform/forms/Application.h"
+#include "forms/Application.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/main.h"
 #include "fileformats/pictures/FileTypes.h"
 #include "foundation/TextConvert.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 
 bool TMainForm::OpenWithDialog(const std::wstring& folder) {
   auto* dialog = new TOpenDialog(this);

@@ -30,7 +30,7 @@
 #include "foundation/Progress.h"
 #include "foundation/SystemServices.h"
 #include "foundation/TextConvert.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Image1.h"
 #include "image/Image32.h"
 #include "image/Image8.h"

@@ -29,7 +29,7 @@
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ZoomWin.h"
 #include "project/NewWin.h"
-#include "platform/forms/Application.h"
+#include "forms/Application.h"
 
 namespace {
 

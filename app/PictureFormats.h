@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 
 namespace reru {
 class CImage32;

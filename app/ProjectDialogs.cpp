@@ -7,7 +7,7 @@
 #include "app/CommandHooks.h"
 #include "app/FormRegistry.h"
 #include "app/ProjectWindowHost.h"
-#include "platform/forms/Application.h"
+#include "forms/Application.h"
 #include "project/KomaDivWin.h"
 #include "project/NewProjectWin.h"
 #include "project/PageAddWin.h"

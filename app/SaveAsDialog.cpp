@@ -13,8 +13,8 @@
 #include "foundation/TextConvert.h"
 #include "platform/AppDataFolder.h"
 #include "platform/MessageBox.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Application.h"
+#include "forms/Dialogs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/PathParts.h"
 #include "platform/MessageBox.h"
-#include "platform/forms/Application.h"
+#include "forms/Application.h"
 
 namespace {
 constexpr int kMsgBackupFailed = 3;

@@ -25,7 +25,7 @@
 #include "foundation/SystemServices.h"
 #include "foundation/TextConvert.h"
 #include "platform/MessageBox.h"
-#include "platform/forms/Application.h"
+#include "forms/Application.h"
 #include "view/MangaView.h"
 
 namespace {

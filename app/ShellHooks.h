@@ -10,7 +10,7 @@
 
 #include "app/ChildHooks.h"
 #include "app/SaveHooks.h"
-#include "platform/forms/Types.h"
+#include "forms/Types.h"
 
 class CTablet;
 class CTovrinShortcut;

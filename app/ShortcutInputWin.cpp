@@ -5,7 +5,7 @@
 #include "i18n/messages/MessageTables.h"
 #include "i18n/shortcuts/ShortcutKeyNames.h"
 #include "i18n/shortcuts/TovrinShortcut.h"
-#include "platform/forms/ControlBuilder.h"
+#include "forms/ControlBuilder.h"
 
 TFormShortcutInput* FormShortcutInput = nullptr;
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "i18n/shortcuts/ShortcutPattern.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 class TFormShortcutInput : public TForm {
  public:

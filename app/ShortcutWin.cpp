@@ -12,7 +12,7 @@
 #include "i18n/shortcuts/TovrinShortcut.h"
 #include "panels/tools/ToolbarWin.h"
 #include "platform/TextToShortCut.h"
-#include "platform/forms/ControlBuilder.h"
+#include "forms/ControlBuilder.h"
 
 TFormShortcut* FormShortcut = nullptr;
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "i18n/shortcuts/ShortcutPattern.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/ListView.h"
+#include "forms/Buttons.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/ListView.h"
 
 class CTovrinShortcut;
 class TAction;

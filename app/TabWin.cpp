@@ -2,7 +2,7 @@
 
 #include "app/MenuHooks.h"
 #include "foundation/MessageTable.h"
-#include "platform/forms/ControlBuilder.h"
+#include "forms/ControlBuilder.h"
 
 TFormTab* FormTab = nullptr;
 

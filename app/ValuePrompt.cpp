@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "foundation/MessageTable.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/ViewAdapters.h"
 
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/ListCtrls.h"
+#include "forms/ExtCtrls.h"
+#include "forms/ListCtrls.h"
 
 reru::CImageViewWin32* TPaintBoxTarget::Picture() { return box_ != nullptr ? box_->Picture() : nullptr; }
 

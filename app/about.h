@@ -2,12 +2,12 @@
 // TAboutBox: the box of the version command, with the program's picture, its web address as a
 // link and its version in the status bar.
 
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ComCtrls.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/StdCtrls.h"
 
 // The version the About boxes show, and the program's web address their link opens.
 inline constexpr const wchar_t* kProgramVersionText = L"ver. 1.8.61";

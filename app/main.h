@@ -14,15 +14,15 @@
 #include "app/LockInfo.h"
 #include "app/MainConfig.h"
 #include "foundation/Mru.h"
-#include "foundation/forms/TabletPC.h"
+#include "forms/helpers/TabletPC.h"
 #include "i18n/messages/FormMessages.h"
 #include "i18n/messages/MessageTables.h"
-#include "platform/forms/ActnList.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/Menus.h"
+#include "forms/ActnList.h"
+#include "forms/Application.h"
+#include "forms/ComCtrls.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/Menus.h"
 
 class TMDIChild;
 class ITablet;

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "brush/StrokeMaterial.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 
 namespace reru {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 
 namespace reru {
 

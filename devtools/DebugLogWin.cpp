@@ -2,7 +2,7 @@
 
 #include "document/LumbraChild.h"
 #include "foundation/TextConvert.h"
-#include "platform/forms/Application.h"
+#include "forms/Application.h"
 
 TFormDebugLog* FormDebugLog = nullptr;
 

@@ -12,9 +12,9 @@
 
 #include "devtools/BenchContext.h"
 #include "foundation/DebugLog.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/Memo.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Form.h"
+#include "forms/Memo.h"
+#include "forms/StdCtrls.h"
 
 namespace reru {
 class LumbraChild;

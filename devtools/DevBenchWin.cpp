@@ -7,7 +7,7 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/TextConvert.h"
 #include "foundation/WaitCursor.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 
 // After the engine headers: Qt's keyword macros would rewrite their member names.
 #include <QGuiApplication>

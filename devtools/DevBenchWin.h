@@ -14,10 +14,10 @@
 #include "devtools/EngineBenchRuns.h"
 #include "devtools/SystemReport.h"
 #include "foundation/SystemServices.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/Memo.h"
-#include "platform/forms/Menus.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Form.h"
+#include "forms/Memo.h"
+#include "forms/Menus.h"
+#include "forms/StdCtrls.h"
 
 namespace reru {
 class CFontList;

@@ -10,7 +10,7 @@
 #include "foundation/MultiThread.h"
 #include "foundation/SystemServices.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 #include "image/CircleDabThread.h"
 #include "image/DrawMode.h"
 #include "image/Image8.h"

@@ -9,9 +9,9 @@
 
 #include "devtools/BenchContext.h"
 #include "image/ImageViewWin32.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 class TFormDevTest : public TForm {
  public:

@@ -17,7 +17,7 @@
 #include "fileformats/native/TvpFastSave.h"
 #include "foundation/MultiThread.h"
 #include "foundation/TextConvert.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/BrushStrokePath.h"
 #include "input/MangaEvent.h"
 #include "input/state/MangaControl.h"

@@ -6,7 +6,7 @@
 #include "document/MangaLayer.h"
 #include "document/MangaUndo.h"
 #include "foundation/MangaTool.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/MangaEvent.h"
 #include "input/state/MangaControl.h"
 #include "panels/tools/MangaNaviView.h"

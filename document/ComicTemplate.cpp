@@ -5,7 +5,7 @@
 
 #include "document/MangaEngine.h"
 #include "document/MangaVector.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 #include "image/Geometry.h"
 #include "image/Units.h"
 

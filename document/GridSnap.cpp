@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "document/MangaAlign.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Units.h"
 
 namespace reru {

@@ -11,7 +11,7 @@
 
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Image1.h"
 #include "image/Image32.h"
 #include "image/Image8.h"

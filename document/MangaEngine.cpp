@@ -7,7 +7,7 @@
 
 #include "document/ImageSizeClamp.h"
 #include "foundation/MessageTable.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 
 namespace reru {
 

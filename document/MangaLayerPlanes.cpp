@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "document/MangaEngine.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/RectGeometry.h"
 
 namespace reru {

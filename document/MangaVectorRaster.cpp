@@ -10,7 +10,7 @@
 #include "document/MangaVector.h"
 #include "document/MangaAlign.h"
 #include "foundation/SystemServices.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 #include "image/FillInfo.h"
 #include "image/Geometry.h"
 #include "image/PolygonFill.h"

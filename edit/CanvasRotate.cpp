@@ -5,7 +5,7 @@
 #include "document/MangaUndo.h"
 #include "edit/CommandTarget.h"
 #include "foundation/Progress.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "view/MangaView.h"
 
 namespace reru {

@@ -14,7 +14,7 @@
 #include "document/MangaVector.h"
 #include "edit/EditFrame.h"
 #include "edit/RegionTarget.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Geometry.h"
 #include "input/state/MangaControl.h"
 #include "view/MangaView.h"

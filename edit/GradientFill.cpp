@@ -17,7 +17,7 @@
 #include "edit/ProgressFrame.h"
 #include "edit/RegionTarget.h"
 #include "foundation/MultiThread.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/BlendModes.h"
 #include "image/BltRect.h"
 #include "image/Dither.h"

@@ -14,7 +14,7 @@
 #include "edit/CommandTarget.h"
 #include "edit/EditFrame.h"
 #include "edit/SelectedPart.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/BltRect.h"
 #include "view/MangaView.h"
 

@@ -12,7 +12,7 @@
 #include "document/MangaVector.h"
 #include "edit/CommandTarget.h"
 #include "edit/EditFrame.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/ImageTile.h"
 #include "view/MangaView.h"
 #include "view/MangaViewFloating.h"

@@ -1,6 +1,6 @@
 #include "edit/SelectedPart.h"
 
-#include "foundation/imaging/ClipboardImage.h"
+#include "imaging/ClipboardImage.h"
 #include "image/BltRect.h"
 #include "image/DrawMode.h"
 

@@ -7,7 +7,7 @@
 #include "document/MangaUndo.h"
 #include "edit/RegionTarget.h"
 #include "filters/engine/FilterTextureInfo.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Dither.h"
 #include "view/MangaView.h"
 

@@ -5,7 +5,7 @@
 
 #include "filters/FilterDialog.h"
 #include "filters/engine/ColourBalance.h"
-#include "foundation/imaging/TrackBars.h"
+#include "imaging/TrackBars.h"
 #include "image/Image32.h"
 
 class TFormFilterBalance : public TFormFilter {

@@ -3,7 +3,7 @@
 // bars rested.
 
 #include "filters/FilterDialog.h"
-#include "platform/forms/ComCtrls.h"
+#include "forms/ComCtrls.h"
 
 class TFormFilterChromaticAbe : public TFormFilter {
  public:

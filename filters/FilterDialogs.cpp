@@ -22,7 +22,7 @@
 #include "filters/FilterPosterWin.h"
 #include "filters/FilterTonecurveWin.h"
 #include "filters/GradEditWin.h"
-#include "platform/forms/Application.h"
+#include "forms/Application.h"
 
 namespace {
 

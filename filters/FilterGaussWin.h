@@ -4,7 +4,7 @@
 
 #include "filters/FilterDialog.h"
 #include "image/LinearMapper.h"
-#include "platform/forms/ComCtrls.h"
+#include "forms/ComCtrls.h"
 
 class TFormFilterGauss : public TFormFilter {
  public:

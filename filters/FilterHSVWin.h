@@ -2,7 +2,7 @@
 // TFormFilterHSV: hue, saturation and value bars, each change previewed at once.
 
 #include "filters/FilterDialog.h"
-#include "platform/forms/ComCtrls.h"
+#include "forms/ComCtrls.h"
 
 class TFormFilterHSV : public TFormFilter {
  public:

@@ -6,7 +6,7 @@
 #include "filters/FilterDialog.h"
 #include "filters/engine/LensBlur.h"
 #include "image/LinearMapper.h"
-#include "platform/forms/ComCtrls.h"
+#include "forms/ComCtrls.h"
 
 class TFormFilterLens : public TFormFilter {
  public:

@@ -9,7 +9,7 @@
 
 #include "filters/FilterDialog.h"
 #include "filters/engine/LookupTables.h"
-#include "foundation/imaging/TrackBars.h"
+#include "imaging/TrackBars.h"
 #include "i18n/messages/FormMessages.h"
 #include "i18n/messages/MessageTables.h"
 #include "image/Image32.h"

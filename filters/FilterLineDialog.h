@@ -16,7 +16,7 @@
 
 #include "filters/FilterDialog.h"
 #include "image/Rect.h"
-#include "platform/forms/ListCtrls.h"
+#include "forms/ListCtrls.h"
 
 namespace reru {
 class CLineGenerator;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "filters/FilterDialog.h"
-#include "platform/forms/ListCtrls.h"
+#include "forms/ListCtrls.h"
 
 class TFormFilterMosaic : public TFormFilter {
  public:

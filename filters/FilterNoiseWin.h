@@ -4,7 +4,7 @@
 
 #include "filters/FilterDialog.h"
 #include "image/ImageViewWin32.h"
-#include "platform/forms/ComCtrls.h"
+#include "forms/ComCtrls.h"
 
 class TFormFilterNoise : public TFormFilter {
  public:

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "filters/FilterDialog.h"
-#include "platform/forms/ListCtrls.h"
+#include "forms/ListCtrls.h"
 
 class TFormFilterPoster : public TFormFilter {
  public:

@@ -5,7 +5,7 @@
 #include "filters/FilterDialog.h"
 #include "image/Image8.h"
 #include "image/ImageViewWin32.h"
-#include "platform/forms/ComCtrls.h"
+#include "forms/ComCtrls.h"
 
 class TFormFilterRadial : public TFormFilter {
  public:

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "filters/FilterLineDialog.h"
-#include "foundation/forms/HookMessage.h"
+#include "forms/helpers/HookMessage.h"
 #include "image/ImageViewWin32.h"
 
 namespace reru {

@@ -4,7 +4,7 @@
 // what the engine takes. The canvas preview follows when the mouse is released.
 
 #include "filters/FilterDialog.h"
-#include "foundation/imaging/ToneCurve.h"
+#include "imaging/ToneCurve.h"
 #include "image/ImageViewWin32.h"
 
 class TFormFilterTonecurve : public TFormFilter {

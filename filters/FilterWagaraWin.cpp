@@ -11,7 +11,7 @@
 #include "filters/engine/PatternTiles.h"
 #include "foundation/SystemServices.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "i18n/messages/MessageTables.h"
 #include "image/Dither.h"
 #include "image/Image32.h"

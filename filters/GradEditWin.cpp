@@ -4,9 +4,9 @@
 
 #include "filters/engine/BuiltinGradients.h"
 #include "filters/engine/GradientMapFilter.h"
-#include "foundation/forms/ColorDialog.h"
-#include "foundation/imaging/ControlDrawing.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "forms/helpers/ColorDialog.h"
+#include "imaging/ControlDrawing.h"
+#include "imaging/MangaSystem.h"
 #include "image/PixelValues.h"
 #include "input/state/MangaControl.h"
 #include "panels/brush/FormParts.h"

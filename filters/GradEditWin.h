@@ -10,10 +10,10 @@
 
 #include "filters/FilterDialog.h"
 #include "filters/engine/GradMapMaker.h"
-#include "foundation/imaging/TrackBars.h"
+#include "imaging/TrackBars.h"
 #include "image/ImageViewWin32.h"
 #include "panels/brush/GradientViews.h"
-#include "platform/forms/ListCtrls.h"
+#include "forms/ListCtrls.h"
 
 namespace reru {
 class CMangaControl;

@@ -3,7 +3,7 @@
 #include "brush/BrushInfo.h"
 #include "document/LumbraData.h"
 #include "document/MangaEngine.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/NoiseScreen.h"
 #include "input/MangaEventBrush.h"
 #include "input/MangaEventDisplay.h"

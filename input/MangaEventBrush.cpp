@@ -17,7 +17,7 @@
 #include "foundation/MangaTool.h"
 #include "foundation/MessageTable.h"
 #include "foundation/SystemServices.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/NoiseScreen.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventMouse.h"

@@ -12,7 +12,7 @@
 #include "document/MangaLayerOverlay.h"
 #include "document/MangaVector.h"
 #include "foundation/MangaTool.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Geometry.h"
 #include "input/EnginePicks.h"
 #include "input/MangaEvent.h"

@@ -11,7 +11,7 @@
 #include "document/MangaEngine.h"
 #include "foundation/MangaTool.h"
 #include "foundation/SystemServices.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventBrush.h"
 #include "input/MangaEventDisplay.h"

@@ -14,7 +14,7 @@
 #include "document/MangaLayer.h"
 #include "foundation/MangaTool.h"
 #include "foundation/SystemServices.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/BrushStrokePath.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventBrush.h"

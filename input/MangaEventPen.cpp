@@ -6,7 +6,7 @@
 #include "brush/Tablet.h"
 #include "document/MangaEngine.h"
 #include "foundation/SystemServices.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventBrush.h"
 #include "input/MangaEventMouse.h"

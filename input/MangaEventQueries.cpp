@@ -8,7 +8,7 @@
 #include "document/MangaVector.h"
 #include "foundation/MangaTool.h"
 #include "foundation/SystemServices.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/LayerChecks.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventMouse.h"

@@ -13,7 +13,7 @@
 #include "foundation/MangaTool.h"
 #include "foundation/MessageTable.h"
 #include "foundation/SystemServices.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/EnginePicks.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventBrush.h"

@@ -5,8 +5,8 @@
 
 #include "objects/Object3DNumbers.h"
 #include "panels/brush/FormParts.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/ListCtrls.h"
+#include "forms/StdCtrls.h"
 
 namespace reru {
 

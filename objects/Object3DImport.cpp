@@ -13,7 +13,7 @@
 #include "i18n/messages/MessageTables.h"
 #include "objects/Object3DWin.h"
 #include "objects/scene3d/ModelReaders.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 
 namespace {
 

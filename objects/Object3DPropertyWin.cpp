@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "foundation/MessageTable.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "objects/Object3DNumbers.h"
 #include "objects/Object3DWin.h"
 #include "objects/scene3d/Object3D.h"

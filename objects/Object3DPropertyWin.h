@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/imaging/ColorPalette.h"
+#include "imaging/ColorPalette.h"
 #include "image/ImageViewWin32.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 namespace reru {
 class CObject3D;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/forms/HookMessage.h"
+#include "forms/helpers/HookMessage.h"
 #include "image/Image32.h"
 #include "image/ImageViewWin32.h"
 #include "image/Rect.h"
@@ -17,13 +17,13 @@
 #include "objects/scene3d/Scene3D.h"
 #include "objects/scene3d/Scene3DView.h"
 #include "panels/tools/List3DView.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/Menus.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ComCtrls.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/Menus.h"
+#include "forms/StdCtrls.h"
 
 namespace reru {
 class CMangaVector;

@@ -9,7 +9,7 @@
 #include "input/state/MangaControl.h"
 #include "panels/brush/FormParts.h"
 #include "panels/tools/ToolWindowHost.h"
-#include "platform/forms/ControlBuilder.h"
+#include "forms/ControlBuilder.h"
 
 TFormObjectAddPolygon* FormObjectAddPolygon = nullptr;
 

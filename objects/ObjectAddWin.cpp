@@ -3,7 +3,7 @@
 #include "foundation/MessageTable.h"
 #include "panels/brush/FormParts.h"
 #include "panels/tools/ToolWindowHost.h"
-#include "platform/forms/ControlBuilder.h"
+#include "forms/ControlBuilder.h"
 
 TFormObjectAdd* FormObjectAdd = nullptr;
 

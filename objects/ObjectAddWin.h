@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/forms/UnitSizeEdit.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/helpers/UnitSizeEdit.h"
+#include "forms/Buttons.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/StdCtrls.h"
 
 class TFormObjectAdd : public TForm {
  public:

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "document/MangaVector.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 #include "image/DrawMode.h"
 #include "objects/DialogNumbers.h"
 #include "panels/brush/FormParts.h"

@@ -8,7 +8,7 @@
 #include "document/MangaLayer.h"
 #include "document/MangaVector.h"
 #include "foundation/MessageTable.h"
-#include "foundation/forms/ColorDialog.h"
+#include "forms/helpers/ColorDialog.h"
 #include "panels/brush/FormParts.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "view/MangaView.h"

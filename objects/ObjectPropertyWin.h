@@ -8,14 +8,14 @@
 #include <cstdint>
 
 #include "document/MangaVectorProp.h"
-#include "foundation/forms/UnitSizeEdit.h"
-#include "foundation/imaging/TrackBars.h"
+#include "forms/helpers/UnitSizeEdit.h"
+#include "imaging/TrackBars.h"
 #include "image/ImageViewWin32.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/StdCtrls.h"
 
 namespace reru {
 class CMangaVector;

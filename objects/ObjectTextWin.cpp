@@ -16,7 +16,7 @@
 #include "foundation/MessageTable.h"
 #include "foundation/SystemServices.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/forms/ColorDialog.h"
+#include "forms/helpers/ColorDialog.h"
 #include "i18n/captions/CaptionTable.h"
 #include "i18n/messages/MessageTables.h"
 #include "objects/DialogNumbers.h"
@@ -26,8 +26,8 @@
 #include "objects/text/TextBalloon.h"
 #include "panels/brush/FormParts.h"
 #include "panels/tools/ToolWindowHost.h"
-#include "platform/forms/ControlBuilder.h"
-#include "platform/forms/MenuItems.h"
+#include "forms/ControlBuilder.h"
+#include "forms/MenuItems.h"
 
 TFormObjectText* FormObjectText = nullptr;
 

@@ -15,14 +15,14 @@
 #include "document/MangaVector.h"
 #include "image/ImageViewWin32.h"
 #include "objects/RecentFonts.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/Memo.h"
-#include "platform/forms/Menus.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ComCtrls.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/Memo.h"
+#include "forms/Menus.h"
+#include "forms/StdCtrls.h"
 
 namespace reru {
 class CMangaLayer;

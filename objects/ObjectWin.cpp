@@ -12,8 +12,8 @@
 #include "document/MangaUndo.h"
 #include "foundation/MessageTable.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/forms/ScrollBarHelpers.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "forms/helpers/ScrollBarHelpers.h"
+#include "imaging/MangaSystem.h"
 #include "i18n/messages/MessageTables.h"
 #include "image/Dither.h"
 #include "objects/FrameAsRect.h"
@@ -24,9 +24,9 @@
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/WindowPlace.h"
 #include "platform/MessageBox.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/ControlBuilder.h"
-#include "platform/forms/MenuItems.h"
+#include "forms/Application.h"
+#include "forms/ControlBuilder.h"
+#include "forms/MenuItems.h"
 #include "view/MangaView.h"
 
 TFormObject* FormObject = nullptr;

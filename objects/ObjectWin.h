@@ -21,10 +21,10 @@
 #include "image/ImageViewWin32.h"
 #include "objects/ObjectRecord.h"
 #include "panels/tools/ObjectListView.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/Menus.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/Menus.h"
 
 namespace reru {
 class CMangaEngine;

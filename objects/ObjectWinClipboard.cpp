@@ -9,7 +9,7 @@
 #include "fileformats/objects/VectorFile.h"
 #include "foundation/MessageTable.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/imaging/ClipboardImage.h"
+#include "imaging/ClipboardImage.h"
 #include "i18n/messages/MessageTables.h"
 #include "objects/ObjectPanelHost.h"
 #include "objects/ObjectRecord.h"
@@ -17,8 +17,8 @@
 #include "panels/tools/ToolWindowHost.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Application.h"
+#include "forms/Dialogs.h"
 #include "view/MangaView.h"
 
 namespace {

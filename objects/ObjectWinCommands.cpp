@@ -10,7 +10,7 @@
 #include "edit/LayerMirror.h"
 #include "edit/LayerMove.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/imaging/ClipboardImage.h"
+#include "imaging/ClipboardImage.h"
 #include "i18n/messages/MessageTables.h"
 #include "input/MangaEvent.h"
 #include "input/state/MangaControl.h"

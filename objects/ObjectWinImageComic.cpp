@@ -21,8 +21,8 @@
 #include "objects/ObjectWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "platform/MessageBox.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Application.h"
+#include "forms/Dialogs.h"
 
 namespace {
 

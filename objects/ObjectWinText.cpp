@@ -17,7 +17,7 @@
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "platform/MessageBox.h"
-#include "platform/forms/Application.h"
+#include "forms/Application.h"
 
 namespace {
 

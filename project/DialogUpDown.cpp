@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "panels/brush/FormParts.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/ListCtrls.h"
+#include "forms/StdCtrls.h"
 
 void FollowEdit(TUpDown& upDown, const TEdit& edit) {
   int value = 0;

@@ -1,8 +1,8 @@
 #include "project/KomaDivWin.h"
 
 #include "foundation/MessageTable.h"
-#include "foundation/imaging/ControlDrawing.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/ControlDrawing.h"
+#include "imaging/MangaSystem.h"
 #include "panels/brush/FormParts.h"
 #include "panels/tools/SelectExtendWin.h"
 #include "panels/tools/ToolWindowHost.h"

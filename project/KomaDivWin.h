@@ -8,11 +8,11 @@
 #include <string>
 
 #include "image/ImageViewWin32.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/StdCtrls.h"
 
 class TFormKomaDiv : public TForm {
  public:

@@ -10,9 +10,9 @@
 
 #include "i18n/messages/FormMessages.h"
 #include "i18n/messages/MessageTables.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ComCtrls.h"
+#include "forms/StdCtrls.h"
 #include "project/PaperSizeDialog.h"
 
 namespace reru {

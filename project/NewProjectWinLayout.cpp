@@ -2,7 +2,7 @@
 // interface language. The form has no title of its own: each caller sets it.
 
 #include "foundation/MessageTable.h"
-#include "platform/forms/ControlBuilder.h"
+#include "forms/ControlBuilder.h"
 #include "project/NewProjectWin.h"
 
 void TFormNewProject::BuildControls() {

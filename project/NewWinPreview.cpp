@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/forms/ColorDialog.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "forms/helpers/ColorDialog.h"
+#include "imaging/ControlDrawing.h"
 #include "image/RectGeometry.h"
 #include "image/Units.h"
 #include "project/NewWin.h"

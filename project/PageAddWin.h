@@ -11,11 +11,11 @@
 
 #include "image/Image32.h"
 #include "image/ImageViewWin32.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ComCtrls.h"
+#include "forms/ExtCtrls.h"
+#include "forms/ListCtrls.h"
+#include "forms/StdCtrls.h"
 #include "project/PaperSizeDialog.h"
 
 namespace reru {

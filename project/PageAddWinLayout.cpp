@@ -2,7 +2,7 @@
 // interface language. The paper preset and layer lists keep their texts in every language.
 
 #include "foundation/MessageTable.h"
-#include "platform/forms/ControlBuilder.h"
+#include "forms/ControlBuilder.h"
 #include "project/PageAddWin.h"
 
 void TFormPageAdd::BuildControls() {

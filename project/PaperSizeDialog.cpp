@@ -1,7 +1,7 @@
 #include "project/PaperSizeDialog.h"
 
 #include "foundation/NumberText.h"
-#include "platform/forms/ControlBuilder.h"
+#include "forms/ControlBuilder.h"
 #include "project/DialogNumbers.h"
 #include "project/engine/MangaProjectView.h"
 

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "foundation/forms/UnitSizeEdit.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/helpers/UnitSizeEdit.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 namespace reru {
 class CMangaProjectView;

@@ -11,13 +11,13 @@
 #include "foundation/MessageTable.h"
 #include "foundation/MsgBox.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 #include "i18n/messages/MessageTables.h"
 #include "image/RectGeometry.h"
 #include "panels/brush/FormParts.h"
 #include "panels/tools/SelectExtendWin.h"
 #include "platform/Printer.h"
-#include "platform/forms/CaptionFit.h"
+#include "forms/CaptionFit.h"
 #include "view/RenderDocument.h"
 
 TFormPrintOut* FormPrintOut = nullptr;

@@ -5,7 +5,7 @@
 #include "foundation/TextConvert.h"
 #include "platform/AppDataFolder.h"
 #include "platform/Printer.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 
 EPrintTarget ObtainPrintTarget(const std::wstring& folder, const std::wstring& name, int dpi, int width, int height,
                                std::unique_ptr<plat::FilePrinterScope>& scope) {

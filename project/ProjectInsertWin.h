@@ -2,10 +2,10 @@
 // TFormProjectInsert: asks how many empty pages the project window inserts before the current
 // page (1 to 999). The answer is the modal result and the position of UpDown.
 
-#include "platform/forms/Buttons.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/StdCtrls.h"
 
 class TFormProjectInsert : public TForm {
  public:

@@ -7,7 +7,7 @@
 
 #include "foundation/ConfigFile.h"
 #include "foundation/MessageTable.h"
-#include "foundation/forms/ScrollBarHelpers.h"
+#include "forms/helpers/ScrollBarHelpers.h"
 #include "image/ImageViewWin32.h"
 #include "objects/text/FontList.h"
 #include "panels/brush/FormParts.h"

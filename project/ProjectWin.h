@@ -17,10 +17,10 @@
 
 #include "i18n/messages/FormMessages.h"
 #include "i18n/messages/MessageTables.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/Menus.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/Menus.h"
 
 class TFormNewProject;
 namespace reru {

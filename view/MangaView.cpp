@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "document/MangaEngine.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 
 namespace reru {
 

@@ -6,7 +6,7 @@
 
 #include "document/MangaEngine.h"
 #include "document/MangaSelect.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Geometry.h"
 #include "view/MangaView.h"
 #include "view/MangaViewEvent.h"

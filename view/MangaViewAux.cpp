@@ -6,7 +6,7 @@
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
 #include "foundation/MangaTool.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 #include "image/Clipping.h"
 #include "view/MangaView.h"
 #include "view/OverlayDrawing.h"

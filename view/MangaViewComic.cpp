@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "document/MangaEngine.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 #include "image/Units.h"
 #include "view/MangaView.h"
 #include "view/MangaViewAux.h"

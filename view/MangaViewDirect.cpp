@@ -12,7 +12,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaEngineOverlay.h"
 #include "foundation/MultiThread.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Clipping.h"
 #include "image/FillWords.h"
 #include "image/Geometry.h"

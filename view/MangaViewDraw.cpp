@@ -9,7 +9,7 @@
 #include "document/MangaEngineMerged.h"
 #include "document/MangaEngineOverlay.h"
 #include "document/MangaSelect.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/DrawTileImage.h"
 #include "image/Geometry.h"
 #include "view/LayerCompose.h"

@@ -9,7 +9,7 @@
 
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Geometry.h"
 #include "image/Units.h"
 #include "view/MangaView.h"

@@ -9,8 +9,8 @@
 
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
-#include "foundation/imaging/ControlDrawing.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/ControlDrawing.h"
+#include "imaging/MangaSystem.h"
 #include "image/AACircle.h"
 #include "image/AnglesAndDistances.h"
 #include "image/Geometry.h"

@@ -10,7 +10,7 @@
 #include "document/MangaLayerOverlay.h"
 #include "document/MangaVector.h"
 #include "foundation/MangaTool.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 #include "image/DrawMode.h"
 #include "image/Spline.h"
 #include "view/MangaView.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "document/MangaEngine.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Mipmap.h"
 #include "view/MangaView.h"
 

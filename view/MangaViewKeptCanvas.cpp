@@ -19,7 +19,7 @@
 #include "document/MangaLayer.h"
 #include "document/MangaSelect.h"
 #include "document/MangaEngineRaster.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/PictureChanges.h"
 #include "view/MangaView.h"
 

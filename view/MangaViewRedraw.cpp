@@ -4,7 +4,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaEngineMerged.h"
 #include "foundation/MultiThread.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/DrawMode.h"
 #include "image/Geometry.h"
 #include "image/RotatedBlt.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "document/MangaEngine.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Geometry.h"
 #include "image/Units.h"
 #include "objects/text/TextRender.h"

@@ -10,7 +10,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaEngineCMS.h"
 #include "foundation/MultiThread.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Clipping.h"
 #include "image/Geometry.h"
 #include "image/RotatedBlt.h"

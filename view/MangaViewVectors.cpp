@@ -13,7 +13,7 @@
 #include "document/MangaLayer.h"
 #include "document/MangaVector.h"
 #include "foundation/MultiThread.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Geometry.h"
 #include "image/RowBands.h"
 #include "image/Units.h"

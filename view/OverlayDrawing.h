@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 #include "image/Image32.h"
 #include "image/Rect.h"
 

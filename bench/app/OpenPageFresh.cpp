@@ -48,7 +48,7 @@
 #include "filters/TextureFillWorkers.h"
 #include "foundation/MultiThread.h"
 #include "foundation/TextConvert.h"
-#include "platform/forms/Application.h"
+#include "forms/Application.h"
 #include "platform/qt/QtServices.h"
 
 namespace {

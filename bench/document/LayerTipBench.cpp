@@ -6,7 +6,7 @@
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Image32.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaUndo.h"
 #include "foundation/MultiThread.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "edit/FloodFill.h"
 #include "edit/SelectAuto.h"
 #include "foundation/MultiThread.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/state/MangaControl.h"
 #include "tests/edit/EditTestSupport.h"
 #include "view/MangaView.h"

@@ -20,7 +20,7 @@
 #include "edit/CopySelection.h"
 #include "edit/LayerMerge.h"
 #include "edit/SelectionFill.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/state/MangaControl.h"
 #include "platform/ClipboardData.h"
 #include "view/MangaView.h"

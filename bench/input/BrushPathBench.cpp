@@ -15,7 +15,7 @@
 #include "document/MangaUndo.h"
 #include "document/MangaViewInterface.h"
 #include "foundation/MangaTool.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/ImageViewWin32.h"
 #include "input/BrushStrokePath.h"
 #include "input/MangaEvent.h"

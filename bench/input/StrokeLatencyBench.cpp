@@ -24,7 +24,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaViewInterface.h"
 #include "foundation/MangaTool.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/ImageViewWin32.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventBrush.h"

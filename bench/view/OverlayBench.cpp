@@ -13,7 +13,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaViewInterface.h"
 #include "foundation/MangaTool.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/ImageViewWin32.h"
 #include "view/MangaView.h"
 #include "view/MangaViewAux.h"

@@ -18,7 +18,7 @@
 #include "document/MangaSelect.h"
 #include "document/MangaViewInterface.h"
 #include "foundation/MultiThread.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/ImageViewWin32.h"
 #include "view/MangaView.h"
 

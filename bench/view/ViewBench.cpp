@@ -6,7 +6,7 @@
 #include "bench/view/PictureTarget.h"
 #include "document/MangaEngine.h"
 #include "document/MangaViewInterface.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/ImageViewWin32.h"
 #include "view/MangaView.h"
 

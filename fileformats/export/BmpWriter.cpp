@@ -6,7 +6,7 @@
 
 #include "fileformats/export/PixelRules.h"
 #include "foundation/FileSeek.h"
-#include "foundation/imaging/Dib.h"
+#include "imaging/Dib.h"
 #include "image/Units.h"
 
 namespace reru {

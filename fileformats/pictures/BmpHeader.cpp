@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "foundation/FileSeek.h"
-#include "foundation/imaging/Dib.h"
+#include "imaging/Dib.h"
 
 namespace reru {
 namespace {

@@ -11,7 +11,7 @@
 #include "fileformats/pictures/TiffReader.h"
 #include "foundation/FileRead.h"
 #include "foundation/FileSeek.h"
-#include "foundation/imaging/Dib.h"
+#include "imaging/Dib.h"
 #include "image/Image1.h"
 #include "image/Image32.h"
 #include "image/Image8.h"

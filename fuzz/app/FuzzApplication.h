@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz/FuzzFiles.h"
-#include "platform/forms/Application.h"
+#include "forms/Application.h"
 #include "platform/qt/QtServices.h"
 
 namespace tvfuzz {

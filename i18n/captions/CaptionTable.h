@@ -2,7 +2,7 @@
 // The captions a window receives in English and Chinese (and, for a few entries, in Japanese)
 // over its Japanese design: one table per window, each entry naming a component of the window
 // (or the window itself, with an empty name), the property set and its texts. Plain data: the
-// forms layer applies a table (foundation/forms/ApplyCaptions.h).
+// forms layer applies a table (forms/helpers/ApplyCaptions.h).
 
 #include <cstddef>
 #include <optional>

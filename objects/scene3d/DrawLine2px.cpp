@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 
 namespace reru {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 #include "image/AnglesAndDistances.h"
 #include "image/BlendModes.h"
 #include "image/DrawMode.h"

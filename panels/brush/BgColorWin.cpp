@@ -4,7 +4,7 @@
 
 #include "document/MangaEngine.h"
 #include "foundation/MessageTable.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/FormParts.h"
 

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "foundation/imaging/ColorPalette.h"
+#include "imaging/ColorPalette.h"
 #include "image/ImageViewWin32.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 class TFormBgColor : public TForm {
  public:

@@ -6,7 +6,7 @@
 
 #include "brush/BrushInfo.h"
 #include "foundation/MessageTable.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 #include "image/AACircle.h"
 #include "image/CircleInfo.h"
 #include "image/DrawMode.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/imaging/TrackBars.h"
+#include "imaging/TrackBars.h"
 #include "image/ImageViewWin32.h"
 #include "image/Rect.h"
 

@@ -18,7 +18,7 @@
 #include "panels/brush/FormParts.h"
 #include "panels/brush/WindowPlace.h"
 #include "platform/Clock.h"
-#include "platform/forms/Screen.h"
+#include "forms/Screen.h"
 
 TFormBrushControl* FormBrushControl = nullptr;
 

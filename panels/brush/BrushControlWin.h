@@ -11,10 +11,10 @@
 #include "i18n/messages/MessageTables.h"
 #include "image/ImageViewWin32.h"
 #include "panels/brush/BrushControlView.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
+#include "forms/ComCtrls.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
 
 class TFormBrushControl : public TForm,
     public reru::TFormMessages<BrushControlMessageText>,

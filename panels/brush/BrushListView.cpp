@@ -7,8 +7,8 @@
 
 #include "brush/BrushPreview.h"
 #include "document/UiFlags.h"
-#include "foundation/forms/ScrollBarHelpers.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "forms/helpers/ScrollBarHelpers.h"
+#include "imaging/ControlDrawing.h"
 #include "image/DrawMode.h"
 #include "image/PolygonFill.h"
 #include "image/Vector2.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/Buttons.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/Memo.h"
+#include "forms/Buttons.h"
+#include "forms/Form.h"
+#include "forms/Memo.h"
 
 class TFormBrushSizeList : public TForm {
  public:

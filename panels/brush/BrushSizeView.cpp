@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "document/UiFlags.h"
-#include "foundation/forms/ScrollBarHelpers.h"
+#include "forms/helpers/ScrollBarHelpers.h"
 #include "image/AACircle.h"
 #include "image/CircleInfo.h"
 #include "objects/text/TextRender.h"

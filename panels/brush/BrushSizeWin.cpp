@@ -1,6 +1,6 @@
 #include "panels/brush/BrushSizeWin.h"
 
-#include "platform/forms/Screen.h"
+#include "forms/Screen.h"
 
 TFormBrushSize* FormBrushSize = nullptr;
 

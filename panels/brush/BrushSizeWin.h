@@ -7,8 +7,8 @@
 
 #include "image/ImageViewWin32.h"
 #include "panels/brush/BrushSizeView.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
 
 class TFormBrushSize : public TForm {
  public:

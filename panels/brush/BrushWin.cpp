@@ -9,13 +9,13 @@
 #include "foundation/MangaTool.h"
 #include "foundation/MessageTable.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/forms/ScrollBarHelpers.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "forms/helpers/ScrollBarHelpers.h"
+#include "imaging/MangaSystem.h"
 #include "input/state/MangaControl.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/FormParts.h"
 #include "panels/brush/WindowPlace.h"
-#include "platform/forms/Screen.h"
+#include "forms/Screen.h"
 
 TFormBrush* FormBrush = nullptr;
 

@@ -24,11 +24,11 @@
 #include "image/ImageViewWin32.h"
 #include "panels/brush/BrushListView.h"
 #include "panels/brush/TextureView.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/Menus.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/Menus.h"
+#include "forms/StdCtrls.h"
 
 class TAction;
 

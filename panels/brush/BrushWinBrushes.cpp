@@ -20,13 +20,13 @@
 #include "foundation/PathParts.h"
 #include "foundation/TextConvert.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Image32.h"
 #include "panels/brush/BrushDesignWin.h"
 #include "panels/brush/BrushFolderFiles.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/BrushWindowHost.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/NameWin.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "foundation/Progress.h"
 #include "foundation/TextConvert.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/forms/ScrollBarHelpers.h"
+#include "forms/helpers/ScrollBarHelpers.h"
 #include "document/MangaEngine.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/BrushWindowHost.h"
@@ -22,7 +22,7 @@
 #include "panels/brush/PatternFiles.h"
 #include "panels/brush/TextureNameWin.h"
 #include "platform/OpenUrl.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "input/MangaEventBrush.h"
 #include "input/state/MangaControl.h"
 #include "platform/Monitors.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/Form.h"
+#include "forms/Application.h"
+#include "forms/Form.h"
 #include "view/MangaView.h"
 #include "view/MangaViewInfo.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/forms/Types.h"
+#include "forms/Types.h"
 
 class TAction;
 class TForm;

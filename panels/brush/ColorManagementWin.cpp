@@ -11,7 +11,7 @@
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/ColorWin.h"
 #include "panels/brush/FormParts.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 
 TFormColorManagement* FormColorManagement = nullptr;
 

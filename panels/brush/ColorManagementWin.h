@@ -8,10 +8,10 @@
 #include <string>
 
 #include "document/MangaEngineCMS.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ComCtrls.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 class TFormColorManagement : public TForm {
  public:

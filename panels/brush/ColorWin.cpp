@@ -6,13 +6,13 @@
 #include "foundation/MessageTable.h"
 #include "foundation/TextConvert.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/state/MangaControl.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/FormParts.h"
 #include "panels/brush/WindowPlace.h"
 #include "platform/ClipboardText.h"
-#include "platform/forms/Screen.h"
+#include "forms/Screen.h"
 
 TFormColor* FormColor = nullptr;
 

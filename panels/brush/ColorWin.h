@@ -8,12 +8,12 @@
 #include <string>
 
 #include "panels/brush/DocumentInput.h"
-#include "foundation/imaging/ColorPalette.h"
+#include "imaging/ColorPalette.h"
 #include "image/ImageViewWin32.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/Menus.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/Menus.h"
+#include "forms/StdCtrls.h"
 
 class TFormColor : public TForm, public TDocumentInputForwarding {
  public:

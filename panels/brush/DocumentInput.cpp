@@ -1,7 +1,7 @@
 #include "panels/brush/DocumentInput.h"
 
 #include "panels/brush/BrushWindowHost.h"
-#include "platform/forms/Form.h"
+#include "forms/Form.h"
 
 void TDocumentInputForwarding::FormMouseWheelDown(TObject*, TShiftState Shift, TPoint MousePos, bool& Handled) {
   BrushWindowHost().MouseWheel(true, Shift, MousePos);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/forms/Types.h"
+#include "forms/Types.h"
 
 class TForm;
 

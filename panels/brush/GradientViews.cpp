@@ -5,8 +5,8 @@
 
 #include "edit/GradientFill.h"
 #include "filters/engine/GradMapMaker.h"
-#include "foundation/forms/ScrollBarHelpers.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "forms/helpers/ScrollBarHelpers.h"
+#include "imaging/ControlDrawing.h"
 #include "image/AnglesAndDistances.h"
 #include "image/BlendModes.h"
 #include "image/PixelValues.h"

@@ -2,9 +2,9 @@
 // TFormMoveItem: picks the folder a pattern moves to. OK stays off while the chosen folder is the
 // one the pattern is in.
 
-#include "platform/forms/Buttons.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 class TFormMoveItem : public TForm {
  public:

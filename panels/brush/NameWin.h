@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/forms/Buttons.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 class TFormName : public TForm {
  public:

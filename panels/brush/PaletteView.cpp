@@ -4,9 +4,9 @@
 
 #include "document/MangaEngineCMS.h"
 #include "document/UiFlags.h"
-#include "foundation/forms/ScrollBarHelpers.h"
-#include "foundation/imaging/ColorPalette.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "forms/helpers/ScrollBarHelpers.h"
+#include "imaging/ColorPalette.h"
+#include "imaging/ControlDrawing.h"
 
 namespace reru {
 

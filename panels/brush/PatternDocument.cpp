@@ -8,7 +8,7 @@
 #include "fileformats/native/TvpDocument.h"
 #include "foundation/PathParts.h"
 #include "foundation/TextConvert.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Image32.h"
 
 namespace reru {

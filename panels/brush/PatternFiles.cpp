@@ -15,7 +15,7 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/PathParts.h"
 #include "foundation/TextConvert.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 #include "image/DrawMode.h"
 #include "image/Resample.h"
 

@@ -5,7 +5,7 @@
 
 #include "foundation/MessageTable.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 #include "image/PolygonFill.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/FormParts.h"

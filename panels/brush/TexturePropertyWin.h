@@ -7,15 +7,15 @@
 #include <functional>
 #include <string>
 
-#include "foundation/imaging/TrackBars.h"
+#include "imaging/TrackBars.h"
 #include "image/ImageViewWin32.h"
 #include "panels/brush/PatternPasteSource.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ComCtrls.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/StdCtrls.h"
 
 class TFormTextureProperty : public TForm {
  public:

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/forms/ScrollBarHelpers.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "forms/helpers/ScrollBarHelpers.h"
+#include "imaging/ControlDrawing.h"
 #include "image/DrawMode.h"
 #include "image/Resample.h"
 #include "objects/text/TextRender.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "foundation/ConfigFile.h"
-#include "platform/forms/Form.h"
+#include "forms/Form.h"
 
 bool ReadWindowPlace(const reru::CConfigFile* settings, const char* section, TForm& form,
                      bool& visibleSetting) {

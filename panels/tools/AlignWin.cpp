@@ -5,7 +5,7 @@
 #include "document/MangaAlign.h"
 #include "foundation/MangaTool.h"
 #include "foundation/MessageTable.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "i18n/messages/MessageTables.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolWindowHost.h"

@@ -12,9 +12,9 @@
 
 #include "image/Image32.h"
 #include "image/ImageViewWin32.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
+#include "forms/Buttons.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
 
 class TFormAlign : public TForm {
  public:

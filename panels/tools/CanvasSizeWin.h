@@ -2,13 +2,13 @@
 // TFormCanvasSize: a new canvas size and the anchor that says where the old picture stays, with a
 // preview of the document and the new canvas's outline. Each axis keeps its own unit.
 
-#include "foundation/forms/UnitSizeEdit.h"
+#include "forms/helpers/UnitSizeEdit.h"
 #include "image/ImageViewWin32.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ComCtrls.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 namespace reru {
 class CMangaEngine;

@@ -16,17 +16,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/forms/HookMessage.h"
-#include "foundation/forms/UnitSizeEdit.h"
-#include "foundation/imaging/TrackBars.h"
+#include "forms/helpers/HookMessage.h"
+#include "forms/helpers/UnitSizeEdit.h"
+#include "imaging/TrackBars.h"
 #include "i18n/messages/FormMessages.h"
 #include "i18n/messages/MessageTables.h"
 #include "image/ImageViewWin32.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/StdCtrls.h"
 
 class TFormControl : public TForm, public reru::TFormMessages<ControlMessageText> {
  public:

@@ -9,7 +9,7 @@
 
 #include "foundation/MessageTable.h"
 #include "panels/tools/ControlWin.h"
-#include "platform/forms/CaptionFit.h"
+#include "forms/CaptionFit.h"
 
 namespace {
 

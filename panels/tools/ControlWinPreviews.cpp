@@ -2,7 +2,7 @@
 // gradient preview, the two stamp previews and the current tool's icon in the header.
 
 #include "foundation/MangaTool.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"

@@ -11,7 +11,7 @@
 
 #include "brush/BrushInfo.h"
 #include "foundation/MangaTool.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/MangaEvent.h"
 #include "input/state/MangaControl.h"
 #include "panels/tools/ControlWin.h"

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ComCtrls.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 namespace reru {
 class CConfigFile;

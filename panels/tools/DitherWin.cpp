@@ -5,7 +5,7 @@
 #include "document/MangaEngine.h"
 #include "foundation/MessageTable.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "i18n/messages/MessageTables.h"
 #include "image/Dither.h"
 #include "panels/brush/FormParts.h"

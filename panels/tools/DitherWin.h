@@ -3,10 +3,10 @@
 // layers. The settings live in the settings object's binarisation record; Apply fits its screen
 // to a document's resolution.
 
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ComCtrls.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 namespace reru {
 class CMangaEngine;

@@ -2,10 +2,10 @@
 // TFormExport: JPEG quality and whether PNG and TGA output keep transparency, asked before a
 // picture is exported.
 
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ComCtrls.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 class TFormExport : public TForm {
  public:

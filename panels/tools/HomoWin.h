@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ComCtrls.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 class TFormHomo : public TForm {
  public:

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "image/ImageViewWin32.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 struct THalftoneChoice;
 namespace reru {

@@ -11,7 +11,7 @@
 #include "edit/LayerOrder.h"
 #include "foundation/SystemServices.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/forms/ScrollBarHelpers.h"
+#include "forms/helpers/ScrollBarHelpers.h"
 #include "platform/Keys.h"
 #include "view/MangaView.h"
 

@@ -9,7 +9,7 @@
 #include "foundation/MessageTable.h"
 #include "foundation/SystemServices.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "i18n/messages/MessageTables.h"
 #include "image/DrawMode.h"
 #include "image/Image8.h"
@@ -18,8 +18,8 @@
 #include "panels/brush/FormParts.h"
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/ToolWindowHost.h"
-#include "platform/forms/Dialogs.h"
-#include "platform/forms/Screen.h"
+#include "forms/Dialogs.h"
+#include "forms/Screen.h"
 #include "view/MangaView.h"
 
 TFormLayerProperty* FormLayerProperty = nullptr;

@@ -10,16 +10,16 @@
 #include <string>
 
 #include "document/MangaLayerProp.h"
-#include "foundation/imaging/ColorPalette.h"
-#include "foundation/imaging/TrackBars.h"
+#include "imaging/ColorPalette.h"
+#include "imaging/TrackBars.h"
 #include "image/Image32.h"
 #include "image/ImageViewWin32.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/Menus.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ComCtrls.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/Menus.h"
+#include "forms/StdCtrls.h"
 
 namespace reru {
 class CMangaLayer;

@@ -12,21 +12,21 @@
 #include <string>
 #include <vector>
 
-#include "foundation/forms/HookMessage.h"
-#include "foundation/imaging/TrackBars.h"
+#include "forms/helpers/HookMessage.h"
+#include "imaging/TrackBars.h"
 #include "i18n/messages/FormMessages.h"
 #include "i18n/messages/MessageTables.h"
 #include "image/Image32.h"
 #include "image/ImageViewWin32.h"
 #include "panels/tools/CustomLayerWin.h"
 #include "panels/tools/LayerListView.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/Menus.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ComCtrls.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/Menus.h"
+#include "forms/StdCtrls.h"
 
 namespace reru {
 class CMangaEngine;

@@ -22,8 +22,8 @@
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "platform/Keys.h"
-#include "platform/forms/Dialogs.h"
-#include "platform/forms/MenuItems.h"
+#include "forms/Dialogs.h"
+#include "forms/MenuItems.h"
 #include "view/MangaView.h"
 
 namespace {

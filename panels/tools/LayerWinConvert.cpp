@@ -18,7 +18,7 @@
 #include "input/state/MangaControl.h"
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/ToolWindowHost.h"
-#include "platform/forms/MenuItems.h"
+#include "forms/MenuItems.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "panels/tools/OffsetWin.h"
 #include "panels/tools/SelectExtendWin.h"
 #include "panels/tools/ToolWindowHost.h"
-#include "platform/forms/MenuItems.h"
+#include "forms/MenuItems.h"
 #include "view/MangaView.h"
 
 namespace {

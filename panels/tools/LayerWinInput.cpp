@@ -11,13 +11,13 @@
 #include "edit/SelectCommands.h"
 #include "foundation/SystemServices.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/forms/ScrollBarHelpers.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "forms/helpers/ScrollBarHelpers.h"
+#include "imaging/MangaSystem.h"
 #include "input/MangaEvent.h"
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "platform/Keys.h"
-#include "platform/forms/Screen.h"
+#include "forms/Screen.h"
 
 namespace {
 

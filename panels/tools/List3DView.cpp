@@ -6,7 +6,7 @@
 
 #include "foundation/SystemServices.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/forms/ScrollBarHelpers.h"
+#include "forms/helpers/ScrollBarHelpers.h"
 #include "objects/scene3d/Camera3D.h"
 #include "objects/scene3d/Objects3DList.h"
 #include "objects/scene3d/Scene3D.h"

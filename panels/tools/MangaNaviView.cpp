@@ -9,7 +9,7 @@
 #include "document/MangaLayer.h"
 #include "foundation/SystemServices.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/RectGeometry.h"
 #include "image/Resample.h"
 #include "image/TileLines.h"

@@ -12,8 +12,8 @@
 #include "panels/tools/WindowPlace.h"
 #include "platform/Clock.h"
 #include "platform/Keys.h"
-#include "platform/forms/ControlBuilder.h"
-#include "platform/forms/ListCtrls.h"
+#include "forms/ControlBuilder.h"
+#include "forms/ListCtrls.h"
 #include "foundation/SystemServices.h"
 #include "view/MangaView.h"
 

@@ -11,10 +11,10 @@
 
 #include "image/ImageViewWin32.h"
 #include "panels/tools/MangaNaviView.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ImgList.h"
+#include "forms/ComCtrls.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/ImgList.h"
 
 class TFormNavi : public TForm, public reru::INaviWindow {
  public:

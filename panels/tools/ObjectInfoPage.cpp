@@ -8,7 +8,7 @@
 
 #include "document/MangaLayer.h"
 #include "foundation/MessageTable.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Dither.h"
 #include "image/Image8.h"
 #include "image/MipmapTile.h"

@@ -13,7 +13,7 @@
 #include "foundation/MessageTable.h"
 #include "foundation/SystemServices.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/forms/ScrollBarHelpers.h"
+#include "forms/helpers/ScrollBarHelpers.h"
 #include "image/DrawMode.h"
 #include "objects/text/TextRender.h"
 #include "panels/tools/ObjectRowDrawing.h"

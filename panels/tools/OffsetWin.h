@@ -1,10 +1,10 @@
 #pragma once
 // TFormOffset: how far to move the current layer, in pixels, cm or inch per axis.
 
-#include "foundation/forms/UnitSizeEdit.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/helpers/UnitSizeEdit.h"
+#include "forms/Buttons.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 class TFormOffset : public TForm {
  public:

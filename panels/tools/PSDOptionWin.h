@@ -2,10 +2,10 @@
 // TFormPSDOption: the PSD writer's options (compression, one merged layer of a colour depth, black
 // and white ink, halftones and text left out) and, for a project's export, a page range.
 
-#include "platform/forms/Buttons.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/StdCtrls.h"
 
 class TFormPSDOption : public TForm {
  public:

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "brush/PaletteFiles.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 class TFormPaletteProp : public TForm {
  public:

@@ -3,15 +3,15 @@
 #include "document/MangaEngine.h"
 #include "foundation/ConfigFile.h"
 #include "foundation/FileHelpers.h"
-#include "foundation/forms/ScrollBarHelpers.h"
-#include "foundation/imaging/ControlDrawing.h"
+#include "forms/helpers/ScrollBarHelpers.h"
+#include "imaging/ControlDrawing.h"
 #include "input/state/MangaControl.h"
 #include "panels/brush/FormParts.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/ColorWin.h"
 #include "panels/brush/WindowPlace.h"
 #include "panels/tools/PalettePropWin.h"
-#include "platform/forms/Screen.h"
+#include "forms/Screen.h"
 
 TFormPalette* FormPalette = nullptr;
 

@@ -12,16 +12,16 @@
 
 #include "panels/brush/DocumentInput.h"
 #include "brush/PaletteFiles.h"
-#include "foundation/forms/HookMessage.h"
+#include "forms/helpers/HookMessage.h"
 #include "i18n/messages/FormMessages.h"
 #include "i18n/messages/MessageTables.h"
 #include "image/ImageViewWin32.h"
 #include "panels/brush/PaletteView.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/StdCtrls.h"
 
 class TFormPalette : public TForm,
     public reru::TFormMessages<PaletteMessageText>,

@@ -9,7 +9,7 @@
 #include "foundation/PathParts.h"
 #include "foundation/SystemServices.h"
 #include "foundation/WaitCursor.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "i18n/messages/MessageTables.h"
 #include "input/MangaEvent.h"
 #include "panels/brush/BrushWin.h"

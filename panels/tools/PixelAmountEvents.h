@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/forms/Form.h"
+#include "forms/Form.h"
 
 // The edit's key releases, the up-down's presses and position changes, and the form's activation,
 // to the form's handlers. The form holds Edit and UpDownPixel.

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "foundation/ProgressWindow.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
+#include "forms/Buttons.h"
+#include "forms/ComCtrls.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
 
 class TFormProgress : public TForm, public reru::CProgressWindowBase {
  public:

@@ -2,9 +2,9 @@
 // TFormRasterizeOption: how a document becomes one raster picture (colour depth, black and white
 // ink, halftones left out) and the size it is fitted into afterwards.
 
-#include "platform/forms/Buttons.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 class TFormRasterizeOption : public TForm {
  public:

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
 
 namespace reru {
 class CImage32;

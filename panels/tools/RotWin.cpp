@@ -5,7 +5,7 @@
 
 #include "foundation/MessageTable.h"
 #include "foundation/NumberText.h"
-#include "foundation/forms/UnitSizeEdit.h"
+#include "forms/helpers/UnitSizeEdit.h"
 #include "image/RotatedBlt.h"
 #include "panels/brush/FormParts.h"
 

@@ -2,10 +2,10 @@
 // TFormSelectBorder: the width in pixels and the position (inside, outside, on the line) of a line
 // drawn along the selection's outline, with the width in millimetres.
 
-#include "platform/forms/Buttons.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/StdCtrls.h"
 
 class TFormSelectBorder : public TForm {
  public:

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "platform/forms/Buttons.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/Form.h"
+#include "forms/ListCtrls.h"
+#include "forms/StdCtrls.h"
 
 class TFormSelectExtend : public TForm {
  public:

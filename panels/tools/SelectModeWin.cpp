@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/MessageTable.h"
-#include "foundation/forms/ColorDialog.h"
+#include "forms/helpers/ColorDialog.h"
 #include "panels/brush/FormParts.h"
 
 TFormSelectMode* FormSelectMode = nullptr;

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "foundation/imaging/TrackBars.h"
+#include "imaging/TrackBars.h"
 #include "image/ImageViewWin32.h"
-#include "platform/forms/Buttons.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 class TFormSelectMode : public TForm {
  public:

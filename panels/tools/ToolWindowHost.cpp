@@ -13,7 +13,7 @@
 #include "panels/tools/LayerHalftoneWin.h"
 #include "panels/tools/LayerPropertyWin.h"
 #include "panels/tools/UndoWin.h"
-#include "platform/forms/Application.h"
+#include "forms/Application.h"
 #include "view/MangaView.h"
 #include "view/MangaViewFilter.h"
 #include "view/MangaViewFloating.h"

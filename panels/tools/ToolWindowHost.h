@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/forms/Types.h"
+#include "forms/Types.h"
 
 class TForm;
 namespace reru {

@@ -10,7 +10,7 @@
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/WindowPlace.h"
-#include "platform/forms/Screen.h"
+#include "forms/Screen.h"
 
 TFormUndo* FormUndo = nullptr;
 

@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
-#include "platform/forms/ComCtrls.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/ImgList.h"
-#include "platform/forms/ListCtrls.h"
-#include "platform/forms/Menus.h"
+#include "forms/ComCtrls.h"
+#include "forms/Form.h"
+#include "forms/ImgList.h"
+#include "forms/ListCtrls.h"
+#include "forms/Menus.h"
 
 class TFormUndo : public TForm {
  public:

@@ -1,7 +1,7 @@
 #include "panels/tools/ZoomWin.h"
 
 #include "foundation/MessageTable.h"
-#include "foundation/forms/UnitSizeEdit.h"
+#include "forms/helpers/UnitSizeEdit.h"
 #include "panels/brush/FormParts.h"
 
 TFormZoom* FormZoom = nullptr;

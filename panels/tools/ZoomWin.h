@@ -1,9 +1,9 @@
 #pragma once
 // TFormZoom: horizontal and vertical scale in percent for the selected vector objects.
 
-#include "platform/forms/Buttons.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
 
 class TFormZoom : public TForm {
  public:

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 #include "image/DrawMode.h"
 #include "objects/text/TextRender.h"
 #include "project/engine/MangaProjectView.h"

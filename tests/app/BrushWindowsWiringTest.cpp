@@ -28,7 +28,7 @@
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
-#include "platform/forms/ActnList.h"
+#include "forms/ActnList.h"
 #include "project/NewWin.h"
 #include "tests/app/MainFormFixture.h"
 

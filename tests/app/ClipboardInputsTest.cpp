@@ -164,7 +164,7 @@ TEST_F(ClipboardInputsTest, PicturesQtDecodesOnRequest) {
 // The program's own record, damaged in every way the record corpus holds, with and without a
 // picture beside it.
 TEST_F(ClipboardInputsTest, RecordsOfTheProgramsOwnKind) {
-  const fs::path corpus = fs::path(TV_FOUNDATION_CORPUS) / "ClipboardRecord";
+  const fs::path corpus = fs::path(TV_IMAGING_CORPUS) / "ClipboardRecord";
   const std::vector<fs::path> records = Files(corpus);
   ASSERT_FALSE(records.empty());
   const QByteArray bmp = ReadFile(fs::path(TV_PICTURE_CORPUS) / "bmp" / "ok-24.bmp");

@@ -7,7 +7,7 @@
 #include "app/RefreshMask.h"
 #include "filters/engine/FilterInfo.h"
 #include "document/MangaVector.h"
-#include "foundation/imaging/ClipboardImage.h"
+#include "imaging/ClipboardImage.h"
 #include "image/Image1.h"
 #include "image/Image8.h"
 #include "input/state/MangaControl.h"

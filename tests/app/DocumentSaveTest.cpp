@@ -20,7 +20,7 @@
 #include "fileformats/native/TvrFile.h"
 #include "fileformats/psd/PsdFile.h"
 #include "foundation/TextConvert.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 #include "tests/foundation/FileSizeCap.h"
 #include "tests/foundation/TempFolder.h"
 #include "tests/app/ChildFixture.h"

@@ -8,12 +8,12 @@
 #include <cstdlib>
 
 #include "app/ChildHooks.h"
-#include "platform/forms/Menus.h"
+#include "forms/Menus.h"
 #include "foundation/MangaTool.h"
 #include "foundation/MessageTable.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventMouse.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "view/MangaViewDraw.h"
 #include "view/MangaViewInfo.h"
 #include "tests/app/ChildFixture.h"

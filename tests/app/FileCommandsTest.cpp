@@ -9,15 +9,15 @@
 
 #include "fileformats/pictures/PngDecoder.h"
 #include "fileformats/pictures/PngPlanes.h"
-#include "foundation/imaging/ClipboardImage.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/ClipboardImage.h"
+#include "imaging/MangaSystem.h"
 #include "i18n/shortcuts/TovrinShortcut.h"
 #include "image/Image8.h"
 #include "input/state/MangaControl.h"
 #include "platform/ClipboardData.h"
 #include "platform/FolderPicker.h"
 #include "platform/TextToShortCut.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 #include "tests/app/CommandFixture.h"
 #include "tests/foundation/TempFolder.h"
 

@@ -53,7 +53,7 @@
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
-#include "platform/forms/ExtCtrls.h"
+#include "forms/ExtCtrls.h"
 #include "project/NewWin.h"
 #include "project/ProjectWin.h"
 #include "tests/app/MainFormFixture.h"

@@ -8,9 +8,9 @@
 
 #include "app/GridSetWin.h"
 #include "foundation/MessageTable.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "tests/app/MainFormFixture.h"
-#include "tests/platform/forms/DesignChecks.h"
+#include "tests/forms/DesignChecks.h"
 
 namespace {
 

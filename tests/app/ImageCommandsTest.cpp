@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "document/MangaVector.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/ImageViewWin32.h"
 #include "objects/text/FontList.h"
 #include "tests/app/CommandFixture.h"

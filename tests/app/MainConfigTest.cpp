@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/MainConfig.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "app/ShellHooks.h"
 #include "app/main.h"
 #include "platform/MessageBox.h"
-#include "platform/forms/Application.h"
+#include "forms/Application.h"
 #include "platform/qt/QtServices.h"
 
 inline TApplication* App() {

@@ -42,7 +42,7 @@
 #include "platform/Keys.h"
 #include "platform/Monitors.h"
 #include "platform/OpenUrl.h"
-#include "platform/forms/Screen.h"
+#include "forms/Screen.h"
 #include "project/KomaDivWin.h"
 #include "project/NombreAdjustWin.h"
 #include "project/PrintOutWin.h"

@@ -14,7 +14,7 @@
 #include "app/about.h"
 #include "app/main.h"
 #include "foundation/MessageTable.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "i18n/messages/MessageTables.h"
 #include "platform/OpenUrl.h"
 #include "tests/app/MainFormFixture.h"

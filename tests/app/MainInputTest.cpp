@@ -16,7 +16,7 @@
 #include "document/LumbraManager.h"
 #include "foundation/MangaTool.h"
 #include "foundation/MessageTable.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/state/MangaControl.h"
 #include "platform/Clock.h"
 #include "platform/Keys.h"

@@ -11,7 +11,7 @@
 #include "document/MangaEngineAnimation.h"
 #include "foundation/MangaTool.h"
 #include "foundation/MultiThread.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/state/MangaControl.h"
 #include "tests/app/MenuFixture.h"
 #include "view/MangaViewInfo.h"

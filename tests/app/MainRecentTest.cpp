@@ -11,7 +11,7 @@
 #include "document/MangaAlign.h"
 #include "document/SnapData.h"
 #include "foundation/MessageTable.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 #include "tests/app/ChildFixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "document/MangaEngineAnimation.h"
 #include "document/MangaEngineCMS.h"
-#include "foundation/imaging/ClipboardImage.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/ClipboardImage.h"
+#include "imaging/MangaSystem.h"
 #include "platform/ClipboardData.h"
 #include "platform/Keys.h"
 #include "tests/app/MenuFixture.h"

@@ -7,7 +7,7 @@
 #include "document/MangaAlign.h"
 #include "foundation/MangaTool.h"
 #include "foundation/MultiThread.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/MangaEventMouse.h"
 #include "tests/app/MenuFixture.h"
 // Qt last: its keyword macros must not reach the engine headers.

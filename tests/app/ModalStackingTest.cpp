@@ -7,7 +7,7 @@
 
 #include "app/ModalStacking.h"
 #include "platform/MessageBox.h"
-#include "platform/forms/Form.h"
+#include "forms/Form.h"
 #include "tests/app/MainFormFixture.h"
 
 #include <QApplication>

@@ -17,7 +17,7 @@
 #include "app/ToolWindowHooks.h"
 #include "foundation/MessageTable.h"
 #include "foundation/TextConvert.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Dither.h"
 #include "panels/brush/BgColorWin.h"
 #include "panels/brush/BrushWindowHost.h"

@@ -17,7 +17,7 @@
 #include "foundation/TextConvert.h"
 #include "platform/AppDataFolder.h"
 #include "platform/Printer.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 #include "platform/qt/QtPrinter.h"
 #include "project/engine/PagePrint.h"
 #include "project/engine/StretchTile.h"

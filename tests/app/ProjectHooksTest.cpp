@@ -22,7 +22,7 @@
 #include "platform/MessageBox.h"
 #include "project/ProjectWin.h"
 #include "project/engine/MangaProjectView.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "tests/forms/FormsTestApp.h"
 
 namespace {
 

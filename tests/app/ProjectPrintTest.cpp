@@ -28,7 +28,7 @@
 #include "foundation/MessageTable.h"
 #include "panels/tools/RasterizeOptionWin.h"
 #include "platform/Printer.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 #include "platform/qt/QtPrinter.h"
 #include "project/KomaDivWin.h"
 #include "project/PrintOutWin.h"

@@ -24,7 +24,7 @@
 #include "app/ShortcutWin.h"
 #include "app/TabWin.h"
 #include "foundation/MessageTable.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "i18n/shortcuts/ShortcutCommands.h"
 #include "i18n/shortcuts/TovrinShortcut.h"
 #include "platform/TextToShortCut.h"

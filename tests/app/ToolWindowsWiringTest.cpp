@@ -28,7 +28,7 @@
 #include "foundation/ProgressWindow.h"
 #include "foundation/TextConvert.h"
 #include "foundation/MangaTool.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "document/MangaEngine.h"
 #include "document/MangaUndo.h"
 #include "document/LumbraVoice.h"
@@ -50,7 +50,7 @@
 #include "panels/tools/UndoWin.h"
 #include "project/NewWin.h"
 #include "tests/app/MainFormFixture.h"
-#include "tests/platform/forms/PointerMoves.h"
+#include "tests/forms/PointerMoves.h"
 
 #include <QApplication>
 #include <QImage>

@@ -9,9 +9,9 @@
 
 #include "brush/Tablet.h"
 #include "platform/TabletInput.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/forms/Form.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "forms/ExtCtrls.h"
+#include "forms/Form.h"
+#include "tests/forms/FormsTestApp.h"
 
 namespace {
 

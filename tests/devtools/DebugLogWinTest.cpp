@@ -6,7 +6,7 @@
 
 #include "devtools/DebugLogWin.h"
 #include "foundation/DebugLog.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "tests/forms/FormsTestApp.h"
 
 namespace {
 

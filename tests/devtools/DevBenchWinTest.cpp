@@ -15,10 +15,10 @@
 #include "foundation/ChunkPack.h"
 #include "foundation/TextConvert.h"
 #include "platform/Cursor.h"
-#include "platform/forms/Dialogs.h"
-#include "platform/forms/Menus.h"
+#include "forms/Dialogs.h"
+#include "forms/Menus.h"
 #include "tests/devtools/BenchTestSupport.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "tests/forms/FormsTestApp.h"
 #include "view/MangaView.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include "foundation/MultiThread.h"
 #include "foundation/TextConvert.h"
 #include "tests/devtools/BenchTestSupport.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "tests/forms/FormsTestApp.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "document/MangaLayer.h"
 #include "foundation/MultiThread.h"
 #include "foundation/TextConvert.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/state/MangaControl.h"
 #include "view/MangaView.h"
 

@@ -12,7 +12,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "document/MangaUndo.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/BrushStrokePath.h"
 #include "input/state/MangaControl.h"
 #include "view/MangaView.h"

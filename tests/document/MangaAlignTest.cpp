@@ -7,7 +7,7 @@
 
 #include "document/GridSnap.h"
 #include "document/SnapData.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 
 using namespace reru;
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "DocumentTestSupport.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 
 using namespace reru;
 

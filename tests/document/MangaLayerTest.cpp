@@ -4,7 +4,7 @@
 
 #include "DocumentTestSupport.h"
 #include "document/MangaEngine.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 
 using namespace reru;
 

@@ -5,7 +5,7 @@
 
 #include "document/MangaEngine.h"
 #include "document/MangaUndo.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "tests/document/DocumentTestSupport.h"
 
 using namespace reru;

@@ -3,7 +3,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaEnginePacked.h"
 #include "document/MangaLayerPacked.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "tests/document/DocumentTestSupport.h"
 
 using namespace reru;

@@ -2,7 +2,7 @@
 
 #include "document/LayerRefresh.h"
 #include "document/MangaEngine.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/document/RecordingView.h"
 

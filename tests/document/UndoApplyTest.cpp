@@ -8,7 +8,7 @@
 
 #include "document/MangaEngine.h"
 #include "document/MangaUndo.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/document/RecordingView.h"
 

@@ -6,7 +6,7 @@
 
 #include "document/MangaVector.h"
 #include "document/MangaAlign.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "tests/document/VectorTestSupport.h"
 
 using namespace reru;

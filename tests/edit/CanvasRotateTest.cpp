@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "edit/CanvasRotate.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "tests/edit/LayerTestSupport.h"
 
 using namespace reru;

@@ -4,8 +4,8 @@
 
 #include "document/MangaVector.h"
 #include "edit/CopySelection.h"
-#include "foundation/imaging/ClipboardImage.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/ClipboardImage.h"
+#include "imaging/MangaSystem.h"
 #include "image/Image1.h"
 #include "image/Image32.h"
 #include "image/Image8.h"

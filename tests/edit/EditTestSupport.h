@@ -9,7 +9,7 @@
 #include "document/MangaLayer.h"
 #include "document/MangaSelect.h"
 #include "document/MangaUndo.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "input/state/MangaControl.h"
 #include "view/MangaView.h"
 

@@ -17,7 +17,7 @@
 #include "filters/FilterUnsharpWin.h"
 #include "filters/FilterWagaraWin.h"
 #include "tests/filters/FilterDialogFixture.h"
-#include "tests/platform/forms/DesignChecks.h"
+#include "tests/forms/DesignChecks.h"
 
 namespace {
 

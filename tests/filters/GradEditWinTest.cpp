@@ -10,7 +10,7 @@
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolbarWin.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 #include "tests/filters/FilterDialogFixture.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
 #include "tests/foundation/ResourceUse.h"
-#include "tests/platform/forms/FormsTestApp.h"
-#include "tests/platform/forms/PointerMoves.h"
+#include "tests/forms/FormsTestApp.h"
+#include "tests/forms/PointerMoves.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "foundation/MessageTable.h"
 #include "input/state/MangaControl.h"
 #include "tests/objects/ObjectAddDialogs.h"
-#include "tests/platform/forms/DesignChecks.h"
+#include "tests/forms/DesignChecks.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "objects/ObjectRecord.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 #include "tests/objects/ObjectPanelFixture.h"
 
 namespace {

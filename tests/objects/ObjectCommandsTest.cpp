@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "document/MangaEngine.h"
-#include "foundation/forms/ScrollBarHelpers.h"
+#include "forms/helpers/ScrollBarHelpers.h"
 #include "panels/tools/MoveWin.h"
 #include "panels/tools/ZoomWin.h"
 #include "tests/objects/ObjectPanelFixture.h"

@@ -17,9 +17,9 @@
 #include "image/Image8.h"
 #include "objects/ObjectComicWin.h"
 #include "objects/ObjectImgWin.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 #include "tests/objects/ObjectPanelFixture.h"
-#include "tests/platform/forms/DesignChecks.h"
+#include "tests/forms/DesignChecks.h"
 
 // After the engine headers: Qt defines "slots".
 #include <QTimer>

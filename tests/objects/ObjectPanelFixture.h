@@ -13,7 +13,7 @@
 #include "document/MangaLayer.h"
 #include "document/MangaUndo.h"
 #include "document/MangaVector.h"
-#include "foundation/imaging/ClipboardImage.h"
+#include "imaging/ClipboardImage.h"
 #include "objects/ObjectPanelHost.h"
 #include "objects/ObjectWin.h"
 #include "platform/ClipboardData.h"

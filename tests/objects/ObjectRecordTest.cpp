@@ -8,7 +8,7 @@
 #include "document/LumbraData.h"
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "objects/FrameAsRect.h"
 #include "objects/ObjectRecord.h"
 

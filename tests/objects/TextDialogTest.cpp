@@ -15,9 +15,9 @@
 #include "foundation/MessageTable.h"
 #include "objects/ObjectTextWin.h"
 #include "objects/RecentFonts.h"
-#include "platform/forms/Menus.h"
+#include "forms/Menus.h"
 #include "tests/objects/TextDialogFixture.h"
-#include "tests/platform/forms/DesignChecks.h"
+#include "tests/forms/DesignChecks.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -9,11 +9,11 @@
 
 #include "document/LumbraManager.h"
 #include "foundation/MessageTable.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "project/KomaDivWin.h"
-#include "tests/platform/forms/DesignChecks.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "tests/forms/DesignChecks.h"
+#include "tests/forms/FormsTestApp.h"
 
 namespace {
 

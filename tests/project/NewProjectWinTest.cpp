@@ -10,8 +10,8 @@
 #include "platform/MessageBox.h"
 #include "project/NewProjectWin.h"
 #include "project/engine/MangaProjectView.h"
-#include "tests/platform/forms/DesignChecks.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "tests/forms/DesignChecks.h"
+#include "tests/forms/FormsTestApp.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "foundation/TextConvert.h"
 #include "platform/MessageBox.h"
 #include "platform/OpenUrl.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 #include "project/NewWin.h"
 #include "tests/document/IccTestProfiles.h"
-#include "tests/platform/forms/DesignChecks.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "tests/forms/DesignChecks.h"
+#include "tests/forms/FormsTestApp.h"
 
 namespace {
 

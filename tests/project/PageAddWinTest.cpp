@@ -14,8 +14,8 @@
 #include "project/NewWin.h"
 #include "project/PageAddWin.h"
 #include "project/engine/MangaProjectView.h"
-#include "tests/platform/forms/DesignChecks.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "tests/forms/DesignChecks.h"
+#include "tests/forms/FormsTestApp.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -14,10 +14,10 @@
 #include "foundation/MessageTable.h"
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
-#include "platform/forms/CaptionFit.h"
+#include "forms/CaptionFit.h"
 #include "project/PrintOutWin.h"
-#include "tests/platform/forms/DesignChecks.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "tests/forms/DesignChecks.h"
+#include "tests/forms/FormsTestApp.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "fileformats/native/TvpDocument.h"
 #include "platform/TextService.h"
 #include "platform/qt/QtTextService.h"
-#include "tests/platform/forms/DesignChecks.h"
+#include "tests/forms/DesignChecks.h"
 #include "tests/project/ProjectWindowFixture.h"
 
 #include <QCloseEvent>

@@ -33,7 +33,7 @@
 #include "project/ProjectWinHost.h"
 #include "project/engine/MangaProjectView.h"
 #include "tests/objects/text/ScriptedFont.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "tests/forms/FormsTestApp.h"
 
 namespace projecttest {
 

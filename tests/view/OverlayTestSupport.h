@@ -10,7 +10,7 @@
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
 #include "foundation/MangaTool.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Image32.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/MangaView.h"

@@ -13,7 +13,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "document/MangaVector.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/VectorLayerDraw.h"
 

@@ -6,7 +6,7 @@
 
 #include "document/MangaEngine.h"
 #include "document/MangaViewInterface.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Image32.h"
 #include "image/ImageViewWin32.h"
 #include "image/Rect.h"

@@ -12,7 +12,7 @@
 #include "fileformats/export/PngWriter.h"
 #include "panels/brush/PatternFiles.h"
 #include "panels/brush/TextureView.h"
-#include "platform/forms/Application.h"
+#include "forms/Application.h"
 #include "platform/qt/QtServices.h"
 
 // After the program's headers: Qt's keyword macros ("slots") would rename their members.

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "filters/TextureFillWorkers.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "panels/brush/PatternPaste.h"
 #include "panels/brush/PatternPasteSource.h"
 #include "panels/brush/PatternPreview.h"

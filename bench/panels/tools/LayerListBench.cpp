@@ -11,10 +11,10 @@
 
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "panels/tools/LayerListView.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/ListCtrls.h"
+#include "forms/Application.h"
+#include "forms/ListCtrls.h"
 #include "platform/qt/QtServices.h"
 #include "view/MangaView.h"
 

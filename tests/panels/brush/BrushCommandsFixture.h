@@ -13,8 +13,8 @@
 #include "panels/brush/BrushDesignWin.h"
 #include "panels/brush/NameWin.h"
 #include "platform/MessageBox.h"
-#include "platform/forms/Dialogs.h"
-#include "platform/forms/Menus.h"
+#include "forms/Dialogs.h"
+#include "forms/Menus.h"
 #include "tests/panels/brush/BrushWindowsFixture.h"
 
 namespace bw {

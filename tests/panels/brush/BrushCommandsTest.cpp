@@ -11,7 +11,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "fileformats/native/TvpDocument.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "tests/panels/brush/BrushCommandsFixture.h"
 
 // Qt last: its keyword macros clash with engine member names.

@@ -5,7 +5,7 @@
 
 #include "brush/BrushKinds.h"
 #include "tests/panels/brush/BrushCommandsFixture.h"
-#include "tests/platform/forms/DesignChecks.h"
+#include "tests/forms/DesignChecks.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "panels/brush/BrushListView.h"
-#include "platform/forms/ListCtrls.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "forms/ListCtrls.h"
+#include "tests/forms/FormsTestApp.h"
 
 namespace {
 

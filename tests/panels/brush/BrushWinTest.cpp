@@ -8,7 +8,7 @@
 #include "brush/BrushFiles.h"
 #include "brush/ScriptGlobals.h"
 #include "document/MangaAlign.h"
-#include "platform/forms/ActnList.h"
+#include "forms/ActnList.h"
 #include "tests/panels/brush/BrushWindowsFixture.h"
 
 namespace {

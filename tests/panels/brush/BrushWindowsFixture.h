@@ -20,7 +20,7 @@
 #include "foundation/ConfigFile.h"
 #include "foundation/MangaTool.h"
 #include "foundation/MessageTable.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/ImageViewWin32.h"
 #include "input/MangaEvent.h"
 #include "input/state/MangaControl.h"
@@ -30,7 +30,7 @@
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/ColorWin.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "tests/forms/FormsTestApp.h"
 #include "view/MangaView.h"
 
 namespace bw {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/ClipboardText.h"
-#include "platform/forms/CaptionFit.h"
+#include "forms/CaptionFit.h"
 #include "tests/panels/brush/BrushWindowsFixture.h"
 
 namespace {

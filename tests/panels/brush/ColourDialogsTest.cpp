@@ -11,7 +11,7 @@
 #include "panels/brush/BgColorWin.h"
 #include "panels/brush/ColorManagementWin.h"
 #include "platform/MessageBox.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 #include "tests/document/IccTestProfiles.h"
 #include "tests/panels/brush/BrushWindowsFixture.h"
 

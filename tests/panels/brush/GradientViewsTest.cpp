@@ -6,8 +6,8 @@
 #include "filters/engine/GradMapMaker.h"
 #include "input/state/MangaControl.h"
 #include "panels/brush/GradientViews.h"
-#include "platform/forms/ListCtrls.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "forms/ListCtrls.h"
+#include "tests/forms/FormsTestApp.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "foundation/MessageTable.h"
 #include "panels/brush/NameWin.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "tests/forms/FormsTestApp.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include "panels/brush/TextureNameWin.h"
 #include "platform/MessageBox.h"
 #include "platform/OpenUrl.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 #include "tests/foundation/ResourceUse.h"
 #include "tests/panels/brush/PatternFilesTest.h"
-#include "tests/platform/forms/PointerMoves.h"
+#include "tests/forms/PointerMoves.h"
 
 namespace {
 

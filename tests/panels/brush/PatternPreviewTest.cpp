@@ -8,7 +8,7 @@
 
 #include "document/MangaSelect.h"
 #include "foundation/MultiThread.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "panels/brush/PatternPreview.h"
 #include "tests/edit/EditTestSupport.h"
 #include "view/MangaViewFilter.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "tests/panels/brush/BrushWindowsFixture.h"
-#include "tests/platform/forms/PointerMoves.h"
+#include "tests/forms/PointerMoves.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 
 #include "document/MangaEngine.h"
 #include "foundation/MessageTable.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/TexturePropertyWin.h"
 #include "tests/fileformats/pictures/PictureFiles.h"
-#include "tests/platform/forms/DesignChecks.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "tests/forms/DesignChecks.h"
+#include "tests/forms/FormsTestApp.h"
 
 namespace {
 

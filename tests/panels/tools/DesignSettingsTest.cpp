@@ -20,7 +20,7 @@
 #include "panels/tools/SelectExtendWin.h"
 #include "panels/tools/UndoWin.h"
 #include "tests/panels/tools/ToolWindowsFixture.h"
-#include "tests/platform/forms/DesignChecks.h"
+#include "tests/forms/DesignChecks.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/imaging/ControlDrawing.h"
+#include "imaging/ControlDrawing.h"
 #include "image/PixelValues.h"
 #include "tests/objects/text/ScriptedFont.h"
 #include "tests/panels/tools/LayerListFixture.h"

@@ -11,9 +11,9 @@
 #include "image/Image32.h"
 #include "panels/tools/LayerListView.h"
 #include "platform/Keys.h"
-#include "platform/forms/ListCtrls.h"
+#include "forms/ListCtrls.h"
 #include "tests/edit/LayerTestSupport.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "tests/forms/FormsTestApp.h"
 
 namespace lt {
 

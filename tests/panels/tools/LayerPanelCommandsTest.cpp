@@ -15,9 +15,9 @@
 #include "fileformats/native/TvpDocument.h"
 #include "foundation/ConfigFile.h"
 #include "foundation/SystemServices.h"
-#include "foundation/imaging/MangaSystem.h"
-#include "platform/forms/Dialogs.h"
-#include "platform/forms/Menus.h"
+#include "imaging/MangaSystem.h"
+#include "forms/Dialogs.h"
+#include "forms/Menus.h"
 #include "tests/panels/tools/LayerWindowFixture.h"
 
 namespace {

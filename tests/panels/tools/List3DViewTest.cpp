@@ -8,7 +8,7 @@
 #include "objects/scene3d/Scene3D.h"
 #include "panels/tools/List3DView.h"
 #include "platform/Keys.h"
-#include "platform/forms/Types.h"
+#include "forms/Types.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "document/MangaLayer.h"
 #include "foundation/ConfigFile.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/Dither.h"
 #include "panels/tools/DitherWin.h"
 #include "panels/tools/EnvWin.h"
@@ -14,7 +14,7 @@
 #include "panels/tools/SelectBorderWin.h"
 #include "panels/tools/SelectExtendWin.h"
 #include "panels/tools/SelectModeWin.h"
-#include "platform/forms/Dialogs.h"
+#include "forms/Dialogs.h"
 #include "tests/panels/tools/ParameterDialogsFixture.h"
 
 namespace {

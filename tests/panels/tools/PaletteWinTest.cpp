@@ -11,14 +11,14 @@
 #include "brush/PaletteFiles.h"
 #include "foundation/ConfigFile.h"
 #include "foundation/MessageTable.h"
-#include "foundation/forms/ScrollBarHelpers.h"
+#include "forms/helpers/ScrollBarHelpers.h"
 #include "input/state/MangaControl.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/ColorWin.h"
 #include "panels/tools/PalettePropWin.h"
 #include "panels/tools/PaletteWin.h"
-#include "tests/platform/forms/FormsTestApp.h"
-#include "tests/platform/forms/PointerMoves.h"
+#include "tests/forms/FormsTestApp.h"
+#include "tests/forms/PointerMoves.h"
 
 // After the program's headers: Qt's keyword macros ("slots") would rename their members.
 #include <QTimer>

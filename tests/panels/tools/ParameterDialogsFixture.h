@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "foundation/MessageTable.h"
-#include "platform/forms/Form.h"
+#include "forms/Form.h"
 #include "tests/panels/tools/ToolWindowsFixture.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "tests/forms/FormsTestApp.h"
 
 namespace pd {
 

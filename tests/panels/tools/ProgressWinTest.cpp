@@ -14,7 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Keys.h"
 #include "platform/MessagePump.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "tests/forms/FormsTestApp.h"
 
 namespace {
 

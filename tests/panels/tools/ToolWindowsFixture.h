@@ -18,7 +18,7 @@
 #include "foundation/ConfigFile.h"
 #include "foundation/MangaTool.h"
 #include "foundation/MessageTable.h"
-#include "foundation/imaging/MangaSystem.h"
+#include "imaging/MangaSystem.h"
 #include "image/ImageViewWin32.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventBrush.h"
@@ -29,7 +29,7 @@
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
 #include "platform/Clock.h"
-#include "tests/platform/forms/FormsTestApp.h"
+#include "tests/forms/FormsTestApp.h"
 #include "view/MangaView.h"
 
 namespace tw {

@@ -8,7 +8,7 @@
 #include "foundation/ConfigFile.h"
 #include "image/DrawMode.h"
 #include "tests/panels/tools/ToolWindowsFixture.h"
-#include "tests/platform/forms/PointerMoves.h"
+#include "tests/forms/PointerMoves.h"
 
 namespace {
 

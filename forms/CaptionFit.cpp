@@ -1,0 +1,56 @@
+#include "forms/CaptionFit.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include "forms/Control.h"
+#include "forms/FormsQt.h"
+
+using namespace forms_qt;
+
+namespace {
+
+// A label shows "&&" as one ampersand and drops a lone "&"; buttons underline the letter after it.
+QString DrawnText(const QString& caption) {
+  QString text;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&') {
+      if (i + 1 < caption.size() && caption[i + 1] == '&') {
+        text += '&';
+        ++i;
+      }
+      continue;
+    }
+    text += caption[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+int CaptionWidth(const TControl& control) {
+  const QWidget* widget = control.Widget();
+  if (widget == nullptr || control.Caption().empty()) return 0;
+  const int text = QFontMetrics(widget->font()).horizontalAdvance(DrawnText(ToQ(control.Caption())));
+  const auto* button = qobject_cast<const QAbstractButton*>(widget);
+  const bool check = qobject_cast<const QCheckBox*>(widget) != nullptr;
+  if (button == nullptr || (!check && qobject_cast<const QRadioButton*>(widget) == nullptr)) return text;
+  // The text starts where the style leaves room after the indicator and its spacing.
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  option.rect = button->rect();
+  const QStyle::SubElement contents = check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+  return widget->style()->subElementRect(contents, &option, button).left() + text;
+}
+
+UnicodeString FitTextMiddle(const TControl& control, const UnicodeString& text, int width) {
+  const QWidget* widget = control.Widget();
+  if (widget == nullptr) return text;
+  return FromQ(QFontMetrics(widget->font()).elidedText(ToQ(text), Qt::ElideMiddle, std::max(0, width)));
+}

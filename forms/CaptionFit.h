@@ -1,0 +1,17 @@
+#pragma once
+// Measuring captions against their controls, for forms whose texts change with the interface
+// language: the design gives fixed places, the translated texts and the installed fonts decide
+// how much of them a caption takes.
+
+#include "forms/Types.h"
+
+class TControl;
+
+// The width the control needs to show its caption whole: the text in the control's own font, and
+// for a check box or radio button the room the style gives its indicator before the text. 0 for
+// a control without a caption.
+int CaptionWidth(const TControl& control);
+
+// The text as it fits in `width` pixels of the control's font: whole when it fits, otherwise with
+// its middle replaced by "…", so that both the start and the end of a name or path stay readable.
+UnicodeString FitTextMiddle(const TControl& control, const UnicodeString& text, int width);

@@ -1,0 +1,430 @@
+#include "forms/Control.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFont>
+#include <QInputMethodQueryEvent>
+#include <QMimeData>
+#include <QPalette>
+#include <QPointer>
+#include <QUrl>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "forms/Form.h"
+#include "forms/FormsQt.h"
+#include "forms/Menus.h"
+#include "forms/Screen.h"
+
+using namespace forms_qt;
+
+namespace {
+int g_resizeDepth = 0;
+}  // namespace
+
+bool TControl::ResizeInProgress() { return g_resizeDepth > 0; }
+
+struct TControl::Impl {
+  QPointer<QWidget> widget;
+  QPointer<QWidget> client;
+};
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner), impl_(new Impl) {}
+
+TControl::~TControl() {
+  // Owned controls first, while the windows they sit in still exist.
+  DestroyComponents();
+  if (parent_ != nullptr) {
+    auto& list = parent_->children_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  for (TControl* child : children_) child->parent_ = nullptr;
+  if (impl_->widget) {
+    UnbindTree(impl_->widget.data());
+    delete impl_->widget.data();
+  }
+  delete impl_;
+}
+
+QWidget* TControl::Widget() const { return impl_->widget.data(); }
+QWidget* TControl::ClientWidget() const {
+  return impl_->client ? impl_->client.data() : impl_->widget.data();
+}
+
+void TControl::AttachWidget(QWidget* widget) {
+  impl_->widget = widget;
+  if (!impl_->client) impl_->client = widget;
+  widget->setObjectName(ToQ(Name));
+  // Forms set their move handlers once the windows exist, and a handler expects the moves of a
+  // pointer that passes over with no button held (hover marks, captions, pointer shapes): every
+  // control's window hears them.
+  impl_->client->setMouseTracking(true);
+}
+
+void TControl::AttachWidget(QWidget* outer, QWidget* client) {
+  impl_->client = client;
+  AttachWidget(outer);
+}
+
+void TControl::SetParent(TControl* parent) {
+  if (parent_ == parent) return;
+  if (parent_ != nullptr) {
+    auto& list = parent_->children_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  parent_ = parent;
+  QWidget* w = Widget();
+  if (parent_ != nullptr) {
+    parent_->children_.push_back(this);
+    if (w != nullptr) {
+      w->setParent(parent_->ClientWidget());
+      // Controls are visible unless hidden; the window appears when its parent does.
+      w->setVisible(visible_);
+    }
+    if (align_ != alNone) parent_->AlignControls();
+  } else if (w != nullptr) {
+    w->setParent(nullptr);
+  }
+}
+
+TForm* TControl::ParentForm() const {
+  for (const TControl* c = this; c != nullptr; c = c->parent_) {
+    if (auto* f = dynamic_cast<const TForm*>(c)) return const_cast<TForm*>(f);
+  }
+  // Pages of a page control hang in their tab window, not under a parent control; the
+  // windows still lead to the form.
+  for (QWidget* w = Widget(); w != nullptr; w = w->parentWidget()) {
+    if (auto* b = dynamic_cast<Binding*>(w)) {
+      if (auto* f = dynamic_cast<TForm*>(b->Owner())) return f;
+    }
+  }
+  return nullptr;
+}
+
+int TControl::Left() const { return Widget() ? Widget()->x() : 0; }
+int TControl::Top() const { return Widget() ? Widget()->y() : 0; }
+int TControl::Width() const { return Widget() ? Widget()->width() : 0; }
+int TControl::Height() const { return Widget() ? Widget()->height() : 0; }
+void TControl::SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
+void TControl::SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
+void TControl::SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
+void TControl::SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  if (QWidget* w = Widget()) {
+    // A window that was only sized keeps the place its frame (a document frame, the desktop)
+    // would choose for it.
+    if (w->pos() == QPoint(left, top)) {
+      w->resize(std::max(0, width), std::max(0, height));
+    } else if (w->isWindow()) {
+      // Left and Top of a window are where its frame is, as Left() and Top() read them back;
+      // placing the client area there instead would move a window that is put back where it
+      // was by the size of its frame.
+      w->move(left, top);
+      w->resize(std::max(0, width), std::max(0, height));
+    } else {
+      w->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    }
+  }
+  if (align_ != alNone && parent_ != nullptr) parent_->AlignControls();
+}
+
+int TControl::ClientWidth() const { return ClientWidget() ? ClientWidget()->width() : 0; }
+int TControl::ClientHeight() const { return ClientWidget() ? ClientWidget()->height() : 0; }
+
+void TControl::SetClientSize(int width, int height) {
+  QWidget* outer = Widget();
+  QWidget* client = ClientWidget();
+  if (outer == nullptr || client == nullptr) return;
+  // Whatever surrounds the client now (menu bar, frame) stays as it is.
+  const int extraW = outer == client ? 0 : std::max(0, outer->width() - client->width());
+  const int extraH = outer == client ? 0 : std::max(0, outer->height() - client->height());
+  SetBounds(Left(), Top(), std::max(0, width) + extraW, std::max(0, height) + extraH);
+}
+
+bool TControl::Visible() const { return Widget() != nullptr && !Widget()->isHidden(); }
+void TControl::SetVisible(bool visible) {
+  visible_ = visible;
+  if (QWidget* w = Widget()) w->setVisible(visible);
+  if (align_ != alNone && parent_ != nullptr) parent_->AlignControls();
+}
+
+void TControl::SetFont(const UnicodeString& name, int points) {
+  QWidget* w = Widget();
+  if (w == nullptr || points <= 0) return;
+  QFont font(ToQ(name));
+  font.setPointSize(points);
+  w->setFont(font);
+}
+
+bool TControl::Enabled() const { return Widget() == nullptr || Widget()->isEnabled(); }
+void TControl::SetEnabled(bool enabled) {
+  if (QWidget* w = Widget()) w->setEnabled(enabled);
+}
+
+void TControl::SetCaption(const UnicodeString& caption) {
+  caption_ = caption;
+  CaptionChanged();
+}
+
+void TControl::SetHint(const UnicodeString& hint) {
+  hint_ = hint;
+  if (QWidget* w = Widget()) w->setToolTip(ToQ(hint));
+}
+
+void TControl::SetAlign(TAlign align) {
+  align_ = align;
+  if (parent_ != nullptr) parent_->AlignControls();
+}
+
+void TControl::SetCursor(TCursor cursor) {
+  cursor_ = cursor;
+  if (QWidget* w = Widget()) {
+    if (cursor == crDefault) {
+      w->unsetCursor();
+    } else {
+      w->setCursor(TScreen::QtCursor(cursor));
+    }
+  }
+}
+
+void TControl::SetColor(TColor color) {
+  color_ = color;
+  if (QWidget* w = ClientWidget()) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, ColorToQt(color));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+  }
+}
+
+void TControl::SetImeMode(TImeMode mode) {
+  imeMode_ = mode;
+  ApplyImeMode();
+}
+
+void TControl::ApplyImeMode() {
+  if (imeMode_ != imDisable) return;
+  if (QWidget* w = ClientWidget()) w->setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+void TControl::SetAcceptFiles(bool accept) {
+  if (QWidget* w = ClientWidget()) w->setAcceptDrops(accept);
+}
+
+void TControl::Invalidate() {
+  if (QWidget* w = Widget()) w->update();
+  if (ClientWidget() != Widget() && ClientWidget() != nullptr) ClientWidget()->update();
+}
+
+void TControl::Repaint() {
+  if (QWidget* w = ClientWidget()) w->repaint();
+}
+
+void TControl::BringToFront() {
+  if (QWidget* w = Widget()) w->raise();
+}
+
+void TControl::SetFocus() {
+  if (QWidget* w = ClientWidget()) w->setFocus(Qt::OtherFocusReason);
+}
+
+bool TControl::Focused() const { return ClientWidget() != nullptr && ClientWidget()->hasFocus(); }
+
+TPoint TControl::ScreenToClient(TPoint screen) const {
+  if (ClientWidget() == nullptr) return screen;
+  const QPoint p = ClientWidget()->mapFromGlobal(QPoint(screen.X, screen.Y));
+  return {p.x(), p.y()};
+}
+
+TPoint TControl::ClientToScreen(TPoint client) const {
+  if (ClientWidget() == nullptr) return client;
+  const QPoint p = ClientWidget()->mapToGlobal(QPoint(client.X, client.Y));
+  return {p.x(), p.y()};
+}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TControl::AlignControls() {
+  QWidget* client = ClientWidget();
+  if (client == nullptr) return;
+  QRect r = client->contentsRect();
+  // Edges first, in creation order within each side, then whatever remains for the client.
+  for (TAlign side : {alTop, alBottom, alLeft, alRight, alClient}) {
+    for (TControl* c : children_) {
+      QWidget* w = c->Widget();
+      if (c->align_ != side || w == nullptr || w->isHidden()) continue;
+      switch (side) {
+        case alTop:
+          w->setGeometry(r.left(), r.top(), r.width(), w->height());
+          r.setTop(r.top() + w->height());
+          break;
+        case alBottom:
+          w->setGeometry(r.left(), r.bottom() + 1 - w->height(), r.width(), w->height());
+          r.setBottom(r.bottom() - w->height());
+          break;
+        case alLeft:
+          w->setGeometry(r.left(), r.top(), w->width(), r.height());
+          r.setLeft(r.left() + w->width());
+          break;
+        case alRight:
+          w->setGeometry(r.right() + 1 - w->width(), r.top(), w->width(), r.height());
+          r.setRight(r.right() - w->width());
+          break;
+        default:
+          w->setGeometry(r.left(), r.top(), std::max(0, r.width()), std::max(0, r.height()));
+          break;
+      }
+    }
+  }
+  AlignedRemainder(TRect{r.left(), r.top(), r.left() + std::max(0, r.width()),
+                         r.top() + std::max(0, r.height())});
+}
+
+bool TControl::KeyEvent(QKeyEvent* e) {
+  const TShiftState shift = ShiftFromQt(e->modifiers(), Qt::NoButton);
+  std::uint16_t key = KeyFromEvent(e);
+  if (e->type() == QEvent::KeyRelease) {
+    if (!OnKeyUp || e->isAutoRepeat() || key == 0) return false;
+    OnKeyUp(this, key, shift);
+    return key == 0;
+  }
+  bool consumed = false;
+  if (OnKeyDown && key != 0) {
+    OnKeyDown(this, key, shift);
+    consumed = key == 0;
+  }
+  if (!consumed && OnKeyPress && !e->text().isEmpty()) {
+    wchar_t ch = e->text().toStdWString().front();
+    OnKeyPress(this, ch);
+    consumed = ch == 0;
+  }
+  return consumed;
+}
+
+bool TControl::WidgetEvent(QWidget* source, QEvent* event) {
+  // Only the client window's input is the control's own; the outer frame of a form passes
+  // its events on to Qt.
+  if (source != ClientWidget()) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (e->button() == Qt::LeftButton) pressed_ = true;
+      if (OnMouseDown) {
+        const QPoint p = e->position().toPoint();
+        OnMouseDown(this, ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()),
+                    p.x(), p.y());
+      }
+      return false;
+    }
+    case QEvent::MouseButtonDblClick: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (OnDblClick && e->button() == Qt::LeftButton) OnDblClick(this);
+      if (OnMouseDown) {
+        const QPoint p = e->position().toPoint();
+        OnMouseDown(this, ButtonFromQt(e->button()),
+                    ShiftFromQt(e->modifiers(), e->buttons()) << ssDouble, p.x(), p.y());
+      }
+      return false;
+    }
+    case QEvent::MouseMove: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (OnMouseMove) {
+        const QPoint p = e->position().toPoint();
+        OnMouseMove(this, ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+      }
+      return false;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      const QPoint p = e->position().toPoint();
+      if (OnMouseUp) {
+        OnMouseUp(this, ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()),
+                  p.x(), p.y());
+      }
+      if (e->button() == Qt::LeftButton) {
+        const bool inside = source->rect().contains(p);
+        const bool wasPressed = pressed_;
+        pressed_ = false;
+        if (wasPressed && inside && SynthesizesClick()) Click();
+      }
+      return false;
+    }
+    case QEvent::Wheel: {
+      auto* e = static_cast<QWheelEvent*>(event);
+      if (!OnMouseWheel) return false;
+      bool handled = false;
+      const QPoint g = e->globalPosition().toPoint();
+      OnMouseWheel(this, ShiftFromQt(e->modifiers(), e->buttons()), e->angleDelta().y(),
+                   TPoint{g.x(), g.y()}, handled);
+      return handled;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      // Only the control the key is for handles it, not the parents it travels on to.
+      if (!IsKeyTarget(source)) return false;
+      return KeyEvent(static_cast<QKeyEvent*>(event));
+    case QEvent::InputMethodQuery: {
+      // The desktop's input method asks the control whether it takes composed text. A line edit
+      // answers from its read-only state alone, whatever its input-method attribute says, so
+      // the answer is given here.
+      if (imeMode_ != imDisable) return false;
+      auto* e = static_cast<QInputMethodQueryEvent*>(event);
+      const auto queries = static_cast<unsigned>(e->queries().toInt());
+      for (unsigned bit = 1; bit != 0; bit <<= 1) {
+        if ((queries & bit) == 0) continue;
+        const auto query = static_cast<Qt::InputMethodQuery>(bit);
+        e->setValue(query, query == Qt::ImEnabled ? QVariant(false) : source->inputMethodQuery(query));
+      }
+      e->accept();
+      return true;
+    }
+    case QEvent::Enter:
+      if (OnMouseEnter) OnMouseEnter(this);
+      return false;
+    case QEvent::Leave:
+      if (OnMouseLeave) OnMouseLeave(this);
+      return false;
+    case QEvent::Resize: {
+      ++g_resizeDepth;
+      struct Leave {
+        ~Leave() { --g_resizeDepth; }
+      } leave;
+      AlignControls();
+      if (OnResize) OnResize(this);
+      return false;
+    }
+    case QEvent::ContextMenu: {
+      if (PopupMenu == nullptr) return false;
+      auto* e = static_cast<QContextMenuEvent*>(event);
+      PopupMenu->Popup(e->globalPos().x(), e->globalPos().y());
+      return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* e = static_cast<QDropEvent*>(event);
+      if (OnDropFiles && e->mimeData()->hasUrls()) {
+        e->acceptProposedAction();
+        return true;
+      }
+      return false;
+    }
+    case QEvent::Drop: {
+      auto* e = static_cast<QDropEvent*>(event);
+      if (!OnDropFiles || !e->mimeData()->hasUrls()) return false;
+      std::vector<UnicodeString> files;
+      for (const QUrl& url : e->mimeData()->urls()) {
+        if (url.isLocalFile()) files.push_back(FromQ(url.toLocalFile()));
+      }
+      e->acceptProposedAction();
+      const QPoint p = e->position().toPoint();
+      if (!files.empty()) OnDropFiles(this, files, TPoint{p.x(), p.y()});
+      return true;
+    }
+    default:
+      return false;
+  }
+}

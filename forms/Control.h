@@ -1,0 +1,140 @@
+#pragma once
+// TControl: a component with a window on screen. Positions are design pixels; Qt scales its
+// device-independent pixels to the screen, so a 96-dpi design keeps its proportions.
+
+#include "forms/Component.h"
+#include "forms/Types.h"
+
+class QWidget;
+class QEvent;
+class QKeyEvent;
+class TForm;
+class TPopupMenu;
+
+class TControl : public TComponent {
+ public:
+  ~TControl() override;
+
+  // The control's outer window, and the window its child controls are placed in.
+  QWidget* Widget() const;
+  virtual QWidget* ClientWidget() const;
+
+  TControl* Parent() const { return parent_; }
+  virtual void SetParent(TControl* parent);
+  // The form this control is on (the control itself when it is a form).
+  TForm* ParentForm() const;
+
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void SetLeft(int v);
+  void SetTop(int v);
+  void SetWidth(int v);
+  void SetHeight(int v);
+  virtual void SetBounds(int left, int top, int width, int height);
+  TRect BoundsRect() const { return {Left(), Top(), Left() + Width(), Top() + Height()}; }
+  int ClientWidth() const;
+  int ClientHeight() const;
+  // Sizes the control so that its client area gets this size (a form's menu bar and frame
+  // come on top).
+  void SetClientSize(int width, int height);
+
+  bool Visible() const;
+  virtual void SetVisible(bool visible);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  bool Enabled() const;
+  void SetEnabled(bool enabled);
+
+  UnicodeString Caption() const { return caption_; }
+  void SetCaption(const UnicodeString& caption);
+  UnicodeString Hint() const { return hint_; }
+  void SetHint(const UnicodeString& hint);
+
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign align);
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor cursor);
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
+  // The font of the control and of the controls on it that set none of their own; the name
+  // goes through the font substitution table ("MS UI Gothic" and the like).
+  void SetFont(const UnicodeString& name, int points);
+
+  // Accepts files dropped from the desktop; they arrive through OnDropFiles.
+  void SetAcceptFiles(bool accept);
+
+  // imDisable keeps the desktop's input method away while the control has the keyboard.
+  void SetImeMode(TImeMode mode);
+  TImeMode ImeMode() const { return imeMode_; }
+
+  // Asks for a repaint at the next chance, or at once.
+  void Invalidate();
+  void Repaint();
+  // True while some control handles a resize of its window (its alignment and OnResize).
+  static bool ResizeInProgress();
+  void BringToFront();
+  void SetFocus();
+  bool Focused() const;
+  TPoint ScreenToClient(TPoint screen) const;
+  TPoint ClientToScreen(TPoint client) const;
+
+  TPopupMenu* PopupMenu = nullptr;
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TNotifyEvent OnResize;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  // Runs for every move over the control, with or without a button held (the hover marks of
+  // the panels live on it), and for the moves of a drag that began on the control.
+  TMouseMoveEvent OnMouseMove;
+  TMouseWheelEvent OnMouseWheel;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+  TDropFilesEvent OnDropFiles;
+
+  // Every event of the control's windows passes here first; true consumes it.
+  virtual bool WidgetEvent(QWidget* source, QEvent* event);
+  // Lays out the child controls that have an Align other than alNone.
+  void AlignControls();
+  // Runs the click: the handler, and whatever the control does on a click.
+  virtual void Click();
+
+ protected:
+  explicit TControl(TComponent* AOwner);
+  // Takes ownership of the control's window. The client window defaults to the same one.
+  void AttachWidget(QWidget* widget);
+  // The same for a control whose children go into an inner window.
+  void AttachWidget(QWidget* outer, QWidget* client);
+  // The text shown by the control's window changed.
+  virtual void CaptionChanged() {}
+  // Runs the key handlers for a key meant for this control; true when a handler took it.
+  bool KeyEvent(QKeyEvent* event);
+  // Receives what is left of the client area once the aligned children have their places.
+  virtual void AlignedRemainder(const TRect& /*rest*/) {}
+  // Puts the input-method setting on the control's windows; controls whose windows switch their
+  // input method on and off by themselves apply it again after doing so.
+  virtual void ApplyImeMode();
+  // A plain control turns a press and release of the left button over it into a click;
+  // controls whose windows have their own click (buttons) turn that off.
+  virtual bool SynthesizesClick() const { return true; }
+
+ private:
+  struct Impl;
+  Impl* impl_;
+  TControl* parent_ = nullptr;
+  std::vector<TControl*> children_;
+  UnicodeString caption_;
+  UnicodeString hint_;
+  TAlign align_ = alNone;
+  TCursor cursor_ = crDefault;
+  TColor color_ = clBtnFace;
+  TImeMode imeMode_ = imDontCare;
+  bool pressed_ = false;
+  bool visible_ = true;
+};

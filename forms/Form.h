@@ -1,0 +1,125 @@
+#pragma once
+// TForm: a top-level window, a modal dialog, a tool window kept above the main window, the
+// multiple-document frame, or a document window inside that frame.
+
+#include <vector>
+
+#include "forms/Control.h"
+
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+class TMainMenu;
+
+class TForm : public TControl {
+ public:
+  // The style decides the kind of window and cannot change afterwards. A document window
+  // (fsMDIChild) needs the application's main form to be an fsMDIForm.
+  explicit TForm(TComponent* AOwner, TFormStyle style = fsNormal,
+                 TFormBorderStyle border = bsSizeable);
+  ~TForm() override;
+
+  void AfterConstruction() override;
+  void BeforeDestruction() override;
+
+  TFormStyle FormStyle() const { return style_; }
+  TFormBorderStyle BorderStyle() const { return border_; }
+  void SetBorderStyle(TFormBorderStyle border);
+  // A form without biSystemMenu has no close box, and the desktop's requests to close it (the
+  // window menu, Alt+F4) are refused: its own commands close it.
+  TBorderIcons BorderIcons() const { return icons_; }
+  void SetBorderIcons(TBorderIcons icons);
+  TPosition Position = poDesigned;
+
+  void SetVisible(bool visible) override;
+  // Asks the form to close: OnCloseQuery, then OnClose with the default action for its kind.
+  void Close();
+  // Shows the form modally and returns its ModalResult once a control or the handler set it.
+  TModalResult ShowModal();
+  TModalResult ModalResult() const { return modalResult_; }
+  void SetModalResult(TModalResult result);
+  bool Modal() const { return modal_; }
+  // Frees the form once the events that are running have finished.
+  void Release();
+
+  TWindowState WindowState() const;
+  void SetWindowState(TWindowState state);
+  bool Active() const;
+
+  TMainMenu* Menu() const { return menu_; }
+  void SetMenu(TMainMenu* menu);
+
+  // The document windows of a frame, in the order they were opened.
+  TForm* ActiveMDIChild() const;
+  int MDIChildCount() const;
+  TForm* MDIChildren(int index) const;
+  // Cascade keeps each document window's size; Tile shares the workspace out between them.
+  void Cascade();
+  void Tile();
+  void Next();
+  // A frame's offset between cascaded document windows: one title bar with its frame.
+  int MDICascadeStep() const;
+  // The visible part of a frame's document workspace, in its own coordinates.
+  TRect MDIClientArea() const;
+  // How much taller the window is on the desk than Height() says: the window manager's title bar
+  // and borders. Until this window has been framed, that of another framed window of the program
+  // (the desk frames them alike); before any, the style's title bar and thin borders.
+  int FrameExtraHeight() const;
+
+  // Lets the desktop move the window with the mouse, as a drag of its caption would (for a
+  // window without one); call it while the left button is held. False when the desktop does not
+  // offer it (the window then stays where it is).
+  bool StartSystemMove();
+
+  // The form's OnKeyDown and OnKeyUp see the keys of its controls before they do; a handler
+  // that sets the key to 0 keeps it from the control.
+  bool KeyPreview = false;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDestroy;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TNotifyEvent OnPaint;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+
+  // The top-level Qt window of the form (inside the frame's sub-window for a document window).
+  QMainWindow* Window() const;
+  QMdiArea* MdiArea() const;
+
+  bool WidgetEvent(QWidget* source, QEvent* event) override;
+  // Runs OnCloseQuery (and, for a frame, that of each document window); true allows closing.
+  virtual bool CloseQuery();
+  // Every form that exists, for looking up a form from its window.
+  static const std::vector<TForm*>& AllForms();
+
+ protected:
+  void CaptionChanged() override;
+  void AlignedRemainder(const TRect& rest) override;
+
+ private:
+  void ApplyWindowFlags();
+  bool HandleClose();
+  void MdiActivated(QMdiSubWindow* window);
+
+  struct FormImpl;
+  FormImpl* f_;
+  TFormStyle style_;
+  TFormBorderStyle border_;
+  TBorderIcons icons_ = TBorderIcons::All();
+  TMainMenu* menu_ = nullptr;
+  TModalResult modalResult_ = mrNone;
+  bool modal_ = false;
+  bool released_ = false;
+  bool destroyFired_ = false;
+};
+
+// Creates a form and runs its AfterConstruction (OnCreate).
+template <class T, class... Args>
+T* NewForm(Args&&... args) {
+  T* form = new T(std::forward<Args>(args)...);
+  form->AfterConstruction();
+  return form;
+}

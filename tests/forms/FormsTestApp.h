@@ -1,0 +1,29 @@
+#pragma once
+// The application object of a forms test: one per process, made on first use.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "forms/Application.h"
+#include "platform/qt/QtServices.h"
+
+inline TApplication* FormsApp() {
+  static int argc = 1;
+  static char name[] = "tests";
+  static char* argv[] = {name, nullptr};
+  static TApplication* app = [] {
+    auto* a = new TApplication(argc, argv);
+    plat::InstallQtServices();
+    return a;
+  }();
+  return app;
+}
+
+// Lets queued work (deferred frees, repaints) run.
+inline void Pump(int ms = 20) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
