@@ -31,7 +31,8 @@ struct TFitBand {
 // bytes are those of StretchTile8.
 struct TFootprint {
     uint32_t first, last, a, end;
-    TFootprint(uint32_t start, uint32_t step) : first(start >> 16), last((start + step) >> 16), a(start), end(start + step)
+    TFootprint(uint32_t start, uint32_t step)
+        : first(start >> 16), last((start + step) >> 16), a(start), end(start + step)
     {
     }
     uint32_t Weight(uint32_t u) const
