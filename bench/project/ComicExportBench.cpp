@@ -29,9 +29,9 @@
 #include "fileformats/native/TvpDocument.h"
 #include "foundation/TextConvert.h"
 #include "image/RectGeometry.h"
-#include "image/Resample.h"
 #include "platform/Printer.h"
 #include "platform/qt/QtPrinter.h"
+#include "project/engine/FitPicture.h"
 #include "project/engine/MangaProjectView.h"
 #include "project/engine/PagePrint.h"
 #include "project/engine/ProjectExport.h"
@@ -200,8 +200,8 @@ class StepClock {
 };
 
 // One page of the web export taken apart: load (with the reader's own split: file read, pixel
-// decoding, derived images), flatten to 8-bit ink, fit into the box, write; each step's wall
-// time and the processor time of all threads in it ("_cpu").
+// decoding, derived images), flatten to 8-bit ink, fit into the box (rows on the workers), write;
+// each step's wall time and the processor time of all threads in it ("_cpu").
 void BM_ComicPageSteps(benchmark::State& state) {
   const PageFolder& folder = PageFolder::Get();
   CMangaProjectView project;
@@ -231,7 +231,7 @@ void BM_ComicPageSteps(benchmark::State& state) {
     FitAspect(box, box, flat.Width(), flat.Height(), r);
     CImageTile8 fitted;
     fitted.Resize(r.width, r.height);
-    StretchTile8(fitted, flat, 1, nullptr);
+    FitPicture(fitted, flat);
     clock.Stop(t[2], c[2]);
     clock.Start();
     WritePngLayer(folder.W("out/steps.png"), fitted, nullptr);

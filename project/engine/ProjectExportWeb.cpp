@@ -14,8 +14,8 @@
 #include "image/Geometry.h"
 #include "image/Image32.h"
 #include "image/RectGeometry.h"
-#include "image/Resample.h"
 #include "image/Units.h"
+#include "project/engine/FitPicture.h"
 #include "project/engine/MangaProjectView.h"
 #include "project/engine/ProjectExport.h"
 #include "project/engine/ProjectExportSteps.h"
@@ -48,27 +48,6 @@ bool ToImage(const TTile& source, CImage32& out)
             line[x] = ToColour(row[x]);
     }
     return true;
-}
-
-// The picture stretched with smoothing over the whole target. A picture of one value stays that
-// value wherever it is sampled, so it is filled rather than sampled pixel by pixel.
-bool Stretch(CImageTile8& out, const CImageTile8& in)
-{
-    uint8_t value = 0;
-    if (IsUniformPicture(in, value)) {
-        out.Fill(value);
-        return true;
-    }
-    return StretchTile8(out, in, 1, nullptr);
-}
-bool Stretch(CImageTile32& out, const CImageTile32& in)
-{
-    uint32_t value = 0;
-    if (IsUniformPicture(in, value)) {
-        out.Fill(value);
-        return true;
-    }
-    return StretchTile32(out, in, 1, nullptr);
 }
 
 bool Write(const std::wstring& path, const CImageTile8& image, bool jpeg)
@@ -173,7 +152,7 @@ public:
     bool Run() override
     {
         TTile fitted;
-        if (!fitted.Resize(fitWidth_, fitHeight_) || !Stretch(fitted, *image_))
+        if (!fitted.Resize(fitWidth_, fitHeight_) || !FitPicture(fitted, *image_))
             return false;
         image_.reset();
         if (fitWidth_ == width_ && fitHeight_ == height_)

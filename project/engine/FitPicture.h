@@ -1,0 +1,16 @@
+#pragma once
+// A flattened page smoothed down (or up) to the size of its output picture, the rows shared out
+// among the worker threads: the same pixels as one StretchTile8 / StretchTile32 over the whole
+// picture, since every output pixel depends only on its own position and the source.
+
+#include "image/ImageTile.h"
+
+namespace reru {
+
+// `in` resampled with area smoothing over the whole of `out` (already sized). A picture of one
+// value stays that value wherever it is sampled, so it is filled rather than sampled. False when
+// tiles for the output could not be had.
+bool FitPicture(CImageTile8& out, const CImageTile8& in);
+bool FitPicture(CImageTile32& out, const CImageTile32& in);
+
+} // namespace reru
