@@ -316,11 +316,16 @@ public:
     void SetHalftone(int type, int line, bool resizePlane);
     // SetHalftone with the stored type and ruling, resizing the plane.
     void ApplyHalftone();
-    // Renders the whole screen plane afresh from the 8-bit pixels.
-    void UpdateHalftone();
+    // Renders the whole screen plane afresh from the 8-bit pixels; without
+    // `levels` the screen's reduced levels are left empty (a document read
+    // only to be flattened at full size never shows them).
+    void UpdateHalftone(bool levels = true);
     // Renders the screen over a rectangle (grown to whole tiles), tile jobs
     // on the worker threads, then the screen's reduced levels there.
-    void UpdateHalftoneRect(int x, int y, int w, int h);
+    void UpdateHalftoneRect(int x, int y, int w, int h, bool levels = true);
+    // The screen's reduced levels over the whole plane, as UpdateHalftone
+    // makes them.
+    void UpdateHalftoneLevels();
     // Pixels after which the screen repeats (2 cells for circle dots, one
     // for lines); 0 without a screen.
     int GetHalftonePeriod() const;
@@ -425,6 +430,9 @@ private:
     void PlaneSize(int& width, int& height) const;
     // The reduced levels of the kind's plane over a base rectangle.
     void UpdateLevelsRect(const NRECT& rect);
+    // The part of the screen plane a rectangle reaches, grown to whole
+    // tiles; false without a screen or when it reaches none.
+    bool ScreenRect(int x, int y, int w, int h, NRECT& rect) const;
     bool ReduceKind32();
     bool ReduceKind8();
     // Common end of both reductions.

@@ -9,6 +9,7 @@
 #include "image/Clipping.h"
 #include "image/ParallelRunner.h"
 #include "image/PictureChanges.h"
+#include "image/PulledWork.h"
 
 namespace reru {
 
@@ -52,7 +53,7 @@ int CMangaLayer::GetHalftonePeriod() const
     return halftone_.Kind() == CHalftoneData::kDot ? 2 * cell : cell;
 }
 
-void CMangaLayer::UpdateHalftone()
+void CMangaLayer::UpdateHalftone(bool levels)
 {
     NotePictureChange();
     if (kind_ != k8bpp)
@@ -60,19 +61,35 @@ void CMangaLayer::UpdateHalftone()
     tiles1_.Clear();
     mip1_.ClearLevels();
     const NRECT bounds = tiles8_.TileBounds();
-    UpdateHalftoneRect(bounds.x, bounds.y, bounds.width, bounds.height);
+    UpdateHalftoneRect(bounds.x, bounds.y, bounds.width, bounds.height, levels);
 }
 
-void CMangaLayer::UpdateHalftoneRect(int x, int y, int w, int h)
+bool CMangaLayer::ScreenRect(int x, int y, int w, int h, NRECT& rect) const
 {
-    NotePictureChange();
     // No screen is built while the type is 0 (or before the first SetHalftone).
     if (kind_ != k8bpp || prop_.halftoneType == 0 || !halftone_.LevelScreen(0))
-        return;
-    NRECT rect(x, y, w, h);
+        return false;
+    rect = NRECT(x, y, w, h);
     if (w <= 0 || h <= 0 || !ClipRect(tiles1_.Width(), tiles1_.Height(), rect))
-        return;
+        return false;
     rect.ExpandToGrid(kTile);
+    return true;
+}
+
+void CMangaLayer::UpdateHalftoneLevels()
+{
+    const NRECT bounds = tiles8_.TileBounds();
+    NRECT rect;
+    if (ScreenRect(bounds.x, bounds.y, bounds.width, bounds.height, rect))
+        UpdateMipmap1Rect(mip1_, rect.x, rect.y, rect.width, rect.height);
+}
+
+void CMangaLayer::UpdateHalftoneRect(int x, int y, int w, int h, bool levels)
+{
+    NotePictureChange();
+    NRECT rect;
+    if (!ScreenRect(x, y, w, h, rect))
+        return;
     const int colEnd = std::min((rect.x + rect.width) / kTile, tiles1_.TileCountX());
     const int rowEnd = std::min((rect.y + rect.height) / kTile, tiles1_.TileCountY());
     std::vector<CUpdateHalftoneThread> jobs;
@@ -99,13 +116,14 @@ void CMangaLayer::UpdateHalftoneRect(int x, int y, int w, int h)
             job.phaseY = prop_.ofsy;
             jobs.push_back(job);
         }
-    std::vector<void*> items;
-    items.reserve(jobs.size());
-    for (auto& job : jobs)
-        items.push_back(&job);
-    if (!items.empty())
-        RunParallel(&UpdateHalftoneTileProc, items, nullptr);
-    UpdateMipmap1Rect(mip1_, rect.x, rect.y, rect.width, rect.height);
+    // Tiles are pulled in one batch: a page's screen is a thousand and more
+    // small tiles, and a batch of twelve each would mostly wake and wait.
+    RunPulledOnce(jobs.size(), nullptr, [&jobs](size_t i, int32_t slot) {
+        TWorkRecord work{slot, kParallelBatchSize, 0, &jobs[i]};
+        UpdateHalftoneTileProc(&work);
+    });
+    if (levels)
+        UpdateMipmap1Rect(mip1_, rect.x, rect.y, rect.width, rect.height);
 }
 
 } // namespace reru

@@ -31,8 +31,10 @@ void CMangaLayer::UpdateHistogram()
     uint32_t all[256] = {}, red[256] = {}, green[256] = {}, blue[256] = {};
     if (kind_ == k32bpp) {
         const CImageTile32& source = HistogramSource(mip32_, tiles32_);
-        HistogramRGB(all, source);
+        // The three channels' counts together are the combined table: one pass instead of two.
         HistogramRGBSeparate(red, green, blue, source);
+        for (int i = 0; i < 256; ++i)
+            all[i] = red[i] + green[i] + blue[i];
     } else if (kind_ == k8bpp) {
         Histogram8(all, HistogramSource(mip8_, tiles8_));
     } else {

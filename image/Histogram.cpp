@@ -9,18 +9,31 @@ namespace reru {
 
 namespace {
 
-// Calls visit(row pointer) for every row of the image, read through a private
-// row buffer so that the image's shared row is left alone.
-template <class TTiled, class Visit>
-void ForEachRow(const TTiled& img, Visit&& visit)
+// Calls row(pixels, n) for every row of every stored tile, n its pixels inside the image, and
+// fill(value, n) once for each tile that is a fill of one value: a fill counts at once, and stored
+// tiles are read in place rather than row by row through a copy.
+template <class TTiled, class Row, class Fill>
+void ForEachTilePart(const TTiled& img, Row&& row, Fill&& fill)
 {
-    if (img.Width() <= 0 || img.Height() <= 0)
-        return;
     using Pixel = typename TTiled::Pixel;
-    std::vector<Pixel> row(size_t(img.LineBytes()) / sizeof(Pixel));
-    for (int y = 0; y < img.Height(); ++y)
-        if (const Pixel* p = img.ReadLine(row.data(), 0, y, img.Width()))
-            visit(p);
+    constexpr int kSide = TTiled::kTileSize;
+    for (int r = 0; r < img.TileCountY(); ++r) {
+        const int rows = std::min(kSide, img.Height() - r * kSide);
+        for (int c = 0; c < img.TileCountX() && rows > 0; ++c) {
+            const int cols = std::min(kSide, img.Width() - c * kSide);
+            if (cols <= 0)
+                continue;
+            Pixel value{};
+            const auto* tile = img.GetTileOrFill(c, r, value);
+            if (tile == nullptr) {
+                fill(value, uint32_t(rows) * uint32_t(cols));
+                continue;
+            }
+            const Pixel* p = tile->Pixels();
+            for (int y = 0; y < rows; ++y, p += kSide)
+                row(p, cols);
+        }
+    }
 }
 
 double Largest(const uint32_t* c, int n)
@@ -59,26 +72,36 @@ void HistogramRGB(uint32_t (&counters)[256], const CImageTile32& img)
 void HistogramRGBSeparate(uint32_t (&red)[256], uint32_t (&green)[256], uint32_t (&blue)[256],
                           const CImageTile32& img)
 {
-    const int w = img.Width();
-    ForEachRow(img, [&](const uint32_t* p) {
-        for (int x = 0; x < w; ++x) {
-            const uint32_t v = p[x];
+    ForEachTilePart(
+        img,
+        [&](const uint32_t* p, int n) {
+            for (int x = 0; x < n; ++x) {
+                const uint32_t v = p[x];
+                if ((v >> 24) == 0)
+                    continue;
+                ++red[(v >> 16) & 0xFF];
+                ++green[(v >> 8) & 0xFF];
+                ++blue[v & 0xFF];
+            }
+        },
+        [&](uint32_t v, uint32_t n) {
             if ((v >> 24) == 0)
-                continue;
-            ++red[(v >> 16) & 0xFF];
-            ++green[(v >> 8) & 0xFF];
-            ++blue[v & 0xFF];
-        }
-    });
+                return;
+            red[(v >> 16) & 0xFF] += n;
+            green[(v >> 8) & 0xFF] += n;
+            blue[v & 0xFF] += n;
+        });
 }
 
 void Histogram8(uint32_t (&counters)[256], const CImageTile8& img)
 {
-    const int w = img.Width();
-    ForEachRow(img, [&](const uint8_t* p) {
-        for (int x = 0; x < w; ++x)
-            ++counters[p[x]];
-    });
+    ForEachTilePart(
+        img,
+        [&](const uint8_t* p, int n) {
+            for (int x = 0; x < n; ++x)
+                ++counters[p[x]];
+        },
+        [&](uint8_t v, uint32_t n) { counters[v] += n; });
 }
 
 void DrawHistogram(const uint32_t (&counters)[256], CImage32& img, double scale, uint32_t barColour, int low,

@@ -59,9 +59,9 @@ void RetileToContent(CMangaLayer& layer) { layer.Trim(0, 0); }
 
 void FitLayerToCanvas(CMangaLayer& layer, int width, int height) { layer.FitToCanvas(width, height); }
 
-void ApplyLayerHalftone(CMangaLayer& layer, std::int32_t type, std::int32_t line) {
+void ApplyLayerHalftone(CMangaLayer& layer, std::int32_t type, std::int32_t line, bool levels) {
   layer.SetHalftone(type, line, true);
-  layer.UpdateHalftone();
+  layer.UpdateHalftone(levels);
 }
 
 namespace {

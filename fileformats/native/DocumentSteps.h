@@ -26,8 +26,9 @@ void RepairDuplicateIds(CMangaEngine& engine);
 void RetileToContent(CMangaLayer& layer);
 // A layer with an offset or a size other than the canvas, re-tiled to cover the canvas.
 void FitLayerToCanvas(CMangaLayer& layer, int width, int height);
-// The screen of an 8-bit layer set and rendered for the document's resolution.
-void ApplyLayerHalftone(CMangaLayer& layer, std::int32_t type, std::int32_t line);
+// The screen of an 8-bit layer set and rendered for the document's resolution; without `levels`
+// its reduced levels are left out.
+void ApplyLayerHalftone(CMangaLayer& layer, std::int32_t type, std::int32_t line, bool levels = true);
 // The whole document drawn into the image, which keeps its size: the visible layers over the
 // background colour, or over transparency when the document shows a transparent background.
 void RenderThumbnail(const CMangaEngine& engine, CImage32& image);

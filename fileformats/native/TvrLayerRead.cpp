@@ -127,7 +127,7 @@ void ReadEdgeEffect(CMangaLayer& layer, const TiXmlElement* e, bool& rebuild) {
   rebuild = true;
 }
 
-void ReadHalftone(CMangaLayer& layer, const TiXmlElement* e, bool screens) {
+void ReadHalftone(CMangaLayer& layer, const TiXmlElement* e, bool screens, bool levels) {
   TMangaLayerProp& prop = layer.GetProp();
   std::int32_t type = HalftoneTypeFromName(ReadAttr(e, "halftoneType"));
   if (type < 0) type = prop.halftoneType;
@@ -144,7 +144,7 @@ void ReadHalftone(CMangaLayer& layer, const TiXmlElement* e, bool screens) {
     return;
   }
   const CMangaBenchScope timed(kBenchRefresh);
-  ApplyLayerHalftone(layer, type, line);
+  ApplyLayerHalftone(layer, type, line, levels);
 }
 
 std::uint8_t ToByte(std::int32_t value) {
@@ -229,7 +229,7 @@ void ReadLayerXml(const TiXmlElement* e, int index, TLayerReadContext& context) 
       if (kind == CMangaLayer::k32bpp) ReadEdgeEffect(*layer, e, rebuild);
       if (readPixels) AfterPixels(*layer, kind, rebuild);
       if (kind != CMangaLayer::k32bpp) layer->SetColor(ReadColorAttr(e, "color", 0));
-      if (kind == CMangaLayer::k8bpp) ReadHalftone(*layer, e, info.screens != 0);
+      if (kind == CMangaLayer::k8bpp) ReadHalftone(*layer, e, info.screens != 0, info.refreshLayers != 0);
       if (hooks.readMaterials != nullptr) {
         hooks.readMaterials(*layer, e, context.pack, LayerChunkName(index, "overlay"));
       }

@@ -77,17 +77,27 @@ TLensSums CLensBlurSampler::Sum() const
 
 namespace {
 
-// A worker of one batch: it takes bands from the batch's counter until none
-// is left, each with the engine of its slot.
+// A worker of one batch: it takes rows from the batch's counter until none
+// is left, each piece with the engine of its slot. Pieces are a band high
+// while there is plenty left and shrink towards the end of the batch, down
+// to a few engine bands, so that the workers run out of rows together
+// instead of most of them waiting on the last long band.
 struct TBandWorker {
     std::vector<std::unique_ptr<CLensRows>>* engines = nullptr;
     const TLensJob* job = nullptr;
     std::atomic<int>* next = nullptr;
-    int bands = 0;
-    int first = 0;
+    int workers = 1;
     int end = 0;
     int band = 0;
     bool failed = false;
+
+    // Rows the piece starting at `from` takes.
+    int Piece(int from) const
+    {
+        const int left = end - from;
+        const int least = std::min(band, 2 * CLensRows::kBandRows);
+        return std::min(left, std::clamp(left / (2 * workers), least, band));
+    }
 
     static uint32_t Run(TWorkRecord* work)
     {
@@ -99,9 +109,13 @@ struct TBandWorker {
                 engine = std::make_unique<CLensRows>();
                 engine->Setup(*w->job);
             }
-            for (int i = (*w->next)++; i < w->bands; i = (*w->next)++) {
-                const int from = w->first + i * w->band;
-                engine->Rows(from, std::min(from + w->band, w->end));
+            int from = w->next->load();
+            while (from < w->end) {
+                const int rows = w->Piece(from);
+                if (!w->next->compare_exchange_weak(from, from + rows))
+                    continue;
+                engine->Rows(from, from + rows);
+                from = w->next->load();
             }
         } catch (const std::bad_alloc&) {
             w->failed = true;
@@ -200,15 +214,14 @@ bool CLensBlur::RunBands(int first, int rows, int band)
     const int bands = (rows + band - 1) / band;
     const int count = std::min({WorkerCount(), int(kParallelBatchSize), bands});
     workers_.resize(size_t(kParallelBatchSize));
-    std::atomic<int> next{0};
+    std::atomic<int> next{first};
     std::vector<TBandWorker> items(static_cast<size_t>(count));
     std::vector<void*> batch;
     for (TBandWorker& w : items) {
         w.engines = &workers_;
         w.job = &job_;
         w.next = &next;
-        w.bands = bands;
-        w.first = first;
+        w.workers = count;
         w.end = first + rows;
         w.band = band;
         batch.push_back(&w);

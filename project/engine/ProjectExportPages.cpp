@@ -109,8 +109,10 @@ void BuildPageLevels(CMangaEngine& page)
 {
     CMangaEngine::LayerList& layers = page.GetLayers();
     for (int i = 0; i < layers.Count(); ++i)
-        if (CMangaLayer* layer = layers.Get(i))
+        if (CMangaLayer* layer = layers.Get(i)) {
             layer->UpdateLevels();
+            layer->UpdateHalftoneLevels();
+        }
 }
 
 bool IsOutputPage(const CMangaProjectView& project, int index, bool includeEmpty)

@@ -63,7 +63,7 @@ void NumberRangeToIndices(const CMangaProjectView& project, const TProjectExport
 // (for a flattening that ignores them).
 bool LoadOutputPage(const CMangaProjectView& project, int index, CMangaEngine& document,
                     const TProjectExportOptions& options, bool screens);
-// The reduced levels of every layer, as a page read with LoadPage has them.
+// The reduced levels of every layer and of its screen, as a page read with LoadPage has them.
 void BuildPageLevels(CMangaEngine& page);
 
 // The canvas size and resolution the page at index is output with: its document's (from the
