@@ -37,7 +37,14 @@ void RenderHalftoneTile(const CUpdateHalftoneThread& job)
     const int x0 = kTile * job.col + px;
     const int y0 = kTile * job.row + py;
     const uint8_t fill = uint8_t(job.fill);
+    const int cw = screen.CellWidth(), ch = screen.CellHeight();
+    int cellX[kTile], inCellX[kTile];
+    for (int i = 0; i < kTile; ++i) {
+        cellX[i] = (x0 + i) / cw;
+        inCellX[i] = (x0 + i) % cw;
+    }
     for (int j = 0; j < kTile; ++j) {
+        const int cy = (y0 + j) / ch, inCellY = (y0 + j) % ch;
         uint8_t* out = tile->Pixels() + j * tile->Stride();
         const uint8_t* grey = job.source ? job.source->PixelAtUnchecked(0, j) : nullptr;
         // Grey 0 is never a dot and 255 always, wherever the pixel lies.
@@ -59,7 +66,7 @@ void RenderHalftoneTile(const CUpdateHalftoneThread& job)
             for (int k = 0; k < 8; ++k) {
                 const int i = 8 * b + k;
                 const int g = grey ? grey[i] : fill;
-                if (screen.IsDot(x0 + i, y0 + j, g))
+                if (screen.IsDotInCell(cellX[i], inCellX[i], cy, inCellY, g))
                     bits = uint8_t(bits | (1u << k));
             }
             out[b] = bits;

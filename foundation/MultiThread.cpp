@@ -1,5 +1,8 @@
 #include "foundation/MultiThread.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 
@@ -24,5 +27,13 @@ int WorkerCountFor(int processors) {
 }
 
 int WorkerCount() { return WorkerCountFor(ProcessorCount()); }
+
+void LowerThisThreadsPriority() {
+  // On Linux a nice value set for a thread id holds for that thread alone. A refusal leaves the
+  // thread as it was: it only runs sooner.
+  const id_t self = static_cast<id_t>(gettid());
+  const int now = getpriority(PRIO_PROCESS, self);
+  if (now < 10) setpriority(PRIO_PROCESS, self, 10);
+}
 
 }  // namespace reru

@@ -11,5 +11,8 @@ int ProcessorCount();
 // still get 4), the processor count from 4 to 12, 12 above.
 int WorkerCountFor(int processors);
 int WorkerCount();
+// Lets the calling thread yield the processors to the process's other threads when they are busy
+// (work that runs beside the work everything waits for).
+void LowerThisThreadsPriority();
 
 }  // namespace reru

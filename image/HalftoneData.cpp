@@ -306,15 +306,12 @@ void CHalftoneData::BuildLevelTables()
     }
 }
 
-bool CHalftoneData::ScreenPixel(int level, int x, int y) const
+bool CHalftoneData::IsDot(int x, int y, int density) const
 {
-    const int px = x % cellWidth_, py = y % cellHeight_;
-    if (px < 0 || py < 0)
-        return false;
-    return levels_[level]->GetPixel(px, py) != 0;
+    return IsDotInCell(x / cellWidth_, x % cellWidth_, y / cellHeight_, y % cellHeight_, density);
 }
 
-bool CHalftoneData::IsDot(int x, int y, int density) const
+bool CHalftoneData::IsDotInCell(int cx, int px, int cy, int py, int density) const
 {
     if (density <= 0)
         return false;
@@ -322,9 +319,10 @@ bool CHalftoneData::IsDot(int x, int y, int density) const
         return true;
     if (!levels_)
         return false;
+    // A pixel left of or above the origin lies in no cell of the screen.
+    const auto screenPixel = [&](int level) { return px >= 0 && py >= 0 && levels_[level]->GetPixel(px, py) != 0; };
     const int f = fraction_[density];
     if (kind_ == kDot) {
-        const int cx = x / cellWidth_, cy = y / cellHeight_;
         const bool odd = ((cx + cy) & 1) != 0;
         if (density < 128 && odd)
             return false;
@@ -344,14 +342,14 @@ bool CHalftoneData::IsDot(int x, int y, int density) const
                 level = m > f ? lower_[density] : up;
             }
         }
-        return ScreenPixel(level, x, y);
+        return screenPixel(level);
     }
     int level = density;
     if (f > 0) {
-        const int m = matrix_[((y / cellHeight_) & 7) * 8 + ((x / cellWidth_) & 7)];
+        const int m = matrix_[(cy & 7) * 8 + (cx & 7)];
         level = f < m ? lower_[density] : upper_[density];
     }
-    return ScreenPixel(level, x, y);
+    return screenPixel(level);
 }
 
 } // namespace reru

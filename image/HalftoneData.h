@@ -28,6 +28,9 @@ public:
 
     // Whether the pixel at (x, y) is inked at a density; valid after a build.
     bool IsDot(int x, int y, int density) const;
+    // IsDot with x and y given as their cells and their places in them (x / CellWidth() and
+    // x % CellWidth(), the same for y), so that a run of pixels divides once per row and column.
+    bool IsDotInCell(int cx, int px, int cy, int py, int density) const;
 
     CImage1* SourceScreen(int i) const { return sources_ ? sources_[i] : nullptr; }
     CImage1* LevelScreen(int i) const { return levels_ ? levels_[i] : nullptr; }
@@ -44,7 +47,6 @@ private:
     void BuildDotScreen(int c);
     void BuildLineScreen(int c, bool horizontal);
     void BuildLevelTables();
-    bool ScreenPixel(int level, int x, int y) const;
 
     int32_t matrix_[64];
     int32_t lower_[kLevels] = {};

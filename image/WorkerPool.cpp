@@ -2,12 +2,17 @@
 
 #include <array>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
 namespace reru {
 namespace {
+
+// Set on the pool's own threads: a work item that starts a batch of its own runs it another way
+// rather than wait for the threads it is running on.
+thread_local bool t_onPoolThread = false;
 
 class CWorkerPool {
  public:
@@ -23,21 +28,24 @@ class CWorkerPool {
   }
 
   bool Run(TThreadProc proc, TWorkRecord* records, std::int32_t count) {
-    std::unique_lock<std::mutex> batch(batchMutex_, std::try_to_lock);
-    if (!batch.owns_lock() || !Start()) return false;
+    if (t_onPoolThread) return false;
     std::unique_lock<std::mutex> lock(mutex_);
-    proc_ = proc;
-    records_ = records;
-    count_ = count;
-    pending_ = count;
-    ++generation_;
+    if (!Start()) return false;
+    TBatch batch{proc, records, count};
+    for (std::int32_t i = 0; i < count; ++i) queues_[static_cast<std::size_t>(i)].push_back(&batch);
     wake_.notify_all();
-    done_.wait(lock, [this] { return pending_ == 0; });
-    records_ = nullptr;
+    done_.wait(lock, [&batch] { return batch.pending == 0; });
     return true;
   }
 
  private:
+  struct TBatch {
+    TThreadProc proc;
+    TWorkRecord* records;
+    std::int32_t pending;
+  };
+
+  // Lock held.
   bool Start() {
     if (started_) return true;
     if (failed_) return false;
@@ -53,39 +61,32 @@ class CWorkerPool {
     return started_;
   }
 
+  // Worker i runs record i of every batch, the batches in the order they came: a slot is never
+  // run twice at once, even when several threads hand batches in together.
   void Loop(std::int32_t index) {
-    std::uint64_t seen = 0;
+    t_onPoolThread = true;
+    std::deque<TBatch*>& queue = queues_[static_cast<std::size_t>(index)];
+    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      TThreadProc proc = nullptr;
-      TWorkRecord* record = nullptr;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-        if (stop_) return;
-        seen = generation_;
-        if (index >= count_) continue;
-        proc = proc_;
-        record = &records_[index];
-      }
-      proc(record);
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (--pending_ == 0) done_.notify_one();
+      wake_.wait(lock, [&] { return stop_ || !queue.empty(); });
+      if (queue.empty()) return;
+      TBatch* batch = queue.front();
+      queue.pop_front();
+      lock.unlock();
+      batch->proc(&batch->records[index]);
+      lock.lock();
+      if (--batch->pending == 0) done_.notify_all();
     }
   }
 
-  std::mutex batchMutex_;  // one batch at a time
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
   std::array<std::thread, kParallelBatchSize> threads_;
+  std::array<std::deque<TBatch*>, kParallelBatchSize> queues_;
   bool started_ = false;
   bool failed_ = false;
   bool stop_ = false;
-  std::uint64_t generation_ = 0;
-  std::int32_t count_ = 0;
-  std::int32_t pending_ = 0;
-  TThreadProc proc_ = nullptr;
-  TWorkRecord* records_ = nullptr;
 };
 
 CWorkerPool& Pool() {

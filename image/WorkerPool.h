@@ -10,9 +10,11 @@
 namespace reru {
 
 // Runs records[0 .. count) (count at most 12), record i on worker i, and returns when every one
-// has finished. Returns false without running anything when the pool cannot take the batch: it is
-// already running one (a work item that starts a batch of its own, or a second caller thread), or
-// its threads could not be started; the caller then runs the batch another way.
+// has finished. Batches that several threads hand in at once share the workers: each worker runs
+// its record of each batch in turn, in the order the batches came. Returns false without running
+// anything when the pool cannot take the batch: a work item starts a batch of its own (it would
+// wait for the threads it runs on), or the threads could not be started; the caller then runs the
+// batch another way.
 bool RunOnWorkerPool(TThreadProc proc, TWorkRecord* records, std::int32_t count);
 
 }  // namespace reru

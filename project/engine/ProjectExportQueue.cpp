@@ -50,6 +50,9 @@ uint64_t CExportOutputQueue::DefaultBudget()
 
 void CExportOutputQueue::Work()
 {
+    // The page loop feeds every output: while it runs, its reading and flattening go first, so
+    // that the last pages are ready sooner and their outputs do not run on alone at the end.
+    LowerThisThreadsPriority();
     std::unique_lock<std::mutex> lock(lock_);
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });

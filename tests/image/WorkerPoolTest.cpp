@@ -69,6 +69,42 @@ TEST(WorkerPoolTest, AWorkItemCanRunABatchOfItsOwn) {
   EXPECT_EQ(done.load(), 12);
 }
 
+std::uint32_t CountOnSlot(reru::TWorkRecord* work) {
+  auto* cells = static_cast<std::vector<TCell>*>(work->item);
+  TCell& cell = (*cells)[static_cast<std::size_t>(work->slot)];
+  cell.slot = work->slot;
+  ++cell.value;
+  cell.ranOn = std::this_thread::get_id();
+  return 0;
+}
+
+TEST(WorkerPoolTest, BatchesFromSeveralThreadsAtOnceAllRunOnThePool) {
+  // Before, a second caller was turned away while a batch ran and fell back to its own threads
+  // or to running every record itself.
+  constexpr int kCallers = 3, kRounds = 200;
+  std::vector<std::vector<TCell>> cells(kCallers, std::vector<TCell>(12));
+  std::atomic<int> refused{0};
+  std::vector<std::thread> callers;
+  for (int c = 0; c < kCallers; ++c) {
+    callers.emplace_back([&, c] {
+      std::vector<reru::TWorkRecord> records(12);
+      for (int i = 0; i < 12; ++i) records[static_cast<std::size_t>(i)] = {i, 12, i, &cells[static_cast<std::size_t>(c)]};
+      for (int round = 0; round < kRounds; ++round)
+        if (!reru::RunOnWorkerPool(CountOnSlot, records.data(), 12)) ++refused;
+    });
+  }
+  for (std::thread& t : callers) t.join();
+  EXPECT_EQ(refused.load(), 0);
+  for (int i = 0; i < 12; ++i) {
+    for (int c = 0; c < kCallers; ++c) {
+      const TCell& cell = cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)];
+      EXPECT_EQ(cell.value, kRounds) << "caller " << c << " slot " << i;
+      // A slot runs on its own worker whoever handed the batch in.
+      EXPECT_EQ(cell.ranOn, cells[0][static_cast<std::size_t>(i)].ranOn) << "caller " << c << " slot " << i;
+    }
+  }
+}
+
 TEST(WorkerPoolTest, RefusesMoreRecordsThanSlotsAndAcceptsNone) {
   std::vector<reru::TWorkRecord> records(13);
   EXPECT_FALSE(reru::RunOnWorkerPool(Square, records.data(), 13));
