@@ -84,6 +84,8 @@ namespace {
 // instead of most of them waiting on the last long band.
 struct TBandWorker {
     std::vector<std::unique_ptr<CLensRows>>* engines = nullptr;
+    std::vector<int>* setFor = nullptr; // per slot, the start its engine was set up for
+    int start = 0;
     const TLensJob* job = nullptr;
     std::atomic<int>* next = nullptr;
     int workers = 1;
@@ -105,9 +107,11 @@ struct TBandWorker {
         // An exception must not leave a worker thread; the caller learns of it.
         try {
             std::unique_ptr<CLensRows>& engine = (*w->engines)[size_t(work->slot)];
-            if (!engine) {
+            if (!engine)
                 engine = std::make_unique<CLensRows>();
+            if ((*w->setFor)[size_t(work->slot)] != w->start) {
                 engine->Setup(*w->job);
+                (*w->setFor)[size_t(work->slot)] = w->start;
             }
             int from = w->next->load();
             while (from < w->end) {
@@ -136,8 +140,9 @@ bool CLensBlur::Start(const CFilterInfo& info, const CImageTile32& image, int ra
     exponent_ = exponent;
     cancelled_ = false;
     done_ = false;
-    serial_.reset();
-    workers_.clear();
+    // The engines stay with their windows' memory, set up afresh when they next run: a preview
+    // restarts at every change of the radius, and fresh windows cost every worker its page faults.
+    ++starts_;
     batchRows_ = 0;
     const int64_t ix0 = std::max<int64_t>(info.rect.x, 0), iy0 = std::max<int64_t>(info.rect.y, 0);
     const int64_t ix1 = std::min<int64_t>(int64_t(info.rect.x) + std::max(info.rect.width, 0), image.Width());
@@ -187,9 +192,11 @@ void CLensBlur::Step(uint32_t budgetMs)
         const int rows = std::min(band, y0_ + height_ - current_);
         bool failed = false;
         try {
-            if (!serial_) {
+            if (!serial_)
                 serial_ = std::make_unique<CLensRows>();
+            if (serialSetFor_ != starts_) {
                 serial_->Setup(job_);
+                serialSetFor_ = starts_;
             }
             serial_->Rows(current_, current_ + rows);
         } catch (const std::bad_alloc&) {
@@ -214,11 +221,14 @@ bool CLensBlur::RunBands(int first, int rows, int band)
     const int bands = (rows + band - 1) / band;
     const int count = std::min({WorkerCount(), int(kParallelBatchSize), bands});
     workers_.resize(size_t(kParallelBatchSize));
+    workerSetFor_.resize(size_t(kParallelBatchSize), -1);
     std::atomic<int> next{first};
     std::vector<TBandWorker> items(static_cast<size_t>(count));
     std::vector<void*> batch;
     for (TBandWorker& w : items) {
         w.engines = &workers_;
+        w.setFor = &workerSetFor_;
+        w.start = starts_;
         w.job = &job_;
         w.next = &next;
         w.workers = count;
@@ -277,6 +287,7 @@ void CLensBlur::ClearImages()
 {
     serial_.reset();
     workers_.clear();
+    workerSetFor_.clear();
     source_.Resize(0, 0);
     output_.Resize(0, 0);
 }

@@ -72,9 +72,12 @@ private:
     bool cancelled_ = false;
     TLensJob job_;
     // The calling thread's rows, and one engine per worker slot, each kept
-    // from call to call with its window.
+    // from call to call with its window, and set up again for each start.
     std::unique_ptr<CLensRows> serial_;
     std::vector<std::unique_ptr<CLensRows>> workers_;
+    int starts_ = 0;
+    int serialSetFor_ = -1;
+    std::vector<int> workerSetFor_;
     int batchRows_ = 0;
 };
 

@@ -199,6 +199,39 @@ TEST_F(LensBlur, SlicesAndThreadsNeverChangeTheBytes)
     plat::InstallTickSource(previous);
 }
 
+TEST_F(LensBlur, ARestartWithOtherSettingsGivesAFreshBlursBytes)
+{
+    // A preview restarts the same blur at every change; its engines keep their windows' memory
+    // from start to start and must not keep anything else.
+    CImageTile32 original, other;
+    test::MakeRandomLayer(original, 150, 120, 31);
+    test::MakeRandomLayer(other, 90, 70, 32);
+    CFilterInfo info;
+    info.rect = NRECT(0, 0, 150, 120);
+    CFilterInfo small;
+    small.rect = NRECT(4, 2, 80, 60);
+    struct TStart {
+        const CImageTile32* image;
+        const CFilterInfo* info;
+        int radius;
+        double exponent;
+    };
+    const TStart starts[] = {{&original, &info, 9, 2.0},  {&original, &info, 3, 2.0},   {&other, &small, 6, 2.7},
+                             {&original, &info, 12, 4.0}, {&original, &info, 70, 2.0}, {&other, &small, 2, 2.0}};
+    for (bool threaded : {false, true}) {
+        CLensBlur reused;
+        for (const TStart& s : starts) {
+            CLensBlur fresh;
+            ASSERT_TRUE(fresh.Start(*s.info, *s.image, s.radius, s.exponent));
+            RunToEnd(fresh, threaded);
+            ASSERT_TRUE(reused.Start(*s.info, *s.image, s.radius, s.exponent));
+            RunToEnd(reused, threaded);
+            EXPECT_EQ(FirstDifference(reused.GetOutput(), fresh.GetOutput()), "")
+                << "radius " << s.radius << " p " << s.exponent << (threaded ? " threaded" : " serial");
+        }
+    }
+}
+
 bool g_stop = false;
 bool StopAtOnce(TProgressInfo) { return !g_stop; }
 
