@@ -202,3 +202,52 @@ TEST(ResampleTest, PlainImageStretchMatchesTheTiledOne)
 
 } // namespace
 } // namespace reru
+
+namespace reru {
+namespace {
+
+struct TAreaCase {
+    int inWidth, inHeight, outWidth, outHeight;
+    int x, y, w, h; // the rectangle drawn, clipped to the output
+};
+
+// The 8-bit area mean reads the source a row at a time; each output pixel must still be the
+// footprint's mean that SampleAreaTile8 takes pixel by pixel: whole and partial rectangles, ratios
+// below, at and far above two, sources that end inside a tile, and steps that cover several rows.
+TEST(ResampleTest, RowByRowAreaMeanEqualsThePixelByPixelOne)
+{
+    const TAreaCase cases[] = {
+        {700, 900, 350, 450, 0, 0, 350, 450}, {1000, 1400, 333, 127, 0, 0, 333, 127},
+        {300, 4000, 90, 2000, 5, 7, 40, 1000}, {513, 257, 1, 1, 0, 0, 1, 1},
+        {259, 131, 200, 100, -10, -3, 80, 50}, {129, 129, 64, 64, 30, 40, 100, 100},
+        {4000, 300, 37, 11, 0, 0, 37, 11},     {150, 150, 149, 149, 0, 0, 149, 149},
+    };
+    std::mt19937 random(7);
+    for (const TAreaCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.inWidth << "x" << c.inHeight << " -> " << c.outWidth << "x"
+                                        << c.outHeight << " rect " << c.x << "," << c.y);
+        CImageTile8 in, out;
+        ASSERT_TRUE(in.Resize(c.inWidth, c.inHeight));
+        for (int y = 0; y < c.inHeight; ++y)
+            for (int x = 0; x < c.inWidth; ++x)
+                in.SetPixel(x, y, uint8_t(random()));
+        ASSERT_TRUE(out.Resize(c.outWidth, c.outHeight));
+        out.Fill(77);
+        EXPECT_TRUE(StretchTile8Rect(out, in, c.x, c.y, c.w, c.h, 1, nullptr));
+        const uint32_t sx = uint32_t(int(double(c.inWidth) / c.outWidth * 65536));
+        const uint32_t sy = uint32_t(int(double(c.inHeight) / c.outHeight * 65536));
+        int wrong = 0;
+        for (int y = 0; y < c.outHeight && wrong < 3; ++y)
+            for (int x = 0; x < c.outWidth && wrong < 3; ++x) {
+                const bool inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+                const int want = inside ? SampleAreaTile8(in, sx, sy, x, y) : 77;
+                if (out.GetPixel(x, y) != want) {
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << int(out.GetPixel(x, y)) << " not " << want;
+                    ++wrong;
+                }
+            }
+    }
+}
+
+} // namespace
+} // namespace reru
