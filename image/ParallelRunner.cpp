@@ -29,7 +29,10 @@ void RunBatchOnNewThreads(TThreadProc proc, TWorkRecord* work, std::int32_t coun
   std::array<bool, kParallelBatchSize> runHere{};
   for (std::int32_t i = 0; i < count; ++i) {
     try {
-      threads[static_cast<std::size_t>(i)] = std::thread(proc, &work[i]);
+      threads[static_cast<std::size_t>(i)] = std::thread([proc, record = &work[i]] {
+        MarkThreadInsideBatch();
+        proc(record);
+      });
     } catch (const std::system_error&) {
       runHere[static_cast<std::size_t>(i)] = true;
     }

@@ -10,8 +10,8 @@
 namespace reru {
 namespace {
 
-// Set on the pool's own threads: a work item that starts a batch of its own runs it another way
-// rather than wait for the threads it is running on.
+// Set on the pool's own threads and on the threads a work item starts for a batch of its own: a
+// batch started there runs another way rather than wait for workers that may be waiting on it.
 thread_local bool t_onPoolThread = false;
 
 class CWorkerPool {
@@ -95,6 +95,8 @@ CWorkerPool& Pool() {
 }
 
 }  // namespace
+
+void MarkThreadInsideBatch() { t_onPoolThread = true; }
 
 bool RunOnWorkerPool(TThreadProc proc, TWorkRecord* records, std::int32_t count) {
   if (count <= 0) return true;

@@ -17,4 +17,8 @@ namespace reru {
 // batch another way.
 bool RunOnWorkerPool(TThreadProc proc, TWorkRecord* records, std::int32_t count);
 
+// For a thread that runs records on behalf of a work item (which holds a worker while it waits for
+// them): batches it starts are refused by the pool like those of the workers themselves.
+void MarkThreadInsideBatch();
+
 }  // namespace reru

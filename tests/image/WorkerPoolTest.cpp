@@ -69,6 +69,31 @@ TEST(WorkerPoolTest, AWorkItemCanRunABatchOfItsOwn) {
   EXPECT_EQ(done.load(), 12);
 }
 
+std::uint32_t Middle(reru::TWorkRecord* work) {
+  // Runs on a thread a work item started: its own batch must not wait for the pool's workers,
+  // which are all held by the outer batch waiting for this one.
+  auto* nested = static_cast<TNested*>(work->item);
+  std::vector<void*> inner(2, nested->done);
+  reru::RunParallelThreaded(Inner, inner, Quiet);
+  return 0;
+}
+
+std::uint32_t OuterOfMiddles(reru::TWorkRecord* work) {
+  auto* nested = static_cast<TNested*>(work->item);
+  std::vector<void*> middle(3, nested);
+  reru::RunParallelThreaded(Middle, middle, Quiet);
+  return 0;
+}
+
+TEST(WorkerPoolTest, BatchesNestedTwiceFinish) {
+  std::atomic<int> done{0};
+  std::vector<TNested> outer(12, TNested{&done});
+  std::vector<void*> items;
+  for (TNested& n : outer) items.push_back(&n);
+  reru::RunParallelThreaded(OuterOfMiddles, items, Quiet);
+  EXPECT_EQ(done.load(), 12 * 3 * 2);
+}
+
 std::uint32_t CountOnSlot(reru::TWorkRecord* work) {
   auto* cells = static_cast<std::vector<TCell>*>(work->item);
   TCell& cell = (*cells)[static_cast<std::size_t>(work->slot)];
