@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "foundation/MsgBox.h"
@@ -30,6 +34,21 @@ TEST(ProcessServices, WorkerCountsAndTheMultithreadingSwitch) {
   reru::SetMultiThread(false);
   EXPECT_FALSE(reru::IsMultiThread());
   reru::SetMultiThread(true);
+}
+
+TEST(ProcessServices, ALoweredPriorityHoldsForTheCallingThreadAlone) {
+  const int before = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  int lowered = -100, twice = -100;
+  std::thread worker([&] {
+    reru::LowerThisThreadsPriority();
+    lowered = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    reru::LowerThisThreadsPriority();  // never lowered further, never raised back
+    twice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  });
+  worker.join();
+  EXPECT_EQ(lowered, std::max(before, 10));
+  EXPECT_EQ(twice, lowered);
+  EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), before);
 }
 
 TEST(ProcessServices, KeyStateForwardsBothOverloads) {
