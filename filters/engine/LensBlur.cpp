@@ -152,6 +152,9 @@ bool CLensBlur::Start(const CFilterInfo& info, const CImageTile32& image, int ra
     width_ = ix1 > ix0 ? int(ix1 - ix0) : 0;
     height_ = iy1 > iy0 && width_ > 0 ? int(iy1 - iy0) : 0;
     current_ = y0_;
+    // A preview restarts at every change: the copies it gives up are the memory the new ones need,
+    // taken back instead of freed and touched afresh.
+    reserve_ = std::make_unique<CSpareTileReserve>(2 * std::max(image.MemorySize(), source_.MemorySize()));
     bool ok = blur_detail::CopyForReading(image, source_) && blur_detail::CopyForReading(image, output_);
     for (int row = 0; ok && row < output_.TileCountY(); ++row)
         for (int col = 0; ok && col < output_.TileCountX(); ++col)
@@ -290,6 +293,7 @@ void CLensBlur::ClearImages()
     workerSetFor_.clear();
     source_.Resize(0, 0);
     output_.Resize(0, 0);
+    reserve_.reset();
 }
 
 } // namespace reru

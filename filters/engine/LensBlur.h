@@ -78,6 +78,8 @@ private:
     int starts_ = 0;
     int serialSetFor_ = -1;
     std::vector<int> workerSetFor_;
+    // Keeps the tiles of the copies a restart gives up, for the copies it makes.
+    std::unique_ptr<CSpareTileReserve> reserve_;
     int batchRows_ = 0;
 };
 
