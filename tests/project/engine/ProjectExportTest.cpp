@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "document/LumbraManager.h"
@@ -206,6 +207,37 @@ TEST_F(ProjectExportTest, PagesAreLoadedFromTheirFilesOrAsBlankPaper)
     const int before = reports;
     EXPECT_TRUE(LoadPage(project_, 1, *engine, options_));
     EXPECT_EQ(reports, before + 1);
+}
+
+TEST_F(ProjectExportTest, EveryPageReadIsReportedOnTheCallingThreadAndADamagedOneIsListed)
+{
+    // The load reports reach the caller on its own thread (they may show a window), one for each
+    // page whose file was read, the damaged one too; the printed pages keep their order around a
+    // damaged page and a page of blank paper.
+    project_.SetPageCount(6);
+    for (int i = 0; i < 6; ++i)
+        SavePage(i, "p" + std::to_string(i) + ".tvp", {.width = 200 + 10 * i, .height = 150});
+    auto bytes = exptest::ReadAll(dir_.P("p3.tvp").string());
+    bytes.resize(bytes.size() / 2);
+    exptest::WriteAll(dir_.P("p3.tvp").string(), bytes);
+    project_.GetPage(4)->filename.clear(); // blank paper between read pages
+    options_.includeEmpty = true;
+    options_.firstNumber = 1;
+    options_.lastNumber = 6;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<bool> onCaller;
+    options_.loadReport = [&](const CTVROpenInfo&) { onCaller.push_back(std::this_thread::get_id() == caller); };
+    std::vector<int> widths;
+    const TProjectExportResult result = PrintProject(project_, options_, {}, [&](const TPrintedPage& page) {
+        widths.push_back(page.ink->Width());
+        return true;
+    });
+    EXPECT_EQ(result.unreadable, std::vector<int>{4});
+    EXPECT_EQ(result.written, 5);
+    // Pages in order: the damaged page 4 left out, page 5 blank paper of the project's size.
+    EXPECT_EQ(widths, (std::vector<int>{200, 210, 220, 320, 250}));
+    // Every page with a file was reported (the damaged one too), all on the caller's thread.
+    EXPECT_EQ(onCaller, std::vector<bool>(5, true));
 }
 
 TEST_F(ProjectExportTest, SpreadPartnersAndEmptyPagesFollowTheOutputRules)
