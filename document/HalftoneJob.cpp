@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "image/PulledWork.h"
+
 namespace reru {
 
 namespace {
@@ -81,6 +83,11 @@ uint32_t UpdateHalftoneTileProc(TWorkRecord* work)
     if (job)
         RenderHalftoneTile(*job);
     return 0;
+}
+
+void RenderHalftoneTiles(const std::vector<CUpdateHalftoneThread>& jobs)
+{
+    RunPulledOnce(jobs.size(), nullptr, [&jobs](size_t i) { RenderHalftoneTile(jobs[i]); });
 }
 
 } // namespace reru

@@ -7,6 +7,7 @@
 // destination tile exists before the job runs; jobs never share a tile.
 
 #include <cstdint>
+#include <vector>
 
 #include "image/HalftoneData.h"
 #include "image/ImageTile.h"
@@ -33,5 +34,8 @@ int HalftonePhase(int offset, int period);
 // The thread procedure of the runner; renders one job.
 uint32_t UpdateHalftoneTileProc(TWorkRecord* work);
 void RenderHalftoneTile(const CUpdateHalftoneThread& job);
+// Renders every job, the workers pulling them in one batch: a page's screen is a thousand and
+// more small tiles, and a batch of twelve each would mostly wake and wait.
+void RenderHalftoneTiles(const std::vector<CUpdateHalftoneThread>& jobs);
 
 } // namespace reru

@@ -7,9 +7,7 @@
 #include "document/MangaEngine.h"
 #include "document/Mipmap1Rect.h"
 #include "image/Clipping.h"
-#include "image/ParallelRunner.h"
 #include "image/PictureChanges.h"
-#include "image/PulledWork.h"
 
 namespace reru {
 
@@ -116,12 +114,7 @@ void CMangaLayer::UpdateHalftoneRect(int x, int y, int w, int h, bool levels)
             job.phaseY = prop_.ofsy;
             jobs.push_back(job);
         }
-    // Tiles are pulled in one batch: a page's screen is a thousand and more
-    // small tiles, and a batch of twelve each would mostly wake and wait.
-    RunPulledOnce(jobs.size(), nullptr, [&jobs](size_t i, int32_t slot) {
-        TWorkRecord work{slot, kParallelBatchSize, 0, &jobs[i]};
-        UpdateHalftoneTileProc(&work);
-    });
+    RenderHalftoneTiles(jobs);
     if (levels)
         UpdateMipmap1Rect(mip1_, rect.x, rect.y, rect.width, rect.height);
 }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "filters/engine/WorkBlock.h"
-#include "foundation/MultiThread.h"
-#include "image/ParallelRunner.h"
+#include "image/FloorDiv.h"
+#include "image/PulledWork.h"
 
 namespace reru {
 
@@ -31,36 +31,18 @@ constexpr uint64_t kStagingBytes = uint64_t(512) << 20;
 // only to bound the bookkeeping of a pack past the image.
 constexpr int64_t kRawTurn = int64_t(1) << 16;
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
 // Runs job(i) for i in [0, n) once each, the workers taking indices in turn
 // when that pays. Which worker does which index does not matter to callers:
-// each index writes only its own results.
+// each index writes only its own results. False when a job ran out of memory.
 template <class TJob>
-void RunSpread(int64_t n, TJob& job)
+bool RunSpread(int64_t n, TJob& job)
 {
     if (n < kMinTilesForThreads) {
         for (int64_t i = 0; i < n; ++i)
             job(i);
-        return;
+        return true;
     }
-    struct TShared {
-        TJob* job = nullptr;
-        std::atomic<int64_t> next{0};
-        int64_t end = 0;
-    } shared;
-    shared.job = &job;
-    shared.end = n;
-    const int workers = int(std::min<int64_t>(n, std::min(WorkerCount(), int(kParallelBatchSize))));
-    std::vector<void*> pointers(size_t(workers), &shared);
-    RunParallel(
-        [](TWorkRecord* work) -> uint32_t {
-            auto* s = static_cast<TShared*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
-            for (int64_t i = s->next++; i < s->end; i = s->next++)
-                (*s->job)(i);
-            return 0;
-        },
-        pointers, nullptr);
+    return RunPulledOnce(size_t(n), nullptr, [&job](size_t i) { job(int64_t(i)); });
 }
 
 template <class TPixel>
@@ -287,8 +269,7 @@ bool CTilePacker<TTile>::PackPlaces(const TTile& image, const TPlaces& places)
             t.data = at;
             t.length = int64_t(packed);
         };
-        RunSpread(n, classify);
-        if (failed) {
+        if (!RunSpread(n, classify) || failed) {
             Clear();
             return false;
         }
@@ -324,7 +305,10 @@ bool CTilePacker<TTile>::PackPlaces(const TTile& image, const TPlaces& places)
                 std::memset(p + 4 + t.length, 0, size_t(Align4(t.length) - t.length));
             }
         };
-        RunSpread(n, write);
+        if (!RunSpread(n, write)) {
+            Clear();
+            return false;
+        }
         length = end;
         first += n;
     }

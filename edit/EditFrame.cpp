@@ -11,14 +11,14 @@
 #include "document/MangaSelect.h"
 #include "document/MangaUndo.h"
 #include "document/MangaVector.h"
-#include "filters/engine/FilterTileWork.h"
 #include "image/BltRect.h"
 #include "image/DrawMode.h"
 #include "image/FillInfo.h"
+#include "image/FloorDiv.h"
 #include "image/HalftoneData.h"
 #include "image/MaskSelectBlt.h"
-#include "image/ParallelRunner.h"
 #include "image/PixelValues.h"
+#include "image/PulledWork.h"
 #include "view/MangaView.h"
 
 namespace reru {
@@ -34,8 +34,6 @@ struct TPasteTarget {
     NRECT bounds;  // the mask's tile bounds, canvas coordinates
     NRECT changed; // what may change, layer coordinates
 };
-
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 NRECT Moved(const NRECT& r, int dx, int dy)
 {
@@ -102,10 +100,10 @@ std::vector<IPOINT> TilesUnderMask(const CImageTile8& mask, const TPlane& plane,
             r.SetIntersection(NRECT(mc * kTile - ox, mr * kTile - oy, kTile, kTile), t.changed);
             if (r.width <= 0 || r.height <= 0)
                 continue;
-            const int c0 = std::max(FloorDiv(r.x, kTile), 0);
-            const int c1 = std::min(FloorDiv(r.x + r.width - 1, kTile), cols - 1);
-            const int r0 = std::max(FloorDiv(r.y, kTile), 0);
-            const int r1 = std::min(FloorDiv(r.y + r.height - 1, kTile), rows - 1);
+            const int c0 = int(std::max<int64_t>(FloorDiv(r.x, kTile), 0));
+            const int c1 = int(std::min<int64_t>(FloorDiv(int64_t(r.x) + r.width - 1, kTile), cols - 1));
+            const int r0 = int(std::max<int64_t>(FloorDiv(r.y, kTile), 0));
+            const int r1 = int(std::min<int64_t>(FloorDiv(int64_t(r.y) + r.height - 1, kTile), rows - 1));
             for (int row = r0; row <= r1; ++row)
                 for (int col = c0; col <= c1; ++col)
                     hit[size_t(col) + size_t(row) * size_t(cols)] = 1;
@@ -286,10 +284,7 @@ NRECT PasteMaskHalftone1(uint32_t colour, const CImageTile8& mask, int lines, in
                 job.row = row;
                 jobs.push_back(job);
             }
-        std::vector<void*> items;
-        for (CUpdateHalftoneThread& job : jobs)
-            items.push_back(&job);
-        RunParallel(UpdateHalftoneTileProc, items, nullptr);
+        RenderHalftoneTiles(jobs);
     }
     CImageTile1& plane = t.layer->GetTile1();
     if (undo)

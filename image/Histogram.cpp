@@ -1,7 +1,6 @@
 #include "image/Histogram.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "image/Image32.h"
 

@@ -11,6 +11,7 @@
 #include "image/Rect.h"
 #include "image/TileRowKernels.h"
 #include "image/WorkerPool.h"
+#include "image/FloorDiv.h"
 #include "image/PictureChanges.h"
 
 namespace reru {
@@ -357,12 +358,6 @@ void ReduceRect(TTile& dst, const TTile& src, NRECT r)
     for (int t = r.y; t < r.y + r.height; ++t)
         for (int c = r.x; c < r.x + r.width; ++c)
             ReduceRectTile(dst, src, c, t, line);
-}
-
-int64_t FloorDiv(int64_t a, int64_t b)
-{
-    const int64_t q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
 } // namespace
