@@ -122,13 +122,15 @@ void TFormFilterLens::Apply() {
   const double exponent = Exponent();
   TFilterEngines engines;
   engines.on32 = [this, radius, exponent](const reru::CFilterInfo& info, reru::CImageTile32& image, double) {
-    // Without its copies the blur has nothing to give back: the layer stays as it was.
-    if (!blur.Start(info, image, RoundRadius(radius), exponent)) {
+    // The layer is left alone until the blur ends, so the blur reads it in place. Without its
+    // output the blur has nothing to give back: the layer stays as it was.
+    if (!blur.Start(info, image, RoundRadius(radius), exponent, reru::TLensSource::kReadInPlace)) {
       blur.ClearImages();
       return;
     }
     while (!blur.IsDone() && !blur.IsCancelled()) StepSlice(blur);
-    image.Copy(blur.GetOutput());
+    // The output, the whole layer with the rows the blur reached, takes the layer's place.
+    image.Swap(blur.GetOutput());
     blur.ClearImages();
   };
   ApplyFilter("Filter (Lens Blur)", engines, {L"Lens Blur 32: ", L"", L""});

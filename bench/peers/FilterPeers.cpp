@@ -159,14 +159,15 @@ TJob VipsJob(const std::vector<uint8_t>& bytes, int width, int height, TOp op)
 
 // --- Lens blur -------------------------------------------------------------------
 
-// Ours: the whole blur from its start (the copies it takes) to its end.
+// Ours: the whole blur as the apply runs it, from its start (reading the
+// layer in place, its output a copy of it) to its end.
 TJob OursLens(reru::CLensBlur& blur, int radius, double exponent, bool threaded)
 {
     return {[threaded] { reru::SetMultiThread(threaded); },
             [&blur, radius, exponent, threaded] {
                 reru::CFilterInfo info;
                 info.rect = reru::NRECT(0, 0, kPaintedWidth, kPaintedHeight);
-                blur.Start(info, reru::bench::PaintedLayer32(), radius, exponent);
+                blur.Start(info, reru::bench::PaintedLayer32(), radius, exponent, reru::TLensSource::kReadInPlace);
                 while (!blur.IsDone() && !blur.IsCancelled()) {
                     if (threaded)
                         blur.StepThreaded(100);

@@ -11,7 +11,9 @@
 #include "foundation/MultiThread.h"
 #include "foundation/SystemServices.h"
 #include "image/CircleSpans.h"
+#include "filters/engine/TileSpans.h"
 #include "image/ParallelRunner.h"
+#include "image/PulledWork.h"
 
 namespace reru {
 
@@ -130,10 +132,60 @@ struct TBandWorker {
 
 } // namespace
 
+bool CLensBlur::PrepareOutput(const CImageTile32& image, bool blankInside)
+{
+    if (!output_.Resize(image.Width(), image.Height()))
+        return false;
+    // The workers store into every tile, so all are made here. Tiles the blur writes whole
+    // (inside the rectangle, when the caller never looks at rows not reached) are taken as they
+    // come, on this thread: that is only a lock each, which several threads would contend for.
+    // The others are copies of the image's, made on the workers, whose copying is the work.
+    const int cols = output_.TileCountX();
+    const int64_t x1 = int64_t(x0_) + width_, y1 = int64_t(y0_) + height_;
+    std::vector<size_t> copies;
+    for (int row = 0; row < output_.TileCountY(); ++row) {
+        const int64_t ty0 = int64_t(row) * CImageTile32::kTileSize;
+        const int64_t ty1 = std::min<int64_t>(ty0 + CImageTile32::kTileSize, image.Height());
+        for (int col = 0; col < cols; ++col) {
+            const int64_t tx0 = int64_t(col) * CImageTile32::kTileSize;
+            const int64_t tx1 = std::min<int64_t>(tx0 + CImageTile32::kTileSize, image.Width());
+            if (!blankInside || tx0 < x0_ || tx1 > x1 || ty0 < y0_ || ty1 > y1) {
+                copies.push_back(size_t(col) + size_t(row) * size_t(cols));
+                continue;
+            }
+            CImageTile32::Image* tile = CImageTile32::NewTileImage();
+            if (!tile)
+                return false;
+            output_.PutTile(col, row, tile);
+        }
+    }
+    std::atomic<bool> ok{true};
+    const bool ran = RunPulled(copies.size(), nullptr, [&](size_t i) {
+        const int col = int(copies[i] % size_t(cols)), row = int(copies[i] / size_t(cols));
+        if (!output_.CopyTile(col, row, image, col, row) || !output_.AllocTile(col, row))
+            ok = false;
+    });
+    return ran && ok;
+}
+
+void CLensBlur::Cancel()
+{
+    cancelled_ = true;
+    if (!inPlace_ || current_ >= y0_ + height_)
+        return;
+    // The rows not reached show the image, as a copied output would.
+    std::vector<uint32_t> row(static_cast<size_t>(width_));
+    for (int y = current_; y < y0_ + height_; ++y) {
+        LoadRowSpan(*job_.source, y, x0_, x0_ + width_, row.data());
+        StoreRowSpan(output_, y, x0_, x0_ + width_, row.data());
+    }
+}
+
 CLensBlur::CLensBlur() = default;
 CLensBlur::~CLensBlur() = default;
 
-bool CLensBlur::Start(const CFilterInfo& info, const CImageTile32& image, int radius, double exponent)
+bool CLensBlur::Start(const CFilterInfo& info, const CImageTile32& image, int radius, double exponent,
+                      TLensSource source)
 {
     info_ = info;
     radius_ = std::min(radius, kLensRadiusMax);
@@ -155,19 +207,18 @@ bool CLensBlur::Start(const CFilterInfo& info, const CImageTile32& image, int ra
     // A preview restarts at every change: the copies it gives up are the memory the new ones need,
     // taken back instead of freed and touched afresh.
     reserve_ = std::make_unique<CSpareTileReserve>(2 * std::max(image.MemorySize(), source_.MemorySize()));
-    bool ok = blur_detail::CopyForReading(image, source_) && blur_detail::CopyForReading(image, output_);
-    for (int row = 0; ok && row < output_.TileCountY(); ++row)
-        for (int col = 0; ok && col < output_.TileCountX(); ++col)
-            ok = output_.AllocTile(col, row) != nullptr;
-    if (!ok) {
+    inPlace_ = source == TLensSource::kReadInPlace;
+    if (inPlace_)
+        source_.Resize(0, 0);
+    const bool runs = radius >= 0 && std::isfinite(exponent) && exponent > 0;
+    if (!(inPlace_ || blur_detail::CopyForReading(image, source_)) || !PrepareOutput(image, inPlace_ && runs)) {
         ClearImages();
-        done_ = true;
         return false;
     }
-    if (radius < 0 || !std::isfinite(exponent) || exponent <= 0)
+    if (!runs)
         done_ = true;
     job_ = TLensJob();
-    job_.source = &source_;
+    job_.source = inPlace_ ? &image : &source_;
     job_.output = &output_;
     job_.mask = info.mask;
     job_.offsetX = info.offsetX;
@@ -206,7 +257,7 @@ void CLensBlur::Step(uint32_t budgetMs)
             failed = true;
         }
         if (failed || !ProgressPercent(info_.progress, double(current_ - y0_) / height_ * 100)) {
-            cancelled_ = true;
+            Cancel();
             return;
         }
         current_ += rows;
@@ -267,7 +318,7 @@ void CLensBlur::StepThreaded(uint32_t budgetMs)
         const bool ok = RunBands(current_, rows, band);
         const uint32_t spent = GetTickMs() - before;
         if (!ok || !ProgressPercent(info_.progress, double(current_ - y0_) / height_ * 100)) {
-            cancelled_ = true;
+            Cancel();
             return;
         }
         current_ += rows;
@@ -288,6 +339,9 @@ void CLensBlur::StepThreaded(uint32_t budgetMs)
 
 void CLensBlur::ClearImages()
 {
+    done_ = true;
+    inPlace_ = false;
+    job_ = TLensJob();
     serial_.reset();
     workers_.clear();
     workerSetFor_.clear();

@@ -25,6 +25,14 @@ namespace reru {
 // The radius the dialog offers at most; larger ones are clamped to it.
 constexpr int kLensRadiusMax = 300;
 
+// What a start does with the image it blurs. A preview overwrites its image
+// with the output after every slice, so the blur reads a copy, and shows the
+// output between slices. An apply leaves the layer alone until the blur ends
+// and looks at the output only then, so the blur reads the layer itself and
+// makes no copy of what it will overwrite: two whole layers' worth of memory
+// traffic saved.
+enum class TLensSource { kCopy, kReadInPlace };
+
 class CLensBlur {
 public:
     CLensBlur();
@@ -37,7 +45,12 @@ public:
     // the image. A negative radius or an exponent that is not a positive
     // number gives an output equal to the image at once. False when the
     // copies could not be made; the blur is then done with empty images.
-    bool Start(const CFilterInfo& info, const CImageTile32& image, int radius, double exponent);
+    // kReadInPlace reads the image itself instead of a copy of it: the
+    // caller keeps it alive and unchanged until the blur is done, cancelled
+    // or its images are cleared; the output's rows of the rectangle not
+    // reached yet hold nothing until the blur is cancelled.
+    bool Start(const CFilterInfo& info, const CImageTile32& image, int radius, double exponent,
+               TLensSource source = TLensSource::kCopy);
     // Processes rows on the calling thread until the budget is used, the
     // rows are finished or the progress callback asks to stop.
     void Step(uint32_t budgetMs);
@@ -51,9 +64,17 @@ public:
     bool IsCancelled() const { return cancelled_; }
     const CImageTile32& GetOutput() const { return output_; }
     CImageTile32& GetOutput() { return output_; }
+    // Frees the copies and ends the blur; it reads no image after this.
     void ClearImages();
 
 private:
+    // The output: every tile made, a copy of the image's, or left as it
+    // comes when blankInside and the blur writes it whole. False when out
+    // of memory.
+    bool PrepareOutput(const CImageTile32& image, bool blankInside);
+    // Ends the blur as cancelled; an output read in place gets the image's
+    // rows the blur did not reach.
+    void Cancel();
     // Rows first .. first + rows - 1 in bands on the workers; false when
     // one ran out of memory.
     bool RunBands(int first, int rows, int band);
@@ -70,6 +91,7 @@ private:
     int height_ = 0;
     bool done_ = true;
     bool cancelled_ = false;
+    bool inPlace_ = false;
     TLensJob job_;
     // The calling thread's rows, and one engine per worker slot, each kept
     // from call to call with its window, and set up again for each start.

@@ -185,15 +185,16 @@ void CLensRows::Write(int y, int from, int to, const uint32_t* pixels)
         StoreRowSpan(*job_.output, y, x0, x0 + n, pixels);
         return;
     }
+    // Every pixel of the span is written, the source's own where the selection leaves it out:
+    // an output read in place holds nothing yet under the rows it has not reached.
     under_.resize(size_t(n));
-    keep_.resize(size_t(n));
     LoadRowSpan(*job_.source, y, x0, x0 + n, under_.data());
     for (int i = 0; i < n; ++i) {
         const uint32_t k = job_.mask->GetPixel(x0 + i + job_.offsetX, y + job_.offsetY);
-        keep_[size_t(i)] = k != 0;
-        under_[size_t(i)] = k == 0 || k == 255 ? pixels[i] : MixRounded(pixels[i], under_[size_t(i)], k);
+        if (k != 0)
+            under_[size_t(i)] = k == 255 ? pixels[i] : MixRounded(pixels[i], under_[size_t(i)], k);
     }
-    StoreRowSpan(*job_.output, y, x0, x0 + n, under_.data(), keep_.data());
+    StoreRowSpan(*job_.output, y, x0, x0 + n, under_.data());
 }
 
 } // namespace reru

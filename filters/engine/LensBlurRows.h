@@ -92,7 +92,6 @@ private:
     std::vector<uint32_t> pixels_; // per band row, a piece of columns
     std::vector<uint32_t> loaded_;
     std::vector<uint32_t> under_; // the source under a piece, for the selection's mix
-    std::vector<uint8_t> keep_;
 };
 
 } // namespace reru

@@ -18,6 +18,7 @@
 #include "filters/FilterUnsharpWin.h"
 #include "filters/engine/ChannelShift.h"
 #include "filters/engine/FilterInfo.h"
+#include "filters/engine/LensBlur.h"
 #include "filters/engine/Noise.h"
 #include "tests/filters/FilterDialogFixture.h"
 
@@ -263,6 +264,29 @@ TEST_F(DialogApply, ChannelOperationOffersResetOnlyAwayFromTheIdentity) {
   form->ButtonResetClick(form);
   EXPECT_EQ(form->ComboBoxG->ItemIndex(), 2);
   EXPECT_FALSE(form->ButtonReset->Enabled());
+}
+
+TEST_F(DialogApply, LensOkGivesTheEnginesBlurOfTheLayer) {
+  // The apply reads the layer in place and puts the blur's output in its place.
+  auto* form = Make<TFormFilterLens>();
+  for (int y = 10; y < 30; ++y)
+    for (int x = 40; x < 52; ++x) Layer()->GetTile32().SetPixel(x, y, 0xFFFFFFFFu);
+  reru::CImageTile32 before;
+  before.Copy(Layer()->GetTile32());
+  Run(form, &TFormFilterLens::Run, [form] {
+    form->TrackBarRadius->SetPosition(20);
+    form->TrackBarAdjust->SetPosition(50);
+    return mrOk;
+  });
+  reru::CFilterInfo info;
+  info.Setup32(before, 0, 0, nullptr, nullptr);
+  reru::CLensBlur engine;
+  ASSERT_TRUE(engine.Start(info, before, static_cast<int>(std::lround(form->Radius())), form->Exponent()));
+  while (!engine.IsDone()) engine.Step(1000);
+  EXPECT_TRUE(SameLayer(engine.GetOutput(), Layer()->GetTile32()));
+  EXPECT_FALSE(SameLayer(before, Layer()->GetTile32()));
+  Undo();
+  EXPECT_TRUE(SameLayer(before, Layer()->GetTile32()));
 }
 
 TEST_F(DialogApply, LensPreviewFillsInSliceBySlice) {

@@ -53,8 +53,9 @@ void Radial32(benchmark::State& state)
                                   });
 }
 
-// Arguments: radius, exponent, threaded; the whole blur as the apply runs it,
-// in slices of 100 ms until done.
+// Arguments: radius, exponent, threaded; the whole blur as the apply runs it:
+// reading the layer in place, in slices of 100 ms until done, the output
+// then taking the layer's place.
 void Lens32(benchmark::State& state)
 {
     const int radius = int(state.range(0));
@@ -63,14 +64,16 @@ void Lens32(benchmark::State& state)
     RunFilterOnCopy<reru::CImageTile32>(state, reru::bench::PaintedLayer32, threaded,
                                   [&](const reru::CFilterInfo& info, reru::CImageTile32& img) {
                                       reru::CLensBlur blur;
-                                      blur.Start(info, img, radius, exponent);
+                                      blur.Start(info, img, radius, exponent,
+                                                 reru::TLensSource::kReadInPlace);
                                       while (!blur.IsDone() && !blur.IsCancelled()) {
                                           if (threaded)
                                               blur.StepThreaded(100);
                                           else
                                               blur.Step(100);
                                       }
-                                      return img.Copy(blur.GetOutput());
+                                      img.Swap(blur.GetOutput());
+                                      return img.Width();
                                   });
 }
 

@@ -124,7 +124,8 @@ void LensBeside(benchmark::State& state)
             auto t0 = Clock::now();
             reru::CFilterInfo info;
             info.rect = reru::NRECT(0, 0, kPaintedWidth, kPaintedHeight);
-            blur.Start(info, reru::bench::PaintedLayer32(), radius, 2.0);
+            // As the apply runs it: the layer read in place.
+            blur.Start(info, reru::bench::PaintedLayer32(), radius, 2.0, reru::TLensSource::kReadInPlace);
             while (!blur.IsDone() && !blur.IsCancelled()) {
                 if (threaded)
                     blur.StepThreaded(100);

@@ -35,6 +35,18 @@ void RunToEnd(CLensBlur& blur, bool threaded)
     }
 }
 
+// Gives up tiles of a colour no test image holds, so that tiles taken blank
+// afterwards (kept spares) show it wherever they are not written.
+void SpoilSpareTiles()
+{
+    CImageTile32 spoilt;
+    spoilt.Resize(1024, 1024);
+    spoilt.Fill(0x12345678u);
+    for (int row = 0; row < spoilt.TileCountY(); ++row)
+        for (int col = 0; col < spoilt.TileCountX(); ++col)
+            spoilt.AllocTile(col, row);
+}
+
 TEST_F(LensBlur, SamplerSpansAreTheDiscRows)
 {
     const struct {
@@ -166,6 +178,49 @@ TEST_F(LensBlur, StepAndStepThreadedMatchTheFreshSumReference)
     }
 }
 
+TEST_F(LensBlur, ReadingInPlaceGivesTheCopysBytesAndLeavesTheImageAlone)
+{
+    // An apply reads the layer itself and its output starts blank inside the rectangle; the
+    // result must equal a blur of a copy, under a selection and a rectangle of part of the
+    // image (tiles written whole and tiles copied), and the layer stay as it was.
+    uint32_t now = 0;
+    const plat::TickSource previous = plat::InstallTickSource([&now] { return now += 7; });
+    CImageTile32 original, kept;
+    test::MakeRandomLayer(original, 300, 290, 77);
+    kept.Copy(original);
+    CImageTile8 mask;
+    test::MakeRandomMask(mask, 330, 300, 78);
+    CFilterInfo whole, part;
+    whole.rect = NRECT(0, 0, 300, 290);
+    part.rect = NRECT(-5, 9, 290, 270);
+    part.mask = &mask;
+    part.offsetX = 7;
+    part.offsetY = -3;
+    for (const CFilterInfo* info : {&whole, &part}) {
+        for (bool threaded : {false, true}) {
+            CLensBlur copied, inPlace;
+            ASSERT_TRUE(copied.Start(*info, original, 7, 2.4));
+            SpoilSpareTiles();
+            ASSERT_TRUE(inPlace.Start(*info, original, 7, 2.4, TLensSource::kReadInPlace));
+            int slices = 0;
+            for (; !inPlace.IsDone() && slices < 100000; ++slices)
+                threaded ? inPlace.StepThreaded(5) : inPlace.Step(5);
+            EXPECT_GT(slices, 1);
+            RunToEnd(copied, threaded);
+            EXPECT_EQ(FirstDifference(inPlace.GetOutput(), copied.GetOutput()), "")
+                << (info->mask ? "part" : "whole") << threaded;
+            EXPECT_EQ(FirstDifference(original, kept), "");
+            // Cleared, it is over and reads nothing more.
+            inPlace.ClearImages();
+            EXPECT_TRUE(inPlace.IsDone());
+            inPlace.StepThreaded(5);
+            inPlace.Step(5);
+            EXPECT_EQ(inPlace.GetOutput().Width(), 0);
+        }
+    }
+    plat::InstallTickSource(previous);
+}
+
 TEST_F(LensBlur, SlicesAndThreadsNeverChangeTheBytes)
 {
     // A fractional exponent sums values that are not integers: each row
@@ -224,7 +279,9 @@ TEST_F(LensBlur, ARestartWithOtherSettingsGivesAFreshBlursBytes)
             CLensBlur fresh;
             ASSERT_TRUE(fresh.Start(*s.info, *s.image, s.radius, s.exponent));
             RunToEnd(fresh, threaded);
-            ASSERT_TRUE(reused.Start(*s.info, *s.image, s.radius, s.exponent));
+            // The reused blur alternates between reading a copy and reading in place.
+            const TLensSource how = (&s - starts) % 2 ? TLensSource::kReadInPlace : TLensSource::kCopy;
+            ASSERT_TRUE(reused.Start(*s.info, *s.image, s.radius, s.exponent, how));
             RunToEnd(reused, threaded);
             EXPECT_EQ(FirstDifference(reused.GetOutput(), fresh.GetOutput()), "")
                 << "radius " << s.radius << " p " << s.exponent << (threaded ? " threaded" : " serial");
@@ -245,17 +302,23 @@ TEST_F(LensBlur, ACallbackThatStopsLeavesLaterRowsUnblurred)
     info.rect = NRECT(0, 0, 60, 50);
     info.progress = StopAtOnce;
     g_stop = true;
-    for (bool threaded : {false, true}) {
-        CLensBlur blur;
-        ASSERT_TRUE(blur.Start(info, original, 2, 2.0));
-        if (threaded)
-            blur.StepThreaded(100000);
-        else
-            blur.Step(100000);
-        EXPECT_TRUE(blur.IsCancelled());
-        EXPECT_FALSE(blur.IsDone());
-        for (int x = 0; x < 60; ++x)
-            EXPECT_EQ(blur.GetOutput().GetPixel(x, 49), original.GetPixel(x, 49));
+    // Read in place, the output starts blank under the rectangle; a cancel fills in the rows
+    // not reached.
+    for (TLensSource how : {TLensSource::kCopy, TLensSource::kReadInPlace}) {
+        for (bool threaded : {false, true}) {
+            CLensBlur blur;
+            SpoilSpareTiles();
+            ASSERT_TRUE(blur.Start(info, original, 2, 2.0, how));
+            if (threaded)
+                blur.StepThreaded(100000);
+            else
+                blur.Step(100000);
+            EXPECT_TRUE(blur.IsCancelled());
+            EXPECT_FALSE(blur.IsDone());
+            for (int y = 30; y < 50; ++y)
+                for (int x = 0; x < 60; ++x)
+                    ASSERT_EQ(blur.GetOutput().GetPixel(x, y), original.GetPixel(x, y)) << x << "," << y;
+        }
     }
     g_stop = false;
     plat::InstallTickSource(previous);
