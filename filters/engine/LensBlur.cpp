@@ -8,10 +8,10 @@
 
 #include "filters/engine/BlurTileWork.h"
 #include "filters/engine/LensBlurSampler.h"
+#include "filters/engine/TileSpans.h"
 #include "foundation/MultiThread.h"
 #include "foundation/SystemServices.h"
 #include "image/CircleSpans.h"
-#include "filters/engine/TileSpans.h"
 #include "image/ParallelRunner.h"
 #include "image/PulledWork.h"
 
