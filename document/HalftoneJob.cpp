@@ -76,15 +76,6 @@ void RenderHalftoneTile(const CUpdateHalftoneThread& job)
     }
 }
 
-uint32_t UpdateHalftoneTileProc(TWorkRecord* work)
-{
-    int32_t slot = 0, batch = 0, id = 0;
-    const auto* job = static_cast<const CUpdateHalftoneThread*>(UnpackWorkItem(work, &slot, &batch, &id));
-    if (job)
-        RenderHalftoneTile(*job);
-    return 0;
-}
-
 void RenderHalftoneTiles(const std::vector<CUpdateHalftoneThread>& jobs)
 {
     RunPulledOnce(jobs.size(), nullptr, [&jobs](size_t i) { RenderHalftoneTile(jobs[i]); });

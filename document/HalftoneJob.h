@@ -11,7 +11,6 @@
 
 #include "image/HalftoneData.h"
 #include "image/ImageTile.h"
-#include "image/ParallelRunner.h"
 
 namespace reru {
 
@@ -31,8 +30,7 @@ struct CUpdateHalftoneThread {
 // The screen shift along one axis for a layer offset and a screen period.
 int HalftonePhase(int offset, int period);
 
-// The thread procedure of the runner; renders one job.
-uint32_t UpdateHalftoneTileProc(TWorkRecord* work);
+// Renders one job on the calling thread.
 void RenderHalftoneTile(const CUpdateHalftoneThread& job);
 // Renders every job, the workers pulling them in one batch: a page's screen is a thousand and
 // more small tiles, and a batch of twelve each would mostly wake and wait.

@@ -173,12 +173,15 @@ void CLensBlur::Cancel()
     cancelled_ = true;
     if (!inPlace_ || current_ >= y0_ + height_)
         return;
-    // The rows not reached show the image, as a copied output would.
-    std::vector<uint32_t> row(static_cast<size_t>(width_));
-    for (int y = current_; y < y0_ + height_; ++y) {
-        LoadRowSpan(*job_.source, y, x0_, x0_ + width_, row.data());
-        StoreRowSpan(output_, y, x0_, x0_ + width_, row.data());
-    }
+    // The rows not reached show the image, as a copied output would. A tile's width at a time
+    // through a buffer on the stack: a cancel for want of memory must not need any.
+    uint32_t part[CImageTile32::kTileSize];
+    for (int y = current_; y < y0_ + height_; ++y)
+        for (int x = x0_; x < x0_ + width_; x += CImageTile32::kTileSize) {
+            const int end = std::min(x + CImageTile32::kTileSize, x0_ + width_);
+            LoadRowSpan(*job_.source, y, x, end, part);
+            StoreRowSpan(output_, y, x, end, part);
+        }
 }
 
 CLensBlur::CLensBlur() = default;

@@ -18,16 +18,17 @@ struct TFitBand {
     TTile* out;
     const TTile* in;
     int y, height;
+    bool ok = true;
 };
 
 template <class TTile>
 std::uint32_t FitBandProc(TWorkRecord* work)
 {
-    const auto* band = static_cast<const TFitBand<TTile>*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
+    auto* band = static_cast<TFitBand<TTile>*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
     if constexpr (TTile::kIs8)
-        StretchTile8Rect(*band->out, *band->in, 0, band->y, band->out->Width(), band->height, 1, nullptr);
+        band->ok = StretchTile8Rect(*band->out, *band->in, 0, band->y, band->out->Width(), band->height, 1, nullptr);
     else
-        StretchTile32Rect(*band->out, *band->in, 0, band->y, band->out->Width(), band->height, 1, nullptr);
+        band->ok = StretchTile32Rect(*band->out, *band->in, 0, band->y, band->out->Width(), band->height, 1, nullptr);
     return 0;
 }
 
@@ -51,7 +52,7 @@ bool Fit(TTile& out, const TTile& in)
     for (TFitBand<TTile>& band : bands)
         items.push_back(&band);
     RunParallel(&FitBandProc<TTile>, items, nullptr);
-    return true;
+    return std::all_of(bands.begin(), bands.end(), [](const TFitBand<TTile>& band) { return band.ok; });
 }
 
 } // namespace

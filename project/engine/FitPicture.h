@@ -9,7 +9,7 @@ namespace reru {
 
 // `in` resampled with area smoothing over the whole of `out` (already sized). A picture of one
 // value stays that value wherever it is sampled, so it is filled rather than sampled. False when
-// tiles for the output could not be had.
+// the stretch of some band failed.
 bool FitPicture(CImageTile8& out, const CImageTile8& in);
 bool FitPicture(CImageTile32& out, const CImageTile32& in);
 
