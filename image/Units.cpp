@@ -37,7 +37,7 @@ int PelsPerMeterToDpi(int pelsPerMeter)
     return static_cast<int>(std::lround(pelsPerMeter * 2.54 * 0.01));
 }
 
-int DpiToPelsPerMeter(int dpi)
+int DpiToPelsPerMeter(double dpi)
 {
     return static_cast<int>(std::lround(dpi * 100 * kInchPerCm));
 }

@@ -13,6 +13,7 @@ double PixelToInch(double pixels, int dpi);
 double PixelToCm(double pixels, int dpi);
 // The resolution fields of bitmap files store pixels per metre.
 int PelsPerMeterToDpi(int pelsPerMeter);
-int DpiToPelsPerMeter(int dpi);
+// Rounded to the nearest; a resolution may be a fraction (a picture scaled from its page).
+int DpiToPelsPerMeter(double dpi);
 
 } // namespace reru

@@ -23,7 +23,7 @@ struct TPngJob {
     CRowSource* rows = nullptr;
     std::FILE* file = nullptr;
     int channels = 0;  // 1 grey, 3 RGB, 4 RGBA
-    int dpi = 0;       // 0: no resolution chunk
+    double dpi = 0;    // 0: no resolution chunk
     TProgressFunc progress = nullptr;
     std::unique_ptr<uint8_t[]> line;
 };
@@ -115,7 +115,7 @@ bool WritePngRows(const std::wstring& path, CRowSource& rows, bool withAlpha, TP
     return WritePngRows(path, rows, withAlpha, 0, progress);
 }
 
-bool WritePngRows(const std::wstring& path, CRowSource& rows, bool withAlpha, int dpi, TProgressFunc progress)
+bool WritePngRows(const std::wstring& path, CRowSource& rows, bool withAlpha, double dpi, TProgressFunc progress)
 {
     const int width = rows.Width();
     const int height = rows.Height();
@@ -146,7 +146,7 @@ bool WritePngLayer(const std::wstring& path, const CImageTile8& image, TProgress
     return WritePngLayer(path, image, 0, progress);
 }
 
-bool WritePngLayer(const std::wstring& path, const CImageTile8& image, int dpi, TProgressFunc progress)
+bool WritePngLayer(const std::wstring& path, const CImageTile8& image, double dpi, TProgressFunc progress)
 {
     CTileRows rows(image);
     return WritePngRows(path, rows, false, dpi, progress);
@@ -157,7 +157,7 @@ bool WritePngLayer(const std::wstring& path, const CImageTile1& image, TProgress
     return WritePngLayer(path, image, 0, progress);
 }
 
-bool WritePngLayer(const std::wstring& path, const CImageTile1& image, int dpi, TProgressFunc progress)
+bool WritePngLayer(const std::wstring& path, const CImageTile1& image, double dpi, TProgressFunc progress)
 {
     CTileRows rows(image);
     return WritePngRows(path, rows, false, dpi, progress);
@@ -168,7 +168,7 @@ bool WritePngLayer(const std::wstring& path, const CImageTile32& image, bool wit
     return WritePngLayer(path, image, withAlpha, 0, progress);
 }
 
-bool WritePngLayer(const std::wstring& path, const CImageTile32& image, bool withAlpha, int dpi,
+bool WritePngLayer(const std::wstring& path, const CImageTile32& image, bool withAlpha, double dpi,
                    TProgressFunc progress)
 {
     CTileRows rows(image);

@@ -15,14 +15,14 @@
 
 namespace reru {
 
-// `dpi` is the resolution the file carries; the forms without it, or a dpi of 0 or less, write
-// none.
+// `dpi` is the resolution the file carries (a fraction for a picture scaled from its page); the
+// forms without it, or a dpi of 0 or less, write none.
 bool WritePngLayer(const std::wstring& path, const CImageTile8& image, TProgressFunc progress);
-bool WritePngLayer(const std::wstring& path, const CImageTile8& image, int dpi, TProgressFunc progress);
+bool WritePngLayer(const std::wstring& path, const CImageTile8& image, double dpi, TProgressFunc progress);
 bool WritePngLayer(const std::wstring& path, const CImageTile1& image, TProgressFunc progress);
-bool WritePngLayer(const std::wstring& path, const CImageTile1& image, int dpi, TProgressFunc progress);
+bool WritePngLayer(const std::wstring& path, const CImageTile1& image, double dpi, TProgressFunc progress);
 bool WritePngLayer(const std::wstring& path, const CImageTile32& image, bool withAlpha, TProgressFunc progress);
-bool WritePngLayer(const std::wstring& path, const CImageTile32& image, bool withAlpha, int dpi,
+bool WritePngLayer(const std::wstring& path, const CImageTile32& image, bool withAlpha, double dpi,
                    TProgressFunc progress);
 // RGB without alpha; progress may be null.
 bool WritePngImage(const std::wstring& path, const CImage32& image, TProgressFunc progress);
@@ -31,6 +31,6 @@ bool WritePngImage(const std::wstring& path, const CImage32& image, bool withAlp
 
 // The same from any row source; `withAlpha` counts for 32-bit rows only.
 bool WritePngRows(const std::wstring& path, CRowSource& rows, bool withAlpha, TProgressFunc progress);
-bool WritePngRows(const std::wstring& path, CRowSource& rows, bool withAlpha, int dpi, TProgressFunc progress);
+bool WritePngRows(const std::wstring& path, CRowSource& rows, bool withAlpha, double dpi, TProgressFunc progress);
 
 } // namespace reru

@@ -50,17 +50,18 @@ bool ToImage(const TTile& source, CImage32& out)
     return true;
 }
 
-bool Write(const std::wstring& path, const CImageTile8& image, bool jpeg)
+// A PNG carries the resolution the picture has at its fitted size (the page's, scaled with it).
+bool Write(const std::wstring& path, const CImageTile8& image, bool jpeg, double dpi)
 {
     if (!jpeg)
-        return WritePngLayer(path, image, nullptr);
+        return WritePngLayer(path, image, dpi, nullptr);
     CImage32 picture;
     return ToImage(image, picture) && SaveJpeg(&picture, path, kJpegQuality);
 }
-bool Write(const std::wstring& path, const CImageTile32& image, bool jpeg)
+bool Write(const std::wstring& path, const CImageTile32& image, bool jpeg, double dpi)
 {
     if (!jpeg)
-        return WritePngLayer(path, image, false, nullptr);
+        return WritePngLayer(path, image, false, dpi, nullptr);
     CImage32 picture;
     return ToImage(image, picture) && SaveJpeg(&picture, path, kJpegQuality);
 }
@@ -140,9 +141,9 @@ template <class TTile>
 class CWebOutput : public CPageOutput {
 public:
     CWebOutput(std::shared_ptr<const TTile> image, std::wstring target, const TProjectWebOptions& web, int fitWidth,
-               int fitHeight, int width, int height, typename TTile::Pixel background)
+               int fitHeight, int width, int height, typename TTile::Pixel background, double dpi)
         : image_(std::move(image)), target_(std::move(target)), web_(web), fitWidth_(fitWidth),
-          fitHeight_(fitHeight), width_(width), height_(height), background_(background)
+          fitHeight_(fitHeight), width_(width), height_(height), background_(background), dpi_(dpi)
     {
     }
     uint64_t Bytes() const override
@@ -156,14 +157,14 @@ public:
             return false;
         image_.reset();
         if (fitWidth_ == width_ && fitHeight_ == height_)
-            return Write(target_, fitted, web_.jpeg);
+            return Write(target_, fitted, web_.jpeg, dpi_);
         // A page of another shape than the export's pages, centred on paper of their size.
         TTile framed;
         if (!framed.Resize(width_, height_))
             return false;
         framed.Fill(background_);
         return PlaceAtOffset(framed, fitted, width_ / 2 - fitWidth_ / 2, height_ / 2 - fitHeight_ / 2) &&
-               Write(target_, framed, web_.jpeg);
+               Write(target_, framed, web_.jpeg, dpi_);
     }
 
 private:
@@ -173,6 +174,7 @@ private:
     int fitWidth_, fitHeight_;
     int width_, height_;
     typename TTile::Pixel background_;
+    double dpi_;
 };
 
 // The output of a flattened page of pageWidth x pageHeight at dpi: cut to its guide's frame when
@@ -211,8 +213,11 @@ std::unique_ptr<CPageOutput> WebOutput(std::shared_ptr<const TTile> image, const
         fitWidth = std::clamp(fit.width, 1, outWidth);
         fitHeight = std::clamp(fit.height, 1, outHeight);
     }
+    // The fitted side that the fit did not truncate gives the scale; a page framed on paper of the
+    // export's size keeps it.
+    const double scale = std::max(double(fitWidth) / image->Width(), double(fitHeight) / image->Height());
     return std::make_unique<CWebOutput<TTile>>(std::move(image), target, web, fitWidth, fitHeight, outWidth,
-                                               outHeight, background);
+                                               outHeight, background, dpi * scale);
 }
 
 // Flattens one page and hands it on; `page` is released as soon as it is flattened.

@@ -34,6 +34,7 @@ struct PageSpec {
     int height = 400;
     int inkX = 100, inkY = 50, inkSize = 10;
     bool transparent = false;
+    int dpi = 72;
 };
 
 class ProjectExportTest : public ::testing::Test {
@@ -60,7 +61,7 @@ protected:
     {
         std::unique_ptr<CMangaEngine> engine = LumbraManager::GetInstance()->CreateEngine();
         engine->NewDocument(spec.width, spec.height, CMangaLayer::k1bpp);
-        engine->SetDpi(72);
+        engine->SetDpi(spec.dpi);
         engine->SetCheckerBG(spec.transparent);
         engine->GetLayer(0)->GetTile1().FillRect(spec.inkX, spec.inkY, spec.inkSize, spec.inkSize, 1);
         return engine;
@@ -492,6 +493,52 @@ TEST_F(ProjectExportTest, EveryPageOfAWebExportHasOneSize)
     options_.firstNumber = 4;
     ASSERT_TRUE(ExportProjectWeb(project_, options_, web).Succeeded());
     EXPECT_EQ(exptest::ReadAll(dir_.P("out/004.png").string()), inExport);
+}
+
+// The whole chunk (length, type, data and CRC) of the first chunk of that type in a PNG file; empty
+// when there is none.
+psdtest::Bytes PngChunk(const psdtest::Bytes& file, const char* type)
+{
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const size_t length = Be32(file, at);
+        if (std::equal(type, type + 4, file.begin() + std::ptrdiff_t(at + 4)))
+            return psdtest::Bytes(file.begin() + std::ptrdiff_t(at), file.begin() + std::ptrdiff_t(at + 12 + length));
+        at += 12 + length;
+    }
+    return {};
+}
+
+// A web PNG carries the page's resolution scaled as its pixels were: a 600 dpi page at half size
+// is 300 dpi (11811 pixels per metre), at 333 of its 1000 pixels 199.8 dpi (7866, where a
+// resolution rounded to whole dots per inch first would give 7874).
+TEST_F(ProjectExportTest, WebPngsCarryThePagesResolutionScaledWithThePicture)
+{
+    project_.SetPageCount(1);
+    SavePage(0, "a.tvp", {.width = 1000, .height = 1400, .dpi = 600});
+    options_.firstNumber = 1;
+    options_.lastNumber = 1;
+    const psdtest::Bytes half = {0x00, 0x00, 0x00, 0x09, 0x70, 0x48, 0x59, 0x73, 0x00, 0x00, 0x2E,
+                                 0x23, 0x00, 0x00, 0x2E, 0x23, 0x01, 0x78, 0xA5, 0x3F, 0x76};
+    const psdtest::Bytes third = {0x00, 0x00, 0x00, 0x09, 0x70, 0x48, 0x59, 0x73, 0x00, 0x00, 0x1E,
+                                  0xBA, 0x00, 0x00, 0x1E, 0xBA, 0x01, 0x6E, 0x47, 0x09, 0x6C};
+    struct Case {
+        bool grey;
+        int box, width, height;
+        const psdtest::Bytes* chunk;
+    };
+    for (const Case c : {Case{true, 500, 500, 700, &half}, Case{false, 500, 500, 700, &half},
+                         Case{true, 333, 333, 466, &third}, Case{false, 333, 333, 466, &third}}) {
+        SCOPED_TRACE(c.box * 10 + c.grey);
+        TProjectWebOptions web;
+        web.grey8 = c.grey;
+        web.boxWidth = c.box;
+        web.boxHeight = 5000;
+        ASSERT_TRUE(ExportProjectWeb(project_, options_, web).Succeeded());
+        const CImage32 picture = ReadPicture("001.png");
+        EXPECT_EQ(picture.Width(), c.width);
+        EXPECT_EQ(picture.Height(), c.height);
+        EXPECT_EQ(PngChunk(exptest::ReadAll(dir_.P("out/001.png").string()), "pHYs"), *c.chunk);
+    }
 }
 
 TEST_F(ProjectExportTest, UnreadablePagesAreSkippedAndTheOthersStillOutput)
