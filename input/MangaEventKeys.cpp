@@ -20,8 +20,6 @@ namespace {
 
 constexpr int kVkEscape = 0x1B;
 
-bool IsLineTool(const CMangaTool* tool) { return tool && (tool->IsGrad() || tool->IsRuler() || tool->IsDivide()); }
-
 } // namespace
 
 bool CMangaEvent::KeyHeld(int key) const
@@ -167,7 +165,7 @@ uint32_t CMangaEvent::KeyDown(IRedrawTarget* window, int key)
     const CMangaLayer* layer = engine ? engine->GetCurrentLayer() : nullptr;
     if (tool_ && tool_->IsBrushKind() && temporaryMode_ == TemporaryStraightLine && layer && !layer->IsVector())
         display_->DrawStrokeLine(window);
-    if (IsLineTool(tool_) && mouse_->IsDragging())
+    if (tool_ && tool_->IsTwoPointTool() && mouse_->IsDragging())
         display_->DrawLineBand(window);
 
     const bool radialEdit = align && align->snapKind == SnapRadial && align->IsEditMode();
@@ -234,7 +232,7 @@ uint32_t CMangaEvent::KeyUp(IRedrawTarget* window, int key)
     }
     if (view_)
         view_->Present(window);
-    if (IsLineTool(tool_) && mouse_->IsDragging())
+    if (tool_ && tool_->IsTwoPointTool() && mouse_->IsDragging())
         display_->DrawLineBand(window);
     return mask;
 }

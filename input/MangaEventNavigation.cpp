@@ -419,7 +419,7 @@ void CMangaEventMouse::MoveBands(IRedrawTarget* window)
     } else if (tool->IsSelectEllipse() || tool->IsFillEllipse() || (brushShape && shape == BrushShapeEllipse)) {
         display->DrawEllipseBand(window);
         event->UpdateRangeText();
-    } else if (tool->IsGrad() || tool->IsRuler() || tool->IsDivide() || tool->IsIndexedTool(0) ||
+    } else if (tool->IsTwoPointTool() || tool->IsIndexedTool(0) ||
                (brushShape && shape == BrushShapeLine)) {
         display->DrawLineBand(window);
         event->UpdateMeasureText();
