@@ -195,7 +195,7 @@ void CMangaEventMouse::PressAnchor(IRedrawTarget* window)
         return;
     }
 
-    if (tool->IsObjectVertexPick() && (IsStroke(object) || object.GetType() == TMangaVectorProp::kLine)) {
+    if (tool->IsObjectVertexPick() && IsDeformable(object)) {
         PushObject(*event, object, layerIndex, activeIndex,
                    IsStroke(object) ? "Transform (Stroke)" : "Transform (Line)");
         anchor.transformPoints = 1;

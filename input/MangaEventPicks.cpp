@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "document/MangaEngine.h"
+#include "document/MangaLayer.h"
+#include "document/MangaLayerOverlay.h"
 #include "input/EnginePicks.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventMouse.h"
@@ -43,6 +45,18 @@ uint32_t CMangaEvent::PickLayer(IRedrawTarget* window)
         // A pending move belongs to the layer it was made on.
         mouse_->CommitMove(window);
         engine->SetCurrentLayer(top);
+    }
+    // What was clicked on the layer becomes its selection, so that the
+    // object tool or the move tool can take it up at once.
+    CMangaLayer& layer = *engine->GetLayer(top);
+    CMangaLayerOverlay& overlay = layer.GetOverlay();
+    int material = -1;
+    if (overlay.HasItems() && overlay.HitTestShape(x, y, material))
+        overlay.GetItems().SelectSingle(material);
+    if (layer.IsVector()) {
+        const int object = TopObjectShowingPixel(*engine, layer, x, y);
+        if (object >= 0)
+            layer.GetVectors().SelectSingle(object);
     }
     return RefreshObjectList | RefreshDocumentLayout | RefreshLayerThumbnails;
 }

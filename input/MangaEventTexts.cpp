@@ -10,6 +10,9 @@
 #include "brush/BrushKinds.h"
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
+#include "document/MangaLayer.h"
+#include "document/MangaLayerOverlay.h"
+#include "document/MangaVector.h"
 #include "foundation/MangaTool.h"
 #include "foundation/MessageTable.h"
 #include "foundation/SystemServices.h"
@@ -18,6 +21,7 @@
 #include "input/MangaEvent.h"
 #include "input/MangaEventBrush.h"
 #include "input/MangaEventMouse.h"
+#include "input/ObjectEdit.h"
 #include "input/WidestStatusTexts.h"
 #include "input/state/MangaControl.h"
 #include "platform/Keys.h"
@@ -273,7 +277,20 @@ std::wstring CMangaEvent::BuildHelpText() const
     if (tool_->IsSelectKind() && !tool_->IsSelectPen())
         help = Msg(56);
     if (layer && layer->IsVector()) {
-        // The object tool's own hints come with the vector object editing.
+        // The object tool's hints speak of the active object: what its mode
+        // would do to that object's vertices or line.
+        const CMangaVector* active = layer->GetVectors().ActiveItem();
+        if (tool_->IsObject() && active) {
+            const bool editable = IsPointEditable(*active);
+            if (tool_->IsObjectVertex() && editable)
+                help = Msg(76);
+            if (tool_->IsObjectVertexAdd() && editable)
+                help = Msg(77);
+            if (tool_->IsObjectVertexDelete() && editable)
+                help = Msg(78);
+            if (tool_->IsObjectVertexPick() && IsDeformable(*active))
+                help = Msg(79);
+        }
         if (tool_->IsDivide())
             help = Msg(82);
         if (tool_->IsMove())
@@ -281,6 +298,8 @@ std::wstring CMangaEvent::BuildHelpText() const
     } else if (layer) {
         if (tool_->IsText())
             help = Msg(64);
+        if (tool_->IsDivide() && layer->GetOverlay().HasFrames())
+            help = Msg(82);
         if (mouse_->sizeDrag)
             help = Msg(58);
         else if (tool_->IsMove())

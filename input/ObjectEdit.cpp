@@ -28,6 +28,8 @@ bool IsPointListObject(const CMangaVector& object)
 
 bool IsPointEditable(const CMangaVector& object) { return IsPointListObject(object) || IsStroke(object); }
 
+bool IsDeformable(const CMangaVector& object) { return IsStroke(object) || object.GetType() == P::kLine; }
+
 bool IsHandleBoxObject(const CMangaVector& object)
 {
     const int32_t t = object.GetType();

@@ -26,6 +26,8 @@ int HitTestObjectHandles(CMangaEvent* event, int x, int y, CAnchorInfo& anchor);
 // frames and lines (point lists) and strokes.
 bool IsPointListObject(const CMangaVector& object);
 bool IsPointEditable(const CMangaVector& object);
+// Strokes and lines: the object tool's transform mode deforms them.
+bool IsDeformable(const CMangaVector& object);
 // Boxes with eight handles that the object tool resizes: rectangles,
 // ellipses, frame rectangles and 3D guides.
 bool IsHandleBoxObject(const CMangaVector& object);

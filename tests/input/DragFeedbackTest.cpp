@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "InputTestSupport.h"
+#include "document/MangaLayerOverlay.h"
+#include "document/MangaVector.h"
+#include "document/MangaVectorProp.h"
 #include "foundation/MessageTable.h"
+#include "view/MangaViewInfo.h"
 
 using namespace reru;
 
@@ -190,6 +196,102 @@ TEST(DragFeedback, HelpTextFollowsToolViewAndLayer)
     f.engine.GetCurrentLayer()->SetLocked(true);
     f.event.UpdateTexts();
     EXPECT_EQ(f.event.HelpText(), L"Cannot edit because the layer is locked");
+}
+
+TEST(DragFeedback, ObjectToolHintsSpeakOfTheActiveObjectInTheToolsMode)
+{
+    using P = TMangaVectorProp;
+    // The object tool's modes: 0 select, 1 add vertex, 2 delete vertex, 3 transform.
+    const struct {
+        const char* what;
+        int type; // of the one object; 0 none
+        int mode;
+        const wchar_t* help;
+    } cases[] = {
+        {"select, polygon", P::kPolygon, 0,
+         L"Add a vertex with the Shift key, Delete a vertex with the Ctrl key, Adjust a thickness with "
+         L"Ctrl+Alt+drag right/left"},
+        {"select, stroke", P::kStroke, 0,
+         L"Add a vertex with the Shift key, Delete a vertex with the Ctrl key, Adjust a thickness with "
+         L"Ctrl+Alt+drag right/left"},
+        {"select, rectangle", P::kRect, 0, L""},
+        {"select, no object", 0, 0, L""},
+        {"add, frame", P::kFrame, 1, L"Click between vertexes to add a vertex"},
+        {"add, ellipse", P::kEllipse, 1, L""},
+        {"delete, line", P::kLine, 2, L"Click a vertex to delete"},
+        {"delete, rectangle", P::kRect, 2, L""},
+        {"transform, line", P::kLine, 3, L"Drag to transform a line"},
+        {"transform, stroke", P::kStroke, 3, L"Drag to transform a line"},
+        {"transform, polygon", P::kPolygon, 3, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        it::EventFixture f;
+        CMangaLayer& layer = *f.engine.GetCurrentLayer();
+        layer.SetType(CMangaLayer::kVector);
+        if (c.type != 0) {
+            int index = 0;
+            CMangaVector& o = *layer.GetVectors().Add(index);
+            const std::vector<CVector2<double>> points = {{10, 10}, {60, 10}, {40, 50}};
+            if (c.type == P::kRect)
+                o.SetRect(10, 10, 50, 40);
+            else if (c.type == P::kEllipse)
+                o.SetEllipse(10, 10, 50, 40);
+            else if (c.type == P::kPolygon)
+                o.SetPolygon(points, false, 1.0);
+            else if (c.type == P::kFrame)
+                o.SetFrame(points, 2);
+            else if (c.type == P::kLine)
+                o.SetLine(points, false, 1.0, 2);
+            else
+                o.SetStroke({{10, 10, 1}, {60, 10, 1}, {40, 50, 1}}, 4, 0.0, true);
+            ASSERT_EQ(o.GetType(), c.type);
+        }
+        f.tool.SetObject();
+        f.tool.objectVariant = c.mode;
+        f.event.UpdateTexts();
+        EXPECT_EQ(f.event.HelpText(), c.help);
+        // Later rules still replace the hint: the mirrored view, then a locked layer.
+        f.view.GetInfo()->SetMirror(true);
+        f.event.UpdateTexts();
+        EXPECT_EQ(f.event.HelpText(), GetMessageText(81));
+        layer.SetLocked(true);
+        f.event.UpdateTexts();
+        EXPECT_EQ(f.event.HelpText(), GetMessageText(63));
+    }
+}
+
+TEST(DragFeedback, DivideHintNeedsAFrameMaterialOnARasterLayer)
+{
+    const std::wstring divide = L"Drag to split, Split without margin with the Ctrl key, Free angle with the Shift key";
+    CMangaLayerOverlayProp frame;
+    frame.x0 = 10, frame.y0 = 10, frame.x1 = 90, frame.y1 = 60;
+    CImage32 picture;
+    picture.Resize(8, 8);
+    const struct {
+        const char* what;
+        std::function<void(CMangaLayer&)> set;
+        std::wstring help;
+    } cases[] = {
+        {"no materials", [](CMangaLayer&) {}, L""},
+        {"a picture material", [&](CMangaLayer& l) { l.GetOverlay().AddImage(picture, frame, true); }, L""},
+        {"a rectangle frame", [&](CMangaLayer& l) { l.GetOverlay().AddShape(frame, true, true); }, divide},
+        {"a polygon frame",
+         [&](CMangaLayer& l) {
+             frame.points = {{10, 10}, {90, 10}, {50, 60}};
+             l.GetOverlay().AddShape(frame, false, true);
+         },
+         divide},
+        {"a vector layer", [](CMangaLayer& l) { l.SetType(CMangaLayer::kVector); }, divide},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        it::EventFixture f;
+        c.set(*f.engine.GetCurrentLayer());
+        f.tool.SetDivide();
+        f.event.UpdateTexts();
+        EXPECT_EQ(f.event.HelpText(), c.help);
+    }
 }
 
 } // namespace

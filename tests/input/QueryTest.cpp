@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "document/MangaLayerOverlay.h"
 #include "document/MangaSelect.h"
 #include "document/MangaVector.h"
 #include "document/MangaVectorProp.h"
@@ -262,6 +266,88 @@ TEST(Query, PicksReadTheDocument)
     f.mouse->press.Set(20, 10);
     EXPECT_NE(f.event.PickLayer(&f.window), 0u);
     EXPECT_EQ(f.engine.GetLayers().ActiveIndex(), 1);
+}
+
+// The selected indices of a list, bottom up, as one string ("0 2").
+template <typename List>
+std::string SelectedIndices(const List& list)
+{
+    std::string out;
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.IsSelected(i))
+            out += (out.empty() ? "" : " ") + std::to_string(i);
+    return out;
+}
+
+TEST(Query, LayerPickSelectsTheTopObjectThatDrawsThePixel)
+{
+    it::EventFixture f;
+    f.engine.GetLayer(0)->GetTile32().SetPixel(150, 20, 0xFF000000);
+    int top = 0;
+    CMangaLayer& vector = *f.engine.GetLayers().Add(top);
+    vector.SetEngine(&f.engine);
+    vector.SetSize(200, 100);
+    vector.SetType(CMangaLayer::kVector);
+    vector.SetId(f.engine.GetNextId());
+    CMangaVectors& objects = vector.GetVectors();
+    int index = 0;
+    objects.Add(index)->SetRect(10, 10, 80, 60);
+    // Above the rectangle, its box reaching over the rectangle's corner.
+    objects.Add(index)->SetEllipse(60, 30, 60, 40);
+    objects.Add(index)->SetLine({{20, 85}, {180, 85}}, false, 1.0, 4);
+    // A hidden object over everything counts for nothing.
+    objects.Add(index)->SetRect(0, 0, 200, 100);
+    objects.Get(3)->GetProp().visible = false;
+
+    const struct {
+        const char* what;
+        int x, y;
+        uint32_t mask;
+        int layer;
+        const char* selected;
+    } cases[] = {
+        {"the ellipse over the rectangle", 90, 50, 0x100202u, top, "1"},
+        {"the ellipse's box but not the ellipse", 62, 32, 0x100202u, top, "0"},
+        {"a line, which has no inside", 100, 85, 0x100202u, top, "2"},
+        {"ink of the layer below", 150, 20, 0x100202u, 0, "0 2"},
+        {"nothing under the point", 150, 60, 0u, 0, "0 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.engine.SetCurrentLayer(0);
+        objects.SelectSingle(0);
+        objects.SelectItem(2, true);
+        f.mouse->press.Set(c.x + 0.7, c.y + 0.7);
+        EXPECT_EQ(f.event.PickLayer(&f.window), c.mask);
+        EXPECT_EQ(f.engine.GetLayers().ActiveIndex(), c.layer);
+        EXPECT_EQ(SelectedIndices(objects), c.selected);
+    }
+}
+
+TEST(Query, LayerPickSelectsTheTopMaterialUnderThePoint)
+{
+    it::EventFixture f;
+    CMangaLayer& layer = *f.engine.GetLayer(0);
+    layer.GetTile32().Fill(0xFF808080);
+    CMangaLayerOverlay& overlay = layer.GetOverlay();
+    CMangaLayerOverlayProp p;
+    p.x0 = 20, p.y0 = 20, p.x1 = 100, p.y1 = 80;
+    overlay.AddShape(p, true, true);
+    p.x0 = 60, p.y0 = 10, p.x1 = 180, p.y1 = 60;
+    overlay.AddShape(p, true, true);
+    CMangaLayerOverlayItems& items = overlay.GetItems();
+    const struct {
+        int x, y;
+        int before;
+        const char* selected;
+    } cases[] = {{80, 40, 0, "1"}, {30, 70, 1, "0"}, {150, 80, 1, "1"}, {150, 80, 0, "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        items.SelectSingle(c.before);
+        f.mouse->press.Set(c.x, c.y);
+        EXPECT_EQ(f.event.PickLayer(&f.window), 0x100202u);
+        EXPECT_EQ(SelectedIndices(items), c.selected);
+    }
 }
 
 TEST(Query, PointerEventsReachTheMousePart)
