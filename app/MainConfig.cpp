@@ -79,6 +79,14 @@ void CMainConfig::Load(reru::CMangaSystem& system) {
   c.GetNum(s, "ChildTop", ChildTop);
   if (c.GetNum(s, "ChildWidth", ChildWidth)) ChildPlacementUnset = false;
   c.GetNum(s, "ChildHeight", ChildHeight);
+  // Files written while every run stored the placeholder as a placement hold exactly it; nobody
+  // chose that, and taking it would give every new window that small size for good.
+  if (ChildLeft == 0 && ChildTop == 0 && ChildWidth == kUnplacedChildSize &&
+      ChildHeight == kUnplacedChildSize) {
+    ChildPlacementUnset = true;
+  }
+  std::int32_t childState = 0;
+  if (c.GetNum(s, "ChildWindowState", childState)) ChildMaximized = childState == 1;
 
   // The global settings' keys (display switches, grid, selection and quick-mask colours, frame
   // gaps, rotation step, zoom and eyedropper behaviour) with their clamps and forced defaults.
@@ -132,10 +140,13 @@ void CMainConfig::Save(const reru::CMangaSystem& system) {
     }
   };
 
-  c.SetNum(s, "ChildLeft", ChildLeft);
-  c.SetNum(s, "ChildTop", ChildTop);
-  c.SetNum(s, "ChildWidth", ChildWidth);
-  c.SetNum(s, "ChildHeight", ChildHeight);
+  if (!ChildPlacementUnset) {
+    c.SetNum(s, "ChildLeft", ChildLeft);
+    c.SetNum(s, "ChildTop", ChildTop);
+    c.SetNum(s, "ChildWidth", ChildWidth);
+    c.SetNum(s, "ChildHeight", ChildHeight);
+  }
+  c.SetNum(s, "ChildWindowState", ChildMaximized ? 1 : 0);
   for (const auto& [key, type] : std::initializer_list<std::pair<const char*, KeyType>>{
            {"GridShow", KeyType::Bool},        {"GridZoom", KeyType::Num},
            {"GridZoomEnabled", KeyType::Bool}, {"GridUnit", KeyType::Num},

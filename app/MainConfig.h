@@ -21,13 +21,17 @@ class CMainConfig {
   static constexpr int kLayerNameCount = 14;
   static constexpr int kRecentFontCount = 10;
   static constexpr int kPaletteLabelCount = 6;
+  // Width and height of new document windows until a placement is computed or fixed.
+  static constexpr std::int32_t kUnplacedChildSize = 550;
 
   CMainConfig();
 
   // Reads section "MainWindow" of ConfigFile into the fields and the global settings. A key
   // that is missing or stored with another type keeps the value set just before reading.
   void Load(reru::CMangaSystem& system);
-  // Writes every key of the section into ConfigFile (in memory), in the order of the file.
+  // Writes every key of the section into ConfigFile (in memory), in the order of the file. The
+  // placement of new document windows is written only once there is one: a run that never
+  // placed a window must not make the placeholder size the next run's placement.
   void Save(const reru::CMangaSystem& system);
   // Sets the six page labels to "--", "A" … "E", then reads those stored in LabelFile.
   void LoadPaletteLabels();
@@ -76,8 +80,11 @@ class CMainConfig {
   std::array<std::wstring, kRecentFontCount> RecentFont;
   std::int32_t ChildLeft = 0;
   std::int32_t ChildTop = 0;
-  std::int32_t ChildWidth = 550;
-  std::int32_t ChildHeight = 550;
+  std::int32_t ChildWidth = kUnplacedChildSize;
+  std::int32_t ChildHeight = kUnplacedChildSize;
+  // New document windows open maximised: the last document window that closed (or the active
+  // one when the settings were gathered) was. Kept as "ChildWindowState", 0 normal, 1 maximised.
+  bool ChildMaximized = false;
 
  private:
   void SetDefaultsBeforeLoad();

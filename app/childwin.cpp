@@ -402,6 +402,14 @@ void TMDIChild::PlaceNewWindow() {
   // in part under it.
   StepAside(ShellHooks().childFiles->ProjectWindowArea(), top, height, left, width);
   SetBounds(left, top, width, height);
+  // The bounds above stay the window's normal place when it is restored.
+  if (config.ChildMaximized) SetWindowState(wsMaximized);
+}
+
+void TMDIChild::KeepWindowState() {
+  if (MainForm == nullptr) return;
+  const TWindowState state = WindowState();
+  if (state != wsMinimized) MainForm->FConfig.ChildMaximized = state == wsMaximized;
 }
 
 void TMDIChild::ResetChildGeometry() {
@@ -725,6 +733,7 @@ void TMDIChild::FormCloseQuery(TObject*, bool& CanClose) {
 
 void TMDIChild::FormClose(TObject*, TCloseAction& Action) {
   Action = caFree;
+  KeepWindowState();
   // Nothing queued may reach the document once the window is on its way out.
   if (FInputThread) FInputThread->Stop();
   if (MainForm != nullptr) {

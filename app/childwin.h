@@ -172,6 +172,9 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   // Pen gestures of the desktop need no switching off here.
   void DisablePenFeedback() {}
   static void ResetChildGeometry();
+  // Notes whether this window is maximised, so that the next new document window opens so; a
+  // minimised window leaves the note as it was.
+  void KeepWindowState();
   static bool EncodeJpeg90(const reru::CImage32& image, std::vector<std::uint8_t>& out);
 
   // --- Dropped files (ImageImport.cpp) ------------------------------------------------------------

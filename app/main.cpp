@@ -401,6 +401,7 @@ bool TMainForm::CloseQuery() {
 
 void TMainForm::GatherSettings() {
   TShellHooks& hooks = ShellHooks();
+  if (TMDIChild* child = ActiveChild()) child->KeepWindowState();
   for (int row = 0; row < static_cast<int>(std::size(kToolWindowStateRows)); ++row) {
     hooks.toolWindows->WriteState(row, FConfig.ConfigFile, FSettingsFolder);
   }
@@ -450,7 +451,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
   WriteSettingsFiles();
   if (!FSettingsFolder.empty()) FLockInfo.UnlockAll(FSettingsFolder);
   hooks.toolWindows->HideAll();
-  // A document window still maximised would come back maximised at the next start.
+  // The document windows' state is in the settings just written; the windows leave normal.
   if (TMDIChild* child = ActiveChild(); child != nullptr && child->WindowState() == wsMaximized) {
     child->SetWindowState(wsNormal);
   }

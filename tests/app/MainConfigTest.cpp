@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,29 @@ TEST(MainConfig, StoredValuesAreClampedOrReplacedWhereTheyMustBe) {
          EXPECT_EQ(m.ChildLeft, 40);
          EXPECT_TRUE(m.ChildPlacementUnset);
        }},
+      {"the placeholder placement stored by earlier runs is none",
+       [](reru::CConfigFile& c) {
+         for (const char* key : {"ChildLeft", "ChildTop"}) c.SetNum(S, key, 0);
+         for (const char* key : {"ChildWidth", "ChildHeight"}) c.SetNum(S, key, 550);
+       },
+       [](const CMainConfig& m, const reru::CMangaSystem&) { EXPECT_TRUE(m.ChildPlacementUnset); }},
+      {"a placement of the placeholder's size elsewhere is kept",
+       [](reru::CConfigFile& c) {
+         c.SetNum(S, "ChildLeft", 0);
+         c.SetNum(S, "ChildTop", 1);
+         for (const char* key : {"ChildWidth", "ChildHeight"}) c.SetNum(S, key, 550);
+       },
+       [](const CMainConfig& m, const reru::CMangaSystem&) {
+         EXPECT_FALSE(m.ChildPlacementUnset);
+         EXPECT_EQ(m.ChildTop, 1);
+       }},
+      {"window state 1 is maximised", [](reru::CConfigFile& c) { c.SetNum(S, "ChildWindowState", 1); },
+       [](const CMainConfig& m, const reru::CMangaSystem&) { EXPECT_TRUE(m.ChildMaximized); }},
+      {"any other window state is normal", [](reru::CConfigFile& c) { c.SetNum(S, "ChildWindowState", 2); },
+       [](const CMainConfig& m, const reru::CMangaSystem&) { EXPECT_FALSE(m.ChildMaximized); }},
+      {"a window state stored as text is not read",
+       [](reru::CConfigFile& c) { c.SetStr(S, "ChildWindowState", L"1"); },
+       [](const CMainConfig& m, const reru::CMangaSystem&) { EXPECT_FALSE(m.ChildMaximized); }},
   };
   for (const StoredCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,9 +167,10 @@ TEST(MainConfig, SaveWritesEveryKeyInTheOrderOfTheFile) {
   CMainConfig config;
   reru::CMangaSystem system;
   config.Load(system);
+  config.ChildPlacementUnset = false;
   config.Save(system);
   std::vector<std::string> expected = {
-      "ChildLeft", "ChildTop", "ChildWidth", "ChildHeight", "GridShow", "GridZoom",
+      "ChildLeft", "ChildTop", "ChildWidth", "ChildHeight", "ChildWindowState", "GridShow", "GridZoom",
       "GridZoomEnabled", "GridUnit", "GridPixelX", "GridPixelY", "GridCmX", "GridCmY",
       "RulerShow", "BrushsizeShow", "SkipGrid", "FitZoom", "LayerPreview", "SelectAnts",
       "SelectColor", "SelectColorAlpha", "SelectColorValue", "QuickMaskAlpha", "QuickMaskColor",
@@ -169,6 +194,32 @@ TEST(MainConfig, SaveWritesEveryKeyInTheOrderOfTheFile) {
   ASSERT_NE(rot, nullptr);
   EXPECT_EQ(rot->numValue, 30);
   EXPECT_EQ(config.ConfigFile.GetValue(S, "GridCmX")->type, reru::ConfigReal);
+}
+
+// Until a window has been placed there is no placement to keep: the placeholder written as one
+// would be every later window's size. The window state is kept either way.
+TEST(MainConfig, AnUnsetPlacementIsNotWrittenAndTheWindowStateAlwaysIs) {
+  for (const bool maximised : {false, true}) {
+    CMainConfig config;
+    reru::CMangaSystem system;
+    config.Load(system);
+    ASSERT_TRUE(config.ChildPlacementUnset);
+    config.ChildMaximized = maximised;
+    config.Save(system);
+    const std::vector<std::string> keys = KeysOf(config.ConfigFile, S);
+    for (const char* key : {"ChildLeft", "ChildTop", "ChildWidth", "ChildHeight"}) {
+      EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << key;
+    }
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys.front(), "ChildWindowState");
+
+    CMainConfig back;
+    back.ConfigFile = config.ConfigFile;
+    reru::CMangaSystem backSystem;
+    back.Load(backSystem);
+    EXPECT_TRUE(back.ChildPlacementUnset);
+    EXPECT_EQ(back.ChildMaximized, maximised);
+  }
 }
 
 TEST(MainConfig, WhatIsSavedLoadsBackTheSame) {

@@ -215,7 +215,7 @@ TEST_F(SecondInstanceTest, AFirstStartMakesItsSettingsFolderAndClosingWritesTheS
   // The window's own keys first, then the main settings, in one section.
   const int left = text.indexOf("<Left ");
   const int lockUser = text.indexOf("<FileLockUser ");
-  const int child = text.indexOf("<ChildLeft ");
+  const int child = text.indexOf("<ChildWindowState ");
   const int font = text.indexOf("<RecentFont10 ");
   EXPECT_TRUE(left > 0 && left < lockUser && lockUser < child && child < font) << text.toStdString();
   EXPECT_EQ(text.count("<MainWindow>"), 1);

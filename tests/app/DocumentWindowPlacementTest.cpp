@@ -1,0 +1,339 @@
+// Where and how a document window comes up: a document opened as a file, or a page opened from
+// the project window, gets the window and zoom File > New gives the same page, also in a run after
+// one that placed no window; and a window's maximised state carries over to the next one, within
+// a run and to the next run.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <memory>
+#include <string>
+
+#include "app/ChildHooks.h"
+#include "app/ProjectWindowHost.h"
+#include "app/ShellHooks.h"
+#include "app/childwin.h"
+#include "document/LumbraManager.h"
+#include "document/MangaEngine.h"
+#include "document/MangaLayer.h"
+#include "fileformats/native/TvpDocument.h"
+#include "foundation/ConfigFile.h"
+#include "platform/MessageBox.h"
+#include "project/ProjectWin.h"
+#include "project/ProjectWinHost.h"
+#include "project/engine/MangaProjectView.h"
+#include "tests/app/AppTestEnvironment.h"
+#include "tests/foundation/TempFolder.h"
+#include "view/MangaView.h"
+#include "view/MangaViewInfo.h"
+// Qt last: its keyword macros must not reach the engine headers.
+#include "tests/app/MainFormFixture.h"
+
+namespace {
+
+constexpr int kPageWidth = 3000;
+constexpr int kPageHeight = 4200;
+
+// A document window as the user sees it: its place, size, state and zoom.
+struct Shown {
+  TRect bounds;
+  TWindowState state = wsNormal;
+  double zoom = 0;
+  int viewWidth = 0;
+  int viewHeight = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& s) {
+  return out << "(" << s.bounds.Left << ", " << s.bounds.Top << ") " << s.bounds.Width() << " x "
+             << s.bounds.Height() << " state " << s.state << " zoom " << s.zoom << " view " << s.viewWidth
+             << " x " << s.viewHeight;
+}
+
+class DocumentWindowPlacement : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    ResetShellHooks();
+    QDir(QString::fromStdWString(TestSettingsFolder())).removeRecursively();
+    previous_ = plat::InstallMessageBox([this](const plat::MessageBoxRequest& r) {
+      messages_.push_back(r.text);
+      return static_cast<int>(plat::kMsgOk);
+    });
+    InstallProjectWindowHost();
+    std::unique_ptr<reru::CMangaEngine> page = reru::LumbraManager::GetInstance()->CreateEngine();
+    ASSERT_TRUE(page->NewDocument(kPageWidth, kPageHeight, reru::CMangaLayer::k1bpp));
+    ASSERT_TRUE(reru::SaveTvp(*page, folder_.W("0001.tvp"), {}));
+  }
+  void TearDown() override {
+    EndRun();
+    InstallProjectWindowHost(nullptr);
+    plat::InstallMessageBox(previous_);
+    ResetShellHooks();
+    QDir(QString::fromStdWString(TestSettingsFolder())).removeRecursively();
+    EXPECT_TRUE(messages_.empty()) << reru::WideToUtf8(messages_.front());
+  }
+
+  // A start of the program on the settings folder as it is, with a frame of a fixed size.
+  void StartRun() {
+    form_ = NewForm<TMainForm>(App());
+    form_->SetBounds(0, 0, 1200, 900);
+    form_->Show();
+    form_->FReady = true;
+    Pump();
+  }
+  // The end of the run: with `quit` as File > Quit ends it (the settings written, the windows
+  // still open asked to close first), else the program just goes away.
+  void EndRun(bool quit = false) {
+    if (form_ == nullptr) return;
+    if (quit) {
+      bool canClose = form_->CloseQuery();
+      ASSERT_TRUE(canClose);
+      TCloseAction action = caFree;
+      form_->FormClose(form_, action);
+    }
+    for (int i = form_->MDIChildCount() - 1; i >= 0; --i) TObject::Free(form_->MDIChildren(i));
+    Pump();
+    if (project_ != nullptr) TObject::Free(project_);
+    project_ = nullptr;
+    TObject::Free(form_);
+    form_ = nullptr;
+    Pump();
+  }
+
+  void ShowProject() {
+    project_ = NewForm<TFormProject>(nullptr);
+    reru::CMangaProjectView& model = project_->Model();
+    model.SetNombre(false);
+    model.SetPageCount(2);
+    model.SetBegin(1);
+    model.SetPath(folder_.W("comic.tvps"));
+    model.GetPage(0)->filename = L"0001.tvp";
+    project_->Show();
+    // Over the left of the workspace, where it takes part of the room of a new window.
+    const QPoint at = form_->MdiArea()->viewport()->mapToGlobal(QPoint(0, 0));
+    QMainWindow* window = project_->Window();
+    window->resize(230, 360);
+    window->move(at);
+    Pump();
+    ASSERT_GT(ShellHooks().childFiles->ProjectWindowArea().Width(), 0);
+  }
+
+  static Shown Measure(TMDIChild* child) {
+    Shown s;
+    if (child == nullptr) return s;
+    s.state = child->WindowState();
+    s.bounds = {child->Left(), child->Top(), child->Left() + child->Width(), child->Top() + child->Height()};
+    reru::CMangaView& view = child->View();
+    s.zoom = view.GetInfo()->Zoom();
+    s.viewWidth = view.ViewWidth();
+    s.viewHeight = view.ViewHeight();
+    return s;
+  }
+  // File > New's page of the test's size, measured and closed again.
+  Shown FileNew() {
+    TMDIChild* child = form_->NewDocument(kPageWidth, kPageHeight, 600, reru::CMangaLayer::k1bpp, false, 0, -1);
+    Pump();
+    const Shown s = Measure(child);
+    Close(child);
+    return s;
+  }
+  Shown OpenAsFile() {
+    EXPECT_TRUE(form_->OpenFile(folder_.W("0001.tvp"), true));
+    Pump();
+    TMDIChild* child = form_->ActiveChild();
+    EXPECT_NE(child, nullptr);
+    if (child != nullptr) {
+      EXPECT_EQ(child->Document()->GetName(), folder_.W("0001.tvp"));
+    }
+    const Shown s = Measure(child);
+    Close(child);
+    return s;
+  }
+  Shown OpenFromProject() {
+    const int before = form_->MDIChildCount();
+    project_->Model().SetCurrentIndex(0);
+    project_->OpenOrCreatePage(0);
+    Pump();
+    EXPECT_EQ(form_->MDIChildCount(), before + 1);
+    TMDIChild* child = form_->ActiveChild();
+    const Shown s = Measure(child);
+    Close(child);
+    return s;
+  }
+  // The user closes the window, as its close box does.
+  void Close(TMDIChild* child) {
+    if (child == nullptr) return;
+    child->Close();
+    Pump();
+  }
+  // Windows the same place, size, state and zoom.
+  static void ExpectSame(const Shown& got, const Shown& want, const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(got.bounds, want.bounds) << got << " against " << want;
+    EXPECT_EQ(got.state, want.state) << got << " against " << want;
+    EXPECT_DOUBLE_EQ(got.zoom, want.zoom) << got << " against " << want;
+  }
+  // The zoom shows the whole page in the view, and the window is not the placeholder size.
+  static void ExpectAFittingWindow(const Shown& s) {
+    EXPECT_FALSE(s.bounds.Width() == CMainConfig::kUnplacedChildSize &&
+                 s.bounds.Height() == CMainConfig::kUnplacedChildSize)
+        << s;
+    EXPECT_LT(s.zoom, 1.0) << s;
+    EXPECT_LE(s.zoom * kPageWidth, s.viewWidth) << s;
+    EXPECT_LE(s.zoom * kPageHeight, s.viewHeight) << s;
+  }
+
+  TMainForm* form_ = nullptr;
+  TFormProject* project_ = nullptr;
+  tvtest::TempFolder folder_;
+  std::vector<std::wstring> messages_;
+  plat::MessageBoxImpl previous_;
+};
+
+// A first start sizes new windows to the workspace; a run that opened no document must not leave
+// the placeholder size behind as the place of every later window.
+TEST_F(DocumentWindowPlacement, OpenedDocumentsComeUpAsFileNewMakesThemAfterARunWithoutDocuments) {
+  // What File > New gives on a first start, with the project window shown and without it.
+  StartRun();
+  const Shown fresh = FileNew();
+  ExpectAFittingWindow(fresh);
+  EXPECT_EQ(fresh.bounds.Width(), std::max(200, form_->Width() - 492));
+  EXPECT_EQ(fresh.bounds.Height(), std::max(200, form_->Height() - 125));
+  ShowProject();
+  const Shown freshBeside = FileNew();
+  ExpectAFittingWindow(freshBeside);
+  EXPECT_GE(freshBeside.bounds.Left, ShellHooks().childFiles->ProjectWindowArea().Right);
+  EndRun();
+  QDir(QString::fromStdWString(TestSettingsFolder())).removeRecursively();
+
+  // A first start that opens nothing and quits.
+  StartRun();
+  EndRun(true);
+
+  // The next start: a file, and a page of the project, come up as File > New made them.
+  StartRun();
+  EXPECT_TRUE(form_->FConfig.ChildPlacementUnset);
+  ExpectSame(OpenAsFile(), fresh, "opened as a file");
+  ExpectSame(FileNew(), fresh, "File > New");
+  ShowProject();
+  ExpectSame(OpenFromProject(), freshBeside, "opened from the project window");
+  ExpectSame(FileNew(), freshBeside, "File > New beside the project window");
+  EndRun(true);
+
+  // Now a window has been placed: the next start keeps that place, whichever way it opens.
+  StartRun();
+  EXPECT_FALSE(form_->FConfig.ChildPlacementUnset);
+  ExpectSame(OpenAsFile(), fresh, "opened as a file after a run with a window");
+}
+
+// Settings files of earlier runs hold the placeholder itself as the placement; it is no place
+// anyone chose, while any other stored placement is kept as it is.
+TEST_F(DocumentWindowPlacement, AStoredPlaceholderPlacementCountsAsNone) {
+  struct Case {
+    int left, top, width, height;
+    bool placed;
+  };
+  const Case cases[] = {{0, 0, 550, 550, false}, {0, 0, 550, 600, true}, {10, 0, 550, 550, true},
+                        {0, 0, 700, 500, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    QDir().mkpath(QString::fromStdWString(TestSettingsFolder()));
+    reru::CConfigFile store;
+    store.SetNum(CMainConfig::kSection, "ChildLeft", c.left);
+    store.SetNum(CMainConfig::kSection, "ChildTop", c.top);
+    store.SetNum(CMainConfig::kSection, "ChildWidth", c.width);
+    store.SetNum(CMainConfig::kSection, "ChildHeight", c.height);
+    ASSERT_TRUE(store.Save(TestSettingsFolder() + L"config.xml"));
+    StartRun();
+    EXPECT_EQ(form_->FConfig.ChildPlacementUnset, !c.placed);
+    const Shown opened = OpenAsFile();
+    if (c.placed) {
+      EXPECT_EQ(opened.bounds, (TRect{c.left, c.top, c.left + c.width, c.top + c.height})) << opened;
+    } else {
+      EXPECT_EQ(opened.bounds.Width(), std::max(200, form_->Width() - 492)) << opened;
+    }
+    EndRun();
+    QDir(QString::fromStdWString(TestSettingsFolder())).removeRecursively();
+  }
+}
+
+// The user maximises a document window and closes it: the next one opens maximised, with a zoom
+// that fits the maximised view; restored to normal and closed, the next one is normal again.
+TEST_F(DocumentWindowPlacement, TheNextWindowOpensInTheStateTheLastOneClosedIn) {
+  StartRun();
+  ShowProject();
+  const Shown normalBeside = FileNew();
+  project_->Hide();
+  Pump();
+  const Shown normal = FileNew();
+  ASSERT_EQ(normal.state, wsNormal);
+
+  TMDIChild* child = form_->NewDocument(kPageWidth, kPageHeight, 600, reru::CMangaLayer::k1bpp, false, 0, -1);
+  child->SetWindowState(wsMaximized);
+  Pump();
+  ASSERT_EQ(child->WindowState(), wsMaximized);
+  Close(child);
+
+  const Shown maximised = OpenAsFile();
+  EXPECT_EQ(maximised.state, wsMaximized) << maximised;
+  EXPECT_GT(maximised.viewWidth, normal.viewWidth);
+  EXPECT_GT(maximised.viewHeight, normal.viewHeight);
+  ExpectAFittingWindow(maximised);
+  EXPECT_GE(maximised.zoom, normal.zoom);
+  ExpectSame(FileNew(), maximised, "File > New after a maximised window");
+  project_->Show();
+  Pump();
+  ExpectSame(OpenFromProject(), maximised, "a page from the project window");
+  project_->Hide();
+  Pump();
+
+  // Restored, the window takes the place a normal one has.
+  ASSERT_TRUE(form_->OpenFile(folder_.W("0001.tvp"), false));
+  Pump();
+  child = form_->ActiveChild();
+  ASSERT_NE(child, nullptr);
+  child->SetWindowState(wsNormal);
+  Pump();
+  EXPECT_EQ(Measure(child).bounds, normal.bounds);
+  Close(child);
+  ExpectSame(OpenAsFile(), normal, "opened after a normal window closed");
+  project_->Show();
+  Pump();
+  ExpectSame(OpenFromProject(), normalBeside, "a page after a normal window closed");
+
+  // A minimised window says nothing about how the next one should open.
+  child = form_->NewDocument(kPageWidth, kPageHeight, 600, reru::CMangaLayer::k1bpp, false, 0, -1);
+  child->SetWindowState(wsMinimized);
+  Pump();
+  Close(child);
+  EXPECT_FALSE(form_->FConfig.ChildMaximized);
+}
+
+// The state goes into the settings with the other window states: a run that ends with a maximised
+// document window starts the next run's windows maximised, and one that ends normal, normal.
+TEST_F(DocumentWindowPlacement, TheStateCarriesOverToTheNextRun) {
+  for (const bool maximised : {true, false}) {
+    SCOPED_TRACE(maximised);
+    StartRun();
+    TMDIChild* child = form_->NewDocument(kPageWidth, kPageHeight, 600, reru::CMangaLayer::k1bpp, false, 0, -1);
+    child->SetWindowState(maximised ? wsMaximized : wsNormal);
+    Pump();
+    EndRun(true);
+
+    reru::CConfigFile store;
+    ASSERT_TRUE(store.Load(TestSettingsFolder() + L"config.xml"));
+    std::int32_t state = -1;
+    EXPECT_TRUE(store.GetNum(CMainConfig::kSection, "ChildWindowState", state));
+    EXPECT_EQ(state, maximised ? 1 : 0);
+
+    StartRun();
+    EXPECT_EQ(OpenAsFile().state, maximised ? wsMaximized : wsNormal);
+    ShowProject();
+    EXPECT_EQ(OpenFromProject().state, maximised ? wsMaximized : wsNormal);
+    EndRun(true);
+  }
+}
+
+}  // namespace
