@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include "forms/Dialogs.h"
+#include "platform/qt/QtTranslations.h"
 #include "tests/forms/FormsTestApp.h"
 
 namespace {
@@ -134,6 +143,81 @@ TEST(FileDialogs, TheToolkitDialogNamesEachTypesPatternsOnce) {
   EXPECT_FALSE(save.Execute());
   EXPECT_EQ(seen, (QStringList{"tovrin+ (*.tvp)", "Photoshop (*.psd *.pdd)", "PNG (24 bit) (*.png)",
                                "Bitmap (*.bmp)"}));
+}
+
+// The open dialog with its preview pane, in each interface language, over a folder of a
+// sub-folder and files of a few bytes, kibibytes and gibibytes: once the folder is read, the
+// file list shows Size, Type and Date Modified whole, headings and every row, with nothing past
+// its right edge.
+TEST(FileDialogs, TheOpenDialogShowsItsSizeTypeAndDateColumnsWhole) {
+  FormsApp();
+  SetFileDialogScript(nullptr);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ASSERT_TRUE(QDir(folder.path()).mkdir("pages"));
+  const QDateTime late(QDate(2028, 12, 28), QTime(22, 58));
+  for (const auto& [name, size] : {std::pair{"cover.psd", qint64(5) << 30}, std::pair{"page.png", qint64(1500)},
+                                   std::pair{"notes.txt", qint64(900)}}) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(size));  // sparse: the size is what the list shows
+    ASSERT_TRUE(file.setFileTime(late, QFileDevice::FileModificationTime));
+  }
+  for (const char* language : {"", "ja", "zh_CN"}) {
+    SCOPED_TRACE(language[0] != 0 ? language : "en");
+    const bool translated = plat::LoadToolkitTranslations(language) && language[0] != 0;
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+      QFileDialog* dialog = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<QFileDialog*>(w); d != nullptr && d->isVisible()) dialog = d;
+      }
+      if (dialog == nullptr) return;
+      auto* tree = dialog->findChild<QTreeView*>("treeView");
+      QAbstractItemModel* model = tree != nullptr ? tree->model() : nullptr;
+      if (model == nullptr || !tree->isVisible()) {
+        dialog->reject();
+        return;
+      }
+      // The folder is read in the background; its files' sizes come last.
+      const bool read = QTest::qWaitFor([&] {
+        const QModelIndex root = tree->rootIndex();
+        if (model->rowCount(root) != 4) return false;
+        for (int row = 0; row < 4; ++row) {
+          if (model->data(model->index(row, 3, root)).toString().isEmpty()) return false;
+        }
+        return true;
+      }, 10000);
+      EXPECT_TRUE(read);
+      QApplication::processEvents();
+      QHeaderView* header = tree->header();
+      ASSERT_GE(header->count(), 4);
+      if (translated) {
+        EXPECT_NE(model->headerData(1, Qt::Horizontal).toString(), "Size");
+      }
+      for (int column = 1; column <= 3; ++column) {
+        const QString heading = model->headerData(column, Qt::Horizontal).toString();
+        EXPECT_FALSE(header->isSectionHidden(column)) << heading.toStdString();
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << heading.toStdString();
+        for (int row = 0; row < 4; ++row) {
+          const QModelIndex index = model->index(row, column, tree->rootIndex());
+          EXPECT_GE(header->sectionSize(column), tree->sizeHintForIndex(index).width())
+              << heading.toStdString() << ": " << model->data(index).toString().toStdString();
+        }
+      }
+      EXPECT_LE(header->sectionPosition(3) + header->sectionSize(3), tree->viewport()->width());
+      EXPECT_EQ(tree->horizontalScrollBar()->value(), 0);
+      checked = true;
+      dialog->reject();
+    });
+    TOpenDialog open(nullptr);
+    open.Filter = L"All files|*.*";
+    open.InitialDir = folder.path().toStdWString();
+    open.Preview = [](const UnicodeString&, TPreviewPicture&) { return false; };
+    EXPECT_FALSE(open.Execute());
+    EXPECT_TRUE(checked);
+  }
+  plat::LoadToolkitTranslations("");
 }
 
 }  // namespace
