@@ -1,5 +1,6 @@
 // Files dropped on a document window become layers of its document: pictures through the small
-// readers by extension, native documents through the layer panel's import.
+// readers by extension, added as Edit > Paste adds a picture, native documents through the layer
+// panel's import.
 
 #include "app/ImageImport.h"
 
@@ -13,6 +14,7 @@
 #include "app/main.h"
 #include "document/MangaEngine.h"
 #include "document/MangaUndo.h"
+#include "edit/ClipboardCommands.h"
 #include "fileformats/native/TvpDocument.h"
 #include "fileformats/pictures/BmpPlanes.h"
 #include "fileformats/pictures/ImageFile.h"
@@ -29,6 +31,7 @@
 #include "image/Image8.h"
 #include "image/ImageTile.h"
 #include "i18n/messages/MessageTables.h"
+#include "input/MangaEvent.h"
 
 namespace {
 
@@ -36,105 +39,10 @@ namespace {
 // navigator picture and the document.
 constexpr std::uint32_t kAfterImageLayer = 0x9A0;
 
-// The new layer holds its picture: derived images, current layer, one step in the history.
-bool FinishPictureLayer(reru::CMangaEngine& engine, reru::CMangaUndo* history, reru::CMangaLayer& layer,
-                        int index, const char* label) {
-  layer.ResizeThumbnails();
-  layer.Update();
-  layer.UpdateHistogram();
-  engine.SetCurrentLayer(index);
-  engine.MarkModified();
-  if (history != nullptr) history->PushLayerAdd(index, label);
-  return true;
-}
-
 }  // namespace
 
 std::wstring LowerExtension(const std::wstring& path) {
   return QString::fromStdWString(reru::GetExtensionPart(path)).toLower().toStdWString();
-}
-
-bool AddImageLayer32(reru::CMangaEngine& engine, reru::CMangaUndo* history, const reru::CImage32& image) {
-  int index = 0;
-  reru::CMangaLayer* layer = engine.AddLayer32(index, false);
-  if (layer == nullptr) return false;
-  layer->GetTile32().PutImage(0, 0, image);
-  layer->GetMipmap32().Resize();
-  return FinishPictureLayer(engine, history, *layer, index, "Add 32bpp Image");
-}
-
-bool AddImageLayer8(reru::CMangaEngine& engine, reru::CMangaUndo* history, const reru::CImage8& image) {
-  int index = 0;
-  reru::CMangaLayer* layer = engine.AddLayer8(index, false, 0);
-  if (layer == nullptr) return false;
-  layer->GetTile8().PutImage(0, 0, image);
-  layer->GetMipmap8().Resize();
-  return FinishPictureLayer(engine, history, *layer, index, "Add 8bpp Image");
-}
-
-bool AddImageLayer1(reru::CMangaEngine& engine, reru::CMangaUndo* history, const reru::CImage1& image) {
-  int index = 0;
-  reru::CMangaLayer* layer = engine.AddLayer1(index, false);
-  if (layer == nullptr) return false;
-  layer->GetTile1().PutImage(0, 0, image);
-  layer->GetMipmap1().Resize();
-  return FinishPictureLayer(engine, history, *layer, index, "Add 1bpp Image");
-}
-
-// --- Pictures from tiles --------------------------------------------------------------------------
-
-namespace {
-
-template <class TTiles>
-void MovePictureTiles(TTiles& layer, TTiles& picture) {
-  constexpr int kSize = TTiles::kTileSize;
-  const int w = std::min(layer.Width(), picture.Width());
-  const int h = std::min(layer.Height(), picture.Height());
-  for (int r = 0; r * kSize < h; ++r) {
-    const int bottom = (r + 1) * kSize;
-    const bool sameRows = std::min(bottom, picture.Height()) == std::min(bottom, layer.Height());
-    for (int c = 0; c * kSize < w; ++c) {
-      const int right = (c + 1) * kSize;
-      if (sameRows && std::min(right, picture.Width()) == std::min(right, layer.Width())) {
-        layer.CopyTile(c, r, picture, c, r);
-      } else {
-        // An edge of the picture or of the canvas runs through this tile.
-        for (int y = r * kSize; y < std::min(bottom, h); ++y)
-          for (int x = c * kSize; x < std::min(right, w); ++x) layer.SetPixel(x, y, picture.GetPixel(x, y));
-      }
-      picture.DeleteTile(c, r);
-    }
-  }
-  picture.Resize(0, 0);
-}
-
-}  // namespace
-
-bool AddTileLayer32(reru::CMangaEngine& engine, reru::CMangaUndo* history, reru::CImageTile32& picture) {
-  int index = 0;
-  reru::CMangaLayer* layer = engine.AddLayer32(index, false);
-  if (layer == nullptr) return false;
-  MovePictureTiles(layer->GetTile32(), picture);
-  layer->GetMipmap32().Resize();
-  return FinishPictureLayer(engine, history, *layer, index, "Add 32bpp Image");
-}
-
-bool AddTileLayer8(reru::CMangaEngine& engine, reru::CMangaUndo* history, reru::CImageTile8& picture) {
-  int index = 0;
-  reru::CMangaLayer* layer = engine.AddLayer8(index, false, 0);
-  if (layer == nullptr) return false;
-  MovePictureTiles(layer->GetTile8(), picture);
-  layer->GetMipmap8().Resize();
-  return FinishPictureLayer(engine, history, *layer, index, "Add 8bpp Image");
-}
-
-bool AddTileLayer1(reru::CMangaEngine& engine, reru::CMangaUndo* history, reru::CImageTile1& picture) {
-  int index = 0;
-  reru::CMangaLayer* layer = engine.AddLayer1(index, false);
-  if (layer == nullptr) return false;
-  MovePictureTiles(layer->GetTile1(), picture);
-  layer->GetMipmap1().Resize();
-  return FinishPictureLayer(engine, history, *layer, index, "Add 1bpp Image");
 }
 
 // --- The document window's import ---------------------------------------------------------------
@@ -221,11 +129,21 @@ namespace {
 // Rows of the main message table the import shows.
 constexpr int kMsgReadFailed = 34;
 
+// What the import says when a picture it read was not added.
+std::wstring AddRefusalText(reru::TPasteRefusal refusal) {
+  switch (refusal) {
+    case reru::TPasteRefusal::kTooLarge: return MainMessageText(kMainMsgAddImageTooLarge);
+    case reru::TPasteRefusal::kNoLayer: return MainMessageText(kMainMsgAddImageNoLayer);
+    case reru::TPasteRefusal::kListFull: return MainMessageText(kMainMsgAddImageListFull);
+    default: return MainMessageText(kMsgReadFailed);
+  }
+}
+
 }  // namespace
 
 bool TMDIChild::AddImageAsLayer(const std::wstring& path) {
-  reru::CMangaEngine* engine = Document();
-  if (engine == nullptr) return false;
+  // While a long command holds the document no edit starts, as with every other command.
+  if (Document() == nullptr || reru::CMangaEngine::IsBusy()) return false;
   reru::CImageTile32 tile32;
   reru::CImageTile8 tile8;
   reru::CImageTile1 tile1;
@@ -238,16 +156,18 @@ bool TMDIChild::AddImageAsLayer(const std::wstring& path) {
       reru::MsgBox(Widget(), MainMessageText(kMsgReadFailed) + L"\n\n" + path, 2, 0);
   }
   if (!read) return false;
-  reru::CMangaUndo* history = Controller().GetUndo();
-  bool added = false;
+  // The picture goes in as a paste does: at the clipboard's origin when the clipboard's picture
+  // was taken from this document, else at the canvas origin.
+  reru::TPasteRefusal refusal = reru::TPasteRefusal::kNone;
   switch (depth) {
-    case 1: added = AddTileLayer1(*engine, history, tile1); break;
-    case 8: added = AddTileLayer8(*engine, history, tile8); break;
-    case 24:
-    case 32: added = AddTileLayer32(*engine, history, tile32); break;
-    default: break;
+    case 1: reru::PasteImage1(&Event(), tile1, "Add 1bpp Image", &refusal); break;
+    case 8: reru::PasteImage8(&Event(), tile8, "Add 8bpp Image", &refusal); break;
+    default: reru::PasteImage32(&Event(), tile32, "Add 32bpp Image", &refusal); break;
   }
-  if (!added) return false;
+  if (refusal != reru::TPasteRefusal::kNone) {
+    reru::MsgBox(Widget(), AddRefusalText(refusal) + L"\n\n" + path, 2, 0);
+    return false;
+  }
   Redraw();
   if (MainForm != nullptr) MainForm->UpdateForms(kAfterImageLayer);
   return true;

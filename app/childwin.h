@@ -181,8 +181,10 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   // Each dropped file goes to the layer panel's import, one after another, once a pending edit
   // is finished.
   void DropFiles(TObject* Sender, const std::vector<UnicodeString>& Files, TPoint At);
-  // The picture as a new layer of the document, one undo step; false, with the document
-  // untouched and one message said, when no reader takes it.
+  // The picture as a new layer of the document (an image object on a vector layer), added as
+  // Edit > Paste adds a picture, under "Add 1bpp Image", "Add 8bpp Image" or "Add 32bpp Image";
+  // false, with the document untouched and one message said, when no reader takes it or it
+  // cannot be added (too large at its place, no current layer, a full list).
   bool AddImageAsLayer(const std::wstring& path);
   // --- Saving (SaveDocument.cpp, SaveBackup.cpp, SideFiles.cpp, ExportFlatten.cpp,
   // SaveAsDialog.cpp) --------------------------------------------------------------------------

@@ -100,12 +100,64 @@ CMangaLayer* AddLayerOfDepth(CMangaEngine& engine, int depth, int& index)
 CImageTile32& PlaneOf(CMangaLayer& layer, const CImage32&) { return layer.GetTile32(); }
 CImageTile8& PlaneOf(CMangaLayer& layer, const CImage8&) { return layer.GetTile8(); }
 CImageTile1& PlaneOf(CMangaLayer& layer, const CImage1&) { return layer.GetTile1(); }
+CImageTile32& PlaneOf(CMangaLayer& layer, const CImageTile32&) { return layer.GetTile32(); }
+CImageTile8& PlaneOf(CMangaLayer& layer, const CImageTile8&) { return layer.GetTile8(); }
+CImageTile1& PlaneOf(CMangaLayer& layer, const CImageTile1&) { return layer.GetTile1(); }
 int DepthOf(const CImage32&) { return 32; }
 int DepthOf(const CImage8&) { return 8; }
 int DepthOf(const CImage1&) { return 1; }
+int DepthOf(const CImageTile32&) { return 32; }
+int DepthOf(const CImageTile8&) { return 8; }
+int DepthOf(const CImageTile1&) { return 1; }
+
+template <class TTile, class TImage>
+void PlacePicture(TTile& plane, int x, int y, const TImage& image)
+{
+    plane.PutImage(x, y, image);
+}
+
+// A tiled picture moves into the empty plane of a new layer with its top-left
+// pixel at (x, y), tile by tile, each tile of the picture freed once placed so
+// that the picture is never held twice. At a whole-tile offset a tile moves as
+// it is (a flat one stays a fill value) unless an edge of the picture runs
+// through it inside the plane; the rest is copied pixel by pixel, so nothing
+// beyond the picture's edge comes along.
+template <class TTile>
+void PlacePicture(TTile& plane, int x, int y, TTile& picture)
+{
+    constexpr int kSize = TTile::kTileSize;
+    const bool aligned = x >= 0 && y >= 0 && x % kSize == 0 && y % kSize == 0;
+    for (int r = 0; r * kSize < picture.Height(); ++r) {
+        const int top = r * kSize;
+        const int h = std::min(kSize, picture.Height() - top);
+        for (int c = 0; c * kSize < picture.Width(); ++c) {
+            const int left = c * kSize;
+            const int w = std::min(kSize, picture.Width() - left);
+            const int dx = x + left, dy = y + top;
+            const bool whole = aligned && (w == kSize || dx + w == plane.Width()) &&
+                               (h == kSize || dy + h == plane.Height());
+            typename TTile::Pixel fill{};
+            const auto* pixels = picture.GetTileOrFill(c, r, fill);
+            if (whole) {
+                plane.CopyTile(dx / kSize, dy / kSize, picture, c, r);
+            } else if (pixels == nullptr) {
+                if (fill != 0)
+                    plane.FillRectValue(dx, dy, w, h, fill);
+            } else {
+                const int x0 = std::max(0, -dx), y0 = std::max(0, -dy);
+                const int x1 = std::min(w, plane.Width() - dx), y1 = std::min(h, plane.Height() - dy);
+                for (int j = y0; j < y1; ++j)
+                    for (int i = x0; i < x1; ++i)
+                        plane.SetPixel(dx + i, dy + j, picture.GetPixel(left + i, top + j));
+            }
+            picture.DeleteTile(c, r);
+        }
+    }
+    picture.Resize(0, 0);
+}
 
 template <class TImage>
-TPasteRefusal PasteAsLayer(IMangaInput* event, const TImage& image, int x, int y, const std::string& name)
+TPasteRefusal PasteAsLayer(IMangaInput* event, TImage& image, int x, int y, const std::string& name)
 {
     TCommandTarget t;
     if (!FindCommandTarget(event, t))
@@ -143,13 +195,13 @@ TPasteRefusal PasteAsLayer(IMangaInput* event, const TImage& image, int x, int y
     const int height = std::max(layer->Height(), y + image.Height());
     if (width != layer->Width() || height != layer->Height())
         layer->SetSize(width, height);
-    PlaneOf(*layer, image).PutImage(x, y, image);
+    PlacePicture(PlaneOf(*layer, image), x, y, image);
     RefreshLayer(t.view, layer);
     return TPasteRefusal::kNone;
 }
 
 template <class TImage>
-TPasteRefusal PasteAtOrigin(IMangaInput* event, const TImage& image, const std::string& name)
+TPasteRefusal PasteAtOrigin(IMangaInput* event, TImage& image, const std::string& name)
 {
     CMangaView* view = event ? event->GetView() : nullptr;
     CMangaEngine* engine = view ? view->GetEngine() : nullptr;
@@ -159,6 +211,15 @@ TPasteRefusal PasteAtOrigin(IMangaInput* event, const TImage& image, const std::
     if (const CMangaSystem* system = engine->GetSystem())
         system->GetCopyOrigin(engine->GetDocumentId(), x, y);
     return PasteAsLayer(event, image, x, y, name);
+}
+
+template <class TImage>
+uint32_t PasteImage(IMangaInput* event, TImage& image, const std::string& name, TPasteRefusal* refusal)
+{
+    const TPasteRefusal why = PasteAtOrigin(event, image, name);
+    if (refusal)
+        *refusal = why;
+    return 0;
 }
 
 bool IsOpaque(const CImage32& image)
@@ -295,13 +356,13 @@ uint32_t PasteClipboard(IMangaInput* event, void* owner, TPasteRefusal* refusal)
             if (answer != plat::kMsgYes)
                 MakeOpaque(image32);
         }
-        why = PasteAtOrigin(event, image32, kPaste32Name);
+        PasteImage32(event, image32, kPaste32Name, &why);
         break;
     case 8:
-        why = PasteAtOrigin(event, image8, kPaste8Name);
+        PasteImage8(event, image8, kPaste8Name, &why);
         break;
     case 1:
-        why = PasteAtOrigin(event, image1, kPaste1Name);
+        PasteImage1(event, image1, kPaste1Name, &why);
         break;
     default:
         why = TPasteRefusal::kUnreadable;
@@ -326,20 +387,29 @@ uint32_t PasteImage1AsLayer(IMangaInput* event, const CImage1& image, int x, int
     PasteAsLayer(event, image, x, y, name);
     return 0;
 }
-uint32_t PasteImage32(IMangaInput* event, const CImage32& image, const std::string& name)
+uint32_t PasteImage32(IMangaInput* event, const CImage32& image, const std::string& name, TPasteRefusal* refusal)
 {
-    PasteAtOrigin(event, image, name);
-    return 0;
+    return PasteImage(event, image, name, refusal);
 }
-uint32_t PasteImage8(IMangaInput* event, const CImage8& image, const std::string& name)
+uint32_t PasteImage8(IMangaInput* event, const CImage8& image, const std::string& name, TPasteRefusal* refusal)
 {
-    PasteAtOrigin(event, image, name);
-    return 0;
+    return PasteImage(event, image, name, refusal);
 }
-uint32_t PasteImage1(IMangaInput* event, const CImage1& image, const std::string& name)
+uint32_t PasteImage1(IMangaInput* event, const CImage1& image, const std::string& name, TPasteRefusal* refusal)
 {
-    PasteAtOrigin(event, image, name);
-    return 0;
+    return PasteImage(event, image, name, refusal);
+}
+uint32_t PasteImage32(IMangaInput* event, CImageTile32& image, const std::string& name, TPasteRefusal* refusal)
+{
+    return PasteImage(event, image, name, refusal);
+}
+uint32_t PasteImage8(IMangaInput* event, CImageTile8& image, const std::string& name, TPasteRefusal* refusal)
+{
+    return PasteImage(event, image, name, refusal);
+}
+uint32_t PasteImage1(IMangaInput* event, CImageTile1& image, const std::string& name, TPasteRefusal* refusal)
+{
+    return PasteImage(event, image, name, refusal);
 }
 
 } // namespace reru

@@ -12,11 +12,10 @@
 #include <cstdint>
 #include <string>
 
+#include "image/ImageTile.h"
+
 namespace reru {
 
-class CImage1;
-class CImage8;
-class CImage32;
 class IMangaInput;
 
 // Why a paste of the clipboard's picture put nothing into the document.
@@ -60,9 +59,24 @@ uint32_t PasteClipboard(IMangaInput* event, void* owner, TPasteRefusal* refusal 
 uint32_t PasteImage32AsLayer(IMangaInput* event, const CImage32& image, int x, int y, const std::string& name);
 uint32_t PasteImage8AsLayer(IMangaInput* event, const CImage8& image, int x, int y, const std::string& name);
 uint32_t PasteImage1AsLayer(IMangaInput* event, const CImage1& image, int x, int y, const std::string& name);
-// The same at the clipboard's origin for this document.
-uint32_t PasteImage32(IMangaInput* event, const CImage32& image, const std::string& name);
-uint32_t PasteImage8(IMangaInput* event, const CImage8& image, const std::string& name);
-uint32_t PasteImage1(IMangaInput* event, const CImage1& image, const std::string& name);
+// The same at the clipboard's origin for this document: where the picture was
+// cut or copied when that happened in this document, else at (0, 0). Edit >
+// Paste and the pictures the layer panel adds from files both come here.
+// `refusal`, when given, says why nothing was added (kNone after a paste).
+uint32_t PasteImage32(IMangaInput* event, const CImage32& image, const std::string& name,
+                      TPasteRefusal* refusal = nullptr);
+uint32_t PasteImage8(IMangaInput* event, const CImage8& image, const std::string& name,
+                     TPasteRefusal* refusal = nullptr);
+uint32_t PasteImage1(IMangaInput* event, const CImage1& image, const std::string& name,
+                     TPasteRefusal* refusal = nullptr);
+// As above from a tiled picture, read from a file straight into tiles: its
+// tiles move into the new layer one by one (the picture is left empty), so a
+// large picture is never held twice. On a vector layer the object gets a copy.
+uint32_t PasteImage32(IMangaInput* event, CImageTile32& image, const std::string& name,
+                      TPasteRefusal* refusal = nullptr);
+uint32_t PasteImage8(IMangaInput* event, CImageTile8& image, const std::string& name,
+                     TPasteRefusal* refusal = nullptr);
+uint32_t PasteImage1(IMangaInput* event, CImageTile1& image, const std::string& name,
+                     TPasteRefusal* refusal = nullptr);
 
 } // namespace reru

@@ -134,6 +134,18 @@ constexpr reru::MessageRow kMainRows[] = {
      L"自動保存された画像を読み込めないため、復元できません。ファイルはそのまま残してあります",
      L"An auto saved image cannot be read and cannot be recovered. Its files have been left in place",
      L"无法读取自动保存的图像，因此无法恢复。其文件已保留"},
+    {kMainMsgAddImageTooLarge,
+     L"画像が大きすぎるため、レイヤーとして追加できません",
+     L"Cannot add the image as a layer because it is too large",
+     L"图像过大，因此无法添加为图层"},
+    {kMainMsgAddImageNoLayer,
+     L"レイヤーが選択されていないため、画像を追加できません",
+     L"Cannot add the image because no layer is selected",
+     L"未选择图层，因此无法添加图像"},
+    {kMainMsgAddImageListFull,
+     L"レイヤーまたはオブジェクトの数が上限に達しているため、画像を追加できません",
+     L"Cannot add the image because the number of layers or objects has reached the limit",
+     L"图层或对象的数量已达上限，因此无法添加图像"},
 };
 
 }  // namespace

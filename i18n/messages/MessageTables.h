@@ -22,6 +22,12 @@ inline constexpr int kMainMsgPasteNoLayer = 1003;
 inline constexpr int kMainMsgPasteListFull = 1004;
 // An auto-saved set left by an earlier run holds nothing that can be opened; it is kept.
 inline constexpr int kMainMsgAutoSaveUnreadable = 1005;
+// Why a picture file read well was still not added as a layer (the layer panel's add from file
+// and dropped pictures): it would reach past the largest layer size at its place, there is no
+// layer to add it beside, or the layer or object list is full.
+inline constexpr int kMainMsgAddImageTooLarge = 1010;
+inline constexpr int kMainMsgAddImageNoLayer = 1011;
+inline constexpr int kMainMsgAddImageListFull = 1012;
 std::wstring ChildMessageText(int index);
 
 // Tool windows.

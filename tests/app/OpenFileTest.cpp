@@ -877,7 +877,7 @@ TEST_F(DropTest, PsdUnreadableAndDeclinedDropsAddNothing) {
 }
 
 // Pictures wider, taller and smaller than the canvas, edges inside tiles, flat ones the reader
-// compacted into fill values: the layer holds the picture where both lie and nothing else.
+// compacted into fill values: the layer holds the whole picture and nothing else.
 TEST_F(DropTest, PicturesMeetTheCanvasEdgesInsideTiles) {
   ASSERT_TRUE(child_->NewDocument(200, 150));
   auto colourAt = [](int x, int y) {
@@ -909,10 +909,11 @@ TEST_F(DropTest, PicturesMeetTheCanvasEdgesInsideTiles) {
     child_->DropFiles(child_, {Png("c.png", colourPng(w, h))}, TPoint{});
     ASSERT_EQ(Doc().GetLayers().Count(), ++layers) << w << "x" << h;
     const CMangaLayer& layer = *Doc().GetLayer(layers - 1);
-    ASSERT_EQ(layer.Width(), 200);
-    ASSERT_EQ(layer.Height(), 150);
-    for (int y = 0; y < 150; ++y)
-      for (int x = 0; x < 200; ++x)
+    // A picture larger than the canvas widens its layer, as a paste does.
+    ASSERT_EQ(layer.Width(), std::max(200, w));
+    ASSERT_EQ(layer.Height(), std::max(150, h));
+    for (int y = 0; y < layer.Height(); ++y)
+      for (int x = 0; x < layer.Width(); ++x)
         ASSERT_EQ(layer.GetTile32().GetPixel(x, y), x < w && y < h ? colourAt(x, y) : 0u)
             << w << "x" << h << " at " << x << "," << y;
   }
@@ -955,7 +956,10 @@ long PeakKb() {
 }
 
 // An 8192 x 8192 flat picture (192 MB of rows from 220 KB) dropped on a small page: read into
-// tiles that stay compacted and moved into the layer, never held as one whole picture.
+// tiles that stay compacted and moved into the layer, never held as one whole picture (256 MB at
+// 32 bits). The layer takes the picture's size, and its reduced levels are built as for any
+// layer of that size (the first of them a quarter of the picture): the bound leaves room for
+// those, not for a second copy.
 TEST_F(DropTest, ALargeFlatPictureIsImportedWithoutAWholeCopy) {
   ASSERT_TRUE(child_->NewDocument(300, 200));
   const std::filesystem::path file = std::filesystem::path(TV_PICTURE_LARGE) / "interlaced-flat-8192.png";
@@ -963,10 +967,14 @@ TEST_F(DropTest, ALargeFlatPictureIsImportedWithoutAWholeCopy) {
   child_->DropFiles(child_, {reru::Utf8ToWide(file.string())}, TPoint{});
   const long after = PeakKb();
   ASSERT_EQ(Doc().GetLayers().Count(), 2);
+  EXPECT_EQ(Doc().GetLayer(1)->Width(), 8192);
   EXPECT_EQ(Doc().GetLayer(1)->GetTile32().GetPixel(299, 199), 0xFF336699u);
+  EXPECT_EQ(Doc().GetLayer(1)->GetTile32().GetPixel(8191, 8191), 0xFF336699u);
+  // The flat tiles moved in as fill values: the layer's own picture holds next to no pixels.
+  EXPECT_LT(Doc().GetLayer(1)->GetTile32().MemorySize(), 4u << 20);
   EXPECT_TRUE(messages_.empty());
   if (before > 0 && after > 0) {
-    EXPECT_LT(after - before, 64L * 1024) << "peak grew by " << (after - before) << " kB";
+    EXPECT_LT(after - before, 128L * 1024) << "peak grew by " << (after - before) << " kB";
   }
 }
 

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "document/ImageSizeClamp.h"
 #include "document/MangaVector.h"
@@ -319,6 +322,65 @@ TEST(PasteImageAsLayer, AWidePictureWidensItsLayerAndOneBitPicturesMakeOneBitLay
     EXPECT_EQ(layer->GetTile1().Width(), 410);
     EXPECT_EQ(layer->GetTile1().GetPixel(409, 24), 1);
     EXPECT_EQ(f.LastLabel(), "Add 1bpp Image");
+}
+
+// A picture read into tiles, with a flat tile, tiles of pixels and edges inside tiles, moves
+// into its new layer at the clipboard's origin, whole tiles where the origin is on the tile
+// grid and pixel by pixel elsewhere; nothing beyond the picture comes along and the picture is
+// left empty.
+template <class TTile>
+void ExpectTiledPictureLands(int depth, typename TTile::Pixel flat, typename TTile::Pixel (*value)(int x, int y))
+{
+    const int w = 300, h = 140;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{128, 256}, std::pair{130, 41}, std::pair{290, 195}}) {
+        ClipFixture f;
+        f.Layer(CMangaLayer::k32bpp, L"a");
+        f.system.SetCopyOrigin(x, y);
+        f.system.SetCopySource(f.engine.GetDocumentId());
+        TTile picture;
+        ASSERT_TRUE(picture.Resize(w, h));
+        for (int py = 0; py < h; ++py)
+            for (int px = 128; px < w; ++px)
+                picture.SetPixel(px, py, value(px, py));
+        picture.FillTile(0, 0, flat);
+        for (int py = 128; py < h; ++py)
+            for (int px = 0; px < 128; ++px)
+                picture.SetPixel(px, py, value(px, py));
+        auto expected = [&](int px, int py) -> typename TTile::Pixel {
+            if (px < 0 || py < 0 || px >= w || py >= h)
+                return 0;
+            return px < 128 && py < 128 ? flat : value(px, py);
+        };
+        uint32_t r = 1;
+        if constexpr (std::is_same_v<TTile, CImageTile32>) r = PasteImage32(&f.input, picture, "Add 32bpp Image");
+        if constexpr (std::is_same_v<TTile, CImageTile8>) r = PasteImage8(&f.input, picture, "Add 8bpp Image");
+        if constexpr (std::is_same_v<TTile, CImageTile1>) r = PasteImage1(&f.input, picture, "Add 1bpp Image");
+        EXPECT_EQ(r, 0u);
+        EXPECT_EQ(picture.Width(), 0);
+        const CMangaLayer* layer = f.engine.GetCurrentLayer();
+        ASSERT_EQ(f.engine.GetLayers().Count(), 2);
+        const TTile* plane = nullptr;
+        if constexpr (std::is_same_v<TTile, CImageTile32>) plane = &layer->GetTile32();
+        if constexpr (std::is_same_v<TTile, CImageTile8>) plane = &layer->GetTile8();
+        if constexpr (std::is_same_v<TTile, CImageTile1>) plane = &layer->GetTile1();
+        EXPECT_EQ(plane->Width(), std::max(300, x + w)) << x << "," << y;
+        EXPECT_EQ(plane->Height(), std::max(200, y + h)) << x << "," << y;
+        for (int py = 0; py < plane->Height(); ++py)
+            for (int px = 0; px < plane->Width(); ++px)
+                ASSERT_EQ(plane->GetPixel(px, py), expected(px - x, py - y))
+                    << depth << " bits at " << x << "," << y << ": " << px << "," << py;
+        EXPECT_EQ(f.LastLabel(), depth == 32 ? "Add 32bpp Image" : depth == 8 ? "Add 8bpp Image" : "Add 1bpp Image");
+        EXPECT_EQ(f.LastKind(), 40);
+        f.Undo();
+        EXPECT_EQ(f.engine.GetLayers().Count(), 1);
+    }
+}
+
+TEST(PasteImage, ATiledPictureMovesInAtTheClipOriginWholeTilesOnTheGridPixelsElsewhere)
+{
+    ExpectTiledPictureLands<CImageTile32>(32, 0xFF112233u, [](int x, int y) { return 0xFF000000u | uint32_t(x * 7 + y); });
+    ExpectTiledPictureLands<CImageTile8>(8, 200, [](int x, int y) { return uint8_t(1 + (x + 3 * y) % 250); });
+    ExpectTiledPictureLands<CImageTile1>(1, 1, [](int x, int y) { return uint8_t((x + y) % 3 == 0); });
 }
 
 TEST(CopyMerged, TheSelectedAreaOfTheMergedPictureGoesOutTransparentWhereNothingIsDrawn)

@@ -1,0 +1,317 @@
+// Pictures the layer panel adds from a file or takes from a drop, as the user gives them: the
+// panel's "Add From File..." item with the file chooser answered, and a drop on its layer list.
+// They are added as a paste adds a picture: where the clipboard's picture was taken when that was
+// in this document, else at the canvas origin, one undo step named by the picture's depth.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/FormLast.h"
+#include "app/FormRegistry.h"
+#include "app/ShellHooks.h"
+#include "app/ToolWindowHooks.h"
+#include "app/About3.h"
+#include "app/about.h"
+#include "app/childwin.h"
+#include "app/main.h"
+#include "document/MangaEngine.h"
+#include "document/MangaLayer.h"
+#include "document/MangaSelect.h"
+#include "document/MangaUndo.h"
+#include "document/MangaVector.h"
+#include "fileformats/export/TiffWriter.h"
+#include "forms/Dialogs.h"
+#include "forms/Menus.h"
+#include "foundation/MessageTable.h"
+#include "image/ImageTile.h"
+#include "objects/ObjectWin.h"
+#include "panels/brush/BrushWindowHost.h"
+#include "panels/tools/ControlWin.h"
+#include "panels/tools/LayerWin.h"
+#include "panels/tools/ResourceWin.h"
+#include "panels/tools/ToolWindowHost.h"
+#include "panels/tools/ToolbarWin.h"
+#include "platform/ClipboardData.h"
+#include "project/NewWin.h"
+#include "tests/app/BrushWindowsCleanUp.h"
+#include "tests/app/MainFormFixture.h"
+#include "tests/fileformats/pictures/PictureFiles.h"
+
+// Qt's own words (slots among them) after the program's headers.
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+using reru::CMangaLayer;
+
+// One picture file and what its layer must hold.
+struct TPicture {
+  std::wstring path;
+  int type = 0;  // CMangaLayer kind
+  const char* undoName = "";
+  int width = 0;
+  int height = 0;
+  // The value the new layer holds at (x, y) of the picture.
+  std::function<std::uint32_t(int x, int y)> at;
+};
+
+std::uint32_t PixelOf(const CMangaLayer& layer, int x, int y) {
+  switch (layer.Type()) {
+    case CMangaLayer::k1bpp: return layer.GetTile1().GetPixel(x, y);
+    case CMangaLayer::k8bpp: return layer.GetTile8().GetPixel(x, y);
+    default: return layer.GetTile32().GetPixel(x, y);
+  }
+}
+
+class LayerPanelImportTest : public MainFormFixture {
+ protected:
+  void SetUp() override {
+    MainFormFixture::SetUp();
+    previousClipboard_ = plat::InstallClipboard(std::make_unique<plat::MemoryClipboard>());
+    language_ = reru::GetLanguage();
+    reru::SetLanguage(1);
+    InstallToolWindowHooks();
+    ClearFormCreators();
+    InstallFormCreators();
+    CreateRegisteredForms(*App());
+    ASSERT_NE(FormLayer, nullptr);
+    form_->Show();
+    form_->FReady = true;
+    MakePictures();
+  }
+  void TearDown() override {
+    SetFileDialogScript({});
+    for (TMDIChild* child : children_) TObject::Free(child);
+    Pump();
+    for (TForm* form : std::initializer_list<TForm*>{FormObject, FormLayer, FormControl, FormToolbar, FormResource, FormNew,
+                                                     FormLast, AboutBox, AboutBox3}) {
+      if (form != nullptr) TObject::Free(form);
+    }
+    FreeBrushWindows();
+    ClearFormCreators();
+    InstallToolWindowHost(nullptr);
+    InstallBrushWindowHost(nullptr);
+    reru::SetLanguage(language_);
+    plat::InstallClipboard(std::move(previousClipboard_));
+    MainFormFixture::TearDown();
+  }
+
+  // A document window of that size, the active one.
+  TMDIChild* OpenDocument(int width, int height) {
+    TMDIChild* child = form_->NewDocumentWindow(L"Untitled");
+    children_.push_back(child);
+    EXPECT_TRUE(child->NewDocument(width, height));
+    child->SetBounds(0, 0, 520, 400);
+    child->Show();
+    child->SetFocus();
+    Pump();
+    EXPECT_EQ(form_->ActiveChild(), child);
+    return child;
+  }
+  static reru::CMangaUndo& History(TMDIChild* child) { return *child->Controller().GetUndo(); }
+
+  // Edit > Copy of a selected rectangle: the clipboard's picture is then taken from this document
+  // at (x, y).
+  void CopyRect(TMDIChild* child, int x, int y, int w, int h) {
+    reru::CImageTile8& mask = child->Document()->GetSelects().ActiveItem()->GetImage();
+    mask.Clear();
+    mask.FillRect(x, y, w, h, 255);
+    form_->CopyCommand();
+    mask.Clear();
+  }
+
+  // "Add From File..." of the layer panel's Layer menu, the chooser answered with the path.
+  void AddFromFile(const std::wstring& path) {
+    SetFileDialogScript([&, path](TFileDialogRequest& request) {
+      asked_ = request;
+      request.Files = {path};
+      return true;
+    });
+    FormLayer->LayerAddFileItem->QtAction()->trigger();
+    SetFileDialogScript({});
+  }
+
+  // The files dropped from the desktop on the layer panel's list.
+  void Drop(const std::vector<std::wstring>& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::wstring& p : paths) urls.push_back(QUrl::fromLocalFile(QString::fromStdWString(p)));
+    data.setUrls(urls);
+    QWidget* list = FormLayer->PaintBoxList->ClientWidget();
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list, &drop);
+    Pump();
+  }
+
+  // Layer `index` is a new layer holding the picture with its top-left pixel at (x, y) and
+  // nothing around it, named as any new layer is.
+  void ExpectPictureLayer(TMDIChild* child, const TPicture& p, int index, int x, int y) {
+    reru::CMangaEngine& doc = *child->Document();
+    ASSERT_LT(index, doc.GetLayers().Count()) << reru::WideToUtf8(p.path);
+    const CMangaLayer& layer = *doc.GetLayer(index);
+    EXPECT_EQ(layer.Type(), p.type);
+    EXPECT_EQ(layer.GetName(), reru::GetMessageText(28) + std::to_wstring(layer.GetId() + 1));
+    EXPECT_EQ(layer.Width(), std::max(doc.GetWidth(), x + p.width));
+    EXPECT_EQ(layer.Height(), std::max(doc.GetHeight(), y + p.height));
+    for (int py = -1; py <= p.height; ++py)
+      for (int px = -1; px <= p.width; ++px) {
+        const bool inside = px >= 0 && py >= 0 && px < p.width && py < p.height;
+        EXPECT_EQ(PixelOf(layer, x + px, y + py), inside ? p.at(px, py) : 0u)
+            << reru::WideToUtf8(p.path) << " at " << px << "," << py;
+      }
+  }
+  // The picture was just added, as the new current layer, in one undo step under its name.
+  void ExpectAdded(TMDIChild* child, const TPicture& p, int layersBefore, int x, int y) {
+    reru::CMangaEngine& doc = *child->Document();
+    ASSERT_EQ(doc.GetLayers().Count(), layersBefore + 1) << reru::WideToUtf8(p.path);
+    EXPECT_EQ(doc.GetLayers().ActiveIndex(), layersBefore);
+    ExpectPictureLayer(child, p, layersBefore, x, y);
+    EXPECT_EQ(History(child).NextUndo()->label, p.undoName);
+  }
+
+  void MakePictures() {
+    // 1 bit: a diagonal of ink through a 13 x 5 picture, as the program writes it.
+    auto ink = std::make_shared<reru::CImageTile1>();
+    ASSERT_TRUE(ink->Resize(13, 5));
+    for (int i = 0; i < 5; ++i) ink->SetPixel(i * 3, i, 1);
+    const std::wstring tif = dir_.Path("ink.tif");
+    ASSERT_TRUE(reru::WriteTiffLayer(*ink, tif, 600, nullptr));
+    pictures_.push_back({tif, CMangaLayer::k1bpp, "Add 1bpp Image", 13, 5,
+                         [ink](int x, int y) { return std::uint32_t(ink->GetPixel(x, y)); }});
+    // 8 bits: grey levels, black the full ink.
+    pictest::PngSpec grey;
+    grey.width = 3;
+    grey.height = 2;
+    grey.colorType = PNG_COLOR_TYPE_GRAY;
+    grey.rows = {{0, 128, 255}, {255, 64, 0}};
+    ASSERT_TRUE(pictest::WritePng(dir_.Utf8("grey.png"), grey));
+    pictures_.push_back({dir_.Path("grey.png"), CMangaLayer::k8bpp, "Add 8bpp Image", 3, 2,
+                         [grey](int x, int y) { return 255u - grey.rows[std::size_t(y)][std::size_t(x)]; }});
+    // 32 bits: colour with straight alpha.
+    pictest::PngSpec rgba;
+    rgba.width = 2;
+    rgba.height = 2;
+    rgba.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    rgba.rows = {{10, 20, 30, 255, 40, 50, 60, 128}, {70, 80, 90, 200, 1, 2, 3, 4}};
+    ASSERT_TRUE(pictest::WritePng(dir_.Utf8("colour.png"), rgba));
+    pictures_.push_back({dir_.Path("colour.png"), CMangaLayer::k32bpp, "Add 32bpp Image", 2, 2, [rgba](int x, int y) {
+                           const pictest::Bytes& row = rgba.rows[std::size_t(y)];
+                           const std::size_t i = std::size_t(x) * 4;
+                           return std::uint32_t(row[i + 3]) << 24 | std::uint32_t(row[i]) << 16 |
+                                  std::uint32_t(row[i + 1]) << 8 | row[i + 2];
+                         }});
+  }
+
+  pictest::TempFolder dir_;
+  std::vector<TPicture> pictures_;
+  std::vector<TMDIChild*> children_;
+  TFileDialogRequest asked_;
+  std::unique_ptr<plat::ClipboardStore> previousClipboard_;
+  int language_ = 0;
+};
+
+TEST_F(LayerPanelImportTest, AddFromFileLandsWhereTheClipboardsPictureWasTakenInThisDocument) {
+  TMDIChild* page = OpenDocument(300, 200);
+  // Nothing taken from this document yet: the canvas origin.
+  int layers = 1;
+  for (const TPicture& p : pictures_) {
+    AddFromFile(p.path);
+    ExpectAdded(page, p, layers++, 0, 0);
+  }
+  EXPECT_EQ(asked_.Options & ofFileMustExist, ofFileMustExist);
+  EXPECT_EQ(History(page).GetCount(), 3);
+
+  // A copy here makes its place the place of every picture added after it, also one that then
+  // reaches past the canvas and widens its layer.
+  for (const auto& [x, y] : {std::pair{130, 40}, std::pair{290, 197}}) {
+    CopyRect(page, x, y, 5, 3);
+    for (const TPicture& p : pictures_) {
+      AddFromFile(p.path);
+      ExpectAdded(page, p, layers++, x, y);
+    }
+  }
+  EXPECT_TRUE(messages_.empty());
+
+  // Edit > Undo takes the last picture out again, and only it.
+  form_->ActionEditUndoExecute(nullptr);
+  EXPECT_EQ(page->Document()->GetLayers().Count(), layers - 1);
+  EXPECT_EQ(History(page).NextUndo()->label, "Add 8bpp Image");
+}
+
+TEST_F(LayerPanelImportTest, DroppedPicturesLandAtTheOriginWhenTheClipboardsPictureCameFromElsewhere) {
+  TMDIChild* source = OpenDocument(300, 200);
+  CopyRect(source, 100, 60, 4, 4);
+  TMDIChild* page = OpenDocument(200, 150);
+  std::vector<std::wstring> paths;
+  for (const TPicture& p : pictures_) paths.push_back(p.path);
+  Drop(paths);
+  reru::CMangaEngine& doc = *page->Document();
+  ASSERT_EQ(doc.GetLayers().Count(), 4);
+  // Each picture is its own layer and its own step, in the order dropped.
+  for (std::size_t i = 0; i < pictures_.size(); ++i) ExpectPictureLayer(page, pictures_[i], int(i) + 1, 0, 0);
+  EXPECT_EQ(doc.GetLayers().ActiveIndex(), 3);
+  EXPECT_EQ(History(page).NextUndo()->label, pictures_.back().undoName);
+  EXPECT_EQ(History(page).GetCount(), 3);
+  EXPECT_EQ(source->Document()->GetLayers().Count(), 1);
+
+  // Dropped again on the source document, they go back where the copy was taken.
+  source->Show();
+  source->SetFocus();
+  Pump();
+  ASSERT_EQ(form_->ActiveChild(), source);
+  Drop({pictures_[1].path});
+  ExpectAdded(source, pictures_[1], 1, 100, 60);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(LayerPanelImportTest, OnAVectorLayerADroppedPictureBecomesAnImageObjectAtItsPlace) {
+  TMDIChild* page = OpenDocument(300, 200);
+  CopyRect(page, 40, 30, 2, 2);
+  reru::CMangaEngine& doc = *page->Document();
+  int index = 0;
+  CMangaLayer* vector = doc.AddVectorLayer(index, false);
+  ASSERT_NE(vector, nullptr);
+  Drop({pictures_[2].path});
+  EXPECT_EQ(doc.GetLayers().Count(), 2);
+  ASSERT_EQ(vector->GetVectors().Count(), 1);
+  const reru::CMangaVector* object = vector->GetVectors().Get(0);
+  EXPECT_EQ(object->GetType(), reru::TMangaVectorProp::kImage);
+  EXPECT_EQ(object->GetProp().name, L"Paste");
+  EXPECT_EQ(object->GetRect().x, 40);
+  EXPECT_EQ(object->GetRect().y, 30);
+  EXPECT_EQ(object->GetRect().width, 2);
+  EXPECT_EQ(object->GetRect().height, 2);
+  EXPECT_EQ(History(page).NextUndo()->label, "Add 32bpp Image");
+  EXPECT_TRUE(messages_.empty());
+}
+
+// A picture that the layer cannot hold at its place is refused with a word, and nothing is added.
+TEST_F(LayerPanelImportTest, APictureTooLargeAtItsPlaceIsRefusedWithAMessage) {
+  TMDIChild* page = OpenDocument(300, 200);
+  CopyRect(page, 290, 190, 2, 2);
+  pictest::PngSpec wide;
+  wide.width = 32760;
+  wide.height = 1;
+  wide.colorType = PNG_COLOR_TYPE_GRAY;
+  wide.rows = {pictest::Bytes(32760, 0)};
+  ASSERT_TRUE(pictest::WritePng(dir_.Utf8("wide.png"), wide));
+  AddFromFile(dir_.Path("wide.png"));
+  EXPECT_EQ(page->Document()->GetLayers().Count(), 1);
+  EXPECT_EQ(History(page).GetCount(), 0);
+  EXPECT_EQ(messages_,
+            std::vector<std::wstring>{L"Cannot add the image as a layer because it is too large\n\n" + dir_.Path("wide.png")});
+}
+
+}  // namespace
