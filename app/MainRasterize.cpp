@@ -26,16 +26,6 @@ namespace {
 
 constexpr int kMaxSide = 32760;
 
-// Some 1- or 8-bit layer is drawn in another colour than opaque black.
-bool HasColouredInkLayers(const reru::CMangaEngine& document) {
-  const auto& layers = document.GetLayers();
-  for (int i = 0; i < layers.Count(); ++i) {
-    const reru::CMangaLayer* layer = layers.Get(i);
-    if ((layer->Is1bpp() || layer->Is8bpp()) && layer->GetColor() != 0xFF000000u) return true;
-  }
-  return false;
-}
-
 // Each pixel's alpha (32 bits) or ink (8 bits) of the picture multiplied by the selection mask,
 // the picture lying at (left, top) of the mask.
 template <class TPicture, class TChannel>
@@ -98,7 +88,7 @@ int TMainForm::RasterizeDocument(reru::CImageTile32& image32, reru::CImageTile8&
   request.bppEnabled = true;
   request.bppIndex = document.RequiredDepth() == 32 ? 0 : 1;
   request.halftoneEnabled = document.UsesHalftone();
-  request.colorEnabled = HasColouredInkLayers(document);
+  request.colorEnabled = document.HasColouredMonoLayers();
   if (!CommandDialogs().RasterizeOptions(request)) return -1;
   const bool colour = request.bppIndex == 0;
 

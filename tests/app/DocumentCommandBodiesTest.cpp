@@ -344,14 +344,49 @@ TEST_F(DocumentCommandBodiesTest, TheFlatteningDialogIsPreparedFromTheDocument) 
   EXPECT_EQ(seen.bppIndex, 1);  // monochrome
   EXPECT_FALSE(seen.colorEnabled);
   EXPECT_FALSE(seen.halftoneEnabled);
-  grey->SetColor(0xFFFFFFFFu);  // white ink is still a colour to force
   grey->SetHalftone(1, 60, true);
   EXPECT_EQ(form_->RasterizeDocument(image32, image8, dpi), -1);
-  EXPECT_TRUE(seen.colorEnabled);
   EXPECT_TRUE(seen.halftoneEnabled);
-  grey->SetColor(0xFFFF0000u);
-  EXPECT_EQ(form_->RasterizeDocument(image32, image8, dpi), -1);
-  EXPECT_EQ(seen.bppIndex, 0);
+  // Layer colours in black and white are offered exactly when the engine counts a layer as
+  // coloured: black and white ink are no colour to force.
+  const struct {
+    std::uint32_t colour;
+    bool coloured;
+  } inks[] = {{0xFF000000u, false}, {0xFFFFFFFFu, false}, {0xFFFF0000u, true}, {0xFF808080u, true}};
+  for (const auto& ink : inks) {
+    grey->SetColor(ink.colour);
+    EXPECT_EQ(form_->RasterizeDocument(image32, image8, dpi), -1);
+    EXPECT_EQ(seen.colorEnabled, ink.coloured) << std::hex << ink.colour;
+    EXPECT_EQ(seen.colorEnabled, document.HasColouredMonoLayers()) << std::hex << ink.colour;
+    EXPECT_EQ(seen.bppIndex, ink.coloured ? 0 : 1) << std::hex << ink.colour;
+  }
+}
+
+// The flattened picture of a white-ink layer with the user ticking every box the dialog offers:
+// white ink stays white, as the engine's colour rule leaves nothing to force; red ink is forced
+// to black.
+TEST_F(DocumentCommandBodiesTest, WhiteInkFlattensWhiteWhateverTheUserTicks) {
+  TMDIChild* child = OpenDocument(300, 200);
+  reru::CMangaEngine& document = *child->Document();
+  Current(child)->GetTile32().Fill(0xFF808080u);
+  int index = 0;
+  CMangaLayer* ink = document.AddLayer8(index, false, 0);
+  ink->GetTile8().FillRect(10, 10, 4, 4, 255);
+  dialogs_->rasterize = [](TRasterizeRequest& r) {
+    r.bppIndex = 0;
+    r.color = r.colorEnabled;  // the box is ticked when it can be
+    return true;
+  };
+  for (const auto& [colour, flattened] : {std::pair{0xFFFFFFFFu, 0xFFFFFFFFu}, std::pair{0xFFFF0000u, 0xFF000000u}}) {
+    ink->SetColor(colour);
+    ink->Update();
+    reru::CImageTile32 image32;
+    reru::CImageTile8 image8;
+    int dpi = 0;
+    ASSERT_EQ(form_->RasterizeDocument(image32, image8, dpi), 32);
+    EXPECT_EQ(image32.GetPixel(11, 11), flattened) << std::hex << colour;
+    EXPECT_EQ(image32.GetPixel(50, 50), 0xFF808080u);
+  }
 }
 
 TEST_F(DocumentCommandBodiesTest, FlatteningResizesIntoTheBoxAndMasksBySelection) {
