@@ -15,6 +15,7 @@
 #include "foundation/MultiThread.h"
 #include "imaging/MangaSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/QtTranslations.h"
 #include "view/MangaView.h"
 
 namespace {
@@ -55,7 +56,11 @@ int TMainForm::LanguageFor(int langIndex, const std::string& localeName) {
 }
 
 void TMainForm::SelectLanguage() {
-  reru::SetLanguage(LanguageFor(FConfig.LangIndex, QLocale::system().name().toStdString()));
+  const int language = LanguageFor(FConfig.LangIndex, QLocale::system().name().toStdString());
+  reru::SetLanguage(language);
+  // The toolkit's own dialogs and buttons follow the program's language, not the desktop's. The
+  // program's Chinese is the simplified one. Without the translation they stay in English.
+  plat::LoadToolkitTranslations(language == kJapanese ? "ja" : language == kChinese ? "zh_CN" : "");
 }
 
 void TMainForm::SetLangIndex(int index) {

@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
+  # The toolkit's own dialogs and buttons in Japanese and Chinese (qtbase_ja.qm, qtbase_zh_CN.qm).
+  qt6-translations-l10n
   liblcms2-dev liblua5.1-0-dev libtinyxml-dev libsnappy-dev zlib1g-dev
   libpng-dev libjpeg-dev libtiff-dev libboost-dev libharfbuzz-dev
   libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon

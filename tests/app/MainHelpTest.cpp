@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <string>
@@ -17,6 +24,7 @@
 #include "imaging/MangaSystem.h"
 #include "i18n/messages/MessageTables.h"
 #include "platform/OpenUrl.h"
+#include "platform/qt/QtTranslations.h"
 #include "tests/app/MainFormFixture.h"
 
 namespace {
@@ -226,6 +234,89 @@ TEST_F(MainHelpTest, TheVersionCommandShowsTheAboutBoxModally) {
   });
   form_->ActionHelpVersionExecute(form_);
   EXPECT_TRUE(shown);
+}
+
+// What the toolkit's own dialogs say: the file dialog's labels and its Open and Save buttons, a
+// folder picker's label and a question's buttons.
+struct ToolkitTexts {
+  QString lookIn, fileName, fileType, open, save, cancel, folder, yes, no, questionCancel;
+};
+
+ToolkitTexts ToolkitTextsNow() {
+  ToolkitTexts texts;
+  QFileDialog files;
+  files.setOption(QFileDialog::DontUseNativeDialog);
+  auto label = [](const QFileDialog& dialog, const char* name) {
+    const auto* l = dialog.findChild<QLabel*>(name);
+    return l != nullptr ? l->text() : QString();
+  };
+  texts.lookIn = label(files, "lookInLabel");
+  texts.fileName = label(files, "fileNameLabel");
+  texts.fileType = label(files, "fileTypeLabel");
+  if (auto* box = files.findChild<QDialogButtonBox*>("buttonBox")) {
+    files.setAcceptMode(QFileDialog::AcceptOpen);
+    if (QAbstractButton* b = box->button(QDialogButtonBox::Open)) texts.open = b->text();
+    if (QAbstractButton* b = box->button(QDialogButtonBox::Cancel)) texts.cancel = b->text();
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    if (QAbstractButton* b = box->button(QDialogButtonBox::Save)) texts.save = b->text();
+  }
+  QFileDialog folders;
+  folders.setOption(QFileDialog::DontUseNativeDialog);
+  folders.setFileMode(QFileDialog::Directory);
+  texts.folder = label(folders, "fileNameLabel");
+  QMessageBox question;
+  question.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  texts.yes = question.button(QMessageBox::Yes)->text();
+  texts.no = question.button(QMessageBox::No)->text();
+  texts.questionCancel = question.button(QMessageBox::Cancel)->text();
+  return texts;
+}
+
+// The language chosen at start-up reaches the toolkit's dialogs, whatever the desktop's language:
+// Japanese and Chinese bring the toolkit's translations, and choosing English afterwards gives
+// back its own texts unchanged.
+TEST_F(MainHelpTest, TheToolkitsOwnDialogsSpeakTheChosenInterfaceLanguage) {
+  const QString folder = QString::fromStdString(plat::ToolkitTranslationsFolder());
+  for (const char* file : {"qtbase_ja.qm", "qtbase_zh_CN.qm"}) {
+    if (!QFile::exists(folder + "/" + file)) {
+      GTEST_SKIP() << "The toolkit's translation " << (folder + "/" + file).toStdString()
+                   << " is not installed (Debian's qt6-translations-l10n, which "
+                      "tools/setup-debian.sh installs)";
+    }
+  }
+  struct Guard {
+    ~Guard() { plat::LoadToolkitTranslations(""); }
+  } englishAfterwards;
+  form_->FConfig.LangIndex = 2;
+  form_->SelectLanguage();
+  const ToolkitTexts english = ToolkitTextsNow();
+  EXPECT_EQ(english.lookIn, "Look in:");
+  EXPECT_EQ(english.yes, "&Yes");
+
+  struct Case {
+    int langIndex;
+    ToolkitTexts texts;
+  } cases[] = {
+      {1, {"アドレス:", "ファイル名(&N):", "ファイルの種類:", "開く(&O)", "保存(&S)", "キャンセル",
+           "ディレクトリ:", "はい(&Y)", "いいえ(&N)", "キャンセル"}},
+      {3, {"查找范围：", "文件名称(&N)：", "文件类型：", "打开(&O)", "保存(&S)", "取消", "目录：",
+           "是(&Y)", "否(&N)", "取消"}},
+      // Back to English: nothing of the earlier language stays.
+      {2, english},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.langIndex);
+    form_->FConfig.LangIndex = c.langIndex;
+    form_->SelectLanguage();
+    const ToolkitTexts now = ToolkitTextsNow();
+    const std::pair<QString, QString> pairs[] = {
+        {now.lookIn, c.texts.lookIn}, {now.fileName, c.texts.fileName}, {now.fileType, c.texts.fileType},
+        {now.open, c.texts.open},     {now.save, c.texts.save},         {now.cancel, c.texts.cancel},
+        {now.folder, c.texts.folder}, {now.yes, c.texts.yes},           {now.no, c.texts.no},
+        {now.questionCancel, c.texts.questionCancel},
+    };
+    for (const auto& [seen, expected] : pairs) EXPECT_EQ(seen.toStdString(), expected.toStdString());
+  }
 }
 
 }  // namespace
