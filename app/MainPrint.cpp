@@ -1,6 +1,7 @@
 // Printing the active document: the print dialog, then the document at the printer's
 // resolution, in bands of the compositor when the resolutions agree and else scaled in strips.
-// On a desktop without printers it goes into a PDF file the user names.
+// A grey document goes out as the project's pages do, from its ink in a greyscale job. On a
+// desktop without printers it goes into a PDF file the user names.
 
 #include <algorithm>
 #include <cstdint>
@@ -55,6 +56,16 @@ bool TMainForm::PrintDocument(plat::Printer& printer, reru::CMangaEngine& docume
 
   CProgressScope progress(false);
   const reru::TProgressFunc callback = reru::GetProgressCallback();
+  // A page without colour prints from its ink, as the project's pages do: the page's own pixels
+  // as grey pictures, one sample a dot instead of three, in a job a printer may take as greyscale.
+  {
+    reru::CImageTile8 ink;
+    if (reru::GreyPageInk(document, ink, callback)) {
+      printer.SetGreyscale(true);
+      return reru::PrintInkPage(printer, ink, document.GetDpi(), document.GetName(), settings, position);
+    }
+  }
+  printer.SetGreyscale(false);
   if (!printer.BeginDoc(document.GetName())) return false;
   if (p.scale != 1.0) {
     // The whole document once, then the page strip by strip, so only one strip is held.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/MangaEngine.h"
+#include "document/MangaEngineRaster.h"
 #include "image/DrawMode.h"
 #include "project/engine/StretchTile.h"
 
@@ -59,6 +61,44 @@ bool IsWhiteRows(const CImage32& picture, int rows)
         for (int x = 0; x < picture.Width(); ++x)
             if (line[x] != 0xFFFFFFFFu)
                 return false;
+    }
+    return true;
+}
+
+bool GreyPageInk(CMangaEngine& document, CImageTile8& ink, TProgressFunc progress)
+{
+    const int width = document.GetWidth();
+    const int height = document.GetHeight();
+    constexpr int kStrip = CMangaEngineRaster::kStripHeight;
+    CImage32 strip;
+    if (width <= 0 || height <= 0 || !ink.Resize(width, height) || !strip.Resize(width, kStrip))
+        return false;
+    uint8_t* row = ink.GetLine();
+    if (row == nullptr)
+        return false;
+    // Strips as the document print renders them: each from white paper.
+    TRasterInfo info;
+    info.background = 0xFFFFFFFFu;
+    const int last = (height - 1) / kStrip;
+    for (int i = 0; i <= last; ++i) {
+        strip.Fill(0);
+        document.GetRaster()->Render(strip, info, i, 0);
+        const int rows = std::min(kStrip, height - i * kStrip);
+        for (int r = 0; r < rows; ++r) {
+            const uint32_t* in = strip.GetLine(0, r);
+            if (in == nullptr)
+                return false;
+            for (int x = 0; x < width; ++x) {
+                const uint32_t grey = in[x] & 0xFFu;
+                if (in[x] != (0xFF000000u | grey * 0x010101u))
+                    return false;
+                row[x] = uint8_t(255u - grey);
+            }
+            // White rows over tiles without ink make none.
+            ink.WriteLineFrom(row, 0, i * kStrip + r, width);
+        }
+        if (progress != nullptr)
+            ProgressCount(progress, i, last);
     }
     return true;
 }

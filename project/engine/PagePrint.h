@@ -1,18 +1,23 @@
 #pragma once
-// Printing a page at the printer's resolution: where it lands on the printer's page, and a page
-// of 8-bit ink (a flattened grey page) sent to a printer as one job. At the page's own resolution
-// it goes in bands of 128 rows; at any other it is scaled by the nearest pixel into strips of 256
-// device rows across the printable width. Bands and strips that would print nothing but white
-// are not sent, and bands without ink are not even looked at, so blank paper costs nothing.
+// Printing a page at the printer's resolution: where it lands on the printer's page, whether a
+// document is a grey page, and a page of 8-bit ink (a flattened grey page) sent to a printer as
+// one job: the project's pages and File > Print of a grey document go out through it. At the
+// page's own resolution it goes in bands of 128 rows; at any other it is scaled by the nearest
+// pixel into strips of 256 device rows across the printable width. Bands and strips that would
+// print nothing but white are not sent, and bands without ink are not even looked at, so blank
+// paper costs nothing.
 
 #include <string>
 
+#include "foundation/Progress.h"
 #include "image/Image32.h"
 #include "image/ImageTile.h"
 #include "platform/Printer.h"
 #include "project/engine/ProjectExport.h"
 
 namespace reru {
+
+class CMangaEngine;
 
 // The height of the strips of a scaled print, in device dots.
 constexpr int kPrintStripRows = 256;
@@ -35,6 +40,12 @@ bool PlacePrintedPage(int width, int height, int dpi, const plat::PrinterCaps& s
 
 // Rows 0 .. rows - 1 of the picture are all opaque white.
 bool IsWhiteRows(const CImage32& picture, int rows);
+
+// The document as it prints (flattened over white paper) in ink, 255 - grey, when every pixel of
+// it is opaque grey (equal red, green and blue): a page of 1-bit, 8-bit and black or grey vector
+// layers. False as soon as a pixel has colour, and when the picture cannot be had; `ink` is then
+// of no use. Progress is reported strip by strip.
+bool GreyPageInk(CMangaEngine& document, CImageTile8& ink, TProgressFunc progress);
 
 // The page's ink (0 white paper, 255 black) at `dpi`, printed as one job titled `title`: the same
 // dots as the main window's document print gives a one-layer page of it. False when the job could

@@ -14,6 +14,9 @@
 
 #include "document/LumbraManager.h"
 #include "document/MangaEngine.h"
+#include "document/MangaEngineRaster.h"
+#include "document/MangaLayer.h"
+#include "document/MangaVector.h"
 #include "foundation/TextConvert.h"
 #include "platform/AppDataFolder.h"
 #include "platform/Printer.h"
@@ -306,6 +309,176 @@ TEST_F(PrintTest, PicturesReachThePdfFileWithoutLoss) {
   EXPECT_EQ(pdftest::ReadFileText(folder_.P("colour.pdf")).find("DCTDecode"), std::string::npos);
 }
 
+// A page of the layers a grey page is drawn with, ink in every band and strip: an 8-bit layer of
+// grey steps over the whole page, a 1-bit layer of black lines and the anti-aliased edge of a
+// vector ellipse, all at 300 dpi over white paper; `colour` adds a red dot of 3 x 3 pixels on top
+// in the last corner.
+void GreyPage(reru::CMangaEngine& document, bool colour) {
+  document.SetDpi(300);
+  document.SetCheckerBG(false);
+  document.BgColor() = 0xFFFFFFFFu;
+  const int width = document.GetWidth(), height = document.GetHeight();
+  int index = 0;
+  reru::CImageTile8& grey = document.AddLayer8(index, false, 0)->GetTile8();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) grey.SetPixel(x, y, std::uint8_t((x / 7 * 13 + y / 5 * 29) % 200));
+  reru::CImageTile1& lines = document.AddLayer1(index, false)->GetTile1();
+  for (int y = 3; y < height; y += 40) lines.FillRect(0, y, width, 2, 1);
+  reru::CMangaLayer* vectors = document.AddVectorLayer(index, false);
+  vectors->SetAA(1);
+  int at = 0;
+  reru::CMangaVector* ellipse = vectors->GetVectors().Add(at);
+  ellipse->SetEngine(&document);
+  ellipse->SetEllipse(20.5, 30.25, width - 45.0, height - 70.0);
+  if (!colour) return;
+  reru::CImageTile32& dot = document.AddLayer32(index, false)->GetTile32();
+  for (int y = height - 3; y < height; ++y)
+    for (int x = width - 3; x < width; ++x) dot.SetPixel(x, y, 0xFFFF0000u);
+}
+
+// The pictures of a PDF file as rows of 0xRRGGBB, one picture after another: grey samples are
+// spread over the three channels.
+std::vector<std::vector<std::uint32_t>> PictureRows(const std::vector<pdftest::TPdfImage>& images) {
+  std::vector<std::vector<std::uint32_t>> rows;
+  for (const pdftest::TPdfImage& image : images) {
+    const int components = image.colorSpace == "DeviceRGB" ? 3 : 1;
+    for (int y = 0; y < image.height; ++y) {
+      std::vector<std::uint32_t> row;
+      for (int x = 0; x < image.width; ++x) {
+        const std::size_t at = (std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * std::size_t(components);
+        if (at + std::size_t(components) > image.samples.size()) return {};
+        const std::uint8_t* sample = &image.samples[at];
+        row.push_back(components == 1 ? sample[0] * 0x010101u
+                                      : std::uint32_t(sample[0]) << 16 | std::uint32_t(sample[1]) << 8 | sample[2]);
+      }
+      rows.push_back(std::move(row));
+    }
+  }
+  return rows;
+}
+
+// File > Print of a grey page into a PDF file writes grey pictures losslessly, the page's own
+// pixels; the same page with one red dot stays in colour and gives the same pixels but the dot.
+TEST_F(PrintTest, FilePrintOfAGreyPageWritesGreyPicturesOfThePage) {
+  plat::PrinterService service;
+  service.hasSystemPrinter = [] { return false; };
+  service.filePrinter = [](const std::wstring& path, int dpi, int width, int height) {
+    return plat::MakePdfPrinter(path, dpi, width, height);
+  };
+  plat::InstallPrinterService(service);
+  dialogs_->preparePrint = [&](TPrintRequest& r) {
+    std::unique_ptr<plat::Printer> printer = plat::CurrentPrinter();
+    if (!printer) return false;
+    r.settings = printer->Caps();
+    return true;
+  };
+  dialogs_->printOptions = [](TPrintRequest&) { return true; };
+  std::vector<std::vector<std::uint32_t>> printed[2];
+  for (const bool colour : {false, true}) {
+    SCOPED_TRACE(colour);
+    TMDIChild* child = OpenDocument(300, 300);
+    reru::CMangaEngine& document = *child->Document();
+    GreyPage(document, colour);
+    const char* name = colour ? "colour.pdf" : "grey.pdf";
+    SetFileDialogScript([&](TFileDialogRequest& request) {
+      request.Files = {folder_.W(name)};
+      return true;
+    });
+    form_->PrintActive();
+    SetFileDialogScript({});
+    ASSERT_TRUE(messages_.empty());
+    const std::vector<pdftest::TPdfImage> images = pdftest::ReadPdfImages(folder_.P(name));
+    // Bands of 128, 128 and 44 rows.
+    ASSERT_EQ(images.size(), 3u);
+    for (const pdftest::TPdfImage& image : images) {
+      EXPECT_EQ(image.colorSpace, colour ? "DeviceRGB" : "DeviceGray");
+      EXPECT_EQ(image.filter, "FlateDecode");
+      EXPECT_EQ(image.width, 300);
+    }
+    printed[colour] = PictureRows(images);
+    ASSERT_EQ(printed[colour].size(), 300u);
+    // The page as the compositor flattens it over white paper.
+    reru::CImage32 page;
+    ASSERT_TRUE(page.Resize(300, 300));
+    page.Fill(0);
+    reru::TRasterInfo info;
+    info.background = 0xFFFFFFFFu;
+    ASSERT_TRUE(document.GetRaster()->RenderImage(page, info, nullptr));
+    int wrong = 0, greys = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 300; ++x) {
+        wrong += printed[colour][std::size_t(y)][std::size_t(x)] != (page.GetPixel(x, y) & 0xFFFFFFu);
+        greys += (page.GetPixel(x, y) & 0xFF) % 255 != 0;
+      }
+    EXPECT_EQ(wrong, 0);
+    // Not a black and white page: the steps and the ellipse's edge are shades of grey.
+    EXPECT_GT(greys, 1000);
+  }
+  for (std::size_t y = 297; y < 300; ++y)
+    for (std::size_t x = 297; x < 300; ++x) {
+      EXPECT_EQ(printed[true][y][x], 0xFF0000u);
+      printed[true][y][x] = printed[false][y][x];
+    }
+  EXPECT_TRUE(printed[true] == printed[false]);
+}
+
+// Scaled to other printer resolutions, at the margin and centred, a grey page gives every dot the
+// page's own pixel over white paper, in grey pictures: the dots a colour print of the page flattened
+// into one opaque layer gives, but for a red dot on it that keeps that print in colour.
+TEST_F(PrintTest, AScaledGreyPagePrintsThePagesPixelsInGrey) {
+  std::unique_ptr<reru::CMangaEngine> grey = reru::LumbraManager::GetInstance()->CreateEngine();
+  ASSERT_TRUE(grey->NewDocument(300, 300, reru::CMangaLayer::k32bpp));
+  GreyPage(*grey, false);
+  reru::CImage32 page;
+  ASSERT_TRUE(page.Resize(300, 300));
+  page.Fill(0);
+  reru::TRasterInfo info;
+  info.background = 0xFFFFFFFFu;
+  ASSERT_TRUE(grey->GetRaster()->RenderImage(page, info, nullptr));
+  std::unique_ptr<reru::CMangaEngine> flat = reru::LumbraManager::GetInstance()->CreateEngine();
+  ASSERT_TRUE(flat->NewDocument(300, 300, reru::CMangaLayer::k32bpp));
+  flat->SetDpi(300);
+  flat->SetCheckerBG(false);
+  flat->BgColor() = 0xFFFFFFFFu;
+  reru::CImageTile32& plane = flat->GetLayer(0)->GetTile32();
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 300; ++x) plane.SetPixel(x, y, y >= 297 && x >= 297 ? 0xFFFF0000u : page.GetPixel(x, y));
+  for (const int dpi : {150, 600, 200}) {
+    for (const int position : {0, 1}) {
+      SCOPED_TRACE(dpi * 10 + position);
+      std::vector<std::vector<std::uint32_t>> printed[2];
+      for (const bool colour : {false, true}) {
+        const std::wstring path = folder_.W(colour ? "colour.pdf" : "grey.pdf");
+        {
+          std::unique_ptr<plat::Printer> printer = plat::MakePdfPrinter(path, dpi, 700, 800);
+          ASSERT_NE(printer, nullptr);
+          ASSERT_TRUE(form_->PrintDocument(*printer, colour ? *flat : *grey, printer->Caps(), position));
+        }
+        const std::vector<pdftest::TPdfImage> images = pdftest::ReadPdfImages(folder_.P(colour ? "colour.pdf" : "grey.pdf"));
+        ASSERT_FALSE(images.empty());
+        for (const pdftest::TPdfImage& image : images)
+          EXPECT_EQ(image.colorSpace, colour ? "DeviceRGB" : "DeviceGray");
+        printed[colour] = PictureRows(images);
+      }
+      ASSERT_EQ(printed[true].size(), printed[false].size());
+      int dots = 0, wrong = 0;
+      for (std::size_t y = 0; y < printed[true].size(); ++y) {
+        ASSERT_EQ(printed[true][y].size(), printed[false][y].size());
+        for (std::size_t x = 0; x < printed[true][y].size(); ++x) {
+          const std::uint32_t c = printed[true][y][x];
+          if (c == 0xFF0000u)
+            ++dots;
+          else
+            wrong += c != printed[false][y][x];
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_GE(dots, 1);
+      EXPECT_LE(dots, 36);
+    }
+  }
+}
+
 // A file printer's sheet is the page's size, rounded up to whole points, without margins.
 TEST_F(PrintTest, AFilePrinterHasSheetsOfThePagesSize) {
   for (const auto& [dpi, width, height] : {std::tuple{350, 4299, 6071}, std::tuple{72, 300, 400}, std::tuple{600, 1, 1}}) {
@@ -363,12 +536,13 @@ TEST_F(PrintTest, WithoutADesktopPrinterTheDocumentGoesIntoAPdfFileTheUserNames)
   EXPECT_EQ(shownCaps.dpiX, child->Document()->GetDpi());
   EXPECT_GE(shownCaps.paperWidth, 300);
   EXPECT_TRUE(messages_.empty());
-  // The page with its two black pixels, pixel for pixel.
+  // The page with its two black pixels, pixel for pixel, in grey.
   const std::vector<pdftest::TPdfImage> images = pdftest::ReadPdfImages(folder_.P("named.pdf"));
   ASSERT_EQ(images.size(), 2u);
   ASSERT_EQ(images[0].width, 300);
-  EXPECT_EQ(images[0].samples[(std::size_t(4) * 300 + 10) * 3], 0);
-  EXPECT_EQ(images[0].samples[(std::size_t(4) * 300 + 11) * 3], 255);
+  EXPECT_EQ(images[0].colorSpace, "DeviceGray");
+  EXPECT_EQ(images[0].samples[std::size_t(4) * 300 + 10], 0);
+  EXPECT_EQ(images[0].samples[std::size_t(4) * 300 + 11], 255);
   // After the print the file printer is gone again.
   EXPECT_EQ(plat::CurrentPrinter(), nullptr);
 
