@@ -5,16 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
 #include "forms/Dialogs.h"
 #include "platform/qt/QtTranslations.h"
 #include "tests/forms/FormsTestApp.h"
+#include "tests/platform/qt/FileListCheck.h"
 
 namespace {
 
@@ -168,47 +166,16 @@ TEST(FileDialogs, TheOpenDialogShowsItsSizeTypeAndDateColumnsWhole) {
     const bool translated = plat::LoadToolkitTranslations(language) && language[0] != 0;
     bool checked = false;
     QTimer::singleShot(0, [&] {
-      QFileDialog* dialog = nullptr;
       for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* d = qobject_cast<QFileDialog*>(w); d != nullptr && d->isVisible()) dialog = d;
-      }
-      if (dialog == nullptr) return;
-      auto* tree = dialog->findChild<QTreeView*>("treeView");
-      QAbstractItemModel* model = tree != nullptr ? tree->model() : nullptr;
-      if (model == nullptr || !tree->isVisible()) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (dialog == nullptr || !dialog->isVisible()) continue;
+        ExpectFileListColumnsWhole(*dialog, 4);
+        if (translated) {
+          EXPECT_NE(dialog->findChild<QTreeView*>("treeView")->model()->headerData(1, Qt::Horizontal), "Size");
+        }
+        checked = true;
         dialog->reject();
-        return;
       }
-      // The folder is read in the background; its files' sizes come last.
-      const bool read = QTest::qWaitFor([&] {
-        const QModelIndex root = tree->rootIndex();
-        if (model->rowCount(root) != 4) return false;
-        for (int row = 0; row < 4; ++row) {
-          if (model->data(model->index(row, 3, root)).toString().isEmpty()) return false;
-        }
-        return true;
-      }, 10000);
-      EXPECT_TRUE(read);
-      QApplication::processEvents();
-      QHeaderView* header = tree->header();
-      ASSERT_GE(header->count(), 4);
-      if (translated) {
-        EXPECT_NE(model->headerData(1, Qt::Horizontal).toString(), "Size");
-      }
-      for (int column = 1; column <= 3; ++column) {
-        const QString heading = model->headerData(column, Qt::Horizontal).toString();
-        EXPECT_FALSE(header->isSectionHidden(column)) << heading.toStdString();
-        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << heading.toStdString();
-        for (int row = 0; row < 4; ++row) {
-          const QModelIndex index = model->index(row, column, tree->rootIndex());
-          EXPECT_GE(header->sectionSize(column), tree->sizeHintForIndex(index).width())
-              << heading.toStdString() << ": " << model->data(index).toString().toStdString();
-        }
-      }
-      EXPECT_LE(header->sectionPosition(3) + header->sectionSize(3), tree->viewport()->width());
-      EXPECT_EQ(tree->horizontalScrollBar()->value(), 0);
-      checked = true;
-      dialog->reject();
     });
     TOpenDialog open(nullptr);
     open.Filter = L"All files|*.*";
