@@ -29,6 +29,7 @@
 #include "platform/Monitors.h"
 #include "platform/OpenUrl.h"
 #include "platform/SystemColors.h"
+#include "platform/qt/FileListColumns.h"
 #include "platform/qt/KeyMap.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtPrinter.h"
@@ -224,28 +225,27 @@ std::vector<std::string> QtFontFamilies() {
   return families;
 }
 
-// Lets a QFont asked for by one of the table's names find an installed family directly.
+// Lets a QFont asked for by one of the table's names find an installed family directly. Every
+// candidate goes in, best first, and the toolkit draws with the first one installed: the family
+// list cannot tell which are, since fontconfig names the families in the desktop's language
+// ("IPA Pゴシック" on a desktop in Japanese), while the toolkit finds them by either name.
 void RegisterFontSubstitutions() {
-  const std::vector<std::string> installed = FontFamilies();
   for (const std::string& name : SubstitutedFontNames()) {
     QStringList subs;
-    for (const std::string& candidate : FontCandidates(name)) {
-      for (const std::string& have : installed) {
-        if (QString::fromStdString(have).compare(QString::fromStdString(candidate),
-                                                 Qt::CaseInsensitive) == 0) {
-          subs << QString::fromStdString(have);
-        }
-      }
-    }
+    for (const std::string& candidate : FontCandidates(name)) subs << QString::fromStdString(candidate);
     if (!subs.isEmpty()) QFont::insertSubstitutions(QString::fromStdString(name), subs);
   }
 }
 
 bool QtPickFolder(const FolderRequest& request, std::filesystem::path& chosen) {
   if (!HaveWidgets() || !OnUiThread()) return false;
-  const QString dir = QFileDialog::getExistingDirectory(
-      QApplication::activeWindow(), ToQ(request.title),
-      QString::fromStdString(request.start.string()));
+  QFileDialog dialog(QApplication::activeWindow(), ToQ(request.title),
+                     QString::fromStdString(request.start.string()));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  KeepFileListColumnsWhole(dialog);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QString dir = dialog.selectedFiles().value(0);
   if (dir.isEmpty()) return false;
   chosen = std::filesystem::path(dir.toStdString());
   return true;

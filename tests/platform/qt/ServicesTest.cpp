@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -79,6 +84,52 @@ TEST(FontSubstitution, ProgramFontNamesResolveToInstalledFamilies) {
   QFont font(QString::fromUtf8("MS UI Gothic"));
   EXPECT_EQ(QFontInfo(font).family().toStdString().rfind("IPA", 0), 0u)
       << QFontInfo(font).family().toStdString();
+}
+
+// The widths of a Japanese, a Chinese and an English text in faces the program asks for by name,
+// one line per name.
+QString ProgramFaceWidths() {
+  QString out;
+  for (const char* name : {"MS UI Gothic", "MS Gothic", "SimSun", "Tahoma"}) {
+    QFont font(QString::fromUtf8(name));
+    font.setPointSize(9);
+    const QFontMetrics metrics(font);
+    out += QStringLiteral("%1: %2 %3 %4\n")
+               .arg(QString::fromUtf8(name))
+               .arg(metrics.horizontalAdvance(QString::fromUtf8("アンチエイリアス")))
+               .arg(metrics.horizontalAdvance(QString::fromUtf8("消除锯齿 (8bpp 灰度)")))
+               .arg(metrics.horizontalAdvance(QStringLiteral("Anti-aliasing")));
+  }
+  return out;
+}
+
+// Run by the test below in a process of its own, with the desktop's language set.
+TEST(FontSubstitution, DesktopLanguageProbe) {
+  if (std::getenv("TV_FONT_PROBE") == nullptr) GTEST_SKIP() << "run by TheDesktopLanguageChoosesNoOtherFace";
+  TestApp();
+  std::printf("<<%s>>\n", ProgramFaceWidths().toUtf8().constData());
+}
+
+TEST(FontSubstitution, TheDesktopLanguageChoosesNoOtherFace) {
+  // On a desktop in Japanese or Chinese fontconfig names the installed families in that language;
+  // the program's texts still take the same faces, so the forms keep the room their captions need.
+  TestApp();
+  const QString expected = ProgramFaceWidths();
+  for (const char* language : {"ja_JP.UTF-8", "zh_CN.UTF-8", "en_US.UTF-8"}) {
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TV_FONT_PROBE", "1");
+    env.insert("LANG", language);
+    env.insert("LC_ALL", language);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    probe.setProcessEnvironment(env);
+    probe.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FontSubstitution.DesktopLanguageProbe"});
+    ASSERT_TRUE(probe.waitForFinished(60000)) << language;
+    const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+    const qsizetype from = out.indexOf("<<"), to = out.indexOf(">>");
+    ASSERT_TRUE(from >= 0 && to > from) << language << ": " << out.toStdString();
+    EXPECT_EQ(out.mid(from + 2, to - from - 2).toStdString(), expected.toStdString()) << language;
+  }
 }
 
 TEST(FontSubstitution, FallsBackAlongTheCandidateList) {
