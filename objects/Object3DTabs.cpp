@@ -58,7 +58,7 @@ void TFormObject3D::BuildTabs() {
   PageControl = new TPageControl(this);
   PageControl->Name = L"PageControl";
   PageControl->SetParent(this);
-  PageControl->SetBounds(485, 20, 196, 133);
+  PageControl->SetBounds(kDesignViewWidth, 20, kColumnWidth, 133);
   TabSheetBox = AddSheet(this, PageControl, L"TabSheetBox", L"Box");
   TabSheetPlane = AddSheet(this, PageControl, L"TabSheetPlane", L"Plane");
   TabSheetCamera = AddSheet(this, PageControl, L"TabSheetCamera", L"Camera");

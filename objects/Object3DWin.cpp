@@ -24,7 +24,6 @@ namespace {
 using reru::CObject3D;
 using reru::CScene3DView;
 
-constexpr int kColumnWidth = 196;
 constexpr int kToolBarHeight = 20;
 constexpr int kPageHeight = 133;
 constexpr int kPanelHeight = 41;
@@ -51,16 +50,17 @@ bool CameraKey() { return reru::IsKeyDown(plat::kVkSpace) || reru::IsKeyDown(pla
 
 TFormObject3D::TFormObject3D(TComponent* Owner) : TForm(Owner) {
   FormObject3D = this;
-  SetUpDialog(this, L"FormObject3D", Object3DMessageText(20), 681, 486);
+  SetUpDialog(this, L"FormObject3D", Object3DMessageText(20), kDesignViewWidth + kColumnWidth, 486);
   SetBorderStyle(bsSizeable);
   scene.SetList(&objects);
   view = new reru::CScene3DView(&scene);
 
   BuildMenus();
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
-  PaintBoxView = AddPaintBox(this, L"PaintBoxView", 0, 0, 485, 467, &view->Picture());
-  PaintBoxTools = AddPaintBox(this, L"PaintBoxTools", 485, 0, kColumnWidth, kToolBarHeight, &toolStrip);
-  PaintBoxList = AddPaintBox(this, L"PaintBoxList", 485, kPageHeight + kToolBarHeight, 179, 250, &listHolder_);
+  PaintBoxView = AddPaintBox(this, L"PaintBoxView", 0, 0, kDesignViewWidth, 467, &view->Picture());
+  PaintBoxTools = AddPaintBox(this, L"PaintBoxTools", kDesignViewWidth, 0, kColumnWidth, kToolBarHeight, &toolStrip);
+  PaintBoxList = AddPaintBox(this, L"PaintBoxList", kDesignViewWidth, kPageHeight + kToolBarHeight,
+                             kColumnWidth - kScrollBarWidth, 250, &listHolder_);
   RouteMouseToForm(PaintBoxView, this);
   RouteMouseToForm(PaintBoxTools, this);
   RouteMouseToForm(PaintBoxList, this);
@@ -76,7 +76,7 @@ TFormObject3D::TFormObject3D(TComponent* Owner) : TForm(Owner) {
   BitBtnOk->Name = L"BitBtnOk";
   BitBtnOk->SetParent(Panel);
   BitBtnOk->SetCaption(L"OK");
-  BitBtnOk->SetBounds(104, 8, 80, 25);
+  BitBtnOk->SetBounds(kColumnWidth - 92, 8, 80, 25);
   BitBtnOk->OnClick = [this](TObject* s) { BitBtnOkClick(s); };
   BuildTabs();
 

@@ -34,6 +34,13 @@ class TFormObject3D : public TForm, public reru::IScene3DViewWindow, public reru
   explicit TFormObject3D(TComponent* Owner);
   ~TFormObject3D() override;
 
+  // The column right of the view: tools, property pages, the object list and OK. The list shows
+  // each object's kind and size in one line; the column leaves it room for a stairway of three
+  // ten-metre sides.
+  static constexpr int kColumnWidth = 256;
+  // The view's width when the window opens.
+  static constexpr int kDesignViewWidth = 485;
+
   // --- What the object panel calls ------------------------------------------------------------
   // A fresh scene holding only the stage, for the target rectangle stored beforehand.
   void NewScene();
@@ -136,7 +143,7 @@ class TFormObject3D : public TForm, public reru::IScene3DViewWindow, public reru
   bool buttonDown = false;
   int lastX = 0;
   int lastY = 0;
-  reru::CImageViewWin32 toolStrip{196, 20};
+  reru::CImageViewWin32 toolStrip{kColumnWidth, 20};
   reru::CImageViewWin32 canvasPicture{8, 8};
   std::array<reru::CImage32, 3> axisIcons;
   std::array<reru::CImage32, 3> toolIcons;

@@ -1,7 +1,8 @@
 // The captions of every window in Japanese, English and Chinese, with the fonts the set-up
 // installs: each text fits inside its control and the part of the control it takes stays inside
-// the parent and clear of the controls beside it. The windows are made and translated as start-up
-// and the first activations do it, then walked control by control.
+// the parent and clear of the controls beside it, and every item of a drop-down list and entry of
+// a list box fits the box. The windows are made and translated as start-up and the first
+// activations do it, then walked control by control.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,13 +78,14 @@ QString Drawn(const QString& text) {
   return out;
 }
 
-// The width of the text's widest line in the widget's own font.
-int TextWidth(const QWidget& widget, const QString& text) {
-  const QFontMetrics metrics(widget.font());
+// The width of the text's widest line in the font.
+int TextWidth(const QFont& font, const QString& text) {
+  const QFontMetrics metrics(font);
   int widest = 0;
   for (const QString& line : Drawn(text).split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
   return widest;
 }
+int TextWidth(const QWidget& widget, const QString& text) { return TextWidth(widget.font(), text); }
 
 // A caption shown by a control: the text, the room it has inside the control, and the part of
 // the control (in the parent's coordinates) the text takes.
@@ -178,12 +181,27 @@ bool CaptionOf(const QWidget& w, Caption& c) {
     bool any = false;
     for (int i = 0; i < list->columnCount(); ++i) {
       const QString text = list->headerItem()->text(i);
-      const int needed = QFontMetrics(header->font()).horizontalAdvance(text) + margins;
+      const int needed = TextWidth(header->font(), text) + margins;
       const int room = header->sectionSize(i);
       if (!any || needed - room > c.needed - c.room) c = {text, needed, room, box};
       any = true;
     }
     return any;
+  }
+  if (auto* list = qobject_cast<const QListWidget*>(&w)) {
+    // The widest entry within the visible width of the box, less the margins an entry is drawn in.
+    if (list->count() == 0) return false;
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    // A list taller than the box shows its vertical scroll bar beside the entries.
+    const int inside = list->height() - 2 * list->frameWidth();
+    const bool scrolls = list->sizeHintForRow(0) * list->count() > inside;
+    const int bar = scrolls ? style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) : 0;
+    const int room = list->width() - 2 * list->frameWidth() - bar - margins;
+    c = {"", 0, room, box};
+    for (int i = 0; i < list->count(); ++i) {
+      if (const int needed = TextWidth(w, list->item(i)->text()); needed > c.needed) c = {list->item(i)->text(), needed, room, box};
+    }
+    return true;
   }
   if (auto* tabs = qobject_cast<const QTabWidget*>(&w)) {
     QStringList texts;

@@ -18,6 +18,7 @@
 #include "objects/Object3DPropertyWin.h"
 #include "objects/Object3DWin.h"
 #include "objects/scene3d/ModelReaders.h"
+#include "objects/text/TextRender.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
 #include "tests/foundation/ResourceUse.h"
@@ -114,6 +115,33 @@ TEST_F(Object3DWin, ThePointerOverTheListMarksItsRowAndOverTheViewShowsWhatTheTo
   HoverAt(form, vw + 100, listTop + row / 2);
   HoverAt(form, vw + 110, listTop + row / 2);
   EXPECT_EQ(form->PaintBoxView->Cursor(), crDefault);
+}
+
+TEST_F(Object3DWin, EachKindsSummaryShowsWholeInTheListAtItsSizeInMetres) {
+  // New objects, and each kind resized to some metres, as a scene commonly holds them.
+  form->ObjectAddBoxItemClick(nullptr);
+  form->ObjectAddPlaneItemClick(nullptr);
+  form->ObjectAddRoofItemClick(nullptr);
+  form->ObjectAddStairwayItemClick(nullptr);
+  form->objects.AddBox(0xFF000000u)->SetBox(250.5, 999.99, 120.25);
+  form->objects.AddPlane(0xFF000000u)->SetPlane(999.99, 999.99, 4, 4);
+  form->objects.AddRoof(0xFF000000u)->SetRoof(999.99, 999.99, 999.99, 10);
+  form->objects.AddStairway(0xFF000000u)->SetStairway(999.99, 999.99, 999.99, 12);
+  property->Hide();
+  form->Relayout();
+  const int rowWidth = form->listView.Surface().Width();
+  // The summary line runs from the visibility column to the row's frame, as the list draws it.
+  reru::CImageViewWin32 scratch(rowWidth, reru::CMangaViewList3D::kRowHeight);
+  for (int i = 0; i < form->objects.Count(); ++i) {
+    const std::wstring label = reru::Object3DLabel(*form->objects.Get(i));
+    reru::CTextRender text;
+    text.SetAntiAlias(true);
+    text.SetHeight(12);
+    reru::NRECT out;
+    text.DrawStringOnView(scratch, label.c_str(), 28, 5, out, false);
+    ASSERT_GT(out.width, 0) << "no face measures the summaries";
+    EXPECT_LE(out.x + out.width, rowWidth - 1) << QString::fromStdWString(label).toStdString();
+  }
 }
 
 TEST_F(Object3DWin, NewSceneHoldsOnlyTheStage) {
