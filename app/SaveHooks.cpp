@@ -24,18 +24,6 @@ bool ISaveServices::ExportOptions(TExportDialogState& state) {
 
 namespace {
 
-// Some 1- or 8-bit layer has a colour other than opaque black and opaque white.
-bool HasColouredInkLayers(const reru::CMangaEngine& engine) {
-  const auto& layers = engine.GetLayers();
-  for (int i = 0; i < layers.Count(); ++i) {
-    const reru::CMangaLayer* layer = layers.Get(i);
-    if ((layer->Is1bpp() || layer->Is8bpp()) && layer->GetColor() != 0xFF000000u &&
-        layer->GetColor() != 0xFFFFFFFFu)
-      return true;
-  }
-  return false;
-}
-
 // The merged picture as a document of one layer, written in place of the document.
 bool SaveMergedPsd(reru::CMangaEngine& engine, const std::wstring& path, const TPsdOptionsState& state,
                    reru::TPSDSaveOption option, const reru::CImage32* thumbnail) {
@@ -78,7 +66,7 @@ bool ISaveServices::SavePsd(TMDIChild& child, const std::wstring& path, bool& ca
   reru::CMangaEngine* engine = child.Document();
   if (engine == nullptr) return false;
   TPsdOptionsState state;
-  state.colorEnabled = HasColouredInkLayers(*engine);
+  state.colorEnabled = engine->HasColouredMonoLayers();
   state.combineEnabled = engine->GetLayers().Count() > 1;
   state.halftoneEnabled = engine->UsesHalftone();
   state.bppIndex = engine->RequiredDepth() == 32 ? 0 : 1;
