@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/Printer.h"
@@ -53,6 +54,32 @@ PrinterCaps CapsOf(const QPrinter& printer) {
   return caps;
 }
 
+constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
+constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+
+bool IsBlackAndWhite(const std::uint32_t* pixels, int width, int height, int stride) {
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = pixels + qsizetype(y) * stride;
+    for (int x = 0; x < width; ++x)
+      if (row[x] != kOpaqueBlack && row[x] != kOpaqueWhite) return false;
+  }
+  return true;
+}
+
+// Index 0 black, 1 white: the colour table the PDF writer keeps as a 1-bit grey picture.
+QImage ToMono(const std::uint32_t* pixels, int width, int height, int stride) {
+  QImage mono(width, height, QImage::Format_Mono);
+  mono.setColorTable({kOpaqueBlack, kOpaqueWhite});
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = pixels + qsizetype(y) * stride;
+    uchar* out = mono.scanLine(y);
+    std::fill(out, out + mono.bytesPerLine(), uchar(0));
+    for (int x = 0; x < width; ++x)
+      if (row[x] == kOpaqueWhite) out[x >> 3] = uchar(out[x >> 3] | (0x80 >> (x & 7)));
+  }
+  return mono;
+}
+
 class QtPrintJob : public Printer {
  public:
   // Prints on the printer it is given; owns it when `owned` is set.
@@ -63,7 +90,10 @@ class QtPrintJob : public Printer {
     // The chosen printer serves later jobs as they were before this one.
     printer_->setColorMode(colorMode_);
   }
-  void SetGreyscale(bool grey) override { printer_->setColorMode(grey ? QPrinter::GrayScale : colorMode_); }
+  void SetGreyscale(bool grey) override {
+    grey_ = grey;
+    printer_->setColorMode(grey ? QPrinter::GrayScale : colorMode_);
+  }
   PrinterCaps Caps() const override { return CapsOf(*printer_); }
   std::wstring Name() const override {
     QString name = printer_->printerName();
@@ -82,6 +112,12 @@ class QtPrintJob : public Printer {
   }
   void Draw(int x, int y, const std::uint32_t* pixels, int width, int height, int stride) override {
     if (!painter_.isActive() || pixels == nullptr || width <= 0 || height <= 0) return;
+    // A grey job's strips of black and white alone go out as 1-bit pictures: the same dots in an
+    // eighth of the samples.
+    if (grey_ && IsBlackAndWhite(pixels, width, height, stride)) {
+      painter_.drawImage(QPoint(x, y), ToMono(pixels, width, height, stride));
+      return;
+    }
     const QImage image(reinterpret_cast<const uchar*>(pixels), width, height,
                        qsizetype(stride) * 4, QImage::Format_ARGB32);
     painter_.drawImage(QPoint(x, y), image);
@@ -94,6 +130,7 @@ class QtPrintJob : public Printer {
   std::unique_ptr<QPrinter> owned_;
   QPrinter::ColorMode colorMode_;
   QPainter painter_;
+  bool grey_ = false;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// The pictures of a PDF file as a printer wrote them: each image object's size, colour space and
-// filter, and its samples inflated, in the order they stand in the file (the order they were
-// drawn). Enough of PDF for the files the program's printers write; a picture whose samples cannot
+// The pictures of a PDF file as a printer wrote them: each image object's size, colour space, bits
+// a sample and filter, and its samples inflated (a 1-bit picture's spread to 0 and 255, one byte a
+// sample), in the order they stand in the file (the order they were drawn). Enough of PDF for the files the program's printers write; a picture whose samples cannot
 // be read comes back without them.
 
 #include <zlib.h>
@@ -21,6 +21,7 @@ struct TPdfImage {
   int height = 0;
   std::string colorSpace;  // "DeviceGray", "DeviceRGB"
   std::string filter;      // "FlateDecode", "DCTDecode", ...
+  int bits = 8;            // bits a sample in the file: 8, or 1 for a black and white picture
   std::vector<std::uint8_t> samples;
 };
 
@@ -59,18 +60,29 @@ inline std::vector<TPdfImage> ReadPdfImages(const std::filesystem::path& path) {
     image.height = number(dict, "Height");
     image.colorSpace = name(dict, "ColorSpace");
     image.filter = name(dict, "Filter");
+    image.bits = number(dict, "BitsPerComponent");
     std::size_t start = stream + 6;
     if (start < text.size() && text[start] == '\r') ++start;
     if (start < text.size() && text[start] == '\n') ++start;
     const std::size_t end = text.find("endstream", start);
-    if (end != std::string::npos && image.filter == "FlateDecode") {
+    if (end != std::string::npos && image.filter == "FlateDecode" && (image.bits == 8 || image.bits == 1)) {
       const int components = image.colorSpace == "DeviceRGB" ? 3 : 1;
-      uLongf size = uLongf(image.width) * uLongf(image.height) * uLongf(components);
-      image.samples.resize(size);
-      if (uncompress(image.samples.data(), &size, reinterpret_cast<const Bytef*>(text.data() + start),
-                     uLong(end - start)) != Z_OK ||
-          size != image.samples.size())
-        image.samples.clear();
+      // Rows of 1-bit samples start on whole bytes.
+      const uLongf rowBytes = image.bits == 1 ? (uLongf(image.width) + 7) / 8 : uLongf(image.width) * uLongf(components);
+      std::vector<std::uint8_t> packed(rowBytes * uLongf(image.height));
+      uLongf size = packed.size();
+      if (uncompress(packed.data(), &size, reinterpret_cast<const Bytef*>(text.data() + start),
+                     uLong(end - start)) == Z_OK &&
+          size == packed.size()) {
+        if (image.bits == 8) {
+          image.samples = std::move(packed);
+        } else {
+          for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+              image.samples.push_back((packed[std::size_t(y) * rowBytes + std::size_t(x) / 8] >> (7 - x % 8)) & 1 ? 255
+                                                                                                              : 0);
+        }
+      }
     }
     images.push_back(std::move(image));
   }

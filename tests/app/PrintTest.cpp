@@ -309,28 +309,33 @@ TEST_F(PrintTest, PicturesReachThePdfFileWithoutLoss) {
   EXPECT_EQ(pdftest::ReadFileText(folder_.P("colour.pdf")).find("DCTDecode"), std::string::npos);
 }
 
-// A page of the layers a grey page is drawn with, ink in every band and strip: an 8-bit layer of
-// grey steps over the whole page, a 1-bit layer of black lines and the anti-aliased edge of a
-// vector ellipse, all at 300 dpi over white paper; `colour` adds a red dot of 3 x 3 pixels on top
-// in the last corner.
-void GreyPage(reru::CMangaEngine& document, bool colour) {
+enum class EPage { kShades, kBlackAndWhite, kColour };
+
+// A page of the layers a grey page is drawn with, ink in every band and strip, at 300 dpi over
+// white paper. Shades: an 8-bit layer of grey steps over the whole page, a 1-bit layer of black
+// lines and the anti-aliased edge of a vector ellipse. Black and white: the lines alone. Colour:
+// the shades with a red dot of 3 x 3 pixels on top in the last corner.
+void GreyPage(reru::CMangaEngine& document, EPage kind) {
   document.SetDpi(300);
   document.SetCheckerBG(false);
   document.BgColor() = 0xFFFFFFFFu;
   const int width = document.GetWidth(), height = document.GetHeight();
   int index = 0;
-  reru::CImageTile8& grey = document.AddLayer8(index, false, 0)->GetTile8();
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) grey.SetPixel(x, y, std::uint8_t((x / 7 * 13 + y / 5 * 29) % 200));
+  if (kind != EPage::kBlackAndWhite) {
+    reru::CImageTile8& grey = document.AddLayer8(index, false, 0)->GetTile8();
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) grey.SetPixel(x, y, std::uint8_t((x / 7 * 13 + y / 5 * 29) % 200));
+  }
   reru::CImageTile1& lines = document.AddLayer1(index, false)->GetTile1();
   for (int y = 3; y < height; y += 40) lines.FillRect(0, y, width, 2, 1);
+  if (kind == EPage::kBlackAndWhite) return;
   reru::CMangaLayer* vectors = document.AddVectorLayer(index, false);
   vectors->SetAA(1);
   int at = 0;
   reru::CMangaVector* ellipse = vectors->GetVectors().Add(at);
   ellipse->SetEngine(&document);
   ellipse->SetEllipse(20.5, 30.25, width - 45.0, height - 70.0);
-  if (!colour) return;
+  if (kind != EPage::kColour) return;
   reru::CImageTile32& dot = document.AddLayer32(index, false)->GetTile32();
   for (int y = height - 3; y < height; ++y)
     for (int x = width - 3; x < width; ++x) dot.SetPixel(x, y, 0xFFFF0000u);
@@ -358,7 +363,8 @@ std::vector<std::vector<std::uint32_t>> PictureRows(const std::vector<pdftest::T
 }
 
 // File > Print of a grey page into a PDF file writes grey pictures losslessly, the page's own
-// pixels; the same page with one red dot stays in colour and gives the same pixels but the dot.
+// pixels, and of a page of black and white alone 1-bit pictures; the grey page with one red dot
+// stays in colour and gives the same pixels but the dot.
 TEST_F(PrintTest, FilePrintOfAGreyPageWritesGreyPicturesOfThePage) {
   plat::PrinterService service;
   service.hasSystemPrinter = [] { return false; };
@@ -373,30 +379,41 @@ TEST_F(PrintTest, FilePrintOfAGreyPageWritesGreyPicturesOfThePage) {
     return true;
   };
   dialogs_->printOptions = [](TPrintRequest&) { return true; };
-  std::vector<std::vector<std::uint32_t>> printed[2];
-  for (const bool colour : {false, true}) {
-    SCOPED_TRACE(colour);
+  const struct {
+    EPage kind;
+    const char* name;
+    const char* colorSpace;
+    int bits;
+    bool shades;
+  } cases[] = {
+      {EPage::kShades, "grey.pdf", "DeviceGray", 8, true},
+      {EPage::kBlackAndWhite, "lines.pdf", "DeviceGray", 1, false},
+      {EPage::kColour, "colour.pdf", "DeviceRGB", 8, true},
+  };
+  std::vector<std::vector<std::uint32_t>> printed[3];
+  for (std::size_t c = 0; c < 3; ++c) {
+    SCOPED_TRACE(cases[c].name);
     TMDIChild* child = OpenDocument(300, 300);
     reru::CMangaEngine& document = *child->Document();
-    GreyPage(document, colour);
-    const char* name = colour ? "colour.pdf" : "grey.pdf";
+    GreyPage(document, cases[c].kind);
     SetFileDialogScript([&](TFileDialogRequest& request) {
-      request.Files = {folder_.W(name)};
+      request.Files = {folder_.W(cases[c].name)};
       return true;
     });
     form_->PrintActive();
     SetFileDialogScript({});
     ASSERT_TRUE(messages_.empty());
-    const std::vector<pdftest::TPdfImage> images = pdftest::ReadPdfImages(folder_.P(name));
+    const std::vector<pdftest::TPdfImage> images = pdftest::ReadPdfImages(folder_.P(cases[c].name));
     // Bands of 128, 128 and 44 rows.
     ASSERT_EQ(images.size(), 3u);
     for (const pdftest::TPdfImage& image : images) {
-      EXPECT_EQ(image.colorSpace, colour ? "DeviceRGB" : "DeviceGray");
+      EXPECT_EQ(image.colorSpace, cases[c].colorSpace);
+      EXPECT_EQ(image.bits, cases[c].bits);
       EXPECT_EQ(image.filter, "FlateDecode");
       EXPECT_EQ(image.width, 300);
     }
-    printed[colour] = PictureRows(images);
-    ASSERT_EQ(printed[colour].size(), 300u);
+    printed[c] = PictureRows(images);
+    ASSERT_EQ(printed[c].size(), 300u);
     // The page as the compositor flattens it over white paper.
     reru::CImage32 page;
     ASSERT_TRUE(page.Resize(300, 300));
@@ -407,19 +424,19 @@ TEST_F(PrintTest, FilePrintOfAGreyPageWritesGreyPicturesOfThePage) {
     int wrong = 0, greys = 0;
     for (int y = 0; y < 300; ++y)
       for (int x = 0; x < 300; ++x) {
-        wrong += printed[colour][std::size_t(y)][std::size_t(x)] != (page.GetPixel(x, y) & 0xFFFFFFu);
+        wrong += printed[c][std::size_t(y)][std::size_t(x)] != (page.GetPixel(x, y) & 0xFFFFFFu);
         greys += (page.GetPixel(x, y) & 0xFF) % 255 != 0;
       }
     EXPECT_EQ(wrong, 0);
-    // Not a black and white page: the steps and the ellipse's edge are shades of grey.
-    EXPECT_GT(greys, 1000);
+    // The steps and the ellipse's edge are shades of grey.
+    EXPECT_EQ(greys > 1000, cases[c].shades);
   }
   for (std::size_t y = 297; y < 300; ++y)
     for (std::size_t x = 297; x < 300; ++x) {
-      EXPECT_EQ(printed[true][y][x], 0xFF0000u);
-      printed[true][y][x] = printed[false][y][x];
+      EXPECT_EQ(printed[2][y][x], 0xFF0000u);
+      printed[2][y][x] = printed[0][y][x];
     }
-  EXPECT_TRUE(printed[true] == printed[false]);
+  EXPECT_TRUE(printed[2] == printed[0]);
 }
 
 // Scaled to other printer resolutions, at the margin and centred, a grey page gives every dot the
@@ -428,7 +445,7 @@ TEST_F(PrintTest, FilePrintOfAGreyPageWritesGreyPicturesOfThePage) {
 TEST_F(PrintTest, AScaledGreyPagePrintsThePagesPixelsInGrey) {
   std::unique_ptr<reru::CMangaEngine> grey = reru::LumbraManager::GetInstance()->CreateEngine();
   ASSERT_TRUE(grey->NewDocument(300, 300, reru::CMangaLayer::k32bpp));
-  GreyPage(*grey, false);
+  GreyPage(*grey, EPage::kShades);
   reru::CImage32 page;
   ASSERT_TRUE(page.Resize(300, 300));
   page.Fill(0);
