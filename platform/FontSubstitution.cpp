@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace plat {
@@ -59,6 +60,7 @@ bool SameName(const std::string& a, const std::string& b) {
 
 std::mutex g_mutex;
 FontFamiliesProvider g_provider;
+FontAliasLookup g_aliases;
 
 }  // namespace
 
@@ -85,27 +87,38 @@ std::vector<std::string> FontFamilies() {
   return provider ? provider() : std::vector<std::string>{};
 }
 
-void SetFontFamiliesProvider(FontFamiliesProvider provider) {
+void SetFontFamiliesProvider(FontFamiliesProvider provider, FontAliasLookup aliases) {
   std::lock_guard lock(g_mutex);
   g_provider = std::move(provider);
+  g_aliases = std::move(aliases);
 }
 
 std::string ResolveFontFamily(const std::string& name) {
   const std::vector<std::string> installed = FontFamilies();
   if (installed.empty()) return name;
-  auto find = [&](const std::string& family) -> const std::string* {
+  FontAliasLookup aliases;
+  {
+    std::lock_guard lock(g_mutex);
+    aliases = g_aliases;
+  }
+  // The list names each family once, in the desktop's language; the table and stored files
+  // name them in English (or in whatever language they were picked in). Going by the list
+  // alone, a desktop in Japanese would pass over the IPA families and draw Japanese text in a
+  // Chinese face, with other glyph shapes and other widths.
+  auto find = [&](const std::string& family) -> std::optional<std::string> {
     for (const std::string& f : installed) {
-      if (SameName(f, family)) return &f;
+      if (SameName(f, family)) return f;
     }
-    return nullptr;
+    if (!family.empty() && aliases && aliases(family)) return family;
+    return std::nullopt;
   };
-  if (const std::string* f = find(name)) return *f;
+  if (auto f = find(name)) return *f;
   for (const std::string& candidate : FontCandidates(name)) {
-    if (const std::string* f = find(candidate)) return *f;
+    if (auto f = find(candidate)) return *f;
   }
   // An unknown name still gets a family that covers the program's three languages.
   for (const std::string& fallback : kChinese) {
-    if (const std::string* f = find(fallback)) return *f;
+    if (auto f = find(fallback)) return *f;
   }
   return installed.front();
 }

@@ -18,6 +18,9 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "platform/ClipboardText.h"
 #include "platform/Cursor.h"
@@ -225,6 +228,31 @@ std::vector<std::string> QtFontFamilies() {
   return families;
 }
 
+// The toolkit knows each family by all the names fontconfig has for it, in every language,
+// while it lists only one; substitutes fontconfig would pick for other names are not counted.
+// Answers are remembered, since every face opened asks for a few names and each question goes
+// through fontconfig; fonts the program adds while it runs change the count and start afresh.
+bool QtFontFamilyAnswersTo(const std::string& name) {
+  if (QGuiApplication::instance() == nullptr) return false;
+  static std::mutex mutex;
+  static std::unordered_map<std::string, bool> answers;
+  static qsizetype familyCount = -1;
+  const qsizetype count = QFontDatabase::families().size();
+  {
+    std::lock_guard lock(mutex);
+    if (count != familyCount) {
+      answers.clear();
+      familyCount = count;
+    }
+    if (auto it = answers.find(name); it != answers.end()) return it->second;
+  }
+  const bool installed = QFontDatabase::hasFamily(QString::fromStdString(name));
+  std::lock_guard lock(mutex);
+  if (answers.size() >= 4096) answers.clear();
+  answers.emplace(name, installed);
+  return installed;
+}
+
 // Lets a QFont asked for by one of the table's names find an installed family directly. Every
 // candidate goes in, best first, and the toolkit draws with the first one installed: the family
 // list cannot tell which are, since fontconfig names the families in the desktop's language
@@ -297,7 +325,7 @@ void InstallQtServices() {
   InstallQtClipboard();
   InstallQtPrinter();
   SetMonitorsProvider(QtMonitors);
-  SetFontFamiliesProvider(QtFontFamilies);
+  SetFontFamiliesProvider(QtFontFamilies, QtFontFamilyAnswersTo);
   InstallQtTextService();
   SetFolderPicker(QtPickFolder);
   SetUrlOpener(QtOpenUrl);

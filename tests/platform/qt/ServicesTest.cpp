@@ -7,15 +7,19 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/AppDataFolder.h"
 #include "platform/FolderPicker.h"
 #include "platform/FontSubstitution.h"
 #include "platform/Monitors.h"
 #include "platform/OpenUrl.h"
+#include "platform/TextService.h"
 #include "tests/platform/qt/QtTestApp.h"
 
 namespace {
@@ -132,6 +136,74 @@ TEST(FontSubstitution, TheDesktopLanguageChoosesNoOtherFace) {
   }
 }
 
+// What the text service draws for document text in the faces documents name: per face the
+// metrics, the advances of Japanese, Chinese and Latin characters and a digest of the string
+// drawn, one line per name. The default face (empty name), an unknown name and a family's
+// Japanese name (as the font list offers it on a desktop in Japanese) are among them.
+std::string DocumentFaceDrawing() {
+  std::string out;
+  const std::u32string text = U"\u3042\u30A2\u6F22\u5B57\u56FEAg";
+  for (const wchar_t* name : {L"MS UI Gothic", L"MS Gothic", L"MS Mincho", L"SimSun", L"", L"No Such Face",
+                              L"IPA P\u30B4\u30B7\u30C3\u30AF"}) {
+    plat::TextFaceRequest request;
+    request.name = name;
+    request.cellHeight = 40;
+    request.style.antiAlias = true;
+    const std::unique_ptr<plat::TextFace> face = plat::CurrentTextService()->OpenFace(request);
+    out += QString::fromStdWString(name).toStdString() + ":";
+    if (!face) {
+      out += " no face\n";
+      continue;
+    }
+    const plat::TextFaceMetrics m = face->Metrics();
+    out += " " + std::to_string(m.ascent) + "/" + std::to_string(m.descent);
+    std::vector<std::uint8_t> pixels(400 * 48, 0);
+    const plat::TextCanvas canvas{pixels.data(), 400, 48, 400, plat::TextPixelFormat::Grey8};
+    int x = 4;
+    for (char32_t ch : text) {
+      const int advance = face->Advance(ch);
+      out += " " + std::to_string(advance);
+      face->DrawChar(ch, x, 4, canvas, 0xFFFFFF);
+      x += advance;
+    }
+    std::uint64_t digest = 14695981039346656037ull;  // FNV-1a
+    for (std::uint8_t p : pixels) digest = (digest ^ p) * 1099511628211ull;
+    char hex[24];
+    std::snprintf(hex, sizeof hex, " %016llx\n", static_cast<unsigned long long>(digest));
+    out += hex;
+  }
+  return out;
+}
+
+// Run by the test below in a process of its own, with the desktop's language set.
+TEST(FontSubstitution, DocumentFaceProbe) {
+  if (std::getenv("TV_FONT_PROBE") == nullptr) GTEST_SKIP() << "run by DocumentTextLooksTheSameInEveryDesktopLanguage";
+  TestApp();
+  std::printf("<<%s>>\n", DocumentFaceDrawing().c_str());
+}
+
+TEST(FontSubstitution, DocumentTextLooksTheSameInEveryDesktopLanguage) {
+  // Text objects, balloons and page numbers keep their glyphs and widths, and so their line
+  // breaks, whatever language the desktop names the installed families in.
+  TestApp();
+  const std::string expected = DocumentFaceDrawing();
+  for (const char* language : {"ja_JP.UTF-8", "zh_CN.UTF-8", "en_US.UTF-8"}) {
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TV_FONT_PROBE", "1");
+    env.insert("LANG", language);
+    env.insert("LC_ALL", language);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    probe.setProcessEnvironment(env);
+    probe.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FontSubstitution.DocumentFaceProbe"});
+    ASSERT_TRUE(probe.waitForFinished(60000)) << language;
+    const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+    const qsizetype from = out.indexOf("<<"), to = out.indexOf(">>");
+    ASSERT_TRUE(from >= 0 && to > from) << language << ": " << out.toStdString();
+    EXPECT_EQ(out.mid(from + 2, to - from - 2).toStdString(), expected) << language;
+  }
+}
+
 TEST(FontSubstitution, FallsBackAlongTheCandidateList) {
   auto restore = [] { plat::SetFontFamiliesProvider(nullptr); };
   plat::SetFontFamiliesProvider([] { return std::vector<std::string>{"DejaVu Sans"}; });
@@ -141,6 +213,41 @@ TEST(FontSubstitution, FallsBackAlongTheCandidateList) {
   plat::SetFontFamiliesProvider([] { return std::vector<std::string>{}; });
   EXPECT_EQ(plat::ResolveFontFamily("Tahoma"), "Tahoma");
   restore();
+  TestApp();
+  plat::InstallQtServices();
+}
+
+TEST(FontSubstitution, AnInstalledFamilyCountsByAnyOfItsNames) {
+  // A desktop in Japanese: the IPA families listed by their Japanese names, WenQuanYi by its
+  // English one; each family answers to its other names as well.
+  const std::string pGothic = "IPA P\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF";
+  const std::vector<std::string> listed{"DejaVu Sans", pGothic, "WenQuanYi Micro Hei"};
+  plat::SetFontFamiliesProvider([&] { return listed; },
+                                [&](const std::string& name) {
+                                  return name == "IPAPGothic" || name == "ipapgothic" || name == "IPAGothic" ||
+                                         name == pGothic || name == "WenQuanYi Micro Hei";
+                                });
+  struct Case {
+    std::string name, family;
+  } cases[] = {
+      {"MS UI Gothic", "IPAPGothic"},  // the candidate by the table's name, not the fallback
+      {"MS PGothic", "IPAPGothic"},
+      {"ipapgothic", "ipapgothic"},    // an installed family's other name stays as it is
+      {pGothic, pGothic},              // so does the listed name a user picked
+      {"dejavu sans", "DejaVu Sans"},  // a listed name comes back as listed
+      {"MS Mincho", "IPAGothic"},      // neither Mincho answers: the next candidate
+      {"No Such Face", "WenQuanYi Micro Hei"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::ResolveFontFamily(c.name), c.family) << c.name;
+  // The general fallback is found the same way when the desktop lists it in another language.
+  const std::vector<std::string> chineseDesktop{"DejaVu Sans", "IPAPGothic", "\xE6\x96\x87\xE6\xB3\x89\xE9\xA9\xBF"};
+  plat::SetFontFamiliesProvider([&] { return chineseDesktop; },
+                                [](const std::string& name) { return name == "WenQuanYi Micro Hei"; });
+  EXPECT_EQ(plat::ResolveFontFamily("SimSun"), "WenQuanYi Micro Hei");
+  EXPECT_EQ(plat::ResolveFontFamily(""), "WenQuanYi Micro Hei");
+  // Without a lookup only the listed names count.
+  plat::SetFontFamiliesProvider([&] { return listed; });
+  EXPECT_EQ(plat::ResolveFontFamily("MS UI Gothic"), "WenQuanYi Micro Hei");
   TestApp();
   plat::InstallQtServices();
 }
