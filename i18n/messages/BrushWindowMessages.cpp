@@ -80,6 +80,10 @@ constexpr reru::MessageRow kBrushRows[] = {
      L"パターンのファイルをコピー、移動、削除できませんでした",
      L"The pattern file could not be copied, moved or deleted.",
      L"无法复制、移动或删除图案文件"},
+    {61,
+     L"パターンはラスターレイヤーにのみ貼り付けられます",
+     L"A pattern can only be pasted onto a raster layer.",
+     L"图案只能粘贴到栅格图层上"},
 };
 
 constexpr reru::MessageRow kBrushControlRows[] = {

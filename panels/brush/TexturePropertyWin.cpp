@@ -11,6 +11,10 @@
 #include "panels/brush/FormParts.h"
 #include "panels/brush/TextureView.h"
 
+// After the program's headers: Qt's keyword macros would rename their members.
+#include <QMainWindow>
+#include <QTimer>
+
 TFormTextureProperty* FormTextureProperty = nullptr;
 
 namespace {
@@ -149,6 +153,7 @@ TFormTextureProperty::TFormTextureProperty(TComponent* Owner) : TForm(Owner, fsN
   for (TEdit* edit : {EditDeg, EditFillAlpha}) edit->SetImeMode(imDisable);
   OnShow = [this](TObject* s) { FormShow(s); };
   OnActivate = [this](TObject* s) { FormActivate(s); };
+  OnPaint = [this](TObject* s) { FormPaint(s); };
 
   // FormCreate: the pictures at their boxes' size, the bars over their boxes with one thumb each.
   previewImage.Resize(PaintBox->Width(), PaintBox->Height());
@@ -188,6 +193,11 @@ bool TFormTextureProperty::PreparePasteSource(const std::wstring& path) {
     previewPathSet_ = true;
   }
   return loaded;
+}
+
+void TFormTextureProperty::BlankPicture() {
+  previewImage.FillChecker(kCheckerLight, kCheckerDark, kCheckerPeriod);
+  previewPathSet_ = false;
 }
 
 void TFormTextureProperty::DrawSourcePreview() {
@@ -515,6 +525,36 @@ void TFormTextureProperty::CheckBoxSelectClick(TObject*) { RefreshPreview(true);
 void TFormTextureProperty::FormShow(TObject*) {
   PaintBox->SetCursor(BrushWindowHost().Document() != nullptr ? crSizeAll : crNo);
   Repaint();
+  if (!pendingJob_) return;
+  awaitingPaint_ = true;
+  Invalidate();
+  // Should no paint come (a window the desktop keeps hidden), the work still starts soon after.
+  if (QMainWindow* w = Window()) QTimer::singleShot(250, w, [this] { RunPreparation(); });
+}
+
+void TFormTextureProperty::FormPaint(TObject*) {
+  if (!awaitingPaint_) return;
+  awaitingPaint_ = false;
+  // Not inside the paint: the painted window reaches the screen when the paint has finished.
+  if (QMainWindow* w = Window()) QTimer::singleShot(0, w, [this] { RunPreparation(); });
+}
+
+void TFormTextureProperty::PrepareAfterShowing(std::function<void()> job) {
+  pendingJob_ = std::move(job);
+  awaitingPaint_ = false;
+}
+
+void TFormTextureProperty::DropPreparation() {
+  pendingJob_ = nullptr;
+  awaitingPaint_ = false;
+}
+
+void TFormTextureProperty::RunPreparation() {
+  if (!pendingJob_ || !Visible()) return;
+  awaitingPaint_ = false;
+  std::function<void()> job = std::move(pendingJob_);
+  pendingJob_ = nullptr;
+  job();
 }
 
 void TFormTextureProperty::FormActivate(TObject*) {

@@ -59,6 +59,9 @@ class TFormTextureProperty : public TForm {
   // dialog's picture shows it and the settings return to their defaults. False when the file did
   // not load (the source in use stays).
   bool PreparePasteSource(const std::wstring& path);
+  // The picture empty (the checkerboard) while another pattern is being read; the next
+  // PreparePasteSource draws it again whatever it loads.
+  void BlankPicture();
   // The source drawn into the dialog's picture over the checkerboard: the mipmap's level 2 when the
   // picture is at least four times the picture box each way, else the picture repeated.
   void DrawSourcePreview();
@@ -134,6 +137,16 @@ class TFormTextureProperty : public TForm {
   void CheckBoxSelectClick(TObject* Sender);
   void FormShow(TObject* Sender);
   void FormActivate(TObject* Sender);
+  void FormPaint(TObject* Sender);
+
+  // --- Opening ------------------------------------------------------------------------------------
+  // What the dialog shows of a pattern (reading it, its picture, the canvas preview) can take a
+  // second for a page-sized picture, so the paste shows the dialog first and hands that work here:
+  // it runs once, right after the first paint that follows the next showing, so the dialog is on
+  // screen before it starts. A job still waiting when the dialog closes is dropped.
+  void PrepareAfterShowing(std::function<void()> job);
+  bool PreparationPending() const { return static_cast<bool>(pendingJob_); }
+  void DropPreparation();
 
  private:
   void ZoomChanged();
@@ -146,6 +159,9 @@ class TFormTextureProperty : public TForm {
   // drawn and resets the settings at the next paste.
   std::wstring previewPath_;
   bool previewPathSet_ = false;
+  void RunPreparation();
+  std::function<void()> pendingJob_;
+  bool awaitingPaint_ = false;
 };
 
 extern TFormTextureProperty* FormTextureProperty;

@@ -1,10 +1,13 @@
 #include "panels/tools/PatternPasteRun.h"
 
+#include <memory>
+
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "document/MangaSelect.h"
 #include "edit/ProgressFrame.h"
 #include "foundation/DebugLog.h"
+#include "foundation/MessageTable.h"
 #include "foundation/MsgBox.h"
 #include "foundation/PathParts.h"
 #include "foundation/SystemServices.h"
@@ -55,6 +58,16 @@ void Fill(TFormTextureProperty& dialog, reru::CMangaEngine& engine, reru::CManga
   host.RelayoutAfterResize();
 }
 
+// Why the active layer cannot take the paste, or "" when it can (or when the reason is plain to
+// see, as with a hidden layer).
+std::wstring PasteRefusalText(reru::CMangaEngine& engine) {
+  const reru::CMangaLayer* layer = engine.GetCurrentLayer();
+  if (layer == nullptr) return {};
+  if (layer->IsVector() || layer->IsFolder()) return BrushMessageText(61);
+  if (layer->Locked()) return reru::GetMessageText(63);
+  return {};
+}
+
 }  // namespace
 
 void PreviewPatternPaste(bool fast, bool setOrigin) {
@@ -78,28 +91,50 @@ void PastePattern(const std::wstring& path) {
   TFormTextureProperty* dialog = FormTextureProperty;
   if (dialog == nullptr || path.empty()) return;
   IToolWindowHost& host = ToolWindowHost();
-  if (!dialog->PreparePasteSource(path)) {
-    // The source in use stays, but pasting it in place of the pattern that was chosen would put
-    // the wrong pattern on the page: say so instead.
-    reru::MsgBox(nullptr, BrushMessageText(20) + L"\n\n" + reru::GetFileNamePart(path), 2, 0);
-    return;
-  }
+  // The wait cursor from the click until the dialog has its pattern.
+  auto wait = std::make_unique<reru::CWaitCursorScope>();
   dialog->OnPreview = [](bool fast) { PreviewPatternPaste(fast, false); };
 
   reru::CMangaEngine* engine = host.Document();
   reru::CMangaView* view = engine != nullptr ? host.View() : nullptr;
   reru::CMangaEvent* event = engine != nullptr ? host.Event() : nullptr;
   const bool child = view != nullptr && event != nullptr;
-  {
-    reru::CWaitCursorScope wait;
+  const std::wstring reason = child ? PasteRefusalText(*engine) : std::wstring();
+
+  // Reading a page-sized pattern takes a while: the dialog shows at once, with Paste off and the
+  // reason a layer cannot take the paste, and gets its pattern once it is on screen.
+  dialog->BitBtnOk->SetEnabled(false);
+  dialog->StatusBar->SetSimpleText(reason);
+  if (path != dialog->Source().cachedPath) dialog->BlankPicture();
+  bool loaded = true;
+  bool prepared = false;
+  dialog->PrepareAfterShowing([&] {
+    loaded = dialog->PreparePasteSource(path);
+    if (!loaded) {
+      dialog->SetModalResult(mrCancel);
+      return;
+    }
     if (child) PreviewPatternPaste(false, true);
     dialog->BitBtnOk->SetEnabled(child && reru::PasteTargetUsable(engine));
     dialog->LabelHue->SetEnabled(dialog->Source().depth == 32);
     dialog->UpdateLabels();
-    dialog->StatusBar->SetSimpleText(dialog->StatusText());
-  }
+    dialog->StatusBar->SetSimpleText(reason.empty() ? dialog->StatusText() : reason + L"   " + dialog->StatusText());
+    dialog->Repaint();
+    if (dialog->BitBtnOk->Enabled()) dialog->BitBtnOk->SetFocus();
+    prepared = true;
+    wait.reset();
+  });
 
-  if (dialog->ShowModal() == mrOk && child && reru::PasteTargetUsable(engine)) Fill(*dialog, *engine, *event);
+  const TModalResult result = dialog->ShowModal();
+  dialog->DropPreparation();
+  wait.reset();
+  if (!loaded) {
+    // The source in use stays, but pasting it in place of the pattern that was chosen would put
+    // the wrong pattern on the page: say so instead.
+    reru::MsgBox(nullptr, BrushMessageText(20) + L"\n\n" + reru::GetFileNamePart(path), 2, 0);
+    return;
+  }
+  if (result == mrOk && prepared && child && reru::PasteTargetUsable(engine)) Fill(*dialog, *engine, *event);
 
   if (child) {
     if (reru::CMangaViewFilter* filter = view->GetFilter()) filter->End();

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "document/MangaLayer.h"
 #include "document/MangaSelect.h"
 #include "document/MangaUndo.h"
+#include "image/Image32.h"
 #include "edit/TextureFill.h"
 #include "foundation/DebugLog.h"
 #include "platform/MessageBox.h"
@@ -105,11 +108,21 @@ class PatternPasteRun : public ::testing::Test {
     return *host_->document;
   }
 
-  // Pastes the pattern, noting whether OK was enabled while the dialog showed, and closes the dialog
-  // with OK (when enabled) or Cancel.
+  // Runs `then` once the dialog, shown, has prepared its pattern (or has closed).
+  void WhenPrepared(std::function<void()> then) {
+    QTimer::singleShot(0, [this, then] {
+      if (dialog_->Visible() && dialog_->PreparationPending())
+        WhenPrepared(then);
+      else
+        then();
+    });
+  }
+
+  // Pastes the pattern, noting whether OK was enabled once the dialog had its pattern, and closes
+  // the dialog with OK (when enabled) or Cancel.
   bool Paste(bool pressOk) {
     bool okEnabled = false;
-    QTimer::singleShot(0, [&] {
+    WhenPrepared([&] {
       okEnabled = dialog_->BitBtnOk->Enabled();
       dialog_->SetModalResult(pressOk && okEnabled ? mrOk : mrCancel);
     });
@@ -148,14 +161,15 @@ TEST_F(PatternPasteRun, ABrokenPatternIsReportedAndNothingElseIsPasted) {
   tw::Document& d = OpenDocument();
   ASSERT_TRUE(Paste(false));  // the good pattern is the source now
   const std::wstring broken = folder_.Write("broken.png", pictest::Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A});
-  bool opened = false;
-  QTimer::singleShot(0, [&] {
-    opened = dialog_->Visible();
-    if (opened) dialog_->SetModalResult(mrOk);
+  // The dialog shows before the file is read; when it does not read, the dialog closes by itself.
+  bool openAfterReading = true;
+  WhenPrepared([&] {
+    openAfterReading = dialog_->Visible();
+    if (openAfterReading) dialog_->SetModalResult(mrOk);
   });
   PastePattern(broken);
   Pump();
-  EXPECT_FALSE(opened);
+  EXPECT_FALSE(openAfterReading);
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_EQ(questions_[0], L"Unsupported file format.\n\nbroken.png");
   EXPECT_EQ(workers_.calls, 0);
@@ -254,6 +268,139 @@ TEST_F(PatternPasteRun, LargeAreasAskFirstAndASelectionCountsItsTiles) {
     }
     EXPECT_EQ(workers_.calls, c.filled ? 1 : 0) << c.width << " x " << c.height;
     EXPECT_EQ(LastUndoLabel(), c.filled ? "Fill (Texture)" : "") << c.width << " x " << c.height;
+  }
+}
+
+// FNV-1a over the pixels of a picture, row by row.
+template <class TImage>
+std::uint64_t PixelHash(const TImage& image) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      std::uint32_t p = image.GetPixel(x, y);
+      for (int i = 0; i < 4; ++i, p >>= 8) h = (h ^ (p & 0xFFu)) * 1099511628211ull;
+    }
+  return h;
+}
+
+// A colour pattern, large enough for the dialog's picture to come from the mipmap (at least four
+// times the picture box each way) or small enough to be repeated over it.
+std::wstring WriteColourPattern(const pictest::TempFolder& folder, const std::string& name, int width, int height) {
+  pictest::PngSpec png;
+  png.width = width;
+  png.height = height;
+  for (int y = 0; y < height; ++y) {
+    pictest::Bytes row;
+    for (int x = 0; x < width; ++x) {
+      row.push_back(static_cast<std::uint8_t>(x * 7 + y));
+      row.push_back(static_cast<std::uint8_t>((x ^ y) * 3));
+      row.push_back(static_cast<std::uint8_t>(y * 5 - x));
+    }
+    png.rows.push_back(row);
+  }
+  pictest::WritePng(folder.Utf8(name), png);
+  return folder.Path(name);
+}
+
+// The dialog's picture of the pattern and the canvas preview it opens with, pinned to what they
+// were when both were made before the dialog showed (they are made after it shows now).
+TEST_F(PatternPasteRun, ThePreparedPicturesKeepTheirBytes) {
+  struct Case {
+    const char* name;
+    int width, height;
+    std::uint64_t picture, canvas;
+  } cases[] = {
+      {"large.png", 1300, 1200, 0x0c0d67e5eaee46f3ull, 0x6b2a7fad881d4383ull},
+      {"small.png", 90, 70, 0x200b584a9cd1e053ull, 0xe0bd3237e53ca7d3ull},
+  };
+  for (const Case& c : cases) {
+    tw::Document& d = OpenDocument();
+    d.view.CenterOn(100, 60);
+    pattern_ = WriteColourPattern(folder_, c.name, c.width, c.height);
+    std::uint64_t canvas = 0;
+    WhenPrepared([&] {
+      canvas = PixelHash(d.view.GetFilter()->GetImage32());
+      dialog_->SetModalResult(mrCancel);
+    });
+    PastePattern(pattern_);
+    EXPECT_EQ(PixelHash(dialog_->previewImage), c.picture) << c.name;
+    EXPECT_EQ(canvas, c.canvas) << c.name;
+  }
+}
+
+// The dialog is on screen before the pattern is read: at its first turn of the event loop the file
+// is unread, the picture is empty (the checkerboard) and Paste is off; once prepared, the picture
+// shows the pattern and Paste is on.
+TEST_F(PatternPasteRun, TheDialogShowsBeforeItsPatternIsRead) {
+  OpenDocument();
+  pattern_ = WriteColourPattern(folder_, "page.png", 1300, 1200);
+  const std::uint64_t before = PixelHash(dialog_->previewImage);
+  const int read = dialog_->Source().filesRead;
+  bool shown = false, pending = false, okWhileShown = true;
+  int readWhileShown = -1;
+  std::uint64_t pictureWhileShown = 0;
+  QTimer::singleShot(0, [&] {
+    shown = dialog_->Visible();
+    pending = dialog_->PreparationPending();
+    okWhileShown = dialog_->BitBtnOk->Enabled();
+    readWhileShown = dialog_->Source().filesRead;
+    pictureWhileShown = PixelHash(dialog_->previewImage);
+  });
+  EXPECT_TRUE(Paste(false));
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(pending);
+  EXPECT_FALSE(okWhileShown);
+  EXPECT_EQ(readWhileShown, read);
+  // The empty picture: the checkerboard of 4-pixel squares, white and light grey.
+  reru::CImage32 empty(dialog_->previewImage.Width(), dialog_->previewImage.Height());
+  empty.FillChecker(0xFFFFFFFFu, 0xFFE8E8E8u, 4);
+  EXPECT_EQ(pictureWhileShown, PixelHash(empty));
+  EXPECT_EQ(dialog_->Source().filesRead, read + 1);
+  EXPECT_NE(PixelHash(dialog_->previewImage), before);
+  EXPECT_FALSE(dialog_->PreparationPending());
+
+  // The same pattern again: nothing to read, and its picture stays while the dialog opens.
+  const std::uint64_t prepared = PixelHash(dialog_->previewImage);
+  std::uint64_t pictureAgain = 0;
+  QTimer::singleShot(0, [&] { pictureAgain = PixelHash(dialog_->previewImage); });
+  EXPECT_TRUE(Paste(false));
+  EXPECT_EQ(pictureAgain, prepared);
+  EXPECT_EQ(PixelHash(dialog_->previewImage), prepared);
+  EXPECT_EQ(dialog_->Source().filesRead, read + 1);
+}
+
+// Paste is off on a layer that cannot take pixels, and the status line says why, in the language
+// of the interface; on a raster layer it is on and the line only describes the pattern.
+TEST_F(PatternPasteRun, TheStatusLineSaysWhyPasteIsOff) {
+  struct Case {
+    const char* what;
+    int kind;
+    bool locked;
+    int language;
+    const wchar_t* reason;
+  } cases[] = {
+      {"raster", CMangaLayer::k32bpp, false, 1, L""},
+      {"vector, English", CMangaLayer::kVector, false, 1, L"A pattern can only be pasted onto a raster layer."},
+      {"vector, Japanese", CMangaLayer::kVector, false, 0, L"パターンはラスターレイヤーにのみ貼り付けられます"},
+      {"vector, Chinese", CMangaLayer::kVector, false, 2, L"图案只能粘贴到栅格图层上"},
+      {"folder", CMangaLayer::kFolder, false, 1, L"A pattern can only be pasted onto a raster layer."},
+      {"locked", CMangaLayer::k32bpp, true, 1, L"Cannot edit because the layer is locked"},
+  };
+  for (const Case& c : cases) {
+    reru::SetLanguage(c.language);
+    tw::Document& d = OpenDocument();
+    CMangaLayer* layer = d.engine.GetCurrentLayer();
+    layer->SetType(c.kind);
+    layer->SetLocked(c.locked);
+    // Said from the start, before the pattern is read, and still said afterwards.
+    std::wstring whileShown;
+    QTimer::singleShot(0, [&] { whileShown = dialog_->StatusBar->SimpleText(); });
+    const bool ok = Paste(false);
+    const std::wstring reason = c.reason;
+    EXPECT_EQ(ok, reason.empty()) << c.what;
+    EXPECT_EQ(whileShown, reason) << c.what;
+    const std::wstring described = L"16 * 2 pixel (1bpp)";
+    EXPECT_EQ(dialog_->StatusBar->SimpleText(), reason.empty() ? described : reason + L"   " + described) << c.what;
   }
 }
 
