@@ -404,4 +404,20 @@ TEST_F(PatternPasteRun, TheStatusLineSaysWhyPasteIsOff) {
   }
 }
 
+// Closed before it had its pattern (Escape at once): the waiting work is dropped, so nothing is
+// read, previewed or pasted, then or later.
+TEST_F(PatternPasteRun, ClosedBeforeItsPatternIsReadNothingIsRead) {
+  tw::Document& d = OpenDocument();
+  const int read = dialog_->Source().filesRead;
+  QTimer::singleShot(0, [&] { dialog_->SetModalResult(mrOk); });
+  PastePattern(pattern_);
+  Pump();
+  EXPECT_FALSE(dialog_->PreparationPending());
+  EXPECT_EQ(dialog_->Source().filesRead, read);
+  EXPECT_EQ(workers_.calls, 0);
+  EXPECT_EQ(LastUndoLabel(), "");
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_FALSE(d.view.GetFilter()->IsActive());
+}
+
 }  // namespace
