@@ -114,25 +114,39 @@ TEST(FontSubstitution, DesktopLanguageProbe) {
   std::printf("<<%s>>\n", ProgramFaceWidths().toUtf8().constData());
 }
 
+constexpr const char* kDesktopLanguages[] = {"ja_JP.UTF-8", "zh_CN.UTF-8", "en_US.UTF-8"};
+
+// Runs one probe test of this binary in a process of its own under the given desktop language
+// and returns what it printed between "<<" and ">>" ("" when it printed no such thing).
+std::string RunProbe(const char* test, const char* language) {
+  QProcess probe;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("TV_FONT_PROBE", "1");
+  env.insert("LANG", language);
+  env.insert("LC_ALL", language);
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  probe.setProcessEnvironment(env);
+  probe.start(QCoreApplication::applicationFilePath(), {QString("--gtest_filter=") + test});
+  if (!probe.waitForFinished(60000)) {
+    ADD_FAILURE() << test << " under " << language << " did not finish";
+    return {};
+  }
+  const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+  const qsizetype from = out.indexOf("<<"), to = out.indexOf(">>");
+  if (from < 0 || to <= from) {
+    ADD_FAILURE() << test << " under " << language << ": " << out.toStdString();
+    return {};
+  }
+  return out.mid(from + 2, to - from - 2).toStdString();
+}
+
 TEST(FontSubstitution, TheDesktopLanguageChoosesNoOtherFace) {
   // On a desktop in Japanese or Chinese fontconfig names the installed families in that language;
   // the program's texts still take the same faces, so the forms keep the room their captions need.
   TestApp();
   const QString expected = ProgramFaceWidths();
-  for (const char* language : {"ja_JP.UTF-8", "zh_CN.UTF-8", "en_US.UTF-8"}) {
-    QProcess probe;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TV_FONT_PROBE", "1");
-    env.insert("LANG", language);
-    env.insert("LC_ALL", language);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    probe.setProcessEnvironment(env);
-    probe.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FontSubstitution.DesktopLanguageProbe"});
-    ASSERT_TRUE(probe.waitForFinished(60000)) << language;
-    const QString out = QString::fromUtf8(probe.readAllStandardOutput());
-    const qsizetype from = out.indexOf("<<"), to = out.indexOf(">>");
-    ASSERT_TRUE(from >= 0 && to > from) << language << ": " << out.toStdString();
-    EXPECT_EQ(out.mid(from + 2, to - from - 2).toStdString(), expected.toStdString()) << language;
+  for (const char* language : kDesktopLanguages) {
+    EXPECT_EQ(RunProbe("FontSubstitution.DesktopLanguageProbe", language), expected.toStdString()) << language;
   }
 }
 
@@ -187,20 +201,8 @@ TEST(FontSubstitution, DocumentTextLooksTheSameInEveryDesktopLanguage) {
   // breaks, whatever language the desktop names the installed families in.
   TestApp();
   const std::string expected = DocumentFaceDrawing();
-  for (const char* language : {"ja_JP.UTF-8", "zh_CN.UTF-8", "en_US.UTF-8"}) {
-    QProcess probe;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TV_FONT_PROBE", "1");
-    env.insert("LANG", language);
-    env.insert("LC_ALL", language);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    probe.setProcessEnvironment(env);
-    probe.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FontSubstitution.DocumentFaceProbe"});
-    ASSERT_TRUE(probe.waitForFinished(60000)) << language;
-    const QString out = QString::fromUtf8(probe.readAllStandardOutput());
-    const qsizetype from = out.indexOf("<<"), to = out.indexOf(">>");
-    ASSERT_TRUE(from >= 0 && to > from) << language << ": " << out.toStdString();
-    EXPECT_EQ(out.mid(from + 2, to - from - 2).toStdString(), expected) << language;
+  for (const char* language : kDesktopLanguages) {
+    EXPECT_EQ(RunProbe("FontSubstitution.DocumentFaceProbe", language), expected) << language;
   }
 }
 
