@@ -79,14 +79,14 @@ void CMainConfig::Load(reru::CMangaSystem& system) {
   c.GetNum(s, "ChildTop", ChildTop);
   if (c.GetNum(s, "ChildWidth", ChildWidth)) ChildPlacementUnset = false;
   c.GetNum(s, "ChildHeight", ChildHeight);
-  // Files written while every run stored the placeholder as a placement hold exactly it; nobody
-  // chose that, and taking it would give every new window that small size for good.
+  // A run that placed no document window stores the placeholder; nobody chose it, and taking it
+  // as a placement would give every new window that small size for good.
   if (ChildLeft == 0 && ChildTop == 0 && ChildWidth == kUnplacedChildSize &&
       ChildHeight == kUnplacedChildSize) {
     ChildPlacementUnset = true;
   }
   std::int32_t childState = 0;
-  if (c.GetNum(s, "ChildWindowState", childState)) ChildMaximized = childState == 1;
+  if (c.GetNum(kChildSection, "WindowState", childState)) ChildMaximized = childState == 1;
 
   // The global settings' keys (display switches, grid, selection and quick-mask colours, frame
   // gaps, rotation step, zoom and eyedropper behaviour) with their clamps and forced defaults.
@@ -140,13 +140,11 @@ void CMainConfig::Save(const reru::CMangaSystem& system) {
     }
   };
 
-  if (!ChildPlacementUnset) {
-    c.SetNum(s, "ChildLeft", ChildLeft);
-    c.SetNum(s, "ChildTop", ChildTop);
-    c.SetNum(s, "ChildWidth", ChildWidth);
-    c.SetNum(s, "ChildHeight", ChildHeight);
-  }
-  c.SetNum(s, "ChildWindowState", ChildMaximized ? 1 : 0);
+  // An unplaced run writes the placeholder, which the next start reads back as no placement.
+  c.SetNum(s, "ChildLeft", ChildLeft);
+  c.SetNum(s, "ChildTop", ChildTop);
+  c.SetNum(s, "ChildWidth", ChildWidth);
+  c.SetNum(s, "ChildHeight", ChildHeight);
   for (const auto& [key, type] : std::initializer_list<std::pair<const char*, KeyType>>{
            {"GridShow", KeyType::Bool},        {"GridZoom", KeyType::Num},
            {"GridZoomEnabled", KeyType::Bool}, {"GridUnit", KeyType::Num},
@@ -195,6 +193,7 @@ void CMainConfig::Save(const reru::CMangaSystem& system) {
   for (int n = 1; n <= kLayerNameCount; ++n) c.SetStr(s, Numbered("LayerName", n), LayerName[n - 1]);
   for (int n = 1; n <= kRecentFontCount; ++n) c.SetStr(s, Numbered("RecentFont", n), RecentFont[n - 1]);
   reru::SaveMangaSystem(c, system);
+  c.SetNum(kChildSection, "WindowState", ChildMaximized ? 1 : 0);
 }
 
 void CMainConfig::LoadPaletteLabels() {

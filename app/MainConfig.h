@@ -18,6 +18,8 @@ class CMainConfig {
  public:
   static constexpr const char* kSection = "MainWindow";
   static constexpr const char* kLabelSection = "Palette";
+  // The document windows' own state, apart from the main window's section and its fixed keys.
+  static constexpr const char* kChildSection = "ChildWindow";
   static constexpr int kLayerNameCount = 14;
   static constexpr int kRecentFontCount = 10;
   static constexpr int kPaletteLabelCount = 6;
@@ -83,7 +85,8 @@ class CMainConfig {
   std::int32_t ChildWidth = kUnplacedChildSize;
   std::int32_t ChildHeight = kUnplacedChildSize;
   // New document windows open maximised: the last document window that closed (or the active
-  // one when the settings were gathered) was. Kept as "ChildWindowState", 0 normal, 1 maximised.
+  // one when the settings were gathered) was. Kept as "WindowState" of section "ChildWindow", 0
+  // normal, 1 maximised.
   bool ChildMaximized = false;
 
  private:

@@ -325,7 +325,7 @@ TEST_F(DocumentWindowPlacement, TheStateCarriesOverToTheNextRun) {
     reru::CConfigFile store;
     ASSERT_TRUE(store.Load(TestSettingsFolder() + L"config.xml"));
     std::int32_t state = -1;
-    EXPECT_TRUE(store.GetNum(CMainConfig::kSection, "ChildWindowState", state));
+    EXPECT_TRUE(store.GetNum(CMainConfig::kChildSection, "WindowState", state));
     EXPECT_EQ(state, maximised ? 1 : 0);
 
     StartRun();

@@ -145,12 +145,12 @@ TEST(MainConfig, StoredValuesAreClampedOrReplacedWhereTheyMustBe) {
          EXPECT_FALSE(m.ChildPlacementUnset);
          EXPECT_EQ(m.ChildTop, 1);
        }},
-      {"window state 1 is maximised", [](reru::CConfigFile& c) { c.SetNum(S, "ChildWindowState", 1); },
+      {"window state 1 is maximised", [](reru::CConfigFile& c) { c.SetNum(CMainConfig::kChildSection, "WindowState", 1); },
        [](const CMainConfig& m, const reru::CMangaSystem&) { EXPECT_TRUE(m.ChildMaximized); }},
-      {"any other window state is normal", [](reru::CConfigFile& c) { c.SetNum(S, "ChildWindowState", 2); },
+      {"any other window state is normal", [](reru::CConfigFile& c) { c.SetNum(CMainConfig::kChildSection, "WindowState", 2); },
        [](const CMainConfig& m, const reru::CMangaSystem&) { EXPECT_FALSE(m.ChildMaximized); }},
       {"a window state stored as text is not read",
-       [](reru::CConfigFile& c) { c.SetStr(S, "ChildWindowState", L"1"); },
+       [](reru::CConfigFile& c) { c.SetStr(CMainConfig::kChildSection, "WindowState", L"1"); },
        [](const CMainConfig& m, const reru::CMangaSystem&) { EXPECT_FALSE(m.ChildMaximized); }},
   };
   for (const StoredCase& c : cases) {
@@ -170,7 +170,7 @@ TEST(MainConfig, SaveWritesEveryKeyInTheOrderOfTheFile) {
   config.ChildPlacementUnset = false;
   config.Save(system);
   std::vector<std::string> expected = {
-      "ChildLeft", "ChildTop", "ChildWidth", "ChildHeight", "ChildWindowState", "GridShow", "GridZoom",
+      "ChildLeft", "ChildTop", "ChildWidth", "ChildHeight", "GridShow", "GridZoom",
       "GridZoomEnabled", "GridUnit", "GridPixelX", "GridPixelY", "GridCmX", "GridCmY",
       "RulerShow", "BrushsizeShow", "SkipGrid", "FitZoom", "LayerPreview", "SelectAnts",
       "SelectColor", "SelectColorAlpha", "SelectColorValue", "QuickMaskAlpha", "QuickMaskColor",
@@ -196,9 +196,9 @@ TEST(MainConfig, SaveWritesEveryKeyInTheOrderOfTheFile) {
   EXPECT_EQ(config.ConfigFile.GetValue(S, "GridCmX")->type, reru::ConfigReal);
 }
 
-// Until a window has been placed there is no placement to keep: the placeholder written as one
-// would be every later window's size. The window state is kept either way.
-TEST(MainConfig, AnUnsetPlacementIsNotWrittenAndTheWindowStateAlwaysIs) {
+// Until a window has been placed there is no placement to keep: the placeholder is written in
+// the keys' places and reads back as no placement. The window state is kept apart, either way.
+TEST(MainConfig, AnUnsetPlacementReadsBackUnsetAndTheWindowStateIsKeptApart) {
   for (const bool maximised : {false, true}) {
     CMainConfig config;
     reru::CMangaSystem system;
@@ -207,11 +207,11 @@ TEST(MainConfig, AnUnsetPlacementIsNotWrittenAndTheWindowStateAlwaysIs) {
     config.ChildMaximized = maximised;
     config.Save(system);
     const std::vector<std::string> keys = KeysOf(config.ConfigFile, S);
-    for (const char* key : {"ChildLeft", "ChildTop", "ChildWidth", "ChildHeight"}) {
-      EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << key;
-    }
-    ASSERT_FALSE(keys.empty());
-    EXPECT_EQ(keys.front(), "ChildWindowState");
+    ASSERT_GE(keys.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 4),
+              (std::vector<std::string>{"ChildLeft", "ChildTop", "ChildWidth", "ChildHeight"}));
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "ChildWindowState"), 0);
+    EXPECT_EQ(KeysOf(config.ConfigFile, CMainConfig::kChildSection), std::vector<std::string>{"WindowState"});
 
     CMainConfig back;
     back.ConfigFile = config.ConfigFile;

@@ -347,13 +347,12 @@ TEST_F(MainFormLifeTest, ClosingWritesMainWindowKeysInTheirOrderAndBothFilesOnce
   form_->FormClose(form_, action);
   const std::vector<std::string> keys = MainWindowKeys(form_->FConfig.ConfigPath);
   ASSERT_GE(keys.size(), 9u);
-  // A run that placed no document window has no placement to write, only the windows' state.
   const std::vector<std::string> window = {"Left", "Top", "Width", "Height", "WindowState",
                                            "MouseCoordinates", "FileLock", "FileLockUser",
-                                           "ChildWindowState"};
+                                           "ChildLeft"};
   EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 9), window);
   EXPECT_EQ(keys.back(), "RecentFont10");
-  EXPECT_EQ(keys.size(), 8u + 87u);
+  EXPECT_EQ(keys.size(), 8u + 90u);
   EXPECT_TRUE(QFile::exists(QString::fromStdWString(form_->FConfig.LabelPath)));
   EXPECT_TRUE(QFile::exists(QString::fromStdWString(TestSettingsFolder() + L"shortcut.xml")));
 }

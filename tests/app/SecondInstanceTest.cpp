@@ -215,10 +215,12 @@ TEST_F(SecondInstanceTest, AFirstStartMakesItsSettingsFolderAndClosingWritesTheS
   // The window's own keys first, then the main settings, in one section.
   const int left = text.indexOf("<Left ");
   const int lockUser = text.indexOf("<FileLockUser ");
-  const int child = text.indexOf("<ChildWindowState ");
+  const int child = text.indexOf("<ChildLeft ");
   const int font = text.indexOf("<RecentFont10 ");
   EXPECT_TRUE(left > 0 && left < lockUser && lockUser < child && child < font) << text.toStdString();
   EXPECT_EQ(text.count("<MainWindow>"), 1);
+  // The document windows' state stands in a section of its own.
+  EXPECT_EQ(text.count("<ChildWindow>"), 1);
   EXPECT_TRUE(QFile::exists(folder + "label.xml"));
 }
 
