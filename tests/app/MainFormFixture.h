@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,31 @@ inline void Pump(int ms = 20) {
   loop.exec();
 }
 
+// Frees the windows the application was given since `before` was noted, latest first as the program's
+// end frees them, all but `keep`. A tool window's window belongs to the main window's, so a main
+// window freed first takes their widgets along and leaves forms without them behind; a later
+// test in the same process that reaches one (by its global or its name) reaches freed controls.
+inline void FreeFormsSince(const std::set<TComponent*>& before, const TComponent* keep = nullptr) {
+  for (int i = App()->ComponentCount() - 1; i >= 0; --i) {
+    // A form's end may free others with it.
+    if (i >= App()->ComponentCount()) continue;
+    TComponent* c = App()->Components(i);
+    if (c != keep && !before.contains(c) && dynamic_cast<TForm*>(c) != nullptr) TObject::Free(c);
+  }
+}
+
+inline std::set<TComponent*> AppComponents() {
+  std::set<TComponent*> components;
+  for (int i = 0; i < App()->ComponentCount(); ++i) components.insert(App()->Components(i));
+  return components;
+}
+
 class MainFormFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
     ResetShellHooks();
+    existing_ = AppComponents();
     previous_ = plat::InstallMessageBox([this](const plat::MessageBoxRequest& r) {
       messages_.push_back(r.text);
       return answer_;
@@ -46,6 +67,8 @@ class MainFormFixture : public ::testing::Test {
     form_ = NewForm<TMainForm>(App());
   }
   void TearDown() override {
+    // What start-up or the test made goes before the main window, as at the program's end.
+    FreeFormsSince(existing_, form_);
     TObject::Free(form_);
     Pump();
     plat::InstallMessageBox(previous_);
@@ -55,4 +78,5 @@ class MainFormFixture : public ::testing::Test {
   std::vector<std::wstring> messages_;
   int answer_ = static_cast<int>(plat::kMsgOk);
   plat::MessageBoxImpl previous_;
+  std::set<TComponent*> existing_;
 };

@@ -158,6 +158,7 @@ class MainFormLifeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
+    existing_ = AppComponents();
     ResetShellHooks();
     QDir(QString::fromStdWString(TestSettingsFolder())).removeRecursively();
     ShellHooks().toolWindows = std::make_unique<RecordingToolWindows>(rec_);
@@ -165,6 +166,7 @@ class MainFormLifeTest : public ::testing::Test {
     ShellHooks().shortcuts = std::make_unique<RecordingShortcuts>(rec_);
   }
   void TearDown() override {
+    FreeFormsSince(existing_, form_);
     if (form_ != nullptr) TObject::Free(form_);
     Pump();
     ResetShellHooks();
@@ -175,6 +177,7 @@ class MainFormLifeTest : public ::testing::Test {
   }
   Recorder rec_;
   TMainForm* form_ = nullptr;
+  std::set<TComponent*> existing_;
 };
 
 TEST_F(MainFormLifeTest, AFirstStartMakesTheSettingsFolderAndItsFourSubFolders) {

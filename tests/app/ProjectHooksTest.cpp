@@ -22,7 +22,7 @@
 #include "platform/MessageBox.h"
 #include "project/ProjectWin.h"
 #include "project/engine/MangaProjectView.h"
-#include "tests/forms/FormsTestApp.h"
+#include "tests/app/MainFormFixture.h"
 
 namespace {
 
@@ -31,7 +31,9 @@ namespace fs = std::filesystem;
 class ProjectHooks : public ::testing::Test {
  protected:
   void SetUp() override {
-    FormsApp();
+    // The shell tests' one application: a second would take over the global one that the
+    // later tests' windows and translators use.
+    App();
     language_ = reru::GetLanguage();
     reru::SetLanguage(1);
     previousBox_ = plat::InstallMessageBox([this](const plat::MessageBoxRequest& r) {
