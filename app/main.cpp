@@ -185,6 +185,8 @@ TMainForm::~TMainForm() {
     qApp->removeEventFilter(keyFilter_);
     delete keyFilter_;
   }
+  // Start-up lent the new-image dialog this window's settings; they go with it.
+  if (NewFormSettings().config == &FConfig.ConfigFile) SetNewFormSettings({});
   if (MainForm == this) MainForm = nullptr;
 }
 

@@ -343,6 +343,32 @@ TEST_F(MainFormLifeTest, TheDefaultLastFormSelectsTheBrushThroughTheToolBar) {
   TObject::Free(AboutBox3);
 }
 
+// The new-image dialog reads its last values from the main window's settings, which start-up
+// lends it; once that window is gone a dialog made later reads none of them (they went with it)
+// and opens with its defaults.
+TEST_F(MainFormLifeTest, TheNewImageDialogKeepsNoHoldOnTheSettingsOfAMainWindowThatWent) {
+  Create();
+  form_->FConfig.ConfigFile.SetNum("NewWindow", "Dpi", 350);
+  ClearFormCreators();
+  InstallFormCreators();
+  CreateRegisteredForms(*App());
+  ClearFormCreators();
+  ASSERT_NE(FormNew, nullptr);
+  EXPECT_EQ(FormNew->ComboBoxDpi->Text(), L"350");
+  EXPECT_EQ(NewFormSettings().config, &form_->FConfig.ConfigFile);
+  EXPECT_EQ(NewFormSettings().settingsFolder, form_->FSettingsFolder);
+
+  FreeFormsSince(existing_, form_);
+  TObject::Free(form_);
+  form_ = nullptr;
+  EXPECT_EQ(NewFormSettings().config, nullptr);
+  EXPECT_TRUE(NewFormSettings().settingsFolder.empty());
+  EXPECT_TRUE(NewFormSettings().templateFolder.empty());
+  auto* dialog = NewForm<TFormNew>(App());
+  EXPECT_EQ(dialog->ComboBoxDpi->Text(), L"600");
+  TObject::Free(dialog);
+}
+
 TEST_F(MainFormLifeTest, ClosingWritesMainWindowKeysInTheirOrderAndBothFilesOnce) {
   Create();
   form_->Show();
