@@ -106,6 +106,9 @@ TFormGridSet::TFormGridSet(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog)
 }
 
 TFormGridSet::~TFormGridSet() {
+  // The sheets go one by one from here on; the tab changes their going causes must not show
+  // the pages again over controls already gone.
+  PageControl->OnChange = nullptr;
   if (FormGridSet == this) FormGridSet = nullptr;
 }
 

@@ -161,4 +161,18 @@ TEST_F(GridSettingsTest, AnUnknownUnitOpensNoPageOrThePixelPage) {
   EXPECT_EQ(grid_->GridPixelX, 70);
 }
 
+// The program's end frees the dialog as it was last left. Left on no page, its controls go one
+// by one, and the tab change their going causes must not show the pages again over controls
+// already freed (a sanitizer build reports the use after free; a plain one may crash).
+TEST_F(GridSettingsTest, ADialogLeftOnNoPageIsFreedWithoutTouchingItsFreedControls) {
+  grid_->GridUnit = 2;
+  Run([](TFormGridSet& d) {
+    EXPECT_EQ(d.ActivePageIndex(), -1);
+    return mrOk;
+  });
+  TObject::Free(dialog_);
+  dialog_ = nullptr;
+  EXPECT_EQ(FormGridSet, nullptr);
+}
+
 }  // namespace
