@@ -252,6 +252,12 @@ TPageControl::TPageControl(TComponent* AOwner) : TControl(AOwner) {
   AttachWidget(w);
 }
 
+TPageControl::~TPageControl() {
+  // The sheets go after this part of the control, each taking its tab with it; the page changes
+  // that causes are no user's choice and must not reach the handler or these members.
+  if (auto* tabs = static_cast<QTabWidget*>(Widget())) QObject::disconnect(tabs, &QTabWidget::currentChanged, nullptr, nullptr);
+}
+
 QWidget* TPageControl::ClientWidget() const {
   // Controls placed on the page control itself go on its current page.
   auto* tabs = static_cast<QTabWidget*>(Widget());

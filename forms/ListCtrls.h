@@ -129,6 +129,7 @@ class TTabSheet : public TControl {
 class TPageControl : public TControl {
  public:
   explicit TPageControl(TComponent* AOwner);
+  ~TPageControl() override;
   int PageCount() const;
   TTabSheet* Pages(int index) const;
   TTabSheet* ActivePage() const;

@@ -245,6 +245,23 @@ TEST(PageControl, SheetsHoldTheirControlsAndReportTheActivePage) {
   EXPECT_EQ(form.ShowModal(), mrOk);
 }
 
+// A page control's end takes its sheets away one by one; the page changes that causes are no
+// user's choice and reach no handler (which would run on a control already half gone).
+TEST(PageControl, ItsEndRunsNoChangeHandler) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* pages = new TPageControl(&form);
+  pages->SetParent(&form);
+  for (int i = 0; i < 3; ++i) new TTabSheet(pages);
+  for (int i = 0; i < pages->ComponentCount(); ++i) static_cast<TTabSheet*>(pages->Components(i))->SetPageControl(pages);
+  ASSERT_EQ(pages->PageCount(), 3);
+  pages->SetActivePageIndex(2);
+  int changes = 0;
+  pages->OnChange = [&](TObject*) { ++changes; };
+  TObject::Free(pages);
+  EXPECT_EQ(changes, 0);
+}
+
 TEST(ComboBox, EditableTextAndTheUsersChoices) {
   FormsApp();
   TForm form(nullptr);
