@@ -37,7 +37,7 @@
 #include "panels/tools/ToolbarWin.h"
 #include "platform/ClipboardData.h"
 #include "project/NewWin.h"
-#include "tests/app/BrushWindowsCleanUp.h"
+#include "tests/app/StartUpWindowsCleanUp.h"
 #include "tests/app/MainFormFixture.h"
 #include "tests/fileformats/pictures/PictureFiles.h"
 
@@ -92,14 +92,7 @@ class LayerPanelImportTest : public MainFormFixture {
     SetFileDialogScript({});
     for (TMDIChild* child : children_) TObject::Free(child);
     Pump();
-    for (TForm* form : std::initializer_list<TForm*>{FormObject, FormLayer, FormControl, FormToolbar, FormResource, FormNew,
-                                                     FormLast, AboutBox, AboutBox3}) {
-      if (form != nullptr) TObject::Free(form);
-    }
-    FreeBrushWindows();
-    ClearFormCreators();
-    InstallToolWindowHost(nullptr);
-    InstallBrushWindowHost(nullptr);
+    FreeStartUpWindows();
     reru::SetLanguage(language_);
     plat::InstallClipboard(std::move(previousClipboard_));
     MainFormFixture::TearDown();

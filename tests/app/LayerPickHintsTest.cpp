@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "objects/ObjectWin.h"
-#include "tests/app/BrushWindowsCleanUp.h"
+#include "tests/app/StartUpWindowsCleanUp.h"
 
 #include "app/About3.h"
 #include "app/FormLast.h"
@@ -77,14 +77,7 @@ class LayerPickHints : public MainFormFixture {
     plat::ReleaseAllKeys();
     for (int i = form_->MDIChildCount() - 1; i >= 0; --i) TObject::Free(form_->MDIChildren(i));
     Pump();
-    for (TForm* form : std::initializer_list<TForm*>{FormObject, FormLayer, FormControl, FormToolbar,
-                                                     FormResource, FormNew, FormLast, AboutBox, AboutBox3}) {
-      if (form != nullptr) TObject::Free(form);
-    }
-    FreeBrushWindows();
-    ClearFormCreators();
-    InstallToolWindowHost(nullptr);
-    InstallBrushWindowHost(nullptr);
+    FreeStartUpWindows();
     MainFormFixture::TearDown();
     reru::GetMangaTool().Reset();
   }

@@ -10,7 +10,7 @@
 #include "objects/ObjectWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/BrushWindowHost.h"
-#include "tests/app/BrushWindowsCleanUp.h"
+#include "tests/app/StartUpWindowsCleanUp.h"
 
 #include "app/About3.h"
 #include "app/FormLast.h"
@@ -73,14 +73,7 @@ class ToolWindowsWiring : public MainFormFixture {
     ASSERT_NE(FormControl, nullptr);
   }
   void TearDown() override {
-    for (TForm* form : std::initializer_list<TForm*>{FormObject, FormLayer, FormControl, FormToolbar, FormResource, FormNew,
-                                                     FormLast, AboutBox, AboutBox3}) {
-      if (form != nullptr) TObject::Free(form);
-    }
-    FreeBrushWindows();
-    ClearFormCreators();
-    InstallToolWindowHost(nullptr);
-    InstallBrushWindowHost(nullptr);
+    FreeStartUpWindows();
     MainFormFixture::TearDown();
     reru::GetMangaTool().Reset();
   }
