@@ -31,9 +31,9 @@ class CMainConfig {
   // Reads section "MainWindow" of ConfigFile into the fields and the global settings. A key
   // that is missing or stored with another type keeps the value set just before reading.
   void Load(reru::CMangaSystem& system);
-  // Writes every key of the section into ConfigFile (in memory), in the order of the file. The
-  // placement of new document windows is written only once there is one: a run that never
-  // placed a window must not make the placeholder size the next run's placement.
+  // Writes every key of the section into ConfigFile (in memory), in the order of the file. A run
+  // that never placed a document window writes the placeholder placement, which Load reads back
+  // as none; the document windows' state goes to section kChildSection.
   void Save(const reru::CMangaSystem& system);
   // Sets the six page labels to "--", "A" … "E", then reads those stored in LabelFile.
   void LoadPaletteLabels();
