@@ -5,7 +5,6 @@
 #include "app/ImageImport.h"
 
 #include <QString>
-#include <algorithm>
 
 #include "app/MessageCount.h"
 #include "app/OpenHooks.h"
