@@ -576,6 +576,15 @@ void TMDIChild::FormKeyUp(TObject*, std::uint16_t& Key, TShiftState) {
   panels.NavigatorCursor(reru::IsKeyDown(plat::kVkControl) && reru::IsKeyDown(plat::kVkSpace));
 }
 
+// Keys go to the active window only: the one left keeps those it saw go down, and this one
+// never saw those pressed while another had the keyboard. Its key table starts again from the
+// keys held now, so that a key held when its canvas is pressed governs that press.
+void TMDIChild::FormActivate(TObject*) {
+  reru::CMangaEvent& event = Event();
+  event.AfterCommand(&FTarget);
+  UpdateCursor(event.CursorCode());
+}
+
 void TMDIChild::FormDblClick(TObject*) {
   if (Busy() || Previewing()) return;
   reru::CMangaEvent& event = Event();

@@ -281,6 +281,7 @@ void TMDIChild::BindHandlers() {
   KeyPreview = true;
   OnKeyDown = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
   OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { FormKeyUp(s, k, sh); };
+  OnActivate = [this](TObject* s) { FormActivate(s); };
   ScrollBarX->OnScroll = [this](TObject* s) { ScrollBarXScroll(s); };
   ScrollBarY->OnScroll = [this](TObject* s) { ScrollBarYScroll(s); };
 

@@ -284,6 +284,7 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   void FormMouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
   void FormKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
   void FormKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+  void FormActivate(TObject* Sender);
   void FormDblClick(TObject* Sender);
   void ScrollBarXScroll(TObject* Sender);
   void ScrollBarYScroll(TObject* Sender);

@@ -124,6 +124,7 @@ class KeyTracker : public QObject {
       }
       case QEvent::ApplicationStateChange:
         // Keys released while another program had the keyboard never reach us.
+        active_ = nullptr;
         if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() !=
             Qt::ApplicationActive) {
           held_.clear();
@@ -132,11 +133,13 @@ class KeyTracker : public QObject {
           Resync();
         }
         break;
+      case QEvent::WindowBlocked:
+        missedKeys_ = true;
+        break;
       case QEvent::WindowActivate:
-        // A release aimed at a window that a modal dialog blocked is dropped by the toolkit
-        // before anyone sees it (Ctrl+Shift+S let go while the Save As dialog comes up): when
-        // a window of ours gets the keyboard back, the keys are taken from the keyboard again.
-        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) Resync();
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+          Activated(static_cast<QWidget*>(watched));
+        }
         break;
       default:
         break;
@@ -181,6 +184,19 @@ class KeyTracker : public QObject {
     if (vk != 0 && HeldWith(vk) == 0) SetKeyDown(vk, false);
   }
 
+  // A release aimed at a window that a modal dialog blocks is dropped by the toolkit before
+  // anyone sees it (Ctrl+Shift+S let go while the Save As dialog comes up), and one sent while
+  // no window of ours had the keyboard never comes: then the keys are taken from the keyboard
+  // again. Going from one of our windows, still shown and never blocked, to another loses
+  // nothing, since every key event went to the one or the other and passed here; a key held
+  // over a tool window then still counts when the press on the canvas activates the frame.
+  void Activated(QWidget* window) {
+    const bool seenThroughout = !missedKeys_ && active_ != nullptr && active_ != window && active_->isVisible();
+    active_ = window;
+    missedKeys_ = false;
+    if (!seenThroughout) Resync();
+  }
+
   void Resync() {
     ResyncKeys();
     for (auto it = held_.begin(); it != held_.end();) {
@@ -189,6 +205,9 @@ class KeyTracker : public QObject {
   }
 
   std::map<std::uint64_t, std::uint16_t> held_;
+  // The window that had the keyboard last, and whether a modal dialog has blocked a window since.
+  QPointer<QWidget> active_;
+  bool missedKeys_ = false;
 };
 
 // The modifiers also come from the window system, so a modifier pressed before the program
