@@ -64,7 +64,12 @@ void TMainForm::TimerWatchTimer(TObject*) {
     tools.ShowNavigatorToolBar(w != nullptr);
     if (w != nullptr) {
       input.SetActivationTime(*w, plat::TickMs());
-      input.ResetInput(*w, true);
+      // The press on the canvas that made the window active may be dragging still: it goes on
+      // as it began. Otherwise the window starts afresh, with the keys held now.
+      if (!input.State(*w).dragging) {
+        input.ResetInput(*w, true);
+        input.AfterCommand(*w);
+      }
       input.LayoutView(*w);
       tools.ShowDitherSettings(*w);
     }

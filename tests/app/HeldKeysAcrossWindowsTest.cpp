@@ -240,12 +240,16 @@ class HeldKeysAcrossWindows : public MainFormFixture {
     }
   }
 
-  // Press on the page point, drag by `drag` window pixels (none: a click), release.
-  void PressAndDrag(TMDIChild* child, QPoint drag, double x = kPressX, double y = kPressY) {
-    const QPoint at = OnFrame(child, x, y);
+  // Press on the page point, drag by `drag` window pixels (none: a click), release; `midway`
+  // runs halfway through the drag.
+  void PressAndDrag(TMDIChild* child, QPoint drag, const std::function<void()>& midway = {}) {
+    const QPoint at = OnFrame(child, kPressX, kPressY);
     QTest::mousePress(Frame(), Qt::LeftButton, mods_, at);
     const int steps = drag.isNull() ? 0 : 6;
-    for (int i = 1; i <= steps; ++i) QTest::mouseMove(Frame(), at + drag * i / steps);
+    for (int i = 1; i <= steps; ++i) {
+      if (i == steps / 2 + 1 && midway) midway();
+      QTest::mouseMove(Frame(), at + drag * i / steps);
+    }
     QTest::mouseRelease(Frame(), Qt::LeftButton, mods_, at + drag);
     // The keys were held a while: no tap.
     now_ += 1000;
@@ -304,13 +308,81 @@ TEST_F(HeldKeysAcrossWindows, TheHeldModeGovernsTheFirstPressAfterAToolWindowHad
   }
 }
 
+// The tool windows the user clicks before holding Space over the canvas; the layer panel is
+// clicked on the current layer's row.
+TEST_F(HeldKeysAcrossWindows, SpaceHeldOverAnyToolWindowScrollsWithTheFirstPress) {
+  const struct {
+    const char* what;
+    TForm* form;
+    bool clickRow;
+  } windows[] = {
+      {"toolbar", FormToolbar, false},
+      {"tool options", FormControl, false},
+      {"brush palette", FormBrush, false},
+      {"colour window", FormColor, false},
+      {"layer panel", FormLayer, true},
+  };
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.what);
+    TForm* tool = w.form;
+    ASSERT_NE(tool, nullptr);
+    TMDIChild* child = OpenPage();
+    Activate(tool);
+    if (w.clickRow) {
+      const QPoint row = FormLayer->PaintBoxList->ClientWidget()->mapTo(FormLayer->Window(), QPoint(80, 12));
+      QTest::mouseClick(WindowOf(FormLayer), Qt::LeftButton, Qt::NoModifier, row);
+      ASSERT_EQ(child->Document()->GetLayers().ActiveIndex(), 1);
+    }
+    Hover(child, kPressX, kPressY);
+    PressKeys(WindowOf(tool), {kSpace});
+    const TState before = StateOf(child);
+    Activate(form_);
+    PressAndDrag(child, QPoint(60, 30));
+    ReleaseKeys(Frame());
+    ExpectEffect(Effect::Scroll, before, StateOf(child), QPoint(60, 30));
+    TObject::Free(child);
+    Pump();
+  }
+}
+
+// The window manager may hand the frame the keyboard only after the press has reached the
+// canvas: the drag the press began goes on in its mode.
+TEST_F(HeldKeysAcrossWindows, AnActivationThatComesAfterThePressLeavesItsDragAlone) {
+  TMDIChild* child = OpenPage();
+  Activate(FormToolbar);
+  Hover(child, kPressX, kPressY);
+  PressKeys(WindowOf(FormToolbar), {kSpace});
+  const TState before = StateOf(child);
+  PressAndDrag(child, QPoint(60, 30), [this] { Activate(form_); });
+  ASSERT_EQ(ActiveWindow(), Frame());
+  ReleaseKeys(Frame());
+  ExpectEffect(Effect::Scroll, before, StateOf(child), QPoint(60, 30));
+}
+
+// A key let go over the tool window before the canvas is pressed is up: the press draws.
+TEST_F(HeldKeysAcrossWindows, AKeyReleasedOverTheToolWindowNoLongerCounts) {
+  TMDIChild* child = OpenPage();
+  Activate(FormToolbar);
+  Hover(child, kPressX, kPressY);
+  PressKeys(WindowOf(FormToolbar), {kSpace});
+  ReleaseKeys(WindowOf(FormToolbar));
+  const TState before = StateOf(child);
+  Activate(form_);
+  PressAndDrag(child, QPoint(60, 30));
+  const TState after = StateOf(child);
+  EXPECT_EQ(after.records, before.records + 1);
+  EXPECT_EQ(after.lastRecord, "Brush");
+  EXPECT_EQ(after.origin.x, before.origin.x);
+}
+
 // Two documents: the keys held over the toolbar went to the active one, the press lands on the
-// other, which it makes active.
+// other, which it makes active. The frame's watch sees the change of document while the press
+// drags on.
 TEST_F(HeldKeysAcrossWindows, TheHeldModeGovernsThePressOnTheOtherDocumentWindow) {
   TMDIChild* other = OpenPage(0, 440);
   TMDIChild* child = OpenPage(450, 440);
   other->Show();
-  Pump();
+  form_->TimerWatchTimer(form_);
   ASSERT_EQ(form_->ActiveChild(), other);
   Activate(FormToolbar);
   Hover(child, kPressX, kPressY);
@@ -318,14 +390,21 @@ TEST_F(HeldKeysAcrossWindows, TheHeldModeGovernsThePressOnTheOtherDocumentWindow
   const TState before = StateOf(child);
   Activate(form_);
   const QPoint drag(60, 30);
-  PressAndDrag(child, drag);
+  PressAndDrag(child, drag, [this] { form_->TimerWatchTimer(form_); });
   EXPECT_EQ(form_->ActiveChild(), child);
   ReleaseKeys(Frame());
   ExpectEffect(Effect::Scroll, before, StateOf(child), drag);
-  // The window the key went to keeps nothing of it: a drag there draws.
-  PressAndDrag(other, QPoint(40, 0));
+  // The window the key went to keeps nothing of it: a drag there draws, and the watch's tick
+  // does not cut it short.
+  const TState left = StateOf(other);
+  PressAndDrag(other, QPoint(120, 0), [this] { form_->TimerWatchTimer(form_); });
   EXPECT_EQ(form_->ActiveChild(), other);
-  EXPECT_EQ(StateOf(other).lastRecord, "Brush");
+  const TState drawn = StateOf(other);
+  EXPECT_EQ(drawn.records, left.records + 1);
+  EXPECT_EQ(drawn.lastRecord, "Brush");
+  const reru::CImageTile32& ink = other->Document()->GetCurrentLayer()->GetTile32();
+  const double zoom = other->View().GetInfo()->Zoom();
+  EXPECT_NE(ink.GetPixel(int(kPressX + 100 / zoom), int(kPressY)) >> 24, 0u) << "the stroke reaches its end";
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 #include "platform/Keys.h"
@@ -309,6 +311,81 @@ TEST(KeyState, KeysLetGoWhileAModalDialogHadTheKeyboardAreTakenFromTheKeyboardAg
   SendPhysicalKey(&frame, QEvent::KeyPress, Qt::Key_Space, 65);
   EXPECT_TRUE(plat::KeyDown(plat::kVkSpace));
   SendPhysicalKey(&frame, QEvent::KeyRelease, Qt::Key_Space, 65);
+  EXPECT_FALSE(plat::KeyDown(plat::kVkSpace));
+}
+
+// Two windows of the program, as a tool window and the frame: the desktop activates them, and
+// the keys go to the active one.
+class TwoWindows {
+ public:
+  TwoWindows() {
+    for (QWidget* w : {&tool_, &frame_}) {
+      w->resize(200, 150);
+      w->show();
+      (void)QTest::qWaitForWindowExposed(w);
+    }
+  }
+  QWidget& Tool() { return tool_; }
+  QWidget& Frame() { return frame_; }
+  static bool Activate(QWidget& w) {
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+  }
+  static void Key(QWidget& w, QEvent::Type type, int key) {
+    QTest::simulateEvent(w.windowHandle(), type == QEvent::KeyPress, key, Qt::NoModifier, QString(), false);
+  }
+
+ private:
+  QWidget tool_;
+  QWidget frame_;
+};
+
+TEST(KeyState, AKeyHeldOverOneWindowOfTheProgramStaysHeldWhenAnotherGetsTheKeyboard) {
+  TestApp();
+  plat::ReleaseAllKeys();
+  HeldModifiers keyboard({});
+  TwoWindows windows;
+  ASSERT_TRUE(TwoWindows::Activate(windows.Tool()));
+  TwoWindows::Key(windows.Tool(), QEvent::KeyPress, Qt::Key_Space);
+  TwoWindows::Key(windows.Tool(), QEvent::KeyPress, Qt::Key_A);
+  // The press on the frame's canvas activates it: no key event was missed on the way.
+  ASSERT_TRUE(TwoWindows::Activate(windows.Frame()));
+  EXPECT_TRUE(plat::KeyDown(plat::kVkSpace));
+  EXPECT_TRUE(plat::KeyDown('A'));
+  // Released over the frame, which now has the keyboard.
+  TwoWindows::Key(windows.Frame(), QEvent::KeyRelease, Qt::Key_A);
+  EXPECT_FALSE(plat::KeyDown('A'));
+  // Released over the tool window after it got the keyboard back.
+  ASSERT_TRUE(TwoWindows::Activate(windows.Tool()));
+  EXPECT_TRUE(plat::KeyDown(plat::kVkSpace));
+  TwoWindows::Key(windows.Tool(), QEvent::KeyRelease, Qt::Key_Space);
+  ASSERT_TRUE(TwoWindows::Activate(windows.Frame()));
+  EXPECT_FALSE(plat::KeyDown(plat::kVkSpace));
+}
+
+// Where a release may have gone unseen, the keys come from the keyboard again: a modal dialog
+// blocked the window the release was aimed at, or the window that had the keyboard went away.
+TEST(KeyState, KeysHeldWhenADialogBlockedTheWindowsOrTheirWindowWentAreTakenAfresh) {
+  TestApp();
+  plat::ReleaseAllKeys();
+  HeldModifiers keyboard({});
+  TwoWindows windows;
+  ASSERT_TRUE(TwoWindows::Activate(windows.Tool()));
+  TwoWindows::Key(windows.Tool(), QEvent::KeyPress, Qt::Key_Space);
+  auto* dialog = new QDialog(&windows.Frame());
+  dialog->setModal(true);
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  EXPECT_FALSE(plat::KeyDown(plat::kVkSpace));
+  TwoWindows::Key(windows.Tool(), QEvent::KeyPress, Qt::Key_Space);
+  delete dialog;
+  ASSERT_TRUE(TwoWindows::Activate(windows.Frame()));
+  EXPECT_FALSE(plat::KeyDown(plat::kVkSpace)) << "a press aimed at a blocked window";
+  TwoWindows::Key(windows.Frame(), QEvent::KeyPress, Qt::Key_Space);
+  ASSERT_TRUE(plat::KeyDown(plat::kVkSpace));
+  // The frame goes before the tool window gets the keyboard.
+  windows.Frame().hide();
+  ASSERT_TRUE(TwoWindows::Activate(windows.Tool()));
   EXPECT_FALSE(plat::KeyDown(plat::kVkSpace));
 }
 
