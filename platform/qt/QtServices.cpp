@@ -186,12 +186,14 @@ class KeyTracker : public QObject {
 
   // A release aimed at a window that a modal dialog blocks is dropped by the toolkit before
   // anyone sees it (Ctrl+Shift+S let go while the Save As dialog comes up), and one sent while
-  // no window of ours had the keyboard never comes: then the keys are taken from the keyboard
-  // again. Going from one of our windows, still shown and never blocked, to another loses
-  // nothing, since every key event went to the one or the other and passed here; a key held
-  // over a tool window then still counts when the press on the canvas activates the frame.
+  // no window of ours had the keyboard never comes (a window that gets the keyboard back had
+  // lost it to something else): then the keys are taken from the keyboard again. Going from one
+  // of our windows, still shown and never blocked, to another loses nothing, since every key
+  // event went to the one or the other and passed here; a key held over a tool window then
+  // still counts when the press on the canvas activates the frame.
   void Activated(QWidget* window) {
-    const bool seenThroughout = !missedKeys_ && active_ != nullptr && active_ != window && active_->isVisible();
+    const bool seenThroughout =
+        !missedKeys_ && active_ != nullptr && active_ != window && active_->isVisible();
     active_ = window;
     missedKeys_ = false;
     if (!seenThroughout) Resync();

@@ -233,8 +233,9 @@ class HeldKeysAcrossWindows : public MainFormFixture {
       case Effect::StraightLine: EXPECT_EQ(after.lastRecord, "Brush (Shape)"); break;
       case Effect::LayerPick: EXPECT_EQ(after.layer, 0); break;
     }
-    // The rest leave the view alone.
-    if (effect != Effect::ZoomIn && effect != Effect::ZoomOut && effect != Effect::Scroll && effect != Effect::Rotate) {
+    const bool movesView = effect == Effect::Scroll || effect == Effect::Rotate || effect == Effect::ZoomIn ||
+                           effect == Effect::ZoomOut;
+    if (!movesView) {
       EXPECT_EQ(after.zoom, before.zoom);
       EXPECT_EQ(after.origin.x, before.origin.x);
     }
