@@ -8,6 +8,7 @@
 
 #include "app/MessageCount.h"
 #include "app/OpenHooks.h"
+#include "app/PendingImports.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
@@ -141,8 +142,13 @@ std::wstring AddRefusalText(reru::TPasteRefusal refusal) {
 }  // namespace
 
 bool TMDIChild::AddImageAsLayer(const std::wstring& path) {
-  // While a long command holds the document no edit starts, as with every other command.
-  if (Document() == nullptr || reru::CMangaEngine::IsBusy()) return false;
+  if (Document() == nullptr) return false;
+  // While a long command holds the document no edit starts, as with every other command; the
+  // picture waits for its end instead of being lost.
+  if (reru::CMangaEngine::IsBusy()) {
+    if (MainForm != nullptr) MainForm->PendingImports().Add(*this, path);
+    return false;
+  }
   reru::CImageTile32 tile32;
   reru::CImageTile8 tile8;
   reru::CImageTile1 tile1;

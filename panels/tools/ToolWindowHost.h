@@ -112,7 +112,8 @@ class IToolWindowHost {
   virtual void RedrawDocument() {}
   // A large picture of one layer over the document window's picture.
   virtual void ShowLayerPreview(int /*layerIndex*/) {}
-  // Adds a picture file as a new layer of the active document; false when nothing was added.
+  // Adds a picture file as a new layer of the active document; false when nothing was added now
+  // (one given while a long command holds the documents goes in once it has ended).
   virtual bool AddImageAsLayer(const std::wstring& /*path*/) { return false; }
   // The installed fonts the document readers map text fonts by; null for none.
   virtual const reru::CFontList* FontList() { return nullptr; }
