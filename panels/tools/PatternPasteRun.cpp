@@ -87,7 +87,7 @@ void PreviewPatternPaste(bool fast, bool setOrigin) {
                                    static_cast<int>(viewTime));
 }
 
-void PastePattern(const std::wstring& path) {
+void PastePattern(std::wstring path) {
   TFormTextureProperty* dialog = FormTextureProperty;
   if (dialog == nullptr || path.empty()) return;
   IToolWindowHost& host = ToolWindowHost();
