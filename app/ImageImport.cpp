@@ -9,6 +9,7 @@
 #include "app/MessageCount.h"
 #include "app/OpenHooks.h"
 #include "app/PendingImports.h"
+#include "app/PictureRefusal.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
@@ -129,16 +130,6 @@ namespace {
 // Rows of the main message table the import shows.
 constexpr int kMsgReadFailed = 34;
 
-// What the import says when a picture it read was not added.
-std::wstring AddRefusalText(reru::TPasteRefusal refusal) {
-  switch (refusal) {
-    case reru::TPasteRefusal::kTooLarge: return MainMessageText(kMainMsgAddImageTooLarge);
-    case reru::TPasteRefusal::kNoLayer: return MainMessageText(kMainMsgAddImageNoLayer);
-    case reru::TPasteRefusal::kListFull: return MainMessageText(kMainMsgAddImageListFull);
-    default: return MainMessageText(kMsgReadFailed);
-  }
-}
-
 }  // namespace
 
 bool TMDIChild::AddImageAsLayer(const std::wstring& path) {
@@ -170,7 +161,8 @@ bool TMDIChild::AddImageAsLayer(const std::wstring& path) {
     default: reru::PasteImage32(&Event(), tile32, "Add 32bpp Image", &refusal); break;
   }
   if (refusal != reru::TPasteRefusal::kNone) {
-    reru::MsgBox(Widget(), AddRefusalText(refusal) + L"\n\n" + path, 2, 0);
+    const int row = PictureRefusalRow(refusal, TPictureOrigin::kFile);
+    reru::MsgBox(Widget(), MainMessageText(row) + L"\n\n" + path, 2, 0);
     return false;
   }
   Redraw();
