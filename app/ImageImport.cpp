@@ -189,8 +189,18 @@ void IOpenServices::ImportDroppedFile(TMDIChild& child, const std::wstring& path
     child.AddImageAsLayer(path);
     return;
   }
+  ImportDocumentLayers(child, path);
+}
+
+void ImportDocumentLayers(TMDIChild& child, const std::wstring& path) {
   reru::CMangaEngine* engine = child.Document();
   if (engine == nullptr) return;
+  // Appending layers while a long command works on the document would change it under that
+  // command: the file waits for its end, as a picture does.
+  if (reru::CMangaEngine::IsBusy()) {
+    if (MainForm != nullptr) MainForm->PendingImports().Add(child, path);
+    return;
+  }
   // Read into a scratch document first: a damaged file must not leave half its layers behind.
   auto scratch = std::make_unique<reru::CMangaEngine>(ShellHooks().align, ShellHooks().system);
   reru::CTVROpenInfo info;

@@ -1,5 +1,6 @@
 #include "app/PendingImports.h"
 
+#include "app/ImageImport.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "document/MangaEngine.h"
@@ -46,7 +47,10 @@ void TPendingImports::Run() {
     if (child == nullptr) {
       reru::MsgBox(nullptr, MainMessageText(kMainMsgAddImageWindowClosed) + L"\n\n" + path, 2, 0);
     } else {
-      child->AddImageAsLayer(path);
+      if (LowerExtension(path) == L".tvp")
+        ImportDocumentLayers(*child, path);
+      else
+        child->AddImageAsLayer(path);
     }
   }
   running_ = false;

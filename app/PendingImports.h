@@ -1,6 +1,6 @@
 #pragma once
-// Pictures given to a document window while a long command held the documents (dropped, or added
-// from a file through the layer panel). No edit may start then, so each waits, bound to the window
+// Pictures and documents given to a document window while a long command held the documents
+// (dropped, or added from a file through the layer panel). No edit may start then, so each waits, bound to the window
 // it was given to, and goes in once the command has ended, in the order given. Header free of Qt:
 // the frame holds it.
 

@@ -9,11 +9,13 @@
 #include "document/MangaLayer.h"
 #include "document/MangaSelect.h"
 #include "document/MangaUndo.h"
+#include "fileformats/native/TvpDocument.h"
 #include "foundation/MessageTable.h"
 #include "foundation/Progress.h"
 #include "panels/tools/ProgressWin.h"
 #include "platform/MessagePump.h"
 #include "tests/app/ChildFixture.h"
+#include "tests/fileformats/native/TvrTestSupport.h"
 #include "tests/fileformats/pictures/PictureFiles.h"
 
 namespace {
@@ -168,6 +170,31 @@ TEST_F(ProgressDrop, APictureDroppedDuringTheOperationGoesInOnceItIsOverIntoItsW
   form_->TimerWatchTimer(form_);
   EXPECT_EQ(Layers(*page), 2);
   EXPECT_EQ(page->Controller().GetUndo()->GetCount(), 1);
+}
+
+// A document's layers appended under the operation would change the document it works on.
+TEST_F(ProgressDrop, ADocumentDroppedDuringTheOperationAddsItsLayersOnceItIsOver) {
+  auto source = tvtest::NewEngine(40, 30);
+  reru::CMangaLayer* ink = tvtest::AddLayer(*source, reru::CMangaLayer::k1bpp);
+  ink->SetName(L"ink");
+  const std::wstring file = dir_.Path("more.tvp");
+  ASSERT_TRUE(reru::SaveTvp(*source, file, {}));
+  TMDIChild* page = OpenDocument();
+  reru::BeginProgress(false);
+  inPump_ = [&] { page->DropFiles(page, {file}, TPoint{}); };
+  Report();
+  inPump_ = nullptr;
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(Layers(*page), 1);
+  EXPECT_EQ(page->Controller().GetUndo()->GetCount(), 0);
+
+  reru::EndProgress();
+  form_->TimerWatchTimer(form_);
+  ASSERT_EQ(Layers(*page), 2);
+  EXPECT_EQ(page->Document()->GetLayer(1)->GetName(), L"ink");
+  EXPECT_EQ(page->Controller().GetUndo()->GetCount(), 1);
+  EXPECT_EQ(page->Controller().GetUndo()->NextUndo()->label, "Import Layers");
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(ProgressDrop, APictureWhoseWindowClosedBeforeTheOperationEndedIsSaidWithItsPath) {
