@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/ShellHooks.h"
@@ -98,7 +99,7 @@ class TAppBrushWindowHost : public IBrushWindowHost {
   void SyncPalette(bool clearMarks) override {
     if (FormPalette != nullptr) FormPalette->SyncWithForeground(clearMarks);
   }
-  void PastePattern(const std::wstring& path) override { ::PastePattern(path); }
+  void PastePattern(std::wstring path) override { ::PastePattern(std::move(path)); }
   void ForgetPatternPasteSource() override { reru::PatternPasteSource().ForgetCachedPath(); }
   TRect NavigatorRect() override { return ToolWindowHost().NavigatorRect(); }
 };

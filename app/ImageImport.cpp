@@ -8,6 +8,8 @@
 
 #include "app/MessageCount.h"
 #include "app/OpenHooks.h"
+#include "app/PendingImports.h"
+#include "app/PictureRefusal.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
@@ -128,21 +130,16 @@ namespace {
 // Rows of the main message table the import shows.
 constexpr int kMsgReadFailed = 34;
 
-// What the import says when a picture it read was not added.
-std::wstring AddRefusalText(reru::TPasteRefusal refusal) {
-  switch (refusal) {
-    case reru::TPasteRefusal::kTooLarge: return MainMessageText(kMainMsgAddImageTooLarge);
-    case reru::TPasteRefusal::kNoLayer: return MainMessageText(kMainMsgAddImageNoLayer);
-    case reru::TPasteRefusal::kListFull: return MainMessageText(kMainMsgAddImageListFull);
-    default: return MainMessageText(kMsgReadFailed);
-  }
-}
-
 }  // namespace
 
 bool TMDIChild::AddImageAsLayer(const std::wstring& path) {
-  // While a long command holds the document no edit starts, as with every other command.
-  if (Document() == nullptr || reru::CMangaEngine::IsBusy()) return false;
+  if (Document() == nullptr) return false;
+  // While a long command holds the document no edit starts, as with every other command; the
+  // picture waits for its end instead of being lost.
+  if (reru::CMangaEngine::IsBusy()) {
+    if (MainForm != nullptr) MainForm->PendingImports().Add(*this, path);
+    return false;
+  }
   reru::CImageTile32 tile32;
   reru::CImageTile8 tile8;
   reru::CImageTile1 tile1;
@@ -164,7 +161,8 @@ bool TMDIChild::AddImageAsLayer(const std::wstring& path) {
     default: reru::PasteImage32(&Event(), tile32, "Add 32bpp Image", &refusal); break;
   }
   if (refusal != reru::TPasteRefusal::kNone) {
-    reru::MsgBox(Widget(), AddRefusalText(refusal) + L"\n\n" + path, 2, 0);
+    const int row = PictureRefusalRow(refusal, TPictureOrigin::kFile);
+    reru::MsgBox(Widget(), MainMessageText(row) + L"\n\n" + path, 2, 0);
     return false;
   }
   Redraw();
@@ -191,8 +189,18 @@ void IOpenServices::ImportDroppedFile(TMDIChild& child, const std::wstring& path
     child.AddImageAsLayer(path);
     return;
   }
+  ImportDocumentLayers(child, path);
+}
+
+void ImportDocumentLayers(TMDIChild& child, const std::wstring& path) {
   reru::CMangaEngine* engine = child.Document();
   if (engine == nullptr) return;
+  // Appending layers while a long command works on the document would change it under that
+  // command: the file waits for its end, as a picture does.
+  if (reru::CMangaEngine::IsBusy()) {
+    if (MainForm != nullptr) MainForm->PendingImports().Add(child, path);
+    return;
+  }
   // Read into a scratch document first: a damaged file must not leave half its layers behind.
   auto scratch = std::make_unique<reru::CMangaEngine>(ShellHooks().align, ShellHooks().system);
   reru::CTVROpenInfo info;

@@ -7,6 +7,8 @@
 
 #include "image/ImageTile.h"
 
+class TMDIChild;
+
 // The extension of a path (from the last "." of its name part, dot included), lower-cased.
 std::wstring LowerExtension(const std::wstring& path);
 
@@ -15,3 +17,8 @@ std::wstring LowerExtension(const std::wstring& path);
 // read. PSD files are never read here.
 bool ImportPictureTiles(const std::wstring& path, reru::CImageTile32& tile32, reru::CImageTile8& tile8,
                         reru::CImageTile1& tile1, int& depth);
+
+// A ".tvp" document's layers appended to the window's document as one step, read whole into a
+// scratch document first so that a damaged file adds nothing. While a long command holds the
+// documents the file waits for its end (TPendingImports).
+void ImportDocumentLayers(TMDIChild& child, const std::wstring& path);

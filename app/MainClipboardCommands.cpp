@@ -3,6 +3,7 @@
 
 #include "app/MainCommandSupport.h"
 #include "app/MenuHooks.h"
+#include "app/PictureRefusal.h"
 #include "app/RefreshMask.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
@@ -30,23 +31,6 @@ constexpr std::uint32_t kPasteExtra = 0x220;
 
 // Why the last paste put nothing into the document; the command body has no other way out.
 reru::TPasteRefusal gPasteRefusal = reru::TPasteRefusal::kNone;
-
-// The main table's row that explains a refused paste, or -1 when there is nothing to say.
-int PasteRefusalRow(reru::TPasteRefusal refusal) {
-  switch (refusal) {
-    case reru::TPasteRefusal::kUnreadable:
-      return kMainMsgPasteUnreadable;
-    case reru::TPasteRefusal::kTooLarge:
-      return kMainMsgPasteTooLarge;
-    case reru::TPasteRefusal::kNoLayer:
-      return kMainMsgPasteNoLayer;
-    case reru::TPasteRefusal::kListFull:
-      return kMainMsgPasteListFull;
-    case reru::TPasteRefusal::kNone:
-      break;
-  }
-  return -1;
-}
 
 std::wstring AppTitle() { return Application != nullptr ? Application->Title() : L""; }
 
@@ -103,7 +87,7 @@ void TMainForm::PasteCommand() {
   ShellHooks().childPanels->RefreshUndoButtons();
   UpdateAfterCommand();
   // A refused paste leaves the canvas as it was; without a word the command seems broken.
-  const int row = PasteRefusalRow(gPasteRefusal);
+  const int row = PictureRefusalRow(gPasteRefusal, TPictureOrigin::kClipboard);
   gPasteRefusal = reru::TPasteRefusal::kNone;
   if (row >= 0)
     plat::MessageBox(MessageTextU(row), AppTitle(), plat::MsgIcon::Warning, plat::MsgButtons::Ok);

@@ -3,7 +3,6 @@
 // A grey document goes out as the project's pages do, from its ink in a greyscale job. On a
 // desktop without printers it goes into a PDF file the user names.
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -90,14 +89,10 @@ bool TMainForm::PrintDocument(plat::Printer& printer, reru::CMangaEngine& docume
   } else {
     reru::CImage32 band;
     if (band.Resize(width, reru::CMangaEngineRaster::kStripHeight)) {
-      reru::TRasterInfo info;
-      info.background = 0xFFFFFFFFu;
       const int bandHeight = reru::CMangaEngineRaster::kStripHeight;
       const int last = (height - 1) / bandHeight;
       for (int i = 0; i <= last; ++i) {
-        band.Fill(0);
-        document.GetRaster()->Render(band, info, i, 0);
-        const int rows = std::min(bandHeight, height - i * bandHeight);
+        const int rows = reru::RenderPaperStrip(document, band, i);
         if (!reru::IsWhiteRows(band, rows))
           printer.Draw(p.x, p.y + i * bandHeight, band.GetLine(0, 0), band.Width(), rows, band.Stride() / 4);
         if (callback != nullptr) reru::ProgressCount(callback, i, last);

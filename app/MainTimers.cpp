@@ -1,9 +1,11 @@
 // The frame's three timers: the watch over the active document (tool windows in step, delayed
-// histogram and navigator refreshes, stale flags), edge scrolling while a shape is dragged past
+// histogram and navigator refreshes, stale flags, the pictures that waited for a long command to
+// end), edge scrolling while a shape is dragged past
 // the window's edge, and the marching ants with their adaptive interval.
 
 #include <cmath>
 
+#include "app/PendingImports.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
@@ -48,7 +50,14 @@ int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
 }  // namespace
 
+TPendingImports& TMainForm::PendingImports() {
+  if (pendingImports_ == nullptr) pendingImports_ = std::make_shared<TPendingImports>();
+  return *pendingImports_;
+}
+
 void TMainForm::TimerWatchTimer(TObject*) {
+  // Pictures given while a long command ran go in once it has ended, whichever window is active.
+  if (pendingImports_ != nullptr) pendingImports_->Run();
   TShellHooks& hooks = ShellHooks();
   IChildInput& input = *hooks.childInput;
   IToolWindows& tools = *hooks.toolWindows;

@@ -6,6 +6,7 @@
 #include "app/BrushWindowHooks.h"
 #include "app/Mainmenutranslate.h"
 #include "app/OpenHooks.h"
+#include "app/PendingImports.h"
 #include "app/ProjectDialogs.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
@@ -159,6 +160,9 @@ class TAppToolWindowHost : public IToolWindowHost {
   bool AddImageAsLayer(const std::wstring& path) override {
     TMDIChild* child = Active();
     return child != nullptr && child->AddImageAsLayer(path);
+  }
+  void ImportWhenFree(const std::wstring& path) override {
+    if (TMDIChild* child = Active(); child != nullptr && MainForm != nullptr) MainForm->PendingImports().Add(*child, path);
   }
   const reru::CFontList* FontList() override { return ShellHooks().fonts->List(); }
   // The layer panel's text-layer command opens the text dialog on the layer.

@@ -184,7 +184,8 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   // The picture as a new layer of the document (an image object on a vector layer), added as
   // Edit > Paste adds a picture, under "Add 1bpp Image", "Add 8bpp Image" or "Add 32bpp Image";
   // false, with the document untouched and one message said, when no reader takes it or it
-  // cannot be added (too large at its place, no current layer, a full list).
+  // cannot be added (too large at its place, no current layer, a full list). While a long command
+  // holds the documents it waits (false now) and is added once the command has ended.
   bool AddImageAsLayer(const std::wstring& path);
   // --- Saving (SaveDocument.cpp, SaveBackup.cpp, SideFiles.cpp, ExportFlatten.cpp,
   // SaveAsDialog.cpp) --------------------------------------------------------------------------

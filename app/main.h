@@ -25,6 +25,7 @@
 #include "forms/Menus.h"
 
 class TMDIChild;
+class TPendingImports;
 class ITablet;
 namespace plat {
 class Printer;
@@ -148,6 +149,8 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
 
   // --- Helpers the other windows call -----------------------------------------------------------
   TMDIChild* ActiveChild() const;
+  // The pictures given to document windows while a long command ran, added at its end.
+  TPendingImports& PendingImports();
   // The active document window once it has finished loading.
   TMDIChild* ActiveReadyChild() const;
   // A new, empty document window, which becomes the active one.
@@ -677,6 +680,7 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   // Watches the window of FLastActiveChild: a window closed since the last tick may leave its
   // address to a new one. Held by shared_ptr so this header stays free of Qt.
   std::shared_ptr<struct TLastActiveWatch> lastActiveWidget_;
+  std::shared_ptr<TPendingImports> pendingImports_;
   std::uint32_t tabletListener_ = 0;
   int lastLoggedMessage_ = 0;
   // The tool the pen's eraser end took over from.

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "document/MangaEngine.h"
-#include "document/VectorDrawOption.h"
+#include "document/VectorCanvasRow.h"
 #include "image/BlendModes.h"
 #include "image/DrawMode.h"
 #include "image/SpanKernels32.h"
@@ -30,16 +30,11 @@ uint32_t VectorRowAlpha(CMangaEngine& engine, CMangaLayer& layer, int x, int y)
     if (!row.Resize(engine.GetWidth(), 1))
         return 0;
     row.Fill(0);
-    TVectorDrawOption option;
-    option.offsetY = -double(y);
-    option.aaMode = layer.GetAA();
     CMangaVectors& objects = layer.GetVectors();
     for (int k = 0; k < objects.Count(); ++k) {
         CMangaVector* object = objects.Get(k);
-        if (!object->IsVisible())
-            continue;
-        object->SetEngine(&engine);
-        object->Render(row, option);
+        if (object->IsVisible())
+            DrawObjectOnCanvasRow(engine, layer, *object, y, row);
     }
     return row.GetPixel(x, 0) >> 24;
 }

@@ -3,7 +3,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "document/MangaVector.h"
-#include "document/VectorDrawOption.h"
+#include "document/VectorCanvasRow.h"
 #include "image/Image32.h"
 
 namespace reru {
@@ -28,18 +28,14 @@ int TopObjectShowingPixel(CMangaEngine& engine, CMangaLayer& layer, int x, int y
     CImage32 row;
     if (!row.Resize(engine.GetWidth(), 1))
         return -1;
-    // The layer's own anti-aliasing: a soft edge counts as far as it shows.
-    TVectorDrawOption option;
-    option.offsetY = -double(y);
-    option.aaMode = layer.GetAA();
+    // Drawn with the layer's own anti-aliasing: a soft edge counts as far as it shows.
     CMangaVectors& objects = layer.GetVectors();
     for (int i = objects.Count() - 1; i >= 0; --i) {
         CMangaVector* object = objects.Get(i);
         if (!object->IsVisible())
             continue;
         row.Fill(0);
-        object->SetEngine(&engine);
-        object->Render(row, option);
+        DrawObjectOnCanvasRow(engine, layer, *object, y, row);
         if ((row.GetPixel(x, 0) >> 24) != 0)
             return i;
     }

@@ -146,6 +146,10 @@ constexpr reru::MessageRow kMainRows[] = {
      L"レイヤーまたはオブジェクトの数が上限に達しているため、画像を追加できません",
      L"Cannot add the image because the number of layers or objects has reached the limit",
      L"图层或对象的数量已达上限，因此无法添加图像"},
+    {kMainMsgAddImageWindowClosed,
+     L"ドキュメントウィンドウが閉じられたため、画像を追加できません",
+     L"Cannot add the image because its document window was closed",
+     L"文档窗口已关闭，因此无法添加图像"},
 };
 
 }  // namespace

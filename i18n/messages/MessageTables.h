@@ -28,6 +28,9 @@ inline constexpr int kMainMsgAutoSaveUnreadable = 1005;
 inline constexpr int kMainMsgAddImageTooLarge = 1010;
 inline constexpr int kMainMsgAddImageNoLayer = 1011;
 inline constexpr int kMainMsgAddImageListFull = 1012;
+// A picture given while a long command ran waits for its end; this says that its document window
+// was closed before then.
+inline constexpr int kMainMsgAddImageWindowClosed = 1013;
 std::wstring ChildMessageText(int index);
 
 // Tool windows.

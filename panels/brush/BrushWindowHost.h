@@ -93,7 +93,8 @@ class IBrushWindowHost {
   // The pattern paste (its settings dialog lives above this folder): opens the paste of the
   // browser's selected pattern, the file at `path`, onto the active document; and forgets the
   // source it read last, so that the next paste reads its file again (after a pattern was added).
-  virtual void PastePattern(const std::wstring& /*path*/) {}
+  // The path is a copy: the paste runs a modal dialog, and the list it came from may change.
+  virtual void PastePattern(std::wstring /*path*/) {}
   virtual void ForgetPatternPasteSource() {}
   // Rectangles the default placements refer to.
   virtual TRect ObjectWindowRect();

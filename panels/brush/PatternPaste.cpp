@@ -8,12 +8,23 @@
 
 namespace reru {
 
-bool PasteTargetUsable(const CMangaEngine* engine)
+TPatternPasteRefusal PatternPasteRefusal(const CMangaEngine* engine)
 {
     const CMangaLayer* layer = engine != nullptr ? engine->GetCurrentLayer() : nullptr;
     if (layer == nullptr)
-        return false;
-    return !layer->IsVector() && !layer->IsFolder() && layer->Visible() && !layer->Locked();
+        return TPatternPasteRefusal::kNoLayer;
+    if (layer->IsVector() || layer->IsFolder())
+        return TPatternPasteRefusal::kNoPixels;
+    if (layer->Locked())
+        return TPatternPasteRefusal::kLocked;
+    if (!layer->Visible())
+        return TPatternPasteRefusal::kHidden;
+    return TPatternPasteRefusal::kNone;
+}
+
+bool PasteTargetUsable(const CMangaEngine* engine)
+{
+    return PatternPasteRefusal(engine) == TPatternPasteRefusal::kNone;
 }
 
 void FillWithPattern(IMangaInput* event, CPatternPasteSource& source, const TPasteSettings& settings,

@@ -10,6 +10,11 @@ namespace reru {
 class CMangaEngine;
 class IMangaInput;
 
+// Why a document's active layer cannot take the paste, the first reason found in this order: no
+// document or layer, a layer without pixels of its own (vector objects, a folder), locked, hidden.
+enum class TPatternPasteRefusal { kNone, kNoLayer, kNoPixels, kLocked, kHidden };
+TPatternPasteRefusal PatternPasteRefusal(const CMangaEngine* engine);
+
 // A document whose active layer takes pixels: not a vector or folder layer, visible, not locked.
 bool PasteTargetUsable(const CMangaEngine* engine);
 

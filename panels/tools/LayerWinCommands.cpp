@@ -280,6 +280,12 @@ void TFormLayer::AddLayersFromFile(const std::wstring& path) {
     host.AddImageAsLayer(path);
     return;
   }
+  // Appending layers while a long command works on the document would change it under that
+  // command: the file waits for the command's end, as a picture does.
+  if (reru::CMangaEngine::IsBusy()) {
+    host.ImportWhenFree(path);
+    return;
+  }
   const std::uint32_t start = reru::GetTickMs();
   {
     reru::CWaitCursorScope wait;

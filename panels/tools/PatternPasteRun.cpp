@@ -61,11 +61,11 @@ void Fill(TFormTextureProperty& dialog, reru::CMangaEngine& engine, reru::CManga
 // Why the active layer cannot take the paste, or "" when it can (or when the reason is plain to
 // see, as with a hidden layer).
 std::wstring PasteRefusalText(reru::CMangaEngine& engine) {
-  const reru::CMangaLayer* layer = engine.GetCurrentLayer();
-  if (layer == nullptr) return {};
-  if (layer->IsVector() || layer->IsFolder()) return BrushMessageText(61);
-  if (layer->Locked()) return reru::GetMessageText(63);
-  return {};
+  switch (reru::PatternPasteRefusal(&engine)) {
+    case reru::TPatternPasteRefusal::kNoPixels: return BrushMessageText(61);
+    case reru::TPatternPasteRefusal::kLocked: return reru::GetMessageText(63);
+    default: return {};
+  }
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void PreviewPatternPaste(bool fast, bool setOrigin) {
                                    static_cast<int>(viewTime));
 }
 
-void PastePattern(const std::wstring& path) {
+void PastePattern(std::wstring path) {
   TFormTextureProperty* dialog = FormTextureProperty;
   if (dialog == nullptr || path.empty()) return;
   IToolWindowHost& host = ToolWindowHost();

@@ -11,7 +11,9 @@
 // Nothing without the dialog or with an empty path; without a document the dialog opens with OK
 // off and nothing is previewed or pasted. A pattern file that does not load is reported and the
 // dialog stays closed (the source loaded before stays).
-void PastePattern(const std::wstring& path);
+// The path is taken by value: callers pass an entry of the brush palette's pattern list, which may
+// change while the dialog's event loop runs.
+void PastePattern(std::wstring path);
 
 // The canvas preview of the paste with the dialog's settings: fast (nearest pattern pixels) during
 // drags. With `setOrigin` the pattern is anchored anew at the view's or the selection's centre.

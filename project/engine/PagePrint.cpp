@@ -65,6 +65,16 @@ bool IsWhiteRows(const CImage32& picture, int rows)
     return true;
 }
 
+int RenderPaperStrip(CMangaEngine& document, CImage32& strip, int index)
+{
+    constexpr int kStrip = CMangaEngineRaster::kStripHeight;
+    TRasterInfo info;
+    info.background = 0xFFFFFFFFu;
+    strip.Fill(0);
+    document.GetRaster()->Render(strip, info, index, 0);
+    return std::min(kStrip, document.GetHeight() - index * kStrip);
+}
+
 bool GreyPageInk(CMangaEngine& document, CImageTile8& ink, TProgressFunc progress)
 {
     const int width = document.GetWidth();
@@ -77,13 +87,9 @@ bool GreyPageInk(CMangaEngine& document, CImageTile8& ink, TProgressFunc progres
     if (row == nullptr)
         return false;
     // Strips as the document print renders them: each from white paper.
-    TRasterInfo info;
-    info.background = 0xFFFFFFFFu;
     const int last = (height - 1) / kStrip;
     for (int i = 0; i <= last; ++i) {
-        strip.Fill(0);
-        document.GetRaster()->Render(strip, info, i, 0);
-        const int rows = std::min(kStrip, height - i * kStrip);
+        const int rows = RenderPaperStrip(document, strip, i);
         for (int r = 0; r < rows; ++r) {
             const uint32_t* in = strip.GetLine(0, r);
             if (in == nullptr)

@@ -41,6 +41,11 @@ bool PlacePrintedPage(int width, int height, int dpi, const plat::PrinterCaps& s
 // Rows 0 .. rows - 1 of the picture are all opaque white.
 bool IsWhiteRows(const CImage32& picture, int rows);
 
+// Strip `index` of the document as it prints: its CMangaEngineRaster::kStripHeight rows composed
+// over white paper into `strip` (as wide as the document). Returns how many of them lie on the
+// page (fewer in the last strip).
+int RenderPaperStrip(CMangaEngine& document, CImage32& strip, int index);
+
 // The document as it prints (flattened over white paper) in ink, 255 - grey, when every pixel of
 // it is opaque grey (equal red, green and blue): a page of 1-bit, 8-bit and black or grey vector
 // layers. False as soon as a pixel has colour, and when the picture cannot be had; `ink` is then

@@ -290,6 +290,27 @@ TEST_F(LayerPanelImportTest, OnAVectorLayerADroppedPictureBecomesAnImageObjectAt
   EXPECT_TRUE(messages_.empty());
 }
 
+// While a long command holds the documents (its progress window lets the events through), no edit
+// may start: pictures added from a file or dropped on the layer list wait, and go in, in the order
+// given, once the command has ended.
+TEST_F(LayerPanelImportTest, PicturesGivenWhileALongCommandHoldsTheDocumentGoInWhenItEnds) {
+  TMDIChild* page = OpenDocument(300, 200);
+  reru::CMangaEngine::SetBusy(true);
+  AddFromFile(pictures_[0].path);
+  Drop({pictures_[1].path, pictures_[2].path});
+  form_->TimerWatchTimer(form_);
+  const int layersWhileBusy = page->Document()->GetLayers().Count();
+  reru::CMangaEngine::SetBusy(false);
+  EXPECT_EQ(layersWhileBusy, 1);
+  EXPECT_EQ(History(page).GetCount(), 0);
+
+  form_->TimerWatchTimer(form_);
+  for (std::size_t i = 0; i < pictures_.size(); ++i) ExpectPictureLayer(page, pictures_[i], int(i) + 1, 0, 0);
+  EXPECT_EQ(History(page).GetCount(), 3);
+  EXPECT_EQ(History(page).NextUndo()->label, pictures_.back().undoName);
+  EXPECT_TRUE(messages_.empty());
+}
+
 // A picture that the layer cannot hold at its place is refused with a word, and nothing is added.
 TEST_F(LayerPanelImportTest, APictureTooLargeAtItsPlaceIsRefusedWithAMessage) {
   TMDIChild* page = OpenDocument(300, 200);

@@ -1,15 +1,22 @@
 // Closing a document window or the main window while a long operation's progress window handles
 // pending events: the close waits until the operation is over, and no second edit starts meanwhile.
+// A picture dropped meanwhile is not lost: it goes in once the operation is over.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "document/MangaLayer.h"
 #include "document/MangaSelect.h"
+#include "document/MangaUndo.h"
+#include "fileformats/native/TvpDocument.h"
+#include "foundation/MessageTable.h"
 #include "foundation/Progress.h"
 #include "panels/tools/ProgressWin.h"
 #include "platform/MessagePump.h"
 #include "tests/app/ChildFixture.h"
+#include "tests/fileformats/native/TvrTestSupport.h"
+#include "tests/fileformats/pictures/PictureFiles.h"
 
 namespace {
 
@@ -103,6 +110,112 @@ TEST_F(ProgressClose, TheMainWindowAsksItsDocumentsOnlyOnceTheOperationIsOver) {
   // instead, so the waiting close goes with the progress window.
   TObject::Free(progress_);
   progress_ = nullptr;
+}
+
+// Pictures dropped while the operation handles events: a grey one, ink 255 - grey.
+class ProgressDrop : public ProgressClose {
+ protected:
+  void SetUp() override {
+    ProgressClose::SetUp();
+    language_ = reru::GetLanguage();
+    reru::SetLanguage(1);
+    UseRealControllerAndPen();
+    pictest::PngSpec grey;
+    grey.width = 3;
+    grey.height = 1;
+    grey.colorType = PNG_COLOR_TYPE_GRAY;
+    grey.rows = {{0, 100, 255}};
+    ASSERT_TRUE(pictest::WritePng(dir_.Utf8("grey.png"), grey));
+    picture_ = dir_.Path("grey.png");
+  }
+  void TearDown() override {
+    reru::SetLanguage(language_);
+    ProgressClose::TearDown();
+  }
+  static int Layers(TMDIChild& child) { return child.Document()->GetLayers().Count(); }
+
+  pictest::TempFolder dir_;
+  std::wstring picture_;
+  int language_ = 0;
+};
+
+TEST_F(ProgressDrop, APictureDroppedDuringTheOperationGoesInOnceItIsOverIntoItsWindow) {
+  TMDIChild* other = OpenDocument();
+  TMDIChild* page = OpenDocument();
+  ASSERT_EQ(form_->ActiveChild(), page);
+  reru::BeginProgress(false);
+  inPump_ = [&] { page->DropFiles(page, {picture_}, TPoint{}); };
+  Report();
+  inPump_ = nullptr;
+  EXPECT_EQ(Layers(*page), 1);
+  // The user turns to the other window; the watch leaves the picture waiting while the operation
+  // is still under way.
+  other->SetFocus();
+  Pump();
+  ASSERT_EQ(form_->ActiveChild(), other);
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(Layers(*page), 1);
+
+  reru::EndProgress();
+  form_->TimerWatchTimer(form_);
+  ASSERT_EQ(Layers(*page), 2);
+  const reru::CMangaLayer& layer = *page->Document()->GetLayer(1);
+  EXPECT_EQ(layer.Type(), reru::CMangaLayer::k8bpp);
+  EXPECT_EQ(layer.GetTile8().GetPixel(0, 0), 255);
+  EXPECT_EQ(layer.GetTile8().GetPixel(1, 0), 155);
+  EXPECT_EQ(page->Controller().GetUndo()->NextUndo()->label, "Add 8bpp Image");
+  EXPECT_EQ(Layers(*other), 1);
+  EXPECT_TRUE(messages_.empty());
+  // It went in once.
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(Layers(*page), 2);
+  EXPECT_EQ(page->Controller().GetUndo()->GetCount(), 1);
+}
+
+// A document's layers appended under the operation would change the document it works on.
+TEST_F(ProgressDrop, ADocumentDroppedDuringTheOperationAddsItsLayersOnceItIsOver) {
+  auto source = tvtest::NewEngine(40, 30);
+  reru::CMangaLayer* ink = tvtest::AddLayer(*source, reru::CMangaLayer::k1bpp);
+  ink->SetName(L"ink");
+  const std::wstring file = dir_.Path("more.tvp");
+  ASSERT_TRUE(reru::SaveTvp(*source, file, {}));
+  TMDIChild* page = OpenDocument();
+  reru::BeginProgress(false);
+  inPump_ = [&] { page->DropFiles(page, {file}, TPoint{}); };
+  Report();
+  inPump_ = nullptr;
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(Layers(*page), 1);
+  EXPECT_EQ(page->Controller().GetUndo()->GetCount(), 0);
+
+  reru::EndProgress();
+  form_->TimerWatchTimer(form_);
+  ASSERT_EQ(Layers(*page), 2);
+  EXPECT_EQ(page->Document()->GetLayer(1)->GetName(), L"ink");
+  EXPECT_EQ(page->Controller().GetUndo()->GetCount(), 1);
+  EXPECT_EQ(page->Controller().GetUndo()->NextUndo()->label, "Import Layers");
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(ProgressDrop, APictureWhoseWindowClosedBeforeTheOperationEndedIsSaidWithItsPath) {
+  TMDIChild* page = OpenDocument();
+  reru::BeginProgress(false);
+  inPump_ = [&] {
+    page->DropFiles(page, {picture_}, TPoint{});
+    page->Close();
+  };
+  Report();
+  inPump_ = nullptr;
+  reru::EndProgress();
+  // The close that waited for the operation comes first.
+  Pump(60);
+  ASSERT_EQ(form_->MDIChildCount(), 0);
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(messages_, std::vector<std::wstring>{L"Cannot add the image because its document window was closed\n\n" +
+                                                 picture_});
+  messages_.clear();
+  form_->TimerWatchTimer(form_);
+  EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ class Host : public IBrushWindowHost {
   void SyncPalette(bool clear) override { calls.push_back(clear ? "palette clear" : "palette keep"); }
   TRect ObjectWindowRect() override { return {900, 600, 1112, 800}; }
   TRect NavigatorRect() override { return {1068, 70, 1298, 270}; }
-  void PastePattern(const std::wstring& path) override { pasted.push_back(path); }
+  void PastePattern(std::wstring path) override { pasted.push_back(path); }
   void ForgetPatternPasteSource() override { calls.push_back("forget paste source"); }
 
   reru::CMangaControl control;

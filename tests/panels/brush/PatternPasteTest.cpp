@@ -53,15 +53,23 @@ struct Installed {
 };
 
 TEST(PatternPaste, TargetMustBeAVisibleUnlockedPixelLayer) {
+  using reru::TPatternPasteRefusal;
   EXPECT_FALSE(reru::PasteTargetUsable(nullptr));
+  EXPECT_EQ(reru::PatternPasteRefusal(nullptr), TPatternPasteRefusal::kNoLayer);
   struct Case {
     int kind;
     bool hidden, locked, usable;
+    TPatternPasteRefusal refusal;  // the first reason, the one the dialog gives
   } cases[] = {
-      {CMangaLayer::k32bpp, false, false, true}, {CMangaLayer::k8bpp, false, false, true},
-      {CMangaLayer::k1bpp, false, false, true},  {CMangaLayer::kVector, false, false, false},
-      {CMangaLayer::kFolder, false, false, false}, {CMangaLayer::k32bpp, true, false, false},
-      {CMangaLayer::k32bpp, false, true, false},
+      {CMangaLayer::k32bpp, false, false, true, TPatternPasteRefusal::kNone},
+      {CMangaLayer::k8bpp, false, false, true, TPatternPasteRefusal::kNone},
+      {CMangaLayer::k1bpp, false, false, true, TPatternPasteRefusal::kNone},
+      {CMangaLayer::kVector, false, false, false, TPatternPasteRefusal::kNoPixels},
+      {CMangaLayer::kFolder, false, false, false, TPatternPasteRefusal::kNoPixels},
+      {CMangaLayer::k32bpp, true, false, false, TPatternPasteRefusal::kHidden},
+      {CMangaLayer::k32bpp, false, true, false, TPatternPasteRefusal::kLocked},
+      {CMangaLayer::kVector, true, true, false, TPatternPasteRefusal::kNoPixels},
+      {CMangaLayer::k8bpp, true, true, false, TPatternPasteRefusal::kLocked},
   };
   for (const Case& c : cases) {
     et::EditFixture f(64, 64);
@@ -69,6 +77,7 @@ TEST(PatternPaste, TargetMustBeAVisibleUnlockedPixelLayer) {
     layer->SetVisible(!c.hidden);
     layer->SetLocked(c.locked);
     EXPECT_EQ(reru::PasteTargetUsable(&f.engine), c.usable) << c.kind << c.hidden << c.locked;
+    EXPECT_EQ(reru::PatternPasteRefusal(&f.engine), c.refusal) << c.kind << c.hidden << c.locked;
   }
 }
 

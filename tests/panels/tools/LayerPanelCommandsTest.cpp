@@ -348,6 +348,20 @@ TEST_F(LayerWindowFiles, DroppedDocumentsAddTheirLayersAsOneStepAndPicturesAsLay
     EXPECT_EQ(Engine().GetLayers().Count(), 1);
 }
 
+// While a long command works on the document, a document file waits for its end with the host.
+TEST_F(LayerWindowFiles, ADocumentGivenWhileALongCommandRunsIsLeftForTheHost)
+{
+    OpenDocument(L"Own");
+    const std::wstring tvp = WriteDocument("two.tvp");
+    reru::CMangaEngine::SetBusy(true);
+    panel_->DropFiles({tvp});
+    reru::CMangaEngine::SetBusy(false);
+    EXPECT_EQ(Engine().GetLayers().Count(), 1);
+    EXPECT_EQ(Undo().GetCount(), 0);
+    EXPECT_EQ(host_->deferred, std::vector<std::wstring>{tvp});
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(LayerWindowFiles, ADocumentThatFailsToReadAddsNothingAndSaysSo)
 {
     OpenDocument(L"Own");

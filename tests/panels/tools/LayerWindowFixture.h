@@ -48,6 +48,7 @@ class PanelHost : public tw::Host {
     images.push_back(path);
     return true;
   }
+  void ImportWhenFree(const std::wstring& path) override { deferred.push_back(path); }
   void EditLayerProperty(int index) override {
     properties.push_back(index);
     if (realDialogs) IToolWindowHost::EditLayerProperty(index);
@@ -66,6 +67,7 @@ class PanelHost : public tw::Host {
   std::vector<std::uint32_t> masks;
   std::vector<int> previews;
   std::vector<std::wstring> images;
+  std::vector<std::wstring> deferred;
   std::vector<int> properties;
   std::vector<int> textEdits;
   // The property and halftone commands show this folder's dialogs instead of being recorded only.

@@ -369,6 +369,19 @@ TEST_F(PatternPasteRun, TheDialogShowsBeforeItsPatternIsRead) {
   EXPECT_EQ(dialog_->Source().filesRead, read + 1);
 }
 
+// The palette passes an entry of its pattern list, which may change while the dialog is up (the
+// folder read again, a pattern added): the pattern read is still the one that was chosen.
+TEST_F(PatternPasteRun, ThePatternChosenIsReadWhenTheListChangesWhileTheDialogShows) {
+  OpenDocument();
+  const std::wstring other = WriteColourPattern(folder_, "other.png", 90, 70);
+  std::vector<std::wstring> list = {pattern_};
+  QTimer::singleShot(0, [&] { list.front() = other; });
+  WhenPrepared([&] { dialog_->SetModalResult(mrCancel); });
+  PastePattern(list.front());
+  EXPECT_EQ(dialog_->Source().depth, 1);
+  EXPECT_EQ(dialog_->StatusBar->SimpleText(), L"16 * 2 pixel (1bpp)");
+}
+
 // Paste is off on a layer that cannot take pixels, and the status line says why, in the language
 // of the interface; on a raster layer it is on and the line only describes the pattern.
 TEST_F(PatternPasteRun, TheStatusLineSaysWhyPasteIsOff) {

@@ -1,0 +1,31 @@
+#pragma once
+// Pictures and documents given to a document window while a long command held the documents
+// (dropped, or added from a file through the layer panel). No edit may start then, so each waits, bound to the window
+// it was given to, and goes in once the command has ended, in the order given. Header free of Qt:
+// the frame holds it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TMDIChild;
+
+class TPendingImports {
+ public:
+  TPendingImports();
+  ~TPendingImports();
+  TPendingImports(const TPendingImports&) = delete;
+  TPendingImports& operator=(const TPendingImports&) = delete;
+
+  void Add(TMDIChild& child, const std::wstring& path);
+  // Adds what waits, front first, once no command holds the documents; a window still busy with
+  // a stroke or a resize keeps its picture (and those behind it) for a later call. A picture whose
+  // window has closed is said with its path. Run by the frame's watch timer.
+  void Run();
+  bool Empty() const { return entries_.empty(); }
+
+ private:
+  struct TEntry;
+  std::vector<std::unique_ptr<TEntry>> entries_;
+  bool running_ = false;
+};
