@@ -92,6 +92,9 @@ struct TForm::FormImpl {
   bool shownOnce = false;
   // Activated, or (a tool window) shown, at least once.
   bool activatedOnce = false;
+  // The frame's maximised document window is closing: the one that comes to the front in its
+  // place is maximised too.
+  bool maximiseNext = false;
 };
 
 const std::vector<TForm*>& TForm::AllForms() { return Registry(); }
@@ -483,6 +486,10 @@ void TForm::Next() {
 }
 
 void TForm::MdiActivated(QMdiSubWindow* window) {
+  if (f_->maximiseNext && window != f_->lastActive) {
+    f_->maximiseNext = false;
+    if (window != nullptr && !window->isMaximized()) window->showMaximized();
+  }
   if (window == f_->lastActive) return;
   TForm* before = nullptr;
   TForm* after = nullptr;
@@ -508,6 +515,13 @@ bool TForm::WidgetEvent(QWidget* source, QEvent* event) {
         }
         if (HandleClose()) {
           e->accept();
+          // The toolkit brings the next document window to the front as it was, normal, when a
+          // maximised one goes; the frame stays maximised, as it does when the user switches.
+          if (f_->sub && f_->sub->isMaximized()) {
+            if (TForm* frame = FindFrame(); frame != nullptr && frame->f_->mdi == f_->sub->mdiArea()) {
+              frame->f_->maximiseNext = true;
+            }
+          }
         } else {
           e->ignore();
         }

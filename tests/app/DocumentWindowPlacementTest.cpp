@@ -311,6 +311,37 @@ TEST_F(DocumentWindowPlacement, TheNextWindowOpensInTheStateTheLastOneClosedIn) 
   EXPECT_FALSE(form_->FConfig.ChildMaximized);
 }
 
+// Closing the maximised window of two leaves the frame maximised: the window that comes to the
+// front fills the workspace, and so does the next one opened, also once the periodic settings
+// save has read the state from the window in front.
+TEST_F(DocumentWindowPlacement, ClosingOneOfTwoMaximisedWindowsKeepsTheOthersMaximised) {
+  StartRun();
+  const Shown normal = FileNew();
+  ASSERT_EQ(normal.state, wsNormal);
+  TMDIChild* staying = form_->NewDocument(kPageWidth, kPageHeight, 600, reru::CMangaLayer::k1bpp, false, 0, -1);
+  TMDIChild* closing = form_->NewDocument(kPageWidth, kPageHeight, 600, reru::CMangaLayer::k1bpp, false, 0, -1);
+  closing->SetWindowState(wsMaximized);
+  Pump();
+  ASSERT_EQ(form_->ActiveChild(), closing);
+  ASSERT_EQ(closing->WindowState(), wsMaximized);
+
+  Close(closing);
+  ASSERT_EQ(form_->MDIChildCount(), 1);
+  ASSERT_EQ(form_->ActiveChild(), staying);
+  EXPECT_EQ(staying->WindowState(), wsMaximized) << "the window in front after the close";
+  form_->GatherSettings();
+  EXPECT_TRUE(form_->FConfig.ChildMaximized);
+  const Shown next = OpenAsFile();
+  EXPECT_EQ(next.state, wsMaximized) << next;
+  ExpectAFittingWindow(next);
+
+  // Restored and closed in turn, the frame is normal again.
+  staying->SetWindowState(wsNormal);
+  Pump();
+  Close(staying);
+  EXPECT_EQ(OpenAsFile().state, wsNormal);
+}
+
 // The state goes into the settings with the other window states: a run that ends with a maximised
 // document window starts the next run's windows maximised, and one that ends normal, normal.
 TEST_F(DocumentWindowPlacement, TheStateCarriesOverToTheNextRun) {
