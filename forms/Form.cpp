@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "forms/Application.h"
+#include "forms/CaptionFit.h"
 #include "forms/FormsQt.h"
 #include "forms/Menus.h"
 #include "forms/StdCtrls.h"
@@ -95,6 +96,8 @@ struct TForm::FormImpl {
   // The frame's maximised document window is closing: the one that comes to the front in its
   // place is maximised too.
   bool maximiseNext = false;
+  // The window's minimum width is its title's.
+  bool titleFitted = false;
 };
 
 const std::vector<TForm*>& TForm::AllForms() { return Registry(); }
@@ -215,6 +218,7 @@ void TForm::ApplyWindowFlags() {
   const bool visible = w->isVisible();
   w->setParent(parent, flags);
   if (visible) w->show();
+  FitTitle();
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle border) {
@@ -230,6 +234,24 @@ void TForm::SetBorderIcons(TBorderIcons icons) {
 void TForm::CaptionChanged() {
   if (QMainWindow* w = Window()) w->setWindowTitle(ToQ(Caption()));
   if (f_->sub) f_->sub->setWindowTitle(ToQ(Caption()));
+  FitTitle();
+}
+
+void TForm::FitTitle() {
+  QMainWindow* w = Window();
+  if (w == nullptr || f_->sub || style_ == fsMDIForm) return;
+  // A dialog is never narrower than its title, in whichever language it is: a desktop shortens a
+  // title that does not fit, and a dialog's is what it asks. Tool windows keep their narrow
+  // designs, and windows without a title bar have none to fit.
+  const bool dialog = border_ == bsDialog || border_ == bsSingle || border_ == bsSizeable;
+  const bool main = Application != nullptr && Application->MainForm() == this;
+  if (dialog && !main) {
+    w->setMinimumWidth(TitleBarWidth(*this));
+    f_->titleFitted = true;
+  } else if (f_->titleFitted) {
+    w->setMinimumWidth(0);
+    f_->titleFitted = false;
+  }
 }
 
 void TForm::AlignedRemainder(const TRect& rest) {
