@@ -6,7 +6,11 @@
 #include <QList>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
+
+#include "app/main.h"
+#include "platform/qt/DialogParent.h"
 
 namespace {
 
@@ -17,6 +21,10 @@ class ModalStacking : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Expose) {
+      RaiseExposed(qobject_cast<QWindow*>(watched));
+      return false;
+    }
     if (type != QEvent::WindowBlocked && type != QEvent::WindowUnblocked) return false;
     // The native window hears it as well as the widget inside; the window carries the flag.
     auto* window = qobject_cast<QWindow*>(watched);
@@ -51,7 +59,19 @@ class ModalStacking : public QObject {
   // Once it is up, the modal window goes above the floating windows it joined.
   void RaiseModal() {
     raiseQueued_ = false;
-    if (QWindow* modal = QGuiApplication::modalWindow()) modal->raise();
+    if (QWindow* modal = QGuiApplication::modalWindow()) {
+      modal->raise();
+      raising_ = modal;
+    }
+  }
+
+  // The raise above may reach the desktop before it has taken the new window in, and a desktop
+  // places a window it takes in by rules of its own (beside its parent, below the focused one):
+  // the first time the floating modal window is on the screen it is raised once more.
+  void RaiseExposed(QWindow* window) {
+    if (window == nullptr || window != raising_ || !window->isExposed()) return;
+    raising_ = nullptr;
+    if (window == QGuiApplication::modalWindow() && window->flags().testFlag(Qt::WindowStaysOnTopHint)) window->raise();
   }
 
   // A lifted modal window that has gone floats no more: shown again without a modal loop, a
@@ -67,6 +87,8 @@ class ModalStacking : public QObject {
   }
 
   QList<QPointer<QWindow>> lifted_;
+  // The modal window raised before the desktop showed it.
+  QPointer<QWindow> raising_;
   bool raiseQueued_ = false;
   bool settleQueued_ = false;
 };
@@ -79,4 +101,7 @@ void InstallModalStacking() {
   if (app == nullptr || installed != nullptr) return;
   installed = new ModalStacking(app);
   app->installEventFilter(installed);
+  // Dialogs belong to the main window, whichever window the user clicked last: one made for a
+  // tool window would be placed over it and stacked with it, among the other tool windows.
+  plat::SetDialogOwner([]() -> QWidget* { return MainForm != nullptr ? MainForm->Widget() : nullptr; });
 }

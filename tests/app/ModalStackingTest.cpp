@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "app/ModalStacking.h"
+#include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
+#include "platform/Printer.h"
+#include "forms/Dialogs.h"
 #include "forms/Form.h"
 #include "tests/app/MainFormFixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QTimer>
@@ -110,6 +114,59 @@ TEST_F(ModalStackingTest, ToolWindowsStayInSightOverDialogsAndMessageBoxesWhichF
   EXPECT_FALSE(modalFloats);
   EXPECT_EQ(Floating(), (std::vector<bool>{false, false}));
   TObject::Free(dialog);
+}
+
+// The toolkit's dialogs (file, folder, colour, font and print dialogs, message boxes) belong to
+// the main window even when a tool window was clicked last: they are placed over the main
+// window, stacked with it, and float above the tool windows while they are up.
+TEST_F(ModalStackingTest, EveryDialogBelongsToTheMainWindowAndFloatsAboveTheToolWindows) {
+  const plat::MessageBoxImpl recorder = plat::InstallMessageBox(nullptr);
+  plat::InstallQtServices();
+  TForm* owner = form_;
+  const struct {
+    const char* what;
+    std::function<void()> show;
+  } dialogs[] = {
+      {"save dialog", [&] { TSaveDialog(owner).Execute(); }},
+      {"open dialog", [&] { TOpenDialog(owner).Execute(); }},
+      {"colour dialog", [&] { TColorDialog(owner).Execute(); }},
+      {"font dialog", [&] { TFontDialog(owner).Execute(); }},
+      {"folder picker",
+       [] {
+         std::filesystem::path chosen;
+         plat::PickFolder({}, chosen);
+       }},
+      {"message box", [] { plat::MessageBox(L"text", L"caption", plat::MsgIcon::Warning, plat::MsgButtons::Ok); }},
+      {"print dialog", [] { plat::ChoosePrinter(); }},
+  };
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.what);
+    // The user clicked a tool window last.
+    tools_[0]->Window()->activateWindow();
+    Pump();
+    ASSERT_EQ(QApplication::activeWindow(), tools_[0]->Window());
+    QWidget* parent = nullptr;
+    QWindow* transient = nullptr;
+    bool floats = false;
+    QTimer::singleShot(20, [&] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        parent = modal->parentWidget();
+        if (QWindow* handle = modal->windowHandle()) {
+          transient = handle->transientParent();
+          floats = handle->flags().testFlag(Qt::WindowStaysOnTopHint);
+        }
+      }
+    });
+    std::vector<bool> floating;
+    QWindow* modal = nullptr;
+    WhileModal(d.show, floating, modal);
+    ASSERT_NE(modal, nullptr) << "no dialog came up";
+    EXPECT_EQ(parent, form_->Window());
+    EXPECT_EQ(transient, form_->Window()->windowHandle());
+    EXPECT_TRUE(floats);
+    EXPECT_EQ(floating, std::vector<bool>(tools_.size(), true));
+  }
+  plat::InstallMessageBox(recorder);
 }
 
 }  // namespace
