@@ -541,7 +541,10 @@ bool TForm::WidgetEvent(QWidget* source, QEvent* event) {
           // maximised one goes; the frame stays maximised, as it does when the user switches.
           if (f_->sub && f_->sub->isMaximized()) {
             if (TForm* frame = FindFrame(); frame != nullptr && frame->f_->mdi == f_->sub->mdiArea()) {
-              frame->f_->maximiseNext = true;
+              const QList<QMdiSubWindow*> open = frame->f_->mdi->subWindowList();
+              frame->f_->maximiseNext = std::any_of(open.begin(), open.end(), [this](QMdiSubWindow* s) {
+                return s != f_->sub && s->isVisible();
+              });
             }
           }
         } else {
