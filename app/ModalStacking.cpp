@@ -43,12 +43,20 @@ class ModalStacking : public QObject {
   // The blocked windows hear of the modal window just before it is shown. Taking the modal
   // window up to their level then, rather than taking them down, keeps the tool windows above
   // the main window: a window manager puts a window that stops floating below the active one.
+  // While it floats, the modal window stands on its own before the desktop, as a window of the
+  // program rather than of the main window: asked to raise a window that is modal for another,
+  // a desktop raises that other one with it, and the main window's raise leaves the modal window
+  // where it was put among the floating tool windows, under the one that had the focus.
   void LiftModal() {
     QWindow* modal = QGuiApplication::modalWindow();
     if (modal == nullptr) return;
     if (!modal->flags().testFlag(Qt::WindowStaysOnTopHint)) {
       modal->setFlag(Qt::WindowStaysOnTopHint, true);
       lifted_.append(QPointer<QWindow>(modal));
+    }
+    if (QWindow* parent = modal->transientParent()) {
+      detached_.append({QPointer<QWindow>(modal), QPointer<QWindow>(parent)});
+      modal->setTransientParent(nullptr);
     }
     if (!raiseQueued_) {
       raiseQueued_ = true;
@@ -74,8 +82,8 @@ class ModalStacking : public QObject {
     if (window == QGuiApplication::modalWindow() && window->flags().testFlag(Qt::WindowStaysOnTopHint)) window->raise();
   }
 
-  // A lifted modal window that has gone floats no more: shown again without a modal loop, a
-  // dialog is an ordinary window.
+  // A lifted modal window that has gone floats no more, and belongs to its parent again: shown
+  // again without a modal loop, a dialog is an ordinary window.
   void SettleLifted() {
     settleQueued_ = false;
     for (qsizetype i = lifted_.size() - 1; i >= 0; --i) {
@@ -84,9 +92,20 @@ class ModalStacking : public QObject {
       if (window != nullptr) window->setFlag(Qt::WindowStaysOnTopHint, false);
       lifted_.removeAt(i);
     }
+    for (qsizetype i = detached_.size() - 1; i >= 0; --i) {
+      QWindow* window = detached_[i].window.data();
+      if (window != nullptr && window->isVisible()) continue;
+      if (window != nullptr && window->transientParent() == nullptr) window->setTransientParent(detached_[i].parent.data());
+      detached_.removeAt(i);
+    }
   }
 
+  struct Detached {
+    QPointer<QWindow> window;
+    QPointer<QWindow> parent;
+  };
   QList<QPointer<QWindow>> lifted_;
+  QList<Detached> detached_;
   // The modal window raised before the desktop showed it.
   QPointer<QWindow> raising_;
   bool raiseQueued_ = false;
@@ -101,7 +120,7 @@ void InstallModalStacking() {
   if (app == nullptr || installed != nullptr) return;
   installed = new ModalStacking(app);
   app->installEventFilter(installed);
-  // Dialogs belong to the main window, whichever window the user clicked last: one made for a
-  // tool window would be placed over it and stacked with it, among the other tool windows.
+  // Dialogs are made for the main window, whichever window the user clicked last: one made for a
+  // tool window would be placed over that tool window, at the screen's edge.
   plat::SetDialogOwner([]() -> QWidget* { return MainForm != nullptr ? MainForm->Widget() : nullptr; });
 }

@@ -116,13 +116,16 @@ TEST_F(ModalStackingTest, ToolWindowsStayInSightOverDialogsAndMessageBoxesWhichF
   TObject::Free(dialog);
 }
 
-// The toolkit's dialogs (file, folder, colour, font and print dialogs, message boxes) belong to
-// the main window even when a tool window was clicked last: they are placed over the main
-// window, stacked with it, and float above the tool windows while they are up.
-TEST_F(ModalStackingTest, EveryDialogBelongsToTheMainWindowAndFloatsAboveTheToolWindows) {
+// The toolkit's dialogs (file, folder, colour, font and print dialogs, message boxes) are made
+// for the main window even when a tool window was clicked last, so they are placed over it; while
+// one is up it floats above the tool windows and stands on its own before the desktop (a desktop
+// raises the window a modal window is transient for in its place, which would leave it under the
+// floating tool windows), and a dialog that stays belongs to its parent again once it has gone.
+TEST_F(ModalStackingTest, EveryDialogIsMadeForTheMainWindowAndFloatsOnItsOwnAboveTheToolWindows) {
   const plat::MessageBoxImpl recorder = plat::InstallMessageBox(nullptr);
   plat::InstallQtServices();
   TForm* owner = form_;
+  QDialog kept(form_->Window());
   const struct {
     const char* what;
     std::function<void()> show;
@@ -138,6 +141,7 @@ TEST_F(ModalStackingTest, EveryDialogBelongsToTheMainWindowAndFloatsAboveTheTool
        }},
       {"message box", [] { plat::MessageBox(L"text", L"caption", plat::MsgIcon::Warning, plat::MsgButtons::Ok); }},
       {"print dialog", [] { plat::ChoosePrinter(); }},
+      {"dialog of the main window", [&] { kept.exec(); }},
   };
   for (const auto& d : dialogs) {
     SCOPED_TRACE(d.what);
@@ -146,7 +150,7 @@ TEST_F(ModalStackingTest, EveryDialogBelongsToTheMainWindowAndFloatsAboveTheTool
     Pump();
     ASSERT_EQ(QApplication::activeWindow(), tools_[0]->Window());
     QWidget* parent = nullptr;
-    QWindow* transient = nullptr;
+    QWindow* transient = form_->Window()->windowHandle();
     bool floats = false;
     QTimer::singleShot(20, [&] {
       if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -162,10 +166,13 @@ TEST_F(ModalStackingTest, EveryDialogBelongsToTheMainWindowAndFloatsAboveTheTool
     WhileModal(d.show, floating, modal);
     ASSERT_NE(modal, nullptr) << "no dialog came up";
     EXPECT_EQ(parent, form_->Window());
-    EXPECT_EQ(transient, form_->Window()->windowHandle());
+    EXPECT_EQ(transient, nullptr);
     EXPECT_TRUE(floats);
     EXPECT_EQ(floating, std::vector<bool>(tools_.size(), true));
   }
+  ASSERT_NE(kept.windowHandle(), nullptr);
+  EXPECT_EQ(kept.windowHandle()->transientParent(), form_->Window()->windowHandle());
+  EXPECT_FALSE(kept.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
   plat::InstallMessageBox(recorder);
 }
 
