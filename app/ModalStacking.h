@@ -4,6 +4,7 @@
 // comes above them, so it holds the user's attention without the tool windows going behind the
 // main window.
 
-// Watches the whole program for windows blocked and released by a modal window. Once is enough;
-// later calls change nothing.
+// Watches the whole program for windows blocked and released by a modal window, and makes the
+// main window the one the toolkit's dialogs are made for. Once is enough; later calls change
+// nothing.
 void InstallModalStacking();

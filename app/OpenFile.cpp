@@ -190,8 +190,12 @@ void TMainForm::FitNewDocument(TMDIChild* child) {
   reru::CMangaView& view = child->View();
   const reru::CMangaEngine& document = *child->Document();
   if (ShellHooks().system->FitZoom() && document.GetWidth() > 0 && document.GetHeight() > 0) {
-    const double f = std::min(double(view.ViewWidth()) / document.GetWidth(),
-                              double(view.ViewHeight()) / document.GetHeight());
+    // The room the rulers leave, as View > Fit takes it: a page fitted to the whole view would
+    // run under them and off the bottom.
+    double width = 0;
+    double height = 0;
+    child->PageRoom(width, height);
+    const double f = std::min(width / document.GetWidth(), height / document.GetHeight());
     if (f > 0 && f < 1) {
       // The nearest step of the zoom list at or below the fit.
       int index = 0;
@@ -199,7 +203,7 @@ void TMainForm::FitNewDocument(TMDIChild* child) {
       view.GetInfo()->SetZoom(view.GetInfo()->FindZoomLevel(f, index, exact));
     }
   }
-  view.CenterCanvas();
+  child->CenterPage();
   child->SetReady(true);
   child->UpdateScrollBars();
   child->Redraw();

@@ -616,13 +616,9 @@ void TMDIChild::FitToWindow() {
   if (engine == nullptr) return;
   reru::CWaitCursorScope wait;
   reru::CMangaView& view = View();
-  const bool rulers = ShellHooks().system->RulerShow();
-  double vw = view.ViewWidth();
-  double vh = view.ViewHeight();
-  if (rulers) {
-    vw -= kRulerSize;
-    vh -= kRulerSize;
-  }
+  double vw = 0;
+  double vh = 0;
+  PageRoom(vw, vh);
   if (vw < 10 || vh < 10) return;
   double cw = engine->GetWidth();
   double ch = engine->GetHeight();
@@ -637,13 +633,30 @@ void TMDIChild::FitToWindow() {
     ch = std::trunc(bh + 1);
   }
   view.GetInfo()->SetZoom(0.99 * std::min(vw / cw, vh / ch));
-  view.CenterCanvas();
-  if (rulers) {
-    reru::CMangaViewInfo* info = view.GetInfo();
-    info->SetScroll(info->GetScrollX() + 10.0, info->GetScrollY() + 10.0);
-  }
+  CenterPage();
   FormResize(this);
   Refresh(reru::RefreshNavigator);
+}
+
+void TMDIChild::PageRoom(double& width, double& height) {
+  reru::CMangaView& view = View();
+  width = view.ViewWidth();
+  height = view.ViewHeight();
+  if (ShellHooks().system->RulerShow()) {
+    width -= kRulerSize;
+    height -= kRulerSize;
+  }
+}
+
+void TMDIChild::CenterPage() {
+  reru::CMangaView& view = View();
+  view.CenterCanvas();
+  // The rulers take the view's top and left edges: half their size moves the page to the middle
+  // of what they leave.
+  if (ShellHooks().system->RulerShow()) {
+    reru::CMangaViewInfo* info = view.GetInfo();
+    info->SetScroll(info->GetScrollX() + kRulerSize / 2.0, info->GetScrollY() + kRulerSize / 2.0);
+  }
 }
 
 void TMDIChild::ZoomTo(double zoom) {

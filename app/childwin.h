@@ -147,6 +147,10 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   // Fits the view to the client area and redraws; with the flag the navigator follows.
   void LayoutView(bool refreshNavigator);
   void FitToWindow();
+  // The part of the view the page is shown in: the view less the rulers while they are shown.
+  void PageRoom(double& width, double& height);
+  // Centres the page in that part.
+  void CenterPage();
   void ZoomTo(double zoom);
   void UpdateScrollBars();
   void PopupCanvasMenu(TMouseButton button, int x, int y);

@@ -1,6 +1,7 @@
 #include "forms/CaptionFit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QStyleOptionButton>
 
 #include "forms/Control.h"
+#include "forms/Form.h"
 #include "forms/FormsQt.h"
 
 using namespace forms_qt;
@@ -53,4 +55,17 @@ UnicodeString FitTextMiddle(const TControl& control, const UnicodeString& text, 
   const QWidget* widget = control.Widget();
   if (widget == nullptr) return text;
   return FromQ(QFontMetrics(widget->font()).elidedText(ToQ(text), Qt::ElideMiddle, std::max(0, width)));
+}
+
+int TitleBarWidth(const TForm& form) {
+  if (form.Caption().empty()) return 0;
+  QFont face = QApplication::font("QTitleBar");
+  face.setBold(true);
+  const QWidget* widget = form.Widget();
+  const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+  const int button = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, widget);
+  // The icon and the buttons, and a margin at each end of the text.
+  constexpr int kPieces = 4;
+  constexpr int kMargin = 8;
+  return QFontMetrics(face).horizontalAdvance(ToQ(form.Caption())) + kPieces * button + 2 * kMargin;
 }

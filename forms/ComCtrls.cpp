@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -10,6 +11,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 #include "image/Image32.h"
 #include "forms/FormsQt.h"
@@ -38,11 +40,10 @@ class StatusWidget : public Bound<QWidget> {
                  fontMetrics().elidedText(ToQ(bar_->SimpleText()), Qt::ElideRight, room.width()));
       return;
     }
+    const std::vector<int> widths = bar_->PanelWidths();
     int x = 0;
     for (int i = 0; i < bar_->PanelCount(); ++i) {
-      const TStatusPanel& panel = bar_->Panel(i);
-      // The last panel takes the rest of the bar.
-      const int w = i + 1 == bar_->PanelCount() ? std::max(0, width() - x) : panel.Width;
+      const int w = widths[static_cast<std::size_t>(i)];
       p.setPen(palette().color(QPalette::WindowText));
       p.drawText(QRect(x + m, 0, std::max(0, w - 2 * m), height()), Qt::AlignVCenter | Qt::AlignLeft,
                  ToQ(bar_->ShownText(i)));
@@ -136,15 +137,41 @@ int TStatusBar::TextWidth(const UnicodeString& text) const {
   return Widget()->fontMetrics().horizontalAdvance(ToQ(text));
 }
 
+std::vector<int> TStatusBar::PanelWidths() const {
+  std::vector<int> widths;
+  if (panels_.empty()) return widths;
+  const int bar = Widget()->width();
+  // Whole pixels at or above the text's width: the shortening compares the exact width.
+  const QFontMetricsF metrics(Widget()->font());
+  const auto need = [&](const UnicodeString& text) {
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(ToQ(text)))) + 2 * kTextMargin;
+  };
+  const std::size_t last = panels_.size() - 1;
+  // The room the last panel's text leaves free at the bar's end.
+  int free = bar - (panels_[last].Text.empty() ? 0 : need(panels_[last].Text));
+  for (std::size_t i = 0; i < last; ++i) free -= panels_[i].Width;
+  // A text wider than its panel takes of that room, the first panels first; the panels after it
+  // move to the right.
+  int x = 0;
+  for (std::size_t i = 0; i < last; ++i) {
+    int width = panels_[i].Width;
+    if (free > 0 && !panels_[i].Text.empty()) {
+      const int grow = std::min(free, need(panels_[i].Text) - width);
+      if (grow > 0) {
+        width += grow;
+        free -= grow;
+      }
+    }
+    widths.push_back(width);
+    x += width;
+  }
+  widths.push_back(std::max(0, bar - x));
+  return widths;
+}
+
 int TStatusBar::TextRoom(int index) const {
   if (index < 0 || index >= PanelCount()) return 0;
-  int width = Panel(index).Width;
-  if (index + 1 == PanelCount()) {
-    int x = 0;
-    for (int i = 0; i < index; ++i) x += Panel(i).Width;
-    width = Widget()->width() - x;
-  }
-  return std::max(0, width - 2 * kTextMargin);
+  return std::max(0, PanelWidths()[static_cast<std::size_t>(index)] - 2 * kTextMargin);
 }
 
 UnicodeString TStatusBar::ShownText(int index) const {

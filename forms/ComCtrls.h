@@ -35,6 +35,11 @@ class TStatusBar : public TControl {
   UnicodeString ShownText(int index) const;
   // The width a panel's text has between its margins.
   int TextRoom(int index) const;
+  // The panels' widths as they are drawn. A text wider than its panel widens it into the room the
+  // last panel's text leaves free at the bar's end, and the panels after it move to the right: a
+  // long text (the layers under the pointer) is read whole beside the others while the bar has
+  // room. The last panel takes the rest of the bar.
+  std::vector<int> PanelWidths() const;
   // The face's size, in points.
   double FontPointSize() const;
   // Pixels a panel's text keeps free on its left and right.

@@ -12,6 +12,7 @@
 #include <QPixmap>
 
 #include "forms/FormsQt.h"
+#include "platform/qt/DialogParent.h"
 #include "platform/qt/FileListColumns.h"
 
 using namespace forms_qt;
@@ -125,7 +126,7 @@ bool RunQtFileDialog(TFileDialogRequest& request) {
   if (QApplication::instance() == nullptr) return false;
   QStringList filters;
   for (const TFileFilter& f : request.Filters) filters << QtFilter(f);
-  QFileDialog dialog(QApplication::activeWindow(), ToQ(request.Title), ToQ(request.InitialDir));
+  QFileDialog dialog(plat::DialogParent(), ToQ(request.Title), ToQ(request.InitialDir));
   dialog.setNameFilters(filters);
   if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size()) {
     dialog.selectNameFilter(filters[request.FilterIndex - 1]);
@@ -210,7 +211,7 @@ bool TOpenDialog::Execute() {
 bool TColorDialog::Execute() {
   if (ColorScript()) return ColorScript()(Color);
   if (QApplication::instance() == nullptr) return false;
-  const QColor chosen = QColorDialog::getColor(ColorToQt(Color), QApplication::activeWindow());
+  const QColor chosen = QColorDialog::getColor(ColorToQt(Color), plat::DialogParent());
   if (!chosen.isValid()) return false;
   Color = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
   return true;
@@ -225,7 +226,7 @@ bool TFontDialog::Execute() {
   initial.setBold(Font.Bold);
   initial.setItalic(Font.Italic);
   bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, initial, QApplication::activeWindow());
+  const QFont chosen = QFontDialog::getFont(&ok, initial, plat::DialogParent());
   if (!ok) return false;
   Font.Name = FromQ(chosen.family());
   Font.Size = chosen.pointSize() > 0 ? chosen.pointSize() : Font.Size;

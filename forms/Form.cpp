@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "forms/Application.h"
+#include "forms/CaptionFit.h"
 #include "forms/FormsQt.h"
 #include "forms/Menus.h"
 #include "forms/StdCtrls.h"
@@ -92,6 +93,11 @@ struct TForm::FormImpl {
   bool shownOnce = false;
   // Activated, or (a tool window) shown, at least once.
   bool activatedOnce = false;
+  // The frame's maximised document window is closing: the one that comes to the front in its
+  // place is maximised too.
+  bool maximiseNext = false;
+  // The window's minimum width is its title's.
+  bool titleFitted = false;
 };
 
 const std::vector<TForm*>& TForm::AllForms() { return Registry(); }
@@ -212,6 +218,7 @@ void TForm::ApplyWindowFlags() {
   const bool visible = w->isVisible();
   w->setParent(parent, flags);
   if (visible) w->show();
+  FitTitle();
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle border) {
@@ -227,6 +234,24 @@ void TForm::SetBorderIcons(TBorderIcons icons) {
 void TForm::CaptionChanged() {
   if (QMainWindow* w = Window()) w->setWindowTitle(ToQ(Caption()));
   if (f_->sub) f_->sub->setWindowTitle(ToQ(Caption()));
+  FitTitle();
+}
+
+void TForm::FitTitle() {
+  QMainWindow* w = Window();
+  if (w == nullptr || f_->sub || style_ == fsMDIForm) return;
+  // A dialog is never narrower than its title, in whichever language it is: a desktop shortens a
+  // title that does not fit, and a dialog's is what it asks. Tool windows keep their narrow
+  // designs, and windows without a title bar have none to fit.
+  const bool dialog = border_ == bsDialog || border_ == bsSingle || border_ == bsSizeable;
+  const bool main = Application != nullptr && Application->MainForm() == this;
+  if (dialog && !main) {
+    w->setMinimumWidth(TitleBarWidth(*this));
+    f_->titleFitted = true;
+  } else if (f_->titleFitted) {
+    w->setMinimumWidth(0);
+    f_->titleFitted = false;
+  }
 }
 
 void TForm::AlignedRemainder(const TRect& rest) {
@@ -483,6 +508,10 @@ void TForm::Next() {
 }
 
 void TForm::MdiActivated(QMdiSubWindow* window) {
+  if (f_->maximiseNext && window != f_->lastActive) {
+    f_->maximiseNext = false;
+    if (window != nullptr && !window->isMaximized()) window->showMaximized();
+  }
   if (window == f_->lastActive) return;
   TForm* before = nullptr;
   TForm* after = nullptr;
@@ -508,6 +537,16 @@ bool TForm::WidgetEvent(QWidget* source, QEvent* event) {
         }
         if (HandleClose()) {
           e->accept();
+          // The toolkit brings the next document window to the front as it was, normal, when a
+          // maximised one goes; the frame stays maximised, as it does when the user switches.
+          if (f_->sub && f_->sub->isMaximized()) {
+            if (TForm* frame = FindFrame(); frame != nullptr && frame->f_->mdi == f_->sub->mdiArea()) {
+              const QList<QMdiSubWindow*> open = frame->f_->mdi->subWindowList();
+              frame->f_->maximiseNext = std::any_of(open.begin(), open.end(), [this](QMdiSubWindow* s) {
+                return s != f_->sub && s->isVisible();
+              });
+            }
+          }
         } else {
           e->ignore();
         }

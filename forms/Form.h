@@ -101,6 +101,8 @@ class TForm : public TControl {
 
  private:
   void ApplyWindowFlags();
+  // A dialog's width holds its title whole.
+  void FitTitle();
   bool HandleClose();
   void MdiActivated(QMdiSubWindow* window);
 

@@ -17,6 +17,7 @@
 
 #include "platform/Printer.h"
 #include "platform/PrinterCaps.h"
+#include "platform/qt/DialogParent.h"
 
 namespace plat {
 namespace {
@@ -166,7 +167,7 @@ void InstallQtPrinter() {
     std::unique_ptr<QPrinter> printer = Chosen() ? nullptr : DefaultPrinter();
     if (!Chosen() && !printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrinter* target = Chosen() ? Chosen().get() : printer.get();
-    QPrintDialog dialog(target);
+    QPrintDialog dialog(target, DialogParent());
     if (dialog.exec() != QDialog::Accepted) return false;
     if (printer) Chosen() = std::move(printer);
     return true;

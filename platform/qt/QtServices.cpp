@@ -1,5 +1,7 @@
 #include "platform/qt/QtServices.h"
 
+#include "platform/qt/DialogParent.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -52,7 +54,7 @@ QString ToQ(const std::wstring& s) { return QString::fromStdWString(s); }
 
 int ShowQtMessageBox(const MessageBoxRequest& r) {
   if (!HaveWidgets() || !OnUiThread()) return kMsgFailed;
-  QMessageBox box;
+  QMessageBox box(DialogParent());
   box.setWindowTitle(ToQ(r.caption));
   box.setText(ToQ(r.text));
   switch (r.icon) {
@@ -288,7 +290,7 @@ void RegisterFontSubstitutions() {
 
 bool QtPickFolder(const FolderRequest& request, std::filesystem::path& chosen) {
   if (!HaveWidgets() || !OnUiThread()) return false;
-  QFileDialog dialog(QApplication::activeWindow(), ToQ(request.title),
+  QFileDialog dialog(DialogParent(), ToQ(request.title),
                      QString::fromStdString(request.start.string()));
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);

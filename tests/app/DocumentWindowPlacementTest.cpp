@@ -20,11 +20,14 @@
 #include "document/MangaLayer.h"
 #include "fileformats/native/TvpDocument.h"
 #include "foundation/ConfigFile.h"
+#include "foundation/TextConvert.h"
+#include "imaging/MangaSystem.h"
 #include "platform/MessageBox.h"
 #include "project/ProjectWin.h"
 #include "project/ProjectWinHost.h"
 #include "project/engine/MangaProjectView.h"
 #include "tests/app/AppTestEnvironment.h"
+#include "tests/fileformats/pictures/PictureFiles.h"
 #include "tests/foundation/TempFolder.h"
 #include "view/MangaView.h"
 #include "view/MangaViewInfo.h"
@@ -309,6 +312,82 @@ TEST_F(DocumentWindowPlacement, TheNextWindowOpensInTheStateTheLastOneClosedIn) 
   Pump();
   Close(child);
   EXPECT_FALSE(form_->FConfig.ChildMaximized);
+}
+
+// Closing the maximised window of two leaves the frame maximised: the window that comes to the
+// front fills the workspace, and so does the next one opened, also once the periodic settings
+// save has read the state from the window in front.
+TEST_F(DocumentWindowPlacement, ClosingOneOfTwoMaximisedWindowsKeepsTheOthersMaximised) {
+  StartRun();
+  const Shown normal = FileNew();
+  ASSERT_EQ(normal.state, wsNormal);
+  TMDIChild* staying = form_->NewDocument(kPageWidth, kPageHeight, 600, reru::CMangaLayer::k1bpp, false, 0, -1);
+  TMDIChild* closing = form_->NewDocument(kPageWidth, kPageHeight, 600, reru::CMangaLayer::k1bpp, false, 0, -1);
+  closing->SetWindowState(wsMaximized);
+  Pump();
+  ASSERT_EQ(form_->ActiveChild(), closing);
+  ASSERT_EQ(closing->WindowState(), wsMaximized);
+
+  Close(closing);
+  ASSERT_EQ(form_->MDIChildCount(), 1);
+  ASSERT_EQ(form_->ActiveChild(), staying);
+  EXPECT_EQ(staying->WindowState(), wsMaximized) << "the window in front after the close";
+  form_->GatherSettings();
+  EXPECT_TRUE(form_->FConfig.ChildMaximized);
+  const Shown next = OpenAsFile();
+  EXPECT_EQ(next.state, wsMaximized) << next;
+  ExpectAFittingWindow(next);
+
+  // Restored and closed in turn, the frame is normal again.
+  staying->SetWindowState(wsNormal);
+  Pump();
+  Close(staying);
+  EXPECT_EQ(OpenAsFile().state, wsNormal);
+}
+
+// A picture a little shorter than the view opens at a zoom that shows it whole in the part of the
+// view the rulers leave, maximised as normal, and centred there; without rulers the whole view
+// is its room.
+TEST_F(DocumentWindowPlacement, AnOpenedPictureFitsBesideTheRulers) {
+  constexpr int kRuler = 20;
+  StartRun();
+  reru::CMangaSystem& system = *ShellHooks().system;
+  const bool rulers = system.RulerShow();
+  for (const bool maximised : {true, false}) {
+    for (const bool shown : {true, false}) {
+      SCOPED_TRACE(std::string(maximised ? "maximised" : "normal") + (shown ? ", rulers" : ", no rulers"));
+      system.SetRulerShow(shown);
+      form_->FConfig.ChildMaximized = maximised;
+      // The view such a window has.
+      const Shown empty = FileNew();
+      ASSERT_EQ(empty.state, maximised ? wsMaximized : wsNormal);
+      const int room = shown ? kRuler : 0;
+      pictest::PngSpec spec;
+      spec.width = (empty.viewWidth - room) / 2;
+      spec.height = empty.viewHeight - room / 2;
+      spec.rows.assign(std::size_t(spec.height), std::vector<std::uint8_t>(std::size_t(spec.width) * 3, 180));
+      const std::wstring path = folder_.W("picture.png");
+      ASSERT_TRUE(pictest::WritePng(reru::WideToUtf8(path), spec));
+      ASSERT_TRUE(form_->OpenFile(path, false));
+      Pump();
+      TMDIChild* child = form_->ActiveChild();
+      ASSERT_NE(child, nullptr);
+      const Shown opened = Measure(child);
+      EXPECT_EQ(opened.viewHeight, empty.viewHeight) << opened;
+      EXPECT_LE(opened.zoom * spec.height, opened.viewHeight - room) << opened;
+      if (!shown) {
+        EXPECT_DOUBLE_EQ(opened.zoom, 1.0) << "a picture that fits the view is shown as it is";
+      }
+      // Whole on the screen, clear of the rulers.
+      const reru::NPOINT top = child->View().CanvasToScreen(0, 0);
+      const reru::NPOINT bottom = child->View().CanvasToScreen(spec.width, spec.height);
+      EXPECT_GE(top.y, room) << opened;
+      EXPECT_GE(top.x, room) << opened;
+      EXPECT_LE(bottom.y, opened.viewHeight) << opened;
+      Close(child);
+    }
+  }
+  system.SetRulerShow(rulers);
 }
 
 // The state goes into the settings with the other window states: a run that ends with a maximised

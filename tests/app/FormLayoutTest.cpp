@@ -16,6 +16,7 @@
 #include "tests/app/BrushWindowsCleanUp.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -292,10 +293,28 @@ QRect Framed(const QWidget& group) {
   return group.geometry().adjusted(1, QFontMetrics(group.font()).height(), -1, -1);
 }
 
+// The title a dialog shows in the desktop's title bar: the desktop's face is its own, so the text
+// is measured in the application's face in bold, as title bars draw it, beside the window's icon
+// and three buttons, each as wide as a title bar is high. Tool windows keep their narrow designs.
+bool TitleOf(const TForm& form, Caption& c) {
+  const QMainWindow* window = form.Window();
+  const TFormBorderStyle border = form.BorderStyle();
+  if (window == nullptr || form.FormStyle() == fsMDIForm || form.FormStyle() == fsMDIChild) return false;
+  if (border != bsDialog && border != bsSingle && border != bsSizeable) return false;
+  if (form.Caption().empty()) return false;
+  QFont face = QApplication::font("QTitleBar");
+  face.setBold(true);
+  const QString title = QString::fromStdWString(form.Caption());
+  const int button = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+  c = {title, QFontMetrics(face).horizontalAdvance(title) + 4 * button + 16, window->width(), {}};
+  return true;
+}
+
 TEST_P(FormLayout, EveryCaptionFitsItsControlAndRunsIntoNoNeighbour) {
   // Design pixels are the screen's at 96 dpi; the forms layer scales both alike.
   ASSERT_EQ(form_->Widget()->logicalDpiX(), 96);
   int captions = 0;
+  int titles = 0;
   for (TForm* form : forms_) {
     std::map<QWidget*, TControl*> controls;
     CollectControls(*form, controls);
@@ -304,6 +323,12 @@ TEST_P(FormLayout, EveryCaptionFitsItsControlAndRunsIntoNoNeighbour) {
     for (const auto& [widget, control] : controls) control->AlignControls();
     form->AlignControls();
     if (form->OnResize) form->OnResize(form);
+    if (Caption title; form != form_ && TitleOf(*form, title)) {
+      ++titles;
+      EXPECT_LE(title.needed, title.room) << QString::fromStdWString(form->Name).toStdString() << " title \""
+                                          << title.text.toStdString() << "\" needs " << title.needed
+                                          << " pixels, the window is " << title.room << " wide";
+    }
     const auto name = [&](const QWidget* w) {
       for (const auto& [widget, control] : controls) {
         if (widget == w) return control->Name;
@@ -349,6 +374,7 @@ TEST_P(FormLayout, EveryCaptionFitsItsControlAndRunsIntoNoNeighbour) {
     }
   }
   EXPECT_GT(captions, 800);
+  EXPECT_GT(titles, 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FormLayout, ::testing::Values(0, 1, 2));

@@ -24,6 +24,8 @@
 #include "document/MangaLayerOverlay.h"
 #include "document/MangaVector.h"
 #include "foundation/MangaTool.h"
+#include "foundation/TextConvert.h"
+#include "i18n/messages/MessageTables.h"
 #include "input/MangaEvent.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/tools/ControlWin.h"
@@ -214,6 +216,57 @@ TEST_F(LayerPickHints, TheAKeyAndAClickSelectWhatLiesUnderThePointAndTheHintsFol
   materials.Clear();
   Hover(170, 88);
   EXPECT_EQ(HelpLine(), L"");
+}
+
+// Holding A over the canvas names the layers showing at the pointer, the top one marked, in the
+// main window's status bar; on a bar with room for it the names are read whole beside the tool's
+// help line, in each language's face.
+TEST_F(LayerPickHints, HoldingANamesTheLayersUnderThePointerWholeInTheStatusBar) {
+  form_->SetBounds(0, 0, 1400, 800);
+  child_ = form_->NewDocumentWindow(L"Untitled");
+  child_->SetBounds(0, 0, 520, 400);
+  Pump();
+  auto engine = std::make_unique<reru::CMangaEngine>(ShellHooks().align, ShellHooks().system);
+  engine->NewDocument(200, 100, reru::CMangaLayer::k32bpp);
+  int top = 0;
+  reru::CMangaLayer& added = *engine->GetLayers().Add(top);
+  added.SetEngine(engine.get());
+  added.SetSize(200, 100);
+  added.SetType(reru::CMangaLayer::k32bpp);
+  added.SetId(engine->GetNextId());
+  const std::wstring names[] = {L"\u4e0b\u66f8\u304d\u306e\u30ec\u30a4\u30e4\u30fc", L"\u30da\u30f3\u5165\u308c\u306e\u7dda"};
+  for (int i = 0; i < 2; ++i) {
+    reru::CMangaLayer& layer = *engine->GetLayer(i);
+    layer.SetName(names[i]);
+    for (int y = 20; y < 80; ++y)
+      for (int x = 20; x < 180; ++x) layer.GetTile32().SetPixel(x, y, 0xFF000000u);
+  }
+  child_->SetEngine(engine.release());
+  Pump();
+  QWidget* box = child_->PaintBox->ClientWidget();
+  box->setFocus();
+  const int language = reru::GetLanguage();
+  for (int lang = 0; lang < 3; ++lang) {
+    SCOPED_TRACE(lang);
+    reru::SetLanguage(lang);
+    form_->FitStatusPanels();
+    Hover(100, 50);
+    plat::SetKeyDown('A', true);
+    std::uint16_t key = 'A';
+    child_->FormKeyDown(child_, key, TShiftState());
+    const TStatusBar* bar = form_->StatusBar;
+    const std::wstring text = bar->Panel(0).Text;
+    EXPECT_NE(text.find(L"[ * " + names[1] + L"]"), std::wstring::npos) << reru::WideToUtf8(text);
+    EXPECT_NE(text.find(L"[" + names[0] + L"]"), std::wstring::npos) << reru::WideToUtf8(text);
+    EXPECT_FALSE(HelpLine().empty()) << "the brush's help line stays beside the names";
+    EXPECT_EQ(bar->ShownText(0), text) << reru::WideToUtf8(bar->ShownText(0));
+    EXPECT_EQ(bar->ShownText(1), HelpLine()) << reru::WideToUtf8(bar->ShownText(1));
+    plat::SetKeyDown('A', false);
+    key = 'A';
+    child_->FormKeyUp(child_, key, TShiftState());
+    Hover(100, 50);
+  }
+  reru::SetLanguage(language);
 }
 
 }  // namespace

@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "app/ModalStacking.h"
+#include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
+#include "platform/Printer.h"
+#include "forms/Dialogs.h"
 #include "forms/Form.h"
 #include "tests/app/MainFormFixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QTimer>
@@ -110,6 +114,66 @@ TEST_F(ModalStackingTest, ToolWindowsStayInSightOverDialogsAndMessageBoxesWhichF
   EXPECT_FALSE(modalFloats);
   EXPECT_EQ(Floating(), (std::vector<bool>{false, false}));
   TObject::Free(dialog);
+}
+
+// The toolkit's dialogs (file, folder, colour, font and print dialogs, message boxes) are made
+// for the main window even when a tool window was clicked last, so they are placed over it; while
+// one is up it floats above the tool windows and stands on its own before the desktop (a desktop
+// raises the window a modal window is transient for in its place, which would leave it under the
+// floating tool windows), and a dialog that stays belongs to its parent again once it has gone.
+TEST_F(ModalStackingTest, EveryDialogIsMadeForTheMainWindowAndFloatsOnItsOwnAboveTheToolWindows) {
+  const plat::MessageBoxImpl recorder = plat::InstallMessageBox(nullptr);
+  plat::InstallQtServices();
+  TForm* owner = form_;
+  QDialog kept(form_->Window());
+  const struct {
+    const char* what;
+    std::function<void()> show;
+  } dialogs[] = {
+      {"save dialog", [&] { TSaveDialog(owner).Execute(); }},
+      {"open dialog", [&] { TOpenDialog(owner).Execute(); }},
+      {"colour dialog", [&] { TColorDialog(owner).Execute(); }},
+      {"font dialog", [&] { TFontDialog(owner).Execute(); }},
+      {"folder picker",
+       [] {
+         std::filesystem::path chosen;
+         plat::PickFolder({}, chosen);
+       }},
+      {"message box", [] { plat::MessageBox(L"text", L"caption", plat::MsgIcon::Warning, plat::MsgButtons::Ok); }},
+      {"print dialog", [] { plat::ChoosePrinter(); }},
+      {"dialog of the main window", [&] { kept.exec(); }},
+  };
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.what);
+    // The user clicked a tool window last.
+    tools_[0]->Window()->activateWindow();
+    Pump();
+    ASSERT_EQ(QApplication::activeWindow(), tools_[0]->Window());
+    QWidget* parent = nullptr;
+    QWindow* transient = form_->Window()->windowHandle();
+    bool floats = false;
+    QTimer::singleShot(20, [&] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        parent = modal->parentWidget();
+        if (QWindow* handle = modal->windowHandle()) {
+          transient = handle->transientParent();
+          floats = handle->flags().testFlag(Qt::WindowStaysOnTopHint);
+        }
+      }
+    });
+    std::vector<bool> floating;
+    QWindow* modal = nullptr;
+    WhileModal(d.show, floating, modal);
+    ASSERT_NE(modal, nullptr) << "no dialog came up";
+    EXPECT_EQ(parent, form_->Window());
+    EXPECT_EQ(transient, nullptr);
+    EXPECT_TRUE(floats);
+    EXPECT_EQ(floating, std::vector<bool>(tools_.size(), true));
+  }
+  ASSERT_NE(kept.windowHandle(), nullptr);
+  EXPECT_EQ(kept.windowHandle()->transientParent(), form_->Window()->windowHandle());
+  EXPECT_FALSE(kept.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+  plat::InstallMessageBox(recorder);
 }
 
 }  // namespace

@@ -457,6 +457,65 @@ TEST(StatusAndTrackBars, TextsPositionsAndRanges) {
   EXPECT_EQ(seen, (std::vector<int>{1, 50, 100, 10}));
 }
 
+// A text wider than its panel widens it into the room the last panel's text leaves free at the
+// bar's end, moving the panels after it to the right; only where that room ends is it shortened.
+TEST(StatusAndTrackBars, ALongTextTakesTheRoomTheBarLeavesFree) {
+  FormsApp();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 900, 200);
+  auto* bar = new TStatusBar(&form);
+  bar->SetParent(&form);
+  for (int width : {150, 120, 100}) bar->AddPanel(width);
+  form.Show();
+  Pump();
+  const int barWidth = bar->Widget()->width();
+  const int m = 2 * TStatusBar::kTextMargin;
+  // About 300 pixels: more than the first panel, less than the bar leaves beside the others.
+  std::wstring pick = L"Select a layer [ * Layer 1] ";
+  while (bar->TextWidth(pick) < 300) pick += L"[ Layer " + std::to_wstring(pick.size()) + L"] ";
+  std::wstring wide = L"Draw a straight line with Shift";
+  while (bar->TextWidth(wide) < barWidth - 270 - m - bar->TextWidth(pick) / 2) wide += L", and more";
+  ASSERT_GT(barWidth, 270 + bar->TextWidth(pick) + m + 100);
+  const struct {
+    std::wstring second, last;
+    bool whole;  // the first panel's text
+  } cases[] = {
+      {L"", L"", true},
+      {L"help", L"", true},
+      {L"", L"66%", true},
+      {L"help", L"Shift draws a straight line", true},
+      // The last panel's text whole leaves too little room: the first one is shortened.
+      {L"help", wide, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second + L"|" + c.last);
+    bar->SetPanelText(0, pick);
+    bar->SetPanelText(1, c.second);
+    bar->SetPanelText(2, c.last);
+    const std::vector<int> widths = bar->PanelWidths();
+    ASSERT_EQ(widths.size(), 3u);
+    EXPECT_EQ(widths[0] + widths[1] + widths[2], barWidth);
+    EXPECT_EQ(widths[1], 120) << "a panel whose text fits keeps its width";
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(bar->TextRoom(i), widths[static_cast<std::size_t>(i)] - m) << i;
+      EXPECT_LE(bar->TextWidth(bar->ShownText(i)), bar->TextRoom(i)) << i;
+    }
+    EXPECT_EQ(bar->ShownText(1), c.second);
+    EXPECT_EQ(bar->ShownText(2), c.last) << "the last panel's text keeps its room";
+    if (c.whole) {
+      EXPECT_EQ(bar->ShownText(0), pick);
+      EXPECT_GE(widths[0], bar->TextWidth(pick) + m);
+      EXPECT_LE(widths[0], bar->TextWidth(pick) + m + 1);
+    } else {
+      EXPECT_EQ(bar->ShownText(0).back(), L'\u2026');
+      EXPECT_GT(widths[0], 150);
+    }
+  }
+  // A short text leaves its panel as it was designed.
+  bar->SetPanelText(0, L"( 12, 34 )");
+  EXPECT_EQ(bar->PanelWidths()[0], 150);
+}
+
 TEST(StatusAndTrackBars, ATrackBarShowsTicksOnlyWhereAFormAsksOnTheSideItNames) {
   FormsApp();
   TForm form(nullptr);

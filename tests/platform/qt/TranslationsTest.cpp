@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include "platform/qt/QtTranslations.h"
 #include "tests/platform/qt/QtTestApp.h"
@@ -34,6 +39,50 @@ TEST(ToolkitTranslations, AMissingFileGivesEnglishAndDropsTheEarlierLanguage) {
   ASSERT_TRUE(plat::LoadToolkitTranslations("ja"));
   EXPECT_TRUE(plat::LoadToolkitTranslations("en_US"));
   EXPECT_EQ(YesText(), "&Yes");
+}
+
+// The type the file dialogs' list gives a folder, as their file system model reads it.
+QString FolderType() {
+  QTemporaryDir dir;
+  if (!dir.isValid() || !QDir(dir.path()).mkdir("inner")) return "no folder";
+  QFileSystemModel model;
+  QEventLoop loop;
+  QObject::connect(&model, &QFileSystemModel::directoryLoaded, &loop, &QEventLoop::quit);
+  // Only a guard against a model that never reports.
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+  const QModelIndex root = model.setRootPath(dir.path());
+  if (model.rowCount(root) == 0) loop.exec();
+  const QModelIndex inner = model.index(dir.path() + "/inner");
+  return model.type(inner);
+}
+
+// The system's Japanese and Chinese files lack the type of a folder in the file dialogs' list;
+// the program supplies it, and gives it up with the language.
+TEST(ToolkitTranslations, TheFileDialogsNameAFolderInTheInterfaceLanguage) {
+  TestApp();
+  for (const char* language : {"ja", "zh_CN"}) {
+    if (!QFile::exists(QString::fromStdString(plat::ToolkitTranslationsFolder()) + "/qtbase_" + language + ".qm")) {
+      GTEST_SKIP() << "qtbase_" << language << ".qm is not installed (tools/setup-debian.sh installs it)";
+    }
+  }
+  const struct {
+    const char* language;
+    QString folder;
+    QString yes;  // the system's file still speaks for what it holds
+  } cases[] = {
+      {"ja", QString::fromUtf8("フォルダー"), QString::fromUtf8("はい(&Y)")},
+      {"zh_CN", QString::fromUtf8("文件夹"), QString::fromUtf8("是(&Y)")},
+      {"en", "Folder", "&Yes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(plat::LoadToolkitTranslations(c.language));
+    EXPECT_EQ(FolderType().toStdString(), c.folder.toStdString());
+    EXPECT_EQ(YesText().toStdString(), c.yes.toStdString());
+  }
+  ASSERT_TRUE(plat::LoadToolkitTranslations("ja"));
+  EXPECT_FALSE(plat::LoadToolkitTranslations("xx_YY"));
+  EXPECT_EQ(FolderType().toStdString(), "Folder");
 }
 
 }  // namespace
