@@ -7,6 +7,12 @@ target_compile_options(tv_options INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Werror -Wno-error=deprecated-declarations>)
 target_include_directories(tv_options INTERFACE ${PROJECT_SOURCE_DIR})
 
+# The level of the fast pixel kernels, given file by file: -O3, whose vectoriser takes their
+# blocks, except in a Debug build, which builds them at -O0 like everything else. There they can
+# be stepped through as written, and every call the optimiser would have inlined stays a call:
+# a block of vector lanes crossing one shows at once (image/VectorBlocks.h).
+set(TV_KERNEL_LEVEL "$<$<NOT:$<CONFIG:Debug>>:-O3>")
+
 find_package(PkgConfig REQUIRED)
 
 # tv_library(<name> [DEPS <targets>...])
