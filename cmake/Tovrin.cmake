@@ -4,8 +4,21 @@
 add_library(tv_options INTERFACE)
 target_compile_options(tv_options INTERFACE
   -fno-fast-math -ffp-contract=off
-  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Werror -Wno-error=deprecated-declarations>)
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra>)
+# Warnings stop the project's own test build (TV_WERROR, which tools/test.sh turns on), where the
+# compiler and its flags are known; another compiler or a packager's flags may find new ones,
+# which must not stop their build.
+if(TV_WERROR)
+  target_compile_options(tv_options INTERFACE
+    $<$<COMPILE_LANGUAGE:CXX>:-Werror -Wno-error=deprecated-declarations>)
+endif()
 target_include_directories(tv_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+# The level of the fast pixel kernels, given file by file: -O3, whose vectoriser takes their
+# blocks, except in a Debug build, which builds them at -O0 like everything else. There they can
+# be stepped through as written, and every call the optimiser would have inlined stays a call:
+# a block of vector lanes crossing one shows at once (image/VectorBlocks.h).
+set(TV_KERNEL_LEVEL "$<$<NOT:$<CONFIG:Debug>>:-O3>")
 
 find_package(PkgConfig REQUIRED)
 

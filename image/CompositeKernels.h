@@ -110,7 +110,7 @@ TV_INLINE T NormalOpaque(T d, T s, T k)
         // 1/255 round down to DivBy255's quotients (see FloorBy255).
         using M = typename TLanesOf<T>::Mask;
         const auto kf = AsFloats(k);
-        const auto mix = [&](T dc, T sc) {
+        const auto mix = [&](T dc, T sc) TV_LAMBDA_INLINE {
             return T(__builtin_convertvector((AsFloats(sc) * kf + AsFloats(dc) * (255.0f - kf)) * (1.0f / 255.0f), M));
         };
         return FromBytes(mix(ByteOf<0>(d), ByteOf<0>(s)), mix(ByteOf<1>(d), ByteOf<1>(s)),
@@ -119,7 +119,7 @@ TV_INLINE T NormalOpaque(T d, T s, T k)
     if constexpr (LaneBlock<T> && kByProduct) {
         // The channels by shuffles and one pack, each mix (at most 65025) by DivBy255Small.
         const T kd = 255 - k;
-        const auto mix = [&](T dc, T sc) { return DivBy255Small(sc * k + dc * kd); };
+        const auto mix = [&](T dc, T sc) TV_LAMBDA_INLINE { return DivBy255Small(sc * k + dc * kd); };
         return FromBytes(mix(ByteOf<0>(d), ByteOf<0>(s)), mix(ByteOf<1>(d), ByteOf<1>(s)),
                          mix(ByteOf<2>(d), ByteOf<2>(s)), ByteOf<3>(d));
     }
@@ -162,7 +162,7 @@ TV_INLINE T NormalAlphaFull(T d, T s)
         const F r = saf * 255.0f;
         const F w = (255.0f - saf) * AsFloats(da) + AsFloats(T(M{} - M(sa == 0)));
         const F q = r + w;
-        const auto mean = [&](T dc, T sc) {
+        const auto mean = [&](T dc, T sc) TV_LAMBDA_INLINE {
             return T(__builtin_convertvector((w * AsFloats(dc) + r * AsFloats(sc)) / q, M));
         };
         return FromBytes(mean(ByteOf<0>(d), ByteOf<0>(s)), mean(ByteOf<1>(d), ByteOf<1>(s)),

@@ -52,9 +52,11 @@ public:
 
     // The mix of Over() for one pixel (T uint32_t) or a block of them (T a
     // vector of uint32_t lanes): one formula, so blocks and single pixels
-    // agree to the bit.
+    // agree to the bit. Always inlined, as every function that takes or
+    // returns a block must be (VectorBlocks.h): the AVX2 clone of the run
+    // passes a block in a register, the baseline in memory.
     template <class T>
-    static T Mix(T p, uint32_t keep, uint32_t rb, uint32_t g)
+    static inline __attribute__((always_inline)) T Mix(T p, uint32_t keep, uint32_t rb, uint32_t g)
     {
         const T nrb = Div255Lanes<T>((p & 0x00FF00FFu) * keep + rb);
         const T ng = Div255Lanes<T>(((p >> 8) & 255u) * keep + g);
@@ -64,7 +66,7 @@ public:
 private:
     // Div255 of each 16-bit lane, the quotients in the lanes' low bytes.
     template <class T>
-    static T Div255Lanes(T x)
+    static inline __attribute__((always_inline)) T Div255Lanes(T x)
     {
         const T t = x + 0x00010001u;
         return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;

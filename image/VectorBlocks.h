@@ -5,8 +5,28 @@
 // of eight pixels worked out side by side (the compiler's vector types, one
 // AVX2 register or two SSE2 ones). The same source gives the same arithmetic
 // in both, so tails of rows and whole blocks agree to the bit. Include only
-// from the .cpp files of such kernels (built with -Wno-psabi: the vector
-// types never cross a call that is not inlined).
+// from the .cpp files of such kernels.
+//
+// The rule that keeps them sound: no value of a vector type crosses a call
+// that is not inlined. Code built for different instruction sets runs side by
+// side here (the AVX2 clones of TV_CLONES functions, the files built with
+// -mavx2 or for AVX-512), and each passes a 32- or 64-byte vector its own way:
+// in a register where it has registers that wide, in memory where it has not.
+// A helper left out of line (every one, in an unoptimised build) is built
+// once, for the baseline, and a clone calling it hands over its arguments
+// where the helper does not look for them. So every function, member,
+// template and lambda that takes or returns a vector is TV_INLINE (a lambda
+// TV_LAMBDA_INLINE), which the compiler must honour at any level or stop;
+// vectors go to other functions only through memory, by pointer. A file
+// built for another instruction set also emits no inline function of a
+// header (the linker keeps one copy of such a function for the whole program,
+// whichever file built it): its helpers live in an unnamed namespace or under
+// TV_VECTOR_BLOCKS's own name. tools/check-vector-calls.cmake checks both on
+// the built libraries and tests, which the test command does on an
+// unoptimised build of them. -Wpsabi cannot check it: GCC warns once per file,
+// at the first definition that returns a vector wider than the file's own
+// registers, inlined or not, so the kernels' files are built with -Wno-psabi
+// (all but the AVX-512 one, where no vector is that wide).
 
 #include <cstdint>
 #include <cstring>
@@ -19,6 +39,8 @@
 #endif
 
 #define TV_INLINE inline __attribute__((always_inline))
+// After a lambda's parameters: [&](Lanes a) TV_LAMBDA_INLINE { ... }
+#define TV_LAMBDA_INLINE __attribute__((always_inline))
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 // SSE2 is the x86-64 baseline; AVX2 doubles the lanes where the processor has
 // it, chosen once at load time. (Clang cannot clone templates; its builds,

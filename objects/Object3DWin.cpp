@@ -452,9 +452,11 @@ void TFormObject3D::ObjectPropItemClick(TObject*) {
 void TFormObject3D::CameraAddItemClick(TObject*) {
   if (objects.Count() >= reru::CObjects3DList::kCapacity) return;
   const int before = objects.CountKind(CObject3D::kCamera);
-  int index = -1;
-  CObject3D* camera = objects.Add(index);
+  CObject3D* camera = objects.Add();
   if (camera == nullptr) return;
+  // Appended: the last object. (Taken from the list rather than through Add's out-parameter,
+  // whose address GCC 12 at -O3 takes to outlive the call and reports as dangling here.)
+  const int index = objects.Count() - 1;
   camera->SetCamera(scene.GetCamera());
   NameNew(camera, CObject3D::kCamera);
   if (before == 0) objects.SetDefaultCamera(index);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite.
+# Installs what is missing, builds everything and runs the whole test suite, then builds and tests
+# the vector kernels once more unoptimised.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup-debian.sh
@@ -14,10 +15,28 @@ jobs=$(nproc)
 # the compile time and most of the link time, and a test run does not need it. Developers'
 # folders configured by hand keep the default (with debug information). The benchmarks are left
 # out of a new folder too: the tests never run them, and tools/setup-bench.sh turns them on.
+# Here, with the compiler and flags the project knows, every warning stops the build (TV_WERROR);
+# a folder made before that was an option gets it too.
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_BUILD_BENCH=OFF \
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_BUILD_BENCH=OFF -DTV_WERROR=ON \
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
+elif ! grep -q '^TV_WERROR:' "$build/CMakeCache.txt"; then
+  cmake "$build" -DTV_WERROR=ON >/dev/null
 fi
 cmake --build "$build" -j "$jobs"
-cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$jobs"
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$jobs")
+
+# Then the libraries that hold vector kernels (image/, filters/engine/) and their tests once more,
+# unoptimised (a Debug build without debug information, in a folder of its own): there every call
+# the optimiser would have inlined is a real one, so a vector passed between code built for
+# different instruction sets fails their tests, and VectorBlocks.NoVectorCrossesACallOutOfLine
+# finds any function left out of line that takes one (image/VectorBlocks.h). Only the tests of
+# those two folders are built here ("_NOT_BUILT" stands for the others).
+checked="${build%/}-O0"
+if [ ! -f "$checked/build.ninja" ]; then
+  cmake -S . -B "$checked" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTV_BUILD_BENCH=OFF -DTV_WERROR=ON \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O0" -DCMAKE_C_FLAGS_DEBUG="-O0"
+fi
+cmake --build "$checked" -j "$jobs" --target tests_image tests_filters_engine
+cd "$checked"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$jobs" -E '_NOT_BUILT$'

@@ -77,10 +77,10 @@ TV_INLINE void Finish4(D4 t0, D4 t1, D4 t2, D4 t3, double n, bool square, CLensR
     }
     const D4 top = {255, 255, 255, 255}, zero = {0, 0, 0, 0};
     const D4 m = D4{t0[0], t1[0], t2[0], t3[0]} / n;
-    const auto bytes = [](D4 v) { return U4(__builtin_convertvector(v, I4)); }; // v in 0 .. 255
-    const auto lanes = [](L4 mask) { return U4(__builtin_convertvector(mask, I4)); };
+    const auto bytes = [](D4 v) TV_LAMBDA_INLINE { return U4(__builtin_convertvector(v, I4)); }; // v in 0 .. 255
+    const auto lanes = [](L4 mask) TV_LAMBDA_INLINE { return U4(__builtin_convertvector(mask, I4)); };
     U4 pixel = bytes(m >= 255 ? top : m > 0 ? m : zero) << 24;
-    const auto channel = [&](D4 sum) {
+    const auto channel = [&](D4 sum) TV_LAMBDA_INLINE {
         const D4 base = sum / n / m;
         const D4 c = {std::sqrt(base[0]), std::sqrt(base[1]), std::sqrt(base[2]), std::sqrt(base[3])};
         return lanes(base > 0) & bytes(c < 255 ? c : top);
