@@ -1,6 +1,7 @@
 // Engine headers before any of Qt's (this file's own header too): Qt's keyword macros would rename
 // their members.
 #include "app/ShellHooks.h"
+#include "imaging/MangaSystem.h"
 #include "input/state/MangaControl.h"
 #include "platform/Keys.h"
 #include "tests/app/AppTestEnvironment.h"
@@ -70,6 +71,29 @@ void ReleaseProcessState() {
     QApplication::sendEvent(&nobody, &release);
   }
   plat::ReleaseAllKeys();
-  ShellHooks().control->SetForeColor(0xFF000000u);
-  ShellHooks().control->SetBackColor(0xFFFFFFFFu);
+  // The shared controller's settings that tests change, back at the values a new process has:
+  // a pen left near would make the next test's mouse strokes its echo, the transparent chip
+  // would make them erase.
+  static const reru::CMangaControl defaults;
+  reru::CMangaControl& control = *ShellHooks().control;
+  control.SetForeColor(defaults.GetForeColor());
+  control.SetBackColor(defaults.GetBackColor());
+  control.transparentColor = defaults.transparentColor;
+  control.pointerPen = defaults.pointerPen;
+  control.pointerPenOver = defaults.pointerPenOver;
+  control.pointerPressure = defaults.pointerPressure;
+  control.useMouseCoordinates = defaults.useMouseCoordinates;
+  control.dotSize = defaults.dotSize;
+  // The view switches the View and Help menus set: a scroll cache left on would show the next
+  // test's document changes made past the commands as the blocks it cached before them.
+  static const reru::CMangaSystem views;
+  reru::CMangaSystem& system = *ShellHooks().system;
+  system.SetScrollCache(views.ScrollCache());
+  system.SetLargeRenderBuffer(views.LargeRenderBuffer());
+  system.SetTileCache(views.TileCache());
+  system.SetFitZoom(views.FitZoom());
+  system.SetRulerShow(views.RulerShow());
+  system.SetGuideShow(views.GuideShow());
+  system.SetBrushsizeShow(views.BrushsizeShow());
+  system.SetUseInputThread(views.UseInputThread());
 }

@@ -10,7 +10,7 @@ QString TestConfigHome();
 std::wstring TestSettingsFolder();
 
 // Puts back what the process keeps from one main window to the next, as a new process has it: no
-// key held (a test's key press whose release went to a window already gone would stay down) and
-// the shared controller's colours black on white. The main window fixture calls it before and
-// after each test.
+// key or toolkit modifier held (a test's key press whose release went to a window already gone
+// would stay down), the shared controller's colours, pen and drawing settings and the shared
+// system's view switches at their defaults. The main window fixture calls it before and after each test.
 void ReleaseProcessState();
