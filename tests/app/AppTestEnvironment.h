@@ -1,6 +1,8 @@
 #pragma once
 // Every test of the shell runs with its own settings and runtime folders, so that no test
-// reads or writes the user's real settings. The folders are made once per test process.
+// reads or writes the user's real settings. The folders are made once per test process, and the
+// settings folder is emptied before each test, so that tests run in one process in any order
+// start as they would in a process of their own.
 
 #include <QString>
 
