@@ -5,9 +5,9 @@
 
 #include "document/MangaEngine.h"
 #include "foundation/MessageTable.h"
-#include "foundation/Progress.h"
 #include "platform/Clock.h"
 #include "platform/Keys.h"
+#include "tests/foundation/ProgressReports.h"
 
 namespace dt {
 
@@ -16,12 +16,10 @@ namespace dt {
 // back by one an earlier test made at a nearby time, as a new process has made none.
 class ManualClock {
 public:
-    explicit ManualClock(uint32_t start = 500000) : now_(start - 1000)
+    explicit ManualClock(uint32_t start = 500000) : now_(start)
     {
         previous_ = plat::InstallTickSource([this] { return now_; });
-        uint32_t ignored = 0;
-        reru::ProgressThrottle(ignored);
-        now_ = start;
+        tvtest::ForgetEarlierProgressReports(start);
     }
     ~ManualClock() { plat::InstallTickSource(previous_); }
     ManualClock(const ManualClock&) = delete;
