@@ -51,6 +51,11 @@ function(tv_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  # Each test above runs in a process of its own. Once more, all of them in one process, in an
+  # order that changes from run to run (the output names the seed, which --gtest_random_seed
+  # takes to repeat it): a test that leans on what another left behind in the process fails here.
+  add_test(NAME ${name}.AllInOneProcessShuffled COMMAND ${name} --gtest_shuffle)
+  set_tests_properties(${name}.AllInOneProcessShuffled PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
 
 # tv_test_optimised(<files>...): test files whose plain reference kernels run over large

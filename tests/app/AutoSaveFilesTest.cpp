@@ -34,26 +34,31 @@ void WriteContainer(const std::wstring& autoSave, const std::string& id) {
   ASSERT_TRUE(SaveTvp(engine, paths.container, CTVRSaveOption{}));
 }
 
+// The last id given is kept for the whole process, and windows made by earlier tests of the same
+// process took ids too: the times below are relative to what the process has given so far.
 TEST(AutoSaveFiles, WindowIdsStayUniqueAndIncreasingWithinOneSecond) {
   const std::string a = NextAutoSaveId(1700000000);
   const std::string b = NextAutoSaveId(1700000000);
   const std::string c = NextAutoSaveId(1699999990);  // the clock went back
-  const std::string d = NextAutoSaveId(1800000000);
+  const std::int64_t later = std::stoll(a) + 100000000;
+  const std::string d = NextAutoSaveId(later);
   EXPECT_EQ(b, std::to_string(std::stoll(a) + 1));
   EXPECT_EQ(c, std::to_string(std::stoll(a) + 2));
-  EXPECT_EQ(d, "1800000000");
+  EXPECT_EQ(d, std::to_string(later));
   EXPECT_GE(std::stoll(a), 1700000000);
 }
 
 TEST(AutoSaveFiles, ANewWindowNeverTakesTheNumberOfASetLeftBehind) {
   tvtest::TempFolder dir;
+  // A clock ahead of every id the process has given.
+  const std::int64_t now = std::stoll(NextAutoSaveId(1900000000)) + 1000;
   // A run that ended a moment ago left sets numbered ahead of the clock.
-  fs::create_directories(dir.P("1900000000"));
-  fs::create_directories(dir.P("1900000001"));
-  const std::string id = FreshAutoSaveId(dir.W(), 1900000000);
-  EXPECT_EQ(id, "1900000002");
-  EXPECT_EQ(FreshAutoSaveId(dir.W(), 1900000000), "1900000003");
-  EXPECT_EQ(FreshAutoSaveId(L"", 1950000000), "1950000000");
+  fs::create_directories(dir.P(std::to_string(now)));
+  fs::create_directories(dir.P(std::to_string(now + 1)));
+  const std::string id = FreshAutoSaveId(dir.W(), now);
+  EXPECT_EQ(id, std::to_string(now + 2));
+  EXPECT_EQ(FreshAutoSaveId(dir.W(), now), std::to_string(now + 3));
+  EXPECT_EQ(FreshAutoSaveId(L"", now + 50000000), std::to_string(now + 50000000));
 }
 
 TEST(AutoSaveFiles, PathsMakeTheFolderAndDeletingTakesThePairOrTheWholeSet) {

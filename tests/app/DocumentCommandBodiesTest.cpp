@@ -362,30 +362,50 @@ TEST_F(DocumentCommandBodiesTest, TheFlatteningDialogIsPreparedFromTheDocument) 
   }
 }
 
-// The flattened picture of a white-ink layer with the user ticking every box the dialog offers:
-// white ink stays white, as the engine's colour rule leaves nothing to force; red ink is forced
-// to black.
-TEST_F(DocumentCommandBodiesTest, WhiteInkFlattensWhiteWhateverTheUserTicks) {
+// The layer-colour box forces the ink of 1- and 8-bit layers to black or white, and is offered
+// exactly when ticking it changes the flattened picture. Black and white ink are black and white
+// already, so the flattened picture alone cannot tell whether the box was wrongly offered for
+// white ink: what the dialog was offered is compared with what ticking did.
+TEST_F(DocumentCommandBodiesTest, TheLayerColourBoxIsOfferedExactlyWhenTickingItChangesThePicture) {
   TMDIChild* child = OpenDocument(300, 200);
   reru::CMangaEngine& document = *child->Document();
   Current(child)->GetTile32().Fill(0xFF808080u);
   int index = 0;
   CMangaLayer* ink = document.AddLayer8(index, false, 0);
   ink->GetTile8().FillRect(10, 10, 4, 4, 255);
-  dialogs_->rasterize = [](TRasterizeRequest& r) {
-    r.bppIndex = 0;
-    r.color = r.colorEnabled;  // the box is ticked when it can be
-    return true;
-  };
-  for (const auto& [colour, flattened] : {std::pair{0xFFFFFFFFu, 0xFFFFFFFFu}, std::pair{0xFFFF0000u, 0xFF000000u}}) {
-    ink->SetColor(colour);
-    ink->Update();
+  // The flattened pixel of the ink with the box ticked or not, whether it was offered or not.
+  bool offered = false;
+  const auto flattenInk = [&](bool tick) {
+    dialogs_->rasterize = [&offered, tick](TRasterizeRequest& r) {
+      offered = r.colorEnabled;
+      r.bppIndex = 0;
+      r.color = tick;
+      return true;
+    };
     reru::CImageTile32 image32;
     reru::CImageTile8 image8;
     int dpi = 0;
-    ASSERT_EQ(form_->RasterizeDocument(image32, image8, dpi), 32);
-    EXPECT_EQ(image32.GetPixel(11, 11), flattened) << std::hex << colour;
+    EXPECT_EQ(form_->RasterizeDocument(image32, image8, dpi), 32);
     EXPECT_EQ(image32.GetPixel(50, 50), 0xFF808080u);
+    return image32.GetPixel(11, 11);
+  };
+  const struct {
+    std::uint32_t colour;
+    std::uint32_t forced;
+  } inks[] = {{0xFF000000u, 0xFF000000u},
+              {0xFFFFFFFFu, 0xFFFFFFFFu},
+              {0xFFFF0000u, 0xFF000000u},
+              {0xFFF0F0F0u, 0xFFFFFFFFu}};
+  for (const auto& c : inks) {
+    ink->SetColor(c.colour);
+    ink->Update();
+    const std::uint32_t ticked = flattenInk(true);
+    const bool offeredTicked = offered;
+    const std::uint32_t unticked = flattenInk(false);
+    EXPECT_EQ(offered, offeredTicked) << std::hex << c.colour;
+    EXPECT_EQ(unticked, c.colour) << std::hex << c.colour;
+    EXPECT_EQ(ticked, c.forced) << std::hex << c.colour;
+    EXPECT_EQ(offered, ticked != unticked) << std::hex << c.colour;
   }
 }
 

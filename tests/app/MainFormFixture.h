@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "forms/Application.h"
 #include "platform/qt/QtServices.h"
+#include "tests/app/AppTestEnvironment.h"
 
 inline TApplication* App() {
   static int argc = 1;
@@ -59,6 +60,7 @@ class MainFormFixture : public ::testing::Test {
   void SetUp() override {
     App();
     ResetShellHooks();
+    ReleaseProcessState();
     existing_ = AppComponents();
     previous_ = plat::InstallMessageBox([this](const plat::MessageBoxRequest& r) {
       messages_.push_back(r.text);
@@ -73,6 +75,7 @@ class MainFormFixture : public ::testing::Test {
     Pump();
     plat::InstallMessageBox(previous_);
     ResetShellHooks();
+    ReleaseProcessState();
   }
   TMainForm* form_ = nullptr;
   std::vector<std::wstring> messages_;

@@ -277,12 +277,12 @@ ToolkitTexts ToolkitTextsNow() {
 // back its own texts unchanged.
 TEST_F(MainHelpTest, TheToolkitsOwnDialogsSpeakTheChosenInterfaceLanguage) {
   const QString folder = QString::fromStdString(plat::ToolkitTranslationsFolder());
+  // The set-up installs the toolkit's translations: a missing one fails rather than skips, as a
+  // skip would pass.
   for (const char* file : {"qtbase_ja.qm", "qtbase_zh_CN.qm"}) {
-    if (!QFile::exists(folder + "/" + file)) {
-      GTEST_SKIP() << "The toolkit's translation " << (folder + "/" + file).toStdString()
-                   << " is not installed (Debian's qt6-translations-l10n, which "
-                      "tools/setup-debian.sh installs)";
-    }
+    ASSERT_TRUE(QFile::exists(folder + "/" + file))
+        << "The toolkit's translation " << (folder + "/" + file).toStdString()
+        << " is missing: install Debian's qt6-translations-l10n (tools/setup-debian.sh does)";
   }
   struct Guard {
     ~Guard() { plat::LoadToolkitTranslations(""); }

@@ -82,6 +82,44 @@ TEST_F(PsdCombineTest, TheDialogIsPreparedFromTheDocumentAndCancelWritesNothing)
   EXPECT_FALSE(options_->seen.combineEnabled);
 }
 
+// The layer-colour box writes the ink colour of 1- and 8-bit layers as black or white, and is
+// offered exactly when ticking it changes the file: for black or white ink it would change
+// nothing, which only the offer itself shows.
+TEST_F(PsdCombineTest, TheLayerColourBoxIsOfferedExactlyWhenTickingItChangesTheFile) {
+  TMDIChild* child = Page();
+  CMangaLayer* ink = child->Document()->GetLayer(1);
+  bool cancelled = false;
+  const auto save = [&](const std::string& name, bool tick) {
+    options_->answer = [tick](TPsdOptionsState& s) {
+      s.color = tick;
+      return true;
+    };
+    EXPECT_TRUE(Save(child, name, cancelled));
+    std::ifstream in(folder_.P(name), std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const struct {
+    std::uint32_t colour;
+    std::uint32_t forced;
+  } inks[] = {{0xFF000000u, 0xFF000000u},
+              {0xFFFFFFFFu, 0xFFFFFFFFu},
+              {0xFFFF0000u, 0xFF000000u},
+              {0xFFF0F0F0u, 0xFFFFFFFFu}};
+  for (const auto& c : inks) {
+    ink->SetColor(c.colour);
+    const std::vector<char> ticked = save("ticked.psd", true);
+    const bool offered = options_->seen.colorEnabled;
+    const std::vector<char> unticked = save("unticked.psd", false);
+    ASSERT_FALSE(unticked.empty());
+    EXPECT_EQ(offered, ticked != unticked) << std::hex << c.colour;
+    reru::CMangaEngine loaded(nullptr, nullptr);
+    ASSERT_TRUE(reru::LoadPsd(folder_.W("ticked.psd"), &loaded, nullptr, nullptr));
+    ASSERT_EQ(loaded.GetLayers().Count(), 2);
+    // The ink is written into the layer's colour pixels.
+    EXPECT_EQ(loaded.GetLayer(1)->GetTile32().GetPixel(5, 5), c.forced) << std::hex << c.colour;
+  }
+}
+
 TEST_F(PsdCombineTest, MergedFilesHoldOneLayerOfTheChosenDepth) {
   TMDIChild* child = Page();
   bool cancelled = false;

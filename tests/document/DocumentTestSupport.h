@@ -7,15 +7,19 @@
 #include "foundation/MessageTable.h"
 #include "platform/Clock.h"
 #include "platform/Keys.h"
+#include "tests/foundation/ProgressReports.h"
 
 namespace dt {
 
-// The millisecond clock under the test's hand for the fixture's lifetime.
+// The millisecond clock under the test's hand for the fixture's lifetime. Progress reports are
+// held back for 100 ms after the last one the process made: the clock's first report is not held
+// back by one an earlier test made at a nearby time, as a new process has made none.
 class ManualClock {
 public:
     explicit ManualClock(uint32_t start = 500000) : now_(start)
     {
         previous_ = plat::InstallTickSource([this] { return now_; });
+        tvtest::ForgetEarlierProgressReports(start);
     }
     ~ManualClock() { plat::InstallTickSource(previous_); }
     ManualClock(const ManualClock&) = delete;

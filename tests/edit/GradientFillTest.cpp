@@ -5,6 +5,7 @@
 #include "image/Dither.h"
 #include "platform/Clock.h"
 #include "tests/edit/EditTestSupport.h"
+#include "tests/foundation/ProgressReports.h"
 
 using namespace reru;
 using et::EditFixture;
@@ -250,6 +251,7 @@ struct RacingClock {
     RacingClock()
     {
         previous = plat::InstallTickSource([this] { return now += 1000; });
+        tvtest::ForgetEarlierProgressReports(now);
     }
     ~RacingClock() { plat::InstallTickSource(previous); }
     uint32_t now = 1000000;

@@ -9,6 +9,7 @@
 #include "edit/LayerExtend.h"
 #include "platform/Clock.h"
 #include "tests/edit/EditTestSupport.h"
+#include "tests/foundation/ProgressReports.h"
 
 using namespace reru;
 
@@ -153,6 +154,7 @@ TEST(LayerExtend, OtherLayersBadRadiiAndCancelsRecordNothing)
     // Every progress report is let through at once.
     uint32_t now = 0;
     const plat::TickSource previous = plat::InstallTickSource([&now] { return now += 200; });
+    tvtest::ForgetEarlierProgressReports(now);
     LayerExtend(&f.input, 5, true, &Cancel);
     LayerShrink(&f.input, 5, true, &Cancel);
     f.Selection().FillRect(0, 0, 64, 32, 255);

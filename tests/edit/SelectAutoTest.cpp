@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "tests/edit/EditTestSupport.h"
 #include "tests/edit/FillTestSupport.h"
+#include "tests/foundation/ProgressReports.h"
 
 using namespace reru;
 
@@ -194,6 +195,7 @@ TEST(SelectAuto, ACancelledSearchChangesAndRecordsNothing)
     // Every progress report is let through at once.
     uint32_t now = 0;
     const plat::TickSource previous = plat::InstallTickSource([&now] { return now += 200; });
+    tvtest::ForgetEarlierProgressReports(now);
     for (int extend : {0, 3}) {
         WandFixture f(3);
         f.control.SetWandLeak(true, 0);

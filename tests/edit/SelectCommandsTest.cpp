@@ -9,6 +9,7 @@
 #include "image/MaskGrow.h"
 #include "platform/Clock.h"
 #include "tests/edit/EditTestSupport.h"
+#include "tests/foundation/ProgressReports.h"
 
 using namespace reru;
 using et::CountAtLeast;
@@ -172,6 +173,7 @@ TEST(SelectCommands, ACancelledRoundGrowOrShrinkRecordsAndRefreshesNothing)
 {
     uint32_t now = 0;
     const plat::TickSource previous = plat::InstallTickSource([&now] { return now += 200; });
+    tvtest::ForgetEarlierProgressReports(now);
     for (bool grow : {true, false}) {
         EditFixture f(300, 260);
         SelectBox(f, 40, 40, 100, 90, 255);

@@ -238,6 +238,51 @@ TEST(KeyInput, CtrlShowsTheCentreOfACentredScriptBrushAsACrosshair)
     EXPECT_FALSE(f.view.IsBrushCentre());
 }
 
+TEST(KeyInput, ShiftPressedOrReleasedMidDragRedrawsTheLineBandOfTheTwoPointTools)
+{
+    // Shift levels the gradient's and the ruler's line and frees the divide tool's, which is
+    // level without it. The band must follow the key at once, not wait for the next move.
+    const struct {
+        const char* what;
+        void (CMangaTool::*set)();
+        bool levelWithShift;
+    } tools[] = {
+        {"gradient", &CMangaTool::SetGrad, true},
+        {"ruler", &CMangaTool::SetRuler, true},
+        {"divide", &CMangaTool::SetDivide, false},
+    };
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.what);
+        it::EventFixture f;
+        f.UseRealMouse();
+        (f.tool.*t.set)();
+        f.engine.SetCheckerBG(false);
+        f.system.SetRulerShow(false);
+        f.view.Redraw(&f.window);
+        // The drag runs from (20, 20) to (180, 60): the free line passes (100, 40), the level one
+        // (150, 20).
+        const auto level = [&] { return f.window.picture.GetPixel(150, 20) == 0xFF000000u; };
+        const auto free = [&] { return f.window.picture.GetPixel(100, 40) == 0xFF000000u; };
+        f.event.MouseDown(&f.window, 1, 20, 20, 1.0, 0);
+        f.event.MouseMove(&f.window, 1, 180, 60, 1.0, 0);
+        EXPECT_EQ(level(), !t.levelWithShift);
+        EXPECT_EQ(free(), t.levelWithShift);
+
+        f.Hold(kShift);
+        EXPECT_EQ(level(), t.levelWithShift);
+        EXPECT_EQ(free(), !t.levelWithShift);
+
+        f.Let(kShift);
+        EXPECT_EQ(level(), !t.levelWithShift);
+        EXPECT_EQ(free(), t.levelWithShift);
+
+        // The band goes with the release (the gradient's fill leaves no black there either).
+        f.event.MouseUp(&f.window, 1, 180, 60, 1.0, 0);
+        EXPECT_FALSE(level());
+        EXPECT_FALSE(free());
+    }
+}
+
 TEST(KeyInput, ResetForgetsThePressTheStrokeAndWithClearKeysTheKeys)
 {
     it::EventFixture f;

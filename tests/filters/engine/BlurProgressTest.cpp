@@ -11,6 +11,7 @@
 #include "filters/engine/UnsharpMask.h"
 #include "foundation/MultiThread.h"
 #include "platform/Clock.h"
+#include "tests/foundation/ProgressReports.h"
 
 namespace reru {
 namespace {
@@ -28,6 +29,7 @@ TEST(BlurProgress, RisesToTheEndOnTheCallingThreadAndCannotCancel)
 {
     uint32_t now = 0;
     const plat::TickSource previous = plat::InstallTickSource([&now] { return now += 200; });
+    tvtest::ForgetEarlierProgressReports(now);
     const std::pair<const char*, std::function<bool(const CFilterInfo&, CImageTile32&)>> filters[] = {
         {"motion", [](const CFilterInfo& i, CImageTile32& img) { return FilterMotion32(i, img, 6, 0.4); }},
         {"radial", [](const CFilterInfo& i, CImageTile32& img) { return FilterRadial32(i, img, 20, 10, 300); }},

@@ -17,6 +17,7 @@
 #include "tests/image/ImageTestSupport.h"
 #include "foundation/MultiThread.h"
 #include "platform/Clock.h"
+#include "tests/foundation/ProgressReports.h"
 
 namespace reru {
 namespace {
@@ -493,6 +494,7 @@ TEST_F(GaussBlur, ProgressRisesToTheEndOnTheCallingThreadAndCannotCancel)
 {
     uint32_t now = 0;
     const plat::TickSource previous = plat::InstallTickSource([&now] { return now += 200; });
+    tvtest::ForgetEarlierProgressReports(now);
     for (double radius : {3.0, 20.0}) {
         g_reports.clear();
         g_reportThreads.clear();

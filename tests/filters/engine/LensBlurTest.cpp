@@ -14,6 +14,7 @@
 #include "foundation/MultiThread.h"
 #include "platform/Clock.h"
 #include "tests/image/ImageTestSupport.h"
+#include "tests/foundation/ProgressReports.h"
 
 namespace reru {
 namespace {
@@ -296,6 +297,7 @@ TEST_F(LensBlur, ACallbackThatStopsLeavesLaterRowsUnblurred)
 {
     uint32_t now = 0;
     const plat::TickSource previous = plat::InstallTickSource([&now] { return now += 500; });
+    tvtest::ForgetEarlierProgressReports(now);
     CImageTile32 original;
     test::MakeRandomLayer(original, 60, 50, 2);
     CFilterInfo info;

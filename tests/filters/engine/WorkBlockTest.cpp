@@ -10,10 +10,21 @@
 namespace reru {
 namespace {
 
+// The block given back last is kept for the whole process, and the filters tested before in the
+// same process leave one: each test holds it aside (a request of one huge page takes any kept
+// block), so that the blocks it asks for are fresh or its own given back.
+class WorkBlock : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(keptAside_.Allocate(uint64_t(2) << 20)); }
+
+private:
+    CWorkBlock keptAside_;
+};
+
 // Sizes below, at and across the 2 MB page the block is aligned for: every
 // byte asked for can be written and read back, and the block starts on a
 // 2 MB boundary once it is that large.
-TEST(WorkBlock, GivesEveryByteAskedForAndAlignsLargeBlocks)
+TEST_F(WorkBlock, GivesEveryByteAskedForAndAlignsLargeBlocks)
 {
     const uint64_t sizes[] = {1, 4095, 4096, (uint64_t(2) << 20) - 1, uint64_t(2) << 20, (uint64_t(5) << 20) + 3};
     for (const uint64_t bytes : sizes) {
@@ -33,7 +44,7 @@ TEST(WorkBlock, GivesEveryByteAskedForAndAlignsLargeBlocks)
     }
 }
 
-TEST(WorkBlock, RefusesNothingAndWhatTheImageLimitRefuses)
+TEST_F(WorkBlock, RefusesNothingAndWhatTheImageLimitRefuses)
 {
     CWorkBlock block;
     EXPECT_FALSE(block.Allocate(0));
@@ -48,7 +59,7 @@ TEST(WorkBlock, RefusesNothingAndWhatTheImageLimitRefuses)
     EXPECT_FALSE(block.Allocate(kImageMaxBytes + 1));
 }
 
-TEST(WorkBlock, ReleaseAndReallocate)
+TEST_F(WorkBlock, ReleaseAndReallocate)
 {
     CWorkBlock block;
     ASSERT_TRUE(block.Allocate(3 << 20));
@@ -66,7 +77,7 @@ TEST(WorkBlock, ReleaseAndReallocate)
 // only one holder at a time: a second block wanted while the first is held
 // is memory of its own, and one larger than the kept block is mapped
 // afresh. Every byte asked for is usable in each case.
-TEST(WorkBlock, KeptBlockServesOneHolderAtATime)
+TEST_F(WorkBlock, KeptBlockServesOneHolderAtATime)
 {
     constexpr uint64_t kMb = uint64_t(1) << 20;
     uint8_t* first = nullptr;
@@ -107,7 +118,7 @@ TEST(WorkBlock, KeptBlockServesOneHolderAtATime)
 
 // With the allocation limit lowered a kept block serves nothing: the limit
 // refuses what is above it, and what is granted is fresh memory.
-TEST(WorkBlock, LoweredLimitRefusesAndIgnoresTheKeptBlock)
+TEST_F(WorkBlock, LoweredLimitRefusesAndIgnoresTheKeptBlock)
 {
     constexpr uint64_t kMb = uint64_t(1) << 20;
     void* kept = nullptr;

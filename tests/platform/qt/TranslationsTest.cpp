@@ -27,11 +27,11 @@ TEST(ToolkitTranslations, AMissingFileGivesEnglishAndDropsTheEarlierLanguage) {
   EXPECT_FALSE(plat::LoadToolkitTranslations("xx_YY"));
   EXPECT_EQ(YesText(), "&Yes");
   const QString japanese = QString::fromStdString(plat::ToolkitTranslationsFolder()) + "/qtbase_ja.qm";
-  if (!QFile::exists(japanese)) {
-    GTEST_SKIP() << japanese.toStdString()
-                 << " is not installed (Debian's qt6-translations-l10n, which tools/setup-debian.sh "
-                    "installs): only the missing language was checked";
-  }
+  // The set-up installs the toolkit's translations, so a missing file is a broken machine, not a
+  // reason to check less.
+  ASSERT_TRUE(QFile::exists(japanese)) << japanese.toStdString()
+                                       << " is missing: install Debian's qt6-translations-l10n "
+                                          "(tools/setup-debian.sh does)";
   ASSERT_TRUE(plat::LoadToolkitTranslations("ja"));
   EXPECT_EQ(YesText(), "はい(&Y)");
   EXPECT_FALSE(plat::LoadToolkitTranslations("xx_YY"));
