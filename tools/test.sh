@@ -31,7 +31,8 @@ cmake --build "$build" -j "$jobs"
 # the optimiser would have inlined is a real one, so a vector passed between code built for
 # different instruction sets fails their tests, and VectorBlocks.NoVectorCrossesACallOutOfLine
 # finds any function left out of line that takes one (image/VectorBlocks.h). Only the tests of
-# those two folders are built here ("_NOT_BUILT" stands for the others).
+# those two folders are built here ("_NOT_BUILT" stands for the others); their runs in one process
+# were had in the optimised build.
 checked="${build%/}-O0"
 if [ ! -f "$checked/build.ninja" ]; then
   cmake -S . -B "$checked" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTV_BUILD_BENCH=OFF -DTV_WERROR=ON \
@@ -39,4 +40,4 @@ if [ ! -f "$checked/build.ninja" ]; then
 fi
 cmake --build "$checked" -j "$jobs" --target tests_image tests_filters_engine
 cd "$checked"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$jobs" -E '_NOT_BUILT$'
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$jobs" -E '_NOT_BUILT$|\.AllInOneProcessShuffled$'
