@@ -1,8 +1,8 @@
 #pragma once
 // Pictures and documents given to a document window while a long command held the documents
-// (dropped, or added from a file through the layer panel). No edit may start then, so each waits, bound to the window
-// it was given to, and goes in once the command has ended, in the order given. Header free of Qt:
-// the frame holds it.
+// (dropped, or added from a file through the layer panel). No edit may start then, so each waits,
+// bound to the window it was given to, and goes in once the command has ended, in the order
+// given. Header free of Qt: the frame holds it.
 
 #include <memory>
 #include <string>
@@ -22,7 +22,6 @@ class TPendingImports {
   // a stroke or a resize keeps its picture (and those behind it) for a later call. A picture whose
   // window has closed is said with its path. Run by the frame's watch timer.
   void Run();
-  bool Empty() const { return entries_.empty(); }
 
  private:
   struct TEntry;
