@@ -113,7 +113,14 @@ bool TMDIChild::UsesInputThread() { return System().UseInputThread() && FQueuedS
 
 // --- Pointer -----------------------------------------------------------------------------------
 
+namespace {
+
+std::uint32_t ButtonBit(TMouseButton button) { return 1u << static_cast<unsigned>(button); }
+
+}  // namespace
+
 void TMDIChild::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+  FButtonsDownHere |= ButtonBit(Button);
   FLastPress = TPoint{X, Y};
   std::int32_t source = kSourceLeft;
   if (Button == mbMiddle) {
@@ -232,6 +239,11 @@ std::unique_ptr<reru::IPointerTarget> TMDIChild::MakeQueuedTarget() {
 }
 
 void TMDIChild::FormMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+  // Only a press on the canvas begins anything that a release could end: strokes, drags, the
+  // text tool's click, the menu. A button that went down elsewhere is let go here when a drag
+  // from another program that lets the pointer's motion through ends over the canvas.
+  if ((FButtonsDownHere & ButtonBit(Button)) == 0) return;
+  FButtonsDownHere &= ~ButtonBit(Button);
   if (Busy() || Previewing()) return;
   EnableApplyButtons();
   const bool wasDrawing = Drawing();

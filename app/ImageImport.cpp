@@ -171,15 +171,19 @@ bool TMDIChild::AddImageAsLayer(const std::wstring& path) {
 }
 
 void TMDIChild::DropFiles(TObject*, const std::vector<UnicodeString>& Files, TPoint) {
+  // The files join the document they were dropped on, never another that happened to be in
+  // front: that window comes to the front first, so the edit to finish below and the tool
+  // windows that show the new layers are its own.
+  if (MainForm != nullptr && MainForm->ActiveChild() != this) {
+    Show();
+    SetFocus();
+  }
   TShellHooks& hooks = ShellHooks();
   hooks.childPanels->UpdateAfterEdit();
   // A floating transform or anchor edit still open is finished first; declining drops it all.
   if (!OpenServices().CommitPendingEdit()) return;
-  for (const UnicodeString& file : Files) {
-    // Paths arrive whole; the import itself answers any that cannot be read.
-    TMDIChild* target = MainForm != nullptr ? MainForm->ActiveChild() : this;
-    OpenServices().ImportDroppedFile(target != nullptr ? *target : *this, file);
-  }
+  // Paths arrive whole; the import itself answers any that cannot be read.
+  for (const UnicodeString& file : Files) OpenServices().ImportDroppedFile(*this, file);
 }
 
 // --- The layer panel's default drop import -------------------------------------------------------

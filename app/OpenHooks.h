@@ -34,7 +34,7 @@ class IOpenServices {
   virtual bool LoadVectorFile(reru::CMangaLayer& layer, const std::wstring& path, const reru::CFontList* fonts,
                               reru::TProgressFunc progress);
   // The layer panel's import of a file dropped on a document window: a ".tvp" has its layers
-  // added to the active document as one step, anything else goes through AddImageAsLayer.
+  // added to that window's document as one step, anything else goes through AddImageAsLayer.
   virtual void ImportDroppedFile(TMDIChild& child, const std::wstring& path);
   // Finishes a floating transform or anchor edit still open before a drop changes the
   // document; false when the user declined, and the drop is then dropped whole.

@@ -580,11 +580,13 @@ class TToolChildPanels : public IChildPanels {
   }
 };
 
-// Files dropped on a document window go through the layer panel's import.
+// Files dropped on a document window go through the layer panel's import, which works on the
+// document the panel shows: the active one.
 class TLayerPanelOpenServices : public IOpenServices {
  public:
   void ImportDroppedFile(TMDIChild& child, const std::wstring& path) override {
-    if (FormLayer == nullptr) {
+    // A window that could not come to the front keeps its file all the same.
+    if (FormLayer == nullptr || MainForm == nullptr || MainForm->ActiveChild() != &child) {
       IOpenServices::ImportDroppedFile(child, path);
       return;
     }

@@ -379,6 +379,9 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   bool FPenDown = false;
   TPoint FLastPress;
   std::uint32_t FMiddlePressTime = 0;
+  // The mouse buttons that went down on the canvas and are not up yet: a release of a button
+  // pressed in another window (a file dragged in from another program) ends nothing here.
+  std::uint32_t FButtonsDownHere = 0;
   std::uint32_t FKeyTime = 0;
   bool FCursorInView = false;
   TCursor FShownCursor = crDefault;

@@ -54,8 +54,20 @@ function(tv_test name)
   # Each test above runs in a process of its own. Once more, all of them in one process, in an
   # order that changes from run to run (the output names the seed, which --gtest_random_seed
   # takes to repeat it): a test that leans on what another left behind in the process fails here.
+  # These whole runs are the longest tests by far. A clone has no timings yet, so CTest would
+  # start them in the order they were added and leave the longest running alone at the end: the
+  # size of an executable's test sources (in kilobytes) stands for its time, which starts the
+  # long ones first. Once CTest has timed a run, its own figures take over.
+  set(bytes 0)
+  foreach(source IN LISTS sources)
+    file(SIZE ${source} size)
+    math(EXPR bytes "${bytes} + ${size}")
+  endforeach()
+  math(EXPR cost "${bytes} / 1000 + 1")
   add_test(NAME ${name}.AllInOneProcessShuffled COMMAND ${name} --gtest_shuffle)
-  set_tests_properties(${name}.AllInOneProcessShuffled PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  set_tests_properties(${name}.AllInOneProcessShuffled PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    COST ${cost})
 endfunction()
 
 # tv_test_optimised(<files>...): test files whose plain reference kernels run over large

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 
+#include "forms/DropDelivery.h"
 #include "forms/FormsQt.h"
 #include "forms/Screen.h"
 #include "forms/TabletFeed.h"
@@ -55,6 +56,7 @@ struct TApplication::Impl {
   QMetaObject::Connection stateConnection;
   KeyPreviewFilter* keyPreview = nullptr;
   QObject* tabletFeed = nullptr;
+  QObject* dropDelivery = nullptr;
 };
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), impl_(new Impl) {
@@ -66,6 +68,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), impl_(
   impl_->keyPreview = new KeyPreviewFilter(qApp);
   qApp->installEventFilter(impl_->keyPreview);
   impl_->tabletFeed = forms_qt::InstallTabletFeed();
+  impl_->dropDelivery = forms_qt::InstallDropDelivery();
   impl_->stateConnection = QObject::connect(
       qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) {
@@ -80,6 +83,7 @@ TApplication::~TApplication() {
   QObject::disconnect(impl_->stateConnection);
   delete impl_->keyPreview;
   delete impl_->tabletFeed;
+  delete impl_->dropDelivery;
   DestroyComponents();
   delete Screen;
   Screen = nullptr;

@@ -313,6 +313,43 @@ TEST_F(DocumentWindowInputTest, InputIsDroppedWhileTheDocumentIsBusyOrPreviewing
   EXPECT_EQ(log_->calls[1].source, 5);
 }
 
+// A file dragged in from another program whose drag lets the pointer's motion through: the
+// canvas sees the moves with the button held and then the release, but never the press, which
+// went to the other program's window. Nothing may begin or end there; a press on the canvas
+// still draws as always.
+TEST_F(DocumentWindowInputTest, AButtonPressedInAnotherWindowNeitherBeginsNorEndsAnythingOnTheCanvas) {
+  TMDIChild* child = OpenDocument();
+  child->SetBounds(0, 0, 400, 300);
+  child->Show();
+  Pump();
+  QWidget* canvas = child->PaintBox->ClientWidget();
+  const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), QPointF(canvas->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &e);
+  };
+  const auto kinds = [&] {
+    std::string k;
+    for (const TPointerCall& c : log_->calls) k += c.kind;
+    return k;
+  };
+  for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    log_->calls.clear();
+    shown_.clear();
+    for (int i = 0; i < 4; ++i) send(QEvent::MouseMove, QPoint(40 + 30 * i, 30 + 20 * i), Qt::NoButton, button);
+    send(QEvent::MouseButtonRelease, QPoint(130, 90), button, Qt::NoButton);
+    EXPECT_EQ(kinds(), "mmmm") << int(button);
+    EXPECT_TRUE(shown_.empty()) << int(button);
+  }
+  log_->calls.clear();
+  send(QEvent::MouseButtonPress, QPoint(40, 30), Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, QPoint(60, 40), Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, QPoint(60, 40), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(kinds(), "dmu");
+  // A second release without a press of its own is a stray again.
+  send(QEvent::MouseButtonRelease, QPoint(60, 40), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(kinds(), "dmu");
+}
+
 class HighlightingLayerPanel : public IChildPanels {
  public:
   bool LayerHighlightShown() override { return shown; }

@@ -23,15 +23,18 @@
 #include "document/MangaSelect.h"
 #include "document/MangaUndo.h"
 #include "document/MangaVector.h"
+#include "fileformats/native/TvpDocument.h"
 #include "fileformats/export/TiffWriter.h"
 #include "forms/Dialogs.h"
 #include "forms/Menus.h"
 #include "foundation/MessageTable.h"
+#include "foundation/Progress.h"
 #include "image/ImageTile.h"
 #include "objects/ObjectWin.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/LayerWin.h"
+#include "panels/tools/ProgressWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
@@ -39,6 +42,7 @@
 #include "project/NewWin.h"
 #include "tests/app/StartUpWindowsCleanUp.h"
 #include "tests/app/MainFormFixture.h"
+#include "tests/fileformats/native/TvrTestSupport.h"
 #include "tests/fileformats/pictures/PictureFiles.h"
 
 // Qt's own words (slots among them) after the program's headers.
@@ -46,8 +50,10 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -146,6 +152,59 @@ class LayerPanelImportTest : public MainFormFixture {
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list, &drop);
     Pump();
+  }
+
+  // Files dragged from another program and dropped at `at` of `target`, as the window system
+  // hands them to the top-level window under the pointer: the toolkit's own window finds the
+  // widget that takes them. True when the drop was taken.
+  // With `batched`, the drag's messages waited behind a long command: the toolkit took the
+  // enter back with a leave before the drop came, as it does when it merges queued positions.
+  static bool DropOn(QWidget* target, QPoint at, const std::vector<std::wstring>& paths, bool batched = false) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::wstring& p : paths) urls.push_back(QUrl::fromLocalFile(QString::fromStdWString(p)));
+    data.setUrls(urls);
+    QWidget* top = target->window();
+    QWindow* window = top->windowHandle();
+    if (window == nullptr) return false;
+    const QPoint p = target->mapTo(top, at);
+    QDragEnterEvent enter(p, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(p, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &move);
+    if (!move.isAccepted()) return false;
+    if (batched) {
+      QDragLeaveEvent leave;
+      QApplication::sendEvent(window, &leave);
+    }
+    QDropEvent drop(QPointF(p), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    return drop.isAccepted();
+  }
+  // The page of a document window, where a picture is dropped.
+  static QWidget* Canvas(TMDIChild* child) { return child->PaintBox->ClientWidget(); }
+  // A long command's report in the middle of its work: the progress window shows and handles the
+  // events that wait, here `during`, which a timer of the event loop runs.
+  static void DuringALongCommand(const std::function<void()>& during) {
+    reru::BeginProgress(false);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      during();
+      ran = true;
+    });
+    reru::TProgressInfo info;
+    info.percent = 40.0;
+    for (int i = 0; i < 50 && !ran; ++i) EXPECT_TRUE(reru::GetProgressCallback()(info));
+    EXPECT_TRUE(ran);
+  }
+  // A document of two named layers saved where a test can drop it.
+  std::wstring SavedDocument() {
+    auto source = tvtest::NewEngine(40, 30);
+    reru::CMangaLayer* ink = tvtest::AddLayer(*source, CMangaLayer::k1bpp);
+    ink->SetName(L"ink");
+    const std::wstring file = dir_.Path("more.tvp");
+    EXPECT_TRUE(reru::SaveTvp(*source, file, {}));
+    return file;
   }
 
   // Layer `index` is a new layer holding the picture with its top-left pixel at (x, y) and
@@ -308,6 +367,79 @@ TEST_F(LayerPanelImportTest, PicturesGivenWhileALongCommandHoldsTheDocumentGoInW
   for (std::size_t i = 0; i < pictures_.size(); ++i) ExpectPictureLayer(page, pictures_[i], int(i) + 1, 0, 0);
   EXPECT_EQ(History(page).GetCount(), 3);
   EXPECT_EQ(History(page).NextUndo()->label, pictures_.back().undoName);
+  EXPECT_TRUE(messages_.empty());
+}
+
+// The same through the real path: the drop reaches the layer list while the progress window of a
+// running command handles the events that waited, the drag's among them, in a batch. The
+// pictures go, after the command, into the document the panel showed when they were dropped,
+// even when the user turned to another meanwhile.
+TEST_F(LayerPanelImportTest, PicturesDroppedOnTheListDuringACommandGoInAfterItIntoTheDocumentShown) {
+  ASSERT_NE(FormProgress, nullptr);
+  TMDIChild* other = OpenDocument(200, 150);
+  TMDIChild* page = OpenDocument(300, 200);
+  const std::wstring document = SavedDocument();
+  QWidget* list = FormLayer->PaintBoxList->ClientWidget();
+  FormLayer->Show();
+  Pump();
+  bool taken = false;
+  DuringALongCommand([&] {
+    taken = DropOn(list, QPoint(20, 20), {pictures_[1].path, document, pictures_[2].path}, true);
+    other->SetFocus();
+  });
+  EXPECT_TRUE(taken);
+  Pump();
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(page->Document()->GetLayers().Count(), 1);
+  reru::EndProgress();
+  Pump();
+  form_->TimerWatchTimer(form_);
+  reru::CMangaEngine& doc = *page->Document();
+  ASSERT_EQ(doc.GetLayers().Count(), 4);
+  ExpectPictureLayer(page, pictures_[1], 1, 0, 0);
+  EXPECT_EQ(doc.GetLayer(2)->GetName(), L"ink");
+  ExpectPictureLayer(page, pictures_[2], 3, 0, 0);
+  EXPECT_EQ(History(page).GetCount(), 3);
+  EXPECT_EQ(History(page).NextUndo()->label, pictures_[2].undoName);
+  EXPECT_EQ(other->Document()->GetLayers().Count(), 1);
+  EXPECT_EQ(History(other).GetCount(), 0);
+  EXPECT_TRUE(messages_.empty());
+}
+
+// A picture dropped on a document window goes into that window's document, whichever was in
+// front, and brings the window to the front; with a command running it waits for its end.
+TEST_F(LayerPanelImportTest, APictureDroppedOnADocumentWindowBehindGoesIntoThatDocument) {
+  TMDIChild* behind = OpenDocument(300, 200);
+  TMDIChild* front = OpenDocument(300, 200);
+  // Side by side, as two pages are compared.
+  behind->SetBounds(0, 0, 320, 300);
+  front->SetBounds(330, 0, 300, 300);
+  Pump();
+  ASSERT_EQ(form_->ActiveChild(), front);
+  EXPECT_TRUE(DropOn(Canvas(behind), QPoint(30, 30), {pictures_[2].path}));
+  Pump();
+  ExpectAdded(behind, pictures_[2], 1, 0, 0);
+  EXPECT_EQ(front->Document()->GetLayers().Count(), 1);
+  EXPECT_EQ(History(front).GetCount(), 0);
+  EXPECT_EQ(form_->ActiveChild(), behind);
+
+  // The other way round, with a command running: it goes in once the command is over.
+  ASSERT_NE(FormProgress, nullptr);
+  bool taken = false;
+  DuringALongCommand([&] { taken = DropOn(Canvas(front), QPoint(30, 30), {pictures_[1].path, SavedDocument()}); });
+  EXPECT_TRUE(taken);
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(front->Document()->GetLayers().Count(), 1);
+  reru::EndProgress();
+  Pump();
+  form_->TimerWatchTimer(form_);
+  ASSERT_EQ(front->Document()->GetLayers().Count(), 3);
+  ExpectPictureLayer(front, pictures_[1], 1, 0, 0);
+  EXPECT_EQ(front->Document()->GetLayer(2)->GetName(), L"ink");
+  EXPECT_EQ(History(front).GetCount(), 2);
+  EXPECT_EQ(behind->Document()->GetLayers().Count(), 2);
+  EXPECT_EQ(History(behind).GetCount(), 1);
+  EXPECT_EQ(form_->ActiveChild(), front);
   EXPECT_TRUE(messages_.empty());
 }
 

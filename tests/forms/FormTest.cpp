@@ -479,6 +479,7 @@ TEST(Form, ToolWindowsBelongToTheMainFormAndStayAboveIt) {
 #include <QMimeData>
 #include <QPixmap>
 #include <QUrl>
+#include <QWindow>
 
 #include "forms/Screen.h"
 
@@ -531,6 +532,54 @@ TEST(Form, DroppedFilesArriveInTheirOrder) {
   QApplication::sendEvent(form.ClientWidget(), &drop);
   // Only files on this machine can be opened; other addresses are left out.
   EXPECT_EQ(got, (std::vector<UnicodeString>{L"/a/one.png", L"/b/two three.tvp"}));
+}
+
+// The window system's drag messages can reach the program in a batch after a long command; the
+// toolkit then hands a window its drop after it took the drag's enter back with a leave, or
+// without any enter. The control under the drop still gets it, as a drop in order would reach
+// it, and a control that takes no files still refuses it.
+TEST(Form, ADropAfterTheDragLeftOrWithoutItsEnterStillReachesTheControlUnderIt) {
+  FormsApp();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 150);
+  auto* box = new TPaintBox(&form);
+  box->SetParent(&form);
+  box->SetBounds(100, 10, 50, 40);
+  box->SetAcceptFiles(true);
+  std::vector<std::string> got;
+  box->OnDropFiles = [&](TObject*, const std::vector<UnicodeString>& files, TPoint at) {
+    got.push_back(std::to_string(files.size()) + " at " + std::to_string(at.X) + "," + std::to_string(at.Y));
+  };
+  form.Show();
+  QWindow* window = form.Window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  const QPoint overBox = box->ClientWidget()->mapTo(form.Window(), QPoint(7, 9));
+  const QPoint beside = box->ClientWidget()->mapTo(form.Window(), QPoint(-60, 9));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/a/one.png")});
+  const auto drop = [&](QPoint at) {
+    QDropEvent e(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &e);
+    return e.isAccepted();
+  };
+  const auto enterAndMove = [&](QPoint at) {
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &move);
+  };
+
+  enterAndMove(overBox);
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(window, &leave);
+  EXPECT_TRUE(drop(overBox));
+  EXPECT_TRUE(drop(overBox));
+  EXPECT_EQ(got, (std::vector<std::string>{"1 at 7,9", "1 at 7,9"}));
+  // Beside the box nothing takes files.
+  EXPECT_FALSE(drop(beside));
+  enterAndMove(overBox);
+  EXPECT_TRUE(drop(overBox));
+  EXPECT_EQ(got.size(), 3u);
 }
 
 }  // namespace

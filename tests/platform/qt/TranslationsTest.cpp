@@ -60,10 +60,14 @@ QString FolderType() {
 // the program supplies it, and gives it up with the language.
 TEST(ToolkitTranslations, TheFileDialogsNameAFolderInTheInterfaceLanguage) {
   TestApp();
+  // Without the system's files there is nothing for the program's own words to join, and the
+  // check below would pass in English: a missing file is a broken machine.
   for (const char* language : {"ja", "zh_CN"}) {
-    if (!QFile::exists(QString::fromStdString(plat::ToolkitTranslationsFolder()) + "/qtbase_" + language + ".qm")) {
-      GTEST_SKIP() << "qtbase_" << language << ".qm is not installed (tools/setup-debian.sh installs it)";
-    }
+    const QString file =
+        QString::fromStdString(plat::ToolkitTranslationsFolder()) + "/qtbase_" + language + ".qm";
+    ASSERT_TRUE(QFile::exists(file)) << file.toStdString()
+                                     << " is missing: install Debian's qt6-translations-l10n "
+                                        "(tools/setup-debian.sh does)";
   }
   const struct {
     const char* language;
