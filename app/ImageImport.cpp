@@ -69,8 +69,9 @@ bool ImportPictureTiles(const std::wstring& path, reru::CImageTile32& tile32, re
     reru::CPngDecoder png;
     if (png.Open(path)) {
       reru::BeginProgress(false);
-      // Plain grey becomes ink; palettes and colour stay colour.
-      if (png.Bpp() == 8 && png.ColorType() != 3) {
+      // Plain grey becomes ink; grey with a transparent colour, palettes and colour stay colour,
+      // their transparency with them.
+      if (png.IsPlainGrey()) {
         read = reru::CopyPngToGray8(png, tile8, reru::GetProgressCallback());
         depth = 8;
       } else {

@@ -411,8 +411,9 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
     if (png.Open(path)) {
       reru::BeginProgress(true);
       TMDIChild* child = nullptr;
-      // Plain grey becomes ink; palettes and colour stay colour. Damaged rows open nothing.
-      if (png.Bpp() == 8 && png.ColorType() != 3) {
+      // Plain grey becomes ink; grey with a transparent colour, palettes and colour stay colour,
+      // their transparency with them. Damaged rows open nothing.
+      if (png.IsPlainGrey()) {
         reru::CImageTile8 tile8;
         if (reru::CopyPngToGray8(png, tile8, reru::GetProgressCallback())) {
           child = NewDocumentFromTiles(nullptr, &tile8, nullptr, 600);

@@ -93,22 +93,41 @@ bool CPngDecoder::ReadHeader()
     dpi_ = 600;
     png_set_strip_16(png_);
     png_set_packing(png_);
+    // A grey or RGB file's transparent colour must be compared with the samples as stored: a
+    // 16-bit key matches one 16-bit value, not every value that cuts to the same 8 bits, and a
+    // 1, 2 or 4-bit key is a level of the file's own depth. libpng turns the key into alpha before
+    // it cuts or widens anything. A palette's alpha values go into the colour table instead, so
+    // that its rows stay one index a pixel.
+    const bool keyed = (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_RGB) &&
+                       png_get_valid(png_, info_, PNG_INFO_tRNS) != 0;
+    if (keyed)
+        png_set_tRNS_to_alpha(png_);
     switch (colorType) {
     case PNG_COLOR_TYPE_GRAY:
         png_set_expand_gray_1_2_4_to_8(png_);
-        bpp_ = 8;
+        channels_ = keyed ? 2 : 1;
         break;
     case PNG_COLOR_TYPE_PALETTE:
-        bpp_ = 8;
+        channels_ = 1;
         break;
     case PNG_COLOR_TYPE_RGB:
-        bpp_ = 24;
+        channels_ = keyed ? 4 : 3;
+        break;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        channels_ = 2;
         break;
     default:
-        bpp_ = 32;
+        channels_ = 4;
         break;
     }
+    // Grey with alpha counts as 32 bits: its rows are read as colour.
+    bpp_ = channels_ == 1 ? 8 : channels_ == 3 ? 24 : 32;
     return true;
+}
+
+bool CPngDecoder::IsPlainGrey() const
+{
+    return png_ && channels_ == 1 && colorType_ != PNG_COLOR_TYPE_PALETTE;
 }
 
 void CPngDecoder::ColorTable(uint32_t table[256]) const
@@ -126,6 +145,15 @@ void CPngDecoder::ColorTable(uint32_t table[256]) const
     for (int i = 0; i < count && i < 256; ++i)
         table[i] = 0xFF000000u | (uint32_t(palette[i].red) << 16) | (uint32_t(palette[i].green) << 8) |
                    palette[i].blue;
+    // libpng keeps the chunk only when it fits the palette (a longer or misplaced one is dropped
+    // with a warning), so its alpha values belong to existing entries. Straight alpha, as the
+    // RGBA rows give it: a clear entry keeps its colour.
+    png_bytep alpha = nullptr;
+    int alphaCount = 0;
+    if (png_get_tRNS(png_, info_, &alpha, &alphaCount, nullptr) != PNG_INFO_tRNS || !alpha)
+        return;
+    for (int i = 0; i < alphaCount && i < count && i < 256; ++i)
+        table[i] = (table[i] & 0x00FFFFFFu) | (uint32_t(alpha[i]) << 24);
 }
 
 uint64_t CPngDecoder::RowCount() const

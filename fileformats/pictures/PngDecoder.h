@@ -2,8 +2,11 @@
 // Opens a PNG file and prepares libpng to read its rows: checks the signature, reads the header,
 // chooses the transformations and tells its user how the rows will look. Rows carry 8-bit
 // samples: grey (1, 2 and 4 bits widened), palette indices, RGB, grey with alpha or RGBA; 16-bit
-// samples are cut to 8. No gamma, background or colour profile is applied, and the file's own
-// resolution is not read. Every libpng error comes back as false.
+// samples are cut to 8. A transparent colour that a grey or RGB file names becomes an alpha
+// channel (grey with alpha, RGBA), matched at the file's own depth before any sample is widened
+// or cut; a palette's alpha values come with its colour table. No gamma, background or colour
+// profile is applied, and the file's own resolution is not read. Every libpng error comes back as
+// false.
 
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +38,12 @@ public:
     // Bits per pixel of the rows as this decoder describes them: 8 (grey or palette), 24 (RGB) or
     // 32 (RGBA, and grey with alpha, whose rows hold two samples a pixel).
     int Bpp() const { return bpp_; }
+    // Samples a pixel of the rows: 1 (grey or palette index), 2 (grey and alpha), 3 (RGB) or 4
+    // (RGBA).
+    int Channels() const { return channels_; }
+    // Grey rows without any transparency: what an 8-bit ink layer holds as it is. A grey file
+    // with a transparent colour is not, as ink has no room for the alpha.
+    bool IsPlainGrey() const;
     uint32_t Width() const { return width_; }
     uint32_t Height() const { return height_; }
     int ColorType() const { return colorType_; }
@@ -42,9 +51,9 @@ public:
     png_struct_def* Png() const { return png_; }
     png_info_def* Info() const { return info_; }
 
-    // The 256 colours that 8-bit rows index, opaque: the palette's colours for a palette file
-    // (entries past its end black), grey levels otherwise. The palette's transparency is not
-    // applied.
+    // The 256 colours that 8-bit rows index: the palette's colours for a palette file (entries
+    // past its end opaque black), with the alpha values of its transparency chunk (entries past
+    // the chunk's end opaque); opaque grey levels otherwise.
     void ColorTable(uint32_t table[256]) const;
 
     // Reads every row and hands each to `row`. A plain file gives its rows top row first, each
@@ -78,6 +87,7 @@ private:
     png_info_def* info_ = nullptr;
     int32_t dpi_ = 0;
     int32_t bpp_ = 0;
+    int32_t channels_ = 0;
     uint32_t width_ = 0;
     uint32_t height_ = 0;
     int32_t colorType_ = 0;

@@ -69,16 +69,15 @@ bool ReadColour(CPngDecoder& decoder, TImage& image, TProgressFunc progress)
         return false;
     uint32_t table[256];
     decoder.ColorTable(table);
-    const int bpp = decoder.Bpp();
-    const bool greyAlpha = decoder.ColorType() == PNG_COLOR_TYPE_GRAY_ALPHA;
+    const int channels = decoder.Channels();
     return ReadInto(decoder, target, progress, [&](const uint8_t* in, uint32_t* out, int count) {
-        if (bpp == 24) {
+        if (channels == 3) {
             for (int x = 0; x < count; ++x, in += 3)
                 out[x] = 0xFF000000u | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
-        } else if (bpp == 32 && greyAlpha) {
+        } else if (channels == 2) {
             for (int x = 0; x < count; ++x, in += 2)
                 out[x] = (uint32_t(in[1]) << 24) | uint32_t(in[0]) * 0x010101u;
-        } else if (bpp == 32) {
+        } else if (channels == 4) {
             for (int x = 0; x < count; ++x, in += 4)
                 out[x] = (uint32_t(in[3]) << 24) | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
         } else {
@@ -91,8 +90,7 @@ bool ReadColour(CPngDecoder& decoder, TImage& image, TProgressFunc progress)
 template <class TImage>
 bool ReadGrey(CPngDecoder& decoder, TImage& image, TProgressFunc progress)
 {
-    if (!decoder.IsOpen() || decoder.Bpp() != 8 || decoder.ColorType() == PNG_COLOR_TYPE_PALETTE ||
-        decoder.Width() > kMaxSide || decoder.Height() > kMaxSide)
+    if (!decoder.IsPlainGrey() || decoder.Width() > kMaxSide || decoder.Height() > kMaxSide)
         return false;
     CRowTarget<TImage> target(image);
     if (!target.Begin(int(decoder.Width()), int(decoder.Height())))

@@ -9,12 +9,15 @@
 
 namespace reru {
 
-// 24 bits: opaque RGB. 32 bits: RGBA as stored, grey with alpha as grey, grey, grey and alpha.
-// 8 bits: through the decoder's colour table (palette or grey levels), opaque.
+// 24 bits: opaque RGB. 32 bits: RGBA as stored, grey with alpha as grey, grey, grey and alpha
+// (a transparent colour of a grey or RGB file arrives as alpha 0 on that colour). 8 bits: through
+// the decoder's colour table (palette with its alpha values, or opaque grey levels). Alpha is
+// straight: a clear pixel keeps its colour.
 bool ReadPngImage(CPngDecoder& decoder, CImage32& target, TProgressFunc progress);
 bool ReadPngImage(CPngDecoder& decoder, CImageTile32& target, TProgressFunc progress);
 
-// Grey files only (8 bits a pixel, no palette): ink = 255 - grey.
+// Plain grey files only (CPngDecoder::IsPlainGrey: no palette, no transparent colour): ink =
+// 255 - grey.
 bool CopyPngToGray8(CPngDecoder& decoder, CImage8& target, TProgressFunc progress);
 bool CopyPngToGray8(CPngDecoder& decoder, CImageTile8& target, TProgressFunc progress);
 

@@ -443,6 +443,65 @@ TEST_F(LayerPanelImportTest, APictureDroppedOnADocumentWindowBehindGoesIntoThatD
   EXPECT_TRUE(messages_.empty());
 }
 
+// A PNG's transparency chunk reaches the layer as straight alpha: a palette's clear and half-clear
+// entries, and the transparent colour of an RGB or a grey file, which makes even the grey file a
+// colour layer, as ink has no room for alpha.
+TEST_F(LayerPanelImportTest, TransparencyOfADroppedPngReachesItsColourLayer) {
+  TMDIChild* page = OpenDocument(300, 200);
+  auto picture = [&](const std::string& name, const pictest::PngSpec& spec, std::vector<std::uint32_t> pixels) {
+    EXPECT_TRUE(pictest::WritePng(dir_.Utf8(name), spec));
+    const int width = spec.width;
+    return TPicture{dir_.Path(name), CMangaLayer::k32bpp, "Add 32bpp Image", spec.width, spec.height,
+                    [pixels, width](int x, int y) { return pixels[std::size_t(y * width + x)]; }};
+  };
+  // A green mark on a clear ground, with a half-clear edge.
+  pictest::PngSpec palette;
+  palette.width = 4;
+  palette.height = 2;
+  palette.colorType = PNG_COLOR_TYPE_PALETTE;
+  palette.palette = {{255, 255, 255}, {0, 200, 0}, {0, 100, 0}};
+  palette.trns = {0, 255, 128};
+  palette.rows = {{0, 1, 2, 0}, {0, 0, 1, 0}};
+  pictest::PngSpec rgb;
+  rgb.width = 2;
+  rgb.height = 1;
+  rgb.colorType = PNG_COLOR_TYPE_RGB;
+  rgb.keyed = true;
+  rgb.key.red = 255;
+  rgb.key.green = 0;
+  rgb.key.blue = 255;
+  rgb.rows = {{255, 0, 255, 255, 0, 254}};
+  pictest::PngSpec grey;
+  grey.width = 3;
+  grey.height = 1;
+  grey.colorType = PNG_COLOR_TYPE_GRAY;
+  grey.keyed = true;
+  grey.key.gray = 255;
+  grey.rows = {{0, 255, 128}};
+  // Four levels; the key is level 1, which widens to 85.
+  pictest::PngSpec grey2 = grey;
+  grey2.width = 4;
+  grey2.bitDepth = 2;
+  grey2.key.gray = 1;
+  grey2.rows = {{0x1B}};
+  const TPicture pictures[] = {
+      picture("palette.png", palette,
+              {0x00FFFFFFu, 0xFF00C800u, 0x80006400u, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, 0xFF00C800u, 0x00FFFFFFu}),
+      picture("keyed-rgb.png", rgb, {0x00FF00FFu, 0xFFFF00FEu}),
+      picture("keyed-grey.png", grey, {0xFF000000u, 0x00FFFFFFu, 0xFF808080u}),
+      picture("keyed-grey2.png", grey2, {0xFF000000u, 0x00555555u, 0xFFAAAAAAu, 0xFFFFFFFFu}),
+  };
+  int layers = 1;
+  for (const TPicture& p : pictures) {
+    Drop({p.path});
+    ExpectAdded(page, p, layers++, 0, 0);
+  }
+  // Layer > Add From File reads them the same way.
+  AddFromFile(pictures[2].path);
+  ExpectAdded(page, pictures[2], layers++, 0, 0);
+  EXPECT_TRUE(messages_.empty());
+}
+
 // A picture that the layer cannot hold at its place is refused with a word, and nothing is added.
 TEST_F(LayerPanelImportTest, APictureTooLargeAtItsPlaceIsRefusedWithAMessage) {
   TMDIChild* page = OpenDocument(300, 200);

@@ -226,6 +226,44 @@ TEST_F(OpenFileTest, EachPictureKindOpensAsOneLayerOfItsDepthAtItsResolution) {
   EXPECT_EQ(ActiveDocument()->GetLayer(0)->GetTile1().GetPixel(1, 0), 0);
 }
 
+// A PNG's transparency opens with it: a palette's alpha values, and a grey file's transparent
+// colour, which makes the grey picture a colour layer instead of ink.
+TEST_F(OpenFileTest, PngTransparencyChunkOpensAsAlpha) {
+  pictest::PngSpec palette;
+  palette.width = 3;
+  palette.colorType = PNG_COLOR_TYPE_PALETTE;
+  palette.palette = {{0, 0, 0}, {0, 200, 0}, {9, 9, 9}};
+  palette.trns = {0, 77};
+  palette.rows = {{0, 1, 2}, {2, 1, 0}};
+  pictest::PngSpec grey;
+  grey.width = 2;
+  grey.colorType = PNG_COLOR_TYPE_GRAY;
+  grey.keyed = true;
+  grey.key.gray = 200;
+  grey.rows = {{0, 200}, {200, 55}};
+  struct Case {
+    std::wstring path;
+    std::uint32_t pixels[2][3];
+  };
+  const Case cases[] = {
+      {Png("palette.png", palette), {{0x00000000u, 0x4D00C800u, 0xFF090909u}, {0xFF090909u, 0x4D00C800u, 0x00000000u}}},
+      {Png("keyed.png", grey), {{0xFF000000u, 0x00C8C8C8u}, {0x00C8C8C8u, 0xFF373737u}}},
+  };
+  for (const Case& c : cases) {
+    const std::string name = reru::WideToUtf8(c.path);
+    ASSERT_TRUE(form_->OpenFile(c.path, false)) << name;
+    reru::CMangaEngine* document = ActiveDocument();
+    ASSERT_NE(document, nullptr) << name;
+    ASSERT_EQ(document->GetLayers().Count(), 1) << name;
+    const CMangaLayer& layer = *document->GetLayer(0);
+    ASSERT_EQ(layer.Type(), CMangaLayer::k32bpp) << name;
+    for (int y = 0; y < document->GetHeight(); ++y)
+      for (int x = 0; x < document->GetWidth(); ++x)
+        EXPECT_EQ(layer.GetTile32().GetPixel(x, y), c.pixels[y][x]) << name << " " << x << "," << y;
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(OpenFileTest, WithoutAddToRecentTheListsAndLastFileStay) {
   const std::wstring path = Png("a.png", RgbaPng());
   ASSERT_TRUE(form_->OpenFile(path, false));

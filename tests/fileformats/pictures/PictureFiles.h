@@ -172,6 +172,8 @@ struct PngSpec {
     bool interlaced = false;
     std::vector<png_color> palette;
     std::vector<uint8_t> trns;      // palette alpha values
+    bool keyed = false;             // a transparent colour (grey or RGB files): `key`
+    png_color_16 key{};             // its samples at the file's own depth (gray, or red, green, blue)
     bool phys = false;              // a resolution chunk of 300 dpi
     std::vector<Bytes> rows;        // packed as PNG stores them
 };
@@ -196,6 +198,8 @@ inline bool WritePng(const std::string& path, const PngSpec& s)
         png_set_PLTE(png, info, s.palette.data(), int(s.palette.size()));
     if (!s.trns.empty())
         png_set_tRNS(png, info, s.trns.data(), int(s.trns.size()), nullptr);
+    if (s.keyed)
+        png_set_tRNS(png, info, nullptr, 0, &s.key);
     if (s.phys)
         png_set_pHYs(png, info, 11811, 11811, PNG_RESOLUTION_METER);
     png_write_info(png, info);

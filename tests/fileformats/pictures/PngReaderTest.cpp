@@ -34,7 +34,7 @@ PngSpec Palette()
 {
     PngSpec s = Spec(PNG_COLOR_TYPE_PALETTE, 8, {{0, 1}, {2, 1}});
     s.palette = {{255, 0, 0}, {0, 128, 255}, {1, 2, 3}};
-    s.trns = {0, 128};  // not applied
+    s.trns = {0, 128};  // entry 0 clear, entry 1 half, entry 2 past the chunk opaque
     return s;
 }
 
@@ -115,7 +115,7 @@ TEST(PngPlanes, ColourOfEveryKindIntoThirtyTwoBits)
         {"grey and alpha", Spec(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {{90, 200, 0, 0}, {0, 0, 7, 0}}), 0xC85A5A5Au, 0x00070707u},
         {"grey", Spec(PNG_COLOR_TYPE_GRAY, 8, {{0x80, 0}, {0, 0xFF}}), 0xFF808080u, 0xFFFFFFFFu},
         {"grey 1 bit widened", Spec(PNG_COLOR_TYPE_GRAY, 1, {{0x80}, {0x40}}), 0xFFFFFFFFu, 0xFFFFFFFFu},
-        {"palette without its transparency", Palette(), 0xFFFF0000u, 0xFF0080FFu},
+        {"palette with its transparency", Palette(), 0x00FF0000u, 0x800080FFu},
         {"RGB 16 bits cut to 8", Spec(PNG_COLOR_TYPE_RGB, 16, {Bytes{0xAB, 0xCD, 0x12, 0x34, 0x56, 0x78, 0, 0, 0, 0, 0, 0},
                                                                    Bytes(12, 0x99)}),
          0xFFAB1256u, 0xFF999999u},
@@ -137,6 +137,138 @@ TEST(PngPlanes, ColourOfEveryKindIntoThirtyTwoBits)
         ASSERT_TRUE(reru::ReadPngImage(again, tiled, nullptr)) << c.what;
         EXPECT_EQ(tiled.GetPixel(0, 0), c.pixel00) << c.what;
         EXPECT_EQ(tiled.GetPixel(1, 1), c.pixel11) << c.what;
+    }
+}
+
+// The transparency chunk becomes straight alpha: a palette's alpha values (entries past the chunk
+// opaque), and the transparent colour of a grey or RGB file matched at the file's own depth, before
+// 16-bit samples are cut or low-bit grey widened. Plain, tiled and interlaced alike.
+TEST(PngPlanes, TransparencyChunkBecomesAlpha)
+{
+    pictest::TempFolder dir;
+    auto keyed = [](PngSpec s, png_color_16 key) {
+        s.keyed = true;
+        s.key = key;
+        return s;
+    };
+    PngSpec palette = Spec(PNG_COLOR_TYPE_PALETTE, 8, {{0, 1, 2, 3}, {3, 2, 1, 0}}, 4);
+    palette.palette = {{255, 0, 0}, {0, 128, 255}, {1, 2, 3}, {40, 50, 60}};
+    palette.trns = {0, 128, 255};
+    png_color_16 rgbKey{};
+    rgbKey.red = 10;
+    rgbKey.green = 20;
+    rgbKey.blue = 30;
+    png_color_16 rgb16Key{};
+    rgb16Key.red = 0x1234;
+    rgb16Key.green = 0x5678;
+    rgb16Key.blue = 0x9ABC;
+    auto grey = [](uint16_t level) {
+        png_color_16 k{};
+        k.gray = level;
+        return k;
+    };
+    struct Case {
+        const char* what;
+        PngSpec spec;
+        std::vector<uint32_t> pixels;  // row by row
+    };
+    const Case cases[] = {
+        {"palette", palette,
+         {0x00FF0000u, 0x800080FFu, 0xFF010203u, 0xFF28323Cu, 0xFF28323Cu, 0xFF010203u, 0x800080FFu, 0x00FF0000u}},
+        {"RGB", keyed(Spec(PNG_COLOR_TYPE_RGB, 8, {{10, 20, 30, 10, 20, 31, 30, 20, 10}}, 3), rgbKey),
+         {0x000A141Eu, 0xFF0A141Fu, 0xFF1E140Au}},
+        // The second pixel cuts to the key's 8 bits but is another colour.
+        {"RGB 16 bits",
+         keyed(Spec(PNG_COLOR_TYPE_RGB, 16,
+                    {{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0x12, 0xFF, 0x56, 0x78, 0x9A, 0xBC, 0, 0, 0, 0, 0, 0}}, 3),
+               rgb16Key),
+         {0x0012569Au, 0xFF12569Au, 0xFF000000u}},
+        {"grey", keyed(Spec(PNG_COLOR_TYPE_GRAY, 8, {{0x80, 0x7F, 0xFF}}, 3), grey(0x80)),
+         {0x00808080u, 0xFF7F7F7Fu, 0xFFFFFFFFu}},
+        {"grey 16 bits", keyed(Spec(PNG_COLOR_TYPE_GRAY, 16, {{0x40, 0x00, 0x40, 0xFF}}), grey(0x4000)),
+         {0x00404040u, 0xFF404040u}},
+        // Levels 0, 1, 2, 3 widen to 0, 85, 170, 255; the key is level 2.
+        {"grey 2 bits", keyed(Spec(PNG_COLOR_TYPE_GRAY, 2, {{0x1B}}, 4), grey(2)),
+         {0xFF000000u, 0xFF555555u, 0x00AAAAAAu, 0xFFFFFFFFu}},
+        {"grey 1 bit", keyed(Spec(PNG_COLOR_TYPE_GRAY, 1, {{0xA0}}, 3), grey(0)),
+         {0xFFFFFFFFu, 0x00000000u, 0xFFFFFFFFu}},
+    };
+    for (const Case& c : cases) {
+        PngSpec interlaced = c.spec;
+        interlaced.interlaced = true;
+        ASSERT_TRUE(pictest::WritePng(dir.Utf8("t.png"), c.spec)) << c.what;
+        ASSERT_TRUE(pictest::WritePng(dir.Utf8("ti.png"), interlaced)) << c.what;
+        reru::CPngDecoder d1, d2, d3;
+        reru::CImage32 plain;
+        reru::CImageTile32 tiled, inter;
+        ASSERT_TRUE(d1.Open(dir.Path("t.png")) && reru::ReadPngImage(d1, plain, nullptr)) << c.what;
+        ASSERT_TRUE(d2.Open(dir.Path("t.png")) && reru::ReadPngImage(d2, tiled, nullptr)) << c.what;
+        ASSERT_TRUE(d3.Open(dir.Path("ti.png")) && reru::ReadPngImage(d3, inter, nullptr)) << c.what;
+        ASSERT_EQ(plain.Width(), c.spec.width) << c.what;
+        ASSERT_EQ(plain.Height(), c.spec.height) << c.what;
+        for (int y = 0; y < c.spec.height; ++y)
+            for (int x = 0; x < c.spec.width; ++x) {
+                const uint32_t want = c.pixels[size_t(y * c.spec.width + x)];
+                EXPECT_EQ(plain.GetPixel(x, y), want) << c.what << " " << x << "," << y;
+                EXPECT_EQ(tiled.GetPixel(x, y), want) << c.what << " " << x << "," << y;
+                EXPECT_EQ(inter.GetPixel(x, y), want) << c.what << " " << x << "," << y;
+            }
+    }
+}
+
+// Ink has no room for alpha: a grey file with a transparent colour reads as colour (two samples a
+// pixel, 32 bits) and never as ink; without one it stays ink.
+TEST(PngPlanes, GreyWithATransparentColourIsReadAsColourNotInk)
+{
+    pictest::TempFolder dir;
+    PngSpec spec = Spec(PNG_COLOR_TYPE_GRAY, 8, {{0, 255}, {100, 7}});
+    spec.keyed = true;
+    spec.key.gray = 100;
+    ASSERT_TRUE(pictest::WritePng(dir.Utf8("k.png"), spec));
+    reru::CPngDecoder decoder;
+    ASSERT_TRUE(decoder.Open(dir.Path("k.png")));
+    EXPECT_EQ(decoder.ColorType(), PNG_COLOR_TYPE_GRAY);
+    EXPECT_EQ(decoder.Bpp(), 32);
+    reru::CImage8 ink;
+    EXPECT_FALSE(reru::CopyPngToGray8(decoder, ink, nullptr));
+    reru::CImageTile8 tiledInk;
+    EXPECT_FALSE(reru::CopyPngToGray8(decoder, tiledInk, nullptr));
+    reru::CImage32 colour;
+    ASSERT_TRUE(reru::ReadPngImage(decoder, colour, nullptr));
+    EXPECT_EQ(colour.GetPixel(0, 1), 0x00646464u);
+    EXPECT_EQ(colour.GetPixel(1, 1), 0xFF070707u);
+}
+
+// Transparency chunks that do not fit their file (longer than the palette, before it, in a file
+// with an alpha channel, of the wrong length, with a failing checksum) are dropped as libpng drops
+// them: the picture reads as if they were not there, and a grey one is still plain grey.
+TEST(PngPlanes, MisfitTransparencyChunksAreDropped)
+{
+    const std::filesystem::path corpus = std::filesystem::path(TV_PICTURE_CORPUS) / "png";
+    struct Case {
+        const char* file;
+        uint32_t pixel00, pixel10;
+        bool grey;
+    };
+    const Case cases[] = {
+        {"ok-trns-longer-than-palette.png", 0xFFFFFFFFu, 0xFF00C800u, false},
+        {"ok-trns-before-plte.png", 0xFFFFFFFFu, 0xFF00C800u, false},
+        {"ok-trns-in-rgba.png", 0x04010203u, 0x08050607u, false},
+        {"ok-trns-crc.png", 0xFF010203u, 0xFF040506u, false},
+        {"ok-trns-grey-wrong-length.png", 0xFF000000u, 0xFF808080u, true},
+    };
+    for (const Case& c : cases) {
+        const std::wstring path = reru::Utf8ToWide((corpus / c.file).string());
+        reru::CPngDecoder decoder;
+        ASSERT_TRUE(decoder.Open(path)) << c.file;
+        reru::CImage32 image;
+        ASSERT_TRUE(reru::ReadPngImage(decoder, image, nullptr)) << c.file;
+        EXPECT_EQ(image.GetPixel(0, 0), c.pixel00) << c.file;
+        EXPECT_EQ(image.GetPixel(1, 0), c.pixel10) << c.file;
+        reru::CPngDecoder grey;
+        reru::CImage8 ink;
+        ASSERT_TRUE(grey.Open(path)) << c.file;
+        EXPECT_EQ(reru::CopyPngToGray8(grey, ink, nullptr), c.grey) << c.file;
     }
 }
 
