@@ -1,15 +1,18 @@
 // Where and how a document window comes up: a document opened as a file, or a page opened from
 // the project window, gets the window and zoom File > New gives the same page, also in a run after
-// one that placed no window; and a window's maximised state carries over to the next one, within
-// a run and to the next run.
+// one that placed no window; a window's maximised state carries over to the next one, within a run
+// and to the next run, however the maximised window was closed.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QWidget>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ChildHooks.h"
 #include "app/ProjectWindowHost.h"
@@ -343,6 +346,71 @@ TEST_F(DocumentWindowPlacement, ClosingOneOfTwoMaximisedWindowsKeepsTheOthersMax
   Pump();
   Close(staying);
   EXPECT_EQ(OpenAsFile().state, wsNormal);
+}
+
+// However the maximised window of two goes, the other comes to the front maximised and the setting
+// stays "maximised": also after the question about its changes, answered No or Yes with a save,
+// which is a window of its own that takes the activation from the frame while it is up; the
+// desktop gives the frame the activation back only after the box has gone.
+TEST_F(DocumentWindowPlacement, AMaximisedWindowClosedAfterTheSaveQuestionLeavesTheOtherMaximised) {
+  StartRun();
+  form_->Window()->activateWindow();
+  Pump();
+  ASSERT_TRUE(form_->Window()->isActiveWindow());
+  struct Case {
+    const char* what;
+    bool changed;
+    int answer;
+  };
+  const Case cases[] = {
+      {"unchanged, no question", false, plat::kMsgOk},
+      {"changed, answered No", true, plat::kMsgNo},
+      {"changed, answered Yes and saved", true, plat::kMsgYes},
+  };
+  const std::wstring path = folder_.W("0001.tvp");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_->FConfig.ChildMaximized = false;
+    TMDIChild* staying = form_->NewDocument(kPageWidth, kPageHeight, 600, reru::CMangaLayer::k1bpp, false, 0, -1);
+    ASSERT_TRUE(form_->OpenFile(path, false));
+    Pump();
+    TMDIChild* closing = form_->ActiveChild();
+    ASSERT_NE(closing, staying);
+    closing->SetWindowState(wsMaximized);
+    Pump();
+    if (c.changed) {
+      ASSERT_TRUE(form_->FindAction(L"ActionEditFill")->Execute());
+      ASSERT_TRUE(closing->HasUnsavedWork());
+    }
+    const auto before = std::filesystem::last_write_time(reru::WideToUtf8(path));
+    std::vector<std::wstring> questions;
+    const plat::MessageBoxImpl fixture = plat::InstallMessageBox([&](const plat::MessageBoxRequest& r) {
+      questions.push_back(r.text);
+      QWidget box;
+      box.setWindowModality(Qt::ApplicationModal);
+      box.show();
+      box.activateWindow();
+      Pump();
+      EXPECT_FALSE(form_->Window()->isActiveWindow());
+      return c.answer;
+    });
+    Close(closing);
+    plat::InstallMessageBox(fixture);
+    EXPECT_EQ(questions.size(), c.changed ? 1u : 0u);
+    form_->Window()->activateWindow();
+    Pump();
+
+    ASSERT_EQ(form_->MDIChildCount(), 1);
+    ASSERT_EQ(form_->ActiveChild(), staying);
+    EXPECT_EQ(staying->WindowState(), wsMaximized) << "the window in front after the close";
+    form_->GatherSettings();
+    EXPECT_TRUE(form_->FConfig.ChildMaximized);
+    const bool saved = std::filesystem::last_write_time(reru::WideToUtf8(path)) != before;
+    EXPECT_EQ(saved, c.answer == plat::kMsgYes);
+    const Shown next = OpenAsFile();
+    EXPECT_EQ(next.state, wsMaximized) << next;
+    Close(staying);
+  }
 }
 
 // A picture a little shorter than the view opens at a zoom that shows it whole in the part of the
