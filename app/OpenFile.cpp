@@ -189,12 +189,20 @@ void TMainForm::FitNewDocument(TMDIChild* child) {
   if (child == nullptr || child->Document() == nullptr) return;
   reru::CMangaView& view = child->View();
   const reru::CMangaEngine& document = *child->Document();
-  if (ShellHooks().system->FitZoom() && document.GetWidth() > 0 && document.GetHeight() > 0) {
-    // The room the rulers leave, as View > Fit takes it: a page fitted to the whole view would
-    // run under them and off the bottom.
-    double width = 0;
-    double height = 0;
-    child->PageRoom(width, height);
+  const bool fit = ShellHooks().system->FitZoom() && document.GetWidth() > 0 && document.GetHeight() > 0;
+  // A maximised window lies under the floating tool windows, which a normal one is placed
+  // beside: its page goes in the part of the view they leave.
+  TRect beside;
+  if (fit && child->WindowState() == wsMaximized) {
+    beside = child->PageRoomBesideToolWindows(document.GetWidth(), document.GetHeight());
+  }
+  const bool besideToolWindows = beside.Width() > 0 && beside.Height() > 0;
+  if (fit) {
+    // Else the room the rulers leave, as View > Fit takes it: a page fitted to the whole view
+    // would run under them and off the bottom.
+    double width = beside.Width();
+    double height = beside.Height();
+    if (!besideToolWindows) child->PageRoom(width, height);
     const double f = std::min(width / document.GetWidth(), height / document.GetHeight());
     if (f > 0 && f < 1) {
       // The nearest step of the zoom list at or below the fit.
@@ -203,7 +211,11 @@ void TMainForm::FitNewDocument(TMDIChild* child) {
       view.GetInfo()->SetZoom(view.GetInfo()->FindZoomLevel(f, index, exact));
     }
   }
-  child->CenterPage();
+  if (besideToolWindows) {
+    child->CenterPageIn(beside);
+  } else {
+    child->CenterPage();
+  }
   child->SetReady(true);
   child->UpdateScrollBars();
   child->Redraw();

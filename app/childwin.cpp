@@ -12,7 +12,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/FreeRoom.h"
 #include "app/ShellHooks.h"
+#include "app/ToolWindowFrames.h"
 #include "app/main.h"
 #include "document/MangaEngine.h"
 #include "fileformats/pictures/Jpeg.h"
@@ -657,6 +659,23 @@ void TMDIChild::CenterPage() {
     reru::CMangaViewInfo* info = view.GetInfo();
     info->SetScroll(info->GetScrollX() + kRulerSize / 2.0, info->GetScrollY() + kRulerSize / 2.0);
   }
+}
+
+TRect TMDIChild::PageRoomBesideToolWindows(int pageWidth, int pageHeight) {
+  reru::CMangaView& view = View();
+  const int ruler = ShellHooks().system->RulerShow() ? kRulerSize : 0;
+  const TRect whole{ruler, ruler, view.ViewWidth(), view.ViewHeight()};
+  // A part of the view narrower than the smallest document window shows too little of a page.
+  const TRect free = LargestFreeRoom(whole, ToolWindowFrames(*PaintBox), pageWidth, pageHeight, kMinChildSize);
+  return free == whole ? TRect{} : free;
+}
+
+void TMDIChild::CenterPageIn(const TRect& room) {
+  reru::CMangaView& view = View();
+  view.CenterCanvas();
+  reru::CMangaViewInfo* info = view.GetInfo();
+  info->SetScroll(info->GetScrollX() + (room.Left + room.Right - view.ViewWidth()) / 2.0,
+                  info->GetScrollY() + (room.Top + room.Bottom - view.ViewHeight()) / 2.0);
 }
 
 void TMDIChild::ZoomTo(double zoom) {

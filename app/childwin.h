@@ -151,6 +151,12 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   void PageRoom(double& width, double& height);
   // Centres the page in that part.
   void CenterPage();
+  // The part of that part which the shown tool windows leave free, chosen to show a page of the
+  // given size largest, in view pixels; empty when no tool window covers the view, or when what
+  // they leave is too small to show a page in.
+  TRect PageRoomBesideToolWindows(int pageWidth, int pageHeight);
+  // Centres the page in a part of the view (view pixels).
+  void CenterPageIn(const TRect& room);
   void ZoomTo(double zoom);
   void UpdateScrollBars();
   void PopupCanvasMenu(TMouseButton button, int x, int y);

@@ -508,9 +508,12 @@ void TForm::Next() {
 }
 
 void TForm::MdiActivated(QMdiSubWindow* window) {
-  if (f_->maximiseNext && window != f_->lastActive) {
+  // While the frame is inactive (a message box asked about the close and the desktop has not
+  // given the frame back the focus yet) the area first reports that no window is active; the
+  // window that comes to the front in the closed one's place follows once the frame is active.
+  if (f_->maximiseNext && window != nullptr && window != f_->lastActive) {
     f_->maximiseNext = false;
-    if (window != nullptr && !window->isMaximized()) window->showMaximized();
+    if (!window->isMaximized()) window->showMaximized();
   }
   if (window == f_->lastActive) return;
   TForm* before = nullptr;

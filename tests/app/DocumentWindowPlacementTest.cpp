@@ -1,19 +1,29 @@
 // Where and how a document window comes up: a document opened as a file, or a page opened from
 // the project window, gets the window and zoom File > New gives the same page, also in a run after
-// one that placed no window; and a window's maximised state carries over to the next one, within
-// a run and to the next run.
+// one that placed no window; a window's maximised state carries over to the next one, within a run
+// and to the next run, however the maximised window was closed; and a maximised window shows a
+// picture it opens beside the tool windows floating over it.
 
 #include <gtest/gtest.h>
+
+#include "tests/app/StartUpWindowsCleanUp.h"
 
 #include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QRect>
+#include <QWidget>
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/ChildHooks.h"
+#include "app/MenuHooks.h"
 #include "app/ProjectWindowHost.h"
 #include "app/ShellHooks.h"
+#include "app/ToolWindowHooks.h"
 #include "app/childwin.h"
 #include "document/LumbraManager.h"
 #include "document/MangaEngine.h"
@@ -345,6 +355,71 @@ TEST_F(DocumentWindowPlacement, ClosingOneOfTwoMaximisedWindowsKeepsTheOthersMax
   EXPECT_EQ(OpenAsFile().state, wsNormal);
 }
 
+// However the maximised window of two goes, the other comes to the front maximised and the setting
+// stays "maximised": also after the question about its changes, answered No or Yes with a save,
+// which is a window of its own that takes the activation from the frame while it is up; the
+// desktop gives the frame the activation back only after the box has gone.
+TEST_F(DocumentWindowPlacement, AMaximisedWindowClosedAfterTheSaveQuestionLeavesTheOtherMaximised) {
+  StartRun();
+  form_->Window()->activateWindow();
+  Pump();
+  ASSERT_TRUE(form_->Window()->isActiveWindow());
+  struct Case {
+    const char* what;
+    bool changed;
+    int answer;
+  };
+  const Case cases[] = {
+      {"unchanged, no question", false, plat::kMsgOk},
+      {"changed, answered No", true, plat::kMsgNo},
+      {"changed, answered Yes and saved", true, plat::kMsgYes},
+  };
+  const std::wstring path = folder_.W("0001.tvp");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_->FConfig.ChildMaximized = false;
+    TMDIChild* staying = form_->NewDocument(kPageWidth, kPageHeight, 600, reru::CMangaLayer::k1bpp, false, 0, -1);
+    ASSERT_TRUE(form_->OpenFile(path, false));
+    Pump();
+    TMDIChild* closing = form_->ActiveChild();
+    ASSERT_NE(closing, staying);
+    closing->SetWindowState(wsMaximized);
+    Pump();
+    if (c.changed) {
+      ASSERT_TRUE(form_->FindAction(L"ActionEditFill")->Execute());
+      ASSERT_TRUE(closing->HasUnsavedWork());
+    }
+    const auto before = std::filesystem::last_write_time(reru::WideToUtf8(path));
+    std::vector<std::wstring> questions;
+    const plat::MessageBoxImpl fixture = plat::InstallMessageBox([&](const plat::MessageBoxRequest& r) {
+      questions.push_back(r.text);
+      QWidget box;
+      box.setWindowModality(Qt::ApplicationModal);
+      box.show();
+      box.activateWindow();
+      Pump();
+      EXPECT_FALSE(form_->Window()->isActiveWindow());
+      return c.answer;
+    });
+    Close(closing);
+    plat::InstallMessageBox(fixture);
+    EXPECT_EQ(questions.size(), c.changed ? 1u : 0u);
+    form_->Window()->activateWindow();
+    Pump();
+
+    ASSERT_EQ(form_->MDIChildCount(), 1);
+    ASSERT_EQ(form_->ActiveChild(), staying);
+    EXPECT_EQ(staying->WindowState(), wsMaximized) << "the window in front after the close";
+    form_->GatherSettings();
+    EXPECT_TRUE(form_->FConfig.ChildMaximized);
+    const bool saved = std::filesystem::last_write_time(reru::WideToUtf8(path)) != before;
+    EXPECT_EQ(saved, c.answer == plat::kMsgYes);
+    const Shown next = OpenAsFile();
+    EXPECT_EQ(next.state, wsMaximized) << next;
+    Close(staying);
+  }
+}
+
 // A picture a little shorter than the view opens at a zoom that shows it whole in the part of the
 // view the rulers leave, maximised as normal, and centred there; without rulers the whole view
 // is its room.
@@ -388,6 +463,143 @@ TEST_F(DocumentWindowPlacement, AnOpenedPictureFitsBesideTheRulers) {
     }
   }
   system.SetRulerShow(rulers);
+}
+
+// The tool windows float over a maximised document window (a normal one is placed beside them):
+// a picture opened maximised is fitted to the part of the view they leave and centred there, while
+// View > Fit still fits the whole view, a normal window opens as without them, and where they leave
+// no useful room the picture opens as without them.
+TEST_F(DocumentWindowPlacement, APictureOpenedMaximisedLiesBesideTheToolWindows) {
+  StartRun();
+  // The tool windows as start-up makes them, gone again before the main window goes.
+  struct MadeForms {
+    std::set<TComponent*> before = AppComponents();
+    ~MadeForms() {
+      FreeStartUpWindows();
+      FreeFormsSince(before);
+    }
+  } made;
+  InstallToolWindowHooks();
+  ClearFormCreators();
+  InstallFormCreators();
+  CreateRegisteredForms(*App());
+  ASSERT_NE(FormLayer, nullptr);
+  ASSERT_NE(FormToolbar, nullptr);
+  ASSERT_NE(FormBrush, nullptr);
+  ASSERT_NE(FormColor, nullptr);
+
+  constexpr int kPictureWidth = 3000;
+  constexpr int kPictureHeight = 1500;
+  pictest::PngSpec spec;
+  spec.width = kPictureWidth;
+  spec.height = kPictureHeight;
+  spec.rows.assign(std::size_t(spec.height), std::vector<std::uint8_t>(std::size_t(spec.width) * 3, 180));
+  const std::wstring path = folder_.W("wide.png");
+  ASSERT_TRUE(pictest::WritePng(reru::WideToUtf8(path), spec));
+  const int ruler = ShellHooks().system->RulerShow() ? 20 : 0;
+
+  // Where the page and the view stand on the screen.
+  struct Placed {
+    double zoom = 0;
+    QRectF page;
+    QRect view;
+  };
+  const auto measure = [&](TMDIChild* child) {
+    Placed p;
+    reru::CMangaView& view = child->View();
+    p.zoom = view.GetInfo()->Zoom();
+    const reru::NPOINT a = view.CanvasToScreen(0, 0);
+    const reru::NPOINT b = view.CanvasToScreen(kPictureWidth, kPictureHeight);
+    const QPoint origin = child->PaintBox->Widget()->mapToGlobal(QPoint(0, 0));
+    p.page = QRectF(QPointF(origin.x() + a.x, origin.y() + a.y), QPointF(origin.x() + b.x, origin.y() + b.y));
+    p.view = QRect(origin, QSize(view.ViewWidth(), view.ViewHeight()));
+    return p;
+  };
+  const auto open = [&]() -> TMDIChild* {
+    EXPECT_TRUE(form_->OpenFile(path, false));
+    Pump();
+    return form_->ActiveChild();
+  };
+  const auto expectSame = [](const Placed& got, const Placed& want) {
+    EXPECT_DOUBLE_EQ(got.zoom, want.zoom);
+    EXPECT_NEAR(got.page.left(), want.page.left(), 0.01);
+    EXPECT_NEAR(got.page.top(), want.page.top(), 0.01);
+  };
+  const auto showTools = [&](bool shown) {
+    for (int id = 0; id < kToolWindowCount; ++id) {
+      if (TForm* f = MenuWindows().ToolWindow(static_cast<TToolWindowId>(id))) f->SetVisible(false);
+    }
+    for (TForm* f : {static_cast<TForm*>(FormLayer), static_cast<TForm*>(FormToolbar), static_cast<TForm*>(FormBrush),
+                     static_cast<TForm*>(FormColor)}) {
+      f->SetVisible(shown);
+    }
+    Pump();
+  };
+  // Two columns over the workspace, each from its top to its bottom: the layer panel with the
+  // toolbar over it at the left, the brush window with the colour window over it at the right.
+  const QRect workspace(form_->MdiArea()->viewport()->mapToGlobal(QPoint(0, 0)), form_->MdiArea()->viewport()->size());
+  showTools(true);
+  FormLayer->Window()->setGeometry(workspace.left(), workspace.top(), 220, workspace.height());
+  FormToolbar->Window()->move(workspace.left() + 10, workspace.top() + 60);
+  FormBrush->Window()->setGeometry(workspace.right() + 1 - 260, workspace.top(), 260, workspace.height());
+  FormColor->Window()->setGeometry(workspace.right() + 1 - 260, workspace.top() + 80, 240, 200);
+  Pump();
+  const int freeLeft = std::max(FormLayer->Window()->frameGeometry().right(), FormToolbar->Window()->frameGeometry().right()) + 1;
+  const int freeRight = std::min(FormBrush->Window()->frameGeometry().left(), FormColor->Window()->frameGeometry().left());
+  ASSERT_GT(freeRight - freeLeft, 400);
+
+  for (const bool maximised : {true, false}) {
+    SCOPED_TRACE(maximised ? "maximised" : "normal");
+    form_->FConfig.ChildMaximized = maximised;
+    showTools(false);
+    TMDIChild* child = open();
+    ASSERT_NE(child, nullptr);
+    const Placed alone = measure(child);
+    Close(child);
+
+    showTools(true);
+    child = open();
+    ASSERT_NE(child, nullptr);
+    const Placed beside = measure(child);
+    if (!maximised) {
+      expectSame(beside, alone);
+      Close(child);
+      continue;
+    }
+    // Wholly in the free part, and in its middle.
+    SCOPED_TRACE(::testing::Message() << "free " << freeLeft << " .. " << freeRight << ", page " << beside.page.left()
+                                      << ", " << beside.page.top() << " .. " << beside.page.right() << ", "
+                                      << beside.page.bottom() << " at " << beside.zoom);
+    EXPECT_GE(beside.page.left(), freeLeft);
+    EXPECT_LE(beside.page.right(), freeRight);
+    EXPECT_GE(beside.page.top(), beside.view.top() + ruler);
+    EXPECT_LE(beside.page.bottom(), beside.view.top() + beside.view.height());
+    EXPECT_NEAR(beside.page.center().x(), (freeLeft + freeRight) / 2.0, 1.0);
+    EXPECT_NEAR(beside.page.center().y(), beside.view.top() + (ruler + beside.view.height()) / 2.0, 1.0);
+    // Fitted there, not merely made small: a step of the zoom list down from the fit.
+    EXPECT_LT(beside.zoom, alone.zoom);
+    EXPECT_GT(beside.page.width(), (freeRight - freeLeft) / 2.0);
+
+    // View > Fit fits the whole view, whatever floats over it.
+    ASSERT_TRUE(form_->FindAction(L"ActionViewFit")->Execute());
+    const Placed fitted = measure(child);
+    showTools(false);
+    ASSERT_TRUE(form_->FindAction(L"ActionViewFit")->Execute());
+    expectSame(fitted, measure(child));
+    Close(child);
+
+    // A window that leaves no part of the view large enough for a page changes nothing.
+    showTools(true);
+    const QRect brush = FormBrush->Window()->geometry();
+    FormBrush->Window()->setGeometry(workspace);
+    Pump();
+    child = open();
+    ASSERT_NE(child, nullptr);
+    expectSame(measure(child), alone);
+    Close(child);
+    FormBrush->Window()->setGeometry(brush);
+    Pump();
+  }
 }
 
 // The state goes into the settings with the other window states: a run that ends with a maximised
