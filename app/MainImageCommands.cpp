@@ -135,14 +135,15 @@ void TMainForm::ChangeImageSize() {
   reru::CMangaUndo* undo = UndoOf(*child);
   if (resized && MayGrow(*this, oldWidth, oldHeight, width, height)) {
     {
-      reru::CWaitCursorScope wait;
-      CElapsedLog log;
-      if (undo != nullptr) undo->PushDocument(document, "Resolution");
-      log.Line(L"Resolution (undo): ");
-      document.SetDpi(dpi);
-    }
-    {
+      // The undo record of a large document takes a good part of a second: it is made in the
+      // progress window too.
       CProgressScope progress(false);
+      {
+        CElapsedLog log;
+        if (undo != nullptr) undo->PushDocument(document, "Resolution");
+        log.Line(L"Resolution (undo): ");
+        document.SetDpi(dpi);
+      }
       CElapsedLog log;
       document.ResizeCanvas(width, height, reru::GetProgressCallback());
       log.Line(L"Resolution (proc): ");

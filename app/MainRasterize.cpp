@@ -200,7 +200,8 @@ void TMainForm::CombineLayers() {
   TFlattened flat;
   if (child == nullptr || !flat.Take(*this)) return;
   {
-    reru::CWaitCursorScope wait;
+    // Recording a large document takes a second or more: it goes on in the progress window.
+    CProgressScope progress(false);
     reru::CMangaEngine& document = *child->Document();
     if (reru::CMangaUndo* undo = child->Event().GetUndo()) undo->PushDocument(document, "Combine Layers");
     if (flat.bits == 32)

@@ -291,9 +291,10 @@ bool TMDIChild::SaveDocument(const std::wstring& path, const std::wstring& ext, 
         cancelled = true;
         return false;
       }
-      TWaitCursor wait;
+      // Coding a large picture takes a good part of a second: it goes on in the progress window.
+      TProgressScope scope;
       image.ApplyOp(4, 0xFFFFFFFFu);
-      written = reru::SaveJpeg(&image, path, quality, dpi);
+      written = reru::SaveJpeg(&image, path, quality, dpi, progress);
       if (written) jpegQuality = quality;
     } else if (isPicture) {
       reru::CImageTile32 image;

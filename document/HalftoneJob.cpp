@@ -78,7 +78,7 @@ void RenderHalftoneTile(const CUpdateHalftoneThread& job)
 
 void RenderHalftoneTiles(const std::vector<CUpdateHalftoneThread>& jobs)
 {
-    RunPulledOnce(jobs.size(), nullptr, [&jobs](size_t i) { RenderHalftoneTile(jobs[i]); });
+    RunPulled(jobs.size(), nullptr, [&jobs](size_t i) { RenderHalftoneTile(jobs[i]); });
 }
 
 } // namespace reru

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+#include "foundation/Progress.h"
+#include "image/PulledCopy.h"
+#include "image/PulledWork.h"
+
 namespace reru {
 
 namespace {
@@ -22,7 +26,7 @@ bool CopyTilesUnder(TTile& backup, const TTile& plane, int x, int y, int w, int 
     if (backup.Width() != plane.Width() || backup.Height() != plane.Height()) {
         if (!NRECT(x, y, w, h).IsWhole(plane.Width(), plane.Height()))
             return false;
-        backup.Copy(plane);
+        CopyTilesPulled(plane, backup, &ProgressPulse);
         return true;
     }
     NRECT r(x, y, w, h);
@@ -31,15 +35,19 @@ bool CopyTilesUnder(TTile& backup, const TTile& plane, int x, int y, int w, int 
     const int row0 = std::max(r.y / TTile::kTileSize, 0);
     const int col1 = std::min((int64_t(r.x) + r.width) / TTile::kTileSize, int64_t(plane.TileCountX()));
     const int row1 = std::min((int64_t(r.y) + r.height) / TTile::kTileSize, int64_t(plane.TileCountY()));
-    for (int row = row0; row < row1; ++row) {
-        for (int col = col0; col < col1; ++col) {
-            typename TTile::Pixel fill{};
-            if (plane.GetTileOrFill(col, row, fill))
-                backup.CopyTile(col, row, plane, col, row);
-            else
-                backup.FillTile(col, row, fill);
-        }
-    }
+    if (col0 >= col1 || row0 >= row1)
+        return true;
+    // A tile per work item (each touches only its own): after a whole-layer operation this is the
+    // whole layer, and the operation's progress window hears that it runs.
+    const int cols = col1 - col0;
+    RunPulled(size_t(cols) * size_t(row1 - row0), &ProgressPulse, [&](size_t i) {
+        const int col = col0 + int(i % size_t(cols)), row = row0 + int(i / size_t(cols));
+        typename TTile::Pixel fill{};
+        if (plane.GetTileOrFill(col, row, fill))
+            backup.CopyTile(col, row, plane, col, row);
+        else
+            backup.FillTile(col, row, fill);
+    });
     return true;
 }
 
@@ -60,15 +68,17 @@ void CMangaEngine::TakeLayerBackup()
     CMangaLayer* layer = GetCurrentLayer();
     if (!layer)
         return;
+    // A tile per work item: a whole large layer is copied here, and inside an operation its
+    // progress window hears that it runs.
     switch (layer->Type()) {
     case CMangaLayer::k32bpp:
-        GetLayerBackup32().Copy(layer->GetTile32());
+        CopyTilesPulled(layer->GetTile32(), GetLayerBackup32(), &ProgressPulse);
         break;
     case CMangaLayer::k8bpp:
-        GetLayerBackup8().Copy(layer->GetTile8());
+        CopyTilesPulled(layer->GetTile8(), GetLayerBackup8(), &ProgressPulse);
         break;
     case CMangaLayer::k1bpp:
-        GetLayerBackup1().Copy(layer->GetTile1());
+        CopyTilesPulled(layer->GetTile1(), GetLayerBackup1(), &ProgressPulse);
         break;
     default:
         break;

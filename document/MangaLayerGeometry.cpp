@@ -258,12 +258,14 @@ void CMangaLayer::Rotate(double angle, bool smooth, TProgressFunc progress)
         return;
     const int dx = TruncToInt((newW - w) * 0.5);
     const int dy = TruncToInt((newH - h) * 0.5);
+    // The plane moves aside as the source rather than being copied: a copy of a large layer takes a
+    // good part of a second, with nothing told. It comes back when the new plane cannot be had.
     switch (kind_) {
     case k32bpp: {
         CImageTile32 source;
-        source.Copy(tiles32_);
+        source.Swap(tiles32_);
         if (!tiles32_.Resize(planeW, planeH)) {
-            tiles32_.Copy(source);
+            tiles32_.Swap(source);
             return;
         }
         RotatePlane(tiles32_, source, angle, smooth, progress,
@@ -272,9 +274,9 @@ void CMangaLayer::Rotate(double angle, bool smooth, TProgressFunc progress)
     }
     case k8bpp: {
         CImageTile8 source;
-        source.Copy(tiles8_);
+        source.Swap(tiles8_);
         if (!tiles8_.Resize(planeW, planeH)) {
-            tiles8_.Copy(source);
+            tiles8_.Swap(source);
             return;
         }
         RotatePlane(tiles8_, source, angle, smooth, progress,
@@ -283,9 +285,9 @@ void CMangaLayer::Rotate(double angle, bool smooth, TProgressFunc progress)
     }
     case k1bpp: {
         CImageTile1 source;
-        source.Copy(tiles1_);
+        source.Swap(tiles1_);
         if (!tiles1_.Resize(planeW, planeH)) {
-            tiles1_.Copy(source);
+            tiles1_.Swap(source);
             return;
         }
         RotatePlane(tiles1_, source, angle, smooth, progress,

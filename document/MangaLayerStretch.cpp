@@ -10,7 +10,10 @@
 #include "document/MangaLayer.h"
 #include "document/StretchJob.h"
 #include "foundation/MultiThread.h"
+#include "foundation/Progress.h"
 #include "image/Geometry.h"
+#include "image/PulledCopy.h"
+#include "image/PulledWork.h"
 #include "image/Resample.h"
 
 namespace reru {
@@ -23,7 +26,9 @@ template <class TTile>
 constexpr bool kIsBits = std::is_same_v<TTile, CImageTile1>;
 
 // Smooth scaling as tile jobs: the destination rectangle grown to whole
-// tiles, each tile created first and filled by its own job.
+// tiles, each tile created and filled by its own job on the workers (made
+// there, their fresh memory is touched by all of them at once, and the
+// progress is told from the first batch on).
 template <class TTile>
 void ScaleByTiles(TTile& dest, const TTile& source, const NRECT& d, uint32_t stepX, uint32_t stepY,
                   TProgressFunc progress)
@@ -36,9 +41,6 @@ void ScaleByTiles(TTile& dest, const TTile& source, const NRECT& d, uint32_t ste
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
             TStretchThread<TTile> job;
-            job.tile = dest.AllocTile(c, r);
-            if (!job.tile)
-                continue;
             job.x = c * kTile;
             job.y = r * kTile;
             job.source = &source;
@@ -48,14 +50,13 @@ void ScaleByTiles(TTile& dest, const TTile& source, const NRECT& d, uint32_t ste
             jobs.push_back(job);
         }
     }
-    std::vector<void*> items;
-    items.reserve(jobs.size());
-    for (auto& job : jobs)
-        items.push_back(&job);
-    if constexpr (std::is_same_v<TTile, CImageTile32>)
-        RunParallel(&Stretch32TileProc, items, progress);
-    else
-        RunParallel(&Stretch8TileProc, items, progress);
+    // A tile that cannot be had is left out, as it always was.
+    RunPulled(jobs.size(), progress, [&](size_t i) {
+        TStretchThread<TTile>& job = jobs[i];
+        job.tile = dest.AllocTile(job.x / kTile, job.y / kTile);
+        if (job.tile)
+            RunStretchJob(job);
+    });
 }
 
 // Scales the source rectangle (x, y, w, h) of the source into the
@@ -110,7 +111,7 @@ bool StretchPlane(TTile& plane, double sx, double sy, bool fit, TProgressFunc pr
     f = std::max(1, int(fw));
     g = std::max(1, int(fh));
     TTile copy;
-    if (!copy.Copy(plane))
+    if (!CopyTilesPulled(plane, copy, &ProgressPulse))
         return false;
     if (fit) {
         if (!plane.Resize(f, g)) {
@@ -125,11 +126,22 @@ bool StretchPlane(TTile& plane, double sx, double sy, bool fit, TProgressFunc pr
         ScaleInto(scaled, copy, NRECT(0, 0, w, h), progress);
         f = std::max(f, w);
         g = std::max(g, h);
-        if (!plane.Resize(f, g)) {
-            plane.Copy(copy);
-            return false;
+        if (scaled.Width() == f && scaled.Height() == g) {
+            // Enlarged both ways, the scaled plane is the new plane: taken over, not copied.
+            plane.Swap(scaled);
+        } else {
+            if (!plane.Resize(f, g)) {
+                plane.Copy(copy);
+                return false;
+            }
+            // A band of tiles at a time, so that the operation's progress window hears from it.
+            constexpr int kTile = TTile::kTileSize;
+            for (int y = 0; y < scaled.Height(); y += kTile) {
+                plane.BltExRect(typename TTile::DrawRecord(), 0, y, scaled, 0, y, scaled.Width(),
+                                std::min(kTile, scaled.Height() - y));
+                ProgressTick();
+            }
         }
-        plane.Blt(0, 0, scaled);
     }
     plane.Compact();
     return true;

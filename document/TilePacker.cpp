@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "filters/engine/WorkBlock.h"
+#include "foundation/Progress.h"
 #include "image/FloorDiv.h"
 #include "image/PulledWork.h"
 
@@ -34,6 +35,8 @@ constexpr int64_t kRawTurn = int64_t(1) << 16;
 // Runs job(i) for i in [0, n) once each, the workers taking indices in turn
 // when that pays. Which worker does which index does not matter to callers:
 // each index writes only its own results. False when a job ran out of memory.
+// A pack of a whole large layer takes a good part of a second: the progress
+// window of an operation that records its undo step hears that it runs.
 template <class TJob>
 bool RunSpread(int64_t n, TJob& job)
 {
@@ -42,7 +45,7 @@ bool RunSpread(int64_t n, TJob& job)
             job(i);
         return true;
     }
-    return RunPulledOnce(size_t(n), nullptr, [&job](size_t i) { job(int64_t(i)); });
+    return RunPulled(size_t(n), &ProgressPulse, [&job](size_t i) { job(int64_t(i)); });
 }
 
 template <class TPixel>

@@ -11,6 +11,7 @@
 #include "document/MangaSelect.h"
 #include "document/MangaUndo.h"
 #include "document/MangaVector.h"
+#include "foundation/Progress.h"
 #include "image/BltRect.h"
 #include "image/DrawMode.h"
 #include "image/FillInfo.h"
@@ -131,7 +132,7 @@ void BlitTiles(const TRecord& mode, TPlane& plane, const std::vector<IPOINT>& ti
         if (i == 0 || tiles[i].y != tiles[i - 1].y)
             rowStarts.push_back(i);
     rowStarts.push_back(tiles.size());
-    RunPulledOnce(rowStarts.size() - 1, nullptr, [&](size_t k, int32_t slot) {
+    RunPulled(rowStarts.size() - 1, &ProgressPulse, [&](size_t k, int32_t slot) {
         TRecord m = mode;
         m.slot = slot;
         for (size_t i = rowStarts[k]; i < rowStarts[k + 1]; ++i) {

@@ -12,6 +12,7 @@
 #include "document/MangaUndo.h"
 #include "document/MangaVector.h"
 #include "edit/CommandTarget.h"
+#include "edit/ProgressFrame.h"
 #include "edit/SelectionFill.h"
 #include "objects/scene3d/Objects3DList.h"
 #include "view/MangaView.h"
@@ -194,7 +195,9 @@ void ConvertCurrent(IMangaInput* event, const char* name, bool (*accepts)(const 
     CMangaLayer* layer = t.engine->GetCurrentLayer();
     if (!layer || !accepts(*layer))
         return;
-    CWaitCursorScope wait;
+    // A large layer takes a second or more: recording it and converting it go on in the progress
+    // window, as the layer panel's other conversions do.
+    CProgressFrame progress(false);
     t.undo->PushLayer(*layer, t.engine->GetLayers().ActiveIndex(), name);
     convert(*t.engine, layer);
     t.engine->SetModified();
@@ -355,14 +358,16 @@ void ConvertLayerTo1(IMangaInput* event)
 {
     ConvertCurrent(
         event, "Layer (to 1bpp)", [](const CMangaLayer& l) { return l.Is1bpp() || l.Is8bpp() || l.Is32bpp(); },
-        [](CMangaEngine& engine, CMangaLayer* layer) { engine.ConvertTo1bpp(layer, nullptr); });
+        [](CMangaEngine& engine, CMangaLayer* layer) { engine.ConvertTo1bpp(layer, GetProgressCallback()); });
 }
 
 void ConvertLayerTo8(IMangaInput* event, bool toDensity)
 {
     ConvertCurrent(
         event, "Layer (to 8bpp)", [](const CMangaLayer& l) { return l.Is1bpp() || l.Is8bpp() || l.Is32bpp(); },
-        [toDensity](CMangaEngine& engine, CMangaLayer* layer) { engine.ConvertTo8bpp(layer, toDensity, nullptr); });
+        [toDensity](CMangaEngine& engine, CMangaLayer* layer) {
+            engine.ConvertTo8bpp(layer, toDensity, GetProgressCallback());
+        });
 }
 
 void ConvertLayerTo32(IMangaInput* event)
@@ -370,7 +375,7 @@ void ConvertLayerTo32(IMangaInput* event)
     ConvertCurrent(
         event, "Layer (to 32bpp)",
         [](const CMangaLayer& l) { return l.Is1bpp() || l.Is8bpp() || l.Is32bpp() || l.IsText(); },
-        [](CMangaEngine& engine, CMangaLayer* layer) { engine.ConvertTo32bpp(layer, nullptr); });
+        [](CMangaEngine& engine, CMangaLayer* layer) { engine.ConvertTo32bpp(layer, GetProgressCallback()); });
 }
 
 } // namespace reru

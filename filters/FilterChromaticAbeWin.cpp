@@ -5,7 +5,9 @@
 #include "document/MangaLayer.h"
 #include "filters/engine/ChannelShift.h"
 #include "filters/engine/FilterInfo.h"
+#include "foundation/Progress.h"
 #include "foundation/WaitCursor.h"
+#include "image/PulledCopy.h"
 #include "panels/brush/FormParts.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "view/MangaView.h"
@@ -81,7 +83,7 @@ void TFormFilterChromaticAbe::Apply() {
   engines.on32 = [dx, dy](const reru::CFilterInfo& info, reru::CImageTile32& image, double) {
     // A fresh copy of the layer as it is now: the work items read it while they write the layer.
     reru::CImageTile32 source;
-    if (!source.Copy(image)) return;
+    if (!reru::CopyTilesPulled(image, source, &reru::ProgressPulse)) return;
     reru::FilterChromaticAberration32(info, image, source, dx, dy);
   };
   ApplyFilter("Filter (Chromatic)", engines, {L"ChromaticAberration: ", L"", L""});

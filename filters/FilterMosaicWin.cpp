@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "filters/engine/Mosaic.h"
+#include "foundation/Progress.h"
 #include "foundation/WaitCursor.h"
+#include "image/PulledCopy.h"
 #include "i18n/messages/MessageTables.h"
 #include "panels/brush/FormParts.h"
 
@@ -81,12 +83,12 @@ TFilterEngines TFormFilterMosaic::Engines() const {
   const int type = ComboBoxType->ItemIndex();
   return {[=](const reru::CFilterInfo& info, reru::CImageTile32& image, double scale) {
             reru::CImageTile32 source;
-            if (!source.Copy(image)) return;
+            if (!reru::CopyTilesPulled(image, source, &reru::ProgressPulse)) return;
             reru::FilterMosaic32(info, source, image, ScaledCell(cw, scale), ScaledCell(ch, scale), type);
           },
           [=](const reru::CFilterInfo& info, reru::CImageTile8& image, double scale) {
             reru::CImageTile8 source;
-            if (!source.Copy(image)) return;
+            if (!reru::CopyTilesPulled(image, source, &reru::ProgressPulse)) return;
             reru::FilterMosaic8(info, source, image, ScaledCell(cw, scale), ScaledCell(ch, scale), type);
           },
           {}};

@@ -170,6 +170,13 @@ void TForm::BeforeDestruction() {
 QMainWindow* TForm::Window() const { return f_->window.data(); }
 QMdiArea* TForm::MdiArea() const { return f_->mdi.data(); }
 
+bool TForm::OnScreen() const {
+  QWidget* w = Widget();
+  if (w == nullptr || !w->isVisible()) return false;
+  const QWindow* handle = w->window()->windowHandle();
+  return handle != nullptr && handle->isExposed();
+}
+
 bool TForm::StartSystemMove() {
   QMainWindow* w = Window();
   if (w == nullptr || f_->sub || !w->isVisible()) return false;

@@ -66,6 +66,11 @@ class TForm : public TControl {
   // (the desk frames them alike); before any, the style's title bar and thin borders.
   int FrameExtraHeight() const;
 
+  // The desktop shows the window: it is mapped and exposed, so what is painted now reaches the
+  // screen. For a while after Show it is not: the desktop maps a new window and asks for its
+  // first paint in its own time, through events.
+  bool OnScreen() const;
+
   // Lets the desktop move the window with the mouse, as a drag of its caption would (for a
   // window without one); call it while the left button is held. False when the desktop does not
   // offer it (the window then stays where it is).

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "foundation/LittleEndian.h"
+#include "foundation/Progress.h"
 #include "foundation/Zlib.h"
 
 namespace reru {
@@ -17,6 +18,8 @@ namespace {
 constexpr char kMagic[4] = {'P', 'A', 'C', ' '};
 // CFileSeek moves at most 2^31 - 1 bytes per call.
 constexpr std::uint64_t kIoPiece = std::uint64_t(1) << 30;
+// Reads go in pieces of this size, so that a long one can tell the progress window that it runs.
+constexpr std::uint64_t kReadPiece = std::uint64_t(16) << 20;
 constexpr std::size_t kCopyBuffer = 65536;
 // Deflate never shrinks data by more than about 1032 to 1; a raw size beyond this bound is a
 // damaged field and must not size an allocation.
@@ -205,10 +208,13 @@ bool CPackerDecode::ReadAt(std::uint64_t position, void* buffer, std::uint64_t n
   if (!SeekTo(position)) return false;
   auto* p = static_cast<std::uint8_t*>(buffer);
   while (n > 0) {
-    const std::uint64_t piece = std::min(n, kIoPiece);
+    const std::uint64_t piece = std::min(n, kReadPiece);
     if (!file_.Read(p, static_cast<std::int32_t>(piece))) return false;
     p += piece;
     n -= piece;
+    // A layer's chunk may be hundreds of megabytes: the progress window of the open hears that
+    // it runs.
+    ProgressTick();
   }
   return true;
 }

@@ -1,5 +1,8 @@
 #include "foundation/Progress.h"
 
+#include <atomic>
+#include <thread>
+
 #include "foundation/ProgressWindow.h"
 #include "foundation/SystemServices.h"
 #include "platform/Keys.h"
@@ -15,6 +18,14 @@ struct TProgressState {
   bool quiet = false;
   // Open brackets: an operation may call another that brackets its own part.
   int depth = 0;
+  // The thread of the outermost open bracket; pulses come only from it. Other threads may read
+  // it, so it is atomic; the fields below are that thread's own.
+  std::atomic<std::thread::id> owner{};
+  // The window is handling a report.
+  bool reporting = false;
+  // The last record the window was given in this bracket, which a pulse repeats.
+  bool hasLast = false;
+  TProgressInfo last;
 };
 
 TProgressState& State() {
@@ -42,7 +53,15 @@ bool SendPercent(TProgressFunc func, double percent) {
 
 bool WindowCallback(TProgressInfo info) {
   CProgressWindowBase* window = Window();
-  return window == nullptr || window->Report(info);
+  if (window == nullptr) return true;
+  TProgressState& s = State();
+  s.last = info;
+  s.hasLast = true;
+  const bool wasReporting = s.reporting;
+  s.reporting = true;
+  const bool goOn = window->Report(info);
+  s.reporting = wasReporting;
+  return goOn;
 }
 
 }  // namespace
@@ -93,6 +112,10 @@ void BeginProgress(bool cancelable) {
   const TCursorHandle replaced = SetWaitCursor();
   if (s.depth == 0) s.savedCursor = replaced;
   s.quiet = IsKeyDown(plat::kVkShift) || IsKeyDown(plat::kVkControl);
+  if (s.depth == 0) {
+    s.owner.store(std::this_thread::get_id());
+    s.hasLast = false;
+  }
   ++s.depth;
   if (CProgressWindowBase* window = Window()) {
     window->Reset();
@@ -109,7 +132,10 @@ void EndProgress() {
     window->HideWindow();
     if (outermost) window->OperationEnded();
   }
-  if (s.depth == 0) RestoreCursor(s.savedCursor);
+  if (s.depth == 0) {
+    RestoreCursor(s.savedCursor);
+    s.owner.store(std::thread::id());
+  }
 }
 
 bool IsProgressRunning() { return State().depth > 0; }
@@ -124,6 +150,29 @@ void DisableProgressCancel() {
 bool IsProgressQuiet() { return State().quiet; }
 
 TProgressFunc GetProgressCallback() { return &WindowCallback; }
+
+void ProgressTick() {
+  // Only the bracket's thread touches the throttle.
+  if (State().owner.load() != std::this_thread::get_id()) return;
+  std::uint32_t now = 0;
+  if (ProgressThrottle(now)) ProgressPulse(TProgressInfo{});
+}
+
+bool ProgressPulse(TProgressInfo) {
+  TProgressState& s = State();
+  // Outside a bracket the owner is no thread, so the first test covers it.
+  if (s.owner.load() != std::this_thread::get_id() || s.depth == 0 || s.reporting) return true;
+  TProgressInfo info;
+  if (s.hasLast) {
+    info = s.last;
+  } else {
+    // Nothing told yet: the time elapsed, the bar empty.
+    info.kind = 2;
+    info.counter = 0;
+  }
+  WindowCallback(info);
+  return true;
+}
 
 CProgressWindowBase* InstallProgressWindow(CProgressWindowBase* window) {
   CProgressWindowBase* previous = Window();

@@ -42,5 +42,17 @@ void DisableProgressCancel();
 bool IsProgressQuiet();
 // The progress window's progress function.
 TProgressFunc GetProgressCallback();
+// A progress function for the parts of an operation that cannot tell how far the operation is
+// (packing its undo record, copies, refreshing what shows the result): whatever it is told, it only
+// tells the progress window that the operation still runs. The window keeps the bar and text of the
+// operation's last report (the time elapsed alone before the first), brings the time up to date
+// and handles the waiting events. It is a progress function, so that the senders and the parallel
+// runner hold its reports apart like any others. It does nothing outside a bracket, on another
+// thread than the one that opened the bracket, or within a report; it never cancels: the
+// operation's own next report answers a cancel.
+bool ProgressPulse(TProgressInfo info);
+// A pulse for code that calls it itself between pieces of work (ProgressPulse is for the senders
+// and runners that take a progress function): held back like the other reports.
+void ProgressTick();
 
 }  // namespace reru

@@ -29,7 +29,7 @@ void CProgressWindowBase::Reset() {
 bool CProgressWindowBase::Report(const TProgressInfo& info) {
   if (cancelled_) return false;
   const std::uint32_t elapsed = GetTickMs() - startTime_;
-  if (!IsWindowVisible() && elapsed > kShowAfterMs && !IsProgressQuiet()) ShowWindow();
+  const bool appears = !IsWindowVisible() && elapsed > kShowAfterMs && !IsProgressQuiet();
 
   SetMessageArg(0, IntToWStr(static_cast<std::int32_t>(elapsed / 1000)));
   const std::wstring seconds = GetMessageText(kElapsedMessage);
@@ -60,8 +60,10 @@ bool CProgressWindowBase::Report(const TProgressInfo& info) {
     default:
       break;
   }
+  // A window that appears now comes with this report's bar and text in its first paint.
+  if ((appears || IsWindowVisible()) && StatusText() != status) SetStatusText(status);
+  if (appears) ShowWindow();
   if (IsWindowVisible()) {
-    if (StatusText() != status) SetStatusText(status);
     RefreshWindow();
     PumpMessages();
   }

@@ -4,7 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
+#include <system_error>
 #include <vector>
+
+#include "foundation/Progress.h"
+#include "foundation/ProgressWindow.h"
 
 namespace reru {
 namespace {
@@ -20,6 +26,21 @@ mode_t NewFileMode(const std::string& target) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
+}
+
+// fsync(fd) == 0. Inside a long operation's progress bracket the flush of a large file may take
+// long on a slow disk: it then waits on a thread of its own while the progress window hears that
+// the operation runs (nothing of the file is touched meanwhile).
+bool SyncFile(int fd) {
+  if (!IsProgressRunning()) return ::fsync(fd) == 0;
+  std::future<int> synced;
+  try {
+    synced = std::async(std::launch::async, [fd] { return ::fsync(fd); });
+  } catch (const std::system_error&) {
+    return ::fsync(fd) == 0;
+  }
+  while (synced.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) ProgressTick();
+  return synced.get() == 0;
 }
 
 void SyncFolder(const std::string& target) {
@@ -54,7 +75,7 @@ TTempBeside CreateTempBeside(const std::string& targetUtf8) {
 bool FinishTempBeside(TTempBeside& temp, const std::string& targetUtf8, bool keep) {
   if (temp.stream == nullptr) return false;
   bool ok = std::fflush(temp.stream) == 0 && !std::ferror(temp.stream);
-  ok = ok && ::fsync(::fileno(temp.stream)) == 0;
+  ok = ok && SyncFile(::fileno(temp.stream));
   ok = (std::fclose(temp.stream) == 0) && ok;
   temp.stream = nullptr;
   if (ok && keep && ::rename(temp.tempPath.c_str(), targetUtf8.c_str()) == 0) {

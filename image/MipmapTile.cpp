@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "foundation/MultiThread.h"
+#include "foundation/Progress.h"
+#include "foundation/WorkDeadline.h"
 #include "image/BlendModes.h"
 #include "image/Clipping.h"
 #include "image/Rect.h"
@@ -202,6 +204,7 @@ struct TReduceJob {
     const TSrc* src = nullptr;
     int levelRows = 0;
     std::atomic<int> next{0};
+    const CWorkDeadline* deadline = nullptr;
 };
 
 template <class TDst, class TSrc>
@@ -210,11 +213,34 @@ uint32_t ReduceRowsWorker(TWorkRecord* work)
     auto& job = *static_cast<TReduceJob<TDst, TSrc>*>(work->item);
     typename TDst::Pixel* line = job.dst->LineBuffer(work->slot);
     const int srcRows = job.src->TileCountY();
-    for (int k = job.next++; k < job.levelRows; k = job.next++)
+    for (int k = job.next++; k < job.levelRows; k = job.next++) {
         for (int r = 2 * k; r < std::min(2 * k + 2, srcRows); ++r)
             for (int c = 0; c < job.src->TileCountX(); ++c)
                 ReduceSourceTile(*job.dst, *job.src, c, r, line);
+        if (job.deadline->Passed())
+            break;
+    }
     return 0;
+}
+
+// Runs a job of level rows on the pool in rounds that end when their time is up: a level of a
+// large layer takes a good part of a second on a slow machine, and an operation's progress
+// window hears that it runs between the rounds. False, with nothing done, when the pool cannot
+// take the job (it runs inside a batch of its own).
+template <class TJob>
+bool RunRowsPooled(TThreadProc proc, TJob& job, int rows)
+{
+    std::array<TWorkRecord, kParallelBatchSize> records;
+    for (int k = 0; k < kParallelBatchSize; ++k)
+        records[size_t(k)] = TWorkRecord{k, kParallelBatchSize, k, &job};
+    do {
+        const CWorkDeadline deadline;
+        job.deadline = &deadline;
+        if (!RunOnWorkerPool(proc, records.data(), kParallelBatchSize))
+            return false;
+        ProgressTick();
+    } while (job.next.load() < rows);
+    return true;
 }
 
 // Levels this many level tile rows high or more are shared out among the pool's workers.
@@ -233,11 +259,8 @@ void ReduceLevel(TDst* dst, const TSrc* src)
         job.dst = dst;
         job.src = src;
         job.levelRows = levelRows;
-        std::array<TWorkRecord, kParallelBatchSize> records;
-        for (int k = 0; k < kParallelBatchSize; ++k)
-            records[size_t(k)] = TWorkRecord{k, kParallelBatchSize, k, &job};
         // The pool is taken when this runs inside a batch of its own: then it runs here.
-        if (RunOnWorkerPool(&ReduceRowsWorker<TDst, TSrc>, records.data(), kParallelBatchSize))
+        if (RunRowsPooled(&ReduceRowsWorker<TDst, TSrc>, job, levelRows))
             return;
     }
     typename TDst::Pixel* line = dst->GetLine();
@@ -305,6 +328,7 @@ struct TReduceRectJob {
     NRECT tiles;
     int firstRow = 0, endRow = 0; // level tile rows
     std::atomic<int> next{0};
+    const CWorkDeadline* deadline = nullptr;
 };
 
 template <class TTile>
@@ -313,10 +337,13 @@ uint32_t ReduceRectRowsWorker(TWorkRecord* work)
     auto& job = *static_cast<TReduceRectJob<TTile>*>(work->item);
     typename TTile::Pixel* line = job.dst->LineBuffer(work->slot);
     const NRECT& r = job.tiles;
-    for (int k = job.firstRow + job.next++; k < job.endRow; k = job.firstRow + job.next++)
+    for (int k = job.firstRow + job.next++; k < job.endRow; k = job.firstRow + job.next++) {
         for (int t = std::max(2 * k, r.y); t < std::min(2 * k + 2, r.y + r.height); ++t)
             for (int c = r.x; c < r.x + r.width; ++c)
                 ReduceRectTile(*job.dst, *job.src, c, t, line);
+        if (job.deadline->Passed())
+            break;
+    }
     return 0;
 }
 
@@ -347,11 +374,8 @@ void ReduceRect(TTile& dst, const TTile& src, NRECT r)
         job.tiles = r;
         job.firstRow = firstRow;
         job.endRow = endRow;
-        std::array<TWorkRecord, kParallelBatchSize> records;
-        for (int k = 0; k < kParallelBatchSize; ++k)
-            records[size_t(k)] = TWorkRecord{k, kParallelBatchSize, k, &job};
         // The pool is taken when this runs inside a batch of its own: then it runs here.
-        if (RunOnWorkerPool(&ReduceRectRowsWorker<TTile>, records.data(), kParallelBatchSize))
+        if (RunRowsPooled(&ReduceRectRowsWorker<TTile>, job, endRow - firstRow))
             return;
     }
     typename TTile::Pixel* line = dst.GetLine();

@@ -65,13 +65,14 @@ void TurnTiled(TTile& image, TTurn turn, TProgressFunc progress)
     const int h = image.Height();
     if (w < 1 || h < 1)
         return;
+    // The picture moves aside rather than being copied (a whole layer's copy takes a good part of
+    // a second on a slow machine, with nothing told); it comes back when the new one cannot be had.
     TTile copy;
-    if (!copy.Copy(image))
+    copy.Swap(image);
+    if (!image.Resize(KeepsSize(turn) ? w : h, KeepsSize(turn) ? h : w)) {
+        image.Swap(copy);
         return;
-    if (KeepsSize(turn))
-        image.Clear();
-    else if (!image.Resize(h, w))
-        return;
+    }
     constexpr int kTile = TTile::kTileSize;
     const int rows = copy.TileCountY();
     for (int r = 0; r < rows; ++r) {

@@ -15,6 +15,8 @@
 #include "fileformats/native/ZlibStreams.h"
 #include "foundation/LittleEndian.h"
 #include "foundation/MultiThread.h"
+#include "foundation/Progress.h"
+#include "foundation/WorkDeadline.h"
 #include "image/WorkerPool.h"
 
 namespace reru {
@@ -28,7 +30,9 @@ static_assert(std::endian::native == std::endian::little,
 constexpr std::uint32_t kRecordHead = 16;
 constexpr int kWorkers = kParallelBatchSize;
 // Compressed tiles held per round on the pool before their records are written, in order. Large
-// rounds keep a worker that the system puts to sleep from holding up the others for long.
+// rounds keep a worker that the system puts to sleep from holding up the others for long. A round
+// also ends when its time is up (WorkDeadline.h): a layer's tiles take seconds on a slow machine,
+// and the progress window of the save hears from it between rounds.
 constexpr std::size_t kRoundBytes = std::size_t(32) << 20;
 
 template <class TTile>
@@ -207,6 +211,7 @@ bool WriteSerial(const TTile& image, const std::vector<TTilePos>& tiles, CFileSe
     std::uint32_t size = 0;
     if (!encoder.Encode(image, pos, out.get(), size)) ok = false;
     WriteRecord(stream, start, pos, method, out.get(), size);
+    ProgressTick();
   }
   return ok;
 }
@@ -222,6 +227,7 @@ struct TEncodeRound {
   std::uint32_t* sizes;
   bool* oks;
   CTileEncoder<TTile>* encoders;
+  const CWorkDeadline* deadline = nullptr;
 };
 
 template <class TTile>
@@ -235,9 +241,11 @@ std::uint32_t EncodeWorker(TWorkRecord* work) {
   auto* item = static_cast<TEncodeItem<TTile>*>(work->item);
   TEncodeRound<TTile>& r = *item->round;
   const std::size_t capacity = CompressCapacity<TTile>();
+  // A worker stops taking tiles once the round's time is up; the tiles taken are all done.
   for (std::size_t i = r.next++; i < r.count; i = r.next++) {
     r.oks[i] = r.encoders[item->worker].Encode(*r.image, r.tiles[i], r.outs + i * capacity,
                                                r.sizes[i]);
+    if (r.deadline->Passed()) break;
   }
   return 0;
 }
@@ -275,16 +283,22 @@ bool WritePooled(const TTile& image, const std::vector<TTilePos>& tiles, CFileSe
   }
   WriteStreamHead(stream, tiles.size());
   bool ok = true;
-  for (std::size_t begin = 0; begin < tiles.size(); begin += roundTiles) {
+  for (std::size_t begin = 0; begin < tiles.size();) {
     round.tiles = tiles.data() + begin;
     round.count = std::min(roundTiles, tiles.size() - begin);
     round.next = 0;
+    const CWorkDeadline deadline;
+    round.deadline = &deadline;
     RunItems(&EncodeWorker<TTile>, records);
-    for (std::size_t i = 0; i < round.count; ++i) {
+    // The records go out in the tiles' order, whichever round coded them: the bytes are the same.
+    const std::size_t done = std::min(round.next.load(), round.count);
+    for (std::size_t i = 0; i < done; ++i) {
       if (!oks[i]) ok = false;
       WriteRecord(stream, start, round.tiles[i], method, outs.get() + i * capacity,
                   oks[i] ? sizes[i] : 0);
     }
+    begin += done;
+    ProgressTick();
   }
   return ok;
 }
@@ -349,6 +363,7 @@ struct TDecodeJob {
   std::array<CZlibInflater, kWorkers> zlib;
   std::atomic<std::size_t> next{0};
   std::atomic<bool> ok{true};
+  const CWorkDeadline* deadline = nullptr;
 };
 
 template <class TTile>
@@ -364,6 +379,7 @@ std::uint32_t DecodeWorker(TWorkRecord* work) {
   const std::vector<TTileRecord>& records = *job.records;
   for (std::size_t i = job.next++; i < records.size(); i = job.next++) {
     if (!DecodeRecord(*job.image, records[i], job.zlib[item->worker])) job.ok = false;
+    if (job.deadline->Passed()) break;
   }
   return 0;
 }
@@ -395,7 +411,14 @@ bool DecodeRecords(TTile& image, const std::vector<TTileRecord>& records) {
       items[k] = {&job, k};
       work[k] = TWorkRecord{k, kParallelBatchSize, k, &items[k]};
     }
-    RunItems(&DecodeWorker<TTile>, work);
+    // Rounds that end when their time is up, so that the progress window of the open hears from
+    // it between them; each tile is decoded once, in whichever round.
+    while (job.next.load() < records.size()) {
+      const CWorkDeadline deadline;
+      job.deadline = &deadline;
+      RunItems(&DecodeWorker<TTile>, work);
+      ProgressTick();
+    }
     return job.ok;
   }
   CZlibInflater zlib;
@@ -403,6 +426,7 @@ bool DecodeRecords(TTile& image, const std::vector<TTileRecord>& records) {
   bool ok = true;
   for (const TTileRecord& r : records) {
     if (!DecodeRecord(image, r, zlib)) ok = false;
+    ProgressTick();
   }
   return ok;
 }

@@ -14,6 +14,7 @@
 #include "foundation/ChunkPack.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/LittleEndian.h"
+#include "foundation/Progress.h"
 #include "foundation/SafeReplace.h"
 #include "foundation/TextConvert.h"
 
@@ -91,6 +92,9 @@ bool CopyBytes(std::FILE* from, std::FILE* to, std::uint64_t n, std::uint8_t* bu
       return false;
     }
     n -= piece;
+    // The pack of a large document is hundreds of megabytes: the save's progress window hears
+    // that it runs.
+    ProgressTick();
   }
   return true;
 }

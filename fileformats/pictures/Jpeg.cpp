@@ -214,6 +214,7 @@ struct TEncodeJob {
     // Memory destination: the block libjpeg grows with malloc, and its length.
     unsigned char* buffer = nullptr;
     unsigned long length = 0;
+    TProgressFunc progress = nullptr;
 };
 
 bool RunEncode(TEncodeJob& job)
@@ -251,6 +252,7 @@ bool RunEncode(TEncodeJob& job)
         const uint32_t* src = image.PixelAtUnchecked(0, int(cinfo.next_scanline));
         JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(const_cast<uint32_t*>(src))};
         jpeg_write_scanlines(&cinfo, rows, 1);
+        ProgressStep(job.progress, int(cinfo.next_scanline), int(cinfo.image_height));
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
@@ -312,7 +314,7 @@ bool DecodeJpeg(CImage32& image, const void* data, size_t size)
     return DecodeAndReport(job, image, false);
 }
 
-bool SaveJpeg(const CImage32* image, const std::wstring& path, int quality, int dpi)
+bool SaveJpeg(const CImage32* image, const std::wstring& path, int quality, int dpi, TProgressFunc progress)
 {
     if (!image)
         return false;
@@ -324,6 +326,7 @@ bool SaveJpeg(const CImage32* image, const std::wstring& path, int quality, int 
     job.quality = quality;
     job.dpi = dpi;
     job.file = file.GetFilePointer();
+    job.progress = progress;
     if (!RunEncode(job)) {
         file.Discard();
         return false;

@@ -22,8 +22,10 @@ bool LoadJpeg(CImage32& image, const std::wstring& path);
 bool LoadJpeg(CImageTile32& image, const std::wstring& path, TProgressFunc progress);
 // Quality 0 .. 100 (values outside are clamped). A null image gives false. The file is written
 // beside the target and put in place only when complete, so a failure keeps the old file. A
-// resolution above 0 is written as the JFIF density in dots per inch (at most 65535).
-bool SaveJpeg(const CImage32* image, const std::wstring& path, int quality, int dpi = 0);
+// resolution above 0 is written as the JFIF density in dots per inch (at most 65535). `progress`
+// is stepped once a row.
+bool SaveJpeg(const CImage32* image, const std::wstring& path, int quality, int dpi = 0,
+              TProgressFunc progress = nullptr);
 // A JPEG file in a new block from the C allocator (the caller frees it with free()).
 bool EncodeJpeg(const CImage32* image, int quality, uint8_t*& data, size_t& size);
 bool DecodeJpeg(CImage32& image, const void* data, size_t size);

@@ -6,6 +6,7 @@
 
 #include "fileformats/psd/PackBits.h"
 #include "foundation/OneBitRows.h"
+#include "foundation/Progress.h"
 #include "image/ParallelRunner.h"
 
 namespace reru {
@@ -166,7 +167,9 @@ bool EncodePsdChannel(const TPsdChannelSource& source, bool compress, std::vecto
             band.counts = compress ? counts.data() + band.first : nullptr;
             items.push_back(&band);
         }
-        RunParallel(&EncodeBand, items, nullptr);
+        // A channel of a large picture takes a good part of a second: the save's progress window
+        // hears that it runs between the batches.
+        RunParallel(&EncodeBand, items, &ProgressPulse);
         size_t total = 0;
         for (const TBand& band : bands) {
             if (!band.ok)

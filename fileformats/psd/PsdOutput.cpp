@@ -1,7 +1,8 @@
 #include "fileformats/psd/PsdOutput.h"
 
 #include <algorithm>
-#include <limits>
+
+#include "foundation/Progress.h"
 
 namespace reru {
 
@@ -42,13 +43,18 @@ bool CPsdOut::Open(const std::wstring& path)
 
 void CPsdOut::Bytes(const void* data, size_t n)
 {
+    // A channel of a large picture is tens of megabytes: it goes out in pieces, and the save's
+    // progress window hears that it runs between them.
+    constexpr size_t kPiece = size_t(8) << 20;
     const auto* p = static_cast<const uint8_t*>(data);
     while (ok_ && n > 0) {
-        const size_t k = std::min<size_t>(n, size_t(std::numeric_limits<int32_t>::max()));
+        const size_t k = std::min(n, kPiece);
         ok_ = p && file_.Write(p, int32_t(k));
         p += k;
         n -= k;
         position_ += k;
+        if (n > 0)
+            ProgressTick();
     }
     end_ = std::max(end_, position_);
 }

@@ -17,6 +17,7 @@
 #include "fileformats/psd/PsdBlendKeys.h"
 #include "fileformats/psd/PsdFile.h"
 #include "foundation/FileRead.h"
+#include "foundation/Progress.h"
 #include "foundation/TextConvert.h"
 #include "image/DisplayProfile.h"
 #include "image/ParallelRunner.h"
@@ -410,7 +411,9 @@ bool DecodeChannel(const TBytes& data, uint16_t compression, int width, int heig
                                std::min(kBand, height - int(i) * kBand), true};
         items.push_back(&bands[i]);
     }
-    RunParallel(&UnpackBandProc, items, nullptr);
+    // A channel of a large layer takes a good part of a second: the open's progress window hears
+    // that it runs between the batches.
+    RunParallel(&UnpackBandProc, items, &ProgressPulse);
     for (const TUnpackBand& band : bands)
         if (!band.ok)
             return false;
@@ -624,7 +627,7 @@ bool ReadChannels(TReader& r)
             std::vector<void*> items;
             for (TCompose& job : jobs)
                 items.push_back(&job);
-            RunParallel(&ComposeBandProc, items, nullptr);
+            RunParallel(&ComposeBandProc, items, &ProgressPulse);
         }
         pixels.Compact();
         layer->SetAlpha(facts.opacity);

@@ -17,6 +17,7 @@
 #include "fileformats/psd/PsdResources.h"
 #include "foundation/StringMerge.h"
 #include "foundation/OneBitRows.h"
+#include "foundation/Progress.h"
 #include "foundation/TextConvert.h"
 #include "image/PixelValues.h"
 #include "image/TileTexMap.h"
@@ -398,7 +399,7 @@ bool WriteLayered(CPsdOut& out, CMangaEngine& engine, const TPSDSaveOption& opti
         return false;
     TRasterInfo raster;
     raster.background = engine.IsTransBG() ? 0u : engine.BgColor();
-    CRasterFastThread::Run(&merged, nullptr, &engine, raster, nullptr);
+    CRasterFastThread::Run(&merged, nullptr, &engine, raster, &ProgressPulse);
     std::vector<TPsdChannelSource> channels(4);
     for (int c = 0; c < 4; ++c) {
         channels[size_t(c)].kind = TPsdChannelSource::kBytes32;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "filters/engine/FilterTileWork.h"
+#include "foundation/Progress.h"
 
 namespace reru {
 
@@ -123,11 +124,11 @@ void ApplyLut32(const CFilterInfo& info, CImageTile32& image, const TLut& red, c
     // mapped. The two large tables pay once there are more pixels than
     // their entries.
     if (items.size() < 8) {
-        RunPulledOnce(items.size(), info.progress, [&](size_t i) { ApplyLutTile32(*items[i].tile, red, green, blue); });
+        RunPulled(items.size(), info.progress, [&](size_t i) { ApplyLutTile32(*items[i].tile, red, green, blue); });
         return;
     }
     const TLutHalves halves(red, green, blue);
-    RunPulledOnce(items.size(), info.progress, [&](size_t i) { halves.MapTile(*items[i].tile); });
+    RunPulled(items.size(), info.progress, [&](size_t i) { halves.MapTile(*items[i].tile); });
 }
 
 void ApplyLut8(const CFilterInfo& info, CImageTile8& image, const TLut& table)
@@ -141,7 +142,7 @@ void ApplyLut8(const CFilterInfo& info, CImageTile8& image, const TLut& table)
         if (CImage8* tile = image.AllocTile(col, row))
             items.push_back({tile, col, row});
     });
-    RunPulledOnce(items.size(), info.progress, [&](size_t i) {
+    RunPulled(items.size(), info.progress, [&](size_t i) {
         const TItem& it = items[i];
         if (info.mask)
             ApplyLutMasked8(info, image, it.col, it.row, table);
@@ -151,7 +152,7 @@ void ApplyLut8(const CFilterInfo& info, CImageTile8& image, const TLut& table)
     // Every tile of the image, as one after another: each item looks at and
     // frees only its own tile.
     const int cols = image.TileCountX();
-    RunPulledOnce(size_t(cols) * size_t(image.TileCountY()), nullptr,
+    RunPulled(size_t(cols) * size_t(image.TileCountY()), &ProgressPulse,
               [&](size_t i) { image.CompactTile(int(i % size_t(cols)), int(i / size_t(cols))); });
 }
 

@@ -14,6 +14,7 @@
 #include "filters/engine/FilterTileWork.h"
 #include "filters/engine/TileSpans.h"
 #include "image/ImageTile.h"
+#include "image/PulledCopy.h"
 
 namespace reru::blur_detail {
 
@@ -116,22 +117,13 @@ bool Guarded(TFn fn)
 }
 
 // The copy every engine reads from, made a tile per item so that the
-// fresh memory is touched by all workers at once. False when it could not
+// fresh memory is touched by all workers at once; inside an operation's
+// progress bracket the window hears that it runs. False when it could not
 // be made.
 template <class TTile>
 bool CopyForReading(const TTile& src, TTile& copy)
 {
-    if (!copy.Resize(src.Width(), src.Height()))
-        return false;
-    const int cols = src.TileCountX();
-    const size_t n = size_t(cols) * size_t(src.TileCountY());
-    std::atomic<bool> ok{true};
-    const bool ran = RunPulled(n, nullptr, [&](size_t i) {
-        const int col = int(i % size_t(cols)), row = int(i / size_t(cols));
-        if (!copy.CopyTile(col, row, src, col, row))
-            ok = false;
-    });
-    return ran && ok;
+    return CopyTilesPulled(src, copy, &ProgressPulse);
 }
 
 } // namespace reru::blur_detail

@@ -4,7 +4,9 @@
 #include <new>
 
 #include "filters/engine/CloudSamplers.h"
+#include "foundation/Progress.h"
 #include "image/ParallelRunner.h"
+#include "image/PulledWork.h"
 #include "image/Random.h"
 
 namespace reru {
@@ -184,17 +186,28 @@ void CCloudPattern::Draw(const CFilterInfo& info, TTile& image, const TPixel* ra
     const int x0 = std::max(rect_.x, 0), y0 = std::max(rect_.y, 0);
     const int x1 = int(std::min<int64_t>(int64_t(rect_.x) + rect_.width, image.Width()));
     const int y1 = int(std::min<int64_t>(int64_t(rect_.y) + rect_.height, image.Height()));
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const TPixel colour = ramp[Index(x - rect_.x, y - rect_.y)];
-            if (!info.mask) {
-                image.SetPixel(x, y, colour);
-                continue;
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    // A row of tiles per work item: each pixel is its own, so items share no tile and any order
+    // gives the same pixels. The pattern has been told already; while it is laid on, the
+    // operation's progress window only hears that it runs.
+    constexpr int kTile = TTile::kTileSize;
+    const int firstRow = y0 / kTile, rows = (y1 - 1) / kTile - firstRow + 1;
+    RunPulled(size_t(rows), &ProgressPulse, [&](size_t i) {
+        const int top = std::max(y0, (firstRow + int(i)) * kTile);
+        const int bottom = std::min(y1, (firstRow + int(i) + 1) * kTile);
+        for (int y = top; y < bottom; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const TPixel colour = ramp[Index(x - rect_.x, y - rect_.y)];
+                if (!info.mask) {
+                    image.SetPixel(x, y, colour);
+                    continue;
+                }
+                const uint8_t m = info.MaskAt(x, y);
+                if (m != 0)
+                    image.BlendPixel(x, y, colour, m);
             }
-            const uint8_t m = info.MaskAt(x, y);
-            if (m != 0)
-                image.BlendPixel(x, y, colour, m);
-        }
+    });
 }
 
 void CCloudPattern::Draw32(const CFilterInfo& info, CImageTile32& image, uint32_t foreColour,

@@ -22,6 +22,7 @@
 #include "filters/engine/BoxSums.h"
 #include "filters/engine/GaussPasses.h"
 #include "filters/engine/TileSpans.h"
+#include "foundation/WorkDeadline.h"
 
 namespace reru::gauss_detail {
 
@@ -154,6 +155,16 @@ public:
     template <class TRowDone>
     void Run(int first, int end, TRowDone rowDone)
     {
+        Begin(first, end);
+        Continue(nullptr, rowDone);
+    }
+
+    // The same in parts: Begin sets the band up, Continue writes its rows
+    // until they are done (true) or, with a deadline, until the deadline has
+    // passed after a row (false; the next call goes on from there). The rows
+    // are those of Run, whatever the parts.
+    void Begin(int first, int end)
+    {
         const int K = job_.rounds;
         for (int k = 0; k < K; ++k) {
             TRound& R = rounds_[k];
@@ -172,14 +183,24 @@ public:
         const int64_t reach = int64_t(K) * h_;
         keepFrom_ = first > s_.y0 ? int(std::min<int64_t>(end, first + reach)) : first;
         keepTo_ = end < s_.y1 ? int(std::max<int64_t>(keepFrom_, end - reach)) : end;
+        next_ = first;
+    }
+
+    template <class TRowDone>
+    bool Continue(const CWorkDeadline* deadline, TRowDone rowDone)
+    {
         // Row y is written once the first row pass has read row y + reach
         // (y + K x half), so the band never reads a row it has written.
         typename D::Tile& into = job_.saved ? *job_.image : *job_.result;
-        for (int y = first; y < end; ++y) {
-            const Pixel* row = ProduceColumnRow(K - 1);
-            StoreRowSpan(into, y, s_.x0, s_.x1, row);
-            rowDone(y);
+        while (next_ < bandEnd_) {
+            const Pixel* row = ProduceColumnRow(job_.rounds - 1);
+            StoreRowSpan(into, next_, s_.x0, s_.x1, row);
+            rowDone(next_);
+            ++next_;
+            if (deadline && next_ < bandEnd_ && deadline->Passed())
+                return false;
         }
+        return true;
     }
 
 private:
@@ -324,6 +345,7 @@ private:
     TBandFindings& found_;
     int count_ = 0, h_ = 0, ring_ = 0, lo_ = 0, hi_ = 0;
     int bandFirst_ = 0, bandEnd_ = 0, keepFrom_ = 0, keepTo_ = 0; // the band's rows; those it keeps itself
+    int next_ = 0;                                                // the next row Continue writes
     std::vector<Pixel> in_, scratch_;
     std::vector<uint32_t> planes_, sumRow_, gaussAcc_;
     TRound rounds_[kMostRounds];

@@ -1,11 +1,9 @@
 #include "filters/engine/GaussBlur.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <thread>
 #include <utility>
 
 #include "filters/engine/BlurTileWork.h"
@@ -14,7 +12,9 @@
 #include "filters/engine/MergeMasked.h"
 #include "filters/engine/WorkBlock.h"
 #include "foundation/MultiThread.h"
+#include "foundation/Progress.h"
 #include "image/ParallelRunner.h"
+#include "image/PulledWork.h"
 
 namespace reru {
 
@@ -37,20 +37,6 @@ struct TPass {
 struct TSlice {
     int first = 0;
     int last = 0;
-};
-
-// One worker of a batch: it takes slices in turn from the batch's shared
-// counter until none is left, so a worker held up by the rest of the
-// machine does not hold up the batch. Each slice is done by exactly one
-// worker and writes only its own tiles, so the result does not depend on
-// which worker did it.
-template <class D>
-struct TPassWorker {
-    const TPass<D>* pass = nullptr;
-    const std::vector<TSlice>* slices = nullptr;
-    std::atomic<size_t>* next = nullptr;
-    size_t end = 0;
-    bool failed = false;
 };
 
 template <class D>
@@ -79,20 +65,6 @@ void RunSlice(const TPass<D>& p, int first, int last)
     }
 }
 
-template <class D>
-uint32_t RunPassWorker(TWorkRecord* work)
-{
-    auto* worker = static_cast<TPassWorker<D>*>(UnpackWorkItem(work, nullptr, nullptr, nullptr));
-    // An exception must not leave a worker thread; the caller learns of it.
-    try {
-        for (size_t i = (*worker->next)++; i < worker->end; i = (*worker->next)++)
-            RunSlice(*worker->pass, (*worker->slices)[i].first, (*worker->slices)[i].last);
-    } catch (const std::bad_alloc&) {
-        worker->failed = true;
-    }
-    return 0;
-}
-
 // Where the progress of a blur goes: percent p of a part of the work is
 // reported as from + p x span / 100.
 struct TProgressRange {
@@ -103,8 +75,11 @@ struct TProgressRange {
 };
 
 // One pass over the work area, a slice per tile row (along x) or tile column
-// (along y), handed out to batches of the runner's size; after each batch
-// the progress of this pass's share [base, base + share) is reported.
+// (along y), the slices pulled by the workers in batches that end when their
+// time is up; after each batch the progress of this pass's share
+// [base, base + share) is reported. Each slice is done by exactly one worker
+// and writes only its own tiles, so the result does not depend on which
+// worker did it.
 template <class D>
 bool RunPass(const TPass<D>& pass, const TProgressRange& progress, double base, double share)
 {
@@ -114,25 +89,9 @@ bool RunPass(const TPass<D>& pass, const TProgressRange& progress, double base, 
     std::vector<TSlice> slices;
     for (int first = a; first < b; first = (first | 127) + 1)
         slices.push_back(TSlice{first, std::min(b, (first | 127) + 1)});
-    // Batches of equal size, none above four slices per worker.
-    constexpr size_t kMostPerBatch = 4 * kParallelBatchSize;
-    const size_t batches = (slices.size() + kMostPerBatch - 1) / kMostPerBatch;
-    bool ok = true;
-    for (size_t k = 0, start = 0; k < batches; ++k) {
-        const size_t end = slices.size() * (k + 1) / batches;
-        std::atomic<size_t> next{start};
-        // One worker per processor: more would only take turns on them.
-        std::vector<TPassWorker<D>> workers(std::min(end - start, size_t(std::min(WorkerCount(), kParallelBatchSize))),
-                                            TPassWorker<D>{&pass, &slices, &next, end, false});
-        std::vector<void*> batch;
-        for (TPassWorker<D>& w : workers)
-            batch.push_back(&w);
-        RunParallel(RunPassWorker<D>, batch, nullptr);
-        ok = ok && std::none_of(workers.begin(), workers.end(), [](const TPassWorker<D>& w) { return w.failed; });
-        progress.Report(base + share * double(end) / double(slices.size()));
-        start = end;
-    }
-    return ok;
+    const auto report = [&](size_t done) { progress.Report(base + share * double(done) / double(slices.size())); };
+    return RunPulledBatches(slices.size(), true, report,
+                            [&](size_t i) { RunSlice(pass, slices[i].first, slices[i].last); });
 }
 
 void MergeMasked(const CFilterInfo& info, const CImageTile32& filtered, CImageTile32& target)
@@ -309,12 +268,22 @@ EBands RunBands(const TBandJob<D>& job, const std::vector<TBand>& bands, const T
         // One band pipeline per worker slot, made for its first band and
         // used for the rest: its rings and sums take over a megabyte on a
         // wide picture, and fresh memory is slow to touch.
+        // A band takes long on a slow machine: the workers stop at a row
+        // when the batch's time is up, and each goes on with its band, in its
+        // pipeline, in the next batch, so that progress is told in between.
         std::vector<std::unique_ptr<CGaussBand<D, Acc>>> pipes(found.size());
-        const bool ok = blur_detail::RunPulled(bands.size(), nullptr, [&](size_t i, int32_t slot) {
+        std::vector<size_t> at(found.size(), bands.size()); // per slot, the band its pipeline is in
+        const auto report = [&](size_t done) { progress.Report(100.0 * double(done) / double(bands.size())); };
+        const bool ok = RunPulledResumable(bands.size(), report, [&](size_t i, int32_t slot,
+                                                                     const CWorkDeadline& deadline) {
             std::unique_ptr<CGaussBand<D, Acc>>& band = pipes[size_t(slot)];
             if (!band)
                 band = std::make_unique<CGaussBand<D, Acc>>(job, found[size_t(slot)]);
-            band->Run(bands[i].first, bands[i].end, [&](int y) { written[i] = y + 1; });
+            if (at[size_t(slot)] != i) {
+                band->Begin(bands[i].first, bands[i].end);
+                at[size_t(slot)] = i;
+            }
+            return band->Continue(&deadline, [&](int y) { written[i] = y + 1; });
         });
         if (!ok)
             return EBands::kFailed;
@@ -333,7 +302,7 @@ bool KeepRowsAtCuts(const TBandJob<D>& job, const std::vector<TBand>& bands)
     const TPassShape& s = *job.shape;
     int lo = 0, hi = 0;
     BandReadColumns(s, job.box, lo, hi);
-    return blur_detail::RunPulled(bands.size() - 1, nullptr, [&](size_t i) {
+    return blur_detail::RunPulled(bands.size() - 1, &ProgressPulse, [&](size_t i) {
         int from = 0, to = 0;
         KeptBeforeBands(s, job.rounds, bands[i + 1].first, from, to);
         for (int y = from; y < to; ++y)
@@ -357,7 +326,7 @@ void PutBackRows(const TBandJob<D>& job, const std::vector<TBand>& bands, const 
     // The runner needs a little memory of its own; where even that is
     // lacking, the rows go back on this thread.
     try {
-        blur_detail::RunPulled(bands.size(), nullptr, putBack);
+        blur_detail::RunPulled(bands.size(), &ProgressPulse, putBack);
     } catch (const std::bad_alloc&) {
         for (size_t i = 0; i < bands.size(); ++i)
             putBack(i);

@@ -10,7 +10,9 @@
 #include "filters/engine/LensBlurSampler.h"
 #include "filters/engine/TileSpans.h"
 #include "foundation/MultiThread.h"
+#include "foundation/Progress.h"
 #include "foundation/SystemServices.h"
+#include "foundation/WorkDeadline.h"
 #include "image/CircleSpans.h"
 #include "image/ParallelRunner.h"
 #include "image/PulledWork.h"
@@ -79,17 +81,23 @@ TLensSums CLensBlurSampler::Sum() const
 
 namespace {
 
-// A worker of one batch: it takes rows from the batch's counter until none
-// is left, each piece with the engine of its slot. Pieces are a band high
-// while there is plenty left and shrink towards the end of the batch, down
-// to a few engine bands, so that the workers run out of rows together
-// instead of most of them waiting on the last long band.
+// A worker of one batch: it takes up the rows it left at the end of the last
+// batch, then takes rows from the batch's counter until none is left or the
+// batch's time is up, each piece with the engine of its slot. Pieces are a
+// band high while there is plenty left and shrink towards the end of the
+// batch, down to a few engine bands, so that the workers run out of rows
+// together instead of most of them waiting on the last long band. When the
+// time is up a worker stops at the next row it can (LensBlurRows.h) and
+// keeps the rest of its piece for the next batch: a band as a whole may take
+// seconds on a slow machine, and the batch's end is where progress is told.
 struct TBandWorker {
     std::vector<std::unique_ptr<CLensRows>>* engines = nullptr;
     std::vector<int>* setFor = nullptr; // per slot, the start its engine was set up for
     int start = 0;
     const TLensJob* job = nullptr;
     std::atomic<int>* next = nullptr;
+    TLensRange* held = nullptr; // the piece this worker left, carried from batch to batch
+    const CWorkDeadline* deadline = nullptr;
     int workers = 1;
     int end = 0;
     int band = 0;
@@ -101,6 +109,16 @@ struct TBandWorker {
         const int left = end - from;
         const int least = std::min(band, 2 * CLensRows::kBandRows);
         return std::min(left, std::clamp(left / (2 * workers), least, band));
+    }
+
+    // Rows from .. to - 1; false when the time is up, the rows left held.
+    bool Work(CLensRows& engine, int from, int to) const
+    {
+        // Held until done: a piece that runs out of memory is given back by the cancel.
+        *held = TLensRange{from, to};
+        const int reached = engine.Rows(from, to, deadline);
+        *held = TLensRange{reached, to};
+        return reached == to && !deadline->Passed();
     }
 
     static uint32_t Run(TWorkRecord* work)
@@ -115,12 +133,15 @@ struct TBandWorker {
                 engine->Setup(*w->job);
                 (*w->setFor)[size_t(work->slot)] = w->start;
             }
+            if (!w->held->Empty() && !w->Work(*engine, w->held->from, w->held->to))
+                return 0;
             int from = w->next->load();
             while (from < w->end) {
                 const int rows = w->Piece(from);
                 if (!w->next->compare_exchange_weak(from, from + rows))
                     continue;
-                engine->Rows(from, from + rows);
+                if (!w->Work(*engine, from, from + rows))
+                    return 0;
                 from = w->next->load();
             }
         } catch (const std::bad_alloc&) {
@@ -158,9 +179,11 @@ bool CLensBlur::PrepareOutput(const CImageTile32& image, bool blankInside)
                 return false;
             output_.PutTile(col, row, tile);
         }
+        // A large layer's tiles take a while: an apply's progress window hears that it runs.
+        ProgressTick();
     }
     std::atomic<bool> ok{true};
-    const bool ran = RunPulled(copies.size(), nullptr, [&](size_t i) {
+    const bool ran = RunPulled(copies.size(), &ProgressPulse, [&](size_t i) {
         const int col = int(copies[i] % size_t(cols)), row = int(copies[i] / size_t(cols));
         if (!output_.CopyTile(col, row, image, col, row) || !output_.AllocTile(col, row))
             ok = false;
@@ -171,17 +194,30 @@ bool CLensBlur::PrepareOutput(const CImageTile32& image, bool blankInside)
 void CLensBlur::Cancel()
 {
     cancelled_ = true;
-    if (!inPlace_ || current_ >= y0_ + height_)
+    if (!inPlace_)
         return;
     // The rows not reached show the image, as a copied output would. A tile's width at a time
     // through a buffer on the stack: a cancel for want of memory must not need any.
     uint32_t part[CImageTile32::kTileSize];
-    for (int y = current_; y < y0_ + height_; ++y)
-        for (int x = x0_; x < x0_ + width_; x += CImageTile32::kTileSize) {
-            const int end = std::min(x + CImageTile32::kTileSize, x0_ + width_);
-            LoadRowSpan(*job_.source, y, x, end, part);
-            StoreRowSpan(output_, y, x, end, part);
-        }
+    const auto keep = [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+            for (int x = x0_; x < x0_ + width_; x += CImageTile32::kTileSize) {
+                const int end = std::min(x + CImageTile32::kTileSize, x0_ + width_);
+                LoadRowSpan(*job_.source, y, x, end, part);
+                StoreRowSpan(output_, y, x, end, part);
+            }
+    };
+    for (const TLensRange& piece : held_)
+        keep(piece.from, piece.to);
+    keep(current_, y0_ + height_);
+}
+
+int CLensBlur::HeldRows() const
+{
+    int rows = 0;
+    for (const TLensRange& piece : held_)
+        rows += piece.to - piece.from;
+    return rows;
 }
 
 CLensBlur::CLensBlur() = default;
@@ -199,6 +235,7 @@ bool CLensBlur::Start(const CFilterInfo& info, const CImageTile32& image, int ra
     // restarts at every change of the radius, and fresh windows cost every worker its page faults.
     ++starts_;
     batchRows_ = 0;
+    held_.assign(size_t(kParallelBatchSize), TLensRange());
     const int64_t ix0 = std::max<int64_t>(info.rect.x, 0), iy0 = std::max<int64_t>(info.rect.y, 0);
     const int64_t ix1 = std::min<int64_t>(int64_t(info.rect.x) + std::max(info.rect.width, 0), image.Width());
     const int64_t iy1 = std::min<int64_t>(int64_t(info.rect.y) + std::max(info.rect.height, 0), image.Height());
@@ -244,9 +281,15 @@ void CLensBlur::Step(uint32_t budgetMs)
     const uint32_t start = GetTickMs();
     // Rows go in bands, which share the loading of the disc's rows; small
     // pictures take smaller ones, so a slice still shows rows filling in.
+    // A band stops early where its time is up, so that progress is told.
     const int band = std::clamp(height_ / 16, 1, CLensRows::kBandRows);
     for (;;) {
-        const int rows = std::min(band, y0_ + height_ - current_);
+        // Rows the workers of a threaded step left come first.
+        const auto held = std::find_if(held_.begin(), held_.end(), [](const TLensRange& r) { return !r.Empty(); });
+        TLensRange piece{current_, current_ + std::min(band, y0_ + height_ - current_)};
+        if (held != held_.end())
+            piece = *held;
+        const CWorkDeadline deadline(std::min(budgetMs, kWorkSliceMs));
         bool failed = false;
         try {
             if (!serial_)
@@ -255,16 +298,20 @@ void CLensBlur::Step(uint32_t budgetMs)
                 serial_->Setup(job_);
                 serialSetFor_ = starts_;
             }
-            serial_->Rows(current_, current_ + rows);
+            piece.from = serial_->Rows(piece.from, piece.to, &deadline);
         } catch (const std::bad_alloc&) {
             failed = true;
         }
-        if (failed || !ProgressPercent(info_.progress, double(current_ - y0_) / height_ * 100)) {
+        if (held != held_.end())
+            *held = piece;
+        else
+            current_ = piece.from;
+        const int done = current_ - HeldRows();
+        if (failed || !ProgressPercent(info_.progress, double(done - y0_) / height_ * 100)) {
             Cancel();
             return;
         }
-        current_ += rows;
-        if (current_ >= y0_ + height_) {
+        if (done >= y0_ + height_) {
             done_ = true;
             return;
         }
@@ -273,10 +320,14 @@ void CLensBlur::Step(uint32_t budgetMs)
     }
 }
 
-bool CLensBlur::RunBands(int first, int rows, int band)
+bool CLensBlur::RunBands(int first, int rows, int band, const CWorkDeadline& deadline)
 {
     const int bands = (rows + band - 1) / band;
-    const int count = std::min({WorkerCount(), int(kParallelBatchSize), bands});
+    int count = std::min({WorkerCount(), int(kParallelBatchSize), bands});
+    // A worker that holds rows from the last batch takes part in this one, whatever it has.
+    for (int i = 0; i < int(held_.size()); ++i)
+        if (!held_[size_t(i)].Empty())
+            count = std::max(count, i + 1);
     workers_.resize(size_t(kParallelBatchSize));
     workerSetFor_.resize(size_t(kParallelBatchSize), -1);
     std::atomic<int> next{first};
@@ -288,12 +339,16 @@ bool CLensBlur::RunBands(int first, int rows, int band)
         w.start = starts_;
         w.job = &job_;
         w.next = &next;
+        w.held = &held_[size_t(&w - items.data())];
+        w.deadline = &deadline;
         w.workers = count;
         w.end = first + rows;
         w.band = band;
         batch.push_back(&w);
     }
     RunParallel(TBandWorker::Run, batch, nullptr);
+    // Rows handed out past the batch's end were never taken.
+    current_ = std::min(next.load(), first + rows);
     return std::none_of(items.begin(), items.end(), [](const TBandWorker& w) { return w.failed; });
 }
 
@@ -317,24 +372,29 @@ void CLensBlur::StepThreaded(uint32_t budgetMs)
         batchRows_ = smallest;
     for (;;) {
         const int rows = std::min(batchRows_, y0_ + height_ - current_);
+        const int doneBefore = current_ - HeldRows();
         const uint32_t before = GetTickMs();
-        const bool ok = RunBands(current_, rows, band);
+        // The workers stop where the time is up, keeping the rest of their pieces for the next
+        // batch, so that progress is told at least every slice of time.
+        const CWorkDeadline deadline(std::min(budgetMs, kWorkSliceMs));
+        const bool ok = RunBands(current_, rows, band, deadline);
         const uint32_t spent = GetTickMs() - before;
-        if (!ok || !ProgressPercent(info_.progress, double(current_ - y0_) / height_ * 100)) {
+        const int done = current_ - HeldRows();
+        if (!ok || !ProgressPercent(info_.progress, double(done - y0_) / height_ * 100)) {
             Cancel();
             return;
         }
-        current_ += rows;
-        if (current_ >= y0_ + height_) {
-            current_ = y0_ + height_;
+        if (done >= y0_ + height_) {
             done_ = true;
             return;
         }
         // The next batch takes about three quarters of the budget, growing
         // at most fourfold: the workers wait for the slowest band at the
         // end of each batch, so batches are made as long as the budget lets.
-        const double wanted = spent > 0 ? double(rows) * 0.75 * budgetMs / spent : 2.0 * rows;
-        batchRows_ = int(std::clamp(wanted, double(smallest), std::min(4.0 * rows, double(height_))));
+        const int made = std::max(done - doneBefore, 1);
+        const double wanted = spent > 0 ? double(made) * 0.75 * budgetMs / spent : 2.0 * made;
+        batchRows_ = int(std::clamp(wanted, double(smallest), std::max(4.0 * made, double(smallest))));
+        batchRows_ = std::min(batchRows_, height_);
         if (GetTickMs() - start >= budgetMs)
             return;
     }
@@ -347,6 +407,7 @@ void CLensBlur::ClearImages()
     job_ = TLensJob();
     serial_.reset();
     workers_.clear();
+    held_.clear();
     workerSetFor_.clear();
     source_.Resize(0, 0);
     output_.Resize(0, 0);

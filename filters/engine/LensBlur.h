@@ -22,6 +22,15 @@
 
 namespace reru {
 
+class CWorkDeadline;
+
+// Rows from .. to - 1.
+struct TLensRange {
+    int from = 0;
+    int to = 0;
+    bool Empty() const { return from >= to; }
+};
+
 // The radius the dialog offers at most; larger ones are clamped to it.
 constexpr int kLensRadiusMax = 300;
 
@@ -52,12 +61,17 @@ public:
     bool Start(const CFilterInfo& info, const CImageTile32& image, int radius, double exponent,
                TLensSource source = TLensSource::kCopy);
     // Processes rows on the calling thread until the budget is used, the
-    // rows are finished or the progress callback asks to stop.
+    // rows are finished or the progress callback asks to stop. Progress is
+    // told at least every kWorkSliceMs (foundation/WorkDeadline.h), a band
+    // of rows stopping early where it would run longer.
     void Step(uint32_t budgetMs);
     // The same on the parallel worker runner: each batch hands out bands
     // of rows to the workers, who take them in turn, and is sized from the
     // last one's time to fill most of the budget; progress and the budget
-    // are checked between batches.
+    // are checked between batches. A batch ends when its time (the budget,
+    // at most kWorkSliceMs) is up: each worker then stops at the next row
+    // it can and takes up the rest of its band in the next batch, with the
+    // same engine.
     void StepThreaded(uint32_t budgetMs);
 
     bool IsDone() const { return done_; }
@@ -75,9 +89,12 @@ private:
     // Ends the blur as cancelled; an output read in place gets the image's
     // rows the blur did not reach.
     void Cancel();
-    // Rows first .. first + rows - 1 in bands on the workers; false when
-    // one ran out of memory.
-    bool RunBands(int first, int rows, int band);
+    // Rows first .. first + rows - 1 in bands on the workers, after the
+    // rows they held, until the deadline; current_ then follows the rows
+    // handed out. False when one ran out of memory.
+    bool RunBands(int first, int rows, int band, const CWorkDeadline& deadline);
+    // Rows the workers hold for the next batch.
+    int HeldRows() const;
 
     CFilterInfo info_;
     CImageTile32 source_;
@@ -103,6 +120,9 @@ private:
     // Keeps the tiles of the copies a restart gives up, for the copies it makes.
     std::unique_ptr<CSpareTileReserve> reserve_;
     int batchRows_ = 0;
+    // Per worker of a batch, the rows of its piece it left when the batch's
+    // time was up. Rows before current_ are done unless held here.
+    std::vector<TLensRange> held_;
 };
 
 } // namespace reru

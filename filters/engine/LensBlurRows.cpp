@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "filters/engine/TileSpans.h"
+#include "foundation/WorkDeadline.h"
 #include "image/CircleSpans.h"
 
 namespace reru {
@@ -100,27 +101,41 @@ void CLensRows::LoadEntries(int sy, void* entries)
 void* CLensRows::WindowRow(int virtualRow)
 {
     const int slot = ((virtualRow % capacity_) + capacity_) % capacity_;
-    return window_.data() + size_t(slot) * size_t(length_) * entryBytes_;
+    return window_.get() + size_t(slot) * size_t(length_) * entryBytes_;
 }
 
-void CLensRows::Rows(int from, int to)
+int CLensRows::Rows(int from, int to, const CWorkDeadline* deadline)
 {
-    for (int y = from; y < to; y += kBandRows) {
-        const int end = std::min(y + kBandRows, to);
-        if (windowed_) {
+    // A row by spans reads every row of the disc afresh, as long as a band
+    // of the window takes on smaller discs: it is the step between two looks
+    // at the deadline.
+    const int step = windowed_ ? kBandRows : 1;
+    for (int y = from; y < to;) {
+        const int end = std::min(y + step, to);
+        if (windowed_)
             Band(y, end);
-        } else {
-            for (int row = y; row < end; ++row)
-                RowBySpans(row);
-        }
+        else
+            RowBySpans(y);
+        y = end;
+        if (y < to && deadline != nullptr && deadline->Passed())
+            return y;
     }
+    return to;
 }
 
 void CLensRows::Band(int from, int to)
 {
     const int r = std::max(job_.radius, 0);
     const int rows = to - from;
-    window_.resize(size_t(capacity_) * size_t(length_) * entryBytes_);
+    const size_t bytes = size_t(capacity_) * size_t(length_) * entryBytes_;
+    if (windowBytes_ < bytes) {
+        // The old window goes first (memory is short at this size); none is held while the new
+        // one is being had.
+        window_.reset();
+        windowBytes_ = 0;
+        window_.reset(new unsigned char[bytes]);
+        windowBytes_ = bytes;
+    }
     // Virtual rows from - r .. to - 1 + r; those a band just before left
     // behind are kept.
     const int need0 = from - r, need1 = to + r;

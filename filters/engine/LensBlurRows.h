@@ -23,13 +23,17 @@
 // memory (huge radii on wide pictures) it works one row of the disc at a
 // time instead.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "filters/engine/LensBlurKernels.h"
 #include "image/ImageTile.h"
 
 namespace reru {
+
+class CWorkDeadline;
 
 // What every engine of one blur shares, read-only while rows run.
 struct TLensJob {
@@ -49,9 +53,14 @@ public:
     // Takes the job and builds the disc and the entry tables; the window is
     // made on the first row.
     void Setup(const TLensJob& job);
-    // Blurs rows from .. to - 1 (inside the image) into the output. May
-    // throw std::bad_alloc, leaving rows unwritten.
-    void Rows(int from, int to);
+    // Blurs rows from .. to - 1 (inside the image) into the output and
+    // returns to. With a deadline it stops early once the deadline has
+    // passed, after a band of rows (a row where it works a disc row at a
+    // time), and returns the first row it left; at least one band is done.
+    // Rows left are taken up later as any others: a row's bytes do not
+    // depend on the call that made it. May throw std::bad_alloc, leaving
+    // rows unwritten.
+    int Rows(int from, int to, const CWorkDeadline* deadline = nullptr);
 
     // Output rows worked through each piece of columns together.
     static constexpr int kBandRows = 32;
@@ -81,7 +90,11 @@ private:
     double powers_[256] = {};
     lens_detail::CLensRoots roots_;
 
-    std::vector<unsigned char> window_; // capacity_ rows of length_ entries, row v at v mod capacity_
+    // capacity_ rows of length_ entries, row v at v mod capacity_. Left
+    // uninitialised: a row is always loaded before it is read, and clearing
+    // megabytes per engine first only held the first band up.
+    std::unique_ptr<unsigned char[]> window_;
+    size_t windowBytes_ = 0;
     int capacity_ = 0;
     int loadedFrom_ = 0; // virtual rows loadedFrom_ .. loadedTo_ - 1 are in the window
     int loadedTo_ = 0;

@@ -5,6 +5,7 @@
 
 #include "filters/engine/FilterTileWork.h"
 #include "foundation/MultiThread.h"
+#include "foundation/Progress.h"
 #include "image/PolySides.h"
 #include "image/PolygonFillTile.h"
 #include "image/PolygonScan.h"
@@ -56,7 +57,7 @@ void DrawFills(TTile& image, TValue value, const TFills& fills, TFill fillRows)
     const int bandTiles = std::max(1, (tileRows + 4 * workers - 1) / (4 * workers));
     const int bandRows = bandTiles * TTile::kTileSize;
     const size_t bands = size_t((tileRows + bandTiles - 1) / bandTiles);
-    RunPulledOnce(bands, nullptr, [&](size_t b) {
+    RunPulled(bands, &ProgressPulse, [&](size_t b) {
         const int top = int(b) * bandRows, bottom = std::min(top + bandRows, image.Height()) - 1;
         for (size_t i = 0; i < fills.size(); ++i) {
             const TPrepared& f = prepared[i];

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "filters/engine/FilterTileWork.h"
+#include "foundation/Progress.h"
 #include "image/BlendModes.h"
 
 namespace reru {
@@ -77,7 +78,7 @@ void MergeTiles(const CFilterInfo& info, const TTile& filtered, TTile& target, M
     // A tile row per work item on the worker runner: each item makes and
     // writes only tiles of its own row.
     const int firstRow = y0 >> 7;
-    RunPulled(size_t(((y1 - 1) >> 7) - firstRow + 1), nullptr, [&](size_t i) {
+    RunPulled(size_t(((y1 - 1) >> 7) - firstRow + 1), &ProgressPulse, [&](size_t i) {
         const int row = firstRow + int(i);
         const int ty0 = std::max(y0, row * 128), ty1 = std::min(y1, row * 128 + 128);
         for (int col = x0 >> 7; col <= (x1 - 1) >> 7; ++col) {

@@ -7,6 +7,7 @@
 #include "filters/engine/FilterTileWork.h"
 #include "filters/engine/PixelMix.h"
 #include "filters/engine/TileSpans.h"
+#include "foundation/Progress.h"
 #include "image/VectorBlocks.h"
 
 namespace reru {
@@ -143,7 +144,7 @@ void MosaicPasses(const CFilterInfo& info, const TTile& source, TTile& target, i
     std::vector<Pixel> cells(size_t(lastRow - firstRow + 1) * size_t(cols));
     std::vector<uint8_t> opacity(whole ? cells.size() : 0);
 
-    RunPulledOnce(size_t(lastRow - firstRow + 1), nullptr, [&](size_t i) {
+    RunPulled(size_t(lastRow - firstRow + 1), &ProgressPulse, [&](size_t i) {
         const int row = firstRow + int(i);
         const int y0 = int(grid.y0 + int64_t(row) * ch);
         const int ya = std::max(y0, grid.top), yb = std::min(y0 + ch, grid.bottom);
@@ -155,7 +156,7 @@ void MosaicPasses(const CFilterInfo& info, const TTile& source, TTile& target, i
     });
 
     const int tileRows = (grid.bottom - 1) / 128 - grid.top / 128 + 1;
-    RunPulledOnce(size_t(tileRows), info.progress, [&](size_t i) {
+    RunPulled(size_t(tileRows), info.progress, [&](size_t i) {
         const int band = grid.top / 128 + int(i);
         const int ya = std::max(band * 128, grid.top), yb = std::min(band * 128 + 128, grid.bottom);
         const int n = grid.right - grid.left;

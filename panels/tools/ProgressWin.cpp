@@ -1,6 +1,8 @@
 #include "panels/tools/ProgressWin.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "document/MangaEngine.h"
 #include "foundation/MessageTable.h"
@@ -10,6 +12,8 @@ TFormProgress* FormProgress = nullptr;
 namespace {
 
 constexpr int kStatusBarHeight = 19;
+// The longest a new window waits for the desktop to show it.
+constexpr std::chrono::milliseconds kFirstPaintWait{300};
 
 }  // namespace
 
@@ -74,8 +78,16 @@ void TFormProgress::ShowWindow() {
   Show();
   BringToFront();
   // The operation keeps the event loop from running until its next report: the window gets its
-  // first paint now, or it would stand empty through an operation that reports rarely.
+  // first paint now, or it would stand empty (or show what was under it) until then. The desktop
+  // maps the window and asks for that paint some time after Show, through events, so they are
+  // handled until the window is on the screen; a desktop that never shows it is not waited for
+  // long.
+  const auto start = std::chrono::steady_clock::now();
   PumpMessages();
+  while (!OnScreen() && std::chrono::steady_clock::now() - start < kFirstPaintWait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    PumpMessages();
+  }
   Repaint();
 }
 

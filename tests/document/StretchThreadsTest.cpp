@@ -67,4 +67,33 @@ TEST(StretchThreads, TileJobsEqualTheOneLoopScalingByteForByte)
                 << "kind " << kind << " " << c.sx << " x " << c.sy << " fit " << c.fit;
 }
 
+TEST(StretchThreads, WithoutFitThePlaneHoldsTheFittedScalingAtItsCorner)
+{
+    // The plane keeps at least its size and holds the scaled picture at its top-left corner, the
+    // rest empty: the scaled plane taken over whole where it grew both ways, copied band by band
+    // onto the cleared plane where it did not.
+    struct Case {
+        double sx, sy;
+    };
+    const Case cases[] = {{1.9, 1.1}, {0.61, 0.83}, {1.4, 0.7}, {0.8, 1.6}};
+    for (bool threaded : {false, true})
+        for (int kind : {CMangaLayer::k32bpp, CMangaLayer::k8bpp})
+            for (const Case& c : cases) {
+                const std::vector<uint32_t> fitted = Scaled(kind, c.sx, c.sy, true, threaded);
+                const std::vector<uint32_t> kept = Scaled(kind, c.sx, c.sy, false, threaded);
+                const int fw = int(fitted[fitted.size() - 2]), fh = int(fitted.back());
+                const int kw = int(kept[kept.size() - 2]), kh = int(kept.back());
+                ASSERT_EQ(kw, std::max(fw, 397));
+                ASSERT_EQ(kh, std::max(fh, 301));
+                bool same = true;
+                for (int y = 0; y < kh && same; ++y)
+                    for (int x = 0; x < kw && same; ++x) {
+                        const uint32_t want = x < fw && y < fh ? fitted[size_t(y) * size_t(fw) + size_t(x)] : 0u;
+                        same = kept[size_t(y) * size_t(kw) + size_t(x)] == want;
+                        EXPECT_TRUE(same) << "kind " << kind << " " << c.sx << " x " << c.sy << " at " << x << ","
+                                          << y << (threaded ? " threaded" : " serial");
+                    }
+            }
+}
+
 } // namespace

@@ -5,8 +5,12 @@
 
 #include "document/MangaVector.h"
 #include "edit/LayerCommands.h"
+#include "foundation/ProgressWindow.h"
 #include "objects/scene3d/Objects3DList.h"
+#include "platform/Clock.h"
+#include "platform/Keys.h"
 #include "tests/edit/LayerTestSupport.h"
+#include "tests/foundation/ProgressReports.h"
 
 using namespace reru;
 using et::LayerFixture;
@@ -417,6 +421,56 @@ TEST(ConvertLayer, ConvertsTheCurrentLayerWithTheWholeLayerRecorded)
     f.Undo();
     ASSERT_TRUE(f.engine.GetCurrentLayer()->Is8bpp());
     EXPECT_EQ(f.engine.GetCurrentLayer()->GetTile8().GetPixel(2, 1), 100);
+}
+
+// A progress window without widgets that counts what it is told.
+class CountingProgressWindow : public CProgressWindowBase {
+public:
+    bool IsWindowVisible() const override { return visible; }
+    void ShowWindow() override
+    {
+        visible = true;
+        ++shows;
+    }
+    void HideWindow() override { visible = false; }
+    void SetCancelEnabled(bool) override {}
+    int BarMaximum() const override { return 100; }
+    void SetBarPosition(int) override { ++reports; }
+    std::wstring StatusText() const override { return {}; }
+    void SetStatusText(const std::wstring&) override {}
+    void RefreshWindow() override {}
+    void PumpMessages() override {}
+
+    bool visible = false;
+    int shows = 0;
+    int reports = 0;
+};
+
+TEST(ConvertLayer, ADepthChangeRunsInTheProgressWindowAndReportsThere)
+{
+    // A large layer takes a second or more to record and convert: the window shows at once, as
+    // for the panel's other conversions, hears from the work and goes when it is over.
+    uint32_t now = 0;
+    const plat::TickSource clock = plat::InstallTickSource([&now] { return now += 200; });
+    tvtest::ForgetEarlierProgressReports(now);
+    plat::ReleaseAllKeys();
+    CountingProgressWindow window;
+    CProgressWindowBase* previous = InstallProgressWindow(&window);
+    LayerFixture f(300, 260);
+    CMangaLayer* layer = f.Layer(CMangaLayer::k32bpp, L"a");
+    layer->GetTile32().FillRect(10, 10, 280, 240, 0xFF405060u);
+    ConvertLayerTo8(&f.input, false);
+    EXPECT_TRUE(layer->Is8bpp());
+    EXPECT_EQ(window.shows, 1);
+    EXPECT_GT(window.reports, 1);
+    EXPECT_FALSE(window.visible);
+    ConvertLayerTo1(&f.input);
+    ConvertLayerTo32(&f.input);
+    EXPECT_TRUE(layer->Is32bpp());
+    EXPECT_EQ(window.shows, 3);
+    EXPECT_FALSE(window.visible);
+    InstallProgressWindow(previous);
+    plat::InstallTickSource(clock);
 }
 
 TEST(ConvertLayer, LayersWithoutPixelsToConvertAreLeftAsTheyAre)

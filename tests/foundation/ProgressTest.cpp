@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/MessageTable.h"
@@ -273,6 +274,91 @@ TEST_F(ProgressTest, WindowTextsForCountsAndCounters) {
   EXPECT_EQ(window_.status, L"");
   reru::EndProgress();
   window_.SetForward(nullptr);
+}
+
+// Notes what the window showed when it appeared.
+class ShowNotingWindow : public FakeProgressWindow {
+ public:
+  void ShowWindow() override {
+    FakeProgressWindow::ShowWindow();
+    barAtShow = bar;
+    statusAtShow = status;
+  }
+  int barAtShow = -1;
+  std::wstring statusAtShow;
+};
+
+TEST_F(ProgressTest, AWindowThatAppearsComesWithTheReportsBarAndText) {
+  // Its first paint happens as it appears: it must already hold what the report says, not the
+  // text of another operation or none.
+  ShowNotingWindow window;
+  window.SetStatusText(L"old text");
+  reru::InstallProgressWindow(&window);
+  reru::BeginProgress(true);
+  reru::TProgressInfo info;
+  info.percent = 37.0;
+  Advance(1500);
+  EXPECT_TRUE(reru::GetProgressCallback()(info));
+  EXPECT_EQ(window.shows, 1);
+  EXPECT_EQ(window.barAtShow, 37);
+  EXPECT_EQ(window.statusAtShow, L"37 % (1 seconds elapsed)");
+  EXPECT_EQ(pumps_, 1);
+  reru::EndProgress();
+  reru::InstallProgressWindow(&window_);
+}
+
+TEST_F(ProgressTest, APulseRepeatsTheLastReportWithTheTimeAndOnlyFromTheBracketsThread) {
+  // Outside a bracket a pulse tells nothing.
+  EXPECT_TRUE(reru::ProgressPulse(reru::TProgressInfo{}));
+  EXPECT_EQ(window_.shows, 0);
+  EXPECT_EQ(pumps_, 0);
+
+  reru::BeginProgress(false);
+  const int pumpsAtBegin = pumps_;
+  // Before any report: the time alone, the bar empty.
+  Advance(2300);
+  reru::TProgressInfo ignored;
+  ignored.percent = 90.0;  // what a pulse is told does not matter
+  EXPECT_TRUE(reru::ProgressPulse(ignored));
+  EXPECT_EQ(window_.bar, 0);
+  EXPECT_EQ(window_.status, L"2 seconds elapsed");
+  EXPECT_EQ(pumps_, pumpsAtBegin + 1);
+
+  // After a report: its bar and text, the time brought up to date.
+  reru::TProgressInfo info;
+  info.percent = 40.0;
+  EXPECT_TRUE(reru::GetProgressCallback()(info));
+  Advance(3000);
+  EXPECT_TRUE(reru::ProgressPulse(ignored));
+  EXPECT_EQ(window_.bar, 40);
+  EXPECT_EQ(window_.status, L"40 % (5 seconds elapsed)");
+
+  // Another thread, or a pulse from inside a report (the events it handles), tells nothing.
+  const int pumps = pumps_;
+  std::thread([&] { reru::ProgressPulse(ignored); }).join();
+  EXPECT_EQ(pumps_, pumps);
+  bool nested = false;
+  plat::MessagePumpImpl outer = plat::InstallMessagePump([&] {
+    ++pumps_;
+    if (!nested) {
+      nested = true;
+      reru::ProgressPulse(ignored);
+    }
+  });
+  Advance(1000);
+  EXPECT_TRUE(reru::ProgressPulse(ignored));
+  EXPECT_TRUE(nested);
+  EXPECT_EQ(pumps_, pumps + 1);
+  plat::InstallMessagePump(outer);
+
+  // A cancel is not answered by a pulse but by the operation's next report.
+  window_.CancelClick();
+  EXPECT_TRUE(reru::ProgressPulse(ignored));
+  EXPECT_FALSE(reru::GetProgressCallback()(info));
+  reru::EndProgress();
+  const int shows = window_.shows;
+  EXPECT_TRUE(reru::ProgressPulse(ignored));
+  EXPECT_EQ(window_.shows, shows);
 }
 
 // Counts the ends of operations the window is told of.

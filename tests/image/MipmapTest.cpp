@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/MultiThread.h"
+#include "tests/foundation/DeadlineClock.h"
 #include "image/BlendModes.h"
 #include "image/Clipping.h"
 #include "image/Rect.h"
@@ -421,10 +422,10 @@ void ExpectSameLevelTiles(const TMip& a, const TMip& b, const char* what)
 // and bottom and halves unevenly; large enough that the first levels are shared out among the
 // pool's workers.
 template <class TTile, class TMip>
-void CheckPooledLevels(const char* what)
+void CheckPooledLevels(const char* what, int height = 1501)
 {
     TTile base;
-    ASSERT_TRUE(base.Resize(1100, 1501));
+    ASSERT_TRUE(base.Resize(1100, height));
     Paint(base, 19);
     using P = typename TTile::Pixel;
     const P values[] = {P(1), P(0), P(0xFFFFFFFFFFFFFFFFull), P(0x8040201008040201ull)};
@@ -448,10 +449,10 @@ void CheckPooledLevels(const char* what)
 // A large rectangle after an edit of flat and painted tiles: its update on
 // the pool's workers leaves the tiles and fills of the serial update.
 template <class TTile, class TMip>
-void CheckPooledRect(const char* what)
+void CheckPooledRect(const char* what, int height = 1501)
 {
     TTile base;
-    ASSERT_TRUE(base.Resize(1100, 1501));
+    ASSERT_TRUE(base.Resize(1100, height));
     Paint(base, 23);
     TMip serial, pooled;
     serial.Attach(&base);
@@ -462,7 +463,7 @@ void CheckPooledRect(const char* what)
     const P values[] = {P(7), P(0), P(0xFFFFFFFFu), P(0x80402010u)};
     for (int i = 0; i < 16; ++i)
         base.FillTile(1 + (i * 3) % (base.TileCountX() - 1), (i * 5) % base.TileCountY(), values[i % 4]);
-    const NRECT edit(130, 64, 900, 1400);
+    const NRECT edit(130, 64, 900, height - 101);
     const bool was = IsMultiThread();
     SetMultiThread(false);
     ASSERT_TRUE(serial.UpdateRect(edit.x, edit.y, edit.width, edit.height));
@@ -485,6 +486,17 @@ TEST(MipmapTest, LevelsBuiltOnTheWorkerPoolHoldTheSerialBytes)
     CheckPooledLevels<CImageTile16, CMangaMipmap16>("16-bit");
     CheckPooledLevels<CImageTile32, CMangaMipmap32>("32-bit");
     CheckPooledLevels<CImageTile64, CMangaMipmap64>("64-bit");
+}
+
+TEST(MipmapTest, PooledRoundsCutShortByTheirTimeHoldTheSerialBytes)
+{
+    // A level of a large layer is made in rounds that end when their time is up (the progress
+    // window of an operation hears from it between them); with the time up at once every worker
+    // does one level tile row a round, and a base this tall has more rows than workers.
+    tvtest::CTimeUpAtOnce timeUp;
+    CheckPooledLevels<CImageTile8, CMangaMipmap8>("8-bit", 4500);
+    CheckPooledLevels<CImageTile32, CMangaMipmap32>("32-bit", 4500);
+    CheckPooledRect<CImageTile32, CMangaMipmap32>("32-bit rectangle", 4500);
 }
 
 TEST(MipmapTest, PatternMipmapTakesTilesWithoutPixelsAsEmpty)

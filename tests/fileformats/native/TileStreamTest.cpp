@@ -4,6 +4,7 @@
 
 #include "fileformats/native/TileStream.h"
 #include "tests/fileformats/native/NativeTestSupport.h"
+#include "tests/foundation/DeadlineClock.h"
 
 namespace {
 
@@ -157,6 +158,31 @@ TYPED_TEST(TileStream, PaintedLayerRoundTripsSeriallyAndOnThePoolWithTheSameByte
       ASSERT_TRUE(tvtest::ReadTiles(back, serial));
       tvtest::ExpectSameImage(image, back, threads ? "pooled read" : "serial read");
     }
+  }
+}
+
+TYPED_TEST(TileStream, RoundsCutShortByTheirTimeWriteAndReadTheSameBytes) {
+  // A round of tiles ends when its time is up, so that a save or an open can tell its progress
+  // window that it runs; with the time up at once every worker codes one tile a round. The
+  // records still go out in the tiles' order, and every tile is read back.
+  TypeParam image;
+  ASSERT_TRUE(image.Resize(900, 520));
+  tvtest::Paint(image, 0, 0, 900, 300, 5);
+  tvtest::Paint(image, 100, 310, 500, 200, 6);
+  image.FillTile(6, 3, SomeColour<TypeParam>());
+  for (std::uint8_t compression : {0, 1}) {
+    Bytes serial;
+    {
+      tvtest::MultiThreadScope off(false);
+      serial = tvtest::TileStreamOf(image, compression);
+    }
+    tvtest::MultiThreadScope on(true);
+    tvtest::CTimeUpAtOnce timeUp;
+    EXPECT_EQ(tvtest::TileStreamOf(image, compression), serial) << int(compression);
+    TypeParam back;
+    ASSERT_TRUE(back.Resize(900, 520));
+    ASSERT_TRUE(tvtest::ReadTiles(back, serial));
+    tvtest::ExpectSameImage(image, back, "read in short rounds");
   }
 }
 

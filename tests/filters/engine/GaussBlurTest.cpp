@@ -17,6 +17,7 @@
 #include "tests/image/ImageTestSupport.h"
 #include "foundation/MultiThread.h"
 #include "platform/Clock.h"
+#include "tests/foundation/DeadlineClock.h"
 #include "tests/foundation/ProgressReports.h"
 
 namespace reru {
@@ -272,6 +273,20 @@ TEST_F(GaussBlur, BandsOfRowsMatchThePlainReferenceAtEverySize)
     for (const TBandCase& c : kBandCases) {
         CheckBands<CImageTile32>(c, seed++);
         CheckBands<CImageTile8>(c, seed++);
+    }
+}
+
+TEST_F(GaussBlur, BandsAndPassesCutShortByTheirTimeMatchThePlainReference)
+{
+    // With the time up at once, every band stops after each row and goes on in a later batch in
+    // its slot's pipeline, and every batch of a pass ends after an item a worker: more bands than
+    // workers, the true Gaussian and the box, through a selection and off the tile grid, and
+    // separate passes.
+    tvtest::CTimeUpAtOnce timeUp;
+    uint32_t seed = 701;
+    for (const size_t i : {size_t(4), size_t(8), size_t(11), size_t(12), size_t(13), size_t(14)}) {
+        CheckBands<CImageTile32>(kBandCases[i], seed++);
+        CheckBands<CImageTile8>(kBandCases[i], seed++);
     }
 }
 

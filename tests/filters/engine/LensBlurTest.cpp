@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -12,8 +13,10 @@
 #include "filters/engine/LensBlurKernels.h"
 #include "filters/engine/LensBlurSampler.h"
 #include "foundation/MultiThread.h"
+#include "image/ParallelRunner.h"
 #include "platform/Clock.h"
 #include "tests/image/ImageTestSupport.h"
+#include "tests/foundation/DeadlineClock.h"
 #include "tests/foundation/ProgressReports.h"
 
 namespace reru {
@@ -373,6 +376,97 @@ TEST_F(LensBlur, CopiesThatCannotBeMadeFailCleanly)
     blur.StepThreaded(100);
     blur.Step(100);
     EXPECT_EQ(blur.GetOutput().Width(), 0);
+}
+
+TEST_F(LensBlur, WorkersStoppedEveryRowGiveTheBytesOfOneGo)
+{
+    // Each worker stops at the first row it may (a band of the window, a row where the disc's rows
+    // are loaded one at a time) and takes the rest of its piece up in a later batch, or the serial
+    // step stops so: the output must be the blur's in one go, through a selection, read in place,
+    // on the workers and on one thread. Tall pictures give pieces longer than a band; the widest
+    // radius on a wide picture works a disc row at a time, in pieces of a few rows.
+    struct TCase {
+        int width, height, radius;
+        double exponent;
+        bool masked;
+        TLensSource how;
+    };
+    const TCase cases[] = {{60, 2400, 6, 2.0, false, TLensSource::kCopy},
+                           {70, 2300, 9, 2.7, true, TLensSource::kReadInPlace},
+                           {1000, 90, 300, 3.1, false, TLensSource::kReadInPlace},
+                           {1000, 70, 300, 2.0, true, TLensSource::kCopy}};
+    uint32_t seed = 90;
+    for (const TCase& c : cases) {
+        CImageTile32 original;
+        test::MakeRandomLayer(original, c.width, c.height, seed++);
+        CImageTile8 mask;
+        test::MakeRandomMask(mask, c.width + 20, c.height + 20, seed++);
+        CFilterInfo info;
+        info.rect = NRECT(3, 2, c.width - 5, c.height - 3);
+        if (c.masked) {
+            info.mask = &mask;
+            info.offsetX = 7;
+            info.offsetY = 4;
+        }
+        CLensBlur whole;
+        ASSERT_TRUE(whole.Start(info, original, c.radius, c.exponent));
+        RunToEnd(whole, false);
+        for (bool multi : {false, true}) {
+            SetMultiThread(multi);
+            for (bool threaded : {false, true}) {
+                CImageTile32 kept;
+                kept.Copy(original);
+                tvtest::CTimeUpAtOnce timeUp;
+                CLensBlur stopped;
+                ASSERT_TRUE(stopped.Start(info, original, c.radius, c.exponent, c.how));
+                RunToEnd(stopped, threaded);
+                EXPECT_TRUE(stopped.IsDone());
+                EXPECT_EQ(FirstDifference(stopped.GetOutput(), whole.GetOutput()), "")
+                    << "radius " << c.radius << (multi ? " multi" : "") << (threaded ? " threaded" : " serial");
+                EXPECT_EQ(FirstDifference(original, kept), "");
+            }
+        }
+    }
+}
+
+std::vector<double> g_lensPercents;
+bool RecordLens(TProgressInfo info)
+{
+    g_lensPercents.push_back(info.percent);
+    return true;
+}
+
+TEST_F(LensBlur, ProgressIsToldAfterEveryBandOfWorkNotAfterBatchesOfRows)
+{
+    // A tall picture makes long bands; with the time up at once every worker stops after one band
+    // of the window, so the progress rises by a few bands a report, not by a batch of tall bands
+    // each (a quarter of the picture here), which takes seconds on a slow machine at a wide radius.
+    uint32_t now = 0;
+    const plat::TickSource previous = plat::InstallTickSource([&now] { return now += 200; });
+    tvtest::ForgetEarlierProgressReports(now);
+    CImageTile32 original;
+    test::MakeRandomLayer(original, 60, 4000, 17);
+    CFilterInfo info;
+    info.rect = NRECT(0, 0, 60, 4000);
+    info.progress = RecordLens;
+    const int workers = std::min(WorkerCount(), int(kParallelBatchSize));
+    for (bool threaded : {false, true}) {
+        g_lensPercents.clear();
+        tvtest::CTimeUpAtOnce timeUp;
+        CLensBlur blur;
+        ASSERT_TRUE(blur.Start(info, original, 20, 2.0));
+        RunToEnd(blur, threaded);
+        ASSERT_TRUE(blur.IsDone());
+        ASSERT_FALSE(g_lensPercents.empty());
+        EXPECT_DOUBLE_EQ(g_lensPercents.back(), 100.0);
+        const double most = 100.0 * (threaded ? workers : 1) * CLensRows::kBandRows / 4000.0;
+        double last = 0.0;
+        for (double p : g_lensPercents) {
+            EXPECT_LE(p - last, most + 1e-9) << (threaded ? "threaded" : "serial");
+            last = p;
+        }
+    }
+    plat::InstallTickSource(previous);
 }
 
 TEST_F(LensBlur, TabledRootsGiveWhatPowGives)

@@ -28,9 +28,12 @@ class ProgressWindow : public ::testing::Test {
     base += 50'000'000;
     now_ = base;
     clock_ = plat::InstallTickSource([this] { return now_; });
+    // The pump is counted and still handles the toolkit's events: a window that appears waits
+    // for the desktop to show it, which it learns of through them.
     pump_ = plat::InstallMessagePump([this] {
       ++pumps_;
       if (inPump_) inPump_();
+      if (pump_) pump_();
     });
     plat::ReleaseAllKeys();
     progress_ = NewForm<TFormProgress>(FormsApp());
@@ -93,7 +96,8 @@ TEST_F(ProgressWindow, BarAndStatusLineAsTheOperationReports) {
   EXPECT_TRUE(progress_->Visible());
   EXPECT_EQ(progress_->ProgressBar->Position(), 42);
   EXPECT_EQ(progress_->StatusBar->SimpleText(), L"42 % (12 seconds elapsed)");
-  // Once as it appears (its first paint), once for the report.
+  // Once as it appears (until the desktop shows it, for its first paint), once for the report.
+  EXPECT_TRUE(progress_->OnScreen());
   EXPECT_EQ(pumps_, 2);
 
   // Five units of none: the text says 5/1, the bar is asked for 500 % and shows a full bar.
