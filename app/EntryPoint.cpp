@@ -84,6 +84,33 @@ std::string MissingDisplayReason() {
   return "no display (DISPLAY is not set); start it from a desktop session";
 }
 
+void StartProgramWindows() {
+  // The document side makes views, input handlers and the tool state through these; the
+  // settings every window reads are the document manager's.
+  InstallDocumentFactories();
+  // The document files read and write the objects of vector layers and the layers' materials.
+  reru::InstallObjectFileHooks();
+  // "Fill (Texture)" lays its patterns on through the filters' texture application.
+  reru::InstallFilterTextureWorkers();
+  ShellHooks().system = reru::LumbraManager::GetInstance()->GetSystem();
+  InstallToolWindowHooks();
+  InstallObjectPanelHooks();
+  InstallParameterDialogs();
+  InstallProjectDialogs();
+  // The main menu, the dialogs and the tool windows take the interface language's captions.
+  InstallCaptionTranslation();
+  // The floating tool windows give way to dialogs and message boxes.
+  InstallModalStacking();
+
+  Application->Initialize();
+  Application->SetTitle(L"tovrin+");
+  // The main window first; its creation reads the settings. Then every other window in its
+  // fixed order, the last of which finishes start-up.
+  Application->CreateForm(MainForm);
+  InstallFormCreators();
+  CreateRegisteredForms(*Application);
+}
+
 int TovrinMain(int argc, char** argv) {
   plat::SingleInstance guard("tvr_app");
   if (!guard.Claim()) {
@@ -123,30 +150,7 @@ int TovrinMain(int argc, char** argv) {
   InstallDisplayProfileFinder();
   InstallApplicationIcon();
   InstallTestLogHooks();
-  // The document side makes views, input handlers and the tool state through these; the
-  // settings every window reads are the document manager's.
-  InstallDocumentFactories();
-  // The document files read and write the objects of vector layers and the layers' materials.
-  reru::InstallObjectFileHooks();
-  // "Fill (Texture)" lays its patterns on through the filters' texture application.
-  reru::InstallFilterTextureWorkers();
-  ShellHooks().system = reru::LumbraManager::GetInstance()->GetSystem();
-  InstallToolWindowHooks();
-  InstallObjectPanelHooks();
-  InstallParameterDialogs();
-  InstallProjectDialogs();
-  // The main menu, the dialogs and the tool windows take the interface language's captions.
-  InstallCaptionTranslation();
-  // The floating tool windows give way to dialogs and message boxes.
-  InstallModalStacking();
-
-  Application->Initialize();
-  Application->SetTitle(L"tovrin+");
-  // The main window first; its creation reads the settings. Then every other window in its
-  // fixed order, the last of which finishes start-up.
-  Application->CreateForm(MainForm);
-  InstallFormCreators();
-  CreateRegisteredForms(*Application);
+  StartProgramWindows();
   // Hand-overs arrive once the main window exists; before that a second start finds nobody.
   guard.Listen([](std::uint32_t tag, const std::vector<std::uint8_t>& body) {
     return MainForm != nullptr && MainForm->HandOver(tag, body);

@@ -18,6 +18,12 @@ std::vector<std::uint8_t> EncodeHandOverPath(const std::string& argument);
 // one may be.
 std::string MissingDisplayReason();
 
+// Installs what the windows call on (document factories, object files, the tool windows'
+// and dialogs' hooks, the captions of the interface language) and makes the windows: the main
+// window, then every other in its fixed order, the last of which finishes start-up. The
+// application object and the desktop services must be in place.
+void StartProgramWindows();
+
 // Returns the process exit status: 0 when the program ran and closed, or when a second start
 // handed its argument over; 1 when the running instance refused it or did not answer, or when
 // there is no display.

@@ -28,27 +28,17 @@
 #include <unistd.h>
 
 #include "app/DisplayProfileFinder.h"
-#include "app/DocumentFactories.h"
-#include "app/FormRegistry.h"
-#include "app/Mainmenutranslate.h"
-#include "app/ModalStacking.h"
-#include "app/ObjectPanelHooks.h"
-#include "app/ParameterDialogs.h"
-#include "app/ProjectDialogs.h"
+#include "app/EntryPoint.h"
 #include "app/ShellHooks.h"
-#include "app/ToolWindowHooks.h"
 #include "app/main.h"
 #include "bench/fileformats/ComicPageDocument.h"
-#include "document/LumbraManager.h"
 #include "document/MangaBench.h"
 #include "document/PSDOption.h"
 #include "fileformats/native/TvpDocument.h"
-#include "fileformats/objects/ObjectFileHooks.h"
 #include "fileformats/psd/PsdFile.h"
-#include "filters/TextureFillWorkers.h"
+#include "forms/Application.h"
 #include "foundation/MultiThread.h"
 #include "foundation/TextConvert.h"
-#include "forms/Application.h"
 #include "platform/qt/QtServices.h"
 
 namespace {
@@ -102,21 +92,7 @@ void StartUp(TApplication&) {
   std::setlocale(LC_NUMERIC, "C");
   plat::InstallQtServices();
   InstallDisplayProfileFinder();
-  InstallDocumentFactories();
-  reru::InstallObjectFileHooks();
-  reru::InstallFilterTextureWorkers();
-  ShellHooks().system = reru::LumbraManager::GetInstance()->GetSystem();
-  InstallToolWindowHooks();
-  InstallObjectPanelHooks();
-  InstallParameterDialogs();
-  InstallProjectDialogs();
-  InstallCaptionTranslation();
-  InstallModalStacking();
-  Application->Initialize();
-  Application->SetTitle(L"tovrin+");
-  Application->CreateForm(MainForm);
-  InstallFormCreators();
-  CreateRegisteredForms(*Application);
+  StartProgramWindows();
 }
 
 int Open(int argc, char** argv, const std::string& file) {

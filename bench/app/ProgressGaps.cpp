@@ -35,24 +35,15 @@
 
 #include "app/CommandHooks.h"
 #include "app/DisplayProfileFinder.h"
-#include "app/DocumentFactories.h"
-#include "app/FormRegistry.h"
-#include "app/Mainmenutranslate.h"
-#include "app/ModalStacking.h"
-#include "app/ObjectPanelHooks.h"
-#include "app/ParameterDialogs.h"
-#include "app/ProjectDialogs.h"
+#include "app/EntryPoint.h"
 #include "app/SaveHooks.h"
 #include "app/ShellHooks.h"
-#include "app/ToolWindowHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
 #include "document/LayerRefresh.h"
-#include "document/LumbraManager.h"
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "edit/LayerCommands.h"
-#include "fileformats/objects/ObjectFileHooks.h"
 #include "filters/FilterChannelWin.h"
 #include "filters/FilterDialogs.h"
 #include "filters/FilterGaussWin.h"
@@ -64,7 +55,6 @@
 #include "filters/FilterPosterWin.h"
 #include "filters/FilterRadialWin.h"
 #include "filters/FilterUnsharpWin.h"
-#include "filters/TextureFillWorkers.h"
 #include "filters/engine/TileSpans.h"
 #include "forms/Application.h"
 #include "foundation/FileHelpers.h"
@@ -173,21 +163,7 @@ void StartUp(TApplication&) {
   std::setlocale(LC_NUMERIC, "C");
   plat::InstallQtServices();
   InstallDisplayProfileFinder();
-  InstallDocumentFactories();
-  reru::InstallObjectFileHooks();
-  reru::InstallFilterTextureWorkers();
-  ShellHooks().system = reru::LumbraManager::GetInstance()->GetSystem();
-  InstallToolWindowHooks();
-  InstallObjectPanelHooks();
-  InstallParameterDialogs();
-  InstallProjectDialogs();
-  InstallCaptionTranslation();
-  InstallModalStacking();
-  Application->Initialize();
-  Application->SetTitle(L"tovrin+");
-  Application->CreateForm(MainForm);
-  InstallFormCreators();
-  CreateRegisteredForms(*Application);
+  StartProgramWindows();
   // The save's own services answer their option dialogs with the states they are given.
   ShellHooks().save = std::make_unique<ISaveServices>();
   auto answers = std::make_unique<CAnswers>();
