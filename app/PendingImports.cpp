@@ -14,6 +14,8 @@
 #include <QWidget>
 
 struct TPendingImports::TEntry {
+  // Set for a file that opens as a document of its own; the window fields are then unused.
+  std::function<void(const std::wstring&)> open;
   TMDIChild* child = nullptr;
   // The window's own widget goes with it: a window opened later may take the same address.
   QPointer<QWidget> window;
@@ -31,12 +33,26 @@ void TPendingImports::Add(TMDIChild& child, const std::wstring& path) {
   entries_.push_back(std::move(entry));
 }
 
+void TPendingImports::AddDocument(const std::wstring& path, std::function<void(const std::wstring&)> open) {
+  auto entry = std::make_unique<TEntry>();
+  entry->open = std::move(open);
+  entry->path = path;
+  entries_.push_back(std::move(entry));
+}
+
 void TPendingImports::Run() {
   // An import shows its progress and its messages, and the event loop they run calls here again.
   if (running_) return;
   running_ = true;
   while (!entries_.empty() && !reru::CMangaEngine::IsBusy() && !reru::IsProgressRunning()) {
     TEntry& next = *entries_.front();
+    if (next.open) {
+      const std::function<void(const std::wstring&)> open = std::move(next.open);
+      const std::wstring path = std::move(next.path);
+      entries_.erase(entries_.begin());
+      open(path);
+      continue;
+    }
     const bool closed = next.window.isNull() || next.child->IsClosing() || next.child->Document() == nullptr;
     TMDIChild* child = closed ? nullptr : next.child;
     if (child != nullptr &&

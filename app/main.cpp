@@ -20,13 +20,16 @@
 #include "app/MainCursors.h"
 #include "app/MainHandlers.h"
 #include "app/MainMenuTable.h"
+#include "app/PendingImports.h"
 #include "app/PictureFormats.h"
 #include "app/RefreshMask.h"
 #include "app/ShellHooks.h"
 #include "app/TestLog.h"
 #include "app/childwin.h"
+#include "document/MangaEngine.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/MsgBox.h"
+#include "foundation/Progress.h"
 #include "foundation/SystemServices.h"
 #include "foundation/TextConvert.h"
 #include "foundation/WriteFilter.h"
@@ -667,12 +670,23 @@ bool TMainForm::CopyDataOpen(std::uint32_t tag, const std::vector<std::uint8_t>&
   const QString text = QString::fromUtf16(buffer.data(), end - buffer.begin());
   const UnicodeString path = text.toStdWString();
   TestLog("handover " + Utf8(path));
-  OpenFile(path, true);
+  OpenWhenFree(path);
   return true;
 }
 
+void TMainForm::OpenWhenFree(const UnicodeString& path) {
+  // Under a long command (its progress window handles the drop or the hand-over) the file waits
+  // for the command's end; otherwise what waited from before goes first.
+  if (reru::CMangaEngine::IsBusy() || reru::IsProgressRunning()) {
+    PendingImports().AddDocument(path, [this](const std::wstring& file) { OpenFile(file, true); });
+    return;
+  }
+  if (pendingImports_ != nullptr) pendingImports_->Run();
+  OpenFile(path, true);
+}
+
 void TMainForm::DropFiles(TObject*, const std::vector<UnicodeString>& Files, TPoint) {
-  for (const UnicodeString& file : Files) OpenFile(file, true);
+  for (const UnicodeString& file : Files) OpenWhenFree(file);
 }
 
 // --- Document windows --------------------------------------------------------------------------

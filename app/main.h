@@ -186,11 +186,16 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   // user. Returns whether the message was accepted (the tag and size checks of CopyDataOpen).
   bool HandOver(std::uint32_t tag, const std::vector<std::uint8_t>& body);
   static bool HandOverFits(std::uint32_t tag, const std::vector<std::uint8_t>& body);
-  // Opens the path a second start handed over. Ignores other tags; refuses a body that does
-  // not fit the receive buffer with its terminator, or that is not whole UTF-16 units.
+  // Opens the path a second start handed over, as OpenWhenFree. Ignores other tags; refuses a
+  // body that does not fit the receive buffer with its terminator, or that is not whole UTF-16
+  // units.
   bool CopyDataOpen(std::uint32_t tag, const std::vector<std::uint8_t>& body);
-  // Files dropped on the frame, opened one after another in the order given.
+  // Files dropped on the frame, opened one after another in the order given; during a long
+  // command, once it has ended.
   void DropFiles(TObject* Sender, const std::vector<UnicodeString>& Files, TPoint At);
+  // Opens a file the user handed over (a drop on the frame, a second start) now, or once the long
+  // command that runs has ended.
+  void OpenWhenFree(const UnicodeString& path);
   // Opens a file by path; reports every failure in a message box and returns whether a
   // document was opened.
   bool OpenFile(const UnicodeString& path, bool addToRecent);

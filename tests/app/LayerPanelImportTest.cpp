@@ -46,6 +46,8 @@
 #include "tests/fileformats/pictures/PictureFiles.h"
 
 // Qt's own words (slots among them) after the program's headers.
+#include "tests/app/DesktopDrop.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
@@ -154,32 +156,8 @@ class LayerPanelImportTest : public MainFormFixture {
     Pump();
   }
 
-  // Files dragged from another program and dropped at `at` of `target`, as the window system
-  // hands them to the top-level window under the pointer: the toolkit's own window finds the
-  // widget that takes them. True when the drop was taken.
-  // With `batched`, the drag's messages waited behind a long command: the toolkit took the
-  // enter back with a leave before the drop came, as it does when it merges queued positions.
   static bool DropOn(QWidget* target, QPoint at, const std::vector<std::wstring>& paths, bool batched = false) {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const std::wstring& p : paths) urls.push_back(QUrl::fromLocalFile(QString::fromStdWString(p)));
-    data.setUrls(urls);
-    QWidget* top = target->window();
-    QWindow* window = top->windowHandle();
-    if (window == nullptr) return false;
-    const QPoint p = target->mapTo(top, at);
-    QDragEnterEvent enter(p, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &enter);
-    QDragMoveEvent move(p, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &move);
-    if (!move.isAccepted()) return false;
-    if (batched) {
-      QDragLeaveEvent leave;
-      QApplication::sendEvent(window, &leave);
-    }
-    QDropEvent drop(QPointF(p), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &drop);
-    return drop.isAccepted();
+    return tvtest::DropFromDesktop(target, at, paths, batched);
   }
   // The page of a document window, where a picture is dropped.
   static QWidget* Canvas(TMDIChild* child) { return child->PaintBox->ClientWidget(); }

@@ -1,22 +1,35 @@
 // Closing a document window or the main window while a long operation's progress window handles
 // pending events: the close waits until the operation is over, and no second edit starts meanwhile.
-// A picture dropped meanwhile is not lost: it goes in once the operation is over.
+// A picture dropped meanwhile is not lost: it goes in once the operation is over, and a file
+// dropped on the frame or handed over then opens once it is over too.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "app/EntryPoint.h"
 #include "document/MangaLayer.h"
 #include "document/MangaSelect.h"
 #include "document/MangaUndo.h"
 #include "fileformats/native/TvpDocument.h"
 #include "foundation/MessageTable.h"
 #include "foundation/Progress.h"
+#include "foundation/TextConvert.h"
 #include "panels/tools/ProgressWin.h"
 #include "platform/MessagePump.h"
 #include "tests/app/ChildFixture.h"
 #include "tests/fileformats/native/TvrTestSupport.h"
 #include "tests/fileformats/pictures/PictureFiles.h"
+
+// Qt's own words (slots among them) after the program's headers.
+#include "tests/app/DesktopDrop.h"
+
+#include <QMdiArea>
 
 namespace {
 
@@ -216,6 +229,66 @@ TEST_F(ProgressDrop, APictureWhoseWindowClosedBeforeTheOperationEndedIsSaidWithI
   messages_.clear();
   form_->TimerWatchTimer(form_);
   EXPECT_TRUE(messages_.empty());
+}
+
+
+// Files dropped on the frame's empty workspace, or handed over by a second start, while the
+// operation runs open as documents of their own once it is over. Opened under it, a file's own
+// progress would restart the operation's window (its time, its Cancel button) and a question
+// about the file would hold the operation up.
+TEST_F(ProgressDrop, FilesGivenToTheFrameDuringTheOperationOpenOnceItIsOver) {
+  TMDIChild* page = OpenDocument();
+  pictest::PngSpec colour;
+  colour.width = 2;
+  colour.height = 1;
+  colour.colorType = PNG_COLOR_TYPE_RGB;
+  colour.rows = {{255, 0, 0, 0, 0, 255}};
+  ASSERT_TRUE(pictest::WritePng(dir_.Utf8("handed.png"), colour));
+  const std::wstring handed = dir_.Path("handed.png");
+  Pump();
+
+  reru::BeginProgress(false);
+  const std::uint32_t started = progress_->StartTime();
+  bool dropped = false;
+  bool handedOver = false;
+  inPump_ = [&] {
+    // Far enough into the operation that a restarted clock would show.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The workspace beside the document window.
+    dropped = tvtest::DropFromDesktop(form_->MdiArea(), QPoint(800, 600), {picture_});
+    handedOver = form_->CopyDataOpen(kHandOverTag, EncodeHandOverPath(reru::WideToUtf8(handed)));
+  };
+  Report();
+  inPump_ = nullptr;
+  EXPECT_TRUE(dropped);
+  EXPECT_TRUE(handedOver);
+  EXPECT_EQ(form_->MDIChildCount(), 1);
+  EXPECT_TRUE(progress_->Visible());
+  EXPECT_FALSE(progress_->BitBtnCancel->Enabled());
+  EXPECT_EQ(progress_->StartTime(), started);
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(form_->MDIChildCount(), 1);
+
+  reru::EndProgress();
+  form_->TimerWatchTimer(form_);
+  ASSERT_EQ(form_->MDIChildCount(), 3);
+  // In the order given, the last in front; the document under the operation is as it was.
+  TMDIChild* front = form_->ActiveChild();
+  ASSERT_NE(front, nullptr);
+  EXPECT_EQ(front->Document()->GetName(), handed);
+  EXPECT_EQ(front->Document()->GetWidth(), 2);
+  std::vector<std::wstring> names;
+  for (int i = 0; i < form_->MDIChildCount(); ++i) {
+    auto* child = dynamic_cast<TMDIChild*>(form_->MDIChildren(i));
+    if (child != nullptr && child != page) names.push_back(child->Document()->GetName());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::wstring>{picture_, handed}));
+  EXPECT_EQ(Layers(*page), 1);
+  EXPECT_TRUE(messages_.empty());
+  // Each opened once.
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(form_->MDIChildCount(), 3);
 }
 
 }  // namespace
