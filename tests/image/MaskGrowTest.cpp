@@ -16,6 +16,7 @@
 #include "image/MaskGrowPasses.h"
 #include "image/RoundGrow.h"
 #include "platform/Clock.h"
+#include "tests/foundation/ProgressReports.h"
 
 namespace reru {
 namespace {
@@ -681,6 +682,7 @@ TEST(MaskGrow, CancellingARoundOperationLeavesTheMaskAsItWas)
 {
     uint32_t now = 0;
     const plat::TickSource previous = plat::InstallTickSource([&now] { return now += 200; });
+    tvtest::ForgetEarlierProgressReports(now);
     using Op8 = bool (*)(CImageTile8&, int, TProgressFunc);
     for (Op8 op : {Op8(ExtendMaskRound8), Op8(ShrinkMaskRound8)}) {
         CImageTile8 img, before;
@@ -726,6 +728,7 @@ TEST(MaskGrow, RoundFormsOverSeveralJobsGiveExactDiscs)
     };
     uint32_t now = 0;
     const plat::TickSource previous = plat::InstallTickSource([&now] { return now += 200; });
+    tvtest::ForgetEarlierProgressReports(now);
     for (bool threads : {false, true}) {
         ThreadSwitch run(threads);
         CImageTile8 grow8, shrink8;

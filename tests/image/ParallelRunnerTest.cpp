@@ -11,6 +11,7 @@
 #include "foundation/MultiThread.h"
 #include "image/ParallelRunner.h"
 #include "platform/Clock.h"
+#include "tests/foundation/ProgressReports.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ class ParallelRunnerTest : public ::testing::Test {
     // Each clock reading is 200 ms after the last, so no report is throttled away.
     now_ = 0;
     previous_ = plat::InstallTickSource([this] { return now_ += 200; });
+    tvtest::ForgetEarlierProgressReports(now_);
     g_progress.clear();
     g_calls = 0;
   }
