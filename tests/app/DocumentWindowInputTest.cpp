@@ -605,13 +605,17 @@ TEST(InputThread, ARunOfQueuedMovesOutsideAStrokeKeepsItsFirstAndLast) {
   using T = reru::LumbraMouseThread;
   EXPECT_FALSE(thread.IsStarted());
   EXPECT_FALSE(thread.HasPending());
-  // Five moves queued at once while nothing draws: the first and the fifth run.
+  // Five moves queued at once while nothing draws: the first and the fifth run. A press comes
+  // first, and the thread waits until it has run here, so the moves are all queued when the
+  // thread looks at them, however soon it starts.
+  thread.Post(T::kDown, nullptr, -1, 0, 1.0, -1, 3);
   for (int i = 0; i < 5; ++i) thread.Post(T::kMove, nullptr, i, 0, 1.0, -1, 3);
   EXPECT_TRUE(thread.IsStarted());
   runHanded();
-  ASSERT_EQ(target.ran.size(), 2u);
-  EXPECT_EQ(target.ran[0].x, 0);
-  EXPECT_EQ(target.ran[1].x, 4);
+  ASSERT_EQ(target.ran.size(), 3u);
+  EXPECT_EQ(target.ran[0].kind, 0);
+  EXPECT_EQ(target.ran[1].x, 0);
+  EXPECT_EQ(target.ran[2].x, 4);
   EXPECT_EQ(thread.GetSkipped(), 4);
   // While a stroke is drawn every move runs.
   target.ran.clear();
