@@ -141,6 +141,12 @@ bool TMDIChild::AddImageAsLayer(const std::wstring& path) {
     if (MainForm != nullptr) MainForm->PendingImports().Add(*this, path);
     return false;
   }
+  // A PSD is a document of layers: taken as one picture it would lose them, so it is not read
+  // here, and the user is told where it can be opened rather than that it is damaged.
+  if (LowerExtension(path) == L".psd") {
+    reru::MsgBox(Widget(), MainMessageText(kMainMsgAddImageOpenInstead) + L"\n\n" + path, 2, 0);
+    return false;
+  }
   reru::CImageTile32 tile32;
   reru::CImageTile8 tile8;
   reru::CImageTile1 tile1;
@@ -206,14 +212,18 @@ void ImportDocumentLayers(TMDIChild& child, const std::wstring& path) {
     if (MainForm != nullptr) MainForm->PendingImports().Add(child, path);
     return;
   }
+  TShellHooks& hooks = ShellHooks();
+  // Text layers keep their faces where this machine has them.
+  const reru::CFontList* fonts = hooks.fonts->List();
+  const std::uint32_t start = reru::GetTickMs();
   // Read into a scratch document first: a damaged file must not leave half its layers behind.
-  auto scratch = std::make_unique<reru::CMangaEngine>(ShellHooks().align, ShellHooks().system);
+  auto scratch = std::make_unique<reru::CMangaEngine>(hooks.align, hooks.system);
   reru::CTVROpenInfo info;
   bool read = false;
   {
     TMessageCount said;
     reru::BeginProgress(false);
-    read = reru::LoadTvpFile(*scratch, path, nullptr, info, reru::GetProgressCallback());
+    read = reru::LoadTvpFile(*scratch, path, fonts, info, reru::GetProgressCallback());
     reru::EndProgress();
     // A document that gives no layer of its own (its description lost its layer list) would add
     // nothing but a step to the history: it is refused as a file that cannot be read.
@@ -221,15 +231,20 @@ void ImportDocumentLayers(TMDIChild& child, const std::wstring& path) {
     if (!read && said.Count() == 0)
       reru::MsgBox(child.Widget(), MainMessageText(kMsgReadFailed) + L"\n\n" + path, 2, 0);
   }
+  scratch.reset();
   if (!read) return;
   reru::CMangaUndo* history = child.Controller().GetUndo();
   if (history != nullptr) history->PushDocument(*engine, "Import Layers");
   reru::CTVROpenInfo append;
   append.append = 1;
   reru::BeginProgress(false);
-  reru::LoadTvpFile(*engine, path, nullptr, append, reru::GetProgressCallback());
+  reru::LoadTvpFile(*engine, path, fonts, append, reru::GetProgressCallback());
   reru::EndProgress();
-  engine->MarkModified();
-  child.Redraw();
+  engine->SetModified();
+  if (hooks.debugLog->Visible()) hooks.debugLog->Line(L"Import Layers: " + std::to_wstring(reru::GetTickMs() - start));
+  // The page's caches (the scrolled blocks, the margin around the view, the kept canvas) hold
+  // the picture from before the new layers; a plain redraw would show it again.
+  child.ClearAndRedraw();
   if (MainForm != nullptr) MainForm->UpdateForms(kAfterImageLayer);
+  hooks.childPanels->RefreshUndoButtons();
 }

@@ -157,12 +157,8 @@ class TAppToolWindowHost : public IToolWindowHost {
     TMDIChild* child = Active();
     if (child != nullptr && child->Document() != nullptr) child->View().ShowLayerPreview(&child->Target(), layerIndex);
   }
-  bool AddImageAsLayer(const std::wstring& path) override {
-    TMDIChild* child = Active();
-    return child != nullptr && child->AddImageAsLayer(path);
-  }
-  void ImportWhenFree(const std::wstring& path) override {
-    if (TMDIChild* child = Active(); child != nullptr && MainForm != nullptr) MainForm->PendingImports().Add(*child, path);
+  void ImportFileAsLayers(const std::wstring& path) override {
+    if (TMDIChild* child = Active()) OpenServices().ImportDroppedFile(*child, path);
   }
   const reru::CFontList* FontList() override { return ShellHooks().fonts->List(); }
   // The layer panel's text-layer command opens the text dialog on the layer.
@@ -584,14 +580,6 @@ class TToolChildPanels : public IChildPanels {
 // document the panel shows: the active one.
 class TLayerPanelOpenServices : public IOpenServices {
  public:
-  void ImportDroppedFile(TMDIChild& child, const std::wstring& path) override {
-    // A window that could not come to the front keeps its file all the same.
-    if (FormLayer == nullptr || MainForm == nullptr || MainForm->ActiveChild() != &child) {
-      IOpenServices::ImportDroppedFile(child, path);
-      return;
-    }
-    FormLayer->AddLayersFromFile(path);
-  }
   // File > Open of a ".bs" script adds a script brush.
   void LoadBrushScript(const std::wstring& path) override {
     if (FormBrush != nullptr) FormBrush->AddScriptBrush(path);

@@ -150,6 +150,10 @@ constexpr reru::MessageRow kMainRows[] = {
      L"ドキュメントウィンドウが閉じられたため、画像を追加できません",
      L"Cannot add the image because its document window was closed",
      L"文档窗口已关闭，因此无法添加图像"},
+    {kMainMsgAddImageOpenInstead,
+     L"この種類のファイルはレイヤーとして追加できません。ファイル > 開く で開いてください",
+     L"This kind of file cannot be added as a layer; open it with File > Open",
+     L"此类文件无法添加为图层，请通过 文件 > 打开 打开它"},
 };
 
 }  // namespace

@@ -31,6 +31,9 @@ inline constexpr int kMainMsgAddImageListFull = 1012;
 // A picture given while a long command ran waits for its end; this says that its document window
 // was closed before then.
 inline constexpr int kMainMsgAddImageWindowClosed = 1013;
+// A layered document of another program (PSD) given to be added as a layer: it is opened as a
+// document of its own, never taken apart into the one it was dropped on.
+inline constexpr int kMainMsgAddImageOpenInstead = 1014;
 std::wstring ChildMessageText(int index);
 
 // Tool windows.

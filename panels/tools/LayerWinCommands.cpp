@@ -12,8 +12,6 @@
 #include "edit/LayerCommands.h"
 #include "edit/LayerMerge.h"
 #include "edit/SelectCommands.h"
-#include "fileformats/native/TvpDocument.h"
-#include "fileformats/native/TvrFile.h"
 #include "foundation/MsgBox.h"
 #include "foundation/SystemServices.h"
 #include "foundation/WaitCursor.h"
@@ -29,24 +27,12 @@
 namespace {
 
 constexpr int kIconInformation = 1;
-constexpr int kIconWarning = 2;
-constexpr int kButtonsOk = 0;
 constexpr int kButtonsOkCancel = 1;
 constexpr int kAnswerOk = 1;
 constexpr int kMsgDeleteLayer = 7;
-constexpr int kMainMsgReadFailed = 34;
 
 bool Japanese() { return reru::GetLanguage() == 0; }
 const wchar_t* T(const wchar_t* ja, const wchar_t* en) { return Japanese() ? ja : en; }
-
-std::wstring LowerExtension(const std::wstring& path) {
-  const std::size_t slash = path.find_last_of(L'/');
-  const std::size_t dot = path.find_last_of(L'.');
-  if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) return L"";
-  std::wstring extension = path.substr(dot);
-  for (wchar_t& c : extension) c = wchar_t(std::towlower(wint_t(c)));
-  return extension;
-}
 
 // A whole number, as typed (spaces around it allowed); false for anything else.
 bool ParseInt(const std::wstring& text, int& value) {
@@ -273,38 +259,11 @@ void TFormLayer::DuplicateLayer() {
 // --- Files --------------------------------------------------------------------------------------------
 
 void TFormLayer::AddLayersFromFile(const std::wstring& path) {
-  IToolWindowHost& host = ToolWindowHost();
-  reru::CMangaEngine* document = host.Document();
-  if (document == nullptr) return;
-  if (LowerExtension(path) != L".tvp") {
-    host.AddImageAsLayer(path);
-    return;
-  }
-  // Appending layers while a long command works on the document would change it under that
-  // command: the file waits for the command's end, as a picture does.
-  if (reru::CMangaEngine::IsBusy()) {
-    host.ImportWhenFree(path);
-    return;
-  }
-  const std::uint32_t start = reru::GetTickMs();
-  {
-    reru::CWaitCursorScope wait;
-    // Read into a scratch document first: a file that fails to read must leave neither layers nor
-    // an undo step behind.
-    reru::CMangaEngine scratch(document->GetAlign(), document->GetSystem());
-    reru::CTVROpenInfo check;
-    if (!reru::LoadTvpFile(scratch, path, host.FontList(), check, nullptr)) {
-      reru::MsgBox(Widget(), MainMessageText(kMainMsgReadFailed) + L"\n\n" + path, kIconWarning, kButtonsOk);
-      return;
-    }
-    if (reru::CMangaUndo* undo = host.Undo()) undo->PushDocument(*document, "Import Layers");
-    reru::CTVROpenInfo import;
-    import.append = 1;
-    reru::LoadTvpFile(*document, path, host.FontList(), import, nullptr);
-    document->SetModified();
-  }
-  host.DebugLog(L"Import Layers: " + std::to_wstring(reru::GetTickMs() - start));
-  host.RelayoutAfterResize();
+  // A document's layers or a picture join the active document through the one import the
+  // document windows' drops use too, with its messages, its wait for a running command and its
+  // redraw of the page.
+  if (Document() == nullptr) return;
+  ToolWindowHost().ImportFileAsLayers(path);
 }
 
 void TFormLayer::DropFiles(const std::vector<std::wstring>& files) {

@@ -112,12 +112,9 @@ class IToolWindowHost {
   virtual void RedrawDocument() {}
   // A large picture of one layer over the document window's picture.
   virtual void ShowLayerPreview(int /*layerIndex*/) {}
-  // Adds a picture file as a new layer of the active document; false when nothing was added now
-  // (one given while a long command holds the documents goes in once it has ended).
-  virtual bool AddImageAsLayer(const std::wstring& /*path*/) { return false; }
-  // Keeps a document file given while a long command holds the documents, for the active document
-  // window to import once the command has ended.
-  virtual void ImportWhenFree(const std::wstring& /*path*/) {}
+  // Adds a file to the active document: a ".tvp" document's layers as one step, any other file as
+  // a picture layer. A file given while a long command holds the documents goes in once it ends.
+  virtual void ImportFileAsLayers(const std::wstring& /*path*/) {}
   // The installed fonts the document readers map text fonts by; null for none.
   virtual const reru::CFontList* FontList() { return nullptr; }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@
 #include "foundation/MessageTable.h"
 #include "foundation/Progress.h"
 #include "image/ImageTile.h"
+#include "imaging/MangaSystem.h"
 #include "objects/ObjectWin.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/tools/ControlWin.h"
@@ -40,6 +42,7 @@
 #include "panels/tools/ToolbarWin.h"
 #include "platform/ClipboardData.h"
 #include "project/NewWin.h"
+#include "view/MangaView.h"
 #include "tests/app/StartUpWindowsCleanUp.h"
 #include "tests/app/MainFormFixture.h"
 #include "tests/fileformats/native/TvrTestSupport.h"
@@ -495,6 +498,117 @@ TEST_F(LayerPanelImportTest, APictureTooLargeAtItsPlaceIsRefusedWithAMessage) {
   EXPECT_EQ(History(page).GetCount(), 0);
   EXPECT_EQ(messages_,
             std::vector<std::wstring>{L"Cannot add the image as a layer because it is too large\n\n" + dir_.Path("wide.png")});
+}
+
+// A document's layers and a picture dropped on the list, in one go: the document as one step,
+// then the picture as its own; one undo takes the picture back, the next the document's layers.
+TEST_F(LayerPanelImportTest, DocumentsAndPicturesDroppedOnTheListEachAddAStep) {
+  TMDIChild* page = OpenDocument(300, 200);
+  FormLayer->Show();
+  Pump();
+  Drop({SavedDocument(), pictures_[2].path});
+  reru::CMangaEngine& doc = *page->Document();
+  ASSERT_EQ(doc.GetLayers().Count(), 3);
+  EXPECT_EQ(doc.GetLayer(1)->GetName(), L"ink");
+  ExpectPictureLayer(page, pictures_[2], 2, 0, 0);
+  ASSERT_EQ(History(page).GetCount(), 2);
+  EXPECT_EQ(History(page).NextUndo()->label, pictures_[2].undoName);
+  ASSERT_TRUE(page->UndoStep(false));
+  EXPECT_EQ(History(page).NextUndo()->label, "Import Layers");
+  ASSERT_TRUE(page->UndoStep(false));
+  EXPECT_EQ(doc.GetLayers().Count(), 1);
+  EXPECT_TRUE(messages_.empty());
+}
+
+// Add From File answers a document it cannot read, damaged or gone, as a drop on the page does:
+// one message each, nothing added, nothing in the history.
+TEST_F(LayerPanelImportTest, ADocumentThatCannotBeReadAddsNothingAndSaysSo) {
+  TMDIChild* page = OpenDocument(300, 200);
+  const std::wstring broken = dir_.Path("broken.tvp");
+  {
+    std::ofstream out(reru::WideToUtf8(broken), std::ios::binary);
+    out << "not a document at all";
+  }
+  const std::wstring missing = dir_.Path("missing.tvp");
+  AddFromFile(broken);
+  AddFromFile(missing);
+  EXPECT_EQ(page->Document()->GetLayers().Count(), 1);
+  EXPECT_EQ(History(page).GetCount(), 0);
+  EXPECT_EQ(messages_, (std::vector<std::wstring>{L"Failed to read the file\n\n" + broken,
+                                                  L"Failed to read the file\n\n" + missing}));
+}
+
+// A PSD is a document of layers: it is not taken as a picture layer, and the message says where it
+// can be opened instead of calling it damaged.
+TEST_F(LayerPanelImportTest, APsdGivenAsALayerSaysToOpenItWithFileOpen) {
+  TMDIChild* page = OpenDocument(300, 200);
+  const std::wstring psd = dir_.Path("layers.psd");
+  {
+    std::ofstream out(reru::WideToUtf8(psd), std::ios::binary);
+    out << "8BPS";
+  }
+  ASSERT_TRUE(DropOn(Canvas(page), QPoint(50, 50), {psd}));
+  Pump();
+  AddFromFile(psd);
+  EXPECT_EQ(page->Document()->GetLayers().Count(), 1);
+  EXPECT_EQ(History(page).GetCount(), 0);
+  const std::wstring said = L"This kind of file cannot be added as a layer; open it with File > Open\n\n" + psd;
+  EXPECT_EQ(messages_, (std::vector<std::wstring>{said, said}));
+}
+
+// The page shows a document's imported layers at once by every way in, with the display caches
+// the running program draws through (scrolled blocks, the margin around the view): they held the
+// picture from before the import, and a plain redraw showed it again until the view moved.
+TEST_F(LayerPanelImportTest, ImportedLayersShowOnThePageAtOnceByEveryWayIn) {
+  struct TCachesAsRunning {
+    reru::CMangaSystem& system = *ShellHooks().system;
+    const bool scrollCache = system.ScrollCache();
+    const bool largeBuffer = system.LargeRenderBuffer();
+    TCachesAsRunning() {
+      system.SetScrollCache(true);
+      system.SetLargeRenderBuffer(true);
+    }
+    ~TCachesAsRunning() {
+      system.SetScrollCache(scrollCache);
+      system.SetLargeRenderBuffer(largeBuffer);
+    }
+  } caches;
+  // A document whose one colour layer covers the page in red.
+  auto source = tvtest::NewEngine(300, 200);
+  reru::CMangaLayer* red = tvtest::AddLayer(*source, CMangaLayer::k32bpp);
+  red->SetName(L"red");
+  red->GetTile32().FillRect(0, 0, 300, 200, 0xFFFF0000u);
+  const std::wstring document = dir_.Path("red.tvp");
+  ASSERT_TRUE(reru::SaveTvp(*source, document, {}));
+  FormLayer->Show();
+  QWidget* list = FormLayer->PaintBoxList->ClientWidget();
+
+  const std::vector<std::pair<const char*, std::function<void(TMDIChild*)>>> ways = {
+      {"dropped on the page", [&](TMDIChild* page) { ASSERT_TRUE(DropOn(Canvas(page), QPoint(60, 60), {document})); }},
+      {"dropped on the list", [&](TMDIChild*) { Drop({document}); }},
+      {"Add From File", [&](TMDIChild*) { AddFromFile(document); }},
+      {"dropped during a command",
+       [&](TMDIChild*) {
+         DuringALongCommand([&] { ASSERT_TRUE(DropOn(list, QPoint(20, 20), {document}, true)); });
+         reru::EndProgress();
+         Pump();
+         form_->TimerWatchTimer(form_);
+       }},
+  };
+  for (const auto& [way, import] : ways) {
+    SCOPED_TRACE(way);
+    TMDIChild* page = OpenDocument(300, 200);
+    page->Redraw();
+    Pump();
+    const reru::NPOINT centre = page->View().CanvasToScreen(150, 100);
+    const int x = int(centre.x), y = int(centre.y);
+    ASSERT_NE(page->Picture().GetPixel(x, y) & 0xFFFFFFu, 0xFF0000u);
+    import(page);
+    Pump();
+    ASSERT_EQ(page->Document()->GetLayers().Count(), 2);
+    EXPECT_EQ(page->Picture().GetPixel(x, y) & 0xFFFFFFu, 0xFF0000u);
+  }
+  EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace

@@ -898,11 +898,16 @@ TEST_F(DropTest, PsdUnreadableAndDeclinedDropsAddNothing) {
   child_->DropFiles(child_, files, TPoint{});
   EXPECT_EQ(Doc().GetLayers().Count(), 1);
   EXPECT_EQ(History().GetCount(), 0);
-  // Each refused file is said once: the reader's own word that an absurd size does not fit in
-  // memory, or that the file could not be read, with its path.
+  // Each refused file is said once: a PSD is a document to open, not a picture layer; otherwise
+  // the reader's own word that an absurd size does not fit in memory, or that the file could not
+  // be read, with its path.
   ASSERT_EQ(messages_.size(), files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::wstring& m = messages_[i];
+    if (LowerExtension(files[i]) == L".psd") {
+      EXPECT_EQ(m, L"This kind of file cannot be added as a layer; open it with File > Open\n\n" + files[i]);
+      continue;
+    }
     EXPECT_TRUE(m.rfind(L"Not enough memory", 0) == 0 || m == L"Failed to read the file\n\n" + files[i])
         << reru::WideToUtf8(m);
   }

@@ -296,95 +296,31 @@ TEST_F(LayerWindow, RestingOnARowShowsItsPreviewUntilTheEyeColumn)
 
 // --- Files ------------------------------------------------------------------------------------------
 
-class LayerWindowFiles : public LayerWindow {
- protected:
-    void SetUp() override
-    {
-        LayerWindow::SetUp();
-        folder = std::filesystem::temp_directory_path() / ("tovrin-layer-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(folder);
-        LayerWindow::TearDown();
-    }
-    // A .tvp of two named layers.
-    std::wstring WriteDocument(const char* name)
-    {
-        reru::CMangaSystem system;
-        reru::CMangaEngine other(nullptr, &system);
-        other.NewDocument(256, 256, 2);
-        other.GetLayer(0)->SetName(L"Imported1");
-        int index = 0;
-        other.AddLayer8(index, false, 0)->SetName(L"Imported2");
-        const std::filesystem::path path = folder / name;
-        reru::CTVRSaveOption options;
-        EXPECT_TRUE(reru::SaveTvp(other, path.wstring(), options));
-        return path.wstring();
-    }
-    std::filesystem::path folder;
-};
-
-TEST_F(LayerWindowFiles, DroppedDocumentsAddTheirLayersAsOneStepAndPicturesAsLayers)
+// The panel reads no file itself: every dropped or chosen file goes, in order, to the one import
+// the document windows' drops use too (the application's, tested with the real windows).
+TEST_F(LayerWindow, DroppedAndChosenFilesGoToTheDocumentsImportInOrder)
 {
-    OpenDocument(L"Own");
-    const std::wstring tvp = WriteDocument("two.TVP");
-    const std::wstring png = (folder / "picture.png").wstring();
-    panel_->DropFiles({tvp, png});
-    ASSERT_EQ(Engine().GetLayers().Count(), 3);
-    EXPECT_EQ(Engine().GetLayer(0)->GetName(), L"Own");
-    EXPECT_EQ(Engine().GetLayer(1)->GetName(), L"Imported1");
-    EXPECT_EQ(Engine().GetLayer(2)->GetName(), L"Imported2");
-    EXPECT_EQ(Undo().GetCount(), 1);
-    EXPECT_EQ(LastLabel(), "Import Layers");
-    ASSERT_EQ(host_->images.size(), 1u);
-    EXPECT_EQ(host_->images[0], png);
-    EXPECT_EQ(host_->calls.back(), "relayout");
+    // Without a document nothing is handed on.
+    panel_->DropFiles({L"/tmp/a.tvp"});
+    panel_->AddLayersFromFile(L"/tmp/b.png");
+    EXPECT_TRUE(host_->imports.empty());
 
-    // Undo returns to the document as it was.
-    int32_t kind = -1;
-    reru::CMangaUndo::Apply(reru::CMangaUndo::kUndo, nullptr, &Engine(), &host_->document->view, &Undo(), kind);
-    EXPECT_EQ(Engine().GetLayers().Count(), 1);
-}
-
-// While a long command works on the document, a document file waits for its end with the host.
-TEST_F(LayerWindowFiles, ADocumentGivenWhileALongCommandRunsIsLeftForTheHost)
-{
     OpenDocument(L"Own");
-    const std::wstring tvp = WriteDocument("two.tvp");
-    reru::CMangaEngine::SetBusy(true);
-    panel_->DropFiles({tvp});
-    reru::CMangaEngine::SetBusy(false);
-    EXPECT_EQ(Engine().GetLayers().Count(), 1);
+    panel_->DropFiles({L"/tmp/two.TVP", L"/tmp/picture.png"});
+    EXPECT_EQ(host_->imports, (std::vector<std::wstring>{L"/tmp/two.TVP", L"/tmp/picture.png"}));
     EXPECT_EQ(Undo().GetCount(), 0);
-    EXPECT_EQ(host_->deferred, std::vector<std::wstring>{tvp});
-    EXPECT_TRUE(boxes.empty());
-}
 
-TEST_F(LayerWindowFiles, ADocumentThatFailsToReadAddsNothingAndSaysSo)
-{
-    OpenDocument(L"Own");
-    const std::filesystem::path bad = folder / "broken.tvp";
-    std::ofstream(bad) << "not a document at all";
-    panel_->AddLayersFromFile(bad.wstring());
-    EXPECT_EQ(Engine().GetLayers().Count(), 1);
-    EXPECT_EQ(Undo().GetCount(), 0);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], MainMessageText(34) + L"\n\n" + bad.wstring());
-    // A missing file is reported the same way.
-    panel_->AddLayersFromFile((folder / "missing.tvp").wstring());
-    EXPECT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(Undo().GetCount(), 0);
-    // The menu's file dialog offers the program's documents.
+    // The menu's file dialog offers the program's documents and hands the chosen one on.
     std::wstring filter;
     SetFileDialogScript([&](TFileDialogRequest& r) {
         filter = r.Filters.empty() ? L"" : r.Filters[0].Description + L"|" + r.Filters[0].Patterns[0];
-        return false;
+        r.Files = {L"/tmp/chosen.tvp"};
+        return true;
     });
     panel_->LayerAddFileItemClick(panel_);
     SetFileDialogScript(nullptr);
     EXPECT_EQ(filter, L"tovrin+ (*.tvp)|*.tvp");
+    EXPECT_EQ(host_->imports.back(), L"/tmp/chosen.tvp");
 }
 
 // --- Halftone -----------------------------------------------------------------------------------------

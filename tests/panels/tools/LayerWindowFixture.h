@@ -44,11 +44,7 @@ class PanelHost : public tw::Host {
   void RelayoutAfterResize() override { calls.push_back("relayout"); }
   void RedrawDocument() override { calls.push_back("redraw document"); }
   void ShowLayerPreview(int index) override { previews.push_back(index); }
-  bool AddImageAsLayer(const std::wstring& path) override {
-    images.push_back(path);
-    return true;
-  }
-  void ImportWhenFree(const std::wstring& path) override { deferred.push_back(path); }
+  void ImportFileAsLayers(const std::wstring& path) override { imports.push_back(path); }
   void EditLayerProperty(int index) override {
     properties.push_back(index);
     if (realDialogs) IToolWindowHost::EditLayerProperty(index);
@@ -66,8 +62,7 @@ class PanelHost : public tw::Host {
 
   std::vector<std::uint32_t> masks;
   std::vector<int> previews;
-  std::vector<std::wstring> images;
-  std::vector<std::wstring> deferred;
+  std::vector<std::wstring> imports;
   std::vector<int> properties;
   std::vector<int> textEdits;
   // The property and halftone commands show this folder's dialogs instead of being recorded only.
