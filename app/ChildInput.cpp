@@ -120,6 +120,8 @@ std::uint32_t ButtonBit(TMouseButton button) { return 1u << static_cast<unsigned
 }  // namespace
 
 void TMDIChild::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+  // Not noted as pressed here either, so its release ends nothing.
+  if (CommandRunning()) return;
   FButtonsDownHere |= ButtonBit(Button);
   FLastPress = TPoint{X, Y};
   std::int32_t source = kSourceLeft;
@@ -140,7 +142,7 @@ std::uint32_t TMDIChild::PointerDown(double x, double y, double pressure, std::i
     FQueuedStroke = Event().GetBrush()->CanBegin();
     if (reru::IsKeyDown(plat::kVkSpace)) FQueuedStroke = false;
   }
-  if (Busy() || Previewing()) return 0;
+  if (Busy() || Previewing() || CommandRunning()) return 0;
   if (reru::IsKeyDown(kVkA)) Panels().UpdateAfterEdit();
   std::uint32_t mask = 0;
   if (UsesInputThread() && FInputThread) {
@@ -319,6 +321,7 @@ void TMDIChild::TextToolClick(int x, int y) {
 // --- Pen ---------------------------------------------------------------------------------------
 
 void TMDIChild::PointerPenSample(double x, double y, double pressure, double altitude, std::int32_t id) {
+  if (CommandRunning() && !Drawing() && !FPenDown) return;
   if (System().UseInputThread()) {
     PressureToStroke(x, y, pressure, id);
     return;
@@ -330,6 +333,7 @@ void TMDIChild::PointerPenSample(double x, double y, double pressure, double alt
 }
 
 void TMDIChild::TabletPenSample(double x, double y, double pressure, double altitude) {
+  if (CommandRunning() && !Drawing() && !FPenDown) return;
   if (System().UseInputThread()) {
     PressureToStroke(x, y, pressure, -1);
     return;
@@ -407,6 +411,7 @@ void TMDIChild::PaintBoxPointer(TPointerPhase phase, std::uint32_t id, bool& han
 }
 
 std::uint32_t TMDIChild::TouchDown(double x, double y, std::int32_t id) {
+  if (CommandRunning()) return 0;
   return FController->PointerDown(&FTarget, x, y, 1.0, id, kSourceTouch);
 }
 
@@ -598,7 +603,7 @@ void TMDIChild::FormActivate(TObject*) {
 }
 
 void TMDIChild::FormDblClick(TObject*) {
-  if (Busy() || Previewing()) return;
+  if (Busy() || Previewing() || CommandRunning()) return;
   reru::CMangaEvent& event = Event();
   Refresh(event.DoubleClick(&FTarget));
   if (!reru::GetMangaTool().IsText() || reru::IsKeyDown(plat::kVkSpace) ||

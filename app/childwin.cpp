@@ -17,6 +17,7 @@
 #include "app/ToolWindowFrames.h"
 #include "app/main.h"
 #include "document/MangaEngine.h"
+#include "foundation/Progress.h"
 #include "fileformats/pictures/Jpeg.h"
 #include "foundation/TextConvert.h"
 #include "imaging/MangaSystem.h"
@@ -698,6 +699,13 @@ bool TMDIChild::Busy() const {
 }
 
 bool TMDIChild::Previewing() { return View().GetFilter()->IsPreviewing(); }
+
+bool TMDIChild::CommandRunning() {
+  // A press made while a command runs, whether the progress window's event loop hands it over or
+  // the window system kept it until the command's end (the progress window then takes it with the
+  // busy flag set), was aimed at a screen that did not answer: it never edits a document.
+  return reru::CMangaEngine::IsBusy() || reru::IsProgressRunning();
+}
 
 // --- Closing -----------------------------------------------------------------------------------
 

@@ -346,6 +346,8 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   // The document is in a long operation, or the view shows a filter preview.
   bool Busy() const;
   bool Previewing();
+  // A long command holds the documents: presses on the page are dropped.
+  static bool CommandRunning();
   bool Drawing();
   bool Dragging();
   // Hands a refresh mask to the frame.

@@ -22,6 +22,7 @@
 #include "forms/CaptionFit.h"
 #include "forms/FormsQt.h"
 #include "forms/Menus.h"
+#include "forms/ModalRepaint.h"
 #include "forms/StdCtrls.h"
 
 using namespace forms_qt;
@@ -352,6 +353,7 @@ TModalResult TForm::ShowModal() {
   modal_ = false;
   w->hide();
   w->setWindowModality(Qt::NonModal);
+  NoteModalClosed(w->windowHandle());
   return modalResult_;
 }
 

@@ -99,6 +99,11 @@ class TForm : public TControl {
   virtual bool CloseQuery();
   // Every form that exists, for looking up a form from its window.
   static const std::vector<TForm*>& AllForms();
+  // The windows that a modal form closed a moment ago covered paint themselves again (window
+  // system events other than input are handled until the desktop uncovers them, a fifth of a
+  // second at most). For a long operation that starts right after such a dialog's OK and holds
+  // the event loop: the closed dialog would otherwise stay on the screen until the loop runs.
+  static void RepaintUnderClosedModal();
 
  protected:
   void CaptionChanged() override;

@@ -118,6 +118,7 @@ void BeginProgress(bool cancelable) {
   }
   ++s.depth;
   if (CProgressWindowBase* window = Window()) {
+    if (s.depth == 1) window->OperationStarting();
     window->Reset();
     window->SetCancelEnabled(cancelable);
     if (!cancelable && !s.quiet) window->ShowWindow();

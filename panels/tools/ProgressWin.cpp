@@ -120,7 +120,23 @@ bool TFormProgress::DeferClose(TForm& form) {
   return true;
 }
 
+void TFormProgress::OperationStarting() {
+  // The event loop will not run again before the window shows (a second for an operation that
+  // can be cancelled): a dialog just closed with OK would stand on the screen until then, and a
+  // click where its button was would seem to go through it. The windows it covered paint
+  // themselves now; input stays queued for the end of the operation.
+  const bool wasBusy = reru::CMangaEngine::IsBusy();
+  reru::CMangaEngine::SetBusy(true);
+  TForm::RepaintUnderClosedModal();
+  reru::CMangaEngine::SetBusy(wasBusy);
+}
+
 void TFormProgress::OperationEnded() {
+  // What the user did while the operation held the event loop (a click made before the window
+  // showed, or in a gap between reports) still waits in the window system's queue. Taken now,
+  // with the busy flag set, it edits nothing: the page drops presses and the edit commands refuse,
+  // instead of the click turning into ink once the operation is over.
+  PumpMessages();
   // The operation's code still runs on after its bracket ends (refreshes, the undo record); the
   // closes wait until it has returned to the event loop.
   if (!pendingCloses_.empty()) TimerClose->SetEnabled(true);

@@ -46,6 +46,7 @@ class TFormProgress : public TForm, public reru::CProgressWindowBase {
   void SetStatusText(const std::wstring& text) override { StatusBar->SetSimpleText(text); }
   void RefreshWindow() override;
   void PumpMessages() override;
+  void OperationStarting() override;
   void OperationEnded() override;
 
   // True while the progress function handles pending events.
