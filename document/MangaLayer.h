@@ -224,6 +224,10 @@ public:
     void SetModifiedFlag(bool modified) { modified_ = modified; }
     uint32_t GetChangeTime() const { return changeTime_; }
     bool IsHistogramStale() const { return histogramStale_; }
+    // Pixels put in place without an edit (a file read into the layer): the
+    // histograms no longer describe them and wait for the next recompute,
+    // while the layer stays unmodified and keeps its change time.
+    void SetHistogramStale() { histogramStale_ = true; }
     // Marks a change now: modified, change time from the clock, histograms
     // out of date.
     void SetModified();

@@ -11,6 +11,38 @@
 
 namespace reru {
 
+namespace {
+
+// The ascending indices with every clipping and mask layer attached to one of them added, a
+// folder among those with its members. A layer moved into a folder without the layers that clip
+// or mask it would leave them over the folder, drawn against something else.
+std::vector<int> WithAttachedLayers(const CMangaEngine& engine, const std::vector<int>& indices)
+{
+    const int count = engine.GetLayers().Count();
+    std::vector<bool> taken(size_t(count), false);
+    for (int i : indices)
+        taken[size_t(i)] = true;
+    // A base lies below the layers attached to it, so one upward pass settles it first.
+    for (int j = 0; j < count; ++j) {
+        if (taken[size_t(j)] || !engine.GetLayer(j)->IsClipOrMask())
+            continue;
+        const int base = engine.FindClipBase(j);
+        if (base < 0 || !taken[size_t(base)])
+            continue;
+        taken[size_t(j)] = true;
+        if (engine.GetLayer(j)->IsFolder())
+            for (int member : engine.GetMembers(j))
+                taken[size_t(member)] = true;
+    }
+    std::vector<int> result;
+    for (int j = 0; j < count; ++j)
+        if (taken[size_t(j)])
+            result.push_back(j);
+    return result;
+}
+
+} // namespace
+
 void MergeDown(IMangaInput* event)
 {
     TCommandTarget t;
@@ -50,7 +82,7 @@ void CombineInFolder(IMangaInput* event)
         return;
     CMangaEngine& engine = *t.engine;
     auto& layers = engine.GetLayers();
-    const std::vector<int> gathered = engine.GetSelectedWithMembers();
+    const std::vector<int> gathered = WithAttachedLayers(engine, engine.GetSelectedWithMembers());
     if (gathered.empty() || layers.Count() >= CMangaEngine::kMaxLayers)
         return;
     CWaitCursorScope wait;

@@ -17,9 +17,10 @@ void MergeDown(IMangaInput* event);
 // its place (a pass-through folder gives a normal layer). Nothing unless the
 // current layer is a folder with members and the list has room.
 void MergeFolder(IMangaInput* event);
-// The selected layers, with the members of selected folders, moved into a
-// new folder above the topmost of them; members of a selected folder stay
-// in it. The new folder is current, and every folder around it is opened.
+// The selected layers, with the members of selected folders and the
+// clipping and mask layers attached to any of them, moved into a new folder
+// above the topmost of them; members of a selected folder stay in it. The
+// new folder is current, and every folder around it is opened.
 void CombineInFolder(IMangaInput* event);
 
 } // namespace reru

@@ -97,7 +97,9 @@ bool ReadLayerPixels(CMangaLayer& layer, std::int32_t kind, const TiXmlElement* 
 }
 
 // The kind's reduced levels sized to the new pixels and the previews emptied; with `rebuild` the
-// whole layer refreshed from them.
+// whole layer refreshed from them. The histograms counted when the layer was added (empty) no
+// longer hold: they are marked out of date for the watch, which recomputes the current layer's, so
+// that opening a large document does not pay a pass over every layer.
 void AfterPixels(CMangaLayer& layer, std::int32_t kind, bool rebuild) {
   switch (kind) {
     case CMangaLayer::k8bpp:
@@ -112,6 +114,7 @@ void AfterPixels(CMangaLayer& layer, std::int32_t kind, bool rebuild) {
   }
   layer.ResizeThumbnails();
   layer.ClearThumbnails();
+  if (kind == CMangaLayer::k32bpp || kind == CMangaLayer::k8bpp) layer.SetHistogramStale();
   if (rebuild) {
     const CMangaBenchScope timed(kBenchRefresh);
     layer.Update();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "image/ImageBase.h"
 #include "image/ImageTile.h"
 #include "objects/text/FontList.h"
+#include "platform/Clock.h"
 #include "forms/Dialogs.h"
 #include "tests/app/MainFormFixture.h"
 #include "tests/fileformats/native/TvrTestSupport.h"
@@ -425,6 +427,53 @@ TEST_F(OpenFileTest, ATvpLackingALayersPixelsOpensAndNamesTheLayer) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], L"Layer data is missing\n\nink, ");
   EXPECT_EQ(ActiveDocument()->GetLayers().Count(), 2);
+}
+
+// The layer information page draws the current layer's histograms. An opened document's layers
+// must show the counts of the pixels they hold, as the watch brings them up to date after a
+// quiet second, for the layer shown first and for each one turned to later.
+TEST_F(OpenFileTest, AnOpenedTvpShowsTheHistogramsOfEachLayerItTurnsTo) {
+  std::uint32_t now = 50000;
+  struct TClockBack {
+    plat::TickSource previous;
+    ~TClockBack() { plat::InstallTickSource(previous); }
+  } clockBack{plat::InstallTickSource([&now] { return now; })};
+  auto source = tvtest::NewEngine(40, 30);
+  CMangaLayer* grey = tvtest::AddLayer(*source, CMangaLayer::k8bpp);
+  grey->GetTile8().FillRect(0, 0, 10, 30, 90);
+  CMangaLayer* colour = tvtest::AddLayer(*source, CMangaLayer::k32bpp);
+  colour->GetTile32().FillRect(2, 3, 7, 5, 0xFF112233u);
+  colour->GetTile32().FillRect(20, 10, 4, 4, 0x80405060u);
+  CMangaLayer* top = tvtest::AddLayer(*source, CMangaLayer::k32bpp);
+  top->GetTile32().FillRect(0, 0, 40, 30, 0xFFC0D0E0u);
+  std::vector<std::array<std::vector<std::uint32_t>, 4>> expected;
+  for (CMangaLayer* layer : {grey, colour, top}) {
+    layer->UpdateHistogram();
+    expected.push_back({layer->GetHistogramAll(), layer->GetHistogram(0), layer->GetHistogram(1),
+                        layer->GetHistogram(2)});
+  }
+  ASSERT_EQ(expected[0][0][90], 300u);
+  ASSERT_EQ(expected[1][1][0x11], 35u);
+  const std::wstring path = dir_.Path("levels.tvp");
+  ASSERT_TRUE(reru::SaveTvp(*source, path, {}));
+
+  ASSERT_TRUE(form_->OpenFile(path, true));
+  reru::CMangaEngine* document = ActiveDocument();
+  ASSERT_NE(document, nullptr);
+  ASSERT_EQ(document->GetLayers().Count(), 3);
+  for (int i : {2, 0, 1}) {
+    SCOPED_TRACE(i);
+    document->SetCurrentLayer(i);
+    now += 1500;
+    form_->TimerWatchTimer(form_);
+    const CMangaLayer& layer = *document->GetLayer(i);
+    EXPECT_EQ(layer.GetHistogramAll(), expected[std::size_t(i)][0]);
+    for (int channel = 0; channel < 3; ++channel)
+      EXPECT_EQ(layer.GetHistogram(channel), expected[std::size_t(i)][std::size_t(channel) + 1]) << channel;
+    EXPECT_FALSE(layer.IsHistogramStale());
+  }
+  // Opening marks nothing as changed.
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(document->GetLayer(i)->IsModified()) << i;
 }
 
 TEST_F(OpenFileTest, APairNeedsBothPartsAndOpensUnderItsXmlName) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "edit/LayerMerge.h"
+#include "image/Image32.h"
 #include "tests/edit/LayerTestSupport.h"
 
 using namespace reru;
@@ -180,4 +183,87 @@ TEST(CombineInFolder, TheMembersOfASelectedFolderStayInIt)
     // The gathered layers keep their order in one run below the new folder.
     EXPECT_EQ(f.Stack(), "p m[F] n[F] F[N] q[N] N");
     EXPECT_EQ(f.SelectedFlags(), "000001");
+}
+
+namespace {
+
+// The merged picture of the fixture's 64 x 64 canvas (one tile).
+std::vector<uint32_t> Picture(LayerFixture& f)
+{
+    CImage32 tile(128, 128);
+    EXPECT_TRUE(f.engine.RenderMergedTile(0, 0, tile));
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < f.engine.GetHeight(); ++y)
+        for (int x = 0; x < f.engine.GetWidth(); ++x)
+            pixels.push_back(tile.GetPixel(x, y));
+    return pixels;
+}
+
+// A painted 32-bit layer with, when `attached` is given, an 8-bit layer of that role above it
+// painted across part of it: 'm' a mask, 's' a stencil, 'c' a clipping layer.
+void PaintedLayer(LayerFixture& f, const std::wstring& name, int x, const char* attached)
+{
+    f.Layer(k32, name)->GetTile32().FillRect(x, 8, 24, 40, 0xFF2050E0u);
+    for (const char* role = attached; *role; ++role) {
+        CMangaLayer* layer = f.Layer(k8, name + L"." + wchar_t(*role));
+        layer->GetTile8().FillRect(x + 8 * int(role - attached), 16, 12, 40, 255);
+        layer->SetColor(0xFFE02020u);
+        if (*role == 'c') {
+            layer->SetClipping(true);
+        } else {
+            layer->SetMasking(true);
+            layer->SetMaskingType(*role == 's' ? 1 : 0);
+        }
+    }
+}
+
+} // namespace
+
+// Gathering layers into a folder must leave the picture as it was: the layers clipping or masking
+// a gathered layer go into the folder with it, above it in their order, and undo gives the old
+// list back.
+TEST(CombineInFolder, TheLayersAttachedToAGatheredLayerGoWithItAndThePictureStays)
+{
+    const struct {
+        const char* attachedA;
+        const char* attachedB;  // nullptr: no second layer
+        std::initializer_list<const wchar_t*> selected;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"m", nullptr, {L"a"}, "bg a a.m top", "bg a[N] a.m[N] N top"},
+        {"s", nullptr, {L"a"}, "bg a a.s top", "bg a[N] a.s[N] N top"},
+        {"c", nullptr, {L"a"}, "bg a a.c top", "bg a[N] a.c[N] N top"},
+        {"cm", nullptr, {L"a"}, "bg a a.c a.m top", "bg a[N] a.c[N] a.m[N] N top"},
+        {"m", "m", {L"b", L"a"}, "bg a a.m b b.m top", "bg a[N] a.m[N] b[N] b.m[N] N top"},
+        {"m", "sc", {L"a", L"b"}, "bg a a.m b b.s b.c top", "bg a[N] a.m[N] b[N] b.s[N] b.c[N] N top"},
+        // Selected with its layer, a mask is gathered once.
+        {"m", nullptr, {L"a", L"a.m"}, "bg a a.m top", "bg a[N] a.m[N] N top"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.attachedA << " " << (c.attachedB ? c.attachedB : "-"));
+        LayerFixture f;
+        f.Layer(k32, L"bg")->GetTile32().FillRect(0, 0, 64, 64, 0xFFF0F0F0u);
+        PaintedLayer(f, L"a", 4, c.attachedA);
+        if (c.attachedB)
+            PaintedLayer(f, L"b", 30, c.attachedB);
+        f.Layer(k32, L"top")->GetTile32().FillRect(60, 60, 4, 4, 0xFF00A000u);
+        ASSERT_EQ(f.Stack(), c.before);
+        const std::vector<uint32_t> picture = Picture(f);
+        // The attached layers do change the picture, so a folder drawn without them shows.
+        f.Named(L"a." + std::wstring(1, wchar_t(c.attachedA[0])))->SetVisible(false);
+        ASSERT_NE(Picture(f), picture);
+        f.Named(L"a." + std::wstring(1, wchar_t(c.attachedA[0])))->SetVisible(true);
+
+        f.Select(c.selected);
+        CombineInFolder(&f.input);
+        f.engine.GetCurrentLayer()->SetName(L"N");
+        EXPECT_EQ(f.Stack(), c.after);
+        EXPECT_EQ(f.CurrentName(), "N");
+        EXPECT_TRUE(Picture(f) == picture);
+
+        EXPECT_EQ(f.Undo(), 0);
+        EXPECT_EQ(f.Stack(), c.before);
+        EXPECT_TRUE(Picture(f) == picture);
+    }
 }
