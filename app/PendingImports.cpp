@@ -3,6 +3,7 @@
 #include "app/ImageImport.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
+#include "forms/Form.h"
 #include "document/MangaEngine.h"
 #include "foundation/MsgBox.h"
 #include "foundation/ProgressWindow.h"
@@ -14,8 +15,10 @@
 #include <QWidget>
 
 struct TPendingImports::TEntry {
-  // Set for a file that opens as a document of its own; the window fields are then unused.
-  std::function<void(const std::wstring&)> open;
+  // Set for what is not a picture for a document window: a file that opens as a document of its
+  // own, or files given to a tool window (then `forWindow`, and `window` is that window's).
+  std::function<void()> take;
+  bool forWindow = false;
   TMDIChild* child = nullptr;
   // The window's own widget goes with it: a window opened later may take the same address.
   QPointer<QWidget> window;
@@ -35,8 +38,15 @@ void TPendingImports::Add(TMDIChild& child, const std::wstring& path) {
 
 void TPendingImports::AddDocument(const std::wstring& path, std::function<void(const std::wstring&)> open) {
   auto entry = std::make_unique<TEntry>();
-  entry->open = std::move(open);
-  entry->path = path;
+  entry->take = [open = std::move(open), path] { open(path); };
+  entries_.push_back(std::move(entry));
+}
+
+void TPendingImports::AddFor(TForm& form, std::function<void()> take) {
+  auto entry = std::make_unique<TEntry>();
+  entry->take = std::move(take);
+  entry->forWindow = true;
+  entry->window = form.Widget();
   entries_.push_back(std::move(entry));
 }
 
@@ -46,11 +56,11 @@ void TPendingImports::Run() {
   running_ = true;
   while (!entries_.empty() && !reru::CMangaEngine::IsBusy() && !reru::IsProgressRunning()) {
     TEntry& next = *entries_.front();
-    if (next.open) {
-      const std::function<void(const std::wstring&)> open = std::move(next.open);
-      const std::wstring path = std::move(next.path);
+    if (next.take) {
+      const std::function<void()> take = std::move(next.take);
+      const bool gone = next.forWindow && next.window.isNull();
       entries_.erase(entries_.begin());
-      open(path);
+      if (!gone) take();
       continue;
     }
     const bool closed = next.window.isNull() || next.child->IsClosing() || next.child->Document() == nullptr;

@@ -674,15 +674,31 @@ bool TMainForm::CopyDataOpen(std::uint32_t tag, const std::vector<std::uint8_t>&
   return true;
 }
 
+namespace {
+
+// A long command runs, and its progress window lets the user's drops and hand-overs through.
+bool LongCommandRunning() { return reru::CMangaEngine::IsBusy() || reru::IsProgressRunning(); }
+
+}  // namespace
+
 void TMainForm::OpenWhenFree(const UnicodeString& path) {
   // Under a long command (its progress window handles the drop or the hand-over) the file waits
   // for the command's end; otherwise what waited from before goes first.
-  if (reru::CMangaEngine::IsBusy() || reru::IsProgressRunning()) {
+  if (LongCommandRunning()) {
     PendingImports().AddDocument(path, [this](const std::wstring& file) { OpenFile(file, true); });
     return;
   }
   if (pendingImports_ != nullptr) pendingImports_->Run();
   OpenFile(path, true);
+}
+
+void TMainForm::TakeWhenFree(TForm& form, std::function<void()> take) {
+  if (LongCommandRunning()) {
+    PendingImports().AddFor(form, std::move(take));
+    return;
+  }
+  if (pendingImports_ != nullptr) pendingImports_->Run();
+  take();
 }
 
 void TMainForm::DropFiles(TObject*, const std::vector<UnicodeString>& Files, TPoint) {

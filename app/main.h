@@ -196,6 +196,9 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   // Opens a file the user handed over (a drop on the frame, a second start) now, or once the long
   // command that runs has ended.
   void OpenWhenFree(const UnicodeString& path);
+  // Takes files dropped on a tool window (`take`) now, or, while a long command runs, once it has
+  // ended, in the order given with the files above; not at all once the window is gone.
+  void TakeWhenFree(TForm& form, std::function<void()> take);
   // Opens a file by path; reports every failure in a message box and returns whether a
   // document was opened.
   bool OpenFile(const UnicodeString& path, bool addToRecent);

@@ -83,6 +83,22 @@ bool PressCancelButton(QWidget* window, const QKeyEvent* key) {
   return true;
 }
 
+// The area's own arrangements (tiling, stepping to the next window) go by the opening order while
+// it lives; the area keeps the order of use otherwise.
+class CreationOrderScope {
+ public:
+  explicit CreationOrderScope(QMdiArea& area) : area_(area), kept_(area.activationOrder()) {
+    area_.setActivationOrder(QMdiArea::CreationOrder);
+  }
+  ~CreationOrderScope() { area_.setActivationOrder(kept_); }
+  CreationOrderScope(const CreationOrderScope&) = delete;
+  CreationOrderScope& operator=(const CreationOrderScope&) = delete;
+
+ private:
+  QMdiArea& area_;
+  QMdiArea::WindowOrder kept_;
+};
+
 }  // namespace
 
 struct TForm::FormImpl {
@@ -119,6 +135,9 @@ TForm::TForm(TComponent* AOwner, TFormStyle style, TFormBorderStyle border)
     // Document windows that reach beyond the workspace stay reachable.
     mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A closed document window hands the front to the one used last, as on the desktop; Qt picks
+    // it in the area's activation order.
+    mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     QObject::connect(mdi, &QMdiArea::subWindowActivated,
                      [this](QMdiSubWindow* w) { MdiActivated(w); });
     f_->mdi = mdi;
@@ -508,12 +527,19 @@ void TForm::Cascade() {
 
 void TForm::Tile() {
   if (!f_->mdi) return;
-  f_->mdi->tileSubWindows();
+  {
+    // Tiled in the order the windows were opened, not the order of use.
+    const CreationOrderScope order(*f_->mdi);
+    f_->mdi->tileSubWindows();
+  }
   // Whatever the windows covered before they moved is drawn again at once.
   f_->mdi->viewport()->update();
 }
 void TForm::Next() {
-  if (f_->mdi) f_->mdi->activateNextSubWindow();
+  if (!f_->mdi) return;
+  // Through the windows in the order they were opened, not the order of use.
+  const CreationOrderScope order(*f_->mdi);
+  f_->mdi->activateNextSubWindow();
 }
 
 void TForm::MdiActivated(QMdiSubWindow* window) {

@@ -105,14 +105,21 @@ void TFormBrush::BuildPatternMenus() {
   };
   ScrollBarY->OnScroll = [this](TObject* s) { ScrollBarYScroll(s); };
 
-  // Files dropped on the window become brushes in brush mode and patterns in pattern mode.
+  // Files dropped on the window become brushes in brush mode and patterns in pattern mode, by the
+  // page they were dropped on. During a long command they wait for its end: taken under it, an
+  // image brush's questions would come over its progress window and several patterns would run a
+  // progress of their own inside the command's.
   SetAcceptFiles(true);
   OnDropFiles = [this](TObject*, const std::vector<UnicodeString>& files, TPoint) {
-    if (mode == 0) {
-      DropBrushFiles(files);
-    } else if (mode == 1) {
-      AddDroppedPatterns(files);
-    }
+    const int page = mode;
+    if (page != 0 && page != 1) return;
+    BrushWindowHost().TakeWhenFree(*this, [this, page, files] {
+      if (page == 0) {
+        DropBrushFiles(files);
+      } else {
+        AddDroppedPatterns(files);
+      }
+    });
   };
 }
 

@@ -1,12 +1,13 @@
 // The brush palette, the brush control, the colour and palette windows as the main window drives
-// them: the end of start-up, the refresh bits, the Color and Brush actions, tool changes and the
-// close.
+// them: the end of start-up, the refresh bits, the Color and Brush actions, tool changes, files
+// dropped on the palette during a long command and the close.
 
 #include <gtest/gtest.h>
 
 #include <cwchar>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/app/BrushWindowsCleanUp.h"
 
@@ -20,17 +21,24 @@
 #include "app/main.h"
 #include "foundation/ConfigFile.h"
 #include "foundation/MangaTool.h"
+#include "foundation/Progress.h"
 #include "input/state/MangaControl.h"
 #include "objects/ObjectWin.h"
 #include "panels/brush/BrushWindowHost.h"
+#include "panels/tools/ProgressWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/ToolbarWin.h"
 #include "forms/ActnList.h"
+#include "platform/MessagePump.h"
 #include "project/NewWin.h"
+#include "tests/fileformats/pictures/PictureFiles.h"
 #include "tests/app/MainFormFixture.h"
+
+// Qt's own words (slots among them) after the program's headers.
+#include "tests/app/DesktopDrop.h"
 
 namespace {
 
@@ -163,6 +171,90 @@ TEST_F(BrushWindowsWiring, RefreshBitsRedrawTheBrushAndColourWindows) {
   FormBrush->listView->ListImage().Fill(0);
   form_->UpdateForms(0x400);
   EXPECT_NE(FormBrush->listView->ListImage().GetPixel(100, 5), 0u);
+}
+
+// Files dropped on the palette while a long command's progress window lets events through wait
+// for the command's end: taken under it, an image brush's design dialog came up over the progress
+// window and several patterns ran a progress of their own inside the command's. Once it is over
+// each is taken as a drop with no command running is, on the page it was dropped on; and with no
+// command running a drop is taken at once.
+TEST_F(BrushWindowsWiring, FilesDroppedOnThePaletteDuringALongCommandAreTakenOnceItIsOver) {
+  pictest::TempFolder dir;
+  pictest::PngSpec png;
+  png.width = 4;
+  png.height = 4;
+  png.colorType = PNG_COLOR_TYPE_GRAY;
+  png.rows.assign(4, std::vector<std::uint8_t>(4, 90));
+  for (const char* name : {"stamp.png", "first.png", "cloth.png", "paper.png"}) {
+    ASSERT_TRUE(pictest::WritePng(dir.Utf8(name), png));
+  }
+  ASSERT_NE(FormProgress, nullptr);
+  ASSERT_NE(FormBrushDesign, nullptr);
+  FormBrush->Show();
+  Pump();
+  const auto drop = [&](int page, const std::vector<std::wstring>& files) {
+    FormBrush->SetMode(page);
+    EXPECT_TRUE(tvtest::DropFromDesktop(FormBrush->ClientWidget(), QPoint(20, 20), files));
+  };
+  const auto patternNames = [] {
+    std::vector<std::wstring> names;
+    for (const reru::CTextureInfo& p : FormBrush->patterns) names.push_back(p.Name);
+    return names;
+  };
+  // The design dialog of a new brush is answered OK wherever it comes up.
+  int designShown = 0;
+  bool designUnderCommand = false;
+  QTimer answer;
+  answer.setInterval(5);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (!FormBrushDesign->Visible()) return;
+    ++designShown;
+    if (reru::IsProgressRunning()) designUnderCommand = true;
+    FormBrushDesign->SetModalResult(mrOk);
+  });
+  answer.start();
+
+  drop(1, {dir.Path("first.png")});
+  std::vector<std::wstring> patterns = patternNames();
+  ASSERT_FALSE(patterns.empty());
+  EXPECT_EQ(patterns.back(), L"first.png") << "with no command running, at once";
+  const std::size_t brushes = FormBrush->brushes.size();
+
+  // Once, from the event loop of the progress window's first report.
+  bool dropped = false;
+  const plat::MessagePumpImpl previous = plat::InstallMessagePump([&] {
+    if (dropped) return;
+    dropped = true;
+    drop(0, {dir.Path("stamp.png")});
+    drop(1, {dir.Path("cloth.png"), dir.Path("paper.png")});
+  });
+  reru::BeginProgress(false);
+  reru::TProgressInfo info;
+  info.percent = 50.0;
+  EXPECT_TRUE(reru::GetProgressCallback()(info));
+  ASSERT_TRUE(dropped);
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(FormBrush->brushes.size(), brushes);
+  EXPECT_EQ(patternNames(), patterns);
+  EXPECT_EQ(designShown, 0);
+
+  reru::EndProgress();
+  plat::InstallMessagePump(previous);
+  EXPECT_FALSE(reru::IsProgressRunning());
+  form_->TimerWatchTimer(form_);
+  answer.stop();
+  ASSERT_EQ(FormBrush->brushes.size(), brushes + 1);
+  EXPECT_EQ(designShown, 1);
+  EXPECT_FALSE(designUnderCommand);
+  EXPECT_EQ(FormBrush->SelectedBrush()->name, L"stamp");
+  patterns.push_back(L"cloth.png");
+  patterns.push_back(L"paper.png");
+  EXPECT_EQ(patternNames(), patterns);
+  EXPECT_TRUE(messages_.empty());
+  // Each was taken once.
+  form_->TimerWatchTimer(form_);
+  EXPECT_EQ(FormBrush->brushes.size(), brushes + 1);
+  EXPECT_EQ(patternNames(), patterns);
 }
 
 TEST_F(BrushWindowsWiring, ClosingWritesTheWindowsAndTheBrushFiles) {

@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRect>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -417,6 +419,80 @@ TEST_F(DocumentWindowPlacement, AMaximisedWindowClosedAfterTheSaveQuestionLeaves
     const Shown next = OpenAsFile();
     EXPECT_EQ(next.state, wsMaximized) << next;
     Close(staying);
+  }
+}
+
+// Closing the window in front brings back the one used last before it, not the next one opened,
+// and the next close the one used before that; a maximised window comes back maximised, also when
+// the save question took the activation from the frame while it was up.
+TEST_F(DocumentWindowPlacement, ClosingTheWindowInFrontBringsBackTheOneUsedLast) {
+  StartRun();
+  form_->Window()->activateWindow();
+  Pump();
+  struct Case {
+    const char* what;
+    int count;
+    // Windows the user clicks after opening them all (each opens in front).
+    std::vector<int> used;
+    // The window in front after each close of the front one, down to the last.
+    std::vector<int> fronts;
+  };
+  const Case cases[] = {
+      {"opened 0 1 2, used 1 then 2", 3, {1, 2}, {1, 0}},
+      {"opened 0 1 2, used 2 then 0", 3, {2, 0}, {2, 1}},
+      {"opened 0 1 2 3, used 2 0 3", 4, {2, 0, 3}, {0, 2, 1}},
+      {"opened 0 1 2, none clicked", 3, {}, {1, 0}},
+  };
+  struct Way {
+    const char* what;
+    bool maximised;
+    bool asked;
+  };
+  const Way ways[] = {{"normal", false, false}, {"maximised", true, false}, {"maximised, asked", true, true}};
+  for (const Way& way : ways) {
+    // The question about unsaved work, answered No, as a window of its own over the frame.
+    const plat::MessageBoxImpl previous = plat::InstallMessageBox([&](const plat::MessageBoxRequest&) {
+      QWidget box;
+      box.setWindowModality(Qt::ApplicationModal);
+      box.show();
+      box.activateWindow();
+      Pump();
+      return way.asked ? int(plat::kMsgNo) : int(plat::kMsgOk);
+    });
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", " + way.what);
+      form_->FConfig.ChildMaximized = way.maximised;
+      std::vector<TMDIChild*> windows;
+      for (int i = 0; i < c.count; ++i) {
+        windows.push_back(
+            form_->NewDocument(kPageWidth, kPageHeight, 600, reru::CMangaLayer::k1bpp, false, 0, -1));
+        windows.back()->SetAskOnClose(way.asked);
+        Pump();
+      }
+      for (const int i : c.used) {
+        // As a click on the window does.
+        QMdiSubWindow* sub = nullptr;
+        for (QMdiSubWindow* s : form_->MdiArea()->subWindowList()) {
+          if (s->widget() == windows[std::size_t(i)]->Window()) sub = s;
+        }
+        ASSERT_NE(sub, nullptr);
+        form_->MdiArea()->setActiveSubWindow(sub);
+        Pump();
+        ASSERT_EQ(form_->ActiveChild(), windows[std::size_t(i)]);
+      }
+      for (const int expected : c.fronts) {
+        Close(form_->ActiveChild());
+        form_->Window()->activateWindow();
+        Pump();
+        TMDIChild* front = form_->ActiveChild();
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(std::find(windows.begin(), windows.end(), front) - windows.begin(), expected);
+        EXPECT_EQ(front->WindowState(), way.maximised ? wsMaximized : wsNormal);
+      }
+      Close(form_->ActiveChild());
+      ASSERT_EQ(form_->MDIChildCount(), 0);
+    }
+    plat::InstallMessageBox(previous);
   }
 }
 

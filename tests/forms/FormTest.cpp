@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QMenu>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
 #include "forms/Buttons.h"
 #include "forms/ComCtrls.h"
@@ -184,6 +186,49 @@ TEST(Form, DocumentWindowsLiveInTheFrameAndFreeThemselves) {
   frame->Close();
   EXPECT_FALSE(frameClosed);
   EXPECT_TRUE(frame->Visible());
+  TObject::Free(frame);
+}
+
+// The frame keeps its windows' order of use for the window that comes up after a close, while
+// Window > Next and Tile go by the order of opening, whichever window was used last.
+TEST(Form, NextAndTileGoByTheOrderTheDocumentWindowsWereOpened) {
+  FormsApp();
+  auto* frame = NewForm<TForm>(nullptr, fsMDIForm);
+  frame->SetBounds(0, 0, 900, 700);
+  frame->Show();
+  frame->Window()->activateWindow();
+  std::vector<TForm*> windows;
+  for (const wchar_t* caption : {L"a", L"b", L"c"}) {
+    windows.push_back(NewForm<TForm>(frame, fsMDIChild));
+    windows.back()->SetCaption(caption);
+  }
+  Pump();
+  const auto index = [&](TForm* f) { return std::find(windows.begin(), windows.end(), f) - windows.begin(); };
+  const auto geometries = [&] {
+    std::vector<QRect> placed;
+    for (TForm* f : windows) placed.push_back(f->Widget()->geometry());
+    return placed;
+  };
+
+  windows[1]->Show();
+  windows[0]->Show();
+  Pump();
+  ASSERT_EQ(frame->ActiveMDIChild(), windows[0]);
+  for (const int expected : {1, 2, 0}) {
+    frame->Next();
+    Pump();
+    EXPECT_EQ(index(frame->ActiveMDIChild()), expected);
+  }
+
+  frame->Tile();
+  Pump();
+  const std::vector<QRect> tiled = geometries();
+  windows[2]->Show();
+  windows[1]->Show();
+  Pump();
+  frame->Tile();
+  Pump();
+  EXPECT_EQ(geometries(), tiled);
   TObject::Free(frame);
 }
 
