@@ -1,11 +1,11 @@
 #include "panels/tools/ProgressWin.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
+#include <cstdint>
 
 #include "document/MangaEngine.h"
 #include "foundation/MessageTable.h"
+#include "platform/Clock.h"
 
 TFormProgress* FormProgress = nullptr;
 
@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kStatusBarHeight = 19;
 // The longest a new window waits for the desktop to show it.
-constexpr std::chrono::milliseconds kFirstPaintWait{300};
+constexpr std::uint32_t kFirstPaintWaitMs = 300;
 
 }  // namespace
 
@@ -82,10 +82,10 @@ void TFormProgress::ShowWindow() {
   // maps the window and asks for that paint some time after Show, through events, so they are
   // handled until the window is on the screen; a desktop that never shows it is not waited for
   // long.
-  const auto start = std::chrono::steady_clock::now();
+  const std::uint32_t start = plat::TickMs();
   PumpMessages();
-  while (!OnScreen() && std::chrono::steady_clock::now() - start < kFirstPaintWait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!OnScreen() && plat::TickMs() - start < kFirstPaintWaitMs) {
+    plat::SleepMs(1);
     PumpMessages();
   }
   Repaint();

@@ -16,6 +16,8 @@
 
 #include <csignal>
 
+#include "tests/app/SignalStarted.h"
+
 namespace {
 
 class RecoveryEndToEndTest : public ::testing::Test {
@@ -56,11 +58,13 @@ class RecoveryEndToEndTest : public ::testing::Test {
     return {};
   }
   // Starts the program with a script of user steps and an answer to its questions.
-  void Start(const QStringList& script, const QString& answer, const QStringList& args = {}) {
+  // A failed start ends the test at its call (ASSERT_TRUE): nothing runs that the test could
+  // signal.
+  ::testing::AssertionResult Start(const QStringList& script, const QString& answer, const QStringList& args = {}) {
     logStart_ = static_cast<int>(Log().size());
     const QString path = dir_.path() + "/script" + QString::number(logStart_) + ".txt";
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    if (!file.open(QIODevice::WriteOnly)) return ::testing::AssertionFailure() << "cannot write " << path.toStdString();
     file.write(script.join('\n').toUtf8());
     file.close();
     QProcessEnvironment env = env_;
@@ -68,7 +72,10 @@ class RecoveryEndToEndTest : public ::testing::Test {
     if (!answer.isEmpty()) env.insert("TOVRIN_TEST_ANSWER", answer);
     program_.setProcessEnvironment(env);
     program_.start(TOVRIN_EXE, args);
-    ASSERT_TRUE(program_.waitForStarted(10000));
+    if (!program_.waitForStarted(10000)) {
+      return ::testing::AssertionFailure() << "the program did not start: " << program_.errorString().toStdString();
+    }
+    return ::testing::AssertionSuccess();
   }
   // The way a crash ends it: no close, no clean-up.
   void KillHard() {
@@ -94,8 +101,8 @@ TEST_F(RecoveryEndToEndTest, ADrawingComesBackAfterAKillAndADeclinedCopyIsGone) 
   ASSERT_TRUE(image.save(picture));
 
   // First run: a stroke across the middle, the minute passes, the pass completes, then the kill.
-  Start({"wait 300", "stroke 50 150 350 150", "pixel 200 150", "pixel 200 40", "wait 600", "clock 65000"},
-        "", {picture});
+  ASSERT_TRUE(Start({"wait 300", "stroke 50 150 350 150", "pixel 200 150", "pixel 200 40", "wait 600", "clock 65000"},
+                    "", {picture}));
   const QString drawn = WaitFor("pixel 200 150 ");
   const QString untouched = WaitFor("pixel 200 40 ");
   ASSERT_FALSE(drawn.isEmpty());
@@ -108,7 +115,7 @@ TEST_F(RecoveryEndToEndTest, ADrawingComesBackAfterAKillAndADeclinedCopyIsGone) 
 
   // Second run: the copy is offered with the document's path, taken, and shows the stroke under
   // the picture's own name.
-  Start({"document", "pixel 200 150", "pixel 200 40"}, "yes");
+  ASSERT_TRUE(Start({"document", "pixel 200 150", "pixel 200 40"}, "yes"));
   EXPECT_EQ(WaitFor("message "), "message Recover Auto Saved Image?  " + picture);
   ASSERT_FALSE(WaitFor("script done").isEmpty());
   EXPECT_EQ(WaitFor("recovered "), "recovered " + id + " " + picture);
@@ -120,14 +127,14 @@ TEST_F(RecoveryEndToEndTest, ADrawingComesBackAfterAKillAndADeclinedCopyIsGone) 
   ASSERT_EQ(Sets(), QStringList{id});
 
   // Third run: declined, the set is deleted and no window opens.
-  Start({"document"}, "no");
+  ASSERT_TRUE(Start({"document"}, "no"));
   EXPECT_EQ(WaitFor("message "), "message Recover Auto Saved Image?  " + picture);
   EXPECT_EQ(WaitFor("document "), "document none");
   EXPECT_TRUE(Sets().isEmpty());
   KillHard();
 
   // Fourth run: nothing left to offer.
-  Start({"document"}, "yes");
+  ASSERT_TRUE(Start({"document"}, "yes"));
   EXPECT_EQ(WaitFor("document "), "document none");
   EXPECT_TRUE(WaitFor("message ", 500).isEmpty());
 }
@@ -141,11 +148,11 @@ TEST_F(RecoveryEndToEndTest, ASignalKeepsUnsavedWorkForTheNextStartWithoutAsking
   image.fill(QColor(255, 255, 204));
   ASSERT_TRUE(image.save(picture));
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    Start({"wait 300", "stroke 50 150 350 150", "pixel 200 150"}, "", {picture});
+    ASSERT_TRUE(Start({"wait 300", "stroke 50 150 350 150", "pixel 200 150"}, "", {picture}));
     const QString drawn = WaitFor("pixel 200 150 ");
     ASSERT_FALSE(drawn.isEmpty()) << signal;
     ASSERT_FALSE(WaitFor("script done").isEmpty()) << signal;
-    ASSERT_EQ(::kill(static_cast<pid_t>(program_.processId()), signal), 0);
+    ASSERT_TRUE(tvtest::SignalStarted(program_, signal));
     ASSERT_TRUE(program_.waitForFinished(10000)) << signal << ": still waiting for an answer";
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit) << signal;
     EXPECT_EQ(program_.exitCode(), 0) << signal;
@@ -156,7 +163,7 @@ TEST_F(RecoveryEndToEndTest, ASignalKeepsUnsavedWorkForTheNextStartWithoutAsking
     ASSERT_EQ(Sets().size(), 1) << signal;
     EXPECT_TRUE(QFile::exists(dir_.path() + "/config/tovrin++/autosave/" + Sets()[0] + "/auto_save.tvp")) << signal;
 
-    Start({"document", "pixel 200 150"}, "yes");
+    ASSERT_TRUE(Start({"document", "pixel 200 150"}, "yes"));
     EXPECT_EQ(WaitFor("message "), "message Recover Auto Saved Image?  " + picture) << signal;
     EXPECT_EQ(WaitFor("document "), "document " + picture) << signal;
     EXPECT_EQ(WaitFor("pixel 200 150 "), drawn) << signal;

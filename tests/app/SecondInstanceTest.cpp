@@ -14,7 +14,8 @@
 #include <QThread>
 #include <QtEndian>
 #include <csignal>
-#include <sys/types.h>
+
+#include "tests/app/SignalStarted.h"
 
 namespace {
 
@@ -55,12 +56,17 @@ class SecondInstanceTest : public ::testing::Test {
     }
     return false;
   }
-  void StartFirst() {
+  // A failed start ends the test at its call (ASSERT_TRUE): nothing runs that the test could
+  // signal.
+  ::testing::AssertionResult StartFirst() {
     const int before = static_cast<int>(Log().count("ready"));
     first_.setProcessEnvironment(env_);
     first_.start(TOVRIN_EXE, {});
-    ASSERT_TRUE(first_.waitForStarted(10000));
-    ASSERT_TRUE(WaitForLine("ready", before + 1));
+    if (!first_.waitForStarted(10000)) {
+      return ::testing::AssertionFailure() << "the program did not start: " << first_.errorString().toStdString();
+    }
+    if (!WaitForLine("ready", before + 1)) return ::testing::AssertionFailure() << "the program never got ready";
+    return ::testing::AssertionSuccess();
   }
   // Runs a second start to its end and gives its exit status.
   int RunSecond(const QStringList& args) {
@@ -109,7 +115,7 @@ class SecondInstanceTest : public ::testing::Test {
 };
 
 TEST_F(SecondInstanceTest, TheSecondStartHandsItsPathToTheFirstAndEnds) {
-  StartFirst();
+  ASSERT_TRUE(StartFirst());
   const QString path = dir_.path() + "/drawing \u00E9t\u00E9.tvp";
   EXPECT_EQ(RunSecond({path}), 0);
   EXPECT_TRUE(WaitForLine("message " + path + "  File does not exist"));
@@ -127,7 +133,7 @@ TEST_F(SecondInstanceTest, TheSecondStartEndsWhileTheFirstIsStillAsking) {
   // Every message box of the first instance stays open until the test answers it.
   const QString answer = dir_.path() + "/answer";
   env_.insert("TOVRIN_TEST_HOLD", answer);
-  StartFirst();
+  ASSERT_TRUE(StartFirst());
   const QString path = dir_.path() + "/missing.tvp";
   EXPECT_EQ(RunSecond({path}), 0);
   ASSERT_TRUE(WaitForLine("message " + path + "  File does not exist"));
@@ -143,7 +149,7 @@ TEST_F(SecondInstanceTest, TheSecondStartEndsWhileTheFirstIsStillAsking) {
 }
 
 TEST_F(SecondInstanceTest, TheExitStatusOfASecondStartTellsWhetherItWasHandedOver) {
-  StartFirst();
+  ASSERT_TRUE(StartFirst());
   // A path that does not fit the receive buffer is refused.
   EXPECT_EQ(RunSecond({dir_.path() + "/" + QString(300, 'c')}), 1);
   EXPECT_EQ(RunSecond({dir_.path() + "/fits.tvp"}), 0);
@@ -158,8 +164,8 @@ TEST_F(SecondInstanceTest, TheExitStatusOfASecondStartTellsWhetherItWasHandedOve
 
 TEST_F(SecondInstanceTest, ASignalEndsTheProgramThroughItsNormalShutDown) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    StartFirst();
-    ASSERT_EQ(::kill(static_cast<pid_t>(first_.processId()), signal), 0);
+    ASSERT_TRUE(StartFirst()) << signal;
+    ASSERT_TRUE(tvtest::SignalStarted(first_, signal));
     ASSERT_TRUE(first_.waitForFinished(10000)) << signal;
     EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit) << signal;
     EXPECT_EQ(first_.exitCode(), 0) << signal;
@@ -198,7 +204,7 @@ TEST_F(SecondInstanceTest, WithoutADisplayItSaysSoInOneLineAndLeavesNoGuard) {
 }
 
 TEST_F(SecondInstanceTest, AFirstStartMakesItsSettingsFolderAndClosingWritesTheSettings) {
-  StartFirst();
+  ASSERT_TRUE(StartFirst());
   const QString folder = dir_.path() + "/config/tovrin++/";
   for (const char* sub : {"template", "autosave", "autosave_backup", "icc_profile"}) {
     EXPECT_TRUE(QDir(folder + sub).exists()) << sub;
@@ -227,12 +233,12 @@ TEST_F(SecondInstanceTest, AFirstStartMakesItsSettingsFolderAndClosingWritesTheS
 TEST_F(SecondInstanceTest, NumbersStayInTheCLocaleWhateverTheUsersLocale) {
   // Qt takes the user's locale at start-up; a German one would write "0,5" into files.
   env_.insert("LC_ALL", "de_DE.UTF-8");
-  StartFirst();
+  ASSERT_TRUE(StartFirst());
   EXPECT_TRUE(Log().contains("numeric C")) << Log().join('|').toStdString();
 }
 
 TEST_F(SecondInstanceTest, ARelativePathArrivesAsTheSecondStartMeantIt) {
-  StartFirst();
+  ASSERT_TRUE(StartFirst());
   QProcess second;
   second.setProcessEnvironment(env_);
   second.setWorkingDirectory(dir_.path());
@@ -243,7 +249,7 @@ TEST_F(SecondInstanceTest, ARelativePathArrivesAsTheSecondStartMeantIt) {
 }
 
 TEST_F(SecondInstanceTest, LongOrMalformedHandOversAreRefusedWithoutHarm) {
-  StartFirst();
+  ASSERT_TRUE(StartFirst());
   // 260 units leave no room for the terminator; far longer bodies are not even read.
   EXPECT_EQ(SendRaw(Message(kTag, 520, QByteArray(520, 'a'))), 0);
   EXPECT_EQ(SendRaw(Message(kTag, 100000, QByteArray(64, 'a'))), 0);
@@ -266,11 +272,11 @@ TEST_F(SecondInstanceTest, LongOrMalformedHandOversAreRefusedWithoutHarm) {
 }
 
 TEST_F(SecondInstanceTest, TheGuardGoesWithTheProcessThatHeldIt) {
-  StartFirst();
+  ASSERT_TRUE(StartFirst());
   first_.kill();
   ASSERT_TRUE(first_.waitForFinished(10000));
   // The next start runs as the first instance, although the old lock and socket are left.
-  StartFirst();
+  ASSERT_TRUE(StartFirst());
   EXPECT_EQ(Log().count("ready"), 2);
   EXPECT_EQ(RunSecond({dir_.path() + "/z.tvp"}), 0);
   EXPECT_TRUE(WaitForLine("handover " + dir_.path() + "/z.tvp"));

@@ -26,4 +26,19 @@ class CTimeUpAtOnce {
   reru::TDeadlineClock previous_;
 };
 
+// The opposite: while one of these scopes lives the deadline clock stands still, so no piece of
+// work is ever cut by its time, however slow the machine: a run in one go, for the others to be
+// compared with.
+class CTimeNeverUp {
+ public:
+  CTimeNeverUp() : previous_(reru::InstallDeadlineClock(&Read)) {}
+  ~CTimeNeverUp() { reru::InstallDeadlineClock(previous_); }
+  CTimeNeverUp(const CTimeNeverUp&) = delete;
+  CTimeNeverUp& operator=(const CTimeNeverUp&) = delete;
+
+ private:
+  static std::int64_t Read() { return 0; }
+  reru::TDeadlineClock previous_;
+};
+
 }  // namespace tvtest

@@ -18,4 +18,23 @@ inline void ForgetEarlierProgressReports(std::uint32_t clockStart) {
   plat::InstallTickSource(previous);
 }
 
+// While one of these scopes lives, the tick clock moves `step` ms at every reading: with a step of
+// 100 ms or more the throttle lets every report through, and a step of work that runs until its
+// budget is used returns after a few readings. Earlier tests' reports are forgotten first. The
+// clock is the calling thread's alone.
+class CSteppingTicks {
+ public:
+  explicit CSteppingTicks(std::uint32_t step, std::uint32_t start = 0) : now_(start) {
+    ForgetEarlierProgressReports(start);
+    previous_ = plat::InstallTickSource([this, step] { return now_ += step; });
+  }
+  ~CSteppingTicks() { plat::InstallTickSource(previous_); }
+  CSteppingTicks(const CSteppingTicks&) = delete;
+  CSteppingTicks& operator=(const CSteppingTicks&) = delete;
+
+ private:
+  std::uint32_t now_;
+  plat::TickSource previous_;
+};
+
 }  // namespace tvtest

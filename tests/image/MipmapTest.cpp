@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "foundation/MultiThread.h"
+#include "tests/foundation/CountedReports.h"
 #include "tests/foundation/DeadlineClock.h"
 #include "image/BlendModes.h"
 #include "image/Clipping.h"
+#include "image/ParallelRunner.h"
 #include "image/Rect.h"
 
 namespace reru {
@@ -497,6 +499,37 @@ TEST(MipmapTest, PooledRoundsCutShortByTheirTimeHoldTheSerialBytes)
     CheckPooledLevels<CImageTile8, CMangaMipmap8>("8-bit", 4500);
     CheckPooledLevels<CImageTile32, CMangaMipmap32>("32-bit", 4500);
     CheckPooledRect<CImageTile32, CMangaMipmap32>("32-bit rectangle", 4500);
+}
+
+TEST(MipmapTest, PooledRoundsCutShortByTheirTimeTellTheProgressWindowBetweenThem)
+{
+    // With the time up at once every worker makes one level tile row a round, and the progress
+    // window of the operation hears from each round: a level shared out on the pool gives a
+    // report at least every kParallelBatchSize rows, where rounds that ran to the last row would
+    // give one a level. So for the whole levels and for a rectangle.
+    CImageTile8 base;
+    ASSERT_TRUE(base.Resize(300, 30000));
+    for (int row = 0; row < base.TileCountY(); ++row)
+        for (int col = 0; col < base.TileCountX(); ++col)
+            base.FillTile(col, row, uint8_t(row * 3 + col));
+    CMangaMipmap8 mip;
+    ASSERT_TRUE(mip.Attach(&base));
+    int rounds = 0;
+    for (int i = 1; i <= CMangaMipmap8::kLevels; ++i) {
+        const int rows = (mip.Level(i - 1)->TileCountY() + 1) / 2;
+        if (rows >= kParallelBatchSize)
+            rounds += (rows + kParallelBatchSize - 1) / kParallelBatchSize;
+    }
+    ASSERT_GT(rounds, 2 * CMangaMipmap8::kLevels);
+    const bool was = IsMultiThread();
+    SetMultiThread(true);
+    const tvtest::CTimeUpAtOnce timeUp;
+    for (bool rectangle : {false, true}) {
+        const tvtest::CCountedReports reports;
+        EXPECT_TRUE(rectangle ? mip.UpdateRect(0, 0, 300, 30000) : mip.UpdateAll());
+        EXPECT_GE(reports.Count(), rounds) << (rectangle ? "rectangle" : "whole levels");
+    }
+    SetMultiThread(was);
 }
 
 TEST(MipmapTest, PatternMipmapTakesTilesWithoutPixelsAsEmpty)

@@ -4,6 +4,8 @@
 
 #include "fileformats/native/TileStream.h"
 #include "tests/fileformats/native/NativeTestSupport.h"
+#include "image/ParallelRunner.h"
+#include "tests/foundation/CountedReports.h"
 #include "tests/foundation/DeadlineClock.h"
 
 namespace {
@@ -182,6 +184,40 @@ TYPED_TEST(TileStream, RoundsCutShortByTheirTimeWriteAndReadTheSameBytes) {
     TypeParam back;
     ASSERT_TRUE(back.Resize(900, 520));
     ASSERT_TRUE(tvtest::ReadTiles(back, serial));
+    tvtest::ExpectSameImage(image, back, "read in short rounds");
+  }
+}
+
+TYPED_TEST(TileStream, RoundsCutShortByTheirTimeTellTheProgressWindowBetweenThem) {
+  // With the time up at once every worker codes or reads one tile a round, and the save's or the
+  // open's progress window hears from each round: a report at least every kParallelBatchSize
+  // tiles, where rounds that ran to the last tile would give one report in all.
+  TypeParam image;
+  ASSERT_TRUE(image.Resize(1536, 1024));
+  tvtest::Paint(image, 0, 0, 1536, 1024, 8);
+  tvtest::MultiThreadScope on(true);
+  const tvtest::CTimeUpAtOnce timeUp;
+  for (std::uint8_t compression : {0, 1}) {
+    Bytes stream;
+    int written = 0;
+    {
+      const tvtest::CCountedReports reports;
+      stream = tvtest::TileStreamOf(image, compression);
+      written = reports.Count();
+    }
+    const auto tiles = static_cast<int>(tvtest::ParseTileStream(stream).size());
+    ASSERT_EQ(tiles, 12 * 8);
+    const int rounds = (tiles + reru::kParallelBatchSize - 1) / reru::kParallelBatchSize;
+    EXPECT_GE(written, rounds) << "writing, compression " << int(compression);
+    TypeParam back;
+    ASSERT_TRUE(back.Resize(1536, 1024));
+    int read = 0;
+    {
+      const tvtest::CCountedReports reports;
+      ASSERT_TRUE(tvtest::ReadTiles(back, stream));
+      read = reports.Count();
+    }
+    EXPECT_GE(read, rounds) << "reading, compression " << int(compression);
     tvtest::ExpectSameImage(image, back, "read in short rounds");
   }
 }

@@ -16,6 +16,7 @@
 #include "filters/engine/WorkBlock.h"
 #include "tests/image/ImageTestSupport.h"
 #include "foundation/MultiThread.h"
+#include "image/ParallelRunner.h"
 #include "platform/Clock.h"
 #include "tests/foundation/DeadlineClock.h"
 #include "tests/foundation/ProgressReports.h"
@@ -531,6 +532,44 @@ TEST_F(GaussBlur, ProgressRisesToTheEndOnTheCallingThreadAndCannotCancel)
         EXPECT_EQ(FirstDifference(img, want), "") << "a false answer must not stop the blur";
     }
     plat::InstallTickSource(previous);
+}
+
+std::vector<double> g_cutPercents;
+bool RecordCut(TProgressInfo info)
+{
+    g_cutPercents.push_back(info.percent);
+    return true;
+}
+
+TEST_F(GaussBlur, BandsAndPassesCutShortByTheirTimeReportAfterEveryBatch)
+{
+    // With the time up at once a worker makes one row of its band a batch, or one slice of a
+    // separate pass (a tile row of the work area), and the progress is told after every batch.
+    // A band that ran to its end in one batch, or a pass run in one batch, would leave the window
+    // without a word for as long as that takes.
+    const tvtest::CSteppingTicks ticks(200);
+    SetMultiThread(true);
+    const tvtest::CTimeUpAtOnce timeUp;
+    const int workers = std::min(WorkerCount(), int(kParallelBatchSize));
+    CImageTile8 img;
+
+    // The true Gaussian in more bands than workers, in the first half of the progress.
+    test::MakeRandomLayer(img, 64, 2600, 811);
+    CFilterInfo info;
+    info.Setup8(img, 0, 0, nullptr, RecordCut);
+    g_cutPercents.clear();
+    ASSERT_TRUE(FilterGauss8(info, img, 2.0));
+    const auto bandReports =
+        std::count_if(g_cutPercents.begin(), g_cutPercents.end(), [](double p) { return p <= 50.0; });
+    EXPECT_GE(bandReports, (2600 + workers - 1) / workers);
+
+    // A radius too wide for enough bands: the box's three rounds of separate passes, each round's
+    // pass along the rows in 60 slices, a tile row each.
+    test::MakeRandomLayer(img, 64, 7680, 812);
+    info.Setup8(img, 0, 0, nullptr, RecordCut);
+    g_cutPercents.clear();
+    ASSERT_TRUE(FilterGauss8(info, img, 60.0));
+    EXPECT_GE(g_cutPercents.size(), size_t(3 * ((60 + workers - 1) / workers)));
 }
 
 } // namespace

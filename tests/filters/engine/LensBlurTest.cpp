@@ -39,6 +39,27 @@ void RunToEnd(CLensBlur& blur, bool threaded)
     }
 }
 
+// A step's budget for RunCutToEnd, on a tick clock the test drives.
+constexpr uint32_t kCutBudgetMs = 300;
+
+// Runs a blur whose pieces the deadline clock may cut, on a tick clock the test moves by 100 ms
+// or more at every reading, so that a step runs a few pieces or one batch and returns. Every piece
+// gets at least a row done, so `most` steps are plenty; a piece taken up again without getting
+// any further would be taken up for ever, and fails the test instead.
+::testing::AssertionResult RunCutToEnd(CLensBlur& blur, bool threaded, int most)
+{
+    for (int steps = 0; steps < most && !blur.IsDone() && !blur.IsCancelled(); ++steps) {
+        if (threaded)
+            blur.StepThreaded(kCutBudgetMs);
+        else
+            blur.Step(kCutBudgetMs);
+    }
+    if (blur.IsDone())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << (blur.IsCancelled() ? "cancelled" : "not done")
+                                         << " after " << most << (threaded ? " threaded" : " serial") << " steps";
+}
+
 // Gives up tiles of a colour no test image holds, so that tiles taken blank
 // afterwards (kept spares) show it wherever they are not written.
 void SpoilSpareTiles()
@@ -391,6 +412,7 @@ TEST_F(LensBlur, WorkersStoppedEveryRowGiveTheBytesOfOneGo)
         bool masked;
         TLensSource how;
     };
+    const tvtest::CSteppingTicks ticks(100);
     const TCase cases[] = {{60, 2400, 6, 2.0, false, TLensSource::kCopy},
                            {70, 2300, 9, 2.7, true, TLensSource::kReadInPlace},
                            {1000, 90, 300, 3.1, false, TLensSource::kReadInPlace},
@@ -408,9 +430,13 @@ TEST_F(LensBlur, WorkersStoppedEveryRowGiveTheBytesOfOneGo)
             info.offsetX = 7;
             info.offsetY = 4;
         }
+        // The reference is never cut, however slow the machine.
         CLensBlur whole;
-        ASSERT_TRUE(whole.Start(info, original, c.radius, c.exponent));
-        RunToEnd(whole, false);
+        {
+            tvtest::CTimeNeverUp never;
+            ASSERT_TRUE(whole.Start(info, original, c.radius, c.exponent));
+            ASSERT_TRUE(RunCutToEnd(whole, false, c.height + 16)) << "radius " << c.radius << " in one go";
+        }
         for (bool multi : {false, true}) {
             SetMultiThread(multi);
             for (bool threaded : {false, true}) {
@@ -419,8 +445,8 @@ TEST_F(LensBlur, WorkersStoppedEveryRowGiveTheBytesOfOneGo)
                 tvtest::CTimeUpAtOnce timeUp;
                 CLensBlur stopped;
                 ASSERT_TRUE(stopped.Start(info, original, c.radius, c.exponent, c.how));
-                RunToEnd(stopped, threaded);
-                EXPECT_TRUE(stopped.IsDone());
+                ASSERT_TRUE(RunCutToEnd(stopped, threaded, c.height + 16))
+                    << "radius " << c.radius << (multi ? " multi" : "");
                 EXPECT_EQ(FirstDifference(stopped.GetOutput(), whole.GetOutput()), "")
                     << "radius " << c.radius << (multi ? " multi" : "") << (threaded ? " threaded" : " serial");
                 EXPECT_EQ(FirstDifference(original, kept), "");
@@ -455,8 +481,7 @@ TEST_F(LensBlur, ProgressIsToldAfterEveryBandOfWorkNotAfterBatchesOfRows)
         tvtest::CTimeUpAtOnce timeUp;
         CLensBlur blur;
         ASSERT_TRUE(blur.Start(info, original, 20, 2.0));
-        RunToEnd(blur, threaded);
-        ASSERT_TRUE(blur.IsDone());
+        ASSERT_TRUE(RunCutToEnd(blur, threaded, 4000 + 16));
         ASSERT_FALSE(g_lensPercents.empty());
         EXPECT_DOUBLE_EQ(g_lensPercents.back(), 100.0);
         const double most = 100.0 * (threaded ? workers : 1) * CLensRows::kBandRows / 4000.0;

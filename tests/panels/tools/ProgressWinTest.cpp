@@ -16,6 +16,10 @@
 #include "platform/MessagePump.h"
 #include "tests/forms/FormsTestApp.h"
 
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
 namespace {
 
 class ProgressWindow : public ::testing::Test {
@@ -28,12 +32,21 @@ class ProgressWindow : public ::testing::Test {
     base += 50'000'000;
     now_ = base;
     clock_ = plat::InstallTickSource([this] { return now_; });
+    // A wait takes its time on the test's clock.
+    sleeper_ = plat::InstallSleeper([this](std::uint32_t ms) { now_ += ms; });
     // The pump is counted and still handles the toolkit's events: a window that appears waits
-    // for the desktop to show it, which it learns of through them.
+    // for the desktop to show it, which it learns of through them. While heldPumps_ is above 0,
+    // a pump lets none of them through, as a desktop that takes a while to show the window.
     pump_ = plat::InstallMessagePump([this] {
       ++pumps_;
       if (inPump_) inPump_();
+      if (heldPumps_ > 0) {
+        --heldPumps_;
+        return;
+      }
+      pumping_ = true;
       if (pump_) pump_();
+      pumping_ = false;
     });
     plat::ReleaseAllKeys();
     progress_ = NewForm<TFormProgress>(FormsApp());
@@ -41,6 +54,7 @@ class ProgressWindow : public ::testing::Test {
   void TearDown() override {
     TObject::Free(progress_);
     plat::InstallMessagePump(pump_);
+    plat::InstallSleeper(sleeper_);
     plat::InstallTickSource(clock_);
     Pump();
     reru::SetLanguage(language_);
@@ -55,8 +69,11 @@ class ProgressWindow : public ::testing::Test {
   TFormProgress* progress_ = nullptr;
   std::uint32_t now_ = 0;
   int pumps_ = 0;
+  int heldPumps_ = 0;
+  bool pumping_ = false;  // the toolkit's events are being handled
   std::function<void()> inPump_;
   plat::TickSource clock_;
+  plat::Sleeper sleeper_;
   plat::MessagePumpImpl pump_;
   int language_ = 0;
 };
@@ -149,6 +166,61 @@ TEST_F(ProgressWindow, NoSecondEditStartsWhileTheWindowHandlesEvents) {
   EXPECT_TRUE(reru::CMangaEngine::IsBusy());
   reru::CMangaEngine::SetBusy(false);
   reru::EndProgress();
+}
+
+// Counts the paints a widget gets outside the toolkit's event handling, that is, those the window
+// asks for itself.
+class OwnPaints : public QObject {
+ public:
+  OwnPaints(QWidget* widget, const bool& pumping) : widget_(widget), pumping_(pumping) {
+    widget_->installEventFilter(this);
+  }
+  ~OwnPaints() override { widget_->removeEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !pumping_) ++count;
+    return false;
+  }
+
+ private:
+  QWidget* widget_;
+  const bool& pumping_;
+};
+
+// The desktop shows a new window some events after Show. The window handles them until it is on
+// the screen, and then paints itself (bar and status line) within the same report, however many
+// pumps that took; a desktop that never shows it is given up on after 300 ms.
+TEST_F(ProgressWindow, AnAppearingWindowWaitsUntilItIsOnTheScreenThenPaints) {
+  for (int held : {1, 3, 40}) {
+    heldPumps_ = held;
+    pumps_ = 0;
+    const std::uint32_t start = now_;
+    OwnPaints paints(progress_->ProgressBar->Widget(), pumping_);
+    progress_->ShowWindow();
+    EXPECT_TRUE(progress_->OnScreen()) << held;
+    // The held pumps, and the one that let the desktop's events through.
+    EXPECT_EQ(pumps_, held + 1);
+    EXPECT_LT(now_ - start, 300u) << held;
+    EXPECT_GE(paints.count, 1) << held;
+    progress_->HideWindow();
+    Pump();
+  }
+
+  // Never shown: the window waits its 300 ms and goes on.
+  constexpr int kNever = 100000;
+  heldPumps_ = kNever;
+  pumps_ = 0;
+  const std::uint32_t start = now_;
+  progress_->ShowWindow();
+  const bool gaveUp = heldPumps_ > 0;
+  heldPumps_ = 0;
+  ASSERT_TRUE(gaveUp) << "still waiting after " << kNever << " pumps";
+  EXPECT_FALSE(progress_->OnScreen());
+  EXPECT_GE(now_ - start, 300u);
+  EXPECT_LE(now_ - start, 310u);
+  EXPECT_GT(pumps_, 1);
 }
 
 // A window asked to close from inside the progress function closes once the operation is over,
