@@ -334,13 +334,17 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
     return reru::PrintProjectPage(job, page, settings, position);
   };
   reru::TProjectExportResult result;
+  bool sent = false;
   {
     CExportProgress progress;
     options.progress = reru::GetProgressCallback();
     result = reru::PrintProject(*model_, options, print, sink);
+    // Sending the job (a PDF file takes seconds to write) is part of the operation: the clicks
+    // made meanwhile are the operation's to drop, not the page's to draw.
+    sent = job.Finish();
   }
   // A job that could not be sent took none of its pages.
-  if (!job.Finish()) {
+  if (!sent) {
     for (int number = model_->GetBegin(); number < model_->GetBegin() + model_->GetPageCount(); ++number)
       if (reru::IsOutputPage(*model_, number - model_->GetBegin(), options.includeEmpty) &&
           std::find(result.failed.begin(), result.failed.end(), number) == result.failed.end())
