@@ -83,6 +83,22 @@ class TAppToolWindowHost : public IToolWindowHost {
   void ClearAndRedraw() override {
     if (TMDIChild* child = Active()) child->ClearAndRedraw();
   }
+  void OperationEnded(const reru::CMangaEngine* document) override {
+    if (MainForm == nullptr || document == nullptr) return;
+    for (int i = 0; i < MainForm->MDIChildCount(); ++i) {
+      auto* child = dynamic_cast<TMDIChild*>(MainForm->MDIChildren(i));
+      if (child == nullptr || child->Document() != document || child->IsClosing()) continue;
+      reru::CMangaView& view = child->View();
+      const bool fitted =
+          view.ViewWidth() == child->PaintBox->Width() && view.ViewHeight() == child->PaintBox->Height();
+      // The operation refreshed the active window itself; one left behind another still shows
+      // the picture from before the operation, in its view's caches too.
+      if (child == Active() && fitted) return;
+      view.ClearCache();
+      child->LayoutView(child == Active());
+      return;
+    }
+  }
   void UpdateCaption() override {
     if (TMDIChild* child = Active()) ShellHooks().childInput->UpdateCaption(*child);
   }

@@ -511,6 +511,12 @@ void TMDIChild::LayoutView(bool refreshNavigator) {
   const int h = ClientHeight() - ScrollBarX->Height() - StatusBar->Height();
   if (w <= 0 || h <= 0) return;
   PaintBox->SetBounds(0, 0, w, h);
+  // A long operation is changing the document: the page keeps its last picture (resizing the
+  // view would wipe it), and the view fits the window once the operation is over.
+  if (Document() != nullptr && Document()->IsHeld()) {
+    PaintBox->Present();
+    return;
+  }
   if (FPicture.Width() != w || FPicture.Height() != h || FPicture.Pixels() == nullptr) {
     if (!FPicture.Resize(w, h)) return;
     FPicture.Fill(kEmptyPage);

@@ -16,6 +16,7 @@ namespace {
 constexpr int kMsgLayer = 28;
 
 bool g_busy = false;
+const CMangaEngine* g_held = nullptr;
 } // namespace
 
 namespace {
@@ -346,6 +347,9 @@ void CMangaEngine::ClearLayerModifiedFlags()
 
 bool CMangaEngine::IsBusy() { return g_busy; }
 void CMangaEngine::SetBusy(bool on) { g_busy = on; }
+void CMangaEngine::SetHeld(const CMangaEngine* engine) { g_held = engine; }
+const CMangaEngine* CMangaEngine::GetHeld() { return g_held; }
+bool CMangaEngine::IsHeld() const { return g_busy && (g_held == nullptr || g_held == this); }
 
 // --- Structure and caches -----------------------------------------------------------
 

@@ -304,6 +304,13 @@ public:
     // One flag for all documents: a long edit is running.
     static bool IsBusy();
     static void SetBusy(bool on);
+    // The document a long command works on while it lets the windows handle events (null: not
+    // known, and then every document counts as held). Only compared, never reached through.
+    static void SetHeld(const CMangaEngine* engine);
+    static const CMangaEngine* GetHeld();
+    // A long command may be writing this document's pixels now: it is shown and navigated from
+    // what was drawn before, never read. Other documents draw as usual meanwhile.
+    bool IsHeld() const;
 
     // --- Working copies --------------------------------------------------------------
 

@@ -116,9 +116,10 @@ void BeginProgress(bool cancelable) {
     s.owner.store(std::this_thread::get_id());
     s.hasLast = false;
   }
+  const bool outermost = s.depth == 0;
   ++s.depth;
   if (CProgressWindowBase* window = Window()) {
-    if (s.depth == 1) window->OperationStarting();
+    if (outermost) window->OperationBegan();
     window->Reset();
     window->SetCancelEnabled(cancelable);
     if (!cancelable && !s.quiet) window->ShowWindow();

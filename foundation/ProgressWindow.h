@@ -29,10 +29,9 @@ class CProgressWindowBase {
   // repaint, but also a menu command or a close request, which the window keeps from acting on
   // the operation under way).
   virtual void PumpMessages() { ProcessMessages(); }
-  // The bracket's start: BeginProgress calls it as the outermost operation begins, before the
-  // window is reset.
-  virtual void OperationStarting() {}
-  // The bracket's end: EndProgress calls it once the outermost operation is over.
+  // The bracket's start and end: BeginProgress calls the first when the outermost operation
+  // begins (before the window is reset or shown), EndProgress the second once it is over.
+  virtual void OperationBegan() {}
   virtual void OperationEnded() {}
 
   // Start time = now, not cancelled.

@@ -25,8 +25,8 @@ void CMangaView::RedrawWith(IRedrawTarget* target, TRedrawOptions* options)
         return;
     TRedrawOptions defaults;
     TRedrawOptions& o = options ? *options : defaults;
-    if (CMangaEngine::IsBusy()) {
-        // A long operation holds the document: show the last picture again.
+    if (engine_->IsHeld()) {
+        // A long operation is changing the document: show the last picture again.
         if (o.present)
             Present(target);
         return;

@@ -76,6 +76,10 @@ void CMangaNaviView::Setup(CMangaView* view, int width, int height, bool highQua
     image_.Resize(width, height);
     if (engine == nullptr || engine->GetWidth() <= 0 || engine->GetHeight() <= 0)
         return;
+    // A long operation is changing the document: its reduced picture waits for the operation's
+    // end, and the navigator shows the one it has.
+    if (engine->IsHeld())
+        return;
 
     NRECT fit;
     FitAspect(width, height, engine->GetWidth(), engine->GetHeight(), fit);
@@ -110,7 +114,7 @@ void CMangaNaviView::Render(CMangaView& view, bool highQuality)
 bool CMangaNaviView::RefreshPicture(CMangaView* view, bool highQuality)
 {
     CMangaEngine* engine = EngineOf(view);
-    if (engine == nullptr || CMangaEngine::IsBusy())
+    if (engine == nullptr || engine->IsHeld())
         return false;
     const NRECT dirty = engine->GetMerged()->GetDirtyRect();
     if (dirty.width <= 0 || dirty.height <= 0)
@@ -158,9 +162,12 @@ void CMangaNaviView::ViewToCanvas(CMangaView* view, double x, double y, double& 
 void CMangaNaviView::Draw(INaviWindow* window, CMangaView* view)
 {
     CMangaEngine* engine = EngineOf(view);
-    // A restructuring operation may be changing the picture: the window keeps what it shows.
-    if (engine != nullptr && CMangaEngine::IsBusy())
+    // A restructuring operation may be changing the document: the window keeps what it shows
+    // of it. Brought to the front while the navigator shows another document, it shows its
+    // last reduced picture, which the operation does not touch.
+    if (engine != nullptr && engine->IsHeld() && shown_ == view)
         return;
+    shown_ = view;
     image_.Fill(background_);
     int y = 0;
     if (engine != nullptr) {

@@ -47,14 +47,16 @@ public:
     // Sizes the picture to width x height (less the top with a document), fits the document into
     // it and renders the document again when its render scale, the view or the change count
     // differ from the last render, or when forced; then reduces it into the preview. A size of
-    // 0 or less counts as 1.
+    // 0 or less counts as 1. A document a long operation holds keeps its pictures as they are.
     void Setup(CMangaView* view, int width, int height, bool highQuality, int changeCount, bool force);
-    // After edits: renders the document again at its render scale and reduces it, unless the
-    // document is busy or nothing changed since the last render (its navigator dirty rectangle
-    // is empty). A current vector layer gets its objects drawn anew first. True when rendered.
+    // After edits: renders the document again at its render scale and reduces it, unless a long
+    // operation holds the document or nothing changed since the last render (its navigator dirty
+    // rectangle is empty). A current vector layer gets its objects drawn anew first. True when
+    // rendered.
     bool RefreshPicture(CMangaView* view, bool highQuality);
     // The preview with the outline of the view, copied to the window at (0, top) (with a
-    // document) or (0, 0). While the document is busy nothing is copied.
+    // document) or (0, 0). While a long operation holds the document the window keeps what it
+    // shows of it; other documents are drawn as usual.
     void Draw(INaviWindow* window, CMangaView* view);
 
     // Pointer input in the window's client pixels.
@@ -93,6 +95,8 @@ private:
     bool pressed_ = false;
     uint32_t background_ = kBackground;
     const CMangaView* lastView_ = nullptr;
+    // The view whose picture the window shows now; only compared.
+    const CMangaView* shown_ = nullptr;
     // No render scale is 0.9, so the first setup renders.
     double lastScale_ = 0.9;
     int lastChangeCount_ = 0;

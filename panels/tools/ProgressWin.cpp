@@ -6,6 +6,7 @@
 #include "document/MangaEngine.h"
 #include "foundation/MessageTable.h"
 #include "platform/Clock.h"
+#include "panels/tools/ToolWindowHost.h"
 
 TFormProgress* FormProgress = nullptr;
 
@@ -120,7 +121,10 @@ bool TFormProgress::DeferClose(TForm& form) {
   return true;
 }
 
-void TFormProgress::OperationStarting() {
+void TFormProgress::OperationBegan() {
+  // Operations work on the active document; the user may bring another to the front while this
+  // one pumps events, and that one is drawn as usual.
+  reru::CMangaEngine::SetHeld(ToolWindowHost().Document());
   // The event loop will not run again before the window shows (a second for an operation that
   // can be cancelled): a dialog just closed with OK would stand on the screen until then, and a
   // click where its button was would seem to go through it. The windows it covered paint
@@ -137,9 +141,11 @@ void TFormProgress::OperationEnded() {
   // with the busy flag set, it edits nothing: the page drops presses and the edit commands refuse,
   // instead of the click turning into ink once the operation is over.
   PumpMessages();
+  if (const reru::CMangaEngine* held = reru::CMangaEngine::GetHeld()) released_.push_back(held);
+  reru::CMangaEngine::SetHeld(nullptr);
   // The operation's code still runs on after its bracket ends (refreshes, the undo record); the
-  // closes wait until it has returned to the event loop.
-  if (!pendingCloses_.empty()) TimerClose->SetEnabled(true);
+  // closes and the redraw wait until it has returned to the event loop.
+  if (!pendingCloses_.empty() || !released_.empty()) TimerClose->SetEnabled(true);
 }
 
 void TFormProgress::TimerCloseTimer(TObject*) {
@@ -153,4 +159,7 @@ void TFormProgress::TimerCloseTimer(TObject*) {
     const std::vector<TForm*>& all = TForm::AllForms();
     if (std::find(all.begin(), all.end(), form) != all.end()) form->Close();
   }
+  const std::vector<const reru::CMangaEngine*> released = std::move(released_);
+  released_.clear();
+  for (const reru::CMangaEngine* document : released) ToolWindowHost().OperationEnded(document);
 }

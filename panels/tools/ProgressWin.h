@@ -9,7 +9,9 @@
 // commands, timers and close requests can run in the middle of an operation. The window keeps
 // them from acting on it: during that pump the engine's busy flag is set, so no second edit
 // starts, and a window asked to close meanwhile closes only once the operation has ended
-// (DeferClose).
+// (DeferClose). The document that was active when the operation began is the one it holds: it
+// keeps its last picture until the operation is over, while the other documents are drawn and
+// navigated as usual.
 
 #include <string>
 #include <vector>
@@ -19,6 +21,10 @@
 #include "forms/ComCtrls.h"
 #include "forms/ExtCtrls.h"
 #include "forms/Form.h"
+
+namespace reru {
+class CMangaEngine;
+}  // namespace reru
 
 class TFormProgress : public TForm, public reru::CProgressWindowBase {
  public:
@@ -31,8 +37,8 @@ class TFormProgress : public TForm, public reru::CProgressWindowBase {
   TProgressBar* ProgressBar = nullptr;
   TStatusBar* StatusBar = nullptr;
   TBitBtn* BitBtnCancel = nullptr;
-  // Carries out the closes asked for during an operation, once it is over and its code has
-  // returned to the event loop.
+  // Carries out what waited for an operation's end (the closes asked for during it, the redraw
+  // of the document it held) once it is over and its code has returned to the event loop.
   TTimer* TimerClose = nullptr;
 
   // --- The window's widgets, as the progress behaviour drives them ---------------------------------
@@ -46,7 +52,7 @@ class TFormProgress : public TForm, public reru::CProgressWindowBase {
   void SetStatusText(const std::wstring& text) override { StatusBar->SetSimpleText(text); }
   void RefreshWindow() override;
   void PumpMessages() override;
-  void OperationStarting() override;
+  void OperationBegan() override;
   void OperationEnded() override;
 
   // True while the progress function handles pending events.
@@ -65,6 +71,9 @@ class TFormProgress : public TForm, public reru::CProgressWindowBase {
  private:
   bool pumping_ = false;
   std::vector<TForm*> pendingCloses_;
+  // Documents that operations held, whose windows are brought up to date once the operations
+  // are over; only compared.
+  std::vector<const reru::CMangaEngine*> released_;
 };
 
 extern TFormProgress* FormProgress;

@@ -63,6 +63,10 @@ class IToolWindowHost {
   virtual bool FloatingActive();
   // The document window drops its view caches and redraws.
   virtual void ClearAndRedraw() {}
+  // A long operation that held this document (kept its window showing its last picture) is over:
+  // its window, when still open, fits its view to the window again and draws what the operation
+  // left, unless the operation's own refresh of the active window did. Only compared.
+  virtual void OperationEnded(const reru::CMangaEngine* /*document*/) {}
   // The document window shows its status and hint texts again.
   virtual void UpdateCaption() {}
   // The active document's resolution; 600 without a document.

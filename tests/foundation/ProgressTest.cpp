@@ -361,10 +361,12 @@ TEST_F(ProgressTest, APulseRepeatsTheLastReportWithTheTimeAndOnlyFromTheBrackets
   EXPECT_EQ(window_.shows, shows);
 }
 
-// Counts the ends of operations the window is told of.
+// Counts the starts and ends of operations the window is told of.
 class EndCountingWindow : public FakeProgressWindow {
  public:
+  void OperationBegan() override { ++begins; }
   void OperationEnded() override { ++ends; }
+  int begins = 0;
   int ends = 0;
 };
 
@@ -373,7 +375,9 @@ TEST_F(ProgressTest, NestedBracketsEndOnceTheOutermostEnds) {
   reru::InstallProgressWindow(&window);
   EXPECT_FALSE(reru::IsProgressRunning());
   reru::BeginProgress(false);
+  EXPECT_EQ(window.begins, 1);
   reru::BeginProgress(true);  // a part of the operation brackets itself
+  EXPECT_EQ(window.begins, 1);
   EXPECT_TRUE(reru::IsProgressRunning());
   reru::EndProgress();
   EXPECT_TRUE(reru::IsProgressRunning());
@@ -388,6 +392,7 @@ TEST_F(ProgressTest, NestedBracketsEndOnceTheOutermostEnds) {
   EXPECT_FALSE(reru::IsProgressRunning());
   reru::BeginProgress(false);
   EXPECT_TRUE(reru::IsProgressRunning());
+  EXPECT_EQ(window.begins, 2);
   reru::EndProgress();
   EXPECT_EQ(window.ends, 2);
   reru::InstallProgressWindow(&window_);
