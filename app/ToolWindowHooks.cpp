@@ -92,8 +92,12 @@ class TAppToolWindowHost : public IToolWindowHost {
       const bool fitted =
           view.ViewWidth() == child->PaintBox->Width() && view.ViewHeight() == child->PaintBox->Height();
       // The operation refreshed the active window itself; one left behind another still shows
-      // the picture from before the operation, in its view's caches too.
-      if (child == Active() && fitted) return;
+      // the picture from before the operation, in its view's caches too. The navigator waited
+      // for the end as well: a page the operation opened has had no picture there yet.
+      if (child == Active() && fitted) {
+        if (FormNavi != nullptr) FormNavi->Relayout(true);
+        return;
+      }
       view.ClearCache();
       child->LayoutView(child == Active());
       return;

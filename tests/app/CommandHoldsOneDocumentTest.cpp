@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "tests/app/StartUpWindowsCleanUp.h"
 
@@ -176,6 +177,40 @@ TEST_P(CommandHoldsOneDocument, TheOtherDocumentIsDrawnAndNavigatedAndTheHeldOne
   EXPECT_TRUE(shown);
   EXPECT_EQ(held->View().ViewWidth(), held->PaintBox->Width());
   EXPECT_EQ(held->View().ViewHeight(), held->PaintBox->Height());
+}
+
+// A page the operation fills itself (opening a project's page reads it inside its bracket): the
+// navigator waited for the end, and then shows what the operation put there without any edit.
+TEST_P(CommandHoldsOneDocument, ThePageAnOperationFillsShowsInTheNavigatorOnceItIsOver) {
+  // The page's window is new and its document just set, as the operation begins: the navigator
+  // has not drawn it yet.
+  TMDIChild* page = form_->NewDocumentWindow(L"");
+  page->SetBounds(0, 0, 600, 450);
+  if (GetParam()) page->SetWindowState(wsMaximized);
+  Pump();
+  auto engine = std::make_unique<reru::CMangaEngine>(ShellHooks().align, ShellHooks().system);
+  engine->NewDocument(200, 100, reru::CMangaLayer::k32bpp);
+  page->SetEngine(engine.release());
+  ASSERT_EQ(form_->ActiveChild(), page);
+  reru::BeginProgress(false);
+  bool ran = false;
+  inPump_ = [&] {
+    if (ran) return;
+    ran = true;
+    Paint(*page, kGreen);
+    form_->TimerWatchTimer(form_);
+    EXPECT_EQ(NavigatorPixels(kGreen), 0);
+  };
+  Report();
+  inPump_ = nullptr;
+  ASSERT_TRUE(ran);
+  reru::EndProgress();
+  bool shown = false;
+  for (int i = 0; i < 50 && !shown; ++i) {
+    Pump();
+    shown = NavigatorPixels(kGreen) > 0;
+  }
+  EXPECT_TRUE(shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowStates, CommandHoldsOneDocument, ::testing::Values(false, true),
