@@ -77,8 +77,10 @@ void CMangaNaviView::Setup(CMangaView* view, int width, int height, bool highQua
     if (engine == nullptr || engine->GetWidth() <= 0 || engine->GetHeight() <= 0)
         return;
     // A long operation is changing the document: its reduced picture waits for the operation's
-    // end, and the navigator shows the one it has.
-    if (engine->IsHeld())
+    // end, and the navigator shows the one it has. Only a document an operation recorded as its
+    // own waits here (the end brings it up to date); one opened while no document was active to
+    // record (a file opened at start-up) would otherwise never get a picture.
+    if (engine->IsHeld() && CMangaEngine::GetHeld() == engine)
         return;
 
     NRECT fit;
