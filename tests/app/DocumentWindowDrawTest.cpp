@@ -19,6 +19,7 @@
 #include "view/MangaViewFloating.h"
 #include "view/MangaViewInfo.h"
 #include "tests/app/ChildFixture.h"
+#include "tests/app/DisplayCaches.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -605,19 +606,7 @@ TEST_F(DocumentWindowDrawTest, TheEndOfAStrokeRedrawsTheLayerPanelList) {
 // program runs with on, two mouse strokes far apart and one undo: the first stroke stays in the
 // layer, in a full redraw of the window and in the window's picture after the undo.
 TEST_F(DocumentWindowDrawTest, UndoOfASecondStrokeKeepsTheFirstOnThePageAndOnScreen) {
-  struct TCachesOn {
-    reru::CMangaSystem& system = *ShellHooks().system;
-    const bool scrollCache = system.ScrollCache();
-    const bool largeBuffer = system.LargeRenderBuffer();
-    TCachesOn() {
-      system.SetScrollCache(true);
-      system.SetLargeRenderBuffer(true);
-    }
-    ~TCachesOn() {
-      system.SetScrollCache(scrollCache);
-      system.SetLargeRenderBuffer(largeBuffer);
-    }
-  } caches;
+  const TDisplayCachesAsRunning caches;
   TMDIChild* child = OpenDocument(2000, 2000);
   child->ClearAndRedraw();
   const reru::NPOINT c0 = child->View().ScreenToCanvas(100, 100);

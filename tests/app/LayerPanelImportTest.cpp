@@ -45,6 +45,7 @@
 #include "view/MangaView.h"
 #include "tests/app/StartUpWindowsCleanUp.h"
 #include "tests/app/MainFormFixture.h"
+#include "tests/app/DisplayCaches.h"
 #include "tests/fileformats/native/TvrTestSupport.h"
 #include "tests/fileformats/pictures/PictureFiles.h"
 
@@ -560,19 +561,7 @@ TEST_F(LayerPanelImportTest, APsdGivenAsALayerSaysToOpenItWithFileOpen) {
 // the running program draws through (scrolled blocks, the margin around the view): they held the
 // picture from before the import, and a plain redraw showed it again until the view moved.
 TEST_F(LayerPanelImportTest, ImportedLayersShowOnThePageAtOnceByEveryWayIn) {
-  struct TCachesAsRunning {
-    reru::CMangaSystem& system = *ShellHooks().system;
-    const bool scrollCache = system.ScrollCache();
-    const bool largeBuffer = system.LargeRenderBuffer();
-    TCachesAsRunning() {
-      system.SetScrollCache(true);
-      system.SetLargeRenderBuffer(true);
-    }
-    ~TCachesAsRunning() {
-      system.SetScrollCache(scrollCache);
-      system.SetLargeRenderBuffer(largeBuffer);
-    }
-  } caches;
+  const TDisplayCachesAsRunning caches;
   // A document whose one colour layer covers the page in red.
   auto source = tvtest::NewEngine(300, 200);
   reru::CMangaLayer* red = tvtest::AddLayer(*source, CMangaLayer::k32bpp);
