@@ -54,7 +54,7 @@ void TPendingImports::Run() {
   // An import shows its progress and its messages, and the event loop they run calls here again.
   if (running_) return;
   running_ = true;
-  while (!entries_.empty() && !reru::CMangaEngine::IsBusy() && !reru::IsProgressRunning()) {
+  while (!entries_.empty() && !TMDIChild::CommandRunning()) {
     TEntry& next = *entries_.front();
     if (next.take) {
       const std::function<void()> take = std::move(next.take);

@@ -45,6 +45,9 @@ TCursor CursorSlotOf(int code);
 
 class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
  public:
+  // A long command holds the documents: presses on the page are dropped, and files given meanwhile
+  // wait for its end.
+  static bool CommandRunning();
   explicit TMDIChild(TComponent* Owner);
   ~TMDIChild() override;
   // While a long operation pumps messages, closing waits for its end (the progress window closes
@@ -346,8 +349,6 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   // The document is in a long operation, or the view shows a filter preview.
   bool Busy() const;
   bool Previewing();
-  // A long command holds the documents: presses on the page are dropped.
-  static bool CommandRunning();
   bool Drawing();
   bool Dragging();
   // Hands a refresh mask to the frame.

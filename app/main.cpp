@@ -674,17 +674,10 @@ bool TMainForm::CopyDataOpen(std::uint32_t tag, const std::vector<std::uint8_t>&
   return true;
 }
 
-namespace {
-
-// A long command runs, and its progress window lets the user's drops and hand-overs through.
-bool LongCommandRunning() { return reru::CMangaEngine::IsBusy() || reru::IsProgressRunning(); }
-
-}  // namespace
-
 void TMainForm::OpenWhenFree(const UnicodeString& path) {
   // Under a long command (its progress window handles the drop or the hand-over) the file waits
   // for the command's end; otherwise what waited from before goes first.
-  if (LongCommandRunning()) {
+  if (TMDIChild::CommandRunning()) {
     PendingImports().AddDocument(path, [this](const std::wstring& file) { OpenFile(file, true); });
     return;
   }
@@ -693,7 +686,7 @@ void TMainForm::OpenWhenFree(const UnicodeString& path) {
 }
 
 void TMainForm::TakeWhenFree(TForm& form, std::function<void()> take) {
-  if (LongCommandRunning()) {
+  if (TMDIChild::CommandRunning()) {
     PendingImports().AddFor(form, std::move(take));
     return;
   }

@@ -339,8 +339,8 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
     CExportProgress progress;
     options.progress = reru::GetProgressCallback();
     result = reru::PrintProject(*model_, options, print, sink);
-    // Sending the job (a PDF file takes seconds to write) is part of the operation: the clicks
-    // made meanwhile are the operation's to drop, not the page's to draw.
+    // Sending the job (writing the file out, for a PDF) is part of the operation: clicks made
+    // meanwhile are the operation's to drop, not the page's to draw.
     sent = job.Finish();
   }
   // A job that could not be sent took none of its pages.
