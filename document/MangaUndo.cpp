@@ -2,9 +2,21 @@
 
 #include <algorithm>
 
+#include "platform/PhysicalMemory.h"
+
 namespace reru {
 
-CMangaUndo::CMangaUndo() : method_(CTilePacker32::kMethodSnappy), limit_(kLimit) {}
+CMangaUndo::CMangaUndo() : CMangaUndo(DefaultLimit()) {}
+
+CMangaUndo::CMangaUndo(uint64_t limit) : method_(CTilePacker32::kMethodSnappy), limit_(limit) {}
+
+uint64_t CMangaUndo::LimitFor(uint64_t physicalBytes) { return std::max(physicalBytes / 4, kMinLimit); }
+
+uint64_t CMangaUndo::DefaultLimit()
+{
+    static const uint64_t limit = LimitFor(plat::PhysicalMemoryBytes());
+    return limit;
+}
 
 CMangaUndo::~CMangaUndo() { Clear(); }
 
@@ -94,7 +106,7 @@ void CMangaUndo::Trim()
     for (int i = 0; i < count_; ++i) {
         const size_t slot = size_t(Slot(head_ - 1 - i));
         sum += undoRing_[slot].GetSize() + redoRing_[slot].GetSize();
-        if (sum > uint64_t(limit_)) {
+        if (sum > limit_) {
             count_ = std::max(i, 1);
             for (int k = 0; k < kSlots - count_; ++k) {
                 const size_t drop = size_t(Slot(head_ + k));

@@ -4,7 +4,10 @@
 // changes the document, the state it is about to change through exactly one
 // push; undo and redo replay the records. The history keeps at most 128 steps
 // in two rings of records (undo and redo, slot i of both belonging to one
-// step) and drops the oldest steps once the kept ones hold more than 64 MiB.
+// step) and drops the oldest steps once the kept ones hold more than its
+// memory cap. The cap grows with the machine (see LimitFor): the step of a
+// filter on a whole 32-bit comic page holds some 200 MB, and a cap sized for
+// a 32-bit process would keep only the newest of such steps.
 //
 // Counters: count steps are held, head is the slot the next push writes,
 // undone is minus the number of steps undone, serial grows at every push,
@@ -31,7 +34,8 @@ class IRedrawTarget;
 class CMangaUndo {
 public:
     static constexpr int kSlots = 128;
-    static constexpr int32_t kLimit = 64 * 1024 * 1024;
+    // The smallest memory cap, also where the machine's memory is unknown.
+    static constexpr uint64_t kMinLimit = uint64_t(64) << 20;
 
     // Directions of Apply.
     static constexpr int32_t kUndo = 0;
@@ -47,10 +51,22 @@ public:
     static constexpr uint32_t kRefreshLayers = 0x0800;
     static constexpr uint32_t kRefreshVectors = 0x8000;
 
+    // A history capped by DefaultLimit().
     CMangaUndo();
+    // A history with the given memory cap in bytes (tests, tools).
+    explicit CMangaUndo(uint64_t limit);
     ~CMangaUndo();
     CMangaUndo(const CMangaUndo&) = delete;
     CMangaUndo& operator=(const CMangaUndo&) = delete;
+
+    // --- Memory cap ----------------------------------------------------------------
+
+    // The cap for a machine with the given physical memory: a quarter of it,
+    // never below kMinLimit (a 4 GiB machine keeps 1 GiB, five steps of a
+    // whole 32-bit comic page).
+    static uint64_t LimitFor(uint64_t physicalBytes);
+    // LimitFor this machine, worked out once per process.
+    static uint64_t DefaultLimit();
 
     // --- Queries and housekeeping ------------------------------------------------
 
@@ -75,7 +91,7 @@ public:
     int32_t GetCount() const { return count_; }
     int32_t GetUndone() const { return undone_; }
     int32_t GetMethod() const { return method_; }
-    int32_t GetLimit() const { return limit_; }
+    uint64_t GetLimit() const { return limit_; }
     // Ring slots, for the history window and tests.
     const TUndoData& UndoSlot(int i) const { return undoRing_[size_t(Slot(i))]; }
     const TUndoData& RedoSlot(int i) const { return redoRing_[size_t(Slot(i))]; }
@@ -174,7 +190,7 @@ private:
     void UnstepForward();
 
     int32_t method_;
-    int32_t limit_;
+    uint64_t limit_;
     int32_t serial_ = 0;
     std::array<TUndoData, kSlots> undoRing_;
     std::array<TUndoData, kSlots> redoRing_;

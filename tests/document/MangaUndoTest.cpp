@@ -6,6 +6,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaUndo.h"
 #include "imaging/MangaSystem.h"
+#include "platform/PhysicalMemory.h"
 #include "tests/document/DocumentTestSupport.h"
 
 using namespace reru;
@@ -45,7 +46,9 @@ protected:
         for (int i = 0; i < n; ++i)
             undo_.PushLayerAdd(i, "Layer Add");
     }
-    CMangaUndo undo_;
+    // The smallest cap: the trim works the same at any cap, and at this one
+    // the tests need little memory to cross it.
+    CMangaUndo undo_{CMangaUndo::kMinLimit};
 };
 
 } // namespace
@@ -174,6 +177,51 @@ TEST_F(MangaUndoTest, TheKeptStepsStayWithin64MiB)
         if (i != 3) {
             EXPECT_EQ(undo_.UndoSlot(i).GetSize(), 0u) << i;
         }
+    }
+}
+
+// The cap was an int32 field: anything from 2 GiB up wrapped round, and a cap
+// of 4 GiB + 64 MiB trimmed like one of 64 MiB.
+TEST_F(MangaUndoTest, ACapBeyondTheInt32RangeKeepsWhatItHolds)
+{
+    const uint64_t cap = (uint64_t(4) << 30) + CMangaUndo::kMinLimit;
+    CMangaUndo history(cap);
+    EXPECT_EQ(history.GetLimit(), cap);
+    NoisePlane noise(24, 20); // 30 MiB a step
+    for (int i = 0; i < 3; ++i)
+        history.PushRect32(noise.plane, noise.Tiles(480), 0, "Filter (Noise)");
+    EXPECT_EQ(history.GetCount(), 3);
+    EXPECT_GT(history.GetSize(), 90 * kMiB);
+}
+
+// A cap sized for a 32-bit process kept one whole-page step of a large
+// document. The cap follows the machine: a quarter of its memory, never
+// below 64 MiB (also where the memory is unknown).
+TEST(MangaUndoCap, AQuarterOfTheMachineAndNeverBelow64MiB)
+{
+    constexpr uint64_t GiB = uint64_t(1) << 30;
+    const struct {
+        uint64_t physical;
+        uint64_t cap;
+    } cases[] = {
+        {0, 64 * kMiB},                 // unknown
+        {128 * kMiB, 64 * kMiB},        // floor
+        {256 * kMiB, 64 * kMiB},        // a quarter is the floor
+        {1 * GiB, 256 * kMiB},
+        {4 * GiB, 1 * GiB},             // five whole-layer steps of a 32-bit comic page
+        {24 * GiB, 6 * GiB},            // beyond int32
+        {uint64_t(1) << 40, GiB << 8},  // 1 TiB
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CMangaUndo::LimitFor(c.physical), c.cap) << c.physical;
+
+    // A new history takes this machine's cap; documents get one each.
+    const uint64_t physical = plat::PhysicalMemoryBytes();
+    EXPECT_EQ(CMangaUndo().GetLimit(), CMangaUndo::LimitFor(physical));
+    EXPECT_EQ(CMangaUndo::DefaultLimit(), CMangaUndo::LimitFor(physical));
+    if (physical >= 4 * GiB) {
+        const uint64_t comicLayer = uint64_t(6094) * 8598 * 4;
+        EXPECT_GE(CMangaUndo::DefaultLimit(), 5 * comicLayer);
     }
 }
 

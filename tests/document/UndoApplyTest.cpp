@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -53,6 +54,38 @@ std::pair<int, int> Marked(const CMangaEngine& engine, const CMangaLayer& layer)
                 return {x, y};
         }
     return {-1, -1};
+}
+
+// Pixels that do not compress, different in each tile and each generation,
+// so a packed copy of a plane of them is as large as its pixels.
+void NoiseTile(uint32_t generation, int tileIndex, uint32_t* pixels)
+{
+    uint32_t state = generation * 2654435761u + uint32_t(tileIndex);
+    for (int i = 0; i < 128 * 128; ++i) {
+        state = state * 22695477u + 1u;
+        pixels[i] = state ^ (state >> 13);
+    }
+}
+
+void FillNoise(CImageTile32& plane, uint32_t generation)
+{
+    for (int r = 0; r < plane.TileCountY(); ++r)
+        for (int c = 0; c < plane.TileCountX(); ++c)
+            NoiseTile(generation, plane.TileIndex(c, r), plane.AllocTile(c, r)->Pixels());
+}
+
+// Every tile holds what FillNoise wrote for the generation.
+bool HoldsNoise(const CImageTile32& plane, uint32_t generation)
+{
+    std::vector<uint32_t> expected(128 * 128);
+    for (int r = 0; r < plane.TileCountY(); ++r)
+        for (int c = 0; c < plane.TileCountX(); ++c) {
+            NoiseTile(generation, plane.TileIndex(c, r), expected.data());
+            const CImage32* tile = plane.GetTile(c, r);
+            if (!tile || std::memcmp(tile->Pixels(), expected.data(), expected.size() * 4) != 0)
+                return false;
+        }
+    return true;
 }
 
 } // namespace
@@ -526,6 +559,45 @@ TEST_F(UndoApplyTest, ARecordThatCouldNotBeKeptRestoresNothing)
     undo_.PushLayerAdd(0, "Layer Add");
     Undo();
     EXPECT_FALSE(undo_.ApplyFailed());
+}
+
+// On a large page a filter's step and a dropped file's step hold the whole
+// layer or document, each more than 64 MiB. The history kept only the newest
+// of them, and the filter could never be undone.
+TEST_F(UndoApplyTest, TwoStepsLargerThan64MiBBothUndoInTurn)
+{
+    constexpr uint64_t kMiB = 1024 * 1024;
+    engine_.Reset(34 * 128, 33 * 128); // 1122 tiles: 70 MiB of 32-bit pixels
+    CMangaLayer* layer = Add(1);
+    FillNoise(layer->GetTile32(), 0);
+    undo_.PushRect32(layer->GetTile32(), NRECT(0, 0, engine_.GetWidth(), engine_.GetHeight()), 0,
+                     "Filter (Lens Blur)");
+    FillNoise(layer->GetTile32(), 1);
+    undo_.PushDocument(engine_, "Import Layers");
+    Add(2);
+    EXPECT_GT(undo_.UndoSlot(0).GetSize(), 64 * kMiB);
+    EXPECT_GT(undo_.UndoSlot(1).GetSize(), 64 * kMiB);
+    EXPECT_EQ(undo_.GetCount(), 2);
+
+    Undo();
+    EXPECT_EQ(kind_, 0);
+    EXPECT_EQ(Ids(), std::vector<int>{1});
+    EXPECT_TRUE(HoldsNoise(engine_.GetLayer(0)->GetTile32(), 1));
+    ASSERT_TRUE(undo_.CanUndo());
+    ASSERT_NE(undo_.NextUndo(), nullptr);
+    EXPECT_EQ(undo_.NextUndo()->label, "Filter (Lens Blur)");
+
+    Undo();
+    EXPECT_EQ(kind_, 10);
+    EXPECT_TRUE(HoldsNoise(engine_.GetLayer(0)->GetTile32(), 0));
+    EXPECT_FALSE(undo_.CanUndo());
+
+    // And both come back.
+    Redo();
+    EXPECT_TRUE(HoldsNoise(engine_.GetLayer(0)->GetTile32(), 1));
+    Redo();
+    EXPECT_EQ(Ids().size(), 2u);
+    EXPECT_FALSE(undo_.CanRedo());
 }
 
 // Records whose indices name nothing in the document apply nothing.

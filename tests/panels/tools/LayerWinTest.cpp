@@ -325,6 +325,8 @@ TEST_F(LayerWindow, TheStatusLine)
     EXPECT_EQ(TFormLayer::StatusText(0, MB / 2, 0), L"Undo 0 MB / Total 0 MB");
     EXPECT_EQ(TFormLayer::StatusText(MB / 4, 0, 0), L"Undo 0.25 MB / Total 0 MB");
     EXPECT_EQ(TFormLayer::StatusText(10 * MB, 0, 0), L"Undo 10 MB / Total 10 MB");
+    // A history of several GiB, as the undo cap allows on a large machine.
+    EXPECT_EQ(TFormLayer::StatusText(5120 * MB + MB / 2, 3000 * MB, 0), L"Undo 5120 MB / Total 8120 MB");
     OpenDocument();
     panel_->UpdateStatus();
     EXPECT_EQ(panel_->StatusBar->SimpleText().substr(0, 5), L"Undo ");
