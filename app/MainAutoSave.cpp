@@ -110,6 +110,9 @@ void TMainForm::CheckAutoSave() {
   // copy taken now would bring that back after a crash instead of the user's work.
   if (QApplication::activeModalWidget() != nullptr) return;
   if (hooks.childInput->Processing(*w) || hooks.childPanels->ProgressVisible()) return;
+  // A command still runs below the timer (the first second of its window, or its end, which
+  // handles the events it held back): the document is half-way through it.
+  if (TMDIChild::CommandRunning()) return;
   AutoSave(w);
 }
 

@@ -138,12 +138,25 @@ void TMainForm::ActionHelpMTExecute(TObject*) {
 // --- Status texts ------------------------------------------------------------------------------
 
 void TMainForm::SetStatusText(const UnicodeString& text) {
+  // A refusal stays in view for as long as the command it waits for runs.
+  if (waitForCommandShown_ && TMDIChild::CommandRunning() && text != MainMessageText(kMainMsgWaitForCommand)) return;
   // Set only on change: the pen handlers call this for every sample.
   if (StatusBar->Panel(0).Text != text) StatusBar->SetPanelText(0, text);
 }
 
 void TMainForm::SetStatusText2(const UnicodeString& text) {
   if (StatusBar->Panel(1).Text != text) StatusBar->SetPanelText(1, text);
+}
+
+void TMainForm::ShowWaitForCommand() {
+  SetStatusText(MainMessageText(kMainMsgWaitForCommand));
+  waitForCommandShown_ = true;
+}
+
+void TMainForm::ClearWaitForCommand() {
+  if (!waitForCommandShown_ || TMDIChild::CommandRunning()) return;
+  waitForCommandShown_ = false;
+  if (StatusBar->Panel(0).Text == MainMessageText(kMainMsgWaitForCommand)) SetStatusText(L"");
 }
 
 void TMainForm::ClearStatusText() {

@@ -416,6 +416,10 @@ void TMainForm::AppDeactivate() {
 
 void TMainForm::FormActivate(TObject*) {
   if (FFirstActivation) {
+    // Marked done before it starts: the work below handles events (the open path's progress
+    // window, the recovery question), and an activation among them would start it all again,
+    // opening the file once more at every pass.
+    FFirstActivation = false;
     TShellHooks& hooks = ShellHooks();
     if (reru::GetLanguage() != 0) hooks.frame->TranslateForms();
     if (!FCommandLine.empty()) {
@@ -425,8 +429,8 @@ void TMainForm::FormActivate(TObject*) {
     }
     hooks.frame->RecoverAutoSave();
     VoiceNotice(2);
+    FStartUpDone = true;
   }
-  FFirstActivation = false;
   // Keys let go while a dialog or another program had the keyboard never reached the document:
   // its key table starts again from the keys held now.
   if (TMDIChild* child = ActiveChild()) ShellHooks().childInput->AfterCommand(*child);

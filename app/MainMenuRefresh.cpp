@@ -165,6 +165,16 @@ void TMainForm::FileItemClick(TObject* Sender) {
   // The recent lists rebuild their items and sub-menus; the re-save sub-menu stays on only with
   // folders to offer.
   RefreshRecentItems();
+  // While a long command runs, every command of this menu would open a dialog or a document inside
+  // it. Quitting waits for its end by itself.
+  if (s.progress) {
+    for (const wchar_t* name :
+         {L"FileNewItem", L"FileNewProjectItem", L"FileNewClipItem", L"FileOpenItem", L"FileRecentFileItem",
+          L"FileRecentFolderItem", L"FileRasterItem", L"FilePrintSetItem", L"FileTabletItem", L"FileEnvItem",
+          L"FileShortcutItem"}) {
+      EnableItem(name, false);
+    }
+  }
 }
 
 // --- Edit --------------------------------------------------------------------------------------------

@@ -56,6 +56,7 @@ TPendingImports& TMainForm::PendingImports() {
 }
 
 void TMainForm::TimerWatchTimer(TObject*) {
+  ClearWaitForCommand();
   // Pictures given while a long command ran go in once it has ended, whichever window is active.
   if (pendingImports_ != nullptr) pendingImports_->Run();
   TShellHooks& hooks = ShellHooks();

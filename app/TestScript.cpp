@@ -89,8 +89,9 @@ class ScriptRunner {
 
  private:
   void Run() {
-    // The steps are those of a user: they begin once the window has been shown and activated.
-    if (MainForm == nullptr || MainForm->FFirstActivation) {
+    // The steps are those of a user: they begin once the window has been shown and activated,
+    // and its start-up work is over.
+    if (MainForm == nullptr || !MainForm->FStartUpDone) {
       Next(50);
       return;
     }

@@ -613,10 +613,8 @@ void TMDIChild::UpdateCaption() {
   reru::CMangaEvent& event = Event();
   SetPanel(4, event.KeyHintText());
   if (MainForm != nullptr && MainForm->StatusBar->PanelCount() >= 2) {
-    if (MainForm->StatusBar->Panel(0).Text != event.StatusText())
-      MainForm->StatusBar->SetPanelText(0, event.StatusText());
-    if (MainForm->StatusBar->Panel(1).Text != event.HelpText())
-      MainForm->StatusBar->SetPanelText(1, event.HelpText());
+    MainForm->SetStatusText(event.StatusText());
+    MainForm->SetStatusText2(event.HelpText());
   }
 }
 

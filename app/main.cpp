@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
+#include <string_view>
 
 #include "app/EntryPoint.h"
 #include "app/MainActionTable.h"
@@ -30,6 +32,7 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Progress.h"
+#include "platform/OperationPump.h"
 #include "foundation/SystemServices.h"
 #include "foundation/TextConvert.h"
 #include "foundation/WriteFilter.h"
@@ -183,6 +186,7 @@ TMainForm::TMainForm(TComponent* Owner) : TForm(Owner, fsMDIForm) {
 }
 
 TMainForm::~TMainForm() {
+  if (refusalNoticeInstalled_) plat::InstallRefusalNotice(std::move(previousRefusalNotice_));
   RemoveInputHooks();
   if (keyFilter_ != nullptr) {
     qApp->removeEventFilter(keyFilter_);
@@ -214,6 +218,10 @@ void TMainForm::BuildActions() {
     }
     hasHandler_[action] = bound;
     actions_[row.name] = action;
+    // While a long command runs the user may still look around: choose another window, zoom,
+    // scroll and turn the view. A new view of a document would draw the one the command holds.
+    action->FreeDuringOperation = (row.list == TMainActionList::View || row.list == TMainActionList::Window) &&
+                                  std::wstring_view(row.name) != L"ActionWindowNewView";
   }
   ActionHelpFolder = FindAction(L"ActionHelpFolder");
   ActionWindowInit = FindAction(L"ActionWindowInit");
@@ -224,6 +232,8 @@ void TMainForm::BuildMenu() {
   for (const TMainHandlerBinding& b : MainHandlerBindings()) handlers[b.name] = b.method;
   MainMenu = new TMainMenu(this);
   MainMenu->Name = L"MainMenu";
+  // Each item's top-level menu (parents come first in the table).
+  std::map<std::wstring, std::wstring> topMenu;
   for (const TMainMenuRow& row : MainMenuTable()) {
     auto* item = new TMenuItem(this);
     item->Name = row.name;
@@ -247,6 +257,11 @@ void TMainForm::BuildMenu() {
       hasHandler_[item] = it != handlers.end();
     }
     items_[row.name] = item;
+    const std::wstring top = row.parent != nullptr ? topMenu[row.parent] : std::wstring(row.name);
+    topMenu[row.name] = top;
+    // The items of the View and Window menus that run without an action (the window list) leave
+    // the documents alone like the actions of those menus.
+    item->FreeDuringOperation = action == nullptr && (top == L"ViewItem" || top == L"WindowItem");
     TMenuItem* parent = row.parent != nullptr ? FindMenuItem(row.parent) : MainMenu->Items();
     parent->Add(item);
   }
@@ -276,6 +291,8 @@ int TMainForm::ActionCount() const { return static_cast<int>(actions_.size()); }
 void TMainForm::FormCreate(TObject*) {
   TShellHooks& hooks = ShellHooks();
   reru::SetMsgBoxTitle(L"tovrin+");
+  previousRefusalNotice_ = plat::InstallRefusalNotice([this] { ShowWaitForCommand(); });
+  refusalNoticeInstalled_ = true;
   hooks.fonts->Enumerate();
   RegisterPictureFormats();
   reru::srand(reru::GetTickMs());
@@ -610,7 +627,7 @@ bool TMainForm::DispatchShortCut(TShortCut key) {
     if (!RefreshForShortCut(item)) return true;
     if (TAction* action = item->Action()) {
       action->Execute();
-    } else if (item->OnClick) {
+    } else if (item->OnClick && (item->FreeDuringOperation || !plat::RefusedWhileOperationRuns())) {
       item->OnClick(item);
     }
     return true;

@@ -113,6 +113,8 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   bool FEraserSwitched = false;
   bool FReady = false;
   bool FFirstActivation = true;
+  // Set once the first activation's work (the command-line file, the recovery) has returned.
+  bool FStartUpDone = false;
   int FDevViewMode = 0;
   // Folders end in "/"; empty until FormCreate (and when there is no settings folder).
   std::wstring FSettingsFolder;
@@ -369,6 +371,10 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void SetStatusText(const UnicodeString& text);
   void SetStatusText2(const UnicodeString& text);
   void ClearStatusText();
+  // The status line's answer to a command or dialog refused while a long command runs; taken
+  // away again once the command is over (TimerWatch).
+  void ShowWaitForCommand();
+  void ClearWaitForCommand();
   void ApplyDevViewMode();
   // A notice of the voice option: 0 timer tick, 1 mouse move, 2 start, 3 stroke end, 4 undo,
   // 5 redo.
@@ -694,6 +700,10 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   // The tool the pen's eraser end took over from.
   std::int32_t toolBeforeEraser_ = 0;
   std::int32_t brushVariantBeforeEraser_ = 0;
+  // The refusal notice this window replaced, put back when it goes.
+  std::function<void()> previousRefusalNotice_;
+  bool refusalNoticeInstalled_ = false;
+  bool waitForCommandShown_ = false;
 };
 
 extern TMainForm* MainForm;

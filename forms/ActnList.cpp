@@ -1,5 +1,7 @@
 #include "forms/ActnList.h"
 
+#include "platform/OperationPump.h"
+
 #include <QTimer>
 #include <algorithm>
 
@@ -52,6 +54,9 @@ void TAction::SetChecked(bool v) {
 }
 
 bool TAction::Execute() {
+  // A long operation's event loop hands over the user's keys and menu choices: only the commands
+  // that leave the documents alone (choosing a window, zooming) run inside it.
+  if (!FreeDuringOperation && plat::RefusedWhileOperationRuns()) return false;
   Update();
   if (!enabled_) return false;
   if (AutoCheck) SetChecked(!checked_);

@@ -37,6 +37,9 @@ class TAction : public TComponent {
   int GroupIndex = 0;
   // A click toggles Checked before OnExecute runs.
   bool AutoCheck = false;
+  // Runs also while a long operation handles events (choosing a window, zooming): it starts no
+  // operation and opens no dialog on the documents. Every other action is refused then.
+  bool FreeDuringOperation = false;
 
   TNotifyEvent OnExecute;
   TNotifyEvent OnUpdate;

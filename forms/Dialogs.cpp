@@ -1,5 +1,7 @@
 #include "forms/Dialogs.h"
 
+#include "platform/OperationPump.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -185,6 +187,9 @@ void SetColorDialogScript(TColorDialogScript script) { ColorScript() = std::move
 TOpenDialog::TOpenDialog(TComponent* AOwner, bool save) : TComponent(AOwner), save_(save) {}
 
 bool TOpenDialog::Execute() {
+  // Asked for by a click that a long operation's event loop handed over: the dialog would hold
+  // the operation still while it stays open.
+  if (plat::RefusedWhileOperationRuns()) return false;
   TFileDialogRequest request;
   request.Save = save_;
   request.Title = Title;
@@ -209,6 +214,7 @@ bool TOpenDialog::Execute() {
 }
 
 bool TColorDialog::Execute() {
+  if (plat::RefusedWhileOperationRuns()) return false;
   if (ColorScript()) return ColorScript()(Color);
   if (QApplication::instance() == nullptr) return false;
   const QColor chosen = QColorDialog::getColor(ColorToQt(Color), plat::DialogParent());
@@ -220,6 +226,7 @@ bool TColorDialog::Execute() {
 void SetFontDialogScript(TFontDialogScript script) { FontScript() = std::move(script); }
 
 bool TFontDialog::Execute() {
+  if (plat::RefusedWhileOperationRuns()) return false;
   if (FontScript()) return FontScript()(Font);
   if (QApplication::instance() == nullptr) return false;
   QFont initial(ToQ(Font.Name), Font.Size);

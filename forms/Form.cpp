@@ -24,6 +24,7 @@
 #include "forms/Menus.h"
 #include "forms/ModalRepaint.h"
 #include "forms/StdCtrls.h"
+#include "platform/OperationPump.h"
 
 using namespace forms_qt;
 
@@ -361,6 +362,9 @@ bool TForm::HandleClose() {
 TModalResult TForm::ShowModal() {
   QMainWindow* w = Window();
   if (w == nullptr || modal_) return mrCancel;
+  // A dialog asked for by a click that a long operation's event loop handed over would hold the
+  // operation still for as long as it stays open.
+  if (plat::RefusedWhileOperationRuns()) return mrCancel;
   modalResult_ = mrNone;
   modal_ = true;
   w->setWindowModality(Qt::ApplicationModal);

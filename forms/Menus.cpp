@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "forms/FormsQt.h"
+#include "platform/OperationPump.h"
 #include "platform/qt/KeyMap.h"
 
 using namespace forms_qt;
@@ -200,6 +201,9 @@ void TMenuItem::Click() {
     action_->Execute();
     return;
   }
+  // As for actions: inside a long operation's event loop only the items that leave the documents
+  // alone run.
+  if (!FreeDuringOperation && plat::RefusedWhileOperationRuns()) return;
   if (AutoCheck) SetChecked(!checked_);
   if (OnClick) OnClick(this);
 }

@@ -31,6 +31,9 @@ class TMenuItem : public TComponent, public TActionClient {
   int GroupIndex = 0;
   // A click toggles Checked.
   bool AutoCheck = false;
+  // An item without an action that runs also while a long operation handles events (it starts no
+  // operation and opens no dialog); an item with an action follows its action.
+  bool FreeDuringOperation = false;
   UnicodeString Hint;
 
   // The action whose caption, state, short-cut and command this item shows and runs.

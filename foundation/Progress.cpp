@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "foundation/ProgressWindow.h"
 #include "foundation/SystemServices.h"
@@ -18,6 +19,9 @@ struct TProgressState {
   bool quiet = false;
   // Open brackets: an operation may call another that brackets its own part.
   int depth = 0;
+  // The Cancel button's state in each open bracket, outermost first. A part that cannot be
+  // cancelled takes Cancel away for its span; the operation's own state comes back at its end.
+  std::vector<bool> cancelEnabled;
   // The thread of the outermost open bracket; pulses come only from it. Other threads may read
   // it, so it is atomic; the fields below are that thread's own.
   std::atomic<std::thread::id> owner{};
@@ -110,31 +114,46 @@ void BeginProgress(bool cancelable) {
   TProgressState& s = State();
   // A part of an operation with its own bracket keeps the cursor the operation replaced.
   const TCursorHandle replaced = SetWaitCursor();
-  if (s.depth == 0) s.savedCursor = replaced;
-  s.quiet = IsKeyDown(plat::kVkShift) || IsKeyDown(plat::kVkControl);
-  if (s.depth == 0) {
+  const bool outermost = s.depth == 0;
+  if (outermost) {
+    s.savedCursor = replaced;
+    s.quiet = IsKeyDown(plat::kVkShift) || IsKeyDown(plat::kVkControl);
     s.owner.store(std::this_thread::get_id());
     s.hasLast = false;
+    s.cancelEnabled.clear();
   }
-  const bool outermost = s.depth == 0;
   ++s.depth;
+  // A bracket opened inside the operation, by a part of it or by anything its window's events
+  // started, is the operation's: its clock, its quiet flag and its window stay as they are, and
+  // Cancel is never offered where the operation did not offer it.
+  const bool enabled = cancelable && (outermost || s.cancelEnabled.back());
+  s.cancelEnabled.push_back(enabled);
   if (CProgressWindowBase* window = Window()) {
-    if (outermost) window->OperationBegan();
-    window->Reset();
-    window->SetCancelEnabled(cancelable);
-    if (!cancelable && !s.quiet) window->ShowWindow();
+    if (outermost) {
+      window->OperationBegan();
+      window->Reset();
+    }
+    window->SetCancelEnabled(enabled);
+    if (!cancelable && !s.quiet && !window->IsWindowVisible()) window->ShowWindow();
   }
 }
 
 void EndProgress() {
   TProgressState& s = State();
+  if (s.depth == 0) return;
   const bool outermost = s.depth == 1;
-  if (s.depth > 0) --s.depth;
+  --s.depth;
+  s.cancelEnabled.pop_back();
   if (CProgressWindowBase* window = Window()) {
-    window->HideWindow();
-    if (outermost) window->OperationEnded();
+    if (outermost) {
+      window->HideWindow();
+      window->OperationEnded();
+    } else {
+      // The operation goes on, with the Cancel button it had before the part began.
+      window->SetCancelEnabled(s.cancelEnabled.back());
+    }
   }
-  if (s.depth == 0) {
+  if (outermost) {
     RestoreCursor(s.savedCursor);
     s.owner.store(std::thread::id());
   }
@@ -145,8 +164,11 @@ bool IsProgressRunning() { return State().depth > 0; }
 void DisableProgressCancel() {
   CProgressWindowBase* window = Window();
   if (window == nullptr || !window->IsWindowVisible()) return;
+  // From here on the whole operation, its parts and what follows them, cannot be cancelled.
+  TProgressState& s = State();
+  s.cancelEnabled.assign(s.cancelEnabled.size(), false);
   window->SetCancelEnabled(false);
-  ProcessMessages();
+  window->Pump();
 }
 
 bool IsProgressQuiet() { return State().quiet; }

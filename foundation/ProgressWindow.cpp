@@ -6,6 +6,7 @@
 #include "foundation/MessageTable.h"
 #include "foundation/NumberText.h"
 #include "foundation/SystemServices.h"
+#include "platform/OperationPump.h"
 
 namespace reru {
 namespace {
@@ -20,6 +21,11 @@ int TruncatedInt(double value) {
 }
 
 }  // namespace
+
+void CProgressWindowBase::Pump() {
+  const plat::COperationPump pump;
+  PumpMessages();
+}
 
 void CProgressWindowBase::Reset() {
   startTime_ = GetTickMs();
@@ -65,7 +71,7 @@ bool CProgressWindowBase::Report(const TProgressInfo& info) {
   if (appears) ShowWindow();
   if (IsWindowVisible()) {
     RefreshWindow();
-    PumpMessages();
+    Pump();
   }
   if (forward_ != nullptr) forward_(info);
   return true;

@@ -27,8 +27,11 @@ class CProgressWindowBase {
   virtual void RefreshWindow() = 0;
   // Handles the application's pending events while the window is shown (a click on Cancel, a
   // repaint, but also a menu command or a close request, which the window keeps from acting on
-  // the operation under way).
+  // the operation under way). Called through Pump.
   virtual void PumpMessages() { ProcessMessages(); }
+  // Every event pump of an operation goes through here: while it runs, no dialog, message box
+  // or second operation can be started from the events it hands over.
+  void Pump();
   // The bracket's start and end: BeginProgress calls the first when the outermost operation
   // begins (before the window is reset or shown), EndProgress the second once it is over.
   virtual void OperationBegan() {}

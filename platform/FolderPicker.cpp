@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/OperationPump.h"
+
 namespace plat {
 namespace {
 std::mutex g_mutex;
@@ -15,6 +17,7 @@ bool PickFolder(const FolderRequest& request, std::filesystem::path& chosen) {
     picker = g_picker;
   }
   if (!picker) return false;
+  if (RefusedWhileOperationRuns()) return false;
   std::filesystem::path answer;
   if (!picker(request, answer) || answer.empty()) return false;
   chosen = answer;

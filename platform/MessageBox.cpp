@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/OperationPump.h"
+
 namespace plat {
 namespace {
 MessageBoxImpl& Installed() {
@@ -13,6 +15,8 @@ MessageBoxImpl& Installed() {
 int MessageBox(const MessageBoxRequest& request) {
   const MessageBoxImpl& impl = Installed();
   if (!impl) return kMsgFailed;
+  // A box asked for by a click handled inside a long operation would hold it still.
+  if (RefusedWhileOperationRuns()) return kMsgFailed;
   const int answer = impl(request);
   return (answer >= kMsgOk && answer <= kMsgRetry) ? answer : kMsgFailed;
 }

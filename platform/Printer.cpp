@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/OperationPump.h"
+
 namespace plat {
 namespace {
 PrinterService& Installed() {
@@ -23,7 +25,8 @@ std::unique_ptr<Printer> CurrentPrinter() {
 
 bool ChoosePrinter() {
   const PrinterService& s = Installed();
-  return s.choose ? s.choose() : false;
+  if (!s.choose || RefusedWhileOperationRuns()) return false;
+  return s.choose();
 }
 
 bool HasSystemPrinter() {

@@ -154,6 +154,10 @@ constexpr reru::MessageRow kMainRows[] = {
      L"この種類のファイルはレイヤーとして追加できません。ファイル > 開く で開いてください",
      L"This kind of file cannot be added as a layer; open it with File > Open",
      L"此类文件无法添加为图层，请通过 文件 > 打开 打开它"},
+    {kMainMsgWaitForCommand,
+     L"実行中の処理が終わるまで、この操作はできません",
+     L"This has to wait until the command under way has finished",
+     L"当前操作完成之前无法执行此操作"},
 };
 
 }  // namespace

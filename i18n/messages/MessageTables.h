@@ -34,6 +34,8 @@ inline constexpr int kMainMsgAddImageWindowClosed = 1013;
 // A layered document of another program (PSD) given to be added as a layer: it is opened as a
 // document of its own, never taken apart into the one it was dropped on.
 inline constexpr int kMainMsgAddImageOpenInstead = 1014;
+// The status line's answer to a command or dialog asked for while a long command runs.
+inline constexpr int kMainMsgWaitForCommand = 1015;
 std::wstring ChildMessageText(int index);
 
 // Tool windows.

@@ -6,6 +6,7 @@
 #include "document/MangaEngine.h"
 #include "foundation/MessageTable.h"
 #include "platform/Clock.h"
+#include "platform/OperationPump.h"
 #include "panels/tools/ToolWindowHost.h"
 
 TFormProgress* FormProgress = nullptr;
@@ -15,6 +16,8 @@ namespace {
 constexpr int kStatusBarHeight = 19;
 // The longest a new window waits for the desktop to show it.
 constexpr std::uint32_t kFirstPaintWaitMs = 300;
+// The most rounds of that wait, each a pump and a sleep of a millisecond or more.
+constexpr int kFirstPaintWaitRounds = 300;
 
 }  // namespace
 
@@ -84,10 +87,13 @@ void TFormProgress::ShowWindow() {
   // handled until the window is on the screen; a desktop that never shows it is not waited for
   // long.
   const std::uint32_t start = plat::TickMs();
-  PumpMessages();
-  while (!OnScreen() && plat::TickMs() - start < kFirstPaintWaitMs) {
+  Pump();
+  // Bounded by its rounds as well as by the clock: a clock that stands still (a test's) must not
+  // keep it here for ever.
+  for (int round = 0; !OnScreen() && round < kFirstPaintWaitRounds && plat::TickMs() - start < kFirstPaintWaitMs;
+       ++round) {
     plat::SleepMs(1);
-    PumpMessages();
+    Pump();
   }
   Repaint();
 }
@@ -131,7 +137,11 @@ void TFormProgress::OperationBegan() {
   // themselves now; input stays queued for the end of the operation.
   const bool wasBusy = reru::CMangaEngine::IsBusy();
   reru::CMangaEngine::SetBusy(true);
-  TForm::RepaintUnderClosedModal();
+  {
+    // Timers fire there too.
+    const plat::COperationPump pump;
+    TForm::RepaintUnderClosedModal();
+  }
   reru::CMangaEngine::SetBusy(wasBusy);
 }
 
@@ -140,7 +150,7 @@ void TFormProgress::OperationEnded() {
   // showed, or in a gap between reports) still waits in the window system's queue. Taken now,
   // with the busy flag set, it edits nothing: the page drops presses and the edit commands refuse,
   // instead of the click turning into ink once the operation is over.
-  PumpMessages();
+  Pump();
   if (const reru::CMangaEngine* held = reru::CMangaEngine::GetHeld()) released_.push_back(held);
   reru::CMangaEngine::SetHeld(nullptr);
   // The operation's code still runs on after its bracket ends (refreshes, the undo record); the

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -119,8 +120,13 @@ class RecordingChildInput : public IChildInput {
 class RecordingFrame : public IFrameServices {
  public:
   std::vector<std::string> calls;
+  // Runs inside the recovery, as an event its question box handles would.
+  std::function<void()> duringRecovery;
   void TranslateForms() override { calls.push_back("translate"); }
-  void RecoverAutoSave() override { calls.push_back("recover"); }
+  void RecoverAutoSave() override {
+    calls.push_back("recover");
+    if (duringRecovery) duringRecovery();
+  }
   void CheckAutoSave() override { calls.push_back("autosave"); }
   void OpenWithDialog(const std::wstring& folder) override { openFolders.push_back(folder); }
   std::vector<std::wstring> openFolders;
@@ -524,6 +530,39 @@ TEST_F(MainInputTest, OnlyTheFirstActivationOpensTheCommandLineFileAndRecovers) 
   EXPECT_EQ(messages_.size(), 1u);
   EXPECT_EQ(frame_->calls, (std::vector<std::string>{"translate", "recover"}));
   TObject::Free(other);
+}
+
+// The open path's progress window and message boxes, and the recovery's question, handle events:
+// the frame may be activated again among them, and that activation is not a first one.
+TEST_F(MainInputTest, AnActivationHandledDuringTheFirstActivationsWorkStartsNothingAgain) {
+  QTemporaryDir dir;
+  const std::wstring path = dir.path().toStdWString() + L"/broken.tvp";
+  {
+    QFile f(QString::fromStdWString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a document");
+  }
+  reru::SetLanguage(1);
+  form_->FCommandLine = {path};
+  int activations = 0;
+  auto activateAgain = [&] {
+    // Bounded: a fault would otherwise recurse until the stack runs out.
+    if (++activations <= 3) form_->FormActivate(form_);
+  };
+  plat::InstallMessageBox([&](const plat::MessageBoxRequest& r) {
+    messages_.push_back(r.text);
+    activateAgain();
+    return answer_;
+  });
+  frame_->duringRecovery = activateAgain;
+  EXPECT_FALSE(form_->FStartUpDone);
+  form_->FormActivate(form_);
+  // The file was opened once (its read failure said once), the forms translated once and the
+  // recovery asked once.
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(frame_->calls, (std::vector<std::string>{"translate", "recover"}));
+  EXPECT_EQ(activations, 2);
+  EXPECT_TRUE(form_->FStartUpDone);
 }
 
 // --- Timers -------------------------------------------------------------------------------------

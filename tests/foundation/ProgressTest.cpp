@@ -398,6 +398,54 @@ TEST_F(ProgressTest, NestedBracketsEndOnceTheOutermostEnds) {
   reru::InstallProgressWindow(&window_);
 }
 
+// A bracket opened inside a running operation, by a part of it or by whatever its window's events
+// started, belongs to that operation: it neither restarts its clock nor offers a Cancel the
+// operation did not offer, and its end neither hides the window nor leaves Cancel changed.
+TEST_F(ProgressTest, ABracketOpenedInsideAnOperationKeepsItsClockCancelAndWindow) {
+  struct Case {
+    const char* what;
+    bool outer, inner;
+    bool cancelDuringInner;
+  } cases[] = {
+      {"a cancellable part of one that cannot be cancelled", false, true, false},
+      {"a part that cannot be cancelled of a cancellable one", true, false, false},
+      {"cancellable in cancellable", true, true, true},
+      {"neither cancellable", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reru::BeginProgress(c.outer);
+    Advance(1500);
+    reru::TProgressInfo info;
+    info.percent = 10.0;
+    EXPECT_TRUE(reru::GetProgressCallback()(info));
+    ASSERT_TRUE(window_.visible);
+    const std::uint32_t started = window_.StartTime();
+    Advance(2000);
+    reru::BeginProgress(c.inner);
+    EXPECT_EQ(window_.StartTime(), started);
+    EXPECT_EQ(window_.cancelEnabled, c.cancelDuringInner);
+    EXPECT_TRUE(reru::GetProgressCallback()(info));
+    EXPECT_EQ(window_.status, L"10 % (3 seconds elapsed)");
+    reru::EndProgress();
+    EXPECT_TRUE(window_.visible);
+    EXPECT_EQ(window_.cancelEnabled, c.outer);
+    EXPECT_EQ(window_.StartTime(), started);
+    reru::EndProgress();
+    EXPECT_FALSE(window_.visible);
+  }
+  // Once Cancel has been taken away from the operation, a part's end does not bring it back.
+  reru::BeginProgress(true);
+  Advance(1500);
+  reru::TProgressInfo info;
+  EXPECT_TRUE(reru::GetProgressCallback()(info));
+  reru::BeginProgress(true);
+  reru::DisableProgressCancel();
+  reru::EndProgress();
+  EXPECT_FALSE(window_.cancelEnabled);
+  reru::EndProgress();
+}
+
 TEST_F(ProgressTest, WithoutAWindowTheCallbackGoesOn) {
   reru::InstallProgressWindow(nullptr);
   reru::BeginProgress(false);

@@ -223,6 +223,29 @@ TEST_F(ProgressWindow, AnAppearingWindowWaitsUntilItIsOnTheScreenThenPaints) {
   EXPECT_GT(pumps_, 1);
 }
 
+// A clock that stands still (a test's, with a sleeper that takes no time) must not keep the wait
+// for the first paint going for ever: it is bounded by its rounds as well.
+TEST_F(ProgressWindow, TheWaitForTheFirstPaintEndsAlsoWhenTheClockStandsStill) {
+  int sleeps = 0;
+  plat::InstallSleeper([&](std::uint32_t) { ++sleeps; });
+  // Far more pumps than the wait may take; a wait without a bound ends only when they run out.
+  constexpr int kMany = 20000;
+  heldPumps_ = kMany;
+  pumps_ = 0;
+  const std::uint32_t start = now_;
+  progress_->ShowWindow();
+  const bool gaveUp = heldPumps_ > 0;
+  heldPumps_ = 0;
+  ASSERT_TRUE(gaveUp) << "still waiting after " << kMany << " pumps";
+  EXPECT_EQ(now_, start);
+  EXPECT_FALSE(progress_->OnScreen());
+  EXPECT_EQ(pumps_, sleeps + 1);
+  EXPECT_GE(sleeps, 100);
+  EXPECT_LE(sleeps, 1000);
+  progress_->HideWindow();
+  plat::InstallSleeper([this](std::uint32_t ms) { now_ += ms; });
+}
+
 // A window asked to close from inside the progress function closes once the operation is over,
 // after its code has returned to the event loop, and only once however often it was asked.
 TEST_F(ProgressWindow, ACloseAskedForDuringTheOperationWaitsForItsEnd) {
