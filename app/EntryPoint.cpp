@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/AppIcon.h"
+#include "app/DialogPlaces.h"
 #include "app/DisplayProfileFinder.h"
 #include "app/DocumentFactories.h"
 #include "app/FormRegistry.h"
@@ -97,6 +98,7 @@ void StartProgramWindows() {
   InstallObjectPanelHooks();
   InstallParameterDialogs();
   InstallProjectDialogs();
+  InstallDialogPlaces();
   // The main menu, the dialogs and the tool windows take the interface language's captions.
   InstallCaptionTranslation();
   // The floating tool windows give way to dialogs and message boxes.

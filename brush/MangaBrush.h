@@ -166,7 +166,8 @@ public:
     // The pen-up: the script's last (x, y, p) when it has one, then, in drawing mode 1, the
     // compositing of what it drew.
     void FinishScript(CBrushStroke& stroke, const TBrushStrokeParam& settings, double x, double y, double p);
-    // Whether the script opens and its main (0, 0, 1) runs without an error.
+    // Whether the script opens and its main (0, 0, 1) runs without an error. A script stopped
+    // by one of its bounds fails without the limit notice: its caller shows the failure.
     bool TestScript(CBrushStroke& stroke);
     // The answers of param1 .. param10 (index 0 .. 9): name, bounds (swapped when reversed, kept
     // within 0 .. 100) and default. False, with the outputs untouched, when there is no answer.
@@ -290,6 +291,9 @@ public:
     void DrawMix(TBrushDab& dab, double stepRatio, uint8_t& drawn);
 
 private:
+    // Set while TestScript opens the script: the state it makes reports no limit itself.
+    bool testingScript_ = false;
+
     // The buffers of the bound target, whatever its depth.
     struct TBuffers {
         CImageTile8* mask = nullptr;

@@ -243,6 +243,9 @@ void CMangaBrush::OpenScript(CBrushStroke& stroke)
     context->brush = this;
     if (info)
         context->brushName = info->name;
+    // A test's failure is shown by its caller with the error text, which says which bound
+    // stopped the script; a notice of its own would tell the user the same thing twice.
+    context->limitReported = testingScript_;
     luaState = L;
     if (OpenScriptLibraries(L) != 0) {
         if (lua_type(L, -1) == LUA_TSTRING)
@@ -358,7 +361,9 @@ void CMangaBrush::FinishScript(CBrushStroke& stroke, const TBrushStrokeParam& se
 
 bool CMangaBrush::TestScript(CBrushStroke& stroke)
 {
+    testingScript_ = true;
     OpenScript(stroke);
+    testingScript_ = false;
     bool ok = scriptReady != 0;
     if (ok) {
         TScriptCall call;
@@ -371,6 +376,11 @@ bool CMangaBrush::TestScript(CBrushStroke& stroke)
         call.text = &errorMessage;
         ok = Run(luaState, call);
     }
+    // A script that caught the error of a bound and went on passes, and nobody else would say
+    // that it was stopped.
+    const TScriptContext* context = luaState ? ScriptContextOf(luaState) : nullptr;
+    if (ok && context && context->limitHit)
+        ReportScriptLimit(context->brushName, context->scriptKey);
     CloseScript();
     return ok;
 }

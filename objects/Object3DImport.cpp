@@ -14,6 +14,7 @@
 #include "objects/Object3DWin.h"
 #include "objects/scene3d/ModelReaders.h"
 #include "forms/Dialogs.h"
+#include "forms/helpers/FileDialogFolder.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ bool TFormObject3D::ImportModel(const std::wstring& path) {
 void TFormObject3D::ObjectAddFileItemClick(TObject*) {
   TOpenDialog dialog(this);
   dialog.Filter = L"3D-Model (*.obj;*.mqo)|*.obj;*.mqo|obj (*.obj)|*.obj|mqo (*.mqo)|*.mqo";
+  dialog.InitialDir = reru::FileDialogFolder();
   if (!dialog.Execute()) return;
   ImportModel(dialog.FileName);
 }

@@ -16,6 +16,7 @@
 #include "panels/brush/FormParts.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "platform/Keys.h"
+#include "forms/TypingFocus.h"
 
 TFormObject3D* FormObject3D = nullptr;
 
@@ -672,6 +673,9 @@ void TFormObject3D::FormMouseWheel(bool down) {
 }
 
 void TFormObject3D::FormKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
+  // Digits, "-" and the arrows typed into a size or position box are the box's, not tool keys,
+  // zoom or turns.
+  if (TextEntryHasFocus(*this)) return;
   view->KeyDown(this, Key);
   const int picks[3][2] = {{49, 97}, {50, 98}, {51, 99}};
   for (int tool = 0; tool < 3; ++tool) {

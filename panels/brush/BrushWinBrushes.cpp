@@ -27,6 +27,7 @@
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "forms/Dialogs.h"
+#include "forms/helpers/FileDialogFolder.h"
 
 namespace {
 
@@ -231,6 +232,7 @@ void TFormBrush::ChooseImageBrush() {
   TOpenDialog dialog(this);
   dialog.Filter = MessageTextU(kMsgImageFilter);
   dialog.Options = ofFileMustExist;
+  dialog.InitialDir = reru::FileDialogFolder();
   if (!dialog.Execute()) return;
   AddDroppedImageBrush(dialog.FileName);
 }
@@ -327,14 +329,16 @@ void TFormBrush::ChooseScriptBrush() {
   TOpenDialog dialog(this);
   dialog.Filter = MessageTextU(kMsgScriptFilter);
   dialog.Options = ofFileMustExist;
+  dialog.InitialDir = reru::FileDialogFolder();
   if (!dialog.Execute()) return;
   brush.scriptFile = dialog.FileName;
+  // Named before the test: a script that runs into a bound is reported by the brush's name.
+  brush.name = NameWithoutExtension(dialog.FileName);
   std::string error;
   if (!ScriptWorks(brush, error)) {
     ShowScriptError(error, dialog.FileName);
     return;
   }
-  brush.name = NameWithoutExtension(dialog.FileName);
   reru::ReadScriptParameters(brush, true);
   AddBrush(brush);
 }
@@ -343,12 +347,12 @@ void TFormBrush::AddScriptBrush(const std::wstring& path) {
   reru::CBrushInfo brush;
   brush.SetKind(reru::BrushScript);
   brush.scriptFile = path;
+  brush.name = NameWithoutExtension(path);
   std::string error;
   if (!ScriptWorks(brush, error)) {
     ShowScriptError(error, reru::GetFileNamePart(path));
     return;
   }
-  brush.name = NameWithoutExtension(path);
   reru::ReadScriptParameters(brush, true);
   AddBrush(brush);
 }

@@ -9,6 +9,7 @@
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/NameWin.h"
 #include "forms/Dialogs.h"
+#include "forms/helpers/FileDialogFolder.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ void TFormBrush::BrushExportItemClick(TObject*) {
   dialog.DefaultExt = L"tvb";
   dialog.Options = ofOverwritePrompt;
   dialog.FileName = brush->name;
+  dialog.InitialDir = reru::FileDialogFolder();
   if (!dialog.Execute()) return;
   brush = SelectedBrush();
   if (brush == nullptr) return;
@@ -135,6 +137,7 @@ void TFormBrush::BrushImportItemClick(TObject*) {
   dialog.Filter = BrushFileFilter();
   dialog.DefaultExt = L"tvb";
   dialog.Options = ofAllowMultiSelect | ofFileMustExist;
+  dialog.InitialDir = reru::FileDialogFolder();
   if (!dialog.Execute()) return;
   for (const std::wstring& path : dialog.Files) ImportBrushFile(path);
   FinishImport();

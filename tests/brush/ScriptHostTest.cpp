@@ -570,6 +570,41 @@ TEST(ScriptHost, ScriptsWithinTheirBoundsAndPlainErrorsReportNothing)
     EXPECT_TRUE(LimitReports().empty());
 }
 
+// The palette shows a test that failed with the error text, which names the bound that stopped
+// the script; the test itself adds no notice, at the top level or in main. A script that caught
+// the error of a bound and passed is reported once, as nothing else would tell of it.
+TEST(ScriptHost, ATestStoppedByABoundFailsWithItsTextAndNoNotice)
+{
+    const struct {
+        const char* script;
+        const char* error; // part of the error text
+    } stopped[] = {
+        {"while true do end", "ran too long"},
+        {"t = {} for i = 1, 2^22 do t[i] = {i} end", "not enough memory"},
+        {"local s = string.rep('x', 2^30)", "string.rep"},
+        {"local t = string.gsub('abc', 'b', 'x')", "patterns"},
+        {"function main() while true do end end", "ran too long"},
+    };
+    for (const auto& c : stopped) {
+        LimitRecorder recorder;
+        ScriptBrush s(c.script);
+        s.info.name = L"Hostile";
+        CMangaBrush host;
+        EXPECT_FALSE(host.TestScript(s.stroke)) << c.script;
+        EXPECT_NE(host.errorMessage.find(c.error), std::string::npos) << c.script << " -> " << host.errorMessage;
+        EXPECT_TRUE(LimitReports().empty()) << c.script;
+    }
+    LimitRecorder recorder;
+    ScriptBrush caught("local ok = pcall(string.rep, 'x', 2^30) function main() end");
+    caught.info.name = L"Careful";
+    CMangaBrush host;
+    EXPECT_TRUE(host.TestScript(caught.stroke)) << host.errorMessage;
+    EXPECT_EQ(LimitReports(), std::vector<std::wstring>{L"Careful"});
+    // A stroke with the same script says nothing new.
+    DrawScriptStroke(caught);
+    EXPECT_EQ(LimitReports().size(), 1u);
+}
+
 // A stroke of twenty dabs across a 1000 x 1000 layer; the renderer's error text at its end.
 std::string DrawLongStroke(ScriptBrush& s, brushtest::Canvas32& canvas) { return DrawStrokeOn(s, canvas, 20, 500); }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <cmath>
 #include <filesystem>
@@ -14,11 +16,15 @@
 
 #include "document/MangaVector.h"
 #include "foundation/MessageTable.h"
+#include "foundation/TextConvert.h"
+#include "forms/Dialogs.h"
+#include "forms/helpers/FileDialogFolder.h"
 #include "i18n/messages/MessageTables.h"
 #include "objects/Object3DPropertyWin.h"
 #include "objects/Object3DWin.h"
 #include "objects/scene3d/ModelReaders.h"
 #include "objects/text/TextRender.h"
+#include "platform/AppDataFolder.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
 #include "tests/foundation/ResourceUse.h"
@@ -548,6 +554,68 @@ TEST_F(Object3DWin, SpaceIsSwallowedOnlyWhileVisibleAndKeysPickTools) {
     EXPECT_EQ(form->Tool(), tool);
     EXPECT_EQ(form->StatusBar->SimpleText(), Object3DMessageText(tool));
   }
+}
+
+// Keys typed into a size box are the box's: "120" is a number, not the select and move tools, and
+// "-" is a sign, not a zoom. With the keyboard on the view the same keys pick tools and zoom.
+TEST_F(Object3DWin, KeysTypedIntoANumberBoxAreTheBoxsOwn) {
+  form->Show();
+  form->ObjectAddBoxItemClick(nullptr);
+  QWidget* box = form->EditBoxX->ClientWidget();
+  QWidget* view = form->ClientWidget();
+  const struct {
+    const char* what;
+    QWidget* focus;
+    const char* typed;
+    int tool;
+    bool zoomed;
+    std::wstring text;
+  } cases[] = {
+      {"a size typed", box, "120", 0, false, L"120"},
+      {"a negative size typed", box, "-5", 0, false, L"-5"},
+      {"keys on the view", view, "120", 1, false, L""},
+      {"zoom on the view", view, "-", 0, true, L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form->SetTool(0);
+    form->EditBoxX->SetText(L"");
+    c.focus->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(form->Window()->focusWidget(), c.focus);
+    const double distance = form->scene.GetCamera().distance;
+    QTest::keyClicks(c.focus, c.typed);
+    EXPECT_EQ(form->Tool(), c.tool);
+    EXPECT_EQ(form->scene.GetCamera().distance != distance, c.zoomed);
+    EXPECT_EQ(form->EditBoxX->Text(), c.text);
+  }
+  form->Hide();
+}
+
+// Add From File opens where the user saved last (the places the application names), never in the
+// folder the program was started from; the model chosen comes in.
+TEST_F(Object3DWin, AddFromFileStartsInTheUsersFolder) {
+  const std::filesystem::path started = std::filesystem::current_path();
+  const std::filesystem::path work = dir / "work";
+  std::filesystem::create_directories(work);
+  std::filesystem::current_path(work);
+  std::vector<TFileDialogRequest> asked;
+  std::vector<UnicodeString> chosen = {Write("crate.obj", kModel)};
+  SetFileDialogScript([&](TFileDialogRequest& r) {
+    asked.push_back(r);
+    r.Files = chosen;
+    return true;
+  });
+  reru::SetDialogPlaces([this] { return std::vector<std::filesystem::path>{dir}; });
+  form->ObjectAddFileItemClick(nullptr);
+  reru::SetDialogPlaces({});
+  form->ObjectAddFileItemClick(nullptr);
+  SetFileDialogScript({});
+  std::filesystem::current_path(started);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].InitialDir, dir.wstring());
+  EXPECT_EQ(asked[1].InitialDir, reru::Utf8ToWide(plat::DialogStartFolder({}).string()));
+  EXPECT_NE(asked[1].InitialDir, work.wstring());
+  EXPECT_EQ(Active()->GetName(), L"crate.obj");
 }
 
 }  // namespace

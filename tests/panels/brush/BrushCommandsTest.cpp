@@ -6,12 +6,17 @@
 #include <vector>
 
 #include "brush/BrushKinds.h"
+#include "brush/ScriptGlobals.h"
 #include "brush/StrokeMaterial.h"
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "fileformats/native/TvpDocument.h"
+#include "forms/helpers/FileDialogFolder.h"
+#include "foundation/MsgBox.h"
+#include "foundation/TextConvert.h"
 #include "imaging/MangaSystem.h"
+#include "platform/AppDataFolder.h"
 #include "tests/panels/brush/BrushCommandsFixture.h"
 
 // Qt last: its keyword macros clash with engine member names.
@@ -389,6 +394,103 @@ TEST_F(Commands, AScriptBrushIsAddedFromAWorkingScriptOnly) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_NE(boxes[1].text.find((mine / "bad.bs").wstring()), std::wstring::npos);
   EXPECT_EQ(dialogs.back().Filters.at(0).Patterns.at(0), L"*.bs");
+}
+
+// A script whose top level or main runs into a bound is refused in one box, the script box with
+// the file and the error text: no second box about the limits, none naming a brush "NONAME".
+// One that runs into a bound and still works is named by its file in the notice.
+TEST_F(Commands, AScriptStoppedByABoundIsRefusedInOneBoxNamingItsFile) {
+  const fs::path mine = Folder() / "mine";
+  fs::create_directories(mine);
+  WriteText(mine / "spin.bs", "while true do end\n");
+  WriteText(mine / "hog.bs", "t = {} for i = 1, 2^22 do t[i] = {i} end\n");
+  WriteText(mine / "late.bs", "function main(x, y, p) while true do end end\n");
+  // The application's notice: a box of its own naming the brush.
+  reru::SetScriptLimitHandler([](const std::wstring& name) { reru::MsgBox(nullptr, L"Limit: " + name, 2, 0); });
+  const struct {
+    const char* file;
+    bool dropped;  // else chosen through the menu's dialog
+    const char* error;
+  } cases[] = {
+      {"spin.bs", false, "ran too long"},
+      {"spin.bs", true, "ran too long"},
+      {"hog.bs", false, "not enough memory"},
+      {"late.bs", true, "ran too long"},
+  };
+  const std::size_t count = Brushes().size();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    boxes.clear();
+    const fs::path path = mine / c.file;
+    if (c.dropped) {
+      brush_->OnDropFiles(nullptr, {path.wstring()}, TPoint{});
+    } else {
+      chosenFiles = {path.wstring()};
+      brush_->ChooseScriptBrush();
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::wstring shown = c.dropped ? path.filename().wstring() : path.wstring();
+    EXPECT_EQ(boxes[0].text.rfind(L"The script does not perform properly.\n\n" + shown + L"\n\n", 0), 0u)
+        << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(reru::Utf8ToWide(c.error)), std::wstring::npos) << boxes[0].text;
+  }
+  EXPECT_EQ(Brushes().size(), count);
+  EXPECT_EQ(designShown, 0);
+
+  // A script that caught the error of a bound works and is added; the notice names its brush.
+  WriteText(mine / "careful.bs", "local ok = pcall(string.rep, 'x', 2^30)\nfunction main(x, y, p) end\n");
+  boxes.clear();
+  chosenFiles = {(mine / "careful.bs").wstring()};
+  AnswerDesign(mrOk);
+  brush_->ChooseScriptBrush();
+  reru::SetScriptLimitHandler(nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, L"Limit: careful");
+  EXPECT_EQ(Brushes().size(), count + 1);
+}
+
+// The palette's file dialogs open where the user saved last (the places the application names),
+// else in the pictures folder or at home; never in the folder the program was started from, where
+// an export would land unseen.
+TEST_F(Commands, TheFileDialogsStartInTheUsersFolder) {
+  const fs::path started = fs::current_path();
+  const fs::path work = Folder() / "work";
+  const fs::path saved = Folder() / "saved";
+  fs::create_directories(work);
+  fs::create_directories(saved);
+  fs::current_path(work);
+  const struct {
+    const char* what;
+    void (*run)(TFormBrush&);
+  } commands[] = {
+      {"Add (Script)", [](TFormBrush& b) { b.ChooseScriptBrush(); }},
+      {"Add (Bitmap Brush)", [](TFormBrush& b) { b.ChooseImageBrush(); }},
+      {"Export", [](TFormBrush& b) { b.BrushExportItemClick(nullptr); }},
+      {"Import", [](TFormBrush& b) { b.BrushImportItemClick(nullptr); }},
+  };
+  const std::wstring fallback = reru::Utf8ToWide(plat::DialogStartFolder({}).string());
+  const struct {
+    const char* what;
+    std::vector<fs::path> places;
+    std::wstring expected;
+  } cases[] = {
+      {"last save", {saved}, saved.wstring()},
+      {"last save gone", {Folder() / "gone", saved}, saved.wstring()},
+      {"nothing known", {}, fallback},
+  };
+  brush_->listView->Select(0);
+  for (const auto& c : cases) {
+    reru::SetDialogPlaces([&c] { return c.places; });
+    for (const auto& command : commands) {
+      dialogs.clear();
+      command.run(*brush_);
+      ASSERT_EQ(dialogs.size(), 1u) << command.what;
+      EXPECT_EQ(dialogs[0].InitialDir, c.expected) << c.what << ", " << command.what;
+      EXPECT_NE(dialogs[0].InitialDir, work.wstring()) << c.what << ", " << command.what;
+    }
+  }
+  reru::SetDialogPlaces({});
+  fs::current_path(started);
 }
 
 TEST_F(Commands, OnlyTheFirstDroppedFileCountsAndExtensionsIgnoreCase) {
