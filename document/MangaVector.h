@@ -214,7 +214,8 @@ public:
     bool Render(CImage32& target, const TVectorDrawOption& option);
     // Draws with a built cache. With a worker slot (0 .. 11) it uses that
     // worker's rows of the bitmaps, writes only the target and the cache, and
-    // skips 3D guides. False only when a 3D guide's box misses the target.
+    // skips 3D guides. False only for a 3D guide whose scene this call did
+    // not draw: guides hidden, a worker slot, or its box misses the target.
     bool Rasterize(CImage32& target, const TVectorDrawOption& option, CMangaVectorCache& cache, int workerSlot);
 
     // Sizes the thumbnail (at most 40 x 40) and empties it; UpdateThumbnail

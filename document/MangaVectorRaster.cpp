@@ -169,9 +169,10 @@ bool CMangaVector::Rasterize(CImage32& target, const TVectorDrawOption& option, 
         DrawComicTemplate(target, option);
         break;
     case P::k3D:
-        // The scene is drawn on the calling thread only.
-        if (!option.hideGuides && workerSlot < 0)
-            drawn = Draw3DGuide(target, option);
+        // The scene is drawn on the calling thread only. A pass that leaves
+        // it out has not drawn it: its caller must not take the scene's
+        // guides for ones this pass found.
+        drawn = !option.hideGuides && workerSlot < 0 && Draw3DGuide(target, option);
         break;
     default:
         break;

@@ -46,6 +46,9 @@ bool VectorLayerFollows(const CMangaEngine& engine, int index);
 void VectorObjectMove(const CMangaLayer& layer, int object, bool follows, double& dx, double& dy);
 
 // Draws the layer's visible objects over the target; false when it has none.
+// A drawing with guides on the calling thread leaves the guides of the 3D
+// scenes it draws in canvas pixels for the stroke snap; the others leave
+// them as they were.
 bool DrawVectorObjects(CMangaLayer& layer, CImage32& target, const TVectorLayerDraw& draw);
 
 // The canvas rectangle the layer's visible objects cover as drawn now (with

@@ -175,6 +175,7 @@ void CScene3D::Draw(CImage32& lineImage, CImage32& shadowImage, const NRECT& rec
         guideSegments_.clear();
         vanishingPoints_.clear();
         parallelDirections_.clear();
+        guidesUnmapped_ = true;
     }
     const TMatrix4 v = ViewMatrix();
 
@@ -428,8 +429,9 @@ void CScene3D::FillFace(CImage32& image, const TVector3* points, int count, uint
 
 void CScene3D::MapGuides(const CVector2<double>& imageOrigin, double scale, const CVector2<double>& origin)
 {
-    if (!(scale > 0.0))
+    if (!(scale > 0.0) || !guidesUnmapped_)
         return;
+    guidesUnmapped_ = false;
     const auto map = [&](double& x, double& y) {
         x = (x - imageOrigin.x) / scale + origin.x;
         y = (y - imageOrigin.y) / scale + origin.y;

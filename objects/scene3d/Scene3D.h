@@ -91,14 +91,17 @@ public:
     static int ThirdAxis(int a, int b);
 
     // What the last pass with the guides flag found, in the pass's image
-    // pixels (vanishing points) and radians (parallel directions). Segment
-    // guides are emptied by each such pass; nothing adds any.
+    // pixels (vanishing points) and radians (parallel directions) until they
+    // are mapped. Segment guides are emptied by each such pass; nothing adds
+    // any.
     const std::vector<CVector2<double>>& GetVanishingPoints() const { return vanishingPoints_; }
     const std::vector<double>& GetParallelDirections() const { return parallelDirections_; }
     const std::vector<TSegment>& GetGuideSegments() const { return guideSegments_; }
-    // Takes the guides from the pass's image pixels to the caller's space:
-    // p becomes (p - imageOrigin) / scale + origin. Directions stay, and so
-    // does everything when the scale is not positive.
+    // Takes the guides of the last pass from its image pixels to the
+    // caller's space: p becomes (p - imageOrigin) / scale + origin.
+    // Directions stay, and so does everything when the scale is not positive
+    // or the guides were mapped since that pass: mapped once more they would
+    // move away from the picture they were found in.
     void MapGuides(const CVector2<double>& imageOrigin, double scale, const CVector2<double>& origin);
 
     // Set by the vector object before each pass: collect the guides of the
@@ -116,6 +119,8 @@ private:
     std::vector<TSegment> guideSegments_;
     std::vector<CVector2<double>> vanishingPoints_;
     std::vector<double> parallelDirections_;
+    // The guides are still in the last pass's image pixels.
+    bool guidesUnmapped_ = false;
     // Back faces of boxes, roofs and models are skipped.
     bool culling_ = false;
     bool shadowing_ = true;

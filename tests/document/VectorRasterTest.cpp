@@ -480,13 +480,15 @@ TEST(VectorRaster, GuidesAndTextAreLeftOutWhenAsked)
     EXPECT_EQ(guide.GetSceneClipOffset(), CVector2<double>(-4, 0));
     EXPECT_EQ(guide.GetSceneOrigin(), CVector2<double>(-4, 2));
 
+    // Left out, on request or on a worker, the scene is not reported as
+    // drawn: its guides are not this drawing's to take.
     TVectorDrawOption hidden;
     hidden.hideGuides = true;
     target.Fill(0);
-    EXPECT_TRUE(guide.Render(target, hidden));
+    EXPECT_FALSE(guide.Render(target, hidden));
     EXPECT_EQ(vt::CountPixels(target, 0), 100);
     guide.BuildOutline(guide.GetCache(), 10, 10, TVectorDrawOption{});
-    EXPECT_TRUE(guide.Rasterize(target, TVectorDrawOption{}, guide.GetCache(), 3));
+    EXPECT_FALSE(guide.Rasterize(target, TVectorDrawOption{}, guide.GetCache(), 3));
     EXPECT_EQ(vt::CountPixels(target, 0), 100);
 
     // The scene learns whether strokes snap to it.
@@ -502,7 +504,7 @@ TEST(VectorRaster, GuidesAndTextAreLeftOutWhenAsked)
     EXPECT_TRUE(guide.GetScene3D().dim);
     EXPECT_TRUE(guide.GetScene3D().guides);
 
-    // A box that misses the target is the one failure.
+    // Nor is a box that misses the target.
     guide.SetPosition(50, 50);
     EXPECT_FALSE(guide.Render(target, TVectorDrawOption{}));
 }

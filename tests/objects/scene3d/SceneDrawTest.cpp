@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "image/BlendModes.h"
 #include "objects/scene3d/DrawLine2px.h"
@@ -295,6 +297,53 @@ TEST(Scene3DDraw, ActiveObjectLeavesGuidesAndOthersAreDimmed)
     EXPECT_GT(redPixels, 0);
     EXPECT_GT(greyShadow, 0);
     EXPECT_GT(blackShadow, 0);
+}
+
+// The guides a pass found are taken to the caller's space once; asked again
+// (by a drawing that did not run the scene, or did without guides) they stay
+// where the first mapping put them, until a pass with guides finds new ones.
+TEST(Scene3DDraw, TheGuidesOfAPassAreMappedOnce)
+{
+    CObjects3DList list;
+    CScene3D scene;
+    scene.SetList(&list);
+    list.AddBox(0xFF0000FF);
+    scene.GetCamera().ry = 51.0 * std::numbers::pi / 180.0;
+    scene.GetCamera().UpdateEye();
+    Pass pass;
+    Render(scene, pass);
+    const std::vector<CVector2<double>> found = scene.GetVanishingPoints();
+    const std::vector<double> directions = scene.GetParallelDirections();
+    ASSERT_GE(found.size(), 2u);
+
+    const CVector2<double> clip(-4, 2), origin(100, 50);
+    const auto mapped = [&](double scale) {
+        std::vector<CVector2<double>> out;
+        for (const CVector2<double>& p : found)
+            out.emplace_back((p.x - clip.x) / scale + origin.x, (p.y - clip.y) / scale + origin.y);
+        return out;
+    };
+    const auto expectPoints = [&](const std::vector<CVector2<double>>& want, const char* what) {
+        ASSERT_EQ(scene.GetVanishingPoints().size(), want.size()) << what;
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_DOUBLE_EQ(scene.GetVanishingPoints()[i].x, want[i].x) << what << " " << i;
+            EXPECT_DOUBLE_EQ(scene.GetVanishingPoints()[i].y, want[i].y) << what << " " << i;
+        }
+        EXPECT_EQ(scene.GetParallelDirections(), directions) << what;
+    };
+
+    scene.MapGuides(clip, 0.5, origin);
+    expectPoints(mapped(0.5), "mapped");
+    scene.MapGuides(CVector2<double>(0, 0), 1.0 / 16, origin);
+    expectPoints(mapped(0.5), "asked again");
+    scene.guides = false;
+    Render(scene, pass);
+    scene.MapGuides(clip, 0.25, origin);
+    expectPoints(mapped(0.5), "after a pass without guides");
+    scene.guides = true;
+    Render(scene, pass);
+    scene.MapGuides(clip, 0.25, origin);
+    expectPoints(mapped(0.25), "after a new pass");
 }
 
 TEST(Scene3DDraw, TwoPixelLinesDoubleAcrossTheirDirection)
