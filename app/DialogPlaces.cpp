@@ -7,6 +7,7 @@
 #include "app/CommandHooks.h"
 #include "app/main.h"
 #include "foundation/TextConvert.h"
+#include "forms/Dialogs.h"
 #include "forms/helpers/FileDialogFolder.h"
 
 namespace {
@@ -25,4 +26,6 @@ void InstallDialogPlaces() {
     places.push_back(FolderOfFile(CommandServices().ProjectPath()));
     return places;
   });
+  // Every other file dialog without a folder of its own starts there too.
+  SetFileDialogStartFolder([] { return reru::FileDialogFolder(); });
 }

@@ -124,11 +124,20 @@ UnicodeString ExtensionFor(const TFileDialogRequest& request, int filterIndex) {
   return request.DefaultExt;
 }
 
+std::function<UnicodeString()>& StartFolder() {
+  static std::function<UnicodeString()> folder;
+  return folder;
+}
+
 bool RunQtFileDialog(TFileDialogRequest& request) {
   if (QApplication::instance() == nullptr) return false;
   QStringList filters;
   for (const TFileFilter& f : request.Filters) filters << QtFilter(f);
-  QFileDialog dialog(plat::DialogParent(), ToQ(request.Title), ToQ(request.InitialDir));
+  // A command that keeps no folder of its own (nor gives a file with its folder) does not open
+  // where the program was started, where a file saved unseen would land.
+  UnicodeString folder = request.InitialDir;
+  if (folder.empty() && !QFileInfo(ToQ(request.FileName)).isAbsolute() && StartFolder()) folder = StartFolder()();
+  QFileDialog dialog(plat::DialogParent(), ToQ(request.Title), ToQ(folder));
   dialog.setNameFilters(filters);
   if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size()) {
     dialog.selectNameFilter(filters[request.FilterIndex - 1]);
@@ -182,6 +191,7 @@ std::vector<TFileFilter> ParseFileFilter(const UnicodeString& filter) {
 }
 
 void SetFileDialogScript(TFileDialogScript script) { FileScript() = std::move(script); }
+void SetFileDialogStartFolder(std::function<UnicodeString()> folder) { StartFolder() = std::move(folder); }
 void SetColorDialogScript(TColorDialogScript script) { ColorScript() = std::move(script); }
 
 TOpenDialog::TOpenDialog(TComponent* AOwner, bool save) : TComponent(AOwner), save_(save) {}

@@ -49,6 +49,9 @@ struct TFileDialogRequest {
 using TFileDialogScript = std::function<bool(TFileDialogRequest&)>;
 // Replaces every file dialog by a function (tests); an empty function brings the windows back.
 void SetFileDialogScript(TFileDialogScript script);
+// Where the desktop's file dialog opens when its command names no folder: empty (the default)
+// leaves it to the toolkit.
+void SetFileDialogStartFolder(std::function<UnicodeString()> folder);
 
 class TOpenDialog : public TComponent {
  public:

@@ -187,4 +187,44 @@ TEST(FileDialogs, TheOpenDialogShowsItsSizeTypeAndDateColumnsWhole) {
   plat::LoadToolkitTranslations("");
 }
 
+// A command that names no folder opens the toolkit's dialog in the folder the application gives,
+// never in the one the program was started from; a folder or a file path of its own wins.
+TEST(FileDialogs, WithoutAFolderOfItsOwnTheDialogStartsInTheApplicationsFolder) {
+  FormsApp();
+  SetFileDialogScript(nullptr);
+  QTemporaryDir given;
+  QTemporaryDir own;
+  ASSERT_TRUE(given.isValid() && own.isValid());
+  SetFileDialogStartFolder([&given] { return given.path().toStdWString(); });
+  struct Case {
+    const char* what;
+    std::wstring initialDir, fileName;
+    QString expected;
+  } cases[] = {
+      {"nothing named", L"", L"", given.path()},
+      {"a bare file name", L"", L"page.png", given.path()},
+      {"its own folder", own.path().toStdWString(), L"", own.path()},
+      {"a file with its folder", L"", (own.path() + "/page.png").toStdWString(), own.path()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString seen;
+    QTimer::singleShot(0, [&seen] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog != nullptr && dialog->isVisible()) {
+          seen = dialog->directory().absolutePath();
+          dialog->reject();
+        }
+      }
+    });
+    TSaveDialog save(nullptr);
+    save.Filter = L"PNG|*.png";
+    save.InitialDir = c.initialDir;
+    save.FileName = c.fileName;
+    EXPECT_FALSE(save.Execute());
+    EXPECT_EQ(seen, QDir(c.expected).absolutePath());
+  }
+  SetFileDialogStartFolder(nullptr);
+}
+
 }  // namespace
