@@ -7,11 +7,15 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
+  # Xlib: how held keys repeat on the X server (platform/qt/KeyRepeat.cpp).
+  libx11-dev
   # The toolkit's own dialogs and buttons in Japanese and Chinese (qtbase_ja.qm, qtbase_zh_CN.qm).
   qt6-translations-l10n
   liblcms2-dev liblua5.1-0-dev libtinyxml-dev libsnappy-dev zlib1g-dev
   libpng-dev libjpeg-dev libtiff-dev libboost-dev libharfbuzz-dev
   libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon
+  # A key held on a virtual X server in the tests, pressed through its test extension.
+  libxtst6
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei fonts-ipafont-gothic fonts-ipafont-mincho locales
   # The PSD exchange tests open and write layered files with another program's reader and writer.
   imagemagick

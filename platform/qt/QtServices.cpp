@@ -1,6 +1,7 @@
 #include "platform/qt/QtServices.h"
 
 #include "platform/qt/DialogParent.h"
+#include "platform/qt/KeyRepeat.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -363,7 +364,11 @@ void InstallQtServices() {
       tracker = new KeyTracker(QCoreApplication::instance());
       QCoreApplication::instance()->installEventFilter(tracker);
     }
-    if (QGuiApplication::instance() != nullptr) RegisterFontSubstitutions();
+    if (QGuiApplication::instance() != nullptr) {
+      RegisterFontSubstitutions();
+      // A held key stays down for the tracker and every window until it is let go.
+      RepeatHeldKeysAsPresses();
+    }
   }
 }
 
