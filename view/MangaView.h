@@ -403,6 +403,9 @@ private:
     bool MarginMatchesView() const;
     // The margin buffer now holds the picture at the current scroll.
     void SetMarginOrigin();
+    // The window shows the margin buffer moved by d screen pixels from
+    // where it was rendered, with the rulers and the overlay button.
+    void ShowMarginBuffer(IRedrawTarget* target, const NPOINT& d, TRedrawOptions& options);
 
     double renderScale_ = 1.0;
     double rest_ = 1.0;

@@ -98,16 +98,13 @@ void CMangaView::RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h,
             d.x = -d.x;
         const bool reachable = std::fabs(d.x) < kMarginReach && std::fabs(d.y) < kMarginReach;
         if (reachable && !o.force && MarginMatchesView()) {
-            screen_->Blt(TruncToInt((screen_->Width() - marginBuffer_->Width()) / 2 - d.x),
-                         TruncToInt((screen_->Height() - marginBuffer_->Height()) / 2 - d.y), *marginBuffer_);
-            DrawOverlayButton();
-            o.redrawnRect = NRECT(0, 0, screen_->Width(), screen_->Height());
-            DrawRulers();
-            PresentAndRefreshCursorBuffer(o.present ? target : nullptr);
+            ShowMarginBuffer(target, d, o);
             return;
         }
-        // Rendered anew for this position; the window keeps its picture
-        // until the next scroll copies from here.
+        // Rendered anew for this position. A move that went past the
+        // buffer's reach shows from it at once, so that the step is seen
+        // whole in one change; a forced render (the drag's start, where the
+        // window already shows this place) leaves the window as it is.
         dest = marginBuffer_.get();
         full = true;
     }
@@ -162,6 +159,10 @@ void CMangaView::RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h,
             dest->Fill(System().GetOutsideColor());
             if (dest == marginBuffer_.get())
                 SetMarginOrigin();
+            if (dest == marginBuffer_.get() && !o.force) {
+                ShowMarginBuffer(target, NPOINT(0, 0), o);
+                return;
+            }
             o.redrawnRect = NRECT(0, 0, screen_->Width(), screen_->Height());
             if (o.present)
                 PresentWithRulers(target);
@@ -227,7 +228,22 @@ void CMangaView::RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h,
         canvasKept_ = true;
     }
     TBenchScope bench(kSlotPresent);
+    if (dest == marginBuffer_.get() && !o.force) {
+        // Just rendered for the current scroll: no move left to make.
+        ShowMarginBuffer(target, NPOINT(0, 0), o);
+        return;
+    }
     DrawOverlaysAndPresent(target, x, y, w, h, o, *dest);
+}
+
+void CMangaView::ShowMarginBuffer(IRedrawTarget* target, const NPOINT& d, TRedrawOptions& o)
+{
+    screen_->Blt(TruncToInt((screen_->Width() - marginBuffer_->Width()) / 2 - d.x),
+                 TruncToInt((screen_->Height() - marginBuffer_->Height()) / 2 - d.y), *marginBuffer_);
+    DrawOverlayButton();
+    o.redrawnRect = NRECT(0, 0, screen_->Width(), screen_->Height());
+    DrawRulers();
+    PresentAndRefreshCursorBuffer(o.present ? target : nullptr);
 }
 
 void CMangaView::ShowKeptCanvas(IRedrawTarget* target, TRedrawOptions& o)

@@ -163,7 +163,7 @@ TEST(DirectPath, APartialRedrawShowsADabAndRepaintsOnlyAroundIt)
     }
 }
 
-TEST(DirectPath, ScrollsWithinTheMarginBufferAreOneCopyAndFartherOnesLagOneScroll)
+TEST(DirectPath, ScrollsWithinTheMarginBufferAreOneCopyAndFartherOnesShowTheStepAtOnce)
 {
     for (const double angle : {0.0, 1.5707963267948966}) {
         vt::ViewFixture f(300, 200, 400, 300, kPaper);
@@ -175,17 +175,15 @@ TEST(DirectPath, ScrollsWithinTheMarginBufferAreOneCopyAndFartherOnesLagOneScrol
         f.view.Redraw(&target);
         const NRECT start = BoxOf(target.picture, kPaper);
 
-        // The drag starts: the margin buffer is rendered for this place.
+        // The drag starts: the margin buffer is rendered for this place, where
+        // the window already is.
         TRedrawOptions first;
         first.scroll = 1;
         first.force = 1;
         f.view.RedrawWith(&target, &first);
         EXPECT_EQ(f.view.MarginOriginX(), 0);
+        EXPECT_EQ(BoxOf(target.picture, kPaper), start) << angle;
 
-        struct Step {
-            double scrollX;
-            bool copied;
-        };
         // Reference pictures from a view without margin buffer.
         auto expected = [&](double sx) {
             vt::ViewFixture g(300, 200, 400, 300, kPaper);
@@ -195,26 +193,24 @@ TEST(DirectPath, ScrollsWithinTheMarginBufferAreOneCopyAndFartherOnesLagOneScrol
             g.view.Redraw(&t);
             return BoxOf(t.picture, kPaper);
         };
-        info->SetScroll(255, 0);
-        TRedrawOptions scroll;
-        scroll.scroll = 1;
-        f.view.RedrawWith(&target, &scroll);
-        EXPECT_EQ(f.view.MarginOriginX(), 0) << "a move of 255 is a copy";
-        EXPECT_EQ(BoxOf(target.picture, kPaper), expected(255)) << angle;
-
-        const NRECT before = BoxOf(target.picture, kPaper);
-        info->SetScroll(256, 0);
-        TRedrawOptions farther;
-        farther.scroll = 1;
-        f.view.RedrawWith(&target, &farther);
-        EXPECT_EQ(f.view.MarginOriginX(), 256) << "a move of 256 renders the margin buffer";
-        EXPECT_EQ(BoxOf(target.picture, kPaper), before) << "the window keeps its picture";
-
-        info->SetScroll(260, 0);
-        TRedrawOptions next;
-        next.scroll = 1;
-        f.view.RedrawWith(&target, &next);
-        EXPECT_EQ(BoxOf(target.picture, kPaper), expected(260)) << angle;
+        // Each step is one repaint of the whole window showing the moved
+        // picture: a copy within the buffer's reach, a new render past it.
+        struct Step {
+            double scrollX;
+            int marginOrigin;
+        };
+        const Step steps[] = {{255, 0}, {256, 256}, {260, 256}, {-300, -300}, {1000, 1000}, {-310, -310}};
+        for (const Step& step : steps) {
+            info->SetScroll(step.scrollX, 0);
+            const size_t repaints = target.repaints.size();
+            TRedrawOptions scroll;
+            scroll.scroll = 1;
+            f.view.RedrawWith(&target, &scroll);
+            EXPECT_EQ(f.view.MarginOriginX(), step.marginOrigin) << step.scrollX;
+            EXPECT_EQ(BoxOf(target.picture, kPaper), expected(step.scrollX)) << angle << " " << step.scrollX;
+            ASSERT_EQ(target.repaints.size(), repaints + 1) << step.scrollX;
+            EXPECT_EQ(target.repaints.back(), NRECT(0, 0, 400, 300)) << step.scrollX;
+        }
         EXPECT_NE(start, expected(260));
     }
 }
