@@ -7,6 +7,7 @@
 #include "app/ImageImport.h"
 #include "app/OpenHooks.h"
 #include "app/ShellHooks.h"
+#include "app/TestLog.h"
 #include "app/childwin.h"
 #include "app/main.h"
 #include "document/MangaBench.h"
@@ -527,6 +528,7 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
   }
 
   if (opened) {
+    TestLog("opened " + reru::WideToUtf8(path));
     if (addToRecent) FConfig.LastOpenFile = path;
     if (FLockInfo.FileLock) FLockInfo.Lock(FSettingsFolder, path);
     return true;

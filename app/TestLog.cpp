@@ -3,11 +3,19 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
+#include <QRect>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
+#include "forms/Application.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -17,6 +25,104 @@ const char* LogPath() {
 }
 
 std::string Utf8(const std::wstring& s) { return QString::fromStdWString(s).toStdString(); }
+
+std::string Answer() {
+  const char* answer = std::getenv("TOVRIN_TEST_ANSWER");
+  return answer != nullptr ? answer : "";
+}
+
+std::string OneLine(const plat::MessageBoxRequest& r) {
+  std::wstring text = r.text;
+  for (wchar_t& c : text) {
+    if (c == L'\n') c = L' ';
+  }
+  return Utf8(text);
+}
+
+std::string Rect(const QRect& r) {
+  return std::to_string(r.x()) + " " + std::to_string(r.y()) + " " + std::to_string(r.width()) + " " +
+         std::to_string(r.height());
+}
+
+QRect OnScreen(const QWidget& w) { return {w.mapToGlobal(QPoint(0, 0)), w.size()}; }
+
+// The name of the form whose window this is, else the window's class.
+std::string WindowName(const QWidget& window) {
+  if (Application != nullptr) {
+    for (int i = 0; i < Application->ComponentCount(); ++i) {
+      const auto* form = dynamic_cast<const TForm*>(Application->Components(i));
+      if (form != nullptr && form->Widget() == &window) return Utf8(form->Name);
+    }
+  }
+  return window.metaObject()->className();
+}
+
+// Reports each window as it is shown, and each modal window once it has stood still for a few
+// polls: the window manager places (and may move again) a new window after it is shown, and a
+// click aimed at the first place would miss.
+class WindowReporter : public QObject {
+ public:
+  WindowReporter() : QObject(QCoreApplication::instance()) {
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] { Poll(); });
+    timer->start(kPollMs);
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+      TestLog("shown " + WindowName(*static_cast<QWidget*>(watched)));
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  static constexpr int kPollMs = 50;
+  static constexpr int kStillPolls = 3;
+
+  void Poll() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w != watched_) {
+      watched_ = w;
+      still_ = 0;
+      last_ = {};
+    }
+    if (w == nullptr || w == reported_) return;
+    if (!w->isVisible() || w->windowHandle() == nullptr || !w->windowHandle()->isExposed()) return;
+    const QRect now = OnScreen(*w);
+    if (now != last_) {
+      last_ = now;
+      still_ = 0;
+      return;
+    }
+    if (++still_ < kStillPolls) return;
+    reported_ = w;
+    TestLog(std::string("modal ") + w->metaObject()->className() + " " + Rect(now));
+    for (QPushButton* button : w->findChildren<QPushButton*>()) {
+      if (!button->isVisible()) continue;
+      TestLog("button " + button->text().remove('&').toStdString() + " " + Rect(OnScreen(*button)));
+    }
+  }
+
+  QPointer<QWidget> watched_;
+  QPointer<QWidget> reported_;
+  QRect last_;
+  int still_ = 0;
+};
+
+// A user answers: the box the program installed is shown, and the test learns what it said
+// and what was answered.
+void InstallUserAnswers() {
+  const plat::MessageBoxImpl shown = plat::InstallMessageBox({});
+  plat::InstallMessageBox([shown](const plat::MessageBoxRequest& r) {
+    TestLog("message " + OneLine(r));
+    const int answer = shown ? shown(r) : static_cast<int>(plat::kMsgFailed);
+    TestLog("answer " + std::to_string(answer));
+    return answer;
+  });
+  new WindowReporter;
+}
 }  // namespace
 
 bool TestLogEnabled() { return LogPath() != nullptr; }
@@ -30,12 +136,12 @@ void TestLog(const std::string& line) {
 
 void InstallTestLogHooks() {
   if (!TestLogEnabled()) return;
+  if (Answer() == "user") {
+    InstallUserAnswers();
+    return;
+  }
   plat::InstallMessageBox([](const plat::MessageBoxRequest& r) {
-    std::wstring text = r.text;
-    for (wchar_t& c : text) {
-      if (c == L'\n') c = L' ';
-    }
-    TestLog("message " + Utf8(text));
+    TestLog("message " + OneLine(r));
     // A test that must see the program while a message is still open names a file whose
     // appearance answers it; events keep flowing meanwhile, as under a real message box.
     if (const char* hold = std::getenv("TOVRIN_TEST_HOLD"); hold != nullptr && hold[0] != '\0') {
@@ -47,9 +153,9 @@ void InstallTestLogHooks() {
       TestLog("answered");
     }
     const bool yesNo = r.buttons == plat::MsgButtons::YesNo || r.buttons == plat::MsgButtons::YesNoCancel;
-    const char* answer = std::getenv("TOVRIN_TEST_ANSWER");
-    if (yesNo && answer != nullptr && std::string(answer) == "yes") return static_cast<int>(plat::kMsgYes);
-    if (yesNo && answer != nullptr && std::string(answer) == "no") return static_cast<int>(plat::kMsgNo);
+    const std::string answer = Answer();
+    if (yesNo && answer == "yes") return static_cast<int>(plat::kMsgYes);
+    if (yesNo && answer == "no") return static_cast<int>(plat::kMsgNo);
     return static_cast<int>(plat::kMsgOk);
   });
 }

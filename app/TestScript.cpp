@@ -1,11 +1,13 @@
 #include "app/TestScript.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,33 +17,46 @@
 #include "app/main.h"
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
+#include "forms/Application.h"
+#include "forms/Control.h"
+#include "forms/Menus.h"
 #include "foundation/TextConvert.h"
 #include "platform/Clock.h"
 #include "view/MangaView.h"
 
 // After the engine headers: Qt's keyword macros would rewrite their member names.
+#include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
-// The clock seen by the whole program, shifted ahead by the sum of the "clock" lines so far.
-void ShiftClock(std::uint32_t ms) {
-  static std::uint32_t offset = 0;
+// The clock seen by the whole program: TOVRIN_TEST_CLOCK_RATE times as fast as the real one,
+// shifted ahead by the sum of the "clock" lines so far. Read on other threads too.
+std::atomic<std::uint32_t> g_clockOffset{0};
+
+void InstallTestClock(double rate) {
   static bool installed = false;
-  offset += ms;
   if (installed) return;
   installed = true;
   const std::uint32_t base = plat::TickMs();
   const auto start = std::chrono::steady_clock::now();
-  plat::InstallTickSource([base, start] {
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    return base + static_cast<std::uint32_t>(
-                      std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) +
-           offset;
+  plat::InstallTickSource([base, start, rate] {
+    const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return base + static_cast<std::uint32_t>(elapsed * rate) + g_clockOffset.load(std::memory_order_relaxed);
   });
+}
+
+void ShiftClock(std::uint32_t ms) {
+  g_clockOffset += ms;
+  InstallTestClock(1.0);
 }
 
 void Mouse(QWidget* w, QEvent::Type type, const QPoint& at) {
@@ -79,6 +94,53 @@ std::string LayerValue(const reru::CMangaLayer& layer, int x, int y) {
   return text;
 }
 
+std::string Rect(const QRect& r) {
+  return std::to_string(r.x()) + " " + std::to_string(r.y()) + " " + std::to_string(r.width()) + " " +
+         std::to_string(r.height());
+}
+
+TComponent* FindNamed(const TComponent& owner, const std::wstring& name) {
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    TComponent* c = owner.Components(i);
+    if (c->Name == name) return c;
+    if (TComponent* inside = FindNamed(*c, name)) return inside;
+  }
+  return nullptr;
+}
+
+// Where a component is on the screen, once it can be clicked: a control shown in an exposed
+// window, a menu item in a menu bar or an open drop-down. `found` tells a name that is not there
+// from a thing that is not shown.
+std::optional<QRect> ScreenRect(const std::string& formDotName, bool& found) {
+  found = false;
+  const std::size_t dot = formDotName.find('.');
+  if (Application == nullptr || dot == std::string::npos) return std::nullopt;
+  TComponent* form = FindNamed(*Application, reru::Utf8ToWide(formDotName.substr(0, dot)));
+  TComponent* thing = form != nullptr ? FindNamed(*form, reru::Utf8ToWide(formDotName.substr(dot + 1))) : nullptr;
+  if (thing == nullptr) return std::nullopt;
+  found = true;
+  if (auto* control = dynamic_cast<TControl*>(thing)) {
+    QWidget* w = control->Widget();
+    if (w == nullptr || !w->isVisible()) return std::nullopt;
+    const QWindow* window = w->window()->windowHandle();
+    if (window == nullptr || !window->isExposed()) return std::nullopt;
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+  }
+  if (auto* item = dynamic_cast<TMenuItem*>(thing)) {
+    QAction* action = item->QtAction();
+    for (QObject* shown : action->associatedObjects()) {
+      auto* w = qobject_cast<QWidget*>(shown);
+      if (w == nullptr || !w->isVisible()) continue;
+      QRect r;
+      if (auto* bar = qobject_cast<QMenuBar*>(w)) r = bar->actionGeometry(action);
+      if (auto* menu = qobject_cast<QMenu*>(w)) r = menu->actionGeometry(action);
+      if (r.isEmpty()) continue;
+      return QRect(w->mapToGlobal(r.topLeft()), r.size());
+    }
+  }
+  return std::nullopt;
+}
+
 class ScriptRunner {
  public:
   explicit ScriptRunner(std::vector<std::string> lines) : lines_(std::move(lines)) {}
@@ -99,6 +161,7 @@ class ScriptRunner {
       TestLog("script done");
       return;
     }
+    if (!lineStart_) lineStart_ = std::chrono::steady_clock::now();
     std::istringstream in(lines_[at_++]);
     std::string command;
     in >> command;
@@ -129,14 +192,68 @@ class ScriptRunner {
       in >> x >> y;
       TestLog("pixel " + std::to_string(x) + " " + std::to_string(y) + " " +
               LayerValue(*document->GetCurrentLayer(), x, y));
+    } else if (command == "layers" && document != nullptr) {
+      TestLog("layers " + std::to_string(document->GetLayers().Count()));
+    } else if (command == "point" && child != nullptr && child->PaintBox->ClientWidget() != nullptr) {
+      double x = 0, y = 0;
+      in >> x >> y;
+      const reru::NPOINT s = child->View().CanvasToScreen(x, y);
+      const QPoint at = child->PaintBox->ClientWidget()->mapToGlobal(
+          QPoint(static_cast<int>(s.x), static_cast<int>(s.y)));
+      std::ostringstream line;
+      line << "point " << x << " " << y << " " << at.x() << " " << at.y();
+      TestLog(line.str());
+    } else if (command == "where") {
+      std::string name;
+      in >> name;
+      bool found = false;
+      const std::optional<QRect> rect = ScreenRect(name, found);
+      if (!found) {
+        TestLog("where " + name + " ?");
+      } else if (rect && rect == lastRect_) {
+        TestLog("where " + name + " " + Rect(*rect));
+      } else if (Waited() < kWhereTimeout) {
+        // Not shown yet, or still moving: asked again until it stands still.
+        lastRect_ = rect;
+        Again(50);
+        return;
+      } else {
+        TestLog("where " + name + " hidden");
+      }
+    } else if (command == "until") {
+      // The rest of the line: a folder's name may hold spaces.
+      std::string path;
+      std::getline(in >> std::ws, path);
+      if (!QFileInfo::exists(QString::fromStdString(path))) {
+        if (Waited() < kUntilTimeout) {
+          Again(20);
+          return;
+        }
+        TestLog("until " + path + " timed out");
+      }
     } else {
       TestLog("script ? " + lines_[at_ - 1]);
     }
+    lineStart_.reset();
+    lastRect_.reset();
     Next(delay);
+  }
+
+  static constexpr std::chrono::milliseconds kWhereTimeout{10000};
+  static constexpr std::chrono::milliseconds kUntilTimeout{60000};
+
+  std::chrono::steady_clock::duration Waited() const { return std::chrono::steady_clock::now() - *lineStart_; }
+  // Runs the same line again later.
+  void Again(int delayMs) {
+    --at_;
+    Next(delayMs);
   }
 
   std::vector<std::string> lines_;
   std::size_t at_ = 0;
+  // When the line being run was first tried, and where its thing stood then.
+  std::optional<std::chrono::steady_clock::time_point> lineStart_;
+  std::optional<QRect> lastRect_;
 };
 
 }  // namespace
@@ -145,6 +262,10 @@ void StartTestScript() {
   if (!TestLogEnabled()) return;
   const char* path = std::getenv("TOVRIN_TEST_SCRIPT");
   if (path == nullptr || path[0] == '\0') return;
+  // Before the first activation: the start-up work runs on this clock too.
+  if (const char* rate = std::getenv("TOVRIN_TEST_CLOCK_RATE"); rate != nullptr && std::atof(rate) > 0) {
+    InstallTestClock(std::atof(rate));
+  }
   std::ifstream file(path);
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) lines.push_back(line);

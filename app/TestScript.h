@@ -11,6 +11,17 @@
 //   action NAME             runs the main window's action of that name
 //   document                logs "document " + the active document's name ("none" without one)
 //   pixel X Y               logs "pixel X Y " + the current layer's value there, in hex
+//   layers                  logs "layers N": how many layers the active document has
+//   point X Y               logs "point X Y GX GY": where canvas pixel X Y of the active
+//                           document is on the screen
+//   where FORM.NAME         logs "where FORM.NAME X Y W H": the screen rectangle of a form's
+//                           control or menu item (in its menu bar or open drop-down), once it is
+//                           shown and stands still; "hidden" after 10 s, "?" for no such name
+//   until PATH              waits until the file exists (a test's real input has been given);
+//                           "until PATH timed out" after 60 s
+// With TOVRIN_TEST_CLOCK_RATE=N the program's millisecond clock runs N times as fast from the
+// start on (a long operation outlasts the second after which its progress window shows, on any
+// machine).
 // Blank lines and lines starting with "#" are skipped; an unknown line is logged as "script ?"
 // and skipped. "script done" is logged after the last line.
 

@@ -17,8 +17,11 @@ packages=(
   # A key held on a virtual X server in the tests, pressed through its test extension.
   libxtst6
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei fonts-ipafont-gothic fonts-ipafont-mincho locales
-  # The PSD exchange tests open and write layered files with another program's reader and writer.
+  # The PSD exchange tests open and write layered files with another program's reader and writer;
+  # the end-to-end checks (tests/e2e) read the screen with it.
   imagemagick
+  # The end-to-end checks: a window manager on the private X server, and real pointer and keys.
+  openbox xdotool
 )
 
 # The libFuzzer targets (fuzz/*/build.sh, run by hand) need a clang whose C++20 support covers

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite, then builds and tests
-# the vector kernels once more unoptimised.
+# Installs what is missing, builds everything and runs the whole test suite and the end-to-end
+# checks of the program in a real window, then builds and tests the vector kernels once more
+# unoptimised.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup-debian.sh
@@ -25,6 +26,13 @@ elif ! grep -q '^TV_WERROR:' "$build/CMakeCache.txt"; then
 fi
 cmake --build "$build" -j "$jobs"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$jobs")
+
+# Then the built program itself in a real window: a private X server (Xvfb) with a window manager
+# (openbox), the user's clicks, drags and keys given through xdotool, and the screen and the
+# program's files read back. These find what the offscreen tests cannot (activations, focus and
+# repaints that only a window manager brings); about half a minute. Where no X server can start
+# they say so in one line and are skipped.
+./tests/e2e/run.sh "$build/app/tovrin"
 
 # Then the libraries that hold vector kernels (image/, filters/engine/) and their tests once more,
 # unoptimised (a Debug build without debug information, in a folder of its own): there every call

@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# End-to-end checks of the built program in a real window: a private X server with a window
+# manager, the user's steps given as real pointer and key events, the screen and the program's
+# files read back. They catch what tests of the program's parts under the offscreen platform
+# cannot: activations, focus changes and repaints that only a window manager brings.
+#   tests/e2e/run.sh path/to/tovrin [check ...]
+# One line per check, then "e2e: N passed, M failed"; the exit status is 1 when any failed.
+# Without an X server (Xvfb or openbox missing or failing) it says so in one line and passes.
+# E2E_KEEP=1 keeps the work folder (its path is printed) with the logs of every run.
+set -uo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=tests/e2e/lib.sh
+source "$here/lib.sh"
+
+checks=(big-picture-opens-once recovery-by-click add-from-file-shows space-drag-after-layer-click)
+if [ $# -lt 1 ] || [ ! -x "$1" ]; then
+  echo "usage: $0 path/to/tovrin [check ...]; the checks: ${checks[*]}" >&2
+  exit 2
+fi
+E2E_PROGRAM="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+shift
+if [ $# -gt 0 ]; then checks=("$@"); fi
+E2E_WORK="$(mktemp -d "${TMPDIR:-/tmp}/tovrin-e2e.XXXXXX")"
+trap e2e_cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+if ! e2e_start_x; then
+  echo "e2e: skipped, no X server could start ($E2E_WHY)"
+  exit 0
+fi
+
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$E2E_PID/status" 2>/dev/null || echo 0; }
+
+# "RRGGBB" is mostly the named primary: one channel high, the others low.
+is_colour() {
+  local hex=$1 want=$2 r g b
+  [[ $hex =~ ^[0-9A-Fa-f]{6}$ ]] || return 1
+  r=$((16#${hex:0:2})) g=$((16#${hex:2:2})) b=$((16#${hex:4:2}))
+  case $want in
+    red) ((r > 190 && g < 64 && b < 64)) ;;
+    blue) ((b > 190 && r < 64 && g < 64)) ;;
+  esac
+}
+
+# A big picture given at start-up opens once: the first activation's work (opening it, offering
+# recovery) handles events (the progress window of the long open), and an activation among them
+# must not start it all again.
+check_big_picture_opens_once() {
+  local picture="$E2E_CASE/big.png"
+  convert -size 6000x6000 pattern:checkerboard -define png:compression-level=1 "png24:$picture" ||
+    { why="could not make the picture"; return 1; }
+  # The program's clock runs four times as fast: the open outlasts the second after which its
+  # progress window shows on a fast machine too.
+  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_CLOCK_RATE=4 -- "$picture"
+  local i shown opened
+  for ((i = 0; i < 150; i++)); do
+    shown=$(e2e_count "^shown FormProgress$")
+    opened=$(e2e_count "^opened ")
+    ((opened > 0 || shown > 1)) && break
+    sleep 0.2
+  done
+  ((shown > 0)) || { why="no progress window showed while the picture opened"; return 1; }
+  ((opened > 0)) || { why="the picture did not open; its progress window showed $shown times"; return 1; }
+  sleep 1
+  local before after
+  before=$(rss_kb)
+  sleep 6
+  e2e_running || { why="the program ended"; return 1; }
+  after=$(rss_kb)
+  shown=$(e2e_count "^shown FormProgress$")
+  opened=$(e2e_count "^opened ")
+  ((opened == 1 && shown == 1)) || { why="opened $opened times, its progress window shown $shown times"; return 1; }
+  # Another copy of the page would be 144 MB.
+  ((after - before < 72000)) || { why="its memory grew from $before to $after kB in 6 s"; return 1; }
+}
+
+# After a crash, a mouse click on Yes in the recovery question brings the page back, once.
+check_recovery_by_click() {
+  local picture="$E2E_CASE/page.png" line
+  convert -size 400x300 xc:'#ffffcc' "png24:$picture" || { why="could not make the picture"; return 1; }
+  e2e_script "wait 300" "stroke 50 150 350 150" "wait 600" "clock 65000"
+  e2e_launch -- "$picture"
+  e2e_wait "^autosave done " 30 >/dev/null || { why="the first run wrote no auto-save copy"; return 1; }
+  e2e_stop
+  e2e_script "document"
+  e2e_launch TOVRIN_TEST_ANSWER=user
+  line=$(e2e_wait "^button Yes " 30) || { why="the recovery question with its Yes button did not show"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  if ! e2e_wait "^recovered " 10 >/dev/null; then
+    why="a click on Yes brought no page back; the question was asked $(e2e_count "^message Recover") times"
+    return 1
+  fi
+  sleep 3
+  local questions recovered opened
+  questions=$(e2e_count "^message Recover Auto Saved Image")
+  recovered=$(e2e_count "^recovered ")
+  opened=$(e2e_count "^opened ")
+  ((questions == 1 && recovered == 1 && opened == 1)) ||
+    { why="$questions questions, $recovered recoveries and $opened documents opened after one click"; return 1; }
+  line=$(e2e_wait "^document " 5)
+  [ "$line" = "document $picture" ] || { why="the page came back as '${line#document }'"; return 1; }
+}
+
+# Layer > Add From File of the layer panel with a .tvp: its layers show on the page at once.
+check_add_from_file_shows() {
+  # The .tvp: the auto-save copy of a blue picture, a complete document written by the program.
+  local blue="$E2E_CASE/blue.png" document="$E2E_WORK/blue.tvp" line id
+  convert -size 400x300 xc:blue "png24:$blue" || { why="could not make the picture"; return 1; }
+  e2e_script "wait 300" "stroke 10 10 60 10" "wait 600" "clock 65000"
+  e2e_launch -- "$blue"
+  line=$(e2e_wait "^autosave done " 30) || { why="no .tvp could be made: no auto-save copy"; return 1; }
+  e2e_stop
+  id=${line##* }
+  cp "$E2E_CASE/config/tovrin++/autosave/$id/auto_save.tvp" "$document" || { why="no auto-save copy to import"; return 1; }
+
+  e2e_case add-from-file-page
+  local red="$E2E_CASE/red.png" centre colour
+  convert -size 400x300 xc:red "png24:$red" || { why="could not make the picture"; return 1; }
+  e2e_script "point 200 150" "where FormLayer.LayerItem" "where FormLayer.LayerAddFileItem" \
+    "until $E2E_CASE/looked" "layers"
+  e2e_launch TOVRIN_TEST_ANSWER=user -- "$red"
+  line=$(e2e_wait "^point 200 150 " 30) || { why="the page did not open"; return 1; }
+  centre=$(e2e_last2 "$line")
+  # shellcheck disable=SC2086
+  colour=$(e2e_screen_pixel $centre)
+  is_colour "$colour" red || { why="the page's centre showed $colour before the import, not red"; return 1; }
+  line=$(e2e_wait "^where FormLayer.LayerItem " 15) || { why="the layer panel's Layer menu was not reported"; return 1; }
+  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the layer panel's Layer menu is not on the screen"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  line=$(e2e_wait "^where FormLayer.LayerAddFileItem " 15) || { why="Add From File was not reported"; return 1; }
+  [[ $line != *" hidden" ]] || { why="a click on Layer did not open its menu"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  e2e_wait "^modal QFileDialog " 15 >/dev/null || { why="Add From File showed no file dialog"; return 1; }
+  e2e_xdo type --delay 2 "$document"
+  e2e_xdo key Return
+  # The page is to show the imported layer at once; a few looks within the next second and a half.
+  local i
+  for ((i = 0; i < 6; i++)); do
+    # shellcheck disable=SC2086
+    colour=$(e2e_screen_pixel $centre)
+    is_colour "$colour" blue && break
+    sleep 0.2
+  done
+  touch "$E2E_CASE/looked"
+  is_colour "$colour" blue && return 0
+  line=$(e2e_wait "^layers " 5)
+  why="the page's centre still showed $colour after the import (the document's ${line:-layers ?})"
+  return 1
+}
+
+# Space held with a drag right after a click in the layer panel moves the view and paints
+# nothing; the same drag without Space paints.
+check_space_drag_after_layer_click() {
+  local picture="$E2E_CASE/white.png" line
+  convert -size 400x300 xc:white "$picture" || { why="could not make the picture"; return 1; }
+  e2e_script "point 200 100" "pixel 200 100" "pixel 240 100" "where FormLayer.PaintBoxList" \
+    "until $E2E_CASE/dragged" "pixel 200 100" "pixel 240 100" "point 200 200" \
+    "until $E2E_CASE/drawn" "pixel 200 200"
+  e2e_launch -- "$picture"
+  line=$(e2e_wait "^point 200 100 " 30) || { why="the page did not open"; return 1; }
+  local x y
+  read -r x y <<<"$(e2e_last2 "$line")"
+  line=$(e2e_wait "^where FormLayer.PaintBoxList " 15) || { why="the layer list was not reported"; return 1; }
+  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the layer list is not on the screen"; return 1; }
+  local -a list
+  read -r -a list <<<"$line"
+  local before1 before2
+  before1=$(e2e_wait "^pixel 200 100 " 5)
+  before2=$(e2e_wait "^pixel 240 100 " 5)
+  # A click on the first row, then at once Space down, a drag of 100 pixels to the right over the
+  # page, and Space up.
+  local -a steps=()
+  local i
+  for ((i = 1; i <= 10; i++)); do steps+=(mousemove "$((x + 10 * i))" "$y" sleep 0.02); done
+  e2e_xdo mousemove "$((list[2] + 80))" "$((list[3] + 12))" click 1 \
+    keydown space mousemove "$x" "$y" sleep 0.05 mousedown 1 "${steps[@]}" mouseup 1 sleep 0.05 keyup space
+  touch "$E2E_CASE/dragged"
+  local after1 after2
+  after1=$(e2e_wait "^pixel 200 100 " 10 2)
+  after2=$(e2e_wait "^pixel 240 100 " 10 2)
+  [[ -n $after1 && -n $after2 ]] || { why="the page could not be read after the drag"; return 1; }
+  [ "$after1 $after2" = "$before1 $before2" ] ||
+    { why="the drag painted: '$before1', '$before2' became '$after1', '$after2'"; return 1; }
+  # The same drag without Space paints: the pointer did reach the page.
+  line=$(e2e_wait "^point 200 200 " 10) || { why="the page's place was not reported after the drag"; return 1; }
+  read -r x y <<<"$(e2e_last2 "$line")"
+  steps=()
+  for ((i = 1; i <= 5; i++)); do steps+=(mousemove "$((x + 8 * i))" "$y" sleep 0.02); done
+  e2e_xdo mousemove "$x" "$y" sleep 0.05 mousedown 1 "${steps[@]}" mouseup 1
+  touch "$E2E_CASE/drawn"
+  line=$(e2e_wait "^pixel 200 200 " 10)
+  [[ -n $line && ${line##* } != "${before1##* }" ]] ||
+    { why="a plain drag painted nothing either ('$line'): the check cannot see painting"; return 1; }
+}
+
+passed=0
+failed=0
+run_check() {
+  local name=$1 why=""
+  e2e_case "$name"
+  if ! declare -F "check_${name//-/_}" >/dev/null; then
+    echo "e2e: $name: FAILED: no such check"
+    failed=$((failed + 1))
+  elif "check_${name//-/_}"; then
+    echo "e2e: $name: ok"
+    passed=$((passed + 1))
+  else
+    echo "e2e: $name: FAILED: $why"
+    failed=$((failed + 1))
+  fi
+  [ -n "$E2E_PID" ] && e2e_stop
+  return 0
+}
+
+[ -n "${E2E_KEEP:-}" ] && echo "e2e: work folder $E2E_WORK"
+for name in "${checks[@]}"; do run_check "$name"; done
+echo "e2e: $passed passed, $failed failed"
+((failed == 0))
