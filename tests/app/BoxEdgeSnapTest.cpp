@@ -1,4 +1,4 @@
-// The 3D perspective snap end to end: a 3D perspective guide (stage and box) on a vector layer, a
+// The 3D box snap end to end: a 3D guide (stage and box) on a vector layer, a
 // 32-bit layer above it, the brush snapping to the guide. Once the page is drawn and the navigator
 // has drawn it too (more than once), a mouse stroke laid along an edge of the box comes out along
 // that edge as the page shows it, with the camera as new and turned about the vertical.
@@ -56,7 +56,7 @@ double AngleBetween(double a, double b) {
   return std::min(d, 180.0 - d);
 }
 
-class PerspectiveSnapTest : public ChildFixture {
+class BoxEdgeSnapTest : public ChildFixture {
  protected:
   void SetUp() override {
     ChildFixture::SetUp();
@@ -194,7 +194,7 @@ class PerspectiveSnapTest : public ChildFixture {
   TMDIChild* child_ = nullptr;
 };
 
-TEST_F(PerspectiveSnapTest, AStrokeAlongABoxEdgeFollowsTheEdgeOnceTheNavigatorHasDrawn) {
+TEST_F(BoxEdgeSnapTest, AStrokeAlongABoxEdgeFollowsTheEdgeOnceTheNavigatorHasDrawn) {
   const struct {
     const char* camera;
     double turn;
