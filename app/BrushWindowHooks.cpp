@@ -83,13 +83,6 @@ class TAppBrushWindowHost : public IBrushWindowHost {
     return MainForm != nullptr ? MainForm->FindAction(name) : nullptr;
   }
   void TranslateCaptions(TForm& form) override { ToolWindowHost().TranslateCaptions(form); }
-  void TakeWhenFree(TForm& form, std::function<void()> take) override {
-    if (MainForm != nullptr) {
-      MainForm->TakeWhenFree(form, std::move(take));
-    } else {
-      take();
-    }
-  }
   bool IconPicture(const wchar_t* name, reru::CImage32& picture) override {
     const TImage* image = FormResource != nullptr ? FormResource->FindImage(name) : nullptr;
     reru::CImage32 read;

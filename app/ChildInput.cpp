@@ -121,7 +121,7 @@ std::uint32_t ButtonBit(TMouseButton button) { return 1u << static_cast<unsigned
 
 void TMDIChild::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
   // Not noted as pressed here either, so its release ends nothing.
-  if (CommandRunning()) return;
+  if (RefusedWhileCommandRuns()) return;
   FButtonsDownHere |= ButtonBit(Button);
   FLastPress = TPoint{X, Y};
   std::int32_t source = kSourceLeft;
@@ -142,7 +142,7 @@ std::uint32_t TMDIChild::PointerDown(double x, double y, double pressure, std::i
     FQueuedStroke = Event().GetBrush()->CanBegin();
     if (reru::IsKeyDown(plat::kVkSpace)) FQueuedStroke = false;
   }
-  if (Busy() || Previewing() || CommandRunning()) return 0;
+  if (RefusedWhileCommandRuns() || Busy() || Previewing()) return 0;
   if (reru::IsKeyDown(kVkA)) Panels().UpdateAfterEdit();
   std::uint32_t mask = 0;
   if (UsesInputThread() && FInputThread) {
@@ -411,7 +411,7 @@ void TMDIChild::PaintBoxPointer(TPointerPhase phase, std::uint32_t id, bool& han
 }
 
 std::uint32_t TMDIChild::TouchDown(double x, double y, std::int32_t id) {
-  if (CommandRunning()) return 0;
+  if (RefusedWhileCommandRuns()) return 0;
   return FController->PointerDown(&FTarget, x, y, 1.0, id, kSourceTouch);
 }
 
@@ -489,7 +489,7 @@ bool OverCanvas(TMDIChild& child, TPoint screen, TPoint& client) {
 
 void TMDIChild::FormMouseWheelDown(TObject*, TShiftState, TPoint MousePos, bool& Handled) {
   Handled = true;
-  if (Busy() || Previewing() || Drawing()) return;
+  if (RefusedWhileHeld() || Busy() || Previewing() || Drawing()) return;
   TPoint client;
   const bool over = OverCanvas(*this, MousePos, client);
   ZoomStep(true, !over, client);
@@ -501,7 +501,7 @@ void TMDIChild::FormMouseWheelDown(TObject*, TShiftState, TPoint MousePos, bool&
 
 void TMDIChild::FormMouseWheelUp(TObject*, TShiftState, TPoint MousePos, bool& Handled) {
   Handled = true;
-  if (Busy() || Previewing() || Drawing()) return;
+  if (RefusedWhileHeld() || Busy() || Previewing() || Drawing()) return;
   TPoint client;
   const bool over = OverCanvas(*this, MousePos, client);
   ZoomStep(false, !over, client);
@@ -522,7 +522,7 @@ void TMDIChild::ZoomStepOut(bool aboutCentre) {
 }
 
 void TMDIChild::ZoomStep(bool in, bool aboutCentre, TPoint pointer) {
-  if (Document() == nullptr) return;
+  if (Document() == nullptr || RefusedWhileHeld()) return;
   {
     reru::CWaitCursorScope wait;
     // The canvas point under the pointer (clamped into the canvas) stays under it; with
@@ -603,7 +603,7 @@ void TMDIChild::FormActivate(TObject*) {
 }
 
 void TMDIChild::FormDblClick(TObject*) {
-  if (Busy() || Previewing() || CommandRunning()) return;
+  if (RefusedWhileCommandRuns() || Busy() || Previewing()) return;
   reru::CMangaEvent& event = Event();
   Refresh(event.DoubleClick(&FTarget));
   if (!reru::GetMangaTool().IsText() || reru::IsKeyDown(plat::kVkSpace) ||
@@ -621,12 +621,15 @@ void TMDIChild::FormDblClick(TObject*) {
 }
 
 void TMDIChild::ScrollBarXScroll(TObject*) {
+  // The bar goes back to where the view stays.
+  if (RefusedWhileHeld()) return UpdateScrollBars();
   View().ScrollFromBars();
   Redraw();
   Refresh(reru::RefreshNavigator);
 }
 
 void TMDIChild::ScrollBarYScroll(TObject*) {
+  if (RefusedWhileHeld()) return UpdateScrollBars();
   View().ScrollFromBars();
   Redraw();
   Refresh(reru::RefreshNavigator);

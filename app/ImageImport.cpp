@@ -8,7 +8,6 @@
 
 #include "app/MessageCount.h"
 #include "app/OpenHooks.h"
-#include "app/PendingImports.h"
 #include "app/PictureRefusal.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
@@ -135,12 +134,8 @@ constexpr int kMsgReadFailed = 34;
 
 bool TMDIChild::AddImageAsLayer(const std::wstring& path) {
   if (Document() == nullptr) return false;
-  // While a long command holds the document no edit starts, as with every other command; the
-  // picture waits for its end instead of being lost.
-  if (reru::CMangaEngine::IsBusy()) {
-    if (MainForm != nullptr) MainForm->PendingImports().Add(*this, path);
-    return false;
-  }
+  // While a long command holds the documents no edit starts, as with every other command.
+  if (RefusedWhileCommandRuns()) return false;
   // A PSD is a document of layers: taken as one picture it would lose them, so it is not read
   // here, and the user is told where it can be opened rather than that it is damaged.
   if (LowerExtension(path) == L".psd") {
@@ -178,6 +173,7 @@ bool TMDIChild::AddImageAsLayer(const std::wstring& path) {
 }
 
 void TMDIChild::DropFiles(TObject*, const std::vector<UnicodeString>& Files, TPoint) {
+  if (RefusedWhileCommandRuns()) return;
   // The files join the document they were dropped on, never another that happened to be in
   // front: that window comes to the front first, so the edit to finish below and the tool
   // windows that show the new layers are its own.
@@ -207,11 +203,8 @@ void ImportDocumentLayers(TMDIChild& child, const std::wstring& path) {
   reru::CMangaEngine* engine = child.Document();
   if (engine == nullptr) return;
   // Appending layers while a long command works on the document would change it under that
-  // command: the file waits for its end, as a picture does.
-  if (reru::CMangaEngine::IsBusy()) {
-    if (MainForm != nullptr) MainForm->PendingImports().Add(child, path);
-    return;
-  }
+  // command.
+  if (TMDIChild::RefusedWhileCommandRuns()) return;
   TShellHooks& hooks = ShellHooks();
   // Text layers keep their faces where this machine has them.
   const reru::CFontList* fonts = hooks.fonts->List();

@@ -19,6 +19,5 @@ bool ImportPictureTiles(const std::wstring& path, reru::CImageTile32& tile32, re
                         reru::CImageTile1& tile1, int& depth);
 
 // A ".tvp" document's layers appended to the window's document as one step, read whole into a
-// scratch document first so that a damaged file adds nothing. While a long command holds the
-// documents the file waits for its end (TPendingImports).
+// scratch document first so that a damaged file adds nothing. Refused while a long command runs.
 void ImportDocumentLayers(TMDIChild& child, const std::wstring& path);

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "app/PendingImports.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
@@ -50,15 +49,8 @@ int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
 }  // namespace
 
-TPendingImports& TMainForm::PendingImports() {
-  if (pendingImports_ == nullptr) pendingImports_ = std::make_shared<TPendingImports>();
-  return *pendingImports_;
-}
-
 void TMainForm::TimerWatchTimer(TObject*) {
   ClearWaitForCommand();
-  // Pictures given while a long command ran go in once it has ended, whichever window is active.
-  if (pendingImports_ != nullptr) pendingImports_->Run();
   TShellHooks& hooks = ShellHooks();
   IChildInput& input = *hooks.childInput;
   IToolWindows& tools = *hooks.toolWindows;

@@ -60,7 +60,7 @@ void TMainForm::ActionViewConst300Execute(TObject*) { SetZoom(3.0); }
 
 void TMainForm::ViewRotateCommand(int kind) {
   TMDIChild* child = DocumentWindow(*this);
-  if (child == nullptr) return;
+  if (child == nullptr || child->RefusedWhileHeld()) return;
   {
     reru::CWaitCursorScope wait;
     reru::CMangaViewEvent& view = *child->View().GetViewEvent();

@@ -29,9 +29,13 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QRect>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -141,6 +145,24 @@ std::optional<QRect> ScreenRect(const std::string& formDotName, bool& found) {
   return std::nullopt;
 }
 
+// The close button the toolkit draws in a document window's title bar, on the screen; none for a
+// maximised window (its buttons are then the menu bar's).
+std::optional<QRect> CloseBox(TMDIChild& child) {
+  QWidget* inner = child.Window();
+  auto* sub = inner != nullptr ? qobject_cast<QMdiSubWindow*>(inner->parentWidget()) : nullptr;
+  if (sub == nullptr || !sub->isVisible() || sub->isMaximized()) return std::nullopt;
+  QStyleOptionTitleBar bar;
+  bar.initFrom(sub);
+  bar.subControls = QStyle::SC_All;
+  bar.titleBarFlags = sub->windowFlags();
+  bar.titleBarState = static_cast<int>(sub->windowState());
+  const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub);
+  bar.rect = QRect(0, 0, sub->width(), height);
+  const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub);
+  if (box.isEmpty()) return std::nullopt;
+  return QRect(sub->mapToGlobal(box.topLeft()), box.size());
+}
+
 class ScriptRunner {
  public:
   explicit ScriptRunner(std::vector<std::string> lines) : lines_(std::move(lines)) {}
@@ -194,6 +216,17 @@ class ScriptRunner {
               LayerValue(*document->GetCurrentLayer(), x, y));
     } else if (command == "layers" && document != nullptr) {
       TestLog("layers " + std::to_string(document->GetLayers().Count()));
+    } else if (command == "frame") {
+      // The main window with the window manager's frame around it.
+      TestLog("frame " + Rect(MainForm->Window()->frameGeometry()));
+    } else if (command == "documents") {
+      TestLog("documents " + std::to_string(MainForm->MDIChildCount()));
+    } else if (command == "closebox" && child != nullptr) {
+      if (const std::optional<QRect> box = CloseBox(*child)) {
+        TestLog("closebox " + Rect(*box));
+      } else {
+        TestLog("closebox hidden");
+      }
     } else if (command == "point" && child != nullptr && child->PaintBox->ClientWidget() != nullptr) {
       double x = 0, y = 0;
       in >> x >> y;

@@ -12,6 +12,11 @@
 //   document                logs "document " + the active document's name ("none" without one)
 //   pixel X Y               logs "pixel X Y " + the current layer's value there, in hex
 //   layers                  logs "layers N": how many layers the active document has
+//   frame                   logs "frame X Y W H": the main window on the screen with the window
+//                           manager's frame (its title bar and buttons) around it
+//   documents               logs "documents N": how many document windows are open
+//   closebox                logs "closebox X Y W H": the close button in the title bar of the
+//                           active document window, on the screen ("hidden" when it has none)
 //   point X Y               logs "point X Y GX GY": where canvas pixel X Y of the active
 //                           document is on the screen
 //   where FORM.NAME         logs "where FORM.NAME X Y W H": the screen rectangle of a form's

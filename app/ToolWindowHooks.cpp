@@ -6,7 +6,6 @@
 #include "app/BrushWindowHooks.h"
 #include "app/Mainmenutranslate.h"
 #include "app/OpenHooks.h"
-#include "app/PendingImports.h"
 #include "app/ProjectDialogs.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"

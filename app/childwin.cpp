@@ -18,14 +18,15 @@
 #include "app/main.h"
 #include "document/MangaEngine.h"
 #include "foundation/Progress.h"
+#include "foundation/ProgressWindow.h"
 #include "fileformats/pictures/Jpeg.h"
 #include "foundation/TextConvert.h"
 #include "imaging/MangaSystem.h"
 #include "image/DisplayProfile.h"
 #include "input/MangaEvent.h"
 #include "input/WaitCursor.h"
-#include "panels/tools/ProgressWin.h"
 #include "platform/MessageBox.h"
+#include "platform/OperationPump.h"
 #include "forms/Application.h"
 #include "view/MangaView.h"
 #include "view/MangaViewFilter.h"
@@ -619,6 +620,7 @@ void TMDIChild::UpdateCaption() {
 }
 
 void TMDIChild::FitToWindow() {
+  if (RefusedWhileHeld()) return;
   reru::CMangaEngine* engine = Document();
   if (engine == nullptr) return;
   reru::CWaitCursorScope wait;
@@ -684,6 +686,7 @@ void TMDIChild::CenterPageIn(const TRect& room) {
 }
 
 void TMDIChild::ZoomTo(double zoom) {
+  if (RefusedWhileHeld()) return;
   reru::CWaitCursorScope wait;
   const std::uint32_t mask = Event().SetZoomAt(&FTarget, zoom);
   UpdateCaption();
@@ -711,11 +714,18 @@ bool TMDIChild::CommandRunning() {
   return reru::CMangaEngine::IsBusy() || reru::IsProgressRunning();
 }
 
+bool TMDIChild::RefusedWhileCommandRuns() { return plat::RefusedWhile(CommandRunning()); }
+
+bool TMDIChild::RefusedWhileHeld() {
+  const reru::CMangaEngine* engine = Document();
+  return plat::RefusedWhile(engine != nullptr && engine->IsHeld());
+}
+
 // --- Closing -----------------------------------------------------------------------------------
 
 bool TMDIChild::CloseQuery() {
   // The operation may be working on this very document below this close request.
-  if (FormProgress != nullptr && FormProgress->DeferClose(*this)) return false;
+  if (RefusedWhileCommandRuns()) return false;
   return TForm::CloseQuery();
 }
 

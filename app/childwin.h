@@ -45,13 +45,20 @@ TCursor CursorSlotOf(int code);
 
 class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
  public:
-  // A long command holds the documents: presses on the page are dropped, and files given meanwhile
-  // wait for its end.
+  // A long command holds the documents: presses on the page, files given and closes asked for
+  // meanwhile are refused.
   static bool CommandRunning();
+  // True, with the user told (plat::RefusedWhile), when a command runs and a request of the user's
+  // has to be refused for it.
+  static bool RefusedWhileCommandRuns();
+  // The page a long command works on keeps its view until the command is over (it shows the
+  // picture from before the command, and cannot draw another): a zoom, turn or scroll of it asked
+  // for meanwhile is refused, true, with the user told. Other pages zoom and scroll as usual.
+  bool RefusedWhileHeld();
   explicit TMDIChild(TComponent* Owner);
   ~TMDIChild() override;
-  // While a long operation pumps messages, closing waits for its end (the progress window closes
-  // the window then).
+  // While a long command runs the window stays: the command may be using its document, and a close
+  // carried out after it would surprise the user.
   bool CloseQuery() override;
 
   // --- Controls ---------------------------------------------------------------------------------
@@ -192,13 +199,13 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
 
   // --- Dropped files (ImageImport.cpp) ------------------------------------------------------------
   // Each dropped file goes to the layer panel's import, one after another, once a pending edit
-  // is finished.
+  // is finished; refused while a long command runs.
   void DropFiles(TObject* Sender, const std::vector<UnicodeString>& Files, TPoint At);
   // The picture as a new layer of the document (an image object on a vector layer), added as
   // Edit > Paste adds a picture, under "Add 1bpp Image", "Add 8bpp Image" or "Add 32bpp Image";
   // false, with the document untouched and one message said, when no reader takes it or it
-  // cannot be added (too large at its place, no current layer, a full list). While a long command
-  // holds the documents it waits (false now) and is added once the command has ended.
+  // cannot be added (too large at its place, no current layer, a full list). Refused (false) while a
+  // long command runs.
   bool AddImageAsLayer(const std::wstring& path);
   // --- Saving (SaveDocument.cpp, SaveBackup.cpp, SideFiles.cpp, ExportFlatten.cpp,
   // SaveAsDialog.cpp) --------------------------------------------------------------------------

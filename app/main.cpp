@@ -22,7 +22,6 @@
 #include "app/MainCursors.h"
 #include "app/MainHandlers.h"
 #include "app/MainMenuTable.h"
-#include "app/PendingImports.h"
 #include "app/PictureFormats.h"
 #include "app/RefreshMask.h"
 #include "app/ShellHooks.h"
@@ -31,7 +30,6 @@
 #include "document/MangaEngine.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/MsgBox.h"
-#include "foundation/Progress.h"
 #include "platform/OperationPump.h"
 #include "foundation/SystemServices.h"
 #include "foundation/TextConvert.h"
@@ -47,7 +45,6 @@
 #include "platform/OpenUrl.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/KeyMap.h"
-#include "panels/tools/ProgressWin.h"
 #include "project/NewWin.h"
 #include "project/ProjectWebWin.h"
 #include "project/ProjectWin.h"
@@ -417,7 +414,7 @@ void TMainForm::FitStatusPanels() {
 
 bool TMainForm::CloseQuery() {
   // The operation still runs below this close request on the stack: nothing may go now.
-  if (FormProgress != nullptr && FormProgress->DeferClose(*this)) return false;
+  if (TMDIChild::RefusedWhileCommandRuns()) return false;
   return TForm::CloseQuery();
 }
 
@@ -607,8 +604,12 @@ bool TMainForm::RefreshForShortCut(TMenuItem* item) {
 bool TMainForm::DispatchShortCut(TShortCut key) {
   if (key == 0) return false;
   // A key runs its command only where the menu would offer it now: Save As while a transform
-  // floats would write the layer without the floating pixels. The key is taken either way.
-  auto run = [this](TAction* action) {
+  // floats would write the layer without the floating pixels. The key is taken either way. While a
+  // long command runs, a key whose command is not free is refused with the notice first, as its
+  // menu item would be: the menu greys most of them then, and the key would go without a word.
+  auto refused = [](bool free) { return !free && plat::RefusedWhileOperationRuns(); };
+  auto run = [this, &refused](TAction* action) {
+    if (refused(action->FreeDuringOperation)) return true;
     for (const auto& [name, item] : items_) {
       if (item->Action() == action && !RefreshForShortCut(item)) return true;
     }
@@ -624,12 +625,9 @@ bool TMainForm::DispatchShortCut(TShortCut key) {
   // An item's own key (F1 to F3 of the snap menu) runs what the item runs.
   for (const auto& [name, item] : items_) {
     if (item->ShortCut() != key) continue;
-    if (!RefreshForShortCut(item)) return true;
-    if (TAction* action = item->Action()) {
-      action->Execute();
-    } else if (item->OnClick && (item->FreeDuringOperation || !plat::RefusedWhileOperationRuns())) {
-      item->OnClick(item);
-    }
+    if (TAction* action = item->Action()) return run(action);
+    if (refused(item->FreeDuringOperation) || !RefreshForShortCut(item)) return true;
+    if (item->OnClick) item->OnClick(item);
     return true;
   }
   for (TActionList* list : ActionLists) {
@@ -669,11 +667,13 @@ bool TMainForm::HandOver(std::uint32_t tag, const std::vector<std::uint8_t>& bod
   if (!HandOverFits(tag, body)) return false;
   // The running instance comes to the front whether or not there is anything to open.
   if (Application != nullptr) Application->BringToFront();
+  if (body.empty()) return true;
+  // Opened under a long command, the file's questions would hold the command up and its own
+  // progress would take over the command's window: the second start hears the refusal.
+  if (TMDIChild::RefusedWhileCommandRuns()) return false;
   // The open runs once the sender has its answer: it may ask the user, and the second start
   // must not wait on that.
-  if (!body.empty()) {
-    QTimer::singleShot(0, Window(), [this, tag, body] { CopyDataOpen(tag, body); });
-  }
+  QTimer::singleShot(0, Window(), [this, tag, body] { CopyDataOpen(tag, body); });
   return true;
 }
 
@@ -687,32 +687,14 @@ bool TMainForm::CopyDataOpen(std::uint32_t tag, const std::vector<std::uint8_t>&
   const QString text = QString::fromUtf16(buffer.data(), end - buffer.begin());
   const UnicodeString path = text.toStdWString();
   TestLog("handover " + Utf8(path));
-  OpenWhenFree(path);
+  if (TMDIChild::RefusedWhileCommandRuns()) return false;
+  OpenFile(path, true);
   return true;
 }
 
-void TMainForm::OpenWhenFree(const UnicodeString& path) {
-  // Under a long command (its progress window handles the drop or the hand-over) the file waits
-  // for the command's end; otherwise what waited from before goes first.
-  if (TMDIChild::CommandRunning()) {
-    PendingImports().AddDocument(path, [this](const std::wstring& file) { OpenFile(file, true); });
-    return;
-  }
-  if (pendingImports_ != nullptr) pendingImports_->Run();
-  OpenFile(path, true);
-}
-
-void TMainForm::TakeWhenFree(TForm& form, std::function<void()> take) {
-  if (TMDIChild::CommandRunning()) {
-    PendingImports().AddFor(form, std::move(take));
-    return;
-  }
-  if (pendingImports_ != nullptr) pendingImports_->Run();
-  take();
-}
-
 void TMainForm::DropFiles(TObject*, const std::vector<UnicodeString>& Files, TPoint) {
-  for (const UnicodeString& file : Files) OpenWhenFree(file);
+  if (TMDIChild::RefusedWhileCommandRuns()) return;
+  for (const UnicodeString& file : Files) OpenFile(file, true);
 }
 
 // --- Document windows --------------------------------------------------------------------------

@@ -25,7 +25,6 @@
 #include "forms/Menus.h"
 
 class TMDIChild;
-class TPendingImports;
 class ITablet;
 namespace plat {
 class Printer;
@@ -72,8 +71,8 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
  public:
   explicit TMainForm(TComponent* Owner);
   ~TMainForm() override;
-  // While a long operation pumps messages, closing waits for its end (the progress window closes
-  // the frame then); otherwise the document windows are asked first, as always.
+  // While a long command runs the program does not close (the request is refused, not kept);
+  // otherwise the document windows are asked first, as always.
   bool CloseQuery() override;
 
   // --- Components -----------------------------------------------------------------------------
@@ -151,8 +150,6 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
 
   // --- Helpers the other windows call -----------------------------------------------------------
   TMDIChild* ActiveChild() const;
-  // The pictures given to document windows while a long command ran, added at its end.
-  TPendingImports& PendingImports();
   // The active document window once it has finished loading.
   TMDIChild* ActiveReadyChild() const;
   // A new, empty document window, which becomes the active one.
@@ -185,22 +182,17 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   static constexpr std::size_t kReceiveBufferUnits = 260;
   // A message from a second start: brings this window to the front and, when the body holds a
   // path, queues its opening, so the sender has its answer before anything is asked of the
-  // user. Returns whether the message was accepted (the tag and size checks of CopyDataOpen).
+  // user. Returns whether the message was accepted (the tag and size checks of CopyDataOpen); a
+  // path handed over while a long command runs is refused, as anything else asked for then.
   bool HandOver(std::uint32_t tag, const std::vector<std::uint8_t>& body);
   static bool HandOverFits(std::uint32_t tag, const std::vector<std::uint8_t>& body);
-  // Opens the path a second start handed over, as OpenWhenFree. Ignores other tags; refuses a
-  // body that does not fit the receive buffer with its terminator, or that is not whole UTF-16
-  // units.
+  // Opens the path a second start handed over. Ignores other tags; refuses a body that does not
+  // fit the receive buffer with its terminator, or that is not whole UTF-16 units, and any path
+  // while a long command runs.
   bool CopyDataOpen(std::uint32_t tag, const std::vector<std::uint8_t>& body);
-  // Files dropped on the frame, opened one after another in the order given; during a long
-  // command, once it has ended.
+  // Files dropped on the frame, opened one after another in the order given; refused while a long
+  // command runs.
   void DropFiles(TObject* Sender, const std::vector<UnicodeString>& Files, TPoint At);
-  // Opens a file the user handed over (a drop on the frame, a second start) now, or once the long
-  // command that runs has ended.
-  void OpenWhenFree(const UnicodeString& path);
-  // Takes files dropped on a tool window (`take`) now, or, while a long command runs, once it has
-  // ended, in the order given with the files above; not at all once the window is gone.
-  void TakeWhenFree(TForm& form, std::function<void()> take);
   // Opens a file by path; reports every failure in a message box and returns whether a
   // document was opened.
   bool OpenFile(const UnicodeString& path, bool addToRecent);
@@ -694,7 +686,6 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   // Watches the window of FLastActiveChild: a window closed since the last tick may leave its
   // address to a new one. Held by shared_ptr so this header stays free of Qt.
   std::shared_ptr<struct TLastActiveWatch> lastActiveWidget_;
-  std::shared_ptr<TPendingImports> pendingImports_;
   std::uint32_t tabletListener_ = 0;
   int lastLoggedMessage_ = 0;
   // The tool the pen's eraser end took over from.

@@ -8,6 +8,7 @@
 #include "document/ImageSizeClamp.h"
 #include "foundation/MessageTable.h"
 #include "imaging/MangaSystem.h"
+#include "platform/OperationPump.h"
 
 namespace reru {
 
@@ -347,6 +348,14 @@ void CMangaEngine::ClearLayerModifiedFlags()
 
 bool CMangaEngine::IsBusy() { return g_busy; }
 void CMangaEngine::SetBusy(bool on) { g_busy = on; }
+
+bool CMangaEngine::RefusedWhileBusy()
+{
+    if (!g_busy)
+        return false;
+    plat::RefusedWhileOperationRuns();
+    return true;
+}
 void CMangaEngine::SetHeld(const CMangaEngine* engine) { g_held = engine; }
 const CMangaEngine* CMangaEngine::GetHeld() { return g_held; }
 bool CMangaEngine::IsHeld() const { return g_busy && (g_held == nullptr || g_held == this); }

@@ -304,6 +304,10 @@ public:
     // One flag for all documents: a long edit is running.
     static bool IsBusy();
     static void SetBusy(bool on);
+    // An edit asked for while the flag is set is refused: true then. When the user asked for it
+    // through a long command's event pump, they are told why (plat::RefusedWhileOperationRuns);
+    // the program's own calls under the flag are refused quietly.
+    static bool RefusedWhileBusy();
     // The document a long command works on while it lets the windows handle events (null: not
     // known, and then every document counts as held). Only compared, never reached through.
     static void SetHeld(const CMangaEngine* engine);

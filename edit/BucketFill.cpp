@@ -172,7 +172,7 @@ void BucketFill(IMangaInput* event, int x, int y, uint32_t colour, TProgressFunc
     // says so.
     if (control.bucketProtect && !IsKeyDown(plat::kVkControl) && (t.engine->PickRenderedMono(x, y) & 0xFFFFFF) == 0)
         return;
-    if (CMangaEngine::IsBusy())
+    if (CMangaEngine::RefusedWhileBusy())
         return;
     CBusyScope busy;
     if (!t.layer || !t.layer->Visible() || t.layer->Locked())

@@ -53,6 +53,10 @@ uint32_t RotateCanvas(IMangaInput* event, int rotation)
 
 bool CanDeleteDraftLayers(IMangaInput* event)
 {
+    // A question the menu asks, not a request: while a command runs the answer is no, without
+    // the refusal's notice.
+    if (CMangaEngine::IsBusy())
+        return false;
     TCommandTarget t;
     return FindCommandTarget(event, t) && CanDelete(*t.engine);
 }

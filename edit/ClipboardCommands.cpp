@@ -331,7 +331,7 @@ uint32_t PasteClipboard(IMangaInput* event, void* owner, TPasteRefusal* refusal)
     TPasteRefusal& why = refusal ? *refusal : ignored;
     why = TPasteRefusal::kNone;
     CMangaView* view = event ? event->GetView() : nullptr;
-    if (!view || !view->GetEngine() || CMangaEngine::IsBusy())
+    if (!view || !view->GetEngine() || CMangaEngine::RefusedWhileBusy())
         return 0;
     CImage32 image32;
     CImage8 image8;

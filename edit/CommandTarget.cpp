@@ -9,7 +9,7 @@ namespace reru {
 bool FindCommandTarget(CMangaView* view, CMangaUndo* undo, TCommandTarget& target)
 {
     target = TCommandTarget();
-    if (CMangaEngine::IsBusy() || !view || !view->GetEngine() || !undo)
+    if (CMangaEngine::RefusedWhileBusy() || !view || !view->GetEngine() || !undo)
         return false;
     target.view = view;
     target.engine = view->GetEngine();

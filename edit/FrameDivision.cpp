@@ -34,7 +34,7 @@ constexpr double kOnSegment = 1e-9;
 // The current layer, when it may be changed now.
 bool FindFrameTarget(IMangaInput* event, TRegionTarget& t)
 {
-    if (CMangaEngine::IsBusy() || !FindRegionTarget(event, t) || !t.layer)
+    if (CMangaEngine::RefusedWhileBusy() || !FindRegionTarget(event, t) || !t.layer)
         return false;
     return t.layer->Visible() && !t.layer->Locked();
 }
@@ -376,7 +376,7 @@ void DivideFrameMaterial(IMangaInput* event, int rows, int columns)
 void CutFrameByDrag(IMangaInput* event, int px, int py, int rx, int ry, bool noGap)
 {
     TRegionTarget t;
-    if (CMangaEngine::IsBusy() || (px == rx && py == ry) || !FindDocument(event, t) || !t.layer)
+    if (CMangaEngine::RefusedWhileBusy() || (px == rx && py == ry) || !FindDocument(event, t) || !t.layer)
         return;
     if (t.layer->IsVector())
         CutFrameVector(event, px, py, rx, ry, noGap);

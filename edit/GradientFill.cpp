@@ -458,7 +458,7 @@ void FillGradient(IMangaInput* event, int x0, int y0, int x1, int y1, TProgressF
         return;
     if (!Usable(x0) || !Usable(y0) || !Usable(x1) || !Usable(y1))
         return;
-    if (CMangaEngine::IsBusy())
+    if (CMangaEngine::RefusedWhileBusy())
         return;
     CBusyScope busy;
     TGradTarget t;
@@ -514,7 +514,7 @@ void FillGradientCustom(IMangaInput* event, int x0, int y0, int x1, int y1, TPro
         return;
     if (!Usable(x0) || !Usable(y0) || !Usable(x1) || !Usable(y1))
         return;
-    if (CMangaEngine::IsBusy())
+    if (CMangaEngine::RefusedWhileBusy())
         return;
     CBusyScope busy;
     TGradTarget t;

@@ -86,7 +86,7 @@ bool CopyTileRect(CImageTile8& dst, const CImageTile8& src, const NRECT& r) { re
 // The busy test and the current layer when tools may change it.
 bool Begin(IMangaInput* event, TRegionTarget& t)
 {
-    if (CMangaEngine::IsBusy() || !FindRegionTarget(event, t))
+    if (CMangaEngine::RefusedWhileBusy() || !FindRegionTarget(event, t))
         return false;
     return t.layer && t.layer->Visible() && !t.layer->Locked();
 }
@@ -189,7 +189,7 @@ void LayerFillHole(IMangaInput* event, TProgressFunc /*progress*/)
 {
     // A menu command without an effect: it only holds the busy flag like the
     // others, so it records and changes nothing.
-    if (!event || CMangaEngine::IsBusy())
+    if (!event || CMangaEngine::RefusedWhileBusy())
         return;
     CBusyScope busy;
 }

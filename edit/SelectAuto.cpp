@@ -149,7 +149,7 @@ bool AutoSelectGapLayer(IMangaInput* event, int x, int y, CMangaLayer* layer, co
 
 void SelectAuto(IMangaInput* event, int x, int y, int mode, int extend, TProgressFunc progress)
 {
-    if (mode < kReplace || mode > kSubtract || CMangaEngine::IsBusy())
+    if (mode < kReplace || mode > kSubtract || CMangaEngine::RefusedWhileBusy())
         return;
     CBusyScope busy;
     TRegionTarget t;

@@ -25,7 +25,7 @@ namespace {
 // The busy test of the commands that have one, and the selection they act on.
 bool Begin(IMangaInput* event, TSelectTarget& t)
 {
-    return !CMangaEngine::IsBusy() && FindSelection(event, t);
+    return !CMangaEngine::RefusedWhileBusy() && FindSelection(event, t);
 }
 
 void RefreshOver(const TSelectTarget& t, const NRECT& r)

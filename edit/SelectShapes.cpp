@@ -57,7 +57,7 @@ void Degenerate(IMangaInput* event, const TSelectTarget& t, int mode)
 // The busy test, the mode and the active selection with the tool settings.
 bool BeginShape(IMangaInput* event, int mode, TSelectTarget& t)
 {
-    if (CMangaEngine::IsBusy() || mode < kReplace || mode > kSubtract)
+    if (CMangaEngine::RefusedWhileBusy() || mode < kReplace || mode > kSubtract)
         return false;
     return FindSelection(event, t) && t.control;
 }

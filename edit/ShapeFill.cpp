@@ -113,7 +113,7 @@ void FinishObject(CMangaVector& object, uint32_t colour, uint8_t opacity, bool a
 void FillBox(IMangaInput* event, EShape shape, double x, double y, double w, double h, double sw, double sh,
              uint32_t colour, uint8_t opacity)
 {
-    if (!event || CMangaEngine::IsBusy())
+    if (!event || CMangaEngine::RefusedWhileBusy())
         return;
     if (!IsFillCoordinate(x) || !IsFillCoordinate(y) || !IsFillCoordinate(w) || !IsFillCoordinate(h) ||
         !IsFillCoordinate(sw) || !IsFillCoordinate(sh))
@@ -208,7 +208,7 @@ void FillBox(IMangaInput* event, EShape shape, double x, double y, double w, dou
 void FillPoints(IMangaInput* event, EShape shape, std::vector<CVector2<double>>& points, uint32_t colour,
                 uint8_t opacity)
 {
-    if (!event || CMangaEngine::IsBusy())
+    if (!event || CMangaEngine::RefusedWhileBusy())
         return;
     // The list is the caller's click list: it is used up on every path.
     struct TClear {

@@ -37,7 +37,7 @@ ITextureFillWorkers* InstallTextureFillWorkers(ITextureFillWorkers* workers)
 void FillTexture(IMangaInput* event, const CImageTile32* pattern32, const CImageTile8* pattern8,
                  const CImageTile1* pattern1, TFilterTextureInfo& info, const std::string& name)
 {
-    if (CMangaEngine::IsBusy())
+    if (CMangaEngine::RefusedWhileBusy())
         return;
     TRegionTarget t;
     if (!FindDocument(event, t) || !t.layer)

@@ -42,7 +42,7 @@ bool ObjectContains(const CMangaVector& object, int x, int y)
 
 void SelectVectorsInRect(IMangaInput* event, int x, int y, int w, int h, int keyMode)
 {
-    if (CMangaEngine::IsBusy())
+    if (CMangaEngine::RefusedWhileBusy())
         return;
     TRegionTarget t;
     if (!FindDocument(event, t) || !t.view || !t.layer || !t.layer->IsVector())

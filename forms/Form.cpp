@@ -336,6 +336,9 @@ bool TForm::CloseQuery() {
 }
 
 bool TForm::HandleClose() {
+  // Closed for good already: asked again (a second close request queued behind the first), it
+  // neither asks nor decides anything twice.
+  if (released_) return true;
   if (!CloseQuery()) return false;
   TCloseAction action = caHide;
   if (style_ == fsMDIChild && !modal_) action = caMinimize;
@@ -440,17 +443,20 @@ TForm* TForm::ActiveMDIChild() const {
   if (!f_->mdi) return nullptr;
   QMdiSubWindow* current = f_->mdi->currentSubWindow();
   for (TForm* f : Registry()) {
-    if (f->f_->sub && f->f_->sub == current) return f;
+    if (f->f_->sub && f->f_->sub == current && !f->released_) return f;
   }
   return nullptr;
 }
 
+// A window closed for good (released) is on its way out until the event loop frees it: it is no
+// longer one of the frame's documents, so nothing that goes through them (the frame's own close,
+// the auto-save, the end by a signal) asks about it, saves it or closes it again.
 int TForm::MDIChildCount() const {
   if (!f_->mdi) return 0;
   int n = 0;
   for (QMdiSubWindow* s : f_->mdi->subWindowList()) {
     for (TForm* f : Registry()) {
-      if (f->f_->sub == s) ++n;
+      if (f->f_->sub == s && !f->released_) ++n;
     }
   }
   return n;
@@ -461,7 +467,7 @@ TForm* TForm::MDIChildren(int index) const {
   int n = 0;
   for (QMdiSubWindow* s : f_->mdi->subWindowList(QMdiArea::CreationOrder)) {
     for (TForm* f : Registry()) {
-      if (f->f_->sub == s && n++ == index) return f;
+      if (f->f_->sub == s && !f->released_ && n++ == index) return f;
     }
   }
   return nullptr;

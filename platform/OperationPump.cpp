@@ -21,8 +21,10 @@ COperationPump::~COperationPump() { --t_pumps; }
 
 bool InOperationPump() { return t_pumps > 0; }
 
-bool RefusedWhileOperationRuns() {
-  if (!InOperationPump()) return false;
+bool RefusedWhileOperationRuns() { return RefusedWhile(InOperationPump()); }
+
+bool RefusedWhile(bool commandRuns) {
+  if (!commandRuns) return false;
   // The notice may itself repaint; it must not be asked again from there.
   if (const RefusalNotice& notice = Notice()) notice();
   return true;

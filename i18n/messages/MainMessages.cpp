@@ -146,17 +146,13 @@ constexpr reru::MessageRow kMainRows[] = {
      L"レイヤーまたはオブジェクトの数が上限に達しているため、画像を追加できません",
      L"Cannot add the image because the number of layers or objects has reached the limit",
      L"图层或对象的数量已达上限，因此无法添加图像"},
-    {kMainMsgAddImageWindowClosed,
-     L"ドキュメントウィンドウが閉じられたため、画像を追加できません",
-     L"Cannot add the image because its document window was closed",
-     L"文档窗口已关闭，因此无法添加图像"},
     {kMainMsgAddImageOpenInstead,
      L"この種類のファイルはレイヤーとして追加できません。ファイル > 開く で開いてください",
      L"This kind of file cannot be added as a layer; open it with File > Open",
      L"此类文件无法添加为图层，请通过 文件 > 打开 打开它"},
     {kMainMsgWaitForCommand,
      L"実行中の処理が終わるまで、この操作はできません",
-     L"This has to wait until the command under way has finished",
+     L"This cannot be done until the command under way has finished",
      L"当前操作完成之前无法执行此操作"},
 };
 

@@ -28,13 +28,11 @@ inline constexpr int kMainMsgAutoSaveUnreadable = 1005;
 inline constexpr int kMainMsgAddImageTooLarge = 1010;
 inline constexpr int kMainMsgAddImageNoLayer = 1011;
 inline constexpr int kMainMsgAddImageListFull = 1012;
-// A picture given while a long command ran waits for its end; this says that its document window
-// was closed before then.
-inline constexpr int kMainMsgAddImageWindowClosed = 1013;
 // A layered document of another program (PSD) given to be added as a layer: it is opened as a
 // document of its own, never taken apart into the one it was dropped on.
 inline constexpr int kMainMsgAddImageOpenInstead = 1014;
-// The status line's answer to a command or dialog asked for while a long command runs.
+// The status line's answer to whatever the user asks for while a long command runs (a command, a
+// dialog, a close, a key, a drop): it is refused, not kept for later.
 inline constexpr int kMainMsgWaitForCommand = 1015;
 std::wstring ChildMessageText(int index);
 

@@ -22,6 +22,7 @@
 #include "panels/brush/PatternFiles.h"
 #include "panels/brush/TextureNameWin.h"
 #include "platform/OpenUrl.h"
+#include "platform/OperationPump.h"
 #include "forms/Dialogs.h"
 
 namespace {
@@ -106,20 +107,19 @@ void TFormBrush::BuildPatternMenus() {
   ScrollBarY->OnScroll = [this](TObject* s) { ScrollBarYScroll(s); };
 
   // Files dropped on the window become brushes in brush mode and patterns in pattern mode, by the
-  // page they were dropped on. During a long command they wait for its end: taken under it, an
-  // image brush's questions would come over its progress window and several patterns would run a
-  // progress of their own inside the command's.
+  // page they were dropped on. Not during a long command: an image brush's questions would come
+  // over its progress window and several patterns would run a progress of their own inside the
+  // command's.
   SetAcceptFiles(true);
   OnDropFiles = [this](TObject*, const std::vector<UnicodeString>& files, TPoint) {
     const int page = mode;
     if (page != 0 && page != 1) return;
-    BrushWindowHost().TakeWhenFree(*this, [this, page, files] {
-      if (page == 0) {
-        DropBrushFiles(files);
-      } else {
-        AddDroppedPatterns(files);
-      }
-    });
+    if (plat::RefusedWhileOperationRuns()) return;
+    if (page == 0) {
+      DropBrushFiles(files);
+    } else {
+      AddDroppedPatterns(files);
+    }
   };
 }
 

@@ -87,11 +87,6 @@ int IBrushWindowHost::VirtualScreenHeight() {
   return bottom > top ? bottom - top : kNoFrame.Bottom;
 }
 
-void IBrushWindowHost::TakeWhenFree(TForm&, std::function<void()> take) {
-  // Without the main window nothing keeps the files for later.
-  take();
-}
-
 TRect IBrushWindowHost::NavigatorRect() {
   const TRect frame = FrameRect();
   const int left = frame.Right - kNavigatorWidth - 2;

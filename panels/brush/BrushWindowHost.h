@@ -5,7 +5,6 @@
 // document were open and those windows did nothing, which is also where the tests start.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -81,10 +80,6 @@ class IBrushWindowHost {
   virtual TAction* MainAction(const wchar_t* /*name*/) { return nullptr; }
   // A window's captions in the interface language, at its first activation.
   virtual void TranslateCaptions(TForm& /*form*/) {}
-  // Takes files the user dropped on `form`: now, or, while a long command runs (its progress
-  // window lets the drop through), once the command has ended, after what was given before it;
-  // nothing is taken for a form that is gone by then. By default at once.
-  virtual void TakeWhenFree(TForm& form, std::function<void()> take);
 
   // --- Windows above this folder ------------------------------------------------------------------
   // A picture of the icon form, decoded (alpha from red, grey from green); false when missing.

@@ -12,6 +12,7 @@
 #include "panels/tools/WindowPlace.h"
 #include "platform/Clock.h"
 #include "platform/Keys.h"
+#include "platform/OperationPump.h"
 #include "forms/ControlBuilder.h"
 #include "forms/ListCtrls.h"
 #include "foundation/SystemServices.h"
@@ -302,6 +303,12 @@ void TFormNavi::FormDblClick(TObject*) { ToolWindowHost().RunViewCommand(TViewCo
 
 void TFormNavi::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
   IToolWindowHost& host = ToolWindowHost();
+  // The page a long command works on keeps its view (and its last picture) until the command is
+  // over; another document brought to the front navigates as usual.
+  if (const reru::CMangaEngine* document = host.Document();
+      document != nullptr && document->IsHeld() && plat::RefusedWhileOperationRuns()) {
+    return;
+  }
   dragButton = ButtonCode(Button);
   if (host.Document() != nullptr) UpdateCursor();
   view.MouseDown(this, host.DocumentTarget(), host.Event(), host.View(), X, Y, dragButton);

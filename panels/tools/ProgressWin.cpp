@@ -1,6 +1,5 @@
 #include "panels/tools/ProgressWin.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "document/MangaEngine.h"
@@ -50,11 +49,11 @@ TFormProgress::TFormProgress(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsDi
   BitBtnCancel->SetCaption(japanese ? L"キャンセル" : L"Cancel");
   BitBtnCancel->OnClick = [this](TObject* s) { BitBtnCancelClick(s); };
 
-  TimerClose = new TTimer(this);
-  TimerClose->Name = L"TimerClose";
-  TimerClose->SetEnabled(false);
-  TimerClose->SetInterval(1);
-  TimerClose->SetOnTimer([this](TObject* s) { TimerCloseTimer(s); });
+  TimerRelease = new TTimer(this);
+  TimerRelease->Name = L"TimerRelease";
+  TimerRelease->SetEnabled(false);
+  TimerRelease->SetInterval(1);
+  TimerRelease->SetOnTimer([this](TObject* s) { TimerReleaseTimer(s); });
 
   SetClientSize(kClientWidth, kClientHeight);
   OnCreate = [this](TObject* s) { FormCreate(s); };
@@ -119,14 +118,6 @@ void TFormProgress::PumpMessages() {
   reru::CMangaEngine::SetBusy(wasBusy);
 }
 
-bool TFormProgress::DeferClose(TForm& form) {
-  if (!reru::IsProgressRunning()) return false;
-  if (std::find(pendingCloses_.begin(), pendingCloses_.end(), &form) == pendingCloses_.end()) {
-    pendingCloses_.push_back(&form);
-  }
-  return true;
-}
-
 void TFormProgress::OperationBegan() {
   // Operations work on the active document; the user may bring another to the front while this
   // one pumps events, and that one is drawn as usual.
@@ -154,21 +145,14 @@ void TFormProgress::OperationEnded() {
   if (const reru::CMangaEngine* held = reru::CMangaEngine::GetHeld()) released_.push_back(held);
   reru::CMangaEngine::SetHeld(nullptr);
   // The operation's code still runs on after its bracket ends (refreshes, the undo record); the
-  // closes and the redraw wait until it has returned to the event loop.
-  if (!pendingCloses_.empty() || !released_.empty()) TimerClose->SetEnabled(true);
+  // redraw waits until it has returned to the event loop.
+  if (!released_.empty()) TimerRelease->SetEnabled(true);
 }
 
-void TFormProgress::TimerCloseTimer(TObject*) {
-  TimerClose->SetEnabled(false);
-  // Another operation may have begun meanwhile; its end brings the closes back here.
+void TFormProgress::TimerReleaseTimer(TObject*) {
+  TimerRelease->SetEnabled(false);
+  // Another operation may have begun meanwhile; its end brings the redraw back here.
   if (reru::IsProgressRunning()) return;
-  const std::vector<TForm*> closes = std::move(pendingCloses_);
-  pendingCloses_.clear();
-  for (TForm* form : closes) {
-    // A window may have gone on its own meanwhile (closed with its frame).
-    const std::vector<TForm*>& all = TForm::AllForms();
-    if (std::find(all.begin(), all.end(), form) != all.end()) form->Close();
-  }
   const std::vector<const reru::CMangaEngine*> released = std::move(released_);
   released_.clear();
   for (const reru::CMangaEngine* document : released) ToolWindowHost().OperationEnded(document);

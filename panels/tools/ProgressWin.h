@@ -7,10 +7,10 @@
 //
 // While it is shown, its progress function handles the application's pending events, so menu
 // commands, timers and close requests can run in the middle of an operation. The window keeps
-// them from acting on it: during that pump the engine's busy flag is set, so no second edit
-// starts, and a window asked to close meanwhile closes only once the operation has ended
-// (DeferClose). The document that was active when the operation began is the one it holds: it
-// keeps its last picture until the operation is over, while the other documents are drawn and
+// them from acting on it: its pumps are marked as an operation's (platform/OperationPump.h), so
+// what the user asks for there is refused with a notice, and the engine's busy flag is set, so no
+// second edit starts. The document that was active when the operation began is the one it holds:
+// it keeps its last picture until the operation is over, while the other documents are drawn and
 // navigated as usual.
 
 #include <string>
@@ -37,9 +37,9 @@ class TFormProgress : public TForm, public reru::CProgressWindowBase {
   TProgressBar* ProgressBar = nullptr;
   TStatusBar* StatusBar = nullptr;
   TBitBtn* BitBtnCancel = nullptr;
-  // Carries out what waited for an operation's end (the closes asked for during it, the redraw
-  // of the document it held) once it is over and its code has returned to the event loop.
-  TTimer* TimerClose = nullptr;
+  // Brings the windows of the documents that operations held up to date once the operations are
+  // over and their code has returned to the event loop.
+  TTimer* TimerRelease = nullptr;
 
   // --- The window's widgets, as the progress behaviour drives them ---------------------------------
   bool IsWindowVisible() const override { return Visible(); }
@@ -57,20 +57,13 @@ class TFormProgress : public TForm, public reru::CProgressWindowBase {
 
   // True while the progress function handles pending events.
   bool Pumping() const { return pumping_; }
-  // A window asked to close while an operation runs: true when the close has to wait (the window
-  // is then closed once the operation ends; asking again changes nothing), false when nothing
-  // runs and the window may close now.
-  bool DeferClose(TForm& form);
-  // The windows waiting to close, in the order they asked.
-  const std::vector<TForm*>& PendingCloses() const { return pendingCloses_; }
 
   void FormCreate(TObject* Sender);
   void BitBtnCancelClick(TObject* Sender);
-  void TimerCloseTimer(TObject* Sender);
+  void TimerReleaseTimer(TObject* Sender);
 
  private:
   bool pumping_ = false;
-  std::vector<TForm*> pendingCloses_;
   // Documents that operations held, whose windows are brought up to date once the operations
   // are over; only compared.
   std::vector<const reru::CMangaEngine*> released_;

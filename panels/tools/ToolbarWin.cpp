@@ -12,6 +12,7 @@
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "panels/tools/WindowPlace.h"
+#include "platform/OperationPump.h"
 
 TFormToolbar* FormToolbar = nullptr;
 
@@ -169,6 +170,8 @@ void TFormToolbar::FormDestroy(TObject*) {
 
 void TFormToolbar::SelectTool(int index, bool temporary) {
   if (index < 0 || index >= iconCount) return;
+  // A long command's tool settings are its own until it ends.
+  if (plat::RefusedWhileOperationRuns()) return;
   IToolWindowHost& host = ToolWindowHost();
   // A stroke, a whole-document operation, a filter preview or a floating transform would be
   // left half done by another tool.

@@ -173,12 +173,12 @@ TEST_F(BrushWindowsWiring, RefreshBitsRedrawTheBrushAndColourWindows) {
   EXPECT_NE(FormBrush->listView->ListImage().GetPixel(100, 5), 0u);
 }
 
-// Files dropped on the palette while a long command's progress window lets events through wait
-// for the command's end: taken under it, an image brush's design dialog came up over the progress
-// window and several patterns ran a progress of their own inside the command's. Once it is over
-// each is taken as a drop with no command running is, on the page it was dropped on; and with no
-// command running a drop is taken at once.
-TEST_F(BrushWindowsWiring, FilesDroppedOnThePaletteDuringALongCommandAreTakenOnceItIsOver) {
+// Files dropped on the palette while a long command's progress window lets events through are
+// refused, with the wait message: taken under the command, an image brush's design dialog came up
+// over the progress window and several patterns ran a progress of their own inside the command's;
+// kept for its end, they came in long after the drop. With no command running a drop is taken at
+// once.
+TEST_F(BrushWindowsWiring, FilesDroppedOnThePaletteDuringALongCommandAreRefused) {
   pictest::TempFolder dir;
   pictest::PngSpec png;
   png.width = 4;
@@ -238,22 +238,24 @@ TEST_F(BrushWindowsWiring, FilesDroppedOnThePaletteDuringALongCommandAreTakenOnc
   EXPECT_EQ(patternNames(), patterns);
   EXPECT_EQ(designShown, 0);
 
+  EXPECT_EQ(form_->StatusBar->Panel(0).Text, MainMessageText(kMainMsgWaitForCommand));
+
   reru::EndProgress();
   plat::InstallMessagePump(previous);
   EXPECT_FALSE(reru::IsProgressRunning());
+  // Nothing of the drops was kept for the command's end.
+  form_->TimerWatchTimer(form_);
+  Pump(60);
   form_->TimerWatchTimer(form_);
   answer.stop();
-  ASSERT_EQ(FormBrush->brushes.size(), brushes + 1);
-  EXPECT_EQ(designShown, 1);
+  EXPECT_EQ(FormBrush->brushes.size(), brushes);
+  EXPECT_EQ(designShown, 0);
   EXPECT_FALSE(designUnderCommand);
-  EXPECT_EQ(FormBrush->SelectedBrush()->name, L"stamp");
-  patterns.push_back(L"cloth.png");
-  patterns.push_back(L"paper.png");
   EXPECT_EQ(patternNames(), patterns);
   EXPECT_TRUE(messages_.empty());
-  // Each was taken once.
-  form_->TimerWatchTimer(form_);
-  EXPECT_EQ(FormBrush->brushes.size(), brushes + 1);
+  // And a drop after it is taken at once again.
+  drop(1, {dir.Path("cloth.png")});
+  patterns.push_back(L"cloth.png");
   EXPECT_EQ(patternNames(), patterns);
 }
 

@@ -1,9 +1,12 @@
 // One operation at a time: while a long command runs, its progress window hands the user's
 // choices over as it handles events. A command asked for there that would open a dialog or a
 // document (File > Open, a recent file, the layer panel's Add From File, a brush's properties)
-// neither opens nor starts anything: the status line says it has to wait, the command keeps its
-// window's clock and its Cancel button, and it ends with its whole result. Looking around (another
-// window, zooming) stays free, and once the command is over the same commands work again.
+// neither opens nor starts anything: the status line says it cannot be done now, the command keeps
+// its window's clock and its Cancel button, and it ends with its whole result. So does every other
+// request of the user's made then (a close, a key, a tool button, a file given, a press on the
+// page): each is refused with the same message, and none is carried out once the command is over.
+// Looking around (another window, zooming it) stays free, and once the command is over the same
+// commands work again.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 
 #include "tests/app/StartUpWindowsCleanUp.h"
 
+#include "app/EntryPoint.h"
 #include "app/FormRegistry.h"
 #include "app/ToolWindowHooks.h"
 #include "document/MangaEngine.h"
@@ -21,10 +25,12 @@
 #include "forms/Dialogs.h"
 #include "forms/Menus.h"
 #include "foundation/Progress.h"
+#include "foundation/TextConvert.h"
 #include "panels/brush/BrushDesignWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/ProgressWin.h"
+#include "panels/tools/ToolbarWin.h"
 #include "platform/Clock.h"
 #include "platform/MessagePump.h"
 #include "view/MangaView.h"
@@ -32,6 +38,13 @@
 #include "tests/app/ChildFixture.h"
 #include "tests/fileformats/pictures/PictureFiles.h"
 
+// Qt's own words (slots among them) after the program's headers.
+#include "tests/app/DesktopDrop.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -134,6 +147,43 @@ class CommandsDuringACommand : public ChildFixture {
     reru::EndProgress();
     return goOn;
   }
+  // Runs the command with `request` made by the user during it: the wait message shows at once,
+  // and the command ends with its whole result. Then the event loop and the frame's timers run, as
+  // they would carry out anything kept for later; the message is gone once the command is over.
+  void RunRefusing(TMDIChild& page, const std::function<void()>& request) {
+    ASSERT_NE(form_->StatusBar->Panel(0).Text, MainMessageText(kMainMsgWaitForCommand));
+    bool asked = false;
+    EXPECT_TRUE(RunCommand(page, [&] {
+      asked = true;
+      request();
+      EXPECT_EQ(form_->StatusBar->Panel(0).Text, MainMessageText(kMainMsgWaitForCommand));
+    }));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(Written(page), 120 * kBands * kBandRows);
+    Pump(60);
+    form_->TimerWatchTimer(form_);
+    Pump(60);
+    form_->TimerWatchTimer(form_);
+    EXPECT_EQ(form_->StatusBar->Panel(0).Text, L"");
+  }
+  // A key pressed and let go where the desktop sends it: the widget with the focus in the frame.
+  void Key(int code, Qt::KeyboardModifiers mods) {
+    QWidget* focus = form_->Window()->focusWidget();
+    QWidget* target = focus != nullptr ? focus : static_cast<QWidget*>(form_->Window());
+    QKeyEvent press(QEvent::KeyPress, code, mods);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, mods);
+    QApplication::sendEvent(target, &release);
+    // The toolkit keeps the modifiers of the last key it delivered: a key without them, off every
+    // form, puts them back, or the next command would begin with Ctrl held (quiet, no window).
+    QWidget elsewhere;
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_F35, Qt::NoModifier);
+    QApplication::sendEvent(&elsewhere, &plain);
+  }
+  static void FocusPage(TMDIChild& page) {
+    page.PaintBox->ClientWidget()->setFocusPolicy(Qt::StrongFocus);
+    page.PaintBox->ClientWidget()->setFocus();
+  }
   static int Written(TMDIChild& page) {
     const reru::CImageTile32& tile = page.Document()->GetCurrentLayer()->GetTile32();
     int n = 0;
@@ -228,6 +278,161 @@ TEST_F(CommandsDuringACommand, LookingAroundStaysFree) {
   EXPECT_EQ(form_->ActiveChild(), other);
   EXPECT_GT(other->View().GetInfo()->Zoom(), zoom);
   EXPECT_EQ(Written(*held), 120 * kBands * kBandRows);
+}
+
+// Every way to close, asked for during the command: the windows stay, and nothing closes once the
+// command is over (a close kept until then came up as a surprise, asking about documents long
+// after the click). Both documents have unsaved work, so a close carried out would ask.
+TEST_F(CommandsDuringACommand, EveryWayToCloseIsRefusedAndNothingClosesAfterwards) {
+  TMDIChild* other = Page();
+  other->SetAskOnClose(true);
+  TMDIChild* page = Page();
+  page->SetAskOnClose(true);
+  FocusPage(*page);
+  struct TClose {
+    const char* what;
+    std::function<void()> close;
+  };
+  const TClose closes[] = {
+      {"the close button of the document the command works on", [&] { page->Close(); }},
+      {"the close button of the other document", [&] { other->Close(); }},
+      {"the main window's close button", [&] { form_->Close(); }},
+      {"the window manager's close",
+       [&] {
+         QCloseEvent close;
+         QApplication::sendEvent(form_->Window(), &close);
+       }},
+      {"Ctrl+W", [&] { Key(Qt::Key_W, Qt::ControlModifier); }},
+      {"File > Close", [&] { form_->FindAction(L"ActionFileClose")->Execute(); }},
+      {"File > Quit", [&] { form_->FindAction(L"ActionFileQuit")->Execute(); }},
+  };
+  for (const TClose& close : closes) {
+    SCOPED_TRACE(close.what);
+    RunRefusing(*page, close.close);
+    EXPECT_EQ(form_->MDIChildCount(), 2);
+    EXPECT_TRUE(form_->Visible());
+    EXPECT_TRUE(messages_.empty());
+  }
+}
+
+// Keys and tool buttons go the way of the menus: refused with the message, not dropped without a
+// word while their menu is greyed.
+TEST_F(CommandsDuringACommand, KeysAndToolButtonsAreRefusedWithTheWaitMessage) {
+  ASSERT_NE(FormToolbar, nullptr);
+  TMDIChild* page = Page();
+  FocusPage(*page);
+  // A menu item without a command of its own, given a key: what it runs must not run either.
+  TMenuItem* item = form_->FindMenuItem(L"HelpDevSCItem");
+  ASSERT_NE(item, nullptr);
+  ASSERT_EQ(item->Action(), nullptr);
+  item->SetShortCut(0x74);  // F5
+  int itemRuns = 0;
+  item->OnClick = [&](TObject*) { ++itemRuns; };
+  const int tool = FormToolbar->CurrentToolIndex();
+  const int otherTool = tool == 1 ? 2 : 1;
+  TPoint button{-1, -1};
+  for (int y = 0; y < FormToolbar->PaintBoxButtons->Height() && button.X < 0; ++y)
+    for (int x = 0; x < FormToolbar->PaintBoxButtons->Width() && button.X < 0; ++x)
+      if (FormToolbar->HitTest(x, y) == otherTool) button = TPoint{x, y};
+  ASSERT_GE(button.X, 0);
+  struct TRequest {
+    const char* what;
+    std::function<void()> ask;
+  };
+  const TRequest requests[] = {
+      {"Ctrl+O", [&] { Key(Qt::Key_O, Qt::ControlModifier); }},
+      {"Ctrl+N", [&] { Key(Qt::Key_N, Qt::ControlModifier); }},
+      {"Ctrl+S", [&] { Key(Qt::Key_S, Qt::ControlModifier); }},
+      {"Ctrl+P", [&] { Key(Qt::Key_P, Qt::ControlModifier); }},
+      {"Ctrl+Z", [&] { Key(Qt::Key_Z, Qt::ControlModifier); }},
+      {"Delete", [&] { Key(Qt::Key_Delete, Qt::NoModifier); }},
+      {"Ctrl+A", [&] { Key(Qt::Key_A, Qt::ControlModifier); }},
+      {"a menu item's own key", [&] { Key(Qt::Key_F5, Qt::NoModifier); }},
+      {"a click on a tool button",
+       [&] { FormToolbar->FormMouseDown(FormToolbar, mbLeft, TShiftState(), button.X, button.Y); }},
+  };
+  for (const TRequest& request : requests) {
+    SCOPED_TRACE(request.what);
+    const int windows = form_->MDIChildCount();
+    const int fileDialogs = fileDialogs_;
+    const int steps = page->Controller().GetUndo()->GetCount();
+    RunRefusing(*page, request.ask);
+    EXPECT_EQ(form_->MDIChildCount(), windows);
+    EXPECT_EQ(fileDialogs_, fileDialogs);
+    EXPECT_EQ(page->Controller().GetUndo()->GetCount(), steps);
+    EXPECT_EQ(itemRuns, 0);
+    EXPECT_EQ(FormToolbar->CurrentToolIndex(), tool);
+  }
+  // Once the command is over the key runs what its item runs, and the button chooses its tool.
+  Key(Qt::Key_F5, Qt::NoModifier);
+  EXPECT_EQ(itemRuns, 1);
+  FormToolbar->FormMouseDown(FormToolbar, mbLeft, TShiftState(), button.X, button.Y);
+  EXPECT_EQ(FormToolbar->CurrentToolIndex(), otherTool);
+  FormToolbar->SelectTool(tool, false);
+  item->SetShortCut(0);
+}
+
+// Files given during the command, however they come, are refused there and then; none goes in or
+// opens once the command is over.
+TEST_F(CommandsDuringACommand, FilesGivenDuringItAreRefusedAndNeverTakenAfterwards) {
+  TMDIChild* page = Page();
+  const int brushes = static_cast<int>(FormBrush->brushes.size());
+  struct TGiven {
+    const char* what;
+    std::function<void()> give;
+  };
+  const TGiven given[] = {
+      {"a picture dropped on the page",
+       [&] { tvtest::DropFromDesktop(page->PaintBox->ClientWidget(), QPoint(30, 30), {picture_}); }},
+      {"a picture dropped on the layer panel", [&] { FormLayer->DropFiles({picture_}); }},
+      {"a file dropped on the empty workspace",
+       [&] { tvtest::DropFromDesktop(form_->MdiArea(), QPoint(900, 700), {picture_}); }},
+      {"a file handed over by a second start",
+       [&] { EXPECT_FALSE(form_->HandOver(kHandOverTag, EncodeHandOverPath(reru::WideToUtf8(picture_)))); }},
+      {"a picture dropped on the brush window", [&] {
+         FormBrush->mode = 0;
+         FormBrush->OnDropFiles(FormBrush, {picture_}, TPoint{});
+       }},
+  };
+  for (const TGiven& file : given) {
+    SCOPED_TRACE(file.what);
+    const int windows = form_->MDIChildCount();
+    const int layers = page->Document()->GetLayers().Count();
+    const int steps = page->Controller().GetUndo()->GetCount();
+    RunRefusing(*page, file.give);
+    EXPECT_EQ(form_->MDIChildCount(), windows);
+    EXPECT_EQ(page->Document()->GetLayers().Count(), layers);
+    EXPECT_EQ(page->Controller().GetUndo()->GetCount(), steps);
+    EXPECT_EQ(static_cast<int>(FormBrush->brushes.size()), brushes);
+    EXPECT_TRUE(messages_.empty());
+  }
+}
+
+// The page the command works on answers a press, a double click or the wheel with the message
+// too: it keeps its picture and its view until the command is over.
+TEST_F(CommandsDuringACommand, ThePageUnderTheCommandRefusesPressesAndTheWheelWithTheWaitMessage) {
+  TMDIChild* page = Page();
+  const double zoom = page->View().GetInfo()->Zoom();
+  const TPoint centre = page->PaintBox->ClientToScreen(TPoint{60, 40});
+  struct TRequest {
+    const char* what;
+    std::function<void()> ask;
+  };
+  const TRequest requests[] = {
+      {"a press", [&] { page->FormMouseDown(page, mbLeft, TShiftState(), 60, 40); }},
+      {"a double click", [&] { page->FormDblClick(page); }},
+      {"the wheel",
+       [&] {
+         bool handled = false;
+         page->FormMouseWheelUp(page, TShiftState(), centre, handled);
+       }},
+  };
+  for (const TRequest& request : requests) {
+    SCOPED_TRACE(request.what);
+    RunRefusing(*page, request.ask);
+    EXPECT_EQ(page->View().GetInfo()->Zoom(), zoom);
+    EXPECT_EQ(page->Controller().GetUndo()->GetCount(), 0);
+  }
 }
 
 }  // namespace

@@ -332,31 +332,31 @@ TEST_F(LayerPanelImportTest, OnAVectorLayerADroppedPictureBecomesAnImageObjectAt
 }
 
 // While a long command holds the documents (its progress window lets the events through), no edit
-// may start: pictures added from a file or dropped on the layer list wait, and go in, in the order
-// given, once the command has ended.
-TEST_F(LayerPanelImportTest, PicturesGivenWhileALongCommandHoldsTheDocumentGoInWhenItEnds) {
+// may start: pictures added from a file or dropped on the layer list are refused, with the wait
+// message, and nothing of them goes in once the command has ended.
+TEST_F(LayerPanelImportTest, PicturesGivenWhileALongCommandHoldsTheDocumentAreRefused) {
   TMDIChild* page = OpenDocument(300, 200);
   reru::CMangaEngine::SetBusy(true);
   AddFromFile(pictures_[0].path);
   Drop({pictures_[1].path, pictures_[2].path});
   form_->TimerWatchTimer(form_);
   const int layersWhileBusy = page->Document()->GetLayers().Count();
+  EXPECT_EQ(form_->StatusBar->Panel(0).Text, MainMessageText(kMainMsgWaitForCommand));
   reru::CMangaEngine::SetBusy(false);
   EXPECT_EQ(layersWhileBusy, 1);
-  EXPECT_EQ(History(page).GetCount(), 0);
 
   form_->TimerWatchTimer(form_);
-  for (std::size_t i = 0; i < pictures_.size(); ++i) ExpectPictureLayer(page, pictures_[i], int(i) + 1, 0, 0);
-  EXPECT_EQ(History(page).GetCount(), 3);
-  EXPECT_EQ(History(page).NextUndo()->label, pictures_.back().undoName);
+  Pump();
+  EXPECT_EQ(page->Document()->GetLayers().Count(), 1);
+  EXPECT_EQ(History(page).GetCount(), 0);
   EXPECT_TRUE(messages_.empty());
 }
 
 // The same through the real path: the drop reaches the layer list while the progress window of a
-// running command handles the events that waited, the drag's among them, in a batch. The
-// pictures go, after the command, into the document the panel showed when they were dropped,
-// even when the user turned to another meanwhile.
-TEST_F(LayerPanelImportTest, PicturesDroppedOnTheListDuringACommandGoInAfterItIntoTheDocumentShown) {
+// running command handles the events that waited, the drag's among them, in a batch. The drop is
+// taken from the desktop (nothing is left hanging there) and refused: neither the document the
+// panel showed nor the one the user turned to meanwhile gets anything, then or after the command.
+TEST_F(LayerPanelImportTest, PicturesDroppedOnTheListDuringACommandAreRefused) {
   ASSERT_NE(FormProgress, nullptr);
   TMDIChild* other = OpenDocument(200, 150);
   TMDIChild* page = OpenDocument(300, 200);
@@ -367,29 +367,23 @@ TEST_F(LayerPanelImportTest, PicturesDroppedOnTheListDuringACommandGoInAfterItIn
   bool taken = false;
   DuringALongCommand([&] {
     taken = DropOn(list, QPoint(20, 20), {pictures_[1].path, document, pictures_[2].path}, true);
+    EXPECT_EQ(form_->StatusBar->Panel(0).Text, MainMessageText(kMainMsgWaitForCommand));
     other->SetFocus();
   });
   EXPECT_TRUE(taken);
-  Pump();
-  form_->TimerWatchTimer(form_);
-  EXPECT_EQ(page->Document()->GetLayers().Count(), 1);
   reru::EndProgress();
   Pump();
   form_->TimerWatchTimer(form_);
-  reru::CMangaEngine& doc = *page->Document();
-  ASSERT_EQ(doc.GetLayers().Count(), 4);
-  ExpectPictureLayer(page, pictures_[1], 1, 0, 0);
-  EXPECT_EQ(doc.GetLayer(2)->GetName(), L"ink");
-  ExpectPictureLayer(page, pictures_[2], 3, 0, 0);
-  EXPECT_EQ(History(page).GetCount(), 3);
-  EXPECT_EQ(History(page).NextUndo()->label, pictures_[2].undoName);
-  EXPECT_EQ(other->Document()->GetLayers().Count(), 1);
-  EXPECT_EQ(History(other).GetCount(), 0);
+  Pump();
+  for (TMDIChild* child : {page, other}) {
+    EXPECT_EQ(child->Document()->GetLayers().Count(), 1);
+    EXPECT_EQ(History(child).GetCount(), 0);
+  }
   EXPECT_TRUE(messages_.empty());
 }
 
 // A picture dropped on a document window goes into that window's document, whichever was in
-// front, and brings the window to the front; with a command running it waits for its end.
+// front, and brings the window to the front; with a command running it is refused.
 TEST_F(LayerPanelImportTest, APictureDroppedOnADocumentWindowBehindGoesIntoThatDocument) {
   TMDIChild* behind = OpenDocument(300, 200);
   TMDIChild* front = OpenDocument(300, 200);
@@ -405,23 +399,18 @@ TEST_F(LayerPanelImportTest, APictureDroppedOnADocumentWindowBehindGoesIntoThatD
   EXPECT_EQ(History(front).GetCount(), 0);
   EXPECT_EQ(form_->ActiveChild(), behind);
 
-  // The other way round, with a command running: it goes in once the command is over.
+  // The other way round, with a command running: refused, then and after it.
   ASSERT_NE(FormProgress, nullptr);
   bool taken = false;
   DuringALongCommand([&] { taken = DropOn(Canvas(front), QPoint(30, 30), {pictures_[1].path, SavedDocument()}); });
   EXPECT_TRUE(taken);
-  form_->TimerWatchTimer(form_);
-  EXPECT_EQ(front->Document()->GetLayers().Count(), 1);
   reru::EndProgress();
   Pump();
   form_->TimerWatchTimer(form_);
-  ASSERT_EQ(front->Document()->GetLayers().Count(), 3);
-  ExpectPictureLayer(front, pictures_[1], 1, 0, 0);
-  EXPECT_EQ(front->Document()->GetLayer(2)->GetName(), L"ink");
-  EXPECT_EQ(History(front).GetCount(), 2);
+  EXPECT_EQ(front->Document()->GetLayers().Count(), 1);
+  EXPECT_EQ(History(front).GetCount(), 0);
   EXPECT_EQ(behind->Document()->GetLayers().Count(), 2);
   EXPECT_EQ(History(behind).GetCount(), 1);
-  EXPECT_EQ(form_->ActiveChild(), front);
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -570,19 +559,11 @@ TEST_F(LayerPanelImportTest, ImportedLayersShowOnThePageAtOnceByEveryWayIn) {
   const std::wstring document = dir_.Path("red.tvp");
   ASSERT_TRUE(reru::SaveTvp(*source, document, {}));
   FormLayer->Show();
-  QWidget* list = FormLayer->PaintBoxList->ClientWidget();
 
   const std::vector<std::pair<const char*, std::function<void(TMDIChild*)>>> ways = {
       {"dropped on the page", [&](TMDIChild* page) { ASSERT_TRUE(DropOn(Canvas(page), QPoint(60, 60), {document})); }},
       {"dropped on the list", [&](TMDIChild*) { Drop({document}); }},
       {"Add From File", [&](TMDIChild*) { AddFromFile(document); }},
-      {"dropped during a command",
-       [&](TMDIChild*) {
-         DuringALongCommand([&] { ASSERT_TRUE(DropOn(list, QPoint(20, 20), {document}, true)); });
-         reru::EndProgress();
-         Pump();
-         form_->TimerWatchTimer(form_);
-       }},
   };
   for (const auto& [way, import] : ways) {
     SCOPED_TRACE(way);

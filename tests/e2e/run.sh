@@ -13,7 +13,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=tests/e2e/lib.sh
 source "$here/lib.sh"
 
-checks=(big-picture-opens-once recovery-by-click add-from-file-shows space-drag-after-layer-click)
+checks=(big-picture-opens-once recovery-by-click add-from-file-shows space-drag-after-layer-click
+  closes-during-a-command)
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 path/to/tovrin [check ...]; the checks: ${checks[*]}" >&2
   exit 2
@@ -195,6 +196,59 @@ check_space_drag_after_layer_click() {
   line=$(e2e_wait "^pixel 200 200 " 10)
   [[ -n $line && ${line##* } != "${before1##* }" ]] ||
     { why="a plain drag painted nothing either ('$line'): the check cannot see painting"; return 1; }
+}
+
+# Close buttons clicked while a long command runs close nothing, then or once the command is over:
+# the document window's (drawn by the toolkit) and the main window's (the window manager's). A few
+# seconds after the command the program still runs with both documents open, one of them with
+# unsaved work, and nothing asked whether to save them.
+check_closes_during_a_command() {
+  local big="$E2E_CASE/big.png" small="$E2E_CASE/small.png" line box frame dialog ok shown i
+  convert -size 3000x3000 plasma:fractal -define png:compression-level=1 "png24:$big" &&
+    convert -size 400x300 xc:white "png24:$small" || { why="could not make the pictures"; return 1; }
+  e2e_script "wait 300" "stroke 20 20 200 20" "action ActionFileOpen" "documents" "closebox" "frame" \
+    "action ActionFilterBlurLens" "documents" "wait 3000" "documents"
+  # The program's clock runs four times as fast: the blur's progress window shows at once.
+  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_CLOCK_RATE=4 -- "$small"
+  e2e_wait "^modal QFileDialog " 30 >/dev/null || { why="File > Open showed no file dialog"; return 1; }
+  e2e_xdo type --delay 2 "$big"
+  e2e_xdo key Return
+  line=$(e2e_wait "^documents " 60)
+  [ "$line" = "documents 2" ] || { why="the big picture did not open beside the page (${line:-no answer})"; return 1; }
+  box=$(e2e_wait "^closebox " 10)
+  [[ -n $box && $box != *hidden ]] || { why="the document window's close button is not on the screen"; return 1; }
+  frame=$(e2e_wait "^frame " 10) || { why="the main window's frame was not reported"; return 1; }
+  dialog=$(e2e_wait "^modal QMainWindow " 30) || { why="Filter > Blur > Lens Blur showed no dialog"; return 1; }
+  ok=$(e2e_wait "^button OK " 10) || { why="the blur's dialog has no OK button"; return 1; }
+  local -a d f
+  read -r -a d <<<"$dialog"
+  read -r -a f <<<"$frame"
+  # The radius slider's handle, then End for its largest radius, then OK.
+  shown=$(e2e_count "^shown FormProgress$")
+  e2e_xdo mousemove "$((d[2] + 80))" "$((d[3] + 20))" click 1 sleep 0.2 key End sleep 0.3
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$ok")
+  for ((i = 0; i < 200; i++)); do
+    (($(e2e_count "^shown FormProgress$") > shown)) && break
+    sleep 0.05
+  done
+  (($(e2e_count "^shown FormProgress$") > shown)) || { why="the blur showed no progress window"; return 1; }
+  e2e_running || { why="the program ended"; return 1; }
+  grep -q "^action ActionFilterBlurLens" "$E2E_LOG" && { why="the blur was over before the clicks"; return 1; }
+  # The document window's close button, then the window manager's close button of the main
+  # window, at the right end of its title bar.
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$box")
+  sleep 0.3
+  e2e_click "$((f[2] + f[4] - 10))" "$((f[3] + 10))"
+  sleep 0.3
+  grep -q "^action ActionFilterBlurLens" "$E2E_LOG" && { why="the blur was over before the clicks"; return 1; }
+  e2e_wait "^action ActionFilterBlurLens" 120 >/dev/null || { why="the blur did not end"; return 1; }
+  line=$(e2e_wait "^documents " 10 3) || { why="the program did not go on after the blur"; return 1; }
+  e2e_running || { why="the program ended after the blur"; return 1; }
+  [ "$line" = "documents 2" ] || { why="$line a few seconds after the blur"; return 1; }
+  line=$(grep -m 1 -E "^(message|settings written|closed)" "$E2E_LOG")
+  [ -z "$line" ] || { why="a close was carried out after the blur: '$line'"; return 1; }
 }
 
 passed=0

@@ -246,45 +246,4 @@ TEST_F(ProgressWindow, TheWaitForTheFirstPaintEndsAlsoWhenTheClockStandsStill) {
   plat::InstallSleeper([this](std::uint32_t ms) { now_ += ms; });
 }
 
-// A window asked to close from inside the progress function closes once the operation is over,
-// after its code has returned to the event loop, and only once however often it was asked.
-TEST_F(ProgressWindow, ACloseAskedForDuringTheOperationWaitsForItsEnd) {
-  TForm* other = NewForm<TForm>(FormsApp());
-  other->Show();
-  int closes = 0;
-  other->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
-  EXPECT_FALSE(progress_->DeferClose(*other));  // nothing runs: it may close at once
-
-  inPump_ = [&] {
-    EXPECT_TRUE(progress_->Pumping());
-    EXPECT_TRUE(progress_->DeferClose(*other));
-    EXPECT_TRUE(progress_->DeferClose(*other));
-  };
-  reru::BeginProgress(false);
-  reru::BeginProgress(false);  // a part of the operation with its own bracket
-  EXPECT_TRUE(reru::GetProgressCallback()(Percent(50.0)));
-  inPump_ = nullptr;
-  ASSERT_EQ(progress_->PendingCloses().size(), 1u);
-  reru::EndProgress();
-  Pump();
-  EXPECT_EQ(closes, 0);  // the outer operation still runs
-  reru::EndProgress();
-  EXPECT_EQ(closes, 0);  // its code after the bracket still runs
-  Pump();
-  EXPECT_EQ(closes, 1);
-  EXPECT_TRUE(progress_->PendingCloses().empty());
-  Pump();
-  EXPECT_EQ(closes, 1);
-
-  // A window that went away meanwhile is left alone.
-  inPump_ = [&] { progress_->DeferClose(*other); };
-  reru::BeginProgress(false);
-  reru::GetProgressCallback()(Percent(50.0));
-  inPump_ = nullptr;
-  TObject::Free(other);
-  reru::EndProgress();
-  Pump();
-  EXPECT_TRUE(progress_->PendingCloses().empty());
-}
-
 }  // namespace
