@@ -193,6 +193,8 @@ bool TFormProject::LoadProject(const std::wstring& path, bool& missingPages) {
   settings.TakeSettings(*model_);
   settings.CommitTo(*loaded, std::wstring());
   loaded->SetThumbSize(model_->GetThumbSize());
+  // The file does not keep the first layer's kind: an opened project goes on with the current one.
+  loaded->SetLayerKind(model_->GetLayerKind());
   if (!reru::LoadProjectFile(*loaded, path, missingPages)) {
     loaded_.reset();
     missingPages = false;
@@ -217,6 +219,9 @@ void TFormProject::AdoptProject(const reru::CMangaProjectView& source) {
   file.TakeSettings(source);
   for (int i = 0; i < source.GetPageCount(); ++i) file.pages.push_back(std::make_unique<reru::CMangaPage>(*source.GetPage(i)));
   file.CommitTo(*model_, source.GetPath());
+  // Kept in memory only, so the file record does not carry it; without this a new project's
+  // pages would be made with the previous project's kind.
+  model_->SetLayerKind(source.GetLayerKind());
   ScrollBarY->SetPosition(0);
   model_->RebuildThumbnails();
 }

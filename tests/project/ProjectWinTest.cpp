@@ -844,6 +844,26 @@ TEST_F(ProjectWindow, ANewProjectIsWrittenWithResetNumbersAndShown) {
   EXPECT_EQ(Model().GetPath(), W(path));
 }
 
+// The first layer's kind of new pages is not in the project file: a new project takes the
+// dialog's, an opened one goes on with the kind the window had.
+TEST_F(ProjectWindow, TheKindOfNewPagesComesFromTheDialogAndOutlivesAnOpen) {
+  MakeProject(3);
+  newProject_->PrepareNewProject(L"New Project");
+  newProject_->ComboBoxLayer->SetItemIndex(2);
+  const fs::path created = root_ / "new.tvps";
+  ASSERT_TRUE(window_->CreateProject(*newProject_, W(created)));
+  EXPECT_EQ(Model().GetLayerKind(), 2);
+
+  // The project made first, opened again.
+  Model().SetLayerKind(3);
+  bool missing = true;
+  ASSERT_TRUE(window_->LoadProject(W(ProjectPath()), missing));
+  window_->ShowLoadedProject();
+  EXPECT_EQ(Model().GetPath(), W(ProjectPath()));
+  EXPECT_EQ(Model().GetPageCount(), 3);
+  EXPECT_EQ(Model().GetLayerKind(), 3);
+}
+
 TEST_F(ProjectWindow, AFailedWriteIsToldOncePerCommandAndTheChangeStays) {
   MakeProject(4);
   GivePageDocument(0, L"0001.tvp");
