@@ -22,6 +22,7 @@
 #include "fileformats/native/TvpDocument.h"
 #include "fileformats/native/TvrFile.h"
 #include "foundation/MessageTable.h"
+#include "foundation/Progress.h"
 #include "foundation/TextConvert.h"
 #include "i18n/messages/MessageTables.h"
 #include "platform/Clock.h"
@@ -281,7 +282,7 @@ TEST_F(AutoSaveSchedulingTest, APassIsSpreadOverTicksByTheBudgetAndRestartsAfter
   EXPECT_EQ(lines_[1].substr(0, 4), L"0 : ");
 }
 
-TEST_F(AutoSaveSchedulingTest, TheGateWaitsWhileTheUserIsBusyOrAutoSaveIsOff) {
+TEST_F(AutoSaveSchedulingTest, TheGateWaitsWhileTheUserOrACommandIsBusyOrAutoSaveIsOff) {
   TMDIChild* child = Page(1);
   Stroke(child, 100);
   Tick();
@@ -302,6 +303,11 @@ TEST_F(AutoSaveSchedulingTest, TheGateWaitsWhileTheUserIsBusyOrAutoSaveIsOff) {
       {"floating transform", [this](bool on) { busy_.floating = on; }},
       {"progress window", [this](bool on) { busy_.progress = on; }},
       {"a dialog open", [&dialog](bool on) { dialog.setVisible(on); }},
+      // A command under way in the first second of its bracket, before its window shows: the
+      // document is half-way through it.
+      {"a command's bracket open", [](bool on) { on ? reru::BeginProgress(true) : reru::EndProgress(); }},
+      // The progress window's own event loop, or a command's end handling what it held back.
+      {"busy flag", [](bool on) { reru::CMangaEngine::SetBusy(on); }},
   };
   for (const Case& c : cases) {
     c.set(true);

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <map>
 #include <set>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "app/MainActionTable.h"
@@ -222,6 +228,49 @@ TEST_F(MainMenuTest, RealKeysReachTheActionsFromTheFrameButNotFromTextFields) {
   Pump();
   press(edit);
   EXPECT_EQ(tabs, 1);
+}
+
+// A number typed into a tool window's number box is the box's: its digits neither run the command
+// bound to them nor go missing from the box. Any other control there hands the same key to the
+// command.
+TEST_F(MainMenuTest, DigitsTypedIntoANumberBoxOfAToolWindowStayInTheBox) {
+  int runs = 0;
+  // The radial brush snap, which the default keys put on 5.
+  TAction* action = form_->FindAction(L"ActionSnapBrushRadial");
+  action->OnExecute = [&](TObject*) { ++runs; };
+  action->SetShortCut('5');
+  form_->Show();
+  TForm* tool = NewForm<TForm>(App(), fsStayOnTop, bsToolWindow);
+  auto* whole = new QSpinBox(tool->ClientWidget());
+  auto* fraction = new QDoubleSpinBox(tool->ClientWidget());
+  fraction->setDecimals(1);
+  auto* button = new QPushButton(tool->ClientWidget());
+  tool->Show();
+  Pump();
+  ASSERT_EQ(tool->Window()->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+  const struct {
+    const char* what;
+    QWidget* focus;
+    bool typing;
+    std::function<std::string()> shown;
+  } cases[] = {
+      {"spin box", whole, true, [whole] { return whole->text().toStdString(); }},
+      {"double spin box", fraction, true, [fraction] { return fraction->cleanText().toStdString(); }},
+      {"button", button, false, [] { return std::string(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.focus->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(tool->Window()->focusWidget(), c.focus);
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(c.focus)) box->selectAll();
+    const int before = runs;
+    QTest::keyClick(c.focus, Qt::Key_5);
+    EXPECT_EQ(runs - before, c.typing ? 0 : 1);
+    if (c.typing) {
+      EXPECT_EQ(c.shown(), "5");
+    }
+  }
+  TObject::Free(tool);
 }
 
 TEST_F(MainMenuTest, OpeningAMenuEnablesExactlyWhatWouldRun) {

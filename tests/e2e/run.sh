@@ -76,31 +76,44 @@ check_big_picture_opens_once() {
   ((after - before < 72000)) || { why="its memory grew from $before to $after kB in 6 s"; return 1; }
 }
 
-# After a crash, a mouse click on Yes in the recovery question brings the page back, once.
+# After a crash, a mouse click on Yes in the recovery question brings the page back, once. The page
+# is large enough that the recovery's open runs under the progress window: its events bring the
+# window manager's activation of the frame, which comes back once the question has gone, while the
+# start-up's work (the recovery) is still under way. That work must not start again, nor count as
+# done before it is: the run's script, a user's first step, may only find the page once it is back.
 check_recovery_by_click() {
   local picture="$E2E_CASE/page.png" line
-  convert -size 400x300 xc:'#ffffcc' "png24:$picture" || { why="could not make the picture"; return 1; }
+  convert -size 5000x5000 xc:'#ffffcc' "png24:$picture" || { why="could not make the picture"; return 1; }
   e2e_script "wait 300" "stroke 50 150 350 150" "wait 600" "clock 65000"
   e2e_launch -- "$picture"
   e2e_wait "^autosave done " 30 >/dev/null || { why="the first run wrote no auto-save copy"; return 1; }
   e2e_stop
   e2e_script "document"
-  e2e_launch TOVRIN_TEST_ANSWER=user
+  # The program's clock runs forty times as fast: the progress window shows early in the open, and
+  # the open goes on handling events for a good while after.
+  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_CLOCK_RATE=40
   line=$(e2e_wait "^button Yes " 30) || { why="the recovery question with its Yes button did not show"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$line")
-  if ! e2e_wait "^recovered " 10 >/dev/null; then
+  if ! e2e_wait "^recovered " 15 >/dev/null; then
     why="a click on Yes brought no page back; the question was asked $(e2e_count "^message Recover") times"
     return 1
   fi
   sleep 3
-  local questions recovered opened
+  local questions recovered opened shown
   questions=$(e2e_count "^message Recover Auto Saved Image")
   recovered=$(e2e_count "^recovered ")
   opened=$(e2e_count "^opened ")
+  shown=$(e2e_count "^shown FormProgress$")
   ((questions == 1 && recovered == 1 && opened == 1)) ||
     { why="$questions questions, $recovered recoveries and $opened documents opened after one click"; return 1; }
+  ((shown > 0)) ||
+    { why="the recovery's open showed no progress window: the check cannot see the start-up begun again"; return 1; }
   line=$(e2e_wait "^document " 5)
+  if [ "$line" = "document none" ]; then
+    why="the script ran while the recovery still opened the page: the start-up's work counted as done too early"
+    return 1
+  fi
   [ "$line" = "document $picture" ] || { why="the page came back as '${line#document }'"; return 1; }
 }
 

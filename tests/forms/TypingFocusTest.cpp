@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDoubleSpinBox>
 #include <QMainWindow>
+#include <QSpinBox>
 #include <QWidget>
 
 #include "forms/Form.h"
@@ -14,7 +16,7 @@
 
 namespace {
 
-TEST(TypingFocus, EditsEditableBoxesAndMemosTakeTheKeysButNotReadOnlyOnesOrButtons) {
+TEST(TypingFocus, EditsEditableBoxesNumberBoxesAndMemosTakeTheKeysButNotReadOnlyOnesOrButtons) {
   FormsApp();
   TForm form(nullptr);
   const auto place = [&form](TControl* control) {
@@ -32,6 +34,11 @@ TEST(TypingFocus, EditsEditableBoxesAndMemosTakeTheKeysButNotReadOnlyOnesOrButto
   auto* shown = static_cast<TMemo*>(place(new TMemo(&form)));
   shown->SetReadOnly(true);
   auto* button = place(new TButton(&form));
+  // Number boxes of the toolkit's own, as a form may hold them.
+  auto* spin = new QSpinBox(form.ClientWidget());
+  auto* fraction = new QDoubleSpinBox(form.ClientWidget());
+  auto* fixedSpin = new QSpinBox(form.ClientWidget());
+  fixedSpin->setReadOnly(true);
   form.Show();
   const struct {
     const char* what;
@@ -44,6 +51,9 @@ TEST(TypingFocus, EditsEditableBoxesAndMemosTakeTheKeysButNotReadOnlyOnesOrButto
       {"list combo box", list->ClientWidget(), false},
       {"memo", memo->ClientWidget(), true},
       {"read-only memo", shown->ClientWidget(), false},
+      {"spin box", spin, true},
+      {"double spin box", fraction, true},
+      {"read-only spin box", fixedSpin, false},
       {"button", button->ClientWidget(), false},
       {"the form itself", form.ClientWidget(), false},
   };
