@@ -81,7 +81,10 @@ bool SaveTvr(CMangaEngine& engine, const std::wstring& path, const CTVRSaveOptio
 // cannot be opened, the pack's file has another size, the XML does not parse, a number of the
 // root or the time stamps is damaged, or the file's layers would not all fit into the stack.
 // Everything else loads: damaged values take their defaults, missing chunks are listed in the
-// open information.
+// open information. Also false when the progress function (stepped once a layer) answers false,
+// as the user cancelled: the reading stops there and the layers it added go again, so the
+// document holds the layers it had (a new document none); the canvas and settings a whole
+// document's read has taken stay.
 bool LoadTvr(CMangaEngine& engine, const std::wstring& xmlPath, const std::wstring& packPath,
              std::uint64_t packOffset, std::uint64_t packSize, const CFontList* fonts,
              CTVROpenInfo& info, TProgressFunc progress);

@@ -10,6 +10,7 @@
 #include "foundation/TimeTag.h"
 #include "image/Image32.h"
 #include "tests/fileformats/native/TvrTestSupport.h"
+#include "tests/foundation/AnsweredReports.h"
 
 // How the reader treats what a description says, element by element: crafted descriptions read
 // against the pack of a saved four-layer page.
@@ -368,6 +369,58 @@ TEST_F(TvrReadRules, AnAppendThatWouldOverfillTheStackAddsNothing) {
   d_.Child("Layers")->RemoveChild(d_.Layer(0));  // three layers fit exactly
   EXPECT_TRUE(saved_.LoadInto(*target, info, d_.Text()));
   EXPECT_EQ(target->GetLayers().Count(), CMangaEngine::kMaxLayers);
+}
+
+// The user cancels: the read stops at the report the progress function first answers with false
+// (one before each layer) and gives false, and the layers it added go again, however many it had
+// read: a new document keeps none, a document the file is appended to the layers it had, with the
+// current one. Let run, the same read adds the file's four layers.
+TEST_F(TvrReadRules, ACancelledReadStopsAtOnceAndTakesItsLayersAway) {
+  struct Case {
+    const char* what;
+    bool append;
+    int cancelAt;
+  };
+  const Case cases[] = {
+      {"a new document, at the first layer", false, 0},
+      {"a new document, two layers read", false, 2},
+      {"appended, at the first layer", true, 0},
+      {"appended, three layers read", true, 3},
+  };
+  for (const Case& c : cases) {
+    auto NewTarget = [&] {
+      auto target = std::make_unique<CMangaEngine>(nullptr, nullptr);
+      if (c.append) {
+        target->Reset(100, 80);
+        for (int id : {7, 3}) tvtest::AddLayer(*target, CMangaLayer::k32bpp)->SetId(id);
+        target->SetCurrentLayer(0);
+      }
+      return target;
+    };
+    auto Read = [&](CMangaEngine& target, reru::TProgressFunc progress) {
+      CTVROpenInfo info;
+      info.append = c.append ? 1 : 0;
+      return LoadTvrText(target, saved_.XmlText(), saved_.Pack(), 0, saved_.PackSize(), nullptr, info, progress);
+    };
+    auto target = NewTarget();
+    const tvtest::DocumentState before(*target);
+    {
+      const tvtest::CAnsweredReports cancel(c.cancelAt);
+      EXPECT_FALSE(Read(*target, cancel.Func())) << c.what;
+      EXPECT_EQ(cancel.Count(), c.cancelAt + 1) << c.what;
+    }
+    EXPECT_EQ(target->GetLayers().Count(), c.append ? 2 : 0) << c.what;
+    if (c.append) {
+      EXPECT_EQ(tvtest::DocumentState(*target), before) << c.what;
+      EXPECT_EQ(target->GetLayers().ActiveIndex(), 0) << c.what;
+    }
+
+    auto whole = NewTarget();
+    const tvtest::CAnsweredReports goOn;
+    EXPECT_TRUE(Read(*whole, goOn.Func())) << c.what;
+    EXPECT_EQ(goOn.Count(), 4) << c.what;
+    EXPECT_EQ(whole->GetLayers().Count(), c.append ? 6 : 4) << c.what;
+  }
 }
 
 TEST_F(TvrReadRules, ReplaceByIdGivesTheFileContentToTheLayersOfTheSameId) {

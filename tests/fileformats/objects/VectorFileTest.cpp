@@ -7,6 +7,7 @@
 #include "fileformats/objects/VectorFile.h"
 #include "tests/fileformats/native/NativeTestSupport.h"
 #include "tests/fileformats/objects/ObjectTestSupport.h"
+#include "tests/foundation/AnsweredReports.h"
 #include "tests/objects/text/ScriptedFont.h"
 
 namespace {
@@ -106,6 +107,30 @@ TEST_F(VectorFile, FilesThatAreNotVectorLayersLoadNothing) {
   WriteText(dir_.P("comment.rvl"), "<!-- objects --><VL><S type=\"ellipse\" w=\"2\" h=\"2\"/></VL>");
   EXPECT_TRUE(LoadVectorFile(doc_.Layer(), dir_.W("comment.rvl"), nullptr));
   EXPECT_EQ(doc_.Count(), 1);
+}
+
+// The user cancels: the read stops at the report the progress function first answers with false
+// (one for each object) and gives false, and the layer keeps only the objects it had. Let run,
+// the same file appends all its objects.
+TEST_F(VectorFile, ACancelledReadStopsAtOnceAndTakesItsObjectsAway) {
+  for (int i = 0; i < 5; ++i) doc_.Add().SetRect(i, i, 3, 4);
+  ASSERT_TRUE(SaveVectorFile(400, 300, doc_.Layer(), dir_.W("five.rvl")));
+  for (const int cancelAt : {0, 2, 4}) {
+    tvtest::VectorDocument other;
+    other.Add().SetEllipse(0, 0, 5, 5);
+    {
+      const tvtest::CAnsweredReports cancel(cancelAt);
+      EXPECT_FALSE(LoadVectorFile(other.Layer(), dir_.W("five.rvl"), nullptr, cancel.Func())) << cancelAt;
+      EXPECT_EQ(cancel.Count(), cancelAt + 1) << cancelAt;
+    }
+    ASSERT_EQ(other.Count(), 1) << cancelAt;
+    EXPECT_EQ(other.At(0).GetType(), P::kEllipse) << cancelAt;
+
+    const tvtest::CAnsweredReports goOn;
+    EXPECT_TRUE(LoadVectorFile(other.Layer(), dir_.W("five.rvl"), nullptr, goOn.Func())) << cancelAt;
+    EXPECT_EQ(goOn.Count(), 5) << cancelAt;
+    EXPECT_EQ(other.Count(), 6) << cancelAt;
+  }
 }
 
 TEST_F(VectorFile, AFailedSaveReportsFalseAndLeavesWhatWasThere) {
