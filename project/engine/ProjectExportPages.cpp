@@ -250,6 +250,11 @@ TProjectExportResult ForEachOutputPage(const CMangaProjectView& project, const T
         } else {
             std::unique_ptr<CMangaEngine> page = NewExportDocument();
             if (!page || !LoadOutputPage(project, i, *page, options, step.screens)) {
+                // A read the user cancelled is no unreadable page.
+                if (watch.Cancelled()) {
+                    result.cancelled = true;
+                    break;
+                }
                 result.unreadable.push_back(number);
                 continue;
             }

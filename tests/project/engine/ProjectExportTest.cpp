@@ -21,6 +21,7 @@
 #include "project/engine/ProjectExport.h"
 #include "tests/fileformats/export/ExportFiles.h"
 #include "tests/fileformats/psd/PsdTestSupport.h"
+#include "tests/foundation/AnsweredReports.h"
 #include "tests/objects/text/ScriptedFont.h"
 
 namespace reru {
@@ -559,6 +560,26 @@ TEST_F(ProjectExportTest, UnreadablePagesAreSkippedAndTheOthersStillOutput)
     EXPECT_FALSE(result.Succeeded());
     EXPECT_EQ(result.written, 2);
     EXPECT_EQ(OutFiles(), (std::vector<std::string>{"001.psd", "005.psd"}));
+}
+
+// The user cancels while a page's document is read (the page's first report is its stage, the
+// next one comes from the read): the export is cancelled, the page is not listed as unreadable,
+// and nothing is written.
+TEST_F(ProjectExportTest, APageWhoseReadIsCancelledIsNoUnreadablePage)
+{
+    project_.SetPageCount(2);
+    SavePage(0, "a.tvp");
+    SavePage(1, "b.tvp");
+    options_.firstNumber = 1;
+    options_.lastNumber = 2;
+    const tvtest::CAnsweredReports cancel(1);
+    options_.progress = cancel.Func();
+    const TProjectExportResult result = ExportProjectPsd(project_, options_, {});
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_TRUE(result.unreadable.empty());
+    EXPECT_TRUE(result.failed.empty());
+    EXPECT_EQ(result.written, 0);
+    EXPECT_TRUE(OutFiles().empty());
 }
 
 TEST_F(ProjectExportTest, WriteFailuresAreReportedAndLeaveNoPartialFile)
