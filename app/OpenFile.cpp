@@ -128,8 +128,9 @@ std::vector<std::wstring> MissingFonts(const reru::CMangaEngine& document) {
 }
 
 // Whether the user clicked the progress window's Cancel during the read that runs in the open
-// bracket. Asked before the bracket ends: the events its end handles came after the read. A read
-// that went on to its end after the click is dropped all the same, as the user asked.
+// bracket. Asked before the bracket ends: the events its end handles came after the read. The
+// document and vector readers always read to the end; what they read after the click is dropped
+// all the same, as the user asked.
 bool OpenCancelled() {
   const reru::CProgressWindowBase* window = reru::GetProgressWindow();
   return window != nullptr && window->IsCancelled();
@@ -298,7 +299,8 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
   const reru::CFontList* fonts = ShellHooks().fonts->List();
   reru::CTVROpenInfo info;
   bool opened = false;
-  // The user cancelled a read: nothing opens, and nothing more is said.
+  // The user cancelled a read: nothing opens, no other reader tries, and the open fails as an
+  // unreadable file does.
   bool cancelled = false;
   const unsigned memoryMessages = reru::MemoryMessagesShown();
 
@@ -534,14 +536,12 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
     }
   }
 
-  // A cancelled read is not tried again by another reader, and is no failure to report.
-  if (cancelled) return false;
-
   // Whatever no reader above took, the general picture loader tries; a PNG, PSD, JPEG or TIFF it
   // would only read again the same way, and into one contiguous picture: a damaged 20000 x 20000
-  // PNG whose rows run out was decoded a second time into 1.6 GB.
-  if (!opened && ext != L".png" && ext != L".psd" && ext != L".jpg" && ext != L".jpeg" && ext != L".tif" &&
-      ext != L".tiff") {
+  // PNG whose rows run out was decoded a second time into 1.6 GB. A read the user cancelled is
+  // not tried again: the user asked for it to end.
+  if (!opened && !cancelled && ext != L".png" && ext != L".psd" && ext != L".jpg" && ext != L".jpeg" &&
+      ext != L".tif" && ext != L".tiff") {
     reru::CWaitCursorScope wait;
     reru::CImage32 image;
     int dpi = 600;

@@ -243,8 +243,6 @@ bool LoadDescription(CMangaEngine& engine, const std::string& xmlText, const std
 
   std::vector<const CMangaLayer*> before;
   for (int i = 0; i < layersBefore; ++i) before.push_back(layers.Get(i));
-  const int activeBefore = layers.ActiveIndex();
-  bool cancelled = false;
   try {
     TLayerReadContext context;
     context.engine = &engine;
@@ -263,19 +261,9 @@ bool LoadDescription(CMangaEngine& engine, const std::string& xmlText, const std
       int index = 0;
       for (const TiXmlElement* e = layersElement->FirstChildElement("Layer"); e != nullptr;
            e = e->NextSiblingElement("Layer"), ++index) {
-        if (!ProgressStep(progress, index, count)) {
-          cancelled = true;
-          break;
-        }
+        ProgressStep(progress, index, count);
         ReadLayerXml(e, index, context);
       }
-    }
-    if (cancelled) {
-      // The user cancelled: the layers read so far go again, and the document keeps the layers
-      // it had, with the one that was current.
-      RemoveLayers(engine, before);
-      if (layers.Count() > 0) engine.SetCurrentLayer(activeBefore);
-      return false;
     }
     // A description without layers still gives a whole document: canvas caches, a selection
     // mask and one layer.

@@ -24,10 +24,9 @@ bool SaveVectorFile(int canvasWidth, int canvasHeight, const CMangaLayer& layer,
                     std::uint8_t flag = 0);
 
 // Reads the "S" elements of the document's first "VL" into the layer (appended); false, the layer
-// untouched, without one or when the progress function cancels. "w" and "h" are not read.
+// untouched, without one. "w" and "h" are not read.
 bool ReadVectorFileXml(CMangaLayer& layer, const TiXmlDocument& doc, const CFontList* fonts, TProgressFunc progress);
-// False, the layer untouched, when the file cannot be read, is not XML or has no "VL" root, and
-// when the progress function answers false (the user cancelled).
+// False, the layer untouched, when the file cannot be read, is not XML or has no "VL" root.
 bool LoadVectorFile(CMangaLayer& layer, const std::wstring& path, const CFontList* fonts,
                     TProgressFunc progress = nullptr);
 

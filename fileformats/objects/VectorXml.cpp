@@ -383,7 +383,6 @@ bool ReadVectorXml(CMangaLayer& layer, const TiXmlElement* parent, CPackerDecode
                    const CFontList* fonts, TProgressFunc progress) {
   const int n = XmlChildCount(parent, "S");
   CMangaVectors& objects = layer.GetVectors();
-  const int before = objects.Count();
   int i = 0;
   for (const TiXmlElement* s = parent != nullptr ? parent->FirstChildElement("S") : nullptr; s != nullptr;
        s = s->NextSiblingElement("S"), ++i) {
@@ -395,11 +394,7 @@ bool ReadVectorXml(CMangaLayer& layer, const TiXmlElement* parent, CPackerDecode
     ReadKind(*object, s, pack, prefix + std::to_string(i), fonts);
     object->ResetThumbnail();
     object->UpdateThumbnail();
-    if (!ProgressCount(progress, i, n)) {
-      // The user cancelled: the objects read so far go again.
-      while (objects.Count() > before) objects.Delete(objects.Count() - 1);
-      return false;
-    }
+    ProgressCount(progress, i, n);
   }
   layer.ResizeThumbnails();
   layer.UpdateThumbnails();

@@ -250,7 +250,9 @@ TProjectExportResult ForEachOutputPage(const CMangaProjectView& project, const T
         } else {
             std::unique_ptr<CMangaEngine> page = NewExportDocument();
             if (!page || !LoadOutputPage(project, i, *page, options, step.screens)) {
-                // A read the user cancelled is no unreadable page.
+                // A page the user cancelled during its read is no unreadable page: the export
+                // ends there. (The read itself runs whole; a page whose layers lost their pixels
+                // still fails here.)
                 if (watch.Cancelled()) {
                     result.cancelled = true;
                     break;

@@ -1,7 +1,8 @@
-// File > Open cancelled in its progress window: a click on Cancel while the file is read stops the
-// read, and nothing opens: no document window, no message, no recent entry, no lock file and no
-// "opened" line in the test log. The same open without the click opens the file, with all of
-// them. Every kind of file the open path reads under a progress window that offers Cancel.
+// File > Open cancelled in its progress window: a click on Cancel while the file is read ends the
+// open as a file that cannot be read: no document window, no recent entry, no lock file and no
+// "opened" line in the test log, and the one message that the file could not be read. The same
+// open without the click opens the file, with all of them and no message. Every kind of file the
+// open path reads under a progress window that offers Cancel.
 
 #include <gtest/gtest.h>
 
@@ -198,7 +199,7 @@ class OpenCancel : public MainFormFixture {
   bool clicked_ = false;
 };
 
-TEST_F(OpenCancel, CancelClickedDuringTheReadOpensNothingAndSaysNothing) {
+TEST_F(OpenCancel, CancelClickedDuringTheReadOpensNothingAndSaysTheFileWasNotRead) {
   struct Case {
     const char* what;
     std::wstring path;
@@ -230,7 +231,8 @@ TEST_F(OpenCancel, CancelClickedDuringTheReadOpensNothingAndSaysNothing) {
     ASSERT_TRUE(clicked_) << c.what << ": the progress window never offered Cancel";
     EXPECT_FALSE(progress_->Visible()) << c.what;
     EXPECT_EQ(form_->MDIChildCount(), 0) << c.what;
-    EXPECT_TRUE(messages_.empty()) << c.what << ": " << reru::WideToUtf8(messages_.empty() ? L"" : messages_[0]);
+    // The one message of a file that could not be read.
+    EXPECT_EQ(messages_, std::vector<std::wstring>{L"Failed to read the file\n\n" + c.path}) << c.what;
     EXPECT_FALSE(Recent(c.path)) << c.what;
     EXPECT_NE(form_->FConfig.LastOpenFile, c.path) << c.what;
     EXPECT_FALSE(Locked(c.path)) << c.what;

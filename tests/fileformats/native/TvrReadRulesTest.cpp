@@ -9,6 +9,7 @@
 #include "foundation/ChunkPack.h"
 #include "foundation/TimeTag.h"
 #include "image/Image32.h"
+#include "tests/fileformats/DocumentCompare.h"
 #include "tests/fileformats/native/TvrTestSupport.h"
 #include "tests/foundation/AnsweredReports.h"
 
@@ -371,21 +372,20 @@ TEST_F(TvrReadRules, AnAppendThatWouldOverfillTheStackAddsNothing) {
   EXPECT_EQ(target->GetLayers().Count(), CMangaEngine::kMaxLayers);
 }
 
-// The user cancels: the read stops at the report the progress function first answers with false
-// (one before each layer) and gives false, and the layers it added go again, however many it had
-// read: a new document keeps none, a document the file is appended to the layers it had, with the
-// current one. Let run, the same read adds the file's four layers.
-TEST_F(TvrReadRules, ACancelledReadStopsAtOnceAndTakesItsLayersAway) {
+// A progress function that answers false (the user clicked Cancel) does not cut the read short:
+// every layer is still reported and read, and the answer is true, for a new document as for one
+// the file is appended to. The document is the one a read let run gives.
+TEST_F(TvrReadRules, AProgressThatAnswersFalseStillReadsEveryLayer) {
   struct Case {
     const char* what;
     bool append;
     int cancelAt;
   };
   const Case cases[] = {
-      {"a new document, at the first layer", false, 0},
-      {"a new document, two layers read", false, 2},
-      {"appended, at the first layer", true, 0},
-      {"appended, three layers read", true, 3},
+      {"a new document, cancelled before the first layer", false, 0},
+      {"a new document, cancelled after two layers", false, 2},
+      {"appended, cancelled before the first layer", true, 0},
+      {"appended, cancelled after three layers", true, 3},
   };
   for (const Case& c : cases) {
     auto NewTarget = [&] {
@@ -402,24 +402,22 @@ TEST_F(TvrReadRules, ACancelledReadStopsAtOnceAndTakesItsLayersAway) {
       info.append = c.append ? 1 : 0;
       return LoadTvrText(target, saved_.XmlText(), saved_.Pack(), 0, saved_.PackSize(), nullptr, info, progress);
     };
-    auto target = NewTarget();
-    const tvtest::DocumentState before(*target);
+    auto cancelled = NewTarget();
     {
       const tvtest::CAnsweredReports cancel(c.cancelAt);
-      EXPECT_FALSE(Read(*target, cancel.Func())) << c.what;
-      EXPECT_EQ(cancel.Count(), c.cancelAt + 1) << c.what;
+      EXPECT_TRUE(Read(*cancelled, cancel.Func())) << c.what;
+      EXPECT_EQ(cancel.Count(), 4) << c.what;
     }
-    EXPECT_EQ(target->GetLayers().Count(), c.append ? 2 : 0) << c.what;
-    if (c.append) {
-      EXPECT_EQ(tvtest::DocumentState(*target), before) << c.what;
-      EXPECT_EQ(target->GetLayers().ActiveIndex(), 0) << c.what;
-    }
+    EXPECT_EQ(cancelled->GetLayers().Count(), c.append ? 6 : 4) << c.what;
 
     auto whole = NewTarget();
-    const tvtest::CAnsweredReports goOn;
-    EXPECT_TRUE(Read(*whole, goOn.Func())) << c.what;
-    EXPECT_EQ(goOn.Count(), 4) << c.what;
-    EXPECT_EQ(whole->GetLayers().Count(), c.append ? 6 : 4) << c.what;
+    {
+      const tvtest::CAnsweredReports goOn;
+      EXPECT_TRUE(Read(*whole, goOn.Func())) << c.what;
+      EXPECT_EQ(goOn.Count(), 4) << c.what;
+    }
+    EXPECT_EQ(tvtest::DocumentState(*cancelled), tvtest::DocumentState(*whole)) << c.what;
+    doctest::ExpectSameDocument(*cancelled, *whole, c.what);
   }
 }
 

@@ -109,10 +109,9 @@ TEST_F(VectorFile, FilesThatAreNotVectorLayersLoadNothing) {
   EXPECT_EQ(doc_.Count(), 1);
 }
 
-// The user cancels: the read stops at the report the progress function first answers with false
-// (one for each object) and gives false, and the layer keeps only the objects it had. Let run,
-// the same file appends all its objects.
-TEST_F(VectorFile, ACancelledReadStopsAtOnceAndTakesItsObjectsAway) {
+// A progress function that answers false (the user clicked Cancel) does not cut the read short:
+// every object is still reported and appended after those the layer had, and the answer is true.
+TEST_F(VectorFile, AProgressThatAnswersFalseStillReadsEveryObject) {
   for (int i = 0; i < 5; ++i) doc_.Add().SetRect(i, i, 3, 4);
   ASSERT_TRUE(SaveVectorFile(400, 300, doc_.Layer(), dir_.W("five.rvl")));
   for (const int cancelAt : {0, 2, 4}) {
@@ -120,16 +119,15 @@ TEST_F(VectorFile, ACancelledReadStopsAtOnceAndTakesItsObjectsAway) {
     other.Add().SetEllipse(0, 0, 5, 5);
     {
       const tvtest::CAnsweredReports cancel(cancelAt);
-      EXPECT_FALSE(LoadVectorFile(other.Layer(), dir_.W("five.rvl"), nullptr, cancel.Func())) << cancelAt;
-      EXPECT_EQ(cancel.Count(), cancelAt + 1) << cancelAt;
+      EXPECT_TRUE(LoadVectorFile(other.Layer(), dir_.W("five.rvl"), nullptr, cancel.Func())) << cancelAt;
+      EXPECT_EQ(cancel.Count(), 5) << cancelAt;
     }
-    ASSERT_EQ(other.Count(), 1) << cancelAt;
+    ASSERT_EQ(other.Count(), 6) << cancelAt;
     EXPECT_EQ(other.At(0).GetType(), P::kEllipse) << cancelAt;
-
-    const tvtest::CAnsweredReports goOn;
-    EXPECT_TRUE(LoadVectorFile(other.Layer(), dir_.W("five.rvl"), nullptr, goOn.Func())) << cancelAt;
-    EXPECT_EQ(goOn.Count(), 5) << cancelAt;
-    EXPECT_EQ(other.Count(), 6) << cancelAt;
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(other.At(i + 1).GetType(), P::kRect) << cancelAt << " " << i;
+      EXPECT_EQ(other.At(i + 1).GetRect(), doc_.At(i).GetRect()) << cancelAt << " " << i;
+    }
   }
 }
 

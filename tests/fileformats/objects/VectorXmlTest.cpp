@@ -299,7 +299,7 @@ TEST(VectorXml, AtMost1024ObjectsAndThoseAlreadyThereStay) {
   reports.clear();
   const TProgressFunc record = [](TProgressInfo info) {
     reports.emplace_back(info.current, info.total);
-    return true;
+    return false;  // reading cannot be cancelled
   };
   EXPECT_TRUE(ReadVectorXml(doc.Layer(), &layer, nullptr, "", nullptr, record));
   ASSERT_EQ(doc.Count(), 1024);
