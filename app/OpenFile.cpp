@@ -29,6 +29,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/PathParts.h"
 #include "foundation/Progress.h"
+#include "foundation/ProgressWindow.h"
 #include "foundation/SystemServices.h"
 #include "foundation/TextConvert.h"
 #include "imaging/MangaSystem.h"
@@ -124,6 +125,15 @@ std::vector<std::wstring> MissingFonts(const reru::CMangaEngine& document) {
     if (!fonts->FindFont(name, index)) missing.push_back(name);
   }
   return missing;
+}
+
+// Whether the user clicked the progress window's Cancel during the read that runs in the open
+// bracket. Asked before the bracket ends: the events its end handles came after the read. The
+// document and vector readers always read to the end; what they read after the click is dropped
+// all the same, as the user asked.
+bool OpenCancelled() {
+  const reru::CProgressWindowBase* window = reru::GetProgressWindow();
+  return window != nullptr && window->IsCancelled();
 }
 
 }  // namespace
@@ -289,15 +299,19 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
   const reru::CFontList* fonts = ShellHooks().fonts->List();
   reru::CTVROpenInfo info;
   bool opened = false;
+  // The user cancelled a read: nothing opens, no other reader tries, and the open fails as an
+  // unreadable file does.
+  bool cancelled = false;
   const unsigned memoryMessages = reru::MemoryMessagesShown();
 
   if (ext == L".tvp") {
     reru::BeginProgress(true);
     std::unique_ptr<reru::CMangaEngine> engine = NewEngine();
     const bool read = reru::LoadTvpFile(*engine, path, fonts, info, reru::GetProgressCallback());
+    cancelled = OpenCancelled();
     ReportOpenTiming(info);
     reru::EndProgress();
-    if (read) {
+    if (read && !cancelled) {
       reru::CMangaEngine* document = engine.get();
       TMDIChild* child = NewDocumentWindow(L"");
       child->SetEngine(engine.release());
@@ -329,9 +343,10 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
     std::unique_ptr<reru::CMangaEngine> engine = NewEngine();
     const bool read =
         reru::LoadTvr(*engine, xml, pack, 0, FileSize(pack), fonts, info, reru::GetProgressCallback());
+    cancelled = OpenCancelled();
     ReportOpenTiming(info);
     reru::EndProgress();
-    if (read) {
+    if (read && !cancelled) {
       reru::CMangaEngine* document = engine.get();
       TMDIChild* child = NewDocumentWindow(L"");
       child->SetEngine(engine.release());
@@ -352,11 +367,12 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
       layer->GetVectors().Clear();
       reru::BeginProgress(true);
       read = services.LoadVectorFile(*layer, path, fonts, reru::GetProgressCallback());
+      cancelled = OpenCancelled();
       reru::EndProgress();
     }
     // A vector file that could not be read opens no empty page: it is reported like any other
     // unreadable file.
-    if (read) {
+    if (read && !cancelled) {
       engine->ChangeCanvasSize(std::max(1, layer->Width()), std::max(1, layer->Height()), 0, false, nullptr);
       engine->SetName(path);
       TMDIChild* child = NewDocumentWindow(L"");
@@ -376,8 +392,9 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
     reru::BeginProgress(true);
     std::unique_ptr<reru::CMangaEngine> engine = NewEngine();
     const bool read = reru::LoadPsd(path, engine.get(), &options, reru::GetProgressCallback());
+    cancelled = OpenCancelled();
     reru::EndProgress();
-    if (read) {
+    if (read && !cancelled) {
       TMDIChild* child = NewDocumentWindow(L"");
       child->SetEngine(engine.release());
       AfterDocumentOpened(child, path, addToRecent);
@@ -401,13 +418,15 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
     bool read = reru::ReadTiffImage(&tile32, &tile8, &tile1, dpi, depth, path, reru::GetProgressCallback());
     // Compressed, big-endian, tiled, 16-bit, with alpha, ...: libtiff's general reader, also
     // straight into tiles.
-    if (!read) {
+    cancelled = OpenCancelled();
+    if (!read && !cancelled) {
       dpi = 600;
       depth = 24;
       read = reru::ReadTiffRgba(tile32, dpi, path, reru::GetProgressCallback());
+      cancelled = OpenCancelled();
     }
     reru::EndProgress();
-    if (read) {
+    if (read && !cancelled) {
       TMDIChild* child = nullptr;
       if (depth == 24) child = NewDocumentFromTiles(&tile32, nullptr, nullptr, dpi);
       if (depth == 8) child = NewDocumentFromTiles(nullptr, &tile8, nullptr, dpi);
@@ -428,14 +447,14 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
       // their transparency with them. Damaged rows open nothing.
       if (png.IsPlainGrey()) {
         reru::CImageTile8 tile8;
-        if (reru::CopyPngToGray8(png, tile8, reru::GetProgressCallback())) {
-          child = NewDocumentFromTiles(nullptr, &tile8, nullptr, 600);
-        }
+        const bool read = reru::CopyPngToGray8(png, tile8, reru::GetProgressCallback());
+        cancelled = OpenCancelled();
+        if (read && !cancelled) child = NewDocumentFromTiles(nullptr, &tile8, nullptr, 600);
       } else {
         reru::CImageTile32 tile32;
-        if (reru::ReadPngImage(png, tile32, reru::GetProgressCallback())) {
-          child = NewDocumentFromTiles(&tile32, nullptr, nullptr, 600);
-        }
+        const bool read = reru::ReadPngImage(png, tile32, reru::GetProgressCallback());
+        cancelled = OpenCancelled();
+        if (read && !cancelled) child = NewDocumentFromTiles(&tile32, nullptr, nullptr, 600);
       }
       reru::EndProgress();
       if (child != nullptr) {
@@ -450,8 +469,9 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
     reru::CImageTile32 tile32;
     reru::BeginProgress(true);
     const bool read = reru::LoadJpeg(tile32, path, reru::GetProgressCallback());
+    cancelled = OpenCancelled();
     reru::EndProgress();
-    if (read) {
+    if (read && !cancelled) {
       TMDIChild* child = NewDocumentFromTiles(&tile32, nullptr, nullptr, 600);
       if (child != nullptr) {
         child->Document()->GetCMS()->LoadFromJpeg(path);
@@ -495,13 +515,18 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
         reru::CImageTile32 tile32;
         const bool read = bits == 24 ? reru::ReadBmp24(tile32, path, dpi, progress)
                                      : reru::ReadBmp8Color(tile32, path, dpi, progress);
-        if (read) child = NewDocumentFromTiles(&tile32, nullptr, nullptr, dpi);
+        cancelled = OpenCancelled();
+        if (read && !cancelled) child = NewDocumentFromTiles(&tile32, nullptr, nullptr, dpi);
       } else if (bits == 8) {
         reru::CImageTile8 tile8;
-        if (reru::ReadBmp8Gray(tile8, path, dpi, progress)) child = NewDocumentFromTiles(nullptr, &tile8, nullptr, dpi);
+        const bool read = reru::ReadBmp8Gray(tile8, path, dpi, progress);
+        cancelled = OpenCancelled();
+        if (read && !cancelled) child = NewDocumentFromTiles(nullptr, &tile8, nullptr, dpi);
       } else if (bits == 1) {
         reru::CImageTile1 tile1;
-        if (reru::ReadBmp1(tile1, path, dpi, progress)) child = NewDocumentFromTiles(nullptr, nullptr, &tile1, dpi);
+        const bool read = reru::ReadBmp1(tile1, path, dpi, progress);
+        cancelled = OpenCancelled();
+        if (read && !cancelled) child = NewDocumentFromTiles(nullptr, nullptr, &tile1, dpi);
       }
       reru::EndProgress();
       if (child != nullptr) {
@@ -513,9 +538,10 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
 
   // Whatever no reader above took, the general picture loader tries; a PNG, PSD, JPEG or TIFF it
   // would only read again the same way, and into one contiguous picture: a damaged 20000 x 20000
-  // PNG whose rows run out was decoded a second time into 1.6 GB.
-  if (!opened && ext != L".png" && ext != L".psd" && ext != L".jpg" && ext != L".jpeg" && ext != L".tif" &&
-      ext != L".tiff") {
+  // PNG whose rows run out was decoded a second time into 1.6 GB. A read the user cancelled is
+  // not tried again: the user asked for it to end.
+  if (!opened && !cancelled && ext != L".png" && ext != L".psd" && ext != L".jpg" && ext != L".jpeg" &&
+      ext != L".tif" && ext != L".tiff") {
     reru::CWaitCursorScope wait;
     reru::CImage32 image;
     int dpi = 600;

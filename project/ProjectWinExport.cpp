@@ -16,6 +16,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/PathParts.h"
 #include "foundation/Progress.h"
+#include "foundation/ProgressWindow.h"
 #include "foundation/TextConvert.h"
 #include "i18n/messages/MessageTables.h"
 #include "panels/tools/PSDOptionWin.h"
@@ -57,6 +58,12 @@ class CExportProgress {
   ~CExportProgress() { reru::EndProgress(); }
   CExportProgress(const CExportProgress&) = delete;
   CExportProgress& operator=(const CExportProgress&) = delete;
+
+  // The user clicked Cancel since the operation began.
+  bool Cancelled() const {
+    const reru::CProgressWindowBase* window = reru::GetProgressWindow();
+    return window != nullptr && window->IsCancelled();
+  }
 };
 
 }  // namespace
@@ -314,6 +321,8 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
         return;
       first->SetDpi(model_->GetDpi());
     }
+    // Cancelled while the first page was read: the print stops before it asked anything.
+    if (progress.Cancelled()) return;
     prepared = printOut->Prepare(*first);
   }
   if (!prepared) return;

@@ -81,7 +81,9 @@ bool SaveTvr(CMangaEngine& engine, const std::wstring& path, const CTVRSaveOptio
 // cannot be opened, the pack's file has another size, the XML does not parse, a number of the
 // root or the time stamps is damaged, or the file's layers would not all fit into the stack.
 // Everything else loads: damaged values take their defaults, missing chunks are listed in the
-// open information.
+// open information. The progress function is stepped once a layer and its answer is not heeded:
+// a read always runs to its end, which the fast save, the layer import and the page exports rely
+// on; an open the user cancelled drops the finished document itself.
 bool LoadTvr(CMangaEngine& engine, const std::wstring& xmlPath, const std::wstring& packPath,
              std::uint64_t packOffset, std::uint64_t packSize, const CFontList* fonts,
              CTVROpenInfo& info, TProgressFunc progress);

@@ -30,7 +30,7 @@ bool WriteVectorXml(const CMangaLayer& layer, TiXmlElement* parent, std::uint8_t
 // layer's thumbnail. Damaged values take their defaults and the read goes on. Without a pack
 // image objects keep kind 0 and text objects are rendered from their text. The font list (may
 // be null) gives text faces their character sets; progress gets (element, element count).
-// Always true.
+// Always true: the progress function's answer is not heeded, a read always runs to its end.
 bool ReadVectorXml(CMangaLayer& layer, const TiXmlElement* parent, CPackerDecode* pack, const std::string& prefix,
                    const CFontList* fonts, TProgressFunc progress);
 

@@ -115,7 +115,10 @@ bool ReadBmpRows(TBmpKind kind, TImage& image, const std::wstring& path, int& dp
             return false;
         ConvertRow(kind, tables, stored.get(), h.width, target);
         target.Store(h.topDown ? i : h.height - 1 - i);
-        ProgressStep(progress, i, h.height);
+        if (!ProgressStep(progress, i, h.height)) {
+            target.Abandon();
+            return false;
+        }
     }
     return true;
 }

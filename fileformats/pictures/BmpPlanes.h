@@ -3,7 +3,9 @@
 // and 8-bit colour into 32-bit images, 8-bit grey into 8-bit ink, 1-bit into 1-bit ink (ink 0 is
 // white). They read one row at a time, honour where the file says its rows start and rows stored
 // top row first, and give false for anything they do not take or any damage. `dpi` becomes 96,
-// then the file's horizontal resolution when it has one. One progress step a row.
+// then the file's horizontal resolution when it has one. One progress step a row; when the
+// progress function answers false (the user cancelled) the reading stops there with false, the
+// target holding no picture.
 
 #include <string>
 

@@ -117,6 +117,8 @@ struct TDecodeSource {
     TProgressFunc progress = nullptr;
     // Set when the picture is larger than an image may be.
     bool noMemory = false;
+    // Set when the progress function answered false: the user cancelled.
+    bool cancelled = false;
     int width = 0;
     int height = 0;
     std::vector<uint8_t> cmykRow;
@@ -197,9 +199,12 @@ bool RunDecode(TDecodeSource& job, CRowTarget<TImage>& target)
         if (cmyk)
             CmykToBgra(job.cmykRow.data(), out, width, cinfo.saw_Adobe_marker);
         target.Store(y);
-        ProgressStep(job.progress, y, height);
+        if (!ProgressStep(job.progress, y, height)) {
+            job.cancelled = true;
+            break;
+        }
     }
-    const bool whole = cinfo.output_scanline == cinfo.output_height && !err.damaged;
+    const bool whole = cinfo.output_scanline == cinfo.output_height && !err.damaged && !job.cancelled;
     if (whole)
         jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
@@ -264,6 +269,8 @@ bool DecodeAndReport(TDecodeSource& job, TImage& image, bool showMemoryMessage)
 {
     CRowTarget<TImage> target(image);
     const bool ok = RunDecode(job, target);
+    if (job.cancelled)
+        target.Abandon();
     if (!ok && job.noMemory && showMemoryMessage)
         ShowMemoryMessage(job.width, job.height);
     return ok;

@@ -18,7 +18,8 @@ namespace reru {
 // out or turns corrupt, and when it has more scans than any writer makes; the picture's own
 // coefficient buffers are held to a few hundred megabytes.
 bool LoadJpeg(CImage32& image, const std::wstring& path);
-// The same into a tiled image, row by row, stepping `progress` once a row.
+// The same into a tiled image, row by row, stepping `progress` once a row. When it answers false
+// (the user cancelled) the decoding stops there with false, the image holding no picture.
 bool LoadJpeg(CImageTile32& image, const std::wstring& path, TProgressFunc progress);
 // Quality 0 .. 100 (values outside are clamped). A null image gives false. The file is written
 // beside the target and put in place only when complete, so a failure keeps the old file. A

@@ -189,7 +189,8 @@ bool CPngDecoder::ReadRows(const RowFunc& row)
     if (interlace_ == PNG_INTERLACE_NONE) {
         for (uint32_t y = 0; y < height; ++y) {
             png_read_row(png_, rowBuffer_.data(), nullptr);
-            row(TRow{0, int(y), 0, 1, int(width_), 1, 1, rowBuffer_.data()});
+            if (!row(TRow{0, int(y), 0, 1, int(width_), 1, 1, rowBuffer_.data()}))
+                return false;
         }
     } else {
         // libpng skips the passes that hold no pixel (a picture narrower or lower than the
@@ -206,8 +207,9 @@ bool CPngDecoder::ReadRows(const RowFunc& row)
             const int dx = 1 << PNG_PASS_COL_SHIFT(pass);
             for (uint32_t r = 0; r < rows; ++r) {
                 png_read_row(png_, rowBuffer_.data(), nullptr);
-                row(TRow{pass, int(PNG_ROW_FROM_PASS_ROW(r, pass)), x0, dx, int(cols), kBlockW[pass], kBlockH[pass],
-                         rowBuffer_.data()});
+                if (!row(TRow{pass, int(PNG_ROW_FROM_PASS_ROW(r, pass)), x0, dx, int(cols), kBlockW[pass],
+                              kBlockH[pass], rowBuffer_.data()}))
+                    return false;
             }
         }
     }

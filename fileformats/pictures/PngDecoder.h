@@ -61,9 +61,10 @@ public:
     // passes as they are stored, never the whole picture at once: the `count` pixels of a pass row
     // belong at columns x0, x0 + dx, ... of row y, and passes without pixels are skipped. Until
     // later passes come, each such pixel stands for the block of blockW x blockH pixels at its
-    // place (plain rows: 1 x 1), as a picture shown while it loads would be. False on
-    // any libpng error (damaged or truncated data), when no file is open, or when the rows were
-    // read already.
+    // place (plain rows: 1 x 1), as a picture shown while it loads would be. `row` answers
+    // false to stop the reading there (the decoder is then done with). False on any libpng
+    // error (damaged or truncated data), when no file is open, when the rows were read already,
+    // or when `row` stopped the reading.
     struct TRow {
         int pass;
         int y;
@@ -74,7 +75,7 @@ public:
         int blockH;
         const uint8_t* data;
     };
-    using RowFunc = std::function<void(const TRow& row)>;
+    using RowFunc = std::function<bool(const TRow& row)>;
     bool ReadRows(const RowFunc& row);
     // Rows the reading hands over in all: the height, or the rows of all passes together.
     uint64_t RowCount() const;

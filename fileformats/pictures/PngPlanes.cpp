@@ -17,6 +17,8 @@ constexpr uint32_t kMaxSide = 1u << 20;
 // target's row buffer; an interlaced file's pass rows are converted into a scratch row and spread
 // over the blocks they stand for until later passes come, and each tile row is compacted once a
 // pass has gone past it: a flat picture is flat after the first pass and makes no tile again.
+// A report the progress function answers with false (the user cancelled) ends the reading there
+// and leaves the target without a picture.
 template <class TImage, class Convert>
 bool ReadInto(CPngDecoder& decoder, CRowTarget<TImage>& target, TProgressFunc progress, Convert convert)
 {
@@ -32,6 +34,7 @@ bool ReadInto(CPngDecoder& decoder, CRowTarget<TImage>& target, TProgressFunc pr
     }
     uint64_t done = 0;
     bool lost = false;
+    bool cancelled = false;
     int lastPass = -1;
     int lastTileRow = -1;
     const int tileShift = CRowTarget<TImage>::kTiled ? 7 : 0;
@@ -50,9 +53,17 @@ bool ReadInto(CPngDecoder& decoder, CRowTarget<TImage>& target, TProgressFunc pr
                 if (!target.StoreSpread(y, row.x0, row.dx, row.blockW, row.count, scratch.get()))
                     lost = true;
         }
-        ProgressStep(progress, int(done), int(total));
+        if (!ProgressStep(progress, int(done), int(total))) {
+            cancelled = true;
+            return false;
+        }
         ++done;
+        return true;
     });
+    if (cancelled) {
+        target.Abandon();
+        return false;
+    }
     if (read && lastTileRow >= 0)
         target.CompactTileRowOf(lastTileRow << tileShift);
     return read && !lost;

@@ -1,7 +1,8 @@
 #pragma once
 // Pixels of an open PNG decoder into an image: colour into a 32-bit image, grey into 8-bit ink.
 // Both size the target to the picture, step the progress once a row and give false when the
-// decoder is not open or libpng finds the data damaged.
+// decoder is not open or libpng finds the data damaged. When the progress function answers false
+// (the user cancelled) they stop at once and give false, the target holding no picture.
 
 #include "fileformats/pictures/PngDecoder.h"
 #include "foundation/Progress.h"

@@ -134,6 +134,21 @@ public:
             image_.CompactArea(0, y & ~(TImage::kTileSize - 1), width_, 1);
     }
 
+    // The reading stopped because the user cancelled: the rows stored so far go, and the image
+    // holds no picture again (a tiled one 0 x 0, a plain one the blank pixel of a new image), its
+    // memory given back at once.
+    void Abandon()
+    {
+        if constexpr (kTiled) {
+            image_.Resize(0, 0);
+        } else if (image_.Resize(1, 1)) {
+            std::memset(image_.Pixels(), 0, size_t(image_.Stride()));
+        }
+        row_.reset();
+        bytes_ = 0;
+        width_ = 0;
+    }
+
 private:
     TImage& image_;
     std::unique_ptr<uint32_t[]> row_;

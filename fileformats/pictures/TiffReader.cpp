@@ -241,7 +241,10 @@ bool ReadPlain(T32* target32, T8* target8, T1* target1, int& dpi, int& depth, co
                 return false;
             convert(line.get(), target.RowBytes());
             target.Store(y);
-            ProgressStep(progress, y, height);
+            if (!ProgressStep(progress, y, height)) {
+                target.Abandon();
+                return false;
+            }
         }
         return true;
     };
@@ -398,7 +401,10 @@ bool ReadRgbaBands(TImage& image, int& dpi, const std::wstring& path, TProgressF
             StraightBgra(raster.get() + size_t(i) * width, reinterpret_cast<uint32_t*>(target.Row()), int(width));
             target.Store(int(y));
         }
-        ProgressStep(progress, int(first + rows - 1), int(height));
+        if (!ProgressStep(progress, int(first + rows - 1), int(height))) {
+            target.Abandon();
+            return false;
+        }
     }
     ReadResolution(tif, dpi);
     return true;

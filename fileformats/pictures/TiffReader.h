@@ -13,6 +13,9 @@
 // alpha, 16-bit, palette, ...) into a 32-bit image with straight alpha, a band of strips or
 // tile rows at a time straight into the target. Uncompressed tiled files (ImageMagick's
 // tile-geometry) are read as other programs read them.
+//
+// Both stop when the progress function answers false (the user cancelled) and give false, the
+// target holding no picture.
 
 #include <string>
 

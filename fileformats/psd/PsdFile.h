@@ -23,8 +23,9 @@ struct TPSDSaveOption;
 using TPsdThumbnailEncoder = bool (*)(const CImage32* image, int quality, uint8_t*& data, size_t& size);
 
 // Reads the file into a new, empty engine. False for a damaged, truncated or unsupported file: the
-// engine is then incomplete and is not to be opened. `option` may be null (no reduction, no
-// colour removal, warnings not reported).
+// engine is then incomplete and is not to be opened. False also when the progress function
+// answers false (the user cancelled): the read stops there and the engine keeps no layer of the
+// file. `option` may be null (no reduction, no colour removal, warnings not reported).
 bool LoadPsd(std::wstring path, CMangaEngine* engine, TPSDLoadOption* option, TProgressFunc progress);
 
 // Writes the document: a layered file, or a single image when the document is one plain layer of

@@ -114,6 +114,16 @@ struct TReader {
     bool hasProfile = false;
     TTransform transform;
     std::vector<TLayerFacts> layers;
+    // The progress function answered false: the user cancelled, and the read stops.
+    bool cancelled = false;
+
+    // Whether the read goes on after a report.
+    bool GoOn(bool reported)
+    {
+        if (!reported)
+            cancelled = true;
+        return reported;
+    }
 };
 
 bool ReadS32(CPsdStream& in, int32_t& value)
@@ -589,7 +599,8 @@ bool ReadChannels(TReader& r)
             return false;
         bool have[5] = {};
         for (const TChannel& channel : facts.channels) {
-            ProgressCount(r.progress, int32_t(done++), int32_t(total));
+            if (!r.GoOn(ProgressCount(r.progress, int32_t(done++), int32_t(total))))
+                return false;
             uint16_t compression = 0;
             if (!in.ReadU16(compression) || compression > 1 || channel.length - 2 > in.Remaining())
                 return false;
@@ -721,7 +732,8 @@ bool ReadLayerSection(TReader& r, bool& recordsRead)
             return false;
         }
         for (int j = 0; j < count; ++j) {
-            ProgressCount(r.progress, j, count);
+            if (!r.GoOn(ProgressCount(r.progress, j, count)))
+                return false;
             recordsRead = true;
             if (!ReadLayerRecord(r, r.layers[size_t(j)]))
                 return false;
@@ -774,7 +786,8 @@ bool ReadFlattenedCmyk(TReader& r, CMangaLayer& layer)
     std::vector<uint32_t> line((size_t(pixels.LineBytes()) + 3) / 4);
     std::vector<uint8_t> ink, rgb;
     for (int y = 0; y < height; ++y) {
-        ProgressStep(r.progress, y, height);
+        if (!r.GoOn(ProgressStep(r.progress, y, height)))
+            return false;
         auto* row = reinterpret_cast<uint8_t*>(line.data());
         const size_t at = size_t(y) * size_t(width);
         for (int x = 0; x < width; ++x) {
@@ -861,21 +874,11 @@ bool AddBaseLayer(CMangaEngine& engine, int depth)
     return layer != nullptr;
 }
 
-} // namespace
-
-bool LoadPsd(std::wstring path, CMangaEngine* engine, TPSDLoadOption* option, TProgressFunc progress)
+// The whole read into the reader's engine; false at the first damage or when the user cancels.
+bool ReadPsd(TReader& r)
 {
-    if (!engine)
-        return false;
-    // The loading counters hold this read's times alone.
-    CMangaBench::GetInstance().ResetLoad();
-    auto reader = std::make_unique<TReader>();
-    TReader& r = *reader;
-    r.engine = engine;
-    r.option = option;
-    r.progress = progress;
-    r.path = path;
-    if (!r.in.Open(path) || !PsdReadHeader(r.in, r.header))
+    CMangaEngine* engine = r.engine;
+    if (!r.in.Open(r.path) || !PsdReadHeader(r.in, r.header))
         return false;
     const TPsdHeader& h = r.header;
     if (h.mode > kPsdCmyk) {
@@ -913,6 +916,27 @@ bool LoadPsd(std::wstring path, CMangaEngine* engine, TPSDLoadOption* option, TP
     const int current = r.target >= 0 && r.target < count ? r.target : count - 1;
     engine->SetCurrentLayer(std::max(current, 0));
     return true;
+}
+
+} // namespace
+
+bool LoadPsd(std::wstring path, CMangaEngine* engine, TPSDLoadOption* option, TProgressFunc progress)
+{
+    if (!engine)
+        return false;
+    // The loading counters hold this read's times alone.
+    CMangaBench::GetInstance().ResetLoad();
+    auto reader = std::make_unique<TReader>();
+    TReader& r = *reader;
+    r.engine = engine;
+    r.option = option;
+    r.progress = progress;
+    r.path = std::move(path);
+    const bool read = ReadPsd(r);
+    // A cancelled read leaves no layer of the file behind, however far it went.
+    if (!read && r.cancelled)
+        engine->GetLayers().Clear();
+    return read;
 }
 
 } // namespace reru

@@ -250,6 +250,13 @@ TProjectExportResult ForEachOutputPage(const CMangaProjectView& project, const T
         } else {
             std::unique_ptr<CMangaEngine> page = NewExportDocument();
             if (!page || !LoadOutputPage(project, i, *page, options, step.screens)) {
+                // A page the user cancelled during its read is no unreadable page: the export
+                // ends there. (The read itself runs whole; a page whose layers lost their pixels
+                // still fails here.)
+                if (watch.Cancelled()) {
+                    result.cancelled = true;
+                    break;
+                }
                 result.unreadable.push_back(number);
                 continue;
             }

@@ -14,6 +14,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "fileformats/native/TvpDocument.h"
+#include "foundation/ProgressWindow.h"
 #include "i18n/messages/MessageTables.h"
 #include "panels/tools/PSDOptionWin.h"
 #include "panels/tools/RasterizeOptionWin.h"
@@ -22,6 +23,7 @@
 #include "platform/Printer.h"
 #include "project/PrintOutWin.h"
 #include "project/ProjectWebWin.h"
+#include "tests/foundation/ProgressReports.h"
 #include "tests/project/ProjectWindowFixture.h"
 
 #include <QApplication>
@@ -328,6 +330,51 @@ TEST_F(ProjectExportCommands, PrintStopsAtCancelInEitherDialog) {
   Answer([](TForm&) { return TModalResult(mrCancel); });
   window_->ManageExportPrintItemClick(nullptr);
   EXPECT_EQ(shown_, (std::vector<std::wstring>{L"FormRasterizeOption", L"FormRasterizeOption", L"FormPrintOut"}));
+  EXPECT_TRUE(host_->printed.empty());
+  EXPECT_TRUE(messages_.empty());
+}
+
+// A progress window that stands on the screen from the start and whose Cancel the user clicks in
+// the events of the first report it is given.
+class CCancelledWindow : public reru::CProgressWindowBase {
+ public:
+  CCancelledWindow() : previous_(reru::InstallProgressWindow(this)) {}
+  ~CCancelledWindow() override { reru::InstallProgressWindow(previous_); }
+  CCancelledWindow(const CCancelledWindow&) = delete;
+  CCancelledWindow& operator=(const CCancelledWindow&) = delete;
+
+  bool IsWindowVisible() const override { return true; }
+  void ShowWindow() override {}
+  void HideWindow() override {}
+  void SetCancelEnabled(bool enabled) override { cancelEnabled_ = enabled; }
+  int BarMaximum() const override { return 100; }
+  void SetBarPosition(int) override {}
+  std::wstring StatusText() const override { return {}; }
+  void SetStatusText(const std::wstring&) override {}
+  void RefreshWindow() override {}
+  void PumpMessages() override {
+    if (cancelEnabled_) CancelClick();
+  }
+
+ private:
+  reru::CProgressWindowBase* previous_;
+  bool cancelEnabled_ = false;
+};
+
+// Cancel clicked while the first page is read for the print options: the print stops there, before
+// its options are asked and anything is printed.
+TEST_F(ProjectExportCommands, PrintStopsWhenTheReadOfItsFirstPageIsCancelled) {
+  InstallPrinter({600, 600, 4960, 7016, 100, 100});
+  Answer([](TForm&) { return TModalResult(mrOk); });
+  Answer([](TForm&) { return TModalResult(mrOk); });
+  {
+    const tvtest::CSteppingTicks clock(200);
+    const CCancelledWindow window;
+    window_->ManageExportPrintItemClick(nullptr);
+    EXPECT_TRUE(window.IsCancelled());
+  }
+  EXPECT_EQ(shown_, (std::vector<std::wstring>{L"FormRasterizeOption"}));
+  EXPECT_EQ(printLog_->jobs, 0);
   EXPECT_TRUE(host_->printed.empty());
   EXPECT_TRUE(messages_.empty());
 }

@@ -9,7 +9,9 @@
 #include "foundation/ChunkPack.h"
 #include "foundation/TimeTag.h"
 #include "image/Image32.h"
+#include "tests/fileformats/DocumentCompare.h"
 #include "tests/fileformats/native/TvrTestSupport.h"
+#include "tests/foundation/AnsweredReports.h"
 
 // How the reader treats what a description says, element by element: crafted descriptions read
 // against the pack of a saved four-layer page.
@@ -368,6 +370,55 @@ TEST_F(TvrReadRules, AnAppendThatWouldOverfillTheStackAddsNothing) {
   d_.Child("Layers")->RemoveChild(d_.Layer(0));  // three layers fit exactly
   EXPECT_TRUE(saved_.LoadInto(*target, info, d_.Text()));
   EXPECT_EQ(target->GetLayers().Count(), CMangaEngine::kMaxLayers);
+}
+
+// A progress function that answers false (the user clicked Cancel) does not cut the read short:
+// every layer is still reported and read, and the answer is true, for a new document as for one
+// the file is appended to. The document is the one a read let run gives.
+TEST_F(TvrReadRules, AProgressThatAnswersFalseStillReadsEveryLayer) {
+  struct Case {
+    const char* what;
+    bool append;
+    int cancelAt;
+  };
+  const Case cases[] = {
+      {"a new document, cancelled before the first layer", false, 0},
+      {"a new document, cancelled after two layers", false, 2},
+      {"appended, cancelled before the first layer", true, 0},
+      {"appended, cancelled after three layers", true, 3},
+  };
+  for (const Case& c : cases) {
+    auto NewTarget = [&] {
+      auto target = std::make_unique<CMangaEngine>(nullptr, nullptr);
+      if (c.append) {
+        target->Reset(100, 80);
+        for (int id : {7, 3}) tvtest::AddLayer(*target, CMangaLayer::k32bpp)->SetId(id);
+        target->SetCurrentLayer(0);
+      }
+      return target;
+    };
+    auto Read = [&](CMangaEngine& target, reru::TProgressFunc progress) {
+      CTVROpenInfo info;
+      info.append = c.append ? 1 : 0;
+      return LoadTvrText(target, saved_.XmlText(), saved_.Pack(), 0, saved_.PackSize(), nullptr, info, progress);
+    };
+    auto cancelled = NewTarget();
+    {
+      const tvtest::CAnsweredReports cancel(c.cancelAt);
+      EXPECT_TRUE(Read(*cancelled, cancel.Func())) << c.what;
+      EXPECT_EQ(cancel.Count(), 4) << c.what;
+    }
+    EXPECT_EQ(cancelled->GetLayers().Count(), c.append ? 6 : 4) << c.what;
+
+    auto whole = NewTarget();
+    {
+      const tvtest::CAnsweredReports goOn;
+      EXPECT_TRUE(Read(*whole, goOn.Func())) << c.what;
+      EXPECT_EQ(goOn.Count(), 4) << c.what;
+    }
+    EXPECT_EQ(tvtest::DocumentState(*cancelled), tvtest::DocumentState(*whole)) << c.what;
+    doctest::ExpectSameDocument(*cancelled, *whole, c.what);
+  }
 }
 
 TEST_F(TvrReadRules, ReplaceByIdGivesTheFileContentToTheLayersOfTheSameId) {

@@ -7,6 +7,7 @@
 #include "fileformats/objects/VectorFile.h"
 #include "tests/fileformats/native/NativeTestSupport.h"
 #include "tests/fileformats/objects/ObjectTestSupport.h"
+#include "tests/foundation/AnsweredReports.h"
 #include "tests/objects/text/ScriptedFont.h"
 
 namespace {
@@ -106,6 +107,28 @@ TEST_F(VectorFile, FilesThatAreNotVectorLayersLoadNothing) {
   WriteText(dir_.P("comment.rvl"), "<!-- objects --><VL><S type=\"ellipse\" w=\"2\" h=\"2\"/></VL>");
   EXPECT_TRUE(LoadVectorFile(doc_.Layer(), dir_.W("comment.rvl"), nullptr));
   EXPECT_EQ(doc_.Count(), 1);
+}
+
+// A progress function that answers false (the user clicked Cancel) does not cut the read short:
+// every object is still reported and appended after those the layer had, and the answer is true.
+TEST_F(VectorFile, AProgressThatAnswersFalseStillReadsEveryObject) {
+  for (int i = 0; i < 5; ++i) doc_.Add().SetRect(i, i, 3, 4);
+  ASSERT_TRUE(SaveVectorFile(400, 300, doc_.Layer(), dir_.W("five.rvl")));
+  for (const int cancelAt : {0, 2, 4}) {
+    tvtest::VectorDocument other;
+    other.Add().SetEllipse(0, 0, 5, 5);
+    {
+      const tvtest::CAnsweredReports cancel(cancelAt);
+      EXPECT_TRUE(LoadVectorFile(other.Layer(), dir_.W("five.rvl"), nullptr, cancel.Func())) << cancelAt;
+      EXPECT_EQ(cancel.Count(), 5) << cancelAt;
+    }
+    ASSERT_EQ(other.Count(), 6) << cancelAt;
+    EXPECT_EQ(other.At(0).GetType(), P::kEllipse) << cancelAt;
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(other.At(i + 1).GetType(), P::kRect) << cancelAt << " " << i;
+      EXPECT_EQ(other.At(i + 1).GetRect(), doc_.At(i).GetRect()) << cancelAt << " " << i;
+    }
+  }
 }
 
 TEST_F(VectorFile, AFailedSaveReportsFalseAndLeavesWhatWasThere) {

@@ -12,6 +12,7 @@
 #include "image/DisplayProfile.h"
 #include "tests/document/IccTestProfiles.h"
 #include "tests/fileformats/psd/PsdTestSupport.h"
+#include "tests/foundation/AnsweredReports.h"
 
 namespace {
 
@@ -40,13 +41,13 @@ struct Loaded {
     bool ok = false;
 };
 
-Loaded Load(const Bytes& file, reru::TPSDLoadOption* option = nullptr)
+Loaded Load(const Bytes& file, reru::TPSDLoadOption* option = nullptr, reru::TProgressFunc progress = nullptr)
 {
     psdtest::TempFolder dir;
     psdtest::WriteAll(dir.P("in.psd"), file);
     Loaded l;
     l.engine = std::make_unique<reru::CMangaEngine>(nullptr, nullptr);
-    l.ok = reru::LoadPsd(dir.W("in.psd"), l.engine.get(), option, nullptr);
+    l.ok = reru::LoadPsd(dir.W("in.psd"), l.engine.get(), option, progress);
     return l;
 }
 
@@ -431,6 +432,50 @@ TEST(PsdReader, RecordsWhoseChannelDataIsMissingMakeNoLayer)
     const Loaded l = Load(psdtest::Build(shortRaw));
     EXPECT_FALSE(l.ok);
     EXPECT_EQ(l.engine->GetLayers().Count(), 0);
+}
+
+// The user cancels: the read stops at the report the progress function first answers with false
+// and gives false, and the engine keeps no layer of the file, also when the cancel comes after
+// the layers were made (at the first channel). Let run, the same file reads whole.
+TEST(PsdReader, ACancelledReadStopsAtOnceAndLeavesNoLayer)
+{
+    Spec layered;
+    layered.records = {Flat(0, 0, 2, 4, {{0, 10}, {1, 20}, {2, 30}, {-1, 255}}),
+                       Flat(0, 1, 1, 3, {{0, 40}, {1, 50}, {2, 60}, {-1, 128}})};
+    Spec cmyk;
+    cmyk.mode = 4;
+    cmyk.channels = 4;
+    cmyk.width = 2;
+    cmyk.height = 3;
+    cmyk.merged = {Bytes(6, 10), Bytes(6, 20), Bytes(6, 30), Bytes(6, 40)};
+    struct Case {
+        const char* what;
+        Spec spec;
+        int cancelAt;
+        int layers;  // read whole
+    };
+    const Case cases[] = {
+        {"at the first record", layered, 0, 2},
+        {"at the first channel, the layers made", layered, 2, 2},
+        {"at the last channel", layered, 9, 2},
+        {"at the first row of a flattened CMYK image", cmyk, 0, 1},
+        {"at a later row of a flattened CMYK image", cmyk, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const Bytes file = psdtest::Build(c.spec);
+        {
+            const tvtest::CAnsweredReports goOn;
+            const Loaded whole = Load(file, nullptr, goOn.Func());
+            EXPECT_TRUE(whole.ok) << c.what;
+            EXPECT_EQ(whole.engine->GetLayers().Count(), c.layers) << c.what;
+            EXPECT_GT(goOn.Count(), c.cancelAt) << c.what;
+        }
+        const tvtest::CAnsweredReports cancel(c.cancelAt);
+        const Loaded stopped = Load(file, nullptr, cancel.Func());
+        EXPECT_FALSE(stopped.ok) << c.what;
+        EXPECT_EQ(cancel.Count(), c.cancelAt + 1) << c.what;
+        EXPECT_EQ(stopped.engine->GetLayers().Count(), 0) << c.what;
+    }
 }
 
 TEST(PsdReader, ManyOneColourLayersOfAWholeFileAllRead)

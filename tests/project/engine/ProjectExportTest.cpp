@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "project/engine/ProjectExport.h"
 #include "tests/fileformats/export/ExportFiles.h"
 #include "tests/fileformats/psd/PsdTestSupport.h"
+#include "tests/foundation/AnsweredReports.h"
 #include "tests/objects/text/ScriptedFont.h"
 
 namespace reru {
@@ -559,6 +561,45 @@ TEST_F(ProjectExportTest, UnreadablePagesAreSkippedAndTheOthersStillOutput)
     EXPECT_FALSE(result.Succeeded());
     EXPECT_EQ(result.written, 2);
     EXPECT_EQ(OutFiles(), (std::vector<std::string>{"001.psd", "005.psd"}));
+}
+
+// The user cancels while a page's document is read (the page's first report is its stage, the
+// next one comes from the read, which still reads the document whole): the export is cancelled,
+// the page is not listed as unreadable, and nothing is written. The same when the page's layer
+// lost its pixels, which makes the page one that cannot be output.
+TEST_F(ProjectExportTest, APageWhoseReadIsCancelledIsNoUnreadablePage)
+{
+    for (const bool lostPixels : {false, true}) {
+        const char* what = lostPixels ? "a page whose layer lost its pixels" : "a whole page";
+        project_.SetPageCount(2);
+        SavePage(0, "a.tvp");
+        SavePage(1, "b.tvp");
+        if (lostPixels) {
+            // The description names a chunk the pack lacks; a name of the same length keeps the
+            // container's sizes.
+            exptest::Bytes bytes = exptest::ReadAll(dir_.P("a.tvp").string());
+            const std::string named = "bin=\"layer0img\"";
+            const std::string lacking = "bin=\"layer7img\"";
+            const auto at = std::search(bytes.begin(), bytes.end(), named.begin(), named.end());
+            ASSERT_NE(at, bytes.end());
+            std::copy(lacking.begin(), lacking.end(), at);
+            exptest::WriteAll(dir_.P("a.tvp").string(), bytes);
+            std::unique_ptr<CMangaEngine> read = LumbraManager::GetInstance()->CreateEngine();
+            CTVROpenInfo info;
+            ASSERT_TRUE(LoadTvpFile(*read, dir_.W("a.tvp"), nullptr, info, nullptr));
+            ASSERT_EQ(info.missingData.size(), 1u);
+        }
+        options_.firstNumber = 1;
+        options_.lastNumber = 2;
+        const tvtest::CAnsweredReports cancel(1);
+        options_.progress = cancel.Func();
+        const TProjectExportResult result = ExportProjectPsd(project_, options_, {});
+        EXPECT_TRUE(result.cancelled) << what;
+        EXPECT_TRUE(result.unreadable.empty()) << what;
+        EXPECT_TRUE(result.failed.empty()) << what;
+        EXPECT_EQ(result.written, 0) << what;
+        EXPECT_TRUE(OutFiles().empty()) << what;
+    }
 }
 
 TEST_F(ProjectExportTest, WriteFailuresAreReportedAndLeaveNoPartialFile)
