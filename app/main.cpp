@@ -105,7 +105,9 @@ class ShortCutFilter : public QObject {
     const QWidget* window = widget->window();
     const bool frame = window == form_->Window();
     const bool toolWindow = (window->windowFlags() & Qt::WindowType_Mask) == Qt::Tool;
-    if (!frame && !toolWindow) return false;
+    // During a command the window manager may have given the keyboard to the progress window:
+    // the keys typed there are the user's requests too, and are refused like any other.
+    if (!frame && !toolWindow && !plat::InOperationPump()) return false;
     if (TakesTypedText(widget)) return false;
     auto* e = static_cast<QKeyEvent*>(event);
     const std::uint16_t vk = plat::VirtualKeyFromEvent(*e);

@@ -166,10 +166,12 @@ class CommandsDuringACommand : public ChildFixture {
     form_->TimerWatchTimer(form_);
     EXPECT_EQ(form_->StatusBar->Panel(0).Text, L"");
   }
-  // A key pressed and let go where the desktop sends it: the widget with the focus in the frame.
-  void Key(int code, Qt::KeyboardModifiers mods) {
-    QWidget* focus = form_->Window()->focusWidget();
-    QWidget* target = focus != nullptr ? focus : static_cast<QWidget*>(form_->Window());
+  // A key pressed and let go where the desktop sends it: the widget with the focus in the frame,
+  // or in `window` when the desktop gave that window the keyboard.
+  void Key(int code, Qt::KeyboardModifiers mods, TForm* window = nullptr) {
+    QWidget* top = (window != nullptr ? window : form_)->Window();
+    QWidget* focus = top->focusWidget();
+    QWidget* target = focus != nullptr ? focus : top;
     QKeyEvent press(QEvent::KeyPress, code, mods);
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, code, mods);
@@ -348,6 +350,8 @@ TEST_F(CommandsDuringACommand, KeysAndToolButtonsAreRefusedWithTheWaitMessage) {
       {"Delete", [&] { Key(Qt::Key_Delete, Qt::NoModifier); }},
       {"Ctrl+A", [&] { Key(Qt::Key_A, Qt::ControlModifier); }},
       {"a menu item's own key", [&] { Key(Qt::Key_F5, Qt::NoModifier); }},
+      // The window manager gives the keyboard to a window that comes up: the progress window.
+      {"Ctrl+O in the progress window", [&] { Key(Qt::Key_O, Qt::ControlModifier, FormProgress); }},
       {"a click on a tool button",
        [&] { FormToolbar->FormMouseDown(FormToolbar, mbLeft, TShiftState(), button.X, button.Y); }},
   };
