@@ -40,6 +40,7 @@
 #include "input/WaitCursor.h"
 #include "objects/text/FontList.h"
 #include "platform/MessageBox.h"
+#include "platform/OperationPump.h"
 #include "view/MangaView.h"
 #include "view/MangaViewInfo.h"
 
@@ -267,6 +268,9 @@ bool TMainForm::HasMissingFonts(const reru::CMangaEngine& document) const {
 // --- OpenFile ---------------------------------------------------------------------------------------
 
 bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
+  // Every way of opening a document that the user has under a running command (the project
+  // window's page, a drop, a hand-over) ends here: a second operation would start inside the first.
+  if (plat::RefusedWhileOperationRuns()) return false;
   void* owner = Widget();
   auto ask = [&](const std::wstring& text, int icon, int buttons, bool owned) {
     return reru::MsgBox(owned ? owner : nullptr, text, icon, buttons);

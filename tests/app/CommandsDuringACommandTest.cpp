@@ -393,6 +393,7 @@ TEST_F(CommandsDuringACommand, FilesGivenDuringItAreRefusedAndNeverTakenAfterwar
        [&] { tvtest::DropFromDesktop(form_->MdiArea(), QPoint(900, 700), {picture_}); }},
       {"a file handed over by a second start",
        [&] { EXPECT_FALSE(form_->HandOver(kHandOverTag, EncodeHandOverPath(reru::WideToUtf8(picture_)))); }},
+      {"a file the project window opens as a page", [&] { EXPECT_FALSE(form_->OpenFile(picture_, true)); }},
       {"a picture dropped on the brush window", [&] {
          FormBrush->mode = 0;
          FormBrush->OnDropFiles(FormBrush, {picture_}, TPoint{});
