@@ -166,7 +166,7 @@ void TMainForm::FileItemClick(TObject* Sender) {
   // folders to offer.
   RefreshRecentItems();
   // While a long command runs, every command of this menu would open a dialog or a document inside
-  // it. Quitting waits for its end by itself.
+  // it. Quit stays offered: chosen, it is refused with the wait message, as every close is then.
   if (s.progress) {
     for (const wchar_t* name :
          {L"FileNewItem", L"FileNewProjectItem", L"FileNewClipItem", L"FileOpenItem", L"FileRecentFileItem",

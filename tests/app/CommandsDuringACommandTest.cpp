@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "tests/app/StartUpWindowsCleanUp.h"
@@ -41,10 +42,12 @@
 // Qt's own words (slots among them) after the program's headers.
 #include "tests/app/DesktopDrop.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -182,6 +185,23 @@ class CommandsDuringACommand : public ChildFixture {
     QKeyEvent plain(QEvent::KeyPress, Qt::Key_F35, Qt::NoModifier);
     QApplication::sendEvent(&elsewhere, &plain);
   }
+  // Each item of the File menu's own level (separators left out), enabled or not as its drop-down,
+  // opened as a click on the menu bar opens it, offers it.
+  std::map<std::wstring, bool> OpenFileMenu() {
+    TMenuItem* file = form_->FindMenuItem(L"FileItem");
+    QMenu* menu = file->QtMenu();
+    menu->popup(QPoint(10, 10));
+    std::map<std::wstring, bool> states;
+    for (int i = 0; i < file->Count(); ++i) {
+      TMenuItem* item = file->Items(i);
+      if (item->IsLine()) continue;
+      // What the user sees is the drop-down's entry; it must agree with the item.
+      EXPECT_EQ(item->QtAction()->isEnabled(), item->Enabled()) << reru::WideToUtf8(item->Name);
+      states[item->Name] = item->Enabled();
+    }
+    menu->hide();
+    return states;
+  }
   static void FocusPage(TMDIChild& page) {
     page.PaintBox->ClientWidget()->setFocusPolicy(Qt::StrongFocus);
     page.PaintBox->ClientWidget()->setFocus();
@@ -280,6 +300,36 @@ TEST_F(CommandsDuringACommand, LookingAroundStaysFree) {
   EXPECT_EQ(form_->ActiveChild(), other);
   EXPECT_GT(other->View().GetInfo()->Zoom(), zoom);
   EXPECT_EQ(Written(*held), 120 * kBands * kBandRows);
+}
+
+// The File menu opened while the command runs: every command in it would open a dialog or a
+// document inside the command, so all its items but Quit are greyed; once the command is over the
+// menu offers what it offered before.
+TEST_F(CommandsDuringACommand, TheFileMenuOffersOnlyQuitWhileItRunsAndEverythingAgainAfter) {
+  // A document with a name it can be saved under, a recent file and folder: before the command the
+  // menu offers most of its items.
+  TMDIChild* page = Page();
+  page->Document()->SetName(L"Untitled");
+  form_->AddRecentFile(picture_);
+  const std::map<std::wstring, bool> before = OpenFileMenu();
+  for (const wchar_t* offered :
+       {L"FileNewItem", L"FileOpenItem", L"FileRecentFileItem", L"FileRecentFolderItem", L"FileSaveItem",
+        L"FileSaveAsItem", L"FileSaveAsFolderItem", L"FileCloseItem", L"FileRasterItem", L"FilePrintItem",
+        L"FilePrintSetItem", L"FileTabletItem", L"FileEnvItem", L"FileShortcutItem", L"FileQuitItem"}) {
+    ASSERT_TRUE(before.contains(offered)) << reru::WideToUtf8(offered);
+    EXPECT_TRUE(before.at(offered)) << "before the command: " << reru::WideToUtf8(offered);
+  }
+  bool opened = false;
+  EXPECT_TRUE(RunCommand(*page, [&] {
+    opened = true;
+    const std::map<std::wstring, bool> during = OpenFileMenu();
+    EXPECT_EQ(during.size(), before.size());
+    for (const auto& [name, enabled] : during) {
+      EXPECT_EQ(enabled, name == L"FileQuitItem") << "during the command: " << reru::WideToUtf8(name);
+    }
+  }));
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(OpenFileMenu(), before);
 }
 
 // Every way to close, asked for during the command: the windows stay, and nothing closes once the
