@@ -141,11 +141,12 @@ bool DrawVectorObjects(CMangaLayer& layer, CImage32& target, const TVectorLayerD
         if (MissesTarget(*object, cache, target.Width(), target.Height()))
             continue;
         const bool drawn = object->Rasterize(target, option, cache, draw.slot);
-        if (drawn && draw.guides && draw.slot < 0 && object->GetType() == TMangaVectorProp::k3D) {
+        if (drawn && object->GetType() == TMangaVectorProp::k3D) {
             // This pass drew the scene and left its guides in the picture's
             // pixels; the snap wants canvas pixels. Passes that leave the
             // scene out (the navigator, document pictures, workers' strips)
-            // keep the guides the page's own drawing mapped.
+            // have not drawn it, and keep the guides the page's own drawing
+            // mapped.
             object->GetScene3D().MapGuides(object->GetSceneClipOffset(), draw.scale, object->GetSceneOrigin());
         }
     }
