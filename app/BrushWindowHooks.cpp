@@ -184,13 +184,6 @@ void HideBrushWindows() {
   }
 }
 
-void ResetBrushWindowPositions() {
-  if (FormColor != nullptr) FormColor->PlaceDefault();
-  if (FormPalette != nullptr) FormPalette->PlaceDefault();
-  if (FormBrush != nullptr) FormBrush->PlaceDefault();
-  if (FormBrushControl != nullptr) FormBrushControl->PlaceDefault();
-}
-
 void ShowActiveDocumentInBrushWindows() {
   if (FormColor != nullptr) FormColor->Redraw();
   if (FormPalette != nullptr) FormPalette->Redraw();

@@ -2,7 +2,7 @@
 // Connects the brush and colour windows (brush palette, brush control, size pop-up and list,
 // colour window) and the palette window with the main window: their host, and what the main
 // window's hooks ask of them (state at close, end of start-up, refresh bits, document switches,
-// window positions, the drag auto-scroll).
+// the drag auto-scroll). Their first places are with the other tool windows' (ToolWindowPlaces.h).
 
 #include <array>
 #include <string>
@@ -18,7 +18,6 @@ void InstallBrushWindowHooks();
 // True when the row of kToolWindowStateRows belongs to one of these windows (and was written).
 bool WriteBrushWindowState(int row);
 void HideBrushWindows();
-void ResetBrushWindowPositions();
 void ShowActiveDocumentInBrushWindows();
 void ApplySelectedBrushAtStart();
 void FillPaletteLabels(const std::array<std::wstring, 6>& labels);

@@ -25,6 +25,7 @@
 #include "app/TestLog.h"
 #include "app/TestScript.h"
 #include "app/ToolWindowHooks.h"
+#include "app/ToolWindowPlaces.h"
 #include "app/main.h"
 #include "document/LumbraManager.h"
 #include "fileformats/objects/ObjectFileHooks.h"
@@ -109,6 +110,7 @@ void StartProgramWindows() {
   // The main window first; its creation reads the settings. Then every other window in its
   // fixed order, the last of which finishes start-up.
   Application->CreateForm(MainForm);
+  ArrangeToolWindowsOnceFramed(MainForm->FConfig.ConfigFile);
   InstallFormCreators();
   CreateRegisteredForms(*Application);
 }

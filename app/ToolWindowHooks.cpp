@@ -8,6 +8,7 @@
 #include "app/OpenHooks.h"
 #include "app/ProjectDialogs.h"
 #include "app/ShellHooks.h"
+#include "app/ToolWindowPlaces.h"
 #include "app/childwin.h"
 #include "app/main.h"
 #include "document/MangaEngine.h"
@@ -358,20 +359,7 @@ class TToolWindows : public IToolWindows {
   void StartTimers() override {
     if (FormControl != nullptr) FormControl->TimerUpdate->SetEnabled(true);
   }
-  void ResetPositions() override {
-    // The snap bar and the colour window take their places from the navigator's.
-    if (FormNavi != nullptr) FormNavi->PlaceDefault();
-    if (FormToolbar != nullptr) FormToolbar->PlaceDefault();
-    // The tool options go below the snap bar.
-    if (FormAlign != nullptr) FormAlign->PlaceDefault();
-    if (FormControl != nullptr) FormControl->PlaceDefault();
-    if (FormLayer != nullptr) FormLayer->DefaultPlacement();
-    // The object panel goes left of the layer panel.
-    if (FormObject != nullptr) FormObject->SetDefaultPosition();
-    ResetBrushWindowPositions();
-    // The undo panel last: below the tool options where the others leave it room.
-    if (FormUndo != nullptr) FormUndo->PlaceDefault();
-  }
+  void ResetPositions() override { PlaceToolWindowsFirst(); }
   void ShowActiveDocument(TMDIChild* child) override {
     if (FormUndo != nullptr) FormUndo->UpdateButtons();
     if (FormLayer != nullptr) {

@@ -30,6 +30,9 @@ struct TScriptContext {
     // The brush the script belongs to, as the report names it, and a key of its script text.
     std::wstring brushName;
     size_t scriptKey = 0;
+    // The error an endless script stops with, in the interface's language (UTF-8). Made with the
+    // state: the step hook that raises it may hold no object with a destructor.
+    std::string ranTooLong;
 };
 
 // Memory one script may hold, and steps one protected call may run: far beyond what a dab of a

@@ -14,6 +14,8 @@
 #include <lua.hpp>
 
 #include "brush/ScriptContext.h"
+#include "foundation/TextConvert.h"
+#include "i18n/messages/MessageTables.h"
 
 namespace reru {
 
@@ -54,7 +56,7 @@ void StepHook(lua_State* L, lua_Debug*)
     // From now on every step fails, so a pcall inside the script cannot catch the error and
     // carry on: the error reaches the host after a few steps at most.
     lua_sethook(L, StepHook, LUA_MASKCOUNT, 1);
-    luaL_error(L, "the script ran too long and was stopped");
+    luaL_error(L, "%s", context->ranTooLong.c_str());
 }
 
 // The step bound is the host's; a script may not lift or change it.
@@ -307,6 +309,7 @@ lua_State* NewScriptState(TScriptContext* context)
     context->outOfSteps = false;
     context->limitHit = false;
     context->limitReported = false;
+    context->ranTooLong = WideToUtf8(BrushMessageText(kBrushMsgScriptRanTooLong));
     lua_State* L = lua_newstate(ScriptAlloc, context);
     if (L)
         lua_sethook(L, StepHook, LUA_MASKCOUNT, kScriptHookInterval);

@@ -265,9 +265,11 @@ public:
     // Zoom times (1 - steps x 0.008), keeping canvas point (cx, cy) at window
     // point (x, y), without re-rendering the vector layers.
     void ZoomDrag(IRedrawTarget* window, double x, double y, double cx, double cy, double steps);
-    // The full redraw after a quick one: scroll to whole pixels below zoom 1.
+    // The full redraw after a quick one: scroll to whole pixels below zoom 1. Under the wait
+    // cursor; EndPanRedraw is the same without it, for the end of a pan or turn by hand.
     void FinalRedraw(IRedrawTarget* window);
-    // While a drag scrolls: only the margin buffer is rendered anew.
+    void EndPanRedraw(IRedrawTarget* window);
+    // While a drag scrolls: only the margin buffer is rendered anew. No wait cursor.
     void QuickRedraw(IRedrawTarget* window);
 
     // --- Tool actions -----------------------------------------------------------------------

@@ -9,7 +9,6 @@
 #include "input/MangaEventBrush.h"
 #include "input/MangaEventDisplay.h"
 #include "input/MangaEventMouse.h"
-#include "input/WaitCursor.h"
 #include "input/state/MangaControl.h"
 #include "platform/Keys.h"
 #include "view/MangaView.h"
@@ -79,10 +78,9 @@ void CMangaEvent::UpdateTemporaryMode(IRedrawTarget* window)
         return;
 
     if (temporaryMode_ == TemporaryScroll || temporaryMode_ == TemporaryRotate) {
-        if (mouse_->IsDragging() && view_) {
-            CWaitCursorScope wait;
+        // A drag by the hand ends here; like its other ends, without the wait cursor.
+        if (mouse_->IsDragging() && view_)
             view_->Redraw(window);
-        }
         if (temporaryMode_ == TemporaryScroll)
             mouse_->temporaryHand = 0;
         else
@@ -207,8 +205,10 @@ uint32_t CMangaEvent::KeyUp(IRedrawTarget* window, int key)
         mask |= RefreshNavigator;
     }
 
+    // The end of a pan or turn by a held key: the pointer goes from the hand straight to the
+    // tool's cursor.
     if ((quickRedraw_ && !KeyHeld(plat::kVkSpace)) || temporaryMode_ == TemporaryRotate)
-        FinalRedraw(window);
+        EndPanRedraw(window);
 
     CMangaAlign* align = GetAlign();
     if (align && align->snapKind == SnapRadial && align->IsEditMode())

@@ -328,7 +328,7 @@ void CMangaEventMouse::ReleaseNavigation(IRedrawTarget* window, double x, double
     if (HandMode() != 0) {
         mask |= RefreshNavigator;
         if (event->NoKeys())
-            event->FinalRedraw(window);
+            event->EndPanRedraw(window);
     }
     if (event->IsStrokeAtKeyDown())
         event->FinalRedraw(window);

@@ -108,11 +108,13 @@ void CMangaEvent::ZoomDrag(IRedrawTarget* window, double x, double y, double cx,
     view_->GetViewEvent()->PinPointKeepVectors(window, cx, cy, static_cast<int>(x), static_cast<int>(y));
 }
 
+// The redraws that begin and end a pan or turn by hand (Space, the hand tools) show no wait
+// cursor: they render no more than the view and its margin, and the pointer is to show the hand
+// from the press to the release, not a flash of the busy cursor on either side of it.
 void CMangaEvent::QuickRedraw(IRedrawTarget* window)
 {
     if (quickRedraw_ || !view_)
         return;
-    CWaitCursorScope wait;
     TRedrawOptions options;
     options.scroll = 1;
     options.force = 1;
@@ -125,6 +127,13 @@ void CMangaEvent::FinalRedraw(IRedrawTarget* window)
     if (!view_)
         return;
     CWaitCursorScope wait;
+    EndPanRedraw(window);
+}
+
+void CMangaEvent::EndPanRedraw(IRedrawTarget* window)
+{
+    if (!view_)
+        return;
     // Whole pixels below zoom 1, so that the picture does not shimmer.
     view_->GetInfo()->RoundScroll();
     view_->Redraw(window);

@@ -20,8 +20,9 @@ packages=(
   # The PSD exchange tests open and write layered files with another program's reader and writer;
   # the end-to-end checks (tests/e2e) read the screen with it.
   imagemagick
-  # The end-to-end checks: a window manager on the private X server, and real pointer and keys.
-  openbox xdotool
+  # The end-to-end checks: a window manager on the private X server, and real pointer and keys;
+  # xwininfo reads the windows' frames as the window manager placed them.
+  openbox xdotool x11-utils
 )
 
 # The libFuzzer targets (fuzz/*/build.sh, run by hand) need a clang whose C++20 support covers

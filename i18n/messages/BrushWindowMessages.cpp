@@ -84,6 +84,10 @@ constexpr reru::MessageRow kBrushRows[] = {
      L"パターンはラスターレイヤーにのみ貼り付けられます",
      L"A pattern can only be pasted onto a raster layer.",
      L"图案只能粘贴到栅格图层上"},
+    {62,
+     L"スクリプトの実行に時間がかかりすぎたため停止しました",
+     L"the script ran too long and was stopped",
+     L"脚本运行时间过长，已停止"},
 };
 
 constexpr reru::MessageRow kBrushControlRows[] = {

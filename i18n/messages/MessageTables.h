@@ -54,6 +54,9 @@ std::wstring BrushMessageText(int index);
 // A pattern file (or one of its cache pictures) could not be copied, moved or deleted; the file
 // name follows.
 inline constexpr int kBrushMsgPatternFileFailed = 60;
+// The error a brush script stops with when it runs out of steps (an endless loop); it follows the
+// script's place in the error text, hence the small first letter.
+inline constexpr int kBrushMsgScriptRanTooLong = 62;
 std::wstring BrushControlMessageText(int index);
 std::wstring BrushDesignMessageText(int index);
 

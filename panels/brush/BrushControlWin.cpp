@@ -125,8 +125,10 @@ void TFormBrushControl::PlaceDefault() {
   const TForm* palette = FormBrush;
   if (palette != nullptr) {
     SetLeft(palette->Left());
-    // Top is where the window's frame begins; Height is its inside.
-    SetTop(palette->Top() - Height() - FrameExtraHeight());
+    // Top is where the window's frame begins. The place is that of the window without option
+    // rows, as a first start makes it: the rows of a brush chosen since then reach down over the
+    // palette's top, where they would otherwise push the title bar up under the window above.
+    SetTop(palette->Top() - ClientHeightFor(0) - FrameExtraHeight());
   }
   visibleSetting = true;
   if (!Visible()) Show();
@@ -162,12 +164,17 @@ void TFormBrushControl::SyncFromTool() {
 void TFormBrushControl::FitHeight() {
   const reru::CBrushInfo* brush = view.Brush();
   const int slots = brush != nullptr ? std::clamp<int>(brush->property.count, 0, reru::CBrushProperty::kSlots) : 0;
-  int height = StatusBar->Height() + reru::CMangaBrushControlView::kPreviewSide;
-  if (slots > 0) height += reru::CMangaBrushControlView::kRowHeight * slots + 1;
+  const int height = ClientHeightFor(slots);
   // The window is not sizeable: its width is fixed (the client's width is only known once the
   // window manager has laid out a new size).
   SetClientSize(kWindowWidth, height);
   LayoutView(height);
+}
+
+int TFormBrushControl::ClientHeightFor(int optionRows) const {
+  int height = StatusBar->Height() + reru::CMangaBrushControlView::kPreviewSide;
+  if (optionRows > 0) height += reru::CMangaBrushControlView::kRowHeight * optionRows + 1;
+  return height;
 }
 
 void TFormBrushControl::RefreshSize() {

@@ -77,6 +77,8 @@ class TFormBrushControl : public TForm,
   void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
  private:
+  // The client height with the preview, the status bar and that many option rows.
+  int ClientHeightFor(int optionRows) const;
   // The view over the client area above the status bar.
   void LayoutView(int clientHeight);
   void SetStatusText(const std::wstring& text);

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "objects/ObjectWin.h"
+#include "brush/BrushKinds.h"
+#include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
+#include "panels/brush/ColorWin.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "tests/app/StartUpWindowsCleanUp.h"
 
@@ -19,6 +24,7 @@
 #include "app/RefreshMask.h"
 #include "app/ShellHooks.h"
 #include "app/ToolWindowHooks.h"
+#include "app/ToolWindowPlaces.h"
 #include "app/about.h"
 #include "app/childwin.h"
 #include "app/main.h"
@@ -43,6 +49,7 @@
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/NaviWin.h"
+#include "panels/tools/PaletteWin.h"
 #include "panels/tools/ProgressWin.h"
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolWindowHost.h"
@@ -53,6 +60,8 @@
 #include "tests/forms/PointerMoves.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
@@ -78,6 +87,91 @@ class ToolWindowsWiring : public MainFormFixture {
     reru::GetMangaTool().Reset();
   }
 };
+
+// A first start: the main window shown, the tool windows made with no place in the settings, and
+// the main window's first activation, which places them again by the frames they have by then.
+class FirstPlaces : public MainFormFixture {
+ protected:
+  void SetUp() override {
+    MainFormFixture::SetUp();
+    reru::GetMangaTool().Reset();
+    form_->Show();
+    Pump();
+    ArrangeToolWindowsOnceFramed(form_->FConfig.ConfigFile);
+    InstallToolWindowHooks();
+    ClearFormCreators();
+    InstallFormCreators();
+    CreateRegisteredForms(*App());
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(form_->Window(), &activation);
+    Pump();
+    for (const TForm* window : Windows()) ASSERT_NE(window, nullptr);
+  }
+  void TearDown() override {
+    FreeStartUpWindows();
+    MainFormFixture::TearDown();
+    reru::GetMangaTool().Reset();
+  }
+  static std::vector<TForm*> Windows() {
+    return {FormNavi,    FormLayer, FormObject,  FormColor, FormPalette,      FormToolbar,
+            FormAlign, FormControl, FormBrush, FormBrushControl, FormUndo};
+  }
+};
+
+// Window > Initialize puts every tool window where the first start put it, also after the user
+// moved them all and chose a brush whose options make the brush control taller: the control keeps
+// its first place, its option rows reaching over the brush palette. Where windows overlap, the
+// lower one is stacked on top, so that its title bar stays free.
+TEST_F(FirstPlaces, InitializePutsTheToolWindowsWhereTheFirstStartDid) {
+  const std::vector<TForm*> windows = Windows();
+  std::vector<TRect> first;
+  for (const TForm* window : windows) first.push_back(window->BoundsRect());
+
+  for (TForm* window : windows) window->SetBounds(window->Left() - 300, window->Top() + 40, window->Width(), window->Height());
+  const auto watercolour = std::find_if(FormBrush->brushes.begin(), FormBrush->brushes.end(),
+                                        [](const reru::CBrushInfo& b) { return b.Type() == reru::BrushWatercolour; });
+  ASSERT_NE(watercolour, FormBrush->brushes.end());
+  FormBrush->listView->Select(static_cast<int>(watercolour - FormBrush->brushes.begin()));
+  FormBrush->ApplyBrush();
+  const std::size_t control = std::find(windows.begin(), windows.end(), FormBrushControl) - windows.begin();
+  ASSERT_GT(FormBrushControl->Height(), first[control].Height());
+
+  // The order in which the windows come to the front, from the bottom up.
+  struct StackRecorder : QObject {
+    std::vector<const QObject*> raised;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::ZOrderChange) raised.push_back(watched);
+      return false;
+    }
+  } recorder;
+  for (TForm* window : windows) window->Window()->installEventFilter(&recorder);
+  ShellHooks().toolWindows->ResetPositions();
+  for (TForm* window : windows) window->Window()->removeEventFilter(&recorder);
+
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    SCOPED_TRACE(reru::WideToUtf8(windows[i]->Name));
+    const TRect now = windows[i]->BoundsRect();
+    EXPECT_EQ(now.Left, first[i].Left);
+    EXPECT_EQ(now.Top, first[i].Top);
+    EXPECT_EQ(now.Width(), first[i].Width());
+    if (i != control) {
+      EXPECT_EQ(now.Height(), first[i].Height());
+    }
+  }
+  // Every window was brought to the front, each lower one after those above it (the order of
+  // their last raises is the stacking from the bottom up).
+  std::vector<const TForm*> stack;
+  for (auto at = recorder.raised.rbegin(); at != recorder.raised.rend(); ++at) {
+    for (const TForm* window : windows) {
+      if (window->Window() == *at && std::find(stack.begin(), stack.end(), window) == stack.end())
+        stack.insert(stack.begin(), window);
+    }
+  }
+  ASSERT_EQ(stack.size(), windows.size());
+  EXPECT_TRUE(std::is_sorted(stack.begin(), stack.end(), [](const TForm* a, const TForm* b) { return a->Top() < b->Top(); }));
+  // So the brush palette, below the brush control, stands over the control's longer rows.
+  EXPECT_GT(std::find(stack.begin(), stack.end(), FormBrush), std::find(stack.begin(), stack.end(), FormBrushControl));
+}
 
 TEST_F(ToolWindowsWiring, TheLastFormSelectsTheBrushAndStartsTheOptionsTimer) {
   EXPECT_TRUE(reru::GetMangaTool().IsBrush());

@@ -8,6 +8,7 @@
 #include "BrushCanvas.h"
 #include "ScriptFixture.h"
 #include "tests/foundation/ResourceUse.h"
+#include "tests/foundation/ScopedLanguage.h"
 #include "brush/BrushPreview.h"
 #include "brush/ScriptGlobals.h"
 #include "brush/ScriptParameters.h"
@@ -250,6 +251,7 @@ TEST(ScriptHost, ScriptsSeeOnlyTheirLibrariesAndTheScriptFunctions)
 // a hang: the last ones would run forever or take all memory if nothing bounded them.
 TEST(ScriptHost, FaultyScriptsEndInAnErrorText)
 {
+    const tvtest::ScopedLanguage english(1); // the words of the bounds, as looked for below
     struct Case {
         const char* name;
         const char* script;
@@ -331,6 +333,7 @@ TEST(ScriptHost, TheStringLibraryHasNoUnboundedRepetitionOrPatterns)
 
 TEST(ScriptHost, AStrokeWhoseScriptRanOutOfTimeRunsNoMoreOfIt)
 {
+    const tvtest::ScopedLanguage english(1); // the words of the bounds, as looked for below
     brushtest::Canvas32 canvas(64, 64, 0);
     ScriptBrush s("calls = 0 function main() calls = calls + 1 while true do end end");
     CMangaBrush brush;
@@ -575,6 +578,7 @@ TEST(ScriptHost, ScriptsWithinTheirBoundsAndPlainErrorsReportNothing)
 // the error of a bound and passed is reported once, as nothing else would tell of it.
 TEST(ScriptHost, ATestStoppedByABoundFailsWithItsTextAndNoNotice)
 {
+    const tvtest::ScopedLanguage english(1); // the words of the bounds, as looked for below
     const struct {
         const char* script;
         const char* error; // part of the error text
@@ -613,6 +617,7 @@ std::string DrawLongStroke(ScriptBrush& s, brushtest::Canvas32& canvas) { return
 // overrun is not drawn at all, and the brush is named once.
 TEST(ScriptHost, FillsBeyondTheStepsOfADabAreRefusedAndReported)
 {
+    const tvtest::ScopedLanguage english(1); // the words of the bounds, as looked for below
     const struct {
         const char* name;
         const char* script;
@@ -645,6 +650,7 @@ TEST(ScriptHost, FillsBeyondTheStepsOfADabAreRefusedAndReported)
 // stayed within the budget; now the stroke ends with the script's warning within the bounds.
 TEST(ScriptHost, WorkOnCurvesAndFiguresIsPaidFromTheSteps)
 {
+    const tvtest::ScopedLanguage english(1); // the words of the bounds, as looked for below
     const struct {
         const char* name;
         const char* script;
@@ -669,6 +675,36 @@ TEST(ScriptHost, WorkOnCurvesAndFiguresIsPaidFromTheSteps)
         EXPECT_LT(meter.PeakGrowth(), 256 * tvtest::kMiB) << c.name;
         EXPECT_NE(error.find("ran too long"), std::string::npos) << c.name << ": " << error;
         EXPECT_EQ(LimitReports(), std::vector<std::wstring>{s.info.name}) << c.name;
+    }
+}
+
+// The words an endless script is stopped with are the program's, shown to the user in the
+// interface's language after the script's place; in a test of the script, in a stroke's first
+// dab and when the drawing it asks for outruns its steps.
+TEST(ScriptHost, AnEndlessScriptIsStoppedInTheInterfacesLanguage)
+{
+    const struct {
+        int language;
+        const char* words;
+    } languages[] = {
+        {0, "スクリプトの実行に時間がかかりすぎたため停止しました"},
+        {1, "the script ran too long and was stopped"},
+        {2, "脚本运行时间过长，已停止"},
+    };
+    for (const auto& l : languages) {
+        const tvtest::ScopedLanguage language(l.language);
+        for (const char* script : {"while true do end", "function main() while true do end end"}) {
+            ScriptBrush s(script);
+            CMangaBrush host;
+            EXPECT_FALSE(host.TestScript(s.stroke)) << script;
+            EXPECT_TRUE(host.errorMessage.ends_with(l.words)) << l.language << ", " << script << ": " << host.errorMessage;
+        }
+        LimitRecorder recorder;
+        ScriptBrush fill("function main() for i = 1, 100000 do bs_rect(-50, -50, 1100, 1100, 0, 0, 0, 255) end "
+                         "return 1 end");
+        brushtest::Canvas32 canvas(1000, 1000, 0);
+        const std::string error = DrawStrokeOn(fill, canvas, 20, 500);
+        EXPECT_TRUE(error.ends_with(l.words)) << l.language << ": " << error;
     }
 }
 

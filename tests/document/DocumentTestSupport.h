@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Keys.h"
 #include "tests/foundation/ProgressReports.h"
+#include "tests/foundation/ScopedLanguage.h"
 
 namespace dt {
 
@@ -35,14 +36,7 @@ private:
 };
 
 // The user-interface language for the fixture's lifetime (1 English).
-class ScopedLanguage {
-public:
-    explicit ScopedLanguage(int language) : previous_(reru::GetLanguage()) { reru::SetLanguage(language); }
-    ~ScopedLanguage() { reru::SetLanguage(previous_); }
-
-private:
-    int previous_;
-};
+using tvtest::ScopedLanguage;
 
 // Adds a layer of the kind at the top, canvas-sized, with an id and a
 // parent; it becomes current.

@@ -30,7 +30,7 @@ e2e_cleanup() {
 E2E_WHY=""
 e2e_start_x() {
   local tool
-  for tool in Xvfb openbox xdotool import convert; do
+  for tool in Xvfb openbox xdotool xwininfo import convert; do
     command -v "$tool" >/dev/null || { E2E_WHY="$tool is not installed"; return 1; }
   done
   local number="$E2E_WORK/display"

@@ -14,7 +14,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 
 checks=(big-picture-opens-once recovery-by-click add-from-file-shows space-drag-after-layer-click
-  closes-during-a-command)
+  closes-during-a-command initialize-puts-windows-back)
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 path/to/tovrin [check ...]; the checks: ${checks[*]}" >&2
   exit 2
@@ -262,6 +262,110 @@ check_closes_during_a_command() {
   [ "$line" = "documents 2" ] || { why="$line a few seconds after the blur"; return 1; }
   line=$(grep -m 1 -E "^(message|settings written|closed)" "$E2E_LOG")
   [ -z "$line" ] || { why="a close was carried out after the blur: '$line'"; return 1; }
+}
+
+# The program's windows as the window manager frames them, the uppermost first: one line each,
+# "NAME|X Y W H|L T" with the frame's rectangle, and the left and top of the window's inside (the
+# title bar lies between the frame's top and the inside's, as wide as the inside).
+program_frames() {
+  DISPLAY="$E2E_DISPLAY" xwininfo -root -tree | awk '
+    /^     0x/ {
+      frame = ""
+      if (match($0, /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+/)) frame = substr($0, RSTART, RLENGTH)
+      next
+    }
+    frame != "" && /\("tovrin" "tovrin"\)/ {
+      match($0, /"[^"]*"/); name = substr($0, RSTART + 1, RLENGTH - 2)
+      match($0, /\+-?[0-9]+\+-?[0-9]+$/); split(substr($0, RSTART + 1), inside, "+")
+      split(frame, f, /[x+]/)
+      printf "%s|%d %d %d %d|%d %d\n", name, f[3], f[4], f[1], f[2], inside[1], inside[2]
+      frame = ""
+    }'
+}
+
+# The tool windows' frames once they stand still (the main window's own left out).
+settled_tool_frames() {
+  local last="" now i
+  for ((i = 0; i < 40; i++)); do
+    now=$(program_frames | grep -v '^tovrin+')
+    [ -n "$now" ] && [ "$now" = "$last" ] && { printf '%s\n' "$now"; return 0; }
+    last=$now
+    sleep 0.25
+  done
+  printf '%s\n' "$now"
+}
+
+# What of the windows' title bars lies under windows stacked above them, for frames as
+# program_frames lists them: "A covers the title bar of B; " for each, nothing when all are free.
+covered_title_bars() {
+  awk -F'|' '
+    {
+      split($2, r, " "); split($3, i, " ")
+      name[NR] = $1; x[NR] = r[1]; y[NR] = r[2]; w[NR] = r[3]; h[NR] = r[4]
+      # The title bar: above the inside, as wide as it.
+      tl[NR] = i[1]; tw[NR] = r[3] - 2 * (i[1] - r[1]); th[NR] = i[2] - r[2]
+    }
+    function overlap(p, pw, q, qw) { return (p + pw < q + qw ? p + pw : q + qw) - (p > q ? p : q) }
+    END {
+      # Neighbours side by side share a border pixel or two; a title bar is covered when more of
+      # it lies under a window stacked above.
+      for (b = 1; b <= NR; b++) for (a = 1; a < b; a++)
+        if (overlap(x[a], w[a], tl[b], tw[b]) > 3 && overlap(y[a], h[a], y[b], th[b]) > 3)
+          printf "%s covers the title bar of %s; ", name[a], name[b]
+    }' <<<"$1"
+}
+
+# Window > Initialize puts the tool windows where the first start put them, also after a brush
+# whose options make the brush control taller was chosen; no window covers the title bar of a
+# window stacked below it, so each can still be moved. The next start keeps them so.
+check_initialize_puts_windows_back() {
+  e2e_script "where FormBrush.PaintBoxList" "until $E2E_CASE/chosen" "action ActionWindowInit" "document" \
+    "until $E2E_CASE/checked" "action ActionFileQuit"
+  e2e_launch
+  local line
+  line=$(e2e_wait "^where FormBrush.PaintBoxList " 30) || { why="the brush list was not reported"; return 1; }
+  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the brush list is not on the screen"; return 1; }
+  local -a list
+  read -r -a list <<<"$line"
+  local first
+  first=$(settled_tool_frames)
+  local control_first
+  control_first=$(grep '^Brush Control|' <<<"$first") || { why="no brush control window: $first"; return 1; }
+  # The fifth row of a first start's list is the watercolour brush, with two option rows more.
+  e2e_click "$((list[2] + 60))" "$((list[3] + 4 * 20 + 10))"
+  local i taller=""
+  for ((i = 0; i < 40; i++)); do
+    taller=$(program_frames | grep '^Brush Control|')
+    [ "${taller#*|}" != "${control_first#*|}" ] && break
+    sleep 0.1
+  done
+  [ "${taller#*|}" != "${control_first#*|}" ] || { why="choosing the watercolour brush left the brush control as it was"; return 1; }
+  touch "$E2E_CASE/chosen"
+  e2e_wait "^document " 15 >/dev/null || { why="Window > Initialize did not run"; return 1; }
+  local after
+  after=$(settled_tool_frames)
+  # The same places; the brush control keeps its place with its new height.
+  local mask='s/^(Brush Control\|-?[0-9]+ -?[0-9]+ [0-9]+) [0-9]+/\1 H/'
+  if [ "$(sed -E "$mask" <<<"$first" | sort)" != "$(sed -E "$mask" <<<"$after" | sort)" ]; then
+    why="the windows stand elsewhere than at the first start: $(diff <(sort <<<"$first") <(sort <<<"$after") | tr '\n' ' ')"
+    return 1
+  fi
+  why=$(covered_title_bars "$after")
+  [ -z "$why" ] || return 1
+  # The next start: the places kept, the title bars free again.
+  touch "$E2E_CASE/checked"
+  for ((i = 0; i < 200; i++)); do e2e_running || break; sleep 0.05; done
+  e2e_running && { why="File > Quit did not end the program"; return 1; }
+  E2E_PID=""
+  e2e_script "where FormBrush.PaintBoxList"
+  e2e_launch
+  e2e_wait "^where FormBrush.PaintBoxList " 30 >/dev/null || { why="the brush list was not reported at the next start"; return 1; }
+  local again
+  again=$(settled_tool_frames)
+  [ "$(sort <<<"$again")" = "$(sort <<<"$after")" ] ||
+    { why="the next start moved the windows: $(diff <(sort <<<"$after") <(sort <<<"$again") | tr '\n' ' ')"; return 1; }
+  why=$(covered_title_bars "$again")
+  [ -z "$why" ] || { why="at the next start: $why"; return 1; }
 }
 
 passed=0

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "InputTestSupport.h"
+#include "platform/Cursor.h"
 
 using namespace reru;
 
@@ -189,6 +193,88 @@ TEST(KeyInput, SpaceStartsTheQuickRedrawAndItsReleaseTheFinalOne)
     // The final redraw puts the scroll on whole pixels below zoom 1.
     EXPECT_EQ(f.view.GetInfo()->GetScrollX(), 10.0);
     EXPECT_EQ(f.view.GetInfo()->GetScrollY(), -3.0);
+}
+
+// What the cursor layer was asked to show, true for the wait cursor, while the object lives.
+class CursorRecorder {
+public:
+    CursorRecorder() : previous_(plat::InstallCursorShow([this](bool wait) { shown.push_back(wait); })) {}
+    ~CursorRecorder() { plat::InstallCursorShow(std::move(previous_)); }
+    bool SawWait() const { return std::find(shown.begin(), shown.end(), true) != shown.end(); }
+
+    std::vector<bool> shown;
+
+private:
+    plat::CursorShowImpl previous_;
+};
+
+// A pan or turn by hand shows the hand from its press to its release: the redraws at its start
+// and end show no wait cursor in between, whichever way it is begun and ended.
+TEST(KeyInput, PansByHandShowNoWaitCursor)
+{
+    const struct {
+        const char* what;
+        void (*run)(it::EventFixture& f);
+    } pans[] = {
+        {"Space pressed and released",
+         [](it::EventFixture& f) {
+             f.Hold(kSpace);
+             EXPECT_TRUE(f.event.IsQuickRedraw());
+             EXPECT_EQ(f.event.CursorCode(), 3); // the hand
+             f.Let(kSpace);
+             EXPECT_FALSE(f.event.IsQuickRedraw());
+         }},
+        {"Space with a drag, the key released first",
+         [](it::EventFixture& f) {
+             f.Hold(kSpace);
+             f.event.MouseDown(&f.window, 1, 50, 50, 1.0, 0);
+             f.event.MouseMove(&f.window, 1, 80, 60, 1.0, 0);
+             f.Let(kSpace);
+             f.event.MouseUp(&f.window, 1, 80, 60, 1.0, 0);
+         }},
+        {"Space with a drag, the button released first",
+         [](it::EventFixture& f) {
+             f.Hold(kSpace);
+             f.event.MouseDown(&f.window, 1, 50, 50, 1.0, 0);
+             f.event.MouseMove(&f.window, 1, 80, 60, 1.0, 0);
+             f.event.MouseUp(&f.window, 1, 80, 60, 1.0, 0);
+             f.Let(kSpace);
+         }},
+        {"Space and Shift turn",
+         [](it::EventFixture& f) {
+             f.Hold(kSpace);
+             f.Hold(kShift);
+             EXPECT_EQ(f.event.GetTemporaryMode(), TemporaryRotate);
+             f.Let(kShift);
+             f.Let(kSpace);
+         }},
+        {"hand tool drag",
+         [](it::EventFixture& f) {
+             f.tool.SetHandMove();
+             f.event.MouseDown(&f.window, 1, 50, 50, 1.0, 0);
+             EXPECT_TRUE(f.event.IsQuickRedraw());
+             f.event.MouseMove(&f.window, 1, 80, 60, 1.0, 0);
+             f.event.MouseUp(&f.window, 1, 80, 60, 1.0, 0);
+             EXPECT_FALSE(f.event.IsQuickRedraw());
+         }},
+    };
+    for (const auto& p : pans) {
+        SCOPED_TRACE(p.what);
+        it::EventFixture f;
+        f.UseRealMouse();
+        const int repaints = f.window.repaints;
+        CursorRecorder recorder;
+        p.run(f);
+        EXPECT_FALSE(recorder.SawWait());
+        EXPECT_GT(f.window.repaints, repaints); // the redraws still ran
+    }
+
+    // Longer view work keeps its wait cursor: a stepped turn, the navigator's final redraw.
+    it::EventFixture f;
+    CursorRecorder recorder;
+    f.event.RotateStep(&f.window, 0, 30);
+    f.event.FinalRedraw(&f.window);
+    EXPECT_EQ(recorder.shown, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST(KeyInput, ReleaseDuringAnEllipseCurveDragDropsTheCurve)

@@ -54,7 +54,7 @@ std::vector<TableInfo> AllTables() {
       {"Object", ObjectMessageText, Indices({{0, 6}}), {}, {}},
       {"Object3D", Object3DMessageText, Indices({{0, 17}, {20, 23}}), Indices({{12, 17}}), {}},
       {"ObjectComic", ObjectComicMessageText, Indices({{0, 3}}), {}, {}},
-      {"Brush", BrushMessageText, Indices({{0, 40}, {50, 50}, {60, 61}}), {}, {24, 25, 50}},
+      {"Brush", BrushMessageText, Indices({{0, 40}, {50, 50}, {60, 62}}), {}, {24, 25, 50}},
       {"BrushControl", BrushControlMessageText, Indices({{0, 5}}), {}, {}},
       {"BrushDesign", BrushDesignMessageText, Indices({{0, 15}}), {}, {14, 15}},
       {"Env", EnvMessageText, Indices({{0, 8}}), {}, {}},
@@ -108,7 +108,7 @@ TEST_F(MessageTablesTest, EveryTableHasItsIndexSetInEachLanguage) {
     EXPECT_EQ(RowsIn(t.table, 2), t.indices) << t.name;
     rows += t.indices.size();
   }
-  EXPECT_EQ(rows, 371u);
+  EXPECT_EQ(rows, 372u);
 }
 
 TEST_F(MessageTablesTest, ChineseShowsEnglishExactlyWhereTheTablesSaySo) {

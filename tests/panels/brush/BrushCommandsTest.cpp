@@ -449,6 +449,35 @@ TEST_F(Commands, AScriptStoppedByABoundIsRefusedInOneBoxNamingItsFile) {
   EXPECT_EQ(Brushes().size(), count + 1);
 }
 
+// The box of an endless script speaks the interface's language to its last line, the words the
+// script was stopped with.
+TEST_F(Commands, AnEndlessScriptsBoxSpeaksTheInterfacesLanguage) {
+  const fs::path mine = Folder() / "mine";
+  fs::create_directories(mine);
+  const fs::path spin = mine / "spin.bs";
+  WriteText(spin, "while true do end\n");
+  const struct {
+    int language;
+    const wchar_t* first;  // the box's first line
+    const wchar_t* last;
+  } languages[] = {
+      {0, L"正しく動作しないスクリプトです", L"スクリプトの実行に時間がかかりすぎたため停止しました"},
+      {1, L"The script does not perform properly.", L"the script ran too long and was stopped"},
+      {2, L"不能正常执行的脚本", L"脚本运行时间过长，已停止"},
+  };
+  for (const auto& l : languages) {
+    SCOPED_TRACE(l.language);
+    reru::SetLanguage(l.language);
+    boxes.clear();
+    chosenFiles = {spin.wstring()};
+    brush_->ChooseScriptBrush();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::wstring& text = boxes[0].text;
+    EXPECT_EQ(text.rfind(std::wstring(l.first) + L"\n\n" + spin.wstring() + L"\n\n", 0), 0u) << text;
+    EXPECT_TRUE(text.ends_with(l.last)) << text;
+  }
+}
+
 // The palette's file dialogs open where the user saved last (the places the application names),
 // else in the pictures folder or at home; never in the folder the program was started from, where
 // an export would land unseen.

@@ -1,0 +1,118 @@
+#include "app/ToolWindowPlaces.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "app/main.h"
+#include "foundation/ConfigFile.h"
+#include "objects/ObjectWin.h"
+#include "panels/brush/BrushControlWin.h"
+#include "panels/brush/BrushWin.h"
+#include "panels/brush/ColorWin.h"
+#include "panels/tools/AlignWin.h"
+#include "panels/tools/ControlWin.h"
+#include "panels/tools/LayerWin.h"
+#include "panels/tools/NaviWin.h"
+#include "panels/tools/PaletteWin.h"
+#include "panels/tools/ToolbarWin.h"
+#include "panels/tools/UndoWin.h"
+
+// After the program's headers: Qt's keyword macros (slots) would break the brush headers.
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QObject>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+// The window, placed first by its rule when `place` is set; null while it does not exist.
+template <auto& window, auto rule>
+TForm* FirstPlace(bool place) {
+  if (place && window != nullptr) (window->*rule)();
+  return window;
+}
+
+struct TFirstPlace {
+  // The window's section of the settings, where it keeps its place once it has one.
+  const char* section;
+  TForm* (*window)(bool place);
+};
+
+// In the order the windows are made: each rule reads only the places of the windows before it.
+constexpr TFirstPlace kFirstPlaces[] = {
+    {"NaviWindow", FirstPlace<FormNavi, &TFormNavi::PlaceDefault>},
+    {"LayerWindow", FirstPlace<FormLayer, &TFormLayer::DefaultPlacement>},
+    {"ObjectWindow", FirstPlace<FormObject, &TFormObject::SetDefaultPosition>},
+    {"ColorWindow", FirstPlace<FormColor, &TFormColor::PlaceDefault>},
+    {"PaletteWindow", FirstPlace<FormPalette, &TFormPalette::PlaceDefault>},
+    {"ToolWindow", FirstPlace<FormToolbar, &TFormToolbar::PlaceDefault>},
+    {"AlignWindow", FirstPlace<FormAlign, &TFormAlign::PlaceDefault>},
+    {"ControlWindow", FirstPlace<FormControl, &TFormControl::PlaceDefault>},
+    {"BrushWindow", FirstPlace<FormBrush, &TFormBrush::PlaceDefault>},
+    {"BrushControlWindow", FirstPlace<FormBrushControl, &TFormBrushControl::PlaceDefault>},
+    // Last: it looks for room where the others leave it.
+    {"UndoWindow", FirstPlace<FormUndo, &TFormUndo::PlaceDefault>},
+};
+
+// Neighbours in a column meet frame on frame, and where a window is taller than its first place
+// has room for (the brush control with the option rows of some brushes) it reaches over the next
+// one. The lower window goes on top: its title bar stays free, and only the lower edge of the one
+// above goes under it.
+void StackLowerOnTop() {
+  std::vector<TForm*> windows;
+  for (const TFirstPlace& row : kFirstPlaces) {
+    if (TForm* window = row.window(false); window != nullptr && window->Visible()) windows.push_back(window);
+  }
+  std::stable_sort(windows.begin(), windows.end(), [](const TForm* a, const TForm* b) { return a->Top() < b->Top(); });
+  for (TForm* window : windows) window->BringToFront();
+  // A box open meanwhile (the first activation may ask about recovery) stays above them all.
+  if (QWindow* modal = QGuiApplication::modalWindow(); modal != nullptr) modal->raise();
+}
+
+// At the main window's first activation: places the windows that had no place in the settings
+// again, then stacks them all; and goes.
+class TArrangeOnActivation : public QObject {
+ public:
+  TArrangeOnActivation(std::vector<const TFirstPlace*> unplaced, QObject* frame)
+      : QObject(frame), unplaced_(std::move(unplaced)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::WindowActivate) return false;
+    watched->removeEventFilter(this);
+    // Not within the activation: the desk's word on where it has put the main window may still be
+    // on its way, and until it is read the window stands where it was asked to, frame and all.
+    QTimer::singleShot(0, this, [this] {
+      QGuiApplication::sync();
+      for (const TFirstPlace* row : unplaced_) row->window(true);
+      StackLowerOnTop();
+      deleteLater();
+    });
+    return false;
+  }
+
+ private:
+  std::vector<const TFirstPlace*> unplaced_;
+};
+
+}  // namespace
+
+void PlaceToolWindowsFirst() {
+  for (const TFirstPlace& row : kFirstPlaces) row.window(true);
+  StackLowerOnTop();
+}
+
+void ArrangeToolWindowsOnceFramed(const reru::CConfigFile& settings) {
+  QMainWindow* frame = MainForm != nullptr ? MainForm->Window() : nullptr;
+  if (frame == nullptr) return;
+  std::vector<const TFirstPlace*> unplaced;
+  std::int32_t left = 0;
+  for (const TFirstPlace& row : kFirstPlaces) {
+    if (!settings.GetNum(row.section, "Left", left)) unplaced.push_back(&row);
+  }
+  frame->installEventFilter(new TArrangeOnActivation(std::move(unplaced), frame));
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The tool windows' first places. Each window has a rule that places it beside windows made
+// before it (the colour window left of the navigator, the brush control above the brush palette
+// …), so the rules run in the order the windows are made: a first start places the windows as it
+// makes them, Window > Initialize places them all again the same way.
+
+namespace reru {
+class CConfigFile;
+}
+
+// Puts every tool window in its first place and stacks them so that no title bar is covered.
+void PlaceToolWindowsFirst();
+
+// Called once the main window has read the settings, before the tool windows are made. A first
+// start places the windows before the desk has framed any of them, so by guessed title bars, and
+// where the guess is off they stand a few pixels from where Window > Initialize puts them: the
+// windows whose settings hold no place are placed again when the main window first becomes
+// active, by the real frames then. And every start stacks the windows as Initialize does, since
+// the brush control may have come up taller than the place it was given.
+void ArrangeToolWindowsOnceFramed(const reru::CConfigFile& settings);
