@@ -101,21 +101,7 @@ class OpenCancel : public MainFormFixture {
   }
   // The program's own plain TIFF layout: 8-bit grey in one strip.
   std::wstring PlainTiff(const std::string& name) {
-    Bytes tail;
-    for (const Bytes& row : NoiseRows(kWidth, kHeight, 1)) pictest::Append(tail, row);
-    const std::uint32_t resolutionAt = pictest::PlainTiffTail(9) + std::uint32_t(tail.size());
-    pictest::Put32(tail, 300);
-    pictest::Put32(tail, 1);
-    return Picture(name, pictest::MakePlainTiff({{256, 3, 1, kWidth},
-                                                 {257, 3, 1, kHeight},
-                                                 {258, 3, 1, 8},
-                                                 {259, 3, 1, 1},
-                                                 {262, 3, 1, 1},
-                                                 {273, 4, 1, pictest::PlainTiffTail(9)},
-                                                 {277, 3, 1, 1},
-                                                 {282, 5, 1, resolutionAt},
-                                                 {283, 5, 1, resolutionAt}},
-                                                tail));
+    return Picture(name, pictest::MakePlainGreyTiff(kWidth, kHeight, NoiseRows(kWidth, kHeight, 1), 300));
   }
   // A compressed TIFF, which libtiff's general reader takes in bands of 16 MB of pixels: tall
   // enough for four of them, flat so that it stays small.

@@ -90,22 +90,7 @@ pictest::BmpSpec Bmp(int bitCount, std::vector<uint32_t> palette)
 // The program's own plain layout: 8-bit grey, one strip, 200 dpi.
 Bytes PlainGreyTiff()
 {
-    Bytes tail;
-    for (const Bytes& row : Rows(1))
-        pictest::Append(tail, row);
-    const uint32_t resolutionAt = pictest::PlainTiffTail(9) + uint32_t(tail.size());
-    pictest::Put32(tail, 200);
-    pictest::Put32(tail, 1);
-    return pictest::MakePlainTiff({{256, 3, 1, kWidth},
-                                   {257, 3, 1, kHeight},
-                                   {258, 3, 1, 8},
-                                   {259, 3, 1, 1},
-                                   {262, 3, 1, 1},
-                                   {273, 4, 1, pictest::PlainTiffTail(9)},
-                                   {277, 3, 1, 1},
-                                   {282, 5, 1, resolutionAt},
-                                   {283, 5, 1, resolutionAt}},
-                                  tail);
+    return pictest::MakePlainGreyTiff(kWidth, kHeight, Rows(1), 200);
 }
 
 struct TCase {

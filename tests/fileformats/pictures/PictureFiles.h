@@ -244,6 +244,27 @@ inline Bytes MakePlainTiff(std::vector<TiffEntry> entries, const Bytes& tail, ui
 // Where the data after a directory of n entries begins.
 inline uint32_t PlainTiffTail(size_t n) { return uint32_t(8 + 2 + 12 * n + 4); }
 
+// The program's own plain layout: 8-bit grey rows in one strip, at `dpi`.
+inline Bytes MakePlainGreyTiff(int width, int height, const std::vector<Bytes>& rows, uint32_t dpi)
+{
+    Bytes tail;
+    for (const Bytes& row : rows)
+        Append(tail, row);
+    const uint32_t resolutionAt = PlainTiffTail(9) + uint32_t(tail.size());
+    Put32(tail, dpi);
+    Put32(tail, 1);
+    return MakePlainTiff({{256, 3, 1, uint32_t(width)},
+                          {257, 3, 1, uint32_t(height)},
+                          {258, 3, 1, 8},
+                          {259, 3, 1, 1},
+                          {262, 3, 1, 1},
+                          {273, 4, 1, PlainTiffTail(9)},
+                          {277, 3, 1, 1},
+                          {282, 5, 1, resolutionAt},
+                          {283, 5, 1, resolutionAt}},
+                         tail);
+}
+
 // A TIFF written by libtiff, with the directory wherever libtiff puts it.
 struct LibTiffSpec {
     int width = 3;
