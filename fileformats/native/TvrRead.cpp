@@ -16,6 +16,7 @@
 #include "fileformats/native/TvrNames.h"
 #include "fileformats/native/TvrValues.h"
 #include "foundation/ChunkPack.h"
+#include "foundation/Progress.h"
 #include "foundation/TimeTag.h"
 #include "foundation/XmlHelpers.h"
 
@@ -262,6 +263,8 @@ bool LoadDescription(CMangaEngine& engine, const std::string& xmlText, const std
       for (const TiXmlElement* e = layersElement->FirstChildElement("Layer"); e != nullptr;
            e = e->NextSiblingElement("Layer"), ++index) {
         ProgressStep(progress, index, count);
+        // A layer's pixels may take seconds: they count their way through its span of the read.
+        const CProgressShare share(progress, 100.0 * index / count, 100.0 * (index + 1) / count);
         ReadLayerXml(e, index, context);
       }
     }

@@ -15,6 +15,7 @@
 #include "foundation/DateText.h"
 #include "foundation/NumberText.h"
 #include "foundation/PathParts.h"
+#include "foundation/Progress.h"
 #include "foundation/SafeReplace.h"
 #include "foundation/TextConvert.h"
 #include "foundation/TimeTag.h"
@@ -192,6 +193,8 @@ bool BuildDescription(CMangaEngine& engine, CPackerEncode& pack, const CTVRSaveO
   const int count = list.Count();
   for (int i = 0; i < count; ++i) {
     ProgressStep(options.progress, i, count);
+    // A layer's tiles may take seconds to code: they count their way through its span.
+    const CProgressShare share(options.progress, 100.0 * i / count, 100.0 * (i + 1) / count);
     ok = WriteLayerXml(*list.Get(i), i, &layers, pack, options) && ok;
   }
   root.InsertEndChild(layers);
