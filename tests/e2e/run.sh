@@ -14,7 +14,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 
 checks=(big-picture-opens-once recovery-by-click add-from-file-shows space-drag-after-layer-click
-  closes-during-a-command initialize-puts-windows-back)
+  closes-during-a-command initialize-puts-windows-back project-export-counts-and-cancels)
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 path/to/tovrin [check ...]; the checks: ${checks[*]}" >&2
   exit 2
@@ -366,6 +366,66 @@ check_initialize_puts_windows_back() {
     { why="the next start moved the windows: $(diff <(sort <<<"$after") <(sort <<<"$again") | tr '\n' ' ')"; return 1; }
   why=$(covered_title_bars "$again")
   [ -z "$why" ] || { why="at the next start: $why"; return 1; }
+}
+
+# A project of 200 pages without documents exported as PSD files with its empty pages: the
+# progress window counts and shows its clock in every report it shows (percentages that grow,
+# never an empty line), Cancel clicked there stops the export at the next page, and the message
+# that follows says how many pages were written, as many as the folder holds.
+check_project_export_counts_and_cancels() {
+  local project="$E2E_CASE/comic.tvps" out="$E2E_CASE/out" line i
+  mkdir -p "$out"
+  {
+    echo '<?xml version="1.0" encoding="UTF-8" ?>'
+    echo '<Project begin="1" dir="0" nombre="false" width="18.2" height="25.7" unitx="1" unity="1" dpi="600">'
+    for ((i = 0; i < 200; i++)); do echo '<Page filename="" />'; done
+    echo '</Project>'
+  } >"$project"
+  e2e_script "wait 300" "where FormProject.ManageItem" "until $E2E_CASE/go" "where FormProgress.BitBtnCancel"
+  e2e_launch TOVRIN_TEST_ANSWER=user -- "$project"
+  line=$(e2e_wait "^where FormProject.ManageItem " 30) || { why="the project window's menu was not reported"; return 1; }
+  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the project window's menu is not on the screen"; return 1; }
+  local -a manage
+  read -r -a manage <<<"$(e2e_centre "$line")"
+  # Manage > Export > Export Empty Page, then Manage > Export > PSD File.
+  e2e_click "${manage[0]}" "${manage[1]}"
+  sleep 0.5
+  e2e_xdo key e sleep 0.3 key e
+  sleep 0.5
+  e2e_click "${manage[0]}" "${manage[1]}"
+  sleep 0.5
+  e2e_xdo key e sleep 0.3 key Return
+  e2e_wait "^modal QFileDialog " 30 >/dev/null || { why="the export asked for no folder"; return 1; }
+  sleep 0.3
+  e2e_xdo key ctrl+a
+  e2e_xdo type --delay 2 "$out"
+  e2e_xdo key Return
+  local ok
+  ok=$(e2e_wait "^button OK " 30) || { why="the PSD options were not shown"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$ok")
+  touch "$E2E_CASE/go"
+  local cancel
+  cancel=$(e2e_wait "^where FormProgress.BitBtnCancel " 30) || { why="no progress window showed"; return 1; }
+  [[ $cancel != *" hidden" && $cancel != *" ?" ]] || { why="the progress window is not on the screen"; return 1; }
+  e2e_wait "^progress " 30 3 >/dev/null || { why="the progress window showed fewer than three reports"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$cancel")
+  line=$(e2e_wait "^message " 120) || { why="the export said nothing after Cancel"; return 1; }
+  local written files
+  written=$(sed -nE 's/^message The export was cancelled: ([0-9]+) of 200 pages were written\.$/\1/p' <<<"$line")
+  [ -n "$written" ] || { why="the message after Cancel was '$line'"; return 1; }
+  files=$(find "$out" -name '*.psd' | wc -l)
+  [ "$written" = "$files" ] || { why="the message says $written pages were written, the folder holds $files"; return 1; }
+  ((written < 200)) || { why="Cancel did not stop the export: $line"; return 1; }
+  local shown counted
+  shown=$(e2e_count "^progress ")
+  counted=$(e2e_count "^progress [0-9]+ [0-9]+ % \([0-9]+ seconds elapsed\)$")
+  [ "$shown" = "$counted" ] ||
+    { why="$((shown - counted)) of $shown reports shown lacked the percentage or the clock: $(grep -v -m 3 -E '^progress [0-9]+ [0-9]+ % ' "$E2E_LOG" | grep '^progress' | tr '\n' ';')"; return 1; }
+  local percents
+  percents=$(grep -E "^progress " "$E2E_LOG" | awk '{ print $3 }' | sort -un | wc -l)
+  ((percents >= 3)) || { why="the window's percentage took $percents values only"; return 1; }
 }
 
 passed=0
