@@ -352,6 +352,7 @@ bool ChooseMask(TLayerFacts& facts)
     const TMaskFacts& m = facts.applied;
     if (m.flags & kMaskDisabled) {
         facts.maskChannel = 0;
+        facts.applied = TMaskFacts();
         return true;
     }
     return IsSaneRectangle(m.top, m.left, m.bottom, m.right);
@@ -818,7 +819,8 @@ bool ChannelsArePresent(TReader& r, uint64_t infoEnd)
     uint64_t at = start;
     for (const TLayerFacts& facts : r.layers) {
         const uint64_t layerSamples = uint64_t(facts.Width()) * uint64_t(facts.Height());
-        const uint64_t maskSamples = uint64_t(facts.applied.Width()) * uint64_t(facts.applied.Height());
+        const uint64_t maskSamples =
+            facts.maskChannel != 0 ? uint64_t(facts.applied.Width()) * uint64_t(facts.applied.Height()) : 0;
         for (const TChannel& channel : facts.channels) {
             const uint64_t next = at + channel.length;
             const bool isMask = facts.maskChannel != 0 && channel.id == facts.maskChannel;
