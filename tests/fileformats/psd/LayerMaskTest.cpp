@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -169,7 +170,7 @@ Bytes Plane(const std::vector<std::string>& rows)
     return b;
 }
 
-// An opaque white layer over its rectangle in RGB, grey or CMYK channels.
+// An opaque white layer over its rectangle in RGB, grey or CMYK channels (255 is no ink).
 Record Layer(int top, int left, int bottom, int right, uint16_t mode = 3)
 {
     Record r;
@@ -181,7 +182,7 @@ Record Layer(int top, int left, int bottom, int right, uint16_t mode = 3)
     const std::vector<int16_t> ids = mode == 1 ? std::vector<int16_t>{0} : mode == 4 ? std::vector<int16_t>{0, 1, 2, 3}
                                                                                      : std::vector<int16_t>{0, 1, 2};
     for (int16_t id : ids)
-        r.channels.push_back(Channel{id, 0, Bytes(n, mode == 4 ? 255 : 0xFF)});
+        r.channels.push_back(Channel{id, 0, Bytes(n, 0xFF)});
     r.channels.push_back(Channel{-1, 0, Bytes(n, 0xFF)});
     return r;
 }
@@ -201,10 +202,11 @@ std::vector<std::string> AlphaRows(const CMangaLayer& layer, int width, int heig
     return rows;
 }
 
-// Where the mask applies, as GIMP, Krita and psd-tools all draw these files (each was checked with
-// the three): the rectangle is in canvas pixels also with the "relative" flag, the invert flag is
-// not followed, the outside value covers the layer beyond the rectangle. A layer that also has a
-// vector mask takes its pixel mask from channel -3 and the second set, as Krita does.
+// Where the mask applies. GIMP, Krita and psd-tools draw such files alike: the rectangle is in
+// canvas pixels also with the "relative" flag, the invert flag is not followed, the outside value
+// covers the layer beyond the rectangle. A switched-off mask is not applied, as GIMP and psd-tools
+// show it (Krita applies it all the same). A layer that also has a vector mask takes its pixel mask
+// from channel -3 and the second set, as Krita does (GIMP takes channel -2 there).
 TEST(PsdLayerMask, TheMaskCoversItsRectangleAndItsOutsideValueTheRest)
 {
     // The layer: canvas columns 1 to 8 of rows 0 to 2 on a 10 x 3 canvas.
@@ -231,6 +233,9 @@ TEST(PsdLayerMask, TheMaskCoversItsRectangleAndItsOutsideValueTheRest)
         {"obsolete invert flag", MaskData(0, 1, 3, 9, 0, 0x04), {{-2, 0, halfBlack}},
          {".....####.", ".....####.", ".....####."}},
         {"switched off", MaskData(0, 1, 3, 9, 0, 0x02), {{-2, 0, halfBlack}},
+         {".########.", ".########.", ".########."}},
+        {"switched off, its rectangle never looked at", MaskData(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0, 0x02),
+         {{-2, 0, halfBlack}},
          {".########.", ".########.", ".########."}},
         {"PackBits mask", MaskData(0, 1, 1, 9, 255, 0),
          {{-2, 1, {0, 4, 0xFD, 0x00, 0xFD, 0xFF}}},
