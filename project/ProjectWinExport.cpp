@@ -115,6 +115,7 @@ void TFormProject::ManageExportPSDItemClick(TObject*) {
 
   const int first = model_->GetBegin();
   const int last = first + model_->GetPageCount() - 1;
+  dialog->BeginUse(TPSDOptionUse::kProjectExport);
   dialog->SetRangeEnabled(true);
   dialog->LabelDepth->SetEnabled(true);
   dialog->ComboBoxBpp->SetEnabled(true);
@@ -124,6 +125,8 @@ void TFormProject::ManageExportPSDItemClick(TObject*) {
   dialog->CheckBoxColor->SetEnabled(true);
   dialog->CheckBoxColor->SetChecked(true);
   dialog->CheckBoxHalftone->SetEnabled(true);
+  // Pages are merged, so text objects can be left out whatever a document's save left greyed.
+  dialog->CheckBoxIgnoreText->SetEnabled(true);
   for (TUpDown* upDown : {dialog->UpDownBegin, dialog->UpDownTo}) {
     upDown->Min = first;
     upDown->Max = last;
@@ -131,6 +134,7 @@ void TFormProject::ManageExportPSDItemClick(TObject*) {
   dialog->UpDownBegin->SetPosition(first);
   dialog->UpDownTo->SetPosition(last);
   if (RunProjectModal(*dialog) != mrOk) return;
+  dialog->KeepChoices();
 
   reru::TProjectPsdOptions psd;
   psd.grey8 = dialog->ComboBoxBpp->ItemIndex() == kGrey8Item;
@@ -291,10 +295,16 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
   TFormRasterizeOption* dialog = FormRasterizeOption;
   TFormPrintOut* printOut = FormPrintOut;
   if (dialog == nullptr || printOut == nullptr) return;
+  dialog->BeginUse(TRasterizeUse::kProjectPrint);
   dialog->ComboBoxBpp->SetItemIndex(kGrey8Item);
   dialog->ComboBoxBpp->SetEnabled(false);
+  dialog->LabelDepth->SetEnabled(false);
+  // A document's rasterising may have left these greyed for a document without coloured ink or
+  // halftones; the project's pages can have both.
+  dialog->CheckBoxColor->SetEnabled(true);
   dialog->CheckBoxHalftone->SetEnabled(true);
   if (RunProjectModal(*dialog) != mrOk) return;
+  dialog->KeepChoices();
 
   reru::TProjectPrintOptions print;
   print.monoColor = dialog->CheckBoxColor->Checked();

@@ -14,7 +14,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 
 checks=(big-picture-opens-once recovery-by-click add-from-file-shows space-drag-after-layer-click
-  closes-during-a-command initialize-puts-windows-back)
+  closes-during-a-command initialize-puts-windows-back colour-psd-after-project-export)
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 path/to/tovrin [check ...]; the checks: ${checks[*]}" >&2
   exit 2
@@ -262,6 +262,74 @@ check_closes_during_a_command() {
   [ "$line" = "documents 2" ] || { why="$line a few seconds after the blur"; return 1; }
   line=$(grep -m 1 -E "^(message|settings written|closed)" "$E2E_LOG")
   [ -z "$line" ] || { why="a close was carried out after the blur: '$line'"; return 1; }
+}
+
+# A project's PSD export ticks the black-and-white ink of its grey pages in the PSD options; a
+# colour page saved as PSD afterwards keeps its colours. The project window's menus, the folder
+# and file dialogs and the options dialog are driven as the user drives them; the saved file is
+# read back with ImageMagick.
+check_colour_psd_after_project_export() {
+  local project="$E2E_CASE/comic.tvps" colour="$E2E_CASE/colour.psd" out="$E2E_CASE/out"
+  local saved="$E2E_CASE/saved.psd" line name n red yellow
+  mkdir -p "$out"
+  # One empty page of 2 x 2 cm at 72 dpi.
+  printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' \
+    '<Project begin="1" width="2" height="2" unitx="0" unity="0" dpi="72"><Page filename=""/></Project>' >"$project"
+  # A GIMP file of white paper, a red box and a yellow band (files/make-colour-layers.scm): layers of
+  # one colour open as layers of ink in that colour.
+  cp "$here/files/colour-layers.psd" "$colour" || { why="no colour page to open"; return 1; }
+  e2e_script "wait 300" "where FormProject.ManageItem" "where FormProject.ManageExportItem" \
+    "where FormProject.ManageExportEmptyItem" "where FormProject.ManageItem" "where FormProject.ManageExportItem" \
+    "where FormProject.ManageExportPSDItem" "until $E2E_CASE/exported" "action ActionFileOpen" "documents" \
+    "action ActionFileSaveAs"
+  e2e_launch TOVRIN_TEST_ANSWER=user -- "$project"
+  # Manage > Export > Export Empty Page, then Manage > Export > PSD File.
+  local -A seen=()
+  for name in ManageItem ManageExportItem ManageExportEmptyItem ManageItem ManageExportItem ManageExportPSDItem; do
+    n=$((${seen[$name]:-0} + 1))
+    seen[$name]=$n
+    line=$(e2e_wait "^where FormProject.$name " 30 "$n") || { why="the project window's $name was not reported"; return 1; }
+    [[ $line != *" hidden" && $line != *" ?" ]] || { why="the project window's $name is not on the screen ($line)"; return 1; }
+    # shellcheck disable=SC2046
+    e2e_click $(e2e_centre "$line")
+    sleep 0.3
+  done
+  e2e_wait "^modal QFileDialog " 15 >/dev/null || { why="the export asked for no folder"; return 1; }
+  e2e_xdo type --delay 2 "$out"
+  e2e_xdo key Return
+  e2e_wait "^modal QMainWindow " 15 >/dev/null || { why="the export showed no PSD options"; return 1; }
+  sleep 0.3
+  e2e_xdo key Return
+  local i
+  for ((i = 0; i < 100; i++)); do
+    ls "$out"/*.psd >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  ls "$out"/*.psd >/dev/null 2>&1 || { why="the export wrote no page"; return 1; }
+  touch "$E2E_CASE/exported"
+  # File > Open of the colour page, then File > Save As PSD with the options as they come.
+  e2e_wait "^modal QFileDialog " 15 2 >/dev/null || { why="File > Open showed no file dialog"; return 1; }
+  e2e_xdo type --delay 2 "$colour"
+  e2e_xdo key Return
+  line=$(e2e_wait "^documents " 30) || { why="the colour page did not open"; return 1; }
+  [ "$line" = "documents 1" ] || { why="the colour page did not open ($line)"; return 1; }
+  e2e_wait "^modal QFileDialog " 15 3 >/dev/null || { why="File > Save As showed no file dialog"; return 1; }
+  e2e_xdo type --delay 2 "$saved"
+  e2e_xdo key Return
+  e2e_wait "^modal QMainWindow " 15 2 >/dev/null || { why="Save As PSD showed no options"; return 1; }
+  sleep 0.3
+  e2e_xdo key Return
+  for ((i = 0; i < 100; i++)); do
+    [ -s "$saved" ] && break
+    sleep 0.1
+  done
+  [ -s "$saved" ] || { why="the page was not saved"; return 1; }
+  sleep 0.5
+  red=$(convert "$saved[0]" -format "%[hex:p{8,8}]" info: 2>/dev/null | cut -c1-6)
+  yellow=$(convert "$saved[0]" -format "%[hex:p{30,21}]" info: 2>/dev/null | cut -c1-6)
+  [ "$red" = "FF0000" ] && [ "$yellow" = "FFFF00" ] && return 0
+  why="the saved page shows $red where the box is red and $yellow where the band is yellow"
+  return 1
 }
 
 # The program's windows as the window manager frames them, the uppermost first: one line each,
