@@ -100,6 +100,22 @@ class CreationOrderScope {
   QMdiArea::WindowOrder kept_;
 };
 
+// A floating tool window stands on its own before the desktop rather than as a window of the
+// main window. A desktop minimises a window together with the window it is transient for and
+// that window's other transients: the minimise button of a tool window would take the main window
+// and the tool windows with it. Which ones went along would even depend on the order in which the
+// desktop first saw them (a transient shown before its main window is not tied to it), so a window
+// hidden and shown again, or shown later as the project window is, went along while the others
+// stayed. It floats above the main window by its stay-on-top flag, and the toolkit ties it to its
+// parent again whenever it makes the native window anew: it is untied at every showing, before
+// the desktop sees it.
+void StandApartFromParent(QWidget* window) {
+  QWindow* handle = window->windowHandle();
+  if (handle == nullptr || handle->transientParent() == nullptr) return;
+  if (!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
+  handle->setTransientParent(nullptr);
+}
+
 }  // namespace
 
 struct TForm::FormImpl {
@@ -307,6 +323,9 @@ void TForm::SetVisible(bool visible) {
       if (area.isValid()) w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
     }
   }
+  // A window the user minimised comes back when the program shows it (the Window menu, the key
+  // that hides and shows the tool windows): kept minimised, it would stay out of sight.
+  if (!f_->sub && w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
   w->show();
   if (f_->sub) {
     f_->sub->show();
@@ -601,6 +620,7 @@ bool TForm::WidgetEvent(QWidget* source, QEvent* event) {
         return true;
       }
       case QEvent::Show:
+        if (!f_->sub && (border_ == bsToolWindow || border_ == bsSizeToolWin)) StandApartFromParent(Window());
         if (OnShow) OnShow(this);
         // A tool window is often shown without being activated, yet what its first activation
         // does (its captions) must be in place before it is seen: its first showing counts.

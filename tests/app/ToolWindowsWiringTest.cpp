@@ -120,8 +120,9 @@ class FirstPlaces : public MainFormFixture {
 
 // Window > Initialize puts every tool window where the first start put it, also after the user
 // moved them all and chose a brush whose options make the brush control taller: the control keeps
-// its first place, its option rows reaching over the brush palette. Where windows overlap, the
-// lower one is stacked on top, so that its title bar stays free.
+// its first place, and the brush palette below it gives way to its option rows, its top below
+// them and its lower edge where it was, so that the control is seen whole. Where windows overlap,
+// the lower one is stacked on top, so that its title bar stays free.
 TEST_F(FirstPlaces, InitializePutsTheToolWindowsWhereTheFirstStartDid) {
   const std::vector<TForm*> windows = Windows();
   std::vector<TRect> first;
@@ -134,6 +135,7 @@ TEST_F(FirstPlaces, InitializePutsTheToolWindowsWhereTheFirstStartDid) {
   FormBrush->listView->Select(static_cast<int>(watercolour - FormBrush->brushes.begin()));
   FormBrush->ApplyBrush();
   const std::size_t control = std::find(windows.begin(), windows.end(), FormBrushControl) - windows.begin();
+  const std::size_t palette = std::find(windows.begin(), windows.end(), FormBrush) - windows.begin();
   ASSERT_GT(FormBrushControl->Height(), first[control].Height());
 
   // The order in which the windows come to the front, from the bottom up.
@@ -151,6 +153,7 @@ TEST_F(FirstPlaces, InitializePutsTheToolWindowsWhereTheFirstStartDid) {
   for (std::size_t i = 0; i < windows.size(); ++i) {
     SCOPED_TRACE(reru::WideToUtf8(windows[i]->Name));
     const TRect now = windows[i]->BoundsRect();
+    if (i == palette) continue;
     EXPECT_EQ(now.Left, first[i].Left);
     EXPECT_EQ(now.Top, first[i].Top);
     EXPECT_EQ(now.Width(), first[i].Width());
@@ -158,6 +161,11 @@ TEST_F(FirstPlaces, InitializePutsTheToolWindowsWhereTheFirstStartDid) {
       EXPECT_EQ(now.Height(), first[i].Height());
     }
   }
+  const int controlBottom = FormBrushControl->Top() + FormBrushControl->FrameExtraHeight() + FormBrushControl->Height();
+  EXPECT_EQ(FormBrush->Left(), first[palette].Left);
+  EXPECT_EQ(FormBrush->Width(), first[palette].Width());
+  EXPECT_EQ(FormBrush->Top(), controlBottom);
+  EXPECT_EQ(FormBrush->Top() + FormBrush->Height(), first[palette].Bottom);
   // Every window was brought to the front, each lower one after those above it (the order of
   // their last raises is the stacking from the bottom up).
   std::vector<const TForm*> stack;
@@ -169,7 +177,7 @@ TEST_F(FirstPlaces, InitializePutsTheToolWindowsWhereTheFirstStartDid) {
   }
   ASSERT_EQ(stack.size(), windows.size());
   EXPECT_TRUE(std::is_sorted(stack.begin(), stack.end(), [](const TForm* a, const TForm* b) { return a->Top() < b->Top(); }));
-  // So the brush palette, below the brush control, stands over the control's longer rows.
+  // So the brush palette, below the brush control, stands over it where they meet.
   EXPECT_GT(std::find(stack.begin(), stack.end(), FormBrush), std::find(stack.begin(), stack.end(), FormBrushControl));
 }
 

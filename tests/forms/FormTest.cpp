@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMenu>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -515,6 +516,82 @@ TEST(Form, ToolWindowsBelongToTheMainFormAndStayAboveIt) {
   EXPECT_EQ(tool.Window()->parentWidget(), Application->MainForm()->Window());
   EXPECT_TRUE(onTop.Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   if (main != nullptr) TObject::Free(main);
+}
+
+// A tool window that floats above the main window stands on its own before the desktop, with no
+// transient parent: a desktop minimises a window together with the window it is transient for and
+// that window's other transients, so minimising it would take the main window and other tool
+// windows along. It still belongs to the main window and floats. So it is however it comes on the
+// screen: shown the first time, hidden and shown again, or made anew by a change of its border
+// while shown. A tool window that does not float keeps the main window as its transient parent,
+// which keeps it above the main window.
+TEST(Form, FloatingToolWindowsStandApartFromTheMainWindowBeforeTheDesktop) {
+  FormsApp();
+  TForm* main = nullptr;
+  if (Application->MainForm() == nullptr) Application->CreateForm(main);
+  QMainWindow* frame = Application->MainForm()->Window();
+  frame->show();
+  Pump();
+  ASSERT_NE(frame->windowHandle(), nullptr);
+  const struct {
+    const char* what;
+    TFormStyle style;
+    TFormBorderStyle border;
+    void (*show)(TForm&);
+    bool apart;
+  } cases[] = {
+      {"shown", fsStayOnTop, bsToolWindow, [](TForm& f) { f.Show(); }, true},
+      {"shown again", fsStayOnTop, bsSizeToolWin,
+       [](TForm& f) {
+         f.Show();
+         Pump();
+         f.Hide();
+         f.Show();
+       },
+       true},
+      {"made anew", fsStayOnTop, bsSizeToolWin,
+       [](TForm& f) {
+         f.Show();
+         Pump();
+         f.SetBorderIcons(TBorderIcons());
+       },
+       true},
+      {"not floating", fsNormal, bsToolWindow, [](TForm& f) { f.Show(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TForm tool(nullptr, c.style, c.border);
+    c.show(tool);
+    Pump();
+    ASSERT_TRUE(tool.Visible());
+    const QWindow* handle = tool.Window()->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->transientParent(), c.apart ? nullptr : frame->windowHandle());
+    EXPECT_TRUE(tool.Window()->windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(tool.Window()->parentWidget(), frame);
+  }
+  frame->hide();
+  if (main != nullptr) TObject::Free(main);
+}
+
+// A window the user minimised comes back when the program shows it (the Window menu, the key that
+// hides and shows the tool windows): hidden and shown, or shown while it is still minimised.
+TEST(Form, AMinimisedWindowComesBackWhenTheProgramShowsIt) {
+  FormsApp();
+  for (const bool hidden : {true, false}) {
+    SCOPED_TRACE(hidden ? "hidden first" : "still minimised");
+    TForm tool(nullptr, fsStayOnTop, bsSizeToolWin);
+    tool.Show();
+    Pump();
+    tool.SetWindowState(wsMinimized);
+    Pump();
+    ASSERT_EQ(tool.WindowState(), wsMinimized);
+    if (hidden) tool.Hide();
+    tool.Show();
+    Pump();
+    EXPECT_TRUE(tool.Visible());
+    EXPECT_EQ(tool.WindowState(), wsNormal);
+  }
 }
 
 }  // namespace
