@@ -15,7 +15,7 @@ source "$here/lib.sh"
 
 checks=(big-picture-opens-once recovery-by-click add-from-file-shows space-drag-after-layer-click
   closes-during-a-command initialize-puts-windows-back grown-brush-control-whole project-minimises-alone
-  colour-psd-after-project-export)
+  colour-psd-after-project-export halftone-shows)
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 path/to/tovrin [check ...]; the checks: ${checks[*]}" >&2
   exit 2
@@ -559,6 +559,76 @@ check_project_minimises_alone() {
   e2e_wait "^script done" 15 >/dev/null || { why="Show/Hide Window did not run"; return 1; }
   sleep 0.5
   [ "$(window_state "$project_id")" = shown ] || { why="Show/Hide Window twice left the project window $(window_state "$project_id")"; return 1; }
+}
+
+# The distinct colours of the screen in a W x H rectangle at X Y, as "RRGGBB RRGGBB ...".
+screen_colours() {
+  local shot="$E2E_CASE/screen.png"
+  DISPLAY="$E2E_DISPLAY" import -window root "$shot" 2>/dev/null || return 1
+  convert "$shot" -crop "$3x$4+$1+$2" +repage -unique-colors -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr '\n' ' '
+}
+
+# Whether the colours hold a dark one (a dot) and a light one (between the dots).
+dots_among() {
+  local hex dark=0 light=0 v
+  for hex in $1; do
+    v=$((16#${hex:0:2}))
+    ((v < 40)) && dark=1
+    ((v > 200)) && light=1
+  done
+  ((dark && light))
+}
+
+# An 8-bit layer holding a grey area; Layer > Property, Halftone Apply, 60 lines, Dot, OK: the
+# page shows the screen's black dots at once, where it showed an even grey.
+# E2E_HALFTONE_LANG=ja_JP.UTF-8 (or zh_CN.UTF-8) runs it in that desktop language.
+check_halftone_shows() {
+  local grey="$E2E_CASE/grey.png" line x y colours
+  convert -size 400x300 xc:'#808080' -colorspace Gray -depth 8 -define png:color-type=0 "png:$grey" ||
+    { why="could not make the picture"; return 1; }
+  e2e_script "point 200 150" "where FormLayer.LayerItem" "where FormLayer.LayerPropertyItem" \
+    "where FormLayerProperty.CheckBoxHalftone" "where FormLayerProperty.ComboBoxHalftoneLine" \
+    "where FormLayerProperty.BitBtnOk" "until $E2E_CASE/looked"
+  local language=()
+  [ -n "${E2E_HALFTONE_LANG:-}" ] && language=(LC_ALL="$E2E_HALFTONE_LANG" LANG="$E2E_HALFTONE_LANG")
+  e2e_launch "${language[@]}" -- "$grey"
+  line=$(e2e_wait "^point 200 150 " 30) || { why="the page did not open"; return 1; }
+  read -r x y <<<"$(e2e_last2 "$line")"
+  colours=$(screen_colours "$((x - 60))" "$((y - 40))" 120 80)
+  [ -n "$colours" ] && ! dots_among "$colours" || { why="the page showed '$colours' before"; return 1; }
+  line=$(e2e_wait "^where FormLayer.LayerItem " 15) || { why="the layer panel's Layer menu was not reported"; return 1; }
+  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the layer panel's Layer menu is not on the screen"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  line=$(e2e_wait "^where FormLayer.LayerPropertyItem " 15) || { why="Property was not reported"; return 1; }
+  [[ $line != *" hidden" ]] || { why="a click on Layer did not open its menu"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  line=$(e2e_wait "^where FormLayerProperty.CheckBoxHalftone " 15) || { why="the property dialog was not reported"; return 1; }
+  [[ $line != *" hidden" && $line != *" ?" ]] || { why="Layer > Property showed no dialog"; return 1; }
+  local -a box
+  read -r -a box <<<"$line"
+  # The check box's square, at its left.
+  e2e_click "$((box[2] + 7))" "$((box[3] + box[5] / 2))"
+  line=$(e2e_wait "^where FormLayerProperty.ComboBoxHalftoneLine " 10) || { why="the line box was not reported"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  e2e_xdo key ctrl+a type --delay 20 "60"
+  line=$(e2e_wait "^where FormLayerProperty.BitBtnOk " 10) || { why="the dialog's OK was not reported"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  # The dots at once: a few looks within the next second.
+  local i
+  for ((i = 0; i < 5; i++)); do
+    sleep 0.2
+    colours=$(screen_colours "$((x - 60))" "$((y - 40))" 120 80)
+    dots_among "$colours" && break
+  done
+  touch "$E2E_CASE/looked"
+  dots_among "$colours" && return 0
+  why="the page showed '$colours' after OK, not the screen's dots"
+  return 1
 }
 
 passed=0
