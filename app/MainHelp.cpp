@@ -6,6 +6,7 @@
 
 #include "app/MenuHooks.h"
 #include "app/ShellHooks.h"
+#include "app/TestLog.h"
 #include "app/about.h"
 #include "app/childwin.h"
 #include "app/main.h"
@@ -13,6 +14,7 @@
 #include "document/UiFlags.h"
 #include "foundation/MessageTable.h"
 #include "foundation/MultiThread.h"
+#include "foundation/TextConvert.h"
 #include "imaging/MangaSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtTranslations.h"
@@ -151,6 +153,8 @@ void TMainForm::SetStatusText2(const UnicodeString& text) {
 void TMainForm::ShowWaitForCommand() {
   SetStatusText(MainMessageText(kMainMsgWaitForCommand));
   waitForCommandShown_ = true;
+  // What the user reads after each refusal, for a test that gives real clicks.
+  TestLog("status " + reru::WideToUtf8(StatusBar->Panel(0).Text));
 }
 
 void TMainForm::ClearWaitForCommand() {

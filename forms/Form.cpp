@@ -1,6 +1,7 @@
 #include "forms/Form.h"
 
 #include <QCloseEvent>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <QWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -83,6 +85,23 @@ bool PressCancelButton(QWidget* window, const QKeyEvent* key) {
   target->click();
   return true;
 }
+
+// A document window's title bar takes a click only on the button it last saw the pointer over,
+// and forgets that button when the pointer leaves. The toolkit reports no move when the pointer
+// comes back to the very spot where it last saw it (out to the window manager's frame and straight
+// back, as a pointer that jumps does): the title bar then knew of no button, and the first click
+// on its close button was lost. It learns what lies under the pointer as the pointer comes in.
+class DocumentSubWindow : public QMdiSubWindow {
+ protected:
+  void enterEvent(QEnterEvent* event) override {
+    QMdiSubWindow::enterEvent(event);
+    // A drag carries its own moves.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
+    QMouseEvent move(QEvent::MouseMove, event->position(), event->scenePosition(), event->globalPosition(),
+                     Qt::NoButton, Qt::NoButton, QGuiApplication::keyboardModifiers());
+    mouseMoveEvent(&move);
+  }
+};
 
 // The area's own arrangements (tiling, stepping to the next window) go by the opening order while
 // it lives; the area keeps the order of use otherwise.
@@ -162,7 +181,7 @@ TForm::TForm(TComponent* AOwner, TFormStyle style, TFormBorderStyle border)
 
   TForm* frame = style_ == fsMDIChild ? FindFrame() : nullptr;
   if (frame != nullptr && frame->MdiArea() != nullptr) {
-    auto* sub = new QMdiSubWindow;
+    auto* sub = new DocumentSubWindow;
     sub->setWidget(window);
     // The form decides when it is freed; the sub-window must not delete itself on close.
     sub->setAttribute(Qt::WA_DeleteOnClose, false);

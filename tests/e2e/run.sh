@@ -213,9 +213,11 @@ check_space_drag_after_layer_click() {
 }
 
 # Close buttons clicked while a long command runs close nothing, then or once the command is over:
-# the document window's (drawn by the toolkit) and the main window's (the window manager's). A few
-# seconds after the command the program still runs with both documents open, one of them with
-# unsaved work, and nothing asked whether to save them.
+# the document window's (drawn by the toolkit) and the main window's (the window manager's). Each
+# click is refused there and then with the wait message on the status line. A few seconds after the
+# command the program still runs with both documents open, one of them with unsaved work, and
+# nothing asked whether to save them. The pointer stays on the main window's close button until
+# then; the first click on the document's close button after the command is taken: it asks.
 check_closes_during_a_command() {
   local big="$E2E_CASE/big.png" small="$E2E_CASE/small.png" line box frame dialog ok shown i
   convert -size 3000x3000 plasma:fractal -define png:compression-level=1 "png24:$big" &&
@@ -250,12 +252,17 @@ check_closes_during_a_command() {
   e2e_running || { why="the program ended"; return 1; }
   grep -q "^action ActionFilterBlurLens" "$E2E_LOG" && { why="the blur was over before the clicks"; return 1; }
   # The document window's close button, then the window manager's close button of the main
-  # window, at the right end of its title bar.
+  # window, at the right end of its title bar; each refusal puts the wait message on the status
+  # line, where it is read once the progress window has handed the click over.
+  local refused="^status This cannot be done until the command under way has finished$"
+  [ "$(e2e_count "^status ")" = 0 ] || { why="a refusal before the clicks: $(grep -m 1 "^status " "$E2E_LOG")"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$box")
-  sleep 0.3
-  e2e_click "$((f[2] + f[4] - 10))" "$((f[3] + 10))"
-  sleep 0.3
+  e2e_wait "$refused" 30 >/dev/null ||
+    { why="no wait message after the click on the document's close button ($(grep "^status " "$E2E_LOG" | tail -n 1))"; return 1; }
+  e2e_click "$((f[1] + f[3] - 10))" "$((f[2] + 10))"
+  e2e_wait "$refused" 30 2 >/dev/null ||
+    { why="no wait message after the click on the main window's close button ($(grep "^status " "$E2E_LOG" | tail -n 1))"; return 1; }
   grep -q "^action ActionFilterBlurLens" "$E2E_LOG" && { why="the blur was over before the clicks"; return 1; }
   e2e_wait "^action ActionFilterBlurLens" 120 >/dev/null || { why="the blur did not end"; return 1; }
   line=$(e2e_wait "^documents " 10 3) || { why="the program did not go on after the blur"; return 1; }
@@ -263,6 +270,12 @@ check_closes_during_a_command() {
   [ "$line" = "documents 2" ] || { why="$line a few seconds after the blur"; return 1; }
   line=$(grep -m 1 -E "^(message|settings written|closed)" "$E2E_LOG")
   [ -z "$line" ] || { why="a close was carried out after the blur: '$line'"; return 1; }
+  # The pointer has stayed on the main window's close button. One click on the document's close
+  # button now asks whether to save the blurred picture.
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$box")
+  e2e_wait "^message " 10 >/dev/null ||
+    { why="the first click on the document's close button after the blur did nothing"; return 1; }
 }
 
 # A project's PSD export ticks the black-and-white ink of its grey pages in the PSD options; a

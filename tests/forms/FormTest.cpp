@@ -6,6 +6,11 @@
 #include <QTimer>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QEnterEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QMenuBar>
 #include <QMenu>
 #include <QWidget>
@@ -188,6 +193,97 @@ TEST(Form, DocumentWindowsLiveInTheFrameAndFreeThemselves) {
   EXPECT_FALSE(frameClosed);
   EXPECT_TRUE(frame->Visible());
   TObject::Free(frame);
+}
+
+// The user closes the document in front for good while another window has the activation (the
+// question whether to save it had it, and the desktop has not given the frame back yet). Until
+// the event loop frees the window, the toolkit still names it as the frame's current one; whatever
+// asks for the frame's documents meanwhile (its timers, a close of the program) must not get it.
+TEST(Form, ADocumentWindowClosedForGoodIsNoneOfTheFramesDocumentsWhileItWaitsToBeFreed) {
+  FormsApp();
+  auto* frame = NewForm<TForm>(nullptr, fsMDIForm);
+  frame->SetBounds(0, 0, 900, 700);
+  frame->Show();
+  frame->Window()->activateWindow();
+  std::vector<TForm*> windows;
+  for (const wchar_t* caption : {L"a", L"b"}) {
+    windows.push_back(NewForm<TForm>(frame, fsMDIChild));
+    windows.back()->SetCaption(caption);
+    windows.back()->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+  }
+  Pump();
+  TForm* closing = windows[1];
+  ASSERT_EQ(frame->ActiveMDIChild(), closing);
+  QWidget question;
+  question.setGeometry(950, 50, 200, 100);
+  question.show();
+  question.activateWindow();
+  Pump();
+  ASSERT_FALSE(frame->Window()->isActiveWindow());
+  bool freed = false;
+  closing->OnDestroy = [&](TObject*) { freed = true; };
+  closing->Close();
+  ASSERT_FALSE(freed);
+  EXPECT_NE(frame->ActiveMDIChild(), closing);
+  EXPECT_EQ(frame->MDIChildCount(), 1);
+  EXPECT_EQ(frame->MDIChildren(0), windows[0]);
+  EXPECT_EQ(frame->MDIChildren(1), nullptr);
+  Pump();
+  EXPECT_TRUE(freed);
+  TObject::Free(frame);
+  Pump();
+}
+
+// The pointer leaves a document window over its close button (out to the window manager's frame)
+// and comes straight back to the same spot: the toolkit then hands the window the pointer coming in
+// and no move, since the pointer stands where it last saw it. The first click there closes.
+TEST(Form, ADocumentWindowsCloseButtonTakesTheFirstClickWhenThePointerComesBack) {
+  FormsApp();
+  auto* frame = NewForm<TForm>(nullptr, fsMDIForm);
+  frame->SetBounds(0, 0, 900, 700);
+  frame->Show();
+  auto* doc = NewForm<TForm>(frame, fsMDIChild);
+  doc->SetCaption(L"doc");
+  int asked = 0;
+  doc->OnCloseQuery = [&](TObject*, bool& can) {
+    ++asked;
+    can = false;
+  };
+  Pump();
+  auto* sub = qobject_cast<QMdiSubWindow*>(doc->Window()->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  QStyleOptionTitleBar bar;
+  bar.initFrom(sub);
+  bar.subControls = QStyle::SC_All;
+  bar.titleBarFlags = sub->windowFlags();
+  bar.titleBarState = static_cast<int>(sub->windowState());
+  bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
+  const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub);
+  ASSERT_FALSE(box.isEmpty());
+  const QPointF at(box.center());
+  const QPointF global(sub->mapToGlobal(box.center()));
+  const auto mouse = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, at, at, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                  Qt::NoModifier);
+    QApplication::sendEvent(sub, &e);
+  };
+  const auto click = [&] {
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+  };
+  // The pointer moved onto the button, one click: the window is asked to close.
+  mouse(QEvent::MouseMove, Qt::NoButton);
+  click();
+  ASSERT_EQ(asked, 1);
+  // Out and back, no move in between.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(sub, &leave);
+  QEnterEvent enter(at, at, global);
+  QApplication::sendEvent(sub, &enter);
+  click();
+  EXPECT_EQ(asked, 2);
+  TObject::Free(frame);
+  Pump();
 }
 
 // The frame keeps its windows' order of use for the window that comes up after a close, while
