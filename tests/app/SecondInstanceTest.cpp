@@ -258,7 +258,7 @@ TEST_F(StartLanguageTest, ARefusedSecondStartSaysSoInTheUsersLanguage) {
     int exitCode = 0;
     const QStringList lines = RunWithLocale(env_, c.locale, {path}, exitCode);
     EXPECT_EQ(exitCode, 1) << c.locale;
-    EXPECT_EQ(lines, QStringList{c.line}) << c.locale << ": " << lines.join('|').toStdString();
+    EXPECT_EQ(lines.join('\n').toStdString(), c.line.toStdString()) << c.locale;
   }
   EXPECT_EQ(first_.state(), QProcess::Running);
 }
@@ -316,8 +316,8 @@ TEST_F(StartLanguageTest, WithoutAWindowTheStoredChoiceOfLanguageIsSpoken) {
     int exitCode = 0;
     const QStringList lines = RunWithLocale(env, c.locale, {dir_.path() + "/x.tvp"}, exitCode);
     EXPECT_EQ(exitCode, 1) << c.langIndex << " " << c.locale;
-    EXPECT_EQ(lines, QStringList{"tovrin+: " + expected})
-        << c.langIndex << " " << c.locale << ": " << lines.join('|').toStdString();
+    EXPECT_EQ(lines.join('\n').toStdString(), ("tovrin+: " + expected).toStdString())
+        << c.langIndex << " " << c.locale;
   }
 }
 

@@ -401,7 +401,11 @@ check_cmyk_export_without_colour_service() {
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$line")
   line=$(e2e_wait "^where $dialog.ComboBoxRGB " 15)
-  [[ -n $line && $line != *" hidden" ]] || { why="the colour management dialog did not show"; return 1; }
+  if [[ -z $line || $line == *" hidden" ]]; then
+    why="the colour management dialog did not show"
+    said=$(e2e_wait "^message " 1) && why+=", a message did: ${said#message }"
+    return 1
+  fi
   e2e_wait "^message " 1 >/dev/null && { why="the dialog warned: $(e2e_wait "^message " 1)"; return 1; }
   said=$(e2e_wait "^text $dialog.LabelDisplay " 5)
   [[ $said == *sRGB* ]] || { why="the display profile is given as '${said#text * }'"; return 1; }
