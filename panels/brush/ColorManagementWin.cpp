@@ -84,8 +84,8 @@ TFormColorManagement::TFormColorManagement(TComponent* Owner) : TForm(Owner, fsN
   ComboBoxIntent->SetItemIndex(0);
   systemFolder = reru::GetColorDirectory();
   // Packages install their profiles in sub-folders of the system's colour folders (Debian's
-  // ghostscript in "ghostscript", colord in "colord"), and so may the user in the own one. The
-  // settings folder's "icc_profile" holds what the user put there by hand and is read as it is.
+  // ghostscript in "ghostscript", colord in "colord"), and users may sort their own folder so too.
+  // The settings folder's "icc_profile" holds what the user put there by hand and is read as it is.
   for (const std::wstring& folder : reru::GetColorDirectories()) ScanFolder(folder + L"/", true);
   const std::wstring settings = BrushWindowHost().SettingsFolder();
   if (!settings.empty()) ScanFolder(settings + L"icc_profile/");

@@ -307,7 +307,7 @@ TEST_F(StartLanguageTest, WithoutAWindowTheStoredChoiceOfLanguageIsSpoken) {
         expected = noDisplay[c.language];
         break;
       case Start::UnreachableDisplay:
-        for (const char* name : {"WAYLAND_DISPLAY"}) env.remove(name);
+        env.remove("WAYLAND_DISPLAY");
         env.insert("DISPLAY", ":97");
         env.insert("QT_QPA_PLATFORM", "xcb");
         expected = unreachable[c.language];
