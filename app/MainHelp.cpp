@@ -3,6 +3,7 @@
 // in the debug log and the version command.
 
 #include <QLocale>
+#include <filesystem>
 
 #include "app/MenuHooks.h"
 #include "app/ShellHooks.h"
@@ -16,6 +17,7 @@
 #include "foundation/MultiThread.h"
 #include "foundation/TextConvert.h"
 #include "imaging/MangaSystem.h"
+#include "platform/AppDataFolder.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtTranslations.h"
 #include "view/MangaView.h"
@@ -57,8 +59,21 @@ int TMainForm::LanguageFor(int langIndex, const std::string& localeName) {
   return kEnglish;
 }
 
+int TMainForm::InterfaceLanguage(int langIndex) {
+  return LanguageFor(langIndex, QLocale::system().name().toStdString());
+}
+
+int TMainForm::StoredLanguage() {
+  CMainConfig config;
+  if (const std::filesystem::path folder = plat::SettingsFolder(); !folder.empty()) {
+    config.ConfigFile.Load(reru::Utf8ToWide((folder / CMainConfig::kConfigFileName).string()));
+    config.LoadLangIndex();
+  }
+  return InterfaceLanguage(config.LangIndex);
+}
+
 void TMainForm::SelectLanguage() {
-  const int language = LanguageFor(FConfig.LangIndex, QLocale::system().name().toStdString());
+  const int language = InterfaceLanguage(FConfig.LangIndex);
   reru::SetLanguage(language);
   // The toolkit's own dialogs and buttons follow the program's language, not the desktop's. The
   // program's Chinese is the simplified one. Without the translation they stay in English.

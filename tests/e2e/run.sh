@@ -15,7 +15,7 @@ source "$here/lib.sh"
 
 checks=(big-picture-opens-once recovery-by-click add-from-file-shows space-drag-after-layer-click
   closes-during-a-command initialize-puts-windows-back grown-brush-control-whole project-minimises-alone
-  colour-psd-after-project-export halftone-shows)
+  colour-psd-after-project-export halftone-shows cmyk-export-without-colour-service)
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 path/to/tovrin [check ...]; the checks: ${checks[*]}" >&2
   exit 2
@@ -642,6 +642,103 @@ check_halftone_shows() {
   dots_among "$colours" && return 0
   why="the page showed '$colours' after OK, not the screen's dots"
   return 1
+}
+
+# The checks' X server has no colour service, so the desktop names no profile for the display:
+# sRGB stands in for it. The colour management dialog names that profile and lists those of
+# the sub-folders of the system's colour folder (ghostscript's, which the set-up installs, lie in
+# one); with an RGB and a CMYK profile of them chosen there (a click on the list, the name typed,
+# Return) and its two switches ticked, the page shows the CMYK proof, and File > Rasterize >
+# Export as PSD in CMYK writes a PSD that ImageMagick reads as CMYK.
+check_cmyk_export_without_colour_service() {
+  local ghostscript=/usr/share/color/icc/ghostscript
+  [ -f "$ghostscript/default_rgb.icc" ] && [ -f "$ghostscript/default_cmyk.icc" ] ||
+    { why="ghostscript's colour profiles are not installed (Debian's libgs-common)"; return 1; }
+  local picture="$E2E_CASE/red.png" psd="$E2E_CASE/print.psd" line centre before after said
+  convert -size 400x300 xc:red "png24:$picture" || { why="could not make the picture"; return 1; }
+  local dialog=FormColorManagement
+  e2e_script "point 200 150" "where MainForm.ViewItem" "where MainForm.ViewCMSSettingsItem" \
+    "where $dialog.ComboBoxRGB" "text $dialog.LabelDisplay" "text $dialog.ComboBoxRGB" \
+    "text $dialog.ComboBoxCMYK" "until $E2E_CASE/rgb" "text $dialog.LabelRGB" "where $dialog.ComboBoxCMYK" \
+    "until $E2E_CASE/cmyk" "text $dialog.LabelCMYK" "where $dialog.CheckBoxColorProfile" \
+    "until $E2E_CASE/managed" "where $dialog.CheckBoxCMYK" "until $E2E_CASE/proofed" "where $dialog.BitBtnOk" \
+    "until $E2E_CASE/closed" "point 200 150" "action ActionFileRasterCMYK"
+  e2e_launch TOVRIN_TEST_ANSWER=user -- "$picture"
+  line=$(e2e_wait "^point 200 150 " 30) || { why="the page did not open"; return 1; }
+  centre=$(e2e_last2 "$line")
+  # shellcheck disable=SC2086
+  before=$(e2e_screen_pixel $centre)
+  is_colour "$before" red || { why="the page's centre showed $before, not red"; return 1; }
+  line=$(e2e_wait "^where MainForm.ViewItem " 15) || { why="the View menu was not reported"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  line=$(e2e_wait "^where MainForm.ViewCMSSettingsItem " 15) || { why="Color Management Settings was not reported"; return 1; }
+  [[ $line != *" hidden" ]] || { why="a click on View did not open its menu"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  line=$(e2e_wait "^where $dialog.ComboBoxRGB " 15)
+  if [[ -z $line || $line == *" hidden" ]]; then
+    why="the colour management dialog did not show"
+    said=$(e2e_wait "^message " 1) && why+=", a message did: ${said#message }"
+    return 1
+  fi
+  e2e_wait "^message " 1 >/dev/null && { why="the dialog warned: $(e2e_wait "^message " 1)"; return 1; }
+  said=$(e2e_wait "^text $dialog.LabelDisplay " 5)
+  [[ $said == *sRGB* ]] || { why="the display profile is given as '${said#text * }'"; return 1; }
+  # Profiles are offered: the first of each list is chosen by typing its name into the open list.
+  local kind names pick items
+  for kind in RGB CMYK; do
+    names=$(e2e_wait "^text $dialog.ComboBox$kind " 5)
+    names=${names#"text $dialog.ComboBox$kind "}
+    IFS='|' read -r -a items <<<"$names"
+    ((${#items[@]} > 2)) || { why="the $kind list offers no profile: $names"; return 1; }
+    pick=${items[2]# }
+    pick=${pick% }
+    line=$(e2e_wait "^where $dialog.ComboBox$kind " 15) || { why="the $kind list was not reported"; return 1; }
+    # shellcheck disable=SC2046
+    e2e_click $(e2e_centre "$line")
+    sleep 0.5
+    e2e_xdo type --delay 20 "$pick"
+    e2e_xdo key Return
+    sleep 0.3
+    touch "$E2E_CASE/${kind,,}"
+    said=$(e2e_wait "^text $dialog.Label$kind " 10)
+    [ "${said#"text $dialog.Label$kind "}" = "$pick" ] ||
+      { why="choosing '$pick' gave the $kind profile '${said#"text $dialog.Label$kind "}'"; return 1; }
+  done
+  local box at
+  for box in ColorProfile:managed CMYK:proofed; do
+    line=$(e2e_wait "^where $dialog.CheckBox${box%%:*} " 15) || { why="the check box ${box%%:*} was not reported"; return 1; }
+    # On its box: a check box takes clicks on its box and caption only, not the whole width.
+    read -r -a at <<<"$line"
+    e2e_click "$((at[2] + 8))" "$((at[3] + at[5] / 2))"
+    sleep 0.3
+    touch "$E2E_CASE/${box#*:}"
+  done
+  line=$(e2e_wait "^where $dialog.BitBtnOk " 15) || { why="the dialog's OK button was not reported"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  touch "$E2E_CASE/closed"
+  # The page shows the proof: red as the CMYK inks can give it.
+  line=$(e2e_wait "^point 200 150 " 15 2) || { why="the page was not reported after the dialog"; return 1; }
+  centre=$(e2e_last2 "$line")
+  local i
+  for ((i = 0; i < 10; i++)); do
+    # shellcheck disable=SC2086
+    after=$(e2e_screen_pixel $centre)
+    [ "$after" != "$before" ] && break
+    sleep 0.2
+  done
+  [ "$after" != "$before" ] && [[ $after =~ ^[0-9A-Fa-f]{6}$ ]] && ((16#${after:0:2} > 150)) ||
+    { why="the page's centre showed $after with the CMYK proof on, $before before"; return 1; }
+  e2e_wait "^modal QFileDialog " 30 >/dev/null ||
+    { why="Export as PSD in CMYK showed no file dialog: $(e2e_wait "^message " 1)"; return 1; }
+  e2e_xdo type --delay 2 "$psd"
+  e2e_xdo key Return
+  e2e_wait "^action ActionFileRasterCMYK" 30 >/dev/null || { why="the export did not end"; return 1; }
+  [ -s "$psd" ] || { why="no PSD was written: $(e2e_wait "^message " 1)"; return 1; }
+  said=$(identify -format '%[colorspace] %w %h\n' "$psd" 2>&1 | head -n 1)
+  [ "$said" = "CMYK 400 300" ] || { why="ImageMagick reads the PSD as '$said'"; return 1; }
 }
 
 passed=0
