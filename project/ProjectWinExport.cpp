@@ -243,6 +243,7 @@ class CProjectPrintJob : public plat::Printer {
     return open_;
   }
   bool NewPage() override { return open_ && target_.NewPage(); }
+  bool FitSheet(int width, int height) override { return target_.FitSheet(width, height); }
   void SetGreyscale(bool grey) override { target_.SetGreyscale(grey); }
   void Draw(int x, int y, const std::uint32_t* pixels, int width, int height, int stride) override {
     target_.Draw(x, y, pixels, width, height, stride);
@@ -266,12 +267,12 @@ class CProjectPrintJob : public plat::Printer {
 
 void TFormProject::ManageExportPrintItemClick(TObject*) {
   if (model_->GetPageCount() <= 0) return;
-  // Without a printer of the desktop's own the pages go into a PDF file the user names, its
-  // sheets the size of the first page with a document.
+  // Without a printer of the desktop's own the pages go into a PDF file the user names, each
+  // sheet the size of its page; the print options show the first page with a document.
   std::unique_ptr<plat::FilePrinterScope> file;
   {
-    int width = model_->GetWidthPixel(), height = model_->GetHeightPixel(), dpi = model_->GetDpi();
-    reru::OutputPageSize(*model_, reru::FirstPageWithFile(*model_), width, height, dpi);
+    int width = 0, height = 0, dpi = 0;
+    reru::ProjectPrintSheet(*model_, ExportEmptyPages(), width, height, dpi);
     const std::wstring path = model_->GetPath();
     const std::wstring name = reru::ReplaceExtension(reru::GetFileNamePart(path), L"");
     switch (ObtainPrintTarget(reru::GetFolderPart(path), name, dpi, width, height, file)) {
