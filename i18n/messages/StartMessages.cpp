@@ -26,6 +26,11 @@ constexpr reru::MessageRow kStartRows[] = {
      L"別のインスタンスが起動中または終了中です。もう一度お試しください",
      L"another instance is starting or closing; try again",
      L"另一个实例正在启动或关闭，请重试"},
+    {kStartMsgNotKept,
+     L"%0 の未保存の変更を残せませんでした",
+     L"the unsaved changes of %0 could not be kept",
+     L"无法保留 %0 未保存的更改"},
+    {kStartMsgADocument, L"ドキュメント", L"a document", L"文档"},
 };
 
 }  // namespace

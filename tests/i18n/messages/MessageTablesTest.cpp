@@ -46,7 +46,7 @@ std::vector<TableInfo> AllTables() {
       {"Main", MainMessageText, Indices({{4, 6}, {12, 48}, {50, 53}, {60, 65}}), {},
        Indices({{60, 65}})},
       {"Child", ChildMessageText, Indices({{0, 6}, {10, 42}}), {}, {41, 42}},
-      {"Start", StartMessageText, Indices({{0, 5}}), {}, {}},
+      {"Start", StartMessageText, Indices({{0, 7}}), {}, {}},
       {"Layer", LayerMessageText, Indices({{0, 7}}), {}, {}},
       {"Control", ControlMessageText, Indices({{0, 16}, {20, 26}}), {}, {14, 15, 16}},
       {"Toolbar", ToolbarMessageText, Indices({{0, 25}}), {}, {}},
@@ -109,7 +109,7 @@ TEST_F(MessageTablesTest, EveryTableHasItsIndexSetInEachLanguage) {
     EXPECT_EQ(RowsIn(t.table, 2), t.indices) << t.name;
     rows += t.indices.size();
   }
-  EXPECT_EQ(rows, 378u);
+  EXPECT_EQ(rows, 380u);
 }
 
 TEST_F(MessageTablesTest, ChineseShowsEnglishExactlyWhereTheTablesSaySo) {
@@ -275,7 +275,7 @@ TEST_F(MessageTablesTest, PlaceholdersAreLeftOnlyWhereTheirWindowsFillThem) {
         const bool expected = (std::string(t.name) == "Layer" && i != 2 && i != 7) ||
                               (std::string(t.name) == "Start" &&
                                (i == kStartMsgNoWindow || i == kStartMsgDisplayUnreachable ||
-                                i == kStartMsgRefusedFile)) ||
+                                i == kStartMsgRefusedFile || i == kStartMsgNotKept)) ||
                               (std::string(t.name) == "Object3D" && i == 23) ||
                               (std::string(t.name) == "Brush" && i == 29);
         EXPECT_EQ(placeholder, expected) << t.name << " " << i << " " << language;
