@@ -15,7 +15,7 @@ source "$here/lib.sh"
 
 checks=(big-picture-opens-once recovery-by-click add-from-file-shows space-drag-after-layer-click
   closes-during-a-command initialize-puts-windows-back grown-brush-control-whole project-minimises-alone
-  colour-psd-after-project-export halftone-shows cmyk-export-without-colour-service)
+  colour-psd-after-project-export halftone-shows cmyk-export-without-colour-service tool-window-shown-again)
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 path/to/tovrin [check ...]; the checks: ${checks[*]}" >&2
   exit 2
@@ -536,14 +536,15 @@ check_project_minimises_alone() {
   e2e_launch -- "$project"
   e2e_wait "^opened $project" 30 >/dev/null || { why="the project did not open"; return 1; }
   e2e_wait "^action ActionWindowColor" 30 2 >/dev/null || { why="the colour window was not shown again"; return 1; }
-  # The colour window back on the screen. Under load it now and then stays hidden after being
-  # shown again (a fault of its own); the check then goes on with the windows that are shown.
+  # The colour window back on the screen, to be among the windows that must stay.
   local frames frame id name colour="" i
   for ((i = 0; i < 60; i++)); do
     colour=$(program_windows | grep '|Color$' | cut -d'|' -f1)
     [ -n "$colour" ] && [ "$(window_state "$colour")" = shown ] && break
     sleep 0.05
   done
+  [ -n "$colour" ] || { why="the colour window is not among the program's windows"; return 1; }
+  [ "$(window_state "$colour")" = shown ] || { why="Window > Color twice left the colour window $(window_state "$colour")"; return 1; }
   frames=$(settled_tool_frames)
   frame=$(grep '^Project|' <<<"$frames") || { why="no project window: $frames"; return 1; }
   local -a shown=()
@@ -572,6 +573,48 @@ check_project_minimises_alone() {
   e2e_wait "^script done" 15 >/dev/null || { why="Show/Hide Window did not run"; return 1; }
   sleep 0.5
   [ "$(window_state "$project_id")" = shown ] || { why="Show/Hide Window twice left the project window $(window_state "$project_id")"; return 1; }
+}
+
+# The window's state (as window_state gives it) stays STATE for TENTHS tenths of a second; returns
+# 1 with the state it changed to in held_state.
+held_state=""
+state_held() {
+  local id=$1 want=$2 tenths=$3 i
+  for ((i = 0; i < tenths * 2; i++)); do
+    held_state=$(window_state "$id")
+    [ "$held_state" = "$want" ] || return 1
+    sleep 0.05
+  done
+}
+
+# Window > Color right at a first start hides the colour window, and choosing it again brings it
+# back to stay. The first start places the tool windows once more when the main window first
+# becomes active, and under load the user's choices come before that placing or while it waits for
+# the desk: it must neither bring back a window hidden meanwhile nor so leave the next choice,
+# meant to show it, hiding it.
+check_tool_window_shown_again() {
+  local project="$E2E_CASE/comic/comic.tvps"
+  mkdir -p "${project%/*}"
+  printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '<Project begin="1" dir="0" width="1024" height="1024" dpi="600">' \
+    '<Page filename="" spread="false"/>' '</Project>' >"$project"
+  e2e_script "action ActionWindowColor" "until $E2E_CASE/hidden" "action ActionWindowColor"
+  e2e_launch -- "$project"
+  e2e_wait "^action ActionWindowColor" 30 >/dev/null || { why="Window > Color was not chosen"; return 1; }
+  local colour i
+  colour=$(program_windows | grep '|Color$' | cut -d'|' -f1)
+  [ -n "$colour" ] || { why="the colour window is not among the program's windows"; return 1; }
+  for ((i = 0; i < 100; i++)); do
+    [ "$(window_state "$colour")" = shown ] || break
+    sleep 0.05
+  done
+  state_held "$colour" unmapped 15 || { why="Window > Color once left the colour window $held_state"; return 1; }
+  touch "$E2E_CASE/hidden"
+  e2e_wait "^script done" 15 >/dev/null || { why="Window > Color was not chosen again"; return 1; }
+  for ((i = 0; i < 100; i++)); do
+    [ "$(window_state "$colour")" = shown ] && break
+    sleep 0.05
+  done
+  state_held "$colour" shown 15 || { why="Window > Color twice left the colour window $held_state"; return 1; }
 }
 
 # The distinct colours of the screen in a W x H rectangle at X Y, as "RRGGBB RRGGBB ...".
