@@ -30,6 +30,9 @@
 #include "document/LumbraManager.h"
 #include "fileformats/objects/ObjectFileHooks.h"
 #include "filters/TextureFillWorkers.h"
+#include "foundation/MessageTable.h"
+#include "foundation/TextConvert.h"
+#include "i18n/messages/MessageTables.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/SingleInstance.h"
 #include "platform/qt/TerminationSignals.h"
@@ -41,17 +44,24 @@ plat::SingleInstance* g_guard = nullptr;
 // Messages Qt gives while it opens the display; shown only if the display opened after all.
 std::vector<std::pair<QtMsgType, QString>>* g_heldMessages = nullptr;
 
-void SayNoDisplay(const std::string& detail) {
-  std::fprintf(stderr, "tovrin+: cannot open a window: %s\n", detail.c_str());
+// A text of the start-up table in the interface language. "%0" stands for `detail`, put in as the
+// bytes it came as: a file name given on the command line need not be valid UTF-8.
+std::string StartText(int row, const std::string& detail = {}) {
+  std::string text = reru::WideToUtf8(StartMessageText(row));
+  if (const std::size_t at = text.find("%0"); at != std::string::npos) text.replace(at, 2, detail);
+  return text;
 }
+
+void Say(const std::string& text) { std::fprintf(stderr, "tovrin+: %s\n", text.c_str()); }
+
+void SayNoDisplay(const std::string& reason) { Say(StartText(kStartMsgNoWindow, reason)); }
 
 // Qt ends the process when it cannot reach the display. Before it does, give the guard up and
 // say why in one line instead of Qt's screenful.
 void StartUpMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
   if (type == QtFatalMsg) {
     const char* display = std::getenv("DISPLAY");
-    SayNoDisplay(std::string("no display could be reached (DISPLAY=") +
-                 (display != nullptr ? display : "") + ")");
+    SayNoDisplay(StartText(kStartMsgDisplayUnreachable, display != nullptr ? display : ""));
     if (g_guard != nullptr) g_guard->Release();
     std::_Exit(1);
   }
@@ -83,7 +93,7 @@ std::string MissingDisplayReason() {
   const bool hasX11 = x11 != nullptr && x11[0] != '\0';
   const bool hasWayland = wayland != nullptr && wayland[0] != '\0';
   if (hasX11 || hasWayland) return "";
-  return "no display (DISPLAY is not set); start it from a desktop session";
+  return StartText(kStartMsgNoDisplay);
 }
 
 void StartProgramWindows() {
@@ -116,6 +126,9 @@ void StartProgramWindows() {
 }
 
 int TovrinMain(int argc, char** argv) {
+  // Whatever this start says before the main window reads its settings (that it is a second
+  // start that was turned away, that there is no display) it says in the window's language.
+  reru::SetLanguage(TMainForm::StoredLanguage());
   plat::SingleInstance guard("tvr_app");
   if (!guard.Claim()) {
     // A second start: no window of its own, only the hand-over, which needs no display.
@@ -125,11 +138,10 @@ int TovrinMain(int argc, char** argv) {
       case plat::SingleInstance::SendResult::Accepted:
         return 0;
       case plat::SingleInstance::SendResult::Refused:
-        std::fprintf(stderr, "tovrin+: the running instance refused %s\n",
-                     argument.empty() ? "the request" : argument.c_str());
+        Say(argument.empty() ? StartText(kStartMsgRefusedRequest) : StartText(kStartMsgRefusedFile, argument));
         return 1;
       case plat::SingleInstance::SendResult::NoInstance:
-        std::fprintf(stderr, "tovrin+: another instance is starting or closing; try again\n");
+        Say(StartText(kStartMsgNoInstance));
         return 1;
     }
     return 1;

@@ -14,8 +14,8 @@ constexpr std::uint32_t kHandOverTag = 0x48064806;
 // Empty for an empty argument.
 std::vector<std::uint8_t> EncodeHandOverPath(const std::string& argument);
 
-// Why no window can be opened (no display server named in the environment), or empty when
-// one may be.
+// Why no window can be opened (no display server named in the environment), in the interface
+// language, or empty when one may be.
 std::string MissingDisplayReason();
 
 // Installs what the windows call on (document factories, object files, the tool windows'

@@ -96,7 +96,7 @@ void CMainConfig::Load(reru::CMangaSystem& system) {
   c.GetNum(s, "LastOpenIndex", LastOpenIndex);
   c.GetStr(s, "LastOpenFile", LastOpenFile);
   c.GetStr(s, "LastSaveFile", LastSaveFile);
-  c.GetNum(s, "LangIndex", LangIndex);
+  LoadLangIndex();
   c.GetNum(s, "JpegQuality", JpegQuality);
   c.GetNum(s, "TransformFilter", TransformFilter);
   c.GetNum(s, "MeshFilter", MeshFilter);
@@ -124,6 +124,11 @@ void CMainConfig::Load(reru::CMangaSystem& system) {
   c.GetBool(s, "FontCaution", FontCaution);
   VoiceNotices = false;
   for (const auto& [key, field] : TabKeys()) c.GetBool(s, key, this->*field);
+}
+
+void CMainConfig::LoadLangIndex() {
+  LangIndex = 0;
+  ConfigFile.GetNum(kSection, "LangIndex", LangIndex);
 }
 
 void CMainConfig::Save(const reru::CMangaSystem& system) {

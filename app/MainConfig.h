@@ -16,6 +16,8 @@ class CMangaSystem;
 
 class CMainConfig {
  public:
+  // The settings file's name in the settings folder.
+  static constexpr const wchar_t* kConfigFileName = L"config.xml";
   static constexpr const char* kSection = "MainWindow";
   static constexpr const char* kLabelSection = "Palette";
   // The document windows' own state, apart from the main window's section and its fixed keys.
@@ -31,6 +33,9 @@ class CMainConfig {
   // Reads section "MainWindow" of ConfigFile into the fields and the global settings. A key
   // that is missing or stored with another type keeps the value set just before reading.
   void Load(reru::CMangaSystem& system);
+  // Reads LangIndex alone from ConfigFile, as Load does: what a start without a main window
+  // needs to speak the chosen language.
+  void LoadLangIndex();
   // Writes every key of the section into ConfigFile (in memory), in the order of the file. A run
   // that never placed a document window writes the placeholder placement, which Load reads back
   // as none; the document windows' state goes to section kChildSection.

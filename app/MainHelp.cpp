@@ -3,9 +3,11 @@
 // in the debug log and the version command.
 
 #include <QLocale>
+#include <filesystem>
 
 #include "app/MenuHooks.h"
 #include "app/ShellHooks.h"
+#include "app/TestLog.h"
 #include "app/about.h"
 #include "app/childwin.h"
 #include "app/main.h"
@@ -13,7 +15,9 @@
 #include "document/UiFlags.h"
 #include "foundation/MessageTable.h"
 #include "foundation/MultiThread.h"
+#include "foundation/TextConvert.h"
 #include "imaging/MangaSystem.h"
+#include "platform/AppDataFolder.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtTranslations.h"
 #include "view/MangaView.h"
@@ -55,8 +59,21 @@ int TMainForm::LanguageFor(int langIndex, const std::string& localeName) {
   return kEnglish;
 }
 
+int TMainForm::InterfaceLanguage(int langIndex) {
+  return LanguageFor(langIndex, QLocale::system().name().toStdString());
+}
+
+int TMainForm::StoredLanguage() {
+  CMainConfig config;
+  if (const std::filesystem::path folder = plat::SettingsFolder(); !folder.empty()) {
+    config.ConfigFile.Load(reru::Utf8ToWide((folder / CMainConfig::kConfigFileName).string()));
+    config.LoadLangIndex();
+  }
+  return InterfaceLanguage(config.LangIndex);
+}
+
 void TMainForm::SelectLanguage() {
-  const int language = LanguageFor(FConfig.LangIndex, QLocale::system().name().toStdString());
+  const int language = InterfaceLanguage(FConfig.LangIndex);
   reru::SetLanguage(language);
   // The toolkit's own dialogs and buttons follow the program's language, not the desktop's. The
   // program's Chinese is the simplified one. Without the translation they stay in English.
@@ -151,6 +168,8 @@ void TMainForm::SetStatusText2(const UnicodeString& text) {
 void TMainForm::ShowWaitForCommand() {
   SetStatusText(MainMessageText(kMainMsgWaitForCommand));
   waitForCommandShown_ = true;
+  // What the user reads after each refusal, for a test that gives real clicks.
+  TestLog("status " + reru::WideToUtf8(StatusBar->Panel(0).Text));
 }
 
 void TMainForm::ClearWaitForCommand() {

@@ -65,7 +65,10 @@ bool TMainForm::PrintDocument(plat::Printer& printer, reru::CMangaEngine& docume
     }
   }
   printer.SetGreyscale(false);
-  if (!printer.BeginDoc(document.GetName())) return false;
+  // On a file's sheet the page lands whole, as a grey page's does.
+  if (!reru::PlaceOnSheet(printer, width, height, document.GetDpi(), settings, position, p) ||
+      !printer.BeginDoc(document.GetName()))
+    return false;
   if (p.scale != 1.0) {
     // The whole document once, then the page strip by strip, so only one strip is held.
     reru::CImageTile32 flat;

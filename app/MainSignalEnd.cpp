@@ -18,6 +18,7 @@
 #include "app/main.h"
 #include "document/MangaEngine.h"
 #include "foundation/TextConvert.h"
+#include "i18n/messages/MessageTables.h"
 
 namespace {
 
@@ -74,9 +75,15 @@ void TMainForm::EndBySignal(int) {
     if (WriteRecoveryCopy(child)) {
       child->KeepRecoveryCopy();
     } else {
+      // Nobody is there to answer a window: the terminal or the session's log hears it, in the
+      // interface's language.
       const reru::CMangaEngine* engine = child->Document();
-      std::fprintf(stderr, "tovrin+: the unsaved changes of %s could not be kept\n",
-                   engine != nullptr ? reru::WideToUtf8(engine->GetName()).c_str() : "a document");
+      const std::wstring name = engine != nullptr && !engine->GetName().empty()
+                                    ? engine->GetName()
+                                    : StartMessageText(kStartMsgADocument);
+      std::wstring text = StartMessageText(kStartMsgNotKept);
+      if (const std::size_t at = text.find(L"%0"); at != std::wstring::npos) text.replace(at, 2, name);
+      std::fprintf(stderr, "tovrin+: %s\n", reru::WideToUtf8(text).c_str());
     }
   }
   QTimer::singleShot(0, [] { CloseWhenFree(0); });

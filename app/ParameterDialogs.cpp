@@ -117,6 +117,7 @@ class TParameterCommandDialogs : public ICommandDialogs {
   bool RasterizeOptions(TRasterizeRequest& r) override {
     TFormRasterizeOption* form = FormRasterizeOption;
     if (form == nullptr) return Next().RasterizeOptions(r);
+    form->BeginUse(TRasterizeUse::kDocument);
     form->ComboBoxBpp->SetEnabled(r.bppEnabled);
     form->LabelDepth->SetEnabled(r.bppEnabled);
     form->ComboBoxBpp->SetItemIndex(r.bppIndex);
@@ -128,6 +129,7 @@ class TParameterCommandDialogs : public ICommandDialogs {
     // The sizes are remembered whichever way the dialog closed.
     form->SaveSizes();
     if (!ok) return false;
+    form->KeepChoices();
     r.bppIndex = form->ComboBoxBpp->ItemIndex() < 0 ? 0 : form->ComboBoxBpp->ItemIndex();
     r.color = r.colorEnabled && form->CheckBoxColor->Checked();
     r.halftone = r.halftoneEnabled && form->CheckBoxHalftone->Checked();
@@ -285,6 +287,7 @@ class TParameterSaveServices : public ISaveServices {
   bool PsdOptions(TPsdOptionsState& state) override {
     TFormPSDOption* form = FormPSDOption;
     if (form == nullptr) return Next().PsdOptions(state);
+    form->BeginUse(TPSDOptionUse::kDocumentSave);
     form->CheckBoxColor->SetEnabled(state.colorEnabled);
     form->CheckBoxCombine->SetEnabled(state.combineEnabled);
     form->SetRangeEnabled(false);
@@ -296,6 +299,7 @@ class TParameterSaveServices : public ISaveServices {
       form->CheckBoxIgnoreText->SetEnabled(false);
     }
     if (form->ShowModal() != mrOk) return false;
+    form->KeepChoices();
     state.compress = form->CheckBoxCompress->Checked();
     state.combine = form->CheckBoxCombine->Checked();
     state.bppIndex = form->ComboBoxBpp->ItemIndex() < 0 ? 0 : form->ComboBoxBpp->ItemIndex();

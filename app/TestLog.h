@@ -12,6 +12,9 @@
 // where to click:
 //   modal CLASS X Y W H              the window's frame-less rectangle in screen pixels
 //   button TEXT X Y W H              each of its push buttons ("&" taken out of the text)
+//
+// Whenever something asked for is refused because a command runs, the main window's status line
+// is logged as the refusal leaves it ("status " + its text), one line per refusal.
 
 #include <string>
 

@@ -25,9 +25,12 @@
 #include "view/MangaView.h"
 
 // After the engine headers: Qt's keyword macros would rewrite their member names.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -35,6 +38,7 @@
 #include <QMouseEvent>
 #include <QRect>
 #include <QStyle>
+#include <QStringList>
 #include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QWidget>
@@ -110,6 +114,25 @@ TComponent* FindNamed(const TComponent& owner, const std::wstring& name) {
     if (TComponent* inside = FindNamed(*c, name)) return inside;
   }
   return nullptr;
+}
+
+// The words a control shows: a list's items (" | " between them), else its caption; "?" for
+// another kind of control.
+std::string ShownText(QWidget& widget) {
+  QWidget* w = &widget;
+  auto* box = qobject_cast<QComboBox*>(w) != nullptr ? qobject_cast<QComboBox*>(w) : w->findChild<QComboBox*>();
+  if (box != nullptr) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items.join(" | ").toStdString();
+  }
+  if (auto* label = qobject_cast<QLabel*>(w) != nullptr ? qobject_cast<QLabel*>(w) : w->findChild<QLabel*>()) {
+    return label->text().toStdString();
+  }
+  auto* button = qobject_cast<QAbstractButton*>(w) != nullptr ? qobject_cast<QAbstractButton*>(w)
+                                                              : w->findChild<QAbstractButton*>();
+  if (button != nullptr) return button->text().remove('&').toStdString();
+  return "?";
 }
 
 // Where a component is on the screen, once it can be clicked: a control shown in an exposed
@@ -253,6 +276,17 @@ class ScriptRunner {
       } else {
         TestLog("where " + name + " hidden");
       }
+    } else if (command == "text") {
+      std::string name;
+      in >> name;
+      const std::size_t dot = name.find('.');
+      TComponent* form = dot != std::string::npos && Application != nullptr
+                             ? FindNamed(*Application, reru::Utf8ToWide(name.substr(0, dot)))
+                             : nullptr;
+      TComponent* thing = form != nullptr ? FindNamed(*form, reru::Utf8ToWide(name.substr(dot + 1))) : nullptr;
+      auto* control = dynamic_cast<TControl*>(thing);
+      QWidget* w = control != nullptr ? control->Widget() : nullptr;
+      TestLog("text " + name + " " + (w != nullptr ? ShownText(*w) : std::string("?")));
     } else if (command == "until") {
       // The rest of the line: a folder's name may hold spaces.
       std::string path;

@@ -22,6 +22,9 @@
 //   where FORM.NAME         logs "where FORM.NAME X Y W H": the screen rectangle of a form's
 //                           control or menu item (in its menu bar or open drop-down), once it is
 //                           shown and stands still; "hidden" after 10 s, "?" for no such name
+//   text FORM.NAME          logs "text FORM.NAME WORDS": the items of a form's list (" | "
+//                           between them) or the caption of its label, check box or button;
+//                           "?" for no such control
 //   until PATH              waits until the file exists (a test's real input has been given);
 //                           "until PATH timed out" after 60 s
 // With TOVRIN_TEST_CLOCK_RATE=N the program's millisecond clock runs N times as fast from the

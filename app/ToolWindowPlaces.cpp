@@ -74,7 +74,11 @@ void StackLowerOnTop() {
 }
 
 // At the main window's first activation: places the windows that had no place in the settings
-// again, then stacks them all; and goes.
+// again, then stacks them all; and goes. A rule shows the window it places, yet this placing only
+// corrects where the windows stand: the user may have hidden some since they were made (the Window
+// menu, the Tab key; under load those commands run before the placing, or within its wait for the
+// desk), and a window hidden then would come back unasked, or be hidden again by the user's next
+// Window menu choice meant to bring it back. A hidden window keeps its place and stays hidden.
 class TArrangeOnActivation : public QObject {
  public:
   TArrangeOnActivation(std::vector<const TFirstPlace*> unplaced, QObject* frame)
@@ -88,7 +92,9 @@ class TArrangeOnActivation : public QObject {
     // on its way, and until it is read the window stands where it was asked to, frame and all.
     QTimer::singleShot(0, this, [this] {
       QGuiApplication::sync();
-      for (const TFirstPlace* row : unplaced_) row->window(true);
+      for (const TFirstPlace* row : unplaced_) {
+        if (const TForm* window = row->window(false); window != nullptr && window->Visible()) row->window(true);
+      }
       StackLowerOnTop();
       deleteLater();
     });

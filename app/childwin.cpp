@@ -458,13 +458,18 @@ bool TMDIChild::NewDocument(int width, int height) {
 void TMDIChild::LoadDisplayProfile() {
   reru::CMangaEngine* engine = Document();
   if (engine == nullptr) return;
-  const std::wstring path = reru::GetDisplayProfileName();
-  if (path.empty()) return;
-  std::ifstream file(reru::WideToUtf8(path), std::ios::binary);
-  if (!file) return;
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad() || bytes.empty()) return;
-  engine->GetCMS()->SetMonitorProfile(bytes.data(), bytes.size());
+  reru::CMangaEngineCMS& cms = *engine->GetCMS();
+  if (const std::wstring path = reru::GetDisplayProfileName(); !path.empty()) {
+    std::ifstream file(reru::WideToUtf8(path), std::ios::binary);
+    if (file) {
+      const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      if (!file.bad() && !bytes.empty()) cms.SetMonitorProfile(bytes.data(), bytes.size());
+    }
+  }
+  // A desktop without a colour service names no profile for the display (nor does one whose file
+  // cannot be read). Such a display is taken to show sRGB, as a display does unless it is
+  // calibrated, so that the colours can be managed and the CMYK proof and export be had.
+  if (!cms.HasProfile(reru::CMangaEngineCMS::kMonitor)) cms.SetSrgbMonitorProfile();
 }
 
 bool TMDIChild::EncodeJpeg90(const reru::CImage32& image, std::vector<std::uint8_t>& out) {

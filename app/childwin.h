@@ -188,6 +188,8 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   bool CanRedo();
   // One step back or forward through the document's undo history; false when there was none.
   bool UndoStep(bool redo);
+  // The display's profile, as the desktop names it, into the document's colour management as its
+  // monitor profile; sRGB where the document is left without one.
   void LoadDisplayProfile();
   // Pen gestures of the desktop need no switching off here.
   void DisablePenFeedback() {}

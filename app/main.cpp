@@ -312,7 +312,7 @@ void TMainForm::FormCreate(TObject*) {
   if (plat::KeyDown(plat::kVkShift) && ActionHelpFolder != nullptr) ActionHelpFolder->Execute();
 
   if (!FSettingsFolder.empty()) {
-    FConfig.ConfigPath = FSettingsFolder + L"config.xml";
+    FConfig.ConfigPath = FSettingsFolder + CMainConfig::kConfigFileName;
     FConfig.ConfigFile.Load(FConfig.ConfigPath);
     FConfig.LabelPath = FSettingsFolder + L"label.xml";
     FConfig.LabelFile.Load(FConfig.LabelPath);

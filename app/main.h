@@ -356,6 +356,12 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   // The interface language for a LangIndex and the user's locale name ("ja_JP", "zh_TW" …):
   // 0 Japanese, 1 English, 2 Chinese.
   static int LanguageFor(int langIndex, const std::string& localeName);
+  // LanguageFor the user's own locale.
+  static int InterfaceLanguage(int langIndex);
+  // The language of the choice stored in the settings folder's "config.xml": what a start that
+  // makes no main window speaks (a second start, a start without a display), so that it says
+  // what it says in the language the window would.
+  static int StoredLanguage();
   void SelectLanguage();
   // Gives the status bar a face for the longest texts of its first panel in the chosen language.
   void FitStatusPanels();

@@ -142,6 +142,26 @@ bool CMangaEngineCMS::LoadProfile(int slot, const void* bytes, size_t size)
     return true;
 }
 
+bool CMangaEngineCMS::SetSrgbMonitorProfile()
+{
+    // Made once and kept as bytes, which is what the slot keeps and copies.
+    static const std::vector<uint8_t> srgb = [] {
+        std::vector<uint8_t> bytes;
+        cmsHPROFILE profile = cmsCreate_sRGBProfile();
+        if (!profile)
+            return bytes;
+        cmsUInt32Number size = 0;
+        if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
+            bytes.resize(size);
+            if (!cmsSaveProfileToMem(profile, bytes.data(), &size))
+                bytes.clear();
+        }
+        cmsCloseProfile(profile);
+        return bytes;
+    }();
+    return !srgb.empty() && SetMonitorProfile(srgb.data(), srgb.size());
+}
+
 void CMangaEngineCMS::UnloadProfile(int slot)
 {
     if (!IsIndex(slot))

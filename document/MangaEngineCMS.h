@@ -68,6 +68,10 @@ public:
     // RebuildTransforms.
     bool LoadProfile(int slot, const void* bytes, size_t size);
     bool SetMonitorProfile(const void* bytes, size_t size) { return LoadProfile(kMonitor, bytes, size); }
+    // The colour engine's own sRGB profile as the monitor profile: what a
+    // display shows that the desktop names no profile for. False only when
+    // the engine could not make it.
+    bool SetSrgbMonitorProfile();
     bool SetCmykProfile(const void* bytes, size_t size) { return LoadProfile(kCmyk, bytes, size); }
     bool SetRgbProfile(const void* bytes, size_t size) { return LoadProfile(kRgb, bytes, size); }
     void UnloadProfile(int slot);
@@ -130,8 +134,15 @@ public:
     // Appends the readable RGB and CMYK profiles (".icc", ".icm") of a folder
     // (ending with "/"), in the order of their paths, so that the lists do not
     // depend on the order the file system lists them in. Damaged, truncated,
-    // oversized and other files are skipped.
+    // oversized and other files are skipped. `recursive` takes in the
+    // sub-folders too, linked ones included, each real folder once, down to
+    // kMaxProfileFolderDepth levels below the folder; at most
+    // kMaxProfileFolders folders and kMaxProfileFiles files are looked at, so
+    // that a link to a large tree cannot hold the caller up.
     static void ScanProfileFolder(CColorProfiles& lists, const std::wstring& folder, bool recursive);
+    static constexpr int kMaxProfileFolderDepth = 8;
+    static constexpr int kMaxProfileFolders = 256;
+    static constexpr int kMaxProfileFiles = 1024;
     // Reads a profile file whole; false for a missing or unreadable file and
     // for one too large to be a profile (nothing is read then).
     static bool ReadProfileFile(const std::wstring& path, std::vector<uint8_t>& bytes);
@@ -166,5 +177,8 @@ private:
 
 // The system's colour-profile folder; empty when it does not exist.
 std::wstring GetColorDirectory();
+// Every colour-profile folder of the system that exists, the system-wide one
+// first, then the user's own (plat::ProfileFolders).
+std::vector<std::wstring> GetColorDirectories();
 
 } // namespace reru

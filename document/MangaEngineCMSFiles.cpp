@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <set>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "document/MangaEngineCMS.h"
@@ -229,11 +232,40 @@ void CMangaEngineCMS::EnumProfileFile(CColorProfiles& lists, const std::wstring&
 
 void CMangaEngineCMS::ScanProfileFolder(CColorProfiles& lists, const std::wstring& folder, bool recursive)
 {
-    CFileEnum files;
-    files.AddExtension(L".icc");
-    files.AddExtension(L".icm");
-    files.Search(folder, recursive);
-    std::vector<std::wstring> paths = files.m_files;
+    // Breadth first, each folder's entries in name order, so that where a limit cuts the walk
+    // short is the same on every run and the folders nearest the top are the ones seen.
+    std::vector<std::wstring> paths;
+    std::set<std::filesystem::path> walked;
+    std::deque<std::pair<std::wstring, int>> pending{{folder, 0}};
+    int folders = 0;
+    while (!pending.empty() && folders < kMaxProfileFolders && paths.size() < size_t(kMaxProfileFiles)) {
+        const auto [current, depth] = pending.front();
+        pending.pop_front();
+        // A linked folder is walked where it is met, once: a link back up (a loop) or a second
+        // link to the same place adds nothing.
+        std::error_code error;
+        const std::filesystem::path real = std::filesystem::canonical(WideToUtf8(current), error);
+        if (error || !walked.insert(real).second)
+            continue;
+        ++folders;
+        CFileEnum files;
+        files.AddExtension(L".icc");
+        files.AddExtension(L".icm");
+        files.Search(current, false);
+        std::sort(files.m_files.begin(), files.m_files.end());
+        for (const std::wstring& path : files.m_files) {
+            if (paths.size() >= size_t(kMaxProfileFiles))
+                break;
+            paths.push_back(path);
+        }
+        if (!recursive || depth >= kMaxProfileFolderDepth)
+            continue;
+        CFolderEnum subFolders;
+        subFolders.Search(current);
+        std::sort(subFolders.m_folders.begin(), subFolders.m_folders.end());
+        for (const std::wstring& sub : subFolders.m_folders)
+            pending.emplace_back(sub + L"/", depth + 1);
+    }
     std::sort(paths.begin(), paths.end());
     for (const std::wstring& path : paths)
         EnumProfileFile(lists, path);
@@ -259,6 +291,17 @@ std::wstring GetColorDirectory()
     if (!std::filesystem::is_directory(folder, error))
         return {};
     return Utf8ToWide(folder.string());
+}
+
+std::vector<std::wstring> GetColorDirectories()
+{
+    std::vector<std::wstring> found;
+    for (const std::filesystem::path& folder : plat::ProfileFolders()) {
+        std::error_code error;
+        if (std::filesystem::is_directory(folder, error))
+            found.push_back(Utf8ToWide(folder.string()));
+    }
+    return found;
 }
 
 } // namespace reru

@@ -1,6 +1,7 @@
 #include "forms/Form.h"
 
 #include <QCloseEvent>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <QWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -84,6 +86,23 @@ bool PressCancelButton(QWidget* window, const QKeyEvent* key) {
   return true;
 }
 
+// A document window's title bar takes a click only on the button it last saw the pointer over,
+// and forgets that button when the pointer leaves. The toolkit reports no move when the pointer
+// comes back to the very spot where it last saw it (out to the window manager's frame and straight
+// back, as a pointer that jumps does): the title bar then knew of no button, and the first click
+// on its close button was lost. It learns what lies under the pointer as the pointer comes in.
+class DocumentSubWindow : public QMdiSubWindow {
+ protected:
+  void enterEvent(QEnterEvent* event) override {
+    QMdiSubWindow::enterEvent(event);
+    // A drag carries its own moves.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
+    QMouseEvent move(QEvent::MouseMove, event->position(), event->scenePosition(), event->globalPosition(),
+                     Qt::NoButton, Qt::NoButton, QGuiApplication::keyboardModifiers());
+    mouseMoveEvent(&move);
+  }
+};
+
 // The area's own arrangements (tiling, stepping to the next window) go by the opening order while
 // it lives; the area keeps the order of use otherwise.
 class CreationOrderScope {
@@ -99,6 +118,22 @@ class CreationOrderScope {
   QMdiArea& area_;
   QMdiArea::WindowOrder kept_;
 };
+
+// A floating tool window stands on its own before the desktop rather than as a window of the
+// main window. A desktop minimises a window together with the window it is transient for and
+// that window's other transients: the minimise button of a tool window would take the main window
+// and the tool windows with it. Which ones went along would even depend on the order in which the
+// desktop first saw them (a transient shown before its main window is not tied to it), so a window
+// hidden and shown again, or shown later as the project window is, went along while the others
+// stayed. It floats above the main window by its stay-on-top flag, and the toolkit ties it to its
+// parent again whenever it makes the native window anew: it is untied at every showing, before
+// the desktop sees it.
+void StandApartFromParent(QWidget* window) {
+  QWindow* handle = window->windowHandle();
+  if (handle == nullptr || handle->transientParent() == nullptr) return;
+  if (!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
+  handle->setTransientParent(nullptr);
+}
 
 }  // namespace
 
@@ -146,7 +181,7 @@ TForm::TForm(TComponent* AOwner, TFormStyle style, TFormBorderStyle border)
 
   TForm* frame = style_ == fsMDIChild ? FindFrame() : nullptr;
   if (frame != nullptr && frame->MdiArea() != nullptr) {
-    auto* sub = new QMdiSubWindow;
+    auto* sub = new DocumentSubWindow;
     sub->setWidget(window);
     // The form decides when it is freed; the sub-window must not delete itself on close.
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -307,6 +342,9 @@ void TForm::SetVisible(bool visible) {
       if (area.isValid()) w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
     }
   }
+  // A window the user minimised comes back when the program shows it (the Window menu, the key
+  // that hides and shows the tool windows): kept minimised, it would stay out of sight.
+  if (!f_->sub && w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
   w->show();
   if (f_->sub) {
     f_->sub->show();
@@ -601,6 +639,7 @@ bool TForm::WidgetEvent(QWidget* source, QEvent* event) {
         return true;
       }
       case QEvent::Show:
+        if (!f_->sub && (border_ == bsToolWindow || border_ == bsSizeToolWin)) StandApartFromParent(Window());
         if (OnShow) OnShow(this);
         // A tool window is often shown without being activated, yet what its first activation
         // does (its captions) must be in place before it is seen: its first showing counts.

@@ -32,6 +32,11 @@ class Printer {
   // Ends the page and starts another in the same job; false when the printer cannot (the
   // caller then ends the job and begins a new one).
   virtual bool NewPage() { return false; }
+  // Before BeginDoc or NewPage: a printer whose sheets are cut to what it prints (a PDF file)
+  // makes the sheet of the page begun next width x height device dots without margins, so that
+  // each page of a job gets a sheet of its own size, and answers true. A printer with paper of
+  // its own keeps it and answers false.
+  virtual bool FitSheet(int /*width*/, int /*height*/) { return false; }
   // Set before BeginDoc: every page of the job is grey (the pixels drawn have equal red, green
   // and blue), so the printer may take it as greyscale.
   virtual void SetGreyscale(bool /*grey*/) {}
@@ -51,7 +56,8 @@ bool ChoosePrinter();
 // no printer.
 bool HasSystemPrinter();
 // A printer that writes its pages into the PDF file at `path`: sheets of width x height device
-// dots at `dpi`, without margins. Null where no file printer is installed or it cannot be made.
+// dots at `dpi`, without margins, each page's sheet fitted to it by FitSheet. Null where no file
+// printer is installed or it cannot be made.
 std::unique_ptr<Printer> MakeFilePrinter(const std::wstring& path, int dpi, int width, int height);
 
 struct PrinterService {

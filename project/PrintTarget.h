@@ -2,8 +2,9 @@
 // What the print commands (File > Print and the project's Print) print on: the current printer,
 // or, on a desktop without a printer of its own, a PDF file the user names in the save dialog. The
 // file printer then stays the current printer while the scope lives, so the print options show it
-// and the print goes into it; its sheets are the size of the page to print, at its resolution, so
-// that the page lands in the file pixel for pixel.
+// and the print goes into it; its first sheet is the size of the page given, at its resolution,
+// and every page printed into it gets a sheet of its own size (plat::Printer::FitSheet), so that
+// each lands in the file whole, pixel for pixel at the file's resolution.
 
 #include <memory>
 #include <string>

@@ -125,6 +125,7 @@ void TFormProject::ManageExportPSDItemClick(TObject*) {
 
   const int first = model_->GetBegin();
   const int last = first + model_->GetPageCount() - 1;
+  dialog->BeginUse(TPSDOptionUse::kProjectExport);
   dialog->SetRangeEnabled(true);
   dialog->LabelDepth->SetEnabled(true);
   dialog->ComboBoxBpp->SetEnabled(true);
@@ -134,6 +135,8 @@ void TFormProject::ManageExportPSDItemClick(TObject*) {
   dialog->CheckBoxColor->SetEnabled(true);
   dialog->CheckBoxColor->SetChecked(true);
   dialog->CheckBoxHalftone->SetEnabled(true);
+  // Pages are merged, so text objects can be left out whatever a document's save left greyed.
+  dialog->CheckBoxIgnoreText->SetEnabled(true);
   for (TUpDown* upDown : {dialog->UpDownBegin, dialog->UpDownTo}) {
     upDown->Min = first;
     upDown->Max = last;
@@ -141,6 +144,7 @@ void TFormProject::ManageExportPSDItemClick(TObject*) {
   dialog->UpDownBegin->SetPosition(first);
   dialog->UpDownTo->SetPosition(last);
   if (RunProjectModal(*dialog) != mrOk) return;
+  dialog->KeepChoices();
 
   reru::TProjectPsdOptions psd;
   psd.grey8 = dialog->ComboBoxBpp->ItemIndex() == kGrey8Item;
@@ -251,6 +255,7 @@ class CProjectPrintJob : public plat::Printer {
     return open_;
   }
   bool NewPage() override { return open_ && target_.NewPage(); }
+  bool FitSheet(int width, int height) override { return target_.FitSheet(width, height); }
   void SetGreyscale(bool grey) override { target_.SetGreyscale(grey); }
   void Draw(int x, int y, const std::uint32_t* pixels, int width, int height, int stride) override {
     target_.Draw(x, y, pixels, width, height, stride);
@@ -274,12 +279,12 @@ class CProjectPrintJob : public plat::Printer {
 
 void TFormProject::ManageExportPrintItemClick(TObject*) {
   if (model_->GetPageCount() <= 0) return;
-  // Without a printer of the desktop's own the pages go into a PDF file the user names, its
-  // sheets the size of the first page with a document.
+  // Without a printer of the desktop's own the pages go into a PDF file the user names, each
+  // sheet the size of its page; the print options show the first page with a document.
   std::unique_ptr<plat::FilePrinterScope> file;
   {
-    int width = model_->GetWidthPixel(), height = model_->GetHeightPixel(), dpi = model_->GetDpi();
-    reru::OutputPageSize(*model_, reru::FirstPageWithFile(*model_), width, height, dpi);
+    int width = 0, height = 0, dpi = 0;
+    reru::ProjectPrintSheet(*model_, ExportEmptyPages(), width, height, dpi);
     const std::wstring path = model_->GetPath();
     const std::wstring name = reru::ReplaceExtension(reru::GetFileNamePart(path), L"");
     switch (ObtainPrintTarget(reru::GetFolderPart(path), name, dpi, width, height, file)) {
@@ -303,10 +308,16 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
   TFormRasterizeOption* dialog = FormRasterizeOption;
   TFormPrintOut* printOut = FormPrintOut;
   if (dialog == nullptr || printOut == nullptr) return;
+  dialog->BeginUse(TRasterizeUse::kProjectPrint);
   dialog->ComboBoxBpp->SetItemIndex(kGrey8Item);
   dialog->ComboBoxBpp->SetEnabled(false);
+  dialog->LabelDepth->SetEnabled(false);
+  // A document's rasterising may have left these greyed for a document without coloured ink or
+  // halftones; the project's pages can have both.
+  dialog->CheckBoxColor->SetEnabled(true);
   dialog->CheckBoxHalftone->SetEnabled(true);
   if (RunProjectModal(*dialog) != mrOk) return;
+  dialog->KeepChoices();
 
   reru::TProjectPrintOptions print;
   print.monoColor = dialog->CheckBoxColor->Checked();

@@ -256,6 +256,16 @@ public:
     // when the image cannot be kept: floating content, a filter preview, the
     // engine's or a layer's overlay pictures, animation, snap guides.
     bool KeptCanvasKey(const TRedrawOptions& options, std::vector<uint64_t>& key) const;
+    // The part of that list that the document gives: the layers as the
+    // compositor draws them (with their screens and edge effects), the
+    // paper and the selection's display; false when a drawn layer carries
+    // overlay pictures, which change without the document.
+    bool ComposedFromKey(std::vector<uint64_t>& key) const;
+    // Drops the scroll cache's blocks, the margin buffer, the display tile
+    // cache and the kept canvas image when the document is composed
+    // otherwise than when they were drawn: a layer's screen, opacity, blend
+    // mode, colour or kind changed without the view being told.
+    void DropPicturesOfAnotherComposition();
     // The next whole redraw composes the canvas image anew.
     void ForgetKeptCanvas();
     bool HasKeptCanvas() const { return canvasKept_; }
@@ -439,6 +449,10 @@ private:
     bool canvasKept_ = false;
     std::vector<uint64_t> keptKey_;
     std::vector<uint64_t> keyScratch_;
+    // What the document was composed from when the kept pictures were
+    // checked last (ComposedFromKey).
+    std::vector<uint64_t> composedKey_;
+    std::vector<uint64_t> composedScratch_;
     double keptOriginX_ = 0.0;
     double keptOriginY_ = 0.0;
     CMangaViewOverlayButton overlayButton_;

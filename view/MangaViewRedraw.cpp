@@ -47,6 +47,9 @@ void CMangaView::RedrawRegion(IRedrawTarget* target, int x, int y, int w, int h,
         return;
     TRedrawOptions defaults;
     TRedrawOptions& o = options ? *options : defaults;
+    // Commands that change how a layer is composed redraw without telling
+    // the view what changed; the pictures kept from before must not show.
+    DropPicturesOfAnotherComposition();
     // The frame and the pointer side read the corners of the free transform
     // as it is drawn; set here, before render workers read the state.
     if (floating_->IsActive() && floating_->IsFreeTransform())

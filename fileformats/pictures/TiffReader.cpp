@@ -172,6 +172,10 @@ struct TPlainLayout {
     uint32_t height = 0;
     int depth = 0;
     bool blackIsZero = false;
+    // Orientations 2 to 4 mirror the stored rows, as the general reader shows them; 5 to 8 are
+    // read as stored, as there.
+    bool mirrorColumns = false;
+    bool mirrorRows = false;
 };
 
 bool ReadPlainLayout(TIFF* tif, TPlainLayout& layout)
@@ -185,6 +189,10 @@ bool ReadPlainLayout(TIFF* tif, TPlainLayout& layout)
         !TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar))
         return false;
     TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    layout.mirrorColumns = orientation == ORIENTATION_TOPRIGHT || orientation == ORIENTATION_BOTRIGHT;
+    layout.mirrorRows = orientation == ORIENTATION_BOTRIGHT || orientation == ORIENTATION_BOTLEFT;
     if (compression != COMPRESSION_NONE || TIFFIsTiled(tif))
         return false;
     if (layout.width < 1 || layout.height < 1 || layout.width > kMaxSide || layout.height > kMaxSide)
@@ -230,7 +238,7 @@ bool ReadPlain(T32* target32, T8* target8, T1* target1, int& dpi, int& depth, co
     if (!line)
         return false;
 
-    auto readRows = [&](auto* image, auto convert) {
+    auto readRows = [&](auto* image, auto convert, auto mirror) {
         if (!image)
             return false;
         CRowTarget target(*image);
@@ -240,7 +248,9 @@ bool ReadPlain(T32* target32, T8* target8, T1* target1, int& dpi, int& depth, co
             if (TIFFReadScanline(tif, line.get(), uint32_t(y), 0) < 0)
                 return false;
             convert(line.get(), target.RowBytes());
-            target.Store(y);
+            if (layout.mirrorColumns)
+                mirror(target.RowBytes());
+            target.Store(layout.mirrorRows ? height - 1 - y : y);
             if (!ProgressStep(progress, y, height)) {
                 target.Abandon();
                 return false;
@@ -251,26 +261,48 @@ bool ReadPlain(T32* target32, T8* target8, T1* target1, int& dpi, int& depth, co
 
     const bool invert = layout.blackIsZero;
     switch (layout.depth) {
-    case 1:
-        return readRows(target1, [&](const uint8_t* in, uint8_t* out) {
-            for (tmsize_t i = 0; i < need; ++i) {
-                uint8_t b = invert ? uint8_t(~in[i]) : in[i];
-                ReverseBits(&b);
-                out[i] = b;
-            }
-            ClearSpareBits(out, width);
-        });
+    case 1: {
+        std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[size_t(need)]);
+        if (!copy)
+            return false;
+        return readRows(
+            target1,
+            [&](const uint8_t* in, uint8_t* out) {
+                for (tmsize_t i = 0; i < need; ++i) {
+                    uint8_t b = invert ? uint8_t(~in[i]) : in[i];
+                    ReverseBits(&b);
+                    out[i] = b;
+                }
+                ClearSpareBits(out, width);
+            },
+            [&](uint8_t* row) {
+                std::copy_n(row, need, copy.get());
+                std::fill_n(row, need, uint8_t(0));
+                for (int x = 0; x < width; ++x)
+                    if ((copy[size_t(x) >> 3] >> (x & 7)) & 1)
+                        row[size_t(width - 1 - x) >> 3] |= uint8_t(1u << ((width - 1 - x) & 7));
+            });
+    }
     case 8:
-        return readRows(target8, [&](const uint8_t* in, uint8_t* out) {
-            for (int x = 0; x < width; ++x)
-                out[x] = invert ? uint8_t(255 - in[x]) : in[x];
-        });
+        return readRows(
+            target8,
+            [&](const uint8_t* in, uint8_t* out) {
+                for (int x = 0; x < width; ++x)
+                    out[x] = invert ? uint8_t(255 - in[x]) : in[x];
+            },
+            [&](uint8_t* row) { std::reverse(row, row + width); });
     default:
-        return readRows(target32, [&](const uint8_t* in, uint8_t* bytes) {
-            auto* out = reinterpret_cast<uint32_t*>(bytes);
-            for (int x = 0; x < width; ++x, in += 3)
-                out[x] = 0xFF000000u | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
-        });
+        return readRows(
+            target32,
+            [&](const uint8_t* in, uint8_t* bytes) {
+                auto* out = reinterpret_cast<uint32_t*>(bytes);
+                for (int x = 0; x < width; ++x, in += 3)
+                    out[x] = 0xFF000000u | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
+            },
+            [&](uint8_t* bytes) {
+                auto* row = reinterpret_cast<uint32_t*>(bytes);
+                std::reverse(row, row + width);
+            });
     }
 }
 
@@ -363,11 +395,16 @@ bool ReadRgbaBands(TImage& image, int& dpi, const std::wstring& path, TProgressF
     if (!TIFFRGBAImageBegin(&reader.img, tif, 1, message))
         return false;
     reader.begun = true;
-    reader.img.req_orientation = ORIENTATION_TOPLEFT;
-    // Bottom-up files come back flipped within each band; the bands then go from the bottom.
+    // libtiff flips a picture but cannot turn it: asked for the top-left corner, a turned file
+    // (orientations 5 to 8) would come out mirrored, neither the stored picture nor the turned
+    // one. A turned file is read as stored, rows and columns as in the file, as the plain reader
+    // reads it and as a JPEG's turn is not applied either; a flipped one (2 to 4) comes out as
+    // its tag says.
     const uint16_t o = reader.img.orientation;
-    const bool bottomUp = o == ORIENTATION_BOTRIGHT || o == ORIENTATION_BOTLEFT || o == ORIENTATION_RIGHTBOT ||
-                          o == ORIENTATION_LEFTBOT;
+    const bool turned = o >= ORIENTATION_LEFTTOP && o <= ORIENTATION_LEFTBOT;
+    reader.img.req_orientation = turned ? o : uint16_t(ORIENTATION_TOPLEFT);
+    // Bottom-up files come back flipped within each band; the bands then go from the bottom.
+    const bool bottomUp = !turned && (o == ORIENTATION_BOTRIGHT || o == ORIENTATION_BOTLEFT);
     uint32_t unit = 0;
     if (TIFFIsTiled(tif)) {
         if (!TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit))

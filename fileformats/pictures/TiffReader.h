@@ -14,6 +14,10 @@
 // tile rows at a time straight into the target. Uncompressed tiled files (ImageMagick's
 // tile-geometry) are read as other programs read them.
 //
+// The orientation tag: a picture flipped by it (orientations 2 to 4) comes out flipped as the tag
+// says; a turned one (5 to 8) comes out as stored, rows and columns as in the file, since no
+// reader of the program turns a picture (a JPEG's turn is not applied either).
+//
 // Both stop when the progress function answers false (the user cancelled) and give false, the
 // target holding no picture.
 

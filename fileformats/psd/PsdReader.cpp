@@ -34,8 +34,11 @@ constexpr int kLongestSide = 30000;
 // Layers may reach beyond the canvas, but not absurdly far.
 constexpr int32_t kFarthest = 1 << 24;
 constexpr uint16_t kMostChannels = 56;
+constexpr uint16_t kRealUserMask = 0xFFFD;
 constexpr uint16_t kUserMask = 0xFFFE;
 constexpr uint16_t kTransparency = 0xFFFF;
+// The mask flag that switches a mask off.
+constexpr uint8_t kMaskDisabled = 0x02;
 // Developer timing counters of a read: channel bytes read, pixels decoded and put into their
 // layers, derived images rebuilt.
 constexpr int kBenchDecode = 50;
@@ -73,6 +76,16 @@ struct TChannel {
     uint32_t length = 0;
 };
 
+// A layer mask as its record describes it: the rectangle its samples cover, the value everywhere
+// outside it, and its flags.
+struct TMaskFacts {
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    uint8_t outside = 0;
+    uint8_t flags = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
 // What a layer record says, kept for the channel pass.
 struct TLayerFacts {
     int32_t top = 0, left = 0, bottom = 0, right = 0;
@@ -87,6 +100,14 @@ struct TLayerFacts {
     char sectionKey[4] = {};
     bool hasName = false;
     std::wstring name;
+    // The mask data's first set, and the second one that files with both a pixel mask and a
+    // vector mask carry for the pixel mask.
+    bool hasMask = false, hasRealMask = false;
+    TMaskFacts mask, realMask;
+    // The channel whose samples multiply the layer's transparency (0: none), and its mask with the
+    // rectangle in canvas pixels.
+    uint16_t maskChannel = 0;
+    TMaskFacts applied;
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
 };
@@ -267,6 +288,76 @@ void SetUpColour(TReader& r)
     }
 }
 
+// Whether a rectangle of the file lies within the reach the reader allows any layer.
+bool IsSaneRectangle(int64_t top, int64_t left, int64_t bottom, int64_t right)
+{
+    return top >= -kFarthest && left >= -kFarthest && bottom <= kFarthest && right <= kFarthest && bottom >= top &&
+           right >= left && right - left <= kLongestSide && bottom - top <= kLongestSide;
+}
+
+bool ReadMaskSet(CPsdStream& in, TMaskFacts& mask, bool rectangleFirst)
+{
+    const auto rectangle = [&] {
+        return ReadS32(in, mask.top) && ReadS32(in, mask.left) && ReadS32(in, mask.bottom) && ReadS32(in, mask.right);
+    };
+    if (rectangleFirst)
+        return rectangle() && in.ReadU8(mask.outside) && in.ReadU8(mask.flags);
+    return in.ReadU8(mask.flags) && in.ReadU8(mask.outside) && rectangle();
+}
+
+// The mask data of a record (after its length): rectangle, outside value and flags; in the longer
+// form of a layer that has a vector mask as well, the pixel mask's own flags, outside value and
+// rectangle right after them. Mask parameters (density, feather), which are not used, and
+// whatever else follows are skipped.
+bool ReadMaskData(CPsdStream& in, uint32_t length, TLayerFacts& facts)
+{
+    if (length == 0)
+        return true;
+    // Too short for the rectangle, the outside value and the flags.
+    if (length < 18)
+        return false;
+    const uint64_t end = in.Position() + length;
+    if (!ReadMaskSet(in, facts.mask, true))
+        return false;
+    facts.hasMask = true;
+    if (length >= 36) {
+        if (!ReadMaskSet(in, facts.realMask, false))
+            return false;
+        facts.hasRealMask = true;
+    }
+    return in.SeekTo(end);
+}
+
+// Which channel masks the layer and where: a layer that also has a vector mask keeps its pixel mask
+// as channel -3, described by the second set, and channel -2 is then left out as vector masks are;
+// any other pixel mask is channel -2 with the first set. A switched-off mask masks nothing. The
+// rectangle is in canvas pixels whatever the flag "relative to the layer" says, and the obsolete
+// invert flag is not followed: that is how the files are drawn elsewhere. False for a mask
+// rectangle out of reach.
+bool ChooseMask(TLayerFacts& facts)
+{
+    const auto has = [&](uint16_t id) {
+        return std::any_of(facts.channels.begin(), facts.channels.end(),
+                           [id](const TChannel& channel) { return channel.id == id; });
+    };
+    if (facts.hasRealMask && has(kRealUserMask)) {
+        facts.maskChannel = kRealUserMask;
+        facts.applied = facts.realMask;
+    } else if (facts.hasMask && has(kUserMask)) {
+        facts.maskChannel = kUserMask;
+        facts.applied = facts.mask;
+    } else {
+        return true;
+    }
+    const TMaskFacts& m = facts.applied;
+    if (m.flags & kMaskDisabled) {
+        facts.maskChannel = 0;
+        facts.applied = TMaskFacts();
+        return true;
+    }
+    return IsSaneRectangle(m.top, m.left, m.bottom, m.right);
+}
+
 bool ReadLayerRecord(TReader& r, TLayerFacts& facts)
 {
     CPsdStream& in = r.in;
@@ -274,9 +365,7 @@ bool ReadLayerRecord(TReader& r, TLayerFacts& facts)
     if (!ReadS32(in, facts.top) || !ReadS32(in, facts.left) || !ReadS32(in, facts.bottom) ||
         !ReadS32(in, facts.right) || !in.ReadU16(channelCount))
         return false;
-    if (facts.top < -kFarthest || facts.left < -kFarthest || facts.bottom > kFarthest || facts.right > kFarthest ||
-        facts.bottom < facts.top || facts.right < facts.left || facts.Width() > kLongestSide ||
-        facts.Height() > kLongestSide || channelCount > kMostChannels)
+    if (!IsSaneRectangle(facts.top, facts.left, facts.bottom, facts.right) || channelCount > kMostChannels)
         return false;
     facts.channels.resize(channelCount);
     for (TChannel& channel : facts.channels) {
@@ -304,7 +393,8 @@ bool ReadLayerRecord(TReader& r, TLayerFacts& facts)
     auto within = [&](uint64_t n) { return n <= end - in.Position(); };
     uint32_t maskLength = 0, rangesLength = 0;
     uint8_t nameLength = 0;
-    if (!within(4) || !in.ReadU32(maskLength) || !within(maskLength) || !in.Skip(maskLength) || !within(4) ||
+    if (!within(4) || !in.ReadU32(maskLength) || !within(maskLength) || !ReadMaskData(in, maskLength, facts) ||
+        !ChooseMask(facts) || !within(4) ||
         !in.ReadU32(rangesLength) || !within(rangesLength) || !in.Skip(rangesLength) || !within(1) ||
         !in.ReadU8(nameLength))
         return false;
@@ -480,11 +570,39 @@ void ConvertCmykRow(uint8_t* row, int width, const uint8_t* alpha, cmsHTRANSFORM
     }
 }
 
+// Where a layer's mask samples are kept among its gathered planes.
+constexpr int kMaskSlot = 5;
+constexpr int kSlots = 6;
+
+// A layer's mask over the layer's rectangle: its samples (null when its rectangle is empty) with
+// their rectangle counted from the layer's corner, and the value outside it.
+struct TMaskPlane {
+    bool on = false;
+    const uint8_t* samples = nullptr;
+    int left = 0, top = 0, width = 0, height = 0;
+    uint8_t outside = 0;
+};
+
+// The mask multiplies the row's transparency, rounded to the nearest value as the peers show it.
+void MaskRow(const TMaskPlane& mask, int y, uint8_t* row, int width)
+{
+    const int my = y - mask.top;
+    const uint8_t* line =
+        mask.samples && my >= 0 && my < mask.height ? mask.samples + size_t(my) * size_t(mask.width) : nullptr;
+    for (int x = 0; x < width; ++x) {
+        const int mx = x - mask.left;
+        const uint32_t m = line && mx >= 0 && mx < mask.width ? line[mx] : mask.outside;
+        uint8_t* p = row + 4 * x;
+        p[3] = uint8_t((p[3] * m + 127) / 255);
+    }
+}
+
 // The gathered planes of one layer, put into its 32-bit plane band by band of whole tile rows.
 struct TCompose {
     const TReader* reader = nullptr;
-    const TBytes* planes = nullptr;  // 5 slots
+    const TBytes* planes = nullptr;  // kSlots slots
     const bool* have = nullptr;
+    const TMaskPlane* mask = nullptr;
     CImageTile32* pixels = nullptr;
     int left = 0, top = 0, width = 0;
     int first = 0, count = 0;  // rows of the rectangle
@@ -544,6 +662,8 @@ uint32_t ComposeBandProc(TWorkRecord* work)
                 p[3] = alpha ? alpha[x] : 255;
             }
         }
+        if (job->mask->on)
+            MaskRow(*job->mask, y, row, w);
         if (ignoreColor)
             for (int x = 0; x < w; ++x) {
                 uint8_t* p = row + 4 * x;
@@ -571,7 +691,7 @@ bool ReadChannels(TReader& r)
     // mostly of one size, and memory had afresh costs its first touch again for every layer.
     // Every sample of a plane is written before it is used, so what an earlier layer left in it
     // is never read.
-    TBytes planes[5];
+    TBytes planes[kSlots];
     TBytes data;
     for (size_t h = 0; h < r.layers.size(); ++h) {
         const TLayerFacts& facts = r.layers[h];
@@ -597,7 +717,8 @@ bool ReadChannels(TReader& r)
         CImageTile32& pixels = layer->GetTile32();
         if (pixels.Width() < left + width || pixels.Height() < top + height)
             return false;
-        bool have[5] = {};
+        bool have[kSlots] = {};
+        const TMaskFacts& mask = facts.applied;
         for (const TChannel& channel : facts.channels) {
             if (!r.GoOn(ProgressCount(r.progress, int32_t(done++), int32_t(total))))
                 return false;
@@ -605,8 +726,11 @@ bool ReadChannels(TReader& r)
             if (!in.ReadU16(compression) || compression > 1 || channel.length - 2 > in.Remaining())
                 return false;
             const uint32_t length = channel.length - 2;
-            const int slot = PlaneSlot(r.header.mode, channel.id);
-            if (channel.id == kUserMask || slot < 0 || width == 0 || height == 0) {
+            const bool isMask = facts.maskChannel != 0 && channel.id == facts.maskChannel;
+            const int slot = isMask ? kMaskSlot : PlaneSlot(r.header.mode, channel.id);
+            const int planeW = isMask ? mask.Width() : width;
+            const int planeH = isMask ? mask.Height() : height;
+            if (slot < 0 || width == 0 || height == 0 || planeW == 0 || planeH == 0) {
                 if (!in.Skip(length))
                     return false;
                 continue;
@@ -619,7 +743,7 @@ bool ReadChannels(TReader& r)
                         return false;
                 }
                 const CMangaBenchScope timed(kBenchDecode);
-                if (!DecodeChannel(data, compression, width, height, planes[slot]))
+                if (!DecodeChannel(data, compression, planeW, planeH, planes[slot]))
                     return false;
             } catch (const std::bad_alloc&) {
                 return false;
@@ -629,10 +753,20 @@ bool ReadChannels(TReader& r)
         CMangaBench::GetInstance().Start(kBenchDecode);
         if (width > 0 && height > 0) {
             // Bands of whole tile rows of the layer's plane, so that no two share a tile.
+            TMaskPlane maskPlane;
+            if (facts.maskChannel != 0) {
+                maskPlane.on = true;
+                maskPlane.samples = have[kMaskSlot] ? planes[kMaskSlot].data() : nullptr;
+                maskPlane.left = mask.left - facts.left;
+                maskPlane.top = mask.top - facts.top;
+                maskPlane.width = mask.Width();
+                maskPlane.height = mask.Height();
+                maskPlane.outside = mask.outside;
+            }
             std::vector<TCompose> jobs;
             for (int y = 0; y < height;) {
                 const int next = std::min(height, ((top + y) / 128 + 1) * 128 - top);
-                jobs.push_back(TCompose{&r, planes, have, &pixels, left, top, width, y, next - y});
+                jobs.push_back(TCompose{&r, planes, have, &maskPlane, &pixels, left, top, width, y, next - y});
                 y = next;
             }
             std::vector<void*> items;
@@ -684,10 +818,16 @@ bool ChannelsArePresent(TReader& r, uint64_t infoEnd)
         return false;
     uint64_t at = start;
     for (const TLayerFacts& facts : r.layers) {
-        const uint64_t samples = uint64_t(facts.Width()) * uint64_t(facts.Height());
+        const uint64_t layerSamples = uint64_t(facts.Width()) * uint64_t(facts.Height());
+        const uint64_t maskSamples =
+            facts.maskChannel != 0 ? uint64_t(facts.applied.Width()) * uint64_t(facts.applied.Height()) : 0;
         for (const TChannel& channel : facts.channels) {
             const uint64_t next = at + channel.length;
-            const bool used = channel.id != kUserMask && PlaneSlot(r.header.mode, channel.id) >= 0 && samples > 0;
+            const bool isMask = facts.maskChannel != 0 && channel.id == facts.maskChannel;
+            const uint64_t samples = isMask ? maskSamples : layerSamples;
+            const uint64_t rows = uint64_t(isMask ? facts.applied.Height() : facts.Height());
+            const bool used =
+                (isMask || PlaneSlot(r.header.mode, channel.id) >= 0) && layerSamples > 0 && samples > 0;
             if (used) {
                 uint16_t compression = 0;
                 if (!in.SeekTo(at) || !in.ReadU16(compression))
@@ -696,7 +836,7 @@ bool ChannelsArePresent(TReader& r, uint64_t infoEnd)
                 // Raw samples must all be there; PackBits needs its row counts, and one byte pair
                 // codes at most 128 samples.
                 if (compression > 1 || (compression == 0 && data < samples) ||
-                    (compression == 1 && (data < uint64_t(facts.Height()) * 2 || samples > data * 64)))
+                    (compression == 1 && (data < rows * 2 || samples > data * 64)))
                     return false;
             }
             at = next;

@@ -251,7 +251,10 @@ bool AppendRecord(CStringMerge& info, TRecord& r, const CMangaLayer& placeholder
         }
     }
     const uint32_t luniBlock = 16 + 2 * uint32_t(units.size());
-    const uint32_t lsctBlock = r.section != 0 ? 16 : 0;
+    // A folder's block carries its blend key as well: other readers take a group's mode from there
+    // alone. A divider's key is read by nobody, and its block stays the short one.
+    const bool folder = r.section == kSectionOpen || r.section == kSectionClosed;
+    const uint32_t lsctBlock = r.section == 0 ? 0 : folder ? 24 : 16;
     ok = ok && AppendBe32(info, 8 + nameBlock + luniBlock + lsctBlock) && AppendBe32(info, 0) && AppendBe32(info, 0);
     ok = ok && info.AppendInt8(uint8_t(ansi.size())) && info.Append(ansi.data(), uint32_t(ansi.size()));
     for (uint32_t i = uint32_t(1 + ansi.size()); ok && i < nameBlock; ++i)
@@ -261,7 +264,10 @@ bool AppendRecord(CStringMerge& info, TRecord& r, const CMangaLayer& placeholder
     for (char16_t u : units)
         ok = ok && AppendBe16(info, uint16_t(u));
     if (r.section != 0)
-        ok = ok && info.Append("8BIMlsct", 8) && AppendBe32(info, 4) && AppendBe32(info, uint32_t(r.section));
+        ok = ok && info.Append("8BIMlsct", 8) && AppendBe32(info, lsctBlock - 12) &&
+             AppendBe32(info, uint32_t(r.section));
+    if (folder)
+        ok = ok && info.Append("8BIM", 4) && info.Append(BlendModeToPsdKey(&layer), 4);
     return ok;
 }
 

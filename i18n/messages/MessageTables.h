@@ -36,6 +36,20 @@ inline constexpr int kMainMsgAddImageOpenInstead = 1014;
 inline constexpr int kMainMsgWaitForCommand = 1015;
 std::wstring ChildMessageText(int index);
 
+// What the program says on standard error (after "tovrin+: ") where it has no window to say it
+// in: a start without a display, a second start whose hand-over to the running instance did not
+// go through, and an end by a signal that could not keep a document's unsaved work. "%0" is left
+// for the caller: the display's name, the reason a window cannot open, the file, the document.
+std::wstring StartMessageText(int index);
+inline constexpr int kStartMsgNoWindow = 0;
+inline constexpr int kStartMsgDisplayUnreachable = 1;
+inline constexpr int kStartMsgNoDisplay = 2;
+inline constexpr int kStartMsgRefusedFile = 3;
+inline constexpr int kStartMsgRefusedRequest = 4;
+inline constexpr int kStartMsgNoInstance = 5;
+inline constexpr int kStartMsgNotKept = 6;
+inline constexpr int kStartMsgADocument = 7;
+
 // Tool windows.
 std::wstring LayerMessageText(int index);
 std::wstring ControlMessageText(int index);

@@ -16,6 +16,7 @@
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/FormParts.h"
+#include "panels/brush/StackedWindows.h"
 #include "panels/brush/WindowPlace.h"
 #include "platform/Clock.h"
 #include "forms/Screen.h"
@@ -112,6 +113,7 @@ void TFormBrushControl::FormCreate(TObject*) {
   } else {
     PlaceDefault();
   }
+  placed_ = true;
 }
 
 void TFormBrushControl::FormActivate(TObject*) {
@@ -129,9 +131,37 @@ void TFormBrushControl::PlaceDefault() {
     // rows, as a first start makes it: the rows of a brush chosen since then reach down over the
     // palette's top, where they would otherwise push the title bar up under the window above.
     SetTop(palette->Top() - ClientHeightFor(0) - FrameExtraHeight());
+    // The palette placed just before this window is one without them: it moves its top down to
+    // below the rows.
+    MakeRoomBelow(Frame());
   }
   visibleSetting = true;
   if (!Visible()) Show();
+}
+
+TRect TFormBrushControl::Frame() const {
+  return {Left(), Top(), Left() + Width(), Top() + FrameExtraHeight() + Height()};
+}
+
+void TFormBrushControl::MakeRoomBelow(const TRect& before) {
+  TFormBrush* palette = FormBrush;
+  if (palette == nullptr) return;
+  const int extra = palette->FrameExtraHeight();
+  const TRect frame{palette->Left(), palette->Top(), palette->Left() + palette->Width(),
+                    palette->Top() + extra + palette->Height()};
+  // Let down for the rows of an earlier brush and not moved since: its own lower edge is the one
+  // it had before.
+  TRect own = frame;
+  if (paletteLoweredTo_ == frame.Bottom) own.Bottom = paletteBottom_;
+  const std::optional<TRect> moved = GiveWayBelow(own, before, Frame(), extra + palette->ShortestHeight(),
+                                                  BrushWindowHost().VirtualScreenHeight());
+  if (!moved) return;
+  paletteLoweredTo_.reset();
+  if (moved->Bottom != own.Bottom) {
+    paletteBottom_ = own.Bottom;
+    paletteLoweredTo_ = moved->Bottom;
+  }
+  if (*moved != frame) palette->SetBounds(moved->Left, moved->Top, moved->Width(), moved->Height() - extra);
 }
 
 void TFormBrushControl::SaveSettings() {
@@ -165,10 +195,13 @@ void TFormBrushControl::FitHeight() {
   const reru::CBrushInfo* brush = view.Brush();
   const int slots = brush != nullptr ? std::clamp<int>(brush->property.count, 0, reru::CBrushProperty::kSlots) : 0;
   const int height = ClientHeightFor(slots);
+  const TRect before = Frame();
   // The window is not sizeable: its width is fixed (the client's width is only known once the
   // window manager has laid out a new size).
   SetClientSize(kWindowWidth, height);
   LayoutView(height);
+  // Its rows would otherwise reach under the palette, or leave a gap above it.
+  if (placed_) MakeRoomBelow(before);
 }
 
 int TFormBrushControl::ClientHeightFor(int optionRows) const {

@@ -5,6 +5,7 @@
 // stored size back; holding the button there opens the size pop-up.
 
 #include <cstdint>
+#include <optional>
 
 #include "panels/brush/DocumentInput.h"
 #include "i18n/messages/FormMessages.h"
@@ -82,7 +83,19 @@ class TFormBrushControl : public TForm,
   // The view over the client area above the status bar.
   void LayoutView(int clientHeight);
   void SetStatusText(const std::wstring& text);
+  // The window on the desk, title bar and borders included.
+  TRect Frame() const;
+  // The brush palette right below the window gives way to it, now that its frame is no longer
+  // `before`: the window is seen whole.
+  void MakeRoomBelow(const TRect& before);
   bool painting_ = false;
+  // The window stands at its place (read from the settings or its default one): from now on a
+  // change of its height moves the palette below it.
+  bool placed_ = false;
+  // Where the palette's lower edge was before a brush with many option rows let it down, and
+  // where it was let down to: it comes back up once the rows go.
+  int paletteBottom_ = 0;
+  std::optional<int> paletteLoweredTo_;
 };
 
 extern TFormBrushControl* FormBrushControl;

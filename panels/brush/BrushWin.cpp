@@ -277,6 +277,11 @@ void TFormBrush::PlaceDefault() {
   if (!Visible()) Show();
 }
 
+int TFormBrush::ShortestHeight() const {
+  const int menu = Height() - ClientHeight();
+  return menu + std::max(kPreviewPanelHeight, kPatternPanelHeight) + 2 * reru::CMangaBrushListView::kRowHeight;
+}
+
 void TFormBrush::SaveSettings() {
   reru::CConfigFile* settings = BrushWindowHost().Settings();
   if (settings == nullptr) return;

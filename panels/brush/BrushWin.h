@@ -126,6 +126,9 @@ class TFormBrush : public TForm,
   void CheckPointerLeft();
   void CheckPointerLeftAt(TPoint client);
   void PlaceDefault();
+  // The least height that still shows the window's panel above the list (of either mode) and
+  // two rows of the list.
+  int ShortestHeight() const;
   void SaveSettings();
 
   // --- Files and the default set ----------------------------------------------------------------

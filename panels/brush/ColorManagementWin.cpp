@@ -79,11 +79,14 @@ TFormColorManagement::TFormColorManagement(TComponent* Owner) : TForm(Owner, fsN
   StatusBar1->Name = L"StatusBar1";
   StatusBar1->SetParent(this);
 
-  // FormCreate: the intents, then the profiles of the system's folder and of the settings folder.
+  // FormCreate: the intents, then the profiles of the system's folders and of the settings folder.
   for (int i = 0; i < 4; ++i) ComboBoxIntent->AddItem(ColorManagementMessageText(i));
   ComboBoxIntent->SetItemIndex(0);
   systemFolder = reru::GetColorDirectory();
-  if (!systemFolder.empty()) ScanFolder(systemFolder + L"/");
+  // Packages install their profiles in sub-folders of the system's colour folders (Debian's
+  // ghostscript in "ghostscript", colord in "colord"), and users may sort their own folder so too.
+  // The settings folder's "icc_profile" holds what the user put there by hand and is read as it is.
+  for (const std::wstring& folder : reru::GetColorDirectories()) ScanFolder(folder + L"/", true);
   const std::wstring settings = BrushWindowHost().SettingsFolder();
   if (!settings.empty()) ScanFolder(settings + L"icc_profile/");
   FillList(ComboBoxRGB, 10, profiles.rgbNames);
@@ -104,8 +107,8 @@ TFormColorManagement::~TFormColorManagement() {
   if (FormColorManagement == this) FormColorManagement = nullptr;
 }
 
-void TFormColorManagement::ScanFolder(const std::wstring& folder) {
-  reru::CMangaEngineCMS::ScanProfileFolder(profiles, folder, false);
+void TFormColorManagement::ScanFolder(const std::wstring& folder, bool withSubFolders) {
+  reru::CMangaEngineCMS::ScanProfileFolder(profiles, folder, withSubFolders);
 }
 
 void TFormColorManagement::LoadFromCMS(reru::CMangaEngineCMS& cms) {

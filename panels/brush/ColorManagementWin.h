@@ -2,8 +2,8 @@
 // TFormColorManagement: the active document's colour management (display through the profiles,
 // CMYK soft proof, rendering intent, black point compensation, RGB and CMYK profiles). Every
 // change applies at once and redraws the canvas; the caller keeps a copy of the settings and puts
-// it back on Cancel. The lists offer the profiles of the system's colour folder and of the
-// settings folder's "icc_profile", found at creation.
+// it back on Cancel. The lists offer the profiles of the system's colour folders (with their
+// sub-folders) and of the settings folder's "icc_profile", found at creation.
 
 #include <string>
 
@@ -37,7 +37,7 @@ class TFormColorManagement : public TForm {
   TBitBtn* BitBtnCancel = nullptr;
   TStatusBar* StatusBar1 = nullptr;
 
-  // The system's colour-profile folder, empty when there is none.
+  // The system-wide colour-profile folder, empty when there is none.
   std::wstring systemFolder;
   reru::CColorProfiles profiles;
 
@@ -45,8 +45,9 @@ class TFormColorManagement : public TForm {
   void LoadFromCMS(reru::CMangaEngineCMS& cms);
   // Rebuilds the transforms, clears and redraws the canvas and redraws the colour window.
   void Apply(reru::CMangaEngineCMS& cms);
-  // Adds the profiles of one folder (ending with "/"), sorted by path, without its subfolders.
-  void ScanFolder(const std::wstring& folder);
+  // Adds the profiles of one folder (ending with "/"), sorted by path, with or without its
+  // sub-folders (within the bounds of reru::CMangaEngineCMS::ScanProfileFolder).
+  void ScanFolder(const std::wstring& folder, bool withSubFolders = false);
   // The settings the handlers act on: those last loaded.
   reru::CMangaEngineCMS* Settings() const { return cms_; }
 

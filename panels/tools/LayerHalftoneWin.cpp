@@ -79,6 +79,9 @@ void TFormLayerHalftone::ApplyToLayer() {
   if (!ParseDialogInt(ComboBoxHalftoneLine->Text(), lines)) return;
   reru::CWaitCursorScope wait;
   layer->SetHalftone(ChosenType(), lines, false);
+  // The page draws a screened layer from its 1-bit plane: without the screen rendered into it
+  // the page would show the dots of before, or none, instead of the ones under edit.
+  layer->UpdateHalftone();
   ToolWindowHost().ClearAndRedraw();
 }
 

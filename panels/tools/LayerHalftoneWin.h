@@ -38,8 +38,8 @@ class TFormLayerHalftone : public TForm {
   // Shows the dialog modally for the choice's layer with the choice's controls; true on OK, with
   // the controls read back into the choice.
   bool Ask(THalftoneChoice& choice);
-  // The controls onto the layer, without resizing its screen plane; a line text that is no whole
-  // number does nothing.
+  // The controls onto the layer, without resizing its screen plane, the screen rendered into it so
+  // that the page shows it; a line text that is no whole number does nothing.
   void ApplyToLayer();
   void DrawPreview();
 

@@ -318,7 +318,13 @@ void TFormLayer::EditHalftone(int layerIndex) {
   if (!changed) {
     // Back to what the layer had, undoing the dialog's live preview.
     reru::CWaitCursorScope wait;
+    const bool previewed = layer->GetHalftoneType() != oldType || layer->GetHalftoneLine() != oldLines;
     layer->SetHalftone(oldType, oldLines, false);
+    if (previewed) {
+      // The preview rendered its own screen into the layer's 1-bit plane, and the page shows it.
+      layer->UpdateHalftone();
+      host.ClearAndRedraw();
+    }
     host.UpdateForms(0x80);
   }
 }

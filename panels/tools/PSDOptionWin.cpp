@@ -44,10 +44,18 @@ TFormPSDOption::TFormPSDOption(TComponent* Owner) : TForm(Owner, fsNormal, bsDia
   UpDownTo = AddUpDown(GroupBoxRange, L"UpDownTo", EditTo, 1, 9999, 1);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 8, 124, 228, 109, 25);
 
-  // FormCreate: the remembered merge choice.
+  // An export's pages are merged into grey pages with black and white ink unless the user
+  // says otherwise.
+  TPSDOptionChoices& exportChoices = choices_[Index(TPSDOptionUse::kProjectExport)];
+  exportChoices.bppIndex = 1;
+  exportChoices.color = true;
+  // FormCreate: the remembered merge choice, which is the document save's.
   if (reru::CConfigFile* config = ToolWindowHost().Settings()) {
     bool combine = true;
-    if (config->GetBool(kSection, "LayerCombine", combine)) CheckBoxCombine->SetChecked(combine);
+    if (config->GetBool(kSection, "LayerCombine", combine)) {
+      CheckBoxCombine->SetChecked(combine);
+      choices_[Index(TPSDOptionUse::kDocumentSave)].combine = combine;
+    }
   }
 
   CheckBoxCombine->OnClick = [this](TObject* s) { CheckBoxCombineClick(s); };
@@ -76,8 +84,47 @@ void TFormPSDOption::SetRangeEnabled(bool on) {
 }
 
 void TFormPSDOption::SaveSettings() {
-  if (reru::CConfigFile* config = ToolWindowHost().Settings())
-    config->SetBool(kSection, "LayerCombine", CheckBoxCombine->Checked());
+  // The export always merges: the stored choice is the document save's own, as its controls
+  // show it while they are the save's.
+  const bool combine = use_ == TPSDOptionUse::kDocumentSave ? CheckBoxCombine->Checked()
+                                                            : choices_[Index(TPSDOptionUse::kDocumentSave)].combine;
+  if (reru::CConfigFile* config = ToolWindowHost().Settings()) config->SetBool(kSection, "LayerCombine", combine);
+}
+
+void TFormPSDOption::BeginUse(TPSDOptionUse use) {
+  use_ = use;
+  ShowChoices(choices_[Index(use)]);
+}
+
+void TFormPSDOption::KeepChoices() { choices_[Index(use_)] = ReadChoices(); }
+
+void TFormPSDOption::ShowChoices(const TPSDOptionChoices& c) {
+  CheckBoxCompress->SetChecked(c.compress);
+  CheckBoxCombine->SetChecked(c.combine);
+  ComboBoxBpp->SetItemIndex(c.bppIndex);
+  CheckBoxColor->SetChecked(c.color);
+  CheckBoxHalftone->SetChecked(c.halftone);
+  CheckBoxIgnoreText->SetChecked(c.ignoreText);
+  // The designed range; an export sets its pages' own after this.
+  for (TUpDown* upDown : {UpDownBegin, UpDownTo}) {
+    upDown->Min = 1;
+    upDown->Max = 9999;
+  }
+  UpDownBegin->SetPosition(c.rangeBegin);
+  UpDownTo->SetPosition(c.rangeEnd);
+}
+
+TPSDOptionChoices TFormPSDOption::ReadChoices() const {
+  TPSDOptionChoices c;
+  c.compress = CheckBoxCompress->Checked();
+  c.combine = CheckBoxCombine->Checked();
+  c.bppIndex = ComboBoxBpp->ItemIndex() < 0 ? 0 : ComboBoxBpp->ItemIndex();
+  c.color = CheckBoxColor->Checked();
+  c.halftone = CheckBoxHalftone->Checked();
+  c.ignoreText = CheckBoxIgnoreText->Checked();
+  c.rangeBegin = RangeBegin();
+  c.rangeEnd = RangeEnd();
+  return c;
 }
 
 int TFormPSDOption::RangeBegin() const { return UpDownPosition(*UpDownBegin, *EditBegin); }

@@ -7,6 +7,23 @@
 #include "forms/ListCtrls.h"
 #include "forms/StdCtrls.h"
 
+// The commands that show the dialog. Each keeps the choices it last confirmed: what the project
+// export presets for its merged pages (black and white ink, grey depth, its page range) must
+// not reach a document's save, nor a save's choices an export.
+enum class TPSDOptionUse { kDocumentSave, kProjectExport };
+
+// The choices of one use, as its controls show them.
+struct TPSDOptionChoices {
+  bool compress = true;
+  bool combine = true;
+  int bppIndex = 0;
+  bool color = false;
+  bool halftone = false;
+  bool ignoreText = false;
+  int rangeBegin = 1;
+  int rangeEnd = 1;
+};
+
 class TFormPSDOption : public TForm {
  public:
   explicit TFormPSDOption(TComponent* Owner);
@@ -40,8 +57,23 @@ class TFormPSDOption : public TForm {
   int RangeBegin() const;
   int RangeEnd() const;
 
+  // Puts the choices the use last confirmed into the controls (its first ones before that);
+  // the caller then presets what it sets itself and shows the dialog.
+  void BeginUse(TPSDOptionUse use);
+  // The dialog was confirmed: its choices become those of the use BeginUse named.
+  void KeepChoices();
+  const TPSDOptionChoices& Choices(TPSDOptionUse use) const { return choices_[Index(use)]; }
+
   void FormActivate(TObject* Sender);
   void CheckBoxCombineClick(TObject* Sender);
+
+ private:
+  static int Index(TPSDOptionUse use) { return use == TPSDOptionUse::kProjectExport ? 1 : 0; }
+  void ShowChoices(const TPSDOptionChoices& choices);
+  TPSDOptionChoices ReadChoices() const;
+
+  TPSDOptionChoices choices_[2];
+  TPSDOptionUse use_ = TPSDOptionUse::kDocumentSave;
 };
 
 extern TFormPSDOption* FormPSDOption;

@@ -43,6 +43,8 @@ TFormRasterizeOption::TFormRasterizeOption(TComponent* Owner) : TForm(Owner, fsN
   LabelHeightPx = AddLabel(GroupBox, L"LabelHeightPx", 168, 55, L"pixel");
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 8, 120, 208, 105, 25);
 
+  // A project prints grey pages.
+  choices_[Index(TRasterizeUse::kProjectPrint)].bppIndex = 1;
   // FormCreate: the list, the resize rule, then the stored sizes.
   ApplyResizeRule();
   if (reru::CConfigFile* config = ToolWindowHost().Settings()) {
@@ -64,13 +66,33 @@ TFormRasterizeOption::~TFormRasterizeOption() {
 }
 
 void TFormRasterizeOption::ApplyResizeRule() {
-  const bool on = CheckBoxResize->Checked();
+  const bool on = CheckBoxResize->Checked() && CheckBoxResize->Enabled();
   for (TControl* c : std::initializer_list<TControl*>{GroupBox, LabelWidth, EditWidth, LabelWidthPx, LabelHeight,
                                                       EditHeight, LabelHeightPx})
     c->SetEnabled(on);
 }
 
 void TFormRasterizeOption::CheckBoxResizeClick(TObject*) { ApplyResizeRule(); }
+
+void TFormRasterizeOption::BeginUse(TRasterizeUse use) {
+  use_ = use;
+  const TRasterizeChoices& c = choices_[Index(use)];
+  ComboBoxBpp->SetItemIndex(c.bppIndex);
+  CheckBoxColor->SetChecked(c.color);
+  CheckBoxHalftone->SetChecked(c.halftone);
+  CheckBoxResize->SetChecked(c.resize);
+  // A project's pages print at their own size: resizing is the document's alone.
+  CheckBoxResize->SetEnabled(use == TRasterizeUse::kDocument);
+  ApplyResizeRule();
+}
+
+void TFormRasterizeOption::KeepChoices() {
+  TRasterizeChoices& c = choices_[Index(use_)];
+  c.bppIndex = ComboBoxBpp->ItemIndex() < 0 ? 0 : ComboBoxBpp->ItemIndex();
+  c.color = CheckBoxColor->Checked();
+  c.halftone = CheckBoxHalftone->Checked();
+  c.resize = CheckBoxResize->Checked();
+}
 
 void TFormRasterizeOption::FormActivate(TObject*) {
   if (BitBtnOk->Enabled()) BitBtnOk->SetFocus();

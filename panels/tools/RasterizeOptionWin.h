@@ -6,6 +6,18 @@
 #include "forms/Form.h"
 #include "forms/StdCtrls.h"
 
+// The commands that show the dialog. Each keeps the choices it last confirmed, so what the
+// project's print presets (grey pages) or leaves as the user chose does not reach the document's
+// rasterising, nor the other way round.
+enum class TRasterizeUse { kDocument, kProjectPrint };
+
+struct TRasterizeChoices {
+  int bppIndex = 0;
+  bool color = false;
+  bool halftone = false;
+  bool resize = false;
+};
+
 class TFormRasterizeOption : public TForm {
  public:
   explicit TFormRasterizeOption(TComponent* Owner);
@@ -26,7 +38,7 @@ class TFormRasterizeOption : public TForm {
   TBitBtn* BitBtnOk = nullptr;
   TBitBtn* BitBtnCancel = nullptr;
 
-  // The size group is enabled exactly while the resize box is checked.
+  // The size group is enabled exactly while the resize box is checked and offered.
   void ApplyResizeRule();
 
   void FormActivate(TObject* Sender);
@@ -34,6 +46,19 @@ class TFormRasterizeOption : public TForm {
   void CheckBoxResizeClick(TObject* Sender);
   // Writes both sizes to "RasterizeOption" when both edits hold whole numbers.
   void SaveSizes();
+
+  // Puts the choices the use last confirmed into the controls (its first ones before that); the
+  // caller then presets what it sets itself. The fit size is the stored one for every use.
+  void BeginUse(TRasterizeUse use);
+  // The dialog was confirmed: its choices become those of the use BeginUse named.
+  void KeepChoices();
+  const TRasterizeChoices& Choices(TRasterizeUse use) const { return choices_[Index(use)]; }
+
+ private:
+  static int Index(TRasterizeUse use) { return use == TRasterizeUse::kProjectPrint ? 1 : 0; }
+
+  TRasterizeChoices choices_[2];
+  TRasterizeUse use_ = TRasterizeUse::kDocument;
 };
 
 extern TFormRasterizeOption* FormRasterizeOption;

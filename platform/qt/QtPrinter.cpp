@@ -55,6 +55,13 @@ PrinterCaps CapsOf(const QPrinter& printer) {
   return caps;
 }
 
+// A sheet of width x height dots at `dpi`. Sheet sizes are kept in whole points: round up, so
+// that the whole page fits on the sheet.
+QPageSize SheetOf(int dpi, int width, int height) {
+  auto points = [dpi](int dots) { return int((std::int64_t(dots) * 72 + dpi - 1) / dpi); };
+  return QPageSize(QSize(points(width), points(height)), QString(), QPageSize::ExactMatch);
+}
+
 constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
 constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 
@@ -83,9 +90,10 @@ QImage ToMono(const std::uint32_t* pixels, int width, int height, int stride) {
 
 class QtPrintJob : public Printer {
  public:
-  // Prints on the printer it is given; owns it when `owned` is set.
-  QtPrintJob(QPrinter* printer, std::unique_ptr<QPrinter> owned)
-      : printer_(printer), owned_(std::move(owned)), colorMode_(printer->colorMode()) {}
+  // Prints on the printer it is given; owns it when `owned` is set. `cutSheets`: the printer
+  // writes a file whose sheets FitSheet sizes page by page.
+  QtPrintJob(QPrinter* printer, std::unique_ptr<QPrinter> owned, bool cutSheets = false)
+      : printer_(printer), owned_(std::move(owned)), colorMode_(printer->colorMode()), cutSheets_(cutSheets) {}
   ~QtPrintJob() override {
     if (painter_.isActive()) painter_.end();
     // The chosen printer serves later jobs as they were before this one.
@@ -124,6 +132,11 @@ class QtPrintJob : public Printer {
     painter_.drawImage(QPoint(x, y), image);
   }
   bool NewPage() override { return painter_.isActive() && printer_->newPage(); }
+  // A PDF writer takes a new sheet size for each page it begins, also in the middle of a job.
+  bool FitSheet(int width, int height) override {
+    if (!cutSheets_ || width <= 0 || height <= 0) return false;
+    return printer_->setPageSize(SheetOf(printer_->resolution(), width, height));
+  }
   bool EndDoc() override { return painter_.isActive() && painter_.end(); }
 
  private:
@@ -132,6 +145,7 @@ class QtPrintJob : public Printer {
   QPrinter::ColorMode colorMode_;
   QPainter painter_;
   bool grey_ = false;
+  bool cutSheets_ = false;
 };
 
 }  // namespace
@@ -181,13 +195,11 @@ std::unique_ptr<Printer> MakePdfPrinter(const std::wstring& path, int dpi, int w
   printer->setOutputFormat(QPrinter::PdfFormat);
   printer->setOutputFileName(QString::fromStdWString(path));
   printer->setResolution(dpi);
-  // Sheet sizes are kept in whole points: round up, so that the whole page fits on the sheet.
-  auto points = [dpi](int dots) { return int((std::int64_t(dots) * 72 + dpi - 1) / dpi); };
-  printer->setPageSize(QPageSize(QSize(points(width), points(height)), QString(), QPageSize::ExactMatch));
+  printer->setPageSize(SheetOf(dpi, width, height));
   printer->setFullPage(true);
   printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
   QPrinter* raw = printer.get();
-  return std::make_unique<QtPrintJob>(raw, std::move(printer));
+  return std::make_unique<QtPrintJob>(raw, std::move(printer), true);
 }
 
 std::unique_ptr<Printer> MakePdfPrinter(const std::wstring& path, int dpi) {

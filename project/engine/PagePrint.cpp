@@ -7,6 +7,8 @@
 #include "document/MangaEngine.h"
 #include "document/MangaEngineRaster.h"
 #include "image/DrawMode.h"
+#include "project/engine/MangaProjectView.h"
+#include "project/engine/ProjectExportSteps.h"
 #include "project/engine/StretchTile.h"
 
 namespace reru {
@@ -50,6 +52,43 @@ bool PlacePrintedPage(int width, int height, int dpi, const plat::PrinterCaps& s
         p.y = p.printableHeight / 2 - p.printedHeight / 2;
     }
     return true;
+}
+
+bool PlaceOnSheet(plat::Printer& printer, int width, int height, int dpi, const plat::PrinterCaps& settings,
+                  int position, TPrintPlacement& placement)
+{
+    if (!PlacePrintedPage(width, height, dpi, settings, position, placement))
+        return false;
+    const int sheetWidth = std::max(1, placement.printedWidth);
+    const int sheetHeight = std::max(1, placement.printedHeight);
+    if (!printer.FitSheet(sheetWidth, sheetHeight))
+        return true;
+    plat::PrinterCaps sheet = settings;
+    sheet.paperWidth = sheetWidth;
+    sheet.paperHeight = sheetHeight;
+    sheet.offsetX = 0;
+    sheet.offsetY = 0;
+    return PlacePrintedPage(width, height, dpi, sheet, position, placement);
+}
+
+void ProjectPrintSheet(const CMangaProjectView& project, bool includeEmpty, int& width, int& height, int& dpi)
+{
+    width = project.GetWidthPixel();
+    height = project.GetHeightPixel();
+    dpi = project.GetDpi();
+    OutputPageSize(project, FirstPageWithFile(project), width, height, dpi);
+    int highest = dpi;
+    for (int i = 0; i < project.GetPageCount(); ++i) {
+        int pageWidth = 0, pageHeight = 0, pageDpi = 0;
+        if (IsOutputPage(project, i, includeEmpty) && OutputPageSize(project, i, pageWidth, pageHeight, pageDpi))
+            highest = std::max(highest, pageDpi);
+    }
+    if (highest > dpi && dpi > 0) {
+        const double scale = double(highest) / dpi;
+        width = int(width * scale);
+        height = int(height * scale);
+        dpi = highest;
+    }
 }
 
 bool IsWhiteRows(const CImage32& picture, int rows)
@@ -113,7 +152,7 @@ bool PrintInkPage(plat::Printer& printer, const CImageTile8& ink, int dpi, const
                   const plat::PrinterCaps& settings, int position)
 {
     TPrintPlacement p;
-    if (!PlacePrintedPage(ink.Width(), ink.Height(), dpi, settings, position, p))
+    if (!PlaceOnSheet(printer, ink.Width(), ink.Height(), dpi, settings, position, p))
         return false;
     if (!printer.BeginDoc(title))
         return false;
@@ -161,7 +200,12 @@ bool PrintProjectPage(plat::Printer& printer, const TPrintedPage& page, const pl
 {
     if (!page.blank)
         return page.ink != nullptr && PrintInkPage(printer, *page.ink, page.dpi, page.name, settings, position);
-    return settings.dpiX > 0 && page.dpi > 0 && printer.BeginDoc(page.name) && printer.EndDoc();
+    // Blank paper takes a sheet of its own size in a file, as every page does.
+    TPrintPlacement p;
+    const bool placed = page.ink != nullptr
+                            ? PlaceOnSheet(printer, page.ink->Width(), page.ink->Height(), page.dpi, settings, position, p)
+                            : settings.dpiX > 0 && page.dpi > 0;
+    return placed && printer.BeginDoc(page.name) && printer.EndDoc();
 }
 
 } // namespace reru

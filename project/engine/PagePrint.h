@@ -18,6 +18,7 @@
 namespace reru {
 
 class CMangaEngine;
+class CMangaProjectView;
 
 // The height of the strips of a scaled print, in device dots.
 constexpr int kPrintStripRows = 256;
@@ -37,6 +38,20 @@ struct TPrintPlacement {
 // False when the printer or the page has no resolution.
 bool PlacePrintedPage(int width, int height, int dpi, const plat::PrinterCaps& settings, int position,
                       TPrintPlacement& placement);
+
+// PlacePrintedPage on the sheet the page gets: a printer whose sheets are cut to what it prints
+// (a PDF file) is first given a sheet of the printed page's size (plat::Printer::FitSheet), which
+// the page then fills whole, whatever the sheet of the page before; on a printer's own paper the
+// page is placed as PlacePrintedPage places it, and what lies beyond the paper is not printed.
+bool PlaceOnSheet(plat::Printer& printer, int width, int height, int dpi, const plat::PrinterCaps& settings,
+                  int position, TPrintPlacement& placement);
+
+// The first sheet of a PDF file the project prints into and the file's resolution: the first page
+// with a document (the project's paper when it cannot tell its size), at the highest resolution
+// of the pages printed (`includeEmpty`: also those without a document), so that no page loses a
+// pixel in the file; a page of a lower resolution keeps its size, each of its pixels one dot or
+// more.
+void ProjectPrintSheet(const CMangaProjectView& project, bool includeEmpty, int& width, int& height, int& dpi);
 
 // Rows 0 .. rows - 1 of the picture are all opaque white.
 bool IsWhiteRows(const CImage32& picture, int rows);

@@ -50,6 +50,7 @@
 #include "foundation/MangaTool.h"
 #include "foundation/MessageTable.h"
 #include "objects/ObjectWin.h"
+#include "panels/brush/ColorManagementWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/LayerWin.h"
 #include "panels/tools/NaviWin.h"
@@ -323,6 +324,16 @@ TEST_P(FormLayout, EveryCaptionFitsItsControlAndRunsIntoNoNeighbour) {
     for (const auto& [widget, control] : controls) control->AlignControls();
     form->AlignControls();
     if (form->OnResize) form->OnResize(form);
+    // After their two own items the profile lists offer the descriptions of the profile files the
+    // machine has installed: the files' words, not the program's, which the drop-down widens to
+    // and the closed box never shows (it goes back to its first item after each choice).
+    if (form == FormColorManagement) {
+      for (TComboBox* list : {FormColorManagement->ComboBoxRGB, FormColorManagement->ComboBoxCMYK}) {
+        auto* box = qobject_cast<QComboBox*>(list->Widget());
+        ASSERT_NE(box, nullptr);
+        while (box->count() > 2) box->removeItem(2);
+      }
+    }
     if (Caption title; form != form_ && TitleOf(*form, title)) {
       ++titles;
       EXPECT_LE(title.needed, title.room) << QString::fromStdWString(form->Name).toStdString() << " title \""

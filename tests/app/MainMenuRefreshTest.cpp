@@ -9,6 +9,7 @@
 #include "app/MainConfig.h"
 #include "document/MangaAlign.h"
 #include "document/MangaEngineAnimation.h"
+#include "document/MangaEngineCMS.h"
 #include "foundation/MangaTool.h"
 #include "foundation/MultiThread.h"
 #include "imaging/MangaSystem.h"
@@ -434,6 +435,8 @@ TEST_F(MainMenuRefreshTest, ViewItemsNeedADocumentAndShowTheSwitches) {
 
   TMDIChild* child = OpenDocument();
   child->Document()->SetCheckerBG(false);
+  // A document takes the desktop's display profile, else sRGB; this one is left without.
+  child->Document()->GetCMS()->UnloadProfile(reru::CMangaEngineCMS::kMonitor);
   Open(L"ViewItem");
   for (const wchar_t* item : {L"ViewZoomInItem", L"ViewZoomOutItem", L"ViewFitWindowItem", L"ViewConstItem",
                               L"ViewMirrorItem", L"ViewCheckerItem", L"ViewLeftItem", L"ViewRightItem",

@@ -491,6 +491,8 @@ TEST_F(MenuEditViewActionsTest, TheBackgroundChangesAreStepsThatUndoGivesBack) {
 TEST_F(MenuEditViewActionsTest, ColourManagementNeedsAMonitorProfileAndItsSettingsMarkTheDocument) {
   TMDIChild* child = OpenDocument();
   reru::CMangaEngineCMS& cms = *child->Document()->GetCMS();
+  // A document takes the desktop's display profile, else sRGB; this one is left without.
+  cms.UnloadProfile(reru::CMangaEngineCMS::kMonitor);
   Run(L"ActionViewCMS");
   EXPECT_FALSE(cms.IsEnabled());
   Run(L"ActionViewCMSCMYK");

@@ -1,11 +1,13 @@
 #pragma once
 // The pictures of a PDF file as a printer wrote them: each image object's size, colour space, bits
 // a sample and filter, and its samples inflated (a 1-bit picture's spread to 0 and 255, one byte a
-// sample), in the order they stand in the file (the order they were drawn). Enough of PDF for the files the program's printers write; a picture whose samples cannot
+// sample), in the order they stand in the file (the order they were drawn); and the sheets of its
+// pages. Enough of PDF for the files the program's printers write; a picture whose samples cannot
 // be read comes back without them.
 
 #include <zlib.h>
 
+#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +89,42 @@ inline std::vector<TPdfImage> ReadPdfImages(const std::filesystem::path& path) {
     images.push_back(std::move(image));
   }
   return images;
+}
+
+// Each page's sheet in points (its media box's width and height), in the order the pages stand in
+// the file, which is the order they were printed.
+struct TPdfSheet {
+  double width = 0;
+  double height = 0;
+};
+
+inline std::vector<TPdfSheet> ReadPdfSheets(const std::filesystem::path& path) {
+  const std::string text = ReadFileText(path);
+  std::vector<TPdfSheet> sheets;
+  const std::regex page(R"(/Type\s*/Page\b)");
+  const std::regex box(R"(/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s*\])");
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t object = text.find(" obj", at);
+    if (object == std::string::npos) break;
+    const std::size_t next = text.find("endobj", object);
+    if (next == std::string::npos) break;
+    at = next + 6;
+    // Only the dictionary: a stream's bytes never go through the regular expressions.
+    const std::size_t stream = text.find("stream", object);
+    const std::string dict = text.substr(object, (stream != std::string::npos && stream < next ? stream : next) - object);
+    std::smatch m;
+    if (!std::regex_search(dict, page) || !std::regex_search(dict, m, box)) continue;
+    // Whatever the locale: a PDF's numbers have a point.
+    auto number = [&m](int i) {
+      const std::string digits = m[i];
+      double value = 0;
+      std::from_chars(digits.data(), digits.data() + digits.size(), value);
+      return value;
+    };
+    sheets.push_back({number(3) - number(1), number(4) - number(2)});
+  }
+  return sheets;
 }
 
 }  // namespace pdftest

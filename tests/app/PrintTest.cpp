@@ -514,6 +514,85 @@ TEST_F(PrintTest, AFilePrinterHasSheetsOfThePagesSize) {
   EXPECT_EQ(plat::MakePdfPrinter(folder_.W("sheet.pdf"), 72, 0, 10), nullptr);
 }
 
+// A file printer gives each page of a job the sheet fitted to it, also between two pages of the
+// job, and what is drawn in the sheet's last corner is on the page; a printer with paper of its own
+// keeps its paper.
+TEST_F(PrintTest, AFilePrinterFitsEachPagesSheetAPrintersPaperStays) {
+  std::unique_ptr<plat::Printer> file = plat::MakePdfPrinter(folder_.W("fit.pdf"), 144, 600, 800);
+  ASSERT_NE(file, nullptr);
+  const std::uint32_t black[4] = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+  // In dots at 144 dpi, and the sheet in points that holds them.
+  const struct {
+    int width, height;
+    double points[2];
+  } pages[] = {{1200, 800, {600, 400}}, {600, 800, {300, 400}}, {301, 3000, {151, 1500}}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(file->FitSheet(pages[i].width, pages[i].height));
+    const plat::PrinterCaps caps = file->Caps();
+    EXPECT_EQ(caps.dpiX, 144);
+    EXPECT_GE(caps.paperWidth, pages[i].width);
+    EXPECT_LT(caps.paperWidth, pages[i].width + 3);
+    EXPECT_GE(caps.paperHeight, pages[i].height);
+    EXPECT_LT(caps.paperHeight, pages[i].height + 3);
+    ASSERT_TRUE(i == 0 ? file->BeginDoc(L"fit") : file->NewPage());
+    file->Draw(pages[i].width - 2, pages[i].height - 2, black, 2, 2, 2);
+  }
+  ASSERT_TRUE(file->EndDoc());
+  const std::vector<pdftest::TPdfSheet> sheets = pdftest::ReadPdfSheets(folder_.P("fit.pdf"));
+  ASSERT_EQ(sheets.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(sheets[i].width, pages[i].points[0]) << i;
+    EXPECT_EQ(sheets[i].height, pages[i].points[1]) << i;
+  }
+  EXPECT_EQ(pdftest::ReadPdfImages(folder_.P("fit.pdf")).size(), 3u);
+
+  std::unique_ptr<plat::Printer> paper = plat::MakePdfPrinter(folder_.W("a4.pdf"), 300);
+  const plat::PrinterCaps before = paper->Caps();
+  EXPECT_FALSE(paper->FitSheet(5000, 5000));
+  const plat::PrinterCaps after = paper->Caps();
+  EXPECT_EQ(after.paperWidth, before.paperWidth);
+  EXPECT_EQ(after.paperHeight, before.paperHeight);
+  EXPECT_EQ(after.offsetX, before.offsetX);
+}
+
+// On a printer's own paper a page larger than the paper is printed at its size from the margin or
+// centred, and what lies beyond the printable area is not printed; in a file the page's sheet is
+// cut to it and the page lands whole, also when it is centred.
+TEST_F(PrintTest, APageLargerThanThePaperIsCutOnlyOnAPrintersOwnPaper) {
+  reru::CImageTile8 ink;
+  ink.Resize(700, 900);
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{699, 0}, std::pair{0, 899}, std::pair{699, 899}})
+    ink.SetPixel(x, y, 255);
+  for (const int position : {0, 1}) {
+    SCOPED_TRACE(position);
+    // A paper of 400 x 500 dots with 10 dots of margin, at the page's resolution.
+    auto onPaper = std::make_shared<TPrintLog>();
+    TRecordingPrinter printer(folder_.W("paper.pdf"), 300, onPaper);
+    const plat::PrinterCaps paper{300, 300, 400, 500, 10, 10};
+    ASSERT_TRUE(reru::PrintInkPage(printer, ink, 300, L"large", paper, position));
+    int corners = 0;
+    for (const TDraw& d : onPaper->draws)
+      for (int y = 0; y < d.height; ++y)
+        for (int x = 0; x < d.width; ++x)
+          corners += d.At(x, y) == 0xFF000000u;
+    // The bands are drawn whole from the margin or from the centre of the printable area: the
+    // printer's paper cuts them.
+    ASSERT_FALSE(onPaper->draws.empty());
+    EXPECT_EQ(onPaper->draws[0].x, position == 0 ? 10 : 380 / 2 - 700 / 2);
+    EXPECT_EQ(corners, 4);
+
+    std::unique_ptr<plat::Printer> file = plat::MakePdfPrinter(folder_.W("file.pdf"), 300, 400, 500);
+    ASSERT_TRUE(reru::PrintInkPage(*file, ink, 300, L"large", paper, position));
+    file.reset();
+    const std::vector<pdftest::TPdfSheet> sheets = pdftest::ReadPdfSheets(folder_.P("file.pdf"));
+    ASSERT_EQ(sheets.size(), 1u);
+    // 700 x 900 dots at 300 dpi: 168 x 216 points.
+    EXPECT_EQ(sheets[0].width, 168);
+    EXPECT_EQ(sheets[0].height, 216);
+  }
+}
+
 // Without a printer of the desktop's own, File > Print asks for a PDF file and prints into it; its
 // print dialog shows that file. Cancel there prints nothing and says nothing.
 TEST_F(PrintTest, WithoutADesktopPrinterTheDocumentGoesIntoAPdfFileTheUserNames) {

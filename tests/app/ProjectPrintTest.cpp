@@ -11,9 +11,11 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/ChildHooks.h"
@@ -35,6 +37,7 @@
 #include "project/ProjectWin.h"
 #include "project/engine/MangaProjectView.h"
 #include "tests/app/MainFormFixture.h"
+#include "tests/app/PdfImages.h"
 #include "tests/foundation/TempFolder.h"
 
 namespace {
@@ -222,8 +225,9 @@ TEST_F(ProjectPrint, ProjectPrintGivesOnePdfPageForEveryOutputPage) {
   EXPECT_EQ(PdfPages(folder_.P("project.pdf")), 3);
 }
 
-// On a desktop without printers the project's pages go into a PDF file the user names; its sheets
-// are the size of the first page with a document. Cancel there prints nothing and says nothing.
+// On a desktop without printers the project's pages go into a PDF file the user names; the print
+// options show the first page with a document on its sheet. Cancel there prints nothing and says
+// nothing.
 TEST_F(ProjectPrint, WithoutADesktopPrinterThePagesGoIntoAPdfFileTheUserNames) {
   MakeProject();
   plat::PrinterService service;
@@ -274,6 +278,120 @@ TEST_F(ProjectPrint, WithoutADesktopPrinterThePagesGoIntoAPdfFileTheUserNames) {
   EXPECT_TRUE(shown.empty());
   EXPECT_TRUE(messages_.empty());
   EXPECT_FALSE(std::filesystem::exists(folder_.P("named.pdf")));
+}
+
+// What a file printer was given page by page: the sheet each page began on and the black dots
+// drawn on it, in device dots.
+struct TPrintedSheet {
+  plat::PrinterCaps sheet;
+  std::set<std::pair<int, int>> black;
+};
+
+class TSheetRecorder : public plat::Printer {
+ public:
+  TSheetRecorder(std::unique_ptr<plat::Printer> pdf, std::vector<TPrintedSheet>* pages)
+      : pdf_(std::move(pdf)), pages_(pages) {}
+  plat::PrinterCaps Caps() const override { return pdf_->Caps(); }
+  std::wstring Name() const override { return pdf_->Name(); }
+  int Copies() const override { return pdf_->Copies(); }
+  void SetCopies(int copies) override { pdf_->SetCopies(copies); }
+  void SetGreyscale(bool grey) override { pdf_->SetGreyscale(grey); }
+  bool FitSheet(int width, int height) override { return pdf_->FitSheet(width, height); }
+  bool BeginDoc(const std::wstring& title) override { return Began(pdf_->BeginDoc(title)); }
+  bool NewPage() override { return Began(pdf_->NewPage()); }
+  void Draw(int x, int y, const std::uint32_t* pixels, int width, int height, int stride) override {
+    for (int row = 0; row < height; ++row)
+      for (int column = 0; column < width; ++column)
+        if (pixels[std::ptrdiff_t(row) * stride + column] == 0xFF000000u) pages_->back().black.insert({x + column, y + row});
+    pdf_->Draw(x, y, pixels, width, height, stride);
+  }
+  bool EndDoc() override { return pdf_->EndDoc(); }
+
+ private:
+  bool Began(bool began) {
+    if (began) pages_->push_back({pdf_->Caps(), {}});
+    return began;
+  }
+  std::unique_ptr<plat::Printer> pdf_;
+  std::vector<TPrintedSheet>* pages_;
+};
+
+// Into a PDF file every page goes whole, on a sheet of its own size: a spread twice as wide as the
+// first page, and a page at twice the resolution, of which the file keeps every pixel (it takes
+// the highest resolution of the pages printed, the others keeping their size). The dot in the
+// last corner of each page lands in the last corner of its sheet, at the margin and centred.
+TEST_F(ProjectPrint, EveryPageGoesIntoThePdfFileWholeOnASheetOfItsOwnSize) {
+  project_ = NewForm<TFormProject>(nullptr);
+  rasterize_ = NewForm<TFormRasterizeOption>(nullptr);
+  reru::CMangaProjectView& model = project_->Model();
+  model.SetPageCount(4);
+  model.SetBegin(1);
+  model.SetDir(0);
+  model.SetPath(folder_.W("comic.tvps"));
+  model.SetCurrentIndex(0);
+  const struct {
+    int index;
+    const char* name;
+    int width, height, dpi;
+  } pages[] = {{0, "p1.tvp", 300, 400, 72}, {1, "p2.tvp", 600, 400, 72}, {3, "p4.tvp", 600, 800, 144}};
+  for (const auto& p : pages) {
+    std::unique_ptr<reru::CMangaEngine> page = Document(p.width, p.height, p.dpi);
+    page->GetLayer(0)->GetTile1().SetPixel(p.width - 1, p.height - 1, 1);
+    ASSERT_TRUE(reru::SaveTvp(*page, folder_.W(p.name), {}));
+    model.GetPage(p.index)->filename = reru::Utf8ToWide(p.name);
+  }
+  // The second page is a spread holding the third.
+  model.GetPage(1)->spread = true;
+  ASSERT_TRUE(model.Save());
+
+  std::vector<TPrintedSheet> printed;
+  plat::PrinterService service;
+  service.hasSystemPrinter = [] { return false; };
+  service.filePrinter = [&printed](const std::wstring& path, int dpi, int width, int height) {
+    return std::make_unique<TSheetRecorder>(plat::MakePdfPrinter(path, dpi, width, height), &printed);
+  };
+  plat::InstallPrinterService(service);
+  SetFileDialogScript([&](TFileDialogRequest& request) {
+    request.Files = {folder_.W("sheets.pdf")};
+    return true;
+  });
+  for (const int position : {0, 1}) {
+    SCOPED_TRACE(position);
+    printed.clear();
+    SetProjectModalRunner([&](TForm& dialog) {
+      if (&dialog == FormPrintOut) FormPrintOut->ComboBoxPos->SetItemIndex(position);
+      return TModalResult(mrOk);
+    });
+    project_->ManageExportPrintItemClick(nullptr);
+    EXPECT_TRUE(messages_.empty());
+    // At 144 dpi, the file's: 600 x 800 dots, 1200 x 800, 600 x 800; in points half of it.
+    const int dots[3][2] = {{600, 800}, {1200, 800}, {600, 800}};
+    ASSERT_EQ(printed.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const TPrintedSheet& page = printed[i];
+      EXPECT_EQ(page.sheet.dpiX, 144);
+      EXPECT_GE(page.sheet.paperWidth, dots[i][0]);
+      EXPECT_LT(page.sheet.paperWidth, dots[i][0] + 3);
+      EXPECT_GE(page.sheet.paperHeight, dots[i][1]);
+      EXPECT_LT(page.sheet.paperHeight, dots[i][1] + 3);
+      // The corner dot at the sheet's corner: 2 x 2 dots of a page at 72 dpi, one of the other.
+      EXPECT_TRUE(page.black.count({dots[i][0] - 1, dots[i][1] - 1}));
+      const int size = i == 2 ? 1 : 4;
+      EXPECT_EQ(int(page.black.size()), size);
+      for (const auto& [x, y] : page.black) {
+        EXPECT_GE(x, dots[i][0] - 2);
+        EXPECT_GE(y, dots[i][1] - 2);
+      }
+    }
+    const std::vector<pdftest::TPdfSheet> sheets = pdftest::ReadPdfSheets(folder_.P("sheets.pdf"));
+    ASSERT_EQ(sheets.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(sheets[i].width, dots[i][0] / 2) << i;
+      EXPECT_EQ(sheets[i].height, dots[i][1] / 2) << i;
+    }
+  }
+  SetFileDialogScript({});
 }
 
 TEST_F(ProjectPrint, ProjectPrintWithoutAPrinterSaysSo) {

@@ -172,4 +172,42 @@ TEST_F(RecoveryEndToEndTest, ASignalKeepsUnsavedWorkForTheNextStartWithoutAsking
   }
 }
 
+// A signal whose copy cannot be written (here the auto-save folder has become a file) still ends
+// the program, and says on standard error, in the user's language, which document's work is
+// lost: there is no window to say it in.
+TEST_F(RecoveryEndToEndTest, ASignalThatCannotKeepTheWorkSaysSoInTheUsersLanguage) {
+  const QString picture = dir_.path() + "/page.png";
+  QImage image(400, 300, QImage::Format_RGB32);
+  image.fill(QColor(255, 255, 204));
+  ASSERT_TRUE(image.save(picture));
+  const struct {
+    const char* locale;
+    QString line;
+  } cases[] = {
+      {"ja_JP.UTF-8", "tovrin+: " + picture + " の未保存の変更を残せませんでした"},
+      {"C.UTF-8", "tovrin+: the unsaved changes of " + picture + " could not be kept"},
+      {"zh_CN.UTF-8", "tovrin+: 无法保留 " + picture + " 未保存的更改"},
+  };
+  const QString autosave = dir_.path() + "/config/tovrin++/autosave";
+  for (const auto& c : cases) {
+    for (const char* name : {"LANGUAGE", "LC_MESSAGES", "LANG"}) env_.remove(name);
+    env_.insert("LC_ALL", c.locale);
+    ASSERT_TRUE(Start({"wait 300", "stroke 50 150 350 150", "pixel 200 150"}, "", {picture}));
+    ASSERT_FALSE(WaitFor("pixel 200 150 ").isEmpty()) << c.locale;
+    ASSERT_FALSE(WaitFor("script done").isEmpty()) << c.locale;
+    ASSERT_TRUE(QDir(autosave).removeRecursively());
+    QFile blocker(autosave);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_TRUE(tvtest::SignalStarted(program_, SIGTERM));
+    ASSERT_TRUE(program_.waitForFinished(10000)) << c.locale << ": still waiting for an answer";
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit) << c.locale;
+    QStringList ours;
+    for (const QString& line : QString::fromUtf8(program_.readAllStandardError()).split('\n', Qt::SkipEmptyParts))
+      if (line.startsWith("tovrin+: ")) ours.push_back(line);
+    EXPECT_EQ(ours.join('\n').toStdString(), c.line.toStdString()) << c.locale;
+    ASSERT_TRUE(QFile::remove(autosave));
+  }
+}
+
 }  // namespace

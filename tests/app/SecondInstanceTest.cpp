@@ -14,7 +14,9 @@
 #include <QThread>
 #include <QtEndian>
 #include <csignal>
+#include <memory>
 
+#include "foundation/ConfigFile.h"
 #include "tests/app/SignalStarted.h"
 
 namespace {
@@ -200,6 +202,122 @@ TEST_F(SecondInstanceTest, WithoutADisplayItSaysSoInOneLineAndLeavesNoGuard) {
     ASSERT_EQ(lines.size(), 1) << c.name << ": " << lines.join('|').toStdString();
     EXPECT_TRUE(lines[0].startsWith("tovrin+: cannot open a window")) << lines[0].toStdString();
     EXPECT_FALSE(QFile::exists(dir_.path() + "/run/tvr_app.lock")) << c.name;
+  }
+}
+
+// What a start says that opens no window of its own: it is the program's text, in the language
+// the main window would take (config.xml's LangIndex, else the user's locale).
+class StartLanguageTest : public SecondInstanceTest {
+ protected:
+  enum Language { kJapanese, kEnglish, kChinese };
+  // Runs a start in the locale and gives the lines it wrote that are the program's own (the
+  // toolkit may warn of a locale the machine has not installed).
+  QStringList RunWithLocale(QProcessEnvironment env, const QString& locale, const QStringList& args,
+                            int& exitCode) {
+    for (const char* name : {"LANGUAGE", "LC_MESSAGES", "LC_NUMERIC", "LANG"}) env.remove(name);
+    env.insert("LC_ALL", locale);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(TOVRIN_EXE, args);
+    exitCode = -1;
+    if (!p.waitForFinished(15000)) {
+      p.kill();
+      return {};
+    }
+    exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    QStringList ours;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts))
+      if (line.startsWith("tovrin+: ")) ours.push_back(line);
+    return ours;
+  }
+  // The stored choice of language (Help > Language), as the main window writes it.
+  void StoreLangIndex(int index) {
+    const QString folder = dir_.path() + "/config/tovrin++";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    reru::CConfigFile config;
+    config.SetNum("MainWindow", "LangIndex", index);
+    ASSERT_TRUE(config.Save((folder + "/config.xml").toStdWString()));
+  }
+};
+
+TEST_F(StartLanguageTest, ARefusedSecondStartSaysSoInTheUsersLanguage) {
+  ASSERT_TRUE(StartFirst());
+  // Too long a path for the running instance to take.
+  const QString path = dir_.path() + "/" + QString(300, 'c');
+  const struct {
+    const char* locale;
+    QString line;
+  } cases[] = {
+      {"C", "tovrin+: the running instance refused " + path},
+      {"en_GB.UTF-8", "tovrin+: the running instance refused " + path},
+      {"ja_JP.UTF-8", "tovrin+: 実行中のインスタンスが " + path + " を受け付けませんでした"},
+      {"zh_CN.UTF-8", "tovrin+: 正在运行的实例拒绝了 " + path},
+      {"zh_TW.UTF-8", "tovrin+: 正在运行的实例拒绝了 " + path},
+  };
+  for (const auto& c : cases) {
+    int exitCode = 0;
+    const QStringList lines = RunWithLocale(env_, c.locale, {path}, exitCode);
+    EXPECT_EQ(exitCode, 1) << c.locale;
+    EXPECT_EQ(lines.join('\n').toStdString(), c.line.toStdString()) << c.locale;
+  }
+  EXPECT_EQ(first_.state(), QProcess::Running);
+}
+
+TEST_F(StartLanguageTest, WithoutAWindowTheStoredChoiceOfLanguageIsSpoken) {
+  enum class Start { NoInstance, NoDisplay, UnreachableDisplay };
+  const QString noInstance[] = {"別のインスタンスが起動中または終了中です。もう一度お試しください",
+                                "another instance is starting or closing; try again",
+                                "另一个实例正在启动或关闭，请重试"};
+  const QString noDisplay[] = {
+      "ウィンドウを開けません: ディスプレイがありません (DISPLAY が設定されていません)。デスクトップのセッションから起動してください",
+      "cannot open a window: no display (DISPLAY is not set); start it from a desktop session",
+      "无法打开窗口: 没有显示器 (未设置 DISPLAY)，请在桌面会话中启动"};
+  const QString unreachable[] = {"ウィンドウを開けません: ディスプレイに接続できませんでした (DISPLAY=:97)",
+                                 "cannot open a window: no display could be reached (DISPLAY=:97)",
+                                 "无法打开窗口: 无法连接到显示器 (DISPLAY=:97)"};
+  const struct {
+    int langIndex;  // -1: none stored
+    const char* locale;
+    Start start;
+    Language language;
+  } cases[] = {
+      {-1, "ja_JP.UTF-8", Start::NoInstance, kJapanese},
+      {0, "zh_CN.UTF-8", Start::NoDisplay, kChinese},
+      {3, "ja_JP.UTF-8", Start::NoInstance, kChinese},
+      {2, "zh_CN.UTF-8", Start::NoDisplay, kEnglish},
+      {1, "C", Start::NoDisplay, kJapanese},
+      {3, "C", Start::UnreachableDisplay, kChinese},
+      {1, "de_DE.UTF-8", Start::NoInstance, kJapanese},
+  };
+  for (const auto& c : cases) {
+    QDir(dir_.path() + "/config").removeRecursively();
+    if (c.langIndex >= 0) StoreLangIndex(c.langIndex);
+    QProcessEnvironment env = env_;
+    QString expected;
+    std::unique_ptr<QLockFile> held;
+    switch (c.start) {
+      case Start::NoInstance:
+        // A guard held by a live process that does not answer.
+        held = std::make_unique<QLockFile>(dir_.path() + "/run/tvr_app.lock");
+        ASSERT_TRUE(held->tryLock(0));
+        expected = noInstance[c.language];
+        break;
+      case Start::NoDisplay:
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+        expected = noDisplay[c.language];
+        break;
+      case Start::UnreachableDisplay:
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("DISPLAY", ":97");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        expected = unreachable[c.language];
+        break;
+    }
+    int exitCode = 0;
+    const QStringList lines = RunWithLocale(env, c.locale, {dir_.path() + "/x.tvp"}, exitCode);
+    EXPECT_EQ(exitCode, 1) << c.langIndex << " " << c.locale;
+    EXPECT_EQ(lines.join('\n').toStdString(), ("tovrin+: " + expected).toStdString())
+        << c.langIndex << " " << c.locale;
   }
 }
 

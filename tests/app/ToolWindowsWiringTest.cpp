@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,9 +90,10 @@ class ToolWindowsWiring : public MainFormFixture {
   }
 };
 
-// A first start: the main window shown, the tool windows made with no place in the settings, and
-// the main window's first activation, which places them again by the frames they have by then.
-class FirstPlaces : public MainFormFixture {
+// A first start: the main window shown and the tool windows made with no place in the settings;
+// the main window's first activation, which places them again by the frames they have by then, is
+// still to come.
+class FirstStart : public MainFormFixture {
  protected:
   void SetUp() override {
     MainFormFixture::SetUp();
@@ -102,15 +105,16 @@ class FirstPlaces : public MainFormFixture {
     ClearFormCreators();
     InstallFormCreators();
     CreateRegisteredForms(*App());
-    QEvent activation(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(form_->Window(), &activation);
-    Pump();
-    for (const TForm* window : Windows()) ASSERT_NE(window, nullptr);
   }
   void TearDown() override {
     FreeStartUpWindows();
     MainFormFixture::TearDown();
     reru::GetMangaTool().Reset();
+  }
+  // The placing waits for the event loop after the activation.
+  void Activate() {
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(form_->Window(), &activation);
   }
   static std::vector<TForm*> Windows() {
     return {FormNavi,    FormLayer, FormObject,  FormColor, FormPalette,      FormToolbar,
@@ -118,10 +122,116 @@ class FirstPlaces : public MainFormFixture {
   }
 };
 
+// The first start with the main window's first activation and its placing done.
+class FirstPlaces : public FirstStart {
+ protected:
+  void SetUp() override {
+    FirstStart::SetUp();
+    Activate();
+    Pump();
+    for (const TForm* window : Windows()) ASSERT_NE(window, nullptr);
+  }
+};
+
+// What the user does while the first activation's placing is still to come: the Window menu and
+// the Tab key, before the activation or between it and its placing (which waits for the event
+// loop, and under load the loop runs these commands first).
+struct EarlySteps {
+  const char* name;
+  bool beforeActivation;
+  void (*steps)(TMainForm& main);
+};
+
+void ToggleColour(TMainForm& main) { main.ToggleToolWindow(static_cast<int>(TToolWindowId::Color)); }
+
+const EarlySteps kEarlySteps[] = {
+    {"ColourHiddenBefore", true, ToggleColour},
+    {"ColourHiddenBetween", false, ToggleColour},
+    {"ColourAndLayerHiddenBetween", false,
+     [](TMainForm& main) {
+       ToggleColour(main);
+       main.ToggleToolWindow(static_cast<int>(TToolWindowId::Layer));
+     }},
+    {"TabKeyBefore", true, [](TMainForm& main) { main.ToggleToolWindows(); }},
+    {"TabKeyBetween", false, [](TMainForm& main) { main.ToggleToolWindows(); }},
+    {"ColourHiddenAndShownBetween", false,
+     [](TMainForm& main) {
+       ToggleColour(main);
+       ToggleColour(main);
+     }},
+};
+
+// A window's rectangle as the test's messages show it: left, top, width, height.
+std::array<int, 4> Place(const TRect& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
+
+void PrintTo(const EarlySteps& early, std::ostream* out) { *out << early.name; }
+
+class FirstPlacesAfterEarlySteps : public FirstStart, public ::testing::WithParamInterface<EarlySteps> {};
+
+// The placing at the first activation moves the windows it places and shows none: each tool
+// window stays shown or hidden as the user left it, and so does what the Window menu and the Tab
+// key remember of it. A hidden window stays where it was.
+TEST_P(FirstPlacesAfterEarlySteps, KeepWhichWindowsAreShown) {
+  const EarlySteps& early = GetParam();
+  struct Window {
+    TForm* form;
+    bool* remembered;
+    // As the user left it.
+    bool shown = false;
+    bool remember = false;
+    TRect place;
+  };
+  std::vector<Window> windows;
+  for (int id = 0; id < kToolWindowCount; ++id) {
+    TForm* form = MenuWindows().ToolWindow(static_cast<TToolWindowId>(id));
+    bool* remembered = MenuWindows().RememberedVisible(static_cast<TToolWindowId>(id));
+    if (form != nullptr && remembered != nullptr) windows.push_back({form, remembered, false, false, {}});
+  }
+  for (const TForm* form : Windows()) {
+    ASSERT_TRUE(std::any_of(windows.begin(), windows.end(), [form](const Window& w) { return w.form == form; }));
+  }
+  // Where the first start's guess of the title bars was off, the windows stand a little away from
+  // their first places until the placing.
+  for (const Window& w : windows) w.form->SetBounds(w.form->Left() + 40, w.form->Top() + 40, w.form->Width(), w.form->Height());
+  // The desk's word on the moves comes through the event loop.
+  Pump();
+
+  if (!early.beforeActivation) Activate();
+  early.steps(*form_);
+  if (early.beforeActivation) Activate();
+  for (Window& w : windows) {
+    w.shown = w.form->Visible();
+    w.remember = *w.remembered;
+    w.place = w.form->BoundsRect();
+  }
+  // Of the windows the placing places (the project window is none of them).
+  const std::vector<TForm*> placed = Windows();
+  const bool allShown = std::all_of(placed.begin(), placed.end(), [](const TForm* form) { return form->Visible(); });
+  Pump();
+  for (const Window& w : windows) {
+    SCOPED_TRACE(reru::WideToUtf8(w.form->Name));
+    EXPECT_EQ(w.form->Visible(), w.shown);
+    EXPECT_EQ(*w.remembered, w.remember);
+    if (!w.shown) {
+      EXPECT_EQ(Place(w.form->BoundsRect()), Place(w.place));
+    }
+  }
+  // With all of them shown, each is placed again: none stays where it stood.
+  for (const Window& w : windows) {
+    if (!allShown || std::find(placed.begin(), placed.end(), w.form) == placed.end()) continue;
+    SCOPED_TRACE(reru::WideToUtf8(w.form->Name));
+    EXPECT_NE(Place(w.form->BoundsRect()), Place(w.place));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstStart, FirstPlacesAfterEarlySteps, ::testing::ValuesIn(kEarlySteps),
+                         [](const ::testing::TestParamInfo<EarlySteps>& info) { return std::string(info.param.name); });
+
 // Window > Initialize puts every tool window where the first start put it, also after the user
 // moved them all and chose a brush whose options make the brush control taller: the control keeps
-// its first place, its option rows reaching over the brush palette. Where windows overlap, the
-// lower one is stacked on top, so that its title bar stays free.
+// its first place, and the brush palette below it gives way to its option rows, its top below
+// them and its lower edge where it was, so that the control is seen whole. Where windows overlap,
+// the lower one is stacked on top, so that its title bar stays free.
 TEST_F(FirstPlaces, InitializePutsTheToolWindowsWhereTheFirstStartDid) {
   const std::vector<TForm*> windows = Windows();
   std::vector<TRect> first;
@@ -134,6 +244,7 @@ TEST_F(FirstPlaces, InitializePutsTheToolWindowsWhereTheFirstStartDid) {
   FormBrush->listView->Select(static_cast<int>(watercolour - FormBrush->brushes.begin()));
   FormBrush->ApplyBrush();
   const std::size_t control = std::find(windows.begin(), windows.end(), FormBrushControl) - windows.begin();
+  const std::size_t palette = std::find(windows.begin(), windows.end(), FormBrush) - windows.begin();
   ASSERT_GT(FormBrushControl->Height(), first[control].Height());
 
   // The order in which the windows come to the front, from the bottom up.
@@ -151,6 +262,7 @@ TEST_F(FirstPlaces, InitializePutsTheToolWindowsWhereTheFirstStartDid) {
   for (std::size_t i = 0; i < windows.size(); ++i) {
     SCOPED_TRACE(reru::WideToUtf8(windows[i]->Name));
     const TRect now = windows[i]->BoundsRect();
+    if (i == palette) continue;
     EXPECT_EQ(now.Left, first[i].Left);
     EXPECT_EQ(now.Top, first[i].Top);
     EXPECT_EQ(now.Width(), first[i].Width());
@@ -158,6 +270,11 @@ TEST_F(FirstPlaces, InitializePutsTheToolWindowsWhereTheFirstStartDid) {
       EXPECT_EQ(now.Height(), first[i].Height());
     }
   }
+  const int controlBottom = FormBrushControl->Top() + FormBrushControl->FrameExtraHeight() + FormBrushControl->Height();
+  EXPECT_EQ(FormBrush->Left(), first[palette].Left);
+  EXPECT_EQ(FormBrush->Width(), first[palette].Width());
+  EXPECT_EQ(FormBrush->Top(), controlBottom);
+  EXPECT_EQ(FormBrush->Top() + FormBrush->Height(), first[palette].Bottom);
   // Every window was brought to the front, each lower one after those above it (the order of
   // their last raises is the stacking from the bottom up).
   std::vector<const TForm*> stack;
@@ -169,7 +286,7 @@ TEST_F(FirstPlaces, InitializePutsTheToolWindowsWhereTheFirstStartDid) {
   }
   ASSERT_EQ(stack.size(), windows.size());
   EXPECT_TRUE(std::is_sorted(stack.begin(), stack.end(), [](const TForm* a, const TForm* b) { return a->Top() < b->Top(); }));
-  // So the brush palette, below the brush control, stands over the control's longer rows.
+  // So the brush palette, below the brush control, stands over it where they meet.
   EXPECT_GT(std::find(stack.begin(), stack.end(), FormBrush), std::find(stack.begin(), stack.end(), FormBrushControl));
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -436,6 +438,105 @@ TEST(ColourManagement, ScanningAFolderListsItsProfilesByPath)
     EXPECT_EQ(deep.rgbPaths.size(), 4u);
     EXPECT_EQ(deep.rgbPaths.front(), root + L"b.icm");
     std::filesystem::remove_all(folder);
+}
+
+// Sub-folders are walked breadth first within bounds: linked folders once each (a link back up
+// is no loop), no deeper than the depth limit, no more folders and files than the limits.
+TEST(ColourManagement, ScanningSubFoldersFollowsLinksOnceAndStaysWithinItsBounds)
+{
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path() / ("tv-cms-walk-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    const fs::path root = base / "icc";
+    const fs::path outside = base / "elsewhere";
+    auto write = [](const fs::path& path, const std::vector<uint8_t>& bytes) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     std::streamsize(bytes.size()));
+    };
+    write(root / "a.icc", Srgb());
+    write(root / "sub" / "b.icc", Cmyk());
+    write(outside / "c.icc", Srgb());
+    fs::create_directory_symlink(root, root / "sub" / "loop");
+    fs::create_directory_symlink(outside, root / "link");
+    fs::create_directory_symlink(outside, root / "link2");
+    // One profile at the deepest level walked, one a level below it.
+    fs::path deep = root;
+    for (int level = 1; level <= CMangaEngineCMS::kMaxProfileFolderDepth + 1; ++level) {
+        deep /= "d" + std::to_string(level);
+        if (level >= CMangaEngineCMS::kMaxProfileFolderDepth)
+            write(deep / "p.icc", Display());
+    }
+    const std::wstring top = Utf8ToWide(root.string()) + L"/";
+    std::wstring deepest = top;
+    for (int level = 1; level <= CMangaEngineCMS::kMaxProfileFolderDepth; ++level)
+        deepest += L"d" + std::to_wstring(level) + L"/";
+
+    CColorProfiles lists;
+    CMangaEngineCMS::ScanProfileFolder(lists, top, true);
+    EXPECT_EQ(lists.rgbPaths, (std::vector<std::wstring>{top + L"a.icc", deepest + L"p.icc", top + L"link/c.icc"}));
+    EXPECT_EQ(lists.cmykPaths, std::vector<std::wstring>{top + L"sub/b.icc"});
+
+    struct Case {
+        const char* name;
+        int folders;
+        int filesEach;
+        size_t listed;
+    };
+    // The folder walked first counts among the folders.
+    const Case cases[] = {
+        {"many folders", CMangaEngineCMS::kMaxProfileFolders + 20, 1, size_t(CMangaEngineCMS::kMaxProfileFolders - 1)},
+        {"many files", 1, CMangaEngineCMS::kMaxProfileFiles + 5, size_t(CMangaEngineCMS::kMaxProfileFiles)},
+    };
+    for (const Case& c : cases) {
+        const fs::path wide = base / c.name;
+        char name[32];
+        for (int f = 0; f < c.folders; ++f) {
+            for (int i = 0; i < c.filesEach; ++i) {
+                std::snprintf(name, sizeof name, "f%04d/p%04d.icc", f, i);
+                write(wide / name, Srgb());
+            }
+        }
+        CColorProfiles many;
+        const std::wstring folder = Utf8ToWide(wide.string()) + L"/";
+        CMangaEngineCMS::ScanProfileFolder(many, folder, true);
+        ASSERT_EQ(many.rgbPaths.size(), c.listed) << c.name;
+        // The ones kept are the first by name, whatever order the folder lists them in.
+        EXPECT_EQ(many.rgbPaths.front(), folder + L"f0000/p0000.icc") << c.name;
+        std::snprintf(name, sizeof name, "f%04d/p%04d.icc", c.folders == 1 ? 0 : int(c.listed) - 1,
+                      c.folders == 1 ? int(c.listed) - 1 : 0);
+        EXPECT_EQ(many.rgbPaths.back(), folder + Utf8ToWide(name)) << c.name;
+    }
+    fs::remove_all(base);
+}
+
+TEST(ColourManagement, TheSrgbMonitorProfileShowsSrgbPicturesAsTheyAre)
+{
+    CMangaEngineCMS cms;
+    ASSERT_TRUE(cms.SetSrgbMonitorProfile());
+    EXPECT_TRUE(cms.HasProfile(CMangaEngineCMS::kMonitor));
+    int kind = -1;
+    std::string description;
+    const std::vector<uint8_t>& bytes = cms.GetMonitorProfileData();
+    ASSERT_TRUE(CMangaEngineCMS::ProbeProfile(bytes.data(), bytes.size(), kind, description));
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(cms.GetMonitorProfileName(), description);
+    EXPECT_FALSE(description.empty());
+
+    // An sRGB document is shown as it is, within rounding; a document of another space is not.
+    ASSERT_TRUE(cms.SetRgbProfile(Srgb().data(), Srgb().size()));
+    cms.SetEnabled(true);
+    cms.RebuildTransforms();
+    ASSERT_TRUE(cms.HasMonitorProfile());
+    const uint8_t in[] = {0x20, 0x80, 0xE0, 0xFF, 0x00, 0x40};
+    uint8_t out[6] = {};
+    ASSERT_TRUE(cms.Transform(0, in, out, 2));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(int(out[i]), int(in[i]), 1) << i;
+    ASSERT_TRUE(cms.SetRgbProfile(Display().data(), Display().size()));
+    cms.RebuildTransforms();
+    ASSERT_TRUE(cms.Transform(0, in, out, 2));
+    EXPECT_GT(std::abs(int(out[0]) - int(in[0])) + std::abs(int(out[2]) - int(in[2])), 4);
 }
 
 TEST(ColourManagement, ProfileFilesGoToTheListOfTheirKind)

@@ -14,7 +14,9 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 
 checks=(big-picture-opens-once recovery-by-click add-from-file-shows space-drag-after-layer-click
-  closes-during-a-command initialize-puts-windows-back project-export-counts-and-cancels)
+  closes-during-a-command initialize-puts-windows-back grown-brush-control-whole project-minimises-alone
+  colour-psd-after-project-export halftone-shows cmyk-export-without-colour-service tool-window-shown-again
+  project-export-counts-and-cancels)
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 path/to/tovrin [check ...]; the checks: ${checks[*]}" >&2
   exit 2
@@ -212,9 +214,11 @@ check_space_drag_after_layer_click() {
 }
 
 # Close buttons clicked while a long command runs close nothing, then or once the command is over:
-# the document window's (drawn by the toolkit) and the main window's (the window manager's). A few
-# seconds after the command the program still runs with both documents open, one of them with
-# unsaved work, and nothing asked whether to save them.
+# the document window's (drawn by the toolkit) and the main window's (the window manager's). Each
+# click is refused there and then with the wait message on the status line. A few seconds after the
+# command the program still runs with both documents open, one of them with unsaved work, and
+# nothing asked whether to save them. The pointer stays on the main window's close button until
+# then; the first click on the document's close button after the command is taken: it asks.
 check_closes_during_a_command() {
   local big="$E2E_CASE/big.png" small="$E2E_CASE/small.png" line box frame dialog ok shown i
   convert -size 3000x3000 plasma:fractal -define png:compression-level=1 "png24:$big" &&
@@ -249,12 +253,17 @@ check_closes_during_a_command() {
   e2e_running || { why="the program ended"; return 1; }
   grep -q "^action ActionFilterBlurLens" "$E2E_LOG" && { why="the blur was over before the clicks"; return 1; }
   # The document window's close button, then the window manager's close button of the main
-  # window, at the right end of its title bar.
+  # window, at the right end of its title bar; each refusal puts the wait message on the status
+  # line, where it is read once the progress window has handed the click over.
+  local refused="^status This cannot be done until the command under way has finished$"
+  [ "$(e2e_count "^status ")" = 0 ] || { why="a refusal before the clicks: $(grep -m 1 "^status " "$E2E_LOG")"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$box")
-  sleep 0.3
-  e2e_click "$((f[2] + f[4] - 10))" "$((f[3] + 10))"
-  sleep 0.3
+  e2e_wait "$refused" 30 >/dev/null ||
+    { why="no wait message after the click on the document's close button ($(grep "^status " "$E2E_LOG" | tail -n 1))"; return 1; }
+  e2e_click "$((f[1] + f[3] - 10))" "$((f[2] + 10))"
+  e2e_wait "$refused" 30 2 >/dev/null ||
+    { why="no wait message after the click on the main window's close button ($(grep "^status " "$E2E_LOG" | tail -n 1))"; return 1; }
   grep -q "^action ActionFilterBlurLens" "$E2E_LOG" && { why="the blur was over before the clicks"; return 1; }
   e2e_wait "^action ActionFilterBlurLens" 120 >/dev/null || { why="the blur did not end"; return 1; }
   line=$(e2e_wait "^documents " 10 3) || { why="the program did not go on after the blur"; return 1; }
@@ -262,6 +271,80 @@ check_closes_during_a_command() {
   [ "$line" = "documents 2" ] || { why="$line a few seconds after the blur"; return 1; }
   line=$(grep -m 1 -E "^(message|settings written|closed)" "$E2E_LOG")
   [ -z "$line" ] || { why="a close was carried out after the blur: '$line'"; return 1; }
+  # The pointer has stayed on the main window's close button. One click on the document's close
+  # button now asks whether to save the blurred picture.
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$box")
+  e2e_wait "^message " 10 >/dev/null ||
+    { why="the first click on the document's close button after the blur did nothing"; return 1; }
+}
+
+# A project's PSD export ticks the black-and-white ink of its grey pages in the PSD options; a
+# colour page saved as PSD afterwards keeps its colours. The project window's menus, the folder
+# and file dialogs and the options dialog are driven as the user drives them; the saved file is
+# read back with ImageMagick.
+check_colour_psd_after_project_export() {
+  local project="$E2E_CASE/comic.tvps" colour="$E2E_CASE/colour.psd" out="$E2E_CASE/out"
+  local saved="$E2E_CASE/saved.psd" line name n red yellow
+  mkdir -p "$out"
+  # One empty page of 2 x 2 cm at 72 dpi.
+  printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' \
+    '<Project begin="1" width="2" height="2" unitx="0" unity="0" dpi="72"><Page filename=""/></Project>' >"$project"
+  # A GIMP file of white paper, a red box and a yellow band (files/make-colour-layers.scm): layers of
+  # one colour open as layers of ink in that colour.
+  cp "$here/files/colour-layers.psd" "$colour" || { why="no colour page to open"; return 1; }
+  e2e_script "wait 300" "where FormProject.ManageItem" "where FormProject.ManageExportItem" \
+    "where FormProject.ManageExportEmptyItem" "where FormProject.ManageItem" "where FormProject.ManageExportItem" \
+    "where FormProject.ManageExportPSDItem" "until $E2E_CASE/exported" "action ActionFileOpen" "documents" \
+    "action ActionFileSaveAs"
+  e2e_launch TOVRIN_TEST_ANSWER=user -- "$project"
+  # Manage > Export > Export Empty Page, then Manage > Export > PSD File.
+  local -A seen=()
+  for name in ManageItem ManageExportItem ManageExportEmptyItem ManageItem ManageExportItem ManageExportPSDItem; do
+    n=$((${seen[$name]:-0} + 1))
+    seen[$name]=$n
+    line=$(e2e_wait "^where FormProject.$name " 30 "$n") || { why="the project window's $name was not reported"; return 1; }
+    [[ $line != *" hidden" && $line != *" ?" ]] || { why="the project window's $name is not on the screen ($line)"; return 1; }
+    # shellcheck disable=SC2046
+    e2e_click $(e2e_centre "$line")
+    sleep 0.3
+  done
+  e2e_wait "^modal QFileDialog " 15 >/dev/null || { why="the export asked for no folder"; return 1; }
+  e2e_xdo type --delay 2 "$out"
+  e2e_xdo key Return
+  e2e_wait "^modal QMainWindow " 15 >/dev/null || { why="the export showed no PSD options"; return 1; }
+  sleep 0.3
+  e2e_xdo key Return
+  local i
+  for ((i = 0; i < 100; i++)); do
+    ls "$out"/*.psd >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  ls "$out"/*.psd >/dev/null 2>&1 || { why="the export wrote no page"; return 1; }
+  touch "$E2E_CASE/exported"
+  # File > Open of the colour page, then File > Save As PSD with the options as they come.
+  e2e_wait "^modal QFileDialog " 15 2 >/dev/null || { why="File > Open showed no file dialog"; return 1; }
+  e2e_xdo type --delay 2 "$colour"
+  e2e_xdo key Return
+  line=$(e2e_wait "^documents " 30) || { why="the colour page did not open"; return 1; }
+  [ "$line" = "documents 1" ] || { why="the colour page did not open ($line)"; return 1; }
+  e2e_wait "^modal QFileDialog " 15 3 >/dev/null || { why="File > Save As showed no file dialog"; return 1; }
+  e2e_xdo type --delay 2 "$saved"
+  e2e_xdo key Return
+  e2e_wait "^modal QMainWindow " 15 2 >/dev/null || { why="Save As PSD showed no options"; return 1; }
+  sleep 0.3
+  e2e_xdo key Return
+  for ((i = 0; i < 100; i++)); do
+    [ -s "$saved" ] && break
+    sleep 0.1
+  done
+  [ -s "$saved" ] || { why="the page was not saved"; return 1; }
+  sleep 0.5
+  red=$(convert "$saved[0]" -format "%[hex:p{8,8}]" info: 2>/dev/null | cut -c1-6)
+  yellow=$(convert "$saved[0]" -format "%[hex:p{30,21}]" info: 2>/dev/null | cut -c1-6)
+  [ "$red" = "FF0000" ] && [ "$yellow" = "FFFF00" ] && return 0
+  why="the saved page shows $red where the box is red and $yellow where the band is yellow"
+  return 1
 }
 
 # The program's windows as the window manager frames them, the uppermost first: one line each,
@@ -315,6 +398,29 @@ covered_title_bars() {
     }' <<<"$1"
 }
 
+# Frames as program_frames lists them, with what the option rows of a brush change left out: the
+# brush control's height, and the top of the brush palette below it (which gives way to the rows).
+column_places() {
+  awk -F'|' 'BEGIN { OFS = "|" }
+    $1 == "Brush Control" { split($2, r, " "); $2 = r[1] " " r[2] " " r[3] " H" }
+    $1 == "Brush" { split($2, r, " "); split($3, i, " "); $2 = r[1] " to " r[2] + r[4] " " r[3]; $3 = i[1] " T" }
+    { print }'
+}
+
+# What of a window lies under windows stacked above it, for frames as program_frames lists them:
+# "A covers part of B; " for each, nothing when it is seen whole.
+covered_window() {
+  awk -F'|' -v want="$1" '
+    { split($2, r, " "); name[NR] = $1; x[NR] = r[1]; y[NR] = r[2]; w[NR] = r[3]; h[NR] = r[4] }
+    $1 == want && !b { b = NR }
+    function overlap(p, pw, q, qw) { return (p + pw < q + qw ? p + pw : q + qw) - (p > q ? p : q) }
+    END {
+      for (a = 1; a < b; a++)
+        if (overlap(x[a], w[a], x[b], w[b]) > 3 && overlap(y[a], h[a], y[b], h[b]) > 3)
+          printf "%s covers part of %s; ", name[a], name[b]
+    }' <<<"$2"
+}
+
 # Window > Initialize puts the tool windows where the first start put them, also after a brush
 # whose options make the brush control taller was chosen; no window covers the title bar of a
 # window stacked below it, so each can still be moved. The next start keeps them so.
@@ -344,9 +450,9 @@ check_initialize_puts_windows_back() {
   e2e_wait "^document " 15 >/dev/null || { why="Window > Initialize did not run"; return 1; }
   local after
   after=$(settled_tool_frames)
-  # The same places; the brush control keeps its place with its new height.
-  local mask='s/^(Brush Control\|-?[0-9]+ -?[0-9]+ [0-9]+) [0-9]+/\1 H/'
-  if [ "$(sed -E "$mask" <<<"$first" | sort)" != "$(sed -E "$mask" <<<"$after" | sort)" ]; then
+  # The same places; the brush control keeps its place with its new height, and the brush palette
+  # below it its lower edge.
+  if [ "$(column_places <<<"$first" | sort)" != "$(column_places <<<"$after" | sort)" ]; then
     why="the windows stand elsewhere than at the first start: $(diff <(sort <<<"$first") <(sort <<<"$after") | tr '\n' ' ')"
     return 1
   fi
@@ -366,6 +472,317 @@ check_initialize_puts_windows_back() {
     { why="the next start moved the windows: $(diff <(sort <<<"$after") <(sort <<<"$again") | tr '\n' ' ')"; return 1; }
   why=$(covered_title_bars "$again")
   [ -z "$why" ] || { why="at the next start: $why"; return 1; }
+}
+
+# The watercolour brush's two option rows make the brush control taller, down to its diameter line:
+# it is seen whole, no window over any of it, title bars free; also after Window > Initialize.
+check_grown_brush_control_whole() {
+  e2e_script "where FormBrush.PaintBoxList" "until $E2E_CASE/chosen" "action ActionWindowInit" "document"
+  e2e_launch
+  local line
+  line=$(e2e_wait "^where FormBrush.PaintBoxList " 30) || { why="the brush list was not reported"; return 1; }
+  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the brush list is not on the screen"; return 1; }
+  local -a list
+  read -r -a list <<<"$line"
+  local first control
+  first=$(settled_tool_frames)
+  control=$(grep '^Brush Control|' <<<"$first") || { why="no brush control window: $first"; return 1; }
+  # The fifth row of a first start's list is the watercolour brush.
+  e2e_click "$((list[2] + 60))" "$((list[3] + 4 * 20 + 10))"
+  local i taller=""
+  for ((i = 0; i < 40; i++)); do
+    taller=$(program_frames | grep '^Brush Control|')
+    [ "${taller#*|}" != "${control#*|}" ] && break
+    sleep 0.1
+  done
+  [ "${taller#*|}" != "${control#*|}" ] || { why="choosing the watercolour brush left the brush control as it was"; return 1; }
+  local frames
+  frames=$(settled_tool_frames)
+  why=$(covered_window "Brush Control" "$frames")$(covered_title_bars "$frames")
+  [ -z "$why" ] || { why="after the brush was chosen: $why"; return 1; }
+  touch "$E2E_CASE/chosen"
+  e2e_wait "^document " 15 >/dev/null || { why="Window > Initialize did not run"; return 1; }
+  frames=$(settled_tool_frames)
+  why=$(covered_window "Brush Control" "$frames")$(covered_title_bars "$frames")
+  [ -z "$why" ] || { why="after Window > Initialize: $why"; return 1; }
+}
+
+# Each window of the program, "ID|NAME", from the window manager's tree.
+program_windows() {
+  DISPLAY="$E2E_DISPLAY" xwininfo -root -tree |
+    awk '/\("tovrin" "tovrin"\)/ { match($0, /"[^"]*"/); print $1 "|" substr($0, RSTART + 1, RLENGTH - 2) }'
+}
+
+# "shown" for a window mapped and not minimised, else "minimised" or "unmapped".
+window_state() {
+  local states map
+  states=$(DISPLAY="$E2E_DISPLAY" xprop -id "$1" _NET_WM_STATE 2>/dev/null)
+  map=$(DISPLAY="$E2E_DISPLAY" xwininfo -id "$1" 2>/dev/null | awk '/Map State:/ { print $3 }')
+  if [[ $states == *_NET_WM_STATE_HIDDEN* ]]; then echo minimised
+  elif [ "$map" = IsViewable ]; then echo shown
+  else echo unmapped
+  fi
+}
+
+# The minimise button in the title bar of the project window minimises it alone: the main window
+# and every tool window stay, also one that was hidden and shown again after the main window (the
+# colour window, through the Window menu). Show/Hide Window twice brings the project window back.
+check_project_minimises_alone() {
+  local project="$E2E_CASE/comic/comic.tvps"
+  mkdir -p "${project%/*}"
+  printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '<Project begin="1" dir="0" width="1024" height="1024" dpi="600">' \
+    '<Page filename="" spread="false"/>' '<Page filename="" spread="false"/>' '</Project>' >"$project"
+  e2e_script "action ActionWindowColor" "wait 300" "action ActionWindowColor" "until $E2E_CASE/minimised" \
+    "action ActionWindowTab" "wait 300" "action ActionWindowTab"
+  e2e_launch -- "$project"
+  e2e_wait "^opened $project" 30 >/dev/null || { why="the project did not open"; return 1; }
+  e2e_wait "^action ActionWindowColor" 30 2 >/dev/null || { why="the colour window was not shown again"; return 1; }
+  # The colour window back on the screen, to be among the windows that must stay.
+  local frames frame id name colour="" i
+  for ((i = 0; i < 60; i++)); do
+    colour=$(program_windows | grep '|Color$' | cut -d'|' -f1)
+    [ -n "$colour" ] && [ "$(window_state "$colour")" = shown ] && break
+    sleep 0.05
+  done
+  [ -n "$colour" ] || { why="the colour window is not among the program's windows"; return 1; }
+  [ "$(window_state "$colour")" = shown ] || { why="Window > Color twice left the colour window $(window_state "$colour")"; return 1; }
+  frames=$(settled_tool_frames)
+  frame=$(grep '^Project|' <<<"$frames") || { why="no project window: $frames"; return 1; }
+  local -a shown=()
+  while IFS='|' read -r id name; do
+    [ "$(window_state "$id")" = shown ] && shown+=("$id|$name")
+  done < <(program_windows)
+  local project_id
+  project_id=$(program_windows | grep '|Project$' | cut -d'|' -f1)
+  # openbox's buttons at the right end of the title bar: minimise, maximise, close.
+  local -a r
+  read -r -a r <<<"$(cut -d'|' -f2 <<<"$frame")"
+  e2e_click "$((r[0] + r[2] - 43))" "$((r[1] + 10))"
+  for ((i = 0; i < 40; i++)); do
+    [ "$(window_state "$project_id")" = minimised ] && break
+    sleep 0.05
+  done
+  [ "$(window_state "$project_id")" = minimised ] || { why="a click on the minimise button left the project window $(window_state "$project_id")"; return 1; }
+  sleep 0.5
+  local gone="" entry
+  for entry in "${shown[@]}"; do
+    [ "${entry%%|*}" = "$project_id" ] && continue
+    [ "$(window_state "${entry%%|*}")" = shown ] || gone+="${entry#*|} ($(window_state "${entry%%|*}")); "
+  done
+  [ -z "$gone" ] || { why="minimising the project window took along: $gone"; return 1; }
+  touch "$E2E_CASE/minimised"
+  e2e_wait "^script done" 15 >/dev/null || { why="Show/Hide Window did not run"; return 1; }
+  sleep 0.5
+  [ "$(window_state "$project_id")" = shown ] || { why="Show/Hide Window twice left the project window $(window_state "$project_id")"; return 1; }
+}
+
+# The window's state (as window_state gives it) stays STATE for TENTHS tenths of a second; returns
+# 1 with the state it changed to in held_state.
+held_state=""
+state_held() {
+  local id=$1 want=$2 tenths=$3 i
+  for ((i = 0; i < tenths * 2; i++)); do
+    held_state=$(window_state "$id")
+    [ "$held_state" = "$want" ] || return 1
+    sleep 0.05
+  done
+}
+
+# Window > Color right at a first start hides the colour window, and choosing it again brings it
+# back to stay. The first start places the tool windows once more when the main window first
+# becomes active, and under load the user's choices come before that placing or while it waits for
+# the desk: it must neither bring back a window hidden meanwhile nor so leave the next choice,
+# meant to show it, hiding it.
+check_tool_window_shown_again() {
+  local project="$E2E_CASE/comic/comic.tvps"
+  mkdir -p "${project%/*}"
+  printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '<Project begin="1" dir="0" width="1024" height="1024" dpi="600">' \
+    '<Page filename="" spread="false"/>' '</Project>' >"$project"
+  e2e_script "action ActionWindowColor" "until $E2E_CASE/hidden" "action ActionWindowColor"
+  e2e_launch -- "$project"
+  e2e_wait "^action ActionWindowColor" 30 >/dev/null || { why="Window > Color was not chosen"; return 1; }
+  local colour i
+  colour=$(program_windows | grep '|Color$' | cut -d'|' -f1)
+  [ -n "$colour" ] || { why="the colour window is not among the program's windows"; return 1; }
+  for ((i = 0; i < 100; i++)); do
+    [ "$(window_state "$colour")" = shown ] || break
+    sleep 0.05
+  done
+  state_held "$colour" unmapped 15 || { why="Window > Color once left the colour window $held_state"; return 1; }
+  touch "$E2E_CASE/hidden"
+  e2e_wait "^script done" 15 >/dev/null || { why="Window > Color was not chosen again"; return 1; }
+  for ((i = 0; i < 100; i++)); do
+    [ "$(window_state "$colour")" = shown ] && break
+    sleep 0.05
+  done
+  state_held "$colour" shown 15 || { why="Window > Color twice left the colour window $held_state"; return 1; }
+}
+
+# The distinct colours of the screen in a W x H rectangle at X Y, as "RRGGBB RRGGBB ...".
+screen_colours() {
+  local shot="$E2E_CASE/screen.png"
+  DISPLAY="$E2E_DISPLAY" import -window root "$shot" 2>/dev/null || return 1
+  convert "$shot" -crop "$3x$4+$1+$2" +repage -unique-colors -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr '\n' ' '
+}
+
+# Whether the colours hold a dark one (a dot) and a light one (between the dots).
+dots_among() {
+  local hex dark=0 light=0 v
+  for hex in $1; do
+    v=$((16#${hex:0:2}))
+    ((v < 40)) && dark=1
+    ((v > 200)) && light=1
+  done
+  ((dark && light))
+}
+
+# An 8-bit layer holding a grey area; Layer > Property, Halftone Apply, 60 lines, Dot, OK: the
+# page shows the screen's black dots at once, where it showed an even grey.
+# E2E_HALFTONE_LANG=ja_JP.UTF-8 (or zh_CN.UTF-8) runs it in that desktop language.
+check_halftone_shows() {
+  local grey="$E2E_CASE/grey.png" line x y colours
+  convert -size 400x300 xc:'#808080' -colorspace Gray -depth 8 -define png:color-type=0 "png:$grey" ||
+    { why="could not make the picture"; return 1; }
+  e2e_script "point 200 150" "where FormLayer.LayerItem" "where FormLayer.LayerPropertyItem" \
+    "where FormLayerProperty.CheckBoxHalftone" "where FormLayerProperty.ComboBoxHalftoneLine" \
+    "where FormLayerProperty.BitBtnOk" "until $E2E_CASE/looked"
+  local language=()
+  [ -n "${E2E_HALFTONE_LANG:-}" ] && language=(LC_ALL="$E2E_HALFTONE_LANG" LANG="$E2E_HALFTONE_LANG")
+  e2e_launch "${language[@]}" -- "$grey"
+  line=$(e2e_wait "^point 200 150 " 30) || { why="the page did not open"; return 1; }
+  read -r x y <<<"$(e2e_last2 "$line")"
+  colours=$(screen_colours "$((x - 60))" "$((y - 40))" 120 80)
+  [ -n "$colours" ] && ! dots_among "$colours" || { why="the page showed '$colours' before"; return 1; }
+  line=$(e2e_wait "^where FormLayer.LayerItem " 15) || { why="the layer panel's Layer menu was not reported"; return 1; }
+  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the layer panel's Layer menu is not on the screen"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  line=$(e2e_wait "^where FormLayer.LayerPropertyItem " 15) || { why="Property was not reported"; return 1; }
+  [[ $line != *" hidden" ]] || { why="a click on Layer did not open its menu"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  line=$(e2e_wait "^where FormLayerProperty.CheckBoxHalftone " 15) || { why="the property dialog was not reported"; return 1; }
+  [[ $line != *" hidden" && $line != *" ?" ]] || { why="Layer > Property showed no dialog"; return 1; }
+  local -a box
+  read -r -a box <<<"$line"
+  # The check box's square, at its left.
+  e2e_click "$((box[2] + 7))" "$((box[3] + box[5] / 2))"
+  line=$(e2e_wait "^where FormLayerProperty.ComboBoxHalftoneLine " 10) || { why="the line box was not reported"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  e2e_xdo key ctrl+a type --delay 20 "60"
+  line=$(e2e_wait "^where FormLayerProperty.BitBtnOk " 10) || { why="the dialog's OK was not reported"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  # The dots at once: a few looks within the next second.
+  local i
+  for ((i = 0; i < 5; i++)); do
+    sleep 0.2
+    colours=$(screen_colours "$((x - 60))" "$((y - 40))" 120 80)
+    dots_among "$colours" && break
+  done
+  touch "$E2E_CASE/looked"
+  dots_among "$colours" && return 0
+  why="the page showed '$colours' after OK, not the screen's dots"
+  return 1
+}
+
+# The checks' X server has no colour service, so the desktop names no profile for the display:
+# sRGB stands in for it. The colour management dialog names that profile and lists those of
+# the sub-folders of the system's colour folder (ghostscript's, which the set-up installs, lie in
+# one); with an RGB and a CMYK profile of them chosen there (a click on the list, the name typed,
+# Return) and its two switches ticked, the page shows the CMYK proof, and File > Rasterize >
+# Export as PSD in CMYK writes a PSD that ImageMagick reads as CMYK.
+check_cmyk_export_without_colour_service() {
+  local ghostscript=/usr/share/color/icc/ghostscript
+  [ -f "$ghostscript/default_rgb.icc" ] && [ -f "$ghostscript/default_cmyk.icc" ] ||
+    { why="ghostscript's colour profiles are not installed (Debian's libgs-common)"; return 1; }
+  local picture="$E2E_CASE/red.png" psd="$E2E_CASE/print.psd" line centre before after said
+  convert -size 400x300 xc:red "png24:$picture" || { why="could not make the picture"; return 1; }
+  local dialog=FormColorManagement
+  e2e_script "point 200 150" "where MainForm.ViewItem" "where MainForm.ViewCMSSettingsItem" \
+    "where $dialog.ComboBoxRGB" "text $dialog.LabelDisplay" "text $dialog.ComboBoxRGB" \
+    "text $dialog.ComboBoxCMYK" "until $E2E_CASE/rgb" "text $dialog.LabelRGB" "where $dialog.ComboBoxCMYK" \
+    "until $E2E_CASE/cmyk" "text $dialog.LabelCMYK" "where $dialog.CheckBoxColorProfile" \
+    "until $E2E_CASE/managed" "where $dialog.CheckBoxCMYK" "until $E2E_CASE/proofed" "where $dialog.BitBtnOk" \
+    "until $E2E_CASE/closed" "point 200 150" "action ActionFileRasterCMYK"
+  e2e_launch TOVRIN_TEST_ANSWER=user -- "$picture"
+  line=$(e2e_wait "^point 200 150 " 30) || { why="the page did not open"; return 1; }
+  centre=$(e2e_last2 "$line")
+  # shellcheck disable=SC2086
+  before=$(e2e_screen_pixel $centre)
+  is_colour "$before" red || { why="the page's centre showed $before, not red"; return 1; }
+  line=$(e2e_wait "^where MainForm.ViewItem " 15) || { why="the View menu was not reported"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  line=$(e2e_wait "^where MainForm.ViewCMSSettingsItem " 15) || { why="Color Management Settings was not reported"; return 1; }
+  [[ $line != *" hidden" ]] || { why="a click on View did not open its menu"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  line=$(e2e_wait "^where $dialog.ComboBoxRGB " 15)
+  if [[ -z $line || $line == *" hidden" ]]; then
+    why="the colour management dialog did not show"
+    said=$(e2e_wait "^message " 1) && why+=", a message did: ${said#message }"
+    return 1
+  fi
+  e2e_wait "^message " 1 >/dev/null && { why="the dialog warned: $(e2e_wait "^message " 1)"; return 1; }
+  said=$(e2e_wait "^text $dialog.LabelDisplay " 5)
+  [[ $said == *sRGB* ]] || { why="the display profile is given as '${said#text * }'"; return 1; }
+  # Profiles are offered: the first of each list is chosen by typing its name into the open list.
+  local kind names pick items
+  for kind in RGB CMYK; do
+    names=$(e2e_wait "^text $dialog.ComboBox$kind " 5)
+    names=${names#"text $dialog.ComboBox$kind "}
+    IFS='|' read -r -a items <<<"$names"
+    ((${#items[@]} > 2)) || { why="the $kind list offers no profile: $names"; return 1; }
+    pick=${items[2]# }
+    pick=${pick% }
+    line=$(e2e_wait "^where $dialog.ComboBox$kind " 15) || { why="the $kind list was not reported"; return 1; }
+    # shellcheck disable=SC2046
+    e2e_click $(e2e_centre "$line")
+    sleep 0.5
+    e2e_xdo type --delay 20 "$pick"
+    e2e_xdo key Return
+    sleep 0.3
+    touch "$E2E_CASE/${kind,,}"
+    said=$(e2e_wait "^text $dialog.Label$kind " 10)
+    [ "${said#"text $dialog.Label$kind "}" = "$pick" ] ||
+      { why="choosing '$pick' gave the $kind profile '${said#"text $dialog.Label$kind "}'"; return 1; }
+  done
+  local box at
+  for box in ColorProfile:managed CMYK:proofed; do
+    line=$(e2e_wait "^where $dialog.CheckBox${box%%:*} " 15) || { why="the check box ${box%%:*} was not reported"; return 1; }
+    # On its box: a check box takes clicks on its box and caption only, not the whole width.
+    read -r -a at <<<"$line"
+    e2e_click "$((at[2] + 8))" "$((at[3] + at[5] / 2))"
+    sleep 0.3
+    touch "$E2E_CASE/${box#*:}"
+  done
+  line=$(e2e_wait "^where $dialog.BitBtnOk " 15) || { why="the dialog's OK button was not reported"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  touch "$E2E_CASE/closed"
+  # The page shows the proof: red as the CMYK inks can give it.
+  line=$(e2e_wait "^point 200 150 " 15 2) || { why="the page was not reported after the dialog"; return 1; }
+  centre=$(e2e_last2 "$line")
+  local i
+  for ((i = 0; i < 10; i++)); do
+    # shellcheck disable=SC2086
+    after=$(e2e_screen_pixel $centre)
+    [ "$after" != "$before" ] && break
+    sleep 0.2
+  done
+  [ "$after" != "$before" ] && [[ $after =~ ^[0-9A-Fa-f]{6}$ ]] && ((16#${after:0:2} > 150)) ||
+    { why="the page's centre showed $after with the CMYK proof on, $before before"; return 1; }
+  e2e_wait "^modal QFileDialog " 30 >/dev/null ||
+    { why="Export as PSD in CMYK showed no file dialog: $(e2e_wait "^message " 1)"; return 1; }
+  e2e_xdo type --delay 2 "$psd"
+  e2e_xdo key Return
+  e2e_wait "^action ActionFileRasterCMYK" 30 >/dev/null || { why="the export did not end"; return 1; }
+  [ -s "$psd" ] || { why="no PSD was written: $(e2e_wait "^message " 1)"; return 1; }
+  said=$(identify -format '%[colorspace] %w %h\n' "$psd" 2>&1 | head -n 1)
+  [ "$said" = "CMYK 400 300" ] || { why="ImageMagick reads the PSD as '$said'"; return 1; }
 }
 
 # A project of 200 pages without documents exported as PSD files with its empty pages: the

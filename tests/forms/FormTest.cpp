@@ -6,9 +6,15 @@
 #include <QTimer>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QEnterEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QMenuBar>
 #include <QMenu>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -187,6 +193,97 @@ TEST(Form, DocumentWindowsLiveInTheFrameAndFreeThemselves) {
   EXPECT_FALSE(frameClosed);
   EXPECT_TRUE(frame->Visible());
   TObject::Free(frame);
+}
+
+// The user closes the document in front for good while another window has the activation (the
+// question whether to save it had it, and the desktop has not given the frame back yet). Until
+// the event loop frees the window, the toolkit still names it as the frame's current one; whatever
+// asks for the frame's documents meanwhile (its timers, a close of the program) must not get it.
+TEST(Form, ADocumentWindowClosedForGoodIsNoneOfTheFramesDocumentsWhileItWaitsToBeFreed) {
+  FormsApp();
+  auto* frame = NewForm<TForm>(nullptr, fsMDIForm);
+  frame->SetBounds(0, 0, 900, 700);
+  frame->Show();
+  frame->Window()->activateWindow();
+  std::vector<TForm*> windows;
+  for (const wchar_t* caption : {L"a", L"b"}) {
+    windows.push_back(NewForm<TForm>(frame, fsMDIChild));
+    windows.back()->SetCaption(caption);
+    windows.back()->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+  }
+  Pump();
+  TForm* closing = windows[1];
+  ASSERT_EQ(frame->ActiveMDIChild(), closing);
+  QWidget question;
+  question.setGeometry(950, 50, 200, 100);
+  question.show();
+  question.activateWindow();
+  Pump();
+  ASSERT_FALSE(frame->Window()->isActiveWindow());
+  bool freed = false;
+  closing->OnDestroy = [&](TObject*) { freed = true; };
+  closing->Close();
+  ASSERT_FALSE(freed);
+  EXPECT_NE(frame->ActiveMDIChild(), closing);
+  EXPECT_EQ(frame->MDIChildCount(), 1);
+  EXPECT_EQ(frame->MDIChildren(0), windows[0]);
+  EXPECT_EQ(frame->MDIChildren(1), nullptr);
+  Pump();
+  EXPECT_TRUE(freed);
+  TObject::Free(frame);
+  Pump();
+}
+
+// The pointer leaves a document window over its close button (out to the window manager's frame)
+// and comes straight back to the same spot: the toolkit then hands the window the pointer coming in
+// and no move, since the pointer stands where it last saw it. The first click there closes.
+TEST(Form, ADocumentWindowsCloseButtonTakesTheFirstClickWhenThePointerComesBack) {
+  FormsApp();
+  auto* frame = NewForm<TForm>(nullptr, fsMDIForm);
+  frame->SetBounds(0, 0, 900, 700);
+  frame->Show();
+  auto* doc = NewForm<TForm>(frame, fsMDIChild);
+  doc->SetCaption(L"doc");
+  int asked = 0;
+  doc->OnCloseQuery = [&](TObject*, bool& can) {
+    ++asked;
+    can = false;
+  };
+  Pump();
+  auto* sub = qobject_cast<QMdiSubWindow*>(doc->Window()->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  QStyleOptionTitleBar bar;
+  bar.initFrom(sub);
+  bar.subControls = QStyle::SC_All;
+  bar.titleBarFlags = sub->windowFlags();
+  bar.titleBarState = static_cast<int>(sub->windowState());
+  bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
+  const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub);
+  ASSERT_FALSE(box.isEmpty());
+  const QPointF at(box.center());
+  const QPointF global(sub->mapToGlobal(box.center()));
+  const auto mouse = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, at, at, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                  Qt::NoModifier);
+    QApplication::sendEvent(sub, &e);
+  };
+  const auto click = [&] {
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+  };
+  // The pointer moved onto the button, one click: the window is asked to close.
+  mouse(QEvent::MouseMove, Qt::NoButton);
+  click();
+  ASSERT_EQ(asked, 1);
+  // Out and back, no move in between.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(sub, &leave);
+  QEnterEvent enter(at, at, global);
+  QApplication::sendEvent(sub, &enter);
+  click();
+  EXPECT_EQ(asked, 2);
+  TObject::Free(frame);
+  Pump();
 }
 
 // The frame keeps its windows' order of use for the window that comes up after a close, while
@@ -515,6 +612,82 @@ TEST(Form, ToolWindowsBelongToTheMainFormAndStayAboveIt) {
   EXPECT_EQ(tool.Window()->parentWidget(), Application->MainForm()->Window());
   EXPECT_TRUE(onTop.Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   if (main != nullptr) TObject::Free(main);
+}
+
+// A tool window that floats above the main window stands on its own before the desktop, with no
+// transient parent: a desktop minimises a window together with the window it is transient for and
+// that window's other transients, so minimising it would take the main window and other tool
+// windows along. It still belongs to the main window and floats. So it is however it comes on the
+// screen: shown the first time, hidden and shown again, or made anew by a change of its border
+// while shown. A tool window that does not float keeps the main window as its transient parent,
+// which keeps it above the main window.
+TEST(Form, FloatingToolWindowsStandApartFromTheMainWindowBeforeTheDesktop) {
+  FormsApp();
+  TForm* main = nullptr;
+  if (Application->MainForm() == nullptr) Application->CreateForm(main);
+  QMainWindow* frame = Application->MainForm()->Window();
+  frame->show();
+  Pump();
+  ASSERT_NE(frame->windowHandle(), nullptr);
+  const struct {
+    const char* what;
+    TFormStyle style;
+    TFormBorderStyle border;
+    void (*show)(TForm&);
+    bool apart;
+  } cases[] = {
+      {"shown", fsStayOnTop, bsToolWindow, [](TForm& f) { f.Show(); }, true},
+      {"shown again", fsStayOnTop, bsSizeToolWin,
+       [](TForm& f) {
+         f.Show();
+         Pump();
+         f.Hide();
+         f.Show();
+       },
+       true},
+      {"made anew", fsStayOnTop, bsSizeToolWin,
+       [](TForm& f) {
+         f.Show();
+         Pump();
+         f.SetBorderIcons(TBorderIcons());
+       },
+       true},
+      {"not floating", fsNormal, bsToolWindow, [](TForm& f) { f.Show(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TForm tool(nullptr, c.style, c.border);
+    c.show(tool);
+    Pump();
+    ASSERT_TRUE(tool.Visible());
+    const QWindow* handle = tool.Window()->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->transientParent(), c.apart ? nullptr : frame->windowHandle());
+    EXPECT_TRUE(tool.Window()->windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(tool.Window()->parentWidget(), frame);
+  }
+  frame->hide();
+  if (main != nullptr) TObject::Free(main);
+}
+
+// A window the user minimised comes back when the program shows it (the Window menu, the key that
+// hides and shows the tool windows): hidden and shown, or shown while it is still minimised.
+TEST(Form, AMinimisedWindowComesBackWhenTheProgramShowsIt) {
+  FormsApp();
+  for (const bool hidden : {true, false}) {
+    SCOPED_TRACE(hidden ? "hidden first" : "still minimised");
+    TForm tool(nullptr, fsStayOnTop, bsSizeToolWin);
+    tool.Show();
+    Pump();
+    tool.SetWindowState(wsMinimized);
+    Pump();
+    ASSERT_EQ(tool.WindowState(), wsMinimized);
+    if (hidden) tool.Hide();
+    tool.Show();
+    Pump();
+    EXPECT_TRUE(tool.Visible());
+    EXPECT_EQ(tool.WindowState(), wsNormal);
+  }
 }
 
 }  // namespace

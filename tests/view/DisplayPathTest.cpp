@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "document/MangaSelect.h"
@@ -362,6 +364,138 @@ TEST(DirectPath, EditsAndTheirUndoReachEveryRedrawWithTheDisplayCachesOn)
             f.view.RedrawWith(&target, &back);
             EXPECT_EQ(CountDifferent(target.picture, reference(0, 0)), 0) << "scrolled back, zoom " << zoom;
         }
+    }
+}
+
+// A change of how a layer is composed, made as the property commands make it (the layer
+// changed, then a plain redraw, the view not told which area changed), reaches the next redraw of
+// every kind with the display caches on: the scroll cache's blocks and the margin buffer held the
+// layer as it was drawn before, and a halftone applied in the property dialog stayed flat grey.
+TEST(DirectPath, LayerPropertyChangesReachEveryRedrawWithTheDisplayCachesOn)
+{
+    struct Layers {
+        CMangaLayer* tone;  // 8 bits: a grey area, with or without a screen
+        CMangaLayer* over;  // 32 bits: a square over part of it, at the view's top left
+    };
+    const struct {
+        const char* name;
+        std::function<void(CMangaEngine&, Layers&)> before;  // the state the page shows first
+        std::function<void(CMangaEngine&, Layers&)> change;
+    } changes[] = {
+        {"screen applied", nullptr,
+         [](CMangaEngine&, Layers& l) {
+             l.tone->SetHalftone(1, 60, true);
+             l.tone->UpdateHalftone();
+         }},
+        {"screen ruling",
+         [](CMangaEngine&, Layers& l) {
+             l.tone->SetHalftone(1, 60, true);
+             l.tone->UpdateHalftone();
+         },
+         [](CMangaEngine&, Layers& l) {
+             l.tone->SetHalftone(1, 30, true);
+             l.tone->UpdateHalftone();
+         }},
+        {"screen pattern",
+         [](CMangaEngine&, Layers& l) {
+             l.tone->SetHalftone(1, 40, true);
+             l.tone->UpdateHalftone();
+         },
+         [](CMangaEngine&, Layers& l) {
+             l.tone->SetHalftone(2, 40, true);
+             l.tone->UpdateHalftone();
+         }},
+        {"screen taken off",
+         [](CMangaEngine&, Layers& l) {
+             l.tone->SetHalftone(1, 60, true);
+             l.tone->UpdateHalftone();
+         },
+         [](CMangaEngine&, Layers& l) {
+             l.tone->SetHalftone(0, 60, true);
+             l.tone->UpdateHalftone();
+         }},
+        {"resolution under a screen",
+         [](CMangaEngine&, Layers& l) {
+             l.tone->SetHalftone(1, 60, true);
+             l.tone->UpdateHalftone();
+         },
+         [](CMangaEngine& e, Layers&) {
+             e.SetDpi(e.GetDpi() / 2);
+             e.UpdateAfterDpi();
+         }},
+        {"opacity", nullptr, [](CMangaEngine&, Layers& l) { l.tone->SetAlpha(70); }},
+        {"blend mode", nullptr, [](CMangaEngine&, Layers& l) { l.over->SetMode(3); }},
+        {"layer colour", nullptr, [](CMangaEngine&, Layers& l) { l.tone->SetColor(0xFF2060C0u); }},
+        {"hidden", nullptr, [](CMangaEngine&, Layers& l) { l.over->SetVisible(false); }},
+        {"clipped to the layer below", nullptr, [](CMangaEngine&, Layers& l) { l.over->SetClipping(true); }},
+        {"edge effect",
+         nullptr,
+         [](CMangaEngine&, Layers& l) {
+             l.over->GetProp().effect = 1;
+             l.over->GetProp().wcEdgePx = 6;
+             l.over->GetProp().wcEdgeAlpha = 255;
+             l.over->Update();
+         }},
+    };
+    for (const bool threads : {false, true}) {
+        MultiThreadScope mt(threads);
+        for (const double zoom : {1.0, 0.5})
+            for (const auto& c : changes) {
+                const std::string what = std::string(c.name) + ", zoom " + std::to_string(zoom) +
+                                         (threads ? ", threads" : "");
+                vt::ViewFixture f(700, 500, 300, 200, kPaper);
+                f.system.SetScrollCache(true);
+                f.system.SetLargeRenderBuffer(true);
+                ASSERT_TRUE(f.view.Resize(300, 200));
+                PatternLayer(f.engine);
+                Layers l;
+                l.tone = dt::AddSpec(f.engine, {.id = 2, .kind = CMangaLayer::k8bpp});
+                l.tone->GetTile8().FillRect(20, 20, 660, 460, 128);
+                l.tone->Update();
+                l.over = dt::AddSpec(f.engine, {.id = 3});
+                l.over->GetTile32().FillRect(150, 100, 150, 100, 0xFF20A040u);
+                l.over->Update();
+                if (c.before)
+                    c.before(f.engine, l);
+                CMangaViewInfo* info = f.view.GetInfo();
+                info->SetZoom(zoom);
+                vt::FakeTarget target(300, 200);
+                // The page as the user sees it before: drawn whole, scrolled (the margin buffer
+                // and the blocks filled) and back.
+                f.view.Redraw(&target);
+                for (const double dx : {40.0, -40.0}) {
+                    info->ScrollBy(dx, 0);
+                    TRedrawOptions scroll;
+                    scroll.scroll = 1;
+                    f.view.RedrawWith(&target, &scroll);
+                }
+                f.view.Redraw(&target);
+                const CImage32 shownBefore(target.picture);
+
+                // A view that never drew this document before shows what a composition from
+                // nothing shows.
+                auto fresh = [&] {
+                    CMangaView view;
+                    view.SetEngine(&f.engine);
+                    EXPECT_TRUE(view.Resize(300, 200));
+                    view.GetInfo()->SetZoom(zoom);
+                    view.GetInfo()->SetScroll(info->GetScrollX(), info->GetScrollY());
+                    vt::FakeTarget t(300, 200);
+                    view.Redraw(&t);
+                    return CImage32(t.picture);
+                };
+                c.change(f.engine, l);
+                f.view.Redraw(&target);
+                const CImage32 expected = fresh();
+                ASSERT_GT(CountDifferent(shownBefore, expected), 0) << "the change shows, " << what;
+                EXPECT_EQ(CountDifferent(target.picture, expected), 0) << "whole redraw, " << what;
+                // A scroll within the margin buffer's reach is a copy of it.
+                info->ScrollBy(30, 0);
+                TRedrawOptions scroll;
+                scroll.scroll = 1;
+                f.view.RedrawWith(&target, &scroll);
+                EXPECT_EQ(CountDifferent(target.picture, fresh()), 0) << "scrolled, " << what;
+            }
     }
 }
 

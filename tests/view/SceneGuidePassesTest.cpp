@@ -76,17 +76,15 @@ struct SceneFixture : vt::ViewFixture {
     vt::FakeTarget target{400, 300};
 };
 
-TEST(SceneGuidePasses, DrawingsThatLeaveTheSceneOutKeepThePagesGuides)
-{
-    SceneFixture f;
-    f.DrawPage();
-    const TGuides page = GuidesOf(*f.guide);
-    ASSERT_GE(page.points.size(), 2u) << "the turned box's edges meet in vanishing points";
+struct TPass {
+    const char* pass;
+    std::function<void()> run;
+};
 
-    const struct {
-        const char* pass;
-        std::function<void()> run;
-    } passes[] = {
+// The drawings of the document other than the page's own.
+std::vector<TPass> OtherDrawings(SceneFixture& f)
+{
+    return {
         {"navigator",
          [&] {
              CImage32 reduced(200, 150);
@@ -124,7 +122,16 @@ TEST(SceneGuidePasses, DrawingsThatLeaveTheSceneOutKeepThePagesGuides)
              f.guide->UpdateThumbnail();
          }},
     };
-    for (const auto& p : passes) {
+}
+
+TEST(SceneGuidePasses, DrawingsThatLeaveTheSceneOutKeepThePagesGuides)
+{
+    SceneFixture f;
+    f.DrawPage();
+    const TGuides page = GuidesOf(*f.guide);
+    ASSERT_GE(page.points.size(), 2u) << "the turned box's edges meet in vanishing points";
+
+    for (const TPass& p : OtherDrawings(f)) {
         for (int again = 0; again < 3; ++again)
             p.run();
         EXPECT_EQ(GuidesOf(*f.guide), page) << p.pass;
@@ -132,6 +139,37 @@ TEST(SceneGuidePasses, DrawingsThatLeaveTheSceneOutKeepThePagesGuides)
         f.DrawPage();
         ASSERT_EQ(GuidesOf(*f.guide), page) << "the page after the " << p.pass;
     }
+}
+
+// Guides are taken to canvas pixels by the drawing that found them, which
+// alone knows the place and scale of its picture. Guides that a drawing of
+// the object outside the view found (its own Render with the guides, as the
+// stroke snap's callers draw it) stay in that drawing's pixels through every
+// drawing of the document that leaves the scene out: one of them mapping
+// them by its own scale would move them off the picture they were found in,
+// and the finder's own mapping would then be refused as done.
+TEST(SceneGuidePasses, GuidesAnotherDrawingFoundAreLeftForItToMap)
+{
+    SceneFixture f;
+    CImage32 own(800, 600);
+    TVectorDrawOption option;
+    option.handles = true;
+    ASSERT_TRUE(f.guide->Render(own, option));
+    const TGuides found = GuidesOf(*f.guide);
+    ASSERT_GE(found.points.size(), 2u) << "the turned box's edges meet in vanishing points";
+
+    for (const TPass& p : OtherDrawings(f)) {
+        p.run();
+        EXPECT_EQ(GuidesOf(*f.guide), found) << p.pass;
+    }
+    // The drawing that found them takes them to canvas pixels, once.
+    const CVector2<double> clip = f.guide->GetSceneClipOffset();
+    const CVector2<double> origin = f.guide->GetSceneOrigin();
+    f.guide->GetScene3D().MapGuides(clip, 1.0, origin);
+    TGuides mapped = found;
+    for (CVector2<double>& point : mapped.points)
+        point = CVector2<double>(point.x - clip.x + origin.x, point.y - clip.y + origin.y);
+    EXPECT_EQ(GuidesOf(*f.guide), mapped);
 }
 
 } // namespace

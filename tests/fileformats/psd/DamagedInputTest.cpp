@@ -50,6 +50,33 @@ Spec SoundLayered()
     return s;
 }
 
+// Two layers with masks: the first a pixel mask (channel -2) over its top row, the second a pixel
+// mask beside a vector mask (channel -3, described by the longer mask data's second set), PackBits.
+Spec SoundMasked()
+{
+    Spec s = SoundLayered();
+    s.records[0].mask = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 6, 255, 0, 0, 0};
+    s.records[0].channels.push_back(Channel{-2, 0, {0, 0, 0, 255, 255, 255}});
+    Bytes real(18, 0);
+    real.insert(real.end(), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 3});
+    s.records[1].mask = real;
+    psdtest::Writer rle;
+    rle.Be16(2);
+    rle.Be16(2);
+    rle.Raw({0xFE, 0x00, 0xFE, 0xFF});
+    s.records[1].channels.push_back(Channel{-2, 0, {}});
+    s.records[1].channels.push_back(Channel{-3, 1, rle.b});
+    return s;
+}
+
+// A mask channel without mask data says nothing of where it lies: the channel is passed over.
+Spec SoundMaskChannelAlone()
+{
+    Spec s = SoundLayered();
+    s.records[0].channels.push_back(Channel{-2, 0, Bytes(5, 0)});
+    return s;
+}
+
 Spec SoundFlat()
 {
     Spec s;
@@ -81,6 +108,7 @@ struct Case {
     const char* name;
     bool flat;
     std::function<void(Bytes&, const Offsets&)> spoil;
+    Spec (*sound)() = nullptr;  // the file spoiled, when neither the layered nor the flat one
 };
 
 std::vector<Case> Cases()
@@ -121,12 +149,28 @@ std::vector<Case> Cases()
         {"flat-zip", true, [](Bytes& b, const Offsets& o) { Put16(b, o.at("merged"), 2); }},
         {"empty", true, [](Bytes& b, const Offsets&) { b.clear(); }},
         {"header-only", true, [](Bytes& b, const Offsets&) { b.resize(26); }},
+        // Masks: a rectangle larger than the samples there, one out of reach, mask data too short
+        // for its fields or cut off by the file's end, PackBits rows of the wrong count.
+        {"mask-rectangle-past-data", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.mask") + 8, 100); },
+         SoundMasked},
+        {"mask-rectangle-huge", false,
+         [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.mask") + 12, 0x00100000); }, SoundMasked},
+        {"real-mask-rectangle-huge", false,
+         [](Bytes& b, const Offsets& o) { Put32(b, o.at("r1.mask") + 20 + 8, 0x7FFFFFFF); }, SoundMasked},
+        {"mask-data-10-bytes", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.mask") - 4, 10); },
+         SoundMasked},
+        {"mask-data-past-extra", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.mask") - 4, 0x100); },
+         SoundMasked},
+        {"truncated-in-mask-data", false, [](Bytes& b, const Offsets& o) { b.resize(o.at("r1.mask") + 9); },
+         SoundMasked},
+        {"mask-row-count-short", false, [](Bytes& b, const Offsets& o) { Put16(b, o.at("r1.data5") + 2, 1); },
+         SoundMasked},
     };
 }
 
 TEST(PsdDamage, SoundFilesRead)
 {
-    for (const Spec& s : {SoundLayered(), SoundFlat()}) {
+    for (const Spec& s : {SoundLayered(), SoundFlat(), SoundMasked(), SoundMaskChannelAlone()}) {
         const Bytes file = psdtest::Build(s);
         EXPECT_TRUE(tvpicfuzz::FeedLayeredPsd(file.data(), file.size()));
     }
@@ -137,7 +181,7 @@ TEST(PsdDamage, EachSpoiledFieldIsRefused)
     const char* dump = std::getenv("TV_WRITE_PSD_CORPUS");
     for (const Case& c : Cases()) {
         Offsets offsets;
-        Bytes file = psdtest::Build(c.flat ? SoundFlat() : SoundLayered(), &offsets);
+        Bytes file = psdtest::Build(c.sound ? c.sound() : c.flat ? SoundFlat() : SoundLayered(), &offsets);
         c.spoil(file, offsets);
         EXPECT_FALSE(tvpicfuzz::FeedLayeredPsd(file.data(), file.size())) << c.name;
         if (dump)
@@ -146,6 +190,9 @@ TEST(PsdDamage, EachSpoiledFieldIsRefused)
     if (dump) {
         psdtest::WriteAll(std::filesystem::path(dump) / "ok-layered.psd", psdtest::Build(SoundLayered()));
         psdtest::WriteAll(std::filesystem::path(dump) / "ok-flat.psd", psdtest::Build(SoundFlat()));
+        psdtest::WriteAll(std::filesystem::path(dump) / "ok-masked.psd", psdtest::Build(SoundMasked()));
+        psdtest::WriteAll(std::filesystem::path(dump) / "ok-mask-channel-alone.psd",
+                          psdtest::Build(SoundMaskChannelAlone()));
     }
 }
 

@@ -104,6 +104,7 @@ struct Record {
     std::u16string unicode;
     int32_t section = -1;   // an "lsct" block when 0 or more
     std::string sectionKey;  // with a key the block is 12 bytes long
+    Bytes mask;              // the mask data after its length
     bool noExtra = false;
 };
 
@@ -126,8 +127,9 @@ struct Spec {
 };
 
 // Offsets of fields in a built file, for damaging it: "r<i>.c<k>.length", "r<i>.signature",
-// "r<i>.extra", "r<i>.luni", "r<i>.data<k>" (the compression code of channel k), "r<i>.start",
-// "section" (the layer section's length), "count" (the record count), "merged".
+// "r<i>.extra", "r<i>.mask" (the mask data after its length), "r<i>.luni", "r<i>.data<k>" (the
+// compression code of channel k), "r<i>.start", "section" (the layer section's length), "count"
+// (the record count), "merged".
 using Offsets = std::map<std::string, size_t>;
 
 inline Bytes Build(const Spec& s, Offsets* offsets = nullptr)
@@ -193,7 +195,9 @@ inline Bytes Build(const Spec& s, Offsets* offsets = nullptr)
                 continue;
             }
             Writer x;
-            x.Be32(0);
+            x.Be32(uint32_t(r.mask.size()));
+            o[p + "mask"] = w.Pos() + 4 + x.Pos();
+            x.Raw(r.mask);
             x.Be32(0);
             x.U8(uint8_t(r.name.size()));
             x.Str(r.name);
@@ -302,6 +306,7 @@ struct ParsedRecord {
     Bytes nameBlock;  // length byte, name and padding
     std::u16string unicode;
     int32_t section = -1;
+    Bytes sectionBlock;  // the "lsct" block's data
 };
 
 struct Parsed {
@@ -390,7 +395,10 @@ inline Parsed Parse(const Bytes& bytes)
                     for (uint32_t k = 0; k < m; ++k)
                         rec.unicode.push_back(char16_t(r.Be16()));
                 } else if (key == "lsct") {
+                    const size_t at = r.at;
                     rec.section = int32_t(r.Be32());
+                    r.at = at;
+                    rec.sectionBlock = r.Take(length);
                 }
                 r.at = blockEnd;
             }

@@ -241,6 +241,35 @@ TEST(PsdReader, FolderGroupsNest)
     EXPECT_EQ(e.GetLayers().ActiveIndex(), 4);
 }
 
+// A folder's mode comes from its record's key, or, in the section block's 12-byte form, from the
+// block's key, which wins; the 4-byte form has none.
+TEST(PsdReader, FolderModeFromEitherSectionBlockForm)
+{
+    struct Case {
+        const char* recordKey;
+        const char* sectionKey;  // empty: the 4-byte form
+        int mode;
+    };
+    const Case cases[] = {{"mul ", "", 2}, {"norm", "mul ", 2}, {"scrn", "diff", 10}, {"pass", "", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.recordKey) + "/" + c.sectionKey);
+        Record divider = Flat(0, 0, 0, 0, {{0, 0}, {1, 0}, {2, 0}, {-1, 0}});
+        divider.section = 3;
+        Record folder = divider;
+        folder.section = 1;
+        folder.key = c.recordKey;
+        folder.sectionKey = c.sectionKey;
+        Spec s;
+        s.records = {divider, Flat(0, 0, 1, 1, {{0, 9}, {1, 9}, {2, 9}, {-1, 255}}), folder};
+        Loaded l = Load(psdtest::Build(s));
+        ASSERT_TRUE(l.ok);
+        ASSERT_EQ(l.engine->GetLayers().Count(), 2);
+        EXPECT_TRUE(l.engine->GetLayer(1)->IsFolder());
+        EXPECT_EQ(l.engine->GetLayer(1)->GetMode(), c.mode);
+        EXPECT_EQ(l.engine->GetLayer(0)->GetMode(), 1);
+    }
+}
+
 TEST(PsdReader, FlattenedImagesByMode)
 {
     // One-channel grey: an 8-bit layer of ink.

@@ -92,6 +92,39 @@ TEST(PsdWriter, FolderRecordsCarryTheirSectionTypes)
     EXPECT_EQ(Save(*engine).parsed.records[3].section, 2);
 }
 
+// A folder's section block is the 12-byte form (type, "8BIM", its blend key), since other readers
+// take a group's mode from there alone; a divider's block keeps the 4-byte form. The record's
+// extra length counts the block.
+TEST(PsdWriter, FolderSectionBlocksCarryTheBlendKey)
+{
+    struct Case {
+        int mode;
+        bool open;
+        const char* key;
+    };
+    const Case cases[] = {{2, true, "mul "}, {0, false, "pass"}, {4, true, "norm"}, {14, false, "sLit"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto engine = Document({{L, 1}, {F, -1}});
+        CMangaLayer* folder = engine->GetLayer(1);
+        folder->SetName(L"f");
+        folder->SetMode(c.mode);
+        folder->SetFolderOpen(c.open);
+        Saved s = Save(*engine);
+        ASSERT_EQ(s.parsed.records.size(), 3u);
+        const auto& divider = s.parsed.records[0];
+        EXPECT_EQ(divider.sectionBlock, (Bytes{0, 0, 0, 3}));
+        EXPECT_EQ(divider.extra, 8u + 4u + 16u + 16u);
+        const auto& record = s.parsed.records[2];
+        Bytes block{0, 0, 0, uint8_t(c.open ? 1 : 2), '8', 'B', 'I', 'M'};
+        block.insert(block.end(), c.key, c.key + 4);
+        EXPECT_EQ(record.sectionBlock, block);
+        EXPECT_EQ(record.key, c.key);
+        EXPECT_EQ(record.extra, 8u + 4u + 18u + 24u);
+        EXPECT_EQ(s.parsed.records[1].sectionBlock, Bytes{});
+    }
+}
+
 TEST(PsdWriter, OpaqueColourLayerBecomesASingleImage)
 {
     auto engine = Document({{L, -1}}, 3, 2);

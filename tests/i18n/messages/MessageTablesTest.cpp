@@ -46,6 +46,7 @@ std::vector<TableInfo> AllTables() {
       {"Main", MainMessageText, Indices({{4, 6}, {12, 48}, {50, 53}, {60, 65}}), {},
        Indices({{60, 65}})},
       {"Child", ChildMessageText, Indices({{0, 6}, {10, 42}}), {}, {41, 42}},
+      {"Start", StartMessageText, Indices({{0, 7}}), {}, {}},
       {"Layer", LayerMessageText, Indices({{0, 7}}), {}, {}},
       {"Control", ControlMessageText, Indices({{0, 16}, {20, 26}}), {}, {14, 15, 16}},
       {"Toolbar", ToolbarMessageText, Indices({{0, 25}}), {}, {}},
@@ -96,7 +97,7 @@ std::set<int> RowsIn(Table table, int language) {
 
 TEST_F(MessageTablesTest, EveryTableHasItsIndexSetInEachLanguage) {
   const std::vector<TableInfo> tables = AllTables();
-  ASSERT_EQ(tables.size(), 36u);
+  ASSERT_EQ(tables.size(), 37u);
   std::size_t rows = 0;
   for (const TableInfo& t : tables) {
     std::set<int> japaneseAndEnglish;
@@ -108,7 +109,7 @@ TEST_F(MessageTablesTest, EveryTableHasItsIndexSetInEachLanguage) {
     EXPECT_EQ(RowsIn(t.table, 2), t.indices) << t.name;
     rows += t.indices.size();
   }
-  EXPECT_EQ(rows, 374u);
+  EXPECT_EQ(rows, 382u);
 }
 
 TEST_F(MessageTablesTest, ChineseShowsEnglishExactlyWhereTheTablesSaySo) {
@@ -186,6 +187,7 @@ TEST_F(MessageTablesTest, TextsInAllThreeLanguages) {
       {MainMessageText, 46, {L"ファイルの保存に失敗しました\n\n(別名で保存できる可能性があります)", L"Failed to save the file", L"未能保存文件\n\n(可尝试用另存为)"}},
       {MainMessageText, 47, {L"言語を切り替えるため、アプリケーションを一旦終了します。終了後、アプリケーションを立ち上げ直してください。", L"In order to update the language setting, the program will be closed.  Please restart the program after closing.", L"为了转换语言，需先关闭应用软件。结束后，请重新启动应用软件"}},
       {MainMessageText, 63, {L"「表示」メニューからCMYKソフトプルーフを有効にし、CMYKプレビューを行ってください", L"Please activate \"CMYK Soft Proof\" from the \"View\" menu and perform CMYK preview", L"Please activate \"CMYK Soft Proof\" from the \"View\" menu and perform CMYK preview"}},
+      {StartMessageText, kStartMsgNoInstance, {L"別のインスタンスが起動中または終了中です。もう一度お試しください", L"another instance is starting or closing; try again", L"另一个实例正在启动或关闭，请重试"}},
       {ChildMessageText, 3, {L"バックアップに失敗しました\n\n- ディスク容量が不足している\n- ディスクが書き込み禁止になっている\n\n可能性があります", L"Failed to backup.\n\nDisk capacity may be insufficient, or a disk may be write-protected.", L"未能备份，可能是\n\n- 磁盘空间不足\n- 磁盘禁止写入"}},
       {ChildMessageText, 17, {L"3Dパースにスナップ", L"3D Snap", L"对齐到 3D 透视"}},
       {ChildMessageText, 41, {L"中央を固定", L"Fix Center", L"Fix Center"}},
@@ -268,8 +270,12 @@ TEST_F(MessageTablesTest, PlaceholdersAreLeftOnlyWhereTheirWindowsFillThem) {
                                  text.find(L"%1") != std::wstring::npos ||
                                  text.find(L"%2") != std::wstring::npos;
         // ProjectDelete and Project fill their own, so none is left in what they return; the 3D
-        // editor and the brush palette fill the bounds of their imports into rows 23 and 29.
+        // editor and the brush palette fill the bounds of their imports into rows 23 and 29; a
+        // start without a window names the display, the reason and the refused file.
         const bool expected = (std::string(t.name) == "Layer" && i != 2 && i != 7) ||
+                              (std::string(t.name) == "Start" &&
+                               (i == kStartMsgNoWindow || i == kStartMsgDisplayUnreachable ||
+                                i == kStartMsgRefusedFile || i == kStartMsgNotKept)) ||
                               (std::string(t.name) == "Object3D" && i == 23) ||
                               (std::string(t.name) == "Brush" && i == 29);
         EXPECT_EQ(placeholder, expected) << t.name << " " << i << " " << language;

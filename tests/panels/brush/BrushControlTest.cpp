@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,46 @@ TEST_F(BrushControl, PlacementAboveThePaletteAndItsSettings) {
   control_->SaveSettings();
   EXPECT_EQ(bw::SectionKeys(host_->config, "BrushControlWindow"),
             (std::vector<std::string>{"Left", "Top", "Visible", "ClientWidth", "ClientHeight"}));
+}
+
+// A window on the desk, title bar and borders included.
+TRect FrameOf(const TForm& form) {
+  return {form.Left(), form.Top(), form.Left() + form.Width(), form.Top() + form.FrameExtraHeight() + form.Height()};
+}
+
+// The option rows of a brush make the control taller; the palette right below it gives way, so
+// that the control is seen whole while the palette's lower edge, over the window below it, stays.
+// Only a palette that would be left shorter than its panel and two rows of its list goes down
+// (within the screen); once the rows go, it comes back to the frame it had. A palette the user
+// put elsewhere stays there.
+TEST_F(BrushControl, ThePaletteBelowGivesWayToTheRowsOfTheBrush) {
+  const TRect first = FrameOf(*brush_);
+  ASSERT_EQ(first.Top, FrameOf(*control_).Bottom);
+  const int shortest = brush_->FrameExtraHeight() + brush_->ShortestHeight();
+  const int screen = BrushWindowHost().VirtualScreenHeight();
+  reru::CBrushInfo& pen = brush_->brushes[0];
+  const int plain = pen.Type();
+  // Scatter's nine rows leave the palette too short: it goes down.
+  bool lowered = false;
+  for (const int kind : {int{reru::BrushWatercolour}, int{reru::BrushScatter}, int{reru::BrushWatercolour}, plain}) {
+    SCOPED_TRACE(kind);
+    pen.SetKind(kind);
+    control_->SyncFromTool();
+    const TRect palette = FrameOf(*brush_);
+    EXPECT_EQ(palette.Top, FrameOf(*control_).Bottom);
+    EXPECT_EQ(palette.Bottom, std::max(first.Bottom, std::min(palette.Top + shortest, screen)));
+    EXPECT_EQ(palette.Left, first.Left);
+    EXPECT_EQ(palette.Right, first.Right);
+    lowered = lowered || palette.Bottom > first.Bottom;
+  }
+  EXPECT_TRUE(lowered);
+  EXPECT_EQ(FrameOf(*brush_), first);
+
+  brush_->SetBounds(first.Left + 300, first.Top, brush_->Width(), brush_->Height());
+  pen.SetKind(reru::BrushWatercolour);
+  control_->SyncFromTool();
+  EXPECT_EQ(brush_->Top(), first.Top);
+  EXPECT_EQ(brush_->Height(), first.Height() - brush_->FrameExtraHeight());
 }
 
 }  // namespace

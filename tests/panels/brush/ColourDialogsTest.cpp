@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -127,6 +128,66 @@ TEST_F(ProfileDialog, ListsReadableProfilesByFileNameAndSkipsTheRest) {
   EXPECT_EQ(form->ComboBoxRGB->Item(0), L"[ Select RGB Profile ]");
   EXPECT_EQ(form->ComboBoxRGB->Item(1), L"* Remove Profile");
   EXPECT_EQ(form->ComboBoxCMYK->Item(0), L"[ Select CMYK Profile ]");
+}
+
+// The user's colour folder ($XDG_DATA_HOME/icc) stands for the system's colour folders, which
+// are read with their sub-folders, where packages install their profiles; the settings folder's
+// own "icc_profile" is read without.
+class SubFolderProfileDialog : public ProfileDialog {
+ protected:
+  void BeforeForms() override {
+    ProfileDialog::BeforeForms();
+    const char* data = std::getenv("XDG_DATA_HOME");
+    hadData_ = data != nullptr;
+    if (hadData_) oldData_ = data;
+    ::setenv("XDG_DATA_HOME", Folder().c_str(), 1);
+    colour_ = Folder() / "icc";
+    for (const char* sub : {"ghostscript", "vendor/print"}) std::filesystem::create_directories(colour_ / sub);
+    WriteFile(colour_ / "top.icc", dt::SrgbProfile());
+    WriteFile(colour_ / "ghostscript" / "srgb.icc", dt::SrgbProfile());
+    WriteFile(colour_ / "ghostscript" / "default_cmyk.icc", dt::CmykProfile());
+    WriteFile(colour_ / "vendor" / "print" / "coated.icm", dt::CmykProfile());
+    std::filesystem::create_directories(icc_ / "kept apart");
+    WriteFile(icc_ / "kept apart" / "inner.icc", dt::SrgbProfile());
+  }
+  void TearDown() override {
+    if (hadData_) ::setenv("XDG_DATA_HOME", oldData_.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+    ProfileDialog::TearDown();
+  }
+  // The list entries that come from the colour folder, relative to it, in order.
+  std::vector<std::string> InColourFolder(const std::vector<std::wstring>& paths) const {
+    std::vector<std::string> found;
+    for (const std::wstring& p : paths)
+      if (p.rfind(colour_.wstring() + L"/", 0) == 0)
+        found.push_back(std::filesystem::path(p).lexically_relative(colour_).generic_string());
+    return found;
+  }
+  std::filesystem::path colour_;
+  bool hadData_ = false;
+  std::string oldData_;
+};
+
+TEST_F(SubFolderProfileDialog, ListsTheProfilesOfTheColourFoldersSubFolders) {
+  auto* form = Make<TFormColorManagement>();
+  EXPECT_EQ(InColourFolder(form->profiles.rgbPaths), (std::vector<std::string>{"ghostscript/srgb.icc", "top.icc"}));
+  EXPECT_EQ(InColourFolder(form->profiles.cmykPaths),
+            (std::vector<std::string>{"ghostscript/default_cmyk.icc", "vendor/print/coated.icm"}));
+  // The colour folders' profiles come before those of the settings folder, which keeps its list.
+  ASSERT_FALSE(form->profiles.cmykPaths.empty());
+  EXPECT_EQ(form->profiles.cmykPaths.back(), (icc_ / "printer.icc").wstring());
+  EXPECT_EQ(Ours(form->profiles.rgbPaths), (std::vector<std::wstring>{L"a-srgb-copy.icm", L"b-srgb.icc", L"c-display.icc"}));
+  // Each is an item of its list, after the two fixed ones, and loads its own file.
+  EXPECT_EQ(form->ComboBoxCMYK->Count(), 2 + int(form->profiles.cmykPaths.size()));
+  bw::Document& doc = OpenDocument();
+  reru::CMangaEngineCMS& cms = *doc.engine.GetCMS();
+  form->LoadFromCMS(cms);
+  const auto& cmyk = form->profiles.cmykPaths;
+  const auto coated = std::find(cmyk.begin(), cmyk.end(), (colour_ / "vendor" / "print" / "coated.icm").wstring());
+  ASSERT_NE(coated, cmyk.end());
+  form->ComboBoxCMYK->SetItemIndex(2 + int(coated - cmyk.begin()));
+  form->ComboBoxCMYKSelect(form);
+  EXPECT_TRUE(cms.HasProfile(reru::CMangaEngineCMS::kCmyk));
+  EXPECT_EQ(form->LabelCMYK->Caption(), L"Test CMYK");
 }
 
 TEST_F(ProfileDialog, EachListItemLoadsItsOwnFileAndRemoveClearsTheProfile) {

@@ -12,6 +12,7 @@
 #include "document/MangaUndo.h"
 #include "panels/tools/NaviWin.h"
 #include "platform/Keys.h"
+#include "platform/OperationPump.h"
 #include "tests/panels/tools/ToolWindowsFixture.h"
 
 namespace {
@@ -209,6 +210,60 @@ TEST_F(Navigator, DragsScrollAndZoomTheDocumentWindow) {
   navi_->FormMouseUp(navi_, mbRight, TShiftState(), 100, 90);
   EXPECT_EQ(navi_->dragButton, 1);
   EXPECT_EQ(navi_->Cursor(), crHandPoint);
+}
+
+// While a long command works on the page in front, that page keeps its view until the command is
+// over (the command draws it when done): a press or a drag on the navigator, handed over by the
+// progress window, moves and zooms nothing, and the user is told why. With the command on another
+// document, the one in front navigates as usual.
+TEST_F(Navigator, ThePageALongCommandWorksOnKeepsItsViewAndTheUserIsTold) {
+  tw::Document& doc = Open();
+  reru::CMangaEngine elsewhere(nullptr, nullptr);
+  int notices = 0;
+  const plat::RefusalNotice previous = plat::InstallRefusalNotice([&] { ++notices; });
+  struct Case {
+    const char* what;
+    const reru::CMangaEngine* held;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"the command works on this page", &doc.engine, true},
+      {"the command did not say which page (all count as held)", nullptr, true},
+      {"the command works on another document", &elsewhere, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc.view.GetInfo()->SetZoom(0.5);
+    doc.view.CenterCanvas();
+    const reru::NPOINT centre = doc.view.CenterToCanvas();
+    notices = 0;
+    reru::CMangaEngine::SetBusy(true);
+    reru::CMangaEngine::SetHeld(c.held);
+    {
+      const plat::COperationPump pump;
+      // A click far from the centre, then a right drag of 10 pixels up.
+      navi_->FormMouseDown(navi_, mbLeft, TShiftState(), 30, 22 + 30);
+      navi_->FormMouseMove(navi_, TShiftState(ssLeft), 40, 22 + 40);
+      navi_->FormMouseUp(navi_, mbLeft, TShiftState(), 40, 22 + 40);
+      navi_->FormMouseDown(navi_, mbRight, TShiftState(), 100, 100);
+      navi_->FormMouseMove(navi_, TShiftState(ssRight), 100, 90);
+      navi_->FormMouseUp(navi_, mbRight, TShiftState(), 100, 90);
+    }
+    reru::CMangaEngine::SetHeld(nullptr);
+    reru::CMangaEngine::SetBusy(false);
+    if (c.refused) {
+      EXPECT_EQ(notices, 2);
+      EXPECT_DOUBLE_EQ(doc.view.GetInfo()->Zoom(), 0.5);
+      EXPECT_NEAR(doc.view.CenterToCanvas().x, centre.x, 0.5);
+      EXPECT_NEAR(doc.view.CenterToCanvas().y, centre.y, 0.5);
+    } else {
+      EXPECT_EQ(notices, 0);
+      EXPECT_DOUBLE_EQ(doc.view.GetInfo()->Zoom(), 0.45);
+      EXPECT_LT(doc.view.CenterToCanvas().x, centre.x - 500);
+    }
+    EXPECT_EQ(navi_->dragButton, 1);
+  }
+  plat::InstallRefusalNotice(previous);
 }
 
 TEST_F(Navigator, PlaceAndSettings) {

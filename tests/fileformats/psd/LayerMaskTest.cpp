@@ -1,0 +1,394 @@
+// Layer masks on open: the mask multiplies the layer's transparency over its rectangle, its
+// outside value covers the rest of the layer, and a switched-off mask is not applied. The files of
+// peers/ were made by GIMP and Krita (see peers/README.md); what the program shows of them must be
+// what those programs show.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "document/MangaEngine.h"
+#include "document/PSDOption.h"
+#include "document/RasterFastThread.h"
+#include "fileformats/pictures/ImageFile.h"
+#include "fileformats/psd/PsdFile.h"
+#include "image/Image32.h"
+#include "tests/fileformats/psd/PsdTestSupport.h"
+
+namespace {
+
+using psdtest::Bytes;
+using psdtest::Channel;
+using psdtest::Record;
+using psdtest::Spec;
+using reru::CMangaLayer;
+
+std::wstring PeerFile(const std::string& name)
+{
+    return reru::Utf8ToWide(std::string(TV_PSD_PEERS) + "/" + name);
+}
+
+std::unique_ptr<reru::CMangaEngine> Open(const std::wstring& path, reru::TPSDLoadOption* option = nullptr)
+{
+    auto engine = std::make_unique<reru::CMangaEngine>(nullptr, nullptr);
+    EXPECT_TRUE(reru::LoadPsd(path, engine.get(), option, nullptr));
+    return engine;
+}
+
+std::unique_ptr<reru::CMangaEngine> Open(const Bytes& file, bool* ok = nullptr)
+{
+    psdtest::TempFolder dir;
+    psdtest::WriteAll(dir.P("in.psd"), file);
+    auto engine = std::make_unique<reru::CMangaEngine>(nullptr, nullptr);
+    const bool read = reru::LoadPsd(dir.W("in.psd"), engine.get(), nullptr, nullptr);
+    if (ok)
+        *ok = read;
+    else
+        EXPECT_TRUE(read);
+    return engine;
+}
+
+uint32_t CanvasPixel(const CMangaLayer& layer, int x, int y)
+{
+    return layer.GetTile32().GetPixel(x - layer.OffsetX(), y - layer.OffsetY());
+}
+
+reru::CImage32 Picture(const std::string& name)
+{
+    reru::CImage32 picture;
+    int dpi = 0;
+    EXPECT_TRUE(reru::LoadImageFile(picture, PeerFile(name), L".png", dpi)) << name;
+    return picture;
+}
+
+// The band layer of mask-gimp.psd (yellow, columns 24 to 27 at alpha 200) under its mask: black
+// over the left half of the canvas, greys 57, 13, 19 and 253 over layer columns 20 to 23 and
+// again over 24 to 27. GIMP's own "apply mask" of it is mask-applied.png, and GIMP and Krita both
+// show mask-shown.png. Krita writes the same mask over its own rectangle (the non-black part) with
+// black outside.
+TEST(PsdLayerMask, FilesOfOtherProgramsShowAsTheyShowThem)
+{
+    const reru::CImage32 applied = Picture("mask-applied.png");
+    const reru::CImage32 shown = Picture("mask-shown.png");
+    ASSERT_EQ(applied.Width(), 32);
+    ASSERT_EQ(shown.Width(), 32);
+    for (const char* name : {"mask-gimp.psd", "mask-krita.psd"}) {
+        SCOPED_TRACE(name);
+        auto engine = Open(PeerFile(name));
+        ASSERT_EQ(engine->GetLayers().Count(), 2);
+        const CMangaLayer& band = *engine->GetLayer(1);
+        EXPECT_EQ(band.GetName(), L"Band");
+        // Where the mask hides the band, the paper shows.
+        EXPECT_EQ(CanvasPixel(band, 5, 3) >> 24, 0u);
+        EXPECT_EQ(CanvasPixel(band, 16, 3), 0xFFFFDC00u);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const uint32_t want = applied.GetPixel(x, y);
+                const uint32_t got = CanvasPixel(band, x, y);
+                // Alpha rounded to the nearest as GIMP does (200 x 57 / 255 gives 45, 200 x 19 / 255
+                // gives 15); the colour under no alpha is not compared.
+                EXPECT_EQ(got >> 24, want >> 24) << x << "," << y;
+                if (want >> 24) {
+                    EXPECT_EQ(got & 0xFFFFFF, want & 0xFFFFFF) << x << "," << y;
+                }
+            }
+        reru::CImageTile32 merged;
+        ASSERT_TRUE(merged.Resize(32, 8));
+        reru::TRasterInfo raster;
+        raster.background = 0;
+        reru::CRasterFastThread::Run(&merged, nullptr, engine.get(), raster, nullptr);
+        // The picture is the same where the band is hidden or whole; over half-transparent band
+        // pixels the page's own blend rounds down where the peers round to the nearest, one step
+        // at most.
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const uint32_t a = applied.GetPixel(x, y) >> 24;
+                const int allowed = a == 0 || a == 255 ? 0 : 1;
+                const uint32_t got = merged.GetPixel(x, y);
+                const uint32_t want = shown.GetPixel(x, y);
+                for (int shift : {0, 8, 16, 24})
+                    EXPECT_LE(std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)), allowed)
+                        << x << "," << y << " " << std::hex << got << " " << want;
+            }
+    }
+}
+
+// Opened and saved again, the masked picture is what the file holds: the mask went into the
+// layer's transparency.
+TEST(PsdLayerMask, SavingAMaskedFileKeepsWhatItShows)
+{
+    auto engine = Open(PeerFile("mask-gimp.psd"));
+    psdtest::TempFolder dir;
+    ASSERT_TRUE(reru::SavePsd(dir.W("again.psd"), engine.get(), nullptr, nullptr, nullptr, nullptr));
+    auto again = Open(dir.W("again.psd"));
+    ASSERT_EQ(again->GetLayers().Count(), 2);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 32; ++x)
+            EXPECT_EQ(CanvasPixel(*again->GetLayer(1), x, y), CanvasPixel(*engine->GetLayer(1), x, y)) << x << "," << y;
+    EXPECT_EQ(CanvasPixel(*again->GetLayer(1), 5, 3) >> 24, 0u);
+}
+
+// --- Files built byte by byte ----------------------------------------------------------------
+
+Bytes Be32(std::vector<int32_t> values)
+{
+    psdtest::Writer w;
+    for (int32_t v : values)
+        w.Be32(uint32_t(v));
+    return w.b;
+}
+
+// Mask data: rectangle, outside value, flags and padding.
+Bytes MaskData(int top, int left, int bottom, int right, uint8_t outside, uint8_t flags)
+{
+    Bytes b = Be32({top, left, bottom, right});
+    b.insert(b.end(), {outside, flags, 0, 0});
+    return b;
+}
+
+// The longer form: the first set, then the pixel mask's flags, outside value and rectangle.
+Bytes MaskData36(const Bytes& first, int top, int left, int bottom, int right, uint8_t outside, uint8_t flags)
+{
+    Bytes b(first.begin(), first.begin() + 18);
+    b.push_back(flags);
+    b.push_back(outside);
+    const Bytes rect = Be32({top, left, bottom, right});
+    b.insert(b.end(), rect.begin(), rect.end());
+    return b;
+}
+
+// A mask plane from rows of '#' (255), '.' (0) and digits (their value times 28).
+Bytes Plane(const std::vector<std::string>& rows)
+{
+    Bytes b;
+    for (const std::string& row : rows)
+        for (char c : row)
+            b.push_back(c == '#' ? 255 : c == '.' ? 0 : uint8_t((c - '0') * 28));
+    return b;
+}
+
+// An opaque white layer over its rectangle in RGB, grey or CMYK channels (255 is no ink).
+Record Layer(int top, int left, int bottom, int right, uint16_t mode = 3)
+{
+    Record r;
+    r.top = top;
+    r.left = left;
+    r.bottom = bottom;
+    r.right = right;
+    const size_t n = size_t(bottom - top) * size_t(right - left);
+    const std::vector<int16_t> ids = mode == 1 ? std::vector<int16_t>{0} : mode == 4 ? std::vector<int16_t>{0, 1, 2, 3}
+                                                                                     : std::vector<int16_t>{0, 1, 2};
+    for (int16_t id : ids)
+        r.channels.push_back(Channel{id, 0, Bytes(n, 0xFF)});
+    r.channels.push_back(Channel{-1, 0, Bytes(n, 0xFF)});
+    return r;
+}
+
+// The layer's alpha over the canvas, a row of '#' (255), '.' (0) or '?' per canvas row.
+std::vector<std::string> AlphaRows(const CMangaLayer& layer, int width, int height)
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < height; ++y) {
+        std::string row;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t a = CanvasPixel(layer, x, y) >> 24;
+            row += a == 255 ? '#' : a == 0 ? '.' : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Where the mask applies. GIMP, Krita and psd-tools draw such files alike: the rectangle is in
+// canvas pixels also with the "relative" flag, the invert flag is not followed, the outside value
+// covers the layer beyond the rectangle. A switched-off mask is not applied, as GIMP and psd-tools
+// show it (Krita applies it all the same). A layer that also has a vector mask takes its pixel mask
+// from channel -3 and the second set, as Krita does (GIMP takes channel -2 there).
+TEST(PsdLayerMask, TheMaskCoversItsRectangleAndItsOutsideValueTheRest)
+{
+    // The layer: canvas columns 1 to 8 of rows 0 to 2 on a 10 x 3 canvas.
+    const Bytes halfBlack = Plane({"....####", "....####", "....####"});
+    struct Case {
+        const char* what;
+        Bytes mask;
+        std::vector<Channel> channels;  // added to the layer's own
+        std::vector<std::string> alpha;
+    };
+    const Case cases[] = {
+        {"mask over the layer", MaskData(0, 1, 3, 9, 0, 0), {{-2, 0, halfBlack}},
+         {".....####.", ".....####.", ".....####."}},
+        {"smaller mask, black outside", MaskData(1, 3, 2, 6, 0, 0), {{-2, 0, Plane({"#.#"})}},
+         {"..........", "...#.#....", ".........."}},
+        {"smaller mask, white outside", MaskData(1, 3, 2, 6, 255, 0), {{-2, 0, Plane({"...",})}},
+         {".########.", ".##...###.", ".########."}},
+        {"mask beyond the layer and the canvas", MaskData(-2, -3, 2, 4, 255, 0), {{-2, 0, Bytes(28, 0)}},
+         {"....#####.", "....#####.", ".########."}},
+        {"empty mask rectangle, black outside", MaskData(1, 1, 1, 9, 0, 0), {{-2, 0, {}}},
+         {"..........", "..........", ".........."}},
+        {"relative flag: still canvas pixels", MaskData(0, 0, 1, 3, 255, 0x01), {{-2, 0, Plane({"..."})}},
+         {"...######.", ".########.", ".########."}},
+        {"obsolete invert flag", MaskData(0, 1, 3, 9, 0, 0x04), {{-2, 0, halfBlack}},
+         {".....####.", ".....####.", ".....####."}},
+        {"switched off", MaskData(0, 1, 3, 9, 0, 0x02), {{-2, 0, halfBlack}},
+         {".########.", ".########.", ".########."}},
+        {"switched off, its rectangle never looked at", MaskData(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0, 0x02),
+         {{-2, 0, halfBlack}},
+         {".########.", ".########.", ".########."}},
+        {"PackBits mask", MaskData(0, 1, 1, 9, 255, 0),
+         {{-2, 1, {0, 4, 0xFD, 0x00, 0xFD, 0xFF}}},
+         {".....####.", ".########.", ".########."}},
+        {"pixel mask beside a vector mask",
+         MaskData36(MaskData(0, 1, 3, 9, 255, 0), 1, 1, 2, 9, 255, 0),
+         {{-2, 0, Bytes(24, 0)}, {-3, 0, Plane({"##....##"})}},
+         {".########.", ".##....##.", ".########."}},
+        {"longer form without the -3 channel", MaskData36(MaskData(0, 1, 3, 9, 0, 0), 1, 1, 2, 9, 255, 0),
+         {{-2, 0, halfBlack}},
+         {".....####.", ".....####.", ".....####."}},
+        {"switched-off pixel mask beside a vector mask",
+         MaskData36(MaskData(0, 1, 3, 9, 255, 0), 1, 1, 2, 9, 255, 0x02),
+         {{-2, 0, Bytes(24, 0)}, {-3, 0, Plane({"........"})}},
+         {".########.", ".########.", ".########."}},
+        {"mask channel without mask data", {}, {{-2, 0, Bytes(24, 0)}},
+         {".########.", ".########.", ".########."}},
+        {"mask data without a mask channel", MaskData(0, 1, 3, 9, 0, 0), {},
+         {".########.", ".########.", ".########."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spec s;
+        s.width = 10;
+        s.height = 3;
+        Record r = Layer(0, 1, 3, 9);
+        r.mask = c.mask;
+        r.channels.insert(r.channels.end(), c.channels.begin(), c.channels.end());
+        s.records = {r};
+        auto engine = Open(psdtest::Build(s));
+        ASSERT_EQ(engine->GetLayers().Count(), 1);
+        EXPECT_EQ(AlphaRows(*engine->GetLayer(0), 10, 3), c.alpha);
+    }
+}
+
+// A layer without pixels stays empty whatever its mask says; the mask's samples are passed over
+// and the layers after it read as usual.
+TEST(PsdLayerMask, AnEmptyLayerWithAMaskStaysEmpty)
+{
+    Spec s;
+    s.width = 4;
+    s.height = 2;
+    Record empty = Layer(0, 0, 0, 0);
+    empty.mask = MaskData(0, 0, 2, 4, 255, 0);
+    empty.channels.push_back(Channel{-2, 0, Bytes(8, 255)});
+    s.records = {empty, Layer(0, 0, 2, 4)};
+    auto engine = Open(psdtest::Build(s));
+    ASSERT_EQ(engine->GetLayers().Count(), 2);
+    EXPECT_EQ(AlphaRows(*engine->GetLayer(0), 4, 2), (std::vector<std::string>{"....", "...."}));
+    EXPECT_EQ(AlphaRows(*engine->GetLayer(1), 4, 2), (std::vector<std::string>{"####", "####"}));
+}
+
+// The mask's sample multiplies the layer's alpha, rounded to the nearest value; the layer's own
+// opacity stays its own. Grey and CMYK layers and a layer without a transparency channel are
+// masked alike: the mask channel is never taken for a colour or transparency channel.
+TEST(PsdLayerMask, MaskSamplesMultiplyTransparencyInEveryMode)
+{
+    struct Sample {
+        uint8_t alpha, mask, result;
+    };
+    const Sample samples[] = {{255, 0, 0}, {255, 57, 57}, {200, 57, 45}, {200, 19, 15}, {200, 13, 10},
+                              {200, 253, 198}, {1, 128, 1}, {1, 127, 0}, {128, 255, 128}, {0, 255, 0}};
+    const int n = int(std::size(samples));
+    for (uint16_t mode : {uint16_t(3), uint16_t(1), uint16_t(4)}) {
+        for (bool transparency : {true, false}) {
+            SCOPED_TRACE(std::to_string(mode) + (transparency ? " with transparency" : " without"));
+            Spec s;
+            s.mode = mode;
+            s.channels = mode == 1 ? 1 : mode == 4 ? 4 : 3;
+            s.width = uint32_t(n);
+            s.height = 1;
+            Record r = Layer(0, 0, 1, n, mode);
+            Bytes alpha, mask;
+            for (const Sample& sample : samples) {
+                alpha.push_back(sample.alpha);
+                mask.push_back(sample.mask);
+            }
+            if (transparency)
+                r.channels.back().data = alpha;
+            else
+                r.channels.pop_back();
+            r.channels.push_back(Channel{-2, 0, mask});
+            r.mask = MaskData(0, 0, 1, n, 0, 0);
+            r.opacity = 99;
+            s.records = {r};
+            auto engine = Open(psdtest::Build(s));
+            const CMangaLayer& layer = *engine->GetLayer(0);
+            EXPECT_EQ(layer.GetAlpha(), 99);
+            for (int x = 0; x < n; ++x) {
+                const uint32_t expected = transparency ? samples[x].result : samples[x].mask;
+                EXPECT_EQ(CanvasPixel(layer, x, 0) >> 24, expected) << x;
+                if (expected) {
+                    EXPECT_EQ(CanvasPixel(layer, x, 0) & 0xFFFFFF, 0xFFFFFFu) << x;
+                }
+            }
+        }
+    }
+}
+
+// With colour turned into transparency, the mask applies first, as to any layer.
+TEST(PsdLayerMask, IgnoreColorWorksOnTheMaskedLayer)
+{
+    Spec s;
+    s.width = 2;
+    s.height = 1;
+    Record r = Layer(0, 0, 1, 2);
+    for (int c = 0; c < 3; ++c)
+        r.channels[size_t(c)].data = {0, 0};
+    r.channels.push_back(Channel{-2, 0, {0, 200}});
+    r.mask = MaskData(0, 0, 1, 2, 0, 0);
+    s.records = {r};
+    psdtest::TempFolder dir;
+    psdtest::WriteAll(dir.P("in.psd"), psdtest::Build(s));
+    reru::TPSDLoadOption option;
+    option.ignoreColor = true;
+    auto engine = Open(dir.W("in.psd"), &option);
+    EXPECT_EQ(CanvasPixel(*engine->GetLayer(0), 0, 0) >> 24, 0u);
+    EXPECT_EQ(CanvasPixel(*engine->GetLayer(0), 1, 0), 0xC8000000u);
+}
+
+// Damaged masks are refused before any layer is made: mask data too short for its fields, a mask
+// rectangle out of reach or upside down, mask samples the channel does not hold.
+TEST(PsdLayerMask, DamagedMasksAreRefused)
+{
+    struct Case {
+        const char* what;
+        Bytes mask;
+        Channel channel;
+    };
+    const Case cases[] = {
+        {"mask data of 10 bytes", Bytes(10, 0), {-2, 0, Bytes(24, 0)}},
+        {"rectangle far out", MaskData(0, 0, 1, 1 << 25, 0, 0), {-2, 0, Bytes(24, 0)}},
+        {"rectangle too wide", MaskData(0, 0, 1, 40000, 0, 0), {-2, 0, Bytes(40000, 0)}},
+        {"rectangle upside down", MaskData(3, 0, 0, 8, 0, 0), {-2, 0, Bytes(24, 0)}},
+        {"raw samples short", MaskData(0, 0, 3, 9, 0, 0), {-2, 0, Bytes(26, 0)}},
+        {"huge rectangle, few PackBits bytes", MaskData(0, 0, 30000, 30000, 0, 0), {-2, 1, Bytes(60000 + 2, 0)}},
+        {"pixel mask rectangle out of reach", MaskData36(MaskData(0, 0, 3, 8, 0, 0), 0, 0, 3, 1 << 25, 0, 0),
+         {-3, 0, Bytes(24, 0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spec s;
+        s.width = 8;
+        s.height = 3;
+        Record r = Layer(0, 0, 3, 8);
+        r.mask = c.mask;
+        r.channels.push_back(c.channel);
+        s.records = {r};
+        bool ok = true;
+        auto engine = Open(psdtest::Build(s), &ok);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(engine->GetLayers().Count(), 0);
+    }
+}
+
+} // namespace
