@@ -16,7 +16,7 @@ source "$here/lib.sh"
 checks=(big-picture-opens-once recovery-by-click add-from-file-shows space-drag-after-layer-click
   closes-during-a-command initialize-puts-windows-back grown-brush-control-whole project-minimises-alone
   colour-psd-after-project-export halftone-shows cmyk-export-without-colour-service tool-window-shown-again
-  project-export-counts-and-cancels)
+  project-export-counts-and-cancels tvp-save-and-open-count)
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 path/to/tovrin [check ...]; the checks: ${checks[*]}" >&2
   exit 2
@@ -843,6 +843,55 @@ check_project_export_counts_and_cancels() {
   local percents
   percents=$(grep -E "^progress " "$E2E_LOG" | awk '{ print $3 }' | sort -un | wc -l)
   ((percents >= 3)) || { why="the window's percentage took $percents values only"; return 1; }
+}
+
+# A picture saved as a .tvp document, then that document opened: the progress window of the save
+# and of the open counts and shows its clock in every report it shows, its percentage growing.
+# Reports are read from the log ("progress BAR TEXT"); the program's clock runs four times as fast,
+# so the window shows soon after the work starts on a fast machine too.
+check_tvp_save_and_open_count() {
+  local picture="$E2E_CASE/noise.png" saved="$E2E_CASE/noise.tvp" i size last=-1
+  convert -size 5000x5000 xc: +noise Random -define png:compression-level=1 "png24:$picture" ||
+    { why="could not make the picture"; return 1; }
+  e2e_script "document" "action ActionFileSaveAs"
+  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_CLOCK_RATE=4 -- "$picture"
+  e2e_wait "^modal QFileDialog " 60 >/dev/null || { why="File > Save As showed no file dialog"; return 1; }
+  local before
+  before=$(e2e_count "^progress ")
+  sleep 0.3
+  e2e_xdo type --delay 2 "$saved"
+  e2e_xdo key Return
+  # Saved once the file stands still for a second.
+  for ((i = 0; i < 120; i++)); do
+    size=$(stat -c %s "$saved" 2>/dev/null || echo -1)
+    ((size > 0 && size == last)) && break
+    last=$size
+    sleep 1
+  done
+  ((size > 0)) || { why="the document was not saved"; return 1; }
+  why=$(counted_reports "the save" "$((before + 1))") || return 1
+  e2e_stop
+  e2e_launch TOVRIN_TEST_CLOCK_RATE=4 -- "$saved"
+  e2e_wait "^opened " 120 >/dev/null || { why="the document did not open"; return 1; }
+  why=$(counted_reports "the open" 1) || return 1
+}
+
+# Prints why the progress reports of the log from the N-th on fail to count: fewer than three,
+# one without a percentage and the clock, a percentage that goes back or takes fewer than three
+# values. Returns 1 then.
+counted_reports() {
+  local what=$1 from=$2 reports
+  reports=$(grep -E "^progress " "$E2E_LOG" | tail -n "+$from")
+  local shown counted values
+  shown=$(grep -c . <<<"$reports")
+  ((shown >= 3)) || { echo "the progress window of $what showed $shown reports"; return 1; }
+  counted=$(grep -c -E "^progress [0-9]+ [0-9]+ % \([0-9]+ seconds elapsed\)$" <<<"$reports")
+  [ "$shown" = "$counted" ] ||
+    { echo "$((shown - counted)) of $shown reports of $what lacked the percentage or the clock: $(grep -v -m 3 -E '^progress [0-9]+ [0-9]+ % ' <<<"$reports" | tr '\n' ';')"; return 1; }
+  awk '{ if ($3 + 0 < last) exit 1; last = $3 + 0 }' <<<"$reports" ||
+    { echo "the percentage of $what went back: $(awk '{ print $3 }' <<<"$reports" | tr '\n' ' ')"; return 1; }
+  values=$(awk '{ print $3 }' <<<"$reports" | sort -un | wc -l)
+  ((values >= 3)) || { echo "the percentage of $what took $values values only"; return 1; }
 }
 
 passed=0

@@ -42,6 +42,12 @@ class CShownReports : public reru::CProgressWindowBase {
       if (shown_[i - 1].status.empty() && shown_[i].status.empty()) return false;
     return !shown_.empty() && !shown_.back().status.empty();
   }
+  // No report shown left the status line empty (false when the window showed nothing).
+  bool LineNeverEmpty() const {
+    for (const TShown& s : shown_)
+      if (s.status.empty()) return false;
+    return !shown_.empty();
+  }
   // How many times the bar moved forward between the reports shown.
   int BarAdvances() const {
     int advances = 0;

@@ -165,8 +165,8 @@ TEST_F(TvpDocument, TheThumbnailComesStraightOutOfTheContainer) {
 
 // A large document of one layer is read and written in one layer step: the window that shows
 // during its open or its save counts through the layer's chunk and tiles and shows its clock all
-// the while, instead of an empty bar and an empty line after the step's 0 %. On the worker pool
-// (rounds cut short at once) and serially.
+// the while, never an empty line (as a first layer step's 0 % made it) nor an empty bar. On the
+// worker pool (rounds cut short at once) and serially.
 TEST(TvpProgress, TheOpenAndTheSaveOfASingleLayerCountWithTheirClock) {
   tvtest::TempFolder dir;
   const std::unique_ptr<CMangaEngine> engine = tvtest::NewEngine(1536, 1024);
@@ -199,6 +199,8 @@ TEST(TvpProgress, TheOpenAndTheSaveOfASingleLayerCountWithTheirClock) {
       const tvtest::CShownReports window(std::string(run.what) == "open");
       ASSERT_TRUE(run.run(GetProgressCallback()));
       EXPECT_TRUE(window.NeverLostItsClock());
+      // Not even at the start: the save's window is on the screen before the first layer begins.
+      EXPECT_TRUE(window.LineNeverEmpty());
       EXPECT_TRUE(window.ShowedAPercentage());
       EXPECT_GE(window.BarAdvances(), 3);
     }
