@@ -167,6 +167,7 @@ int TovrinMain(int argc, char** argv) {
   InstallApplicationIcon();
   InstallTestLogHooks();
   StartProgramWindows();
+  LogProgressWindowReports();
   // Hand-overs arrive once the main window exists; before that a second start finds nobody.
   guard.Listen([](std::uint32_t tag, const std::vector<std::uint8_t>& body) {
     return MainForm != nullptr && MainForm->HandOver(tag, body);

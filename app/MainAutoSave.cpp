@@ -23,6 +23,7 @@
 #include "fileformats/native/TvrFile.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/MsgBox.h"
+#include "foundation/Progress.h"
 #include "foundation/SystemServices.h"
 #include "foundation/TextConvert.h"
 #include "i18n/messages/MessageTables.h"
@@ -220,19 +221,26 @@ bool TMainForm::WriteRecoveryCopy(TMDIChild* w) {
 namespace {
 
 // The set's file that opens: its container, else its description with the pack beside it; empty
-// when neither does. Read into a scratch document, so that only a set that opens is offered.
+// when neither does. Read into a scratch document, so that only a set that opens is offered. The
+// read of a large set takes as long as its open: it goes on in the progress window, which counts
+// through it (it cannot be cancelled: the set is read whole).
 std::wstring ReadableAutoSaveFile(const reru::TAutoSavePaths& paths) {
   namespace fs = std::filesystem;
+  struct TProgressScope {
+    TProgressScope() { reru::BeginProgress(false); }
+    ~TProgressScope() { reru::EndProgress(); }
+  } progress;
+  const reru::TProgressFunc report = reru::GetProgressCallback();
   auto scratch = std::make_unique<reru::CMangaEngine>(ShellHooks().align, ShellHooks().system);
   reru::CTVROpenInfo info;
-  if (reru::FileExists(paths.container) && reru::LoadTvpFile(*scratch, paths.container, nullptr, info, nullptr))
+  if (reru::FileExists(paths.container) && reru::LoadTvpFile(*scratch, paths.container, nullptr, info, report))
     return paths.container;
   std::error_code ec;
   const auto packSize = fs::file_size(fs::path(Utf8(paths.pack)), ec);
   if (ec || !reru::FileExists(paths.description)) return std::wstring();
   scratch = std::make_unique<reru::CMangaEngine>(ShellHooks().align, ShellHooks().system);
   reru::CTVROpenInfo infoTvr;
-  if (reru::LoadTvr(*scratch, paths.description, paths.pack, 0, packSize, nullptr, infoTvr, nullptr))
+  if (reru::LoadTvr(*scratch, paths.description, paths.pack, 0, packSize, nullptr, infoTvr, report))
     return paths.description;
   return std::wstring();
 }

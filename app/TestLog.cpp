@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include "forms/Application.h"
+#include "panels/tools/ProgressWin.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -157,5 +158,16 @@ void InstallTestLogHooks() {
     if (yesNo && answer == "yes") return static_cast<int>(plat::kMsgYes);
     if (yesNo && answer == "no") return static_cast<int>(plat::kMsgNo);
     return static_cast<int>(plat::kMsgOk);
+  });
+}
+
+void LogProgressWindowReports() {
+  if (!TestLogEnabled() || FormProgress == nullptr) return;
+  FormProgress->SetForward([](reru::TProgressInfo) {
+    if (FormProgress != nullptr && FormProgress->Visible()) {
+      TestLog("progress " + std::to_string(FormProgress->ProgressBar->Position()) + " " +
+              Utf8(FormProgress->StatusText()));
+    }
+    return true;
   });
 }

@@ -22,3 +22,7 @@ bool TestLogEnabled();
 void TestLog(const std::string& line);
 // Installs the message-box answer described above when the log is enabled.
 void InstallTestLogHooks();
+// When the log is enabled, every report the progress window shows is logged once it is on the
+// screen, as "progress BAR TEXT": the bar's position and the status line. Called once the window
+// exists.
+void LogProgressWindowReports();

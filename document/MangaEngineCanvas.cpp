@@ -197,12 +197,14 @@ bool CMangaEngine::RotateCanvas(int kind, TProgressFunc progress)
         if (layer.IsRaster()) {
             const auto [ofsx, ofsy] = TurnedOffset(kind, layer.OffsetX(), layer.OffsetY(), a, c);
             layer.SetOffset(ofsx, ofsy);
+            // Turning a large layer takes a second or more: the window keeps its clock and its
+            // events meanwhile, its bar at this layer's place.
             if (layer.Is32bpp())
-                TurnTiles(layer.GetTile32(), kind, nullptr);
+                TurnTiles(layer.GetTile32(), kind, &ProgressPulse);
             else if (layer.Is8bpp())
-                TurnTiles(layer.GetTile8(), kind, nullptr);
+                TurnTiles(layer.GetTile8(), kind, &ProgressPulse);
             else
-                TurnTiles(layer.GetTile1(), kind, nullptr);
+                TurnTiles(layer.GetTile1(), kind, &ProgressPulse);
         } else if (layer.IsVector()) {
             // The objects read the canvas size before the turn.
             CMangaVectors& objects = layer.GetVectors();
@@ -212,7 +214,7 @@ bool CMangaEngine::RotateCanvas(int kind, TProgressFunc progress)
             }
             if (quarter)
                 layer.SwapSize();
-            TurnImage(layer.GetVectorImage(), kind, nullptr);
+            TurnImage(layer.GetVectorImage(), kind, &ProgressPulse);
         }
         layer.GetOverlay().Resize(layer.Width(), layer.Height());
         layer.GetOverlay().Render();
@@ -222,7 +224,7 @@ bool CMangaEngine::RotateCanvas(int kind, TProgressFunc progress)
     for (int j = 0; j < m; ++j) {
         ProgressCount(progress, n + j, n + m);
         CMangaSelect& select = *selects_.Get(j);
-        TurnTiles(select.GetImage(), kind, nullptr);
+        TurnTiles(select.GetImage(), kind, &ProgressPulse);
         select.GetImage().Compact();
         select.GetAnts().Clear();
         select.GetAnts().Build(select.GetImage());

@@ -207,14 +207,15 @@ bool CPackerDecode::SeekTo(std::uint64_t position) {
 bool CPackerDecode::ReadAt(std::uint64_t position, void* buffer, std::uint64_t n) {
   if (!SeekTo(position)) return false;
   auto* p = static_cast<std::uint8_t*>(buffer);
+  const std::uint64_t total = n;
   while (n > 0) {
     const std::uint64_t piece = std::min(n, kReadPiece);
     if (!file_.Read(p, static_cast<std::int32_t>(piece))) return false;
     p += piece;
     n -= piece;
-    // A layer's chunk may be hundreds of megabytes: the progress window of the open hears that
-    // it runs.
-    ProgressTick();
+    // A layer's chunk may be hundreds of megabytes: the progress window of the open hears how
+    // far the read is.
+    ProgressTick(total - n, total);
   }
   return true;
 }
@@ -314,6 +315,8 @@ bool CPackerDecode::CopyChunk(std::string_view name, std::string_view newName,
     if (!file_.Read(buffer.get(), piece)) return false;
     destination.Write(buffer.get(), piece);
     left -= static_cast<std::uint64_t>(piece);
+    // An unchanged layer copied by a fast save may be hundreds of megabytes.
+    ProgressTick(entry.header.storedSize - left, entry.header.storedSize);
   }
   return true;
 }

@@ -13,6 +13,8 @@ namespace {
 
 struct TProgressState {
   std::uint32_t lastReport = 0;
+  // The last report or pulse let through.
+  std::uint32_t lastAny = 0;
   std::int32_t stageIndex = 0;
   std::int32_t stageCount = 0;
   TCursorHandle savedCursor = plat::kNormalCursor;
@@ -68,34 +70,62 @@ bool WindowCallback(TProgressInfo info) {
   return goOn;
 }
 
+bool OtherThreadThanTheOperations() {
+  const std::thread::id owner = State().owner.load();
+  return owner != std::thread::id() && owner != std::this_thread::get_id();
+}
+
+// Pulses only fill the gaps between reports: one is held back for 100 ms after any report or
+// pulse, and it never takes the turn of a report, which is held back only by the reports before
+// it. Otherwise parts that pulse often would keep the operation's own reports, its percentages
+// and its answer to a cancel, from the window.
+bool PulseThrottle() {
+  if (OtherThreadThanTheOperations()) return false;
+  TProgressState& s = State();
+  const std::uint32_t now = GetTickMs();
+  if (static_cast<std::uint32_t>(now - s.lastAny) < kThrottleMs) return false;
+  s.lastAny = now;
+  return true;
+}
+
+// A report to the pulse goes the pulses' way.
+bool Held(TProgressFunc func) {
+  if (func == &ProgressPulse) return !PulseThrottle();
+  std::uint32_t now = 0;
+  return !ProgressThrottle(now);
+}
+
 }  // namespace
 
 bool ProgressThrottle(std::uint32_t& now) {
+  if (OtherThreadThanTheOperations()) {
+    now = 0;
+    return false;
+  }
+  TProgressState& s = State();
   now = GetTickMs();
-  if (static_cast<std::uint32_t>(now - State().lastReport) < kThrottleMs) return false;
-  State().lastReport = now;
+  if (static_cast<std::uint32_t>(now - s.lastReport) < kThrottleMs) return false;
+  s.lastReport = now;
+  s.lastAny = now;
   return true;
 }
 
 bool ProgressStep(TProgressFunc func, std::int32_t step, std::int32_t count) {
   if (func == nullptr) return true;
-  std::uint32_t now = 0;
-  if (!ProgressThrottle(now)) return true;
+  if (Held(func)) return !IsProgressCancelled();
   if (count == 0) return true;
   return SendPercent(func, static_cast<double>(step) / count * 100.0);
 }
 
 bool ProgressPercent(TProgressFunc func, double percent) {
   if (func == nullptr) return true;
-  std::uint32_t now = 0;
-  if (!ProgressThrottle(now)) return true;
+  if (Held(func)) return !IsProgressCancelled();
   return SendPercent(func, percent);
 }
 
 bool ProgressCount(TProgressFunc func, std::int32_t current, std::int32_t total) {
   if (func == nullptr) return true;
-  std::uint32_t now = 0;
-  if (!ProgressThrottle(now)) return true;
+  if (Held(func)) return !IsProgressCancelled();
   TProgressInfo info;
   info.kind = 1;
   info.current = current;
@@ -134,7 +164,7 @@ void BeginProgress(bool cancelable) {
       window->Reset();
     }
     window->SetCancelEnabled(enabled);
-    if (!cancelable && !s.quiet && !window->IsWindowVisible()) window->ShowWindow();
+    if (!cancelable && !s.quiet && !window->IsWindowVisible()) window->ShowAtStart();
   }
 }
 
@@ -161,6 +191,13 @@ void EndProgress() {
 
 bool IsProgressRunning() { return State().depth > 0; }
 
+bool IsProgressCancelled() {
+  TProgressState& s = State();
+  if (s.depth == 0 || s.owner.load() != std::this_thread::get_id()) return false;
+  const CProgressWindowBase* window = Window();
+  return window != nullptr && window->IsCancelled();
+}
+
 void DisableProgressCancel() {
   CProgressWindowBase* window = Window();
   if (window == nullptr || !window->IsWindowVisible()) return;
@@ -178,8 +215,7 @@ TProgressFunc GetProgressCallback() { return &WindowCallback; }
 void ProgressTick() {
   // Only the bracket's thread touches the throttle.
   if (State().owner.load() != std::this_thread::get_id()) return;
-  std::uint32_t now = 0;
-  if (ProgressThrottle(now)) ProgressPulse(TProgressInfo{});
+  if (PulseThrottle()) ProgressPulse(TProgressInfo{});
 }
 
 bool ProgressPulse(TProgressInfo) {
@@ -187,7 +223,9 @@ bool ProgressPulse(TProgressInfo) {
   // Outside a bracket the owner is no thread, so the first test covers it.
   if (s.owner.load() != std::this_thread::get_id() || s.depth == 0 || s.reporting) return true;
   TProgressInfo info;
-  if (s.hasLast) {
+  // A report of 0 % says no more than nothing told yet, and its status line is empty: repeated,
+  // it would leave the window without its clock for as long as the first step of the work runs.
+  if (s.hasLast && !(s.last.kind == 0 && s.last.percent == 0.0)) {
     info = s.last;
   } else {
     // Nothing told yet: the time elapsed, the bar empty.
@@ -196,6 +234,39 @@ bool ProgressPulse(TProgressInfo) {
   }
   WindowCallback(info);
   return true;
+}
+
+namespace {
+
+thread_local CProgressShare* t_share = nullptr;
+
+}  // namespace
+
+CProgressShare::CProgressShare(TProgressFunc progress, double from, double to)
+    : outer_(t_share), progress_(progress), from_(from), to_(to) {
+  t_share = this;
+}
+
+CProgressShare::CProgressShare(double from, double to) : outer_(t_share), progress_(nullptr), from_(0), to_(0) {
+  if (outer_ != nullptr) {
+    progress_ = outer_->progress_;
+    const double span = outer_->to_ - outer_->from_;
+    from_ = outer_->from_ + span * from / 100.0;
+    to_ = outer_->from_ + span * to / 100.0;
+  }
+  t_share = this;
+}
+
+CProgressShare::~CProgressShare() { t_share = outer_; }
+
+void ProgressTick(std::uint64_t done, std::uint64_t total) {
+  const CProgressShare* share = t_share;
+  if (share == nullptr || share->progress_ == nullptr || total == 0) {
+    ProgressTick();
+    return;
+  }
+  const double part = done >= total ? 1.0 : static_cast<double>(done) / static_cast<double>(total);
+  ProgressPercent(share->progress_, share->from_ + (share->to_ - share->from_) * part);
 }
 
 CProgressWindowBase* InstallProgressWindow(CProgressWindowBase* window) {

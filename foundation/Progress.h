@@ -19,6 +19,10 @@ struct TProgressInfo {
 // Null means the operation reports nothing.
 using TProgressFunc = bool (*)(TProgressInfo);
 
+// A report held back by the throttle below answers true, unless the user has cancelled the
+// operation whose bracket this thread opened: then false, at once, so that the operation stops at
+// its next report and not at the next one the clock lets through. Reports to ProgressPulse are
+// held back as pulses are (see ProgressTick).
 // Step i of n as a percentage (n = 0 reports nothing).
 bool ProgressStep(TProgressFunc func, std::int32_t step, std::int32_t count);
 bool ProgressPercent(TProgressFunc func, double percent);
@@ -29,7 +33,12 @@ bool ProgressCount(TProgressFunc func, std::int32_t current, std::int32_t total)
 void SetProgressStage(std::int32_t index, std::int32_t count);
 void ResetProgressStage();
 // Reads the clock into `now`; false when less than 100 ms passed since the last accepted report,
-// otherwise records `now` as the last report.
+// otherwise records `now` as the last report. While an operation's bracket is open, a report from
+// another thread than the bracket's (a file written beside the operation, whose parts report as
+// they would on the UI thread) is always held back, without a look at the clock (`now` is 0), and
+// leaves the last report as it was: the window and its progress function belong to the bracket's
+// thread, and a worker's reports must not hold back the operation's own, through which the window
+// paints and hears a Cancel.
 bool ProgressThrottle(std::uint32_t& now);
 
 // Frames an operation: wait cursor, quiet when Shift or Ctrl is held, progress window reset;
@@ -40,6 +49,9 @@ void EndProgress();
 // When the window is visible: no more cancelling from here on.
 void DisableProgressCancel();
 bool IsProgressQuiet();
+// The user clicked Cancel in the window of the operation whose bracket this thread opened (false
+// outside a bracket and on other threads).
+bool IsProgressCancelled();
 // The progress window's progress function.
 TProgressFunc GetProgressCallback();
 // A progress function for the parts of an operation that cannot tell how far the operation is
@@ -52,7 +64,41 @@ TProgressFunc GetProgressCallback();
 // operation's own next report answers a cancel.
 bool ProgressPulse(TProgressInfo info);
 // A pulse for code that calls it itself between pieces of work (ProgressPulse is for the senders
-// and runners that take a progress function): held back like the other reports.
+// and runners that take a progress function). Pulses only fill the gaps between reports: one is
+// held back for 100 ms after any report or pulse, and never takes the turn of a report, which is
+// held back by the reports before it alone; parts that pulse often must not keep the operation's
+// own reports (its percentages, its answer to a cancel) from the window.
 void ProgressTick();
+
+// A part of an operation that can count its own work but is handed no progress function (a
+// layer's tiles as they are coded, a chunk's bytes as they are read): while a share lives on a
+// thread, the counted ticks of the code below it there tell the share's progress function the
+// operation's percentage, so the window's bar moves through that part instead of standing still.
+// A share made inside another takes a part of that one's span. One thread's shares are its own.
+class CProgressShare {
+ public:
+  // The span from `from` to `to` percent of what `progress` reports. With a null function the
+  // counted ticks below it are plain pulses.
+  CProgressShare(TProgressFunc progress, double from, double to);
+  // The part from `from` to `to` percent of the span of the share living on this thread; without
+  // one, the counted ticks below it are plain pulses.
+  CProgressShare(double from, double to);
+  ~CProgressShare();
+  CProgressShare(const CProgressShare&) = delete;
+  CProgressShare& operator=(const CProgressShare&) = delete;
+
+ private:
+  CProgressShare* outer_;
+  TProgressFunc progress_;
+  double from_;
+  double to_;
+  friend void ProgressTick(std::uint64_t done, std::uint64_t total);
+};
+
+// A tick of work that knows how far it is: `done` of `total`. Within a share it reports the
+// share's percentage for it to the share's progress function, held back like any report; the
+// answer is not heard here (the code that counts runs whole), but by the operation at its own next
+// report. Outside a share it is a plain ProgressTick().
+void ProgressTick(std::uint64_t done, std::uint64_t total);
 
 }  // namespace reru

@@ -32,6 +32,14 @@ void CProgressWindowBase::Reset() {
   cancelled_ = false;
 }
 
+void CProgressWindowBase::ShowAtStart() {
+  SetBarPosition(0);
+  SetMessageArg(0, IntToWStr(static_cast<std::int32_t>((GetTickMs() - startTime_) / 1000)));
+  const std::wstring seconds = GetMessageText(kElapsedMessage);
+  if (StatusText() != seconds) SetStatusText(seconds);
+  ShowWindow();
+}
+
 bool CProgressWindowBase::Report(const TProgressInfo& info) {
   if (cancelled_) return false;
   const std::uint32_t elapsed = GetTickMs() - startTime_;

@@ -39,6 +39,10 @@ class CProgressWindowBase {
 
   // Start time = now, not cancelled.
   void Reset();
+  // Shows the window for an operation that has told it nothing yet (one that cannot be cancelled
+  // shows it at once): the bar empty and the seconds elapsed alone on the status line, not what the
+  // operation before left there.
+  void ShowAtStart();
   // The Cancel button's click.
   void CancelClick() { cancelled_ = true; }
   bool IsCancelled() const { return cancelled_; }

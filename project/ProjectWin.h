@@ -189,6 +189,9 @@ class TFormProject : public TForm, public reru::TFormMessages<ProjectMessageText
   // The warning of an export refused before its first page (a page too large for its writer);
   // false when it was not refused.
   bool TellRefusal(const reru::TProjectExportResult& result);
+  // After an export the user cancelled: how many of its pages were written (or printed, with the
+  // print's message); nothing when it was not cancelled.
+  void TellCancelled(const reru::TProjectExportResult& result, int message);
 
   std::unique_ptr<reru::CMangaProjectView> model_;
   std::unique_ptr<reru::CMangaProjectView> loaded_;

@@ -41,6 +41,9 @@ constexpr int kMsgOverwritePsd = 0;
 constexpr int kMsgOverwriteWeb = 1;
 constexpr int kMsgNoPrinter = 2;
 constexpr int kMsgPageTooLarge = 5;
+constexpr int kMsgExportCancelled = 6;
+constexpr int kMsgPrintCancelled = 7;
+constexpr int kIconInformation = 1;
 constexpr int kMainMsgSaveFailed = 46;
 constexpr int kIconWarning = 2;
 constexpr int kButtonsOk = 0;
@@ -48,8 +51,8 @@ constexpr int kButtonsOkCancel = 1;
 constexpr int kAnswerOk = 1;
 constexpr int kGrey8Item = 1;
 
-// The long operation, which the user may cancel (after the pages handed on), ended on every
-// way out.
+// The long operation, which the user may cancel (at the next page: the pages being written are
+// finished, no other is begun), ended on every way out.
 class CExportProgress {
  public:
   CExportProgress() {
@@ -95,6 +98,13 @@ bool TFormProject::TellRefusal(const reru::TProjectExportResult& result) {
   reru::SetMessageArg(2, std::to_wstring(result.largestSide));
   reru::MsgBox(this, ProjectMessageText(kMsgPageTooLarge), kIconWarning, kButtonsOk);
   return true;
+}
+
+void TFormProject::TellCancelled(const reru::TProjectExportResult& result, int message) {
+  if (!result.cancelled) return;
+  reru::SetMessageArg(0, std::to_wstring(result.written));
+  reru::SetMessageArg(1, std::to_wstring(result.pages));
+  reru::MsgBox(this, ProjectMessageText(message), kIconInformation, kButtonsOk);
 }
 
 void TFormProject::TellFailedPages(const std::vector<int>& failed, const std::wstring& extension) {
@@ -159,6 +169,7 @@ void TFormProject::ManageExportPSDItemClick(TObject*) {
     result = reru::ExportProjectPsd(*model_, options, psd);
   }
   if (TellRefusal(result)) return;
+  TellCancelled(result, kMsgExportCancelled);
   TellFailedPages(result.failed, L".psd");
 }
 
@@ -215,6 +226,7 @@ void TFormProject::ManageExportWebItemClick(TObject*) {
     options.progress = reru::GetProgressCallback();
     result = reru::ExportProjectWeb(*model_, options, web);
   }
+  TellCancelled(result, kMsgExportCancelled);
   TellFailedPages(result.failed, web.jpeg ? L".jpg" : L".png");
 }
 
@@ -371,6 +383,8 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
         result.failed.push_back(number);
     std::sort(result.failed.begin(), result.failed.end());
   }
+  // A job that could not be sent printed nothing, however it ended.
+  if (sent) TellCancelled(result, kMsgPrintCancelled);
   // Pages the printer did not take are named, so that a failed job does not pass for printed.
   if (!result.failed.empty()) {
     std::wstring text = ProjectMessageText(kMsgNoPrinter) + L"\n";

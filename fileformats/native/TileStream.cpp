@@ -207,11 +207,12 @@ bool WriteSerial(const TTile& image, const std::vector<TTilePos>& tiles, CFileSe
   if (!out || !encoder.Init(method)) return false;
   WriteStreamHead(stream, tiles.size());
   bool ok = true;
+  std::size_t done = 0;
   for (const TTilePos& pos : tiles) {
     std::uint32_t size = 0;
     if (!encoder.Encode(image, pos, out.get(), size)) ok = false;
     WriteRecord(stream, start, pos, method, out.get(), size);
-    ProgressTick();
+    ProgressTick(++done, tiles.size());
   }
   return ok;
 }
@@ -298,7 +299,7 @@ bool WritePooled(const TTile& image, const std::vector<TTilePos>& tiles, CFileSe
                   oks[i] ? sizes[i] : 0);
     }
     begin += done;
-    ProgressTick();
+    ProgressTick(begin, tiles.size());
   }
   return ok;
 }
@@ -417,16 +418,17 @@ bool DecodeRecords(TTile& image, const std::vector<TTileRecord>& records) {
       const CWorkDeadline deadline;
       job.deadline = &deadline;
       RunItems(&DecodeWorker<TTile>, work);
-      ProgressTick();
+      ProgressTick(std::min(job.next.load(), records.size()), records.size());
     }
     return job.ok;
   }
   CZlibInflater zlib;
   // A record that fails does not stop the others, as on the pool: both give the same tiles.
   bool ok = true;
+  std::size_t done = 0;
   for (const TTileRecord& r : records) {
     if (!DecodeRecord(image, r, zlib)) ok = false;
-    ProgressTick();
+    ProgressTick(++done, records.size());
   }
   return ok;
 }

@@ -26,12 +26,14 @@ bool CopyUnchangedChunks(CMangaEngine& engine, CTVRSaveFastInfo& info, const std
   std::uint64_t packEnd = 0;
   if (!ReadTvpXmlText(prevPath, xmlText, packOffset, packEnd)) return false;
 
-  // Only the previous file's layer list is needed: ids map to its chunk indices.
+  // Only the previous file's layer list is needed: ids map to its chunk indices. Read without its
+  // pixels, it takes no time worth telling, and its layer steps would take the window's bar back
+  // to the start after the layers written.
   std::uint32_t start = GetTickMs();
   CMangaEngine previous(engine.GetAlign(), engine.GetSystem());
   info.openInfo.loadData = 0;
   const bool structureRead =
-      LoadTvrText(previous, xmlText, prevPath, packOffset, packEnd, nullptr, info.openInfo, info.progress);
+      LoadTvrText(previous, xmlText, prevPath, packOffset, packEnd, nullptr, info.openInfo, nullptr);
   info.stepTimes.push_back(GetTickMs() - start);
   if (!structureRead) return false;
 

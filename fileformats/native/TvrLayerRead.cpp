@@ -15,6 +15,7 @@
 #include "fileformats/native/TvrObjectHooks.h"
 #include "fileformats/native/TvrValues.h"
 #include "foundation/ChunkPack.h"
+#include "foundation/Progress.h"
 #include "foundation/SystemServices.h"
 
 namespace reru {
@@ -75,6 +76,10 @@ std::uint64_t MaxPixelChunkBytes(std::int32_t kind, int binType, int width, int 
   return h * (4 + RowStreamLineBytes(width, bits));
 }
 
+// The part of a layer's read that goes to reading its chunk from the file, in percent; decoding
+// the tiles takes the rest.
+constexpr double kReadShare = 30.0;
+
 // The pixel chunk decoded into the layer's plane. False when the chunk is missing, empty, larger
 // than a layer of this size can need, or does not decode whole; the tiles decoded before a fault
 // keep their pixels.
@@ -86,6 +91,7 @@ bool ReadLayerPixels(CMangaLayer& layer, std::int32_t kind, const TiXmlElement* 
   const std::uint64_t most = MaxPixelChunkBytes(kind, binType, width, height);
   {
     const CMangaBenchScope timed(kBenchRead);
+    const CProgressShare reading(0.0, kReadShare);
     if (!pack.ReadChunk(ReadAttr(e, "bin"), header, chunk.data, most) || chunk.data == nullptr) {
       return false;
     }
@@ -93,6 +99,7 @@ bool ReadLayerPixels(CMangaLayer& layer, std::int32_t kind, const TiXmlElement* 
   chunk.size = header.rawSize;
   if (sizeFirst) layer.SetSize(width, height);
   const CMangaBenchScope timed(kBenchDecode);
+  const CProgressShare decoding(kReadShare, 100.0);
   return DecodePixels(layer, kind, binType, chunk);
 }
 

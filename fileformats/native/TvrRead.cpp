@@ -16,6 +16,7 @@
 #include "fileformats/native/TvrNames.h"
 #include "fileformats/native/TvrValues.h"
 #include "foundation/ChunkPack.h"
+#include "foundation/Progress.h"
 #include "foundation/TimeTag.h"
 #include "foundation/XmlHelpers.h"
 
@@ -261,7 +262,11 @@ bool LoadDescription(CMangaEngine& engine, const std::string& xmlText, const std
       int index = 0;
       for (const TiXmlElement* e = layersElement->FirstChildElement("Layer"); e != nullptr;
            e = e->NextSiblingElement("Layer"), ++index) {
-        ProgressStep(progress, index, count);
+        // A layer's pixels may take seconds: they count their way through its span of the read. The
+        // first layer's start is told by its own first count: a report of 0 % would empty the
+        // window's line, clock and all.
+        if (index > 0) ProgressStep(progress, index, count);
+        const CProgressShare share(progress, 100.0 * index / count, 100.0 * (index + 1) / count);
         ReadLayerXml(e, index, context);
       }
     }

@@ -15,6 +15,7 @@
 #include "foundation/DateText.h"
 #include "foundation/NumberText.h"
 #include "foundation/PathParts.h"
+#include "foundation/Progress.h"
 #include "foundation/SafeReplace.h"
 #include "foundation/TextConvert.h"
 #include "foundation/TimeTag.h"
@@ -191,7 +192,11 @@ bool BuildDescription(CMangaEngine& engine, CPackerEncode& pack, const CTVRSaveO
   SetIntAttr(&layers, "active", list.ActiveIndex());
   const int count = list.Count();
   for (int i = 0; i < count; ++i) {
-    ProgressStep(options.progress, i, count);
+    // A layer's tiles may take seconds to code: they count their way through its span. The first
+    // layer's start is told by its own first count: a report of 0 % would empty the window's line,
+    // clock and all.
+    if (i > 0) ProgressStep(options.progress, i, count);
+    const CProgressShare share(options.progress, 100.0 * i / count, 100.0 * (i + 1) / count);
     ok = WriteLayerXml(*list.Get(i), i, &layers, pack, options) && ok;
   }
   root.InsertEndChild(layers);

@@ -34,6 +34,15 @@ constexpr reru::MessageRow kProjectRows[] = {
      L"%0 ページは大きすぎて出力できません。出力できるのは %1 x %2 ピクセルまでです。",
      L"Page %0 is too large to export: at most %1 x %2 pixels can be written.",
      L"第 %0 页太大，无法输出：最多只能输出 %1 x %2 像素。"},
+    // An export or a print the user cancelled: %0 the pages written or printed, %1 the pages it had.
+    {6,
+     L"書き出しを中止しました。%1 ページのうち %0 ページを書き出しました。",
+     L"The export was cancelled: %0 of %1 pages were written.",
+     L"导出已取消：共 %1 页，已写出 %0 页。"},
+    {7,
+     L"印刷を中止しました。%1 ページのうち %0 ページを印刷しました。",
+     L"Printing was cancelled: %0 of %1 pages were printed.",
+     L"打印已取消：共 %1 页，已打印 %0 页。"},
 };
 
 // The Chinese row 20 is shown in English.
@@ -116,7 +125,7 @@ std::wstring PrintOutMessageText(int index) {
 }
 
 std::wstring ProjectMessageText(int index) {
-  // Row 5 names a page and a size.
+  // Row 5 names a page and a size, rows 6 and 7 count pages.
   std::wstring text = reru::LookUpMessage(kProjectRows, index);
   reru::ReplaceMessageArgs(text);
   return text;

@@ -7,8 +7,10 @@
 // so memory does not grow with the page count, and the page documents on disk are never changed.
 // A page without a document is blank paper and is never rendered. The menu commands ask for the
 // folder and the options and fill the records below; the routines ask nothing and show nothing.
-// The progress function (UI thread) is called from the calling thread only; when it answers
-// false the export stops once the pages being written or printed are done.
+// The progress function (UI thread) is called from the calling thread only, with one percentage
+// for the whole export that counts every page read and every page written; when it answers false
+// the export stops at the next page: the pages being written or printed are finished, no other
+// page is begun.
 //
 // Which pages give output: a page whose partner holds it in a spread document gives none (the
 // spread is output under the partner's number); a page without a file gives none unless empty
@@ -46,7 +48,7 @@ struct TProjectExportOptions {
     // The application's font list: the page numbers' faces and the text of the page documents.
     // Null reads as an empty list.
     const CFontList* fonts = nullptr;
-    // The long operation's progress function; each output page reports as one stage of the run.
+    // The long operation's progress function.
     TProgressFunc progress = nullptr;
     // Called after each page file was read (the load timing report); may be empty.
     std::function<void(const CTVROpenInfo&)> loadReport;
@@ -105,6 +107,7 @@ using TProjectPrintSink = std::function<bool(const TPrintedPage& page)>;
 
 // What an export did, by page number, so the command can tell the user.
 struct TProjectExportResult {
+    int pages = 0;               // output pages of the range
     int written = 0;             // files written or pages printed
     // Pages whose file is missing, unreadable, damaged, not a ".tvp" document or leaves the
     // project folder: skipped.
@@ -117,7 +120,7 @@ struct TProjectExportResult {
     int tooLarge = 0;
     int largestSide = 0;
     // The progress function answered false: the pages being written or printed then were
-    // finished, no other page was output.
+    // finished, no other page was output (`written` says how many were).
     bool cancelled = false;
     bool Succeeded() const { return !refused && !cancelled && unreadable.empty() && failed.empty(); }
 };

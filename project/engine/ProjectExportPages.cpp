@@ -179,42 +179,97 @@ bool FindTooLargePage(const CMangaProjectView& project, const TProjectExportOpti
 
 namespace {
 
-// The progress function of the page loop's thread, and whether it answered false: a step that
-// fails because the user cancelled is a cancel, not a failed page.
-thread_local TProgressFunc t_progress = nullptr;
-thread_local bool t_cancelled = false;
+// The part of an output page's own progress that its read takes; flattening it takes the rest.
+constexpr double kReadPart = 0.5;
 
-bool WatchedProgress(TProgressInfo info)
-{
-    if (t_progress == nullptr)
-        return true;
-    const bool goOn = t_progress(info);
-    if (!goOn)
-        t_cancelled = true;
-    return goOn;
-}
-
-class CProgressWatch {
+// How far an export is, as the one percentage its progress function is told. Every output page
+// counts twice: once when the page loop is done with it (read, flattened and handed on, or
+// skipped), the page in hand counted by how far its read and its flattening are, and once when its
+// file is written or its page printed (or failed). The loop reads on while the pages before are
+// written on other threads, so the bar neither stands at its end while files are still being
+// written nor waits for a write to move; the number stays exact however many pages there are. The
+// percentage told only grows: a part that reports in several passes does not take the bar back.
+// It also notes whether the progress function answered false: a step that fails because the user
+// cancelled is a cancel, not a failed page.
+class CExportCount {
 public:
-    explicit CProgressWatch(TProgressFunc progress) : progress_(t_progress), cancelled_(t_cancelled)
+    CExportCount(TProgressFunc progress, int pages, const CExportOutputQueue& outputs)
+        : outer_(t_count), progress_(progress), pages_(pages), outputs_(outputs)
     {
-        t_progress = progress;
-        t_cancelled = false;
+        t_count = this;
     }
-    ~CProgressWatch()
+    ~CExportCount() { t_count = outer_; }
+    CExportCount(const CExportCount&) = delete;
+    CExportCount& operator=(const CExportCount&) = delete;
+
+    // The progress function the export's parts report through; null when the export reports
+    // nothing.
+    TProgressFunc Func() const { return progress_ != nullptr ? &Report : nullptr; }
+    // The progress function answered false, or, for the window's operation, the user cancelled:
+    // a report held back then answers false without reaching the function.
+    bool Cancelled() const { return cancelled_ || (progress_ != nullptr && IsProgressCancelled()); }
+    // From here on the reports of the page in hand cover `from` to `to` of its own progress.
+    void PagePart(double from, double to)
     {
-        t_progress = progress_;
-        t_cancelled = cancelled_;
+        from_ = from;
+        to_ = to;
+        part_ = std::max(part_, from);
     }
-    CProgressWatch(const CProgressWatch&) = delete;
-    CProgressWatch& operator=(const CProgressWatch&) = delete;
-    TProgressFunc Func() const { return t_progress != nullptr ? &WatchedProgress : nullptr; }
-    bool Cancelled() const { return t_cancelled; }
+    // The loop is done with the page in hand: it was handed on, or gives no output at all.
+    void PageHandedOn() { NextPage(); }
+    void PageSkipped()
+    {
+        ++skipped_;
+        NextPage();
+    }
 
 private:
+    void NextPage()
+    {
+        ++handled_;
+        part_ = from_ = to_ = 0.0;
+    }
+    static bool Report(TProgressInfo info)
+    {
+        CExportCount* count = t_count;
+        if (count == nullptr || count->progress_ == nullptr)
+            return true;
+        double done = -1.0;
+        if (info.kind == 0)
+            done = info.percent / 100.0;
+        else if (info.kind == 1 && info.total > 0)
+            done = double(info.current) / info.total;
+        if (done >= 0.0)
+            count->part_ =
+                std::max(count->part_, count->from_ + (count->to_ - count->from_) * std::min(done, 1.0));
+        const int finished = count->skipped_ + count->outputs_.Finished();
+        const double percent =
+            count->pages_ > 0 ? 50.0 * (count->handled_ + count->part_ + finished) / count->pages_ : 0.0;
+        count->told_ = std::clamp(percent, count->told_, 100.0);
+        TProgressInfo told;
+        told.kind = 0;
+        told.percent = count->told_;
+        const bool goOn = count->progress_(told);
+        if (!goOn)
+            count->cancelled_ = true;
+        return goOn;
+    }
+
+    static thread_local CExportCount* t_count;
+    CExportCount* outer_;
     TProgressFunc progress_;
-    bool cancelled_;
+    int pages_;
+    const CExportOutputQueue& outputs_;
+    int handled_ = 0;
+    int skipped_ = 0;
+    double from_ = 0.0;
+    double to_ = 0.0;
+    double part_ = 0.0;
+    double told_ = 0.0;
+    bool cancelled_ = false;
 };
+
+thread_local CExportCount* CExportCount::t_count = nullptr;
 
 } // namespace
 
@@ -222,23 +277,21 @@ TProjectExportResult ForEachOutputPage(const CMangaProjectView& project, const T
                                        int64_t firstIndex, int64_t lastIndex, const TExportPageStep& step,
                                        EOutputOrder order)
 {
-    const CProgressWatch watch(given.progress);
-    TProjectExportOptions options = given;
-    options.progress = watch.Func();
     TProjectExportResult result;
     const int first = int(std::clamp<int64_t>(firstIndex, 0, project.GetPageCount()));
     const int last = int(std::clamp<int64_t>(lastIndex, -1, project.GetPageCount() - 1));
-    int stages = 0;
     for (int i = first; i <= last; ++i)
-        stages += IsOutputPage(project, i, options.includeEmpty) ? 1 : 0;
+        result.pages += IsOutputPage(project, i, given.includeEmpty) ? 1 : 0;
     // Each page's tiles are taken again by the next: no fresh memory to allocate and touch.
     const CSpareTileReserve reserve(uint64_t(1) << 30);
     CExportOutputQueue outputs(order, CExportOutputQueue::DefaultBudget());
-    int stage = 0;
+    CExportCount count(given.progress, result.pages, outputs);
+    TProjectExportOptions options = given;
+    options.progress = count.Func();
     for (int i = first; i <= last && !result.cancelled; ++i) {
         if (!IsOutputPage(project, i, options.includeEmpty))
             continue;
-        SetProgressStage(stage++, stages);
+        count.PagePart(0.0, kReadPart);
         if (!ProgressPercent(options.progress, 0.0)) {
             result.cancelled = true;
             break;
@@ -253,31 +306,34 @@ TProjectExportResult ForEachOutputPage(const CMangaProjectView& project, const T
                 // A page the user cancelled during its read is no unreadable page: the export
                 // ends there. (The read itself runs whole; a page whose layers lost their pixels
                 // still fails here.)
-                if (watch.Cancelled()) {
+                if (count.Cancelled()) {
                     result.cancelled = true;
                     break;
                 }
                 result.unreadable.push_back(number);
+                count.PageSkipped();
                 continue;
             }
+            count.PagePart(kReadPart, 1.0);
             output = step.make(i, number, page, options);
         }
-        if (watch.Cancelled()) {
+        if (count.Cancelled()) {
             result.cancelled = true;
             break;
         }
         if (!output) {
             result.failed.push_back(number);
+            count.PageSkipped();
             continue;
         }
         if (!outputs.Add(number, std::move(output), options.progress))
             result.cancelled = true;
+        count.PageHandedOn();
     }
     if (result.cancelled)
         outputs.DropWaiting();
     outputs.Finish(options.progress, result.written, result.failed, result.cancelled);
     std::sort(result.failed.begin(), result.failed.end());
-    ResetProgressStage();
     return result;
 }
 

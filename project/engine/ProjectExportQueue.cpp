@@ -70,6 +70,7 @@ void CExportOutputQueue::Work()
         lock.lock();
         --running_;
         done_.push_back(std::move(item));
+        ++finished_;
         changed_.notify_all();
     }
 }
@@ -145,6 +146,7 @@ bool CExportOutputQueue::Add(int number, std::unique_ptr<CPageOutput> output, TP
         }
         lock.lock();
         done_.push_back(std::move(here));
+        ++finished_;
         return true;
     }
     changed_.notify_one();

@@ -5,6 +5,7 @@
 // hands on an output that would pass it (one output is always let through). Finished outputs are
 // destroyed on the page loop's thread. For the project exports' source files only.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -40,6 +41,9 @@ public:
     // The budget the exports run with: a quarter of the free memory, within 64 MiB to 2 GiB.
     static uint64_t DefaultBudget();
 
+    // How many outputs have run to their end, written or failed, so far; any thread may ask.
+    int Finished() const { return finished_.load(); }
+
 private:
     struct TItem {
         int number = 0;
@@ -67,6 +71,7 @@ private:
     bool stopping_ = false;
     int written_ = 0;
     std::vector<int> failed_;
+    std::atomic<int> finished_{0};
 };
 
 } // namespace reru

@@ -1,6 +1,6 @@
 #pragma once
 // The steps the three project exports share, for their own source files only: the page loop with
-// the output rules, staged progress and the outputs running beside it, the page numbers of a
+// the output rules, the export's progress and the outputs running beside it, the page numbers of a
 // loaded page, the compositing options, the flattening and the sizes of the pages.
 
 #include <cstdint>
@@ -47,9 +47,12 @@ enum class EOutputOrder {
 };
 
 // For every page index from first to last (clamped to the project's pages) that gives output:
-// a new document, the page read into it, the step, its output handed on; each page one stage of
-// the options' progress. Unreadable pages and failed steps and outputs are listed in the result
-// (in page order); the loop goes on after them and stops when the progress function cancels.
+// a new document, the page read into it, the step, its output handed on. The options' progress
+// function is told one percentage for the whole export, in which every page counts once as it is
+// read and flattened (its own reports) and once as its output is done. Unreadable pages and failed
+// steps and outputs are listed in the result (in page order); the loop goes on after them. When
+// the progress function cancels, no further page is begun: outputs handed on but not started are
+// dropped, and those running are finished.
 TProjectExportResult ForEachOutputPage(const CMangaProjectView& project, const TProjectExportOptions& options,
                                        int64_t firstIndex, int64_t lastIndex, const TExportPageStep& step,
                                        EOutputOrder order);

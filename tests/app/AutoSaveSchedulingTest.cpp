@@ -23,6 +23,7 @@
 #include "fileformats/native/TvrFile.h"
 #include "foundation/MessageTable.h"
 #include "foundation/Progress.h"
+#include "foundation/ProgressWindow.h"
 #include "foundation/TextConvert.h"
 #include "i18n/messages/MessageTables.h"
 #include "platform/Clock.h"
@@ -508,6 +509,45 @@ TEST_F(AutoSaveRecoveryTest, EachLeftSetIsOfferedAndTheAcceptedOneComesBackUnder
   Tick();
   EXPECT_EQ(LinesStartingWith(L"[AutoSave] Done - ").size(), 1u);
   EXPECT_EQ(reru::ReadAutoSavePath(Folder("1700000001") + L"/auto_save_path.xml"), L"/home/u/first.tvp");
+}
+
+// A set is read whole before it is offered, which for a large one takes as long as its open: the
+// read goes on in the progress window, which shows at once and is gone before the question.
+TEST_F(AutoSaveRecoveryTest, TheSetIsReadInTheProgressWindowBeforeTheQuestion) {
+  LeaveSet("1700000001", L"/home/u/first.tvp", 0xFF112233u);
+  class TWindow : public reru::CProgressWindowBase {
+   public:
+    bool IsWindowVisible() const override { return visible; }
+    void ShowWindow() override {
+      visible = true;
+      ++shows;
+    }
+    void HideWindow() override { visible = false; }
+    void SetCancelEnabled(bool) override {}
+    int BarMaximum() const override { return 100; }
+    void SetBarPosition(int) override {}
+    std::wstring StatusText() const override { return {}; }
+    void SetStatusText(const std::wstring&) override {}
+    void RefreshWindow() override {}
+    void PumpMessages() override {}
+    bool visible = false;
+    int shows = 0;
+  } window;
+  reru::CProgressWindowBase* previous = reru::InstallProgressWindow(&window);
+  int showsAtQuestion = -1;
+  bool visibleAtQuestion = true;
+  plat::InstallMessageBox([&](const plat::MessageBoxRequest& r) {
+    messages_.push_back(r.text);
+    showsAtQuestion = window.shows;
+    visibleAtQuestion = window.visible;
+    return static_cast<int>(plat::kMsgNo);
+  });
+  form_->RecoverAutoSave();
+  reru::InstallProgressWindow(previous);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(showsAtQuestion, 1);
+  EXPECT_FALSE(visibleAtQuestion);
+  EXPECT_EQ(form_->MDIChildCount(), 0);
 }
 
 TEST_F(AutoSaveRecoveryTest, AQuestionThatCannotBeShownKeepsTheSet) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -30,12 +31,17 @@
 #include "panels/brush/BrushDesignWin.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/tools/LayerWin.h"
+#include "panels/tools/PSDOptionWin.h"
 #include "panels/tools/ProgressWin.h"
 #include "panels/tools/ToolbarWin.h"
 #include "platform/Clock.h"
+#include "platform/FolderPicker.h"
 #include "platform/MessagePump.h"
 #include "view/MangaView.h"
 #include "view/MangaViewInfo.h"
+#include "project/ProjectWin.h"
+#include "project/engine/MangaProjectView.h"
+#include "tests/foundation/ProgressReports.h"
 #include "tests/app/ChildFixture.h"
 #include "tests/fileformats/pictures/PictureFiles.h"
 
@@ -461,6 +467,84 @@ TEST_F(CommandsDuringACommand, FilesGivenDuringItAreRefusedAndNeverTakenAfterwar
     EXPECT_EQ(static_cast<int>(FormBrush->brushes.size()), brushes);
     EXPECT_TRUE(messages_.empty());
   }
+}
+
+// With no document open, the command that runs may be the project window's export. The main
+// window's close and the frame's keys are refused with the wait message there too (every close
+// tried before had a document window, whose own refusal answered first), the export ends whole,
+// and the program stays.
+TEST_F(CommandsDuringACommand, WithNoDocumentOpenAProjectExportRefusesWithTheWaitMessage) {
+  ASSERT_NE(FormProject, nullptr);
+  // The PSD options, which the export asks for, are the parameter dialogs' to create.
+  struct TOwnDialog {
+    TFormPSDOption* dialog = FormPSDOption == nullptr ? NewForm<TFormPSDOption>(App()) : nullptr;
+    ~TOwnDialog() {
+      if (dialog != nullptr) TObject::Free(dialog);
+    }
+  } psdDialog;
+  ASSERT_EQ(form_->MDIChildCount(), 0);
+  namespace fs = std::filesystem;
+  const fs::path folder = dir_.path().toStdString();
+  const fs::path out = folder / "out";
+  reru::CMangaProjectView& project = FormProject->Model();
+  project.SetPageCount(8);
+  project.SetBegin(1);
+  project.SetDpi(72);
+  project.SetWidth(320);
+  project.SetHeight(450);
+  project.SetPath((folder / "comic.tvps").wstring());
+  ASSERT_TRUE(project.Save());
+  FormProject->ManageExportEmptyItem->SetChecked(true);
+  plat::SetFolderPicker([&](const plat::FolderRequest&, fs::path& chosen) {
+    chosen = out;
+    return true;
+  });
+  SetProjectModalRunner([](TForm&) { return TModalResult(mrOk); });
+  struct TRequest {
+    const char* what;
+    std::function<void()> ask;
+  };
+  const TRequest requests[] = {
+      {"the main window's close button", [&] { form_->Close(); }},
+      {"the window manager's close",
+       [&] {
+         QCloseEvent close;
+         QApplication::sendEvent(form_->Window(), &close);
+       }},
+      {"File > Quit", [&] { form_->FindAction(L"ActionFileQuit")->Execute(); }},
+      {"Ctrl+O", [&] { Key(Qt::Key_O, Qt::ControlModifier); }},
+      {"Ctrl+O in the progress window", [&] { Key(Qt::Key_O, Qt::ControlModifier, FormProgress); }},
+      {"Ctrl+O in the project window", [&] { Key(Qt::Key_O, Qt::ControlModifier, FormProject); }},
+  };
+  for (const TRequest& request : requests) {
+    SCOPED_TRACE(request.what);
+    fs::remove_all(out);
+    fs::create_directories(out);
+    bool asked = false;
+    inPump_ = [&] {
+      if (asked) return;
+      asked = true;
+      request.ask();
+      EXPECT_EQ(form_->StatusBar->Panel(0).Text, MainMessageText(kMainMsgWaitForCommand));
+    };
+    {
+      // The export's window shows after its first second, and pumps the user's events.
+      const tvtest::CSteppingTicks clock(200);
+      FormProject->ManageExportPSDItemClick(nullptr);
+    }
+    inPump_ = nullptr;
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 8);
+    EXPECT_TRUE(form_->Visible());
+    EXPECT_EQ(form_->MDIChildCount(), 0);
+    EXPECT_EQ(fileDialogs_, 0);
+    EXPECT_TRUE(messages_.empty());
+    Pump(60);
+    form_->TimerWatchTimer(form_);
+    EXPECT_EQ(form_->StatusBar->Panel(0).Text, L"");
+  }
+  SetProjectModalRunner({});
+  plat::SetFolderPicker({});
 }
 
 // The page the command works on answers a press, a double click or the wheel with the message

@@ -4,6 +4,9 @@
 
 #include "DocumentTestSupport.h"
 #include "document/MangaEngine.h"
+#include "foundation/Progress.h"
+#include "tests/foundation/CountedReports.h"
+#include "tests/foundation/DeadlineClock.h"
 
 using namespace reru;
 
@@ -142,6 +145,31 @@ std::pair<int, int> Turned(int kind, int x, int y, int w, int h)
     case 2: return {w - 1 - x, y};
     case 3: return {x, h - 1 - y};
     default: return {w - 1 - x, h - 1 - y};
+    }
+}
+
+// Turning a large document takes seconds for each of its layers: the progress window hears from
+// the turn as it goes through a layer's rows of tiles (its clock runs and the user's clicks are
+// handled), not only between the layers.
+TEST(CanvasGeometry, ATurnTellsTheProgressWindowAsItGoesThroughALayer)
+{
+    // Rounds of other work are never cut by their time: only the turn's own rows tell.
+    const tvtest::CTimeNeverUp once;
+    for (int kind = 0; kind <= 4; ++kind) {
+        Doc doc(1536, 1024);
+        CMangaLayer* layer = doc.Add(CMangaLayer::k32bpp);
+        for (int y = 0; y < 1024; y += 128)
+            PaintCanvas(*layer, y, y);
+        const int units = doc.engine.GetLayers().Count() + doc.engine.GetSelects().Count();
+        int reports = 0;
+        {
+            const tvtest::CCountedReports counted;
+            ASSERT_TRUE(doc.engine.RotateCanvas(kind, GetProgressCallback()));
+            reports = counted.Count();
+        }
+        // A report for each layer and mask, and one for each of the eight rows of tiles of the
+        // layer and of the mask.
+        EXPECT_GE(reports, units + 2 * 8) << "turn " << kind;
     }
 }
 

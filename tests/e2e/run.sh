@@ -15,7 +15,8 @@ source "$here/lib.sh"
 
 checks=(big-picture-opens-once recovery-by-click add-from-file-shows space-drag-after-layer-click
   closes-during-a-command initialize-puts-windows-back grown-brush-control-whole project-minimises-alone
-  colour-psd-after-project-export halftone-shows cmyk-export-without-colour-service tool-window-shown-again)
+  colour-psd-after-project-export halftone-shows cmyk-export-without-colour-service tool-window-shown-again
+  project-export-counts-and-cancels tvp-save-and-open-count)
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 path/to/tovrin [check ...]; the checks: ${checks[*]}" >&2
   exit 2
@@ -782,6 +783,115 @@ check_cmyk_export_without_colour_service() {
   [ -s "$psd" ] || { why="no PSD was written: $(e2e_wait "^message " 1)"; return 1; }
   said=$(identify -format '%[colorspace] %w %h\n' "$psd" 2>&1 | head -n 1)
   [ "$said" = "CMYK 400 300" ] || { why="ImageMagick reads the PSD as '$said'"; return 1; }
+}
+
+# A project of 200 pages without documents exported as PSD files with its empty pages: the
+# progress window counts and shows its clock in every report it shows (percentages that grow,
+# never an empty line), Cancel clicked there stops the export at the next page, and the message
+# that follows says how many pages were written, as many as the folder holds.
+check_project_export_counts_and_cancels() {
+  local project="$E2E_CASE/comic.tvps" out="$E2E_CASE/out" line i
+  mkdir -p "$out"
+  {
+    echo '<?xml version="1.0" encoding="UTF-8" ?>'
+    echo '<Project begin="1" dir="0" nombre="false" width="18.2" height="25.7" unitx="1" unity="1" dpi="600">'
+    for ((i = 0; i < 200; i++)); do echo '<Page filename="" />'; done
+    echo '</Project>'
+  } >"$project"
+  e2e_script "wait 300" "where FormProject.ManageItem" "until $E2E_CASE/go" "where FormProgress.BitBtnCancel"
+  e2e_launch TOVRIN_TEST_ANSWER=user -- "$project"
+  line=$(e2e_wait "^where FormProject.ManageItem " 30) || { why="the project window's menu was not reported"; return 1; }
+  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the project window's menu is not on the screen"; return 1; }
+  local -a manage
+  read -r -a manage <<<"$(e2e_centre "$line")"
+  # Manage > Export > Export Empty Page, then Manage > Export > PSD File.
+  e2e_click "${manage[0]}" "${manage[1]}"
+  sleep 0.5
+  e2e_xdo key e sleep 0.3 key e
+  sleep 0.5
+  e2e_click "${manage[0]}" "${manage[1]}"
+  sleep 0.5
+  e2e_xdo key e sleep 0.3 key Return
+  e2e_wait "^modal QFileDialog " 30 >/dev/null || { why="the export asked for no folder"; return 1; }
+  sleep 0.3
+  e2e_xdo key ctrl+a
+  e2e_xdo type --delay 2 "$out"
+  e2e_xdo key Return
+  local ok
+  ok=$(e2e_wait "^button OK " 30) || { why="the PSD options were not shown"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$ok")
+  touch "$E2E_CASE/go"
+  local cancel
+  cancel=$(e2e_wait "^where FormProgress.BitBtnCancel " 30) || { why="no progress window showed"; return 1; }
+  [[ $cancel != *" hidden" && $cancel != *" ?" ]] || { why="the progress window is not on the screen"; return 1; }
+  e2e_wait "^progress " 30 3 >/dev/null || { why="the progress window showed fewer than three reports"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$cancel")
+  line=$(e2e_wait "^message " 120) || { why="the export said nothing after Cancel"; return 1; }
+  local written files
+  written=$(sed -nE 's/^message The export was cancelled: ([0-9]+) of 200 pages were written\.$/\1/p' <<<"$line")
+  [ -n "$written" ] || { why="the message after Cancel was '$line'"; return 1; }
+  files=$(find "$out" -name '*.psd' | wc -l)
+  [ "$written" = "$files" ] || { why="the message says $written pages were written, the folder holds $files"; return 1; }
+  ((written < 200)) || { why="Cancel did not stop the export: $line"; return 1; }
+  local shown counted
+  shown=$(e2e_count "^progress ")
+  counted=$(e2e_count "^progress [0-9]+ [0-9]+ % \([0-9]+ seconds elapsed\)$")
+  [ "$shown" = "$counted" ] ||
+    { why="$((shown - counted)) of $shown reports shown lacked the percentage or the clock: $(grep -v -m 3 -E '^progress [0-9]+ [0-9]+ % ' "$E2E_LOG" | grep '^progress' | tr '\n' ';')"; return 1; }
+  local percents
+  percents=$(grep -E "^progress " "$E2E_LOG" | awk '{ print $3 }' | sort -un | wc -l)
+  ((percents >= 3)) || { why="the window's percentage took $percents values only"; return 1; }
+}
+
+# A picture saved as a .tvp document, then that document opened: the progress window of the save
+# and of the open counts and shows its clock in every report it shows, its percentage growing.
+# Reports are read from the log ("progress BAR TEXT"); the program's clock runs four times as fast,
+# so the window shows soon after the work starts on a fast machine too.
+check_tvp_save_and_open_count() {
+  local picture="$E2E_CASE/noise.png" saved="$E2E_CASE/noise.tvp" i size last=-1
+  convert -size 5000x5000 xc: +noise Random -define png:compression-level=1 "png24:$picture" ||
+    { why="could not make the picture"; return 1; }
+  e2e_script "document" "action ActionFileSaveAs"
+  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_CLOCK_RATE=4 -- "$picture"
+  e2e_wait "^modal QFileDialog " 60 >/dev/null || { why="File > Save As showed no file dialog"; return 1; }
+  local before
+  before=$(e2e_count "^progress ")
+  sleep 0.3
+  e2e_xdo type --delay 2 "$saved"
+  e2e_xdo key Return
+  # Saved once the file stands still for a second.
+  for ((i = 0; i < 120; i++)); do
+    size=$(stat -c %s "$saved" 2>/dev/null || echo -1)
+    ((size > 0 && size == last)) && break
+    last=$size
+    sleep 1
+  done
+  ((size > 0)) || { why="the document was not saved"; return 1; }
+  why=$(counted_reports "the save" "$((before + 1))") || return 1
+  e2e_stop
+  e2e_launch TOVRIN_TEST_CLOCK_RATE=4 -- "$saved"
+  e2e_wait "^opened " 120 >/dev/null || { why="the document did not open"; return 1; }
+  why=$(counted_reports "the open" 1) || return 1
+}
+
+# Prints why the progress reports of the log from the N-th on fail to count: fewer than three,
+# one without a percentage and the clock, a percentage that goes back or takes fewer than three
+# values. Returns 1 then.
+counted_reports() {
+  local what=$1 from=$2 reports
+  reports=$(grep -E "^progress " "$E2E_LOG" | tail -n "+$from")
+  local shown counted values
+  shown=$(grep -c . <<<"$reports")
+  ((shown >= 3)) || { echo "the progress window of $what showed $shown reports"; return 1; }
+  counted=$(grep -c -E "^progress [0-9]+ [0-9]+ % \([0-9]+ seconds elapsed\)$" <<<"$reports")
+  [ "$shown" = "$counted" ] ||
+    { echo "$((shown - counted)) of $shown reports of $what lacked the percentage or the clock: $(grep -v -m 3 -E '^progress [0-9]+ [0-9]+ % ' <<<"$reports" | tr '\n' ';')"; return 1; }
+  awk '{ if ($3 + 0 < last) exit 1; last = $3 + 0 }' <<<"$reports" ||
+    { echo "the percentage of $what went back: $(awk '{ print $3 }' <<<"$reports" | tr '\n' ' ')"; return 1; }
+  values=$(awk '{ print $3 }' <<<"$reports" | sort -un | wc -l)
+  ((values >= 3)) || { echo "the percentage of $what took $values values only"; return 1; }
 }
 
 passed=0

@@ -11,6 +11,7 @@
 
 #include "foundation/ChunkPack.h"
 #include "foundation/LittleEndian.h"
+#include "tests/foundation/CountedReports.h"
 #include "tests/foundation/TempFolder.h"
 
 namespace {
@@ -369,6 +370,35 @@ TEST(ChunkPack, CopyChunkKeepsMethodAndSizesUnderTheNewName) {
   EXPECT_EQ(c.header.storedSize, original.storedSize);
   EXPECT_EQ(c.header.recordLength, original.recordLength);
   EXPECT_EQ(Read(copy, "after").data, Bytes(data.begin(), data.begin() + 3));
+}
+
+// A fast save copies the unchanged layers' chunks, which may be hundreds of megabytes: the save's
+// progress window hears from the copy as it goes, not only once it is over.
+TEST(ChunkPack, CopyingALargeChunkTellsTheProgressWindowAsItGoes) {
+  tvtest::TempFolder dir;
+  const Bytes data = Pattern(1 << 20, 4);
+  {
+    reru::CPackerEncode pack;
+    ASSERT_TRUE(pack.Open(dir.W("old.tvrbin")));
+    ASSERT_TRUE(pack.AddChunk(data.data(), data.size(), "layer0img", 0));
+    ASSERT_TRUE(pack.Close());
+  }
+  reru::CPackerDecode source;
+  ASSERT_TRUE(source.Open(dir.W("old.tvrbin")));
+  reru::CPackerEncode target;
+  ASSERT_TRUE(target.Open(dir.W("new.tvrbin")));
+  int reports = 0;
+  {
+    const tvtest::CCountedReports counted;
+    ASSERT_TRUE(source.CopyChunk("layer0img", "layer2img", target));
+    reports = counted.Count();
+  }
+  ASSERT_TRUE(target.Close());
+  // A report at least every 64 KiB copied.
+  EXPECT_GE(reports, 16);
+  reru::CPackerDecode copy;
+  ASSERT_TRUE(copy.Open(dir.W("new.tvrbin")));
+  EXPECT_EQ(Read(copy, "layer2img").data, data);
 }
 
 TEST(ChunkPack, LookupThatMissesSeesChunksAppendedSince) {

@@ -177,6 +177,24 @@ TEST_F(ProgressTest, BeginAndEndFrameTheOperation) {
   EXPECT_EQ(window_.shows, 1);
 }
 
+// An operation that cannot be cancelled shows the window before its first report: it shows the
+// time, not the bar and the line the operation before left standing.
+TEST_F(ProgressTest, AWindowShownAtTheStartShowsTheTimeNotTheLastOperations) {
+  reru::BeginProgress(false);
+  Advance(2500);
+  reru::TProgressInfo info;
+  info.percent = 77.0;
+  EXPECT_TRUE(reru::GetProgressCallback()(info));
+  EXPECT_EQ(window_.status, L"77 % (2 seconds elapsed)");
+  reru::EndProgress();
+  Advance(1000);
+  reru::BeginProgress(false);
+  EXPECT_TRUE(window_.visible);
+  EXPECT_EQ(window_.bar, 0);
+  EXPECT_EQ(window_.status, L"0 seconds elapsed");
+  reru::EndProgress();
+}
+
 TEST_F(ProgressTest, CancelableOperationShowsOnlyAfterOneSecondAndCanBeCancelled) {
   reru::BeginProgress(true);
   EXPECT_TRUE(window_.cancelEnabled);
@@ -444,6 +462,174 @@ TEST_F(ProgressTest, ABracketOpenedInsideAnOperationKeepsItsClockCancelAndWindow
   reru::EndProgress();
   EXPECT_FALSE(window_.cancelEnabled);
   reru::EndProgress();
+}
+
+// The files of an export are written on threads of their own, and their parts report as they
+// would on the UI thread. Those reports reach nothing, and they must not hold back the
+// operation's own either: through those the window paints, counts and hears a Cancel.
+TEST_F(ProgressTest, ReportsFromAnotherThreadNeitherGoThroughNorHoldBackTheOperations) {
+  reru::BeginProgress(true);
+  Advance(1500);
+  EXPECT_TRUE(reru::ProgressPercent(Recorder, 10.0));
+  EXPECT_EQ(g_reports.size(), 1u);
+  Advance(110);
+  std::thread([] {
+    EXPECT_TRUE(reru::ProgressPercent(Recorder, 20.0));
+    EXPECT_TRUE(reru::ProgressStep(Recorder, 1, 2));
+    EXPECT_TRUE(reru::ProgressCount(Recorder, 1, 2));
+  }).join();
+  EXPECT_EQ(g_reports.size(), 1u);
+  // 170 ms after the operation's last report, 60 ms after the other thread's.
+  Advance(60);
+  EXPECT_TRUE(reru::ProgressPercent(Recorder, 30.0));
+  reru::EndProgress();
+  ASSERT_EQ(g_reports.size(), 2u);
+  EXPECT_DOUBLE_EQ(g_reports[1].percent, 30.0);
+  // Without an operation there is no window to keep: any thread's reports go through.
+  Advance(200);
+  std::thread([] { EXPECT_TRUE(reru::ProgressPercent(Recorder, 40.0)); }).join();
+  EXPECT_EQ(g_reports.size(), 3u);
+}
+
+// The pulses of an operation's parts take the throttle's turns as much as its own reports, and
+// only its own reports hear a cancel: from the click on, a report held back by the clock answers
+// false too, so that the operation stops at its next report, not at the next the clock lets
+// through. Before the click, and in an operation whose window was not cancelled, it goes on.
+TEST_F(ProgressTest, AfterCancelAReportHeldBackAnswersFalse) {
+  reru::BeginProgress(true);
+  Advance(1500);
+  EXPECT_TRUE(reru::ProgressPercent(reru::GetProgressCallback(), 10.0));
+  EXPECT_TRUE(window_.visible);
+  Advance(50);
+  EXPECT_TRUE(reru::ProgressPercent(Recorder, 11.0));
+  EXPECT_FALSE(reru::IsProgressCancelled());
+  window_.CancelClick();
+  EXPECT_TRUE(reru::IsProgressCancelled());
+  Advance(10);
+  EXPECT_FALSE(reru::ProgressPercent(Recorder, 12.0));
+  EXPECT_FALSE(reru::ProgressStep(Recorder, 1, 2));
+  EXPECT_FALSE(reru::ProgressCount(Recorder, 1, 2));
+  EXPECT_TRUE(reru::ProgressPercent(nullptr, 12.0));
+  EXPECT_TRUE(g_reports.empty());
+  // Another thread's reports are not the operation's.
+  std::thread([] {
+    EXPECT_FALSE(reru::IsProgressCancelled());
+    EXPECT_TRUE(reru::ProgressPercent(Recorder, 13.0));
+  }).join();
+  reru::EndProgress();
+  EXPECT_FALSE(reru::IsProgressCancelled());
+  // The next operation starts without the cancel.
+  reru::BeginProgress(true);
+  Advance(10);
+  EXPECT_TRUE(reru::ProgressPercent(Recorder, 14.0));
+  reru::EndProgress();
+}
+
+// Parts of an operation that cannot tell how far they are pulse the window between its reports;
+// a part that pulses often must not keep the operation's own reports from it (they carry its
+// percentage and hear a cancel). A pulse waits 100 ms after any report or pulse; a report only
+// after the last report.
+TEST_F(ProgressTest, PulsesNeverTakeTheTurnOfAReport) {
+  reru::BeginProgress(false);
+  EXPECT_TRUE(reru::ProgressPercent(Recorder, 10.0));
+  Advance(100);
+  reru::ProgressTick();  // goes through: 100 ms after the report
+  const int pumps = pumps_;
+  EXPECT_EQ(pumps, 1);
+  Advance(20);
+  EXPECT_TRUE(reru::ProgressPercent(Recorder, 20.0));  // 120 ms after the last report
+  Advance(40);
+  reru::ProgressTick();  // 40 ms after the report: held back
+  EXPECT_TRUE(reru::ProgressStep(&reru::ProgressPulse, 1, 2));  // a runner's pulse: held back too
+  EXPECT_EQ(pumps_, pumps);
+  Advance(70);
+  EXPECT_TRUE(reru::ProgressStep(&reru::ProgressPulse, 1, 2));  // 110 ms after the report
+  EXPECT_EQ(pumps_, pumps + 1);
+  Advance(30);
+  EXPECT_TRUE(reru::ProgressCount(Recorder, 3, 4));  // 140 ms after the last report
+  reru::EndProgress();
+  ASSERT_EQ(g_reports.size(), 3u);
+  EXPECT_EQ(g_reports[2].kind, 1);
+}
+
+// Work whose first step runs long reports 0 % before it, which leaves the status line empty: the
+// pulses of that step show the time, as before any report, until the work tells how far it is.
+TEST_F(ProgressTest, APulseAfterAReportOfNothingDoneShowsTheTime) {
+  reru::BeginProgress(false);
+  reru::TProgressInfo info;
+  EXPECT_TRUE(reru::GetProgressCallback()(info));
+  EXPECT_EQ(window_.status, L"");
+  Advance(3200);
+  EXPECT_TRUE(reru::ProgressPulse(info));
+  EXPECT_EQ(window_.bar, 0);
+  EXPECT_EQ(window_.status, L"3 seconds elapsed");
+  info.percent = 0.5;
+  EXPECT_TRUE(reru::GetProgressCallback()(info));
+  Advance(1000);
+  EXPECT_TRUE(reru::ProgressPulse(info));
+  EXPECT_EQ(window_.status, L"0 % (4 seconds elapsed)");
+  reru::EndProgress();
+}
+
+// A part of an operation that counts its own work (a layer's tiles, a chunk's bytes) but is handed
+// no progress function reports through the share its caller set up: the bar moves through that
+// part's span instead of standing still at the percentage reported before it.
+TEST_F(ProgressTest, CountedTicksReportTheirShareOfTheOperation) {
+  // Outside a share a counted tick is a pulse, which outside a bracket tells nothing.
+  Advance(200);
+  reru::ProgressTick(1, 2);
+  EXPECT_TRUE(g_reports.empty());
+  {
+    // The third of four layers.
+    const reru::CProgressShare layer(Recorder, 50.0, 75.0);
+    Advance(200);
+    reru::ProgressTick(0, 4);
+    Advance(200);
+    reru::ProgressTick(2, 4);
+    Advance(50);
+    reru::ProgressTick(3, 4);  // held back
+    {
+      // Its decoding, the part from 40 % to the end of the layer's span.
+      const reru::CProgressShare decode(40.0, 100.0);
+      Advance(200);
+      reru::ProgressTick(1, 2);
+      // A count beyond its total is the end of the part.
+      g_answer = false;
+      Advance(200);
+      reru::ProgressTick(9, 2);
+    }
+    // Nothing to count: a pulse.
+    Advance(200);
+    reru::ProgressTick(1, 0);
+    // Another thread has no share of this one's.
+    Advance(200);
+    std::thread([] { reru::ProgressTick(1, 2); }).join();
+  }
+  Advance(200);
+  reru::ProgressTick(1, 2);
+  ASSERT_EQ(g_reports.size(), 4u);
+  const double expected[] = {50.0, 62.5, 50.0 + 25.0 * (0.4 + 0.6 * 0.5), 75.0};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(g_reports[i].kind, 0) << i;
+    EXPECT_NEAR(g_reports[i].percent, expected[i], 1e-9) << i;
+  }
+
+  // A share without a function, or a part of no share, leaves the ticks the pulses they were.
+  reru::BeginProgress(false);
+  {
+    const reru::CProgressShare none(nullptr, 0.0, 100.0);
+    Advance(2000);
+    reru::ProgressTick(1, 2);
+    EXPECT_EQ(window_.status, L"2 seconds elapsed");
+  }
+  {
+    const reru::CProgressShare part(0.0, 50.0);
+    Advance(1000);
+    reru::ProgressTick(1, 2);
+    EXPECT_EQ(window_.status, L"3 seconds elapsed");
+  }
+  reru::EndProgress();
+  EXPECT_EQ(g_reports.size(), 4u);
 }
 
 TEST_F(ProgressTest, WithoutAWindowTheCallbackGoesOn) {

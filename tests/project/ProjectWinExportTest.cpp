@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "fileformats/native/TvpDocument.h"
+#include "foundation/MessageTable.h"
 #include "foundation/ProgressWindow.h"
 #include "i18n/messages/MessageTables.h"
 #include "panels/tools/PSDOptionWin.h"
@@ -377,6 +379,71 @@ TEST_F(ProjectExportCommands, PrintStopsWhenTheReadOfItsFirstPageIsCancelled) {
   EXPECT_EQ(printLog_->jobs, 0);
   EXPECT_TRUE(host_->printed.empty());
   EXPECT_TRUE(messages_.empty());
+}
+
+// A progress window on the screen from the start whose Cancel the user clicks in the events of
+// the report it is given as the `at`-th (counted from 1).
+class CCancelAtWindow : public CCancelledWindow {
+ public:
+  explicit CCancelAtWindow(int at) : at_(at) {}
+  void SetCancelEnabled(bool enabled) override { enabled_ = enabled; }
+  void PumpMessages() override {
+    if (enabled_ && ++pumps_ == at_) CancelClick();
+  }
+
+ private:
+  int at_;
+  int pumps_ = 0;
+  bool enabled_ = false;
+};
+
+// Cancel clicked while forty blank pages are exported or printed: no page is begun after it, and
+// the command says how many of its pages were written or printed (they are in the folder or on the
+// printer), where it once ended without a word.
+TEST_F(ProjectExportCommands, ACancelledExportSaysHowManyOfItsPagesWereWritten) {
+  MakeProject(40, 1);
+  Model().SetDpi(72);
+  Model().SetWidth(320);
+  Model().SetHeight(450);
+  window_->ManageExportEmptyItem->SetChecked(true);
+  InstallPrinter({600, 600, 4960, 7016, 100, 100});
+  struct TCommand {
+    const char* what;
+    std::function<void()> run;
+    std::function<int()> output;
+    int message;
+  };
+  const TCommand commands[] = {
+      {"PSD export", [&] { window_->ManageExportPSDItemClick(nullptr); }, [&] { return int(OutFiles().size()); }, 6},
+      {"web export", [&] { window_->ManageExportWebItemClick(nullptr); }, [&] { return int(OutFiles().size()); }, 6},
+      {"print", [&] {
+         // The print options first, read under a progress window of their own.
+         Answer([](TForm&) { return TModalResult(mrOk); });
+         window_->ManageExportPrintItemClick(nullptr);
+       },
+       [&] { return printLog_->pages; }, 7},
+  };
+  for (const TCommand& command : commands) {
+    SCOPED_TRACE(command.what);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    *printLog_ = PrintLog();
+    messages_.clear();
+    Answer([](TForm&) { return TModalResult(mrOk); });
+    {
+      const tvtest::CSteppingTicks clock(200);
+      const CCancelAtWindow window(12);
+      command.run();
+      EXPECT_TRUE(window.IsCancelled());
+    }
+    const int done = command.output();
+    EXPECT_LT(done, 40);
+    reru::SetMessageArg(0, std::to_wstring(done));
+    reru::SetMessageArg(1, L"40");
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], ProjectMessageText(command.message));
+  }
+  EXPECT_EQ(messages_[0], L"Printing was cancelled: " + std::to_wstring(printLog_->pages) + L" of 40 pages were printed.");
 }
 
 // --- Web export ---------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "fileformats/native/TvpContainer.h"
@@ -9,6 +10,8 @@
 #include "fileformats/native/TvrObjectHooks.h"
 #include "foundation/LittleEndian.h"
 #include "image/Image32.h"
+#include "tests/foundation/DeadlineClock.h"
+#include "tests/foundation/ShownReports.h"
 #include "tests/fileformats/native/TvrTestSupport.h"
 
 namespace {
@@ -158,6 +161,51 @@ TEST_F(TvpDocument, TheThumbnailComesStraightOutOfTheContainer) {
   d.Root()->RemoveChild(d.Child("Thumb"));
   Rewrite(d.Text());
   EXPECT_FALSE(LoadTvpThumbnail(thumb, Path(), w, h));
+}
+
+// A large document of one layer is read and written in one layer step: the window that shows
+// during its open or its save counts through the layer's chunk and tiles and shows its clock all
+// the while, never an empty line (as a first layer step's 0 % made it) nor an empty bar. On the
+// worker pool (rounds cut short at once) and serially.
+TEST(TvpProgress, TheOpenAndTheSaveOfASingleLayerCountWithTheirClock) {
+  tvtest::TempFolder dir;
+  const std::unique_ptr<CMangaEngine> engine = tvtest::NewEngine(1536, 1024);
+  CMangaLayer* layer = tvtest::AddLayer(*engine, CMangaLayer::k32bpp);
+  tvtest::Paint(layer->GetTile32(), 0, 0, 1536, 1024, 5);
+  const tvtest::CTimeUpAtOnce timeUp;
+  for (const bool pooled : {true, false}) {
+    SCOPED_TRACE(pooled ? "on the worker pool" : "serially");
+    const tvtest::MultiThreadScope threads(pooled);
+    const std::wstring path = dir.W(pooled ? "pooled.tvp" : "serial.tvp");
+    struct TRun {
+      const char* what;
+      std::function<bool(TProgressFunc)> run;
+    };
+    CMangaEngine loaded(nullptr, nullptr);
+    const TRun runs[] = {
+        {"save", [&](TProgressFunc progress) {
+           CTVRSaveOption options;
+           options.progress = progress;
+           return SaveTvp(*engine, path, options);
+         }},
+        {"open", [&](TProgressFunc progress) {
+           CTVROpenInfo info;
+           return LoadTvpFile(loaded, path, nullptr, info, progress);
+         }},
+    };
+    for (const TRun& run : runs) {
+      SCOPED_TRACE(run.what);
+      // A save cannot be cancelled, so its window shows at once; an open's after a second.
+      const tvtest::CShownReports window(std::string(run.what) == "open");
+      ASSERT_TRUE(run.run(GetProgressCallback()));
+      EXPECT_TRUE(window.NeverLostItsClock());
+      // Not even at the start: the save's window is on the screen before the first layer begins.
+      EXPECT_TRUE(window.LineNeverEmpty());
+      EXPECT_TRUE(window.ShowedAPercentage());
+      EXPECT_GE(window.BarAdvances(), 3);
+    }
+    tvtest::ExpectSameImage(layer->GetTile32(), loaded.GetLayer(0)->GetTile32(), "read back");
+  }
 }
 
 }  // namespace

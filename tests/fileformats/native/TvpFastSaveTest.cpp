@@ -13,6 +13,7 @@
 #include "fileformats/native/TvpFastSave.h"
 #include "foundation/ChunkPack.h"
 #include "tests/fileformats/native/TvrTestSupport.h"
+#include "tests/foundation/ShownReports.h"
 
 namespace {
 
@@ -110,6 +111,25 @@ TEST_F(TvpFastSave, AChangedLayerIsEncodedAgainAndTheRestCopied) {
   EXPECT_FALSE(changed->IsModified());
   EXPECT_FALSE(fs::exists(dir_.P("t.tvr")));
   EXPECT_FALSE(fs::exists(dir_.P("t.tvrbin")));
+}
+
+// The save's window counts through the layers written and keeps its clock while the others are
+// copied: the layer list it reads back from the previous file (no pixels, no time worth telling)
+// does not take the bar back to its start and the line to nothing.
+TEST_F(TvpFastSave, TheWindowCountsOnAndNeverGoesBack) {
+  CMangaLayer* changed = engine_->GetLayer(3);
+  tvtest::Paint(changed->GetTile8(), 0, 0, 300, 200, 99);
+  changed->SetModifiedFlag(true);
+  CTVRSaveFastInfo info;
+  {
+    const tvtest::CShownReports window(false);
+    info.progress = GetProgressCallback();
+    ASSERT_TRUE(Fast(info));
+    EXPECT_TRUE(window.NeverLostItsClock());
+    EXPECT_TRUE(window.BarNeverWentBack());
+    EXPECT_GE(window.BarAdvances(), 3);
+  }
+  ExpectLoadsLikeTheDocument(Next());
 }
 
 TEST_F(TvpFastSave, AFailedSaveKeepsTheModifiedMarksAndTheDocumentsStamps) {

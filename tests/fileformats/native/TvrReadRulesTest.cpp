@@ -373,8 +373,9 @@ TEST_F(TvrReadRules, AnAppendThatWouldOverfillTheStackAddsNothing) {
 }
 
 // A progress function that answers false (the user clicked Cancel) does not cut the read short:
-// every layer is still reported and read, and the answer is true, for a new document as for one
-// the file is appended to. The document is the one a read let run gives.
+// every layer is still reported and read (each at its start, then as its pixels are read), and
+// the answer is true, for a new document as for one the file is appended to. The document and the
+// reports are the ones a read let run gives.
 TEST_F(TvrReadRules, AProgressThatAnswersFalseStillReadsEveryLayer) {
   struct Case {
     const char* what;
@@ -403,10 +404,11 @@ TEST_F(TvrReadRules, AProgressThatAnswersFalseStillReadsEveryLayer) {
       return LoadTvrText(target, saved_.XmlText(), saved_.Pack(), 0, saved_.PackSize(), nullptr, info, progress);
     };
     auto cancelled = NewTarget();
+    int cancelledReports = 0;
     {
       const tvtest::CAnsweredReports cancel(c.cancelAt);
       EXPECT_TRUE(Read(*cancelled, cancel.Func())) << c.what;
-      EXPECT_EQ(cancel.Count(), 4) << c.what;
+      cancelledReports = cancel.Count();
     }
     EXPECT_EQ(cancelled->GetLayers().Count(), c.append ? 6 : 4) << c.what;
 
@@ -414,7 +416,8 @@ TEST_F(TvrReadRules, AProgressThatAnswersFalseStillReadsEveryLayer) {
     {
       const tvtest::CAnsweredReports goOn;
       EXPECT_TRUE(Read(*whole, goOn.Func())) << c.what;
-      EXPECT_EQ(goOn.Count(), 4) << c.what;
+      EXPECT_GE(goOn.Count(), 4) << c.what;
+      EXPECT_EQ(cancelledReports, goOn.Count()) << c.what;
     }
     EXPECT_EQ(tvtest::DocumentState(*cancelled), tvtest::DocumentState(*whole)) << c.what;
     doctest::ExpectSameDocument(*cancelled, *whole, c.what);

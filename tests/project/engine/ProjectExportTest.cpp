@@ -23,6 +23,7 @@
 #include "tests/fileformats/export/ExportFiles.h"
 #include "tests/fileformats/psd/PsdTestSupport.h"
 #include "tests/foundation/AnsweredReports.h"
+#include "tests/foundation/ShownReports.h"
 #include "tests/objects/text/ScriptedFont.h"
 
 namespace reru {
@@ -599,6 +600,40 @@ TEST_F(ProjectExportTest, APageWhoseReadIsCancelledIsNoUnreadablePage)
         EXPECT_TRUE(result.failed.empty()) << what;
         EXPECT_EQ(result.written, 0) << what;
         EXPECT_TRUE(OutFiles().empty()) << what;
+    }
+}
+
+// Exports of blank pages, a few or more than a hundred, as PSD files or web pictures: the window
+// counts the export and shows its clock from the first page read to the last file written. (Past
+// a hundred pages its bar once stood at 0 % the whole time, each page's share of it rounded down
+// to a whole percent of nothing.)
+TEST_F(ProjectExportTest, ABlankPageExportCountsWithItsClock)
+{
+    options_.includeEmpty = true;
+    for (const int pages : {40, 200}) {
+        for (const bool web : {false, true}) {
+            SCOPED_TRACE(std::to_string(pages) + (web ? " web pictures" : " PSD files"));
+            project_.SetPageCount(pages);
+            options_.firstNumber = 1;
+            options_.lastNumber = pages;
+            TProjectExportResult result;
+            {
+                const tvtest::CShownReports window;
+                options_.progress = GetProgressCallback();
+                TProjectWebOptions small;
+                small.boxWidth = 32;
+                small.boxHeight = 32;
+                result = web ? ExportProjectWeb(project_, options_, small) : ExportProjectPsd(project_, options_, {});
+                EXPECT_TRUE(window.NeverLostItsClock());
+                EXPECT_TRUE(window.ShowedAPercentage());
+                EXPECT_GE(window.BarAdvances(), 20);
+            }
+            EXPECT_TRUE(result.Succeeded());
+            EXPECT_EQ(result.pages, pages);
+            EXPECT_EQ(result.written, pages);
+            fs::remove_all(dir_.P("out"));
+            fs::create_directories(dir_.P("out"));
+        }
     }
 }
 
