@@ -785,9 +785,10 @@ check_cmyk_export_without_colour_service() {
   [ "$said" = "CMYK 400 300" ] || { why="ImageMagick reads the PSD as '$said'"; return 1; }
 }
 
-# A project of 200 pages without documents exported as PSD files with its empty pages: the
+# A project of 400 pages without documents exported as PSD files with its empty pages: the
 # progress window counts and shows its clock in every report it shows (percentages that grow,
-# never an empty line), Cancel clicked there stops the export at the next page, and the message
+# never an empty line); with no document open, the main window's close and Ctrl+O are refused
+# with the wait message; Cancel clicked there stops the export at the next page, and the message
 # that follows says how many pages were written, as many as the folder holds.
 check_project_export_counts_and_cancels() {
   local project="$E2E_CASE/comic.tvps" out="$E2E_CASE/out" line i
@@ -795,10 +796,10 @@ check_project_export_counts_and_cancels() {
   {
     echo '<?xml version="1.0" encoding="UTF-8" ?>'
     echo '<Project begin="1" dir="0" nombre="false" width="18.2" height="25.7" unitx="1" unity="1" dpi="600">'
-    for ((i = 0; i < 200; i++)); do echo '<Page filename="" />'; done
+    for ((i = 0; i < 400; i++)); do echo '<Page filename="" />'; done
     echo '</Project>'
   } >"$project"
-  e2e_script "wait 300" "where FormProject.ManageItem" "until $E2E_CASE/go" "where FormProgress.BitBtnCancel"
+  e2e_script "wait 300" "frame" "where FormProject.ManageItem" "until $E2E_CASE/go" "where FormProgress.BitBtnCancel"
   e2e_launch TOVRIN_TEST_ANSWER=user -- "$project"
   line=$(e2e_wait "^where FormProject.ManageItem " 30) || { why="the project window's menu was not reported"; return 1; }
   [[ $line != *" hidden" && $line != *" ?" ]] || { why="the project window's menu is not on the screen"; return 1; }
@@ -826,15 +827,31 @@ check_project_export_counts_and_cancels() {
   cancel=$(e2e_wait "^where FormProgress.BitBtnCancel " 30) || { why="no progress window showed"; return 1; }
   [[ $cancel != *" hidden" && $cancel != *" ?" ]] || { why="the progress window is not on the screen"; return 1; }
   e2e_wait "^progress " 30 3 >/dev/null || { why="the progress window showed fewer than three reports"; return 1; }
+  # No document is open: the main window's close button and Ctrl+O are refused by the main window
+  # itself, with the wait message, and nothing of them is carried out.
+  local frame refused="^status This cannot be done until the command under way has finished$"
+  local -a f
+  frame=$(e2e_wait "^frame " 10) || { why="the main window's frame was not reported"; return 1; }
+  read -r -a f <<<"$frame"
+  e2e_click "$((f[1] + f[3] - 10))" "$((f[2] + 10))"
+  e2e_wait "$refused" 30 >/dev/null ||
+    { why="no wait message after the click on the main window's close button ($(grep "^status " "$E2E_LOG" | tail -n 1))"; return 1; }
+  e2e_xdo key ctrl+o
+  e2e_wait "$refused" 30 2 >/dev/null ||
+    { why="no wait message after Ctrl+O ($(grep "^status " "$E2E_LOG" | tail -n 1))"; return 1; }
+  grep -q "^message " "$E2E_LOG" && { why="the export was over before the close and Ctrl+O"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$cancel")
   line=$(e2e_wait "^message " 120) || { why="the export said nothing after Cancel"; return 1; }
   local written files
-  written=$(sed -nE 's/^message The export was cancelled: ([0-9]+) of 200 pages were written\.$/\1/p' <<<"$line")
+  written=$(sed -nE 's/^message The export was cancelled: ([0-9]+) of 400 pages were written\.$/\1/p' <<<"$line")
   [ -n "$written" ] || { why="the message after Cancel was '$line'"; return 1; }
   files=$(find "$out" -name '*.psd' | wc -l)
   [ "$written" = "$files" ] || { why="the message says $written pages were written, the folder holds $files"; return 1; }
-  ((written < 200)) || { why="Cancel did not stop the export: $line"; return 1; }
+  ((written < 400)) || { why="Cancel did not stop the export: $line"; return 1; }
+  e2e_running || { why="the program ended"; return 1; }
+  [ "$(e2e_count "^modal QFileDialog ")" = 1 ] || { why="Ctrl+O during the export opened a file dialog"; return 1; }
+  grep -q -E "^(settings written|closed)" "$E2E_LOG" && { why="the close during the export was carried out"; return 1; }
   local shown counted
   shown=$(e2e_count "^progress ")
   counted=$(e2e_count "^progress [0-9]+ [0-9]+ % \([0-9]+ seconds elapsed\)$")
