@@ -421,6 +421,21 @@ covered_window() {
     }' <<<"$2"
 }
 
+# Clicks the watercolour brush, the fifth row of a first start's brush list whose rectangle starts
+# at X Y, and waits until the brush control's frame (as program_frames gives it) differs from
+# FRAME: its two option rows more make it taller. Returns 1 with why set when it stays.
+choose_watercolour() {
+  local x=$1 y=$2 frame=$3 i taller=""
+  e2e_click "$((x + 60))" "$((y + 4 * 20 + 10))"
+  for ((i = 0; i < 40; i++)); do
+    taller=$(program_frames | grep '^Brush Control|')
+    [ "${taller#*|}" != "${frame#*|}" ] && return 0
+    sleep 0.1
+  done
+  why="choosing the watercolour brush left the brush control as it was"
+  return 1
+}
+
 # Window > Initialize puts the tool windows where the first start put them, also after a brush
 # whose options make the brush control taller was chosen; no window covers the title bar of a
 # window stacked below it, so each can still be moved. The next start keeps them so.
@@ -437,18 +452,10 @@ check_initialize_puts_windows_back() {
   first=$(settled_tool_frames)
   local control_first
   control_first=$(grep '^Brush Control|' <<<"$first") || { why="no brush control window: $first"; return 1; }
-  # The fifth row of a first start's list is the watercolour brush, with two option rows more.
-  e2e_click "$((list[2] + 60))" "$((list[3] + 4 * 20 + 10))"
-  local i taller=""
-  for ((i = 0; i < 40; i++)); do
-    taller=$(program_frames | grep '^Brush Control|')
-    [ "${taller#*|}" != "${control_first#*|}" ] && break
-    sleep 0.1
-  done
-  [ "${taller#*|}" != "${control_first#*|}" ] || { why="choosing the watercolour brush left the brush control as it was"; return 1; }
+  choose_watercolour "${list[2]}" "${list[3]}" "$control_first" || return 1
   touch "$E2E_CASE/chosen"
   e2e_wait "^document " 15 >/dev/null || { why="Window > Initialize did not run"; return 1; }
-  local after
+  local after i
   after=$(settled_tool_frames)
   # The same places; the brush control keeps its place with its new height, and the brush palette
   # below it its lower edge.
@@ -487,15 +494,7 @@ check_grown_brush_control_whole() {
   local first control
   first=$(settled_tool_frames)
   control=$(grep '^Brush Control|' <<<"$first") || { why="no brush control window: $first"; return 1; }
-  # The fifth row of a first start's list is the watercolour brush.
-  e2e_click "$((list[2] + 60))" "$((list[3] + 4 * 20 + 10))"
-  local i taller=""
-  for ((i = 0; i < 40; i++)); do
-    taller=$(program_frames | grep '^Brush Control|')
-    [ "${taller#*|}" != "${control#*|}" ] && break
-    sleep 0.1
-  done
-  [ "${taller#*|}" != "${control#*|}" ] || { why="choosing the watercolour brush left the brush control as it was"; return 1; }
+  choose_watercolour "${list[2]}" "${list[3]}" "$control" || return 1
   local frames
   frames=$(settled_tool_frames)
   why=$(covered_window "Brush Control" "$frames")$(covered_title_bars "$frames")
