@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/AutoSaveFiles.h"
+#include "app/MainCommandSupport.h"
 #include "app/ShellHooks.h"
 #include "app/TestLog.h"
 #include "app/childwin.h"
@@ -226,10 +227,7 @@ namespace {
 // through it (it cannot be cancelled: the set is read whole).
 std::wstring ReadableAutoSaveFile(const reru::TAutoSavePaths& paths) {
   namespace fs = std::filesystem;
-  struct TProgressScope {
-    TProgressScope() { reru::BeginProgress(false); }
-    ~TProgressScope() { reru::EndProgress(); }
-  } progress;
+  const CProgressScope progress(false);
   const reru::TProgressFunc report = reru::GetProgressCallback();
   auto scratch = std::make_unique<reru::CMangaEngine>(ShellHooks().align, ShellHooks().system);
   reru::CTVROpenInfo info;

@@ -17,6 +17,7 @@
 #include "app/childwin.h"
 #include "app/main.h"
 #include "document/MangaEngine.h"
+#include "foundation/MessageTable.h"
 #include "foundation/TextConvert.h"
 #include "i18n/messages/MessageTables.h"
 
@@ -81,8 +82,9 @@ void TMainForm::EndBySignal(int) {
       const std::wstring name = engine != nullptr && !engine->GetName().empty()
                                     ? engine->GetName()
                                     : StartMessageText(kStartMsgADocument);
+      reru::SetMessageArg(0, name);
       std::wstring text = StartMessageText(kStartMsgNotKept);
-      if (const std::size_t at = text.find(L"%0"); at != std::wstring::npos) text.replace(at, 2, name);
+      reru::ReplaceMessageArgs(text);
       std::fprintf(stderr, "tovrin+: %s\n", reru::WideToUtf8(text).c_str());
     }
   }

@@ -9,14 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "app/FreeRoom.h"
 #include "app/ShellHooks.h"
 #include "app/ToolWindowFrames.h"
 #include "app/main.h"
 #include "document/MangaEngine.h"
+#include "document/MangaEngineCMS.h"
 #include "foundation/Progress.h"
 #include "foundation/ProgressWindow.h"
 #include "fileformats/pictures/Jpeg.h"
@@ -459,13 +458,8 @@ void TMDIChild::LoadDisplayProfile() {
   reru::CMangaEngine* engine = Document();
   if (engine == nullptr) return;
   reru::CMangaEngineCMS& cms = *engine->GetCMS();
-  if (const std::wstring path = reru::GetDisplayProfileName(); !path.empty()) {
-    std::ifstream file(reru::WideToUtf8(path), std::ios::binary);
-    if (file) {
-      const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-      if (!file.bad() && !bytes.empty()) cms.SetMonitorProfile(bytes.data(), bytes.size());
-    }
-  }
+  if (std::vector<std::uint8_t> bytes; reru::CMangaEngineCMS::ReadProfileFile(reru::GetDisplayProfileName(), bytes))
+    cms.SetMonitorProfile(bytes.data(), bytes.size());
   // A desktop without a colour service names no profile for the display (nor does one whose file
   // cannot be read). Such a display is taken to show sRGB, as a display does unless it is
   // calibrated, so that the colours can be managed and the CMYK proof and export be had.

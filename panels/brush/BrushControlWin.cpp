@@ -133,27 +133,22 @@ void TFormBrushControl::PlaceDefault() {
     SetTop(palette->Top() - ClientHeightFor(0) - FrameExtraHeight());
     // The palette placed just before this window is one without them: it moves its top down to
     // below the rows.
-    MakeRoomBelow(Frame());
+    MakeRoomBelow(DeskFrame(*this));
   }
   visibleSetting = true;
   if (!Visible()) Show();
-}
-
-TRect TFormBrushControl::Frame() const {
-  return {Left(), Top(), Left() + Width(), Top() + FrameExtraHeight() + Height()};
 }
 
 void TFormBrushControl::MakeRoomBelow(const TRect& before) {
   TFormBrush* palette = FormBrush;
   if (palette == nullptr) return;
   const int extra = palette->FrameExtraHeight();
-  const TRect frame{palette->Left(), palette->Top(), palette->Left() + palette->Width(),
-                    palette->Top() + extra + palette->Height()};
+  const TRect frame = DeskFrame(*palette);
   // Let down for the rows of an earlier brush and not moved since: its own lower edge is the one
   // it had before.
   TRect own = frame;
   if (paletteLoweredTo_ == frame.Bottom) own.Bottom = paletteBottom_;
-  const std::optional<TRect> moved = GiveWayBelow(own, before, Frame(), extra + palette->ShortestHeight(),
+  const std::optional<TRect> moved = GiveWayBelow(own, before, DeskFrame(*this), extra + palette->ShortestHeight(),
                                                   BrushWindowHost().VirtualScreenHeight());
   if (!moved) return;
   paletteLoweredTo_.reset();
@@ -195,7 +190,7 @@ void TFormBrushControl::FitHeight() {
   const reru::CBrushInfo* brush = view.Brush();
   const int slots = brush != nullptr ? std::clamp<int>(brush->property.count, 0, reru::CBrushProperty::kSlots) : 0;
   const int height = ClientHeightFor(slots);
-  const TRect before = Frame();
+  const TRect before = DeskFrame(*this);
   // The window is not sizeable: its width is fixed (the client's width is only known once the
   // window manager has laid out a new size).
   SetClientSize(kWindowWidth, height);

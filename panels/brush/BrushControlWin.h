@@ -83,8 +83,6 @@ class TFormBrushControl : public TForm,
   // The view over the client area above the status bar.
   void LayoutView(int clientHeight);
   void SetStatusText(const std::wstring& text);
-  // The window on the desk, title bar and borders included.
-  TRect Frame() const;
   // The brush palette right below the window gives way to it, now that its frame is no longer
   // `before`: the window is seen whole.
   void MakeRoomBelow(const TRect& before);

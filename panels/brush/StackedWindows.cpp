@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#include "forms/Form.h"
+
+TRect DeskFrame(const TForm& window) {
+  return {window.Left(), window.Top(), window.Left() + window.Width(),
+          window.Top() + window.FrameExtraHeight() + window.Height()};
+}
+
 std::optional<TRect> GiveWayBelow(const TRect& lower, const TRect& before, const TRect& after, int shortest,
                                   int limit) {
   const int shared = std::min(lower.Right, after.Right) - std::max(lower.Left, after.Left);

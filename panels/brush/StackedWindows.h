@@ -6,6 +6,11 @@
 
 #include "forms/Types.h"
 
+class TForm;
+
+// The window on the desk, title bar and borders included.
+TRect DeskFrame(const TForm& window);
+
 // A window whose top is this close below the upper window's lower edge still stands right below
 // it; neighbours side by side may share as much of a border.
 inline constexpr int kStackedSlack = 4;

@@ -32,6 +32,31 @@ inline std::string ReadFileText(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// An object of the file: its dictionary (up to its stream, or its end), and where the word
+// "stream" stands in the text (npos for an object without one).
+struct TPdfObject {
+  std::string dict;
+  std::size_t stream = std::string::npos;
+};
+
+// The objects of a PDF file's text, in the order they stand. Only their dictionaries are copied:
+// a stream's bytes never go through the regular expressions.
+inline std::vector<TPdfObject> PdfObjects(const std::string& text) {
+  std::vector<TPdfObject> objects;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t object = text.find(" obj", at);
+    if (object == std::string::npos) break;
+    const std::size_t next = text.find("endobj", object);
+    if (next == std::string::npos) break;
+    at = next + 6;
+    std::size_t stream = text.find("stream", object);
+    if (stream > next) stream = std::string::npos;
+    objects.push_back({text.substr(object, (stream != std::string::npos ? stream : next) - object), stream});
+  }
+  return objects;
+}
+
 inline std::vector<TPdfImage> ReadPdfImages(const std::filesystem::path& path) {
   const std::string text = ReadFileText(path);
   std::vector<TPdfImage> images;
@@ -46,17 +71,8 @@ inline std::vector<TPdfImage> ReadPdfImages(const std::filesystem::path& path) {
                                                                                           : std::string();
   };
   const std::regex imageType(R"(/Subtype\s*/Image\b)");
-  std::size_t at = 0;
-  for (;;) {
-    const std::size_t object = text.find(" obj", at);
-    if (object == std::string::npos) break;
-    const std::size_t next = text.find("endobj", object);
-    if (next == std::string::npos) break;
-    at = next + 6;
-    const std::size_t stream = text.find("stream", object);
-    if (stream == std::string::npos || stream > next) continue;
-    const std::string dict = text.substr(object, stream - object);
-    if (!std::regex_search(dict, imageType)) continue;
+  for (const auto& [dict, stream] : PdfObjects(text)) {
+    if (stream == std::string::npos || !std::regex_search(dict, imageType)) continue;
     TPdfImage image;
     image.width = number(dict, "Width");
     image.height = number(dict, "Height");
@@ -103,16 +119,8 @@ inline std::vector<TPdfSheet> ReadPdfSheets(const std::filesystem::path& path) {
   std::vector<TPdfSheet> sheets;
   const std::regex page(R"(/Type\s*/Page\b)");
   const std::regex box(R"(/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s*\])");
-  std::size_t at = 0;
-  for (;;) {
-    const std::size_t object = text.find(" obj", at);
-    if (object == std::string::npos) break;
-    const std::size_t next = text.find("endobj", object);
-    if (next == std::string::npos) break;
-    at = next + 6;
-    // Only the dictionary: a stream's bytes never go through the regular expressions.
-    const std::size_t stream = text.find("stream", object);
-    const std::string dict = text.substr(object, (stream != std::string::npos && stream < next ? stream : next) - object);
+  for (const TPdfObject& object : PdfObjects(text)) {
+    const std::string& dict = object.dict;
     std::smatch m;
     if (!std::regex_search(dict, page) || !std::regex_search(dict, m, box)) continue;
     // Whatever the locale: a PDF's numbers have a point.

@@ -102,9 +102,9 @@ class ProjectPrint : public MainFormFixture {
     engine->SetDpi(dpi);
     return engine;
   }
-  // Begin 1, four pages: page 1 a document, page 2 a spread document holding page 3, page 4
-  // without a document; three-digit names.
-  void MakeProject() {
+  // The project window and the rasterise options over a project of four pages from 1, in the
+  // test's folder, none with a document yet.
+  reru::CMangaProjectView& NewProjectWindow() {
     project_ = NewForm<TFormProject>(nullptr);
     rasterize_ = NewForm<TFormRasterizeOption>(nullptr);
     reru::CMangaProjectView& model = project_->Model();
@@ -113,6 +113,12 @@ class ProjectPrint : public MainFormFixture {
     model.SetDir(0);
     model.SetPath(folder_.W("comic.tvps"));
     model.SetCurrentIndex(0);
+    return model;
+  }
+  // Begin 1, four pages: page 1 a document, page 2 a spread document holding page 3, page 4
+  // without a document; three-digit names.
+  void MakeProject() {
+    reru::CMangaProjectView& model = NewProjectWindow();
     for (const auto& [index, name, width] : {std::tuple{0, "p1.tvp", 300}, std::tuple{1, "p2.tvp", 600}}) {
       std::unique_ptr<reru::CMangaEngine> page = Document(width, 400, 72);
       ASSERT_TRUE(reru::SaveTvp(*page, folder_.W(name), {}));
@@ -321,14 +327,7 @@ class TSheetRecorder : public plat::Printer {
 // the highest resolution of the pages printed, the others keeping their size). The dot in the
 // last corner of each page lands in the last corner of its sheet, at the margin and centred.
 TEST_F(ProjectPrint, EveryPageGoesIntoThePdfFileWholeOnASheetOfItsOwnSize) {
-  project_ = NewForm<TFormProject>(nullptr);
-  rasterize_ = NewForm<TFormRasterizeOption>(nullptr);
-  reru::CMangaProjectView& model = project_->Model();
-  model.SetPageCount(4);
-  model.SetBegin(1);
-  model.SetDir(0);
-  model.SetPath(folder_.W("comic.tvps"));
-  model.SetCurrentIndex(0);
+  reru::CMangaProjectView& model = NewProjectWindow();
   const struct {
     int index;
     const char* name;

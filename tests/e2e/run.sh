@@ -119,6 +119,21 @@ check_recovery_by_click() {
   [ "$line" = "document $picture" ] || { why="the page came back as '${line#document }'"; return 1; }
 }
 
+# Clicks the layer panel's Layer menu, then its item NAME (called LABEL in the reasons), where the
+# script's "where FormLayer.LayerItem" and "where FormLayer.NAME" lines say they are. Returns 1
+# with why set when either is not on the screen.
+layer_menu_item() {
+  local name=$1 label=$2 line
+  line=$(e2e_wait "^where FormLayer.LayerItem " 15) || { why="the layer panel's Layer menu was not reported"; return 1; }
+  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the layer panel's Layer menu is not on the screen"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  line=$(e2e_wait "^where FormLayer.$name " 15) || { why="$label was not reported"; return 1; }
+  [[ $line != *" hidden" ]] || { why="a click on Layer did not open its menu"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+}
+
 # Layer > Add From File of the layer panel with a .tvp: its layers show on the page at once.
 check_add_from_file_shows() {
   # The .tvp: the auto-save copy of a blue picture, a complete document written by the program.
@@ -142,14 +157,7 @@ check_add_from_file_shows() {
   # shellcheck disable=SC2086
   colour=$(e2e_screen_pixel $centre)
   is_colour "$colour" red || { why="the page's centre showed $colour before the import, not red"; return 1; }
-  line=$(e2e_wait "^where FormLayer.LayerItem " 15) || { why="the layer panel's Layer menu was not reported"; return 1; }
-  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the layer panel's Layer menu is not on the screen"; return 1; }
-  # shellcheck disable=SC2046
-  e2e_click $(e2e_centre "$line")
-  line=$(e2e_wait "^where FormLayer.LayerAddFileItem " 15) || { why="Add From File was not reported"; return 1; }
-  [[ $line != *" hidden" ]] || { why="a click on Layer did not open its menu"; return 1; }
-  # shellcheck disable=SC2046
-  e2e_click $(e2e_centre "$line")
+  layer_menu_item LayerAddFileItem "Add From File" || return 1
   e2e_wait "^modal QFileDialog " 15 >/dev/null || { why="Add From File showed no file dialog"; return 1; }
   e2e_xdo type --delay 2 "$document"
   e2e_xdo key Return
@@ -653,14 +661,7 @@ check_halftone_shows() {
   read -r x y <<<"$(e2e_last2 "$line")"
   colours=$(screen_colours "$((x - 60))" "$((y - 40))" 120 80)
   [ -n "$colours" ] && ! dots_among "$colours" || { why="the page showed '$colours' before"; return 1; }
-  line=$(e2e_wait "^where FormLayer.LayerItem " 15) || { why="the layer panel's Layer menu was not reported"; return 1; }
-  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the layer panel's Layer menu is not on the screen"; return 1; }
-  # shellcheck disable=SC2046
-  e2e_click $(e2e_centre "$line")
-  line=$(e2e_wait "^where FormLayer.LayerPropertyItem " 15) || { why="Property was not reported"; return 1; }
-  [[ $line != *" hidden" ]] || { why="a click on Layer did not open its menu"; return 1; }
-  # shellcheck disable=SC2046
-  e2e_click $(e2e_centre "$line")
+  layer_menu_item LayerPropertyItem Property || return 1
   line=$(e2e_wait "^where FormLayerProperty.CheckBoxHalftone " 15) || { why="the property dialog was not reported"; return 1; }
   [[ $line != *" hidden" && $line != *" ?" ]] || { why="Layer > Property showed no dialog"; return 1; }
   local -a box
