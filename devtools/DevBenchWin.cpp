@@ -25,19 +25,25 @@ constexpr int kRowStep = 29;
 constexpr int kFirstRow = 249;
 constexpr const wchar_t* kTvpFilter = L"TVP (*.tvp)|*.tvp";
 
-// The screen's resolution as the toolkit reports it.
+// The screen's resolution as the desktop sets it: the toolkit counts in interface pixels, which
+// on a desktop scaled to 200 % are two screen pixels wide, so its figure is the desktop's halved.
 class TQtScreenFacts final : public reru::IScreenFacts {
  public:
   int PixelsPerInch() override {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
+    return screen != nullptr ? Desktop(screen->logicalDotsPerInch(), screen) : 96;
   }
   bool LogicalDpi(int& x, int& y) override {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return false;
-    x = static_cast<int>(std::lround(screen->logicalDotsPerInchX()));
-    y = static_cast<int>(std::lround(screen->logicalDotsPerInchY()));
+    x = Desktop(screen->logicalDotsPerInchX(), screen);
+    y = Desktop(screen->logicalDotsPerInchY(), screen);
     return true;
+  }
+
+ private:
+  static int Desktop(double dpi, const QScreen* screen) {
+    return static_cast<int>(std::lround(dpi * screen->devicePixelRatio()));
   }
 };
 
@@ -171,7 +177,9 @@ void TFormDevBench::StopTimer() {
 
 void TFormDevBench::AddLine(const std::string& text) {
   Memo->AddLine(reru::Utf8ToWide(text));
-  reru::ProcessMessages();
+  // Lets a shown window show the line while a long series goes on. The system report of the
+  // window's creation is written at start-up, while other windows are half made: no pump there.
+  if (Visible()) reru::ProcessMessages();
 }
 
 template <class F>

@@ -21,9 +21,14 @@ using namespace forms_qt;
 
 namespace {
 int g_resizeDepth = 0;
+int g_paintDepth = 0;
 }  // namespace
 
 bool TControl::ResizeInProgress() { return g_resizeDepth > 0; }
+bool TControl::PaintInProgress() { return g_paintDepth > 0; }
+
+forms_qt::PaintScope::PaintScope() { ++g_paintDepth; }
+forms_qt::PaintScope::~PaintScope() { --g_paintDepth; }
 
 struct TControl::Impl {
   QPointer<QWidget> widget;
@@ -219,7 +224,13 @@ void TControl::Invalidate() {
 }
 
 void TControl::Repaint() {
-  if (QWidget* w = ClientWidget()) w->repaint();
+  if (QWidget* w = ClientWidget()) {
+    if (RepaintMustWait()) {
+      w->update();
+    } else {
+      w->repaint();
+    }
+  }
 }
 
 void TControl::BringToFront() {

@@ -69,11 +69,17 @@ class TControl : public TComponent {
   void SetImeMode(TImeMode mode);
   TImeMode ImeMode() const { return imeMode_; }
 
-  // Asks for a repaint at the next chance, or at once.
+  // Asks for a repaint at the next chance, or at once (unless RepaintMustWait).
   void Invalidate();
   void Repaint();
   // True while some control handles a resize of its window (its alignment and OnResize).
   static bool ResizeInProgress();
+  // True while a paint event is handled. A repaint asked for then waits for the next paint: a
+  // window painted again from inside its own paint gets a new back buffer on a desktop scaled
+  // above 100 %, and the paint under way would go on into the one just freed.
+  static bool PaintInProgress();
+  // Either of the two: a repaint asked for now is only marked.
+  static bool RepaintMustWait() { return ResizeInProgress() || PaintInProgress(); }
   void BringToFront();
   void SetFocus();
   bool Focused() const;

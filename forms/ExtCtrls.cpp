@@ -59,7 +59,7 @@ void TPaintBox::SetPicture(reru::CImageViewWin32* picture) {
 }
 
 void TPaintBox::Present() {
-  if (TControl::ResizeInProgress()) {
+  if (TControl::RepaintMustWait()) {
     Invalidate();
   } else {
     Repaint();
@@ -70,7 +70,7 @@ void TPaintBox::PresentRect(int x, int y, int width, int height) {
   QWidget* widget = Widget();
   if (widget == nullptr || width <= 0 || height <= 0) return;
   const QRect area(x, y, width, height);
-  if (TControl::ResizeInProgress()) {
+  if (TControl::RepaintMustWait()) {
     widget->update(area);
   } else {
     widget->repaint(area);

@@ -54,6 +54,15 @@ class Binding {
   TControl* owner_;
 };
 
+// Counts the paint events under way, for TControl::PaintInProgress.
+class PaintScope {
+ public:
+  PaintScope();
+  ~PaintScope();
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+};
+
 // A Qt widget whose events go to a control first.
 template <class W>
 class Bound : public W, public Binding {
@@ -63,6 +72,15 @@ class Bound : public W, public Binding {
 
  protected:
   bool event(QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      const PaintScope painting;
+      return Deliver(e);
+    }
+    return Deliver(e);
+  }
+
+ private:
+  bool Deliver(QEvent* e) {
     if (owner_ != nullptr && owner_->WidgetEvent(this, e)) return true;
     const bool result = W::event(e);
     // A press, move or release over a control is that control's alone; Qt would pass what

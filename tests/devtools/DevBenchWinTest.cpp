@@ -118,6 +118,19 @@ TEST_F(DevBenchWindow, OpensWithTheReportOfTheMachine) {
   form_->Hide();
 }
 
+// The window is made at start-up among the others, half made: its report of the machine lets
+// no event run meanwhile (a repaint of a half-made window is how start-up once crashed).
+TEST(DevBenchCreation, TheReportOfTheMachineLetsNoEventRun) {
+  FormsApp();
+  bool ran = false;
+  QTimer::singleShot(0, [&ran] { ran = true; });
+  std::unique_ptr<TFormDevBench> form(NewForm<TFormDevBench>(nullptr));
+  EXPECT_FALSE(form->Memo->Lines().empty());
+  EXPECT_FALSE(ran);
+  Pump();
+  EXPECT_TRUE(ran);
+}
+
 TEST_F(DevBenchWindow, AButtonReplacesTheLinesAndTimesEveryRunUnderTheWaitCursor) {
   const plat::CursorToken before = plat::CurrentCursor();
   form_->ButtonFillTest1->Click();
@@ -140,12 +153,15 @@ TEST_F(DevBenchWindow, AButtonReplacesTheLinesAndTimesEveryRunUnderTheWaitCursor
 }
 
 TEST_F(DevBenchWindow, EachLineIsShownAsItComes) {
+  form_->Show();
+  Pump();
   form_->Memo->ClearLines();
   bool handled = false;
   QTimer::singleShot(0, [&handled] { handled = true; });
   form_->AddLine("first");
   EXPECT_TRUE(handled);
   EXPECT_EQ(Lines(), std::vector<std::string>{"first"});
+  form_->Hide();
 }
 
 TEST_F(DevBenchWindow, WithoutADocumentTheDocumentRunsFindNone) {

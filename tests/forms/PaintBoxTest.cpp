@@ -200,3 +200,45 @@ TEST(MdiFrame, WindowsBeyondTheWorkspaceBringScrollBars) {
 }
 
 }  // namespace
+
+// A window whose own paint presents its paint boxes (tool windows draw their icons so). A box
+// repainted from inside that paint would be painted within it, into the window's back buffer,
+// which on a scaled desktop that inner paint replaces under the outer one: the box waits for
+// the next paint instead, and then shows its picture.
+TEST(PaintBox, APresentFromInsideAWindowsPaintWaitsForTheNextPaint) {
+  FormsApp();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 120, 90);
+  auto* box = new TPaintBox(&form);
+  box->SetParent(&form);
+  box->SetBounds(10, 10, 16, 16);
+  reru::CImageViewWin32 picture(16, 16);
+  picture.Fill(0xFF204060u);
+  box->SetPicture(&picture);
+  bool formPainting = false;
+  int formPaints = 0;
+  int boxPaints = 0;
+  int boxPaintsWithinTheForms = 0;
+  form.OnPaint = [&](TObject*) {
+    formPainting = true;
+    ++formPaints;
+    EXPECT_TRUE(TControl::PaintInProgress());
+    picture.Fill(0xFF204060u);
+    box->Present();
+    formPainting = false;
+  };
+  box->OnPaint = [&](TObject*) {
+    ++boxPaints;
+    if (formPainting) ++boxPaintsWithinTheForms;
+  };
+  form.Show();
+  Pump(50);
+  form.Invalidate();
+  Pump(50);
+  EXPECT_GE(formPaints, 1);
+  EXPECT_GE(boxPaints, 1);
+  EXPECT_EQ(boxPaintsWithinTheForms, 0);
+  EXPECT_FALSE(TControl::PaintInProgress());
+  const QImage shot = box->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(At(shot, shot.width() / 2, shot.height() / 2), 0x204060u);
+}
