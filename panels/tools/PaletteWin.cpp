@@ -9,6 +9,7 @@
 #include "panels/brush/FormParts.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/ColorWin.h"
+#include "panels/brush/StackedWindows.h"
 #include "panels/brush/WindowPlace.h"
 #include "panels/tools/PalettePropWin.h"
 #include "forms/Screen.h"
@@ -154,7 +155,9 @@ void TFormPalette::PlaceDefault() {
   SetWidth(kDefaultWidth);
   SetHeight(kDefaultHeight);
   IBrushWindowHost& host = BrushWindowHost();
-  const TRect colour = FormColor != nullptr ? FormColor->BoundsRect() : host.NavigatorRect();
+  // The colour window whole, title bar and borders included: the palette's frame meets its
+  // lower edge rather than covering the foot of its hue bar.
+  const TRect colour = FormColor != nullptr ? DeskFrame(*FormColor) : host.NavigatorRect();
   if (host.VirtualScreenHeight() < kTallDesk) {
     const TRect frame = host.FrameRect();
     SetLeft(colour.Left - Width());

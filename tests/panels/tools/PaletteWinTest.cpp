@@ -309,7 +309,8 @@ TEST_F(PaletteWindow, DefaultPlaceBesideOrUnderTheColourWindow) {
   EXPECT_EQ(palette_->Width(), 212);
   EXPECT_EQ(palette_->Height(), 100);
   EXPECT_EQ(palette_->Left(), colour.Left);
-  EXPECT_EQ(palette_->Top(), colour.Bottom);
+  // Below the colour window's frame, which covers more than its client area.
+  EXPECT_EQ(palette_->Top(), colour.Bottom + color_->FrameExtraHeight());
   host_->screenHeight = 900;
   palette_->PlaceDefault();
   EXPECT_EQ(palette_->Left(), colour.Left - 212);
