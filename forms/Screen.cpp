@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/Monitors.h"
@@ -18,6 +20,22 @@ std::map<int, QCursor>& CursorTable() {
   return table;
 }
 constexpr int kMaxCursorSide = 256;
+
+// The pictures are drawn for an unscaled desktop; on one scaled to 200 % they would show at half
+// the size of everything around them. They grow by the desktop's scale: whole scales repeat
+// each pixel and stay crisp, others are smoothed. The X11 cursor takes its hot spot in screen
+// pixels: it moves to the middle of the grown hot pixel.
+QCursor ScaledCursor(const QImage& image, int hotX, int hotY) {
+  const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
+  if (ratio <= 1.0) return QCursor(QPixmap::fromImage(image), hotX, hotY);
+  const QSize size(qRound(image.width() * ratio), qRound(image.height() * ratio));
+  const Qt::TransformationMode mode =
+      ratio == std::floor(ratio) ? Qt::FastTransformation : Qt::SmoothTransformation;
+  QPixmap pixmap = QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, mode));
+  pixmap.setDevicePixelRatio(ratio);
+  const auto grown = [ratio](int hot) { return static_cast<int>(std::floor(hot * ratio + (ratio - 1) / 2)); };
+  return QCursor(pixmap, grown(hotX), grown(hotY));
+}
 }  // namespace
 
 struct TScreen::Impl {
@@ -58,8 +76,7 @@ bool TScreen::SetCursorPicture(int slot, int width, int height, const std::uint3
               argb + static_cast<std::ptrdiff_t>(y + 1) * width,
               reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
   }
-  CursorTable()[slot] = QCursor(QPixmap::fromImage(image), std::clamp(hotX, 0, width - 1),
-                                std::clamp(hotY, 0, height - 1));
+  CursorTable()[slot] = ScaledCursor(image, std::clamp(hotX, 0, width - 1), std::clamp(hotY, 0, height - 1));
   return true;
 }
 

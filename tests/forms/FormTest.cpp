@@ -709,9 +709,15 @@ TEST(Screen, CursorsMadeFromPicturesFillTheirSlots) {
   pixels[5 * 16 + 7] = 0xFF112233u;
   ASSERT_TRUE(Screen->SetCursorPicture(5, 16, 16, pixels.data(), 7, 5));
   EXPECT_TRUE(Screen->HasCursor(5));
+  // As large in interface pixels on a scaled desktop as on another, its hot spot (which the
+  // desktop takes in screen pixels) on the hot pixel.
   const QCursor c = TScreen::QtCursor(5);
-  EXPECT_EQ(c.hotSpot(), QPoint(7, 5));
-  EXPECT_EQ(c.pixmap().toImage().convertToFormat(QImage::Format_ARGB32).pixel(7, 5), 0xFF112233u);
+  const qreal ratio = qApp->devicePixelRatio();
+  EXPECT_EQ(c.pixmap().deviceIndependentSize(), QSizeF(16, 16));
+  EXPECT_EQ(c.pixmap().width(), qRound(16 * ratio));
+  EXPECT_EQ(static_cast<int>(c.hotSpot().x() / ratio), 7);
+  EXPECT_EQ(static_cast<int>(c.hotSpot().y() / ratio), 5);
+  EXPECT_EQ(c.pixmap().toImage().convertToFormat(QImage::Format_ARGB32).pixel(c.hotSpot()), 0xFF112233u);
 
   struct Bad {
     int slot, w, h;
