@@ -33,7 +33,7 @@ QCursor ScaledCursor(const QImage& image, int hotX, int hotY) {
       ratio == std::floor(ratio) ? Qt::FastTransformation : Qt::SmoothTransformation;
   QPixmap pixmap = QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, mode));
   pixmap.setDevicePixelRatio(ratio);
-  const auto grown = [ratio](int hot) { return static_cast<int>(std::floor(hot * ratio + (ratio - 1) / 2)); };
+  const auto grown = [ratio](int hot) { return static_cast<int>(std::floor((hot + 0.5) * ratio)); };
   return QCursor(pixmap, grown(hotX), grown(hotY));
 }
 }  // namespace

@@ -715,9 +715,14 @@ TEST(Screen, CursorsMadeFromPicturesFillTheirSlots) {
   const qreal ratio = qApp->devicePixelRatio();
   EXPECT_EQ(c.pixmap().deviceIndependentSize(), QSizeF(16, 16));
   EXPECT_EQ(c.pixmap().width(), qRound(16 * ratio));
-  EXPECT_EQ(static_cast<int>(c.hotSpot().x() / ratio), 7);
-  EXPECT_EQ(static_cast<int>(c.hotSpot().y() / ratio), 5);
-  EXPECT_EQ(c.pixmap().toImage().convertToFormat(QImage::Format_ARGB32).pixel(c.hotSpot()), 0xFF112233u);
+  EXPECT_EQ(static_cast<int>((c.hotSpot().x() + 0.5) / ratio), 7);
+  EXPECT_EQ(static_cast<int>((c.hotSpot().y() + 0.5) / ratio), 5);
+  // A scale of 1.5 smooths the lone pixel into its neighbours.
+  const QRgb hot = c.pixmap().toImage().convertToFormat(QImage::Format_ARGB32).pixel(c.hotSpot());
+  EXPECT_NEAR(qRed(hot), 0x11, 2);
+  EXPECT_NEAR(qGreen(hot), 0x22, 2);
+  EXPECT_NEAR(qBlue(hot), 0x33, 2);
+  EXPECT_GT(qAlpha(hot), 128);
 
   struct Bad {
     int slot, w, h;
