@@ -8,6 +8,7 @@
 
 #include "image/ImageViewWin32.h"
 #include "forms/FormsQt.h"
+#include "forms/PicturePaint.h"
 
 using namespace forms_qt;
 
@@ -83,22 +84,8 @@ bool TPaintBox::WidgetEvent(QWidget* source, QEvent* event) {
   }
   if (OnPaint) OnPaint(this);
   QPainter painter(source);
-  const QRect area = static_cast<QPaintEvent*>(event)->rect();
-  int pw = 0;
-  int ph = 0;
-  if (picture_ != nullptr && picture_->Pixels() != nullptr && picture_->Width() > 0 &&
-      picture_->Height() > 0) {
-    pw = picture_->Width();
-    ph = picture_->Height();
-    // Wraps the picture's own rows: B, G, R and a fourth byte per pixel, top row first.
-    const QImage view(reinterpret_cast<const uchar*>(picture_->Pixels()), pw, ph,
-                      picture_->Stride(), QImage::Format_RGB32);
-    painter.drawImage(area.topLeft(), view, area);
-  }
   // Whatever the picture does not cover shows the control's colour.
-  const QColor back = ColorToQt(Color());
-  const QRect covered(0, 0, pw, ph);
-  for (const QRect& r : QRegion(area).subtracted(QRegion(covered))) painter.fillRect(r, back);
+  PaintPicture(painter, picture_, static_cast<QPaintEvent*>(event)->rect(), ColorToQt(Color()));
   return true;
 }
 

@@ -1,0 +1,23 @@
+#include "forms/PicturePaint.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+
+#include "image/ImageViewWin32.h"
+
+void PaintPicture(QPainter& painter, const reru::CImageViewWin32* picture, const QRect& area,
+                  const QColor& back) {
+  int pw = 0;
+  int ph = 0;
+  if (picture != nullptr && picture->Pixels() != nullptr && picture->Width() > 0 && picture->Height() > 0) {
+    pw = picture->Width();
+    ph = picture->Height();
+    // Wraps the picture's own rows: B, G, R and a fourth byte per pixel, top row first.
+    const QImage view(reinterpret_cast<const uchar*>(picture->Pixels()), pw, ph, picture->Stride(),
+                      QImage::Format_RGB32);
+    painter.drawImage(area.topLeft(), view, area);
+  }
+  const QRect covered(0, 0, pw, ph);
+  for (const QRect& r : QRegion(area).subtracted(QRegion(covered))) painter.fillRect(r, back);
+}
