@@ -33,12 +33,13 @@ constexpr uint16_t kIccProfile = 1039;
 constexpr int kLongestSide = 30000;
 // Layers may reach beyond the canvas, but not absurdly far.
 constexpr int32_t kFarthest = 1 << 24;
-constexpr uint16_t kMostChannels = 56;
 constexpr uint16_t kRealUserMask = 0xFFFD;
 constexpr uint16_t kUserMask = 0xFFFE;
 constexpr uint16_t kTransparency = 0xFFFF;
 // The mask flag that switches a mask off.
 constexpr uint8_t kMaskDisabled = 0x02;
+// The section type of the record that closes a group.
+constexpr uint32_t kSectionDivider = 3;
 // Developer timing counters of a read: channel bytes read, pixels decoded and put into their
 // layers, derived images rebuilt.
 constexpr int kBenchDecode = 50;
@@ -93,6 +94,8 @@ struct TLayerFacts {
     uint8_t opacity = 255;
     bool clipping = false;
     uint32_t section = 0;
+    // The document layer the record makes; -1 for a section divider, which makes none.
+    int layer = -1;
     // Kept until the records are all read and checked: only then are layers made.
     uint8_t flags = 0;
     char blendKey[4] = {};
@@ -295,6 +298,15 @@ bool IsSaneRectangle(int64_t top, int64_t left, int64_t bottom, int64_t right)
            right >= left && right - left <= kLongestSide && bottom - top <= kLongestSide;
 }
 
+// A rectangle without area, as editors write an empty layer (bottom above top, or one side of
+// nothing), covers nothing wherever it says it lies: it becomes the empty rectangle at the origin,
+// so that an empty layer neither moves nor grows its layer.
+void EmptyToOrigin(int32_t& top, int32_t& left, int32_t& bottom, int32_t& right)
+{
+    if (int64_t(bottom) - top <= 0 || int64_t(right) - left <= 0)
+        top = left = bottom = right = 0;
+}
+
 bool ReadMaskSet(CPsdStream& in, TMaskFacts& mask, bool rectangleFirst)
 {
     const auto rectangle = [&] {
@@ -349,7 +361,8 @@ bool ChooseMask(TLayerFacts& facts)
     } else {
         return true;
     }
-    const TMaskFacts& m = facts.applied;
+    TMaskFacts& m = facts.applied;
+    EmptyToOrigin(m.top, m.left, m.bottom, m.right);
     if (m.flags & kMaskDisabled) {
         facts.maskChannel = 0;
         facts.applied = TMaskFacts();
@@ -365,7 +378,9 @@ bool ReadLayerRecord(TReader& r, TLayerFacts& facts)
     if (!ReadS32(in, facts.top) || !ReadS32(in, facts.left) || !ReadS32(in, facts.bottom) ||
         !ReadS32(in, facts.right) || !in.ReadU16(channelCount))
         return false;
-    if (!IsSaneRectangle(facts.top, facts.left, facts.bottom, facts.right) || channelCount > kMostChannels)
+    EmptyToOrigin(facts.top, facts.left, facts.bottom, facts.right);
+    if (!IsSaneRectangle(facts.top, facts.left, facts.bottom, facts.right) ||
+        uint64_t(channelCount) * 6 > in.Remaining())
         return false;
     facts.channels.resize(channelCount);
     for (TChannel& channel : facts.channels) {
@@ -411,11 +426,12 @@ bool ReadLayerRecord(TReader& r, TLayerFacts& facts)
         if (!in.Read(blockSignature, 4) || !in.Read(blockKey, 4) || !in.ReadU32(length) || !within(length))
             return false;
         const uint64_t blockEnd = in.Position() + length;
-        if (std::memcmp(blockKey, "luni", 4) == 0) {
+        if (std::memcmp(blockKey, "luni", 4) == 0 && length >= 4) {
             uint32_t count = 0;
-            if (length < 4 || !in.ReadU32(count) || count > (length - 4) / 2)
+            if (!in.ReadU32(count))
                 return false;
-            std::vector<uint16_t> units(count);
+            // A count larger than its block names the units the block holds: the name is cut there.
+            std::vector<uint16_t> units(std::min(count, (length - 4) / 2));
             for (uint16_t& unit : units)
                 if (!in.ReadU16(unit))
                     return false;
@@ -695,7 +711,13 @@ bool ReadChannels(TReader& r)
     TBytes data;
     for (size_t h = 0; h < r.layers.size(); ++h) {
         const TLayerFacts& facts = r.layers[h];
-        CMangaLayer* layer = r.engine->GetLayer(int(h));
+        if (facts.layer < 0) {
+            for (const TChannel& channel : facts.channels)
+                if (!r.GoOn(ProgressCount(r.progress, int32_t(done++), int32_t(total))) || !in.Skip(channel.length))
+                    return false;
+            continue;
+        }
+        CMangaLayer* layer = r.engine->GetLayer(facts.layer);
         if (!layer)
             return false;
         const int width = facts.Width();
@@ -723,7 +745,8 @@ bool ReadChannels(TReader& r)
             if (!r.GoOn(ProgressCount(r.progress, int32_t(done++), int32_t(total))))
                 return false;
             uint16_t compression = 0;
-            if (!in.ReadU16(compression) || compression > 1 || channel.length - 2 > in.Remaining())
+            // A channel that is not used is passed over whatever its compression.
+            if (!in.ReadU16(compression) || channel.length - 2 > in.Remaining())
                 return false;
             const uint32_t length = channel.length - 2;
             const bool isMask = facts.maskChannel != 0 && channel.id == facts.maskChannel;
@@ -826,8 +849,9 @@ bool ChannelsArePresent(TReader& r, uint64_t infoEnd)
             const bool isMask = facts.maskChannel != 0 && channel.id == facts.maskChannel;
             const uint64_t samples = isMask ? maskSamples : layerSamples;
             const uint64_t rows = uint64_t(isMask ? facts.applied.Height() : facts.Height());
-            const bool used =
-                (isMask || PlaneSlot(r.header.mode, channel.id) >= 0) && layerSamples > 0 && samples > 0;
+            const bool used = facts.section != kSectionDivider &&
+                              (isMask || PlaneSlot(r.header.mode, channel.id) >= 0) && layerSamples > 0 &&
+                              samples > 0;
             if (used) {
                 uint16_t compression = 0;
                 if (!in.SeekTo(at) || !in.ReadU16(compression))
@@ -882,12 +906,17 @@ bool ReadLayerSection(TReader& r, bool& recordsRead)
         // canvas-sized plane, which a damaged file must not make by the hundred.
         if (!ChannelsArePresent(r, infoEnd))
             return false;
-        for (int j = 0; j < count; ++j) {
+        // Dividers make no layer: a document may hold as many layers as its groups leave room for.
+        int made = 0;
+        for (TLayerFacts& facts : r.layers) {
+            if (facts.section == kSectionDivider)
+                continue;
             int index = 0;
             CMangaLayer* layer = r.engine->AddLayer32(index, false);
-            if (!layer || index != j)
+            if (!layer || index != made)
                 return false;
-            ApplyRecord(r.layers[size_t(j)], *layer);
+            facts.layer = made++;
+            ApplyRecord(facts, *layer);
         }
         if (!ReadChannels(r))
             return false;
@@ -962,15 +991,19 @@ bool ReadFlattened(TReader& r)
     return LoadPsdImage(r.path, picture) && layer->GetTile32().CopyFromImage(picture);
 }
 
-// Folder records become folders, members get their folder's id, dividers go.
+// Folder records become folders, members get their folder's id; dividers made no layer.
 void BuildFolders(TReader& r)
 {
     CMangaEngine& engine = *r.engine;
-    const int count = std::min<int>(engine.GetLayers().Count(), int(r.layers.size()));
+    const int count = int(r.layers.size());
+    const auto layerOf = [&](int i) {
+        const int index = r.layers[size_t(i)].layer;
+        return index >= 0 ? engine.GetLayer(index) : nullptr;
+    };
     for (int i = 0; i < count; ++i) {
         const uint32_t type = r.layers[size_t(i)].section;
-        CMangaLayer* layer = engine.GetLayer(i);
-        if (type == 1 || type == 2) {
+        CMangaLayer* layer = layerOf(i);
+        if (layer && (type == 1 || type == 2)) {
             layer->SetType(CMangaLayer::kFolder);
             layer->SetSize(engine.GetWidth(), engine.GetHeight());
             layer->SetFolderOpen(type == 1);
@@ -981,7 +1014,7 @@ void BuildFolders(TReader& r)
         const uint32_t type = r.layers[size_t(i)].section;
         if (type == 1 || type == 2)
             --d;
-        if (type == 3) {
+        if (type == kSectionDivider) {
             ++d;
             continue;
         }
@@ -992,17 +1025,17 @@ void BuildFolders(TReader& r)
             const uint32_t above = r.layers[size_t(k)].section;
             if (above == 1 || above == 2)
                 --e;
-            else if (above == 3)
+            else if (above == kSectionDivider)
                 ++e;
             if (e == d - 1) {
-                engine.GetLayer(i)->SetParentId(engine.GetLayer(k)->GetId());
+                CMangaLayer* member = layerOf(i);
+                const CMangaLayer* folder = layerOf(k);
+                if (member && folder)
+                    member->SetParentId(folder->GetId());
                 break;
             }
         }
     }
-    for (int i = count - 1; i >= 0; --i)
-        if (r.layers[size_t(i)].section == 3)
-            engine.GetLayers().Delete(i);
 }
 
 bool AddBaseLayer(CMangaEngine& engine, int depth)

@@ -339,7 +339,10 @@ bool WriteLayered(CPsdOut& out, CMangaEngine& engine, const TPSDSaveOption& opti
     CMangaLayer background;
     background.SetType(CMangaLayer::k1bpp);
     background.SetName(L"BG");
+    // The record that closes a group bears the name other writers give it; GIMP's reader complains
+    // of one without.
     CMangaLayer placeholder;
+    placeholder.SetName(L"</Layer group>");
     std::vector<TRecord> records;
     try {
         if (!engine.IsTransBG()) {

@@ -1,7 +1,7 @@
 // Damaged files: each case spoils one field of a sound layered file (or of a flattened one) and
-// the reader must answer false without reading past what the file declares. Every case is also a
-// sample of the corpus in corpus/ that the fuzz target starts from; with TV_WRITE_PSD_CORPUS set
-// to a folder the cases are written there.
+// the reader must answer false without reading past what the file declares. Odd fields that other
+// readers take are read. Every case is also a sample of the corpus in corpus/ that the fuzz target
+// starts from; with TV_WRITE_PSD_CORPUS set to a folder the cases are written there.
 
 #include <gtest/gtest.h>
 
@@ -77,6 +77,17 @@ Spec SoundMaskChannelAlone()
     return s;
 }
 
+// The first layer without pixels as editors write one: a rectangle of no area (top 0, bottom -1)
+// and each channel its compression code alone.
+Spec SoundEmptyLayer()
+{
+    Spec s = SoundLayered();
+    s.records[0].bottom = -1;
+    for (Channel& channel : s.records[0].channels)
+        channel.data.clear();
+    return s;
+}
+
 Spec SoundFlat()
 {
     Spec s;
@@ -122,14 +133,12 @@ std::vector<Case> Cases()
         {"mode-9", false, [](Bytes& b, const Offsets&) { Put16(b, 24, 9); }},
         {"colour-data-past-end", false, [](Bytes& b, const Offsets&) { Put32(b, 26, 0x00FFFFFF); }},
         {"resource-past-section", false, [](Bytes& b, const Offsets&) { Put32(b, 30 + 4 + 8, 0x1000); }},
-        {"rectangle-upside-down", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.start") + 8, 0xFFFFFFF0); }},
         {"rectangle-huge", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.start") + 12, 0x00100000); }},
         {"channel-length-past-end", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.c1.length"), 0x7FFFFFF0); }},
         {"channel-length-1", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.c1.length"), 1); }},
         {"channel-count-huge", false, [](Bytes& b, const Offsets& o) { Put16(b, o.at("r0.start") + 16, 900); }},
         {"foreign-blend-signature", false, [](Bytes& b, const Offsets& o) { b[o.at("r1.signature")] = 'X'; }},
         {"extra-past-end", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r1.extra"), 0x00FFFFFF); }},
-        {"luni-count-past-block", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.luni"), 0x7FFFFFFF); }},
         {"tagged-block-past-extra", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.luni") - 4, 0x400); }},
         {"compression-3", false, [](Bytes& b, const Offsets& o) { Put16(b, o.at("r0.data1"), 3); }},
         {"row-count-short", false, [](Bytes& b, const Offsets& o) { Put16(b, o.at("r0.data0") + 2, 1); }},
@@ -168,6 +177,22 @@ std::vector<Case> Cases()
     };
 }
 
+// Fields other readers take as they are: an upside-down rectangle is an empty layer (its channel
+// data passed over), a Unicode name's count past its block names the units the block holds, an
+// unused channel's compression is not looked at, a record may list more channels than a layer uses.
+std::vector<Case> ReadCases()
+{
+    return {
+        {"ok-empty-layer-rectangle", false, [](Bytes&, const Offsets&) {}, SoundEmptyLayer},
+        {"ok-rectangle-upside-down", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.start") + 8, 0xFFFFFFF0); }},
+        {"ok-luni-count-past-block", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.luni"), 0x7FFFFFFF); }},
+        {"ok-unused-channel-zip", false, [](Bytes& b, const Offsets& o) { Put16(b, o.at("r0.data0"), 3); },
+         SoundEmptyLayer},
+        {"ok-mask-rectangle-upside-down", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.mask") + 8, 0xFFFFFFFF); },
+         SoundMasked},
+    };
+}
+
 TEST(PsdDamage, SoundFilesRead)
 {
     for (const Spec& s : {SoundLayered(), SoundFlat(), SoundMasked(), SoundMaskChannelAlone()}) {
@@ -188,11 +213,27 @@ TEST(PsdDamage, EachSpoiledFieldIsRefused)
             psdtest::WriteAll(std::filesystem::path(dump) / (std::string(c.name) + ".psd"), file);
     }
     if (dump) {
+        for (const Case& c : ReadCases()) {
+            Offsets offsets;
+            Bytes file = psdtest::Build(c.sound ? c.sound() : SoundLayered(), &offsets);
+            c.spoil(file, offsets);
+            psdtest::WriteAll(std::filesystem::path(dump) / (std::string(c.name) + ".psd"), file);
+        }
         psdtest::WriteAll(std::filesystem::path(dump) / "ok-layered.psd", psdtest::Build(SoundLayered()));
         psdtest::WriteAll(std::filesystem::path(dump) / "ok-flat.psd", psdtest::Build(SoundFlat()));
         psdtest::WriteAll(std::filesystem::path(dump) / "ok-masked.psd", psdtest::Build(SoundMasked()));
         psdtest::WriteAll(std::filesystem::path(dump) / "ok-mask-channel-alone.psd",
                           psdtest::Build(SoundMaskChannelAlone()));
+    }
+}
+
+TEST(PsdDamage, OddFieldsOtherReadersTakeAreRead)
+{
+    for (const Case& c : ReadCases()) {
+        Offsets offsets;
+        Bytes file = psdtest::Build(c.sound ? c.sound() : SoundLayered(), &offsets);
+        c.spoil(file, offsets);
+        EXPECT_TRUE(tvpicfuzz::FeedLayeredPsd(file.data(), file.size())) << c.name;
     }
 }
 

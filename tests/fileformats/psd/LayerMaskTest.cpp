@@ -228,6 +228,10 @@ TEST(PsdLayerMask, TheMaskCoversItsRectangleAndItsOutsideValueTheRest)
          {"....#####.", "....#####.", ".########."}},
         {"empty mask rectangle, black outside", MaskData(1, 1, 1, 9, 0, 0), {{-2, 0, {}}},
          {"..........", "..........", ".........."}},
+        {"upside-down mask rectangle: empty, white outside", MaskData(3, 1, 0, 9, 255, 0), {{-2, 0, Bytes(24, 0)}},
+         {".########.", ".########.", ".########."}},
+        {"upside-down mask rectangle: empty, black outside", MaskData(0, 9, 3, 1, 0, 0), {{-2, 0, {}}},
+         {"..........", "..........", ".........."}},
         {"relative flag: still canvas pixels", MaskData(0, 0, 1, 3, 255, 0x01), {{-2, 0, Plane({"..."})}},
          {"...######.", ".########.", ".########."}},
         {"obsolete invert flag", MaskData(0, 1, 3, 9, 0, 0x04), {{-2, 0, halfBlack}},
@@ -286,6 +290,27 @@ TEST(PsdLayerMask, AnEmptyLayerWithAMaskStaysEmpty)
     ASSERT_EQ(engine->GetLayers().Count(), 2);
     EXPECT_EQ(AlphaRows(*engine->GetLayer(0), 4, 2), (std::vector<std::string>{"....", "...."}));
     EXPECT_EQ(AlphaRows(*engine->GetLayer(1), 4, 2), (std::vector<std::string>{"####", "####"}));
+}
+
+// A group's mask is not kept: the group opens as a folder, its members whole.
+TEST(PsdLayerMask, AGroupsMaskLeavesItsMembersWhole)
+{
+    Spec s;
+    s.width = 4;
+    s.height = 2;
+    Record divider = Layer(0, 0, 0, 0);
+    divider.section = 3;
+    Record group = Layer(0, 0, 0, 0);
+    group.section = 1;
+    group.name = "group";
+    group.mask = MaskData(0, 0, 2, 2, 255, 0);
+    group.channels.push_back(Channel{-2, 0, Bytes(4, 0)});
+    s.records = {divider, Layer(0, 0, 2, 4), group};
+    auto engine = Open(psdtest::Build(s));
+    ASSERT_EQ(engine->GetLayers().Count(), 2);
+    EXPECT_TRUE(engine->GetLayer(1)->IsFolder());
+    EXPECT_EQ(engine->GetLayer(0)->GetParentId(), engine->GetLayer(1)->GetId());
+    EXPECT_EQ(AlphaRows(*engine->GetLayer(0), 4, 2), (std::vector<std::string>{"####", "####"}));
 }
 
 // The mask's sample multiplies the layer's alpha, rounded to the nearest value; the layer's own
@@ -357,7 +382,7 @@ TEST(PsdLayerMask, IgnoreColorWorksOnTheMaskedLayer)
 }
 
 // Damaged masks are refused before any layer is made: mask data too short for its fields, a mask
-// rectangle out of reach or upside down, mask samples the channel does not hold.
+// rectangle out of reach, mask samples the channel does not hold.
 TEST(PsdLayerMask, DamagedMasksAreRefused)
 {
     struct Case {
@@ -369,7 +394,6 @@ TEST(PsdLayerMask, DamagedMasksAreRefused)
         {"mask data of 10 bytes", Bytes(10, 0), {-2, 0, Bytes(24, 0)}},
         {"rectangle far out", MaskData(0, 0, 1, 1 << 25, 0, 0), {-2, 0, Bytes(24, 0)}},
         {"rectangle too wide", MaskData(0, 0, 1, 40000, 0, 0), {-2, 0, Bytes(40000, 0)}},
-        {"rectangle upside down", MaskData(3, 0, 0, 8, 0, 0), {-2, 0, Bytes(24, 0)}},
         {"raw samples short", MaskData(0, 0, 3, 9, 0, 0), {-2, 0, Bytes(26, 0)}},
         {"huge rectangle, few PackBits bytes", MaskData(0, 0, 30000, 30000, 0, 0), {-2, 1, Bytes(60000 + 2, 0)}},
         {"pixel mask rectangle out of reach", MaskData36(MaskData(0, 0, 3, 8, 0, 0), 0, 0, 3, 1 << 25, 0, 0),

@@ -105,6 +105,7 @@ struct Record {
     int32_t section = -1;   // an "lsct" block when 0 or more
     std::string sectionKey;  // with a key the block is 12 bytes long
     Bytes mask;              // the mask data after its length
+    Bytes blocks;            // further tagged blocks, whole, after the others
     bool noExtra = false;
 };
 
@@ -220,6 +221,7 @@ inline Bytes Build(const Spec& s, Offsets* offsets = nullptr)
                     x.Str(r.sectionKey);
                 }
             }
+            x.Raw(r.blocks);
             w.Be32(uint32_t(x.b.size()));
             w.Raw(x.b);
         }

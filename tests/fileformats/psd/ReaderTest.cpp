@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,129 @@ TEST(PsdReader, PackBitsChannelsAndPlacement)
     EXPECT_EQ(at(-1, -1), 0xFF022233u);
     EXPECT_EQ(at(4, 0), 0xFF032233u);
     EXPECT_EQ(at(1, 1), 0u);
+}
+
+// Editors write a layer without pixels, such as a fill layer, with a rectangle of no area (top 0,
+// bottom -1) and each channel as its compression code alone: that layer opens empty, in place,
+// and the file's other layers as they are.
+TEST(PsdReader, ARectangleWithoutAreaGivesAnEmptyLayer)
+{
+    struct Case {
+        int32_t top, left, bottom, right;
+    };
+    const Case cases[] = {
+        {0, 0, -1, 0},
+        {0, 0, -1, -1},
+        {3, 4, 1, 2},
+        {0, 0, 0, 0},
+        {-5, -7, -5, 90000},
+        {0, 0, 90000, 0},
+        {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        Spec s;
+        s.width = 4;
+        s.height = 3;
+        Record below = Flat(0, 0, 3, 4, {{-1, 0xFF}, {0, 0x10}, {1, 0x20}, {2, 0x30}});
+        Record fill;
+        fill.top = c.top;
+        fill.left = c.left;
+        fill.bottom = c.bottom;
+        fill.right = c.right;
+        fill.name = "Gradient Fill 1";
+        fill.opacity = 200;
+        // The fill's own pixel mask over the whole canvas, PackBits, and its settings block.
+        fill.mask = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 4, 255, 0, 0, 0};
+        psdtest::Writer mask;
+        for (int y = 0; y < 3; ++y)
+            mask.Be16(2);
+        for (int y = 0; y < 3; ++y)
+            mask.Raw({0xFD, 0x80});
+        fill.channels = {Channel{-1, 1, {}}, Channel{0, 1, {}}, Channel{1, 0, {}}, Channel{2, 0, {}},
+                         Channel{-2, 1, mask.b}};
+        psdtest::Writer settings;
+        settings.Str("8BIMGdFl");
+        settings.Be32(8);
+        settings.Raw(Bytes(8, 0x10));
+        fill.blocks = settings.b;
+        Record above = Flat(1, 1, 2, 3, {{-1, 0x80}, {0, 0x40}, {1, 0x50}, {2, 0x60}});
+        s.records = {below, fill, above};
+        const std::string name = std::to_string(c.top) + " " + std::to_string(c.left) + " " +
+                                 std::to_string(c.bottom) + " " + std::to_string(c.right);
+        Loaded l = Load(psdtest::Build(s));
+        ASSERT_TRUE(l.ok) << name;
+        ASSERT_EQ(l.engine->GetLayers().Count(), 3) << name;
+        const CMangaLayer* layer = l.engine->GetLayer(1);
+        EXPECT_EQ(layer->GetName(), L"Gradient Fill 1") << name;
+        EXPECT_EQ(layer->GetAlpha(), 200) << name;
+        EXPECT_EQ(layer->OffsetX(), 0) << name;
+        EXPECT_EQ(layer->OffsetY(), 0) << name;
+        EXPECT_EQ(layer->Width(), 4) << name;
+        EXPECT_EQ(layer->Height(), 3) << name;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x) {
+                EXPECT_EQ(Pixel(l, 1, x, y), 0u) << name << " at " << x << ", " << y;
+                EXPECT_EQ(Pixel(l, 0, x, y), 0xFF102030u) << name;
+                EXPECT_EQ(Pixel(l, 2, x, y), y == 1 && x >= 1 && x < 3 ? 0x80405060u : 0u) << name;
+            }
+    }
+}
+
+// Records other readers take whole: a Unicode name whose count runs past its block (the units the
+// block holds), a record listing more channels than the layer uses.
+TEST(PsdReader, OddRecordsOtherReadersTakeAreRead)
+{
+    Spec s;
+    Record named = Flat(0, 0, 1, 1, {{0, 1}, {1, 2}, {2, 3}});
+    named.luni = true;
+    named.unicode = u"cut";
+    Record many = Flat(0, 0, 1, 1, {{0, 4}, {1, 5}, {2, 6}, {-1, 0x80}});
+    for (int i = 0; i < 60; ++i)
+        many.channels.push_back(Channel{int16_t(5 + i), 0, Bytes(1, 0x77)});
+    s.records = {named, many};
+    psdtest::Offsets offsets;
+    Bytes file = psdtest::Build(s, &offsets);
+    const size_t at = offsets.at("r0.luni");
+    file[at] = 0x7F;
+    Loaded l = Load(file);
+    ASSERT_TRUE(l.ok);
+    ASSERT_EQ(l.engine->GetLayers().Count(), 2);
+    EXPECT_EQ(l.engine->GetLayer(0)->GetName(), L"cut");
+    EXPECT_EQ(Pixel(l, 0, 0, 0), 0xFF010203u);
+    EXPECT_EQ(Pixel(l, 1, 0, 0), 0x80040506u);
+}
+
+// Dividers make no layer of their own: a file of more records than a document holds layers opens
+// when its layers and groups fit.
+TEST(PsdReader, DividersDoNotCountAgainstTheLayerLimit)
+{
+    constexpr int kGroups = 300;
+    Spec s;
+    auto layer = [](uint8_t v) { return Flat(0, 0, 1, 1, {{0, v}, {1, v}, {2, v}, {-1, 255}}); };
+    auto section = [](int type) {
+        Record r = Flat(0, 0, 0, 0, {{0, 0}, {1, 0}, {2, 0}, {-1, 0}});
+        r.section = type;
+        return r;
+    };
+    for (int g = 0; g < kGroups; ++g) {
+        s.records.push_back(section(3));
+        s.records.push_back(layer(uint8_t(g)));
+        s.records.push_back(layer(uint8_t(g + 1)));
+        s.records.push_back(section(1));
+    }
+    ASSERT_GT(s.records.size(), size_t(reru::CMangaEngine::kMaxLayers));
+    Loaded l = Load(psdtest::Build(s));
+    ASSERT_TRUE(l.ok);
+    reru::CMangaEngine& e = *l.engine;
+    ASSERT_EQ(e.GetLayers().Count(), 3 * kGroups);
+    for (int g = 0; g < kGroups; ++g) {
+        const CMangaLayer* folder = e.GetLayer(3 * g + 2);
+        ASSERT_TRUE(folder->IsFolder()) << g;
+        EXPECT_EQ(folder->GetParentId(), -1) << g;
+        EXPECT_EQ(e.GetLayer(3 * g)->GetParentId(), folder->GetId()) << g;
+        EXPECT_EQ(e.GetLayer(3 * g + 1)->GetParentId(), folder->GetId()) << g;
+        EXPECT_EQ(Pixel(l, 3 * g + 1, 0, 0), 0xFF000000u | uint32_t(uint8_t(g + 1)) * 0x010101u) << g;
+    }
 }
 
 TEST(PsdReader, FolderGroupsNest)

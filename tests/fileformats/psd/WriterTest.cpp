@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "document/MangaEngine.h"
@@ -92,6 +93,33 @@ TEST(PsdWriter, FolderRecordsCarryTheirSectionTypes)
     EXPECT_EQ(Save(*engine).parsed.records[3].section, 2);
 }
 
+// The record that closes a group is named "</Layer group>", as other writers name it, in both the
+// Pascal name (padded to 16 bytes) and the Unicode block; the rest of it stays as it was.
+TEST(PsdWriter, DividersAreNamedAsOtherWritersNameThem)
+{
+    auto engine = Document({{L, 3}, {L, 2}, {F, 3}, {F, -1}});
+    Saved s = Save(*engine);
+    ASSERT_EQ(s.parsed.records.size(), 6u);
+    for (size_t i : {size_t(0), size_t(2)}) {
+        const auto& divider = s.parsed.records[i];
+        EXPECT_EQ(divider.section, 3);
+        EXPECT_EQ(divider.nameBlock, (Bytes{14, '<', '/', 'L', 'a', 'y', 'e', 'r', ' ', 'g', 'r', 'o', 'u', 'p', '>', 0}));
+        EXPECT_EQ(divider.unicode, u"</Layer group>");
+        EXPECT_EQ(divider.extra, 8u + 16u + 16u + 2u * 14u + 16u);
+        EXPECT_EQ(divider.key, "norm");
+        EXPECT_EQ(divider.flags, 0x08);
+        EXPECT_EQ(std::make_tuple(divider.top, divider.left, divider.bottom, divider.right), std::make_tuple(0, 0, 1, 1));
+    }
+    // The name does not reach the folders read back: dividers make no layer.
+    auto back = psdtest::NewEngine(1, 1);
+    psdtest::TempFolder dir;
+    psdtest::WriteAll(dir.P("back.psd"), s.bytes);
+    ASSERT_TRUE(reru::LoadPsd(dir.W("back.psd"), back.get(), nullptr, nullptr));
+    ASSERT_EQ(back->GetLayers().Count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(back->GetLayer(i)->GetName(), L"</Layer group>");
+}
+
 // A folder's section block is the 12-byte form (type, "8BIM", its blend key), since other readers
 // take a group's mode from there alone; a divider's block keeps the 4-byte form. The record's
 // extra length counts the block.
@@ -114,7 +142,7 @@ TEST(PsdWriter, FolderSectionBlocksCarryTheBlendKey)
         ASSERT_EQ(s.parsed.records.size(), 3u);
         const auto& divider = s.parsed.records[0];
         EXPECT_EQ(divider.sectionBlock, (Bytes{0, 0, 0, 3}));
-        EXPECT_EQ(divider.extra, 8u + 4u + 16u + 16u);
+        EXPECT_EQ(divider.extra, 8u + 16u + 44u + 16u);
         const auto& record = s.parsed.records[2];
         Bytes block{0, 0, 0, uint8_t(c.open ? 1 : 2), '8', 'B', 'I', 'M'};
         block.insert(block.end(), c.key, c.key + 4);
