@@ -420,6 +420,7 @@ void TMainForm::FormActivate(TObject*) {
     // window, the recovery question), and an activation among them would start it all again,
     // opening the file once more at every pass.
     FFirstActivation = false;
+    OfferWindowBack();
     TShellHooks& hooks = ShellHooks();
     if (reru::GetLanguage() != 0) hooks.frame->TranslateForms();
     if (!FCommandLine.empty()) {

@@ -370,8 +370,7 @@ void TMainForm::FormCreate(TObject*) {
 
 void TMainForm::LoadCursors() { LoadProgramCursors(); }
 
-void TMainForm::FinishStartUp() {
-  // A window left on a monitor that is gone since the last run is offered a way back.
+void TMainForm::OfferWindowBack() {
   reru::CDisplayList displays;
   displays.Refresh();
   const int x = Left() + Width() / 2;
@@ -384,6 +383,9 @@ void TMainForm::FinishStartUp() {
       if (ActionWindowInit != nullptr) ActionWindowInit->Execute();
     }
   }
+}
+
+void TMainForm::FinishStartUp() {
   TShellHooks& hooks = ShellHooks();
   hooks.toolWindows->ApplySelectedBrush();
   hooks.toolWindows->SelectTool(0);

@@ -132,6 +132,10 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void FormDestroy(TObject* Sender);
   // The end of start-up, run by TFormLast once every other window exists.
   void FinishStartUp();
+  // At the first activation: a window left on a monitor that is gone since the last run is
+  // offered a way back. Not while the windows are made: the question's own event loop would
+  // paint windows half made.
+  void OfferWindowBack();
   // Every window and setting puts its values into the settings files' records (and writes the
   // files it keeps itself: brushes, palettes, keys), as at exit; then config.xml and label.xml.
   void GatherSettings();

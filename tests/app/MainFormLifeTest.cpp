@@ -30,6 +30,7 @@
 #include "devtools/DevTestWin.h"
 #include "foundation/ConfigFile.h"
 #include "foundation/MangaTool.h"
+#include "foundation/MessageTable.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/CustomLayerWin.h"
 #include "panels/tools/HomoWin.h"
@@ -40,6 +41,7 @@
 #include "panels/tools/ResourceWin.h"
 #include "panels/tools/ToolbarWin.h"
 #include "platform/Keys.h"
+#include "platform/MessageBox.h"
 #include "platform/Monitors.h"
 #include "platform/OpenUrl.h"
 #include "forms/Screen.h"
@@ -336,6 +338,51 @@ TEST_F(MainFormLifeTest, TheDefaultLastFormSelectsTheBrushThroughTheToolBar) {
   InstallFormCreators();
   CreateRegisteredForms(*App());
   EXPECT_TRUE(reru::GetMangaTool().IsBrush());
+  FreeToolWindows();
+  TObject::Free(FormNew);
+  TObject::Free(FormLast);
+  TObject::Free(AboutBox);
+  TObject::Free(AboutBox3);
+}
+
+// A window left where no monitor is any more (a desktop scaled up since the last run shrinks the
+// monitor in interface pixels) is offered a way back, once, at the first activation: not while the
+// windows are made, when the question's event loop would paint windows half made.
+TEST_F(MainFormLifeTest, AWindowOffEveryMonitorIsOfferedBackAtTheFirstActivationNotWhileWindowsAreMade) {
+  {
+    reru::CConfigFile store;
+    store.SetNum("MainWindow", "Left", 1500);
+    store.SetNum("MainWindow", "Top", 900);
+    store.SetNum("MainWindow", "Width", 1600);
+    store.SetNum("MainWindow", "Height", 1000);
+    store.SetNum("MainWindow", "WindowState", 0);
+    QDir().mkpath(QString::fromStdWString(TestSettingsFolder()));
+    ASSERT_TRUE(store.Save(TestSettingsFolder() + L"config.xml"));
+  }
+  plat::SetMonitorsProvider([] {
+    plat::MonitorInfo m;
+    m.bounds = {0, 0, 800, 500};
+    m.workArea = {0, 0, 800, 480};
+    m.primary = true;
+    return std::vector<plat::MonitorInfo>{m};
+  });
+  std::vector<std::wstring> asked;
+  const plat::MessageBoxImpl previous = plat::InstallMessageBox([&asked](const plat::MessageBoxRequest& r) {
+    asked.push_back(r.text);
+    return static_cast<int>(plat::kMsgNo);
+  });
+  ResetShellHooks();
+  Create();
+  ClearFormCreators();
+  InstallFormCreators();
+  CreateRegisteredForms(*App());
+  EXPECT_TRUE(asked.empty());
+  form_->FormActivate(form_);
+  form_->FormActivate(form_);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], reru::GetMessageText(1));
+  plat::InstallMessageBox(previous);
+  plat::InstallQtServices();
   FreeToolWindows();
   TObject::Free(FormNew);
   TObject::Free(FormLast);
