@@ -368,13 +368,13 @@ TEST_F(AutoSaveSchedulingTest, FailuresKeepTheLastCopyAndAreReportedOnceByTheirO
     EXPECT_EQ(fs::file_size(Native(container)), size) << c.name;
     EXPECT_TRUE(fs::exists(Native(SetFile(child, reru::kAutoSaveInfo)))) << c.name;
 
-    // Without memory nothing is tried again; a write is tried at the next turn, and while it
-    // keeps failing it is not told again.
+    // Without memory nothing is tried again. A write is tried again at the next turn: the
+    // folder in the pack's way went with the unfinished pair, and the copy is written.
     Stroke(child, 50);
     WaitForTheQuietMinute();
     Tick();
-    Tick();
-    EXPECT_EQ(LinesStartingWith(L"[AutoSave] Canceled").size(), c.row == 52 ? 1u : 2u) << c.name;
+    EXPECT_EQ(LinesStartingWith(L"[AutoSave] Canceled").size(), 1u) << c.name;
+    EXPECT_EQ(LinesStartingWith(L"[AutoSave] Done - ").size(), c.row == 52 ? 0u : 1u) << c.name;
     EXPECT_EQ(messages_.size(), 1u) << c.name;
     TObject::Free(child);
     Pump();

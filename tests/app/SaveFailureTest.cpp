@@ -188,7 +188,9 @@ TEST_F(SaveFailure, EveryFormatCarriesTheReasonThroughItsWriter) {
     bool cancelled = true;
     EXPECT_FALSE(child->SaveAs(cancelled)) << name;
     EXPECT_FALSE(cancelled) << name;
-    EXPECT_EQ(messages_, std::vector<std::wstring>{L"Failed to save.\n\n" + dir_.W(name) +
+    // The pack of a .tvr description is written first, and is the file refused.
+    const std::string named = std::string(ext) == "tvr" ? "doc.tvrbin" : name;
+    EXPECT_EQ(messages_, std::vector<std::wstring>{L"Failed to save.\n\n" + dir_.W(named) +
                                                    L"\nThere is not enough free space on the disk"})
         << name;
     EXPECT_EQ(ReadBytes(dir_.P(name)), old) << name;
