@@ -175,9 +175,10 @@ void TMainForm::AutoSave(TMDIChild* w) {
     logLine(L"");
     if (packed) {
       BackupAutoSave(id);
+      a.CopyKept();
       TestLog("autosave done " + id);
     } else {
-      a.Disable(true);
+      a.FailPass(true);
       failed = true;
     }
   }
@@ -188,8 +189,12 @@ void TMainForm::AutoSave(TMDIChild* w) {
     TestLog("autosave failed " + id);
     // The previous container and its info file stay: they are the last complete copy.
     DeleteAutoSave(id, false);
-    const int row = a.WriteFailed() ? kMainMsgAutoSaveWriteFailed : kMsgAutoSaveNoMemory;
-    reru::MsgBox(Widget(), MessageTextU(row), kIconWarning, kButtonsOk);
+    // A write that failed is tried again at the next turn; the user hears of it once, not every
+    // minute while the disk stays full, and again only after a copy was kept in between.
+    if (a.FirstFailureOfRun()) {
+      const int row = a.WriteFailed() ? kMainMsgAutoSaveWriteFailed : kMsgAutoSaveNoMemory;
+      reru::MsgBox(Widget(), MessageTextU(row), kIconWarning, kButtonsOk);
+    }
   }
 
   if (written && !status.empty()) SetStatusText(status);

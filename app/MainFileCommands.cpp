@@ -8,6 +8,7 @@
 
 #include "app/CommandHooks.h"
 #include "app/MainCommandSupport.h"
+#include "app/SaveFailure.h"
 #include "app/SaveHooks.h"
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
@@ -20,6 +21,7 @@
 #include "foundation/PathParts.h"
 #include "foundation/TextConvert.h"
 #include "foundation/WaitCursor.h"
+#include "foundation/WriteError.h"
 #include "forms/helpers/BrowseForFolder.h"
 #include "imaging/ClipboardImage.h"
 #include "imaging/MangaSystem.h"
@@ -166,6 +168,7 @@ void TMainForm::ActionFileRasterCMYKExecute(TObject*) {
   const bool haveThumbnail = RenderSaveThumbnail(document, thumbnail);
   const reru::TPSDSaveOption option;
   bool saved = false;
+  reru::CWriteErrorScope errors;
   {
     CProgressScope progress(false);
     saved = reru::SavePsdCmyk(path, &document, &option, haveThumbnail ? &thumbnail : nullptr, &reru::EncodeJpeg,
@@ -174,7 +177,9 @@ void TMainForm::ActionFileRasterCMYKExecute(TObject*) {
   if (saved)
     AddRecentFile(path);
   else
-    reru::MsgBox(this, MessageTextU(kMsgCmykFailed), kIconWarning, kButtonsOk);
+    reru::MsgBox(this,
+                 savefailure::Text(MessageTextU(kMsgCmykFailed), path, errors.Error(), savefailure::TAdvice::kKeep),
+                 kIconWarning, kButtonsOk);
 }
 
 void TMainForm::ActionFileSerialExecute(TObject*) {
@@ -202,9 +207,13 @@ void TMainForm::ActionFileSerialExecute(TObject*) {
     image.Resize(document.GetWidth(), document.GetHeight());
     document.GetRaster()->RenderLayer(image, *layer);
     if (!document.IsTransBG()) image.ApplyOp(4, document.BgColor());
+    reru::CWriteErrorScope errors;
     if (!reru::WritePngLayer(paths[i], image, true, document.GetDpi(), nullptr)) {
-      // A frame that could not be written ends the export and says where.
-      reru::MsgBox(this, MessageTextU(kMsgSaveFailed) + L"\n\n" + paths[i], kIconWarning, kButtonsOk);
+      // A frame that could not be written ends the export and says where and why.
+      reru::MsgBox(this,
+                   savefailure::Text(MessageTextU(kMsgSaveFailed), paths[i], errors.Error(),
+                                     savefailure::TAdvice::kKeep),
+                   kIconWarning, kButtonsOk);
       return;
     }
   }

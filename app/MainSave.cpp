@@ -1,5 +1,6 @@
 // File Save and File Save As of the frame, on the active document window.
 
+#include "app/SaveFailure.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"
@@ -23,8 +24,10 @@ void TMainForm::ActionFileSaveExecute(TObject*) {
   // The frame is refreshed before the failure is shown, so the box stands over the final state.
   UpdateAfterCommand();
   if (!saved && !cancelled) {
-    plat::MessageBox(MessageTextU(kMsgSaveFileFailed), Application != nullptr ? Application->Title() : L"",
-                     plat::MsgIcon::Warning, plat::MsgButtons::Ok);
+    plat::MessageBox(savefailure::Text(MessageTextU(kMsgSaveFileFailed), name, child->SaveError(),
+                                       savefailure::TAdvice::kKeep),
+                     Application != nullptr ? Application->Title() : L"", plat::MsgIcon::Warning,
+                     plat::MsgButtons::Ok);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/SaveFailure.h"
 #include "app/childwin.h"
 #include "app/main.h"
 #include "i18n/messages/MessageTables.h"
@@ -63,7 +64,10 @@ class TAppProjectWindowHost : public IProjectWindowHost {
     bool cancelled = false;
     if (child->SaveInPlace(path, cancelled, false)) return true;
     if (!cancelled) {
-      reru::MsgBox(child, MainMessageText(kMsgSaveFailed) + L"\n\n" + path, kIconWarning, kButtonsOk);
+      reru::MsgBox(child,
+                   savefailure::Text(MainMessageText(kMsgSaveFailed), path, child->SaveError(),
+                                     savefailure::TAdvice::kKeep),
+                   kIconWarning, kButtonsOk);
     }
     return false;
   }

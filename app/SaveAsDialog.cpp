@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/SaveFailure.h"
 #include "app/SaveNames.h"
 #include "app/childwin.h"
 #include "app/main.h"
@@ -43,6 +44,8 @@ std::wstring NewDocumentFolder() {
 bool TMDIChild::SaveInPlace(const std::wstring& path, bool& cancelled, bool addToRecent) {
   const std::wstring ext = savenames::LowerExtension(path);
   if (reru::IsSavableExtension(ext)) return SaveDocument(path, ext, cancelled, addToRecent);
+  FSaveError = reru::TWriteError{};
+  FSaveErrorPath = path;
   plat::MessageBox(MessageTextU(kMsgCannotOverwrite), Title(), plat::MsgIcon::Warning, plat::MsgButtons::Ok);
   return false;
 }
@@ -68,7 +71,10 @@ bool TMDIChild::SaveAsDialog(const std::wstring& initialFolder, bool& cancelled)
   if (saved) {
     if (MainForm != nullptr) MainForm->FConfig.LastSaveFile = path;
   } else if (!cancelled) {
-    plat::MessageBox(MessageTextU(kMsgSaveFailed), Title(), plat::MsgIcon::Warning, plat::MsgButtons::Ok);
+    // The message's guesses give way to the system's reason when it gave one.
+    plat::MessageBox(savefailure::Text(MessageTextU(kMsgSaveFailed), path, FSaveError,
+                                       savefailure::TAdvice::kOnlyWithoutReason),
+                     Title(), plat::MsgIcon::Warning, plat::MsgButtons::Ok);
   }
   return saved;
 }

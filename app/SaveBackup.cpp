@@ -2,11 +2,13 @@
 
 #include <ctime>
 
+#include "app/SaveFailure.h"
 #include "app/SaveNames.h"
 #include "app/childwin.h"
 #include "app/main.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/PathParts.h"
+#include "foundation/WriteError.h"
 #include "platform/MessageBox.h"
 #include "forms/Application.h"
 
@@ -30,18 +32,32 @@ bool TMDIChild::MakeBackup(const std::wstring& path, const std::wstring& ext) {
   reru::MakeFolder(savenames::BackupFolder(path, config.AutoBackupFolderName));
   const std::wstring stamp = BackupTimeStamp();
   const std::wstring& folderName = config.AutoBackupFolderName;
+  // The copies' own failures: the save goes on, and its errors are its own.
   bool ok = true;
+  std::wstring copy;
+  reru::TWriteError error;
   if (ext == L".tvp") {
-    ok = reru::CopyFileTo(path, savenames::BackupName(path, folderName, stamp, L".tvp"));
+    reru::CWriteErrorScope errors;
+    copy = savenames::BackupName(path, folderName, stamp, L".tvp");
+    ok = reru::CopyFileTo(path, copy);
+    error = errors.Error();
   } else {
-    // The description's copy is not checked; its pack's is.
-    reru::CopyFileTo(path, savenames::BackupName(path, folderName, stamp, L".tvr"));
-    ok = reru::CopyFileTo(reru::ReplaceExtension(path, L".tvrbin"),
-                          savenames::BackupName(path, folderName, stamp, L".tvrbin"));
+    {
+      // The description's copy is not checked; its pack's is.
+      reru::CWriteErrorScope errors;
+      reru::CopyFileTo(path, savenames::BackupName(path, folderName, stamp, L".tvr"));
+    }
+    reru::CWriteErrorScope errors;
+    copy = savenames::BackupName(path, folderName, stamp, L".tvrbin");
+    ok = reru::CopyFileTo(reru::ReplaceExtension(path, L".tvrbin"), copy);
+    error = errors.Error();
   }
   if (!ok) {
-    plat::MessageBox(MessageTextU(kMsgBackupFailed), Application != nullptr ? Application->Title() : L"",
-                     plat::MsgIcon::Warning, plat::MsgButtons::Ok);
+    // The message's guesses give way to the system's reason when it gave one.
+    plat::MessageBox(savefailure::Text(MessageTextU(kMsgBackupFailed), copy, error,
+                                       savefailure::TAdvice::kOnlyWithoutReason),
+                     Application != nullptr ? Application->Title() : L"", plat::MsgIcon::Warning,
+                     plat::MsgButtons::Ok);
     return false;
   }
   return true;

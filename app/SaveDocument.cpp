@@ -1,6 +1,7 @@
 // The document save: the writer chosen by the file extension, and what changes in the window
 // once the file is written.
 
+#include <cerrno>
 #include <memory>
 
 #include "app/ChildController.h"
@@ -24,6 +25,7 @@
 #include "foundation/SafeReplace.h"
 #include "foundation/SystemServices.h"
 #include "foundation/TextConvert.h"
+#include "foundation/WriteError.h"
 #include "platform/MessageBox.h"
 #include "forms/Application.h"
 #include "view/MangaView.h"
@@ -90,7 +92,10 @@ class TFastSaveFiles {
 };
 
 bool RenameOver(const std::wstring& from, const std::wstring& to) {
-  return std::rename(reru::WideToUtf8(from).c_str(), reru::WideToUtf8(to).c_str()) == 0;
+  const std::string target = reru::WideToUtf8(to);
+  if (std::rename(reru::WideToUtf8(from).c_str(), target.c_str()) == 0) return true;
+  reru::NoteWriteError(errno, target);
+  return false;
 }
 
 // The single layer's own pixels as a picture of the extension; handled false when the extension
@@ -117,6 +122,28 @@ bool WriteDirect(const TTile& image, const std::wstring& path, const std::wstrin
   handled = false;
   return false;
 }
+
+// Keeps the first file error of a save for the caller's message, on every way out; a save that
+// succeeded keeps none (its side files may still have failed on their own).
+class TSaveErrorKeeper {
+ public:
+  TSaveErrorKeeper(reru::TWriteError& out, std::wstring& outPath, const std::wstring& path)
+      : out_(out), outPath_(outPath), path_(path) {}
+  ~TSaveErrorKeeper() {
+    out_ = saved_ ? reru::TWriteError{} : scope_.Error();
+    outPath_ = saved_ ? std::wstring() : path_;
+  }
+  TSaveErrorKeeper(const TSaveErrorKeeper&) = delete;
+  TSaveErrorKeeper& operator=(const TSaveErrorKeeper&) = delete;
+  void Saved() { saved_ = true; }
+
+ private:
+  reru::TWriteError& out_;
+  std::wstring& outPath_;
+  const std::wstring path_;
+  reru::CWriteErrorScope scope_;
+  bool saved_ = false;
+};
 
 CMainConfig& Config() {
   static CMainConfig fallback;
@@ -147,6 +174,7 @@ bool TMDIChild::ProbeFolderAccess(const std::wstring& path) {
 bool TMDIChild::SaveDocument(const std::wstring& path, const std::wstring& ext, bool& cancelled,
                              bool addToRecent) {
   cancelled = false;
+  TSaveErrorKeeper errors(FSaveError, FSaveErrorPath, path);
   reru::CMangaEngine* engine = Document();
   if (engine == nullptr) return false;
   const int layerCount = engine->GetLayers().Count();
@@ -341,5 +369,6 @@ bool TMDIChild::SaveDocument(const std::wstring& path, const std::wstring& ext, 
   hooks.save->ProjectPageSaved(path);
   hooks.childFiles->DeleteAutoSave(FAutoSaveId);
   hooks.save->AutoSaveSaved(*this);
+  errors.Saved();
   return true;
 }

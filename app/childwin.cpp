@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/FreeRoom.h"
+#include "app/SaveFailure.h"
 #include "app/ShellHooks.h"
 #include "app/ToolWindowFrames.h"
 #include "app/main.h"
@@ -768,7 +769,9 @@ void TMDIChild::FormCloseQuery(TObject*, bool& CanClose) {
                              : files.SaveInPlace(*this, path, false, !IsProjectPage(), cancelled);
       if (!saved) {
         if (!cancelled) {
-          plat::MessageBox(MainForm->MessageTextU(kMsgSaveFailed),
+          // The file Save As chose, for an untitled document.
+          plat::MessageBox(savefailure::Text(MainForm->MessageTextU(kMsgSaveFailed), FSaveErrorPath, FSaveError,
+                                             savefailure::TAdvice::kKeep),
                            Application != nullptr ? Application->Title() : L"",
                            plat::MsgIcon::Warning, plat::MsgButtons::Ok);
         }

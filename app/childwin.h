@@ -17,6 +17,7 @@
 #include "document/LumbraMouseThread.h"
 #include "fileformats/native/AutoSave.h"
 #include "forms/helpers/HookMessage.h"
+#include "foundation/WriteError.h"
 #include "i18n/messages/FormMessages.h"
 #include "i18n/messages/MessageTables.h"
 #include "image/ImageTile.h"
@@ -216,6 +217,11 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   // folder that cannot be written, from a failure.
   bool SaveDocument(const std::wstring& path, const std::wstring& ext, bool& cancelled,
                     bool addToRecent);
+  // Why the last SaveDocument that returned false could not write its file, as the system said
+  // it (no code when no file step failed), and the path it was given; the callers' failure
+  // messages say both.
+  const reru::TWriteError& SaveError() const { return FSaveError; }
+  const std::wstring& SaveErrorPath() const { return FSaveErrorPath; }
   // Network paths ("//server/...") only: a test file can be made in the path's folder.
   bool ProbeFolderAccess(const std::wstring& path);
   // With AutoBackup on, a time-stamped copy of the native file about to be replaced.
@@ -388,6 +394,8 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   std::string FAutoSaveId;
   reru::CMangaAutoSave FAutoSave;
   std::wstring FLastFilePath;
+  reru::TWriteError FSaveError;
+  std::wstring FSaveErrorPath;
   bool FReadyFlag = false;
   bool FClosing = false;
   std::uint32_t FActivationTime = 0;

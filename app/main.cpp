@@ -33,6 +33,7 @@
 #include "platform/OperationPump.h"
 #include "foundation/SystemServices.h"
 #include "foundation/TextConvert.h"
+#include "foundation/WriteError.h"
 #include "foundation/WriteFilter.h"
 #include "foundation/MessageTable.h"
 #include "image/DisplayList.h"
@@ -447,6 +448,9 @@ void TMainForm::WriteSettingsFiles() {
 
 void TMainForm::SaveChangedSettings() {
   if (FSettingsFolder.empty()) return;
+  // The timer may tick inside a document's save while its progress window shows: what fails
+  // here is no reason of that save's.
+  const reru::CWriteErrorScope ownErrors;
   const bool noting = !FSettingsNoted;
   FSettingsNoted = true;
   // Each file is produced whole, as at exit; only one whose bytes differ from the last ones

@@ -14,7 +14,7 @@ bool CFileSeek::Finish(bool keep) {
   bool ok = true;
   if (stream_ != nullptr) {
     if (!tempPath_.empty()) {
-      TTempBeside temp{stream_, tempPath_};
+      TTempBeside temp{stream_, tempPath_, tempFd_};
       ok = FinishTempBeside(temp, target_, keep && !writeFailed_);
       if (keep && !ok) writeFailed_ = true;
       if (!keep) ok = true;
@@ -25,6 +25,7 @@ bool CFileSeek::Finish(bool keep) {
   stream_ = nullptr;
   byteCount_ = 0;
   tempPath_.clear();
+  tempFd_ = -1;
   target_.clear();
   return ok;
 }
@@ -49,6 +50,7 @@ bool CFileSeek::OpenWrite(const std::wstring& path) {
   if (temp.stream == nullptr) return false;
   stream_ = temp.stream;
   tempPath_ = temp.tempPath;
+  tempFd_ = temp.fd;
   target_ = target;
   writeFailed_ = false;
   return true;

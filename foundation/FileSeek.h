@@ -59,6 +59,7 @@ class CFileSeek {
   bool writeFailed_ = true;
   // Set while the stream writes to a temporary file that replaces `target_` at Close.
   std::string tempPath_;
+  int tempFd_ = -1;
   std::string target_;
 };
 

@@ -66,11 +66,18 @@ bool CMangaAutoSave::OpenPack(const std::wstring& packPath) {
 }
 
 void CMangaAutoSave::Fail(bool write) {
-  disabled_ = true;
+  // Without memory the program is close to its end, and nothing is tried any more; a disk that
+  // was full or a folder that was locked may be fine a minute later.
+  if (!write) disabled_ = true;
   writeFailed_ = write;
   if (pack_) pack_->Discard();
   pack_.reset();
   nextLayer_ = -1;
+  savingSerial_ = kNoSerial;
+  // The next try waits for the quiet minute again, as a new change would, instead of writing
+  // at every tick onto a disk that has just refused.
+  changeSeen_ = true;
+  changeTime_ = plat::TickMs();
 }
 
 bool CMangaAutoSave::CheckMemory() {

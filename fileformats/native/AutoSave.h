@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace reru {
 
@@ -40,7 +41,9 @@ class CMangaAutoSave {
   // kIdleMs (no pointer release).
   static constexpr std::uint32_t kChangeAgeMs = 59999;
   static constexpr std::uint32_t kIdleMs = 4999;
-  // Allocated and freed before every step; failing it disables auto-save for the window.
+  // Allocated and freed before every step; failing it disables auto-save for the window. A
+  // write that fails does not: the disk may be freed, and the next turn (the change aged past
+  // the quiet minute again) tries again.
   static constexpr std::size_t kMemoryProbeBytes = 33554432;
   static constexpr std::uint32_t kNoSerial = 0xFFFFFFFFu;
 
@@ -66,9 +69,14 @@ class CMangaAutoSave {
   bool OpenPack(const std::wstring& packPath);
   // The 32 MiB probe; on failure disables auto-save, drops the pack writer and returns false.
   bool CheckMemory();
-  // Disables auto-save for good after a failure the caller met on its own files (the info file
-  // or the joined container); `write` as WriteFailed reports it.
-  void Disable(bool write) { Fail(write); }
+  // A failure the caller met on its own files after the pass (the info file or the joined
+  // container): as a failed step, `write` as WriteFailed reports it.
+  void FailPass(bool write) { Fail(write); }
+  // A failure is told once per run of failures: true for the first one since the window opened
+  // or since the last copy that was kept, false for the failures of later turns that follow it.
+  bool FirstFailureOfRun() { return !std::exchange(failureTold_, true); }
+  // The caller kept a complete copy (info file and container): the next failure is news again.
+  void CopyKept() { failureTold_ = false; }
 
   bool Disabled() const { return disabled_; }
   bool Running() const { return nextLayer_ >= 0; }
@@ -103,6 +111,7 @@ class CMangaAutoSave {
   std::unique_ptr<CPackerEncode> pack_;
   bool disabled_ = false;
   bool writeFailed_ = false;
+  bool failureTold_ = false;
   int nextLayer_ = -1;
 };
 

@@ -10,8 +10,8 @@
 // Main and document windows.
 std::wstring MainMessageText(int index);
 // Rows the program adds to the main table are numbered from 1000, apart from the designed ones.
-// This one says that auto-save stopped because its files could not be written (row 52 is the
-// memory case).
+// This one says that an auto-save pass failed because its files could not be written and will be
+// tried again (row 52 is the memory case, which stops auto-save).
 inline constexpr int kMainMsgAutoSaveWriteFailed = 1000;
 // Why Edit > Paste put nothing into the document: the clipboard's picture cannot be read, is
 // larger than a layer can be, there is no layer to paste beside, or the layer or object list is
@@ -34,6 +34,15 @@ inline constexpr int kMainMsgAddImageOpenInstead = 1014;
 // The status line's answer to whatever the user asks for while a long command runs (a command, a
 // dialog, a close, a key, a drop): it is refused, not kept for later.
 inline constexpr int kMainMsgWaitForCommand = 1015;
+// Why a file could not be saved, as the system said it; the save's failure message names the file
+// and adds one of these. "%0" in the last one stands for the system's name and description of its
+// error.
+inline constexpr int kMainMsgSaveNoSpace = 1020;
+inline constexpr int kMainMsgSaveNoPermission = 1021;
+inline constexpr int kMainMsgSaveReadOnlyFile = 1022;
+inline constexpr int kMainMsgSaveReadOnlyDisk = 1023;
+inline constexpr int kMainMsgSaveSystemError = 1024;
+inline constexpr int kMainMsgSaveNoFolder = 1025;
 std::wstring ChildMessageText(int index);
 
 // What the program says on standard error (after "tovrin+: ") where it has no window to say it

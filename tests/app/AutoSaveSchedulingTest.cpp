@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "foundation/Progress.h"
 #include "foundation/ProgressWindow.h"
 #include "foundation/TextConvert.h"
+#include "foundation/WriteError.h"
 #include "i18n/messages/MessageTables.h"
 #include "platform/Clock.h"
 #include "platform/Keys.h"
@@ -366,10 +368,13 @@ TEST_F(AutoSaveSchedulingTest, FailuresKeepTheLastCopyAndAreReportedOnceByTheirO
     EXPECT_EQ(fs::file_size(Native(container)), size) << c.name;
     EXPECT_TRUE(fs::exists(Native(SetFile(child, reru::kAutoSaveInfo)))) << c.name;
 
-    // Disabled for good: nothing more is written or shown.
+    // Without memory nothing is tried again. A write is tried again at the next turn: the
+    // folder in the pack's way went with the unfinished pair, and the copy is written.
     Stroke(child, 50);
     WaitForTheQuietMinute();
     Tick();
+    EXPECT_EQ(LinesStartingWith(L"[AutoSave] Canceled").size(), 1u) << c.name;
+    EXPECT_EQ(LinesStartingWith(L"[AutoSave] Done - ").size(), c.row == 52 ? 0u : 1u) << c.name;
     EXPECT_EQ(messages_.size(), 1u) << c.name;
     TObject::Free(child);
     Pump();
@@ -378,8 +383,8 @@ TEST_F(AutoSaveSchedulingTest, FailuresKeepTheLastCopyAndAreReportedOnceByTheirO
   EXPECT_EQ(MainMessageText(52),
             L"Auto Save Disabled (Insufficient Memory)\n\nThe stability of the application is significantly reduced");
   EXPECT_EQ(MainMessageText(kMainMsgAutoSaveWriteFailed),
-            L"Auto Save Disabled (The files could not be written)\n\nPlease check the free disk space and the "
-            L"write permission of the settings folder");
+            L"Auto Save Failed (The files could not be written)\n\nIt will be tried again at the next auto save. "
+            L"Please check the free disk space and the write permission of the settings folder");
   for (int language : {0, 2}) {
     reru::SetLanguage(language);
     EXPECT_FALSE(MainMessageText(kMainMsgAutoSaveWriteFailed).empty()) << language;
@@ -405,6 +410,58 @@ TEST_F(AutoSaveSchedulingTest, AContainerThatCannotBeJoinedIsAWriteFailureAndIsN
   WaitForTheQuietMinute();
   Tick();
   EXPECT_EQ(messages_.size(), 1u);
+}
+
+// A full disk (or a locked settings folder) is a passing state: the next turn tries again, the
+// user hears of it once, and once the disk has room the document is auto-saved as before, whether
+// or not it was saved by hand meanwhile.
+TEST_F(AutoSaveSchedulingTest, AWriteThatFailedIsTriedAgainAtTheNextTurnAndToldOncePerRun) {
+  TMDIChild* child = Page(2);
+  const std::string folder = reru::WideToUtf8(SetFolder(child));
+  auto fullDisk = [folder](const std::string& target, reru::TWriteStep step) {
+    return step == reru::TWriteStep::kWrite && target.rfind(folder, 0) == 0 ? ENOSPC : 0;
+  };
+  const std::wstring container = SetFile(child, reru::kAutoSaveContainer);
+  auto copyHasInkAt = [&](int y) {
+    reru::CMangaEngine copy(ShellHooks().align, ShellHooks().system);
+    reru::CTVROpenInfo info;
+    return reru::LoadTvpFile(copy, container, nullptr, info, nullptr) && Ink(copy, 140, y) != kWhite;
+  };
+  auto turn = [this] {
+    WaitForTheQuietMinute();
+    Tick();
+  };
+  for (int run = 0; run < 2; ++run) {
+    const std::string at = "run " + std::to_string(run);
+    messages_.clear();
+    lines_.clear();
+    reru::InstallWriteFault(fullDisk);
+    Stroke(child, 100 + 10 * run);
+    turn();
+    ASSERT_EQ(LinesStartingWith(L"[AutoSave] Canceled").size(), 1u) << at;
+    EXPECT_EQ(messages_, std::vector<std::wstring>{MainMessageText(kMainMsgAutoSaveWriteFailed)}) << at;
+    // Still full at the next turns: tried, not told again.
+    turn();
+    turn();
+    EXPECT_EQ(LinesStartingWith(L"[AutoSave] Canceled").size(), 3u) << at;
+    EXPECT_EQ(messages_.size(), 1u) << at;
+    if (run == 1) {
+      // Saved by hand elsewhere meanwhile, and drawn on again.
+      bool cancelled = false;
+      ASSERT_TRUE(child->SaveDocument(form_->FAutoSaveBackupFolder + L"hand.tvp", L".tvp", cancelled, false));
+      Stroke(child, 130);
+    }
+    // Room again: the next turn writes the copy, without a word.
+    reru::InstallWriteFault({});
+    turn();
+    EXPECT_EQ(LinesStartingWith(L"[AutoSave] Done - ").size(), 1u) << at;
+    EXPECT_EQ(messages_.size(), 1u) << at;
+    EXPECT_TRUE(copyHasInkAt(100 + 10 * run)) << at;
+    if (run == 1) {
+      EXPECT_TRUE(copyHasInkAt(130)) << at;
+    }
+  }
+  // The second run was news again after the copy the first one ended with: each was told once.
 }
 
 TEST_F(AutoSaveSchedulingTest, SavingOrClosingTheWindowRemovesItsSet) {

@@ -467,7 +467,9 @@ TEST_F(DocumentSave, AFailedSaveKeepsTheOldFileTheNameAndTheLockAndSaysSo) {
     EXPECT_FALSE(saved) << name;
     EXPECT_FALSE(cancelled) << name;
     ASSERT_EQ(messages_.size(), 1u) << name;
-    EXPECT_EQ(messages_[0], child->MessageTextU(4)) << name;
+    // The cap stands for a full disk; the system's refusal is named with the file.
+    EXPECT_EQ(messages_[0], L"Failed to save.\n\n" + dir_.W(name) + L"\nThe system reported an error (EFBIG: File too large)")
+        << name;
     EXPECT_EQ(ReadBytes(dir_.P(name)), old) << name;
     EXPECT_EQ(engine->GetName(), dir_.W(name)) << name;
     EXPECT_TRUE(engine->IsModified()) << name;
@@ -746,7 +748,7 @@ TEST_F(DocumentSave, FileSaveGoesToSaveAsForAnUntitledDocumentAndInPlaceOtherwis
   EXPECT_EQ(requests_.size(), 1u);
   ASSERT_EQ(messages_.size(), 2u);
   EXPECT_EQ(messages_[0], L"This file format cannot be overwritten.");
-  EXPECT_EQ(messages_[1], form_->MessageTextU(46));
+  EXPECT_EQ(messages_[1], form_->MessageTextU(46) + L"\n\n" + dir_.W("f.gif"));
   EXPECT_FALSE(fs::exists(dir_.P("f.gif")));
 }
 

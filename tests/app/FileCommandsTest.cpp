@@ -111,7 +111,8 @@ TEST_F(FileCommandsTest, AFrameThatCannotBeWrittenIsReported) {
   PickFolder(folder.P("gone"));
   Run(L"ActionFileSerial");
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], L"Failed to save the file\n\n" + folder.W("gone/000.png"));
+  EXPECT_EQ(messages_[0],
+            L"Failed to save the file\n\n" + folder.W("gone/000.png") + L"\nThe folder to save in does not exist");
   EXPECT_FALSE(std::filesystem::exists(folder.P("gone")));
 }
 

@@ -16,8 +16,8 @@
 #include "platform/Clock.h"
 #include "tests/fileformats/native/TvrTestSupport.h"
 
-// The auto-save pass: when it is due, one layer per step, the files it leaves, and how it stops
-// for good after a failure.
+// The auto-save pass: when it is due, one layer per step, the files it leaves, how it stops for
+// good without memory, and how a failed write waits for the next turn and tries again.
 namespace {
 
 using namespace reru;
@@ -206,7 +206,7 @@ TEST_F(AutoSaveTest, AFailedMemoryProbeDisablesTheWindowForGood) {
   EXPECT_FALSE(fs::exists(dir_.P("auto_save.tvrbin"))) << "no half pack put in place";
 }
 
-TEST_F(AutoSaveTest, WriteFailuresDisableAndLeaveTheLastCompleteCopy) {
+TEST_F(AutoSaveTest, WriteFailuresLeaveTheLastCompleteCopyAndWaitForTheNextTurn) {
   Edit();
   AgeChange();
   ASSERT_EQ(RunPass().back(), CMangaAutoSave::kPassComplete);
@@ -221,9 +221,21 @@ TEST_F(AutoSaveTest, WriteFailuresDisableAndLeaveTheLastCompleteCopy) {
   }
   EXPECT_EQ(seen.back(), CMangaAutoSave::kFailed);
   EXPECT_TRUE(save_->WriteFailed());
+  EXPECT_FALSE(save_->Disabled());
   EXPECT_EQ(Step(), CMangaAutoSave::kNotDue);
   EXPECT_EQ(tvtest::ReadAll(dir_.P("auto_save.tvr")), xml);
   EXPECT_EQ(tvtest::ReadAll(dir_.P("auto_save.tvrbin")), pack) << "the unfinished pack never replaced it";
+  // Not at every tick onto the disk that refused: a quiet minute later, a whole pass again.
+  now_ += 59000;
+  EXPECT_EQ(Step(), CMangaAutoSave::kNotDue);
+  now_ += 1000;
+  EXPECT_EQ(RunPass(), FullPass());
+  EXPECT_NE(tvtest::ReadAll(dir_.P("auto_save.tvr")), xml);
+  // One failure of a run is told; the next run is news again once a copy was kept.
+  EXPECT_TRUE(save_->FirstFailureOfRun());
+  EXPECT_FALSE(save_->FirstFailureOfRun());
+  save_->CopyKept();
+  EXPECT_TRUE(save_->FirstFailureOfRun());
 
   // A pack that cannot be opened fails the first step.
   CMangaAutoSave other;
