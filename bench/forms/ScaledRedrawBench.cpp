@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/view/PictureTarget.h"
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "document/MangaViewInterface.h"
@@ -32,13 +33,6 @@ namespace {
 constexpr int kSide = 4096;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-class Target : public reru::IRedrawTarget {
-public:
-    Target(int w, int h) : picture(w, h) {}
-    reru::CImageViewWin32* Picture() override { return &picture; }
-    reru::CImageViewWin32 picture;
-};
 
 // A page of six layers (32-, 8- and 1-bit), bands of blocks on each, most tiles holding pixels.
 struct Page {
@@ -95,7 +89,7 @@ struct Window {
         PaintPicture(painter, &target.picture, area, QColor(128, 128, 128));
     }
     reru::CMangaView view;
-    Target target;
+    bv::Target target;
     QImage screen;
 };
 
