@@ -1,5 +1,6 @@
 #include "document/CompositePlan.h"
 
+#include <atomic>
 #include <unordered_map>
 
 #include "document/FolderWalk.h"
@@ -10,6 +11,8 @@
 namespace reru {
 
 namespace {
+
+std::atomic<uint64_t> builds{0};
 
 uint32_t EffectiveColour(uint32_t colour, const TRasterInfo& info)
 {
@@ -22,8 +25,11 @@ uint32_t EffectiveColour(uint32_t colour, const TRasterInfo& info)
 
 } // namespace
 
+uint64_t CCompositePlan::Builds() { return builds.load(std::memory_order_relaxed); }
+
 void CCompositePlan::Build(const CMangaEngine& engine, const TRasterInfo& info)
 {
+    builds.fetch_add(1, std::memory_order_relaxed);
     steps_.clear();
     const CMangaEngine::LayerList& layers = engine.GetLayers();
     const int count = layers.Count();

@@ -54,6 +54,11 @@ public:
     // base below them in their folder are left out.
     const std::vector<TStep>& Steps() const { return steps_; }
 
+    // Plans built in this process so far, on any thread. A build walks the
+    // whole stack, which on a page of many layers costs a small redraw as
+    // much as its pixels: the view's redraws are held to one each by it.
+    static uint64_t Builds();
+
 private:
     std::vector<TStep> steps_;
 };

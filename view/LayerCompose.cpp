@@ -64,17 +64,21 @@ public:
             return;
         if (a_.onionSkin)
             DrawOnionSkin();
-        TRasterInfo info;
-        info.withDraft = true;
-        info.noHalftone = !a_.halftoneDots;
-        CCompositePlan plan;
-        plan.Build(engine_, info);
+        CCompositePlan own;
+        const CCompositePlan* plan = a_.plan;
+        if (!plan) {
+            TRasterInfo info;
+            info.withDraft = true;
+            info.noHalftone = !a_.halftoneDots;
+            own.Build(engine_, info);
+            plan = &own;
+        }
         engine_.ResetSlotFlags(a_.slot);
         if (a_.floating && (a_.floating->IsMoving() || a_.floating->IsActive()))
             floatingLayer_ = engine_.GetLayers().ActiveIndex();
         if (a_.filter && a_.filter->IsActive())
             previewLayer_ = engine_.GetLayers().ActiveIndex();
-        for (const CCompositePlan::TStep& step : plan.Steps())
+        for (const CCompositePlan::TStep& step : plan->Steps())
             Step(step);
     }
 

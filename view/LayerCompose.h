@@ -14,6 +14,7 @@
 
 namespace reru {
 
+class CCompositePlan;
 class CMangaEngine;
 class CMangaViewFilter;
 class CMangaViewFloating;
@@ -36,6 +37,10 @@ struct TLayerComposeArgs {
     // 8-bit layers with a halftone screen show their screened dots (the
     // screen), else their 8-bit values.
     bool halftoneDots = true;
+    // The compositing steps, built by the caller with noHalftone matching
+    // halftoneDots, so that the strips, blocks and tiles of one redraw
+    // share them; null builds them here.
+    const CCompositePlan* plan = nullptr;
     // The onion skin of animation mode goes under the layers.
     bool onionSkin = true;
     // A clipping group is composited over the area its base wrote only.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "document/CompositePlan.h"
 #include "document/MangaViewInterface.h"
 #include "image/Image32.h"
 #include "image/ImageViewWin32.h"
@@ -254,18 +255,28 @@ public:
     // from now, as a list that is equal only when every pixel of the image
     // would be (with the document unchanged since the image was kept); false
     // when the image cannot be kept: floating content, a filter preview, the
-    // engine's or a layer's overlay pictures, animation, snap guides.
+    // engine's or a layer's overlay pictures, animation, snap guides, or no
+    // redraw under way (its document part is the one the redraw began with).
     bool KeptCanvasKey(const TRedrawOptions& options, std::vector<uint64_t>& key) const;
     // The part of that list that the document gives: the layers as the
-    // compositor draws them (with their screens and edge effects), the
-    // paper and the selection's display; false when a drawn layer carries
-    // overlay pictures, which change without the document.
-    bool ComposedFromKey(std::vector<uint64_t>& key) const;
+    // compositor draws them by `plan` (with their screens and edge effects),
+    // the paper and the selection's display; false when a drawn layer
+    // carries overlay pictures, which change without the document.
+    bool ComposedFromKey(const CCompositePlan& plan, std::vector<uint64_t>& key) const;
     // Drops the scroll cache's blocks, the margin buffer, the display tile
-    // cache and the kept canvas image when the document is composed
-    // otherwise than when they were drawn: a layer's screen, opacity, blend
-    // mode, colour or kind changed without the view being told.
-    void DropPicturesOfAnotherComposition();
+    // cache and the kept canvas image when the document, composed by `plan`,
+    // is composed otherwise than when they were drawn: a layer's screen,
+    // opacity, blend mode, colour or kind changed without the view being told.
+    void DropPicturesOfAnotherComposition(const CCompositePlan& plan);
+    // The document's compositing steps as the view composes them now.
+    void BuildPlan(CCompositePlan& plan) const;
+    // The compositing steps of the redraw under way, built once at its start
+    // for the key checks and for every strip, block and tile it composes;
+    // null between redraws, where the renderer builds its own.
+    const CCompositePlan* RedrawPlan() const { return planCurrent_ ? &plan_ : nullptr; }
+    // 8-bit layers with a screen show their dots: not while a filter preview
+    // or a transform works on their values.
+    bool ShowsHalftoneDots() const;
     // The next whole redraw composes the canvas image anew.
     void ForgetKeptCanvas();
     bool HasKeptCanvas() const { return canvasKept_; }
@@ -450,9 +461,14 @@ private:
     std::vector<uint64_t> keptKey_;
     std::vector<uint64_t> keyScratch_;
     // What the document was composed from when the kept pictures were
-    // checked last (ComposedFromKey).
+    // checked last (ComposedFromKey), and whether a canvas image composed
+    // from it may be kept.
     std::vector<uint64_t> composedKey_;
     std::vector<uint64_t> composedScratch_;
+    bool composedSteady_ = false;
+    // The redraw's compositing steps (RedrawPlan), current while planCurrent_.
+    CCompositePlan plan_;
+    bool planCurrent_ = false;
     double keptOriginX_ = 0.0;
     double keptOriginY_ = 0.0;
     CMangaViewOverlayButton overlayButton_;

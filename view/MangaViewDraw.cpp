@@ -82,9 +82,10 @@ void CMangaViewDraw::DrawLayers(CImage32& target, const NRECT& region, int level
     args.skipVector = skipVector;
     // Filter previews and transforms work on the 8-bit values, so a
     // screened layer shows them meanwhile.
-    CMangaViewFloating* floating = view_->GetFloating();
-    args.halftoneDots = !view_->GetFilter()->IsActive() && !(floating && floating->IsActive());
-    args.floating = floating;
+    args.halftoneDots = view_->ShowsHalftoneDots();
+    // Within a redraw its steps, made for the same halftoneDots.
+    args.plan = view_->RedrawPlan();
+    args.floating = view_->GetFloating();
     args.filter = view_->GetFilter();
     args.sampling = sampling_;
     args.vectorImages = &view_->GetVectorImages();

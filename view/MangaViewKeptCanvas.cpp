@@ -39,7 +39,22 @@ uint64_t Bits(const void* p) { return uint64_t(reinterpret_cast<uintptr_t>(p)); 
 
 } // namespace
 
-bool CMangaView::ComposedFromKey(std::vector<uint64_t>& key) const
+bool CMangaView::ShowsHalftoneDots() const
+{
+    return !(filter_ && filter_->IsActive()) && !(floating_ && floating_->IsActive());
+}
+
+void CMangaView::BuildPlan(CCompositePlan& plan) const
+{
+    if (!engine_)
+        return;
+    TRasterInfo raster;
+    raster.withDraft = true;
+    raster.noHalftone = !ShowsHalftoneDots();
+    plan.Build(*engine_, raster);
+}
+
+bool CMangaView::ComposedFromKey(const CCompositePlan& plan, std::vector<uint64_t>& key) const
 {
     key.clear();
     if (!engine_)
@@ -70,11 +85,6 @@ bool CMangaView::ComposedFromKey(std::vector<uint64_t>& key) const
 
     // The layers as the compositor draws them, with their places, pending
     // moves and the settings their screens and edge effects are made from.
-    TRasterInfo raster;
-    raster.withDraft = true;
-    raster.noHalftone = false;
-    CCompositePlan plan;
-    plan.Build(*engine_, raster);
     add(uint64_t(plan.Steps().size()));
     const CMangaEngine::LayerList& layers = engine_->GetLayers();
     bool steady = true;
@@ -86,8 +96,14 @@ bool CMangaView::ComposedFromKey(std::vector<uint64_t>& key) const
             continue;
         }
         steady = steady && !layer->GetOverlay().HasItems();
+        // A screened layer as it is drawn with its dots shown, so that the
+        // list stays the same while a filter preview or a transform draws its
+        // values instead (nothing is kept meanwhile).
+        int64_t kind = step.kind;
+        if (kind == CMangaLayer::k8bpp && layer->GetHalftoneType() != 0)
+            kind = CMangaLayer::k1bpp;
         for (const int64_t v : {int64_t(step.index), int64_t(step.clipOwner), int64_t(step.target),
-                                int64_t(step.groupBase), int64_t(step.groupMode), int64_t(step.kind),
+                                int64_t(step.groupBase), int64_t(step.groupMode), kind,
                                 int64_t(step.mode), int64_t(step.colour), int64_t(step.opacity), int64_t(step.route),
                                 int64_t(step.opensGroup), int64_t(step.draw), int64_t(layer->OffsetX()),
                                 int64_t(layer->OffsetY()), int64_t(layer->GetTextOffsetX()),
@@ -115,9 +131,11 @@ bool CMangaView::KeptCanvasKey(const TRedrawOptions& o, std::vector<uint64_t>& k
         (animation && animation->IsEnabled()) || aux_->SnapGuidesShown(o.scroll != 0))
         return false;
     // The document as it is composed: its layers, the paper and the
-    // selection's display. A layer's overlay pictures change without it.
-    if (!ComposedFromKey(key))
+    // selection's display, as the redraw found them at its start. A layer's
+    // overlay pictures change without it.
+    if (!planCurrent_ || !composedSteady_)
         return false;
+    key.assign(composedKey_.begin(), composedKey_.end());
     const CMangaSystem& system = System();
     const CMangaViewInfo& info = *info_;
     auto add = [&key](uint64_t v) { key.push_back(v); };
@@ -159,9 +177,9 @@ bool CMangaView::KeptCanvasKey(const TRedrawOptions& o, std::vector<uint64_t>& k
     return true;
 }
 
-void CMangaView::DropPicturesOfAnotherComposition()
+void CMangaView::DropPicturesOfAnotherComposition(const CCompositePlan& plan)
 {
-    ComposedFromKey(composedScratch_);
+    composedSteady_ = ComposedFromKey(plan, composedScratch_);
     if (composedScratch_ == composedKey_)
         return;
     std::swap(composedKey_, composedScratch_);

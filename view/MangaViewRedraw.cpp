@@ -47,9 +47,17 @@ void CMangaView::RedrawRegion(IRedrawTarget* target, int x, int y, int w, int h,
         return;
     TRedrawOptions defaults;
     TRedrawOptions& o = options ? *options : defaults;
+    // The layers' compositing steps, built once for everything this redraw
+    // composes and checks; nothing after it reads them.
+    struct TPlanScope {
+        bool& current;
+        ~TPlanScope() { current = false; }
+    } planScope{planCurrent_};
+    BuildPlan(plan_);
+    planCurrent_ = true;
     // Commands that change how a layer is composed redraw without telling
     // the view what changed; the pictures kept from before must not show.
-    DropPicturesOfAnotherComposition();
+    DropPicturesOfAnotherComposition(plan_);
     // The frame and the pointer side read the corners of the free transform
     // as it is drawn; set here, before render workers read the state.
     if (floating_->IsActive() && floating_->IsFreeTransform())
