@@ -377,6 +377,15 @@ TEST(DirectPath, LayerPropertyChangesReachEveryRedrawWithTheDisplayCachesOn)
         CMangaLayer* tone;  // 8 bits: a grey area, with or without a screen
         CMangaLayer* over;  // 32 bits: a square over part of it, at the view's top left
     };
+    // The square given an edge effect of this width and strength.
+    const auto edge = [](int width, int strength) {
+        return [=](CMangaEngine&, Layers& l) {
+            l.over->GetProp().effect = 1;
+            l.over->GetProp().wcEdgePx = width;
+            l.over->GetProp().wcEdgeAlpha = strength;
+            l.over->Update();
+        };
+    };
     const struct {
         const char* name;
         std::function<void(CMangaEngine&, Layers&)> before;  // the state the page shows first
@@ -428,14 +437,9 @@ TEST(DirectPath, LayerPropertyChangesReachEveryRedrawWithTheDisplayCachesOn)
         {"layer colour", nullptr, [](CMangaEngine&, Layers& l) { l.tone->SetColor(0xFF2060C0u); }},
         {"hidden", nullptr, [](CMangaEngine&, Layers& l) { l.over->SetVisible(false); }},
         {"clipped to the layer below", nullptr, [](CMangaEngine&, Layers& l) { l.over->SetClipping(true); }},
-        {"edge effect",
-         nullptr,
-         [](CMangaEngine&, Layers& l) {
-             l.over->GetProp().effect = 1;
-             l.over->GetProp().wcEdgePx = 6;
-             l.over->GetProp().wcEdgeAlpha = 255;
-             l.over->Update();
-         }},
+        {"edge effect", nullptr, edge(6, 255)},
+        {"edge width", edge(6, 255), edge(12, 255)},
+        {"edge strength", edge(6, 255), edge(6, 110)},
     };
     for (const bool threads : {false, true}) {
         MultiThreadScope mt(threads);
