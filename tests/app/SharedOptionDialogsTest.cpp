@@ -264,6 +264,32 @@ TEST_F(SharedOptionDialogs, EachCommandOfThePsdDialogKeepsItsOwnChoices) {
   EXPECT_FALSE(stored);
 }
 
+// With no document open the dialog's own update leaves its controls as the last save left them:
+// a save of separate layers greys Ignore Text, and the export, whose pages are always merged,
+// must offer it again itself.
+TEST_F(SharedOptionDialogs, TheExportOffersIgnoreTextWithNoDocumentOpen) {
+  TMDIChild* child = ColourPage();
+  bool greyedBySave = false;
+  SavePsd(child, "layers.psd", [&] {
+    psd_->CheckBoxCombine->SetChecked(false);
+    greyedBySave = !psd_->CheckBoxIgnoreText->Enabled();
+  });
+  ASSERT_TRUE(greyedBySave);
+  TObject::Free(child);
+  Pump();
+  ASSERT_EQ(ToolWindowHost().Document(), nullptr);
+
+  bool offered = false;
+  bool ticked = true;
+  ExportPsd([&] {
+    offered = psd_->CheckBoxIgnoreText->Enabled();
+    ticked = psd_->CheckBoxIgnoreText->Checked();
+  });
+  EXPECT_TRUE(offered);
+  EXPECT_FALSE(ticked);
+  EXPECT_TRUE(messages_.empty());
+}
+
 // The rasterise options: the project's print presets grey pages and a document's rasterising
 // greys the ink and halftone boxes of a document without them. Neither reaches the other.
 TEST_F(SharedOptionDialogs, TheRasterizeDialogKeepsThePrintsChoicesApartFromTheDocuments) {
