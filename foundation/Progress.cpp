@@ -284,7 +284,9 @@ CProgressShare::~CProgressShare() { t_share = outer_; }
 
 void ProgressTick(std::uint64_t done, std::uint64_t total) {
   const CProgressShare* share = t_share;
-  if (share == nullptr || share->progress_ == nullptr || total == 0) {
+  // After a Cancel the count has nothing more to tell (its reports would answer false and show
+  // nothing), but the work that still runs keeps the window's clock.
+  if (share == nullptr || share->progress_ == nullptr || total == 0 || IsProgressCancelled()) {
     ProgressTick();
     return;
   }

@@ -104,7 +104,7 @@ class CProgressShare {
 // A tick of work that knows how far it is: `done` of `total`. Within a share it reports the
 // share's percentage for it to the share's progress function, held back like any report; the
 // answer is not heard here (the code that counts runs whole), but by the operation at its own next
-// report. Outside a share it is a plain ProgressTick().
+// report. Outside a share, and once the operation is cancelled, it is a plain ProgressTick().
 void ProgressTick(std::uint64_t done, std::uint64_t total);
 
 // The progress function to hand to a part of an operation that reports as any other (a layer's

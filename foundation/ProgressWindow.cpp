@@ -49,10 +49,10 @@ void CProgressWindowBase::CancelClick() {
   cancelled_ = true;
   // Said at once: the operation may take a while to reach its next report, and the click must not
   // seem lost meanwhile.
-  if (!notice_.empty() && IsWindowVisible()) ShowNotice();
+  if (!notice_.empty() && IsWindowVisible()) DisplayNotice();
 }
 
-void CProgressWindowBase::ShowNotice() {
+void CProgressWindowBase::DisplayNotice() {
   const std::wstring text = notice_ + L" (" + Seconds() + L")";
   if (StatusText() != text) SetStatusText(text);
   RefreshWindow();
@@ -60,7 +60,7 @@ void CProgressWindowBase::ShowNotice() {
 
 bool CProgressWindowBase::Report(const TProgressInfo& info) {
   if (cancelled_) return false;
-  Show(info);
+  Display(info);
   if (forward_ != nullptr) forward_(info);
   return true;
 }
@@ -73,14 +73,14 @@ void CProgressWindowBase::Pulse(const TProgressInfo& last) {
   // A Cancel is clicked in the window on the screen; a window hidden since has nothing to show.
   if (!IsWindowVisible()) return;
   if (notice_.empty()) {
-    Show(last);
+    Display(last);
     return;
   }
-  ShowNotice();
+  DisplayNotice();
   Pump();
 }
 
-void CProgressWindowBase::Show(const TProgressInfo& info) {
+void CProgressWindowBase::Display(const TProgressInfo& info) {
   const std::uint32_t elapsed = GetTickMs() - startTime_;
   const bool appears = !IsWindowVisible() && elapsed > kShowAfterMs && !IsProgressQuiet();
 

@@ -68,9 +68,9 @@ class CProgressWindowBase {
   std::wstring Seconds() const;
   // Moves the bar and writes the status line for the report, shows the window when its time has
   // come, repaints it and handles the events.
-  void Show(const TProgressInfo& info);
+  void Display(const TProgressInfo& info);
   // The cancel notice with the seconds elapsed on the status line, repainted.
-  void ShowNotice();
+  void DisplayNotice();
 
   std::wstring notice_;
   std::uint32_t startTime_ = 0;

@@ -705,6 +705,13 @@ TEST_F(ProgressTest, ACancelIsAcknowledgedAtOnceAndThePulsesKeepTheClock) {
     Advance(1000);
     reru::ProgressTick();
     EXPECT_EQ(window_.status, notice ? L"Stops after this page (4 seconds elapsed)" : L"30 % (4 seconds elapsed)");
+    {
+      // A part that counts its work has nothing more to count, but it still runs.
+      const reru::CProgressShare share(reru::GetProgressCallback(), 50.0, 100.0);
+      Advance(1000);
+      reru::ProgressTick(1, 2);
+    }
+    EXPECT_EQ(window_.status, notice ? L"Stops after this page (5 seconds elapsed)" : L"30 % (5 seconds elapsed)");
     const std::wstring status = window_.status;
     info.percent = 60.0;
     EXPECT_FALSE(reru::GetProgressCallback()(info));
