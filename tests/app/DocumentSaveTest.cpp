@@ -452,11 +452,16 @@ TEST_F(DocumentSave, APictureExportIsOneCountFromFlatteningToWriting) {
     EXPECT_EQ(window.operations, 1);
     ASSERT_FALSE(window.shown.empty());
     int last = 0;
+    int backs = 0;
+    int counts = 0;
     for (const TSaveProgressWindow::TShown& shown : window.shown) {
-      EXPECT_GE(shown.bar, last);
+      backs += shown.bar < last ? 1 : 0;
       last = shown.bar;
-      EXPECT_EQ(shown.status.find(L'/'), std::wstring::npos);
+      // A count of strips ("12/46") is another count than the percentage.
+      counts += shown.status.find(L'/') != std::wstring::npos ? 1 : 0;
     }
+    EXPECT_EQ(backs, 0);
+    EXPECT_EQ(counts, 0);
     // The writing's rows count too, to the end.
     EXPECT_GE(last, 90);
     TObject::Free(child);

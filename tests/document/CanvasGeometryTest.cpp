@@ -6,7 +6,6 @@
 #include "DocumentTestSupport.h"
 #include "document/MangaEngine.h"
 #include "foundation/Progress.h"
-#include "foundation/TextConvert.h"
 #include "tests/foundation/CountedReports.h"
 #include "tests/foundation/DeadlineClock.h"
 #include "tests/foundation/ShownReports.h"
@@ -193,8 +192,11 @@ TEST(CanvasGeometry, ATurnCountsThroughTheRowsOfItsLayers)
             }
             const tvtest::CShownReports window(false);
             ASSERT_TRUE(doc.engine.RotateCanvas(kind, GetProgressCallback()));
+            // A count of layers ("0/2") is another count than the percentage.
+            int counts = 0;
             for (const tvtest::CShownReports::TShown& shown : window.Shown())
-                EXPECT_EQ(shown.status.find(L'/'), std::wstring::npos) << WideToUtf8(shown.status);
+                counts += shown.status.find(L'/') != std::wstring::npos ? 1 : 0;
+            EXPECT_EQ(counts, 0);
             EXPECT_TRUE(window.BarNeverWentBack());
             // Eight rows of tiles a layer.
             EXPECT_GE(window.BarAdvances(), 6 * layers);

@@ -687,14 +687,17 @@ TEST_F(ProjectExportTest, ThePercentageFollowsThePagesPrinted)
     EXPECT_TRUE(result.Succeeded());
     EXPECT_EQ(result.written, kPages);
     ASSERT_FALSE(g_told.empty());
+    // The furthest ahead of the pages printed it ever was, in pages.
+    double ahead = -1.0;
     for (const TTold& told : g_told)
-        EXPECT_LE(told.percent, 100.0 * (told.printed + 1) / kPages) << told.printed << " printed";
+        ahead = std::max(ahead, told.percent * kPages / 100.0 - told.printed);
+    EXPECT_LE(ahead, 1.0);
     // The bar still moved while the pages were read: the page in hand counts for its part.
     EXPECT_GT(g_told.back().percent, 0.0);
 }
 
-// A window on the screen whose Cancel the user clicks while the first page is being printed; it
-// keeps the status line it showed at each paint from the click on.
+// A window on the screen whose Cancel the user clicks once the first page is being printed and
+// every page has been read; it keeps the status line it showed at each paint from the click on.
 class CCancelWhilePrinting : public CProgressWindowBase {
 public:
     CCancelWhilePrinting() : previous_(InstallProgressWindow(this)) {}
@@ -719,13 +722,15 @@ public:
     }
     void PumpMessages() override
     {
-        if (printing.load() && !IsCancelled())
+        if (printing.load() && read.load() == pages && !IsCancelled())
             CancelClick();
     }
 
     const std::vector<std::wstring>& ShownSinceCancel() const { return shown_; }
 
     std::atomic<bool> printing{false};
+    std::atomic<int> read{0};
+    int pages = 0;
     std::atomic<int> paintsSinceCancel{0};
 
 private:
@@ -747,6 +752,9 @@ TEST_F(ProjectExportTest, ACancelledPrintKeepsItsClockUntilThePageUnderWayEnds)
     {
         const tvtest::CSteppingTicks clock(200);
         CCancelWhilePrinting window;
+        window.pages = 3;
+        // Past the reads: what still runs after the click is the page being printed alone.
+        options_.loadReport = [&window](const CTVROpenInfo&) { ++window.read; };
         BeginProgress(true);
         SetProgressCancelNotice(L"Stops after this page");
         options_.progress = GetProgressCallback();
