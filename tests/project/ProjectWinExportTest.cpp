@@ -453,7 +453,7 @@ TEST_F(ProjectExportCommands, ACancelledExportSaysHowManyOfItsPagesWereWritten) 
       EXPECT_TRUE(window.IsCancelled());
       atCancel = window.StatusAtCancel();
     }
-    const std::wstring notice = L"The print stops after the current page (";
+    const std::wstring notice = L"Print stops after this page (";
     EXPECT_EQ(atCancel.substr(0, notice.size()) == notice, command.notice) << reru::WideToUtf8(atCancel);
     // The number told is the files in the folder, or the pages the printer took.
     const int done = command.output();
