@@ -56,42 +56,31 @@ bool TMDIChild::ExportOptionsDialog(int& width, int& height, bool alphaAllowed, 
   return true;
 }
 
-bool TMDIChild::FlattenForExportTiled(reru::CImageTile32& target, bool alphaAllowed, bool& keepAlpha,
-                                      int& quality) {
-  reru::CMangaEngine* engine = Document();
-  if (engine == nullptr) return false;
-  int width = 0;
-  int height = 0;
-  if (!ExportOptionsDialog(width, height, alphaAllowed, keepAlpha, quality)) return false;
-  reru::BeginProgress(false);
-  target.Resize(width, height);
-  // Strip by strip straight into the tiles; uniform areas stay fill values.
-  engine->GetRaster()->Flatten32(target, ExportRasterInfo(*engine, keepAlpha), 0, engine->GetHeight(),
-                    reru::GetProgressCallback());
-  reru::EndProgress();
-  return true;
+bool TMDIChild::AllocateForExport(reru::CImage32& target, int width, int height) {
+  const reru::TCursorHandle previous = reru::SetWaitCursor();
+  const bool ok = target.Resize(width, height);
+  reru::RestoreCursor(previous);
+  if (ok) return true;
+  const std::uint64_t megabytes = std::uint64_t(width) * std::uint64_t(height) * 4u / 1024u / 1024u;
+  plat::MessageBox(MessageTextU(kMsgNoMemory) + L"\n\n" + std::to_wstring(megabytes) + L" MB",
+                   Application != nullptr ? Application->Title() : L"", plat::MsgIcon::Warning,
+                   plat::MsgButtons::Ok);
+  return false;
 }
 
-bool TMDIChild::FlattenForExport(reru::CImage32& target, bool alphaAllowed, bool& keepAlpha, int& quality) {
+void TMDIChild::FlattenForExport(reru::CImage32& target, bool keepAlpha, reru::TProgressFunc progress) {
   reru::CMangaEngine* engine = Document();
-  if (engine == nullptr) return false;
-  int width = 0;
-  int height = 0;
-  if (!ExportOptionsDialog(width, height, alphaAllowed, keepAlpha, quality)) return false;
-  const reru::TCursorHandle previous = reru::SetWaitCursor();
-  bool ok = target.Resize(width, height);
-  if (ok) {
-    reru::BeginProgress(false);
-    engine->GetRaster()->RenderImage(target, ExportRasterInfo(*engine, keepAlpha), reru::GetProgressCallback());
-    reru::EndProgress();
-  } else {
-    const std::uint64_t megabytes = std::uint64_t(width) * std::uint64_t(height) * 4u / 1024u / 1024u;
-    plat::MessageBox(MessageTextU(kMsgNoMemory) + L"\n\n" + std::to_wstring(megabytes) + L" MB",
-                     Application != nullptr ? Application->Title() : L"", plat::MsgIcon::Warning,
-                     plat::MsgButtons::Ok);
-  }
-  reru::RestoreCursor(previous);
-  return ok;
+  if (engine == nullptr) return;
+  engine->GetRaster()->RenderImage(target, ExportRasterInfo(*engine, keepAlpha), progress);
+}
+
+void TMDIChild::FlattenForExportTiled(reru::CImageTile32& target, int width, int height, bool keepAlpha,
+                                      reru::TProgressFunc progress) {
+  reru::CMangaEngine* engine = Document();
+  if (engine == nullptr) return;
+  target.Resize(width, height);
+  // Strip by strip straight into the tiles; uniform areas stay fill values.
+  engine->GetRaster()->Flatten32(target, ExportRasterInfo(*engine, keepAlpha), 0, engine->GetHeight(), progress);
 }
 
 void TMDIChild::CopyActiveLayer32(reru::CImageTile32& target) {

@@ -33,6 +33,10 @@
 namespace {
 
 constexpr int kMsgMergedLayers = 2;
+// The part of a picture export's count that flattening the document takes; coding and writing the
+// picture take the rest.
+constexpr double kJpegFlattenPart = 70.0;
+constexpr double kPictureFlattenPart = 50.0;
 
 // A progress operation that cannot be cancelled, ended on every way out.
 class TProgressScope {
@@ -313,30 +317,42 @@ bool TMDIChild::SaveDocument(const std::wstring& path, const std::wstring& ext, 
       }
     }
     const bool isPicture = ext == L".bmp" || ext == L".tif" || ext == L".tiff" || ext == L".png";
-    if (isJpeg) {
-      reru::CImage32 image;
-      if (!FlattenForExport(image, alphaAllowed, keepAlpha, quality)) {
+    if (isJpeg || isPicture) {
+      int width = 0;
+      int height = 0;
+      reru::CImage32 plain;
+      if (!ExportOptionsDialog(width, height, alphaAllowed, keepAlpha, quality) ||
+          (isJpeg && !AllocateForExport(plain, width, height))) {
         cancelled = true;
         return false;
       }
-      // Coding a large picture takes a good part of a second: it goes on in the progress window.
+      // Flattening and writing are one operation with one count: the window neither empties its bar
+      // nor starts its clock again between them.
       TProgressScope scope;
-      image.ApplyOp(4, 0xFFFFFFFFu);
-      written = reru::SaveJpeg(&image, path, quality, dpi, progress);
-      if (written) jpegQuality = quality;
-    } else if (isPicture) {
-      reru::CImageTile32 image;
-      if (!FlattenForExportTiled(image, alphaAllowed, keepAlpha, quality)) {
-        cancelled = true;
-        return false;
-      }
-      TProgressScope scope;
-      if (ext == L".bmp") {
-        written = reru::WriteBmpLayer(image, path, dpi, progress);
-      } else if (ext == L".png") {
-        written = reru::WritePngLayer(path, image, keepAlpha, dpi, progress);
+      const double flattened = isJpeg ? kJpegFlattenPart : kPictureFlattenPart;
+      if (isJpeg) {
+        {
+          const reru::CProgressShare flatten(progress, 0.0, flattened);
+          FlattenForExport(plain, keepAlpha, &reru::ProgressShared);
+        }
+        plain.ApplyOp(4, 0xFFFFFFFFu);
+        const reru::CProgressShare write(progress, flattened, 100.0);
+        written = reru::SaveJpeg(&plain, path, quality, dpi, &reru::ProgressShared);
+        if (written) jpegQuality = quality;
       } else {
-        written = reru::WriteTiffLayer(image, path, dpi, progress);
+        reru::CImageTile32 image;
+        {
+          const reru::CProgressShare flatten(progress, 0.0, flattened);
+          FlattenForExportTiled(image, width, height, keepAlpha, &reru::ProgressShared);
+        }
+        const reru::CProgressShare write(progress, flattened, 100.0);
+        if (ext == L".bmp") {
+          written = reru::WriteBmpLayer(image, path, dpi, &reru::ProgressShared);
+        } else if (ext == L".png") {
+          written = reru::WritePngLayer(path, image, keepAlpha, dpi, &reru::ProgressShared);
+        } else {
+          written = reru::WriteTiffLayer(image, path, dpi, &reru::ProgressShared);
+        }
       }
     }
     // Any other extension has no writer: nothing is written.

@@ -234,9 +234,14 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   // it was shown and not confirmed.
   bool ExportOptionsDialog(int& width, int& height, bool alphaAllowed, bool& keepAlpha,
                            int& quality);
-  bool FlattenForExportTiled(reru::CImageTile32& target, bool alphaAllowed, bool& keepAlpha,
-                             int& quality);
-  bool FlattenForExport(reru::CImage32& target, bool alphaAllowed, bool& keepAlpha, int& quality);
+  // A picture of width x height for the export's flattening; false, with the memory it would
+  // take told to the user, when it cannot be had.
+  bool AllocateForExport(reru::CImage32& target, int width, int height);
+  // The document flattened into the export's picture (the tiled one made width x height first),
+  // as a part of the save under way: its reports go to `progress`.
+  void FlattenForExport(reru::CImage32& target, bool keepAlpha, reru::TProgressFunc progress);
+  void FlattenForExportTiled(reru::CImageTile32& target, int width, int height, bool keepAlpha,
+                             reru::TProgressFunc progress);
   // The active layer on a canvas-sized image at its offset in pixels.
   void CopyActiveLayer32(reru::CImageTile32& target);
   void CopyActiveLayer8(reru::CImageTile8& target);

@@ -80,6 +80,42 @@ void TurnObject(CMangaVector& object, int kind)
     }
 }
 
+// The work of turning a tiled picture: its tiles with content (the others are skipped), and one
+// more so that no part weighs nothing.
+template <class TTile>
+double TurnWork(const TTile& image)
+{
+    double tiles = 1.0;
+    for (int r = 0; r < image.TileCountY(); ++r)
+        for (int c = 0; c < image.TileCountX(); ++c) {
+            typename TTile::Pixel fill{};
+            if (image.GetTileOrFill(c, r, fill) != nullptr || fill != 0)
+                tiles += 1.0;
+        }
+    return tiles;
+}
+
+// A plain picture is turned pixel by pixel, all of it: its area in tiles.
+double TurnWork(const CImage32& image)
+{
+    constexpr double kTileArea = 128.0 * 128.0;
+    return 1.0 + double(image.Width()) * image.Height() / kTileArea;
+}
+
+double LayerTurnWork(CMangaLayer& layer)
+{
+    if (layer.IsRaster()) {
+        if (layer.Is32bpp())
+            return TurnWork(layer.GetTile32());
+        if (layer.Is8bpp())
+            return TurnWork(layer.GetTile8());
+        return TurnWork(layer.GetTile1());
+    }
+    if (layer.IsVector())
+        return TurnWork(layer.GetVectorImage());
+    return 1.0;
+}
+
 // New offsets of a raster layer whose plane is w x h on a W x H canvas,
 // with a = w - W and c = h - H.
 std::pair<int, int> TurnedOffset(int kind, int ofsx, int ofsy, int a, int c)
@@ -189,22 +225,31 @@ bool CMangaEngine::RotateCanvas(int kind, TProgressFunc progress)
     const bool quarter = kind == kTurnRight || kind == kTurnLeft;
     const int n = layers_.Count();
     const int m = selects_.Count();
+    // One percentage for the whole turn, each layer and mask a share of it by the work it takes, so
+    // that the bar moves through a large layer row by row instead of standing at its start (a
+    // single layer of a large picture is most of the work).
+    std::vector<double> edge(size_t(n + m) + 1, 0.0);
+    for (int i = 0; i < n + m; ++i)
+        edge[size_t(i) + 1] =
+            edge[size_t(i)] + (i < n ? LayerTurnWork(*layers_.Get(i)) : TurnWork(selects_.Get(i - n)->GetImage()));
+    for (double& e : edge)
+        e = 100.0 * e / edge.back();
     for (int i = 0; i < n; ++i) {
-        ProgressCount(progress, i, n + m);
+        ProgressPercent(progress, edge[size_t(i)]);
+        const CProgressShare part(progress, edge[size_t(i)], edge[size_t(i) + 1]);
         CMangaLayer& layer = *layers_.Get(i);
         const int a = layer.Width() - canvasW;
         const int c = layer.Height() - canvasH;
         if (layer.IsRaster()) {
             const auto [ofsx, ofsy] = TurnedOffset(kind, layer.OffsetX(), layer.OffsetY(), a, c);
             layer.SetOffset(ofsx, ofsy);
-            // Turning a large layer takes a second or more: the window keeps its clock and its
-            // events meanwhile, its bar at this layer's place.
+            // Turning a large layer takes a second or more: the window counts it row by row.
             if (layer.Is32bpp())
-                TurnTiles(layer.GetTile32(), kind, &ProgressPulse);
+                TurnTiles(layer.GetTile32(), kind, &ProgressShared);
             else if (layer.Is8bpp())
-                TurnTiles(layer.GetTile8(), kind, &ProgressPulse);
+                TurnTiles(layer.GetTile8(), kind, &ProgressShared);
             else
-                TurnTiles(layer.GetTile1(), kind, &ProgressPulse);
+                TurnTiles(layer.GetTile1(), kind, &ProgressShared);
         } else if (layer.IsVector()) {
             // The objects read the canvas size before the turn.
             CMangaVectors& objects = layer.GetVectors();
@@ -214,7 +259,7 @@ bool CMangaEngine::RotateCanvas(int kind, TProgressFunc progress)
             }
             if (quarter)
                 layer.SwapSize();
-            TurnImage(layer.GetVectorImage(), kind, &ProgressPulse);
+            TurnImage(layer.GetVectorImage(), kind, &ProgressShared);
         }
         layer.GetOverlay().Resize(layer.Width(), layer.Height());
         layer.GetOverlay().Render();
@@ -222,9 +267,10 @@ bool CMangaEngine::RotateCanvas(int kind, TProgressFunc progress)
         layer.SetModified();
     }
     for (int j = 0; j < m; ++j) {
-        ProgressCount(progress, n + j, n + m);
+        ProgressPercent(progress, edge[size_t(n + j)]);
+        const CProgressShare part(progress, edge[size_t(n + j)], edge[size_t(n + j) + 1]);
         CMangaSelect& select = *selects_.Get(j);
-        TurnTiles(select.GetImage(), kind, &ProgressPulse);
+        TurnTiles(select.GetImage(), kind, &ProgressShared);
         select.GetImage().Compact();
         select.GetAnts().Clear();
         select.GetAnts().Build(select.GetImage());

@@ -1,5 +1,6 @@
 #include "foundation/Progress.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -57,18 +58,27 @@ bool SendPercent(TProgressFunc func, double percent) {
   return func(info);
 }
 
-bool WindowCallback(TProgressInfo info) {
+// Hands a report, or a pulse repeating one, to the window.
+bool ToWindow(const TProgressInfo& info, bool pulse) {
   CProgressWindowBase* window = Window();
   if (window == nullptr) return true;
   TProgressState& s = State();
-  s.last = info;
-  s.hasLast = true;
+  if (!pulse) {
+    s.last = info;
+    s.hasLast = true;
+  }
   const bool wasReporting = s.reporting;
   s.reporting = true;
-  const bool goOn = window->Report(info);
+  bool goOn = true;
+  if (pulse)
+    window->Pulse(info);
+  else
+    goOn = window->Report(info);
   s.reporting = wasReporting;
   return goOn;
 }
+
+bool WindowCallback(TProgressInfo info) { return ToWindow(info, false); }
 
 bool OtherThreadThanTheOperations() {
   const std::thread::id owner = State().owner.load();
@@ -232,8 +242,14 @@ bool ProgressPulse(TProgressInfo) {
     info.kind = 2;
     info.counter = 0;
   }
-  WindowCallback(info);
+  ToWindow(info, true);
   return true;
+}
+
+void SetProgressCancelNotice(const std::wstring& notice) {
+  const TProgressState& s = State();
+  if (s.depth == 0 || s.owner.load() != std::this_thread::get_id()) return;
+  if (CProgressWindowBase* window = Window()) window->SetCancelNotice(notice);
 }
 
 namespace {
@@ -244,29 +260,55 @@ thread_local CProgressShare* t_share = nullptr;
 
 CProgressShare::CProgressShare(TProgressFunc progress, double from, double to)
     : outer_(t_share), progress_(progress), from_(from), to_(to) {
+  // The shared function's percentages are those of the share around this one: a part of it.
+  if (progress == &ProgressShared) TakePartOfOuter(from, to);
   t_share = this;
 }
 
 CProgressShare::CProgressShare(double from, double to) : outer_(t_share), progress_(nullptr), from_(0), to_(0) {
-  if (outer_ != nullptr) {
-    progress_ = outer_->progress_;
-    const double span = outer_->to_ - outer_->from_;
-    from_ = outer_->from_ + span * from / 100.0;
-    to_ = outer_->from_ + span * to / 100.0;
-  }
+  TakePartOfOuter(from, to);
   t_share = this;
+}
+
+void CProgressShare::TakePartOfOuter(double from, double to) {
+  progress_ = nullptr;
+  from_ = to_ = 0.0;
+  if (outer_ == nullptr) return;
+  progress_ = outer_->progress_;
+  const double span = outer_->to_ - outer_->from_;
+  from_ = outer_->from_ + span * from / 100.0;
+  to_ = outer_->from_ + span * to / 100.0;
 }
 
 CProgressShare::~CProgressShare() { t_share = outer_; }
 
 void ProgressTick(std::uint64_t done, std::uint64_t total) {
   const CProgressShare* share = t_share;
-  if (share == nullptr || share->progress_ == nullptr || total == 0) {
+  // After a Cancel the count has nothing more to tell (its reports would answer false and show
+  // nothing), but the work that still runs keeps the window's clock.
+  if (share == nullptr || share->progress_ == nullptr || total == 0 || IsProgressCancelled()) {
     ProgressTick();
     return;
   }
   const double part = done >= total ? 1.0 : static_cast<double>(done) / static_cast<double>(total);
   ProgressPercent(share->progress_, share->from_ + (share->to_ - share->from_) * part);
+}
+
+bool ProgressShared(TProgressInfo info) {
+  const CProgressShare* share = t_share;
+  double part = -1.0;
+  if (info.kind == 0)
+    part = info.percent / 100.0;
+  else if (info.kind == 1 && info.total > 0)
+    part = static_cast<double>(info.current) / info.total;
+  // A counter has no end to measure against: it only says that the work goes on.
+  if (part < 0.0) return ProgressPulse(info);
+  part = std::min(part, 1.0);
+  if (share == nullptr || share->progress_ == nullptr) return ProgressPulse(info);
+  TProgressInfo told;
+  told.kind = 0;
+  told.percent = share->from_ + (share->to_ - share->from_) * part;
+  return share->progress_(told);
 }
 
 CProgressWindowBase* InstallProgressWindow(CProgressWindowBase* window) {

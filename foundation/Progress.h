@@ -5,6 +5,7 @@
 // UI thread only (the parallel runner reports between batches, on the calling thread).
 
 #include <cstdint>
+#include <string>
 
 namespace reru {
 
@@ -61,7 +62,8 @@ TProgressFunc GetProgressCallback();
 // and handles the waiting events. It is a progress function, so that the senders and the parallel
 // runner hold its reports apart like any others. It does nothing outside a bracket, on another
 // thread than the one that opened the bracket, or within a report; it never cancels: the
-// operation's own next report answers a cancel.
+// operation's own next report answers a cancel. After a Cancel, while the operation finishes what it
+// must, it goes on bringing the time up to date, beside the cancel notice when there is one.
 bool ProgressPulse(TProgressInfo info);
 // A pulse for code that calls it itself between pieces of work (ProgressPulse is for the senders
 // and runners that take a progress function). Pulses only fill the gaps between reports: one is
@@ -78,7 +80,8 @@ void ProgressTick();
 class CProgressShare {
  public:
   // The span from `from` to `to` percent of what `progress` reports. With a null function the
-  // counted ticks below it are plain pulses.
+  // counted ticks below it are plain pulses. With ProgressShared it is the part from `from` to `to`
+  // of the share living on this thread, as below.
   CProgressShare(TProgressFunc progress, double from, double to);
   // The part from `from` to `to` percent of the span of the share living on this thread; without
   // one, the counted ticks below it are plain pulses.
@@ -88,17 +91,33 @@ class CProgressShare {
   CProgressShare& operator=(const CProgressShare&) = delete;
 
  private:
+  void TakePartOfOuter(double from, double to);
+
   CProgressShare* outer_;
   TProgressFunc progress_;
   double from_;
   double to_;
   friend void ProgressTick(std::uint64_t done, std::uint64_t total);
+  friend bool ProgressShared(TProgressInfo info);
 };
 
 // A tick of work that knows how far it is: `done` of `total`. Within a share it reports the
 // share's percentage for it to the share's progress function, held back like any report; the
 // answer is not heard here (the code that counts runs whole), but by the operation at its own next
-// report. Outside a share it is a plain ProgressTick().
+// report. Outside a share, and once the operation is cancelled, it is a plain ProgressTick().
 void ProgressTick(std::uint64_t done, std::uint64_t total);
+
+// The progress function to hand to a part of an operation that reports as any other (a layer's
+// rows as it is turned) but is one share of it: its percentage, or its count of done of total,
+// becomes the share's percentage for the share's progress function, whose answer comes back (so a
+// cancel is heard). The senders have held the report apart already. Outside a share, or for a share
+// without a function, it is a pulse.
+bool ProgressShared(TProgressInfo info);
+
+// What the progress window says from the moment its Cancel is clicked, while the operation of the
+// bracket this thread opened finishes what it must before it stops (a print ends the page under
+// way): the text, then the seconds elapsed, which its pulses keep running. Empty for nothing: the
+// window then goes on showing the last report. Every operation begins without one.
+void SetProgressCancelNotice(const std::wstring& notice);
 
 }  // namespace reru

@@ -30,18 +30,57 @@ void CProgressWindowBase::Pump() {
 void CProgressWindowBase::Reset() {
   startTime_ = GetTickMs();
   cancelled_ = false;
+  notice_.clear();
+}
+
+std::wstring CProgressWindowBase::Seconds() const {
+  SetMessageArg(0, IntToWStr(static_cast<std::int32_t>((GetTickMs() - startTime_) / 1000)));
+  return GetMessageText(kElapsedMessage);
 }
 
 void CProgressWindowBase::ShowAtStart() {
   SetBarPosition(0);
-  SetMessageArg(0, IntToWStr(static_cast<std::int32_t>((GetTickMs() - startTime_) / 1000)));
-  const std::wstring seconds = GetMessageText(kElapsedMessage);
+  const std::wstring seconds = Seconds();
   if (StatusText() != seconds) SetStatusText(seconds);
   ShowWindow();
 }
 
+void CProgressWindowBase::CancelClick() {
+  cancelled_ = true;
+  // Said at once: the operation may take a while to reach its next report, and the click must not
+  // seem lost meanwhile.
+  if (!notice_.empty() && IsWindowVisible()) DisplayNotice();
+}
+
+void CProgressWindowBase::DisplayNotice() {
+  const std::wstring text = notice_ + L" (" + Seconds() + L")";
+  if (StatusText() != text) SetStatusText(text);
+  RefreshWindow();
+}
+
 bool CProgressWindowBase::Report(const TProgressInfo& info) {
   if (cancelled_) return false;
+  Display(info);
+  if (forward_ != nullptr) forward_(info);
+  return true;
+}
+
+void CProgressWindowBase::Pulse(const TProgressInfo& last) {
+  if (!cancelled_) {
+    Report(last);
+    return;
+  }
+  // A Cancel is clicked in the window on the screen; a window hidden since has nothing to show.
+  if (!IsWindowVisible()) return;
+  if (notice_.empty()) {
+    Display(last);
+    return;
+  }
+  DisplayNotice();
+  Pump();
+}
+
+void CProgressWindowBase::Display(const TProgressInfo& info) {
   const std::uint32_t elapsed = GetTickMs() - startTime_;
   const bool appears = !IsWindowVisible() && elapsed > kShowAfterMs && !IsProgressQuiet();
 
@@ -81,8 +120,6 @@ bool CProgressWindowBase::Report(const TProgressInfo& info) {
     RefreshWindow();
     Pump();
   }
-  if (forward_ != nullptr) forward_(info);
-  return true;
 }
 
 }  // namespace reru

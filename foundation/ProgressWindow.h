@@ -43,8 +43,11 @@ class CProgressWindowBase {
   // shows it at once): the bar empty and the seconds elapsed alone on the status line, not what the
   // operation before left there.
   void ShowAtStart();
-  // The Cancel button's click.
-  void CancelClick() { cancelled_ = true; }
+  // The Cancel button's click. The operation hears it at its next report; the cancel notice, when
+  // the operation gave one, shows at once.
+  void CancelClick();
+  // What the window says from a Cancel on (SetProgressCancelNotice); Reset clears it.
+  void SetCancelNotice(const std::wstring& notice) { notice_ = notice; }
   bool IsCancelled() const { return cancelled_; }
   std::uint32_t StartTime() const { return startTime_; }
   // Receives every record after the window has handled it (null for none).
@@ -54,8 +57,22 @@ class CProgressWindowBase {
   // the operation is quiet; moves the bar and writes the status text with the seconds elapsed
   // (a report without a text, 0 % or an unknown kind, empties the status line).
   bool Report(const TProgressInfo& info);
+  // The operation still runs; `last` is its last report (or the time alone). Before a Cancel this
+  // is that report again, the time brought up to date. After one, while the operation finishes
+  // what it must before it stops, the clock keeps running beside the cancel notice (or the last
+  // report's bar and text) and the events are handled; nothing goes to the operation.
+  void Pulse(const TProgressInfo& last);
 
  private:
+  // The seconds elapsed in the current language's words.
+  std::wstring Seconds() const;
+  // Moves the bar and writes the status line for the report, shows the window when its time has
+  // come, repaints it and handles the events.
+  void Display(const TProgressInfo& info);
+  // The cancel notice with the seconds elapsed on the status line, repainted.
+  void DisplayNotice();
+
+  std::wstring notice_;
   std::uint32_t startTime_ = 0;
   bool cancelled_ = false;
   TProgressFunc forward_ = nullptr;

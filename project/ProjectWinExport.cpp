@@ -43,6 +43,7 @@ constexpr int kMsgNoPrinter = 2;
 constexpr int kMsgPageTooLarge = 5;
 constexpr int kMsgExportCancelled = 6;
 constexpr int kMsgPrintCancelled = 7;
+constexpr int kMsgPrintStopsAfterPage = 8;
 constexpr int kIconInformation = 1;
 constexpr int kMainMsgSaveFailed = 46;
 constexpr int kIconWarning = 2;
@@ -369,6 +370,8 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
   bool sent = false;
   {
     CExportProgress progress;
+    // The page being printed is finished after a Cancel, which takes a while for a large one.
+    reru::SetProgressCancelNotice(ProjectMessageText(kMsgPrintStopsAfterPage));
     options.progress = reru::GetProgressCallback();
     result = reru::PrintProject(*model_, options, print, sink);
     // Sending the job (writing the file out, for a PDF) is part of the operation: clicks made

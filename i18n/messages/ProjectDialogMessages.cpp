@@ -43,6 +43,12 @@ constexpr reru::MessageRow kProjectRows[] = {
      L"印刷を中止しました。%1 ページのうち %0 ページを印刷しました。",
      L"Printing was cancelled: %0 of %1 pages were printed.",
      L"打印已取消：共 %1 页，已打印 %0 页。"},
+    // The progress window's line from a Cancel of the print on, until the page being printed ends;
+    // the seconds elapsed follow it on the window's narrow status line.
+    {8,
+     L"このページで印刷を止めます",
+     L"Print stops after this page",
+     L"本页打印完后停止"},
 };
 
 // The Chinese row 20 is shown in English.

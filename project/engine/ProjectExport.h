@@ -8,7 +8,7 @@
 // A page without a document is blank paper and is never rendered. The menu commands ask for the
 // folder and the options and fill the records below; the routines ask nothing and show nothing.
 // The progress function (UI thread) is called from the calling thread only, with one percentage
-// for the whole export that counts every page read and every page written; when it answers false
+// for the whole export that follows the pages written or printed; when it answers false
 // the export stops at the next page: the pages being written or printed are finished, no other
 // page is begun.
 //

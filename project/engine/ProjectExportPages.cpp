@@ -181,14 +181,19 @@ namespace {
 
 // The part of an output page's own progress that its read takes; flattening it takes the rest.
 constexpr double kReadPart = 0.5;
+// The part of a page done that the loop's read and flattening take; writing or printing it takes
+// the rest.
+constexpr double kLoopPart = 0.5;
 
-// How far an export is, as the one percentage its progress function is told. Every output page
-// counts twice: once when the page loop is done with it (read, flattened and handed on, or
-// skipped), the page in hand counted by how far its read and its flattening are, and once when its
-// file is written or its page printed (or failed). The loop reads on while the pages before are
-// written on other threads, so the bar neither stands at its end while files are still being
-// written nor waits for a write to move; the number stays exact however many pages there are. The
-// percentage told only grows: a part that reports in several passes does not take the bar back.
+// How far an export is, as the one percentage its progress function is told: the pages done
+// (written or printed, failed or skipped) and the part of the next one to be done. The loop reads
+// and flattens pages ahead while the pages before are written on other threads, and writing may be
+// the slower part (large pictures to fit and code, a printer): counting what was read would run
+// ahead of the files in the folder. So while a page handed on is being written, the next page to be
+// done counts by half (its read and flattening are done, its writing is not); while none is, the
+// page in hand counts by how far its read and flattening are, which take that half. The number
+// stays exact however many pages there are. The percentage told only grows: a part that reports in
+// several passes does not take the bar back.
 // It also notes whether the progress function answered false: a step that fails because the user
 // cancelled is a cancel, not a failed page.
 class CExportCount {
@@ -243,8 +248,9 @@ private:
             count->part_ =
                 std::max(count->part_, count->from_ + (count->to_ - count->from_) * std::min(done, 1.0));
         const int finished = count->skipped_ + count->outputs_.Finished();
-        const double percent =
-            count->pages_ > 0 ? 50.0 * (count->handled_ + count->part_ + finished) / count->pages_ : 0.0;
+        const bool writing = count->handled_ > finished;
+        const double next = kLoopPart * (writing ? 1.0 : count->part_);
+        const double percent = count->pages_ > 0 ? 100.0 * (finished + next) / count->pages_ : 0.0;
         count->told_ = std::clamp(percent, count->told_, 100.0);
         TProgressInfo told;
         told.kind = 0;

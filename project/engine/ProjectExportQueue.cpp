@@ -174,7 +174,13 @@ void CExportOutputQueue::Finish(TProgressFunc progress, int& written, std::vecto
         for (const TItem& item : dropped)
             held_ -= item.bytes;
         std::vector<std::unique_ptr<CPageOutput>> dead;
-        changed_.wait(lock, [&] { return running_ == 0; });
+        // A page being written or printed runs to its end, which for a large one takes seconds:
+        // meanwhile the window keeps its clock and hears its events (its Cancel is answered).
+        while (!changed_.wait_for(lock, std::chrono::milliseconds(50), [&] { return running_ == 0; })) {
+            lock.unlock();
+            ProgressTick();
+            lock.lock();
+        }
         Reap(dead);
         lock.unlock();
         dead.clear();

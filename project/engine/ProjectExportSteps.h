@@ -48,8 +48,8 @@ enum class EOutputOrder {
 
 // For every page index from first to last (clamped to the project's pages) that gives output:
 // a new document, the page read into it, the step, its output handed on. The options' progress
-// function is told one percentage for the whole export, in which every page counts once as it is
-// read and flattened (its own reports) and once as its output is done. Unreadable pages and failed
+// function is told one percentage for the whole export, which follows the pages done (written,
+// printed, failed or skipped), the next one to be done counting by how far it is. Unreadable pages and failed
 // steps and outputs are listed in the result (in page order); the loop goes on after them. When
 // the progress function cancels, no further page is begun: outputs handed on but not started are
 // dropped, and those running are finished.

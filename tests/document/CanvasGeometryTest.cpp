@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "DocumentTestSupport.h"
 #include "document/MangaEngine.h"
 #include "foundation/Progress.h"
 #include "tests/foundation/CountedReports.h"
 #include "tests/foundation/DeadlineClock.h"
+#include "tests/foundation/ShownReports.h"
 
 using namespace reru;
 
@@ -170,6 +172,35 @@ TEST(CanvasGeometry, ATurnTellsTheProgressWindowAsItGoesThroughALayer)
         // A report for each layer and mask, and one for each of the eight rows of tiles of the
         // layer and of the mask.
         EXPECT_GE(reports, units + 2 * 8) << "turn " << kind;
+    }
+}
+
+// The window counts a turn with one percentage from start to end, through the rows of each layer:
+// a picture of one large layer once showed "0/2" and an empty bar until it was done.
+TEST(CanvasGeometry, ATurnCountsThroughTheRowsOfItsLayers)
+{
+    const tvtest::CTimeNeverUp once;
+    for (const int layers : {1, 3}) {
+        for (const int kind : {0, 3}) {
+            SCOPED_TRACE(std::to_string(layers) + " layers, turn " + std::to_string(kind));
+            Doc doc(1536, 1024);
+            for (int l = 0; l < layers; ++l) {
+                CMangaLayer* layer = doc.Add(CMangaLayer::k32bpp);
+                for (int y = 0; y < 1024; y += 128)
+                    for (int x = 0; x < 1536; x += 128)
+                        PaintCanvas(*layer, x, y);
+            }
+            const tvtest::CShownReports window(false);
+            ASSERT_TRUE(doc.engine.RotateCanvas(kind, GetProgressCallback()));
+            // A count of layers ("0/2") is another count than the percentage.
+            int counts = 0;
+            for (const tvtest::CShownReports::TShown& shown : window.Shown())
+                counts += shown.status.find(L'/') != std::wstring::npos ? 1 : 0;
+            EXPECT_EQ(counts, 0);
+            EXPECT_TRUE(window.BarNeverWentBack());
+            // Eight rows of tiles a layer.
+            EXPECT_GE(window.BarAdvances(), 6 * layers);
+        }
     }
 }
 

@@ -632,6 +632,106 @@ TEST_F(ProgressTest, CountedTicksReportTheirShareOfTheOperation) {
   EXPECT_EQ(g_reports.size(), 4u);
 }
 
+// A part that reports as any other (a layer's rows as it is turned) but is one share of the
+// operation reports through the shared function: its percentage or count becomes the share's
+// percentage, and the share's answer (a cancel) comes back to it.
+TEST_F(ProgressTest, TheSharedFunctionReportsAPartsCountAsItsShare) {
+  // Outside a share it is a pulse, which outside a bracket tells nothing.
+  Advance(200);
+  EXPECT_TRUE(reru::ProgressCount(&reru::ProgressShared, 1, 2));
+  EXPECT_TRUE(g_reports.empty());
+  {
+    const reru::CProgressShare layer(Recorder, 50.0, 75.0);
+    Advance(200);
+    EXPECT_TRUE(reru::ProgressCount(&reru::ProgressShared, 1, 4));
+    Advance(50);
+    EXPECT_TRUE(reru::ProgressCount(&reru::ProgressShared, 2, 4));  // held back by the sender
+    Advance(200);
+    EXPECT_TRUE(reru::ProgressPercent(&reru::ProgressShared, 40.0));
+    {
+      // A part of the layer that reports through the shared function in its turn: its share of
+      // that function's percentages is a part of the layer's.
+      const reru::CProgressShare rows(&reru::ProgressShared, 50.0, 100.0);
+      Advance(200);
+      reru::ProgressTick(1, 2);
+      Advance(200);
+      EXPECT_TRUE(reru::ProgressStep(&reru::ProgressShared, 9, 2));  // past its end: the end
+    }
+    // A counter has no end: nothing for the share.
+    Advance(200);
+    reru::TProgressInfo counter;
+    counter.kind = 2;
+    EXPECT_TRUE(reru::ProgressShared(counter));
+    g_answer = false;
+    Advance(200);
+    EXPECT_FALSE(reru::ProgressCount(&reru::ProgressShared, 3, 4));
+  }
+  const double expected[] = {56.25, 60.0, 68.75, 75.0, 68.75};
+  ASSERT_EQ(g_reports.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(g_reports[i].kind, 0) << i;
+    EXPECT_NEAR(g_reports[i].percent, expected[i], 1e-9) << i;
+  }
+}
+
+// A Cancel that the operation cannot answer at once (it finishes the page it is printing first)
+// is acknowledged at once by the operation's notice, and the pulses of what it still does keep the
+// clock running beside it until it stops. Without a notice the pulses keep the last report's line
+// and bring its time up to date. The reports themselves answer false and change nothing.
+TEST_F(ProgressTest, ACancelIsAcknowledgedAtOnceAndThePulsesKeepTheClock) {
+  for (const bool notice : {true, false}) {
+    SCOPED_TRACE(notice ? "with a notice" : "without a notice");
+    reru::BeginProgress(true);
+    if (notice) reru::SetProgressCancelNotice(L"Stops after this page");
+    Advance(1500);
+    reru::TProgressInfo info;
+    info.percent = 30.0;
+    EXPECT_TRUE(reru::GetProgressCallback()(info));
+    ASSERT_TRUE(window_.visible);
+    const int refreshes = window_.refreshes;
+    window_.CancelClick();
+    if (notice) {
+      EXPECT_EQ(window_.status, L"Stops after this page (1 seconds elapsed)");
+      EXPECT_EQ(window_.refreshes, refreshes + 1);
+    } else {
+      EXPECT_EQ(window_.status, L"30 % (1 seconds elapsed)");
+    }
+    Advance(2000);
+    const int pumps = pumps_;
+    EXPECT_TRUE(reru::ProgressPulse(info));
+    EXPECT_EQ(pumps_, pumps + 1);
+    EXPECT_EQ(window_.bar, 30);
+    EXPECT_EQ(window_.status, notice ? L"Stops after this page (3 seconds elapsed)" : L"30 % (3 seconds elapsed)");
+    Advance(1000);
+    reru::ProgressTick();
+    EXPECT_EQ(window_.status, notice ? L"Stops after this page (4 seconds elapsed)" : L"30 % (4 seconds elapsed)");
+    {
+      // A part that counts its work has nothing more to count, but it still runs.
+      const reru::CProgressShare share(reru::GetProgressCallback(), 50.0, 100.0);
+      Advance(1000);
+      reru::ProgressTick(1, 2);
+    }
+    EXPECT_EQ(window_.status, notice ? L"Stops after this page (5 seconds elapsed)" : L"30 % (5 seconds elapsed)");
+    const std::wstring status = window_.status;
+    info.percent = 60.0;
+    EXPECT_FALSE(reru::GetProgressCallback()(info));
+    EXPECT_EQ(window_.bar, 30);
+    EXPECT_EQ(window_.status, status);
+    reru::EndProgress();
+  }
+  // The next operation begins without the notice; one from outside its bracket is not kept.
+  reru::SetProgressCancelNotice(L"Not this one");
+  reru::BeginProgress(true);
+  Advance(1500);
+  reru::TProgressInfo info;
+  info.percent = 10.0;
+  EXPECT_TRUE(reru::GetProgressCallback()(info));
+  std::thread([] { reru::SetProgressCancelNotice(L"Nor this one"); }).join();
+  window_.CancelClick();
+  EXPECT_EQ(window_.status, L"10 % (1 seconds elapsed)");
+  reru::EndProgress();
+}
+
 TEST_F(ProgressTest, WithoutAWindowTheCallbackGoesOn) {
   reru::InstallProgressWindow(nullptr);
   reru::BeginProgress(false);

@@ -23,6 +23,8 @@ class CShownReports : public reru::CProgressWindowBase {
 
   explicit CShownReports(bool cancelable = true) : ticks_(200), previous_(reru::InstallProgressWindow(this)) {
     reru::BeginProgress(cancelable);
+    shownAtStart_ = visible_;
+    statusAtStart_ = status_;
   }
   ~CShownReports() override {
     reru::EndProgress();
@@ -42,6 +44,9 @@ class CShownReports : public reru::CProgressWindowBase {
       if (shown_[i - 1].status.empty() && shown_[i].status.empty()) return false;
     return !shown_.empty() && !shown_.back().status.empty();
   }
+  // The window stood on the screen as the operation began, before its first report, with the
+  // seconds elapsed on its status line (as one that cannot be cancelled does).
+  bool ShownFromTheStartWithItsClock() const { return shownAtStart_ && !statusAtStart_.empty(); }
   // No report shown left the status line empty (false when the window showed nothing).
   bool LineNeverEmpty() const {
     for (const TShown& s : shown_)
@@ -83,6 +88,8 @@ class CShownReports : public reru::CProgressWindowBase {
   CSteppingTicks ticks_;
   reru::CProgressWindowBase* previous_;
   bool visible_ = false;
+  bool shownAtStart_ = false;
+  std::wstring statusAtStart_;
   int bar_ = 0;
   std::wstring status_;
   std::vector<TShown> shown_;

@@ -382,24 +382,35 @@ TEST_F(ProjectExportCommands, PrintStopsWhenTheReadOfItsFirstPageIsCancelled) {
 }
 
 // A progress window on the screen from the start whose Cancel the user clicks in the events of
-// the report it is given as the `at`-th (counted from 1).
+// the report it is given as the `at`-th (counted from 1). It keeps what its status line says right
+// after the click.
 class CCancelAtWindow : public CCancelledWindow {
  public:
   explicit CCancelAtWindow(int at) : at_(at) {}
   void SetCancelEnabled(bool enabled) override { enabled_ = enabled; }
+  std::wstring StatusText() const override { return status_; }
+  void SetStatusText(const std::wstring& text) override { status_ = text; }
   void PumpMessages() override {
-    if (enabled_ && ++pumps_ == at_) CancelClick();
+    if (enabled_ && ++pumps_ == at_) {
+      CancelClick();
+      atCancel_ = status_;
+    }
   }
+  const std::wstring& StatusAtCancel() const { return atCancel_; }
 
  private:
   int at_;
   int pumps_ = 0;
   bool enabled_ = false;
+  std::wstring status_;
+  std::wstring atCancel_;
 };
 
 // Cancel clicked while forty blank pages are exported or printed: no page is begun after it, and
 // the command says how many of its pages were written or printed (they are in the folder or on the
 // printer), where it once ended without a word.
+// The print tells at once, from the click on, that it stops after the page under way; the exports,
+// whose files being written are finished too, go on showing their count.
 TEST_F(ProjectExportCommands, ACancelledExportSaysHowManyOfItsPagesWereWritten) {
   MakeProject(40, 1);
   Model().SetDpi(72);
@@ -411,17 +422,21 @@ TEST_F(ProjectExportCommands, ACancelledExportSaysHowManyOfItsPagesWereWritten) 
     const char* what;
     std::function<void()> run;
     std::function<int()> output;
-    int message;
+    const wchar_t* before;
+    const wchar_t* after;
+    bool notice;
   };
   const TCommand commands[] = {
-      {"PSD export", [&] { window_->ManageExportPSDItemClick(nullptr); }, [&] { return int(OutFiles().size()); }, 6},
-      {"web export", [&] { window_->ManageExportWebItemClick(nullptr); }, [&] { return int(OutFiles().size()); }, 6},
+      {"PSD export", [&] { window_->ManageExportPSDItemClick(nullptr); }, [&] { return int(OutFiles().size()); },
+       L"The export was cancelled: ", L" of 40 pages were written.", false},
+      {"web export", [&] { window_->ManageExportWebItemClick(nullptr); }, [&] { return int(OutFiles().size()); },
+       L"The export was cancelled: ", L" of 40 pages were written.", false},
       {"print", [&] {
          // The print options first, read under a progress window of their own.
          Answer([](TForm&) { return TModalResult(mrOk); });
          window_->ManageExportPrintItemClick(nullptr);
        },
-       [&] { return printLog_->pages; }, 7},
+       [&] { return printLog_->pages; }, L"Printing was cancelled: ", L" of 40 pages were printed.", true},
   };
   for (const TCommand& command : commands) {
     SCOPED_TRACE(command.what);
@@ -430,20 +445,22 @@ TEST_F(ProjectExportCommands, ACancelledExportSaysHowManyOfItsPagesWereWritten) 
     *printLog_ = PrintLog();
     messages_.clear();
     Answer([](TForm&) { return TModalResult(mrOk); });
+    std::wstring atCancel;
     {
       const tvtest::CSteppingTicks clock(200);
       const CCancelAtWindow window(12);
       command.run();
       EXPECT_TRUE(window.IsCancelled());
+      atCancel = window.StatusAtCancel();
     }
+    const std::wstring notice = L"Print stops after this page (";
+    EXPECT_EQ(atCancel.substr(0, notice.size()) == notice, command.notice) << reru::WideToUtf8(atCancel);
+    // The number told is the files in the folder, or the pages the printer took.
     const int done = command.output();
     EXPECT_LT(done, 40);
-    reru::SetMessageArg(0, std::to_wstring(done));
-    reru::SetMessageArg(1, L"40");
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0], ProjectMessageText(command.message));
+    EXPECT_EQ(messages_[0], command.before + std::to_wstring(done) + command.after);
   }
-  EXPECT_EQ(messages_[0], L"Printing was cancelled: " + std::to_wstring(printLog_->pages) + L" of 40 pages were printed.");
 }
 
 // --- Web export ---------------------------------------------------------------------------------

@@ -196,10 +196,13 @@ TEST(TvpProgress, TheOpenAndTheSaveOfASingleLayerCountWithTheirClock) {
     for (const TRun& run : runs) {
       SCOPED_TRACE(run.what);
       // A save cannot be cancelled, so its window shows at once; an open's after a second.
-      const tvtest::CShownReports window(std::string(run.what) == "open");
+      const bool save = std::string(run.what) == "save";
+      const tvtest::CShownReports window(!save);
       ASSERT_TRUE(run.run(GetProgressCallback()));
       EXPECT_TRUE(window.NeverLostItsClock());
-      // Not even at the start: the save's window is on the screen before the first layer begins.
+      // Not even at the start: the save's window is on the screen with its clock before the
+      // first layer begins.
+      EXPECT_EQ(window.ShownFromTheStartWithItsClock(), save);
       EXPECT_TRUE(window.LineNeverEmpty());
       EXPECT_TRUE(window.ShowedAPercentage());
       EXPECT_GE(window.BarAdvances(), 3);

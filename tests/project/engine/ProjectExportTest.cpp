@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -15,6 +17,8 @@
 #include "fileformats/pictures/Jpeg.h"
 #include "fileformats/pictures/PngDecoder.h"
 #include "fileformats/psd/PsdFile.h"
+#include "foundation/Progress.h"
+#include "foundation/ProgressWindow.h"
 #include "foundation/TextConvert.h"
 #include "image/Image32.h"
 #include "objects/text/FontList.h"
@@ -23,6 +27,7 @@
 #include "tests/fileformats/export/ExportFiles.h"
 #include "tests/fileformats/psd/PsdTestSupport.h"
 #include "tests/foundation/AnsweredReports.h"
+#include "tests/foundation/ProgressReports.h"
 #include "tests/foundation/ShownReports.h"
 #include "tests/objects/text/ScriptedFont.h"
 
@@ -635,6 +640,143 @@ TEST_F(ProjectExportTest, ABlankPageExportCountsWithItsClock)
             fs::create_directories(dir_.P("out"));
         }
     }
+}
+
+// The percentages an export told, each with the pages printed when it was told.
+struct TTold {
+    double percent;
+    int printed;
+};
+std::vector<TTold> g_told;
+std::atomic<int> g_printed{0};
+bool RecordTold(TProgressInfo info)
+{
+    g_told.push_back({info.percent, g_printed.load()});
+    return true;
+}
+
+// The pages are read and flattened ahead while the pages before them are printed (or written) on a
+// thread of their own, and printing may well be the slower part: the percentage follows the pages
+// printed, not the pages read. (It once stood at 45 % with none of twelve pages printed, and at
+// 66 % with five.)
+TEST_F(ProjectExportTest, ThePercentageFollowsThePagesPrinted)
+{
+    constexpr int kPages = 12;
+    project_.SetPageCount(kPages);
+    for (int i = 0; i < kPages; ++i)
+        SavePage(i, "p" + std::to_string(i) + ".tvp");
+    // The printer takes its first page only once every page has been read: the reading runs as far
+    // ahead as it can.
+    std::atomic<int> read{0};
+    options_.loadReport = [&read](const CTVROpenInfo&) { ++read; };
+    g_told.clear();
+    g_printed = 0;
+    TProjectExportResult result;
+    {
+        // The operation's bracket, so that the parts of the reads that run on other threads keep
+        // away from the test's clock.
+        const tvtest::CShownReports window;
+        options_.progress = &RecordTold;
+        result = PrintProject(project_, options_, {}, [&read](const TPrintedPage&) {
+            while (read.load() < kPages)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++g_printed;
+            return true;
+        });
+    }
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_EQ(result.written, kPages);
+    ASSERT_FALSE(g_told.empty());
+    // The furthest ahead of the pages printed it ever was, in pages.
+    double ahead = -1.0;
+    for (const TTold& told : g_told)
+        ahead = std::max(ahead, told.percent * kPages / 100.0 - told.printed);
+    EXPECT_LE(ahead, 1.0);
+    // The bar still moved while the pages were read: the page in hand counts for its part.
+    EXPECT_GT(g_told.back().percent, 0.0);
+}
+
+// A window on the screen whose Cancel the user clicks once the first page is being printed and
+// every page has been read; it keeps the status line it showed at each paint from the click on.
+class CCancelWhilePrinting : public CProgressWindowBase {
+public:
+    CCancelWhilePrinting() : previous_(InstallProgressWindow(this)) {}
+    ~CCancelWhilePrinting() override { InstallProgressWindow(previous_); }
+    CCancelWhilePrinting(const CCancelWhilePrinting&) = delete;
+    CCancelWhilePrinting& operator=(const CCancelWhilePrinting&) = delete;
+
+    bool IsWindowVisible() const override { return true; }
+    void ShowWindow() override {}
+    void HideWindow() override {}
+    void SetCancelEnabled(bool) override {}
+    int BarMaximum() const override { return 100; }
+    void SetBarPosition(int) override {}
+    std::wstring StatusText() const override { return status_; }
+    void SetStatusText(const std::wstring& text) override { status_ = text; }
+    void RefreshWindow() override
+    {
+        if (!IsCancelled())
+            return;
+        shown_.push_back(status_);
+        ++paintsSinceCancel;
+    }
+    void PumpMessages() override
+    {
+        if (printing.load() && read.load() == pages && !IsCancelled())
+            CancelClick();
+    }
+
+    const std::vector<std::wstring>& ShownSinceCancel() const { return shown_; }
+
+    std::atomic<bool> printing{false};
+    std::atomic<int> read{0};
+    int pages = 0;
+    std::atomic<int> paintsSinceCancel{0};
+
+private:
+    CProgressWindowBase* previous_;
+    std::wstring status_;
+    std::vector<std::wstring> shown_;
+};
+
+// Cancel clicked while a large page is printed: the print stops after that page, which takes a
+// while. The window says so at once, and its clock keeps running until the page ends (it once
+// stood still, its events unheard, until then).
+TEST_F(ProjectExportTest, ACancelledPrintKeepsItsClockUntilThePageUnderWayEnds)
+{
+    project_.SetPageCount(3);
+    for (int i = 0; i < 3; ++i)
+        SavePage(i, "p" + std::to_string(i) + ".tvp");
+    TProjectExportResult result;
+    std::vector<std::wstring> shown;
+    {
+        const tvtest::CSteppingTicks clock(200);
+        CCancelWhilePrinting window;
+        window.pages = 3;
+        // Past the reads: what still runs after the click is the page being printed alone.
+        options_.loadReport = [&window](const CTVROpenInfo&) { ++window.read; };
+        BeginProgress(true);
+        SetProgressCancelNotice(L"Stops after this page");
+        options_.progress = GetProgressCallback();
+        result = PrintProject(project_, options_, {}, [&window](const TPrintedPage&) {
+            window.printing = true;
+            // The page is long to print: it ends once the window has been painted a few times
+            // since the click (or, when it is not, after a while, for the test to fail).
+            for (int i = 0; i < 10000 && window.paintsSinceCancel.load() < 4; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return true;
+        });
+        EndProgress();
+        shown = window.ShownSinceCancel();
+    }
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.written, 1);
+    ASSERT_GE(shown.size(), 4u);
+    // Said at the click, and then again with the time brought up to date.
+    const std::wstring notice = L"Stops after this page (";
+    for (const std::wstring& status : shown)
+        EXPECT_EQ(status.substr(0, notice.size()), notice) << WideToUtf8(status);
+    EXPECT_NE(shown.front(), shown.back());
 }
 
 TEST_F(ProjectExportTest, WriteFailuresAreReportedAndLeaveNoPartialFile)
