@@ -6,7 +6,13 @@
 
 E2E_PROGRAM=""   # the program under test
 E2E_WORK=""      # everything the checks write, removed at the end
+E2E_DESK=""      # the folder of the current X server's checks, in E2E_WORK
 E2E_DISPLAY=""
+# The desktop's scale as its settings give it (1, 1.5, 2: 100 %, 150 %, 200 %), and the same in
+# percent for the shell's integer arithmetic. The program counts in interface pixels, xdotool and
+# the screen read back in the screen's own: e2e_px converts.
+E2E_SCALE=1
+E2E_PERCENT=100
 E2E_XVFB=""      # process ids of what the script started
 E2E_WM=""
 E2E_PID=""       # the running program
@@ -15,26 +21,41 @@ E2E_LOG=""       # the test log of the program's current run
 E2E_RUNS=0
 
 e2e_cleanup() {
-  [ -n "$E2E_PID" ] && e2e_stop
-  for pid in $E2E_WM $E2E_XVFB; do
-    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  done
-  E2E_WM="" E2E_XVFB=""
+  e2e_stop_x
   [ -n "$E2E_WORK" ] && [ -z "${E2E_KEEP:-}" ] && rm -rf "$E2E_WORK"
   return 0
 }
 
-# Starts Xvfb on a display no one uses (the server picks it) and openbox on it; waits until the
-# window manager has taken the screen. Returns 1 with the reason in E2E_WHY when either cannot
-# start.
+# Ends the program, the window manager and the X server.
+e2e_stop_x() {
+  [ -n "$E2E_PID" ] && e2e_stop
+  for pid in $E2E_WM $E2E_XVFB; do
+    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  done
+  E2E_WM="" E2E_XVFB="" E2E_DISPLAY=""
+  return 0
+}
+
+# Starts Xvfb on a display no one uses (the server picks it) and openbox on it, for a desktop at
+# SCALE (default 1): a screen of 1600 x 1000 interface pixels, SCALE times as many screen pixels
+# each way, and the X resource the desktops set for their scale (Xft.dpi, 96 per 100 %), which the
+# toolkit and openbox's title bars follow. Waits until the window manager has taken the screen.
+# Returns 1 with the reason in E2E_WHY when either cannot start.
 E2E_WHY=""
 e2e_start_x() {
-  local tool
-  for tool in Xvfb openbox xdotool xwininfo import convert; do
+  local scale=${1:-1} tool percent
+  for tool in Xvfb openbox xdotool xwininfo xprop import convert; do
     command -v "$tool" >/dev/null || { E2E_WHY="$tool is not installed"; return 1; }
   done
-  local number="$E2E_WORK/display"
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$number" 2>"$E2E_WORK/xvfb.err" &
+  percent=$(awk -v s="$scale" 'BEGIN { p = sprintf("%.0f", s * 100) + 0; if (p >= 100 && p <= 400 && (p - s * 100) ^ 2 < 1e-6) print p }')
+  [ -n "$percent" ] || { E2E_WHY="no such scale: $scale"; return 1; }
+  E2E_SCALE=$scale E2E_PERCENT=$percent
+  E2E_DESK="$E2E_WORK/scale-$scale"
+  mkdir -p "$E2E_DESK"
+  local number="$E2E_DESK/display"
+  # -noreset: the server would forget the resource below whenever its last client leaves.
+  Xvfb -displayfd 3 -screen 0 "$(e2e_px 1600)x$(e2e_px 1000)x24" -nolisten tcp -noreset \
+    3>"$number" 2>"$E2E_DESK/xvfb.err" &
   E2E_XVFB=$!
   local i
   for ((i = 0; i < 200; i++)); do
@@ -44,13 +65,17 @@ e2e_start_x() {
   done
   if [ ! -s "$number" ]; then
     local said
-    said=$(tail -n 1 "$E2E_WORK/xvfb.err" 2>/dev/null)
+    said=$(tail -n 1 "$E2E_DESK/xvfb.err" 2>/dev/null)
     E2E_WHY="Xvfb did not start${said:+: $said}"
     return 1
   fi
   E2E_DISPLAY=":$(head -n 1 "$number")"
+  # What xrdb -merge would leave there on a fresh server (xprop is at hand where xrdb may not be).
+  DISPLAY="$E2E_DISPLAY" xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER \
+    "Xft.dpi:"$'\t'"$((96 * percent / 100))"$'\n' ||
+    { E2E_WHY="the X server's resources could not be set"; return 1; }
   # openbox reads its settings under the configuration folder; a fresh one gives its defaults.
-  DISPLAY="$E2E_DISPLAY" XDG_CONFIG_HOME="$E2E_WORK/openbox" openbox --sm-disable >"$E2E_WORK/openbox.err" 2>&1 &
+  DISPLAY="$E2E_DISPLAY" XDG_CONFIG_HOME="$E2E_DESK/openbox" openbox --sm-disable >"$E2E_DESK/openbox.err" 2>&1 &
   E2E_WM=$!
   # The desktop count is one of the first things openbox announces on the screen.
   for ((i = 0; i < 200; i++)); do
@@ -59,14 +84,24 @@ e2e_start_x() {
     sleep 0.05
   done
   local said
-  said=$(tail -n 1 "$E2E_WORK/openbox.err" 2>/dev/null)
+  said=$(tail -n 1 "$E2E_DESK/openbox.err" 2>/dev/null)
   E2E_WHY="openbox did not start${said:+: $said}"
   return 1
 }
 
+# Interface pixels (the program's test log and script, sizes within its windows) in screen pixels
+# (xdotool, the screen read back), one number for each given: the one place that converts.
+e2e_px() {
+  local v converted=()
+  for v in "$@"; do
+    if ((v < 0)); then converted+=($(((v * E2E_PERCENT - 50) / 100))); else converted+=($(((v * E2E_PERCENT + 50) / 100))); fi
+  done
+  echo "${converted[*]}"
+}
+
 # A fresh folder for a check: its settings, runtime and pictures live there.
 e2e_case() {
-  E2E_CASE="$E2E_WORK/$1"
+  E2E_CASE="$E2E_DESK/$1"
   mkdir -p "$E2E_CASE/run" "$E2E_CASE/config"
   # The program allows one instance per user through a socket here; a shared folder would hand
   # the file over to another check's running program.
@@ -109,37 +144,65 @@ e2e_stop() {
 e2e_running() { kill -0 "$E2E_PID" 2>/dev/null; }
 
 # Prints the N-th (default first) log line matching the extended regular expression, waiting up
-# to TIMEOUT seconds for it; returns 1 when it did not come.
+# to TIMEOUT seconds for it; returns 1 when it did not come. A program that has ended writes no
+# more: then the log is read once more and the wait is over.
 e2e_wait() {
-  local pattern=$1 timeout=${2:-20} nth=${3:-1} line
+  local pattern=$1 timeout=${2:-20} nth=${3:-1} line ended
   local polls=$((timeout * 20)) i
   for ((i = 0; i <= polls; i++)); do
+    ended=0
+    e2e_running || ended=1
     line=$(grep -E -- "$pattern" "$E2E_LOG" 2>/dev/null | sed -n "${nth}p")
     if [ -n "$line" ]; then
       printf '%s\n' "$line"
       return 0
     fi
+    ((ended)) && return 1
     sleep 0.05
   done
   return 1
 }
 
-e2e_count() { grep -c -E -- "$1" "$E2E_LOG" 2>/dev/null || true; }
-
-# The centre of the rectangle in a log line ending in "X Y W H", as "X Y".
-e2e_centre() {
-  local -a f
-  read -r -a f <<<"$1"
-  local n=${#f[@]}
-  echo "$((f[n - 4] + f[n - 2] / 2)) $((f[n - 3] + f[n - 1] / 2))"
+# How the program ended, when it has, in E2E_ENDED ("ended by signal SEGV", "ended with status 1");
+# empty while it runs or when the checks stopped it.
+E2E_ENDED=""
+e2e_ended() {
+  E2E_ENDED=""
+  [ -n "$E2E_PID" ] && ! e2e_running || return 0
+  local status=0
+  wait "$E2E_PID" 2>/dev/null || status=$?
+  E2E_PID=""
+  if ((status > 128)); then
+    E2E_ENDED="ended by signal $(kill -l $((status - 128)) 2>/dev/null || echo $((status - 128)))"
+  else
+    E2E_ENDED="ended with status $status"
+  fi
 }
 
-# The last two fields of a log line ("point X Y GX GY" gives "GX GY").
-e2e_last2() {
+e2e_count() { grep -c -E -- "$1" "$E2E_LOG" 2>/dev/null || true; }
+
+# The rectangle of a log line ending in "X Y W H" (interface pixels), in screen pixels.
+e2e_rect() {
+  local -a f
+  read -r -a f <<<"$1"
+  local n=${#f[@]} x y right bottom
+  read -r x y right bottom <<<"$(e2e_px "${f[n - 4]}" "${f[n - 3]}" "$((f[n - 4] + f[n - 2]))" "$((f[n - 3] + f[n - 1]))")"
+  echo "$x $y $((right - x)) $((bottom - y))"
+}
+
+# The centre of the rectangle in a log line ending in "X Y W H", in screen pixels, as "X Y".
+e2e_centre() {
+  local -a r
+  read -r -a r <<<"$(e2e_rect "$1")"
+  echo "$((r[0] + r[2] / 2)) $((r[1] + r[3] / 2))"
+}
+
+# The point a log line ends in, in screen pixels ("point X Y GX GY" gives GX GY's).
+e2e_point() {
   local -a f
   read -r -a f <<<"$1"
   local n=${#f[@]}
-  echo "${f[n - 2]} ${f[n - 1]}"
+  e2e_px "${f[n - 2]}" "${f[n - 1]}"
 }
 
 e2e_xdo() { DISPLAY="$E2E_DISPLAY" xdotool "$@"; }
@@ -149,9 +212,17 @@ e2e_click() {
   e2e_xdo click 1
 }
 
-# The colour on the screen at X Y, as RRGGBB.
-e2e_screen_pixel() {
-  local shot="$E2E_CASE/screen.png"
+# The colours on the screen at the points X1 Y1 X2 Y2 ... (screen pixels), as "RRGGBB ..." in
+# their order, from one look.
+e2e_screen_pixels() {
+  local shot="$E2E_CASE/screen.png" format=""
+  while [ $# -ge 2 ]; do
+    format+="%[hex:p{$1,$2}] "
+    shift 2
+  done
   DISPLAY="$E2E_DISPLAY" import -window root "$shot" 2>/dev/null || return 1
-  convert "$shot" -format "%[hex:p{$1,$2}]" info: 2>/dev/null | cut -c1-6
+  convert "$shot" -format "$format" info: 2>/dev/null | awk '{ for (i = 1; i <= NF; i++) $i = substr($i, 1, 6); print }'
 }
+
+# The colour on the screen at X Y, as RRGGBB.
+e2e_screen_pixel() { e2e_screen_pixels "$1" "$2"; }

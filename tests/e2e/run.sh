@@ -4,7 +4,10 @@
 # files read back. They catch what tests of the program's parts under the offscreen platform
 # cannot: activations, focus changes and repaints that only a window manager brings.
 #   tests/e2e/run.sh path/to/tovrin [check ...]
-# One line per check, then "e2e: N passed, M failed"; the exit status is 1 when any failed.
+# The whole set runs on a desktop at 100 %, then again on one scaled to 200 % (a server of its
+# own, with the setting a desktop makes for its scale); E2E_SCALES="1 1.5" chooses others. One line
+# per check and scale, "e2e: NAME (scale S): ok" or "...: FAILED: why", the time of each scale's
+# set, then "e2e: N passed, M failed" over all of them; the exit status is 1 when any failed.
 # Without an X server (Xvfb or openbox missing or failing) it says so in one line and passes.
 # E2E_KEEP=1 keeps the work folder (its path is printed) with the logs of every run.
 set -uo pipefail
@@ -16,7 +19,7 @@ source "$here/lib.sh"
 checks=(big-picture-opens-once recovery-by-click add-from-file-shows space-drag-after-layer-click
   closes-during-a-command initialize-puts-windows-back grown-brush-control-whole project-minimises-alone
   colour-psd-after-project-export halftone-shows cmyk-export-without-colour-service tool-window-shown-again
-  project-export-counts-and-cancels tvp-save-and-open-count)
+  project-export-counts-and-cancels tvp-save-and-open-count stroke-under-pointer)
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 path/to/tovrin [check ...]; the checks: ${checks[*]}" >&2
   exit 2
@@ -24,14 +27,10 @@ fi
 E2E_PROGRAM="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 shift
 if [ $# -gt 0 ]; then checks=("$@"); fi
+read -r -a scales <<<"${E2E_SCALES:-1 2}"
 E2E_WORK="$(mktemp -d "${TMPDIR:-/tmp}/tovrin-e2e.XXXXXX")"
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM HUP
-
-if ! e2e_start_x; then
-  echo "e2e: skipped, no X server could start ($E2E_WHY)"
-  exit 0
-fi
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$E2E_PID/status" 2>/dev/null || echo 0; }
 
@@ -137,7 +136,7 @@ layer_menu_item() {
 # Layer > Add From File of the layer panel with a .tvp: its layers show on the page at once.
 check_add_from_file_shows() {
   # The .tvp: the auto-save copy of a blue picture, a complete document written by the program.
-  local blue="$E2E_CASE/blue.png" document="$E2E_WORK/blue.tvp" line id
+  local blue="$E2E_CASE/blue.png" document="$E2E_DESK/blue.tvp" line id
   convert -size 400x300 xc:blue "png24:$blue" || { why="could not make the picture"; return 1; }
   e2e_script "wait 300" "stroke 10 10 60 10" "wait 600" "clock 65000"
   e2e_launch -- "$blue"
@@ -153,7 +152,7 @@ check_add_from_file_shows() {
     "until $E2E_CASE/looked" "layers"
   e2e_launch TOVRIN_TEST_ANSWER=user -- "$red"
   line=$(e2e_wait "^point 200 150 " 30) || { why="the page did not open"; return 1; }
-  centre=$(e2e_last2 "$line")
+  centre=$(e2e_point "$line")
   # shellcheck disable=SC2086
   colour=$(e2e_screen_pixel $centre)
   is_colour "$colour" red || { why="the page's centre showed $colour before the import, not red"; return 1; }
@@ -187,11 +186,11 @@ check_space_drag_after_layer_click() {
   e2e_launch -- "$picture"
   line=$(e2e_wait "^point 200 100 " 30) || { why="the page did not open"; return 1; }
   local x y
-  read -r x y <<<"$(e2e_last2 "$line")"
+  read -r x y <<<"$(e2e_point "$line")"
   line=$(e2e_wait "^where FormLayer.PaintBoxList " 15) || { why="the layer list was not reported"; return 1; }
   [[ $line != *" hidden" && $line != *" ?" ]] || { why="the layer list is not on the screen"; return 1; }
   local -a list
-  read -r -a list <<<"$line"
+  read -r -a list <<<"$(e2e_rect "$line")"
   local before1 before2
   before1=$(e2e_wait "^pixel 200 100 " 5)
   before2=$(e2e_wait "^pixel 240 100 " 5)
@@ -199,8 +198,8 @@ check_space_drag_after_layer_click() {
   # page, and Space up.
   local -a steps=()
   local i
-  for ((i = 1; i <= 10; i++)); do steps+=(mousemove "$((x + 10 * i))" "$y" sleep 0.02); done
-  e2e_xdo mousemove "$((list[2] + 80))" "$((list[3] + 12))" click 1 \
+  for ((i = 1; i <= 10; i++)); do steps+=(mousemove "$((x + $(e2e_px $((10 * i)))))" "$y" sleep 0.02); done
+  e2e_xdo mousemove "$((list[0] + $(e2e_px 80)))" "$((list[1] + $(e2e_px 12)))" click 1 \
     keydown space mousemove "$x" "$y" sleep 0.05 mousedown 1 "${steps[@]}" mouseup 1 sleep 0.05 keyup space
   touch "$E2E_CASE/dragged"
   local after1 after2
@@ -211,9 +210,9 @@ check_space_drag_after_layer_click() {
     { why="the drag painted: '$before1', '$before2' became '$after1', '$after2'"; return 1; }
   # The same drag without Space paints: the pointer did reach the page.
   line=$(e2e_wait "^point 200 200 " 10) || { why="the page's place was not reported after the drag"; return 1; }
-  read -r x y <<<"$(e2e_last2 "$line")"
+  read -r x y <<<"$(e2e_point "$line")"
   steps=()
-  for ((i = 1; i <= 5; i++)); do steps+=(mousemove "$((x + 8 * i))" "$y" sleep 0.02); done
+  for ((i = 1; i <= 5; i++)); do steps+=(mousemove "$((x + $(e2e_px $((8 * i)))))" "$y" sleep 0.02); done
   e2e_xdo mousemove "$x" "$y" sleep 0.05 mousedown 1 "${steps[@]}" mouseup 1
   touch "$E2E_CASE/drawn"
   line=$(e2e_wait "^pixel 200 200 " 10)
@@ -246,11 +245,11 @@ check_closes_during_a_command() {
   dialog=$(e2e_wait "^modal QMainWindow " 30) || { why="Filter > Blur > Lens Blur showed no dialog"; return 1; }
   ok=$(e2e_wait "^button OK " 10) || { why="the blur's dialog has no OK button"; return 1; }
   local -a d f
-  read -r -a d <<<"$dialog"
-  read -r -a f <<<"$frame"
+  read -r -a d <<<"$(e2e_rect "$dialog")"
+  read -r -a f <<<"$(e2e_rect "$frame")"
   # The radius slider's handle, then End for its largest radius, then OK.
   shown=$(e2e_count "^shown FormProgress$")
-  e2e_xdo mousemove "$((d[2] + 80))" "$((d[3] + 20))" click 1 sleep 0.2 key End sleep 0.3
+  e2e_xdo mousemove "$((d[0] + $(e2e_px 80)))" "$((d[1] + $(e2e_px 20)))" click 1 sleep 0.2 key End sleep 0.3
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$ok")
   for ((i = 0; i < 200; i++)); do
@@ -269,7 +268,8 @@ check_closes_during_a_command() {
   e2e_click $(e2e_centre "$box")
   e2e_wait "$refused" 30 >/dev/null ||
     { why="no wait message after the click on the document's close button ($(grep "^status " "$E2E_LOG" | tail -n 1))"; return 1; }
-  e2e_click "$((f[1] + f[3] - 10))" "$((f[2] + 10))"
+  # shellcheck disable=SC2046
+  e2e_click $(title_button "${f[@]::3}" 1)
   e2e_wait "$refused" 30 2 >/dev/null ||
     { why="no wait message after the click on the main window's close button ($(grep "^status " "$E2E_LOG" | tail -n 1))"; return 1; }
   grep -q "^action ActionFilterBlurLens" "$E2E_LOG" && { why="the blur was over before the clicks"; return 1; }
@@ -374,6 +374,20 @@ program_frames() {
     }'
 }
 
+# The height of openbox's title bars: its buttons are as tall as the title's font, which follows
+# the desktop's scale.
+title_bar() {
+  program_frames | awk -F'|' 'NR == 1 { split($2, r, " "); split($3, i, " "); print i[2] - r[2] }'
+}
+
+# The centre of the N-th button from the right end of openbox's title bar (1 close, 2 maximise, 3
+# minimise) of a frame at X Y, W wide (screen pixels), as "X Y".
+title_button() {
+  local x=$1 y=$2 w=$3 n=$4 bar
+  bar=$(title_bar)
+  echo "$((x + w - bar / 2 - (n - 1) * bar * 33 / 40)) $((y + bar / 2))"
+}
+
 # The tool windows' frames once they stand still (the main window's own left out).
 settled_tool_frames() {
   local last="" now i
@@ -430,11 +444,13 @@ covered_window() {
 }
 
 # Clicks the watercolour brush, the fifth row of a first start's brush list whose rectangle starts
-# at X Y, and waits until the brush control's frame (as program_frames gives it) differs from
-# FRAME: its two option rows more make it taller. Returns 1 with why set when it stays.
+# at X Y (interface pixels, as the test log gives it), and waits until the brush control's frame (as
+# program_frames gives it) differs from FRAME: its two option rows more make it taller. Returns 1
+# with why set when it stays.
 choose_watercolour() {
   local x=$1 y=$2 frame=$3 i taller=""
-  e2e_click "$((x + 60))" "$((y + 4 * 20 + 10))"
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_px "$((x + 60))" "$((y + 4 * 20 + 10))")
   for ((i = 0; i < 40; i++)); do
     taller=$(program_frames | grep '^Brush Control|')
     [ "${taller#*|}" != "${frame#*|}" ] && return 0
@@ -531,6 +547,53 @@ window_state() {
   fi
 }
 
+# The window's state (as window_state gives it) once it is STATE, within SECONDS; returns 1 when
+# it did not come. The state last seen is in held_state.
+held_state=""
+state_reached() {
+  local id=$1 want=$2 seconds=$3 i
+  for ((i = 0; i < seconds * 20; i++)); do
+    held_state=$(window_state "$id")
+    [ "$held_state" = "$want" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# The window's state stays STATE for TENTHS tenths of a second; returns 1 with the state it
+# changed to in held_state.
+state_held() {
+  local id=$1 want=$2 tenths=$3 i
+  for ((i = 0; i < tenths * 2; i++)); do
+    held_state=$(window_state "$id")
+    [ "$held_state" = "$want" ] || return 1
+    sleep 0.05
+  done
+}
+
+# Window > Color at a first start hides the colour window; the first activation's placing of the
+# tool windows may come after it and must leave it hidden. The script logs "document" after the
+# choice: by then the program has done what it had queued before (the placing comes with the
+# first activation, before the script's first step), and the window manager is left to carry it
+# out. Waits for the colour window to be hidden and to stay so, then lets the script go on (the
+# file STEP). Returns 1 with why set when it is not.
+colour_hidden_at_first_start() {
+  local step=$1 colour i
+  e2e_wait "^action ActionWindowColor" 30 >/dev/null || { why="Window > Color was not chosen"; return 1; }
+  e2e_wait "^document " 15 >/dev/null || { why="the program did not go on after Window > Color"; return 1; }
+  for ((i = 0; i < 40; i++)); do
+    colour=$(program_windows | grep '|Color$' | cut -d'|' -f1)
+    [ -n "$colour" ] && break
+    sleep 0.05
+  done
+  [ -n "$colour" ] || { why="the colour window is not among the program's windows"; return 1; }
+  if ! state_reached "$colour" unmapped 5 || ! state_held "$colour" unmapped 15; then
+    why="Window > Color once left the colour window $held_state"
+    return 1
+  fi
+  touch "$step"
+}
+
 # The minimise button in the title bar of the project window minimises it alone: the main window
 # and every tool window stay, also one that was hidden and shown again after the main window (the
 # colour window, through the Window menu). Show/Hide Window twice brings the project window back.
@@ -539,20 +602,16 @@ check_project_minimises_alone() {
   mkdir -p "${project%/*}"
   printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '<Project begin="1" dir="0" width="1024" height="1024" dpi="600">' \
     '<Page filename="" spread="false"/>' '<Page filename="" spread="false"/>' '</Project>' >"$project"
-  e2e_script "action ActionWindowColor" "wait 300" "action ActionWindowColor" "until $E2E_CASE/minimised" \
-    "action ActionWindowTab" "wait 300" "action ActionWindowTab"
+  e2e_script "action ActionWindowColor" "document" "until $E2E_CASE/hidden" "action ActionWindowColor" \
+    "until $E2E_CASE/minimised" "action ActionWindowTab" "document" "until $E2E_CASE/tabbed" "action ActionWindowTab"
   e2e_launch -- "$project"
   e2e_wait "^opened $project" 30 >/dev/null || { why="the project did not open"; return 1; }
-  e2e_wait "^action ActionWindowColor" 30 2 >/dev/null || { why="the colour window was not shown again"; return 1; }
+  colour_hidden_at_first_start "$E2E_CASE/hidden" || return 1
+  e2e_wait "^action ActionWindowColor" 15 2 >/dev/null || { why="the colour window was not shown again"; return 1; }
   # The colour window back on the screen, to be among the windows that must stay.
-  local frames frame id name colour="" i
-  for ((i = 0; i < 60; i++)); do
-    colour=$(program_windows | grep '|Color$' | cut -d'|' -f1)
-    [ -n "$colour" ] && [ "$(window_state "$colour")" = shown ] && break
-    sleep 0.05
-  done
-  [ -n "$colour" ] || { why="the colour window is not among the program's windows"; return 1; }
-  [ "$(window_state "$colour")" = shown ] || { why="Window > Color twice left the colour window $(window_state "$colour")"; return 1; }
+  local frames frame id name colour
+  colour=$(program_windows | grep '|Color$' | cut -d'|' -f1)
+  state_reached "$colour" shown 5 || { why="Window > Color twice left the colour window $held_state"; return 1; }
   frames=$(settled_tool_frames)
   frame=$(grep '^Project|' <<<"$frames") || { why="no project window: $frames"; return 1; }
   local -a shown=()
@@ -564,13 +623,12 @@ check_project_minimises_alone() {
   # openbox's buttons at the right end of the title bar: minimise, maximise, close.
   local -a r
   read -r -a r <<<"$(cut -d'|' -f2 <<<"$frame")"
-  e2e_click "$((r[0] + r[2] - 43))" "$((r[1] + 10))"
-  for ((i = 0; i < 40; i++)); do
-    [ "$(window_state "$project_id")" = minimised ] && break
-    sleep 0.05
-  done
-  [ "$(window_state "$project_id")" = minimised ] || { why="a click on the minimise button left the project window $(window_state "$project_id")"; return 1; }
-  sleep 0.5
+  # shellcheck disable=SC2046
+  e2e_click $(title_button "${r[@]::3}" 3)
+  state_reached "$project_id" minimised 5 ||
+    { why="a click on the minimise button left the project window $held_state"; return 1; }
+  # The window manager minimises a window together with those tied to it, all at once: they are
+  # minimised by now.
   local gone="" entry
   for entry in "${shown[@]}"; do
     [ "${entry%%|*}" = "$project_id" ] && continue
@@ -578,21 +636,11 @@ check_project_minimises_alone() {
   done
   [ -z "$gone" ] || { why="minimising the project window took along: $gone"; return 1; }
   touch "$E2E_CASE/minimised"
-  e2e_wait "^script done" 15 >/dev/null || { why="Show/Hide Window did not run"; return 1; }
-  sleep 0.5
-  [ "$(window_state "$project_id")" = shown ] || { why="Show/Hide Window twice left the project window $(window_state "$project_id")"; return 1; }
-}
-
-# The window's state (as window_state gives it) stays STATE for TENTHS tenths of a second; returns
-# 1 with the state it changed to in held_state.
-held_state=""
-state_held() {
-  local id=$1 want=$2 tenths=$3 i
-  for ((i = 0; i < tenths * 2; i++)); do
-    held_state=$(window_state "$id")
-    [ "$held_state" = "$want" ] || return 1
-    sleep 0.05
-  done
+  e2e_wait "^document " 15 >/dev/null || { why="Show/Hide Window did not run"; return 1; }
+  state_reached "$project_id" unmapped 5 || { why="Show/Hide Window left the minimised project window $held_state"; return 1; }
+  touch "$E2E_CASE/tabbed"
+  e2e_wait "^script done" 15 >/dev/null || { why="Show/Hide Window did not run again"; return 1; }
+  state_reached "$project_id" shown 5 || { why="Show/Hide Window twice left the project window $held_state"; return 1; }
 }
 
 # Window > Color right at a first start hides the colour window, and choosing it again brings it
@@ -605,24 +653,16 @@ check_tool_window_shown_again() {
   mkdir -p "${project%/*}"
   printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '<Project begin="1" dir="0" width="1024" height="1024" dpi="600">' \
     '<Page filename="" spread="false"/>' '</Project>' >"$project"
-  e2e_script "action ActionWindowColor" "until $E2E_CASE/hidden" "action ActionWindowColor"
+  e2e_script "action ActionWindowColor" "document" "until $E2E_CASE/hidden" "action ActionWindowColor"
   e2e_launch -- "$project"
-  e2e_wait "^action ActionWindowColor" 30 >/dev/null || { why="Window > Color was not chosen"; return 1; }
-  local colour i
-  colour=$(program_windows | grep '|Color$' | cut -d'|' -f1)
-  [ -n "$colour" ] || { why="the colour window is not among the program's windows"; return 1; }
-  for ((i = 0; i < 100; i++)); do
-    [ "$(window_state "$colour")" = shown ] || break
-    sleep 0.05
-  done
-  state_held "$colour" unmapped 15 || { why="Window > Color once left the colour window $held_state"; return 1; }
-  touch "$E2E_CASE/hidden"
+  colour_hidden_at_first_start "$E2E_CASE/hidden" || return 1
   e2e_wait "^script done" 15 >/dev/null || { why="Window > Color was not chosen again"; return 1; }
-  for ((i = 0; i < 100; i++)); do
-    [ "$(window_state "$colour")" = shown ] && break
-    sleep 0.05
-  done
-  state_held "$colour" shown 15 || { why="Window > Color twice left the colour window $held_state"; return 1; }
+  local colour
+  colour=$(program_windows | grep '|Color$' | cut -d'|' -f1)
+  if ! state_reached "$colour" shown 5 || ! state_held "$colour" shown 15; then
+    why="Window > Color twice left the colour window $held_state"
+    return 1
+  fi
 }
 
 # The distinct colours of the screen in a W x H rectangle at X Y, as "RRGGBB RRGGBB ...".
@@ -658,16 +698,18 @@ check_halftone_shows() {
   [ -n "${E2E_HALFTONE_LANG:-}" ] && language=(LC_ALL="$E2E_HALFTONE_LANG" LANG="$E2E_HALFTONE_LANG")
   e2e_launch "${language[@]}" -- "$grey"
   line=$(e2e_wait "^point 200 150 " 30) || { why="the page did not open"; return 1; }
-  read -r x y <<<"$(e2e_last2 "$line")"
-  colours=$(screen_colours "$((x - 60))" "$((y - 40))" 120 80)
+  read -r x y <<<"$(e2e_point "$line")"
+  local -a area
+  read -r -a area <<<"$(e2e_px -60 -40 120 80)"
+  colours=$(screen_colours "$((x + area[0]))" "$((y + area[1]))" "${area[2]}" "${area[3]}")
   [ -n "$colours" ] && ! dots_among "$colours" || { why="the page showed '$colours' before"; return 1; }
   layer_menu_item LayerPropertyItem Property || return 1
   line=$(e2e_wait "^where FormLayerProperty.CheckBoxHalftone " 15) || { why="the property dialog was not reported"; return 1; }
   [[ $line != *" hidden" && $line != *" ?" ]] || { why="Layer > Property showed no dialog"; return 1; }
   local -a box
-  read -r -a box <<<"$line"
+  read -r -a box <<<"$(e2e_rect "$line")"
   # The check box's square, at its left.
-  e2e_click "$((box[2] + 7))" "$((box[3] + box[5] / 2))"
+  e2e_click "$((box[0] + $(e2e_px 7)))" "$((box[1] + box[3] / 2))"
   line=$(e2e_wait "^where FormLayerProperty.ComboBoxHalftoneLine " 10) || { why="the line box was not reported"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$line")
@@ -679,7 +721,7 @@ check_halftone_shows() {
   local i
   for ((i = 0; i < 5; i++)); do
     sleep 0.2
-    colours=$(screen_colours "$((x - 60))" "$((y - 40))" 120 80)
+    colours=$(screen_colours "$((x + area[0]))" "$((y + area[1]))" "${area[2]}" "${area[3]}")
     dots_among "$colours" && break
   done
   touch "$E2E_CASE/looked"
@@ -709,7 +751,7 @@ check_cmyk_export_without_colour_service() {
     "until $E2E_CASE/closed" "point 200 150" "action ActionFileRasterCMYK"
   e2e_launch TOVRIN_TEST_ANSWER=user -- "$picture"
   line=$(e2e_wait "^point 200 150 " 30) || { why="the page did not open"; return 1; }
-  centre=$(e2e_last2 "$line")
+  centre=$(e2e_point "$line")
   # shellcheck disable=SC2086
   before=$(e2e_screen_pixel $centre)
   is_colour "$before" red || { why="the page's centre showed $before, not red"; return 1; }
@@ -754,8 +796,8 @@ check_cmyk_export_without_colour_service() {
   for box in ColorProfile:managed CMYK:proofed; do
     line=$(e2e_wait "^where $dialog.CheckBox${box%%:*} " 15) || { why="the check box ${box%%:*} was not reported"; return 1; }
     # On its box: a check box takes clicks on its box and caption only, not the whole width.
-    read -r -a at <<<"$line"
-    e2e_click "$((at[2] + 8))" "$((at[3] + at[5] / 2))"
+    read -r -a at <<<"$(e2e_rect "$line")"
+    e2e_click "$((at[0] + $(e2e_px 8)))" "$((at[1] + at[3] / 2))"
     sleep 0.3
     touch "$E2E_CASE/${box#*:}"
   done
@@ -765,7 +807,7 @@ check_cmyk_export_without_colour_service() {
   touch "$E2E_CASE/closed"
   # The page shows the proof: red as the CMYK inks can give it.
   line=$(e2e_wait "^point 200 150 " 15 2) || { why="the page was not reported after the dialog"; return 1; }
-  centre=$(e2e_last2 "$line")
+  centre=$(e2e_point "$line")
   local i
   for ((i = 0; i < 10; i++)); do
     # shellcheck disable=SC2086
@@ -832,8 +874,9 @@ check_project_export_counts_and_cancels() {
   local frame refused="^status This cannot be done until the command under way has finished$"
   local -a f
   frame=$(e2e_wait "^frame " 10) || { why="the main window's frame was not reported"; return 1; }
-  read -r -a f <<<"$frame"
-  e2e_click "$((f[1] + f[3] - 10))" "$((f[2] + 10))"
+  read -r -a f <<<"$(e2e_rect "$frame")"
+  # shellcheck disable=SC2046
+  e2e_click $(title_button "${f[@]::3}" 1)
   e2e_wait "$refused" 30 >/dev/null ||
     { why="no wait message after the click on the main window's close button ($(grep "^status " "$E2E_LOG" | tail -n 1))"; return 1; }
   e2e_xdo key ctrl+o
@@ -911,19 +954,108 @@ counted_reports() {
   ((values >= 3)) || { echo "the percentage of $what took $values values only"; return 1; }
 }
 
+# Whether "RRGGBB" is dark (ink) or light (the white page).
+is_dark() { [[ $1 =~ ^[0-9A-Fa-f]{6}$ ]] && ((16#${1:0:2} < 80 && 16#${1:2:2} < 80 && 16#${1:4:2} < 80)); }
+is_light() { [[ $1 =~ ^[0-9A-Fa-f]{6}$ ]] && ((16#${1:0:2} > 200 && 16#${1:2:2} > 200 && 16#${1:4:2} > 200)); }
+
+# At a zoom of 200 %, a stroke drawn with the pointer over a white page from A to B leaves its ink
+# under the pointer's path: the screen is dark under A, B and the points between, and stays white
+# a brush width and more to either side of the path and beyond its ends. Zoom, pointer and page
+# count in interface pixels: A and B, a page's 100 x 60 pixels apart, are reported 200 x 120
+# interface pixels apart, and the page's layer has the ink at A, B and halfway.
+check_stroke_under_pointer() {
+  local picture="$E2E_CASE/white.png" line i
+  convert -size 200x150 xc:white "png24:$picture" || { why="could not make the picture"; return 1; }
+  # The page's A (50 45), B (150 105) and halfway (100 75); and away from the path: 20 page pixels
+  # (the brush is 15 across) to either side of its middle, and beyond either end.
+  local -a page=(50 45 150 105 100 75 90 92 110 58 33 35 167 115)
+  local script=("action ActionViewConst200" "wait 500" "point 50 45" "point 150 105")
+  for ((i = 0; i < ${#page[@]}; i += 2)); do script+=("pixel ${page[i]} ${page[i + 1]}"); done
+  script+=("until $E2E_CASE/drawn")
+  for ((i = 0; i < ${#page[@]}; i += 2)); do script+=("pixel ${page[i]} ${page[i + 1]}"); done
+  e2e_script "${script[@]}"
+  e2e_launch -- "$picture"
+  e2e_wait "^action ActionViewConst200" 30 >/dev/null || { why="the zoom of 200 % was not chosen"; return 1; }
+  local a b
+  if ! a=$(e2e_wait "^point 50 45 " 10) || ! b=$(e2e_wait "^point 150 105 " 10); then
+    why="the page's points were not reported"
+    return 1
+  fi
+  local -a ai bi
+  read -r -a ai <<<"${a#point 50 45 }"
+  read -r -a bi <<<"${b#point 150 105 }"
+  (((bi[0] - ai[0] - 200) ** 2 <= 4 && (bi[1] - ai[1] - 120) ** 2 <= 4)) ||
+    { why="page points 100 x 60 apart lie $((bi[0] - ai[0])) x $((bi[1] - ai[1])) interface pixels apart at 200 %"; return 1; }
+  # In screen pixels: A, B, halfway, then the points away from the path. The brush's 15 page pixels
+  # are 30 interface pixels; the points away are 40 from the path's middle, across it, and 40
+  # beyond each end, along it (interface pixels: 2 x 20 page pixels; the path runs 200 x 120).
+  local ax ay bx by
+  read -r ax ay <<<"$(e2e_point "$a")"
+  read -r bx by <<<"$(e2e_point "$b")"
+  local mx=$(((ax + bx) / 2)) my=$(((ay + by) / 2))
+  local -a off
+  # 40 interface pixels across the path (-0.51, 0.86 of it) and along it (0.86, 0.51).
+  read -r -a off <<<"$(e2e_px -21 34 34 21)"
+  local -a points=("$ax" "$ay" "$bx" "$by" "$mx" "$my"
+    "$((mx + off[0]))" "$((my + off[1]))" "$((mx - off[0]))" "$((my - off[1]))"
+    "$((ax - off[2]))" "$((ay - off[3]))" "$((bx + off[2]))" "$((by + off[3]))")
+  local -a before
+  read -r -a before <<<"$(e2e_screen_pixels "${points[@]}")"
+  for i in 0 1 2 3 4 5 6; do
+    is_light "${before[i]}" || { why="the page showed ${before[i]} at point $((i + 1)) (${points[2 * i]} ${points[2 * i + 1]}) before the stroke"; return 1; }
+  done
+  local -a steps=()
+  for ((i = 1; i <= 20; i++)); do
+    steps+=(mousemove "$((ax + (bx - ax) * i / 20))" "$((ay + (by - ay) * i / 20))" sleep 0.01)
+  done
+  e2e_xdo mousemove "$ax" "$ay" sleep 0.1 mousedown 1 "${steps[@]}" sleep 0.05 mouseup 1
+  touch "$E2E_CASE/drawn"
+  local -a after
+  for ((i = 0; i < 10; i++)); do
+    read -r -a after <<<"$(e2e_screen_pixels "${points[@]}")"
+    is_dark "${after[0]}" && is_dark "${after[1]}" && is_dark "${after[2]}" && break
+    sleep 0.2
+  done
+  local names=("A" "B" "halfway" "across the path's middle, one side" "across its middle, the other side"
+    "beyond A" "beyond B")
+  for i in 0 1 2; do
+    is_dark "${after[i]}" ||
+      { why="no ink under the pointer at ${names[i]} (${points[2 * i]} ${points[2 * i + 1]}): ${after[*]}"; return 1; }
+  done
+  for i in 3 4 5 6; do
+    is_light "${after[i]}" ||
+      { why="ink ${names[i]} (${points[2 * i]} ${points[2 * i + 1]}), off the pointer's path: ${after[*]}"; return 1; }
+  done
+  # The page itself: ink where the pointer went, none away from its path.
+  local was now
+  for ((i = 0; i < ${#page[@]}; i += 2)); do
+    if ! was=$(e2e_wait "^pixel ${page[i]} ${page[i + 1]} " 10) || ! now=$(e2e_wait "^pixel ${page[i]} ${page[i + 1]} " 10 2); then
+      why="the page's pixel ${page[i]} ${page[i + 1]} was not reported"
+      return 1
+    fi
+    if ((i < 6)); then
+      [ "$was" != "$now" ] || { why="the page has no ink at ${page[i]} ${page[i + 1]} (${names[i / 2]}): $now"; return 1; }
+    else
+      [ "$was" = "$now" ] || { why="the page has ink at ${page[i]} ${page[i + 1]} (${names[i / 2]}): $now"; return 1; }
+    fi
+  done
+}
+
 passed=0
 failed=0
 run_check() {
-  local name=$1 why=""
+  local name=$1 why="" scale="(scale $E2E_SCALE)"
   e2e_case "$name"
   if ! declare -F "check_${name//-/_}" >/dev/null; then
-    echo "e2e: $name: FAILED: no such check"
+    echo "e2e: $name $scale: FAILED: no such check"
     failed=$((failed + 1))
   elif "check_${name//-/_}"; then
-    echo "e2e: $name: ok"
+    echo "e2e: $name $scale: ok"
     passed=$((passed + 1))
   else
-    echo "e2e: $name: FAILED: $why"
+    # A program that ended on its own is the first thing to know of a failure.
+    e2e_ended
+    echo "e2e: $name $scale: FAILED: $why${E2E_ENDED:+ (the program had $E2E_ENDED)}"
     failed=$((failed + 1))
   fi
   [ -n "$E2E_PID" ] && e2e_stop
@@ -931,6 +1063,24 @@ run_check() {
 }
 
 [ -n "${E2E_KEEP:-}" ] && echo "e2e: work folder $E2E_WORK"
-for name in "${checks[@]}"; do run_check "$name"; done
+started=0
+for scale in "${scales[@]}"; do
+  if ! e2e_start_x "$scale"; then
+    e2e_stop_x
+    # A machine without an X server skips the checks; one that has it must start it at every scale.
+    if ((started == 0)) && [ "$scale" = "${scales[0]}" ]; then
+      echo "e2e: skipped, no X server could start ($E2E_WHY)"
+      exit 0
+    fi
+    echo "e2e: scale $scale: FAILED: no X server could start ($E2E_WHY)"
+    failed=$((failed + 1))
+    continue
+  fi
+  started=$((started + 1))
+  begun=$SECONDS
+  for name in "${checks[@]}"; do run_check "$name"; done
+  echo "e2e: the set at scale $scale took $((SECONDS - begun)) s"
+  e2e_stop_x
+done
 echo "e2e: $passed passed, $failed failed"
 ((failed == 0))
