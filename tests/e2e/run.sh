@@ -572,10 +572,10 @@ state_held() {
 }
 
 # Window > Color at a first start hides the colour window; the first activation's placing of the
-# tool windows may come after it and must leave it hidden. The script logs "document" after the
-# choice: by then the program has done what it had queued before (the placing comes with the
-# first activation, before the script's first step), and the window manager is left to carry it
-# out. Waits for the colour window to be hidden and to stay so, then lets the script go on (the
+# tool windows may run after it and must leave it hidden. The script logs "document" after the
+# choice: by then the program has done what it had queued before it (the first activation queues
+# the placing before the script's first step), and only the window manager's part may be under
+# way. Waits for the colour window to be hidden and to stay so, then lets the script go on (the
 # file STEP). Returns 1 with why set when it is not.
 colour_hidden_at_first_start() {
   local step=$1 colour i
