@@ -37,10 +37,12 @@ function(tv_library name)
   endif()
 endfunction()
 
-# tv_test(<name> [DEPS <targets>...])
+# tv_test(<name> [WINDOWS] [DEPS <targets>...])
 # One GoogleTest executable from every .cpp of the calling folder, registered with CTest.
+# WINDOWS marks the tests of a folder that shows windows (forms and above): they run once more on
+# a desktop scaled to 200 %.
 function(tv_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -68,6 +70,16 @@ function(tv_test name)
   set_tests_properties(${name}.AllInOneProcessShuffled PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     COST ${cost})
+  # Windows on a desktop scaled above 100 % (device pixel ratio 2): layout, pointer and pictures
+  # count in interface pixels while the toolkit paints at twice the resolution, into back buffers
+  # of its own that a paint within a paint would replace. All the tests in one process, as one
+  # more whole run costs less than each in a process of its own.
+  if(ARG_WINDOWS)
+    add_test(NAME ${name}.AllInOneProcessAtScale2 COMMAND ${name})
+    set_tests_properties(${name}.AllInOneProcessAtScale2 PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2;LC_ALL=C.UTF-8"
+      COST ${cost})
+  endif()
 endfunction()
 
 # tv_test_optimised(<files>...): test files whose plain reference kernels run over large

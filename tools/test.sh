@@ -48,4 +48,4 @@ if [ ! -f "$checked/build.ninja" ]; then
 fi
 cmake --build "$checked" -j "$jobs" --target tests_image tests_filters_engine
 cd "$checked"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$jobs" -E '_NOT_BUILT$|\.AllInOneProcessShuffled$'
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$jobs" -E '_NOT_BUILT$|\.AllInOneProcess'

@@ -24,6 +24,7 @@
 #include "platform/MessagePump.h"
 #include "view/MangaView.h"
 #include "tests/app/ChildFixture.h"
+#include "tests/forms/GrabbedPixels.h"
 
 #include <QImage>
 #include <QWidget>
@@ -84,10 +85,8 @@ class CommandHoldsOneDocument : public ChildFixture, public ::testing::WithParam
     form_->TimerWatchTimer(form_);
     Pump();
   }
-  // The page as it is on the screen.
-  static QImage Screen(TMDIChild& child) {
-    return child.PaintBox->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  }
+  // The page as it is on the screen, one pixel per interface pixel.
+  static QImage Screen(TMDIChild& child) { return GrabInInterfacePixels(child.PaintBox->Widget()); }
   static std::uint32_t Centre(TMDIChild& child, const QImage& screen) {
     const reru::NPOINT p = child.View().CanvasToScreen(100, 50);
     return screen.pixel(int(p.x), int(p.y)) | 0xFF000000u;

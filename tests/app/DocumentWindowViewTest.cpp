@@ -16,6 +16,7 @@
 #include "view/MangaView.h"
 #include "view/MangaViewInfo.h"
 #include "tests/app/MainFormFixture.h"
+#include "tests/forms/GrabbedPixels.h"
 
 #include <QImage>
 #include <QTimer>
@@ -26,9 +27,8 @@ namespace {
 constexpr QRgb kOutside = 0x707070;
 constexpr QRgb kPaper = 0xFFFFFF;
 
-QImage Grab(TMDIChild* child) {
-  return child->PaintBox->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+// What the window shows, one pixel per interface pixel.
+QImage Grab(TMDIChild* child) { return GrabInInterfacePixels(child->PaintBox->Widget()); }
 
 // The bounding box of the pixels of one colour, as (left, top, right, bottom) inclusive.
 QRect BoxOf(const QImage& shot, QRgb colour) {

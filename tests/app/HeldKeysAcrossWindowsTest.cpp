@@ -31,10 +31,10 @@
 #include "view/MangaView.h"
 #include "view/MangaViewInfo.h"
 #include "tests/app/MainFormFixture.h"
+#include "tests/forms/PointerMoves.h"
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QCursor>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -192,9 +192,9 @@ class HeldKeysAcrossWindows : public MainFormFixture {
   // it is active or not.
   void Hover(TMDIChild* child, double x, double y) {
     // From off the frame, as from the tool window.
-    QCursor::setPos(-3000, -3000);
-    QCursor::setPos(form_->Window()->mapToGlobal(OnFrame(child, x, y)));
-    QCoreApplication::processEvents();
+    HoverAway();
+    const reru::NPOINT p = child->View().CanvasToScreen(x, y);
+    HoverAt(child->PaintBox, int(p.x), int(p.y));
   }
 
   static TState StateOf(TMDIChild* child) {

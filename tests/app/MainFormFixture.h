@@ -16,13 +16,12 @@
 #include "forms/Application.h"
 #include "platform/qt/QtServices.h"
 #include "tests/app/AppTestEnvironment.h"
+#include "tests/forms/ScaledScreen.h"
 
 inline TApplication* App() {
-  static int argc = 1;
-  static char name[] = "tests";
-  static char* argv[] = {name, nullptr};
   static TApplication* app = [] {
-    auto* a = new TApplication(argc, argv);
+    TestAppCommandLine& line = ScaledScreenCommandLine();
+    auto* a = new TApplication(line.argc, line.argv);
     plat::InstallQtServices();
     a->SetTitle(L"tovrin+");
     return a;

@@ -21,6 +21,7 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/QtServices.h"
 #include "tests/app/MainFormFixture.h"
+#include "tests/forms/GrabbedPixels.h"
 
 namespace {
 
@@ -50,12 +51,13 @@ TEST_F(MainFormTest, AnEmptyDocumentWindowShowsAWhitePageAndClosesCleanly) {
   EXPECT_EQ(form_->MDIChildCount(), 1);
   ASSERT_GT(child->Picture().Width(), 0);
   EXPECT_EQ(child->Picture().Width(), child->PaintBox->Width());
-  const QImage shot = child->PaintBox->Widget()->grab().toImage();
-  EXPECT_EQ(shot.pixel(shot.width() / 2, shot.height() / 2) & 0xFFFFFF, 0xFFFFFFu);
+  const QImage shot = GrabOf(child->PaintBox->Widget());
+  const QSize size = InterfaceSize(shot);
+  EXPECT_EQ(ColourAt(shot, size.width() / 2, size.height() / 2), 0xFFFFFFu);
   // Drawing into the picture shows up at the next present.
   child->Picture().SetPixel(3, 4, 0xFF204060u);
   child->Redraw();
-  EXPECT_EQ(child->PaintBox->Widget()->grab().toImage().pixel(3, 4) & 0xFFFFFF, 0x204060u);
+  EXPECT_EQ(ColourAt(GrabOf(child->PaintBox->Widget()), 3, 4), 0x204060u);
 
   child->Close();
   Pump();

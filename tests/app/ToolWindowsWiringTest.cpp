@@ -18,6 +18,7 @@
 #include "panels/brush/ColorWin.h"
 #include "panels/brush/BrushWindowHost.h"
 #include "tests/app/StartUpWindowsCleanUp.h"
+#include "tests/forms/GrabbedPixels.h"
 
 #include "app/About3.h"
 #include "app/FormLast.h"
@@ -442,10 +443,13 @@ TEST_F(ToolWindowsWiring, TheEraserButtonThenAStrokeErasesThePage) {
   for (const auto& [x, y] : {std::pair{100, 5}, std::pair{100, 95}, std::pair{5, 50}, std::pair{195, 50}})
     EXPECT_EQ(ink.GetPixel(x, y), 0xFF000000u) << x << "," << y;
   // And the window shows the paper where the ink went (white over the checkerboard or the paper).
-  const QImage shot = child->PaintBox->Widget()->grab().toImage();
+  const QImage shot = GrabOf(child->PaintBox->Widget());
   const QPoint middle = at(100, 50);
-  EXPECT_NE(shot.pixel(middle) & 0xFFFFFF, 0u);
-  EXPECT_EQ(shot.pixel(at(100, 5)) & 0xFFFFFF, 0u);
+  const QPoint inked = at(100, 5);
+  const QRgb erased = ColourAt(shot, middle.x(), middle.y());
+  EXPECT_NE(erased, 0u);
+  EXPECT_NE(erased, kMixedColours);
+  EXPECT_EQ(ColourAt(shot, inked.x(), inked.y()), 0u);
   TObject::Free(child);
   Pump();
 }

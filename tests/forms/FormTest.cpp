@@ -25,6 +25,7 @@
 #include "forms/Menus.h"
 #include "forms/StdCtrls.h"
 #include "tests/forms/FormsTestApp.h"
+#include "tests/forms/PointerMoves.h"
 
 namespace {
 
@@ -239,6 +240,10 @@ TEST(Form, ADocumentWindowClosedForGoodIsNoneOfTheFramesDocumentsWhileItWaitsToB
 // and no move, since the pointer stands where it last saw it. The first click there closes.
 TEST(Form, ADocumentWindowsCloseButtonTakesTheFirstClickWhenThePointerComesBack) {
   FormsApp();
+  // The desktop's own pointer stays off the windows. Where the offscreen desktop leaves it, near
+  // its top left corner, it lies over the document window's resize border at a scale of 2: the
+  // window would take it coming in for a resize about to start and miss the first move below.
+  HoverAway();
   auto* frame = NewForm<TForm>(nullptr, fsMDIForm);
   frame->SetBounds(0, 0, 900, 700);
   frame->Show();

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScreen>
 #include <QScrollBar>
 #include <functional>
 #include <memory>
@@ -16,10 +15,9 @@
 #include "forms/ExtCtrls.h"
 #include "forms/Form.h"
 #include "tests/forms/FormsTestApp.h"
+#include "tests/forms/GrabbedPixels.h"
 
 namespace {
-
-QRgb At(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
 
 TEST(PaintBox, ShowsThePixelsOfItsPictureAndItsColourBeyond) {
   FormsApp();
@@ -39,26 +37,28 @@ TEST(PaintBox, ShowsThePixelsOfItsPictureAndItsColourBeyond) {
   box->SetPicture(&picture);
   form.Show();
 
-  QImage shot = box->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(shot.width(), 12);
+  // Each picture pixel covers an interface pixel whole, however many device pixels that is.
+  QImage shot = GrabOf(box->Widget());
+  EXPECT_EQ(shot.devicePixelRatio(), box->Widget()->devicePixelRatioF());
+  ASSERT_EQ(InterfaceSize(shot), QSize(12, 9));
   for (int y = 0; y < 6; ++y) {
     for (int x = 0; x < 8; ++x) {
-      ASSERT_EQ(At(shot, x, y), (picture.GetPixel(x, y) & 0xFFFFFF)) << x << "," << y;
+      ASSERT_EQ(ColourAt(shot, x, y), (picture.GetPixel(x, y) & 0xFFFFFF)) << x << "," << y;
     }
   }
-  EXPECT_EQ(At(shot, 10, 2), 0x00FF00u);
-  EXPECT_EQ(At(shot, 3, 8), 0x00FF00u);
+  EXPECT_EQ(ColourAt(shot, 10, 2), 0x00FF00u);
+  EXPECT_EQ(ColourAt(shot, 3, 8), 0x00FF00u);
 
   // Drawing into the picture and presenting shows the new pixels: nothing was copied away.
   picture.SetPixel(2, 3, 0xFF123456u);
   box->Present();
-  shot = box->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_EQ(At(shot, 2, 3), 0x123456u);
+  shot = GrabOf(box->Widget());
+  EXPECT_EQ(ColourAt(shot, 2, 3), 0x123456u);
 
   // A picture that lost its pixels shows only the colour.
   picture.Free();
-  shot = box->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_EQ(At(shot, 0, 0), 0x00FF00u);
+  shot = GrabOf(box->Widget());
+  EXPECT_EQ(ColourAt(shot, 0, 0), 0x00FF00u);
 }
 
 TEST(PaintBox, OnPaintRunsBeforeTheCopySoAHandlerCanDraw) {
@@ -76,10 +76,10 @@ TEST(PaintBox, OnPaintRunsBeforeTheCopySoAHandlerCanDraw) {
     picture.SetPixel(1, 1, 0xFFABCDEFu);
   };
   form.Show();
-  const QImage shot = box->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage shot = GrabOf(box->Widget());
   EXPECT_GE(paints, 1);
-  EXPECT_EQ(At(shot, 1, 1), 0xABCDEFu);
-  EXPECT_EQ(At(shot, 0, 0), 0u);
+  EXPECT_EQ(ColourAt(shot, 1, 1), 0xABCDEFu);
+  EXPECT_EQ(ColourAt(shot, 0, 0), 0u);
 }
 
 // A document-like window: its paint box fills it, and each resize makes the picture the new
@@ -103,12 +103,18 @@ struct ResizingChild {
   reru::CImageViewWin32 picture{0, 0};
 };
 
-// What reached the screen (not a fresh rendering) at a point of the box, in its coordinates.
+// What reached the screen (not a fresh rendering) at a point of the box, in its coordinates: the
+// frame's back buffer, which the desktop shows. (The offscreen platform's own grab of a window
+// takes its size in interface pixels from a buffer in device pixels, and on a scaled desktop
+// returns only a corner of it.)
 QRgb OnScreen(TForm* frame, TPaintBox* box, int x, int y) {
-  const QImage shown =
-      QGuiApplication::primaryScreen()->grabWindow(frame->Window()->winId()).toImage();
+  QPaintDevice* buffer = frame->Window()->backingStore()->paintDevice();
+  if (buffer == nullptr || buffer->devType() != QInternal::Image) {
+    ADD_FAILURE() << "the window's back buffer is no image";
+    return kMixedColours;
+  }
   const QPoint p = box->Widget()->mapTo(frame->Window(), QPoint(x, y));
-  return shown.pixel(p) & 0xFFFFFF;
+  return ColourAt(*static_cast<const QImage*>(buffer), p.x(), p.y());
 }
 
 TEST(PaintBox, APictureRedrawnOnEachResizeReachesTheScreenAtOnce) {
@@ -118,7 +124,9 @@ TEST(PaintBox, APictureRedrawnOnEachResizeReachesTheScreenAtOnce) {
   frame->Show();
   ResizingChild a(frame);
   Pump();
-  QMdiSubWindow* sub = frame->MdiArea()->subWindowList().first();
+  auto* sub = qobject_cast<QMdiSubWindow*>(a.form->Window()->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  ASSERT_EQ(sub->mdiArea(), frame->MdiArea());
   struct Step {
     const char* what;
     std::function<void()> act;
@@ -239,6 +247,6 @@ TEST(PaintBox, APresentFromInsideAWindowsPaintWaitsForTheNextPaint) {
   EXPECT_GE(boxPaints, 1);
   EXPECT_EQ(boxPaintsWithinTheForms, 0);
   EXPECT_FALSE(TControl::PaintInProgress());
-  const QImage shot = box->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_EQ(At(shot, shot.width() / 2, shot.height() / 2), 0x204060u);
+  const QImage shot = GrabOf(box->Widget());
+  EXPECT_EQ(ColourAt(shot, 8, 8), 0x204060u);
 }

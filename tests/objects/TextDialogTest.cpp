@@ -18,6 +18,7 @@
 #include "forms/Menus.h"
 #include "tests/objects/TextDialogFixture.h"
 #include "tests/forms/DesignChecks.h"
+#include "tests/forms/PointerMoves.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -460,10 +461,10 @@ TEST_F(TextDialog, StyleBoxesClickedWithThePointerStayCheckedAndReachTheObject) 
           EXPECT_FALSE(box->Checked()) << b.name;
           QWidget* w = box->ClientWidget();
           const QPoint on(6, w->height() / 2);
-          QTest::mouseMove(w, on);
+          HoverAt(box, on.x(), on.y());
           QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, on);
-          QTest::mouseMove(w, on + QPoint(20, 0));
-          QTest::mouseMove(f.Memo->ClientWidget(), QPoint(10, 10));
+          HoverAt(box, on.x() + 20, on.y());
+          HoverAt(f.Memo, 10, 10);
           f.TimerTimer(nullptr);
           QCoreApplication::processEvents();
           if (!box->Checked()) lost.push_back(b.name);
