@@ -92,6 +92,7 @@ class TArrangeOnActivation : public QObject {
     // on its way, and until it is read the window stands where it was asked to, frame and all.
     QTimer::singleShot(0, this, [this] {
       QGuiApplication::sync();
+      TForm::SettleFramePlaces();
       for (const TFirstPlace* row : unplaced_) {
         if (const TForm* window = row->window(false); window != nullptr && window->Visible()) row->window(true);
       }

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
+#include <optional>
 
 #include "forms/Form.h"
 #include "forms/FormsQt.h"
@@ -33,7 +34,19 @@ forms_qt::PaintScope::~PaintScope() { --g_paintDepth; }
 struct TControl::Impl {
   QPointer<QWidget> widget;
   QPointer<QWidget> client;
+  // Where the frame of a window placed or sized before the desk framed it is meant to stand.
+  std::optional<QPoint> framePlace;
 };
+
+namespace {
+// A window the desk shows but has not framed yet knows no frame: Qt asks for its client area at
+// the place meant for its frame, and the desk puts it a title bar off. Start-up places and sizes
+// the tool windows before the desk's word on their frames arrives.
+bool ShownUnframed(const QWidget* w) {
+  return w->isWindow() && w->isVisible() && w->frameGeometry() == w->geometry() &&
+         !w->windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+}  // namespace
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), impl_(new Impl) {}
 
@@ -131,8 +144,24 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     } else {
       w->setGeometry(left, top, std::max(0, width), std::max(0, height));
     }
+    if (ShownUnframed(w)) {
+      impl_->framePlace = QPoint(left, top);
+    } else if (w->isWindow()) {
+      impl_->framePlace.reset();
+    }
   }
   if (align_ != alNone && parent_ != nullptr) parent_->AlignControls();
+}
+
+bool TControl::AwaitsFrame() const { return Widget() != nullptr && ShownUnframed(Widget()); }
+
+void TControl::SettleFramePlace() {
+  QWidget* w = Widget();
+  if (w == nullptr || !impl_->framePlace || ShownUnframed(w)) return;
+  const QPoint place = *impl_->framePlace;
+  impl_->framePlace.reset();
+  // The frame is known now, and Qt places it.
+  if (w->frameGeometry().topLeft() != place) w->move(place);
 }
 
 int TControl::ClientWidth() const { return ClientWidget() ? ClientWidget()->width() : 0; }

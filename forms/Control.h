@@ -72,6 +72,9 @@ class TControl : public TComponent {
   // Asks for a repaint at the next chance, or at once (unless RepaintMustWait).
   void Invalidate();
   void Repaint();
+  // A window the desk shows but has not framed yet: its frame, and so FrameExtraHeight, are a
+  // guess until then.
+  bool AwaitsFrame() const;
   // True while some control handles a resize of its window (its alignment and OnResize).
   static bool ResizeInProgress();
   // True while a paint event is handled. A repaint asked for then waits for the next paint: a
@@ -129,6 +132,9 @@ class TControl : public TComponent {
   // A plain control turns a press and release of the left button over it into a click;
   // controls whose windows have their own click (buttons) turn that off.
   virtual bool SynthesizesClick() const { return true; }
+  // A window placed or sized while the desk had not framed it yet is put where its frame was
+  // meant to stand, now that the frame is known (TForm::SettleFramePlaces).
+  void SettleFramePlace();
 
  private:
   struct Impl;

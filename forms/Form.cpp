@@ -155,6 +155,10 @@ struct TForm::FormImpl {
 
 const std::vector<TForm*>& TForm::AllForms() { return Registry(); }
 
+void TForm::SettleFramePlaces() {
+  for (TForm* form : std::vector<TForm*>(Registry())) form->SettleFramePlace();
+}
+
 TForm::TForm(TComponent* AOwner, TFormStyle style, TFormBorderStyle border)
     : TControl(AOwner), f_(new FormImpl), style_(style), border_(border) {
   auto* window = new Bound<QMainWindow>(this);

@@ -104,6 +104,10 @@ class TForm : public TControl {
   // second at most). For a long operation that starts right after such a dialog's OK and holds
   // the event loop: the closed dialog would otherwise stay on the screen until the loop runs.
   static void RepaintUnderClosedModal();
+  // Windows placed or sized between being shown and being framed by the desk go where their
+  // frames were meant to stand. For a moment when the desk has framed the windows shown so far
+  // (the main window's first activation).
+  static void SettleFramePlaces();
 
  protected:
   void CaptionChanged() override;

@@ -195,8 +195,10 @@ void TFormBrushControl::FitHeight() {
   // window manager has laid out a new size).
   SetClientSize(kWindowWidth, height);
   LayoutView(height);
-  // Its rows would otherwise reach under the palette, or leave a gap above it.
-  if (placed_) MakeRoomBelow(before);
+  // Its rows would otherwise reach under the palette, or leave a gap above it. Not while the
+  // desk has yet to frame it (start-up, with the places the last run kept, which were right for
+  // the brush it kept): the frames reckoned with would be guesses.
+  if (placed_ && !AwaitsFrame()) MakeRoomBelow(before);
 }
 
 int TFormBrushControl::ClientHeightFor(int optionRows) const {

@@ -429,6 +429,28 @@ column_places() {
     { print }'
 }
 
+# True when two lists of frames (as program_frames or column_places give them) name the same
+# windows at the same places. The program keeps a place in interface pixels: on a scaled desk a
+# window may come back by the screen pixel or so that is less than one of them (the desk's frame
+# border is one screen pixel, half an interface pixel at 200 %), never by more.
+same_places() {
+  awk -F'|' -v slack=$(((E2E_PERCENT + 99) / 100 - 1)) '
+    function same(p, q,   n, m, i, a, b, d) {
+      n = split(p, a, /[ |]/); m = split(q, b, /[ |]/)
+      if (n != m) return 0
+      for (i = 1; i <= n; i++) {
+        if (a[i] == b[i]) continue
+        if (a[i] !~ /^-?[0-9]+$/ || b[i] !~ /^-?[0-9]+$/) return 0
+        d = a[i] - b[i]; if (d < 0) d = -d
+        if (d > slack) return 0
+      }
+      return 1
+    }
+    NR == FNR { first[$1] = $0; next }
+    { seen[$1] = 1; if (!($1 in first) || !same(first[$1], $0)) bad = 1 }
+    END { for (k in first) if (!(k in seen)) bad = 1; exit bad }' <(printf '%s\n' "$1") <(printf '%s\n' "$2")
+}
+
 # What of a window lies under windows stacked above it, for frames as program_frames lists them:
 # "A covers part of B; " for each, nothing when it is seen whole.
 covered_window() {
@@ -483,7 +505,7 @@ check_initialize_puts_windows_back() {
   after=$(settled_tool_frames)
   # The same places; the brush control keeps its place with its new height, and the brush palette
   # below it its lower edge.
-  if [ "$(column_places <<<"$first" | sort)" != "$(column_places <<<"$after" | sort)" ]; then
+  if ! same_places "$(column_places <<<"$first")" "$(column_places <<<"$after")"; then
     why="the windows stand elsewhere than at the first start: $(diff <(sort <<<"$first") <(sort <<<"$after") | tr '\n' ' ')"
     return 1
   fi
@@ -499,7 +521,7 @@ check_initialize_puts_windows_back() {
   e2e_wait "^where FormBrush.PaintBoxList " 30 >/dev/null || { why="the brush list was not reported at the next start"; return 1; }
   local again
   again=$(settled_tool_frames)
-  [ "$(sort <<<"$again")" = "$(sort <<<"$after")" ] ||
+  same_places "$after" "$again" ||
     { why="the next start moved the windows: $(diff <(sort <<<"$after") <(sort <<<"$again") | tr '\n' ' ')"; return 1; }
   why=$(covered_title_bars "$again")
   [ -z "$why" ] || { why="at the next start: $why"; return 1; }
