@@ -30,8 +30,8 @@ cmake --build "$build" -j "$jobs"
 # Then the built program itself in a real window: a private X server (Xvfb) with a window manager
 # (openbox), the user's clicks, drags and keys given through xdotool, and the screen and the
 # program's files read back. These find what the offscreen tests cannot (activations, focus and
-# repaints that only a window manager brings), on a desktop at 100 % and again at 200 %; about five minutes. Where no X server can start
-# they say so in one line and are skipped.
+# repaints that only a window manager brings), on a desktop at 100 % and again at 200 %; about
+# five minutes. Where no X server can start they say so in one line and are skipped.
 ./tests/e2e/run.sh "$build/app/tovrin"
 
 # Then the libraries that hold vector kernels (image/, filters/engine/) and their tests once more,
