@@ -19,11 +19,10 @@
 #include "fileformats/native/TvpDocument.h"
 #include "fileformats/native/TvrFile.h"
 #include "fileformats/psd/PsdFile.h"
-#include "foundation/ProgressWindow.h"
 #include "foundation/TextConvert.h"
 #include "forms/Dialogs.h"
 #include "tests/foundation/FileSizeCap.h"
-#include "tests/foundation/ProgressReports.h"
+#include "tests/foundation/ShownReports.h"
 #include "tests/foundation/TempFolder.h"
 #include "tests/app/ChildFixture.h"
 // Qt last: its keyword macros must not reach the engine headers.
@@ -398,41 +397,6 @@ TEST_F(DocumentSave, JpegTakesTheDialogsQualityAndKeepsItAsTheNextDefault) {
   EXPECT_EQ(ReadImage(dir_.P("j.jpg")).width(), 200);
 }
 
-// A progress window without widgets that keeps the bar and the status line of each report it
-// showed, and counts the operations it was opened for.
-class TSaveProgressWindow : public reru::CProgressWindowBase {
- public:
-  struct TShown {
-    int bar;
-    std::wstring status;
-  };
-  TSaveProgressWindow() : previous_(reru::InstallProgressWindow(this)) {}
-  ~TSaveProgressWindow() override { reru::InstallProgressWindow(previous_); }
-  TSaveProgressWindow(const TSaveProgressWindow&) = delete;
-  TSaveProgressWindow& operator=(const TSaveProgressWindow&) = delete;
-
-  bool IsWindowVisible() const override { return visible_; }
-  void ShowWindow() override { visible_ = true; }
-  void HideWindow() override { visible_ = false; }
-  void SetCancelEnabled(bool) override {}
-  int BarMaximum() const override { return 100; }
-  void SetBarPosition(int position) override { bar_ = position; }
-  std::wstring StatusText() const override { return status_; }
-  void SetStatusText(const std::wstring& text) override { status_ = text; }
-  void RefreshWindow() override { shown.push_back({bar_, status_}); }
-  void PumpMessages() override {}
-  void OperationBegan() override { ++operations; }
-
-  int operations = 0;
-  std::vector<TShown> shown;
-
- private:
-  reru::CProgressWindowBase* previous_;
-  bool visible_ = false;
-  int bar_ = 0;
-  std::wstring status_;
-};
-
 // A picture export flattens the document, then codes and writes the picture: one operation, whose
 // window counts it with one percentage from start to end. (A JPEG save once counted its strips
 // 0/46 ... 43/46, then emptied its bar and started its clock again for the coding.)
@@ -444,26 +408,22 @@ TEST_F(DocumentSave, APictureExportIsOneCountFromFlatteningToWriting) {
     int index = 0;
     ASSERT_NE(child->Document()->AddLayer8(index, false, 0), nullptr);
     bool cancelled = true;
-    TSaveProgressWindow window;
+    int operations = 0;
+    std::vector<tvtest::CShownReports::TShown> shown;
     {
-      const tvtest::CSteppingTicks clock(200);
+      const tvtest::CShownReports window{tvtest::CShownReports::TCommandOpensIt{}};
       ASSERT_TRUE(child->SaveDocument(dir_.W("count") + ext, ext, cancelled, false));
+      operations = window.Operations();
+      shown = window.Shown();
+      EXPECT_TRUE(window.BarNeverWentBack());
     }
-    EXPECT_EQ(window.operations, 1);
-    ASSERT_FALSE(window.shown.empty());
-    int last = 0;
-    int backs = 0;
-    int counts = 0;
-    for (const TSaveProgressWindow::TShown& shown : window.shown) {
-      backs += shown.bar < last ? 1 : 0;
-      last = shown.bar;
-      // A count of strips ("12/46") is another count than the percentage.
-      counts += shown.status.find(L'/') != std::wstring::npos ? 1 : 0;
-    }
-    EXPECT_EQ(backs, 0);
-    EXPECT_EQ(counts, 0);
+    EXPECT_EQ(operations, 1);
+    ASSERT_FALSE(shown.empty());
+    // A count of strips ("12/46") is another count than the percentage.
+    for (const tvtest::CShownReports::TShown& report : shown)
+      EXPECT_EQ(report.status.find(L'/'), std::wstring::npos) << std::string(report.status.begin(), report.status.end());
     // The writing's rows count too, to the end.
-    EXPECT_GE(last, 90);
+    EXPECT_GE(shown.back().bar, 90);
     TObject::Free(child);
     Pump();
   }

@@ -23,16 +23,23 @@ class CShownReports : public reru::CProgressWindowBase {
 
   explicit CShownReports(bool cancelable = true) : ticks_(200), previous_(reru::InstallProgressWindow(this)) {
     reru::BeginProgress(cancelable);
+    opened_ = true;
     shownAtStart_ = visible_;
     statusAtStart_ = status_;
   }
+  // For a command that opens its own operation's bracket (a save run whole): the window is there
+  // and the clock steps, but no bracket is opened here; Operations() tells how many it opened.
+  struct TCommandOpensIt {};
+  explicit CShownReports(TCommandOpensIt) : ticks_(200), previous_(reru::InstallProgressWindow(this)) {}
   ~CShownReports() override {
-    reru::EndProgress();
+    if (opened_) reru::EndProgress();
     reru::InstallProgressWindow(previous_);
   }
   CShownReports(const CShownReports&) = delete;
   CShownReports& operator=(const CShownReports&) = delete;
 
+  // How many operations' brackets were opened on the window.
+  int Operations() const { return operations_; }
   // Each report the window showed, in order.
   const std::vector<TShown>& Shown() const { return shown_; }
   // The seconds elapsed stood on the status line all the while: a line without them is empty,
@@ -83,10 +90,13 @@ class CShownReports : public reru::CProgressWindowBase {
   // Called once a report has set the bar and the line of the window on the screen.
   void RefreshWindow() override { shown_.push_back({bar_, status_}); }
   void PumpMessages() override {}
+  void OperationBegan() override { ++operations_; }
 
  private:
   CSteppingTicks ticks_;
   reru::CProgressWindowBase* previous_;
+  bool opened_ = false;
+  int operations_ = 0;
   bool visible_ = false;
   bool shownAtStart_ = false;
   std::wstring statusAtStart_;

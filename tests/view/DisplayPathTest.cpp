@@ -20,15 +20,6 @@ namespace {
 
 constexpr uint32_t kPaper = 0xFFFFE0C0u;
 
-class MultiThreadScope {
-public:
-    explicit MultiThreadScope(bool on) : previous_(IsMultiThread()) { SetMultiThread(on); }
-    ~MultiThreadScope() { SetMultiThread(previous_); }
-
-private:
-    bool previous_;
-};
-
 class AllocLimitScope {
 public:
     explicit AllocLimitScope(uint64_t bytes) : previous_(ImageAllocLimit()) { SetImageAllocLimit(bytes); }
@@ -258,7 +249,7 @@ TEST(DirectPath, AFailedWorkImageOrMarginBufferKeepsTheOldPicture)
 TEST(DirectPath, TheScrollCachePathShowsWhatTheRendererDraws)
 {
     for (const bool threads : {false, true}) {
-        MultiThreadScope mt(threads);
+        vt::MultiThreadScope mt(threads);
         for (const double zoom : {1.0, 0.5, 2.0}) {
             vt::ViewFixture f(1200, 600, 300, 200, kPaper);
             f.system.SetScrollCache(true);
@@ -290,7 +281,7 @@ TEST(DirectPath, TheScrollCachePathShowsWhatTheRendererDraws)
 TEST(DirectPath, EditsAndTheirUndoReachEveryRedrawWithTheDisplayCachesOn)
 {
     for (const bool threads : {false, true}) {
-        MultiThreadScope mt(threads);
+        vt::MultiThreadScope mt(threads);
         for (const double zoom : {1.0, 0.5}) {
             vt::ViewFixture f(1200, 600, 300, 200, kPaper);
             f.system.SetScrollCache(true);
@@ -442,7 +433,7 @@ TEST(DirectPath, LayerPropertyChangesReachEveryRedrawWithTheDisplayCachesOn)
         {"edge strength", edge(6, 255), edge(6, 110)},
     };
     for (const bool threads : {false, true}) {
-        MultiThreadScope mt(threads);
+        vt::MultiThreadScope mt(threads);
         for (const double zoom : {1.0, 0.5})
             for (const auto& c : changes) {
                 const std::string what = std::string(c.name) + ", zoom " + std::to_string(zoom) +
@@ -509,7 +500,7 @@ TEST(DirectPath, LayerPropertyChangesReachEveryRedrawWithTheDisplayCachesOn)
 TEST(ScrollCache, BlocksLieOnTheCanvasGridAndScrollingBackIsAllHits)
 {
     for (const bool threads : {false, true}) {
-        MultiThreadScope mt(threads);
+        vt::MultiThreadScope mt(threads);
         vt::ViewFixture f(2000, 600, 300, 200, kPaper);
         f.system.SetScrollCache(true);
         ASSERT_TRUE(f.view.Resize(300, 200));
@@ -597,7 +588,7 @@ TEST(ScrollCache, ADeferredPassNeverReassignsItsOwnSlots)
 
     // The path: with too few slots the blocks still reach the work image.
     for (const bool threads : {false, true}) {
-        MultiThreadScope mt(threads);
+        vt::MultiThreadScope mt(threads);
         vt::ViewFixture f(1200, 600, 300, 200, kPaper);
         PatternLayer(f.engine);
         f.view.GetScrollCache().SetCapacity(2);
@@ -726,7 +717,7 @@ TEST(TileCache, TheTiledPathPlacesTheCanvasLikeTheDirectOne)
     const Case cases[] = {{1, 0, false, 0, 0},       {0.5, 0, false, 17, -9},   {3, 0, false, -40, 25},
                           {2, quarter, false, 0, 0}, {1.5, 0, true, 31, 0},     {0.25, 2 * quarter, true, 5, 5}};
     for (const bool threads : {false, true}) {
-        MultiThreadScope mt(threads);
+        vt::MultiThreadScope mt(threads);
         for (const Case& c : cases) {
             vt::ViewFixture f(200, 150, 300, 200, kPaper);
             f.system.SetTileCache(true);

@@ -19,15 +19,6 @@ using dt::TLayerSpec;
 
 namespace {
 
-class MultiThreadScope {
-public:
-    explicit MultiThreadScope(bool on) : previous_(IsMultiThread()) { SetMultiThread(on); }
-    ~MultiThreadScope() { SetMultiThread(previous_); }
-
-private:
-    bool previous_;
-};
-
 CImage32 Region(CMangaView& view, const NRECT& r, int level, int rowOffset = 0, int slot = -1)
 {
     const double s = 1.0 / (1 << level);
@@ -225,7 +216,7 @@ TEST(DisplayRender, StripsGiveTheBytesOfOneRegionSerialOrThreaded)
         f.engine.SetCheckerBG(c.transparent);
         const CImage32 single = Region(f.view, c.region, c.level);
         for (bool threaded : {false, true}) {
-            MultiThreadScope scope(threaded);
+            vt::MultiThreadScope scope(threaded);
             const double s = 1.0 / (1 << c.level);
             CImage32 strips(single.Width(), single.Height());
             ASSERT_TRUE(f.view.GetDraw()->DrawRegionStrips(&strips, c.region, c.level, s, false));

@@ -21,15 +21,6 @@ using namespace reru;
 
 namespace {
 
-class MultiThreadScope {
-public:
-    explicit MultiThreadScope(bool on) : previous_(IsMultiThread()) { SetMultiThread(on); }
-    ~MultiThreadScope() { SetMultiThread(previous_); }
-
-private:
-    bool previous_;
-};
-
 // 600 x 400 through a 300 x 200 window at 50 %: a folder holding a clipping group, a screened
 // 8-bit layer and a 32-bit one on top, current. With `caches` the scroll cache and the margin
 // buffer are on.
@@ -113,7 +104,7 @@ TEST(RedrawPlan, EveryKindOfRedrawWorksOutTheLayersStepsOnce)
          }},
     };
     for (const auto& r : redraws) {
-        MultiThreadScope mt(r.threads);
+        vt::MultiThreadScope mt(r.threads);
         PlanFixture f(r.caches);
         f.system.SetTileCache(r.tiles);
         vt::FakeTarget target(300, 200);
@@ -149,7 +140,7 @@ TEST(RedrawPlan, AScreenedLayerShowsItsValuesWhileTheCurrentLayerIsPreviewedOrTr
     };
     for (const bool threads : {false, true})
         for (const auto& w : works) {
-            MultiThreadScope mt(threads);
+            vt::MultiThreadScope mt(threads);
             PlanFixture f;
             vt::FakeTarget target(300, 200);
             f.view.Redraw(&target);

@@ -6,6 +6,7 @@
 
 #include "document/MangaEngine.h"
 #include "document/MangaViewInterface.h"
+#include "foundation/MultiThread.h"
 #include "imaging/MangaSystem.h"
 #include "image/Image32.h"
 #include "image/ImageViewWin32.h"
@@ -14,6 +15,18 @@
 #include "view/ViewScrollBar.h"
 
 namespace vt {
+
+// Composes threaded or on the calling thread alone while it lives.
+class MultiThreadScope {
+public:
+    explicit MultiThreadScope(bool on) : previous_(reru::IsMultiThread()) { reru::SetMultiThread(on); }
+    ~MultiThreadScope() { reru::SetMultiThread(previous_); }
+    MultiThreadScope(const MultiThreadScope&) = delete;
+    MultiThreadScope& operator=(const MultiThreadScope&) = delete;
+
+private:
+    bool previous_;
+};
 
 // A window picture that records which rectangles were repainted.
 class FakeTarget : public reru::IRedrawTarget {
