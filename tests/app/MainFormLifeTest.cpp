@@ -59,6 +59,17 @@
 
 namespace {
 
+// The machine shows one monitor, width x height, its work area all but a panel at the bottom.
+void OneMonitor(int width, int height, int workHeight) {
+  plat::SetMonitorsProvider([=] {
+    plat::MonitorInfo m;
+    m.bounds = {0, 0, width, height};
+    m.workArea = {0, 0, width, workHeight};
+    m.primary = true;
+    return std::vector<plat::MonitorInfo>{m};
+  });
+}
+
 // The tool windows the registry made, which outlive no test.
 void FreeToolWindows() {
   ASSERT_NE(FormToolbar, nullptr);
@@ -359,13 +370,7 @@ TEST_F(MainFormLifeTest, AWindowOffEveryMonitorIsOfferedBackAtTheFirstActivation
     QDir().mkpath(QString::fromStdWString(TestSettingsFolder()));
     ASSERT_TRUE(store.Save(TestSettingsFolder() + L"config.xml"));
   }
-  plat::SetMonitorsProvider([] {
-    plat::MonitorInfo m;
-    m.bounds = {0, 0, 800, 500};
-    m.workArea = {0, 0, 800, 480};
-    m.primary = true;
-    return std::vector<plat::MonitorInfo>{m};
-  });
+  OneMonitor(800, 500, 480);
   std::vector<std::wstring> asked;
   const plat::MessageBoxImpl previous = plat::InstallMessageBox([&asked](const plat::MessageBoxRequest& r) {
     asked.push_back(r.text);
@@ -474,13 +479,7 @@ TEST_F(MainFormLifeTest, WithoutAStoredStateTheWindowFillsThePrimaryWorkArea) {
     QDir().mkpath(QString::fromStdWString(TestSettingsFolder()));
     ASSERT_TRUE(store.Save(TestSettingsFolder() + L"config.xml"));
   }
-  plat::SetMonitorsProvider([] {
-    plat::MonitorInfo m;
-    m.bounds = {0, 0, 1600, 1000};
-    m.workArea = {0, 0, 1600, 960};
-    m.primary = true;
-    return std::vector<plat::MonitorInfo>{m};
-  });
+  OneMonitor(1600, 1000, 960);
   Create();
   plat::InstallQtServices();
   EXPECT_EQ(form_->Window()->x(), 0);
