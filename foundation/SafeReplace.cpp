@@ -96,6 +96,9 @@ int TargetRefusal(const std::string& target) {
   if (const int fault = WriteFault(target, TWriteStep::kTarget)) return fault;
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  // A file that no one may write was made read-only on purpose; the superuser, whom the system
+  // lets write it, is refused as well.
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
   if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) return 0;
   return errno == EACCES || errno == EPERM || errno == EROFS ? errno : 0;
 }

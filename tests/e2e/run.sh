@@ -19,7 +19,8 @@ source "$here/lib.sh"
 checks=(big-picture-opens-once recovery-by-click add-from-file-shows space-drag-after-layer-click
   closes-during-a-command initialize-puts-windows-back grown-brush-control-whole project-minimises-alone
   colour-psd-after-project-export halftone-shows cmyk-export-without-colour-service tool-window-shown-again
-  project-export-counts-and-cancels tvp-save-and-open-count stroke-under-pointer)
+  project-export-counts-and-cancels tvp-save-and-open-count stroke-under-pointer auto-save-tries-again
+  save-failure-says-why)
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 path/to/tovrin [check ...]; the checks: ${checks[*]}" >&2
   exit 2
@@ -1061,6 +1062,75 @@ check_stroke_under_pointer() {
       [ "$was" = "$now" ] || { why="the page has ink at ${page[i]} ${page[i + 1]} (${names[i / 2]}): $now"; return 1; }
     fi
   done
+}
+
+# Auto-save after its folder could not be written: the user is told once, the next turn tries
+# again (and tells nothing new), and once the folder can be written again the copy is written
+# there, with no restart. The settings' auto-save folder stands in for a full disk by being a
+# file for a while (root may write into any folder, but not into a file).
+check_auto_save_tries_again() {
+  local picture="$E2E_CASE/page.png" folder="$E2E_CASE/config/tovrin++/autosave" line i
+  convert -size 400x300 xc:white "png24:$picture" || { why="could not make the picture"; return 1; }
+  e2e_script "until $E2E_CASE/broken" "stroke 50 100 350 100" "wait 600" "clock 65000" \
+    "until $E2E_CASE/answered" "stroke 50 150 350 150" "wait 600" "clock 65000" \
+    "until $E2E_CASE/mended" "stroke 50 200 350 200" "wait 600" "clock 65000"
+  e2e_launch TOVRIN_TEST_ANSWER=user -- "$picture"
+  e2e_wait "^shown " 30 >/dev/null || { why="the program showed no window"; return 1; }
+  for ((i = 0; i < 100; i++)); do [ -d "$folder" ] && break; sleep 0.1; done
+  [ -d "$folder" ] || { why="the settings have no auto-save folder"; return 1; }
+  rm -rf "$folder" && : >"$folder" && touch "$E2E_CASE/broken"
+  line=$(e2e_wait "^button OK " 60) || { why="no message after the first failed auto-save: $(e2e_count '^autosave failed ') failures"; return 1; }
+  local said
+  said=$(grep -E -m 1 "^message " "$E2E_LOG")
+  [[ $said == *"Auto Save Failed"*"tried again"* ]] || { why="the failure said: $said"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  e2e_wait "^answer " 10 >/dev/null || { why="the message was not answered"; return 1; }
+  touch "$E2E_CASE/answered"
+  e2e_wait "^autosave failed " 60 2 >/dev/null || { why="the next turn did not try again"; return 1; }
+  rm -f "$folder" && mkdir "$folder" && touch "$E2E_CASE/mended"
+  line=$(e2e_wait "^autosave done " 60) || { why="no copy once the folder could be written again"; return 1; }
+  local id=${line#autosave done }
+  [ -s "$folder/$id/auto_save.tvp" ] || { why="the turn said done but $folder/$id holds no copy"; return 1; }
+  local told
+  told=$(e2e_count "^message Auto Save")
+  ((told == 1)) || { why="the failure was told $told times for one run of failures"; return 1; }
+}
+
+# File > Save over a file made read-only: the message names the file and the reason, the file
+# keeps its bytes and the window its work (a second try, once the file may be written, saves).
+check_save_failure_says_why() {
+  local picture="$E2E_CASE/page.png" saved="$E2E_CASE/page.tvp" line i
+  convert -size 400x300 xc:white "png24:$picture" || { why="could not make the picture"; return 1; }
+  e2e_script "action ActionFileSaveAs" "until $E2E_CASE/locked" "stroke 50 100 350 100" "wait 300" \
+    "action ActionFileSave" "until $E2E_CASE/unlocked" "action ActionFileSave" "pixel 200 100"
+  e2e_launch TOVRIN_TEST_ANSWER=user -- "$picture"
+  e2e_wait "^modal QFileDialog " 60 >/dev/null || { why="File > Save As showed no file dialog"; return 1; }
+  sleep 0.3
+  e2e_xdo type --delay 2 "$saved"
+  e2e_xdo key Return
+  for ((i = 0; i < 100; i++)); do [ -s "$saved" ] && break; sleep 0.1; done
+  [ -s "$saved" ] || { why="Save As wrote no file"; return 1; }
+  sleep 1
+  local before
+  before=$(md5sum <"$saved")
+  chmod 444 "$saved" && touch "$E2E_CASE/locked"
+  line=$(e2e_wait "^button OK " 30) || { why="no message after File > Save over a read-only file"; return 1; }
+  local said
+  said=$(grep -E -m 1 "^message " "$E2E_LOG")
+  [[ $said == *"Failed to save the file"*"$saved"*"The file is read-only"* ]] ||
+    { why="the failure said: $said"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  e2e_wait "^answer " 10 >/dev/null || { why="the message was not answered"; return 1; }
+  [ "$(md5sum <"$saved")" = "$before" ] || { why="the read-only file was changed"; return 1; }
+  chmod 644 "$saved" && touch "$E2E_CASE/unlocked"
+  e2e_wait "^pixel 200 100 " 30 >/dev/null || { why="the document was not there after the failure"; return 1; }
+  for ((i = 0; i < 50; i++)); do [ "$(md5sum <"$saved")" != "$before" ] && break; sleep 0.1; done
+  [ "$(md5sum <"$saved")" != "$before" ] || { why="the stroke was not saved once the file could be written"; return 1; }
+  local told
+  told=$(e2e_count "^message ")
+  ((told == 1)) || { why="$told messages for one failed save"; return 1; }
 }
 
 passed=0

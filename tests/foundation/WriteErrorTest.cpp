@@ -127,18 +127,27 @@ TEST_F(WriteError, TheSystemsOwnRefusalsAreNotedToo) {
     EXPECT_EQ(scope.Error().code, EISDIR);
   }
   fs::remove(dir_.P("doc.bin"));
-  // A file made read-only: refused rather than replaced behind its back. The system lets the
-  // superuser write any file, and so does this check.
+  // A file made read-only: refused rather than replaced behind its back, by the superuser too
+  // (whom the system would let write it).
   std::ofstream(dir_.P("ro.bin")) << "old";
   fs::permissions(dir_.P("ro.bin"), fs::perms::owner_read | fs::perms::group_read);
+  {
+    reru::CWriteErrorScope scope;
+    EXPECT_FALSE(reru::WriteFileSafely(dir_.W("ro.bin"), "new", 3));
+    EXPECT_EQ(scope.Error().code, EACCES);
+    EXPECT_TRUE(scope.Error().readOnlyFile);
+    EXPECT_EQ(ReadText(dir_.P("ro.bin")), "old");
+  }
+  // Writable by its group alone: the owner's own permission decides, as the system's does.
+  fs::permissions(dir_.P("ro.bin"), fs::perms::owner_read | fs::perms::group_read | fs::perms::group_write);
   reru::CWriteErrorScope scope;
   const bool written = reru::WriteFileSafely(dir_.W("ro.bin"), "new", 3);
   if (::geteuid() == 0) {
     EXPECT_TRUE(written);
+    EXPECT_EQ(ReadText(dir_.P("ro.bin")), "new");
   } else {
     EXPECT_FALSE(written);
     EXPECT_EQ(scope.Error().code, EACCES);
-    EXPECT_TRUE(scope.Error().readOnlyFile);
     EXPECT_EQ(ReadText(dir_.P("ro.bin")), "old");
   }
 }
