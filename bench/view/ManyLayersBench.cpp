@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "bench/view/PictureTarget.h"
+#include "bench/view/ThreadedPictures.h"
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "document/MangaViewInterface.h"
@@ -22,6 +23,9 @@
 #include "view/MangaView.h"
 
 namespace {
+
+using bv::Checksum;
+using bv::ThreadsScope;
 
 constexpr int kWidth = 3000;
 constexpr int kHeight = 4200;
@@ -114,24 +118,6 @@ struct Page {
     reru::CMangaView view;
     Target target;
 };
-
-class ThreadsScope {
-public:
-    explicit ThreadsScope(bool on) : previous_(reru::IsMultiThread()) { reru::SetMultiThread(on); }
-    ~ThreadsScope() { reru::SetMultiThread(previous_); }
-
-private:
-    bool previous_;
-};
-
-uint64_t Checksum(const reru::CImage32& image)
-{
-    uint64_t h = 1469598103934665603ull;
-    for (int y = 0; y < image.Height(); ++y)
-        for (int x = 0; x < image.Width(); ++x)
-            h = (h ^ image.GetPixel(x, y)) * 1099511628211ull;
-    return h;
-}
 
 enum TCase { kDab = 0, kKept = 1, kAnew = 2 };
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "bench/view/PictureTarget.h"
+#include "bench/view/ThreadedPictures.h"
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "document/MangaSelect.h"
@@ -23,6 +24,9 @@
 #include "view/MangaView.h"
 
 namespace {
+
+using bv::Checksum;
+using bv::ThreadsScope;
 
 constexpr int kSide = 4096;
 
@@ -132,24 +136,6 @@ BENCHMARK(BM_LayeredRedraw)
     ->Args({1000, 0, 0, 1})
     ->Args({1000, 0, 1, 1})
     ->Unit(benchmark::kMillisecond);
-
-uint64_t Checksum(const reru::CImage32& image)
-{
-    uint64_t h = 1469598103934665603ull;
-    for (int y = 0; y < image.Height(); ++y)
-        for (int x = 0; x < image.Width(); ++x)
-            h = (h ^ image.GetPixel(x, y)) * 1099511628211ull;
-    return h;
-}
-
-class ThreadsScope {
-public:
-    explicit ThreadsScope(bool on) : previous_(reru::IsMultiThread()) { reru::SetMultiThread(on); }
-    ~ThreadsScope() { reru::SetMultiThread(previous_); }
-
-private:
-    bool previous_;
-};
 
 // One scroll redraw of the direct path from a margin buffer rendered at scroll 0.
 void ScrollTo(Window& w, double x, bool force)
