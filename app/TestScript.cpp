@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ShellHooks.h"
 #include "app/TestLog.h"
 #include "app/childwin.h"
 #include "app/main.h"
@@ -21,6 +22,7 @@
 #include "forms/Control.h"
 #include "forms/Menus.h"
 #include "foundation/TextConvert.h"
+#include "input/state/MangaControl.h"
 #include "platform/Clock.h"
 #include "view/MangaView.h"
 
@@ -230,6 +232,17 @@ class ScriptRunner {
       TAction* action = MainForm->FindAction(reru::Utf8ToWide(name));
       if (action != nullptr) action->Execute();
       TestLog((action != nullptr ? "action " : "action ? ") + name);
+    } else if (command == "zoom") {
+      double zoom = 1;
+      in >> zoom;
+      MainForm->SetZoom(zoom);
+      std::ostringstream line;
+      line << "zoom " << zoom;
+      TestLog(line.str());
+    } else if (command == "foreground" && ShellHooks().control != nullptr) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%06X", ShellHooks().control->GetForeColor() & 0xFFFFFFu);
+      TestLog(std::string("foreground ") + hex);
     } else if (command == "document") {
       TestLog("document " + (document != nullptr ? reru::WideToUtf8(document->GetName()) : std::string("none")));
     } else if (command == "pixel" && document != nullptr && document->GetCurrentLayer() != nullptr) {

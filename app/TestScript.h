@@ -9,6 +9,8 @@
 //   stroke X0 Y0 X1 Y1      a left-button drag over the active document, in canvas pixels,
 //                           delivered to its canvas as the desktop delivers mouse input
 //   action NAME             runs the main window's action of that name
+//   zoom Z                  zooms the active document window to Z (1 is 100 %) about its centre
+//   foreground              logs "foreground RRGGBB": the foreground colour, in hex
 //   document                logs "document " + the active document's name ("none" without one)
 //   pixel X Y               logs "pixel X Y " + the current layer's value there, in hex
 //   layers                  logs "layers N": how many layers the active document has

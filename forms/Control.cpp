@@ -17,6 +17,7 @@
 #include "forms/FormsQt.h"
 #include "forms/Menus.h"
 #include "forms/Screen.h"
+#include "forms/ScreenPixels.h"
 
 using namespace forms_qt;
 
@@ -354,7 +355,7 @@ bool TControl::WidgetEvent(QWidget* source, QEvent* event) {
       auto* e = static_cast<QMouseEvent*>(event);
       if (e->button() == Qt::LeftButton) pressed_ = true;
       if (OnMouseDown) {
-        const QPoint p = e->position().toPoint();
+        const QPoint p = PixelUnderPointer(source, e->position(), e->scenePosition());
         OnMouseDown(this, ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()),
                     p.x(), p.y());
       }
@@ -364,7 +365,7 @@ bool TControl::WidgetEvent(QWidget* source, QEvent* event) {
       auto* e = static_cast<QMouseEvent*>(event);
       if (OnDblClick && e->button() == Qt::LeftButton) OnDblClick(this);
       if (OnMouseDown) {
-        const QPoint p = e->position().toPoint();
+        const QPoint p = PixelUnderPointer(source, e->position(), e->scenePosition());
         OnMouseDown(this, ButtonFromQt(e->button()),
                     ShiftFromQt(e->modifiers(), e->buttons()) << ssDouble, p.x(), p.y());
       }
@@ -373,14 +374,14 @@ bool TControl::WidgetEvent(QWidget* source, QEvent* event) {
     case QEvent::MouseMove: {
       auto* e = static_cast<QMouseEvent*>(event);
       if (OnMouseMove) {
-        const QPoint p = e->position().toPoint();
+        const QPoint p = PixelUnderPointer(source, e->position(), e->scenePosition());
         OnMouseMove(this, ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
       }
       return false;
     }
     case QEvent::MouseButtonRelease: {
       auto* e = static_cast<QMouseEvent*>(event);
-      const QPoint p = e->position().toPoint();
+      const QPoint p = PixelUnderPointer(source, e->position(), e->scenePosition());
       if (OnMouseUp) {
         OnMouseUp(this, ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()),
                   p.x(), p.y());

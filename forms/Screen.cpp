@@ -10,6 +10,7 @@
 
 #include "platform/Monitors.h"
 #include "forms/Form.h"
+#include "forms/ScreenPixels.h"
 
 TScreen* Screen = nullptr;
 
@@ -33,8 +34,7 @@ QCursor ScaledCursor(const QImage& image, int hotX, int hotY) {
       ratio == std::floor(ratio) ? Qt::FastTransformation : Qt::SmoothTransformation;
   QPixmap pixmap = QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, mode));
   pixmap.setDevicePixelRatio(ratio);
-  const auto grown = [ratio](int hot) { return static_cast<int>(std::floor((hot + 0.5) * ratio)); };
-  return QCursor(pixmap, grown(hotX), grown(hotY));
+  return QCursor(pixmap, GrownHotSpot(hotX, ratio), GrownHotSpot(hotY, ratio));
 }
 }  // namespace
 

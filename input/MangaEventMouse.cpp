@@ -154,6 +154,20 @@ bool CMangaEventMouse::CollectsClickPoints() const
     return tool->IsClickVertexTool(shape) || tool->IsCurveBrush(shape);
 }
 
+IPOINT CMangaEventMouse::PointerPixel() const
+{
+    const CMangaView* view = event->GetView();
+    return view ? view->ShownCanvasPixel(current.x, current.y)
+                : IPOINT(static_cast<int32_t>(current.x), static_cast<int32_t>(current.y));
+}
+
+IPOINT CMangaEventMouse::PressPixel() const
+{
+    const CMangaView* view = event->GetView();
+    return view ? view->ShownCanvasPixel(press.x, press.y)
+                : IPOINT(static_cast<int32_t>(press.x), static_cast<int32_t>(press.y));
+}
+
 // --- Press -------------------------------------------------------------------------------------
 
 uint32_t CMangaEventMouse::MouseDown(IRedrawTarget* window, int32_t pressButton, double x, double y,
@@ -218,7 +232,12 @@ uint32_t CMangaEventMouse::MouseDown(IRedrawTarget* window, int32_t pressButton,
 
     pressScreen = IPOINT(static_cast<int>(x), static_cast<int>(y));
 
-    if (tool && event->PointerOnCanvas() && button == kButtonPrimary &&
+    // The pixel the picture shows under the pointer decides, also at the canvas's edges.
+    const CMangaEngine* engine = event->GetEngine();
+    const IPOINT shown = PointerPixel();
+    const bool onCanvas = engine && shown.x >= 0 && shown.x < engine->GetWidth() && shown.y >= 0 &&
+        shown.y < engine->GetHeight();
+    if (tool && onCanvas && button == kButtonPrimary &&
         ((tool->IsSpoit() && event->NoKeys()) || (event->GetTemporaryMode() == 8 && !tool->IsStamp())))
         mask |= event->PickColour();
 

@@ -110,6 +110,10 @@ public:
     // The pointer's canvas position.
     double GetX() const { return current.x; }
     double GetY() const { return current.y; }
+    // The canvas pixels the picture shows under the pointer and under the press: what a click
+    // picks (the dropper, the bucket, the wand, the layer pick).
+    IPOINT PointerPixel() const;
+    IPOINT PressPixel() const;
     // The newest window position first.
     void PushSmoothPoint(double x, double y);
     // One step of a vertex or handle drag of the object tool

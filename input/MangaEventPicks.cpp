@@ -19,8 +19,9 @@ uint32_t CMangaEvent::PickColour()
     if (!engine || !control_ || FloatingActive())
         return 0;
     uint32_t colour = 0;
-    if (!PickDocumentColour(*engine, static_cast<int>(mouse_->GetX()), static_cast<int>(mouse_->GetY()),
-            control_->spoitIgnoreColor != 0, control_->spoitIgnoreDraft != 0, colour))
+    const IPOINT at = mouse_->PointerPixel();
+    if (!PickDocumentColour(*engine, at.x, at.y, control_->spoitIgnoreColor != 0, control_->spoitIgnoreDraft != 0,
+            colour))
         return 0;
     control_->SetForeColor(colour);
     return RefreshColourWindow;
@@ -31,8 +32,9 @@ uint32_t CMangaEvent::PickLayer(IRedrawTarget* window)
     CMangaEngine* engine = GetEngine();
     if (!engine)
         return 0;
-    const int x = static_cast<int>(mouse_->press.x);
-    const int y = static_cast<int>(mouse_->press.y);
+    const IPOINT at = mouse_->PressPixel();
+    const int x = at.x;
+    const int y = at.y;
     // Draft layers only count where nothing else shows.
     std::vector<int> layers;
     if (!LayersShowingPixel(*engine, x, y, true, layers) && !LayersShowingPixel(*engine, x, y, false, layers))

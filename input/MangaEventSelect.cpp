@@ -168,7 +168,7 @@ void CMangaEventMouse::ReleaseTools(IRedrawTarget* window, uint32_t& mask)
     if (tool->IsSelectMagic() && event->CanNavigateOnly() && keysAllow && !selectionDrag &&
         button == kButtonPrimary && !spaceAtPress) {
         const CMangaControl* control = event->GetControl();
-        SelectAuto(event, int(press.x), int(press.y), event->CombineMode(), control ? control->wandExtend : 0,
+        SelectAuto(event, PressPixel().x, PressPixel().y, event->CombineMode(), control ? control->wandExtend : 0,
                    GetProgressCallback());
         view->Redraw(window);
         mask |= 0x220;
@@ -196,7 +196,7 @@ void CMangaEventMouse::ReleaseTools(IRedrawTarget* window, uint32_t& mask)
     if (tool->IsBucket() && event->CanEditLayer() && keysAllow && button == kButtonPrimary && !spaceAtPress) {
         const CMangaControl* control = event->GetControl();
         const uint32_t colour = !control || control->transparentColor ? 0u : control->GetForeColor();
-        BucketFill(event, int(press.x), int(press.y), colour, GetProgressCallback());
+        BucketFill(event, PressPixel().x, PressPixel().y, colour, GetProgressCallback());
         view->Redraw(window);
         mask |= 0x23;
     }

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the application and starts it.
 set -euo pipefail
+# A relative file name on the command line means the folder the command was typed in: the program
+# starts there, while the set-up and the build run in the clone.
+typed_in=$PWD
 cd "$(dirname "$0")/.."
 build=${TV_BUILD_DIR:-build}
-exe="$build/app/tovrin"
+case $build in
+  /*) exe="$build/app/tovrin" ;;
+  *) exe="$PWD/$build/app/tovrin" ;;
+esac
 # Left by the last start whose set-up and build succeeded.
 stamp="$build/.run-ready"
 
@@ -13,6 +19,7 @@ stamp="$build/.run-ready"
 if [ -x "$exe" ] && [ -f "$stamp" ] && [ ! tools/setup-debian.sh -nt "$stamp" ]; then
   newer=$(find . \( -path './.*' -o -path './build*' -o -path "./${build#./}" \) -prune -o -newer "$stamp" -print -quit)
   if [ -z "$newer" ]; then
+    cd "$typed_in"
     exec "$exe" "$@"
   fi
 fi
@@ -30,4 +37,5 @@ fi
 touch "$stamp.next"
 cmake --build "$build" -j "$(nproc)" --target tovrin
 mv -f "$stamp.next" "$stamp"
+cd "$typed_in"
 exec "$exe" "$@"

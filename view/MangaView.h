@@ -113,6 +113,11 @@ public:
     NPOINT CanvasToScreen(double cx, double cy) const;
     NPOINT ScreenToCanvas(double sx, double sy) const;
     void ScreenToCanvas(double sx, double sy, double& cx, double& cy) const override;
+    // The canvas pixel the picture shows where the geometry puts canvas point (cx, cy): what a
+    // click there picks. The render lays the canvas on whole window pixels, so where the geometry
+    // puts the canvas's corner between two pixels the picture stands up to a pixel left of and
+    // above that place.
+    IPOINT ShownCanvasPixel(double cx, double cy) const;
     // The canvas point at the view centre.
     NPOINT CenterToCanvas() const;
     void CenterOn(double cx, double cy);

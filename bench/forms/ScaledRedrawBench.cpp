@@ -135,7 +135,25 @@ void BM_PresentWhole(benchmark::State& state)
     const QRect all(0, 0, kWidth, kHeight);
     for (auto _ : state) w.Present(all);
 }
-BENCHMARK(BM_PresentWhole)->ArgName("scale%")->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentWhole)->ArgName("scale%")->Arg(100)->Arg(125)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The same copy made by the toolkit's own scaling alone, as a paint box made it before: at a
+// scale that is not whole the toolkit breaks ties differently from the pointer's rule, so the
+// paint box now fills the screen pixels itself (forms/ScreenPixels.h). The two alternate here.
+void BM_PresentWholeByTheToolkit(benchmark::State& state)
+{
+    App();
+    const double ratio = state.range(0) / 100.0;
+    Window w(ThePage(), kWidth, kHeight, 1.0, ratio);
+    const reru::CImageViewWin32& picture = w.target.picture;
+    const QImage view(reinterpret_cast<const uchar*>(picture.Pixels()), picture.Width(), picture.Height(),
+                      picture.Stride(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&w.screen);
+        painter.drawImage(QPoint(0, 0), view);
+    }
+}
+BENCHMARK(BM_PresentWholeByTheToolkit)->ArgName("scale%")->Arg(100)->Arg(125)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // Args: scale x 100. The 64 x 64 rectangle under a dab at the window's centre, redrawn and shown.
 void BM_DabRedrawShown(benchmark::State& state)

@@ -20,7 +20,7 @@ checks=(big-picture-opens-once recovery-by-click add-from-file-shows space-drag-
   closes-during-a-command initialize-puts-windows-back grown-brush-control-whole project-minimises-alone
   colour-psd-after-project-export halftone-shows cmyk-export-without-colour-service tool-window-shown-again
   project-export-counts-and-cancels tvp-save-and-open-count stroke-under-pointer auto-save-tries-again
-  save-failure-says-why)
+  save-failure-says-why dropper-picks-pixel-under-pointer)
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 path/to/tovrin [check ...]; the checks: ${checks[*]}" >&2
   exit 2
@@ -1131,6 +1131,49 @@ check_save_failure_says_why() {
   local told
   told=$(e2e_count "^message ")
   ((told == 1)) || { why="$told messages for one failed save"; return 1; }
+}
+
+# The dropper picks the page pixel drawn under the pointer, at zooms of 100 % and 400 %: on a
+# scaled desktop a page pixel covers several screen pixels each way, and a click on any of them
+# means that pixel. A diagonal of clicks, one screen pixel apart, over page pixels 20 and 21 and a
+# little of their neighbours; each pick against the colour the screen shows there.
+check_dropper_picks_pixel_under_pointer() {
+  local picture="$E2E_CASE/quad.png" zoom i k
+  # Neighbours differ from one another each way, so a pick one pixel off shows.
+  convert -size 2x2 xc:'#ff0000' -fill '#0000ff' -draw 'point 1 0' -fill '#00ff00' -draw 'point 0 1' \
+    -fill '#ffff00' -draw 'point 1 1' -write mpr:quad +delete -size 64x48 tile:mpr:quad "png24:$picture" ||
+    { why="could not make the picture"; return 1; }
+  local zooms=(1 4) script=("action ActionToolSpoit")
+  local -A count
+  for zoom in "${zooms[@]}"; do
+    count[$zoom]=$(($(e2e_px $((2 * zoom))) + 4))
+    script+=("zoom $zoom" "wait 300" "point 20 20")
+    for ((k = 0; k < count[$zoom]; k++)); do script+=("until $E2E_CASE/picked-$zoom-$k" "foreground"); done
+  done
+  e2e_script "${script[@]}"
+  e2e_launch -- "$picture"
+  local nth=0 line
+  for zoom in "${zooms[@]}"; do
+    line=$(e2e_wait "^point 20 20 " 30 "$(((zoom > 1) + 1))") || { why="page pixel 20 20 was not reported at zoom $zoom"; return 1; }
+    local x y
+    read -r x y <<<"$(e2e_point "$line")"
+    x=$((x - 2)) y=$((y - 2))
+    local -a points=() shown
+    for ((k = 0; k < count[$zoom]; k++)); do points+=("$((x + k))" "$((y + k))"); done
+    read -r -a shown <<<"$(e2e_screen_pixels "${points[@]}")"
+    local kinds=""
+    for ((k = 0; k < count[$zoom]; k++)); do
+      e2e_xdo mousemove --sync "$((x + k))" "$((y + k))" click 1
+      touch "$E2E_CASE/picked-$zoom-$k"
+      nth=$((nth + 1))
+      line=$(e2e_wait "^foreground " 10 "$nth") || { why="no colour was reported after click $nth"; return 1; }
+      [ "${line#foreground }" = "${shown[k]^^}" ] ||
+        { why="at zoom $zoom the click on screen pixel $((x + k)) $((y + k)), which shows ${shown[k]}, picked ${line#foreground }"; return 1; }
+      [[ $kinds == *"${shown[k]}"* ]] || kinds+=" ${shown[k]}"
+    done
+    read -r -a shown <<<"$kinds"
+    ((${#shown[@]} >= 2)) || { why="at zoom $zoom the clicks met only the colour$kinds"; return 1; }
+  done
 }
 
 passed=0
