@@ -60,6 +60,14 @@ inline std::unique_ptr<reru::CMangaEngine> NewEngine(int width, int height)
     return engine;
 }
 
+#ifdef TV_PSD_PEERS
+// A file of peers/, written by another program.
+inline std::wstring PeerFile(const std::string& name)
+{
+    return reru::Utf8ToWide(std::string(TV_PSD_PEERS) + "/" + name);
+}
+#endif
+
 // --- Building files ---------------------------------------------------------------------------
 
 struct Writer {
