@@ -371,6 +371,14 @@ bool ChooseMask(TLayerFacts& facts)
     return IsSaneRectangle(m.top, m.left, m.bottom, m.right);
 }
 
+// The section setting (folder, divider) of a record. Editors write groups nested deeper than five
+// levels with the nested form "lsdk", which holds the same setting; as other readers do, a record
+// carrying both forms takes the later block.
+bool IsSectionBlock(const uint8_t* key)
+{
+    return std::memcmp(key, "lsct", 4) == 0 || std::memcmp(key, "lsdk", 4) == 0;
+}
+
 bool ReadLayerRecord(TReader& r, TLayerFacts& facts)
 {
     CPsdStream& in = r.in;
@@ -436,7 +444,7 @@ bool ReadLayerRecord(TReader& r, TLayerFacts& facts)
                 if (!in.ReadU16(unit))
                     return false;
             facts.name = FromUtf16(units);
-        } else if (std::memcmp(blockKey, "lsct", 4) == 0 && length >= 4) {
+        } else if (IsSectionBlock(blockKey) && length >= 4) {
             if (!in.ReadU32(facts.section))
                 return false;
             uint8_t tail[8];

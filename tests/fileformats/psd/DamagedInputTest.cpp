@@ -88,6 +88,38 @@ Spec SoundEmptyLayer()
     return s;
 }
 
+// A group nested as editors write deep ones, closed by the nested form of the section block,
+// around the first layer; its folder record in the ordinary form.
+Spec SoundNestedDivider()
+{
+    Spec s = SoundLayered();
+    Record divider;
+    divider.name = "</Layer group>";
+    divider.section = 3;
+    divider.sectionTag = "lsdk";
+    divider.sectionKey = "norm";
+    divider.channels = {Channel{0, 0, {}}, Channel{1, 0, {}}, Channel{2, 0, {}}, Channel{-1, 0, {}}};
+    Record folder = divider;
+    folder.name = "group";
+    folder.section = 1;
+    folder.sectionTag = "lsct";
+    s.records = {divider, s.records[0], folder, s.records[1]};
+    return s;
+}
+
+// The first layer's Unicode name block too short for its count (2 bytes): it is passed over.
+Spec SoundShortUnicodeName()
+{
+    Spec s = SoundLayered();
+    s.records[0].luni = false;
+    psdtest::Writer block;
+    block.Str("8BIMluni");
+    block.Be32(2);
+    block.Be16(7);
+    s.records[0].blocks = block.b;
+    return s;
+}
+
 Spec SoundFlat()
 {
     Spec s;
@@ -178,8 +210,10 @@ std::vector<Case> Cases()
 }
 
 // Fields other readers take as they are: an upside-down rectangle is an empty layer (its channel
-// data passed over), a Unicode name's count past its block names the units the block holds, an
-// unused channel's compression is not looked at, a record may list more channels than a layer uses.
+// data passed over), a Unicode name's count past its block names the units the block holds, a
+// Unicode name block too short for its count is passed over, an unused channel's compression is
+// not looked at, a record may list more channels than a layer uses, a group closes with the nested
+// form of the section block.
 std::vector<Case> ReadCases()
 {
     return {
@@ -190,6 +224,8 @@ std::vector<Case> ReadCases()
          SoundEmptyLayer},
         {"ok-mask-rectangle-upside-down", false, [](Bytes& b, const Offsets& o) { Put32(b, o.at("r0.mask") + 8, 0xFFFFFFFF); },
          SoundMasked},
+        {"ok-nested-divider", false, [](Bytes&, const Offsets&) {}, SoundNestedDivider},
+        {"ok-luni-shorter-than-its-count", false, [](Bytes&, const Offsets&) {}, SoundShortUnicodeName},
     };
 }
 

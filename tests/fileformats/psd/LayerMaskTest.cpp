@@ -22,14 +22,10 @@ namespace {
 
 using psdtest::Bytes;
 using psdtest::Channel;
+using psdtest::PeerFile;
 using psdtest::Record;
 using psdtest::Spec;
 using reru::CMangaLayer;
-
-std::wstring PeerFile(const std::string& name)
-{
-    return reru::Utf8ToWide(std::string(TV_PSD_PEERS) + "/" + name);
-}
 
 std::unique_ptr<reru::CMangaEngine> Open(const std::wstring& path, reru::TPSDLoadOption* option = nullptr)
 {

@@ -60,6 +60,14 @@ inline std::unique_ptr<reru::CMangaEngine> NewEngine(int width, int height)
     return engine;
 }
 
+#ifdef TV_PSD_PEERS
+// A file of peers/, written by another program.
+inline std::wstring PeerFile(const std::string& name)
+{
+    return reru::Utf8ToWide(std::string(TV_PSD_PEERS) + "/" + name);
+}
+#endif
+
 // --- Building files ---------------------------------------------------------------------------
 
 struct Writer {
@@ -102,8 +110,9 @@ struct Record {
     std::string name;
     bool luni = false;
     std::u16string unicode;
-    int32_t section = -1;   // an "lsct" block when 0 or more
+    int32_t section = -1;   // a section block when 0 or more
     std::string sectionKey;  // with a key the block is 12 bytes long
+    std::string sectionTag = "lsct";  // or "lsdk", the nested form editors write for deep groups
     Bytes mask;              // the mask data after its length
     Bytes blocks;            // further tagged blocks, whole, after the others
     bool noExtra = false;
@@ -213,7 +222,7 @@ inline Bytes Build(const Spec& s, Offsets* offsets = nullptr)
                     x.Be16(uint16_t(u));
             }
             if (r.section >= 0) {
-                x.Str("8BIMlsct");
+                x.Str("8BIM" + r.sectionTag);
                 x.Be32(r.sectionKey.empty() ? 4 : 12);
                 x.Be32(uint32_t(r.section));
                 if (!r.sectionKey.empty()) {
@@ -308,7 +317,8 @@ struct ParsedRecord {
     Bytes nameBlock;  // length byte, name and padding
     std::u16string unicode;
     int32_t section = -1;
-    Bytes sectionBlock;  // the "lsct" block's data
+    std::string sectionTag;  // "lsct" or "lsdk"
+    Bytes sectionBlock;      // the section block's data
 };
 
 struct Parsed {
@@ -396,7 +406,8 @@ inline Parsed Parse(const Bytes& bytes)
                     const uint32_t m = r.Be32();
                     for (uint32_t k = 0; k < m; ++k)
                         rec.unicode.push_back(char16_t(r.Be16()));
-                } else if (key == "lsct") {
+                } else if (key == "lsct" || key == "lsdk") {
+                    rec.sectionTag = key;
                     const size_t at = r.at;
                     rec.section = int32_t(r.Be32());
                     r.at = at;

@@ -301,6 +301,35 @@ TEST(PsdReader, OddRecordsOtherReadersTakeAreRead)
     EXPECT_EQ(Pixel(l, 1, 0, 0), 0x80040506u);
 }
 
+// A Unicode name block too short even for its count (under 4 bytes) says nothing: the record keeps
+// its own name, and the blocks after it are read.
+TEST(PsdReader, AUnicodeNameBlockTooShortForItsCountIsIgnored)
+{
+    for (uint32_t length = 0; length < 4; ++length) {
+        SCOPED_TRACE(length);
+        Record named = Flat(0, 0, 1, 1, {{0, 1}, {1, 2}, {2, 3}});
+        named.name = "pascal";
+        psdtest::Writer blocks;
+        blocks.Str("8BIMluni");
+        blocks.Be32(length);
+        blocks.Raw(Bytes(length, 0x41));
+        blocks.Str("8BIMlsct");
+        blocks.Be32(12);
+        blocks.Be32(0);
+        blocks.Str("8BIMscrn");
+        named.blocks = blocks.b;
+        Spec s;
+        s.records = {named, Flat(0, 0, 1, 1, {{0, 4}, {1, 5}, {2, 6}})};
+        Loaded l = Load(psdtest::Build(s));
+        ASSERT_TRUE(l.ok);
+        ASSERT_EQ(l.engine->GetLayers().Count(), 2);
+        EXPECT_EQ(l.engine->GetLayer(0)->GetName(), L"pascal");
+        EXPECT_EQ(l.engine->GetLayer(0)->GetMode(), 7);
+        EXPECT_EQ(Pixel(l, 0, 0, 0), 0xFF010203u);
+        EXPECT_EQ(Pixel(l, 1, 0, 0), 0xFF040506u);
+    }
+}
+
 // Dividers make no layer of their own: a file of more records than a document holds layers opens
 // when its layers and groups fit.
 TEST(PsdReader, DividersDoNotCountAgainstTheLayerLimit)
