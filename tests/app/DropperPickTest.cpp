@@ -13,13 +13,11 @@
 #include "foundation/MangaTool.h"
 #include "input/state/MangaControl.h"
 #include "tests/app/ChildFixture.h"
+#include "tests/forms/WindowClicks.h"
 
-#include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
-#include <QWindow>
 
 namespace {
 
@@ -50,17 +48,6 @@ class DropperPickTest : public ChildFixture {
     child->Redraw();
     return child;
   }
-
-  // A click as the desktop reports it to the window, at `at` in the window: the toolkit finds the
-  // canvas under it and hands the canvas its own position.
-  static void Click(QWidget* window, QPointF at) {
-    QMouseEvent press(QEvent::MouseButtonPress, at, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(window->windowHandle(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, at, window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(window->windowHandle(), &release);
-  }
 };
 
 TEST_F(DropperPickTest, APressPicksThePagePixelShownUnderThePointerAtEveryZoom) {
@@ -86,7 +73,7 @@ TEST_F(DropperPickTest, APressPicksThePagePixelShownUnderThePointerAtEveryZoom) 
       const QPoint screen(firstX + k, firstY + k);
       const std::uint32_t shown = shot.pixel(screen) & 0xFFFFFFu;
       control.SetForeColor(0xFF808080u);
-      Click(window, QPointF(screen.x() / ratio, screen.y() / ratio));
+      ClickInWindow(window, QPointF(screen.x() / ratio, screen.y() / ratio));
       ASSERT_EQ(control.GetForeColor() & 0xFFFFFFu, shown)
           << "screen pixel " << k << " of the diagonal, zoom " << zoom << ", scale " << ratio;
       if (k > 0 && shown != last) ++changes;
@@ -137,7 +124,7 @@ TEST_F(DropperPickTest, TheBucketAndTheWandStartAtThePagePixelShownUnderThePoint
       reru::GetMangaTool().SetBucket();
       control.SetForeColor(0xFF00FF00u);
       halves();
-      Click(window, at);
+      ClickInWindow(window, at);
       EXPECT_EQ(layer->GetTile32().GetPixel(shownSide, 20), 0xFF00FF00u)
           << "bucket, screen pixel " << k << ", zoom " << zoom << ", scale " << ratio;
       EXPECT_NE(layer->GetTile32().GetPixel(otherSide, 20), 0xFF00FF00u)
@@ -145,7 +132,7 @@ TEST_F(DropperPickTest, TheBucketAndTheWandStartAtThePagePixelShownUnderThePoint
 
       reru::GetMangaTool().SetSelectMagic();
       halves();
-      Click(window, at);
+      ClickInWindow(window, at);
       const reru::CMangaSelect* selection = page.GetSelects().ActiveItem();
       ASSERT_NE(selection, nullptr);
       EXPECT_NE(selection->GetImage().GetPixel(shownSide, 20), 0)

@@ -3,12 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
-#include <QWindow>
 #include <cmath>
 #include <vector>
 
@@ -17,6 +14,7 @@
 #include "forms/ScreenPixels.h"
 #include "image/ImageViewWin32.h"
 #include "tests/forms/FormsTestApp.h"
+#include "tests/forms/WindowClicks.h"
 
 namespace {
 
@@ -109,15 +107,8 @@ TEST(ScreenPixels, AClickOnAnyScreenPixelLandsOnThePicturePixelShownThere) {
     const int shownX = qRed(shown);
     const int shownY = qGreen(shown);
     ASSERT_EQ(qBlue(shown), 0x5A) << "no picture pixel at screen pixel " << s.x() << "," << s.y();
-    // A press there as the desktop reports it to the window: the screen pixel over the scale, in
-    // the window. The toolkit finds the box under it and hands the box its own position.
-    const QPointF at(s.x() / ratio, s.y() / ratio);
-    QMouseEvent press(QEvent::MouseButtonPress, at, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(window->windowHandle(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, at, window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(window->windowHandle(), &release);
+    // A click there as the desktop reports it: the screen pixel over the scale, in the window.
+    ClickInWindow(window, QPointF(s.x() / ratio, s.y() / ratio));
     ASSERT_EQ(clickedX, shownX) << "screen pixel " << s.x() << "," << s.y() << " at a scale of " << ratio;
     ASSERT_EQ(clickedY, shownY) << "screen pixel " << s.x() << "," << s.y() << " at a scale of " << ratio;
     ++checked;
