@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QImage>
+#include <QTest>
 #include <QPixmap>
 #include <QWidget>
 #include <cmath>
@@ -87,8 +89,18 @@ TEST(ScreenPixels, AClickOnAnyScreenPixelLandsOnThePicturePixelShownThere) {
   form.Show();
   QWidget* client = box->ClientWidget();
   QWidget* window = client->window();
-  const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const double ratio = shot.devicePixelRatio();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  // What the window's paint left for the screen, and the same window painted into a grab: the box
+  // writes the screen's pixels itself and makes a grab's apart, by the same rule.
+  QBackingStore* store = window->backingStore();
+  ASSERT_NE(store, nullptr);
+  QPaintDevice* painted = store->paintDevice();
+  ASSERT_TRUE(painted != nullptr && painted->devType() == QInternal::Image);
+  const QImage shot = static_cast<QImage*>(painted)->convertToFormat(QImage::Format_RGB32);
+  const QImage grab = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shot.size(), grab.size());
+  EXPECT_EQ(shot, grab);
+  const double ratio = grab.devicePixelRatio();
   EXPECT_EQ(ratio, client->devicePixelRatioF());
   const QPoint offset = client->mapTo(window, QPoint(0, 0));
 
