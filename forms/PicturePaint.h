@@ -11,6 +11,9 @@ class CImageViewWin32;
 
 // Copies the part `area` (interface pixels) of the picture to the painter's device at the same
 // place; what the picture does not cover gets `back`. On a desktop scaled to 200 % each picture
-// pixel covers 2 x 2 screen pixels: the painter's device scales it.
+// pixel covers 2 x 2 screen pixels: the painter's device scales it. At a scale between whole
+// ones (125 %, 150 %) repeated pixels would double some rows and columns and not others; with
+// `smoothAtFractionalScale` the picture is filtered there instead, so that text and thumbnails
+// keep their shapes. Whole scales repeat pixels either way.
 void PaintPicture(QPainter& painter, const reru::CImageViewWin32* picture, const QRect& area,
-                  const QColor& back);
+                  const QColor& back, bool smoothAtFractionalScale = false);
