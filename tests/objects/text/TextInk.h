@@ -3,6 +3,8 @@
 // how many strokes scans across it meet (the gaps between strokes are what keeps small CJK
 // glyphs readable) and how many of its pixels are smoothed edges.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -57,6 +59,16 @@ inline TTextInk InkOfText(const CImage32& img, int x, int y, int w, int h, uint3
         }
     }
     return out;
+}
+
+// A bold name measured beside the plain one of the same text: both smoothed, the bold clearly
+// heavier, and meeting most of the strokes the plain one meets (the gaps between them kept).
+inline void ExpectReadableBold(const TTextInk& plain, const TTextInk& bold)
+{
+    EXPECT_GT(plain.edges, 20);
+    EXPECT_GT(bold.edges, 20);
+    EXPECT_GT(bold.amount, plain.amount * 1.25);
+    EXPECT_GE(bold.strokes * 100, plain.strokes * 80) << bold.strokes << " strokes met against " << plain.strokes;
 }
 
 } // namespace reru::test

@@ -80,10 +80,7 @@ TEST_F(LayerNames, TheCurrentLayersBoldNameKeepsItsStrokesApart)
     };
     const reru::test::TTextInk bold = nameInk(0);
     const reru::test::TTextInk plain = nameInk(1);
-    EXPECT_GT(plain.edges, 20);
-    EXPECT_GT(bold.edges, 20);
-    EXPECT_GT(bold.amount, plain.amount * 1.25);
-    EXPECT_GE(bold.strokes * 100, plain.strokes * 80) << bold.strokes << " strokes met against " << plain.strokes;
+    reru::test::ExpectReadableBold(plain, bold);
 }
 
 } // namespace
