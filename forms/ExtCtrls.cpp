@@ -59,6 +59,11 @@ void TPaintBox::SetPicture(reru::CImageViewWin32* picture) {
   Invalidate();
 }
 
+void TPaintBox::SetSmoothAtFractionalScale(bool on) {
+  smoothAtFractionalScale_ = on;
+  Invalidate();
+}
+
 void TPaintBox::Present() {
   if (TControl::RepaintMustWait()) {
     Invalidate();
@@ -85,7 +90,8 @@ bool TPaintBox::WidgetEvent(QWidget* source, QEvent* event) {
   if (OnPaint) OnPaint(this);
   QPainter painter(source);
   // Whatever the picture does not cover shows the control's colour.
-  PaintPicture(painter, picture_, static_cast<QPaintEvent*>(event)->rect(), ColorToQt(Color()));
+  PaintPicture(painter, picture_, static_cast<QPaintEvent*>(event)->rect(), ColorToQt(Color()),
+               smoothAtFractionalScale_);
   return true;
 }
 

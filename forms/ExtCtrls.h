@@ -32,6 +32,11 @@ class TPaintBox : public TControl {
   void Present();
   // Shows one rectangle of the picture now, under the same rule.
   void PresentRect(int x, int y, int width, int height);
+  // Smooths the picture on a desktop scaled between whole scales (see PaintPicture): for
+  // pictures of text and thumbnails, the lists. Off, every screen pixel shows the colour of one
+  // picture pixel, as a canvas must (the dropper takes the colour the user sees).
+  void SetSmoothAtFractionalScale(bool on);
+  bool SmoothAtFractionalScale() const { return smoothAtFractionalScale_; }
   // Runs before each copy to the screen; a handler may draw into the picture.
   TNotifyEvent OnPaint;
 
@@ -39,6 +44,7 @@ class TPaintBox : public TControl {
 
  private:
   reru::CImageViewWin32* picture_ = nullptr;
+  bool smoothAtFractionalScale_ = false;
 };
 
 class TTimer : public TComponent {

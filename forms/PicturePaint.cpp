@@ -151,14 +151,26 @@ void PaintInScreenPixels(QPainter& painter, const QImage& view, const QRect& are
 }  // namespace
 
 void PaintPicture(QPainter& painter, const reru::CImageViewWin32* picture, const QRect& area,
-                  const QColor& back) {
+                  const QColor& back, bool smoothAtFractionalScale) {
   const QImage view = PictureImage(picture);
   const QTransform device = painter.deviceTransform();
-  if (!Whole(device.m11()) || !Whole(device.m22()) || !Whole(device.dx()) || !Whole(device.dy())) {
+  const bool fractional = !Whole(device.m11()) || !Whole(device.m22());
+  if (fractional && smoothAtFractionalScale) {
+    if (!view.isNull()) {
+      // The filter reads the neighbours of the area's edge pixels too: a part repainted alone
+      // then matches the whole picture painted at once. The painter's clip keeps the rest.
+      const QRect source = area.adjusted(-1, -1, 1, 1) & view.rect();
+      painter.save();
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.drawImage(source.topLeft(), view, source);
+      painter.restore();
+    }
+  } else if (fractional || !Whole(device.dx()) || !Whole(device.dy())) {
     PaintInScreenPixels(painter, view, area, back);
     return;
+  } else if (!view.isNull()) {
+    painter.drawImage(area.topLeft(), view, area);
   }
-  if (!view.isNull()) painter.drawImage(area.topLeft(), view, area);
   const QRect covered(0, 0, view.width(), view.height());
   for (const QRect& r : QRegion(area).subtracted(QRegion(covered))) painter.fillRect(r, back);
 }

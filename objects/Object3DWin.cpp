@@ -64,6 +64,7 @@ TFormObject3D::TFormObject3D(TComponent* Owner) : TForm(Owner) {
                              kColumnWidth - kScrollBarWidth, 250, &listHolder_);
   RouteMouseToForm(PaintBoxView, this);
   RouteMouseToForm(PaintBoxTools, this);
+  PaintBoxList->SetSmoothAtFractionalScale(true);
   RouteMouseToForm(PaintBoxList, this);
   PaintBoxList->OnDblClick = [this](TObject* s) { FormDblClick(s); };
   ScrollBar = new TScrollBar(this, sbVertical);

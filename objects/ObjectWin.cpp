@@ -71,6 +71,7 @@ TFormObject::TFormObject(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSizeTo
       MakeControl<TPaintBox>(*this, this, L"PaintBoxList", 0, 0, kClientWidth - kScrollBarWidth, kClientHeight);
   PaintBoxList->SetAlign(alClient);
   PaintBoxList->SetPicture(&picture);
+  PaintBoxList->SetSmoothAtFractionalScale(true);
   PaintBoxList->OnPaint = [this](TObject* s) {
     painting_ = true;
     FormPaint(s);

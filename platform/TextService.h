@@ -18,6 +18,12 @@ struct TextStyle {
   bool underline = false;
   bool strikeOut = false;
   bool antiAlias = false;
+  // How bold is made for a face without a bold of its own. Off, every stroke is widened all
+  // round by a pen of a 24th of the em: the weight text in documents and exports has always had.
+  // On, the glyph is struck a second time a 16th of the em to the right, which thickens upright
+  // strokes alone and leaves the gaps between close horizontal strokes open: small CJK glyphs
+  // in the program's own lists stay readable where the pen would fill them in.
+  bool offsetBold = false;
 };
 
 // A face asked for by family name (names of other desktops go through the font substitution

@@ -98,6 +98,7 @@ TFormProject::TFormProject(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSize
   PaintBox->Name = L"PaintBox";
   PaintBox->SetParent(this);
   PaintBox->SetAlign(alClient);
+  PaintBox->SetSmoothAtFractionalScale(true);
   RouteMouseToForm(PaintBox, this);
   PaintBox->OnDblClick = [this](TObject* s) { FormDblClick(s, lastShift_); };
   PaintBox->OnPaint = [this](TObject* s) {

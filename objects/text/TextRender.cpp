@@ -64,6 +64,7 @@ void CTextRender::Reset()
     underline_ = false;
     strikeOut_ = false;
     antiAlias_ = false;
+    offsetBold_ = false;
     color_ = 0xFF000000u;
     backColor_ = 0xFFFFFFFFu;
     height_ = 10;
@@ -87,6 +88,7 @@ void CTextRender::Begin(CTextDC /*dc*/)
     request.style.underline = underline_;
     request.style.strikeOut = strikeOut_;
     request.style.antiAlias = antiAlias_;
+    request.style.offsetBold = offsetBold_;
     font_ = plat::CurrentTextService()->OpenFace(request);
 }
 

@@ -31,7 +31,7 @@ public:
     CTextRender& operator=(const CTextRender&) = delete;
 
     // Face "MS UI Gothic" with character set 128, no style, no anti-aliasing,
-    // black text on white, cell height 10, spacing 0.
+    // widened bold, black text on white, cell height 10, spacing 0.
     void Reset();
 
     // An empty face draws with the platform's default family.
@@ -41,6 +41,16 @@ public:
     void SetUnderline(bool on) { underline_ = on; }
     void SetStrikeOut(bool on) { strikeOut_ = on; }
     void SetAntiAlias(bool on) { antiAlias_ = on; }
+    // Bold of a face without a bold of its own struck twice side by side instead of widened all
+    // round (plat::TextStyle::offsetBold): the lighter bold of the program's own lists, which
+    // keeps small CJK glyphs open. Document text keeps the widened bold.
+    void SetOffsetBold(bool on) { offsetBold_ = on; }
+    // The look of the program's self-drawn lists: anti-aliased, with the offset bold.
+    void SetListStyle()
+    {
+        antiAlias_ = true;
+        offsetBold_ = true;
+    }
     // 0xAARRGGBB; alpha is ignored.
     void SetColor(uint32_t color) { color_ = color; }
     // Kept for callers that set it; text never fills its cells.
@@ -57,6 +67,7 @@ public:
     bool GetUnderline() const { return underline_; }
     bool GetStrikeOut() const { return strikeOut_; }
     bool GetAntiAlias() const { return antiAlias_; }
+    bool GetOffsetBold() const { return offsetBold_; }
     uint32_t GetColor() const { return color_; }
     uint32_t GetBackColor() const { return backColor_; }
     int GetHeight() const { return height_; }
@@ -90,6 +101,7 @@ private:
     bool underline_;
     bool strikeOut_;
     bool antiAlias_;
+    bool offsetBold_;
     uint32_t color_;
     uint32_t backColor_;
     int32_t height_;

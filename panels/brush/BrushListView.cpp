@@ -28,6 +28,7 @@ constexpr int kMarkerSide = CMangaBrushListView::kRowHeight * 7 / 10;
 void DrawText(CImageViewWin32& image, const std::wstring& text, int x, int y, uint32_t colour, bool bold)
 {
     CTextRender render;
+    render.SetListStyle();
     render.SetHeight(kTextHeight);
     render.SetBold(bold);
     render.SetColor(colour);

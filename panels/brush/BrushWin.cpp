@@ -83,6 +83,7 @@ TFormBrush::TFormBrush(TComponent* Owner) : TForm(Owner, fsStayOnTop, bsSizeTool
 
   PaintBoxList = new TPaintBox(this);
   PaintBoxList->Name = L"PaintBoxList";
+  PaintBoxList->SetSmoothAtFractionalScale(true);
   PaintBoxList->SetParent(this);
   RouteMouseToForm(PaintBoxList, this);
   PaintBoxList->OnDblClick = [this](TObject* s) { FormDblClick(s); };

@@ -276,6 +276,7 @@ void CMangaTextureView::DrawRows()
     const int height = list_.Height();
     const int y0 = -ScrollPosition();
     CTextRender render;
+    render.SetListStyle();
     render.SetHeight(kTextHeight);
     render.SetColor(kBlack);
     for (int i = 0; i < count; ++i) {

@@ -121,8 +121,8 @@ void CMangaViewLayer::Draw(ILayerListWindow* window, CMangaView* view)
 
         CTextRender text;
         text.SetHeight(kFontHeight);
-        // Smoothed: the names stay readable at these small sizes.
-        text.SetAntiAlias(true);
+        // Smoothed, with the light bold: the names stay readable at these small sizes.
+        text.SetListStyle();
         const int scroll = Scroll();
         for (int r = 0; r < count; ++r) {
             const int y = H * r - scroll;

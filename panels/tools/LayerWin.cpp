@@ -139,6 +139,7 @@ void TFormLayer::BuildPanel() {
   PaintBoxList = Make<TPaintBox>(*this, this, L"PaintBoxList", 0, kPanelHeight, kClientWidth - kScrollBarWidth, 100);
   PaintBoxList->SetAlign(alClient);
   PaintBoxList->SetPicture(&listPicture);
+  PaintBoxList->SetSmoothAtFractionalScale(true);
   PaintBoxList->SetAcceptFiles(true);
   PaintBoxList->OnDropFiles = [this](TObject*, const std::vector<UnicodeString>& files, TPoint) { DropFiles(files); };
   PaintBoxList->OnPaint = [this](TObject* s) {

@@ -143,7 +143,7 @@ void CMangaViewList3D::DrawRow(int e, int count, int markState)
         row_.BlendRect(1, 1, kMark - 2, H - 2, 0xFFFF0000u, 12);
 
     CTextRender text;
-    text.SetAntiAlias(true);
+    text.SetListStyle();
     NRECT out;
     text.SetHeight(12);
     const std::wstring label = Object3DLabel(object);

@@ -250,7 +250,7 @@ void CMangaViewObject::DrawRow(CMangaView& view, CMangaLayer& layer, int e, int 
         BlendImage(row_, 72, 4, *icons_[icon], 255);
 
     CTextRender text;
-    text.SetAntiAlias(true);
+    text.SetListStyle();
     NRECT out;
     text.SetHeight(10);
     const std::wstring label = ObjectTypeLabel(object);

@@ -285,7 +285,8 @@ const GlyphImage& QtTextFace::Find(char32_t ch) {
   if (it != glyphs_.end()) return *it->second;
   const unsigned flags = unsigned(style_.bold) | unsigned(style_.italic) << 1 |
                          unsigned(style_.underline) << 2 | unsigned(style_.strikeOut) << 3 |
-                         unsigned(style_.antiAlias) << 4 | unsigned(vertical_) << 5;
+                         unsigned(style_.antiAlias) << 4 | unsigned(vertical_) << 5 |
+                         unsigned(style_.offsetBold) << 6;
   const QtTextService::GlyphKey key{primary_.get(), cell_, flags, ch};
   std::shared_ptr<const GlyphImage> glyph = service_->CachedGlyph(key);
   if (!glyph) {
@@ -334,13 +335,17 @@ GlyphImage QtTextFace::Build(char32_t ch) {
   }
   QPainterPath path = toCell.map(data->Outline(glyph).translated(shift));
   path.setFillRule(Qt::WindingFill);
-  // A face without a bold of its own is thickened by a pen of a 24th of the em.
-  const double boldPen = (style_.bold && !data->IsBold()) ? std::max(1.0, data->UnitsPerEm() * s / 24) : 0;
+  // A face without a bold of its own is thickened by a pen of a 24th of the em, or struck again
+  // a 16th of the em to the right (see TextStyle::offsetBold).
+  const bool synthetic = style_.bold && !data->IsBold();
+  const double em = data->UnitsPerEm() * s;
+  const double boldPen = synthetic && !style_.offsetBold ? std::max(1.0, em / 24) : 0;
+  const double boldShift = synthetic && style_.offsetBold ? em / 16 : 0;
   const bool lines = g.advance > 0 && (style_.underline || style_.strikeOut);
   if (path.isEmpty() && !lines) return g;
 
   QRectF reach = path.isEmpty() ? QRectF() : path.controlPointRect().adjusted(-boldPen - 1, -boldPen - 1,
-                                                                             boldPen + 1, boldPen + 1);
+                                                                             boldPen + boldShift + 1, boldPen + 1);
   if (g.advance > 0 && style_.underline) reach |= QRectF(0, underline_.top, g.advance, underline_.height);
   if (g.advance > 0 && style_.strikeOut) reach |= QRectF(0, strikeOut_.top, g.advance, strikeOut_.height);
   const QRect box = reach.toAlignedRect();
@@ -356,6 +361,7 @@ GlyphImage QtTextFace::Build(char32_t ch) {
   if (!path.isEmpty()) {
     painter.fillPath(path, Qt::white);
     if (boldPen > 0) painter.strokePath(path, QPen(Qt::white, boldPen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (boldShift > 0) painter.fillPath(path.translated(boldShift, 0), Qt::white);
   }
   if (g.advance > 0) {
     if (style_.underline) painter.fillRect(QRect(0, underline_.top, g.advance, underline_.height), Qt::white);

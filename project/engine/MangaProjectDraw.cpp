@@ -106,6 +106,7 @@ void CMangaProjectView::DrawLabel(int index, int x, int y, int w, int h, bool le
         lx = x - a;
     }
     CTextRender render;
+    render.SetListStyle();
     render.SetColor(GetPageLabelColor(index));
     NRECT out;
     render.DrawStringOnView(*viewImage_, text.c_str(), lx, y + h - 10, out, true);

@@ -149,9 +149,11 @@ TEST_F(DocumentWindowDrawTest, PenStrokeFollowsThePressureAndUndoesInOneStep) {
   EXPECT_GE(middle, 6);
   EXPECT_LT(Thickness(child, 60, 100), middle);
   EXPECT_LT(Thickness(child, 240, 100), middle);
-  // The window shows it.
+  // The window shows it, each pixel as it is on a desktop at any scale: the dropper takes the
+  // colour the user sees.
   const QPoint shown = At(child, 150, 100);
   EXPECT_NE(child->Picture().GetPixel(shown.x(), shown.y()) & 0xFFFFFFu, 0xFFFFFFu);
+  EXPECT_FALSE(child->PaintBox->SmoothAtFractionalScale());
 
   // Exactly one step, named for the brush.
   ASSERT_TRUE(child->CanUndo());

@@ -27,6 +27,19 @@ struct TScriptedFontState {
     std::vector<plat::TextFaceRequest> requests;
     std::vector<TScriptedDraw> draws;
     std::vector<char32_t> measured;
+
+    // Whether faces were asked for, each anti-aliased with the offset bold: the look of the
+    // program's own lists.
+    bool AllInListStyle() const
+    {
+        return !requests.empty() && std::all_of(requests.begin(), requests.end(), [](const plat::TextFaceRequest& r) {
+                   return r.style.antiAlias && r.style.offsetBold;
+               });
+    }
+    bool AnyBold() const
+    {
+        return std::any_of(requests.begin(), requests.end(), [](const plat::TextFaceRequest& r) { return r.style.bold; });
+    }
 };
 
 class CScriptedFace : public plat::TextFace {

@@ -410,6 +410,7 @@ TEST_F(TextBalloonTest, TheRendererGetsTheBlocksFaceStyleAndSizes)
     EXPECT_EQ(r.name, L"@IPAGothic");
     EXPECT_EQ(r.cellHeight, 50);
     EXPECT_TRUE(r.style.bold);
+    EXPECT_FALSE(r.style.offsetBold) << "text in documents keeps the bold it always had";
     EXPECT_FALSE(r.style.italic);
     EXPECT_TRUE(r.style.strikeOut);
     EXPECT_TRUE(r.style.underline);

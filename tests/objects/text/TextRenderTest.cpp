@@ -18,7 +18,7 @@ TEST(TextRenderTest, ResetRestoresTheDefaults)
     r.SetItalic(true);
     r.SetUnderline(true);
     r.SetStrikeOut(true);
-    r.SetAntiAlias(true);
+    r.SetListStyle();
     r.SetColor(0xFF123456u);
     r.SetBackColor(0xFF000000u);
     r.SetHeight(99);
@@ -26,7 +26,8 @@ TEST(TextRenderTest, ResetRestoresTheDefaults)
     r.Reset();
     EXPECT_EQ(r.GetFace(), L"MS UI Gothic");
     EXPECT_EQ(r.GetCharSet(), 128);
-    EXPECT_FALSE(r.GetBold() || r.GetItalic() || r.GetUnderline() || r.GetStrikeOut() || r.GetAntiAlias());
+    EXPECT_FALSE(r.GetBold() || r.GetItalic() || r.GetUnderline() || r.GetStrikeOut() || r.GetAntiAlias() ||
+                 r.GetOffsetBold());
     EXPECT_EQ(r.GetColor(), 0xFF000000u);
     EXPECT_EQ(r.GetBackColor(), 0xFFFFFFFFu);
     EXPECT_EQ(r.GetHeight(), 10);
@@ -47,6 +48,7 @@ TEST(TextRenderTest, EachStringOpensItsFaceWithTheProperties)
     r.DrawString(dc, L"a", 0, 0, out, false);
     r.SetItalic(true);
     r.SetBold(false);
+    r.SetOffsetBold(true);
     r.DrawString(dc, L"a", 0, 0, out, false);
     ASSERT_EQ(font->requests.size(), 2u);
     const plat::TextFaceRequest& first = font->requests[0];
@@ -57,7 +59,9 @@ TEST(TextRenderTest, EachStringOpensItsFaceWithTheProperties)
     EXPECT_TRUE(first.style.underline);
     EXPECT_FALSE(first.style.strikeOut);
     EXPECT_TRUE(first.style.antiAlias);
+    EXPECT_FALSE(first.style.offsetBold);
     EXPECT_FALSE(font->requests[1].style.bold);
+    EXPECT_TRUE(font->requests[1].style.offsetBold);
     EXPECT_TRUE(font->requests[1].style.italic);
 }
 

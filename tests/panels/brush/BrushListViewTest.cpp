@@ -7,6 +7,7 @@
 #include "panels/brush/BrushListView.h"
 #include "forms/ListCtrls.h"
 #include "tests/forms/FormsTestApp.h"
+#include "tests/objects/text/ScriptedFont.h"
 
 namespace {
 
@@ -266,9 +267,13 @@ TEST_F(ListView, RowsAreDrawnWithTheirColoursMarksAndVeil) {
   EXPECT_EQ(img.GetPixel(20 + 3 + 7, 40 + 3 + 7), 0xFFFF3A3Au);
   const std::uint32_t selected = img.GetPixel(150, 50);
   EXPECT_NE(selected, 0xFFFFFFFFu);
+  // The text is smoothed: the middles of its strokes are red all but through.
   bool red = false;
   for (int y = 41; y < 59; ++y) {
-    for (int x = 42; x < 72; ++x) red = red || (img.GetPixel(x, y) & 0xFFFFFF) == 0xFF0000;
+    for (int x = 42; x < 72; ++x) {
+      const std::uint32_t p = img.GetPixel(x, y);
+      red = red || (((p >> 16) & 0xFF) >= 0xF0 && ((p >> 8) & 0xFF) <= 0x10 && (p & 0xFF) <= 0x10);
+    }
   }
   EXPECT_TRUE(red);
   // An unselected ungrouped row starts at x 0 and is white.
@@ -278,6 +283,11 @@ TEST_F(ListView, RowsAreDrawnWithTheirColoursMarksAndVeil) {
   const std::uint32_t b = img.GetPixel(4, 9 * 20 + 1);
   EXPECT_TRUE((a == 0xFFFFFFFFu && b == 0xFFE8E8E8u) || (a == 0xFFE8E8E8u && b == 0xFFFFFFFFu));
   EXPECT_EQ(img.GetPixel(3, 9 * 20 + 1), a);
+
+  reru::test::CScriptedFontScope font;
+  view.DrawList(false);
+  EXPECT_TRUE(font->AllInListStyle()) << "smoothed, with the lists' light bold";
+  EXPECT_TRUE(font->AnyBold()) << "the selected brush's size and name";
 
   view.DrawList(true);
   // White over the header grey at opacity 192.

@@ -1,5 +1,6 @@
 // Brush names in any script through the installed fonts, as the palette paints them: no
-// character of a name shows as the missing-glyph box, in the plain and the bold (selected) row.
+// character of a name shows as the missing-glyph box, in the plain and the bold (selected) row,
+// and the bold of a small CJK name stays readable.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "panels/brush/BrushListView.h"
 #include "forms/ListCtrls.h"
 #include "tests/forms/FormsTestApp.h"
+#include "tests/objects/text/TextInk.h"
 
 namespace {
 
@@ -62,6 +64,26 @@ TEST_F(BrushNames, NoCharacterOfANameIsDrawnAsTheBox)
         const std::vector<uint32_t> named = Painted(std::wstring(1, ch));
         EXPECT_NE(named, box) << std::hex << unsigned(ch);
         EXPECT_NE(named, empty) << std::hex << unsigned(ch);
+    }
+}
+
+// The Chinese interface's pen and pencil and a name with a boxed character, in rows 0 (plain)
+// and 1 (selected): the names are smoothed, the selected one is clearly heavier and keeps the
+// gaps between its strokes. (A bold that widened every stroke by a pixel ran 12 pixel CJK
+// glyphs together into blots.)
+TEST_F(BrushNames, TheSelectedBrushsBoldNameKeepsItsStrokesApart)
+{
+    for (const wchar_t* name : {L"\u94A2\u7B14", L"\u94C5\u7B14", L"\u56FE\u5C42"}) {
+        SCOPED_TRACE(testing::Message() << "name " << std::hex << unsigned(name[0]));
+        Painted(name);
+        const reru::CImage32& img = view.ListImage();
+        const auto nameInk = [&](int row) {
+            const int top = row * reru::CMangaBrushListView::kRowHeight;
+            return reru::test::InkOfText(img, 54, top + 2, 40, 17, img.GetPixel(150, top + 10));
+        };
+        const reru::test::TTextInk plain = nameInk(0);
+        const reru::test::TTextInk bold = nameInk(1);
+        reru::test::ExpectReadableBold(plain, bold);
     }
 }
 

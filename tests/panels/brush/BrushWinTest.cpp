@@ -282,6 +282,7 @@ TEST_F(Palette, TheListIsVeiledForTheDotPenTheEraserAndTheStampButAnswersTheMous
   const std::uint32_t plain = brush_->listView->ListImage().GetPixel(10, 30);
   EXPECT_EQ(plain, 0xFF303030u);
   EXPECT_GT(veiled & 0xFF, 0xC0u);
+  EXPECT_TRUE(brush_->PaintBoxList->SmoothAtFractionalScale()) << "names keep their shapes at 125 % and 150 %";
   reru::GetMangaTool().SetEraser();
   // Row 1 (Pen (FadeIn/Out)) in client coordinates: below the 70-pixel preview panel.
   brush_->FormMouseDown(brush_, mbLeft, TShiftState(), 30, 70 + 25);

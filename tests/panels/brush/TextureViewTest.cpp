@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "panels/brush/TextureView.h"
+#include "tests/objects/text/ScriptedFont.h"
 
 namespace {
 
@@ -117,6 +118,15 @@ TEST(TextureView, ModeSelectionAndHoverKeepTheirRanges) {
   EXPECT_EQ(v.view.GetHover(), 2);
   v.view.SetHover(-1);
   EXPECT_EQ(v.view.GetHover(), -1);
+}
+
+TEST(TextureView, TheRowsNamesAreSmoothedWithTheListsBold) {
+  reru::test::CScriptedFontScope font;
+  View v(3, 150, 1);
+  v.view.Select(1);
+  v.view.Draw();
+  EXPECT_TRUE(font->AllInListStyle());
+  EXPECT_TRUE(font->AnyBold()) << "the selected pattern's name";
 }
 
 TEST(TextureView, ThePreviewRepeatsTheSelectedLoopInsideAFrame) {

@@ -177,6 +177,8 @@ TEST_F(LayerListDraw, EachPartOfARowIsDrawnAtItsPlace)
     for (const auto& d : font->draws)
         drawnAt86 = drawnAt86 || (d.x == 86 && d.y == 6);
     EXPECT_TRUE(drawnAt86);
+    EXPECT_TRUE(font->AllInListStyle()) << "smoothed, with the lists' light bold";
+    EXPECT_TRUE(font->AnyBold()) << "the current layer's name";
     // The mask mark sits over the grey icon of an 8-bit mask layer.
     EXPECT_EQ(At(10 + 87, RowTop(3) + 25), kColourIcon + CMangaViewLayer::kIconGrey);
     EXPECT_EQ(At(10 + 93, RowTop(3) + 31), 0xFF303030u + uint32_t(CMangaViewLayer::kIconMask));

@@ -1,10 +1,12 @@
 // Layer names in any script through the installed fonts, as the panel paints them: no character
-// of a name shows as the missing-glyph box, in the plain and the bold (current) row alike.
+// of a name shows as the missing-glyph box, in the plain and the bold (current) row alike, and the
+// bold of a small CJK name stays readable.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "tests/objects/text/TextInk.h"
 #include "tests/panels/tools/LayerListFixture.h"
 
 namespace {
@@ -61,6 +63,24 @@ TEST_F(LayerNames, NoCharacterOfANameIsDrawnAsTheBox)
         EXPECT_FALSE(Same(named, box)) << std::hex << unsigned(ch);
         EXPECT_FALSE(Same(named, empty)) << std::hex << unsigned(ch);
     }
+}
+
+// The Chinese interface's default layer name in the current row (the top one, bold) and in the
+// plain row below it: both smoothed, the bold one clearly heavier and with the gaps between its
+// strokes kept. (A bold that widened every stroke by a pixel made the boxed character of 图层1
+// a solid block.)
+TEST_F(LayerNames, TheCurrentLayersBoldNameKeepsItsStrokesApart)
+{
+    const reru::CImage32 img = Painted(L"\u56FE\u5C42\u0031");
+    const int thumb = engine.GetSystem() ? engine.GetSystem()->LayerThumbSize() : 36;
+    const int x = reru::CMangaViewLayer::kLinkRight + thumb + reru::CMangaViewLayer::kTextGap;
+    const auto nameInk = [&](int row) {
+        const int top = row * lt::H;
+        return reru::test::InkOfText(img, x, top + 4, 40, 17, img.GetPixel(x + 60, top + 10));
+    };
+    const reru::test::TTextInk bold = nameInk(0);
+    const reru::test::TTextInk plain = nameInk(1);
+    reru::test::ExpectReadableBold(plain, bold);
 }
 
 } // namespace

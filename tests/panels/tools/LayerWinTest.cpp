@@ -30,6 +30,7 @@ TEST_F(LayerWindow, DesignLayoutAndFirstPlacement)
     EXPECT_EQ(panel_->listView->Height(), area.Height());
     EXPECT_EQ(panel_->PaintBoxList->Top(), 73);
     EXPECT_EQ(panel_->PaintBoxList->Height(), area.Height());
+    EXPECT_TRUE(panel_->PaintBoxList->SmoothAtFractionalScale()) << "names keep their shapes at 125 % and 150 %";
     // At its design client size the list is 217 x 251.
     panel_->SetClientSize(TFormLayer::kClientWidth, TFormLayer::kClientHeight);
     Pump();

@@ -9,6 +9,7 @@
 #include "panels/tools/List3DView.h"
 #include "platform/Keys.h"
 #include "forms/Types.h"
+#include "tests/objects/text/ScriptedFont.h"
 
 namespace {
 
@@ -135,6 +136,13 @@ TEST_F(List3D, ACameraRowIsFaintWithoutSwatchAndKeepsItsMark)
     EXPECT_LT(cameraDot, 255);
     EXPECT_EQ(p.GetPixel(160 - 10, 40 + 30), 0xFF102030u);  // the box's swatch
     EXPECT_EQ(p.GetPixel(160 - 10, 80 + 30), 0xFFFFFFFFu);  // none for the camera
+    {
+        // The labels and names are smoothed, the current object's name in the lists' light bold.
+        reru::test::CScriptedFontScope font;
+        list.Draw(&window);
+        EXPECT_TRUE(font->AllInListStyle());
+        EXPECT_TRUE(font->AnyBold());
+    }
     Click(5, 100);
     EXPECT_EQ(Visible(), "111");
     Click(5, 60);

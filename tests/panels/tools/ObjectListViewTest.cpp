@@ -12,6 +12,7 @@
 #include "panels/tools/ObjectListView.h"
 #include "platform/Keys.h"
 #include "tests/edit/LayerTestSupport.h"
+#include "tests/objects/text/ScriptedFont.h"
 
 namespace {
 
@@ -234,6 +235,12 @@ TEST(ObjectListView, RowPictures)
     f.Objects().Get(0)->GetProp().cutMark = true;
     f.list.Draw(&f.window, &f.view);
     EXPECT_NE(p.GetPixel(200 - 10, 80 + 30), 0xFF2040C0u);  // faint
+
+    // The labels and names are smoothed, the active object's name in the lists' light bold.
+    reru::test::CScriptedFontScope font;
+    f.list.Draw(&f.window, &f.view);
+    EXPECT_TRUE(font->AllInListStyle());
+    EXPECT_TRUE(font->AnyBold());
 }
 
 TEST(ObjectListView, RowLabelsAndNames)

@@ -353,6 +353,47 @@ TEST(QtTextService, SyntheticBoldAndItalicAndDecorations) {
   EXPECT_EQ(slanted->Advance(U'l'), plain->Advance(U'l'));
 }
 
+// The lists' bold, for faces without a bold of their own: the glyph struck again a little to
+// the right. It covers all the plain glyph does, clearly more ink, and not one row more or
+// less, so the gaps between horizontal strokes stay open; it is lighter than the bold of
+// documents, which widens every stroke all round and fills those gaps at these sizes.
+TEST(QtTextService, OffsetBoldThickensSidewaysOnly) {
+  plat::TextStyle plain;
+  plain.antiAlias = true;
+  plat::TextStyle offset = plain;
+  offset.bold = true;
+  offset.offsetBold = true;
+  plat::TextStyle widened = plain;
+  widened.bold = true;
+  const auto rowsInked = [](const Grey& g) {
+    std::vector<bool> rows;
+    for (int y = 0; y < g.height; ++y) {
+      bool ink = false;
+      for (int x = 0; x < g.width; ++x) ink = ink || g.At(x, y) != 0;
+      rows.push_back(ink);
+    }
+    return rows;
+  };
+  const auto sum = [](const Grey& g) {
+    long s = 0;
+    for (std::uint8_t p : g.pixels) s += p;
+    return s;
+  };
+  for (int cell : {12, 13, 40}) {
+    for (char32_t ch : {U'\u56FE', U'\u94C5', U'\u9244', U'e'}) {
+      SCOPED_TRACE(testing::Message() << cell << " px, U+" << std::hex << unsigned(ch));
+      Grey p(60, 60), o(60, 60), w(60, 60);
+      Open(L"MS UI Gothic", cell, plain)->DrawChar(ch, 8, 8, p.Canvas(), 0xFFFFFF);
+      Open(L"MS UI Gothic", cell, offset)->DrawChar(ch, 8, 8, o.Canvas(), 0xFFFFFF);
+      Open(L"MS UI Gothic", cell, widened)->DrawChar(ch, 8, 8, w.Canvas(), 0xFFFFFF);
+      for (size_t i = 0; i < p.pixels.size(); ++i) ASSERT_GE(o.pixels[i], p.pixels[i]) << i;
+      EXPECT_GT(sum(o), sum(p) * 5 / 4);
+      EXPECT_EQ(rowsInked(o), rowsInked(p));
+      EXPECT_LT(sum(o), sum(w)) << "lighter than the widened bold";
+    }
+  }
+}
+
 TEST(QtTextService, CharactersAFaceLacksComeFromAFallbackFamily) {
   auto latin = Open(L"DejaVu Sans", 40);
   ASSERT_NE(latin, nullptr);

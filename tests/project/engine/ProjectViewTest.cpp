@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "project/engine/MangaProjectView.h"
+#include "tests/objects/text/ScriptedFont.h"
 
 namespace reru {
 namespace {
@@ -200,6 +201,12 @@ TEST(ProjectView, ASpreadLabelsTheHoldingPageAndCrossesItsPartner)
     EXPECT_NE(view.GetPixel(holding.x + 1, holding.y + 1), 0xFFFF0000u);
     // Checker white darkened by 32/255 of black.
     EXPECT_EQ(view.GetPixel(covered.x + 1, covered.y + 10) & 0xFFu, 0xDFu);
+
+    // The numbers are smoothed: enlarged on a scaled desktop they keep their shapes.
+    test::CScriptedFontScope font;
+    model.Draw();
+    EXPECT_EQ(font->draws.size(), 5u) << "3/2, 1 and 4";
+    EXPECT_TRUE(font->AllInListStyle());
 }
 
 TEST(ProjectView, LabelColoursTellWhyANumberCannotBePlaced)
