@@ -1,7 +1,8 @@
 #pragma once
 // What a widget shows, read in interface pixels. On a desktop scaled above 100 % a grab holds
 // devicePixelRatio() device pixels per interface pixel each way, and a picture shown at that scale
-// covers them whole: at a scale of 2 each of its pixels is 2 x 2 device pixels of one colour.
+// covers them whole: at a scale of 2 each of its pixels is 2 x 2 device pixels of one colour, at
+// 150 % one or two each way, as ScreenPixels.h lays them out.
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,27 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "forms/ScreenPixels.h"
 
 // Stands for an interface pixel whose device pixels are not all one colour; no 0xRRGGBB equals it.
 inline constexpr QRgb kMixedColours = 0xFF000000u;
 
 // The colour (0xRRGGBB) of interface pixel (x, y) of a grab, or kMixedColours.
+// The screen pixels [first, end) that show interface pixel `i` (ScreenPixels.h).
+inline std::pair<int, int> ScreenPixelsOf(int i, double ratio) {
+  int first = std::max(0, static_cast<int>(std::floor(i * ratio)) - 1);
+  while (InterfacePixelOfScreenPixel(first, ratio) < i) ++first;
+  int end = first;
+  while (InterfacePixelOfScreenPixel(end, ratio) == i) ++end;
+  return {first, end};
+}
+
 inline QRgb ColourAt(const QImage& shot, int x, int y) {
   const qreal ratio = shot.devicePixelRatio();
-  const int left = static_cast<int>(std::floor(x * ratio));
-  const int top = static_cast<int>(std::floor(y * ratio));
-  const int right = std::max(left + 1, static_cast<int>(std::floor((x + 1) * ratio)));
-  const int bottom = std::max(top + 1, static_cast<int>(std::floor((y + 1) * ratio)));
+  const auto [left, right] = ScreenPixelsOf(x, ratio);
+  const auto [top, bottom] = ScreenPixelsOf(y, ratio);
   const QRgb colour = shot.pixel(left, top) & 0xFFFFFF;
   for (int dy = top; dy < bottom; ++dy) {
     for (int dx = left; dx < right; ++dx) {

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "forms/PicturePaint.h"
+#include "forms/ScreenPixels.h"
 #include "image/ImageViewWin32.h"
 #include "tests/forms/FormsTestApp.h"
 
@@ -57,12 +58,14 @@ TEST(PicturePaint, SmoothedAtFractionalScalesOnlyWhereAsked) {
   const reru::CImageViewWin32 picture = Columns();
   for (double ratio : {1.25, 1.5}) {
     SCOPED_TRACE(testing::Message() << "scale " << ratio);
-    // Repeated pixels: every screen pixel is a picture pixel's colour (a canvas shows the colour
-    // the dropper takes), but the columns come out one or two screen pixels wide.
+    // Repeated pixels: every screen pixel that shows the picture is a picture pixel's colour (a
+    // canvas shows the colour the dropper takes), but the columns come out one or two screen
+    // pixels wide. A screen pixel at the far edge that the picture only half covers shows what
+    // lies beyond it, as a click there lands beyond it.
     const QImage sharp = Screen(picture, ratio, false);
     bool onlyPictureColours = true;
-    for (int y = 0; y < sharp.height(); ++y) {
-      for (int x = 0; x < sharp.width(); ++x) {
+    for (int y = 0; InterfacePixelOfScreenPixel(y, ratio) < kHeight; ++y) {
+      for (int x = 0; InterfacePixelOfScreenPixel(x, ratio) < kWidth; ++x) {
         const QRgb c = sharp.pixel(x, y) & 0xFFFFFF;
         onlyPictureColours = onlyPictureColours && (c == 0 || c == 0xFFFFFF);
       }
