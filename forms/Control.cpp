@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 
@@ -162,7 +163,25 @@ void TControl::SettleFramePlace() {
   const QPoint place = *impl_->framePlace;
   impl_->framePlace.reset();
   // The frame is known now, and Qt places it.
-  if (w->frameGeometry().topLeft() != place) w->move(place);
+  if (w->frameGeometry().topLeft() != place) {
+    w->move(place);
+    return;
+  }
+  // Read back in interface pixels the frame may stand where it was meant to, and still a screen
+  // pixel off the place a window moved after its framing takes: on a desk scaled by 150 %, say,
+  // the desk put the frame at the screen pixel nearest the place, and its inside, a border
+  // further, falls between two interface pixels. The next start reads a place that lands
+  // elsewhere again, and the next resize moves the window by that pixel. The inside goes to the
+  // screen pixel of its own place, as after any move.
+  if (QWindow* handle = w->windowHandle(); handle != nullptr && w->isWindow()) handle->resize(handle->size());
+}
+
+void TControl::SettleFramePlaceOnceFramed() {
+  QWidget* w = Widget();
+  // A window made before has its frame, and one never moved goes where the desk puts it.
+  if (w == nullptr || !w->isWindow() || w->testAttribute(Qt::WA_WState_Created) || !w->testAttribute(Qt::WA_Moved)) return;
+  // Qt keeps the place asked for the frame of a window not made yet.
+  impl_->framePlace = w->pos();
 }
 
 int TControl::ClientWidth() const { return ClientWidget() ? ClientWidget()->width() : 0; }
