@@ -131,19 +131,32 @@ void ArrangeToolWindowsOnceFramed(const reru::CConfigFile& settings) {
   frame->installEventFilter(new TArrangeOnActivation(std::move(unplaced), frame));
 }
 
-void LetWindowsBelowGiveWay(const TForm& window, const TRect& before) {
+namespace {
+
+// The cascade of LetWindowsBelowGiveWay: each window moves once, and never one that made the others
+// move (windows the user let overlap could otherwise hand the move back up the column).
+void GiveWayBelow(const TForm& window, const TRect& before, std::vector<const TForm*>& moved) {
   const TRect after = DeskFrame(window);
   const int limit = BrushWindowHost().VirtualScreenHeight();
   for (const TFirstPlace& row : kFirstPlaces) {
     TForm* lower = row.window(false);
     // A window of fixed size would be cut short.
-    if (lower == nullptr || lower == &window || lower->BorderStyle() != bsSizeToolWin) continue;
+    if (lower == nullptr || lower->BorderStyle() != bsSizeToolWin) continue;
+    if (std::find(moved.begin(), moved.end(), lower) != moved.end()) continue;
     const TRect frame = DeskFrame(*lower);
     const int extra = lower->FrameExtraHeight();
-    const std::optional<TRect> moved =
-        GiveWayBelow(frame, before, after, extra + std::min(kLeastInside, lower->Height()), limit);
-    if (!moved || *moved == frame) continue;
-    lower->SetBounds(moved->Left, moved->Top, moved->Width(), moved->Height() - extra);
-    LetWindowsBelowGiveWay(*lower, frame);
+    const std::optional<TRect> place =
+        ::GiveWayBelow(frame, before, after, extra + std::min(kLeastInside, lower->Height()), limit);
+    if (!place || *place == frame) continue;
+    lower->SetBounds(place->Left, place->Top, place->Width(), place->Height() - extra);
+    moved.push_back(lower);
+    GiveWayBelow(*lower, frame, moved);
   }
+}
+
+}  // namespace
+
+void LetWindowsBelowGiveWay(const TForm& window, const TRect& before) {
+  std::vector<const TForm*> moved{&window};
+  GiveWayBelow(window, before, moved);
 }

@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "forms/Form.h"
@@ -38,6 +39,8 @@ struct TControl::Impl {
   QPointer<QWidget> client;
   // Where the frame of a window placed or sized before the desk framed it is meant to stand.
   std::optional<QPoint> framePlace;
+  // The place was asked of the desk with the window's first showing (SettleFramePlaceOnceFramed).
+  bool placeAskedOfDesk = false;
 };
 
 namespace {
@@ -133,6 +136,8 @@ void TControl::SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   if (QWidget* w = Widget()) {
+    // A new place replaces one still waiting for the frame, before the move the window hears of.
+    if (w->isWindow()) impl_->framePlace.reset();
     // A window that was only sized keeps the place its frame (a document frame, the desktop)
     // would choose for it.
     if (w->pos() == QPoint(left, top)) {
@@ -148,8 +153,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     }
     if (ShownUnframed(w)) {
       impl_->framePlace = QPoint(left, top);
-    } else if (w->isWindow()) {
-      impl_->framePlace.reset();
+      impl_->placeAskedOfDesk = false;
     }
   }
   if (align_ != alNone && parent_ != nullptr) parent_->AlignControls();
@@ -182,6 +186,20 @@ void TControl::SettleFramePlaceOnceFramed() {
   if (w == nullptr || !w->isWindow() || w->testAttribute(Qt::WA_WState_Created) || !w->testAttribute(Qt::WA_Moved)) return;
   // Qt keeps the place asked for the frame of a window not made yet.
   impl_->framePlace = w->pos();
+  impl_->placeAskedOfDesk = true;
+}
+
+void TControl::FrameMoved() {
+  QWidget* w = Widget();
+  if (w == nullptr || !impl_->framePlace || !impl_->placeAskedOfDesk || !w->isVisible() || ShownUnframed(w)) return;
+  // The desk put the frame where it was asked, to within the rounding of a scaled desk's screen
+  // pixels; a frame further off was moved since, by the user or the desk, and stays.
+  const QPoint off = w->frameGeometry().topLeft() - *impl_->framePlace;
+  if (std::abs(off.x()) > 1 || std::abs(off.y()) > 1) {
+    impl_->framePlace.reset();
+    return;
+  }
+  SettleFramePlace();
 }
 
 int TControl::ClientWidth() const { return ClientWidget() ? ClientWidget()->width() : 0; }

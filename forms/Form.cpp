@@ -660,7 +660,7 @@ bool TForm::WidgetEvent(QWidget* source, QEvent* event) {
       case QEvent::Move:
         // The desk has framed the window, or moved it: a place asked for before it was framed is
         // taken now.
-        if (FloatingToolWindow() && Window()->isVisible()) SettleFramePlace();
+        if (FloatingToolWindow()) FrameMoved();
         return false;
       case QEvent::Hide:
         if (modal_ && f_->loop != nullptr) {

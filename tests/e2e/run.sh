@@ -17,7 +17,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 
 checks=(big-picture-opens-once recovery-by-click add-from-file-shows space-drag-after-layer-click
-  closes-during-a-command initialize-puts-windows-back grown-brush-control-whole project-minimises-alone
+  closes-during-a-command initialize-puts-windows-back grown-brush-control-whole untouched-windows-stay-put
+  image-brush-leaves-the-list-seen project-minimises-alone
   colour-psd-after-project-export halftone-shows cmyk-export-without-colour-service tool-window-shown-again
   project-export-counts-and-cancels tvp-save-and-open-count stroke-under-pointer auto-save-tries-again
   save-failure-says-why dropper-picks-pixel-under-pointer)
@@ -550,6 +551,95 @@ check_grown_brush_control_whole() {
   e2e_wait "^document " 15 >/dev/null || { why="Window > Initialize did not run"; return 1; }
   frames=$(settled_tool_frames)
   why=$(covered_window "Brush Control" "$frames")$(covered_title_bars "$frames")
+  [ -z "$why" ] || { why="after Window > Initialize: $why"; return 1; }
+}
+
+# Ends the program's current run with File > Quit once the file STEP exists (the script's "until"
+# before the action). Returns 1 with why set when it does not end.
+quit_at() {
+  touch "$1"
+  local i
+  for ((i = 0; i < 200; i++)); do e2e_running || break; sleep 0.05; done
+  e2e_running && { why="File > Quit did not end the program"; return 1; }
+  E2E_PID=""
+}
+
+# Tool windows the user never moved come back to the very screen pixels they stood on, start after
+# start. A place is kept in interface pixels; on a scaled desk a window placed before the desk has
+# framed it (a later start's windows, placed from the settings) must land where a window placed
+# after its framing (a first start's) does, not a screen pixel beside it.
+check_untouched_windows_stay_put() {
+  local first="" now start
+  for ((start = 1; start <= 5; start++)); do
+    e2e_script "where FormBrush.PaintBoxList" "until $E2E_CASE/seen$start" "action ActionFileQuit"
+    e2e_launch
+    e2e_wait "^where FormBrush.PaintBoxList " 30 >/dev/null || { why="start $start: the brush list was not reported"; return 1; }
+    now=$(settled_tool_frames)
+    if ((start == 1)); then
+      first=$now
+    elif [ "$now" != "$first" ]; then
+      why="start $start moved windows: $(diff <(printf '%s\n' "$first") <(printf '%s\n' "$now") | grep '^[<>]' | tr '\n' ' ')"
+      return 1
+    fi
+    quit_at "$E2E_CASE/seen$start" || { why="start $start: $why"; return 1; }
+  done
+}
+
+# An image brush's seven option rows make the brush control much taller than the brush palette
+# below it has room for: the palette gives way, and the layer information window below the palette
+# in turn, so that no window covers the control, the palette's list or any title bar. Once a
+# brush without rows is chosen again, the windows stand where they stood; Window > Initialize with
+# the image brush chosen keeps them apart too.
+check_image_brush_leaves_the_list_seen() {
+  # A list of a plain pen and an image brush (its picture need not exist to be chosen).
+  mkdir -p "$E2E_CASE/config/tovrin++"
+  printf '%s\n' '<?xml version="1.0" encoding="UTF-8" ?>' '<Root>' '<Brushes>' \
+    '<Brush type="pen" name="Pen" group="-1" R="15" minR="0" control="1" alpha="1" pressWidth="true" pressTrans="false" iriNuki="false" />' \
+    '<Brush type="bitmap" name="Tip" group="-1" R="30" minR="0" control="1" alpha="1" pressWidth="true" pressTrans="false" file="tip.png" />' \
+    '</Brushes>' '<Groups />' '<Active index="0" />' '<Version ver="1" />' '</Root>' >"$E2E_CASE/config/tovrin++/brush.xml"
+  e2e_script "where FormBrush.PaintBoxList" "until $E2E_CASE/chosen" "action ActionWindowInit" "document"
+  e2e_launch
+  local line
+  line=$(e2e_wait "^where FormBrush.PaintBoxList " 30) || { why="the brush list was not reported"; return 1; }
+  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the brush list is not on the screen"; return 1; }
+  local -a list
+  read -r -a list <<<"$line"
+  local first frames
+  first=$(settled_tool_frames)
+  local palette
+  palette=$(grep '^Brush|' <<<"$first" | cut -d'|' -f2 | cut -d' ' -f2)
+  [ -n "$palette" ] || { why="no brush palette: $first"; return 1; }
+  # The rows of the list move with the palette: clicked where they are now, the list's place
+  # within the palette being the same.
+  local -a at
+  read -r -a at <<<"$(e2e_px "$((list[2] + 60))" "${list[3]}")"
+  local offset=$((at[1] - palette))
+  choose_row() {
+    local row=$1 top
+    top=$(program_frames | grep '^Brush|' | cut -d'|' -f2 | cut -d' ' -f2)
+    e2e_click "${at[0]}" $((top + offset + $(e2e_px $((row * 20 + 10)))))
+  }
+  choose_row 1
+  local i
+  for ((i = 0; i < 40; i++)); do
+    frames=$(settled_tool_frames)
+    [ "$(grep '^Brush Control|' <<<"$frames")" != "$(grep '^Brush Control|' <<<"$first")" ] && break
+    sleep 0.1
+  done
+  [ "$(grep '^Brush Control|' <<<"$frames")" != "$(grep '^Brush Control|' <<<"$first")" ] ||
+    { why="choosing the image brush left the brush control as it was"; return 1; }
+  why=$(covered_window "Brush Control" "$frames")$(covered_window "Brush" "$frames")$(covered_title_bars "$frames")
+  [ -z "$why" ] || { why="after the image brush was chosen: $why"; return 1; }
+  choose_row 0
+  frames=$(settled_tool_frames)
+  same_places "$first" "$frames" ||
+    { why="the plain brush again left the windows elsewhere: $(diff <(sort <<<"$first") <(sort <<<"$frames") | tr '\n' ' ')"; return 1; }
+  choose_row 1
+  frames=$(settled_tool_frames)
+  touch "$E2E_CASE/chosen"
+  e2e_wait "^document " 15 >/dev/null || { why="Window > Initialize did not run"; return 1; }
+  frames=$(settled_tool_frames)
+  why=$(covered_window "Brush Control" "$frames")$(covered_window "Brush" "$frames")$(covered_title_bars "$frames")
   [ -z "$why" ] || { why="after Window > Initialize: $why"; return 1; }
 }
 
