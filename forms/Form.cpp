@@ -355,6 +355,8 @@ void TForm::SetVisible(bool visible) {
   if (!f_->sub && w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
   if (FloatingToolWindow()) SettleFramePlaceOnceFramed();
   w->show();
+  // A desk may frame the window before the show returns, with no move left to hear of.
+  if (FloatingToolWindow()) FrameMoved();
   if (f_->sub) {
     f_->sub->show();
     if (QMdiArea* area = f_->sub->mdiArea()) area->setActiveSubWindow(f_->sub);
