@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QInputMethodQueryEvent>
 #include <QMimeData>
 #include <QPalette>
@@ -177,6 +178,11 @@ void TControl::SettleFramePlace() {
   // further, falls between two interface pixels. The next start reads a place that lands
   // elsewhere again, and the next resize moves the window by that pixel. The inside goes to the
   // screen pixel of its own place, as after any move.
+  // The platforms without a desk (offscreen, minimal) put a frame where it is asked and keep a
+  // window sent to them on their screen: there the inside would only go from a window standing
+  // partly off the screen onto it.
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
   if (QWindow* handle = w->windowHandle(); handle != nullptr && w->isWindow()) handle->resize(handle->size());
 }
 
