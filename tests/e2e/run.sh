@@ -484,74 +484,17 @@ choose_watercolour() {
   return 1
 }
 
-# Window > Initialize puts the tool windows where the first start put them, also after a brush
-# whose options make the brush control taller was chosen; no window covers the title bar of a
-# window stacked below it, so each can still be moved. The next start keeps them so.
-check_initialize_puts_windows_back() {
-  e2e_script "where FormBrush.PaintBoxList" "until $E2E_CASE/chosen" "action ActionWindowInit" "document" \
-    "until $E2E_CASE/checked" "action ActionFileQuit"
+# Starts the program with a script of the brush list's place first, then STEPS, and waits until
+# the list is reported; its log line ("where FormBrush.PaintBoxList X Y W H") is left in the array
+# brush_list. Returns 1 with why set when the list is not on the screen.
+brush_list=()
+start_with_brush_list() {
+  e2e_script "where FormBrush.PaintBoxList" "$@"
   e2e_launch
   local line
   line=$(e2e_wait "^where FormBrush.PaintBoxList " 30) || { why="the brush list was not reported"; return 1; }
   [[ $line != *" hidden" && $line != *" ?" ]] || { why="the brush list is not on the screen"; return 1; }
-  local -a list
-  read -r -a list <<<"$line"
-  local first
-  first=$(settled_tool_frames)
-  local control_first
-  control_first=$(grep '^Brush Control|' <<<"$first") || { why="no brush control window: $first"; return 1; }
-  choose_watercolour "${list[2]}" "${list[3]}" "$control_first" || return 1
-  touch "$E2E_CASE/chosen"
-  e2e_wait "^document " 15 >/dev/null || { why="Window > Initialize did not run"; return 1; }
-  local after i
-  after=$(settled_tool_frames)
-  # The same places; the brush control keeps its place with its new height, and the brush palette
-  # below it its lower edge.
-  if ! same_places "$(column_places <<<"$first")" "$(column_places <<<"$after")"; then
-    why="the windows stand elsewhere than at the first start: $(diff <(sort <<<"$first") <(sort <<<"$after") | tr '\n' ' ')"
-    return 1
-  fi
-  why=$(covered_title_bars "$after")
-  [ -z "$why" ] || return 1
-  # The next start: the places kept, the title bars free again.
-  touch "$E2E_CASE/checked"
-  for ((i = 0; i < 200; i++)); do e2e_running || break; sleep 0.05; done
-  e2e_running && { why="File > Quit did not end the program"; return 1; }
-  E2E_PID=""
-  e2e_script "where FormBrush.PaintBoxList"
-  e2e_launch
-  e2e_wait "^where FormBrush.PaintBoxList " 30 >/dev/null || { why="the brush list was not reported at the next start"; return 1; }
-  local again
-  again=$(settled_tool_frames)
-  same_places "$after" "$again" ||
-    { why="the next start moved the windows: $(diff <(sort <<<"$after") <(sort <<<"$again") | tr '\n' ' ')"; return 1; }
-  why=$(covered_title_bars "$again")
-  [ -z "$why" ] || { why="at the next start: $why"; return 1; }
-}
-
-# The watercolour brush's two option rows make the brush control taller, down to its diameter line:
-# it is seen whole, no window over any of it, title bars free; also after Window > Initialize.
-check_grown_brush_control_whole() {
-  e2e_script "where FormBrush.PaintBoxList" "until $E2E_CASE/chosen" "action ActionWindowInit" "document"
-  e2e_launch
-  local line
-  line=$(e2e_wait "^where FormBrush.PaintBoxList " 30) || { why="the brush list was not reported"; return 1; }
-  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the brush list is not on the screen"; return 1; }
-  local -a list
-  read -r -a list <<<"$line"
-  local first control
-  first=$(settled_tool_frames)
-  control=$(grep '^Brush Control|' <<<"$first") || { why="no brush control window: $first"; return 1; }
-  choose_watercolour "${list[2]}" "${list[3]}" "$control" || return 1
-  local frames
-  frames=$(settled_tool_frames)
-  why=$(covered_window "Brush Control" "$frames")$(covered_title_bars "$frames")
-  [ -z "$why" ] || { why="after the brush was chosen: $why"; return 1; }
-  touch "$E2E_CASE/chosen"
-  e2e_wait "^document " 15 >/dev/null || { why="Window > Initialize did not run"; return 1; }
-  frames=$(settled_tool_frames)
-  why=$(covered_window "Brush Control" "$frames")$(covered_title_bars "$frames")
-  [ -z "$why" ] || { why="after Window > Initialize: $why"; return 1; }
+  read -r -a brush_list <<<"$line"
 }
 
 # Ends the program's current run with File > Quit once the file STEP exists (the script's "until"
@@ -564,6 +507,59 @@ quit_at() {
   E2E_PID=""
 }
 
+# Window > Initialize puts the tool windows where the first start put them, also after a brush
+# whose options make the brush control taller was chosen; no window covers the title bar of a
+# window stacked below it, so each can still be moved. The next start keeps them so.
+check_initialize_puts_windows_back() {
+  start_with_brush_list "until $E2E_CASE/chosen" "action ActionWindowInit" "document" \
+    "until $E2E_CASE/checked" "action ActionFileQuit" || return 1
+  local first
+  first=$(settled_tool_frames)
+  local control_first
+  control_first=$(grep '^Brush Control|' <<<"$first") || { why="no brush control window: $first"; return 1; }
+  choose_watercolour "${brush_list[2]}" "${brush_list[3]}" "$control_first" || return 1
+  touch "$E2E_CASE/chosen"
+  e2e_wait "^document " 15 >/dev/null || { why="Window > Initialize did not run"; return 1; }
+  local after
+  after=$(settled_tool_frames)
+  # The same places; the brush control keeps its place with its new height, and the brush palette
+  # below it its lower edge.
+  if ! same_places "$(column_places <<<"$first")" "$(column_places <<<"$after")"; then
+    why="the windows stand elsewhere than at the first start: $(diff <(sort <<<"$first") <(sort <<<"$after") | tr '\n' ' ')"
+    return 1
+  fi
+  why=$(covered_title_bars "$after")
+  [ -z "$why" ] || return 1
+  # The next start: the places kept, the title bars free again.
+  quit_at "$E2E_CASE/checked" || return 1
+  start_with_brush_list || { why="at the next start: $why"; return 1; }
+  local again
+  again=$(settled_tool_frames)
+  same_places "$after" "$again" ||
+    { why="the next start moved the windows: $(diff <(sort <<<"$after") <(sort <<<"$again") | tr '\n' ' ')"; return 1; }
+  why=$(covered_title_bars "$again")
+  [ -z "$why" ] || { why="at the next start: $why"; return 1; }
+}
+
+# The watercolour brush's two option rows make the brush control taller, down to its diameter line:
+# it is seen whole, no window over any of it, title bars free; also after Window > Initialize.
+check_grown_brush_control_whole() {
+  start_with_brush_list "until $E2E_CASE/chosen" "action ActionWindowInit" "document" || return 1
+  local first control
+  first=$(settled_tool_frames)
+  control=$(grep '^Brush Control|' <<<"$first") || { why="no brush control window: $first"; return 1; }
+  choose_watercolour "${brush_list[2]}" "${brush_list[3]}" "$control" || return 1
+  local frames
+  frames=$(settled_tool_frames)
+  why=$(covered_window "Brush Control" "$frames")$(covered_title_bars "$frames")
+  [ -z "$why" ] || { why="after the brush was chosen: $why"; return 1; }
+  touch "$E2E_CASE/chosen"
+  e2e_wait "^document " 15 >/dev/null || { why="Window > Initialize did not run"; return 1; }
+  frames=$(settled_tool_frames)
+  why=$(covered_window "Brush Control" "$frames")$(covered_title_bars "$frames")
+  [ -z "$why" ] || { why="after Window > Initialize: $why"; return 1; }
+}
+
 # Tool windows the user never moved come back to the very screen pixels they stood on, start after
 # start. A place is kept in interface pixels; on a scaled desk a window placed before the desk has
 # framed it (a later start's windows, placed from the settings) must land where a window placed
@@ -571,9 +567,7 @@ quit_at() {
 check_untouched_windows_stay_put() {
   local first="" now start
   for ((start = 1; start <= 5; start++)); do
-    e2e_script "where FormBrush.PaintBoxList" "until $E2E_CASE/seen$start" "action ActionFileQuit"
-    e2e_launch
-    e2e_wait "^where FormBrush.PaintBoxList " 30 >/dev/null || { why="start $start: the brush list was not reported"; return 1; }
+    start_with_brush_list "until $E2E_CASE/seen$start" "action ActionFileQuit" || { why="start $start: $why"; return 1; }
     now=$(settled_tool_frames)
     if ((start == 1)); then
       first=$now
@@ -597,50 +591,47 @@ check_image_brush_leaves_the_list_seen() {
     '<Brush type="pen" name="Pen" group="-1" R="15" minR="0" control="1" alpha="1" pressWidth="true" pressTrans="false" iriNuki="false" />' \
     '<Brush type="bitmap" name="Tip" group="-1" R="30" minR="0" control="1" alpha="1" pressWidth="true" pressTrans="false" file="tip.png" />' \
     '</Brushes>' '<Groups />' '<Active index="0" />' '<Version ver="1" />' '</Root>' >"$E2E_CASE/config/tovrin++/brush.xml"
-  e2e_script "where FormBrush.PaintBoxList" "until $E2E_CASE/chosen" "action ActionWindowInit" "document"
-  e2e_launch
-  local line
-  line=$(e2e_wait "^where FormBrush.PaintBoxList " 30) || { why="the brush list was not reported"; return 1; }
-  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the brush list is not on the screen"; return 1; }
-  local -a list
-  read -r -a list <<<"$line"
-  local first frames
+  start_with_brush_list "until $E2E_CASE/chosen" "action ActionWindowInit" "document" || return 1
+  local first frames palette
   first=$(settled_tool_frames)
-  local palette
   palette=$(grep '^Brush|' <<<"$first" | cut -d'|' -f2 | cut -d' ' -f2)
   [ -n "$palette" ] || { why="no brush palette: $first"; return 1; }
   # The rows of the list move with the palette: clicked where they are now, the list's place
   # within the palette being the same.
   local -a at
-  read -r -a at <<<"$(e2e_px "$((list[2] + 60))" "${list[3]}")"
+  read -r -a at <<<"$(e2e_px "$((brush_list[2] + 60))" "${brush_list[3]}")"
   local offset=$((at[1] - palette))
-  choose_row() {
-    local row=$1 top
-    top=$(program_frames | grep '^Brush|' | cut -d'|' -f2 | cut -d' ' -f2)
-    e2e_click "${at[0]}" $((top + offset + $(e2e_px $((row * 20 + 10)))))
-  }
-  choose_row 1
-  local i
-  for ((i = 0; i < 40; i++)); do
-    frames=$(settled_tool_frames)
-    [ "$(grep '^Brush Control|' <<<"$frames")" != "$(grep '^Brush Control|' <<<"$first")" ] && break
-    sleep 0.1
-  done
-  [ "$(grep '^Brush Control|' <<<"$frames")" != "$(grep '^Brush Control|' <<<"$first")" ] ||
-    { why="choosing the image brush left the brush control as it was"; return 1; }
-  why=$(covered_window "Brush Control" "$frames")$(covered_window "Brush" "$frames")$(covered_title_bars "$frames")
+  click_brush_row "${at[0]}" "$offset" 1 "$first" || return 1
+  why=$(covered_window "Brush Control" "$row_frames")$(covered_window "Brush" "$row_frames")$(covered_title_bars "$row_frames")
   [ -z "$why" ] || { why="after the image brush was chosen: $why"; return 1; }
-  choose_row 0
-  frames=$(settled_tool_frames)
-  same_places "$first" "$frames" ||
-    { why="the plain brush again left the windows elsewhere: $(diff <(sort <<<"$first") <(sort <<<"$frames") | tr '\n' ' ')"; return 1; }
-  choose_row 1
-  frames=$(settled_tool_frames)
+  click_brush_row "${at[0]}" "$offset" 0 "$row_frames" || return 1
+  same_places "$first" "$row_frames" ||
+    { why="the plain brush again left the windows elsewhere: $(diff <(sort <<<"$first") <(sort <<<"$row_frames") | tr '\n' ' ')"; return 1; }
+  click_brush_row "${at[0]}" "$offset" 1 "$row_frames" || return 1
   touch "$E2E_CASE/chosen"
   e2e_wait "^document " 15 >/dev/null || { why="Window > Initialize did not run"; return 1; }
   frames=$(settled_tool_frames)
   why=$(covered_window "Brush Control" "$frames")$(covered_window "Brush" "$frames")$(covered_title_bars "$frames")
   [ -z "$why" ] || { why="after Window > Initialize: $why"; return 1; }
+}
+
+# Clicks row ROW of the brush list, X across and OFFSET below the top of the brush palette's frame
+# (screen pixels) as it stands now, and waits until the brush control's frame differs from the one
+# in FRAMES (as program_frames gives them), the frames then in row_frames. Returns 1 with why set
+# when the control stays.
+row_frames=""
+click_brush_row() {
+  local x=$1 offset=$2 row=$3 before top i
+  before=$(grep '^Brush Control|' <<<"$4")
+  top=$(program_frames | grep '^Brush|' | cut -d'|' -f2 | cut -d' ' -f2)
+  e2e_click "$x" $((top + offset + $(e2e_px $((row * 20 + 10)))))
+  for ((i = 0; i < 40; i++)); do
+    [ "$(program_frames | grep '^Brush Control|')" != "$before" ] && break
+    sleep 0.1
+  done
+  row_frames=$(settled_tool_frames)
+  [ "$(grep '^Brush Control|' <<<"$row_frames")" != "$before" ] ||
+    { why="choosing row $row of the brush list left the brush control as it was"; return 1; }
 }
 
 # Each window of the program, "ID|NAME", from the window manager's tree.
