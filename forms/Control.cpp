@@ -172,15 +172,13 @@ void TControl::SettleFramePlace() {
     w->move(place);
     return;
   }
-  // Read back in interface pixels the frame may stand where it was meant to, and still a screen
-  // pixel off the place a window moved after its framing takes: on a desk scaled by 150 %, say,
-  // the desk put the frame at the screen pixel nearest the place, and its inside, a border
-  // further, falls between two interface pixels. The next start reads a place that lands
-  // elsewhere again, and the next resize moves the window by that pixel. The inside goes to the
-  // screen pixel of its own place, as after any move.
-  // The platforms without a desk (offscreen, minimal) put a frame where it is asked and keep a
-  // window sent to them on their screen: there the inside would only go from a window standing
-  // partly off the screen onto it.
+  // Read back in interface pixels, the frame may stand where it was meant to and still a screen
+  // pixel off where a window moved after its framing stands: on a desk scaled by 150 %, say, the
+  // desk put the frame on the screen pixel nearest the place, and the inside, a border further,
+  // between two interface pixels. The next start would read back another place, and the next
+  // resize would move the window by that pixel: the inside goes to the screen pixel of its own
+  // place, as after a move. The platforms without a desk (offscreen, minimal) keep a window sent
+  // to them on their screen: there it would only move one standing partly off it.
   const QString platform = QGuiApplication::platformName();
   if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
   if (QWindow* handle = w->windowHandle(); handle != nullptr && w->isWindow()) handle->resize(handle->size());
