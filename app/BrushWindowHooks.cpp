@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ShellHooks.h"
+#include "app/ToolWindowPlaces.h"
 #include "app/childwin.h"
 #include "app/main.h"
 #include "brush/ScriptGlobals.h"
@@ -83,6 +84,7 @@ class TAppBrushWindowHost : public IBrushWindowHost {
     return MainForm != nullptr ? MainForm->FindAction(name) : nullptr;
   }
   void TranslateCaptions(TForm& form) override { ToolWindowHost().TranslateCaptions(form); }
+  void WindowsBelowGiveWay(const TForm& window, const TRect& before) override { LetWindowsBelowGiveWay(window, before); }
   bool IconPicture(const wchar_t* name, reru::CImage32& picture) override {
     const TImage* image = FormResource != nullptr ? FormResource->FindImage(name) : nullptr;
     reru::CImage32 read;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "objects/ObjectWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
+#include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/ColorWin.h"
+#include "panels/brush/StackedWindows.h"
 #include "panels/tools/AlignWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/LayerWin.h"
@@ -73,6 +76,10 @@ void StackLowerOnTop() {
   if (QWindow* modal = QGuiApplication::modalWindow(); modal != nullptr) modal->raise();
 }
 
+// What a window that gives way to the one above it keeps of its inside, besides its title bar:
+// room for a row or two of its list.
+constexpr int kLeastInside = 40;
+
 // At the main window's first activation: places the windows that had no place in the settings
 // again, then stacks them all; and goes. A rule shows the window it places, yet this placing only
 // corrects where the windows stand: the user may have hidden some since they were made (the Window
@@ -122,4 +129,34 @@ void ArrangeToolWindowsOnceFramed(const reru::CConfigFile& settings) {
     if (!settings.GetNum(row.section, "Left", left)) unplaced.push_back(&row);
   }
   frame->installEventFilter(new TArrangeOnActivation(std::move(unplaced), frame));
+}
+
+namespace {
+
+// The cascade of LetWindowsBelowGiveWay: each window moves once, and never one that made the others
+// move (windows the user let overlap could otherwise hand the move back up the column).
+void GiveWayBelow(const TForm& window, const TRect& before, std::vector<const TForm*>& moved) {
+  const TRect after = DeskFrame(window);
+  const int limit = BrushWindowHost().VirtualScreenHeight();
+  for (const TFirstPlace& row : kFirstPlaces) {
+    TForm* lower = row.window(false);
+    // A window of fixed size would be cut short.
+    if (lower == nullptr || lower->BorderStyle() != bsSizeToolWin) continue;
+    if (std::find(moved.begin(), moved.end(), lower) != moved.end()) continue;
+    const TRect frame = DeskFrame(*lower);
+    const int extra = lower->FrameExtraHeight();
+    const std::optional<TRect> place =
+        ::GiveWayBelow(frame, before, after, extra + std::min(kLeastInside, lower->Height()), limit);
+    if (!place || *place == frame) continue;
+    lower->SetBounds(place->Left, place->Top, place->Width(), place->Height() - extra);
+    moved.push_back(lower);
+    GiveWayBelow(*lower, frame, moved);
+  }
+}
+
+}  // namespace
+
+void LetWindowsBelowGiveWay(const TForm& window, const TRect& before) {
+  std::vector<const TForm*> moved{&window};
+  GiveWayBelow(window, before, moved);
 }

@@ -4,9 +4,12 @@
 // …), so the rules run in the order the windows are made: a first start places the windows as it
 // makes them, Window > Initialize places them all again the same way.
 
+#include "forms/Types.h"
+
 namespace reru {
 class CConfigFile;
 }
+class TForm;
 
 // Puts every tool window in its first place and stacks them so that no title bar is covered.
 void PlaceToolWindowsFirst();
@@ -18,3 +21,10 @@ void PlaceToolWindowsFirst();
 // active, by the real frames then. And every start stacks the windows as Initialize does, since
 // the brush control may have come up taller than the place it was given.
 void ArrangeToolWindowsOnceFramed(const reru::CConfigFile& settings);
+
+// The window went from the frame `before` to where it stands now, in the column of windows it
+// shares with others (the brush palette making room for the brush control's rows): each sizeable
+// tool window right below it gives way as the palette does (panels/brush/StackedWindows.h), so
+// that no window of the column covers another, and those below a window that gave way do so in
+// turn. Fixed-size windows stay.
+void LetWindowsBelowGiveWay(const TForm& window, const TRect& before);

@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/FreeRoom.h"
 #include "app/SaveFailure.h"
 #include "app/ShellHooks.h"
 #include "app/ToolWindowFrames.h"
 #include "app/main.h"
+#include "forms/CaptionFit.h"
 #include "document/MangaEngine.h"
 #include "document/MangaEngineCMS.h"
 #include "foundation/Progress.h"
@@ -334,6 +336,56 @@ void TMDIChild::BindHandlers() {
 
 // --- Creation ----------------------------------------------------------------------------------
 
+namespace {
+
+// The transform bars' design leaves five to nine pixels between neighbours.
+constexpr int kLeastGap = 6;
+
+// Moves each control right as far as it would otherwise come nearer than its design's gap (at most
+// kLeastGap) to the one before it, which ended at `designRight` and now ends at `right`.
+void MoveAlong(int designRight, int right, std::initializer_list<TControl*> controls) {
+  for (TControl* control : controls) {
+    const int gap = std::min(kLeastGap, control->Left() - designRight);
+    designRight = control->Left() + control->Width();
+    control->SetLeft(std::max(control->Left(), right + gap));
+    right = control->Left() + control->Width();
+  }
+}
+
+// A drop-down list of the transform bars takes the width its longest item needs in the interface
+// language (the Japanese filter names are wider than the design's box). The room comes from the
+// bar's free space beside it first, then from what the check box on its left and the drop-down list
+// on its right leave unused of their widths, and only then do the controls to its right move along,
+// so that the bar stays as long as it was wherever its controls' texts leave room.
+void WidenToItems(TComboBox& box, TCheckBox* left, TComboBox* next, std::initializer_list<TControl*> rest) {
+  const int needed = ComboBoxItemsWidth(box);
+  if (needed <= box.Width()) return;
+  const int designRight = box.Left() + box.Width();
+  const TControl* after = next != nullptr ? next : (rest.size() > 0 ? *rest.begin() : nullptr);
+  const int free = after != nullptr ? std::max(0, after->Left() - kLeastGap - designRight) : needed;
+  if (const int lacking = needed - box.Width() - free; lacking > 0 && left != nullptr) {
+    const int taken = std::clamp(left->Width() - CaptionWidth(*left), 0, lacking);
+    left->SetWidth(left->Width() - taken);
+    box.SetLeft(box.Left() - taken);
+  }
+  box.SetWidth(needed);
+  int right = box.Left() + box.Width();
+  int nextRight = designRight;
+  if (next != nullptr) {
+    nextRight = next->Left() + next->Width();
+    const int overlap = right + std::min(kLeastGap, next->Left() - designRight) - next->Left();
+    if (overlap > 0) {
+      // Narrowed from its left edge as far as its own items allow, then moved.
+      const int taken = std::clamp(next->Width() - ComboBoxItemsWidth(*next), 0, overlap);
+      next->SetBounds(next->Left() + overlap, next->Top(), next->Width() - taken, next->Height());
+    }
+    right = next->Left() + next->Width();
+  }
+  MoveAlong(nextRight, right, rest);
+}
+
+}  // namespace
+
 void TMDIChild::FormCreate(TObject*) {
   FQueuedTarget = MakeQueuedTarget();
   FInputThread = std::make_unique<reru::LumbraMouseThread>([widget = Widget()](std::function<void()> call) {
@@ -375,6 +427,8 @@ void TMDIChild::FormCreate(TObject*) {
   }
   ComboBoxAnchor->Clear();
   for (int id : {41, 42}) ComboBoxAnchor->AddItem(MessageTextU(id));
+  WidenToItems(*ComboBoxFilter, CheckBoxPersp, ComboBoxAnchor, {BitBtnOk, BitBtnCancel});
+  WidenToItems(*ComboBoxFilter2, nullptr, nullptr, {BitBtnOk2, BitBtnCancel2});
 
   SetAcceptFiles(true);
   DisablePenFeedback();

@@ -3,15 +3,19 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 
 #include "forms/Control.h"
 #include "forms/Form.h"
 #include "forms/FormsQt.h"
+#include "forms/StdCtrls.h"
 
 using namespace forms_qt;
 
@@ -49,6 +53,23 @@ int CaptionWidth(const TControl& control) {
   option.rect = button->rect();
   const QStyle::SubElement contents = check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
   return widget->style()->subElementRect(contents, &option, button).left() + text;
+}
+
+int ComboBoxItemsWidth(const TComboBox& box) {
+  const auto* combo = qobject_cast<const QComboBox*>(box.Widget());
+  if (combo == nullptr) return 0;
+  const QFontMetrics metrics(combo->font());
+  int widest = 0;
+  for (int i = 0; i < combo->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.rect = combo->rect();
+  option.editable = combo->isEditable();
+  option.frame = combo->hasFrame();
+  const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+  // The item is drawn a pixel in from each side of the field.
+  constexpr int kItemInset = 2;
+  return widest + kItemInset + (combo->width() - field.width());
 }
 
 UnicodeString FitTextMiddle(const TControl& control, const UnicodeString& text, int width) {

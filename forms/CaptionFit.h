@@ -5,6 +5,7 @@
 
 #include "forms/Types.h"
 
+class TComboBox;
 class TControl;
 class TForm;
 
@@ -12,6 +13,11 @@ class TForm;
 // for a check box or radio button the room the style gives its indicator before the text. 0 for
 // a control without a caption.
 int CaptionWidth(const TControl& control);
+
+// The width a drop-down list needs for its closed box to show each of its items whole: the widest
+// item in the box's font, and around it the frame and arrow button the style draws. The list that
+// drops down widens itself; the closed box keeps the width it is given.
+int ComboBoxItemsWidth(const TComboBox& box);
 
 // The text as it fits in `width` pixels of the control's font: whole when it fits, otherwise with
 // its middle replaced by "…", so that both the start and the end of a name or path stay readable.

@@ -4,13 +4,16 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QInputMethodQueryEvent>
 #include <QMimeData>
 #include <QPalette>
 #include <QPointer>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "forms/Form.h"
@@ -37,6 +40,8 @@ struct TControl::Impl {
   QPointer<QWidget> client;
   // Where the frame of a window placed or sized before the desk framed it is meant to stand.
   std::optional<QPoint> framePlace;
+  // The place was asked of the desk with the window's first showing (SettleFramePlaceOnceFramed).
+  bool placeAskedOfDesk = false;
 };
 
 namespace {
@@ -132,6 +137,8 @@ void TControl::SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   if (QWidget* w = Widget()) {
+    // A new place replaces one still waiting for the frame, before the move the window hears of.
+    if (w->isWindow()) impl_->framePlace.reset();
     // A window that was only sized keeps the place its frame (a document frame, the desktop)
     // would choose for it.
     if (w->pos() == QPoint(left, top)) {
@@ -147,8 +154,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     }
     if (ShownUnframed(w)) {
       impl_->framePlace = QPoint(left, top);
-    } else if (w->isWindow()) {
-      impl_->framePlace.reset();
+      impl_->placeAskedOfDesk = false;
     }
   }
   if (align_ != alNone && parent_ != nullptr) parent_->AlignControls();
@@ -162,7 +168,42 @@ void TControl::SettleFramePlace() {
   const QPoint place = *impl_->framePlace;
   impl_->framePlace.reset();
   // The frame is known now, and Qt places it.
-  if (w->frameGeometry().topLeft() != place) w->move(place);
+  if (w->frameGeometry().topLeft() != place) {
+    w->move(place);
+    return;
+  }
+  // Read back in interface pixels, the frame may stand where it was meant to and still a screen
+  // pixel off where a window moved after its framing stands: on a desk scaled by 150 %, say, the
+  // desk put the frame on the screen pixel nearest the place, and the inside, a border further,
+  // between two interface pixels. The next start would read back another place, and the next
+  // resize would move the window by that pixel: the inside goes to the screen pixel of its own
+  // place, as after a move. The platforms without a desk (offscreen, minimal) keep a window sent
+  // to them on their screen: there it would only move one standing partly off it.
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
+  if (QWindow* handle = w->windowHandle(); handle != nullptr && w->isWindow()) handle->resize(handle->size());
+}
+
+void TControl::SettleFramePlaceOnceFramed() {
+  QWidget* w = Widget();
+  // A window made before has its frame, and one never moved goes where the desk puts it.
+  if (w == nullptr || !w->isWindow() || w->testAttribute(Qt::WA_WState_Created) || !w->testAttribute(Qt::WA_Moved)) return;
+  // Qt keeps the place asked for the frame of a window not made yet.
+  impl_->framePlace = w->pos();
+  impl_->placeAskedOfDesk = true;
+}
+
+void TControl::FrameMoved() {
+  QWidget* w = Widget();
+  if (w == nullptr || !impl_->framePlace || !impl_->placeAskedOfDesk || !w->isVisible() || ShownUnframed(w)) return;
+  // The desk put the frame where it was asked, to within the rounding of a scaled desk's screen
+  // pixels; a frame further off was moved since, by the user or the desk, and stays.
+  const QPoint off = w->frameGeometry().topLeft() - *impl_->framePlace;
+  if (std::abs(off.x()) > 1 || std::abs(off.y()) > 1) {
+    impl_->framePlace.reset();
+    return;
+  }
+  SettleFramePlace();
 }
 
 int TControl::ClientWidth() const { return ClientWidget() ? ClientWidget()->width() : 0; }

@@ -133,8 +133,14 @@ class TControl : public TComponent {
   // controls whose windows have their own click (buttons) turn that off.
   virtual bool SynthesizesClick() const { return true; }
   // A window placed or sized while the desk had not framed it yet is put where its frame was
-  // meant to stand, now that the frame is known (TForm::SettleFramePlaces).
+  // meant to stand, now that the frame is known (TForm::SettleFramePlaces, FrameMoved).
   void SettleFramePlace();
+  // A window shown for the first time goes where its frame is asked to stand now: it settles there
+  // once framed, as a window placed after its framing does (SettleFramePlace).
+  void SettleFramePlaceOnceFramed();
+  // The window's frame moved on the desk (its framing among such moves): a place asked for at its
+  // first showing is settled now.
+  void FrameMoved();
 
  private:
   struct Impl;

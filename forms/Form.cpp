@@ -244,6 +244,10 @@ bool TForm::StartSystemMove() {
   return handle != nullptr && handle->startSystemMove();
 }
 
+bool TForm::FloatingToolWindow() const {
+  return !f_->sub && (border_ == bsToolWindow || border_ == bsSizeToolWin);
+}
+
 void TForm::ApplyWindowFlags() {
   QMainWindow* w = Window();
   if (w == nullptr || f_->sub) return;
@@ -349,7 +353,10 @@ void TForm::SetVisible(bool visible) {
   // A window the user minimised comes back when the program shows it (the Window menu, the key
   // that hides and shows the tool windows): kept minimised, it would stay out of sight.
   if (!f_->sub && w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+  if (FloatingToolWindow()) SettleFramePlaceOnceFramed();
   w->show();
+  // A desk may frame the window before the show returns, with no move left to hear of.
+  if (FloatingToolWindow()) FrameMoved();
   if (f_->sub) {
     f_->sub->show();
     if (QMdiArea* area = f_->sub->mdiArea()) area->setActiveSubWindow(f_->sub);
@@ -643,14 +650,19 @@ bool TForm::WidgetEvent(QWidget* source, QEvent* event) {
         return true;
       }
       case QEvent::Show:
-        if (!f_->sub && (border_ == bsToolWindow || border_ == bsSizeToolWin)) StandApartFromParent(Window());
+        if (FloatingToolWindow()) StandApartFromParent(Window());
         if (OnShow) OnShow(this);
         // A tool window is often shown without being activated, yet what its first activation
         // does (its captions) must be in place before it is seen: its first showing counts.
-        if (!f_->activatedOnce && !f_->sub && (border_ == bsToolWindow || border_ == bsSizeToolWin)) {
+        if (!f_->activatedOnce && FloatingToolWindow()) {
           f_->activatedOnce = true;
           if (OnActivate) OnActivate(this);
         }
+        return false;
+      case QEvent::Move:
+        // The desk has framed the window, or moved it: a place asked for before it was framed is
+        // taken now.
+        if (FloatingToolWindow()) FrameMoved();
         return false;
       case QEvent::Hide:
         if (modal_ && f_->loop != nullptr) {

@@ -115,6 +115,8 @@ class TForm : public TControl {
 
  private:
   void ApplyWindowFlags();
+  // A tool window on the desk of its own (not a document window inside the frame).
+  bool FloatingToolWindow() const;
   // A dialog's width holds its title whole.
   void FitTitle();
   bool HandleClose();

@@ -156,7 +156,10 @@ void TFormBrushControl::MakeRoomBelow(const TRect& before) {
     paletteBottom_ = own.Bottom;
     paletteLoweredTo_ = moved->Bottom;
   }
-  if (*moved != frame) palette->SetBounds(moved->Left, moved->Top, moved->Width(), moved->Height() - extra);
+  if (*moved == frame) return;
+  palette->SetBounds(moved->Left, moved->Top, moved->Width(), moved->Height() - extra);
+  // Lowered over the window below it, the palette's list would lie under that window.
+  BrushWindowHost().WindowsBelowGiveWay(*palette, frame);
 }
 
 void TFormBrushControl::SaveSettings() {

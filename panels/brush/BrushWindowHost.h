@@ -80,6 +80,9 @@ class IBrushWindowHost {
   virtual TAction* MainAction(const wchar_t* /*name*/) { return nullptr; }
   // A window's captions in the interface language, at its first activation.
   virtual void TranslateCaptions(TForm& /*form*/) {}
+  // A window of a column moved or changed its lower edge from the frame `before` (the brush palette
+  // giving way to the brush control's rows): the tool windows right below it give way in turn.
+  virtual void WindowsBelowGiveWay(const TForm& /*window*/, const TRect& /*before*/) {}
 
   // --- Windows above this folder ------------------------------------------------------------------
   // A picture of the icon form, decoded (alpha from red, grey from green); false when missing.

@@ -12,6 +12,8 @@
 #include "tests/app/BrushWindowsCleanUp.h"
 
 #include "app/About3.h"
+#include "brush/BrushInfo.h"
+#include "brush/BrushKinds.h"
 #include "app/FormLast.h"
 #include "app/FormRegistry.h"
 #include "app/RefreshMask.h"
@@ -25,6 +27,7 @@
 #include "input/state/MangaControl.h"
 #include "objects/ObjectWin.h"
 #include "panels/brush/BrushWindowHost.h"
+#include "panels/brush/StackedWindows.h"
 #include "panels/tools/ProgressWin.h"
 #include "panels/tools/ControlWin.h"
 #include "panels/tools/LayerWin.h"
@@ -104,6 +107,43 @@ TEST_F(BrushWindowsWiring, TheBrushListStandsOnTheLayerInformationWindowWithoutC
   const int brushBottom = FormBrush->Top() + FormBrush->FrameExtraHeight() + FormBrush->Height();
   EXPECT_EQ(brushBottom, FormObject->Top());
   EXPECT_EQ(FormBrush->Left(), FormObject->Left());
+}
+
+// The option rows of an image or scatter brush make the brush control taller than the palette
+// below it has room for: the palette keeps two rows of its list and goes down over the layer
+// information window, which gives way in turn (its top below the palette, its lower edge where it
+// was), so that neither covers the other's list. Once the rows go, both stand where they stood.
+TEST_F(BrushWindowsWiring, TheLayerInformationWindowGivesWayToAPaletteLoweredForTheRows) {
+  ASSERT_NE(FormObject, nullptr);
+  // A column of the three, frame on frame, clear of the other windows on the test's small desk.
+  FormBrush->SetBounds(600, 200, TFormBrush::kDefaultWidth, TFormBrush::kDefaultHeight);
+  const TRect palette = DeskFrame(*FormBrush);
+  FormObject->SetBounds(600, palette.Bottom, TFormObject::kDefaultWidth, 300);
+  const TRect object = DeskFrame(*FormObject);
+  FormBrushControl->PlaceDefault();
+  ASSERT_EQ(DeskFrame(*FormBrushControl).Bottom, palette.Top);
+  const int shortest = FormBrush->FrameExtraHeight() + FormBrush->ShortestHeight();
+  reru::CBrushInfo* brush = FormBrush->SelectedBrush();
+  ASSERT_NE(brush, nullptr);
+  const int plain = brush->Type();
+  bool lowered = false;
+  for (const int kind : {int{reru::BrushBitmap}, int{reru::BrushScatter}, int{reru::BrushWatercolour}, plain}) {
+    SCOPED_TRACE(kind);
+    brush->SetKind(kind);
+    FormBrushControl->SyncFromTool();
+    const TRect control = DeskFrame(*FormBrushControl);
+    const TRect list = DeskFrame(*FormBrush);
+    const TRect below = DeskFrame(*FormObject);
+    EXPECT_EQ(list.Top, control.Bottom);
+    EXPECT_GE(list.Height(), std::min(shortest, palette.Height()));
+    EXPECT_EQ(below.Top, std::max(object.Top, list.Bottom));
+    EXPECT_EQ(below.Bottom, object.Bottom);
+    EXPECT_EQ(below.Left, object.Left);
+    lowered = lowered || list.Bottom > palette.Bottom;
+  }
+  EXPECT_TRUE(lowered);
+  EXPECT_EQ(DeskFrame(*FormBrush), palette);
+  EXPECT_EQ(DeskFrame(*FormObject), object);
 }
 
 TEST_F(BrushWindowsWiring, ToolChangesReachThePaletteAndTheBrushControl) {

@@ -47,6 +47,7 @@
 #include "app/ShellHooks.h"
 #include "app/ToolWindowHooks.h"
 #include "app/about.h"
+#include "app/childwin.h"
 #include "foundation/MangaTool.h"
 #include "foundation/MessageTable.h"
 #include "objects/ObjectWin.h"
@@ -240,6 +241,9 @@ class FormLayout : public MainFormFixture, public ::testing::WithParamInterface<
       ASSERT_NE(window, nullptr);
       if (window->OnActivate) window->OnActivate(window);
     }
+    // A document window, for the transform and mesh bars along its lower edge.
+    form_->FReady = true;
+    ASSERT_NE(form_->NewDocumentWindow(L"Untitled"), nullptr);
     for (int i = 0; i < App()->ComponentCount(); ++i) {
       if (auto* form = dynamic_cast<TForm*>(App()->Components(i))) forms_.push_back(form);
     }

@@ -17,7 +17,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 
 checks=(big-picture-opens-once recovery-by-click add-from-file-shows space-drag-after-layer-click
-  closes-during-a-command initialize-puts-windows-back grown-brush-control-whole project-minimises-alone
+  closes-during-a-command initialize-puts-windows-back grown-brush-control-whole untouched-windows-stay-put
+  image-brush-leaves-the-list-seen project-minimises-alone
   colour-psd-after-project-export halftone-shows cmyk-export-without-colour-service tool-window-shown-again
   project-export-counts-and-cancels tvp-save-and-open-count stroke-under-pointer auto-save-tries-again
   save-failure-says-why dropper-picks-pixel-under-pointer)
@@ -483,26 +484,43 @@ choose_watercolour() {
   return 1
 }
 
-# Window > Initialize puts the tool windows where the first start put them, also after a brush
-# whose options make the brush control taller was chosen; no window covers the title bar of a
-# window stacked below it, so each can still be moved. The next start keeps them so.
-check_initialize_puts_windows_back() {
-  e2e_script "where FormBrush.PaintBoxList" "until $E2E_CASE/chosen" "action ActionWindowInit" "document" \
-    "until $E2E_CASE/checked" "action ActionFileQuit"
+# Starts the program with a script of the brush list's place first, then STEPS, and waits until
+# the list is reported; its log line ("where FormBrush.PaintBoxList X Y W H") is left in the array
+# brush_list. Returns 1 with why set when the list is not on the screen.
+brush_list=()
+start_with_brush_list() {
+  e2e_script "where FormBrush.PaintBoxList" "$@"
   e2e_launch
   local line
   line=$(e2e_wait "^where FormBrush.PaintBoxList " 30) || { why="the brush list was not reported"; return 1; }
   [[ $line != *" hidden" && $line != *" ?" ]] || { why="the brush list is not on the screen"; return 1; }
-  local -a list
-  read -r -a list <<<"$line"
+  read -r -a brush_list <<<"$line"
+}
+
+# Ends the program's current run with File > Quit once the file STEP exists (the script's "until"
+# before the action). Returns 1 with why set when it does not end.
+quit_at() {
+  touch "$1"
+  local i
+  for ((i = 0; i < 200; i++)); do e2e_running || break; sleep 0.05; done
+  e2e_running && { why="File > Quit did not end the program"; return 1; }
+  E2E_PID=""
+}
+
+# Window > Initialize puts the tool windows where the first start put them, also after a brush
+# whose options make the brush control taller was chosen; no window covers the title bar of a
+# window stacked below it, so each can still be moved. The next start keeps them so.
+check_initialize_puts_windows_back() {
+  start_with_brush_list "until $E2E_CASE/chosen" "action ActionWindowInit" "document" \
+    "until $E2E_CASE/checked" "action ActionFileQuit" || return 1
   local first
   first=$(settled_tool_frames)
   local control_first
   control_first=$(grep '^Brush Control|' <<<"$first") || { why="no brush control window: $first"; return 1; }
-  choose_watercolour "${list[2]}" "${list[3]}" "$control_first" || return 1
+  choose_watercolour "${brush_list[2]}" "${brush_list[3]}" "$control_first" || return 1
   touch "$E2E_CASE/chosen"
   e2e_wait "^document " 15 >/dev/null || { why="Window > Initialize did not run"; return 1; }
-  local after i
+  local after
   after=$(settled_tool_frames)
   # The same places; the brush control keeps its place with its new height, and the brush palette
   # below it its lower edge.
@@ -513,13 +531,8 @@ check_initialize_puts_windows_back() {
   why=$(covered_title_bars "$after")
   [ -z "$why" ] || return 1
   # The next start: the places kept, the title bars free again.
-  touch "$E2E_CASE/checked"
-  for ((i = 0; i < 200; i++)); do e2e_running || break; sleep 0.05; done
-  e2e_running && { why="File > Quit did not end the program"; return 1; }
-  E2E_PID=""
-  e2e_script "where FormBrush.PaintBoxList"
-  e2e_launch
-  e2e_wait "^where FormBrush.PaintBoxList " 30 >/dev/null || { why="the brush list was not reported at the next start"; return 1; }
+  quit_at "$E2E_CASE/checked" || return 1
+  start_with_brush_list || { why="at the next start: $why"; return 1; }
   local again
   again=$(settled_tool_frames)
   same_places "$after" "$again" ||
@@ -531,17 +544,11 @@ check_initialize_puts_windows_back() {
 # The watercolour brush's two option rows make the brush control taller, down to its diameter line:
 # it is seen whole, no window over any of it, title bars free; also after Window > Initialize.
 check_grown_brush_control_whole() {
-  e2e_script "where FormBrush.PaintBoxList" "until $E2E_CASE/chosen" "action ActionWindowInit" "document"
-  e2e_launch
-  local line
-  line=$(e2e_wait "^where FormBrush.PaintBoxList " 30) || { why="the brush list was not reported"; return 1; }
-  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the brush list is not on the screen"; return 1; }
-  local -a list
-  read -r -a list <<<"$line"
+  start_with_brush_list "until $E2E_CASE/chosen" "action ActionWindowInit" "document" || return 1
   local first control
   first=$(settled_tool_frames)
   control=$(grep '^Brush Control|' <<<"$first") || { why="no brush control window: $first"; return 1; }
-  choose_watercolour "${list[2]}" "${list[3]}" "$control" || return 1
+  choose_watercolour "${brush_list[2]}" "${brush_list[3]}" "$control" || return 1
   local frames
   frames=$(settled_tool_frames)
   why=$(covered_window "Brush Control" "$frames")$(covered_title_bars "$frames")
@@ -551,6 +558,80 @@ check_grown_brush_control_whole() {
   frames=$(settled_tool_frames)
   why=$(covered_window "Brush Control" "$frames")$(covered_title_bars "$frames")
   [ -z "$why" ] || { why="after Window > Initialize: $why"; return 1; }
+}
+
+# Tool windows the user never moved come back to the very screen pixels they stood on, start after
+# start. A place is kept in interface pixels; on a scaled desk a window placed before the desk has
+# framed it (a later start's windows, placed from the settings) must land where a window placed
+# after its framing (a first start's) does, not a screen pixel beside it.
+check_untouched_windows_stay_put() {
+  local first="" now start
+  for ((start = 1; start <= 5; start++)); do
+    start_with_brush_list "until $E2E_CASE/seen$start" "action ActionFileQuit" || { why="start $start: $why"; return 1; }
+    now=$(settled_tool_frames)
+    if ((start == 1)); then
+      first=$now
+    elif [ "$now" != "$first" ]; then
+      why="start $start moved windows: $(diff <(printf '%s\n' "$first") <(printf '%s\n' "$now") | grep '^[<>]' | tr '\n' ' ')"
+      return 1
+    fi
+    quit_at "$E2E_CASE/seen$start" || { why="start $start: $why"; return 1; }
+  done
+}
+
+# An image brush's seven option rows make the brush control much taller than the brush palette
+# below it has room for: the palette gives way, and the layer information window below the palette
+# in turn, so that no window covers the control, the palette's list or any title bar. Once a
+# brush without rows is chosen again, the windows stand where they stood; Window > Initialize with
+# the image brush chosen keeps them apart too.
+check_image_brush_leaves_the_list_seen() {
+  # A list of a plain pen and an image brush (its picture need not exist to be chosen).
+  mkdir -p "$E2E_CASE/config/tovrin++"
+  printf '%s\n' '<?xml version="1.0" encoding="UTF-8" ?>' '<Root>' '<Brushes>' \
+    '<Brush type="pen" name="Pen" group="-1" R="15" minR="0" control="1" alpha="1" pressWidth="true" pressTrans="false" iriNuki="false" />' \
+    '<Brush type="bitmap" name="Tip" group="-1" R="30" minR="0" control="1" alpha="1" pressWidth="true" pressTrans="false" file="tip.png" />' \
+    '</Brushes>' '<Groups />' '<Active index="0" />' '<Version ver="1" />' '</Root>' >"$E2E_CASE/config/tovrin++/brush.xml"
+  start_with_brush_list "until $E2E_CASE/chosen" "action ActionWindowInit" "document" || return 1
+  local first frames palette
+  first=$(settled_tool_frames)
+  palette=$(grep '^Brush|' <<<"$first" | cut -d'|' -f2 | cut -d' ' -f2)
+  [ -n "$palette" ] || { why="no brush palette: $first"; return 1; }
+  # The rows of the list move with the palette: clicked where they are now, the list's place
+  # within the palette being the same.
+  local -a at
+  read -r -a at <<<"$(e2e_px "$((brush_list[2] + 60))" "${brush_list[3]}")"
+  local offset=$((at[1] - palette))
+  click_brush_row "${at[0]}" "$offset" 1 "$first" || return 1
+  why=$(covered_window "Brush Control" "$row_frames")$(covered_window "Brush" "$row_frames")$(covered_title_bars "$row_frames")
+  [ -z "$why" ] || { why="after the image brush was chosen: $why"; return 1; }
+  click_brush_row "${at[0]}" "$offset" 0 "$row_frames" || return 1
+  same_places "$first" "$row_frames" ||
+    { why="the plain brush again left the windows elsewhere: $(diff <(sort <<<"$first") <(sort <<<"$row_frames") | tr '\n' ' ')"; return 1; }
+  click_brush_row "${at[0]}" "$offset" 1 "$row_frames" || return 1
+  touch "$E2E_CASE/chosen"
+  e2e_wait "^document " 15 >/dev/null || { why="Window > Initialize did not run"; return 1; }
+  frames=$(settled_tool_frames)
+  why=$(covered_window "Brush Control" "$frames")$(covered_window "Brush" "$frames")$(covered_title_bars "$frames")
+  [ -z "$why" ] || { why="after Window > Initialize: $why"; return 1; }
+}
+
+# Clicks row ROW of the brush list, X across and OFFSET below the top of the brush palette's frame
+# (screen pixels) as it stands now, and waits until the brush control's frame differs from the one
+# in FRAMES (as program_frames gives them), the frames then in row_frames. Returns 1 with why set
+# when the control stays.
+row_frames=""
+click_brush_row() {
+  local x=$1 offset=$2 row=$3 before top i
+  before=$(grep '^Brush Control|' <<<"$4")
+  top=$(program_frames | grep '^Brush|' | cut -d'|' -f2 | cut -d' ' -f2)
+  e2e_click "$x" $((top + offset + $(e2e_px $((row * 20 + 10)))))
+  for ((i = 0; i < 40; i++)); do
+    [ "$(program_frames | grep '^Brush Control|')" != "$before" ] && break
+    sleep 0.1
+  done
+  row_frames=$(settled_tool_frames)
+  [ "$(grep '^Brush Control|' <<<"$row_frames")" != "$before" ] ||
+    { why="choosing row $row of the brush list left the brush control as it was"; return 1; }
 }
 
 # Each window of the program, "ID|NAME", from the window manager's tree.

@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,10 +12,13 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "image/Image32.h"
 #include "forms/Buttons.h"
+#include "forms/CaptionFit.h"
 #include "forms/Form.h"
 #include "forms/ListCtrls.h"
 #include "forms/Memo.h"
@@ -295,6 +301,43 @@ TEST(ComboBox, EditableTextAndTheUsersChoices) {
   EXPECT_EQ(fixed->ItemIndex(), 1);
   fixed->SetText(L"inch");
   EXPECT_EQ(fixed->ItemIndex(), -1);
+}
+
+// The width a closed drop-down list needs for its longest item, in any script: given it, the box's
+// field holds the item whole (a pixel in from each side), a pixel less cuts it.
+TEST(ComboBox, ItsItemsWidthShowsTheLongestItemWhole) {
+  FormsApp();
+  TForm form(nullptr);
+  const std::vector<std::vector<const wchar_t*>> lists = {
+      {L"Nearest neighbor", L"Bilinear (Smooth)", L"Bicubic (Sharp)"},
+      {L"ニアレストネイバー", L"バイリニア (滑らか)", L"バイキュービック (シャープ)"},
+      {L"最邻近", L"两次线性 (平滑)", L"两次立方 (锐利)"},
+      {L"x"}};
+  for (const auto& items : lists) {
+    auto* box = new TComboBox(&form);
+    box->SetParent(&form);
+    box->SetBounds(10, 10, 60, 22);
+    for (const wchar_t* item : items) box->AddItem(item);
+    auto* q = static_cast<QComboBox*>(box->Widget());
+    int widest = 0;
+    for (int i = 0; i < q->count(); ++i) widest = std::max(widest, QFontMetrics(q->font()).horizontalAdvance(q->itemText(i)));
+    const auto field = [&] {
+      QStyleOptionComboBox option;
+      option.initFrom(q);
+      option.rect = q->rect();
+      option.frame = true;
+      return q->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, q).width() - 2;
+    };
+    const int needed = ComboBoxItemsWidth(*box);
+    SCOPED_TRACE(q->itemText(0).toStdString() + " needs " + std::to_string(needed));
+    box->SetWidth(needed);
+    EXPECT_EQ(field(), widest);
+    box->SetWidth(needed - 1);
+    EXPECT_LT(field(), widest);
+    // The same from a box already wider.
+    box->SetWidth(needed + 40);
+    EXPECT_EQ(ComboBoxItemsWidth(*box), needed);
+  }
 }
 
 TEST(Images, PicturesAreCopiedIntoTheControl) {

@@ -245,8 +245,9 @@ TRect FrameOf(const TForm& form) {
 // The option rows of a brush make the control taller; the palette right below it gives way, so
 // that the control is seen whole while the palette's lower edge, over the window below it, stays.
 // Only a palette that would be left shorter than its panel and two rows of its list goes down
-// (within the screen); once the rows go, it comes back to the frame it had. A palette the user
-// put elsewhere stays there.
+// (within the screen); once the rows go, it comes back to the frame it had. Each move is told to the
+// windows below the palette, which give way to it in turn. A palette the user put elsewhere stays
+// there.
 TEST_F(BrushControl, ThePaletteBelowGivesWayToTheRowsOfTheBrush) {
   const TRect first = FrameOf(*brush_);
   ASSERT_EQ(first.Top, FrameOf(*control_).Bottom);
@@ -258,9 +259,14 @@ TEST_F(BrushControl, ThePaletteBelowGivesWayToTheRowsOfTheBrush) {
   bool lowered = false;
   for (const int kind : {int{reru::BrushWatercolour}, int{reru::BrushScatter}, int{reru::BrushWatercolour}, plain}) {
     SCOPED_TRACE(kind);
+    const TRect before = FrameOf(*brush_);
+    host_->gaveWay.clear();
     pen.SetKind(kind);
     control_->SyncFromTool();
     const TRect palette = FrameOf(*brush_);
+    ASSERT_EQ(host_->gaveWay.size(), 1u);
+    EXPECT_EQ(host_->gaveWay[0].first, brush_);
+    EXPECT_EQ(host_->gaveWay[0].second, before);
     EXPECT_EQ(palette.Top, FrameOf(*control_).Bottom);
     EXPECT_EQ(palette.Bottom, std::max(first.Bottom, std::min(palette.Top + shortest, screen)));
     EXPECT_EQ(palette.Left, first.Left);
@@ -271,8 +277,10 @@ TEST_F(BrushControl, ThePaletteBelowGivesWayToTheRowsOfTheBrush) {
   EXPECT_EQ(FrameOf(*brush_), first);
 
   brush_->SetBounds(first.Left + 300, first.Top, brush_->Width(), brush_->Height());
+  host_->gaveWay.clear();
   pen.SetKind(reru::BrushWatercolour);
   control_->SyncFromTool();
+  EXPECT_TRUE(host_->gaveWay.empty());
   EXPECT_EQ(brush_->Top(), first.Top);
   EXPECT_EQ(brush_->Height(), first.Height() - brush_->FrameExtraHeight());
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -102,6 +103,7 @@ class Host : public IBrushWindowHost {
   TRect NavigatorRect() override { return {1068, 70, 1298, 270}; }
   void PastePattern(std::wstring path) override { pasted.push_back(path); }
   void ForgetPatternPasteSource() override { calls.push_back("forget paste source"); }
+  void WindowsBelowGiveWay(const TForm& window, const TRect& before) override { gaveWay.push_back({&window, before}); }
 
   reru::CMangaControl control;
   reru::CMangaSystem system;
@@ -118,6 +120,8 @@ class Host : public IBrushWindowHost {
   std::vector<double> shownSizes;
   std::vector<int> keys;
   std::vector<std::wstring> pasted;
+  // The windows that moved in their column, with their frames before.
+  std::vector<std::pair<const TForm*, TRect>> gaveWay;
 };
 
 // The keys of a settings section in the order they were first written.
