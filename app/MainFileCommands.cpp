@@ -8,7 +8,7 @@
 
 #include "app/CommandHooks.h"
 #include "app/MainCommandSupport.h"
-#include "app/SaveFailure.h"
+#include "i18n/messages/SaveFailure.h"
 #include "app/SaveHooks.h"
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"

@@ -1,6 +1,6 @@
 // File Save and File Save As of the frame, on the active document window.
 
-#include "app/SaveFailure.h"
+#include "i18n/messages/SaveFailure.h"
 #include "app/ShellHooks.h"
 #include "app/childwin.h"
 #include "app/main.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/SaveFailure.h"
+#include "i18n/messages/SaveFailure.h"
 #include "app/SaveNames.h"
 #include "app/childwin.h"
 #include "app/main.h"

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "app/SaveFailure.h"
+#include "i18n/messages/SaveFailure.h"
 #include "app/SaveNames.h"
 #include "app/childwin.h"
 #include "app/main.h"

@@ -12,7 +12,7 @@
 #include <initializer_list>
 
 #include "app/FreeRoom.h"
-#include "app/SaveFailure.h"
+#include "i18n/messages/SaveFailure.h"
 #include "app/ShellHooks.h"
 #include "app/ToolWindowFrames.h"
 #include "app/main.h"

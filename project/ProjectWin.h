@@ -184,8 +184,10 @@ class TFormProject : public TForm, public reru::TFormMessages<ProjectMessageText
   std::wstring AskExportFolder();
   // False when files of the export would be overwritten and the user did not agree.
   bool MayOverwrite(const std::wstring& folder, const std::vector<std::wstring>& extensions, int message);
-  // One warning (main message 46) listing the files, or printed pages, that failed.
-  void TellFailedPages(const std::vector<int>& failed, const std::wstring& extension);
+  // One warning (main message 46) naming the folder and, when the system refused a file, why,
+  // then listing the files that failed.
+  void TellFailedPages(const reru::TProjectExportResult& result, const std::wstring& folder,
+                       const std::wstring& extension);
   // The warning of an export refused before its first page (a page too large for its writer);
   // false when it was not refused.
   bool TellRefusal(const reru::TProjectExportResult& result);

@@ -19,6 +19,7 @@
 #include "foundation/ProgressWindow.h"
 #include "foundation/TextConvert.h"
 #include "i18n/messages/MessageTables.h"
+#include "i18n/messages/SaveFailure.h"
 #include "panels/tools/PSDOptionWin.h"
 #include "panels/tools/RasterizeOptionWin.h"
 #include "platform/AppDataFolder.h"
@@ -44,6 +45,7 @@ constexpr int kMsgPageTooLarge = 5;
 constexpr int kMsgExportCancelled = 6;
 constexpr int kMsgPrintCancelled = 7;
 constexpr int kMsgPrintStopsAfterPage = 8;
+constexpr int kMsgExportStopsAfterPages = 9;
 constexpr int kIconInformation = 1;
 constexpr int kMainMsgSaveFailed = 46;
 constexpr int kIconWarning = 2;
@@ -53,7 +55,7 @@ constexpr int kAnswerOk = 1;
 constexpr int kGrey8Item = 1;
 
 // The long operation, which the user may cancel (at the next page: the pages being written are
-// finished, no other is begun), ended on every way out.
+// finished, no other is begun, and the window says so from the click on), ended on every way out.
 class CExportProgress {
  public:
   CExportProgress() {
@@ -108,10 +110,17 @@ void TFormProject::TellCancelled(const reru::TProjectExportResult& result, int m
   reru::MsgBox(this, ProjectMessageText(message), kIconInformation, kButtonsOk);
 }
 
-void TFormProject::TellFailedPages(const std::vector<int>& failed, const std::wstring& extension) {
-  if (failed.empty()) return;
-  std::wstring text = MainMessageText(kMainMsgSaveFailed) + L"\n";
-  for (int number : failed) text += L"\n" + reru::ExportFileName(number, ExportDigits() == 4, extension);
+void TFormProject::TellFailedPages(const reru::TProjectExportResult& result, const std::wstring& folder,
+                                   const std::wstring& extension) {
+  if (result.failed.empty()) return;
+  // The folder as the user chose it, without the "/" the export adds.
+  std::wstring shown = folder;
+  while (shown.size() > 1 && shown.back() == L'/') shown.pop_back();
+  std::wstring text = savefailure::Text(MainMessageText(kMainMsgSaveFailed), shown, result.writeError,
+                                        savefailure::TAdvice::kOnlyWithoutReason) +
+                      L"\n";
+  for (int number : result.failed)
+    text += L"\n" + reru::ExportFileName(number, ExportDigits() == 4, extension);
   reru::MsgBox(this, text, kIconWarning, kButtonsOk);
 }
 
@@ -166,12 +175,13 @@ void TFormProject::ManageExportPSDItemClick(TObject*) {
   reru::TProjectExportResult result;
   {
     CExportProgress progress;
+    reru::SetProgressCancelNotice(ProjectMessageText(kMsgExportStopsAfterPages));
     options.progress = reru::GetProgressCallback();
     result = reru::ExportProjectPsd(*model_, options, psd);
   }
   if (TellRefusal(result)) return;
   TellCancelled(result, kMsgExportCancelled);
-  TellFailedPages(result.failed, L".psd");
+  TellFailedPages(result, folder, L".psd");
 }
 
 // --- Web pictures -------------------------------------------------------------------------------
@@ -224,11 +234,13 @@ void TFormProject::ManageExportWebItemClick(TObject*) {
   reru::TProjectExportResult result;
   {
     CExportProgress progress;
+    // The pages being written (several at once) are finished after a Cancel.
+    reru::SetProgressCancelNotice(ProjectMessageText(kMsgExportStopsAfterPages));
     options.progress = reru::GetProgressCallback();
     result = reru::ExportProjectWeb(*model_, options, web);
   }
   TellCancelled(result, kMsgExportCancelled);
-  TellFailedPages(result.failed, web.jpeg ? L".jpg" : L".png");
+  TellFailedPages(result, folder, web.jpeg ? L".jpg" : L".png");
 }
 
 // --- Printing -----------------------------------------------------------------------------------

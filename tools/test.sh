@@ -39,8 +39,10 @@ cmake --build "$build" -j "$jobs"
 # the optimiser would have inlined is a real one, so a vector passed between code built for
 # different instruction sets fails their tests, and VectorBlocks.NoVectorCrossesACallOutOfLine
 # finds any function left out of line that takes one (image/VectorBlocks.h). Only the tests of
-# those two folders are built here ("_NOT_BUILT" stands for the others); their runs in one process
-# were had in the optimised build.
+# those two folders are built here ("_NOT_BUILT" stands for the others). The runs named after their
+# executable (tests_forms.AllInOneProcessAtScale2, tests_app.DropperAtScale1.5, ...) start a whole
+# executable once more, in one process or on a scaled desktop: they were had in the optimised build,
+# and most of their executables are not built here.
 checked="${build%/}-O0"
 if [ ! -f "$checked/build.ninja" ]; then
   cmake -S . -B "$checked" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTV_BUILD_BENCH=OFF -DTV_WERROR=ON \
@@ -48,4 +50,4 @@ if [ ! -f "$checked/build.ninja" ]; then
 fi
 cmake --build "$checked" -j "$jobs" --target tests_image tests_filters_engine
 cd "$checked"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$jobs" -E '_NOT_BUILT$|\.AllInOneProcess'
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$jobs" -E '_NOT_BUILT$|^tests_[a-z_]+\.'

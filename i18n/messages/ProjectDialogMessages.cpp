@@ -49,6 +49,11 @@ constexpr reru::MessageRow kProjectRows[] = {
      L"このページで印刷を止めます",
      L"Print stops after this page",
      L"本页打印完后停止"},
+    // The same for the exports, which write several pages at once.
+    {9,
+     L"書き出し中のページで止めます",
+     L"Export stops after the pages under way",
+     L"正在写出的页完成后停止"},
 };
 
 // The Chinese row 20 is shown in English.

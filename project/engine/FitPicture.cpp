@@ -18,6 +18,7 @@ struct TFitBand {
     TTile* out;
     const TTile* in;
     int y, height;
+    std::atomic<int>* rowsDone;
     bool ok = true;
 };
 
@@ -29,15 +30,19 @@ std::uint32_t FitBandProc(TWorkRecord* work)
         band->ok = StretchTile8Rect(*band->out, *band->in, 0, band->y, band->out->Width(), band->height, 1, nullptr);
     else
         band->ok = StretchTile32Rect(*band->out, *band->in, 0, band->y, band->out->Width(), band->height, 1, nullptr);
+    if (band->rowsDone != nullptr)
+        band->rowsDone->fetch_add(band->height, std::memory_order_relaxed);
     return 0;
 }
 
 template <class TTile>
-bool Fit(TTile& out, const TTile& in)
+bool Fit(TTile& out, const TTile& in, std::atomic<int>* rowsDone)
 {
     typename TTile::Pixel value{};
     if (IsUniformPicture(in, value)) {
         out.Fill(value);
+        if (rowsDone != nullptr)
+            rowsDone->fetch_add(out.Height(), std::memory_order_relaxed);
         return true;
     }
     // Bands of whole tile rows: no two workers ever make or write the same output tile.
@@ -47,7 +52,7 @@ bool Fit(TTile& out, const TTile& in)
     const int bandRows = std::max(1, (tileRows + workers - 1) / workers) * kTile;
     std::vector<TFitBand<TTile>> bands;
     for (int y = 0; y < out.Height(); y += bandRows)
-        bands.push_back({&out, &in, y, std::min(bandRows, out.Height() - y)});
+        bands.push_back({&out, &in, y, std::min(bandRows, out.Height() - y), rowsDone});
     std::vector<void*> items;
     for (TFitBand<TTile>& band : bands)
         items.push_back(&band);
@@ -57,7 +62,13 @@ bool Fit(TTile& out, const TTile& in)
 
 } // namespace
 
-bool FitPicture(CImageTile8& out, const CImageTile8& in) { return Fit(out, in); }
-bool FitPicture(CImageTile32& out, const CImageTile32& in) { return Fit(out, in); }
+bool FitPicture(CImageTile8& out, const CImageTile8& in, std::atomic<int>* rowsDone)
+{
+    return Fit(out, in, rowsDone);
+}
+bool FitPicture(CImageTile32& out, const CImageTile32& in, std::atomic<int>* rowsDone)
+{
+    return Fit(out, in, rowsDone);
+}
 
 } // namespace reru

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "foundation/Progress.h"
+#include "foundation/WriteError.h"
 
 namespace reru {
 
@@ -114,6 +115,9 @@ struct TProjectExportResult {
     std::vector<int> unreadable;
     // Pages that could not be flattened, written or printed; no partial file is left.
     std::vector<int> failed;
+    // Why the system refused the file of the first failed page it refused (a full disk, no
+    // permission, ...); unknown when every failure had another cause.
+    TWriteError writeError;
     // The export was refused before its first page and wrote nothing: page `tooLarge` is larger
     // than its writer takes (`largestSide` pixels a side).
     bool refused = false;

@@ -181,19 +181,21 @@ namespace {
 
 // The part of an output page's own progress that its read takes; flattening it takes the rest.
 constexpr double kReadPart = 0.5;
-// The part of a page done that the loop's read and flattening take; writing or printing it takes
-// the rest.
-constexpr double kLoopPart = 0.5;
+// The part of a page's work that the loop's read and flattening take before the first output of
+// the export tells how long its writing takes.
+constexpr double kFirstLoopShare = 0.5;
 
-// How far an export is, as the one percentage its progress function is told: the pages done
-// (written or printed, failed or skipped) and the part of the next one to be done. The loop reads
-// and flattens pages ahead while the pages before are written on other threads, and writing may be
-// the slower part (large pictures to fit and code, a printer): counting what was read would run
-// ahead of the files in the folder. So while a page handed on is being written, the next page to be
-// done counts by half (its read and flattening are done, its writing is not); while none is, the
-// page in hand counts by how far its read and flattening are, which take that half. The number
-// stays exact however many pages there are. The percentage told only grows: a part that reports in
-// several passes does not take the bar back.
+// How far an export is, as the one percentage its progress function is told: every page that has
+// been written or printed, failed or was skipped counts one; every page whose output runs counts
+// the share of its work the loop did (its read and flattening) and the part of the rest its
+// output has done (CExportOutputQueue::PagesDone); pages read ahead and waiting for a thread count
+// nothing, and the next page to be output counts the loop's share (that the last page handed on
+// gave it): while pages are under way, as if its read and flattening were done, else by how far
+// they are. Several outputs run at once and writing is often the slower part (large pictures to fit
+// and code): counting only the pages that ended would hold the bar still while the first of them
+// are written, and counting what was read ahead would run ahead of the files in the folder. The
+// number stays exact however many pages there are. The percentage told only grows: a part that
+// reports in several passes does not take the bar back.
 // It also notes whether the progress function answered false: a step that fails because the user
 // cancelled is a cancel, not a failed page.
 class CExportCount {
@@ -220,20 +222,25 @@ public:
         to_ = to;
         part_ = std::max(part_, from);
     }
-    // The loop is done with the page in hand: it was handed on, or gives no output at all.
-    void PageHandedOn() { NextPage(); }
+    // The share of its page's work that the loop did for an output of that cost.
+    static double LoopShare(const CPageOutput& output) { return 1.0 / (1.0 + std::max(output.Cost(), 0.0)); }
+    // The loop is done with the page in hand: it was handed on with that share, or gives no
+    // output at all.
+    void PageHandedOn(double loopShare)
+    {
+        share_ = loopShare;
+        NextPage();
+    }
     void PageSkipped()
     {
         ++skipped_;
         NextPage();
     }
+    // The loop has no page left: what remains is the outputs'.
+    void AllHandedOn() { allHandedOn_ = true; }
 
 private:
-    void NextPage()
-    {
-        ++handled_;
-        part_ = from_ = to_ = 0.0;
-    }
+    void NextPage() { part_ = from_ = to_ = 0.0; }
     static bool Report(TProgressInfo info)
     {
         CExportCount* count = t_count;
@@ -247,10 +254,11 @@ private:
         if (done >= 0.0)
             count->part_ =
                 std::max(count->part_, count->from_ + (count->to_ - count->from_) * std::min(done, 1.0));
-        const int finished = count->skipped_ + count->outputs_.Finished();
-        const bool writing = count->handled_ > finished;
-        const double next = kLoopPart * (writing ? 1.0 : count->part_);
-        const double percent = count->pages_ > 0 ? 100.0 * (finished + next) / count->pages_ : 0.0;
+        bool underWay = false;
+        double pages = count->skipped_ + count->outputs_.PagesDone(underWay);
+        if (!count->allHandedOn_)
+            pages += count->share_ * (underWay ? 1.0 : count->part_);
+        const double percent = count->pages_ > 0 ? 100.0 * pages / count->pages_ : 0.0;
         count->told_ = std::clamp(percent, count->told_, 100.0);
         TProgressInfo told;
         told.kind = 0;
@@ -266,12 +274,13 @@ private:
     TProgressFunc progress_;
     int pages_;
     const CExportOutputQueue& outputs_;
-    int handled_ = 0;
     int skipped_ = 0;
     double from_ = 0.0;
     double to_ = 0.0;
     double part_ = 0.0;
+    double share_ = kFirstLoopShare;
     double told_ = 0.0;
+    bool allHandedOn_ = false;
     bool cancelled_ = false;
 };
 
@@ -332,13 +341,15 @@ TProjectExportResult ForEachOutputPage(const CMangaProjectView& project, const T
             count.PageSkipped();
             continue;
         }
-        if (!outputs.Add(number, std::move(output), options.progress))
+        const double share = CExportCount::LoopShare(*output);
+        if (!outputs.Add(number, std::move(output), share, options.progress))
             result.cancelled = true;
-        count.PageHandedOn();
+        count.PageHandedOn(share);
     }
+    count.AllHandedOn();
     if (result.cancelled)
         outputs.DropWaiting();
-    outputs.Finish(options.progress, result.written, result.failed, result.cancelled);
+    outputs.Finish(options.progress, result.written, result.failed, result.writeError, result.cancelled);
     std::sort(result.failed.begin(), result.failed.end());
     return result;
 }

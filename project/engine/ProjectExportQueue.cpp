@@ -61,18 +61,40 @@ void CExportOutputQueue::Work()
         TItem item = std::move(waiting_.front());
         waiting_.pop_front();
         ++running_;
+        runningItems_.push_back(&item);
         lock.unlock();
-        try {
-            item.ok = item.output->Run();
-        } catch (const std::exception&) {
-            item.ok = false;
-        }
+        Run(item);
         lock.lock();
         --running_;
+        runningItems_.erase(std::find(runningItems_.begin(), runningItems_.end(), &item));
         done_.push_back(std::move(item));
         ++finished_;
         changed_.notify_all();
     }
+}
+
+void CExportOutputQueue::Run(TItem& item)
+{
+    // The write errors are noted on the thread that writes.
+    const CWriteErrorScope scope;
+    try {
+        item.ok = item.output->Run();
+    } catch (const std::exception&) {
+        item.ok = false;
+    }
+    if (!item.ok)
+        item.error = scope.Error();
+}
+
+double CExportOutputQueue::PagesDone(bool& underWay) const
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    underWay = !waiting_.empty() || !runningItems_.empty();
+    // The outputs that ended are counted as soon as they end, before they are reaped.
+    double pages = finished_.load();
+    for (const TItem* item : runningItems_)
+        pages += item->loopShare + (1.0 - item->loopShare) * item->output->Done();
+    return pages;
 }
 
 void CExportOutputQueue::Reap(std::vector<std::unique_ptr<CPageOutput>>& dead)
@@ -82,6 +104,11 @@ void CExportOutputQueue::Reap(std::vector<std::unique_ptr<CPageOutput>>& dead)
             ++written_;
         else
             failed_.push_back(item.number);
+        // The first page in page order that the system refused tells why.
+        if (!item.ok && item.error.Known() && (!error_.Known() || item.number < errorNumber_)) {
+            error_ = item.error;
+            errorNumber_ = item.number;
+        }
         held_ -= item.bytes;
         dead.push_back(std::move(item.output));
     }
@@ -113,7 +140,8 @@ bool CExportOutputQueue::WaitFor(std::unique_lock<std::mutex>& lock, TPredicate 
     return true;
 }
 
-bool CExportOutputQueue::Add(int number, std::unique_ptr<CPageOutput> output, TProgressFunc progress)
+bool CExportOutputQueue::Add(int number, std::unique_ptr<CPageOutput> output, double loopShare,
+                             TProgressFunc progress)
 {
     const uint64_t bytes = output->Bytes();
     std::unique_lock<std::mutex> lock(lock_);
@@ -125,6 +153,7 @@ bool CExportOutputQueue::Add(int number, std::unique_ptr<CPageOutput> output, TP
     item.number = number;
     item.output = std::move(output);
     item.bytes = bytes;
+    item.loopShare = std::clamp(loopShare, 0.0, 1.0);
     waiting_.push_back(std::move(item));
     held_ += bytes;
     // A thread more while every one is busy, up to the most.
@@ -139,11 +168,7 @@ bool CExportOutputQueue::Add(int number, std::unique_ptr<CPageOutput> output, TP
         TItem here = std::move(waiting_.back());
         waiting_.pop_back();
         lock.unlock();
-        try {
-            here.ok = here.output->Run();
-        } catch (const std::exception&) {
-            here.ok = false;
-        }
+        Run(here);
         lock.lock();
         done_.push_back(std::move(here));
         ++finished_;
@@ -164,7 +189,8 @@ void CExportOutputQueue::DropWaiting()
     }
 }
 
-void CExportOutputQueue::Finish(TProgressFunc progress, int& written, std::vector<int>& failed, bool& cancelled)
+void CExportOutputQueue::Finish(TProgressFunc progress, int& written, std::vector<int>& failed, TWriteError& error,
+                                bool& cancelled)
 {
     std::unique_lock<std::mutex> lock(lock_);
     if (!WaitFor(lock, [&] { return waiting_.empty() && running_ == 0; }, progress)) {
@@ -189,8 +215,11 @@ void CExportOutputQueue::Finish(TProgressFunc progress, int& written, std::vecto
     }
     written += written_;
     failed.insert(failed.end(), failed_.begin(), failed_.end());
+    if (!error.Known())
+        error = error_;
     written_ = 0;
     failed_.clear();
+    error_ = TWriteError();
 }
 
 } // namespace reru

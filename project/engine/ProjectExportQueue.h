@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/Progress.h"
+#include "foundation/WriteError.h"
 #include "project/engine/ProjectExportSteps.h"
 
 namespace reru {
@@ -30,28 +31,40 @@ public:
     // Hands the page's output on, first waiting while the outputs held would pass the budget with
     // it; the progress function is asked now and then while it waits. False, the output dropped,
     // when the progress function cancelled.
-    bool Add(int number, std::unique_ptr<CPageOutput> output, TProgressFunc progress);
+    // `loopShare` is the part of the page's work that the loop did before (0 to 1).
+    bool Add(int number, std::unique_ptr<CPageOutput> output, double loopShare, TProgressFunc progress);
     // Drops the outputs not started yet (after a cancel).
     void DropWaiting();
     // Waits for every output handed on and adds the pages written to `written` and those that
-    // failed to `failed`. When the progress function cancels meanwhile, the outputs not started
-    // yet are dropped and `cancelled` is set.
-    void Finish(TProgressFunc progress, int& written, std::vector<int>& failed, bool& cancelled);
+    // failed to `failed`, with why the first of them that the system refused could not be
+    // written to `error` (kept when it already holds one). When the progress function cancels
+    // meanwhile, the outputs not started yet are dropped and `cancelled` is set.
+    void Finish(TProgressFunc progress, int& written, std::vector<int>& failed, TWriteError& error, bool& cancelled);
 
     // The budget the exports run with: a quarter of the free memory, within 64 MiB to 2 GiB.
     static uint64_t DefaultBudget();
 
     // How many outputs have run to their end, written or failed, so far; any thread may ask.
     int Finished() const { return finished_.load(); }
+    // The pages handed on so far counted by how far each is: one for each whose output has ended,
+    // and for each whose output runs the share the page loop had in it (see Add) and the part of
+    // the rest that its output has done. Pages waiting for a thread count nothing yet: the loop
+    // reads ahead of slow outputs (a printer), and the bar follows the pages output. With
+    // `underWay`, whether some output runs or waits. Any thread may ask.
+    double PagesDone(bool& underWay) const;
 
 private:
     struct TItem {
         int number = 0;
         std::unique_ptr<CPageOutput> output;
         uint64_t bytes = 0;
+        double loopShare = 0.0;
         bool ok = false;
+        TWriteError error;
     };
     void Work();
+    // Runs the item's output, noting whether it succeeded and why a file was refused.
+    static void Run(TItem& item);
     // Destroys the finished outputs and counts them; lock held.
     void Reap(std::vector<std::unique_ptr<CPageOutput>>& dead);
     // Waits until the predicate holds, asking the progress function every 50 ms; false when it
@@ -61,9 +74,11 @@ private:
 
     const int maxThreads_;
     const uint64_t budget_;
-    std::mutex lock_;
+    mutable std::mutex lock_;
     std::condition_variable changed_;
     std::deque<TItem> waiting_;
+    // The items whose outputs run now, held by the threads that run them.
+    std::vector<const TItem*> runningItems_;
     std::vector<TItem> done_;
     std::vector<std::thread> threads_;
     int running_ = 0;
@@ -71,6 +86,8 @@ private:
     bool stopping_ = false;
     int written_ = 0;
     std::vector<int> failed_;
+    TWriteError error_;
+    int errorNumber_ = 0;
     std::atomic<int> finished_{0};
 };
 

@@ -3,6 +3,8 @@
 // the output rules, the export's progress and the outputs running beside it, the page numbers of a
 // loaded page, the compositing options, the flattening and the sizes of the pages.
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +25,24 @@ public:
     virtual uint64_t Bytes() const = 0;
     // False when the page could not be written or printed; no partial file is left.
     virtual bool Run() = 0;
+    // Its work against the page loop's read and flattening of its page, which counts 1: the share
+    // of the page's part of the bar that Run takes. Writing a large picture can take several
+    // times as long as making it.
+    virtual double Cost() const { return 1.0; }
+    // How far Run is, from 0 to 1; any thread may ask.
+    virtual double Done() const { return double(done_.load(std::memory_order_relaxed)) / kDoneSteps; }
+
+protected:
+    // Run tells how far it is (0 to 1); an output that never tells counts as not begun until it
+    // has ended.
+    void SetDone(double fraction)
+    {
+        done_.store(uint32_t(std::clamp(fraction, 0.0, 1.0) * kDoneSteps), std::memory_order_relaxed);
+    }
+
+private:
+    static constexpr uint32_t kDoneSteps = 1u << 16;
+    std::atomic<uint32_t> done_{0};
 };
 
 // What an export does with each output page.
@@ -49,7 +69,8 @@ enum class EOutputOrder {
 // For every page index from first to last (clamped to the project's pages) that gives output:
 // a new document, the page read into it, the step, its output handed on. The options' progress
 // function is told one percentage for the whole export, which follows the pages done (written,
-// printed, failed or skipped), the next one to be done counting by how far it is. Unreadable pages and failed
+// printed, failed or skipped) and how far the pages under way are, in the loop and in their
+// outputs (their Cost and Done). Unreadable pages and failed
 // steps and outputs are listed in the result (in page order); the loop goes on after them. When
 // the progress function cancels, no further page is begun: outputs handed on but not started are
 // dropped, and those running are finished.

@@ -1,6 +1,7 @@
 // The project's pages as small PNG or JPEG pictures for the web.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "document/MangaEngine.h"
 #include "fileformats/export/LayerPlacement.h"
 #include "fileformats/export/PngWriter.h"
+#include "fileformats/export/RowSource.h"
 #include "fileformats/pictures/Jpeg.h"
 #include "image/Geometry.h"
 #include "image/Image32.h"
@@ -34,8 +36,27 @@ uint32_t ToColour(uint8_t ink)
 }
 uint32_t ToColour(uint32_t colour) { return colour; }
 
+// A picture's rows as they go to its file, counted for the bar.
 template <class TTile>
-bool ToImage(const TTile& source, CImage32& out)
+class CCountedRows : public CRowSource {
+public:
+    CCountedRows(const TTile& image, std::atomic<int>& count) : rows_(image), count_(count) {}
+    int Width() const override { return rows_.Width(); }
+    int Height() const override { return rows_.Height(); }
+    int Bits() const override { return rows_.Bits(); }
+    const void* Row(int y) override
+    {
+        count_.fetch_add(1, std::memory_order_relaxed);
+        return rows_.Row(y);
+    }
+
+private:
+    CTileRows<TTile> rows_;
+    std::atomic<int>& count_;
+};
+
+template <class TTile>
+bool ToImage(const TTile& source, CImage32& out, std::atomic<int>& rowsDone)
 {
     if (!out.Resize(source.Width(), source.Height()))
         return false;
@@ -46,24 +67,22 @@ bool ToImage(const TTile& source, CImage32& out)
             return false;
         for (int x = 0; x < source.Width(); ++x)
             line[x] = ToColour(row[x]);
+        rowsDone.fetch_add(1, std::memory_order_relaxed);
     }
     return true;
 }
 
 // A PNG carries the resolution the picture has at its fitted size (the page's, scaled with it).
-bool Write(const std::wstring& path, const CImageTile8& image, bool jpeg, double dpi)
+// `rowsDone` counts the rows coded (for a JPEG, the rows made ready for its coder).
+template <class TTile>
+bool Write(const std::wstring& path, const TTile& image, bool jpeg, double dpi, std::atomic<int>& rowsDone)
 {
-    if (!jpeg)
-        return WritePngLayer(path, image, dpi, nullptr);
+    if (!jpeg) {
+        CCountedRows<TTile> rows(image, rowsDone);
+        return WritePngRows(path, rows, false, dpi, nullptr);
+    }
     CImage32 picture;
-    return ToImage(image, picture) && SaveJpeg(&picture, path, kJpegQuality);
-}
-bool Write(const std::wstring& path, const CImageTile32& image, bool jpeg, double dpi)
-{
-    if (!jpeg)
-        return WritePngLayer(path, image, false, dpi, nullptr);
-    CImage32 picture;
-    return ToImage(image, picture) && SaveJpeg(&picture, path, kJpegQuality);
+    return ToImage(image, picture, rowsDone) && SaveJpeg(&picture, path, kJpegQuality);
 }
 
 // The guide's outer frame in pixels (a spread guide: both pages and the gap between them), and
@@ -136,35 +155,63 @@ TWebSizes ExportSizes(const CMangaProjectView& project, const TProjectExportOpti
     return sizes;
 }
 
+// The work of fitting and writing a picture against reading and flattening the page it comes
+// from, which counts 1 a page pixel: the fit reads every pixel of the source and makes every
+// fitted one; the coder squeezes every pixel of the file. Timed on a 4960 x 7016 page of 1-bit
+// ink (read and flattened in 30 to 90 ms) fitted into boxes of 1000 and 5000: per pixel the fit
+// takes about half as long as the page's read, the PNG coder 25 to 50 times as long (grey or
+// colour), the JPEG coder about ten times. At a box of 5000 the writing is nine tenths of a page.
+constexpr double kFitPerSourcePixel = 0.3;
+constexpr double kFitPerFittedPixel = 0.5;
+constexpr double kPngPerPixel = 25.0;
+constexpr double kJpegPerPixel = 10.0;
+// A JPEG's rows are counted as they are made ready for its coder, which then codes them all
+// without telling how far it is: that making counts this part of its writing.
+constexpr double kJpegRowsPart = 0.1;
+
 // A flattened page on its way to its file: fitted and written on the output's thread.
 template <class TTile>
 class CWebOutput : public CPageOutput {
 public:
     CWebOutput(std::shared_ptr<const TTile> image, std::wstring target, const TProjectWebOptions& web, int fitWidth,
-               int fitHeight, int width, int height, typename TTile::Pixel background, double dpi)
+               int fitHeight, int width, int height, typename TTile::Pixel background, double dpi,
+               double pagePixels)
         : image_(std::move(image)), target_(std::move(target)), web_(web), fitWidth_(fitWidth),
           fitHeight_(fitHeight), width_(width), height_(height), background_(background), dpi_(dpi)
     {
+        const double source = double(image_->Width()) * image_->Height();
+        const double fitted = double(fitWidth_) * fitHeight_;
+        fitCost_ = kFitPerSourcePixel * source + kFitPerFittedPixel * fitted;
+        writeCost_ = (web_.jpeg ? kJpegPerPixel : kPngPerPixel) * double(width_) * height_;
+        pagePixels_ = std::max(pagePixels, 1.0);
     }
     uint64_t Bytes() const override
     {
         return image_->MemorySize() + uint64_t(width_) * uint64_t(height_) * sizeof(typename TTile::Pixel);
     }
+    double Cost() const override { return (fitCost_ + writeCost_) / pagePixels_; }
+    double Done() const override
+    {
+        const double fit = std::min(1.0, double(fitRows_.load(std::memory_order_relaxed)) / fitHeight_);
+        const double rows = std::min(1.0, double(writtenRows_.load(std::memory_order_relaxed)) / height_);
+        const double written = web_.jpeg ? kJpegRowsPart * rows : rows;
+        return (fitCost_ * fit + writeCost_ * written) / (fitCost_ + writeCost_);
+    }
     bool Run() override
     {
         TTile fitted;
-        if (!fitted.Resize(fitWidth_, fitHeight_) || !FitPicture(fitted, *image_))
+        if (!fitted.Resize(fitWidth_, fitHeight_) || !FitPicture(fitted, *image_, &fitRows_))
             return false;
         image_.reset();
         if (fitWidth_ == width_ && fitHeight_ == height_)
-            return Write(target_, fitted, web_.jpeg, dpi_);
+            return Write(target_, fitted, web_.jpeg, dpi_, writtenRows_);
         // A page of another shape than the export's pages, centred on paper of their size.
         TTile framed;
         if (!framed.Resize(width_, height_))
             return false;
         framed.Fill(background_);
         return PlaceAtOffset(framed, fitted, width_ / 2 - fitWidth_ / 2, height_ / 2 - fitHeight_ / 2) &&
-               Write(target_, framed, web_.jpeg, dpi_);
+               Write(target_, framed, web_.jpeg, dpi_, writtenRows_);
     }
 
 private:
@@ -175,6 +222,11 @@ private:
     int width_, height_;
     typename TTile::Pixel background_;
     double dpi_;
+    double fitCost_ = 0.0;
+    double writeCost_ = 0.0;
+    double pagePixels_ = 1.0;
+    std::atomic<int> fitRows_{0};
+    std::atomic<int> writtenRows_{0};
 };
 
 // The output of a flattened page of pageWidth x pageHeight at dpi: cut to its guide's frame when
@@ -217,7 +269,8 @@ std::unique_ptr<CPageOutput> WebOutput(std::shared_ptr<const TTile> image, const
     // export's size keeps it.
     const double scale = std::max(double(fitWidth) / image->Width(), double(fitHeight) / image->Height());
     return std::make_unique<CWebOutput<TTile>>(std::move(image), target, web, fitWidth, fitHeight, outWidth,
-                                               outHeight, background, dpi * scale);
+                                               outHeight, background, dpi * scale,
+                                               double(pageWidth) * double(pageHeight));
 }
 
 // Flattens one page and hands it on; `page` is released as soon as it is flattened.

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SaveFailure.h"
+#include "i18n/messages/SaveFailure.h"
 #include "foundation/TextConvert.h"
 #include "foundation/WriteError.h"
 #include "forms/Dialogs.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "fileformats/native/TvpDocument.h"
 #include "foundation/MessageTable.h"
 #include "foundation/ProgressWindow.h"
+#include "foundation/WriteError.h"
 #include "i18n/messages/MessageTables.h"
 #include "panels/tools/PSDOptionWin.h"
 #include "panels/tools/RasterizeOptionWin.h"
@@ -248,14 +250,43 @@ TEST_F(ProjectExportCommands, OverwriteQuestionSeesPaddedNamesOutsideTheRange) {
   EXPECT_EQ(ReadBytes(out_ / "003.psd"), "keep");
 }
 
-TEST_F(ProjectExportCommands, FailedWritesAreToldOnceWithTheirNames) {
-  // A folder in place of each file cannot be written over.
+// One warning names the folder, why the system refused the files and the files that failed, in
+// each language (it once listed the files alone, without the folder or the reason).
+TEST_F(ProjectExportCommands, FailedWritesAreToldOnceWithTheFolderTheReasonAndTheirNames) {
+  const std::wstring folder = W(out_);
+  // A folder in place of each file cannot be written over: the system's own words, in English.
   fs::create_directories(out_ / "001.psd");
   fs::create_directories(out_ / "002.psd");
   Answer([](TForm&) { return TModalResult(mrOk); });
   window_->ManageExportPSDItemClick(nullptr);
   ASSERT_EQ(messages_.size(), 2u);  // the overwrite question, then the failure
-  EXPECT_EQ(messages_[1], MainMessageText(46) + L"\n\n001.psd\n002.psd");
+  EXPECT_EQ(messages_[1], L"Failed to save the file\n\n" + folder +
+                              L"\nThe system reported an error (EISDIR: Is a directory)\n\n001.psd\n002.psd");
+  fs::remove_all(out_);
+  fs::create_directories(out_);
+
+  // A full disk, for the web pictures.
+  const int language = reru::GetLanguage();
+  reru::InstallWriteFault([](const std::string&, reru::TWriteStep step) {
+    return step == reru::TWriteStep::kWrite ? ENOSPC : 0;
+  });
+  const std::wstring expected[] = {
+      L"ファイルの保存に失敗しました\n\n" + folder + L"\nディスクの空き容量が不足しています\n\n001.png\n002.png",
+      L"Failed to save the file\n\n" + folder + L"\nThere is not enough free space on the disk\n\n001.png\n002.png",
+      L"未能保存文件\n\n" + folder + L"\n磁盘空间不足\n\n001.png\n002.png",
+  };
+  for (int lang = 0; lang < 3; ++lang) {
+    SCOPED_TRACE(lang);
+    reru::SetLanguage(lang);
+    messages_.clear();
+    Answer([](TForm&) { return TModalResult(mrOk); });
+    window_->ManageExportWebItemClick(nullptr);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], expected[lang]);
+    EXPECT_TRUE(OutFiles().empty());
+  }
+  reru::InstallWriteFault({});
+  reru::SetLanguage(language);
 }
 
 TEST_F(ProjectExportCommands, PrintWithoutPrinterTellsAndStops) {
@@ -409,8 +440,8 @@ class CCancelAtWindow : public CCancelledWindow {
 // Cancel clicked while forty blank pages are exported or printed: no page is begun after it, and
 // the command says how many of its pages were written or printed (they are in the folder or on the
 // printer), where it once ended without a word.
-// The print tells at once, from the click on, that it stops after the page under way; the exports,
-// whose files being written are finished too, go on showing their count.
+// Each tells at once, from the click on, that it stops after the page under way, or, for the
+// exports, after the pages being written.
 TEST_F(ProjectExportCommands, ACancelledExportSaysHowManyOfItsPagesWereWritten) {
   MakeProject(40, 1);
   Model().SetDpi(72);
@@ -424,19 +455,20 @@ TEST_F(ProjectExportCommands, ACancelledExportSaysHowManyOfItsPagesWereWritten) 
     std::function<int()> output;
     const wchar_t* before;
     const wchar_t* after;
-    bool notice;
+    const wchar_t* notice;
   };
   const TCommand commands[] = {
       {"PSD export", [&] { window_->ManageExportPSDItemClick(nullptr); }, [&] { return int(OutFiles().size()); },
-       L"The export was cancelled: ", L" of 40 pages were written.", false},
+       L"The export was cancelled: ", L" of 40 pages were written.", L"Export stops after the pages under way ("},
       {"web export", [&] { window_->ManageExportWebItemClick(nullptr); }, [&] { return int(OutFiles().size()); },
-       L"The export was cancelled: ", L" of 40 pages were written.", false},
+       L"The export was cancelled: ", L" of 40 pages were written.", L"Export stops after the pages under way ("},
       {"print", [&] {
          // The print options first, read under a progress window of their own.
          Answer([](TForm&) { return TModalResult(mrOk); });
          window_->ManageExportPrintItemClick(nullptr);
        },
-       [&] { return printLog_->pages; }, L"Printing was cancelled: ", L" of 40 pages were printed.", true},
+       [&] { return printLog_->pages; }, L"Printing was cancelled: ", L" of 40 pages were printed.",
+       L"Print stops after this page ("},
   };
   for (const TCommand& command : commands) {
     SCOPED_TRACE(command.what);
@@ -453,8 +485,8 @@ TEST_F(ProjectExportCommands, ACancelledExportSaysHowManyOfItsPagesWereWritten) 
       EXPECT_TRUE(window.IsCancelled());
       atCancel = window.StatusAtCancel();
     }
-    const std::wstring notice = L"Print stops after this page (";
-    EXPECT_EQ(atCancel.substr(0, notice.size()) == notice, command.notice) << reru::WideToUtf8(atCancel);
+    const std::wstring notice = command.notice;
+    EXPECT_EQ(atCancel.substr(0, notice.size()), notice) << reru::WideToUtf8(atCancel);
     // The number told is the files in the folder, or the pages the printer took.
     const int done = command.output();
     EXPECT_LT(done, 40);

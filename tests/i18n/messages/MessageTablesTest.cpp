@@ -62,7 +62,7 @@ std::vector<TableInfo> AllTables() {
       {"FilterLevel", FilterLevelMessageText, Indices({{0, 2}}), {}, {1}},  // "RGB"
       {"FilterMosaic", FilterMosaicMessageText, Indices({{0, 1}}), {}, {}},
       {"PrintOut", PrintOutMessageText, Indices({{0, 2}}), {}, {}},
-      {"Project", ProjectMessageText, Indices({{0, 8}}), {}, {}},
+      {"Project", ProjectMessageText, Indices({{0, 9}}), {}, {}},
       {"New", NewMessageText, Indices({{0, 6}, {10, 14}, {20, 20}}), {}, {20}},
       {"NewProject", NewProjectMessageText, Indices({{0, 11}}), {}, {}},
       {"ObjectText", ObjectTextMessageText, Indices({{0, 2}}), {}, {}},
@@ -109,7 +109,7 @@ TEST_F(MessageTablesTest, EveryTableHasItsIndexSetInEachLanguage) {
     EXPECT_EQ(RowsIn(t.table, 2), t.indices) << t.name;
     rows += t.indices.size();
   }
-  EXPECT_EQ(rows, 383u);
+  EXPECT_EQ(rows, 384u);
 }
 
 TEST_F(MessageTablesTest, ChineseShowsEnglishExactlyWhereTheTablesSaySo) {
@@ -221,6 +221,7 @@ TEST_F(MessageTablesTest, TextsInAllThreeLanguages) {
       {ProjectMessageText, 0, {L"ファイルを上書きしてしまいますが、よろしいですか？", L"Proceed to overwrite the file?", L"确定要覆盖文件吗?"}},
       {ProjectMessageText, 1, {L"ファイルを上書きしますが、よろしいですか？", L"Proceed to overwrite the file?", L"确定要覆盖文件吗?"}},
       {ProjectMessageText, 8, {L"このページで印刷を止めます", L"Print stops after this page", L"本页打印完后停止"}},
+      {ProjectMessageText, 9, {L"書き出し中のページで止めます", L"Export stops after the pages under way", L"正在写出的页完成后停止"}},
       {NewMessageText, 10, {L"投稿漫画 ( 25.8 x 36.4 cm )", L"Pro Manga", L"投稿漫画 ( 25.8 x 36.4 cm )"}},
       {NewMessageText, 14, {L"はがき ( 10.0 x 14.8 cm )", L"Japanese Letter", L"明信片 ( 10.0 x 14.8 cm )"}},
       {NewMessageText, 20, {L"* カラーマネジメントしない", L"* Do not Color Management", L"* Do not Color Management"}},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "objects/text/FontList.h"
 #include "project/engine/MangaProjectView.h"
 #include "project/engine/ProjectExport.h"
+#include "project/engine/ProjectExportSteps.h"
 #include "tests/fileformats/export/ExportFiles.h"
 #include "tests/fileformats/psd/PsdTestSupport.h"
 #include "tests/foundation/AnsweredReports.h"
@@ -693,9 +695,76 @@ TEST_F(ProjectExportTest, ThePercentageFollowsThePagesPrinted)
     double ahead = -1.0;
     for (const TTold& told : g_told)
         ahead = std::max(ahead, told.percent * kPages / 100.0 - told.printed);
-    EXPECT_LE(ahead, 1.0);
+    EXPECT_LE(ahead, 1.0 + 1e-9);
     // The bar still moved while the pages were read: the page in hand counts for its part.
     EXPECT_GT(g_told.back().percent, 0.0);
+}
+
+// A page's output that takes three times as long as reading and flattening its page, and does its
+// work in ten steps, each once the export has told another percentage (or after a while, for the
+// test to fail).
+std::atomic<int> g_toldCount{0};
+std::atomic<int> g_ended{0};
+bool RecordToldWithEnded(TProgressInfo info)
+{
+    g_told.push_back({info.percent, g_ended.load()});
+    ++g_toldCount;
+    return true;
+}
+
+class CSteppedOutput : public CPageOutput {
+public:
+    uint64_t Bytes() const override { return 1; }
+    double Cost() const override { return 3.0; }
+    bool Run() override
+    {
+        for (int step = 1; step <= 10; ++step) {
+            const int told = g_toldCount.load();
+            for (int i = 0; i < 5000 && g_toldCount.load() == told; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            SetDone(step / 10.0);
+        }
+        ++g_ended;
+        return true;
+    }
+};
+
+// Several pages are written at once, and writing a large picture takes longer than making it: the
+// bar moves while the pages in hand are written, by each one's share of the work, and never shows
+// fewer pages than were written. (A web export once stood at 4 % for 14 of its 26 seconds, until
+// its first pages were written all at once, and then trailed the files in the folder by four to
+// eight pages.)
+TEST_F(ProjectExportTest, TheBarMovesWhileThePagesInHandAreWritten)
+{
+    constexpr int kPages = 2;
+    project_.SetPageCount(kPages);
+    options_.includeEmpty = true;
+    TExportPageStep step;
+    step.blank = [](int, int) -> std::unique_ptr<CPageOutput> { return std::make_unique<CSteppedOutput>(); };
+    g_told.clear();
+    g_toldCount = 0;
+    g_ended = 0;
+    TProjectExportResult result;
+    {
+        // Every report reaches the function: the throttle's clock moves on at each look.
+        const tvtest::CSteppingTicks clock(200);
+        options_.progress = &RecordToldWithEnded;
+        result = ForEachOutputPage(project_, options_, 0, kPages - 1, step, EOutputOrder::kAnyOrder);
+    }
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_EQ(result.written, kPages);
+    std::vector<double> beforeAnyEnded;
+    for (const TTold& told : g_told) {
+        EXPECT_GE(told.percent * kPages / 100.0, told.printed - 1e-9);
+        if (told.printed == 0 && (beforeAnyEnded.empty() || told.percent != beforeAnyEnded.back()))
+            beforeAnyEnded.push_back(told.percent);
+    }
+    // Handed on, each page counts the quarter of its work the loop did; then its output's steps.
+    ASSERT_FALSE(beforeAnyEnded.empty());
+    EXPECT_GE(beforeAnyEnded.size(), 10u);
+    EXPECT_LE(beforeAnyEnded.front(), 25.0 + 1e-9);
+    EXPECT_GT(beforeAnyEnded.back(), 60.0);
+    EXPECT_TRUE(std::is_sorted(beforeAnyEnded.begin(), beforeAnyEnded.end()));
 }
 
 // A window on the screen whose Cancel the user clicks once the first page is being printed and
@@ -798,6 +867,9 @@ TEST_F(ProjectExportTest, WriteFailuresAreReportedAndLeaveNoPartialFile)
     EXPECT_EQ(result.written, 2);
     EXPECT_EQ(OutFiles(), (std::vector<std::string>{"001.png", "002.png", "003.png"}));
     EXPECT_TRUE(fs::is_directory(dir_.P("out/002.png")));
+    // Why, as the system said it, for the command to tell.
+    EXPECT_TRUE(result.writeError.Known());
+    EXPECT_EQ(result.writeError.target, dir_.P("out/002.png").string());
 
     // A disk that fills up: every PSD fails, the old files stay as they were, no temporary file.
     const exptest::Bytes old = {'o', 'l', 'd'};
@@ -808,6 +880,9 @@ TEST_F(ProjectExportTest, WriteFailuresAreReportedAndLeaveNoPartialFile)
     }
     EXPECT_EQ(result.failed, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(result.written, 0);
+    // The first page's refusal is the one told.
+    EXPECT_EQ(result.writeError.code, EFBIG);
+    EXPECT_EQ(result.writeError.target, dir_.P("out/001.psd").string());
     EXPECT_EQ(exptest::ReadAll(dir_.P("out/001.psd").string()), old);
     EXPECT_EQ(OutFiles(), (std::vector<std::string>{"001.png", "001.psd", "002.png", "003.png"}));
 
@@ -816,6 +891,7 @@ TEST_F(ProjectExportTest, WriteFailuresAreReportedAndLeaveNoPartialFile)
     result = PrintProject(project_, options_, {}, [&](const TPrintedPage&) { return ++calls != 2; });
     EXPECT_EQ(result.failed, (std::vector<int>{2}));
     EXPECT_EQ(result.written, 2);
+    EXPECT_FALSE(result.writeError.Known());
 }
 
 TEST_F(ProjectExportTest, PrintedPagesAreGreyInkWithTheirNumbersInPageOrder)

@@ -1,4 +1,4 @@
-#include "app/SaveFailure.h"
+#include "i18n/messages/SaveFailure.h"
 
 #include <cerrno>
 #include <cstring>
