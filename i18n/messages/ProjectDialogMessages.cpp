@@ -52,7 +52,7 @@ constexpr reru::MessageRow kProjectRows[] = {
     // The same for the exports, which write several pages at once.
     {9,
      L"書き出し中のページで止めます",
-     L"Export stops after the pages under way",
+     L"Export stops after these pages",
      L"正在写出的页完成后停止"},
 };
 

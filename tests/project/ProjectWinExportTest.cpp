@@ -459,9 +459,9 @@ TEST_F(ProjectExportCommands, ACancelledExportSaysHowManyOfItsPagesWereWritten) 
   };
   const TCommand commands[] = {
       {"PSD export", [&] { window_->ManageExportPSDItemClick(nullptr); }, [&] { return int(OutFiles().size()); },
-       L"The export was cancelled: ", L" of 40 pages were written.", L"Export stops after the pages under way ("},
+       L"The export was cancelled: ", L" of 40 pages were written.", L"Export stops after these pages ("},
       {"web export", [&] { window_->ManageExportWebItemClick(nullptr); }, [&] { return int(OutFiles().size()); },
-       L"The export was cancelled: ", L" of 40 pages were written.", L"Export stops after the pages under way ("},
+       L"The export was cancelled: ", L" of 40 pages were written.", L"Export stops after these pages ("},
       {"print", [&] {
          // The print options first, read under a progress window of their own.
          Answer([](TForm&) { return TModalResult(mrOk); });

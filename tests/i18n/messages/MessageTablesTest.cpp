@@ -221,7 +221,7 @@ TEST_F(MessageTablesTest, TextsInAllThreeLanguages) {
       {ProjectMessageText, 0, {L"ファイルを上書きしてしまいますが、よろしいですか？", L"Proceed to overwrite the file?", L"确定要覆盖文件吗?"}},
       {ProjectMessageText, 1, {L"ファイルを上書きしますが、よろしいですか？", L"Proceed to overwrite the file?", L"确定要覆盖文件吗?"}},
       {ProjectMessageText, 8, {L"このページで印刷を止めます", L"Print stops after this page", L"本页打印完后停止"}},
-      {ProjectMessageText, 9, {L"書き出し中のページで止めます", L"Export stops after the pages under way", L"正在写出的页完成后停止"}},
+      {ProjectMessageText, 9, {L"書き出し中のページで止めます", L"Export stops after these pages", L"正在写出的页完成后停止"}},
       {NewMessageText, 10, {L"投稿漫画 ( 25.8 x 36.4 cm )", L"Pro Manga", L"投稿漫画 ( 25.8 x 36.4 cm )"}},
       {NewMessageText, 14, {L"はがき ( 10.0 x 14.8 cm )", L"Japanese Letter", L"明信片 ( 10.0 x 14.8 cm )"}},
       {NewMessageText, 20, {L"* カラーマネジメントしない", L"* Do not Color Management", L"* Do not Color Management"}},

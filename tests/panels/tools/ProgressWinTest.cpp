@@ -10,6 +10,8 @@
 #include "document/MangaEngine.h"
 #include "foundation/MessageTable.h"
 #include "foundation/Progress.h"
+#include "foundation/TextConvert.h"
+#include "i18n/messages/MessageTables.h"
 #include "panels/tools/ProgressWin.h"
 #include "platform/Clock.h"
 #include "platform/Keys.h"
@@ -244,6 +246,33 @@ TEST_F(ProgressWindow, TheWaitForTheFirstPaintEndsAlsoWhenTheClockStandsStill) {
   EXPECT_LE(sleeps, 1000);
   progress_->HideWindow();
   plat::InstallSleeper([this](std::uint32_t ms) { now_ += ms; });
+}
+
+}  // namespace
+
+namespace {
+
+// What the window says from a Cancel on, with the seconds elapsed after it, is read whole on its
+// narrow status line in every language, for the print and for the exports (a line wider than the
+// window would end in "…" where the clock stands).
+TEST_F(ProgressWindow, TheCancelNoticesAreReadWholeWithTheirClock) {
+  progress_->ShowWindow();
+  Pump();
+  const int room = progress_->StatusBar->Width() - 2 * TStatusBar::kTextMargin;
+  for (int language = 0; language < 3; ++language) {
+    reru::SetLanguage(language);
+    for (int row : {8, 9}) {
+      SCOPED_TRACE(std::to_string(language) + " row " + std::to_string(row));
+      progress_->Reset();
+      now_ += 99'000;
+      progress_->SetCancelNotice(ProjectMessageText(row));
+      progress_->CancelClick();
+      const std::wstring shown = progress_->StatusText();
+      EXPECT_EQ(shown.rfind(ProjectMessageText(row), 0), 0u) << reru::WideToUtf8(shown);
+      EXPECT_NE(shown.find(L"99"), std::wstring::npos) << reru::WideToUtf8(shown);
+      EXPECT_LE(progress_->StatusBar->TextWidth(shown), room) << reru::WideToUtf8(shown);
+    }
+  }
 }
 
 }  // namespace
