@@ -999,13 +999,15 @@ check_project_export_counts_and_cancels() {
   e2e_running || { why="the program ended"; return 1; }
   [ "$(e2e_count "^modal QFileDialog ")" = 1 ] || { why="Ctrl+O during the export opened a file dialog"; return 1; }
   grep -q -E "^(settings written|closed)" "$E2E_LOG" && { why="the close during the export was carried out"; return 1; }
-  local shown counted
+  # A report whose window handled the click shows what the window says from then on: that the
+  # export stops after the pages being written, with the clock.
+  local shown counted counting='^progress [0-9]+ ([0-9]+ %|Export stops after these pages) \([0-9]+ seconds elapsed\)$'
   shown=$(e2e_count "^progress ")
-  counted=$(e2e_count "^progress [0-9]+ [0-9]+ % \([0-9]+ seconds elapsed\)$")
+  counted=$(e2e_count "$counting")
   [ "$shown" = "$counted" ] ||
-    { why="$((shown - counted)) of $shown reports shown lacked the percentage or the clock: $(grep -v -m 3 -E '^progress [0-9]+ [0-9]+ % ' "$E2E_LOG" | grep '^progress' | tr '\n' ';')"; return 1; }
+    { why="$((shown - counted)) of $shown reports shown lacked the percentage or the clock: $(grep '^progress' "$E2E_LOG" | grep -v -m 3 -E "$counting" | tr '\n' ';')"; return 1; }
   local percents
-  percents=$(grep -E "^progress " "$E2E_LOG" | awk '{ print $3 }' | sort -un | wc -l)
+  percents=$(grep -E "^progress [0-9]+ [0-9]+ % " "$E2E_LOG" | awk '{ print $3 }' | sort -un | wc -l)
   ((percents >= 3)) || { why="the window's percentage took $percents values only"; return 1; }
 }
 
