@@ -50,4 +50,4 @@ if [ ! -f "$checked/build.ninja" ]; then
 fi
 cmake --build "$checked" -j "$jobs" --target tests_image tests_filters_engine
 cd "$checked"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$jobs" -E '_NOT_BUILT$|^tests_[a-z_]+\.'
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$jobs" -E '_NOT_BUILT$|^tests_[a-z0-9_]+\.'
