@@ -48,8 +48,6 @@ class ScreenPixelMap {
     height_ = view.height();
   }
   QRect Span() const { return span_; }
-  int StartX() const { return startX_; }
-  int StartY() const { return startY_; }
   // The interface column of each device column from `first` on, or -1 beyond the picture.
   void Columns(int first, int count, std::vector<int>& out) const { Sources(first - startX_, count, width_, out); }
   int Row(int y) const {

@@ -50,6 +50,12 @@ CVector2<double> ToScreen(const CMangaView& view, const CVector2<double>& p)
     return {s.x, s.y};
 }
 
+// The canvas pixel the view shows at that canvas point (without a view, the one it lies in).
+IPOINT ShownPixel(const CMangaView* view, const CVector2<double>& at)
+{
+    return view ? view->ShownCanvasPixel(at.x, at.y) : IPOINT(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+}
+
 } // namespace
 
 // --- Record ----------------------------------------------------------------------------------
@@ -154,19 +160,9 @@ bool CMangaEventMouse::CollectsClickPoints() const
     return tool->IsClickVertexTool(shape) || tool->IsCurveBrush(shape);
 }
 
-IPOINT CMangaEventMouse::PointerPixel() const
-{
-    const CMangaView* view = event->GetView();
-    return view ? view->ShownCanvasPixel(current.x, current.y)
-                : IPOINT(static_cast<int32_t>(current.x), static_cast<int32_t>(current.y));
-}
+IPOINT CMangaEventMouse::PointerPixel() const { return ShownPixel(event->GetView(), current); }
 
-IPOINT CMangaEventMouse::PressPixel() const
-{
-    const CMangaView* view = event->GetView();
-    return view ? view->ShownCanvasPixel(press.x, press.y)
-                : IPOINT(static_cast<int32_t>(press.x), static_cast<int32_t>(press.y));
-}
+IPOINT CMangaEventMouse::PressPixel() const { return ShownPixel(event->GetView(), press); }
 
 // --- Press -------------------------------------------------------------------------------------
 

@@ -91,7 +91,7 @@ double CExportOutputQueue::PagesDone(bool& underWay) const
     const std::lock_guard<std::mutex> hold(lock_);
     underWay = !waiting_.empty() || !runningItems_.empty();
     // The outputs that ended are counted as soon as they end, before they are reaped.
-    double pages = finished_.load();
+    double pages = finished_;
     for (const TItem* item : runningItems_)
         pages += item->loopShare + (1.0 - item->loopShare) * item->output->Done();
     return pages;

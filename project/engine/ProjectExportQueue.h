@@ -5,7 +5,6 @@
 // hands on an output that would pass it (one output is always let through). Finished outputs are
 // destroyed on the page loop's thread. For the project exports' source files only.
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -44,8 +43,6 @@ public:
     // The budget the exports run with: a quarter of the free memory, within 64 MiB to 2 GiB.
     static uint64_t DefaultBudget();
 
-    // How many outputs have run to their end, written or failed, so far; any thread may ask.
-    int Finished() const { return finished_.load(); }
     // The pages handed on so far counted by how far each is: one for each whose output has ended,
     // and for each whose output runs the share the page loop had in it (see Add) and the part of
     // the rest that its output has done. Pages waiting for a thread count nothing yet: the loop
@@ -88,7 +85,8 @@ private:
     std::vector<int> failed_;
     TWriteError error_;
     int errorNumber_ = 0;
-    std::atomic<int> finished_{0};
+    // Outputs that have run to their end, written or failed.
+    int finished_ = 0;
 };
 
 } // namespace reru

@@ -3,8 +3,6 @@
 // the output rules, the export's progress and the outputs running beside it, the page numbers of a
 // loaded page, the compositing options, the flattening and the sizes of the pages.
 
-#include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,20 +27,9 @@ public:
     // of the page's part of the bar that Run takes. Writing a large picture can take several
     // times as long as making it.
     virtual double Cost() const { return 1.0; }
-    // How far Run is, from 0 to 1; any thread may ask.
-    virtual double Done() const { return double(done_.load(std::memory_order_relaxed)) / kDoneSteps; }
-
-protected:
-    // Run tells how far it is (0 to 1); an output that never tells counts as not begun until it
-    // has ended.
-    void SetDone(double fraction)
-    {
-        done_.store(uint32_t(std::clamp(fraction, 0.0, 1.0) * kDoneSteps), std::memory_order_relaxed);
-    }
-
-private:
-    static constexpr uint32_t kDoneSteps = 1u << 16;
-    std::atomic<uint32_t> done_{0};
+    // How far Run is, from 0 to 1; any thread may ask. An output that does not tell counts as not
+    // begun until it has ended.
+    virtual double Done() const { return 0.0; }
 };
 
 // What an export does with each output page.

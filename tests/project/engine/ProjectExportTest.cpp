@@ -716,17 +716,21 @@ class CSteppedOutput : public CPageOutput {
 public:
     uint64_t Bytes() const override { return 1; }
     double Cost() const override { return 3.0; }
+    double Done() const override { return steps_.load() / 10.0; }
     bool Run() override
     {
         for (int step = 1; step <= 10; ++step) {
             const int told = g_toldCount.load();
             for (int i = 0; i < 5000 && g_toldCount.load() == told; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            SetDone(step / 10.0);
+            steps_ = step;
         }
         ++g_ended;
         return true;
     }
+
+private:
+    std::atomic<int> steps_{0};
 };
 
 // Several pages are written at once, and writing a large picture takes longer than making it: the
