@@ -22,6 +22,11 @@ checks=(big-picture-opens-once recovery-by-click add-from-file-shows space-drag-
   colour-psd-after-project-export halftone-shows cmyk-export-without-colour-service tool-window-shown-again
   project-export-counts-and-cancels tvp-save-and-open-count stroke-under-pointer auto-save-tries-again
   save-failure-says-why dropper-picks-pixel-under-pointer)
+# Checks kept in files of their own: each file defines its check functions and adds their names.
+for file in "$here"/checks/*.sh; do
+  # shellcheck source=/dev/null
+  [ -f "$file" ] && source "$file"
+done
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 path/to/tovrin [check ...]; the checks: ${checks[*]}" >&2
   exit 2
