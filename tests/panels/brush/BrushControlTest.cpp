@@ -247,6 +247,7 @@ TEST_F(BrushControl, EveryOptionNameIsDrawnWholeAndSmoothedInItsLabel) {
   reru::test::CScriptedFontScope font;
   ShowOptionsIn(*control_, pen, reru::BrushBitmap, 2);
   EXPECT_TRUE(font->AllInListStyle()) << "the panel's text in the lists' look";
+  EXPECT_TRUE(control_->PaintBoxView->SmoothAtFractionalScale()) << "names keep their shapes at 125 % and 150 %";
 }
 
 TEST_F(BrushControl, AStepperHasABoxPerUnit) {
