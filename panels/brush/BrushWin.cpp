@@ -497,6 +497,10 @@ void TFormBrush::AutoScrollDragAt(TPoint client) {
       listView->DragSource() == -1) {
     return;
   }
+  // Only a drag that would move the brush: a press still held where it was is none, though the
+  // list may have gone down under it (the brush control's rows of the brush it chose lowering
+  // the window), and scrolling then would take the chosen brush out of sight.
+  if (listView->DragDistance() <= reru::CMangaBrushListView::kDragThreshold) return;
   const int top = PanelBrush->Visible() ? PanelBrush->Height() : 0;
   if (client.Y < top) {
     reru::ScrollBarSetPosition(ScrollBarY, std::max(0, ScrollBarY->Position() - kAutoScrollStep));

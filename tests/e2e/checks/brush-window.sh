@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034  # why is read by run.sh
 # Checks of the brush palette's list (sourced by run.sh, which holds the helpers used here).
 
 checks+=(chosen-brush-stays-in-sight)
@@ -19,7 +20,8 @@ selected_rows_at() {
 # An image brush at the end of a list longer than the palette shows, scrolled to and chosen in the
 # list's last row: its seven option rows lower the palette's top, and the list left below keeps
 # four rows at least with the chosen brush among them, seen whole (it was left three rows high,
-# the chosen brush out of sight below them).
+# the chosen brush out of sight below them). E2E_BRUSH_LANG=zh_CN.UTF-8 (or ja_JP.UTF-8) runs it in
+# that desktop language; E2E_KEEP keeps the screen it read (list.png in the check's folder).
 check_chosen_brush_stays_in_sight() {
   mkdir -p "$E2E_CASE/config/tovrin++"
   local i pens=()
@@ -29,13 +31,18 @@ check_chosen_brush_stays_in_sight() {
   printf '%s\n' '<?xml version="1.0" encoding="UTF-8" ?>' '<Root>' '<Brushes>' "${pens[@]}" \
     '<Brush type="bitmap" name="Tip" group="-1" R="30" minR="0" control="1" alpha="1" pressWidth="true" pressTrans="false" file="tip.png" />' \
     '</Brushes>' '<Groups />' '<Active index="0" />' '<Version ver="1" />' '</Root>' >"$E2E_CASE/config/tovrin++/brush.xml"
-  start_with_brush_list "where FormBrush.ScrollBarY" "until $E2E_CASE/chosen" "where FormBrush.PaintBoxList" \
-    "until $E2E_CASE/done" "action ActionFileQuit" || return 1
+  local language=()
+  [ -n "${E2E_BRUSH_LANG:-}" ] && language=(LC_ALL="$E2E_BRUSH_LANG" LANG="$E2E_BRUSH_LANG")
+  e2e_script "where FormBrush.PaintBoxList" "where FormBrush.ScrollBarY" "until $E2E_CASE/chosen" \
+    "where FormBrush.PaintBoxList" "until $E2E_CASE/done" "action ActionFileQuit"
+  e2e_launch "${language[@]}"
   local line
-  line=$(e2e_wait "^where FormBrush.ScrollBarY " 30) || { why="the list's scroll bar was not reported"; return 1; }
+  line=$(e2e_wait "^where FormBrush.PaintBoxList " 30) || { why="the brush list was not reported"; return 1; }
+  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the brush list is not on the screen"; return 1; }
   local -a bar list
+  read -r -a list <<<"$(e2e_rect "$line")"
+  line=$(e2e_wait "^where FormBrush.ScrollBarY " 30) || { why="the list's scroll bar was not reported"; return 1; }
   read -r -a bar <<<"$(e2e_rect "$line")"
-  read -r -a list <<<"$(e2e_rect "${brush_list[*]}")"
   local first
   first=$(settled_tool_frames)
   # The scroll bar's thumb, dragged from the top of the bar to below its end: the list's end shows.
@@ -48,23 +55,25 @@ check_chosen_brush_stays_in_sight() {
   done
   e2e_xdo mouseup 1
   sleep 0.3
-  # The image brush, in the list's last row.
-  local before
-  before=$(grep '^Brush Control|' <<<"$first")
+  # The image brush, in the list's last row: the brush control grows (the windows' titles are in
+  # the interface language, so any change of the frames is waited for).
   e2e_click "$((list[0] + $(e2e_px 60)))" "$((list[1] + list[3] - $(e2e_px 10)))"
   for ((i = 0; i < 40; i++)); do
-    [ "$(program_frames | grep '^Brush Control|')" != "$before" ] && break
+    [ "$(program_frames | grep -v '^tovrin+')" != "$first" ] && break
     sleep 0.1
   done
   local frames
   frames=$(settled_tool_frames)
-  [ "$(grep '^Brush Control|' <<<"$frames")" != "$before" ] ||
+  [ "$frames" != "$first" ] ||
     { why="the image brush in the list's last row was not chosen (the list did not scroll, or the control stayed)"; return 1; }
   touch "$E2E_CASE/chosen"
   line=$(e2e_wait "^where FormBrush.PaintBoxList " 30 2) || { why="the list was not reported after the choice"; return 1; }
   local -a after
   read -r -a after <<<"$line"
-  ((after[5] >= 4 * 20)) || { why="the list shows ${after[5]} pixels, less than four rows"; return 1; }
+  # On a desk scaled between whole scales the window may come back a screen pixel short, less than
+  # an interface pixel.
+  local slack=$(((E2E_PERCENT + 99) / 100 - 1))
+  ((after[5] + slack >= 4 * 20)) || { why="the list shows ${after[5]} pixels, less than four rows"; return 1; }
   read -r -a list <<<"$(e2e_rect "$line")"
   # A column right of the names, left of the gear icon of the chosen row.
   local rows

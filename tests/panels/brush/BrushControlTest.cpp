@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -360,8 +361,9 @@ TEST_F(BrushControl, ThePaletteBelowGivesWayToTheRowsOfTheBrush) {
 
 // A brush chosen in the last row the list shows, whose option rows lower the palette's top: the
 // palette keeps its list four rows high at least (where the screen lets it go down), and the chosen
-// brush's row stays in sight, whole, in the shorter list. The list showed three rows, the chosen
-// brush scrolled out of sight below them.
+// brush's row stays in sight, whole, in the shorter list, also while the press is held above the
+// list that went down under it. The list showed three rows, the chosen brush scrolled out of sight
+// below them, and a press held there scrolled the list up as a drag does.
 TEST_F(BrushControl, TheChosenBrushStaysInSightOfTheListLeftToThePalette) {
   const TRect first = FrameOf(*brush_);
   constexpr int kRow = reru::CMangaBrushListView::kRowHeight;
@@ -396,9 +398,11 @@ TEST_F(BrushControl, TheChosenBrushStaysInSightOfTheListLeftToThePalette) {
     ASSERT_LE(rowTop + kRow, list.ListHeight());
     const int y = brush_->PaintBoxList->Top() + rowTop + kRow / 2;
     brush_->FormMouseDown(brush_, mbLeft, TShiftState() << ssLeft, 60, y);
-    brush_->FormMouseUp(brush_, mbLeft, TShiftState(), 60, y);
     ASSERT_EQ(list.Selected(), chosen);
     ASSERT_EQ(brush_->Top(), FrameOf(*control_).Bottom) << "the palette gave way";
+    // The press still held where it was, now above the lowered list: the drag timer's ticks.
+    for (int tick = 0; tick < 3; ++tick) brush_->AutoScrollDragAt({60, brush_->PaintBoxList->Top() - 5});
+    brush_->FormMouseUp(brush_, mbLeft, TShiftState(), 60, y);
     EXPECT_EQ(list.ListHeight(), brush_->PaintBoxList->Height());
     EXPECT_GE(list.ListHeight(), c.rows * kRow);
     const int top = list.RowOf(chosen) * kRow - list.ScrollPosition();
@@ -406,6 +410,39 @@ TEST_F(BrushControl, TheChosenBrushStaysInSightOfTheListLeftToThePalette) {
     EXPECT_LE(top + kRow, list.ListHeight());
   }
   host_->screenHeight = screen;
+}
+
+// A brush dragged above the list scrolls it up a step at each tick of the drag timer, below it
+// down; a press not dragged yet scrolls nothing.
+TEST_F(BrushControl, ADragHeldBeyondTheListScrollsIt) {
+  constexpr int kRow = reru::CMangaBrushListView::kRowHeight;
+  const int top = brush_->PaintBoxList->Top();
+  const int bottom = top + brush_->PaintBoxList->Height();
+  const struct {
+    const char* what;
+    int travel;  // how far the pointer went up (less than 0: down) before the tick
+    int tickY;
+    int scrolled;
+  } cases[] = {
+      {"pressed only, above", 0, top - 5, 0},
+      {"pressed only, below", 0, bottom + 5, 0},
+      {"a short way up", reru::CMangaBrushListView::kDragThreshold, top - 5, 0},
+      {"dragged up above", 2 * kRow, top - 5, -TFormBrush::kAutoScrollStep},
+      {"dragged down below", -2 * kRow, bottom + 5, TFormBrush::kAutoScrollStep},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    brush_->ScrollBarY->SetPosition(60);
+    const int y = top + 2 * kRow + kRow / 2;
+    brush_->FormMouseDown(brush_, mbLeft, TShiftState() << ssLeft, 60, y);
+    const int up = c.travel < 0 ? -1 : 1;
+    for (int d = 1; d <= std::abs(c.travel); ++d) brush_->FormMouseMove(brush_, TShiftState() << ssLeft, 60, y - up * d);
+    brush_->AutoScrollDragAt({60, c.tickY});
+    EXPECT_EQ(brush_->ScrollBarY->Position(), 60 + c.scrolled);
+    // Let go over the dragged brush's own row: nothing moves.
+    brush_->FormMouseMove(brush_, TShiftState() << ssLeft, 60, y - c.scrolled);
+    brush_->FormMouseUp(brush_, mbLeft, TShiftState(), 60, y - c.scrolled);
+  }
 }
 
 }  // namespace
