@@ -33,9 +33,15 @@ check_chosen_brush_stays_in_sight() {
     '</Brushes>' '<Groups />' '<Active index="0" />' '<Version ver="1" />' '</Root>' >"$E2E_CASE/config/tovrin++/brush.xml"
   local language=()
   [ -n "${E2E_BRUSH_LANG:-}" ] && language=(LC_ALL="$E2E_BRUSH_LANG" LANG="$E2E_BRUSH_LANG")
-  e2e_script "where FormBrush.PaintBoxList" "where FormBrush.ScrollBarY" "until $E2E_CASE/chosen" \
-    "where FormBrush.PaintBoxList" "until $E2E_CASE/done" "action ActionFileQuit"
+  # The list's place is asked for once the first start's placing is done (the script's first step
+  # comes after it) and the desk has settled the frames.
+  e2e_script "document" "until $E2E_CASE/settled" "where FormBrush.PaintBoxList" "where FormBrush.ScrollBarY" \
+    "until $E2E_CASE/chosen" "where FormBrush.PaintBoxList" "until $E2E_CASE/done" "action ActionFileQuit"
   e2e_launch "${language[@]}"
+  e2e_wait "^document " 30 >/dev/null || { why="the program's script did not start"; return 1; }
+  local first
+  first=$(settled_tool_frames)
+  touch "$E2E_CASE/settled"
   local line
   line=$(e2e_wait "^where FormBrush.PaintBoxList " 30) || { why="the brush list was not reported"; return 1; }
   [[ $line != *" hidden" && $line != *" ?" ]] || { why="the brush list is not on the screen"; return 1; }
@@ -43,8 +49,6 @@ check_chosen_brush_stays_in_sight() {
   read -r -a list <<<"$(e2e_rect "$line")"
   line=$(e2e_wait "^where FormBrush.ScrollBarY " 30) || { why="the list's scroll bar was not reported"; return 1; }
   read -r -a bar <<<"$(e2e_rect "$line")"
-  local first
-  first=$(settled_tool_frames)
   # The scroll bar's thumb, dragged from the top of the bar to below its end: the list's end shows.
   local x=$((bar[0] + bar[2] / 2))
   e2e_xdo mousemove --sync "$x" "$((bar[1] + bar[2] + 2))"
