@@ -88,10 +88,10 @@ int TextWidth(CImage32& image, const std::wstring& text, int height)
     return out.width;
 }
 
-// An option's name in its label. The fonts that stand in for the interface's own are wider than
-// it: a name that would run up to the label's edge ("Rotate Random" lost the foot of its "m" and
-// read "Randon") is drawn a pixel smaller at a time until it fits with a pixel to spare (a smoothed
-// glyph may fill its advance), centred on the same line.
+// An option's name in its label. In the fonts that stand in for the interface's own some names
+// are wider than the label: one that would run up to the label's edge ("Rotate Random" lost the
+// foot of its "m" and read "Randon") is drawn a pixel smaller at a time until it fits with a pixel
+// to spare (a smoothed glyph may fill its advance), centred on the same line.
 void DrawName(CImage32& label, const std::wstring& name, uint32_t colour)
 {
     int height = kTextHeight;
