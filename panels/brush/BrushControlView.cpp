@@ -28,6 +28,9 @@ constexpr uint32_t kOutline = 0xFF606060u;
 constexpr int kLabelWidth = 80;
 constexpr int kLabelHeight = 14;
 constexpr int kTextHeight = 12;
+// Where a name starts within its label, and the least height a name too long for it is drawn at.
+constexpr int kNameLeft = 3;
+constexpr int kLeastNameHeight = 9;
 
 struct TCaptions {
     int kind;
@@ -64,13 +67,37 @@ const TCaptions kCaptions[] = {
      {L"应用色", L"色相", L"色相抖动", L"Draw Once", L"Repeated", L"Random Order"}},
 };
 
-void DrawText(CImage32& image, const std::wstring& text, int x, int y, uint32_t colour)
+// The option names and values, in the look of the lists beside the panel: smoothed.
+void DrawText(CImage32& image, const std::wstring& text, int x, int y, uint32_t colour, int height = kTextHeight)
 {
     CTextRender render;
-    render.SetHeight(kTextHeight);
+    render.SetListStyle();
+    render.SetHeight(height);
     render.SetColor(colour);
     NRECT out;
     render.DrawString(CTextDC(image), text.c_str(), x, y, out, true);
+}
+
+int TextWidth(CImage32& image, const std::wstring& text, int height)
+{
+    CTextRender render;
+    render.SetListStyle();
+    render.SetHeight(height);
+    NRECT out;
+    render.DrawString(CTextDC(image), text.c_str(), 0, 0, out, false);
+    return out.width;
+}
+
+// An option's name in its label. In the fonts that stand in for the interface's own some names
+// are wider than the label: one that would run up to the label's edge ("Rotate Random" lost the
+// foot of its "m" and read "Randon") is drawn a pixel smaller at a time until it fits with a pixel
+// to spare (a smoothed glyph may fill its advance), centred on the same line.
+void DrawName(CImage32& label, const std::wstring& name, uint32_t colour)
+{
+    int height = kTextHeight;
+    while (height > kLeastNameHeight && TextWidth(label, name, height) >= kLabelWidth - kNameLeft)
+        --height;
+    DrawText(label, name, kNameLeft, 1 + (kTextHeight - height + 1) / 2, colour, height);
 }
 
 // A disc of the preview, or the whole preview when it is larger than the preview.
@@ -208,7 +235,7 @@ void CMangaBrushControlView::DrawOption(const CBrushInfo& brush, int slot)
 
     CImage32 label(kLabelWidth, kLabelHeight);
     label.Fill(kLabelColour);
-    DrawText(label, p.names[slot], 3, 1, !met || lacksTips ? kGreyText : kBlack);
+    DrawName(label, p.names[slot], !met || lacksTips ? kGreyText : kBlack);
     panel_.Blt(1, y + 1, label);
     if (!met)
         return;

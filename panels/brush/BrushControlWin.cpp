@@ -70,6 +70,8 @@ TFormBrushControl::TFormBrushControl(TComponent* Owner) : TForm(Owner, fsStayOnT
 
   PaintBoxView = new TPaintBox(this);
   PaintBoxView->Name = L"PaintBoxView";
+  // The option names keep their shapes at 125 % and 150 %, as the lists' names do.
+  PaintBoxView->SetSmoothAtFractionalScale(true);
   PaintBoxView->SetParent(this);
   PaintBoxView->SetPicture(&view.Panel());
   RouteMouseToForm(PaintBoxView, this);

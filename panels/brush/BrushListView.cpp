@@ -7,6 +7,7 @@
 
 #include "brush/BrushPreview.h"
 #include "document/UiFlags.h"
+#include "forms/ListCtrls.h"
 #include "forms/helpers/ScrollBarHelpers.h"
 #include "imaging/ControlDrawing.h"
 #include "image/DrawMode.h"
@@ -150,24 +151,26 @@ int CMangaBrushListView::HitTest(int y, bool& overGroup) const
     return -1;
 }
 
-int CMangaBrushListView::RowOf(int index) const
+int CMangaBrushListView::RowOf(int index) const { return RowOf(index, overGroup_); }
+
+int CMangaBrushListView::RowOf(int index, bool group) const
 {
     if (index == -1)
         return -1;
     int row = 0;
     for (int g = 0; g < static_cast<int>(groups_.size()); ++g) {
-        if (overGroup_ && g == index)
+        if (group && g == index)
             return row;
         ++row;
         if (!groups_[static_cast<size_t>(g)].expand)
             continue;
         for (int b : GroupBrushes(g)) {
-            if (!overGroup_ && b == index)
+            if (!group && b == index)
                 return row;
             ++row;
         }
     }
-    if (overGroup_)
+    if (group)
         return -1;
     for (int b : GroupBrushes(-1)) {
         if (b == index)
@@ -175,6 +178,30 @@ int CMangaBrushListView::RowOf(int index) const
         ++row;
     }
     return -1;
+}
+
+bool CMangaBrushListView::BrushRowInSight(int brush) const
+{
+    const int row = RowOf(brush, false);
+    if (row == -1)
+        return false;
+    const int top = row * kRowHeight - ScrollPosition();
+    return top + kRowHeight > 0 && top < list_.Height();
+}
+
+void CMangaBrushListView::ScrollToBrush(int brush)
+{
+    const int row = RowOf(brush, false);
+    // A list that fits has nothing to scroll.
+    if (row == -1 || scrollBar_ == nullptr || !scrollBar_->Enabled())
+        return;
+    const int top = row * kRowHeight;
+    const int position = ScrollPosition();
+    // The bar itself stops where the list's end meets the area's lower edge.
+    if (top < position)
+        scrollBar_->SetPosition(top);
+    else if (top + kRowHeight > position + list_.Height())
+        scrollBar_->SetPosition(top + kRowHeight - list_.Height());
 }
 
 // --- Drawing ------------------------------------------------------------------------------------

@@ -68,6 +68,11 @@ public:
     int HitTest(int y, bool& overGroup) const;
     // The display row of a brush, or of a group header while over group is set; -1 when none.
     int RowOf(int index) const;
+    // Some of the brush's row lies within the list area as scrolled now (never for a brush in a
+    // folded group).
+    bool BrushRowInSight(int brush) const;
+    // Scrolls the list by the least that shows the brush's row whole.
+    void ScrollToBrush(int brush);
     // Brushes whose group is g, in vector order; g = -1 gives the ungrouped ones, among them the
     // brushes whose group names no group (they would otherwise be unreachable).
     std::vector<int> GroupBrushes(int g) const;
@@ -102,6 +107,8 @@ public:
 private:
     int BrushCount() const { return brushes_ ? static_cast<int>(brushes_->size()) : 0; }
     bool IsListed(int group) const;
+    // The display row of group header `index` (group set) or of brush `index`; -1 when none.
+    int RowOf(int index, bool group) const;
     // The brush `step` places from the selected one in the navigation order; -1 past its ends.
     int NavigationNeighbour(int step) const;
     void DrawBrushRow(int x, int y, int b, bool selected, bool hovered);

@@ -280,7 +280,8 @@ void TFormBrush::PlaceDefault() {
 
 int TFormBrush::ShortestHeight() const {
   const int menu = Height() - ClientHeight();
-  return menu + std::max(kPreviewPanelHeight, kPatternPanelHeight) + 2 * reru::CMangaBrushListView::kRowHeight;
+  constexpr int row = reru::CMangaBrushListView::kRowHeight;
+  return menu + std::max(kPreviewPanelHeight + kLeastBrushRows * row, kPatternPanelHeight + 2 * row);
 }
 
 void TFormBrush::SaveSettings() {
@@ -352,7 +353,13 @@ void TFormBrush::LayoutList() {
   PaintBoxList->SetBounds(0, top, width, height);
   if (mode == 0) {
     PaintBoxList->SetPicture(&listView->ListImage());
+    // The chosen brush stays in sight, and whole, in a list made shorter (the brush control's
+    // rows of the brush just chosen lowering the window's top). One the user scrolled away from
+    // is left there.
+    const int chosen = listView->Selected();
+    const bool inSight = listView->BrushRowInSight(chosen);
     listView->Resize(width, height, PaintBoxBrush->Width(), PaintBoxBrush->Height());
+    if (inSight) listView->ScrollToBrush(chosen);
   } else {
     // The brush list's picture keeps the list area's size: the pointer test reads it.
     listView->ListImage().Resize(width, height);
@@ -490,6 +497,10 @@ void TFormBrush::AutoScrollDragAt(TPoint client) {
       listView->DragSource() == -1) {
     return;
   }
+  // Only a drag that would move the brush: a press still held where it was is none, though the
+  // list may have gone down under it (the brush control's rows of the brush it chose lowering
+  // the window), and scrolling then would take the chosen brush out of sight.
+  if (listView->DragDistance() <= reru::CMangaBrushListView::kDragThreshold) return;
   const int top = PanelBrush->Visible() ? PanelBrush->Height() : 0;
   if (client.Y < top) {
     reru::ScrollBarSetPosition(ScrollBarY, std::max(0, ScrollBarY->Position() - kAutoScrollStep));

@@ -126,8 +126,10 @@ class TFormBrush : public TForm,
   void CheckPointerLeft();
   void CheckPointerLeftAt(TPoint client);
   void PlaceDefault();
-  // The least height that still shows the window's panel above the list (of either mode) and
-  // two rows of the list.
+  // The least height the window keeps when it gives way to the brush control's rows: its menu,
+  // the brush preview and four rows of the brush list, enough to see the chosen brush among its
+  // neighbours (the pattern browser's taller panel leaves its list no less than two such rows).
+  static constexpr int kLeastBrushRows = 4;
   int ShortestHeight() const;
   void SaveSettings();
 

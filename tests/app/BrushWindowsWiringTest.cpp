@@ -110,7 +110,7 @@ TEST_F(BrushWindowsWiring, TheBrushListStandsOnTheLayerInformationWindowWithoutC
 }
 
 // The option rows of an image or scatter brush make the brush control taller than the palette
-// below it has room for: the palette keeps two rows of its list and goes down over the layer
+// below it has room for: the palette keeps four rows of its list and goes down over the layer
 // information window, which gives way in turn (its top below the palette, its lower edge where it
 // was), so that neither covers the other's list. Once the rows go, both stand where they stood.
 TEST_F(BrushWindowsWiring, TheLayerInformationWindowGivesWayToAPaletteLoweredForTheRows) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tests/objects/text/ScriptedFont.h"
+#include "tests/objects/text/TextInk.h"
 #include "tests/panels/brush/BrushWindowsFixture.h"
 
 namespace {
@@ -177,6 +180,77 @@ TEST_F(BrushControl, OptionRowsSliderStepperAndCheckBox) {
   EXPECT_EQ(control_->view.Panel().GetPixel(View::kBarLeft + 50, 64 + 16 * 7 + 8), View::kPanelColour);
 }
 
+// The option names of the brush in `kind` as the panel shows them in `language` (0 Japanese, 1
+// English, 2 Chinese); the kind is set anew, so that Japanese gets the kind's own names back.
+void ShowOptionsIn(TFormBrushControl& control, reru::CBrushInfo& brush, int kind, int language) {
+  reru::SetLanguage(language);
+  brush.SetKind(reru::BrushPen);
+  brush.SetKind(kind);
+  control.SyncFromTool();
+  control.Redraw();
+}
+
+TEST_F(BrushControl, TheRotationNamesOfTheImageAndScatterBrushesInEveryLanguage) {
+  const struct {
+    int kind, slot;
+    const wchar_t* names[3];  // Japanese, English, Chinese
+  } cases[] = {
+      {reru::BrushBitmap, 1, {L"沿って回転", L"Rotate Along", L"向前旋转"}},
+      {reru::BrushBitmap, 2, {L"回転角", L"Rotate Angle", L"旋转角度"}},
+      {reru::BrushBitmap, 3, {L"ランダム回転", L"Rotate Random", L"随机旋转"}},
+      {reru::BrushBitmapWatercolour, 3, {L"ランダム回転", L"Rotate Random", L"随机旋转"}},
+      {reru::BrushScatter, 5, {L"ランダム回転", L"Rotate Random", L"随机旋转"}},
+      {reru::BrushScatterWatercolour, 5, {L"ランダム回転", L"Rotate Random", L"随机旋转"}},
+  };
+  reru::CBrushInfo& pen = brush_->brushes[0];
+  for (const auto& c : cases) {
+    for (int language = 0; language < 3; ++language) {
+      ShowOptionsIn(*control_, pen, c.kind, language);
+      EXPECT_EQ(pen.property.names[c.slot], c.names[language]) << c.kind << " slot " << c.slot << " language " << language;
+    }
+  }
+}
+
+// Every option name of the brushes with fixed options, in the three languages, is drawn whole in its
+// label, smoothed as the lists beside the panel draw their names. ("Rotate Random" ran past the
+// label's edge and lost the foot of its "m", reading "Randon"; the names were drawn jagged, small
+// CJK ones partly blotted.)
+TEST_F(BrushControl, EveryOptionNameIsDrawnWholeAndSmoothedInItsLabel) {
+  constexpr int kLabelLeft = 1;
+  constexpr int kLabelWidth = 80;
+  constexpr int kLabelHeight = 14;
+  constexpr std::uint32_t kLabel = 0xFFF0F0F0u;
+  reru::CBrushInfo& pen = brush_->brushes[0];
+  const reru::CImage32& panel = control_->view.Panel();
+  for (const int kind : {int{reru::BrushWatercolour}, int{reru::BrushEdge}, int{reru::BrushBlur},
+                         int{reru::BrushBitmap}, int{reru::BrushBitmapWatercolour}, int{reru::BrushScatter},
+                         int{reru::BrushScatterWatercolour}, int{reru::BrushPattern}, int{reru::BrushRoller}}) {
+    for (int language = 0; language < 3; ++language) {
+      ShowOptionsIn(*control_, pen, kind, language);
+      for (int slot = 0; slot < pen.property.count; ++slot) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind << ", language " << language << ", slot " << slot);
+        const int top = View::kPreviewSide + View::kRowHeight * slot + 1;
+        // The name is black where its switch is on and grey where not: read against its own ink.
+        const bool met = control_->view.DependencyMet(slot) && !control_->view.LacksTips(slot);
+        const std::uint32_t ink = met ? 0xFF000000u : 0xFFB0B0B0u;
+        const reru::test::TTextInk text =
+            reru::test::InkOfText(panel, kLabelLeft, top, kLabelWidth, kLabelHeight, kLabel, ink);
+        EXPECT_GT(text.strokes, 4) << "a name is drawn";
+        EXPECT_GT(text.edges * 4, text.strokes) << "smoothed";
+        // Nothing of it at the label's right edge: it ends within the label.
+        const reru::test::TTextInk edge =
+            reru::test::InkOfText(panel, kLabelLeft + kLabelWidth - 1, top, 1, kLabelHeight, kLabel, ink);
+        EXPECT_LT(edge.amount, 0.5) << "the name runs past the label";
+      }
+    }
+  }
+
+  reru::test::CScriptedFontScope font;
+  ShowOptionsIn(*control_, pen, reru::BrushBitmap, 2);
+  EXPECT_TRUE(font->AllInListStyle()) << "the panel's text in the lists' look";
+  EXPECT_TRUE(control_->PaintBoxView->SmoothAtFractionalScale()) << "names keep their shapes at 125 % and 150 %";
+}
+
 TEST_F(BrushControl, AStepperHasABoxPerUnit) {
   // A script's slot of a small range, 2 .. 8.
   reru::CBrushInfo& pen = brush_->brushes[0];
@@ -244,7 +318,7 @@ TRect FrameOf(const TForm& form) {
 
 // The option rows of a brush make the control taller; the palette right below it gives way, so
 // that the control is seen whole while the palette's lower edge, over the window below it, stays.
-// Only a palette that would be left shorter than its panel and two rows of its list goes down
+// Only a palette that would be left shorter than its menu, preview and four rows of its list goes down
 // (within the screen); once the rows go, it comes back to the frame it had. Each move is told to the
 // windows below the palette, which give way to it in turn. A palette the user put elsewhere stays
 // there.
@@ -283,6 +357,92 @@ TEST_F(BrushControl, ThePaletteBelowGivesWayToTheRowsOfTheBrush) {
   EXPECT_TRUE(host_->gaveWay.empty());
   EXPECT_EQ(brush_->Top(), first.Top);
   EXPECT_EQ(brush_->Height(), first.Height() - brush_->FrameExtraHeight());
+}
+
+// A brush chosen in the last row the list shows, whose option rows lower the palette's top: the
+// palette keeps its list four rows high at least (where the screen lets it go down), and the chosen
+// brush's row stays in sight, whole, in the shorter list, also while the press is held above the
+// list that went down under it. The list showed three rows, the chosen brush scrolled out of sight
+// below them, and a press held there scrolled the list up as a drag does.
+TEST_F(BrushControl, TheChosenBrushStaysInSightOfTheListLeftToThePalette) {
+  const TRect first = FrameOf(*brush_);
+  constexpr int kRow = reru::CMangaBrushListView::kRowHeight;
+  reru::CMangaBrushListView& list = *brush_->listView;
+  ASSERT_GE(list.ListHeight(), 6 * kRow);
+  const struct {
+    const char* what;
+    int kind;
+    int screen;  // the screen's lower edge; 0 for the fixture's, far below
+    int rows;    // the list's least height in rows
+  } cases[] = {
+      {"image brush", reru::BrushBitmap, 0, 4},
+      {"image watercolour brush", reru::BrushBitmapWatercolour, 0, 4},
+      {"scatter brush", reru::BrushScatter, 0, 4},
+      {"image brush by the screen's lower edge", reru::BrushBitmap, first.Bottom + 40, 2},
+  };
+  const int screen = host_->screenHeight;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The plain pen again: the palette back where it stood, its list from the top.
+    host_->screenHeight = screen;
+    list.Select(0);
+    brush_->ApplyBrush();
+    ASSERT_EQ(FrameOf(*brush_), first);
+    host_->screenHeight = c.screen != 0 ? c.screen : screen;
+    // Brush 10 in the list's last whole row.
+    const int chosen = 10;
+    brush_->brushes[chosen].SetKind(c.kind);
+    brush_->ScrollBarY->SetPosition((list.RowOf(chosen) + 1) * kRow - list.ListHeight());
+    const int rowTop = list.RowOf(chosen) * kRow - list.ScrollPosition();
+    ASSERT_GE(rowTop, 0);
+    ASSERT_LE(rowTop + kRow, list.ListHeight());
+    const int y = brush_->PaintBoxList->Top() + rowTop + kRow / 2;
+    brush_->FormMouseDown(brush_, mbLeft, TShiftState() << ssLeft, 60, y);
+    ASSERT_EQ(list.Selected(), chosen);
+    ASSERT_EQ(brush_->Top(), FrameOf(*control_).Bottom) << "the palette gave way";
+    // The press still held where it was, now above the lowered list: the drag timer's ticks.
+    for (int tick = 0; tick < 3; ++tick) brush_->AutoScrollDragAt({60, brush_->PaintBoxList->Top() - 5});
+    brush_->FormMouseUp(brush_, mbLeft, TShiftState(), 60, y);
+    EXPECT_EQ(list.ListHeight(), brush_->PaintBoxList->Height());
+    EXPECT_GE(list.ListHeight(), c.rows * kRow);
+    const int top = list.RowOf(chosen) * kRow - list.ScrollPosition();
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top + kRow, list.ListHeight());
+  }
+  host_->screenHeight = screen;
+}
+
+// A brush dragged above the list scrolls it up a step at each tick of the drag timer, below it
+// down; a press not dragged yet scrolls nothing.
+TEST_F(BrushControl, ADragHeldBeyondTheListScrollsIt) {
+  constexpr int kRow = reru::CMangaBrushListView::kRowHeight;
+  const int top = brush_->PaintBoxList->Top();
+  const int bottom = top + brush_->PaintBoxList->Height();
+  const struct {
+    const char* what;
+    int travel;  // how far the pointer went up (less than 0: down) before the tick
+    int tickY;
+    int scrolled;
+  } cases[] = {
+      {"pressed only, above", 0, top - 5, 0},
+      {"pressed only, below", 0, bottom + 5, 0},
+      {"a short way up", reru::CMangaBrushListView::kDragThreshold, top - 5, 0},
+      {"dragged up above", 2 * kRow, top - 5, -TFormBrush::kAutoScrollStep},
+      {"dragged down below", -2 * kRow, bottom + 5, TFormBrush::kAutoScrollStep},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    brush_->ScrollBarY->SetPosition(60);
+    const int y = top + 2 * kRow + kRow / 2;
+    brush_->FormMouseDown(brush_, mbLeft, TShiftState() << ssLeft, 60, y);
+    const int up = c.travel < 0 ? -1 : 1;
+    for (int d = 1; d <= std::abs(c.travel); ++d) brush_->FormMouseMove(brush_, TShiftState() << ssLeft, 60, y - up * d);
+    brush_->AutoScrollDragAt({60, c.tickY});
+    EXPECT_EQ(brush_->ScrollBarY->Position(), 60 + c.scrolled);
+    // Let go over the dragged brush's own row: nothing moves.
+    brush_->FormMouseMove(brush_, TShiftState() << ssLeft, 60, y - c.scrolled);
+    brush_->FormMouseUp(brush_, mbLeft, TShiftState(), 60, y - c.scrolled);
+  }
 }
 
 }  // namespace

@@ -254,6 +254,45 @@ TEST_F(ListView, TheScrollBarCoversTheRows) {
   EXPECT_EQ(bar->Position(), 0);
 }
 
+// A list area of 100 pixels over the nine rows (180 pixels): a brush is brought into sight by the
+// least scroll that shows its row whole, down to the last row at the list's very end; a row seen
+// whole stays put, and a brush of a folded group has no row to show.
+TEST_F(ListView, ScrollingToABrushShowsItsRowWhole) {
+  view.Resize(158, 100, 170, 64);
+  const struct {
+    const char* what;
+    int from, brush;
+    bool inSight;
+    int to;
+  } cases[] = {
+      {"just below the area", 0, 4, false, 20},        // b4, row 5 (100 .. 120)
+      {"its top pixel seen", 1, 4, true, 20},
+      {"the last row", 0, 6, false, 80},               // b6, row 8 (160 .. 180)
+      {"above the area", 50, 0, false, 20},            // b0, row 1 (20 .. 40)
+      {"its lower pixel seen", 39, 0, true, 20},
+      {"seen whole", 10, 2, true, 10},                 // b2, row 3 (60 .. 80)
+      {"seen whole at the lower edge", 60, 5, true, 60},  // b5, row 6 (120 .. 140)
+      {"none chosen", 30, -1, false, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bar->SetPosition(c.from);
+    ASSERT_EQ(view.ScrollPosition(), c.from);
+    EXPECT_EQ(view.BrushRowInSight(c.brush), c.inSight);
+    view.ScrollToBrush(c.brush);
+    EXPECT_EQ(view.ScrollPosition(), c.to);
+    if (c.brush != -1) {
+      EXPECT_TRUE(view.BrushRowInSight(c.brush));
+    }
+  }
+  view.Groups()[1].expand = false;
+  view.UpdateScrollRange();
+  bar->SetPosition(0);
+  EXPECT_FALSE(view.BrushRowInSight(4));
+  view.ScrollToBrush(4);
+  EXPECT_EQ(view.ScrollPosition(), 0);
+}
+
 TEST_F(ListView, RowsAreDrawnWithTheirColoursMarksAndVeil) {
   brushes[1].SetKind(reru::BrushScript);
   brushes[1].size = 12.0;  // stored 10: the size shows red
