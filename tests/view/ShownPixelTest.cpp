@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -123,7 +122,6 @@ TEST(ShownPixel, EveryWindowPixelNamesThePagePixelTheRenderDrewThere)
         // Most of the page shows blocks unmixed.
         const int pagePixels = shown.Width() * shown.Height() - offPage;
         EXPECT_GT(pure, pagePixels / 2) << what;
-        std::printf("%s: pure %d of %d, outside %d\n", what.c_str(), pure, pagePixels, offPage);
     }
 }
 
