@@ -94,13 +94,14 @@ TEST_F(DropperPickTest, APressPicksThePagePixelShownUnderThePointerAtEveryZoom) 
 // along a row of the screen through the page.
 TEST_F(DropperPickTest, APressPicksThePagePixelShownZoomedOutTurnedOrMirrored) {
   constexpr double kPi = 3.14159265358979323846;
-  constexpr int kW = 96;
-  constexpr int kH = 72;
-  // Blocks of uneven sizes, so that their edges fall on every phase of the reduced pixels.
+  constexpr int kW = 192;
+  constexpr int kH = 144;
+  // Blocks of uneven sizes, so that their edges fall on every phase of the reduced pixels, a few
+  // screen pixels wide at 25 %.
   const auto edges = [](int size) {
     std::vector<int> out{0};
     const int widths[] = {5, 9, 6, 11, 7, 13, 8, 10};
-    for (int i = 0; out.back() < size; ++i) out.push_back(std::min(size, out.back() + widths[i % 8]));
+    for (int i = 0; out.back() < size; ++i) out.push_back(std::min(size, out.back() + widths[i % 8] * 2 + i % 3));
     return out;
   };
   const std::vector<int> xs = edges(kW), ys = edges(kH);

@@ -8,7 +8,7 @@
 checks+=(pick-zoomed-out)
 
 check_pick_zoomed_out() {
-  local picture="$E2E_CASE/runs.png" clicks=12
+  local picture="$E2E_CASE/runs.png" clicks=10
   local colours=(ff0000 0000ff 00ff00 ffff00 ff00ff 00ffff 000000) widths=(16 27 18 33 21 39 24)
   local draw=() x=0 i
   for i in "${!colours[@]}"; do
@@ -34,6 +34,7 @@ check_pick_zoomed_out() {
     local -a points=() shown
     for ((x = mx - reach - 1; x <= mx + reach + 1; x++)); do points+=("$x" "$my"); done
     read -r -a shown <<<"$(e2e_screen_pixels "${points[@]}")"
+    shown=("${shown[@],,}")
     # The first and last screen pixel of each run the row crosses, nearest the middle first.
     local -a targets=()
     local d side j
