@@ -1,27 +1,28 @@
 # shellcheck shell=bash
 # The dropper picks the page pixel drawn under the pointer on a page seen at 33 %, where the
 # picture is drawn from a reduced copy of the page and scaled on, and again with the view turned
-# by a step and mirrored. The page holds seven runs of colour of uneven widths; along a row of
+# by a step and mirrored. The page holds runs of seven colours of uneven widths; along a row of
 # screen pixels through the page's middle, every screen pixel that shows a run's colour unmixed
-# next to one that does not (the first and last of each run) is clicked, and the colour picked
-# must be the one the screen shows there.
+# next to one that does not (the first and last of each run, up to 40) is clicked, and the colour
+# picked must be the one the screen shows there.
 checks+=(pick-zoomed-out)
 
 check_pick_zoomed_out() {
-  local picture="$E2E_CASE/runs.png" clicks=10
-  local colours=(ff0000 0000ff 00ff00 ffff00 ff00ff 00ffff 000000) widths=(16 27 18 33 21 39 24)
+  local picture="$E2E_CASE/runs.png" steps=40
+  local colours=(ff0000 0000ff 00ff00 ffff00 ff00ff 00ffff 000000) widths=(9 13 10 15 11 14 12 8)
   local draw=() x=0 i
-  for i in "${!colours[@]}"; do
-    draw+=(-fill "#${colours[i]}" -draw "rectangle $x,0 $((x + widths[i] - 1)),119")
-    x=$((x + widths[i]))
+  # Runs of the seven colours in turn, of widths that do not repeat with them, to the page's end.
+  for ((i = 0; x < 200; i++)); do
+    draw+=(-fill "#${colours[i % 7]}" -draw "rectangle $x,0 $((x + widths[i % 8] - 1)),119")
+    x=$((x + widths[i % 8]))
   done
   convert -size 200x120 xc:white "${draw[@]}" "png24:$picture" || { why="could not make the picture"; return 1; }
   local rounds=("33 %" "33 %, turned and mirrored")
   local script=("action ActionToolSpoit" "zoom 0.3325" "wait 300" "point 100 60")
   local round k
-  for ((k = 0; k < clicks; k++)); do script+=("until $E2E_CASE/picked-0-$k" "foreground"); done
+  for ((k = 0; k < steps; k++)); do script+=("until $E2E_CASE/picked-0-$k" "foreground"); done
   script+=("action ActionViewRight" "action ActionViewFlip" "wait 300" "point 100 60")
-  for ((k = 0; k < clicks; k++)); do script+=("until $E2E_CASE/picked-1-$k" "foreground"); done
+  for ((k = 0; k < steps; k++)); do script+=("until $E2E_CASE/picked-1-$k" "foreground"); done
   e2e_script "${script[@]}"
   e2e_launch -- "$picture"
   local nth=0 line reach
@@ -47,8 +48,8 @@ check_pick_zoomed_out() {
         targets+=("$j")
       done
     done
-    ((${#targets[@]} >= clicks)) ||
-      { why="the row through the middle shows only ${#targets[@]} run ends (${rounds[round]})"; return 1; }
+    local clicks=$((${#targets[@]} < steps ? ${#targets[@]} : steps))
+    ((clicks >= 10)) || { why="the row through the middle shows only $clicks run ends (${rounds[round]})"; return 1; }
     local kinds=""
     for ((k = 0; k < clicks; k++)); do
       j=${targets[k]}
@@ -61,6 +62,9 @@ check_pick_zoomed_out() {
         { why="at ${rounds[round]} the click on screen pixel $x $my, which shows ${shown[j]}, picked ${line#foreground }"; return 1; }
       [[ $kinds == *"${shown[j]}"* ]] || kinds+=" ${shown[j]}"
     done
+    # The script's steps left over pass without a click.
+    for ((; k < steps; k++)); do touch "$E2E_CASE/picked-$round-$k"; done
+    nth=$((nth + steps - clicks))
     read -r -a shown <<<"$kinds"
     ((${#shown[@]} >= 3)) || { why="at ${rounds[round]} the clicks met only the colours$kinds"; return 1; }
   done
