@@ -41,6 +41,21 @@ double RoundToStep(double value, double step)
     return std::floor(static_cast<double>(s * q) / 1000.0 + 0.5);
 }
 
+bool SnapsToGrid(const CMangaAlign* align, const TMangaGrid* grid)
+{
+    if (!align || !grid)
+        return false;
+    switch (align->gridMode) {
+    case GridModeGrid:
+        return grid->GridShow && (grid->GridUnit == TMangaGrid::kUnitPixel || grid->GridUnit == TMangaGrid::kUnitCm);
+    case GridModeRulerCm:
+    case GridModeRulerMm:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void SnapPointToGrid(const CMangaAlign* align, const TMangaGrid* grid, int dpi, double x, double y, double& outX,
     double& outY)
 {

@@ -30,17 +30,10 @@ int32_t Fx16(double v) { return TruncToInt(v * 65536.0); }
 int32_t Add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 int32_t Mul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 
-bool Setup(const CImage32& dst, double angle, double scale, const double* factors, int x, int y, int w, int h,
-           int cx, int cy, TRotSetup& s)
+// The steps and the corner's position for a destination of dstWidth x dstHeight.
+void SetupSteps(int dstWidth, int dstHeight, double angle, double scale, const double* factors, int cx, int cy,
+                TRotSetup& s)
 {
-    if (scale == 0)
-        return false;
-    if (!NormalizeClipRect(dst.Width(), dst.Height(), x, y, w, h))
-        return false;
-    s.x = x;
-    s.y = y;
-    s.width = w;
-    s.height = h;
     const double inv = 1.0 / scale;
     CVector2<double> hstep(inv, 0);
     if (factors)
@@ -52,7 +45,7 @@ bool Setup(const CImage32& dst, double angle, double scale, const double* factor
     vstep.Rotate(angle + 1.5707963267948966);
     s.dyx = Fx16(vstep.x);
     s.dyy = Fx16(vstep.y);
-    CVector2<double> origin(-0.5 * dst.Width(), -0.5 * dst.Height());
+    CVector2<double> origin(-0.5 * dstWidth, -0.5 * dstHeight);
     if (factors)
         origin.Mul(factors[0], factors[1]);
     origin *= inv;
@@ -60,6 +53,20 @@ bool Setup(const CImage32& dst, double angle, double scale, const double* factor
     origin.Offset(cx, cy);
     s.u0 = Fx16(origin.x);
     s.v0 = Fx16(origin.y);
+}
+
+bool Setup(const CImage32& dst, double angle, double scale, const double* factors, int x, int y, int w, int h,
+           int cx, int cy, TRotSetup& s)
+{
+    if (scale == 0)
+        return false;
+    if (!NormalizeClipRect(dst.Width(), dst.Height(), x, y, w, h))
+        return false;
+    s.x = x;
+    s.y = y;
+    s.width = w;
+    s.height = h;
+    SetupSteps(dst.Width(), dst.Height(), angle, scale, factors, cx, cy, s);
     return true;
 }
 
@@ -149,6 +156,19 @@ void RenderRows(CImage32& dst, const CImage32& src, const TRotSetup& s, bool bil
 }
 
 } // namespace
+
+bool RotatedSourcePosition(int dstWidth, int dstHeight, double angle, double scale, const double* factors, int cx,
+                           int cy, int x, int y, int32_t& u, int32_t& v)
+{
+    if (scale == 0)
+        return false;
+    TRotSetup s{};
+    SetupSteps(dstWidth, dstHeight, angle, scale, factors, cx, cy, s);
+    // The walk's own sums: a row's start, then one step a column (wrapping alike).
+    s.x = x;
+    RowStart(s, y, u, v);
+    return true;
+}
 
 void BltRot32(CImage32& dst, const CImage32& src, double angle, double scale, bool bilinear, const double* factors,
               int x, int y, int width, int height, int cx, int cy)

@@ -27,6 +27,13 @@ void BltRot32(CImage32& dst, const CImage32& src, double angle, double scale, bo
 void BltRot32Whole(CImage32& dst, const CImage32& src, double angle, double scale, bool bilinear,
                    const double* factors, int cx, int cy);
 
+// The 16.16 position in the source that the walk samples for destination pixel (x, y) of a
+// destination of dstWidth x dstHeight, as BltRot32 computes it: nearest sampling reads the source
+// pixel it falls in, bilinear sampling blends the four whose centres surround it. False for a
+// scale of 0.
+bool RotatedSourcePosition(int dstWidth, int dstHeight, double angle, double scale, const double* factors, int cx,
+                           int cy, int x, int y, int32_t& u, int32_t& v);
+
 // The same walk, but each sample that is not 0 is blended over the
 // destination pixel (source over, full opacity) instead of replacing it, so
 // transparent parts of the source leave what lies below visible. After each

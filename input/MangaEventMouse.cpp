@@ -53,7 +53,9 @@ CVector2<double> ToScreen(const CMangaView& view, const CVector2<double>& p)
 // The canvas pixel the view shows at that canvas point (without a view, the one it lies in).
 IPOINT ShownPixel(const CMangaView* view, const CVector2<double>& at)
 {
-    return view ? view->ShownCanvasPixel(at.x, at.y) : IPOINT(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+    if (view)
+        return view->ShownCanvasPixel(at.x, at.y);
+    return IPOINT(static_cast<int32_t>(std::floor(at.x)), static_cast<int32_t>(std::floor(at.y)));
 }
 
 } // namespace

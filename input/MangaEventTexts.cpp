@@ -8,6 +8,7 @@
 
 #include "brush/BrushInfo.h"
 #include "brush/BrushKinds.h"
+#include "document/GridSnap.h"
 #include "document/MangaAlign.h"
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
@@ -134,7 +135,15 @@ void CMangaEvent::UpdateTexts()
 {
     if (brush_->IsDrawing())
         return;
-    statusText_ = Msg(kMsgPosition) + L" " + Pair(mouse_->currentSnapped.x, mouse_->currentSnapped.y);
+    // The pointer's place is the picture pixel shown under it, as a click there would take it,
+    // unless the grid snap takes the pointer to a grid point: then that point.
+    const CMangaSystem* system = GetSystem();
+    if (SnapsToGrid(GetAlign(), system ? &system->GetGrid() : nullptr)) {
+        statusText_ = Msg(kMsgPosition) + L" " + Pair(mouse_->currentSnapped.x, mouse_->currentSnapped.y);
+    } else {
+        const IPOINT at = mouse_->PointerPixel();
+        statusText_ = Msg(kMsgPosition) + L" " + Pair(at.x, at.y);
+    }
     helpText_ = BuildHelpText();
 }
 
@@ -146,8 +155,9 @@ void CMangaEvent::UpdateLayerPickText()
     std::wstring text = Msg(kMsgLayerPick);
     std::vector<int> layers;
     if (engine) {
-        const int x = static_cast<int>(mouse_->GetX());
-        const int y = static_cast<int>(mouse_->GetY());
+        const IPOINT at = mouse_->PointerPixel();
+        const int x = at.x;
+        const int y = at.y;
         if (!LayersShowingPixel(*engine, x, y, true, layers) || layers.empty())
             LayersShowingPixel(*engine, x, y, false, layers);
     }
@@ -209,8 +219,9 @@ void CMangaEvent::UpdateColorText()
     CMangaEngine* engine = GetEngine();
     if (!engine)
         return;
-    const int x = static_cast<int>(mouse_->GetX());
-    const int y = static_cast<int>(mouse_->GetY());
+    const IPOINT at = mouse_->PointerPixel();
+    const int x = at.x;
+    const int y = at.y;
     uint32_t colour = 0;
     if (!PickDocumentColour(*engine, x, y, false, false, colour))
         return;

@@ -113,11 +113,17 @@ public:
     NPOINT CanvasToScreen(double cx, double cy) const;
     NPOINT ScreenToCanvas(double sx, double sy) const;
     void ScreenToCanvas(double sx, double sy, double& cx, double& cy) const override;
-    // The canvas pixel the picture shows where the geometry puts canvas point (cx, cy): what a
-    // click there picks. The render lays the canvas on whole window pixels, so where the geometry
-    // puts the canvas's corner between two pixels the picture stands up to a pixel left of and
-    // above that place.
+    // The canvas pixel the picture shows at the window pixel where the geometry puts canvas point
+    // (cx, cy): what a click there picks (CanvasPixelShownAt). The render lays the canvas on whole
+    // pixels of its images and samples them at pixel centres, so this can differ from the pixel
+    // the geometry's point lies in by up to a pixel each way, at any zoom, turn and mirror.
     IPOINT ShownCanvasPixel(double cx, double cy) const;
+    // The canvas pixel a whole redraw of the view as it stands shows at window pixel (x, y): the
+    // render's own walk from the window back through the turn, mirror and rest scaling, the
+    // canvas image and the placing of the zoom's level. Where the render blends (a reduced level,
+    // smoothing) it is the canvas pixel under the point the render samples there. Outside the
+    // canvas it lies outside it too.
+    IPOINT CanvasPixelShownAt(int x, int y) const;
     // The canvas point at the view centre.
     NPOINT CenterToCanvas() const;
     void CenterOn(double cx, double cy);
@@ -169,6 +175,7 @@ public:
     // How the zoom is split for rendering: a power-of-two render scale and a
     // rest of at most 1, their product the zoom.
     void SetRenderScale(double levelScale, double rest, double zoom);
+    static void RenderScaleOf(double levelScale, double rest, double zoom, double& renderScale, double& renderRest);
     double GetRenderScale() const { return renderScale_; }
     double GetRenderRest() const { return rest_; }
     // Whether the final rotate-and-scale step interpolates.
@@ -196,6 +203,10 @@ public:
     // the canvas image can show), clamped to the canvas; true when nothing
     // of the canvas is to be drawn.
     bool VisibleRegion(int& x0, int& y0, int& x1, int& y1, double sx, double sy, bool whole) const;
+    // The canvas rectangle a canvas image of cw x ch at render scale g can show of a canvas of
+    // W x H, before it is clamped to the canvas.
+    static void CanvasImageRegion(int cw, int ch, double g, int W, int H, double sx, double sy, int& x0, int& y0,
+                                  int& x1, int& y1);
     // rect at level k into the work image: through the scroll cache or the
     // renderer. With `finished`, a render in bands on the workers calls it
     // for each band drawn (see DrawRegionStrips); true when it did so for
@@ -230,6 +241,8 @@ public:
         double originY = 0;
     };
     TCanvasPlacing CanvasPlacing(const NRECT& rect, double sx, double sy) const;
+    // The same in a canvas image of cw x ch at render scale g, for a canvas of W x H.
+    static TCanvasPlacing PlacingIn(int cw, int ch, double g, int W, int H, const NRECT& rect, double sx, double sy);
     // Canvas image rows b0 .. b1 - 1 of a whole placing up to 100 %: the
     // outside colour around the work image's rows, the grid, and with
     // `screen` the finished rows copied there.

@@ -57,6 +57,10 @@ int FloorToInt(double v) { return TruncToInt(std::floor(v)); }
 
 int RoundUpEven(int v) { return v + (v & 1); }
 
+// Whether a whole redraw below 100 % that renders up to canvas column (or row) `end` leaves out
+// the last level pixel, the one that would hold only part of a run of p canvas pixels.
+bool LastLevelPixelLeftOut(int end, int size, int p) { return p > 1 && end == size && size % p != 0; }
+
 } // namespace
 
 bool CMangaView::IsFullRegion(int w, int h, double levelScale)
@@ -183,10 +187,12 @@ void CMangaView::RedrawDirect(IRedrawTarget* target, int x, int y, int w, int h,
     int workH = TruncToInt(rect.height * s);
     if (s < 1 && full) {
         // The last level pixel of a canvas whose size is no multiple of p
-        // would hold only part of a canvas pixel run.
-        if ((x1 - x0) % p != 0 && workW > 1)
+        // would hold only part of a canvas pixel run: left out where the
+        // region reaches the canvas's end. A region that ends inside the
+        // canvas ends with whole level pixels that the window shows.
+        if (LastLevelPixelLeftOut(x1, engine_->GetWidth(), p) && workW > 1)
             --workW;
-        if ((y1 - y0) % p != 0 && workH > 1)
+        if (LastLevelPixelLeftOut(y1, engine_->GetHeight(), p) && workH > 1)
             --workH;
     }
     {
@@ -315,19 +321,23 @@ void CMangaView::FillCanvasImage()
     });
 }
 
+void CMangaView::CanvasImageRegion(int cw, int ch, double g, int W, int H, double sx, double sy, int& x0, int& y0,
+                                   int& x1, int& y1)
+{
+    const double m = cw / g;
+    const double n = ch / g;
+    x0 = TruncToInt(std::floor(W * 0.5 - m * 0.5 - sx / g));
+    y0 = TruncToInt(std::floor(H * 0.5 - n * 0.5 - sy / g));
+    x1 = TruncToInt(m + x0 + 2);
+    y1 = TruncToInt(n + y0 + 2);
+}
+
 bool CMangaView::VisibleRegion(int& x0, int& y0, int& x1, int& y1, double sx, double sy, bool whole) const
 {
     const int W = engine_ ? engine_->GetWidth() : 0;
     const int H = engine_ ? engine_->GetHeight() : 0;
-    const double g = renderScale_;
-    if (whole) {
-        const double m = canvasImage_->Width() / g;
-        const double n = canvasImage_->Height() / g;
-        x0 = TruncToInt(std::floor(W * 0.5 - m * 0.5 - sx / g));
-        y0 = TruncToInt(std::floor(H * 0.5 - n * 0.5 - sy / g));
-        x1 = TruncToInt(m + x0 + 2);
-        y1 = TruncToInt(n + y0 + 2);
-    }
+    if (whole)
+        CanvasImageRegion(canvasImage_->Width(), canvasImage_->Height(), renderScale_, W, H, sx, sy, x0, y0, x1, y1);
     const bool nothing = y0 >= H || x0 >= W || x1 < 0 || y1 < 0 || x1 - x0 <= 0 || y1 - y0 <= 0;
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
@@ -425,11 +435,15 @@ CMangaView::TCanvasPlacing CMangaView::CanvasPlacing(const NRECT& rect, double s
 {
     const int W = engine_ ? engine_->GetWidth() : 0;
     const int H = engine_ ? engine_->GetHeight() : 0;
-    const double g = renderScale_;
-    const CImage32& canvas = *canvasImage_;
+    return PlacingIn(canvasImage_->Width(), canvasImage_->Height(), renderScale_, W, H, rect, sx, sy);
+}
+
+CMangaView::TCanvasPlacing CMangaView::PlacingIn(int cw, int ch, double g, int W, int H, const NRECT& rect,
+                                                 double sx, double sy)
+{
     TCanvasPlacing at;
-    at.originX = canvas.Width() * 0.5 - W * 0.5 * g;
-    at.originY = canvas.Height() * 0.5 - H * 0.5 * g;
+    at.originX = cw * 0.5 - W * 0.5 * g;
+    at.originY = ch * 0.5 - H * 0.5 * g;
     at.l = FloorToInt(g * rect.x + at.originX + sx);
     at.m = FloorToInt(g * rect.y + at.originY + sy);
     at.originX += sx;
@@ -519,6 +533,54 @@ void CMangaView::PlaceWorkImage(const NRECT& rect, double sx, double sy, bool fu
     aux_->DrawGrid(part, all);
     aux_->DrawSnapGuides(part, all, o.scroll != 0);
     canvas.Blt(placed.x, placed.y, part);
+}
+
+IPOINT CMangaView::CanvasPixelShownAt(int x, int y) const
+{
+    const int W = engine_ ? engine_->GetWidth() : 0;
+    const int H = engine_ ? engine_->GetHeight() : 0;
+    const TMangaMipmapLevel level = info_->GetMipmapLevel();
+    const double zoom = info_->Zoom();
+    double g = 1, rest = 1;
+    RenderScaleOf(level.levelScale, level.rest, zoom, g, rest);
+    const double angle = info_->GetAngle();
+    int cw = 0, ch = 0;
+    CanvasImageSize(*screen_, rest, angle, cw, ch);
+    // The region and placing of a whole redraw (RedrawDirect, PlaceWorkImage).
+    const double sx = info_->GetScrollX() / rest;
+    const double sy = info_->GetScrollY() / rest;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    CanvasImageRegion(cw, ch, g, W, H, sx, sy, x0, y0, x1, y1);
+    const int p = zoom < 1 ? std::max(1, TruncToInt(1 / level.levelScale)) : 1;
+    // Clamped to the canvas and grown to whole level pixels.
+    x0 = std::max(x0, 0) / p * p;
+    y0 = std::max(y0, 0) / p * p;
+    const TCanvasPlacing at = PlacingIn(cw, ch, g, W, H, NRECT(x0, y0, 1, 1), sx, sy);
+    // The point the turn to the screen samples in the canvas image, in 16.16.
+    const double factors[2] = {info_->GetScale()->x, info_->GetScale()->y};
+    int32_t u = 0, v = 0;
+    if (!RotatedSourcePosition(screen_->Width(), screen_->Height(), angle, rest, factors, TruncToInt(cw * 0.5),
+                               TruncToInt(ch * 0.5), x, y, u, v))
+        return IPOINT(x0, y0);
+    if (g >= 1) {
+        // Each canvas pixel stretched over g x g canvas image pixels from (l, m).
+        const int64_t n = TruncToInt(g);
+        auto floorDiv = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+        return IPOINT(TruncToInt(double(floorDiv(int64_t(u >> 16) - at.l, n) + x0)),
+                      TruncToInt(double(floorDiv(int64_t(v >> 16) - at.m, n) + y0)));
+    }
+    // Each canvas image pixel from (l, m) is a level pixel, the mean of p x p canvas pixels: the
+    // sampled point falls in one of them.
+    int px = TruncToInt(double(((int64_t(u) - int64_t(at.l) * 65536) * p >> 16) + x0));
+    int py = TruncToInt(double(((int64_t(v) - int64_t(at.m) * 65536) * p >> 16) + y0));
+    // The page's last level pixel left out shows the outside colour: what lies there is past the page.
+    x1 = std::min(x1, W);
+    y1 = std::min(y1, H);
+    if (LastLevelPixelLeftOut(x1, W, p) && px >= W / p * p && px < W)
+        px = W;
+    if (LastLevelPixelLeftOut(y1, H, p) && py >= H / p * p && py < H)
+        py = H;
+    return IPOINT(px, py);
 }
 
 void CMangaView::TransformToScreen(CImage32& dest, int x, int y, int w, int h, const TRedrawOptions& o,

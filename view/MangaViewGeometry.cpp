@@ -50,18 +50,17 @@ NPOINT CMangaView::CanvasToScreen(double cx, double cy) const
 
 IPOINT CMangaView::ShownCanvasPixel(double cx, double cy) const
 {
-    // A picture that is neither turned, mirrored nor resampled after the render stands at the
-    // window pixel the canvas's corner falls in (the placing floors it). Otherwise its pixels are
-    // blends, and the geometry's own point is as good as any.
-    if (info_->IsTransformed() || rest_ != 1)
-        return IPOINT(TruncToInt(cx), TruncToInt(cy));
-    const NPOINT corner = info_->CanvasToScreen(0, 0);
-    const double zoom = info_->Zoom();
-    // The point was made from a window pixel; made back into one it can miss a pixel's edge by a
-    // rounding error, far less than the smallest part of a pixel a window pixel shows.
+    const IPOINT fallback(TruncToInt(std::floor(cx)), TruncToInt(std::floor(cy)));
+    const NPOINT at = CanvasToScreen(cx, cy);
+    // The point was made from a window pixel; made back into one it can miss the pixel's edge by a
+    // rounding error, far less than the smallest part of a pixel a pointer position holds.
     constexpr double kRounding = 1e-7;
-    return IPOINT(TruncToInt(std::floor(cx + (corner.x - std::floor(corner.x)) / zoom + kRounding)),
-                  TruncToInt(std::floor(cy + (corner.y - std::floor(corner.y)) / zoom + kRounding)));
+    const double x = std::floor(at.x + kRounding);
+    const double y = std::floor(at.y + kRounding);
+    constexpr double kReach = 1e9;
+    if (!engine_ || !(std::fabs(x) < kReach) || !(std::fabs(y) < kReach))
+        return fallback;
+    return CanvasPixelShownAt(TruncToInt(x), TruncToInt(y));
 }
 
 NPOINT CMangaView::ScreenToCanvas(double sx, double sy) const

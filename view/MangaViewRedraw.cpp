@@ -163,16 +163,21 @@ void CMangaView::RedrawHalf(IRedrawTarget* target)
 
 void CMangaView::SetRenderScale(double levelScale, double rest, double zoom)
 {
+    RenderScaleOf(levelScale, rest, zoom, renderScale_, rest_);
+}
+
+void CMangaView::RenderScaleOf(double levelScale, double rest, double zoom, double& renderScale, double& renderRest)
+{
     if (zoom <= 1) {
-        renderScale_ = levelScale;
-        rest_ = rest;
+        renderScale = levelScale;
+        renderRest = rest;
         return;
     }
     double scale = 2;
     while (scale < 128 && zoom > scale)
         scale *= 2;
-    renderScale_ = scale;
-    rest_ = zoom / scale;
+    renderScale = scale;
+    renderRest = zoom / scale;
 }
 
 bool CMangaView::UseSmoothRotation(double rest, double angle, const TRedrawOptions& options)

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
+#include <vector>
 
 #include "document/MangaLayer.h"
 #include "document/MangaSelect.h"
 #include "foundation/MangaTool.h"
 #include "input/state/MangaControl.h"
+#include "view/MangaViewInfo.h"
 #include "tests/app/ChildFixture.h"
 #include "tests/forms/WindowClicks.h"
 
@@ -82,6 +86,79 @@ TEST_F(DropperPickTest, APressPicksThePagePixelShownUnderThePointerAtEveryZoom) 
     // The diagonal crossed from page pixel to page pixel.
     EXPECT_GE(changes, 2) << "zoom " << zoom;
   }
+}
+
+// Zoomed out, the picture is drawn from reduced copies of the page and scaled on; turned or
+// mirrored, it is walked backwards through the turn. A press on a screen pixel that shows one
+// block of a page of blocks unmixed picks that block's colour, at every edge between two blocks
+// along a row of the screen through the page.
+TEST_F(DropperPickTest, APressPicksThePagePixelShownZoomedOutTurnedOrMirrored) {
+  constexpr double kPi = 3.14159265358979323846;
+  constexpr int kW = 192;
+  constexpr int kH = 144;
+  // Blocks of uneven sizes, so that their edges fall on every phase of the reduced pixels, a few
+  // screen pixels wide at 25 %.
+  const auto edges = [](int size) {
+    std::vector<int> out{0};
+    const int widths[] = {5, 9, 6, 11, 7, 13, 8, 10};
+    for (int i = 0; out.back() < size; ++i) out.push_back(std::min(size, out.back() + widths[i % 8] * 2 + i % 3));
+    return out;
+  };
+  const std::vector<int> xs = edges(kW), ys = edges(kH);
+  const auto block = [](const std::vector<int>& e, int v) {
+    return static_cast<int>(std::upper_bound(e.begin(), e.end(), v) - e.begin()) - 1;
+  };
+  TMDIChild* child = OpenDocument(kW, kH);
+  reru::CMangaLayer* layer = child->Document()->GetCurrentLayer();
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const std::uint32_t colour = 0x000040u | std::uint32_t(block(xs, x) * 16 + 8) << 16 |
+                                   std::uint32_t(block(ys, y) * 16 + 8) << 8;
+      layer->GetTile32().SetPixel(x, y, 0xFF000000u | colour);
+      colours.insert(colour);
+    }
+  }
+  layer->Update();
+  child->Document()->TakeLayerBackup();
+  QWidget* box = child->PaintBox->ClientWidget();
+  QWidget* window = box->window();
+  reru::CMangaControl& control = *ShellHooks().control;
+  reru::CMangaViewInfo& info = *child->View().GetInfo();
+  for (const double zoom : {0.25, 0.3325, 0.5, 0.665}) {
+    for (const double degrees : {0.0, 30.0, 90.0}) {
+      for (const bool mirrored : {false, true}) {
+        info.SetAngle(degrees * kPi / 180);
+        info.SetMirror(mirrored);
+        form_->SetZoom(zoom);
+        child->Redraw();
+        Pump();
+        const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double ratio = shot.devicePixelRatio();
+        const QPoint offset = box->mapTo(window, QPoint(0, 0));
+        // A row of screen pixels across the page's middle, as wide as the page is shown.
+        const reru::NPOINT middle = child->View().CanvasToScreen(kW / 2.0, kH / 2.0 + 0.5);
+        const int y = static_cast<int>(std::floor((offset.y() + middle.y) * ratio));
+        const int centre = static_cast<int>(std::floor((offset.x() + middle.x) * ratio));
+        const int reach = static_cast<int>(std::ceil(kH / 2.0 * zoom * ratio)) - 2;
+        int edges = 0;
+        for (int x = centre - reach; x <= centre + reach; ++x) {
+          const std::uint32_t shown = shot.pixel(x, y) & 0xFFFFFFu;
+          const bool edge = (shot.pixel(x - 1, y) & 0xFFFFFFu) != shown || (shot.pixel(x + 1, y) & 0xFFFFFFu) != shown;
+          if (!edge || colours.count(shown) == 0) continue;
+          ++edges;
+          control.SetForeColor(0xFF808080u);
+          ClickInWindow(window, QPointF(x / ratio, y / ratio));
+          ASSERT_EQ(control.GetForeColor() & 0xFFFFFFu, shown)
+              << "screen pixel " << x - centre << " from the middle, zoom " << zoom << ", turned " << degrees
+              << (mirrored ? ", mirrored" : "") << ", scale " << ratio;
+        }
+        EXPECT_GE(edges, 4) << "zoom " << zoom << ", turned " << degrees << (mirrored ? ", mirrored" : "");
+      }
+    }
+  }
+  info.SetAngle(0);
+  info.SetMirror(false);
 }
 
 // The bucket and the wand start from the page pixel shown under the pointer: clicks on each screen

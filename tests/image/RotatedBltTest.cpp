@@ -20,6 +20,45 @@ CImage32 Numbered(int w, int h)
     return img;
 }
 
+// The position RotatedSourcePosition names for a destination pixel lies in the source pixel that
+// a nearest-sampled blit writes there, for partial rectangles as for the whole, at any turn, scale
+// and mirror; outside the source the blit leaves the pixel as it was.
+TEST(RotatedBltTest, TheSourcePositionOfADestinationPixelIsTheOneTheBlitSamples)
+{
+    const CImage32 src = Numbered(64, 48);
+    const double quarter = 1.5707963267948966;
+    const struct {
+        double angle, scale;
+        bool mirrored;
+        int x, y, w, h;
+    } cases[] = {
+        {0, 1, false, 0, 0, 80, 60},          {0, 0.665, false, 0, 0, 80, 60},
+        {0.5235987755982988, 1, true, 0, 0, 80, 60}, {quarter, 0.8, false, 5, 7, 50, 40},
+        {2.5, 1.37, true, 13, 3, 61, 55},     {3 * quarter, 0.5, true, 0, 0, 80, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        CImage32 dst(80, 60);
+        dst.Fill(0x12345678u);
+        const double factors[2] = {c.mirrored ? -1.0 : 1.0, 1.0};
+        BltRot32(dst, src, c.angle, c.scale, false, factors, c.x, c.y, c.w, c.h, 30, 25);
+        int inside = 0;
+        for (int y = c.y; y < c.y + c.h; ++y) {
+            for (int x = c.x; x < c.x + c.w; ++x) {
+                int32_t u = 0, v = 0;
+                ASSERT_TRUE(RotatedSourcePosition(80, 60, c.angle, c.scale, factors, 30, 25, x, y, u, v));
+                const int sx = u >> 16, sy = v >> 16;
+                const bool in = sx >= 0 && sx < 64 && sy >= 0 && sy < 48;
+                inside += in;
+                ASSERT_EQ(dst.GetPixel(x, y), in ? src.GetPixel(sx, sy) : 0x12345678u) << x << ", " << y;
+            }
+        }
+        EXPECT_GT(inside, 500);
+    }
+    int32_t u = 0, v = 0;
+    EXPECT_FALSE(RotatedSourcePosition(80, 60, 0, 0, nullptr, 30, 25, 0, 0, u, v));
+}
+
 TEST(RotatedBltTest, NormalizeClipRect)
 {
     struct Case {

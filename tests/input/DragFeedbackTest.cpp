@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "InputTestSupport.h"
+#include "document/GridSnap.h"
+#include "document/MangaAlign.h"
 #include "document/MangaLayerOverlay.h"
 #include "document/MangaVector.h"
 #include "document/MangaVectorProp.h"
@@ -170,14 +172,88 @@ TEST(DragFeedback, LayerValueAndRangeTexts)
 TEST(DragFeedback, PositionTextIsKeptWhileAStrokeIsDrawn)
 {
     it::EventFixture f;
-    f.mouse->currentSnapped.Set(12.7, 34.2);
+    f.mouse->current.Set(12.7, 34.2);
+    f.mouse->currentSnapped.Set(13, 34);
     f.event.UpdateTexts();
     EXPECT_EQ(f.event.StatusText(), L"Position ( 12, 34 )");
     EXPECT_EQ(f.event.HelpText(), GetMessageText(61)); // the brush tool's hint
     f.brush->SetDrawing(true);
+    f.mouse->current.Set(50, 50);
     f.mouse->currentSnapped.Set(50, 50);
     f.event.UpdateTexts();
     EXPECT_EQ(f.event.StatusText(), L"Position ( 12, 34 )");
+}
+
+// The status line names the page pixel drawn under the pointer, as a click there takes it: at
+// 400 % each page pixel covers four window columns, the last of which lies three quarters into
+// it, and left of the page the pixel is negative, not 0.
+TEST(DragFeedback, PositionColourAndLayerTextsNameThePixelShownUnderThePointer)
+{
+    constexpr uint32_t kRed = 0xFFFF0000u;
+    constexpr uint32_t kBlue = 0xFF0000FFu;
+    const struct {
+        const char* what;
+        double zoom;
+        double scrollX;
+        int windowX;
+        int grid; // a pixel grid's step that the pointer snaps to; 0 for none
+        const wchar_t* position;
+        const wchar_t* colour; // null: off the page, the text is left as it was
+        bool ink;              // the layer pick names the layer
+    } cases[] = {
+        {"100 %", 1, 0, 101, 0, L"Position ( 101, 40 )", L"( 0, 0, 255 )", true},
+        {"400 %, first column of a pixel", 4, 0, 100, 0, L"Position ( 100, 40 )", L"( 255, 0, 0 )", true},
+        {"400 %, last column of a pixel", 4, 0, 103, 0, L"Position ( 100, 40 )", L"( 255, 0, 0 )", true},
+        {"400 %, next pixel", 4, 0, 104, 0, L"Position ( 101, 40 )", L"( 0, 0, 255 )", true},
+        // The page's left edge at window column 40.
+        {"400 %, first column of the page", 4, 340, 40, 0, L"Position ( 0, 40 )", L"( 255, 0, 0 )", true},
+        {"400 %, just left of the page", 4, 340, 39, 0, L"Position ( -1, 40 )", nullptr, false},
+        {"400 %, half a pixel left of the page", 4, 340, 38, 0, L"Position ( -1, 40 )", nullptr, false},
+        // The pointer over page pixel 104, without ink; the place named is the grid point.
+        {"400 %, snapped to a grid of 10", 4, 0, 118, 10, L"Position ( 100, 40 )", L"( 255, 255, 255 )", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        it::EventFixture f;
+        CMangaLayer& layer = *f.engine.GetCurrentLayer();
+        layer.GetTile32().Clear();
+        for (int y = 35; y < 45; ++y) {
+            layer.GetTile32().SetPixel(0, y, kRed);
+            layer.GetTile32().SetPixel(100, y, kRed);
+            layer.GetTile32().SetPixel(101, y, kBlue);
+        }
+        layer.Update();
+        if (c.grid != 0) {
+            f.align.SetGridMode(GridModeGrid);
+            f.system.GetGrid().GridShow = true;
+            f.system.GetGrid().GridUnit = TMangaGrid::kUnitPixel;
+            f.system.GetGrid().GridPixelX = c.grid;
+            f.system.GetGrid().GridPixelY = c.grid;
+        }
+        CMangaViewInfo& info = *f.view.GetInfo();
+        info.SetZoom(c.zoom);
+        info.SetScroll(c.scrollX, 0);
+        // Where the mouse part puts the pointer of window pixel (windowX, y of page row 40).
+        const NPOINT row = f.view.CanvasToScreen(0, 40);
+        const NPOINT at = f.view.ScreenToCanvas(c.windowX, std::floor(row.y));
+        f.mouse->current.Set(at.x, at.y);
+        SnapPointToGrid(&f.align, &f.system.GetGrid(), f.engine.GetDpi(), at.x, at.y, f.mouse->currentSnapped.x,
+            f.mouse->currentSnapped.y);
+        f.event.UpdateTexts();
+        EXPECT_EQ(f.event.StatusText(), c.position);
+
+        f.event.StatusText() = L"before";
+        f.event.UpdateColorText();
+        const std::wstring colour = c.colour ? std::wstring(L"Merged RGB Color ") + c.colour : L"before";
+        EXPECT_EQ(f.event.StatusText().substr(0, colour.size()), colour);
+
+        // The layer pick names the layer only where the pixel shown holds its ink.
+        f.event.SetTemporaryMode(TemporaryLayerPick);
+        f.event.UpdateLayerPickText();
+        const std::wstring& layers = f.event.StatusText();
+        EXPECT_EQ(layers.find(L" * ") != std::wstring::npos, c.ink)
+            << std::string(layers.begin(), layers.end());
+    }
 }
 
 TEST(DragFeedback, HelpTextFollowsToolViewAndLayer)

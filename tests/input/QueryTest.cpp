@@ -8,6 +8,7 @@
 #include "document/MangaVector.h"
 #include "document/MangaVectorProp.h"
 #include "InputTestSupport.h"
+#include "view/MangaViewInfo.h"
 
 using namespace reru;
 
@@ -266,6 +267,74 @@ TEST(Query, PicksReadTheDocument)
     f.mouse->press.Set(20, 10);
     EXPECT_NE(f.event.PickLayer(&f.window), 0u);
     EXPECT_EQ(f.engine.GetLayers().ActiveIndex(), 1);
+}
+
+// The layer pick takes the page pixel the picture shows under the press, not the pixel the press
+// point's coordinates are cut to: they differ left of and above the page, where cutting toward
+// zero lands on the page's first pixel, and on a view zoomed out, turned or mirrored.
+TEST(Query, LayerPickTakesThePagePixelShownUnderThePress)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    const struct {
+        const char* what;
+        double zoom, degrees;
+        bool mirrored;
+    } views[] = {
+        {"100 %", 1, 0, false},
+        {"33 %", 0.3325, 0, false},
+        {"66 %, turned and mirrored", 0.665, 30, true},
+        {"400 %, turned", 4, 30, false},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.what);
+        it::EventFixture f;
+        int top = 0;
+        f.engine.DuplicateLayer(top);
+        f.engine.GetLayer(0)->GetTile32().Clear();
+        f.engine.GetLayer(1)->GetTile32().Clear();
+        CMangaViewInfo& info = *f.view.GetInfo();
+        info.SetZoom(v.zoom);
+        info.SetAngle(v.degrees * kPi / 180);
+        info.SetMirror(v.mirrored);
+        // Press points whose cut coordinates name another pixel than the one shown: one left of
+        // the page where the page's first column shows next to it, and at 100 % also one the
+        // window pixels of the transformed views make.
+        std::vector<std::pair<CVector2<double>, IPOINT>> presses;
+        const CVector2<double> left(-0.4, 10.3);
+        if (v.zoom == 1)
+            presses.push_back({left, f.view.ShownCanvasPixel(left.x, left.y)});
+        for (int y = 0; y < 100 && presses.size() < 3; y += 7) {
+            for (int x = 0; x < 200 && presses.size() < 3; x += 3) {
+                const NPOINT at = f.view.ScreenToCanvas(x, y);
+                const IPOINT shown = f.view.ShownCanvasPixel(at.x, at.y);
+                const IPOINT cut(static_cast<int>(at.x), static_cast<int>(at.y));
+                const bool inside = cut.x >= 0 && cut.x < 200 && cut.y >= 0 && cut.y < 100;
+                if (inside && (shown.x != cut.x || shown.y != cut.y))
+                    presses.push_back({CVector2<double>(at.x, at.y), shown});
+            }
+        }
+        ASSERT_FALSE(presses.empty());
+        for (const auto& [press, shown] : presses) {
+            const IPOINT cut(static_cast<int>(press.x), static_cast<int>(press.y));
+            SCOPED_TRACE("press (" + std::to_string(press.x) + ", " + std::to_string(press.y) + ")");
+            // Ink where the cut point lies, on the bottom layer; the press must find none there.
+            f.engine.GetLayer(0)->GetTile32().Clear();
+            f.engine.GetLayer(0)->GetTile32().SetPixel(cut.x, cut.y, 0xFF000000u);
+            f.engine.GetLayer(0)->Update();
+            f.engine.SetCurrentLayer(1);
+            f.mouse->press = press;
+            EXPECT_EQ(f.event.PickLayer(&f.window), 0u);
+            EXPECT_EQ(f.engine.GetLayers().ActiveIndex(), 1);
+            if (shown.x < 0 || shown.y < 0)
+                continue;
+            // Ink on the pixel shown: the press takes its layer.
+            f.engine.GetLayer(0)->GetTile32().Clear();
+            f.engine.GetLayer(0)->GetTile32().SetPixel(shown.x, shown.y, 0xFF000000u);
+            f.engine.GetLayer(0)->Update();
+            EXPECT_NE(f.event.PickLayer(&f.window), 0u);
+            EXPECT_EQ(f.engine.GetLayers().ActiveIndex(), 0);
+        }
+    }
 }
 
 // The selected indices of a list, bottom up, as one string ("0 2").

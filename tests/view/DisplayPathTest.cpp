@@ -88,6 +88,48 @@ TEST(DirectPath, FullOrPartialByTheAreaAtTheLevelScale)
     }
 }
 
+// Below 100 % a whole redraw leaves out only the page's own last level pixel where it would hold
+// part of a run of page pixels; a window that ends inside the page shows the page to its last
+// column and row, whatever the scroll.
+TEST(DirectPath, BelowZoomOneTheWindowShowsThePageToItsEdges)
+{
+    const struct {
+        const char* what;
+        int w, h;
+        double scrollX, scrollY;
+        bool lastColumnIsPage, lastRowIsPage;
+    } cases[] = {
+        {"page past the window, centred", 640, 480, 0, 0, true, true},
+        {"page past the window, scrolled by odd pixels", 640, 480, 7, -5, true, true},
+        {"page past the window, scrolled by parts of pixels", 640, 480, 7.5, -5.75, true, true},
+        // 322 x 242 at 25 %: its last level pixel would hold 2 of 4 page columns and rows. The
+        // page's right and bottom edges lie inside the window.
+        {"page ending in a part-filled level pixel", 322, 242, -20, -15, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vt::ViewFixture f(c.w, c.h, 80, 60, kPaper);
+        vt::FakeTarget target(80, 60);
+        f.view.GetInfo()->SetZoom(0.25);
+        f.view.GetInfo()->SetScroll(c.scrollX, c.scrollY);
+        f.view.Redraw(&target);
+        const uint32_t outside = f.system.GetOutsideColor();
+        if (c.lastColumnIsPage) {
+            for (int y = 0; y < 60; ++y)
+                ASSERT_EQ(target.picture.GetPixel(79, y), kPaper) << "row " << y;
+            for (int x = 0; x < 80; ++x)
+                ASSERT_EQ(target.picture.GetPixel(x, 59), kPaper) << "column " << x;
+        } else {
+            // The window pixel past the page's last whole level pixel shows the outside.
+            const NPOINT edge = f.view.CanvasToScreen(320, 240);
+            EXPECT_EQ(target.picture.GetPixel(TruncToInt(edge.x), 10), outside);
+            EXPECT_EQ(target.picture.GetPixel(TruncToInt(edge.x) - 1, 10), kPaper);
+            EXPECT_EQ(target.picture.GetPixel(10, TruncToInt(edge.y)), outside);
+            EXPECT_EQ(target.picture.GetPixel(10, TruncToInt(edge.y) - 1), kPaper);
+        }
+    }
+}
+
 TEST(DirectPath, BelowZoomOneARegionGrowsToWholeLevelPixels)
 {
     vt::ViewFixture f(400, 300, 200, 150, kPaper);
