@@ -235,4 +235,12 @@ TEST(ClickPoints, StalePointsHoldNothingBack)
     f.Let(kEscape);
     EXPECT_EQ(f.event.PendingClickPoints(), 0u);
     EXPECT_FALSE(f.BandBetween(f.Under(IPOINT(30, 30)), f.Under(IPOINT(90, 30))));
+    // So does the dispatcher's reset (another window or program activated), at once.
+    f.Click(IPOINT(30, 30));
+    f.Click(IPOINT(90, 30));
+    f.Move(IPOINT(90, 80));
+    ASSERT_TRUE(f.BandBetween(f.Under(IPOINT(30, 30)), f.Under(IPOINT(90, 30))));
+    f.event.Reset(true, &f.window);
+    EXPECT_TRUE(f.event.GetClickPoints().empty());
+    EXPECT_FALSE(f.BandBetween(f.Under(IPOINT(30, 30)), f.Under(IPOINT(90, 30))));
 }
