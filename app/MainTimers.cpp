@@ -138,14 +138,30 @@ void TMainForm::TimerTabletTimer(TObject*) {
       state.noKeys && state.clickPoints > 0;
   const bool rulerDrag = t.IsRuler() && state.dragging;
   const bool gradientDrag = t.IsGrad() && state.dragging;
-  if (!(boxDrag || clickedShape || rulerDrag || gradientDrag)) return;
-  if (state.floatingActive || inView) return;
+  // A held button keeps the pointer with the window: dragged past the edge, it pushes there.
+  const bool pushing = boxDrag || rulerDrag || gradientDrag || (clickedShape && state.dragging);
+  if (!(pushing || clickedShape)) return;
+  if (state.floatingActive) return;
 
-  const TPoint p = input.CursorPos(*w);
-  const int width = w->ClientWidth();
-  const int height = w->ClientHeight();
-  const int dx = p.X >= width - kEdgeBand ? kEdgeStep : p.X <= kEdgeBand ? -kEdgeStep : 0;
-  const int dy = p.Y >= height - kEdgeBand ? kEdgeStep : p.Y <= kEdgeBand ? -kEdgeStep : 0;
+  int dx = 0;
+  int dy = 0;
+  if (pushing) {
+    if (inView) return;
+    const TPoint p = input.CursorPos(*w);
+    const int width = w->ClientWidth();
+    const int height = w->ClientHeight();
+    dx = p.X >= width - kEdgeBand ? kEdgeStep : p.X <= kEdgeBand ? -kEdgeStep : 0;
+    dy = p.Y >= height - kEdgeBand ? kEdgeStep : p.Y <= kEdgeBand ? -kEdgeStep : 0;
+  } else {
+    // Points wait for the next click with no button held: the pointer is free to go to the tool
+    // windows, the menus or another program, and only the canvas's own edge scrolls.
+    TPoint p;
+    if (!input.CursorOnCanvas(*w, p)) return;
+    const int width = w->View().ViewWidth();
+    const int height = w->View().ViewHeight();
+    dx = p.X >= width - kEdgeBand ? kEdgeStep : p.X < kEdgeBand ? -kEdgeStep : 0;
+    dy = p.Y >= height - kEdgeBand ? kEdgeStep : p.Y < kEdgeBand ? -kEdgeStep : 0;
+  }
   if (dx == 0 && dy == 0) return;
   // The canvas moves away from the edge the cursor pushes against, showing more of that side.
   w->View().GetInfo()->ScrollByScreen(-dx, -dy);

@@ -30,6 +30,7 @@
 #include "objects/text/FontList.h"
 
 // After the engine headers: Qt's keyword macros ("slots") would rewrite their member names.
+#include <QApplication>
 #include <QCursor>
 #include <QWidget>
 
@@ -105,7 +106,7 @@ TChildInputState IChildInput::State(TMDIChild& child) {
   state.drawing = event.GetBrush() != nullptr && event.GetBrush()->IsDrawing();
   state.noKeys = event.NoKeys();
   state.shiftOrCtrl = !state.noKeys && event.PlainOrShiftOrCtrl();
-  state.clickPoints = static_cast<int>(event.GetClickPoints().size());
+  state.clickPoints = static_cast<int>(event.PendingClickPoints());
   if (const reru::CMangaEventMouse* mouse = event.GetMouse()) {
     state.dragging = mouse->IsDragging();
     state.moveDrag = mouse->MoveMode() != 0;
@@ -133,7 +134,9 @@ std::uint32_t IChildInput::KeyUp(TMDIChild& child, int vk) {
 
 void IChildInput::UpdateCursor(TMDIChild& child) { child.UpdateCursor(child.Event().CursorCode()); }
 void IChildInput::UpdateCaption(TMDIChild& child) { child.UpdateCaption(); }
-void IChildInput::ResetInput(TMDIChild& child, bool clearKeys) { child.Event().Reset(clearKeys); }
+void IChildInput::ResetInput(TMDIChild& child, bool clearKeys) {
+  child.Event().Reset(clearKeys, &child.Target());
+}
 void IChildInput::AfterCommand(TMDIChild& child) { child.Event().AfterCommand(&child.Target()); }
 
 void IChildInput::PointerPenSample(TMDIChild& child, double x, double y, double pressure,
@@ -193,6 +196,17 @@ TPoint IChildInput::CursorPos(TMDIChild& child) {
   return {p.x(), p.y()};
 }
 
+bool IChildInput::CursorOnCanvas(TMDIChild& child, TPoint& at) {
+  const QWidget* canvas = child.PaintBox != nullptr ? child.PaintBox->Widget() : nullptr;
+  if (canvas == nullptr) return false;
+  const QPoint global = QCursor::pos();
+  const QPoint p = canvas->mapFromGlobal(global);
+  at = {p.x(), p.y()};
+  if (!canvas->rect().contains(p)) return false;
+  // The topmost of the program's windows at the point (none over another program's window).
+  const QWidget* hit = QApplication::widgetAt(global);
+  return hit != nullptr && (hit == canvas || canvas->isAncestorOf(hit));
+}
 
 void IToolSwitches::SetUseMouseCoordinates(bool on) {
   ShellHooks().control->useMouseCoordinates = on ? 1 : 0;

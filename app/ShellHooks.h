@@ -258,6 +258,9 @@ class IChildInput {
   virtual bool TrackCursorInView(TMDIChild& child);
   // The cursor position in the window's client pixels.
   virtual TPoint CursorPos(TMDIChild& child);
+  // Whether the cursor is over the window's canvas itself, with no other window (a tool window,
+  // another program) in front of it there; `at` gets its position in the canvas's pixels.
+  virtual bool CursorOnCanvas(TMDIChild& child, TPoint& at);
   // One frame of the selection's marching ants, offset by (dx, dy) canvas pixels.
   // A selection being moved shows its ants even while the display shows the selection only as a
   // colour; over the layer highlight they are drawn into a copy of the highlighted picture.

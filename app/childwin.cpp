@@ -538,7 +538,7 @@ bool TMDIChild::IsProjectPage() {
 }
 
 bool TMDIChild::CanUndo() {
-  return FController->HistoryCanUndo() && !Dragging() && Event().GetClickPoints().empty();
+  return FController->HistoryCanUndo() && !Dragging() && Event().PendingClickPoints() == 0;
 }
 
 bool TMDIChild::UndoStep(bool redo) {
@@ -551,7 +551,7 @@ bool TMDIChild::UndoStep(bool redo) {
 }
 
 bool TMDIChild::CanRedo() {
-  return FController->HistoryCanRedo() && !Dragging() && Event().GetClickPoints().empty();
+  return FController->HistoryCanRedo() && !Dragging() && Event().PendingClickPoints() == 0;
 }
 
 // --- Layout and drawing ------------------------------------------------------------------------

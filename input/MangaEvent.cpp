@@ -22,7 +22,7 @@ CMangaEvent::CMangaEvent()
     BuildNoiseScreen();
 }
 
-CMangaEvent::~CMangaEvent() = default;
+CMangaEvent::~CMangaEvent() { *alive_ = false; }
 
 void CMangaEvent::Bind(CMangaView* view, CMangaTool* tool, LumbraData* data, CMangaControl* control)
 {
@@ -30,6 +30,13 @@ void CMangaEvent::Bind(CMangaView* view, CMangaTool* tool, LumbraData* data, CMa
     tool_ = tool;
     data_ = data;
     control_ = control;
+    // Whatever presents the view (a redraw after a command, a scroll, the ants) shows the
+    // pending click points again.
+    if (view_)
+        view_->SetPresentOverlay([this, alive = alive_](IRedrawTarget* window) {
+            if (*alive)
+                display_->DrawPendingPoints(window);
+        });
 }
 
 void CMangaEvent::Bind(IMangaView* view, CMangaTool* tool, LumbraData* data, CMangaControl* control)
@@ -49,8 +56,7 @@ void CMangaEvent::Reset(bool clearKeys)
     brush_->SetDrawing(false);
     if (control_)
         control_->GetStroke().Clear();
-    clickPoints_.clear();
-    releasePoints_.clear();
+    ClearClickPoints();
     mouse_->ResetTemporary();
     if (clearKeys) {
         temporaryMode_ = 0;

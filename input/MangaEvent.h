@@ -140,6 +140,26 @@ public:
     CKeySequence* GetKeyState() const { return keyState_; }
     std::vector<CVector2<double>>& GetClickPoints() { return clickPoints_; }
     std::vector<CVector2<double>>& GetReleasePoints() { return releasePoints_; }
+
+    // --- Pending click points ---------------------------------------------------------------
+    //
+    // The points a click tool has placed belong to the document as it was, the layer that was
+    // current and the tool that placed them. Once any of these changes under them (an edit,
+    // undo or redo, a new layer, the page turned, another current layer or tool) they are
+    // stale for good: never drawn, never finished, and dropped at the next pointer event. Pending
+    // points that are not stale are drawn over every present of the view.
+
+    // Appends a point; the first one notes what the points belong to.
+    void AddClickPoint(const CVector2<double>& p);
+    // Empties both lists (nothing is redrawn).
+    void ClearClickPoints();
+    // The number of points placed and still pending: 0 when none are, or they are stale.
+    size_t PendingClickPoints() const;
+    bool ClickPointsStale() const;
+    // Drops stale points from both lists and takes their band off the window; true when it did.
+    bool DropStaleClickPoints(IRedrawTarget* window);
+    // Reset, and when that dropped points the window shows the view without their band.
+    void Reset(bool clearKeys, IRedrawTarget* window);
     CAnchorInfo& GetAnchor() { return anchor_; }
     const CAnchorInfo& GetAnchor() const { return anchor_; }
     TFloatingHandleState& GetFloatingHandleState() { return floatingHit_; }
@@ -386,6 +406,24 @@ private:
     double hitRadius_ = kHitRadius;
     std::vector<CVector2<double>> clickPoints_;
     std::vector<CVector2<double>> releasePoints_;
+    // What the pending click points belong to (see AddClickPoint); unset: points put in the
+    // list by other means, never stale.
+    struct TClickPointOwner {
+        bool set = false;
+        const CMangaEngine* engine = nullptr;
+        int32_t serial = 0;
+        const CMangaLayer* layer = nullptr;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t tool = -1;
+    };
+    TClickPointOwner CurrentClickPointOwner() const;
+    TClickPointOwner clickPointOwner_;
+    // Once seen stale, points stay so: another tool chosen and this one again does not bring
+    // back points that the window has stopped showing.
+    mutable bool clickPointsStale_ = false;
+    // Shared with the view's present overlay, which may outlive this object.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::function<void(IRedrawTarget*)> materialSettings_;
 };
 

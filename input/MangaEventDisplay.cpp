@@ -293,8 +293,17 @@ void CMangaEventDisplay::DrawPolylineBand(IRedrawTarget* window, bool closed)
     const CMangaEventMouse* mouse = event_->GetMouse();
     if (!view || mouse->selectionDrag)
         return;
+    PresentForBand(window);
+    PolylineLines(window, closed);
+}
+
+void CMangaEventDisplay::PolylineLines(IRedrawTarget* window, bool closed)
+{
+    const CMangaView* view = event_->GetView();
+    const CMangaEventMouse* mouse = event_->GetMouse();
+    if (!view || mouse->selectionDrag)
+        return;
     const std::vector<CVector2<double>>& points = event_->GetClickPoints();
-    PresentView(window);
     const CVector2<double> pointer = ToScreen(*view, mouse->currentSnapped);
     CVector2<double> last;
     for (size_t i = 0; i < points.size(); ++i) {
@@ -337,6 +346,14 @@ void CMangaEventDisplay::DrawLineBand(IRedrawTarget* window)
 
 void CMangaEventDisplay::DrawCurveBand(IRedrawTarget* window)
 {
+    if (!event_->GetView())
+        return;
+    PresentForBand(window);
+    CurveLines(window);
+}
+
+void CMangaEventDisplay::CurveLines(IRedrawTarget* window)
+{
     const CMangaView* view = event_->GetView();
     if (!view)
         return;
@@ -347,9 +364,37 @@ void CMangaEventDisplay::DrawCurveBand(IRedrawTarget* window)
     through.push_back(view->CanvasToScreen(mouse->currentSnapped.x, mouse->currentSnapped.y));
     std::vector<NPOINT> path;
     CatmullRomPath(through, path);
-    PresentView(window);
     for (size_t i = 1; i < path.size(); ++i)
         DrawDoubleLine(window, Px(path[i - 1].x), Px(path[i - 1].y), Px(path[i].x), Px(path[i].y));
+}
+
+void CMangaEventDisplay::PresentForBand(IRedrawTarget* window)
+{
+    drawingBand_ = true;
+    PresentView(window);
+    drawingBand_ = false;
+}
+
+void CMangaEventDisplay::DrawClickPointBand(IRedrawTarget* window)
+{
+    if (!event_->GetView())
+        return;
+    PresentForBand(window);
+    DrawClickPointLines(window);
+}
+
+void CMangaEventDisplay::DrawClickPointLines(IRedrawTarget* window)
+{
+    const CMangaTool* tool = event_->GetTool();
+    const CMangaControl* control = event_->GetControl();
+    if (!tool || !control)
+        return;
+    const int32_t shape = control->brushShapeMode;
+    if (tool->IsCurveBrush(shape))
+        CurveLines(window);
+    else
+        PolylineLines(window, tool->IsSelectPolygon() || tool->IsFillPolygon() ||
+                                  (tool->IsBrushKind() && shape == BrushShapePolygon));
 }
 
 } // namespace reru

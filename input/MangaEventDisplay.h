@@ -49,13 +49,27 @@ public:
     virtual void DrawLineBand(IRedrawTarget* window);
     // A Catmull-Rom curve through the click points and the pointer.
     virtual void DrawCurveBand(IRedrawTarget* window);
+    // The band of the click tool in use over the presented view: the curve of the curve brush,
+    // else the polyline, closed for the polygon tools.
+    void DrawClickPointBand(IRedrawTarget* window);
+    // The view's present overlay: the band of pending click points over what was presented,
+    // while the tool that placed them is in use; nothing while a band draws itself.
+    void DrawPendingPoints(IRedrawTarget* window);
 
 private:
+    // The lines of the click tool's band, over what the window shows.
+    void DrawClickPointLines(IRedrawTarget* window);
+    void PolylineLines(IRedrawTarget* window, bool closed);
+    void CurveLines(IRedrawTarget* window);
+    // The view presented without the pending points' overlay: the band that follows draws them.
+    void PresentForBand(IRedrawTarget* window);
+
     // The band's box in window pixels: origin and signed size.
     bool BandBox(double& x, double& y, double& dx, double& dy, bool grid) const;
     void PresentView(IRedrawTarget* window) const;
 
     CMangaEvent* event_;
+    bool drawingBand_ = false;
 };
 
 } // namespace reru

@@ -145,8 +145,7 @@ uint32_t CMangaEvent::KeyDown(IRedrawTarget* window, int key)
 
     CMangaAlign* align = GetAlign();
     if (key == kVkEscape) {
-        clickPoints_.clear();
-        releasePoints_.clear();
+        ClearClickPoints();
         if (align && align->IsEditMode()) {
             align->curve = align->curveBackup;
             align->curveClosed = align->curveClosedBackup;

@@ -173,6 +173,8 @@ uint32_t CMangaEventMouse::MouseDown(IRedrawTarget* window, int32_t pressButton,
 {
     uint32_t mask = 0;
     pressed = 1;
+    // Points left from another state of the document, layer or tool start no shape here.
+    event->DropStaleClickPoints(window);
     clickPointsAtPress = event->GetClickPoints().empty() ? 0 : 1;
     spaceAtPress = IsKeyDown(plat::kVkSpace) ? 1 : 0;
 
@@ -257,6 +259,7 @@ uint32_t CMangaEventMouse::MouseMove(IRedrawTarget* window, int32_t /*moveButton
         return 0;
 
     view->GetViewEvent()->SetLastPoint(static_cast<int>(x), static_cast<int>(y));
+    event->DropStaleClickPoints(window);
     CMangaEventBrush* brush = event->GetBrush();
     brush->strokeDirection.x = (brush->strokeDirection.x + (x - prevScreen.x)) * kDirectionDecay;
     brush->strokeDirection.y = (brush->strokeDirection.y + (y - prevScreen.y)) * kDirectionDecay;
@@ -320,7 +323,7 @@ uint32_t CMangaEventMouse::MouseUp(IRedrawTarget* window, int32_t /*upButton*/, 
     pressed = 0;
     ReleaseGuide(window, mask);
     if (!dragging) {
-        event->Reset(false);
+        event->Reset(false, window);
         return mask;
     }
     CMangaView* view = event->GetView();
@@ -374,8 +377,7 @@ uint32_t CMangaEventMouse::DoubleClick(IRedrawTarget* window)
 
     const CMangaTool* tool = event->GetTool();
     if (tool && tool->IsSelectLasso()) {
-        event->GetClickPoints().clear();
-        event->GetReleasePoints().clear();
+        event->ClearClickPoints();
         mask |= ClearLassoSelection(window);
     }
 

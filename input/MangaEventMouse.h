@@ -23,6 +23,10 @@ class IRedrawTarget;
 
 class CMangaEventMouse {
 public:
+    // The tool collects click points: fill polygon, line, frame, polygon
+    // selection, or a brush drawing polylines, polygons or curves.
+    bool CollectsClickPoints() const;
+
     // Buttons of a press; kButtonNoAction is a pointer that may neither draw
     // nor act on the document.
     static constexpr int32_t kButtonPrimary = 1;
@@ -239,9 +243,6 @@ protected:
     void MoveBands(IRedrawTarget* window);
     // After a zoom step: the view's drag state and the quick redraw are reset.
     void AfterZoomStep(int x, int y, uint32_t& mask);
-    // The tool collects click points: fill polygon, line, frame, polygon
-    // selection, or a brush drawing polylines, polygons or curves.
-    bool CollectsClickPoints() const;
 };
 
 } // namespace reru

@@ -392,16 +392,12 @@ void CMangaEventMouse::MoveBands(IRedrawTarget* window)
     // The lasso's outline is every pointer position of the drag.
     if (tool->IsSelectLasso() && dragging && button == kButtonPrimary && event->CanNavigateOnly() &&
         event->Keys().NoKeyOrModifier()) {
-        event->GetClickPoints().push_back(currentSnapped);
+        event->AddClickPoint(currentSnapped);
         display->DrawPolylineBand(window, false);
         return;
     }
     if (!event->GetClickPoints().empty() && CollectsClickPoints()) {
-        if (tool->IsCurveBrush(shape))
-            display->DrawCurveBand(window);
-        else
-            display->DrawPolylineBand(window, tool->IsSelectPolygon() || tool->IsFillPolygon() ||
-                                                  (tool->IsBrushKind() && shape == BrushShapePolygon));
+        display->DrawClickPointBand(window);
         return;
     }
     if (!dragging || HandMode() != 0 || event->GetTemporaryMode() != 0)

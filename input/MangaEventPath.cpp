@@ -29,6 +29,9 @@ uint32_t CMangaEvent::FinishClickPoints(IRedrawTarget* window)
 {
     if (clickPoints_.empty() || !tool_ || !control_)
         return 0;
+    // Points placed on another state of the document, layer or tool are not this shape's.
+    if (DropStaleClickPoints(window))
+        return 0;
     CWaitCursorScope wait;
     const uint32_t colour = control_->transparentColor ? 0u : control_->GetForeColor();
     const int opacity = control_->fillOpacity;
@@ -57,8 +60,7 @@ uint32_t CMangaEvent::FinishClickPoints(IRedrawTarget* window)
             break;
         }
     }
-    clickPoints_.clear();
-    releasePoints_.clear();
+    ClearClickPoints();
     Redraw(window);
     return kFinishRefresh;
 }

@@ -107,7 +107,7 @@ void CMangaEventMouse::PressClickPoint(IRedrawTarget* window, uint32_t& /*mask*/
         // A second click on the same grid point would make an edge of no length.
         if ((points.empty() || !(points.back() == p)) && (!selectionDrag || !points.empty()) &&
             (!tool->IsShapeKind() || event->NoKeys()) && (selection || (layer && !layer->Locked())))
-            points.push_back(p);
+            event->AddClickPoint(p);
     } else if (button == kButtonSecondary && !points.empty()) {
         points.pop_back();
         if (!event->GetReleasePoints().empty())

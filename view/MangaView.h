@@ -171,6 +171,10 @@ public:
     bool IsHalfResolution() const { return halfResolution_ != 0; }
     // With the half-resolution flag: renders at half size and stretches.
     void RedrawHalf(IRedrawTarget* target);
+    // Drawn into the window's picture after every present, over what the view copied there:
+    // marks of the input that the view's own picture does not hold (the points a click tool
+    // has placed), so that no redraw leaves them unseen. An empty one draws nothing.
+    void SetPresentOverlay(std::function<void(IRedrawTarget*)> overlay) { presentOverlay_ = std::move(overlay); }
 
     // How the zoom is split for rendering: a power-of-two render scale and a
     // rest of at most 1, their product the zoom.
@@ -445,6 +449,8 @@ private:
     // The window shows the margin buffer moved by d screen pixels from
     // where it was rendered, with the rulers and the overlay button.
     void ShowMarginBuffer(IRedrawTarget* target, const NPOINT& d, TRedrawOptions& options);
+    // The present overlay over what was just presented (never from within itself).
+    void DrawPresentOverlay(IRedrawTarget* target);
 
     double renderScale_ = 1.0;
     double rest_ = 1.0;
@@ -501,6 +507,8 @@ private:
     double marginAngle_ = 0.0;
     uint8_t marginMirrored_ = 0;
     CImage32 cursorImage_;
+    std::function<void(IRedrawTarget*)> presentOverlay_;
+    bool inPresentOverlay_ = false;
     uint8_t cursorShown_ = 1;
     NRECT lastCursorRect_;
     uint8_t cursorValid_ = 0;

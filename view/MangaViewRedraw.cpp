@@ -210,6 +210,16 @@ void CMangaView::PresentRect(IRedrawTarget* target, const CImage32& presenter, i
         return;
     picture->Blt(shown.x, shown.y, presenter, shown.x, shown.y, shown.width, shown.height);
     target->Repaint(shown.x, shown.y, shown.width, shown.height);
+    DrawPresentOverlay(target);
+}
+
+void CMangaView::DrawPresentOverlay(IRedrawTarget* target)
+{
+    if (!presentOverlay_ || inPresentOverlay_)
+        return;
+    inPresentOverlay_ = true;
+    presentOverlay_(target);
+    inPresentOverlay_ = false;
 }
 
 void CMangaView::PresentAndRefreshCursorBuffer(IRedrawTarget* target)
@@ -227,8 +237,10 @@ void CMangaView::PresentAndRefreshCursorBuffer(IRedrawTarget* target)
         if (presenting && r0 < r1)
             picture->Blt(shown.x, r0, *screen_, shown.x, r0, shown.width, r1 - r0);
     });
-    if (presenting)
+    if (presenting) {
         target->Repaint(shown.x, shown.y, shown.width, shown.height);
+        DrawPresentOverlay(target);
+    }
 }
 
 void CMangaView::PresentImage(IRedrawTarget* target, const CImage32& presenter)

@@ -55,6 +55,9 @@ class RecordingChildInput : public IChildInput {
   std::uint32_t keyTime = 0;
   TPoint cursor{};
   bool inView = true;
+  // The cursor over the window's canvas itself (no other window in front there), and where.
+  bool onCanvas = false;
+  TPoint canvasAt{};
   bool processing = false;
   // What drawing one ant frame costs on the test clock.
   std::vector<std::uint32_t> antCosts;
@@ -102,6 +105,10 @@ class RecordingChildInput : public IChildInput {
   bool Processing(TMDIChild&) override { return processing; }
   bool TrackCursorInView(TMDIChild&) override { return inView; }
   TPoint CursorPos(TMDIChild&) override { return cursor; }
+  bool CursorOnCanvas(TMDIChild&, TPoint& at) override {
+    at = canvasAt;
+    return onCanvas;
+  }
   void DrawAntsFrame(TMDIChild&, int frame, int dx, int dy, bool moving, bool) override {
     calls.push_back("ants " + std::to_string(frame) + " " + std::to_string(dx) + "," +
                     std::to_string(dy) + (moving ? " moving" : ""));
@@ -679,6 +686,73 @@ TEST_F(MainInputTest, ADragAtTheEdgeScrolls40PixelsATickUnlessAltAloneIsHeld) {
   const double hand = info.GetScrollX();
   form_->TimerTabletTimer(form_);
   EXPECT_EQ(info.GetScrollX(), hand);
+}
+
+// Points a click tool has placed wait for the next click with no button held; the pointer goes
+// to the tool windows and back meanwhile. Only the canvas's own edge scrolls then: a pointer
+// beyond the window's edge (over a tool window, the menus, another program) leaves the view
+// where the user left it, however long the timer runs.
+TEST_F(MainInputTest, PendingClickPointsScrollOnlyAtTheCanvasOwnEdge) {
+  TMDIChild* child = OpenWindow();
+  ASSERT_TRUE(child->NewDocument(2000, 2000));
+  reru::CMangaTool& tool = reru::GetMangaTool();
+  tool.SetLine();
+  input_->state = {};
+  input_->state.noKeys = true;
+  input_->state.clickPoints = 2;
+  const int w = child->ClientWidth();
+  const int h = child->ClientHeight();
+  const int vw = child->View().ViewWidth();
+  const int vh = child->View().ViewHeight();
+  ASSERT_GT(vw, 100);
+  reru::CMangaViewInfo& info = *child->View().GetInfo();
+  struct Case {
+    const char* what;
+    bool inView, onCanvas;
+    TPoint client, canvas;
+    double dx, dy;
+  } cases[] = {
+      {"over a tool window right of the window", false, false, {w + 300, h / 2}, {vw + 300, vh / 2}, 0, 0},
+      {"over a tool window just right of the canvas", false, false, {vw + 5, h / 2}, {vw + 5, vh / 2}, 0, 0},
+      {"over a tool window in front of the canvas's edge", false, false, {vw - 1, h / 2}, {vw - 1, vh / 2}, 0, 0},
+      {"above the window, on its title bar", false, false, {w / 2, -12}, {vw / 2, -12}, 0, 0},
+      {"far away: another program's window", false, false, {-20000, -20000}, {-20000, -20000}, 0, 0},
+      {"on the window's status bar", false, false, {w / 2, h - 1}, {vw / 2, h - 1}, 0, 0},
+      {"inside the canvas", true, true, {vw / 2, vh / 2}, {vw / 2, vh / 2}, 0, 0},
+      {"on the canvas's right edge", false, true, {vw - 1, vh / 2}, {vw - 1, vh / 2}, -40, 0},
+      {"on the canvas's left edge", false, true, {0, vh / 2}, {0, vh / 2}, 40, 0},
+      {"on the canvas's bottom right corner", false, true, {vw - 2, vh - 1}, {vw - 2, vh - 1}, -40, -40},
+      {"on the canvas's top edge", false, true, {vw / 2, 1}, {vw / 2, 1}, 0, 40},
+  };
+  for (const Case& c : cases) {
+    input_->inView = c.inView;
+    input_->onCanvas = c.onCanvas;
+    input_->cursor = c.client;
+    input_->canvasAt = c.canvas;
+    const double x0 = info.GetScrollX();
+    const double y0 = info.GetScrollY();
+    // Two seconds of the timer.
+    for (int i = 0; i < 20; ++i) form_->TimerTabletTimer(form_);
+    EXPECT_DOUBLE_EQ(info.GetScrollX() - x0, 20 * c.dx) << c.what;
+    EXPECT_DOUBLE_EQ(info.GetScrollY() - y0, 20 * c.dy) << c.what;
+  }
+  // With the button held (a drag of the line tool) the pointer pushes past the edge as any
+  // shape drag does.
+  input_->state.dragging = true;
+  input_->inView = false;
+  input_->onCanvas = false;
+  input_->cursor = {w + 300, h / 2};
+  const double x0 = info.GetScrollX();
+  form_->TimerTabletTimer(form_);
+  EXPECT_DOUBLE_EQ(info.GetScrollX() - x0, -40);
+  // Without points nothing scrolls, wherever the pointer is.
+  input_->state = {};
+  input_->state.noKeys = true;
+  input_->onCanvas = true;
+  input_->canvasAt = {vw - 1, vh / 2};
+  const double x1 = info.GetScrollX();
+  form_->TimerTabletTimer(form_);
+  EXPECT_EQ(info.GetScrollX(), x1);
 }
 
 TEST_F(MainInputTest, TheWatchRefreshesOncePerChangeOfTheActiveDocument) {
