@@ -231,7 +231,7 @@ bool TUpDown::TypedPosition(int& position) const {
 }
 
 int TUpDown::Position() const {
-  // The range may have changed since the number was typed; the text is read again.
+  // Read when asked, as the range may have changed since the number was typed.
   int typed = 0;
   return TypedPosition(typed) ? typed : position_;
 }
@@ -244,11 +244,12 @@ void TUpDown::SetPosition(int position) {
 void TUpDown::SetAssociate(TEdit* edit) {
   associate_ = edit;
   if (edit != nullptr) {
-    // Each number typed becomes the last position, so that text that stops being a number
-    // (a letter typed after it, the box emptied) falls back to it and not to an older one.
-    QObject::connect(static_cast<QLineEdit*>(edit->Widget()), &QLineEdit::textChanged, Widget(), [this, edit](const QString&) {
+    // A number within the range becomes the position as it is typed, so that text that then
+    // stops being a number (a letter after it, the box emptied) falls back to it.
+    auto* line = static_cast<QLineEdit*>(edit->Widget());
+    QObject::connect(line, &QLineEdit::textChanged, Widget(), [this, edit](const QString& text) {
       int typed = 0;
-      if (associate_ == edit && TypedPosition(typed)) position_ = typed;
+      if (associate_ == edit && ParseTypedWhole(FromQ(text), typed) && typed == Clamped(typed)) position_ = typed;
     });
   }
   SetPosition(position_);

@@ -86,9 +86,10 @@ class TScrollBar : public TControl {
 };
 
 // Two arrow buttons that step a position between Min and Max, shown in an associated edit.
-// A whole number typed into that edit is the position, clamped to Min..Max, from the moment it
-// is typed: whoever reads the position (an OK button, Enter, a handler after Tab or focus loss)
-// gets what the box shows. Text that is no whole number keeps the last position.
+// A whole number typed into that edit is the position, one beyond the range its nearest end:
+// whoever reads the position (an OK button, Enter, a handler after Tab or focus loss) gets what
+// the box shows. While the text is no whole number the position is the last one within the
+// range that was typed or set.
 class TUpDown : public TControl {
  public:
   explicit TUpDown(TComponent* AOwner);

@@ -244,8 +244,9 @@ TEST(UpDown, TheTypedNumberIsThePositionHoweverTheDialogIsConfirmed) {
       {"0", kEnter, 1, 2},           {"-7", kButton, 1, 2},         {"99999999999", kEnter, 30, 30},
       {" 12 ", kTabThenButton, 12, 13}, {"+9", kButton, 9, 10},
       {"abc", kButton, 5, 6},        {"abc", kEnter, 5, 6},         {"", kTabThenButton, 5, 6},
-      // A number followed by text that makes it none keeps the number the box last showed.
-      {"7x", kEnter, 7, 8},
+      // A number followed by text that makes it none keeps the number the box showed; one
+      // beyond the range does not become the position.
+      {"7x", kEnter, 7, 8},          {"9z", kButton, 9, 10},        {"40x", kEnter, 4, 5},
   };
   for (const Case& c : cases) {
     TForm dialog(nullptr, fsNormal, bsDialog);
