@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "image/Image32.h"
@@ -196,25 +198,72 @@ TUpDown::TUpDown(TComponent* AOwner) : TControl(AOwner) {
   AttachWidget(w);
 }
 
+bool ParseTypedWhole(const UnicodeString& text, int& value) {
+  std::size_t at = 0;
+  std::size_t end = text.size();
+  const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+  while (at < end && blank(text[at])) ++at;
+  while (end > at && blank(text[end - 1])) --end;
+  bool negative = false;
+  if (at < end && (text[at] == L'+' || text[at] == L'-')) {
+    negative = text[at] == L'-';
+    ++at;
+  }
+  if (at == end) return false;
+  constexpr std::int64_t kBeyond = std::int64_t(INT_MAX) + 1;
+  std::int64_t magnitude = 0;
+  for (std::size_t i = at; i < end; ++i) {
+    if (text[i] < L'0' || text[i] > L'9') return false;
+    magnitude = std::min(kBeyond, magnitude * 10 + (text[i] - L'0'));
+  }
+  const std::int64_t signedValue = negative ? -magnitude : magnitude;
+  value = static_cast<int>(std::clamp<std::int64_t>(signedValue, INT_MIN, INT_MAX));
+  return true;
+}
+
+int TUpDown::Clamped(int value) const { return std::clamp(value, std::min(Min, Max), std::max(Min, Max)); }
+
+bool TUpDown::TypedPosition(int& position) const {
+  int typed = 0;
+  if (associate_ == nullptr || !ParseTypedWhole(associate_->Text(), typed)) return false;
+  position = Clamped(typed);
+  return true;
+}
+
+int TUpDown::Position() const {
+  // Read when asked, as the range may have changed since the number was typed.
+  int typed = 0;
+  return TypedPosition(typed) ? typed : position_;
+}
+
 void TUpDown::SetPosition(int position) {
-  position_ = std::clamp(position, std::min(Min, Max), std::max(Min, Max));
+  position_ = Clamped(position);
   if (associate_ != nullptr) associate_->SetText(std::to_wstring(position_));
 }
 
 void TUpDown::SetAssociate(TEdit* edit) {
   associate_ = edit;
+  if (edit != nullptr) {
+    // A number within the range becomes the position as it is typed, so that text that then
+    // stops being a number (a letter after it, the box emptied) falls back to it.
+    auto* line = static_cast<QLineEdit*>(edit->Widget());
+    QObject::connect(line, &QLineEdit::textChanged, Widget(), [this, edit](const QString& text) {
+      int typed = 0;
+      if (associate_ == edit && ParseTypedWhole(FromQ(text), typed) && typed == Clamped(typed)) position_ = typed;
+    });
+  }
   SetPosition(position_);
 }
 
 void TUpDown::StepUp() {
-  const int before = position_;
-  SetPosition(position_ + Increment);
+  const int before = Position();
+  SetPosition(before + Increment);
   if (position_ != before && OnChangePosition) OnChangePosition(this);
 }
 
 void TUpDown::StepDown() {
-  const int before = position_;
-  SetPosition(position_ - Increment);
+  const int before = Position();
+  SetPosition(before - Increment);
   if (position_ != before && OnChangePosition) OnChangePosition(this);
 }
 

@@ -86,18 +86,23 @@ class TScrollBar : public TControl {
 };
 
 // Two arrow buttons that step a position between Min and Max, shown in an associated edit.
+// A whole number typed into that edit is the position, one beyond the range its nearest end:
+// whoever reads the position (an OK button, Enter, a handler after Tab or focus loss) gets what
+// the box shows. While the text is no whole number the position is the last one within the
+// range that was typed or set.
 class TUpDown : public TControl {
  public:
   explicit TUpDown(TComponent* AOwner);
   int Min = 0;
   int Max = 100;
   int Increment = 1;
-  int Position() const { return position_; }
+  int Position() const;
   // Clamped to Min..Max; the associated edit shows the new value.
   void SetPosition(int position);
   void SetAssociate(TEdit* edit);
   // Runs after an arrow changed the position.
   TNotifyEvent OnChangePosition;
+  // Step from the position, the typed number included.
   void StepUp();
   void StepDown();
 
@@ -105,9 +110,18 @@ class TUpDown : public TControl {
   bool SynthesizesClick() const override { return false; }
 
  private:
+  int Clamped(int value) const;
+  // The associated edit's text as a clamped position; false when there is no edit or its text
+  // is no whole number.
+  bool TypedPosition(int& position) const;
   int position_ = 0;
   TEdit* associate_ = nullptr;
 };
+
+// Text typed into a number box as a whole number: ASCII digits with an optional sign, spaces
+// and tabs around them. A number beyond the int range saturates (a box clamps it to its range
+// anyway); false, `value` untouched, for anything else.
+bool ParseTypedWhole(const UnicodeString& text, int& value);
 
 class TPageControl;
 

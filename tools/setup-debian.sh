@@ -23,6 +23,8 @@ packages=(
   # The end-to-end checks: a window manager on the private X server, and real pointer and keys;
   # xwininfo reads the windows' frames as the window manager placed them.
   openbox xdotool x11-utils
+  # The clipboard checks read what the program offers other programs as another program would.
+  xclip
   # The colour profiles ghostscript uses, in a sub-folder of the system's colour folder: the
   # end-to-end check of colour management chooses its RGB and CMYK profiles among them.
   libgs-common

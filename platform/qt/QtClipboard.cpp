@@ -1,5 +1,6 @@
 #include "platform/qt/QtClipboard.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,6 +14,7 @@ namespace plat {
 namespace {
 
 constexpr char kBmpMime[] = "image/bmp";
+constexpr char kPngMime[] = "image/png";
 constexpr int kFileHeaderBytes = 14;
 
 void Put32(char* p, quint32 v) {
@@ -70,6 +72,43 @@ QByteArray DibOfBmp(const QByteArray& file) {
     dib.remove(qsizetype(packed), qsizetype(rowsAt - packed));
   }
   return dib;
+}
+
+// The picture of a packed bitmap as other programs should see it. The program's 32-bit bitmaps
+// carry straight alpha in their fourth byte, which a BMP reader takes for padding (it would
+// make every transparent pixel an opaque colour), so those rows are read here; the other
+// depths are plain BMP pictures.
+QImage ImageOfDib(const QByteArray& dib, const QByteArray& file) {
+  if (dib.size() >= 40) {
+    const quint32 headerSize = Get32(dib.constData());
+    const qint32 width = qint32(Get32(dib.constData() + 4));
+    const qint32 height = qint32(Get32(dib.constData() + 8));
+    const int bitCount = quint8(dib[14]) | (quint8(dib[15]) << 8);
+    const quint32 compression = Get32(dib.constData() + 16);
+    const quint32 colours = Get32(dib.constData() + 32);
+    if (headerSize >= 40 && bitCount == 32 && compression == 0 && width > 0 && height != 0 && colours <= 256) {
+      const qint64 rows = height < 0 ? -qint64(height) : qint64(height);
+      const qint64 stride = qint64(width) * 4;
+      const qint64 bitsAt = qint64(headerSize) + 4 * qint64(colours);
+      if (bitsAt > qint64(dib.size()) || stride * rows > qint64(dib.size()) - bitsAt) return {};
+      QImage image(width, int(rows), QImage::Format_ARGB32);
+      if (image.isNull()) return {};
+      for (qint64 y = 0; y < rows; ++y) {
+        // Rows are stored bottom-up unless the height is negative.
+        const qint64 stored = height > 0 ? rows - 1 - y : y;
+        std::memcpy(image.scanLine(int(y)), dib.constData() + bitsAt + stored * stride, size_t(stride));
+      }
+      return image;
+    }
+  }
+  return QImage::fromData(file, "BMP");
+}
+
+QByteArray PngOf(const QImage& image) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return {};
+  return png;
 }
 
 // A bitmap of an image: 32 bits when it has alpha, 24 otherwise, bottom row first.
@@ -174,12 +213,13 @@ class QtClipboardStore : public ClipboardStore {
     const QByteArray bytes = Bytes(item.second);
     switch (item.first) {
       case ClipFormat::Dib: {
+        // The exact bytes go as a BMP file (the program's own paste reads them back); other
+        // programs mostly take the PNG. No image is handed to Qt to convert: it would offer
+        // it in every format it can write, JPEG and PPM among them, which drop the alpha.
         const QByteArray file = BmpFile(bytes);
         data.setData(kBmpMime, file);
-        const QImage image = QImage::fromData(file, "BMP");
-        if (!image.isNull()) data.setImageData(image);
-        // setImageData does not keep our exact bytes; they stay under their own type.
-        data.setData(kBmpMime, file);
+        const QByteArray png = PngOf(ImageOfDib(bytes, file));
+        if (!png.isEmpty()) data.setData(kPngMime, png);
         break;
       }
       case ClipFormat::Record: data.setData(kRecordMimeType, bytes); break;

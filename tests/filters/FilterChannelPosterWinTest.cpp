@@ -1,6 +1,8 @@
 // Channel amplification and posterisation: their bars and step box preview at once, what resets
 // at an opening and what stays, and their apply.
 
+#include <utility>
+
 #include "filters/FilterChannelWin.h"
 #include "filters/FilterPosterWin.h"
 
@@ -44,7 +46,7 @@ TEST_F(ChannelPoster, ChannelBarsPreviewAtOnceAndResetAtEveryOpening) {
   EXPECT_EQ(Layer()->GetTile32().GetPixel(170, 100), 0xFF604060u);
 }
 
-TEST_F(ChannelPoster, PosterStepsStayBetweenOpeningsAndTypedTextOutsideTheRangeIsIgnored) {
+TEST_F(ChannelPoster, PosterStepsStayBetweenOpeningsAndTypedTextOutsideTheRangeIsHeldToIt) {
   auto* form = Make<TFormFilterPoster>();
   Run(form, &OpenPoster, [&] {
     EXPECT_EQ(form->UpDownStep->Position(), 2);
@@ -52,10 +54,13 @@ TEST_F(ChannelPoster, PosterStepsStayBetweenOpeningsAndTypedTextOutsideTheRangeI
     form->UpDownStep->StepUp();
     EXPECT_EQ(host_->Redraws(), before + 1);
     std::uint16_t key = '7';
-    for (const wchar_t* text : {L"7", L"abc", L"1", L"300"}) {
+    // A number beyond the range counts as its nearest end; text that is no number keeps the
+    // count.
+    const std::pair<const wchar_t*, int> typed[] = {{L"1", 2}, {L"300", 256}, {L"7", 7}, {L"abc", 7}};
+    for (const auto& [text, steps] : typed) {
       form->EditStep->SetText(text);
       form->EditStepKeyUp(form->EditStep, key, TShiftState());
-      EXPECT_EQ(form->UpDownStep->Position(), 7) << text;
+      EXPECT_EQ(form->UpDownStep->Position(), steps) << text;
     }
     return mrCancel;
   });

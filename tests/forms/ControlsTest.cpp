@@ -6,13 +6,16 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "forms/Memo.h"
 #include "forms/StdCtrls.h"
 #include "tests/forms/FormsTestApp.h"
+#include "tests/forms/TypedKeys.h"
 
 namespace {
 
@@ -220,6 +224,108 @@ TEST(UpDown, StepsWithinItsRangeAndShowsThePosition) {
   EXPECT_EQ(edit->Text(), L"10");
   ud->SetPosition(-50);
   EXPECT_EQ(ud->Position(), 1);
+}
+
+// What is typed into an up-down's edit is its position when the dialog is confirmed, whether
+// by the OK button, by Enter or by OK after Tab took the focus away; the arrows then step from
+// it. Text that is no number keeps the last position.
+TEST(UpDown, TheTypedNumberIsThePositionHoweverTheDialogIsConfirmed) {
+  FormsApp();
+  enum Confirm { kButton, kEnter, kTabThenButton };
+  struct Case {
+    const char* typed;
+    Confirm confirm;
+    int position;  // what the dialog reads after OK; it opens at 5 within 1 .. 30
+    int afterStepUp;
+  };
+  const Case cases[] = {
+      {"2", kButton, 2, 3},          {"3", kEnter, 3, 4},           {"3", kTabThenButton, 3, 4},
+      {"40", kButton, 30, 30},       {"40", kEnter, 30, 30},        {"40", kTabThenButton, 30, 30},
+      {"0", kEnter, 1, 2},           {"-7", kButton, 1, 2},         {"99999999999", kEnter, 30, 30},
+      {" 12 ", kTabThenButton, 12, 13}, {"+9", kButton, 9, 10},
+      {"abc", kButton, 5, 6},        {"abc", kEnter, 5, 6},         {"", kTabThenButton, 5, 6},
+      // A number followed by text that makes it none keeps the number the box showed; one
+      // beyond the range does not become the position.
+      {"7x", kEnter, 7, 8},          {"9z", kButton, 9, 10},        {"40x", kEnter, 4, 5},
+  };
+  for (const Case& c : cases) {
+    TForm dialog(nullptr, fsNormal, bsDialog);
+    auto* edit = new TEdit(&dialog);
+    edit->SetParent(&dialog);
+    auto* upDown = new TUpDown(&dialog);
+    upDown->SetParent(&dialog);
+    upDown->Min = 1;
+    upDown->Max = 30;
+    upDown->SetAssociate(edit);
+    upDown->SetPosition(5);
+    auto* ok = new TButton(&dialog);
+    ok->SetParent(&dialog);
+    ok->ModalResult = mrOk;
+    ok->SetDefault(true);
+    int readAtOk = -1;
+    ok->OnClick = [&](TObject*) { readAtOk = upDown->Position(); };
+    QTimer::singleShot(0, [&] {
+      QWidget* window = dialog.Window();
+      edit->SetFocus();
+      edit->SelectAll();
+      EXPECT_EQ(forms_test::KeyTarget(window), edit->Widget());
+      if (*c.typed == '\0') forms_test::PressKey(window, Qt::Key_Backspace);
+      forms_test::TypeKeys(window, QString::fromLatin1(c.typed));
+      if (c.confirm == kEnter) {
+        forms_test::PressKey(window, Qt::Key_Return);
+      } else {
+        if (c.confirm == kTabThenButton) {
+          forms_test::PressKey(window, Qt::Key_Tab);
+          EXPECT_NE(forms_test::KeyTarget(window), edit->Widget()) << c.typed;
+        }
+        ok->Click();
+      }
+      if (dialog.ModalResult() == mrNone) dialog.SetModalResult(mrAbort);
+    });
+    const std::string where = std::string("typed \"") + c.typed + "\", way " + std::to_string(c.confirm);
+    EXPECT_EQ(dialog.ShowModal(), mrOk) << where;
+    EXPECT_EQ(readAtOk, c.position) << where;
+    EXPECT_EQ(upDown->Position(), c.position) << where;
+    upDown->StepUp();
+    EXPECT_EQ(upDown->Position(), c.afterStepUp) << where;
+    EXPECT_EQ(edit->Text(), std::to_wstring(c.afterStepUp)) << where;
+  }
+}
+
+// A range set after the number was typed still takes it (a dialog fills in its limits before
+// showing, after the box got its text).
+TEST(UpDown, ARangeWidenedAfterTypingTakesTheTypedNumber) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  auto* upDown = new TUpDown(&form);
+  upDown->SetParent(&form);
+  upDown->Min = 1;
+  upDown->Max = 1;
+  upDown->SetAssociate(edit);
+  edit->SetText(L"20");
+  EXPECT_EQ(upDown->Position(), 1);
+  upDown->Max = 50;
+  EXPECT_EQ(upDown->Position(), 20);
+}
+
+TEST(UpDown, TypedWholeNumbers) {
+  struct Case {
+    const wchar_t* text;
+    bool number;
+    int value;
+  };
+  const Case cases[] = {{L"42", true, 42},         {L"  -3\t", true, -3},   {L"+8", true, 8},
+                        {L"2147483647", true, INT_MAX}, {L"5000000000", true, INT_MAX},
+                        {L"-5000000000", true, INT_MIN}, {L"", false, 0},  {L"+", false, 0},
+                        {L"-", false, 0},          {L"1.5", false, 0},     {L"1 2", false, 0},
+                        {L"+-4", false, 0},        {L"\uFF13", false, 0},  {L"0x10", false, 0}};
+  for (const Case& c : cases) {
+    int value = 777;
+    EXPECT_EQ(ParseTypedWhole(c.text, value), c.number) << std::wstring(c.text).size();
+    EXPECT_EQ(value, c.number ? c.value : 777);
+  }
 }
 
 TEST(PageControl, SheetsHoldTheirControlsAndReportTheActivePage) {

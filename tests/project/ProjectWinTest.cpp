@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "platform/TextService.h"
 #include "platform/qt/QtTextService.h"
 #include "tests/forms/DesignChecks.h"
+#include "tests/forms/TypedKeys.h"
 #include "tests/project/ProjectWindowFixture.h"
 
 #include <QCloseEvent>
@@ -482,6 +484,90 @@ TEST_F(ProjectWindow, InsertAddsEmptyPagesBeforeTheCurrentOneAndCancelChangesNot
   EXPECT_EQ(Model().GetPageCount(), 5);
   EXPECT_EQ(Page(3).filename, L"0002.tvp");
   EXPECT_NE(ReadBytes(ProjectPath()), before);
+}
+
+// How the user ends the insert and remove dialogs after typing a count.
+enum class Confirm { kOkButton, kEnter, kTabThenOk };
+
+// Shows the dialog for real: it focuses its box, the count is typed over the "1" there and the
+// dialog is confirmed as the user would.
+TModalResult TypeCountAndConfirm(TForm& dialog, TEdit* box, TBitBtn* ok, const char* typed, Confirm confirm) {
+  QTimer::singleShot(0, [&dialog, box, ok, typed, confirm] {
+    QWidget* window = dialog.Window();
+    dialog.OnActivate(&dialog);  // what activation does: the box gets the focus, its text selected
+    EXPECT_EQ(forms_test::KeyTarget(window), box->Widget());
+    if (*typed == '\0') forms_test::PressKey(window, Qt::Key_Delete);
+    forms_test::TypeKeys(window, QString::fromLatin1(typed));
+    switch (confirm) {
+      case Confirm::kOkButton: ok->Click(); break;
+      case Confirm::kEnter: forms_test::PressKey(window, Qt::Key_Return); break;
+      case Confirm::kTabThenOk:
+        forms_test::PressKey(window, Qt::Key_Tab);
+        EXPECT_NE(forms_test::KeyTarget(window), box->Widget());
+        ok->Click();
+        break;
+    }
+    if (dialog.ModalResult() == mrNone) dialog.SetModalResult(mrAbort);
+  });
+  return dialog.ShowModal();
+}
+
+struct TypedCountCase {
+  const char* typed;
+  Confirm confirm;
+  int count;  // the count the dialog answers with
+};
+
+// Typed counts, clamped to 1 .. 999; text that is no number keeps the count the dialog opened
+// with.
+const TypedCountCase kTypedCounts[] = {
+    {"2", Confirm::kOkButton, 2},    {"3", Confirm::kEnter, 3},       {"3", Confirm::kTabThenOk, 3},
+    {"40", Confirm::kOkButton, 40},  {"40", Confirm::kEnter, 40},     {"40", Confirm::kTabThenOk, 40},
+    {"1200", Confirm::kEnter, 999},  {"0", Confirm::kOkButton, 1},    {"-3", Confirm::kTabThenOk, 1},
+    {"abc", Confirm::kEnter, 1},     {"", Confirm::kOkButton, 1},     {" 7 ", Confirm::kEnter, 7},
+};
+
+std::string Describe(const TypedCountCase& c) {
+  return std::string("typed \"") + c.typed + "\", confirmed by " +
+         (c.confirm == Confirm::kOkButton ? "OK" : c.confirm == Confirm::kEnter ? "Enter" : "Tab and OK");
+}
+
+TEST_F(ProjectWindow, InsertTakesTheTypedCountHoweverItIsConfirmed) {
+  for (const TypedCountCase& c : kTypedCounts) {
+    MakeProject(2);
+    Model().SetCurrentIndex(1);
+    TModalResult shown = mrNone;
+    Answer([&](TForm& dialog) {
+      shown = TypeCountAndConfirm(dialog, insert_->EditNum, insert_->BitBtnOk, c.typed, c.confirm);
+      return shown;
+    });
+    window_->PageInsertItemClick(nullptr);
+    EXPECT_EQ(shown, mrOk) << Describe(c);
+    EXPECT_EQ(Model().GetPageCount(), 2 + c.count) << Describe(c);
+    bool missing = false;
+    reru::CMangaProjectView reread;
+    ASSERT_TRUE(reread.Load(W(ProjectPath()), missing));
+    EXPECT_EQ(reread.GetPageCount(), 2 + c.count) << Describe(c);
+  }
+}
+
+TEST_F(ProjectWindow, RemoveTakesTheTypedCountHoweverItIsConfirmed) {
+  constexpr int kPages = 1100;
+  for (const TypedCountCase& c : kTypedCounts) {
+    MakeProject(kPages);
+    std::wstring label;
+    Answer([&](TForm& dialog) {
+      const TModalResult shown = TypeCountAndConfirm(dialog, remove_->EditNum, remove_->BitBtnOk, c.typed, c.confirm);
+      label = remove_->LabelTarget->Caption();
+      return shown;
+    });
+    window_->PageRemoveItemClick(nullptr);
+    EXPECT_EQ(Model().GetPageCount(), kPages - c.count) << Describe(c);
+    // What the dialog showed before OK was the count it removed.
+    const std::wstring shownRange = c.count == 1 ? L"Delete Page (Only p.1)"
+                                                 : L"Delete Pages (From p.1 to p." + std::to_wstring(c.count) + L")";
+    EXPECT_EQ(label, shownRange) << Describe(c);
+  }
 }
 
 TEST_F(ProjectWindow, ClearAsksAndKeepsTheDocumentOnDisk) {
