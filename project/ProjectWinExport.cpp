@@ -15,6 +15,7 @@
 #include "foundation/MessageTable.h"
 #include "foundation/MsgBox.h"
 #include "foundation/PathParts.h"
+#include "foundation/SafePrintFile.h"
 #include "foundation/Progress.h"
 #include "foundation/ProgressWindow.h"
 #include "foundation/TextConvert.h"
@@ -281,6 +282,13 @@ class CProjectPrintJob : public plat::Printer {
     open_ = false;
     return target_.EndDoc();
   }
+  // Ends the job without sending it where the printer can take it back (a file keeps what it
+  // held); false when it cannot, the job left for Finish.
+  bool Abandon() {
+    if (!open_ || !target_.AbandonDoc()) return false;
+    open_ = false;
+    return true;
+  }
 
  private:
   plat::Printer& target_;
@@ -310,7 +318,8 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
         break;
     }
   }
-  std::unique_ptr<plat::Printer> printer = plat::CurrentPrinter();
+  // A print into a file replaces that file only once whole.
+  std::unique_ptr<plat::Printer> printer = reru::SafePrintFile(plat::CurrentPrinter());
   plat::PrinterCaps caps;
   if (printer) caps = printer->Caps();
   // A printer that reports no page or resolution cannot be printed on: it counts as none.
@@ -387,8 +396,14 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
     options.progress = reru::GetProgressCallback();
     result = reru::PrintProject(*model_, options, print, sink);
     // Sending the job (writing the file out, for a PDF) is part of the operation: clicks made
-    // meanwhile are the operation's to drop, not the page's to draw.
-    sent = job.Finish();
+    // meanwhile are the operation's to drop, not the page's to draw. A print into a file that
+    // the user cancelled leaves the file as it was: none of its pages went out.
+    if (result.cancelled && job.Abandon()) {
+      result.written = 0;
+      sent = true;
+    } else {
+      sent = job.Finish();
+    }
   }
   // A job that could not be sent took none of its pages.
   if (!sent) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,12 @@ struct PrintLog {
   int draws = 0;
   bool grey = false;
   bool begins = true;
+  // A printer that writes a file (as a PDF printer does: emptied when the job begins, a line a
+  // page, the trailer at its end) prints into this one; empty for a printer of the desktop. What
+  // the file named `watched` held at each page ("-" for no file).
+  std::wstring file;
+  fs::path watched;
+  std::vector<std::string> during;
 };
 
 class RecordingPrinter : public plat::Printer {
@@ -56,20 +63,41 @@ class RecordingPrinter : public plat::Printer {
   bool BeginDoc(const std::wstring&) override {
     if (!log_->begins) return false;
     ++log_->jobs;
-    ++log_->pages;
-    return true;
+    if (!log_->file.empty()) out_.open(reru::WideToUtf8(log_->file), std::ios::binary | std::ios::trunc);
+    return Page();
   }
-  bool NewPage() override {
-    ++log_->pages;
-    return true;
-  }
+  bool NewPage() override { return Page(); }
   void Draw(int, int, const std::uint32_t*, int, int, int) override { ++log_->draws; }
-  bool EndDoc() override { return true; }
+  bool EndDoc() override {
+    if (out_.is_open()) {
+      out_ << "%%EOF\n";
+      out_.close();
+    }
+    return true;
+  }
+  std::wstring OutputFile() const override { return log_->file; }
+  bool SetOutputFile(const std::wstring& path) override {
+    if (log_->file.empty()) return false;
+    log_->file = path;
+    return true;
+  }
 
  private:
+  bool Page() {
+    ++log_->pages;
+    if (out_.is_open()) {
+      out_ << "page\n";
+      out_.flush();
+    }
+    if (!log_->watched.empty())
+      log_->during.push_back(fs::exists(log_->watched) ? ReadBytes(log_->watched) : "-");
+    return true;
+  }
+
   plat::PrinterCaps caps_;
   std::shared_ptr<PrintLog> log_;
   int copies_ = 3;
+  std::ofstream out_;
 };
 
 class ProjectExportCommands : public ProjectWindow {
@@ -492,6 +520,92 @@ TEST_F(ProjectExportCommands, ACancelledExportSaysHowManyOfItsPagesWereWritten) 
     EXPECT_LT(done, 40);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0], command.before + std::to_wstring(done) + command.after);
+  }
+}
+
+// A progress window on the screen whose Cancel the user clicks as soon as `now` says so.
+class CCancelWhenWindow : public CCancelledWindow {
+ public:
+  explicit CCancelWhenWindow(std::function<bool()> now) : now_(std::move(now)) {}
+  void PumpMessages() override {
+    if (!IsCancelled() && now_()) CancelClick();
+  }
+
+ private:
+  std::function<bool()> now_;
+};
+
+// A print into a file (a desktop printer set to print into one, or the file printer of a desktop
+// without printers) writes a file beside it, which takes its place only once the job has ended
+// whole: until then the file named keeps what it held. A print cancelled part of the way, or one
+// whose file cannot be put in place, leaves it so, and nothing of its own beside it; the message
+// then says that none of the pages were printed. (Such a print once wrote the file in place, which
+// stayed unreadable, without its trailer, until the print ended.)
+TEST_F(ProjectExportCommands, APrintIntoAFileReplacesTheFileOnlyOnceWhole) {
+  MakeProject(40, 1);
+  Model().SetDpi(72);
+  Model().SetWidth(320);
+  Model().SetHeight(450);
+  window_->ManageExportEmptyItem->SetChecked(true);
+  InstallPrinter({600, 600, 4960, 7016, 100, 100});
+  const fs::path named = out_ / "print.pdf";
+  struct TCase {
+    const char* what;
+    bool cancel;
+    bool replaceFails;
+    bool replaced;
+    std::wstring message;
+  };
+  std::wstring unsent = L"The printer could not be obtained.\n";
+  for (int number = 1; number <= 40; ++number) unsent += L"\n" + std::to_wstring(number);
+  const TCase cases[] = {
+      {"printed whole", false, false, true, L""},
+      {"cancelled", true, false, false, L"Printing was cancelled: 0 of 40 pages were printed."},
+      {"its file not put in place", false, true, false, unsent},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    std::ofstream(named, std::ios::binary) << "earlier";
+    *printLog_ = PrintLog();
+    printLog_->file = W(named);
+    printLog_->watched = named;
+    messages_.clear();
+    if (c.replaceFails)
+      reru::InstallWriteFault([](const std::string&, reru::TWriteStep step) {
+        return step == reru::TWriteStep::kReplace ? EIO : 0;
+      });
+    Answer([](TForm&) { return TModalResult(mrOk); });
+    Answer([](TForm&) { return TModalResult(mrOk); });
+    {
+      const tvtest::CSteppingTicks clock(200);
+      // Cancel once some of the pages have been printed.
+      const CCancelWhenWindow window([&] { return c.cancel && printLog_->pages >= 3; });
+      window_->ManageExportPrintItemClick(nullptr);
+      EXPECT_EQ(window.IsCancelled(), c.cancel);
+    }
+    reru::InstallWriteFault({});
+    // Pages went to the printer, while the file named kept what it held.
+    ASSERT_GE(printLog_->during.size(), 1u);
+    for (const std::string& seen : printLog_->during) EXPECT_EQ(seen, "earlier");
+    // The printer writes into the file named again for the next print.
+    EXPECT_EQ(printLog_->file, W(named));
+    const std::string now = ReadBytes(named);
+    if (c.replaced) {
+      EXPECT_EQ(now.substr(0, 5), "page\n");
+      EXPECT_EQ(now.substr(now.size() - 6), "%%EOF\n");
+      EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), 41);
+    } else {
+      EXPECT_EQ(now, "earlier");
+    }
+    EXPECT_EQ(OutFiles(), std::vector<std::string>{"print.pdf"});
+    if (c.message.empty()) {
+      EXPECT_TRUE(messages_.empty());
+    } else {
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_EQ(messages_[0], c.message);
+    }
   }
 }
 
