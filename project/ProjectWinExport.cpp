@@ -47,6 +47,7 @@ constexpr int kMsgExportCancelled = 6;
 constexpr int kMsgPrintCancelled = 7;
 constexpr int kMsgPrintStopsAfterPage = 8;
 constexpr int kMsgExportStopsAfterPages = 9;
+constexpr int kMsgMoreEntries = 10;
 constexpr int kIconInformation = 1;
 constexpr int kMainMsgSaveFailed = 46;
 constexpr int kIconWarning = 2;
@@ -72,6 +73,22 @@ class CExportProgress {
     return window != nullptr && window->IsCancelled();
   }
 };
+
+// The files or pages a message names, a line each: a long project's would make a message taller
+// than the screen, so past a few of them a last line says how many more there are.
+constexpr std::size_t kListedEntries = 10;
+
+std::wstring ListedLines(const std::vector<std::wstring>& entries) {
+  // A line saying "one more" takes the place of the entry it counts: that one is listed instead.
+  const std::size_t listed = entries.size() <= kListedEntries + 1 ? entries.size() : kListedEntries;
+  std::wstring text;
+  for (std::size_t i = 0; i < listed; ++i) text += L"\n" + entries[i];
+  if (listed < entries.size()) {
+    reru::SetMessageArg(0, std::to_wstring(entries.size() - listed));
+    text += L"\n" + ProjectMessageText(kMsgMoreEntries);
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -120,8 +137,9 @@ void TFormProject::TellFailedPages(const reru::TProjectExportResult& result, con
   std::wstring text = savefailure::Text(MainMessageText(kMainMsgSaveFailed), shown, result.writeError,
                                         savefailure::TAdvice::kOnlyWithoutReason) +
                       L"\n";
-  for (int number : result.failed)
-    text += L"\n" + reru::ExportFileName(number, ExportDigits() == 4, extension);
+  std::vector<std::wstring> names;
+  for (int number : result.failed) names.push_back(reru::ExportFileName(number, ExportDigits() == 4, extension));
+  text += ListedLines(names);
   reru::MsgBox(this, text, kIconWarning, kButtonsOk);
 }
 
@@ -417,8 +435,8 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
   if (sent) TellCancelled(result, kMsgPrintCancelled);
   // Pages the printer did not take are named, so that a failed job does not pass for printed.
   if (!result.failed.empty()) {
-    std::wstring text = ProjectMessageText(kMsgNoPrinter) + L"\n";
-    for (int number : result.failed) text += L"\n" + std::to_wstring(number);
-    reru::MsgBox(this, text, kIconWarning, kButtonsOk);
+    std::vector<std::wstring> numbers;
+    for (int number : result.failed) numbers.push_back(std::to_wstring(number));
+    reru::MsgBox(this, ProjectMessageText(kMsgNoPrinter) + L"\n" + ListedLines(numbers), kIconWarning, kButtonsOk);
   }
 }

@@ -28,6 +28,7 @@
 #include "platform/Printer.h"
 #include "project/PrintOutWin.h"
 #include "project/ProjectWebWin.h"
+#include "project/engine/ProjectExport.h"
 #include "tests/foundation/ProgressReports.h"
 #include "tests/project/ProjectWindowFixture.h"
 
@@ -317,6 +318,82 @@ TEST_F(ProjectExportCommands, FailedWritesAreToldOnceWithTheFolderTheReasonAndTh
   reru::SetLanguage(language);
 }
 
+// The files or pages that failed are listed up to ten; a longer list ends with a line that says
+// how many more there are, in the interface's language, so that the message fits the screen. (A
+// failed export of 200 pages once named them all: a message 4,700 pixels high, its OK button off
+// the screen.)
+TEST_F(ProjectExportCommands, ALongListOfFailuresIsCutShortWithACount) {
+  window_->ManageExportEmptyItem->SetChecked(true);
+  const int language = reru::GetLanguage();
+  // A full disk for the files exported.
+  const std::string out = out_.string() + "/";
+  reru::InstallWriteFault([out](const std::string& target, reru::TWriteStep step) {
+    return step == reru::TWriteStep::kWrite && target.compare(0, out.size(), out) == 0 ? ENOSPC : 0;
+  });
+  const std::wstring more[] = {L"…ほか 190 件", L"… and 190 more", L"…另外 190 项"};
+  struct TCase {
+    const char* what;
+    int pages;
+    int language;
+    std::function<void()> run;
+    std::function<std::wstring(int)> entry;
+    int listed;
+    std::wstring last;
+  };
+  auto web = [&] { window_->ManageExportWebItemClick(nullptr); };
+  auto psd = [&] { window_->ManageExportPSDItemClick(nullptr); };
+  auto print = [&] {
+    Answer([](TForm&) { return TModalResult(mrOk); });
+    window_->ManageExportPrintItemClick(nullptr);
+  };
+  auto png = [](int n) { return reru::ExportFileName(n, false, L".png"); };
+  auto psdName = [](int n) { return reru::ExportFileName(n, false, L".psd"); };
+  auto number = [](int n) { return std::to_wstring(n); };
+  const TCase cases[] = {
+      {"11 web pictures", 11, 1, web, png, 11, png(11)},
+      {"12 web pictures", 12, 1, web, png, 10, L"… and 2 more"},
+      {"200 web pictures, Japanese", 200, 0, web, png, 10, more[0]},
+      {"200 web pictures, English", 200, 1, web, png, 10, more[1]},
+      {"200 web pictures, Chinese", 200, 2, web, png, 10, more[2]},
+      {"200 PSD files", 200, 1, psd, psdName, 10, more[1]},
+      {"200 printed pages", 200, 1, print, number, 10, more[1]},
+  };
+  InstallPrinter({600, 600, 4960, 7016, 100, 100});
+  printLog_->begins = false;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeProject(c.pages, 1);
+    // Every page blank paper, each output on its own.
+    for (int i = 0; i < c.pages; ++i) {
+      Page(i).filename.clear();
+      Page(i).spread = false;
+    }
+    Model().SetDpi(72);
+    Model().SetWidth(32);
+    Model().SetHeight(45);
+    reru::SetLanguage(c.language);
+    messages_.clear();
+    Answer([](TForm&) { return TModalResult(mrOk); });
+    c.run();
+    ASSERT_EQ(messages_.size(), 1u);
+    std::vector<std::wstring> lines;
+    std::size_t from = 0;
+    for (std::size_t at; (at = messages_[0].find(L'\n', from)) != std::wstring::npos; from = at + 1)
+      lines.push_back(messages_[0].substr(from, at - from));
+    lines.push_back(messages_[0].substr(from));
+    // The entries come after the message's own lines and a blank one.
+    const auto blank = std::find(lines.rbegin(), lines.rend(), L"");
+    ASSERT_NE(blank, lines.rend());
+    const std::vector<std::wstring> entries(blank.base(), lines.end());
+    const std::size_t expected = std::size_t(c.listed) + (c.listed < c.pages ? 1 : 0);
+    ASSERT_EQ(entries.size(), expected);
+    for (int i = 0; i < c.listed; ++i) EXPECT_EQ(entries[std::size_t(i)], c.entry(i + 1));
+    EXPECT_EQ(entries.back(), c.last);
+  }
+  reru::InstallWriteFault({});
+  reru::SetLanguage(language);
+}
+
 TEST_F(ProjectExportCommands, PrintWithoutPrinterTellsAndStops) {
   for (const plat::PrinterCaps& caps : {plat::PrinterCaps{}, plat::PrinterCaps{600, 600, 0, 7016, 100, 100}}) {
     messages_.clear();
@@ -557,7 +634,8 @@ TEST_F(ProjectExportCommands, APrintIntoAFileReplacesTheFileOnlyOnceWhole) {
     std::wstring message;
   };
   std::wstring unsent = L"The printer could not be obtained.\n";
-  for (int number = 1; number <= 40; ++number) unsent += L"\n" + std::to_wstring(number);
+  for (int number = 1; number <= 10; ++number) unsent += L"\n" + std::to_wstring(number);
+  unsent += L"\n… and 30 more";
   const TCase cases[] = {
       {"printed whole", false, false, true, L""},
       {"cancelled", true, false, false, L"Printing was cancelled: 0 of 40 pages were printed."},

@@ -62,7 +62,7 @@ std::vector<TableInfo> AllTables() {
       {"FilterLevel", FilterLevelMessageText, Indices({{0, 2}}), {}, {1}},  // "RGB"
       {"FilterMosaic", FilterMosaicMessageText, Indices({{0, 1}}), {}, {}},
       {"PrintOut", PrintOutMessageText, Indices({{0, 2}}), {}, {}},
-      {"Project", ProjectMessageText, Indices({{0, 9}}), {}, {}},
+      {"Project", ProjectMessageText, Indices({{0, 10}}), {}, {}},
       {"New", NewMessageText, Indices({{0, 6}, {10, 14}, {20, 20}}), {}, {20}},
       {"NewProject", NewProjectMessageText, Indices({{0, 11}}), {}, {}},
       {"ObjectText", ObjectTextMessageText, Indices({{0, 2}}), {}, {}},
