@@ -58,10 +58,16 @@ constexpr int kGrey8Item = 1;
 
 // The long operation, which the user may cancel (at the next page: the pages being written are
 // finished, no other is begun, and the window says so from the click on), ended on every way out.
+// With `atOnce` its window shows at once (unless Shift or Ctrl keeps it quiet), as the window of
+// an operation without Cancel does: an export or a print of a project's pages runs for a while,
+// and the second the window otherwise waits for, in case the operation is over by then, would
+// pass with nothing on the screen but the wait cursor, while the first files are written.
 class CExportProgress {
  public:
-  CExportProgress() {
+  explicit CExportProgress(bool atOnce) {
     reru::BeginProgress(true);
+    reru::CProgressWindowBase* window = reru::GetProgressWindow();
+    if (atOnce && window != nullptr && !reru::IsProgressQuiet() && !window->IsWindowVisible()) window->ShowAtStart();
   }
   ~CExportProgress() { reru::EndProgress(); }
   CExportProgress(const CExportProgress&) = delete;
@@ -193,7 +199,7 @@ void TFormProject::ManageExportPSDItemClick(TObject*) {
   options.loadReport = [&host](const reru::CTVROpenInfo& info) { host.ReportLoadTime(info); };
   reru::TProjectExportResult result;
   {
-    CExportProgress progress;
+    CExportProgress progress(true);
     reru::SetProgressCancelNotice(ProjectMessageText(kMsgExportStopsAfterPages));
     options.progress = reru::GetProgressCallback();
     result = reru::ExportProjectPsd(*model_, options, psd);
@@ -252,7 +258,7 @@ void TFormProject::ManageExportWebItemClick(TObject*) {
   options.loadReport = [&host](const reru::CTVROpenInfo& info) { host.ReportLoadTime(info); };
   reru::TProjectExportResult result;
   {
-    CExportProgress progress;
+    CExportProgress progress(true);
     // The pages being written (several at once) are finished after a Cancel.
     reru::SetProgressCancelNotice(ProjectMessageText(kMsgExportStopsAfterPages));
     options.progress = reru::GetProgressCallback();
@@ -373,7 +379,8 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
   // The print options show the first page with a document on the printer's paper.
   bool prepared = false;
   {
-    CExportProgress progress;
+    // Only the first page is read: its window shows if the read takes a while.
+    CExportProgress progress(false);
     options.progress = reru::GetProgressCallback();
     std::unique_ptr<reru::CMangaEngine> first = reru::NewExportDocument();
     if (!first) return;
@@ -408,7 +415,7 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
   reru::TProjectExportResult result;
   bool sent = false;
   {
-    CExportProgress progress;
+    CExportProgress progress(true);
     // The page being printed is finished after a Cancel, which takes a while for a large one.
     reru::SetProgressCancelNotice(ProjectMessageText(kMsgPrintStopsAfterPage));
     options.progress = reru::GetProgressCallback();

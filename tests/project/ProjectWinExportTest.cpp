@@ -25,6 +25,7 @@
 #include "panels/tools/RasterizeOptionWin.h"
 #include "platform/AppDataFolder.h"
 #include "platform/FolderPicker.h"
+#include "platform/Keys.h"
 #include "platform/Printer.h"
 #include "project/PrintOutWin.h"
 #include "project/ProjectWebWin.h"
@@ -597,6 +598,76 @@ TEST_F(ProjectExportCommands, ACancelledExportSaysHowManyOfItsPagesWereWritten) 
     EXPECT_LT(done, 40);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0], command.before + std::to_wstring(done) + command.after);
+  }
+}
+
+// A progress window, hidden until shown, that notes what `state` said when it was shown.
+class CShowingWindow : public CCancelledWindow {
+ public:
+  explicit CShowingWindow(std::function<std::string()> state) : state_(std::move(state)) {}
+  bool IsWindowVisible() const override { return visible_; }
+  void ShowWindow() override {
+    if (!visible_) shownAt.push_back(state_());
+    visible_ = true;
+  }
+  void HideWindow() override { visible_ = false; }
+  void PumpMessages() override {}
+  std::vector<std::string> shownAt;
+
+ private:
+  std::function<std::string()> state_;
+  bool visible_ = false;
+};
+
+// The exports and the print of a project's pages show their window at once, before their first
+// page is read: the user sees from the click on OK that they run. (The window once waited for a
+// second, or for the first report after it, while the first files were written.) Shift held keeps
+// it away, as it does for every operation.
+TEST_F(ProjectExportCommands, TheExportsShowTheirWindowAtOnce) {
+  InstallPrinter({600, 600, 4960, 7016, 100, 100});
+  struct TCommand {
+    const char* what;
+    std::function<void()> run;
+  };
+  const TCommand commands[] = {
+      {"PSD export", [&] { window_->ManageExportPSDItemClick(nullptr); }},
+      {"web export", [&] { window_->ManageExportWebItemClick(nullptr); }},
+      {"print", [&] {
+         Answer([](TForm&) { return TModalResult(mrOk); });
+         window_->ManageExportPrintItemClick(nullptr);
+       }},
+  };
+  for (const bool quiet : {false, true}) {
+    for (const TCommand& command : commands) {
+      SCOPED_TRACE(std::string(command.what) + (quiet ? ", Shift held" : ""));
+      fs::remove_all(out_);
+      fs::create_directories(out_);
+      *printLog_ = PrintLog();
+      host_->loadReports = 0;
+      Answer([](TForm&) { return TModalResult(mrOk); });
+      // The clock stands still: a window that waits for its second never shows.
+      const tvtest::CSteppingTicks clock(0);
+      if (quiet) plat::SetKeyDown(plat::kVkShift, true);
+      std::vector<std::string> shownAt;
+      {
+        CShowingWindow window([&] {
+          return std::to_string(host_->loadReports) + " read, " + std::to_string(OutFiles().size() + printLog_->pages) +
+                 " out";
+        });
+        command.run();
+        shownAt = window.shownAt;
+      }
+      if (quiet) plat::SetKeyDown(plat::kVkShift, false);
+      EXPECT_GT(OutFiles().size() + std::size_t(printLog_->pages), 0u);
+      if (quiet) {
+        EXPECT_TRUE(shownAt.empty());
+      } else {
+        // The print reads its first page for its options first, under a window of its own that
+        // waits as any other.
+        const std::string before = command.what == std::string("print") ? "1 read, 0 out" : "0 read, 0 out";
+        EXPECT_EQ(shownAt, std::vector<std::string>{before});
+      }
+    }
   }
 }
 
