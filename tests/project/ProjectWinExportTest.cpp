@@ -612,17 +612,26 @@ class CShowingWindow : public CCancelledWindow {
   }
   void HideWindow() override { visible_ = false; }
   void PumpMessages() override {}
+  std::wstring StatusText() const override { return status_; }
+  void SetStatusText(const std::wstring& text) override { status_ = text; }
+  // Paints on the screen with an empty status line (no clock).
+  void RefreshWindow() override {
+    if (visible_ && status_.empty()) ++blankPaints;
+  }
   std::vector<std::string> shownAt;
+  int blankPaints = 0;
 
  private:
   std::function<std::string()> state_;
   bool visible_ = false;
+  std::wstring status_;
 };
 
 // The exports and the print of a project's pages show their window at once, before their first
-// page is read: the user sees from the click on OK that they run. (The window once waited for a
-// second, or for the first report after it, while the first files were written.) Shift held keeps
-// it away, as it does for every operation.
+// page is read: the user sees from the click on OK that they run, and the window shows its clock
+// until the first page is counted. (The window once waited for a second, or for the first report
+// after it, while the first files were written.) Shift held keeps it away, as it does for every
+// operation.
 TEST_F(ProjectExportCommands, TheExportsShowTheirWindowAtOnce) {
   InstallPrinter({600, 600, 4960, 7016, 100, 100});
   struct TCommand {
@@ -656,6 +665,7 @@ TEST_F(ProjectExportCommands, TheExportsShowTheirWindowAtOnce) {
         });
         command.run();
         shownAt = window.shownAt;
+        EXPECT_EQ(window.blankPaints, 0);
       }
       if (quiet) plat::SetKeyDown(plat::kVkShift, false);
       EXPECT_GT(OutFiles().size() + std::size_t(printLog_->pages), 0u);
