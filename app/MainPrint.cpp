@@ -1,7 +1,8 @@
 // Printing the active document: the print dialog, then the document at the printer's
 // resolution, in bands of the compositor when the resolutions agree and else scaled in strips.
 // A grey document goes out as the project's pages do, from its ink in a greyscale job. On a
-// desktop without printers it goes into a PDF file the user names.
+// desktop without printers it goes into a PDF file the user names. A print into a file is written
+// beside it and takes its place once whole.
 
 #include <cstdint>
 #include <memory>
@@ -11,12 +12,23 @@
 #include "document/MangaEngine.h"
 #include "foundation/MsgBox.h"
 #include "foundation/PathParts.h"
+#include "foundation/SafePrintFile.h"
+#include "foundation/WriteError.h"
 #include "i18n/messages/MessageTables.h"
+#include "i18n/messages/SaveFailure.h"
 #include "image/Image32.h"
 #include "platform/Printer.h"
 #include "project/PrintTarget.h"
 #include "project/engine/PagePrint.h"
 #include "project/engine/StretchTile.h"
+
+namespace {
+
+constexpr int kMsgSaveFailed = 46;
+constexpr int kIconWarning = 2;
+constexpr int kButtonsOk = 0;
+
+}  // namespace
 
 void TMainForm::PrintActive() {
   TMDIChild* child = DocumentWindow(*this);
@@ -37,13 +49,22 @@ void TMainForm::PrintActive() {
   request.copies = 1;
   request.copiesEnabled = true;
   if (!dialogs.PrintOptions(request)) return;
-  std::unique_ptr<plat::Printer> printer = plat::CurrentPrinter();
+  // A print into a file replaces that file only once whole.
+  std::unique_ptr<plat::Printer> printer = reru::SafePrintFile(plat::CurrentPrinter());
   if (!printer) {
     reru::MsgBox(this, PrintOutMessageText(0), 2, 0);
     return;
   }
   printer->SetCopies(request.copies);
-  PrintDocument(*printer, *child->Document(), request.settings, request.position);
+  const reru::CWriteErrorScope writeErrors;
+  if (PrintDocument(*printer, *child->Document(), request.settings, request.position)) return;
+  // A print into a file that could not be written leaves the file as it was, and says so.
+  const std::wstring pdf = printer->OutputFile();
+  if (!pdf.empty())
+    reru::MsgBox(this,
+                 savefailure::Text(MainMessageText(kMsgSaveFailed), pdf, writeErrors.Error(),
+                                   savefailure::TAdvice::kOnlyWithoutReason),
+                 kIconWarning, kButtonsOk);
 }
 
 bool TMainForm::PrintDocument(plat::Printer& printer, reru::CMangaEngine& document,

@@ -40,8 +40,20 @@ class Printer {
   // Set before BeginDoc: every page of the job is grey (the pixels drawn have equal red, green
   // and blue), so the printer may take it as greyscale.
   virtual void SetGreyscale(bool /*grey*/) {}
-  // Ends the job and sends it; false when it could not be finished.
+  // Ends the job and sends it; false when it could not be finished (a file printer: the file is
+  // not a whole one).
   virtual bool EndDoc() = 0;
+  // A printer that writes a file (a PDF file, also a desktop printer set to print into one): that
+  // file; empty for a printer that sends its jobs to the desktop.
+  virtual std::wstring OutputFile() const { return {}; }
+  // Before BeginDoc: the jobs begun from now on go into the file at `path` instead. False for a
+  // printer that writes no file. Lets a print into a file be written beside it first, as the
+  // saves do, and take the file's place only once whole.
+  virtual bool SetOutputFile(const std::wstring& /*path*/) { return false; }
+  // Ends the job without sending it, for a print the user cancelled: a printer that can take it
+  // back (one that writes a file beside the file it was asked for) leaves that file as it was and
+  // answers true. Any other answers false: what it printed is out, and EndDoc ends the job.
+  virtual bool AbandonDoc() { return false; }
 };
 
 // The printer the print commands use: the one last chosen in the printer dialog, else the

@@ -15,6 +15,7 @@
 #include "foundation/MessageTable.h"
 #include "foundation/MsgBox.h"
 #include "foundation/PathParts.h"
+#include "foundation/SafePrintFile.h"
 #include "foundation/Progress.h"
 #include "foundation/ProgressWindow.h"
 #include "foundation/TextConvert.h"
@@ -46,6 +47,7 @@ constexpr int kMsgExportCancelled = 6;
 constexpr int kMsgPrintCancelled = 7;
 constexpr int kMsgPrintStopsAfterPage = 8;
 constexpr int kMsgExportStopsAfterPages = 9;
+constexpr int kMsgMoreEntries = 10;
 constexpr int kIconInformation = 1;
 constexpr int kMainMsgSaveFailed = 46;
 constexpr int kIconWarning = 2;
@@ -56,10 +58,16 @@ constexpr int kGrey8Item = 1;
 
 // The long operation, which the user may cancel (at the next page: the pages being written are
 // finished, no other is begun, and the window says so from the click on), ended on every way out.
+// With `atOnce` its window shows at once (unless Shift or Ctrl keeps it quiet), as the window of
+// an operation without Cancel does: an export or a print of a project's pages runs for a while,
+// and the second the window otherwise waits for, in case the operation is over by then, would
+// pass with nothing on the screen but the wait cursor, while the first files are written.
 class CExportProgress {
  public:
-  CExportProgress() {
+  explicit CExportProgress(bool atOnce) {
     reru::BeginProgress(true);
+    reru::CProgressWindowBase* window = reru::GetProgressWindow();
+    if (atOnce && window != nullptr && !reru::IsProgressQuiet() && !window->IsWindowVisible()) window->ShowAtStart();
   }
   ~CExportProgress() { reru::EndProgress(); }
   CExportProgress(const CExportProgress&) = delete;
@@ -71,6 +79,22 @@ class CExportProgress {
     return window != nullptr && window->IsCancelled();
   }
 };
+
+// The files or pages a message names, a line each: a long project's would make a message taller
+// than the screen, so past a few of them a last line says how many more there are.
+constexpr std::size_t kListedEntries = 10;
+
+std::wstring ListedLines(const std::vector<std::wstring>& entries) {
+  // A line saying "one more" takes the place of the entry it counts: that one is listed instead.
+  const std::size_t listed = entries.size() <= kListedEntries + 1 ? entries.size() : kListedEntries;
+  std::wstring text;
+  for (std::size_t i = 0; i < listed; ++i) text += L"\n" + entries[i];
+  if (listed < entries.size()) {
+    reru::SetMessageArg(0, std::to_wstring(entries.size() - listed));
+    text += L"\n" + ProjectMessageText(kMsgMoreEntries);
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -119,8 +143,9 @@ void TFormProject::TellFailedPages(const reru::TProjectExportResult& result, con
   std::wstring text = savefailure::Text(MainMessageText(kMainMsgSaveFailed), shown, result.writeError,
                                         savefailure::TAdvice::kOnlyWithoutReason) +
                       L"\n";
-  for (int number : result.failed)
-    text += L"\n" + reru::ExportFileName(number, ExportDigits() == 4, extension);
+  std::vector<std::wstring> names;
+  for (int number : result.failed) names.push_back(reru::ExportFileName(number, ExportDigits() == 4, extension));
+  text += ListedLines(names);
   reru::MsgBox(this, text, kIconWarning, kButtonsOk);
 }
 
@@ -174,7 +199,7 @@ void TFormProject::ManageExportPSDItemClick(TObject*) {
   options.loadReport = [&host](const reru::CTVROpenInfo& info) { host.ReportLoadTime(info); };
   reru::TProjectExportResult result;
   {
-    CExportProgress progress;
+    CExportProgress progress(true);
     reru::SetProgressCancelNotice(ProjectMessageText(kMsgExportStopsAfterPages));
     options.progress = reru::GetProgressCallback();
     result = reru::ExportProjectPsd(*model_, options, psd);
@@ -233,7 +258,7 @@ void TFormProject::ManageExportWebItemClick(TObject*) {
   options.loadReport = [&host](const reru::CTVROpenInfo& info) { host.ReportLoadTime(info); };
   reru::TProjectExportResult result;
   {
-    CExportProgress progress;
+    CExportProgress progress(true);
     // The pages being written (several at once) are finished after a Cancel.
     reru::SetProgressCancelNotice(ProjectMessageText(kMsgExportStopsAfterPages));
     options.progress = reru::GetProgressCallback();
@@ -281,6 +306,13 @@ class CProjectPrintJob : public plat::Printer {
     open_ = false;
     return target_.EndDoc();
   }
+  // Ends the job without sending it where the printer can take it back (a file keeps what it
+  // held); false when it cannot, the job left for Finish.
+  bool Abandon() {
+    if (!open_ || !target_.AbandonDoc()) return false;
+    open_ = false;
+    return true;
+  }
 
  private:
   plat::Printer& target_;
@@ -310,7 +342,8 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
         break;
     }
   }
-  std::unique_ptr<plat::Printer> printer = plat::CurrentPrinter();
+  // A print into a file replaces that file only once whole.
+  std::unique_ptr<plat::Printer> printer = reru::SafePrintFile(plat::CurrentPrinter());
   plat::PrinterCaps caps;
   if (printer) caps = printer->Caps();
   // A printer that reports no page or resolution cannot be printed on: it counts as none.
@@ -346,7 +379,8 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
   // The print options show the first page with a document on the printer's paper.
   bool prepared = false;
   {
-    CExportProgress progress;
+    // Only the first page is read: its window shows if the read takes a while.
+    CExportProgress progress(false);
     options.progress = reru::GetProgressCallback();
     std::unique_ptr<reru::CMangaEngine> first = reru::NewExportDocument();
     if (!first) return;
@@ -381,14 +415,20 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
   reru::TProjectExportResult result;
   bool sent = false;
   {
-    CExportProgress progress;
+    CExportProgress progress(true);
     // The page being printed is finished after a Cancel, which takes a while for a large one.
     reru::SetProgressCancelNotice(ProjectMessageText(kMsgPrintStopsAfterPage));
     options.progress = reru::GetProgressCallback();
     result = reru::PrintProject(*model_, options, print, sink);
     // Sending the job (writing the file out, for a PDF) is part of the operation: clicks made
-    // meanwhile are the operation's to drop, not the page's to draw.
-    sent = job.Finish();
+    // meanwhile are the operation's to drop, not the page's to draw. A print into a file that
+    // the user cancelled leaves the file as it was: none of its pages went out.
+    if (result.cancelled && job.Abandon()) {
+      result.written = 0;
+      sent = true;
+    } else {
+      sent = job.Finish();
+    }
   }
   // A job that could not be sent took none of its pages.
   if (!sent) {
@@ -402,8 +442,8 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
   if (sent) TellCancelled(result, kMsgPrintCancelled);
   // Pages the printer did not take are named, so that a failed job does not pass for printed.
   if (!result.failed.empty()) {
-    std::wstring text = ProjectMessageText(kMsgNoPrinter) + L"\n";
-    for (int number : result.failed) text += L"\n" + std::to_wstring(number);
-    reru::MsgBox(this, text, kIconWarning, kButtonsOk);
+    std::vector<std::wstring> numbers;
+    for (int number : result.failed) numbers.push_back(std::to_wstring(number));
+    reru::MsgBox(this, ProjectMessageText(kMsgNoPrinter) + L"\n" + ListedLines(numbers), kIconWarning, kButtonsOk);
   }
 }

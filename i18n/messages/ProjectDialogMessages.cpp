@@ -54,6 +54,12 @@ constexpr reru::MessageRow kProjectRows[] = {
      L"書き出し中のページで止めます",
      L"Export stops after these pages",
      L"正在写出的页完成后停止"},
+    // The last line of a list of files or pages cut short, so that the message fits the screen:
+    // %0 the entries not listed.
+    {10,
+     L"…ほか %0 件",
+     L"… and %0 more",
+     L"…另外 %0 项"},
 };
 
 // The Chinese row 20 is shown in English.
@@ -136,7 +142,7 @@ std::wstring PrintOutMessageText(int index) {
 }
 
 std::wstring ProjectMessageText(int index) {
-  // Row 5 names a page and a size, rows 6 and 7 count pages.
+  // Row 5 names a page and a size, rows 6 and 7 count pages, row 10 the entries of a list.
   std::wstring text = reru::LookUpMessage(kProjectRows, index);
   reru::ReplaceMessageArgs(text);
   return text;

@@ -1,6 +1,7 @@
 #include "platform/qt/QtPrinter.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QList>
 #include <QMarginsF>
@@ -88,6 +89,14 @@ QImage ToMono(const std::uint32_t* pixels, int width, int height, int stride) {
   return mono;
 }
 
+// A PDF file ends with its trailer's end-of-file mark (and a line end or two).
+bool EndsWithTrailer(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() < 16) return false;
+  if (!file.seek(file.size() - 16)) return false;
+  return file.read(16).contains("%%EOF");
+}
+
 class QtPrintJob : public Printer {
  public:
   // Prints on the printer it is given; owns it when `owned` is set. `cutSheets`: the printer
@@ -137,7 +146,19 @@ class QtPrintJob : public Printer {
     if (!cutSheets_ || width <= 0 || height <= 0) return false;
     return printer_->setPageSize(SheetOf(printer_->resolution(), width, height));
   }
-  bool EndDoc() override { return painter_.isActive() && painter_.end(); }
+  // The PDF writer does not say when it could not write its file (a full disk): a file whose
+  // trailer is missing is no finished job.
+  bool EndDoc() override {
+    if (!painter_.isActive() || !painter_.end()) return false;
+    return printer_->outputFormat() != QPrinter::PdfFormat || printer_->outputFileName().isEmpty() ||
+           EndsWithTrailer(printer_->outputFileName());
+  }
+  std::wstring OutputFile() const override { return printer_->outputFileName().toStdWString(); }
+  bool SetOutputFile(const std::wstring& path) override {
+    if (printer_->outputFileName().isEmpty() || path.empty() || painter_.isActive()) return false;
+    printer_->setOutputFileName(QString::fromStdWString(path));
+    return true;
+  }
 
  private:
   QPrinter* printer_;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -40,6 +41,7 @@
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtTextService.h"
+#include "platform/qt/ScreenFitMessageBox.h"
 
 namespace plat {
 namespace {
@@ -55,7 +57,8 @@ QString ToQ(const std::wstring& s) { return QString::fromStdWString(s); }
 
 int ShowQtMessageBox(const MessageBoxRequest& r) {
   if (!HaveWidgets() || !OnUiThread()) return kMsgFailed;
-  QMessageBox box(DialogParent());
+  const std::unique_ptr<QMessageBox> made = MakeScreenFitMessageBox(DialogParent());
+  QMessageBox& box = *made;
   box.setWindowTitle(ToQ(r.caption));
   box.setText(ToQ(r.text));
   switch (r.icon) {

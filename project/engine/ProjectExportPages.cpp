@@ -261,8 +261,15 @@ private:
         const double percent = count->pages_ > 0 ? 100.0 * pages / count->pages_ : 0.0;
         count->told_ = std::clamp(percent, count->told_, 100.0);
         TProgressInfo told;
-        told.kind = 0;
-        told.percent = count->told_;
+        if (count->told_ > 0.0) {
+            told.kind = 0;
+            told.percent = count->told_;
+        } else {
+            // Nothing counted yet: the window, which an export shows at once, keeps its clock
+            // (a report of 0 % would leave its status line empty until the first page is done).
+            told.kind = 2;
+            told.counter = 0;
+        }
         const bool goOn = count->progress_(told);
         if (!goOn)
             count->cancelled_ = true;

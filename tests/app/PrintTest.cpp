@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <tuple>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "document/MangaLayer.h"
 #include "document/MangaVector.h"
 #include "foundation/TextConvert.h"
+#include "foundation/WriteError.h"
 #include "platform/AppDataFolder.h"
 #include "platform/Printer.h"
 #include "forms/Dialogs.h"
@@ -595,6 +599,125 @@ TEST_F(PrintTest, APageLargerThanThePaperIsCutOnlyOnAPrintersOwnPaper) {
 
 // Without a printer of the desktop's own, File > Print asks for a PDF file and prints into it; its
 // print dialog shows that file. Cancel there prints nothing and says nothing.
+// Passes everything on to a PDF printer and notes, at each drawing, what the file `watched` held
+// ("-" for no file).
+class TWatchingPrinter : public plat::Printer {
+ public:
+  TWatchingPrinter(std::unique_ptr<plat::Printer> pdf, std::filesystem::path watched, std::vector<std::string>* seen)
+      : pdf_(std::move(pdf)), watched_(std::move(watched)), seen_(seen) {}
+  plat::PrinterCaps Caps() const override { return pdf_->Caps(); }
+  std::wstring Name() const override { return pdf_->Name(); }
+  int Copies() const override { return pdf_->Copies(); }
+  void SetCopies(int copies) override { pdf_->SetCopies(copies); }
+  void SetGreyscale(bool grey) override { pdf_->SetGreyscale(grey); }
+  bool FitSheet(int width, int height) override { return pdf_->FitSheet(width, height); }
+  bool BeginDoc(const std::wstring& title) override { return pdf_->BeginDoc(title); }
+  bool NewPage() override { return pdf_->NewPage(); }
+  void Draw(int x, int y, const std::uint32_t* pixels, int width, int height, int stride) override {
+    pdf_->Draw(x, y, pixels, width, height, stride);
+    seen_->push_back(std::filesystem::exists(watched_) ? FileBytes(watched_) : "-");
+  }
+  bool EndDoc() override { return pdf_->EndDoc(); }
+  std::wstring OutputFile() const override { return pdf_->OutputFile(); }
+  bool SetOutputFile(const std::wstring& path) override { return pdf_->SetOutputFile(path); }
+
+  static std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+ private:
+  std::unique_ptr<plat::Printer> pdf_;
+  std::filesystem::path watched_;
+  std::vector<std::string>* seen_;
+};
+
+// A print into a PDF file is written beside it and takes its place once whole: while the page is
+// drawn the file named holds what it held, afterwards a whole PDF file (its trailer at its end).
+// One whose file cannot be put in place leaves it as it was, nothing beside it, and says why.
+// (It once wrote the file in place, unreadable until the print ended, and said nothing when it
+// failed.)
+TEST_F(PrintTest, APrintIntoAFileReplacesTheFileOnlyOnceWhole) {
+  TMDIChild* child = Page();
+  child->Document()->SetName(folder_.W("drawing.tvp"));
+  const std::filesystem::path named = folder_.P("named.pdf");
+  std::vector<std::string> seen;
+  plat::PrinterService service;
+  service.hasSystemPrinter = [] { return false; };
+  service.filePrinter = [&](const std::wstring& path, int dpi, int width, int height) {
+    return std::make_unique<TWatchingPrinter>(plat::MakePdfPrinter(path, dpi, width, height), named, &seen);
+  };
+  plat::InstallPrinterService(service);
+  SetFileDialogScript([&](TFileDialogRequest& request) {
+    request.Files = {folder_.W("named.pdf")};
+    return true;
+  });
+  dialogs_->preparePrint = [](TPrintRequest& r) {
+    std::unique_ptr<plat::Printer> printer = plat::CurrentPrinter();
+    if (!printer) return false;
+    r.settings = printer->Caps();
+    return true;
+  };
+  dialogs_->printOptions = [](TPrintRequest&) { return true; };
+  for (const bool replaceFails : {false, true}) {
+    SCOPED_TRACE(replaceFails ? "its file not put in place" : "printed whole");
+    std::ofstream(named, std::ios::binary) << "earlier";
+    seen.clear();
+    messages_.clear();
+    if (replaceFails)
+      reru::InstallWriteFault([](const std::string&, reru::TWriteStep step) {
+        return step == reru::TWriteStep::kReplace ? EIO : 0;
+      });
+    form_->PrintActive();
+    reru::InstallWriteFault({});
+    ASSERT_FALSE(seen.empty());
+    for (const std::string& during : seen) EXPECT_EQ(during, "earlier");
+    const std::string now = TWatchingPrinter::FileBytes(named);
+    if (replaceFails) {
+      EXPECT_EQ(now, "earlier");
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_EQ(messages_[0], L"Failed to save the file\n\n" + folder_.W("named.pdf") +
+                                  L"\nThe system reported an error (EIO: Input/output error)");
+    } else {
+      EXPECT_EQ(now.substr(0, 5), "%PDF-");
+      EXPECT_NE(now.find("%%EOF", now.size() - 8), std::string::npos);
+      EXPECT_EQ(pdftest::ReadPdfImages(named).size(), 2u);
+      EXPECT_TRUE(messages_.empty());
+    }
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.P(""))) {
+      ++files;
+      EXPECT_EQ(entry.path().filename(), "named.pdf");
+    }
+    EXPECT_EQ(files, 1);
+  }
+  SetFileDialogScript({});
+}
+
+// A PDF file that could not be written whole (a full disk) is no finished job.
+TEST_F(PrintTest, APdfFileNotWrittenWholeIsNoFinishedJob) {
+  const struct {
+    const char* what;
+    std::wstring path;
+    bool ends;
+  } cases[] = {
+      {"a file", folder_.W("whole.pdf"), true},
+      {"a full disk", L"/dev/full", false},
+  };
+  const std::uint32_t pixels[4] = {0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF000000u};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<plat::Printer> printer = plat::MakePdfPrinter(c.path, 72, 2, 2);
+    ASSERT_TRUE(printer);
+    EXPECT_EQ(printer->OutputFile(), c.path);
+    ASSERT_TRUE(printer->BeginDoc(L"job"));
+    printer->Draw(0, 0, pixels, 2, 2, 2);
+    EXPECT_EQ(printer->EndDoc(), c.ends);
+  }
+}
+
 TEST_F(PrintTest, WithoutADesktopPrinterTheDocumentGoesIntoAPdfFileTheUserNames) {
   TMDIChild* child = Page();
   child->Document()->SetName(folder_.W("drawing.tvp"));

@@ -1006,7 +1006,8 @@ check_project_export_counts_and_cancels() {
   grep -q -E "^(settings written|closed)" "$E2E_LOG" && { why="the close during the export was carried out"; return 1; }
   # A report whose window handled the click shows what the window says from then on: that the
   # export stops after the pages being written, with the clock.
-  local shown counted counting='^progress [0-9]+ ([0-9]+ %|Export stops after these pages) \([0-9]+ seconds elapsed\)$'
+  # The window shows from the click on OK: before the first page is counted, the clock alone.
+  local shown counted counting='^progress ([0-9]+ ([0-9]+ %|Export stops after these pages) \([0-9]+ seconds elapsed\)|0 [0-9]+ seconds elapsed)$'
   shown=$(e2e_count "^progress ")
   counted=$(e2e_count "$counting")
   [ "$shown" = "$counted" ] ||

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,9 +25,11 @@
 #include "panels/tools/RasterizeOptionWin.h"
 #include "platform/AppDataFolder.h"
 #include "platform/FolderPicker.h"
+#include "platform/Keys.h"
 #include "platform/Printer.h"
 #include "project/PrintOutWin.h"
 #include "project/ProjectWebWin.h"
+#include "project/engine/ProjectExport.h"
 #include "tests/foundation/ProgressReports.h"
 #include "tests/project/ProjectWindowFixture.h"
 
@@ -44,6 +47,12 @@ struct PrintLog {
   int draws = 0;
   bool grey = false;
   bool begins = true;
+  // A printer that writes a file (as a PDF printer does: emptied when the job begins, a line a
+  // page, the trailer at its end) prints into this one; empty for a printer of the desktop. What
+  // the file named `watched` held at each page ("-" for no file).
+  std::wstring file;
+  fs::path watched;
+  std::vector<std::string> during;
 };
 
 class RecordingPrinter : public plat::Printer {
@@ -56,20 +65,41 @@ class RecordingPrinter : public plat::Printer {
   bool BeginDoc(const std::wstring&) override {
     if (!log_->begins) return false;
     ++log_->jobs;
-    ++log_->pages;
-    return true;
+    if (!log_->file.empty()) out_.open(reru::WideToUtf8(log_->file), std::ios::binary | std::ios::trunc);
+    return Page();
   }
-  bool NewPage() override {
-    ++log_->pages;
-    return true;
-  }
+  bool NewPage() override { return Page(); }
   void Draw(int, int, const std::uint32_t*, int, int, int) override { ++log_->draws; }
-  bool EndDoc() override { return true; }
+  bool EndDoc() override {
+    if (out_.is_open()) {
+      out_ << "%%EOF\n";
+      out_.close();
+    }
+    return true;
+  }
+  std::wstring OutputFile() const override { return log_->file; }
+  bool SetOutputFile(const std::wstring& path) override {
+    if (log_->file.empty()) return false;
+    log_->file = path;
+    return true;
+  }
 
  private:
+  bool Page() {
+    ++log_->pages;
+    if (out_.is_open()) {
+      out_ << "page\n";
+      out_.flush();
+    }
+    if (!log_->watched.empty())
+      log_->during.push_back(fs::exists(log_->watched) ? ReadBytes(log_->watched) : "-");
+    return true;
+  }
+
   plat::PrinterCaps caps_;
   std::shared_ptr<PrintLog> log_;
   int copies_ = 3;
+  std::ofstream out_;
 };
 
 class ProjectExportCommands : public ProjectWindow {
@@ -289,6 +319,82 @@ TEST_F(ProjectExportCommands, FailedWritesAreToldOnceWithTheFolderTheReasonAndTh
   reru::SetLanguage(language);
 }
 
+// The files or pages that failed are listed up to ten; a longer list ends with a line that says
+// how many more there are, in the interface's language, so that the message fits the screen. (A
+// failed export of 200 pages once named them all: a message 4,700 pixels high, its OK button off
+// the screen.)
+TEST_F(ProjectExportCommands, ALongListOfFailuresIsCutShortWithACount) {
+  window_->ManageExportEmptyItem->SetChecked(true);
+  const int language = reru::GetLanguage();
+  // A full disk for the files exported.
+  const std::string out = out_.string() + "/";
+  reru::InstallWriteFault([out](const std::string& target, reru::TWriteStep step) {
+    return step == reru::TWriteStep::kWrite && target.compare(0, out.size(), out) == 0 ? ENOSPC : 0;
+  });
+  const std::wstring more[] = {L"…ほか 190 件", L"… and 190 more", L"…另外 190 项"};
+  struct TCase {
+    const char* what;
+    int pages;
+    int language;
+    std::function<void()> run;
+    std::function<std::wstring(int)> entry;
+    int listed;
+    std::wstring last;
+  };
+  auto web = [&] { window_->ManageExportWebItemClick(nullptr); };
+  auto psd = [&] { window_->ManageExportPSDItemClick(nullptr); };
+  auto print = [&] {
+    Answer([](TForm&) { return TModalResult(mrOk); });
+    window_->ManageExportPrintItemClick(nullptr);
+  };
+  auto png = [](int n) { return reru::ExportFileName(n, false, L".png"); };
+  auto psdName = [](int n) { return reru::ExportFileName(n, false, L".psd"); };
+  auto number = [](int n) { return std::to_wstring(n); };
+  const TCase cases[] = {
+      {"11 web pictures", 11, 1, web, png, 11, png(11)},
+      {"12 web pictures", 12, 1, web, png, 10, L"… and 2 more"},
+      {"200 web pictures, Japanese", 200, 0, web, png, 10, more[0]},
+      {"200 web pictures, English", 200, 1, web, png, 10, more[1]},
+      {"200 web pictures, Chinese", 200, 2, web, png, 10, more[2]},
+      {"200 PSD files", 200, 1, psd, psdName, 10, more[1]},
+      {"200 printed pages", 200, 1, print, number, 10, more[1]},
+  };
+  InstallPrinter({600, 600, 4960, 7016, 100, 100});
+  printLog_->begins = false;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeProject(c.pages, 1);
+    // Every page blank paper, each output on its own.
+    for (int i = 0; i < c.pages; ++i) {
+      Page(i).filename.clear();
+      Page(i).spread = false;
+    }
+    Model().SetDpi(72);
+    Model().SetWidth(32);
+    Model().SetHeight(45);
+    reru::SetLanguage(c.language);
+    messages_.clear();
+    Answer([](TForm&) { return TModalResult(mrOk); });
+    c.run();
+    ASSERT_EQ(messages_.size(), 1u);
+    std::vector<std::wstring> lines;
+    std::size_t from = 0;
+    for (std::size_t at; (at = messages_[0].find(L'\n', from)) != std::wstring::npos; from = at + 1)
+      lines.push_back(messages_[0].substr(from, at - from));
+    lines.push_back(messages_[0].substr(from));
+    // The entries come after the message's own lines and a blank one.
+    const auto blank = std::find(lines.rbegin(), lines.rend(), L"");
+    ASSERT_NE(blank, lines.rend());
+    const std::vector<std::wstring> entries(blank.base(), lines.end());
+    const std::size_t expected = std::size_t(c.listed) + (c.listed < c.pages ? 1 : 0);
+    ASSERT_EQ(entries.size(), expected);
+    for (int i = 0; i < c.listed; ++i) EXPECT_EQ(entries[std::size_t(i)], c.entry(i + 1));
+    EXPECT_EQ(entries.back(), c.last);
+  }
+  reru::InstallWriteFault({});
+  reru::SetLanguage(language);
+}
+
 TEST_F(ProjectExportCommands, PrintWithoutPrinterTellsAndStops) {
   for (const plat::PrinterCaps& caps : {plat::PrinterCaps{}, plat::PrinterCaps{600, 600, 0, 7016, 100, 100}}) {
     messages_.clear();
@@ -492,6 +598,173 @@ TEST_F(ProjectExportCommands, ACancelledExportSaysHowManyOfItsPagesWereWritten) 
     EXPECT_LT(done, 40);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0], command.before + std::to_wstring(done) + command.after);
+  }
+}
+
+// A progress window, hidden until shown, that notes what `state` said when it was shown.
+class CShowingWindow : public CCancelledWindow {
+ public:
+  explicit CShowingWindow(std::function<std::string()> state) : state_(std::move(state)) {}
+  bool IsWindowVisible() const override { return visible_; }
+  void ShowWindow() override {
+    if (!visible_) shownAt.push_back(state_());
+    visible_ = true;
+  }
+  void HideWindow() override { visible_ = false; }
+  void PumpMessages() override {}
+  std::wstring StatusText() const override { return status_; }
+  void SetStatusText(const std::wstring& text) override { status_ = text; }
+  // Paints on the screen with an empty status line (no clock).
+  void RefreshWindow() override {
+    if (visible_ && status_.empty()) ++blankPaints;
+  }
+  std::vector<std::string> shownAt;
+  int blankPaints = 0;
+
+ private:
+  std::function<std::string()> state_;
+  bool visible_ = false;
+  std::wstring status_;
+};
+
+// The exports and the print of a project's pages show their window at once, before their first
+// page is read: the user sees from the click on OK that they run, and the window shows its clock
+// until the first page is counted. (The window once waited for a second, or for the first report
+// after it, while the first files were written.) Shift held keeps it away, as it does for every
+// operation.
+TEST_F(ProjectExportCommands, TheExportsShowTheirWindowAtOnce) {
+  InstallPrinter({600, 600, 4960, 7016, 100, 100});
+  struct TCommand {
+    const char* what;
+    std::function<void()> run;
+  };
+  const TCommand commands[] = {
+      {"PSD export", [&] { window_->ManageExportPSDItemClick(nullptr); }},
+      {"web export", [&] { window_->ManageExportWebItemClick(nullptr); }},
+      {"print", [&] {
+         Answer([](TForm&) { return TModalResult(mrOk); });
+         window_->ManageExportPrintItemClick(nullptr);
+       }},
+  };
+  for (const bool quiet : {false, true}) {
+    for (const TCommand& command : commands) {
+      SCOPED_TRACE(std::string(command.what) + (quiet ? ", Shift held" : ""));
+      fs::remove_all(out_);
+      fs::create_directories(out_);
+      *printLog_ = PrintLog();
+      host_->loadReports = 0;
+      Answer([](TForm&) { return TModalResult(mrOk); });
+      // The clock stands still: a window that waits for its second never shows.
+      const tvtest::CSteppingTicks clock(0);
+      if (quiet) plat::SetKeyDown(plat::kVkShift, true);
+      std::vector<std::string> shownAt;
+      {
+        CShowingWindow window([&] {
+          return std::to_string(host_->loadReports) + " read, " + std::to_string(OutFiles().size() + printLog_->pages) +
+                 " out";
+        });
+        command.run();
+        shownAt = window.shownAt;
+        EXPECT_EQ(window.blankPaints, 0);
+      }
+      if (quiet) plat::SetKeyDown(plat::kVkShift, false);
+      EXPECT_GT(OutFiles().size() + std::size_t(printLog_->pages), 0u);
+      if (quiet) {
+        EXPECT_TRUE(shownAt.empty());
+      } else {
+        // The print reads its first page for its options first, under a window of its own that
+        // waits as any other.
+        const std::string before = command.what == std::string("print") ? "1 read, 0 out" : "0 read, 0 out";
+        EXPECT_EQ(shownAt, std::vector<std::string>{before});
+      }
+    }
+  }
+}
+
+// A progress window on the screen whose Cancel the user clicks as soon as `now` says so.
+class CCancelWhenWindow : public CCancelledWindow {
+ public:
+  explicit CCancelWhenWindow(std::function<bool()> now) : now_(std::move(now)) {}
+  void PumpMessages() override {
+    if (!IsCancelled() && now_()) CancelClick();
+  }
+
+ private:
+  std::function<bool()> now_;
+};
+
+// A print into a file (a desktop printer set to print into one, or the file printer of a desktop
+// without printers) writes a file beside it, which takes its place only once the job has ended
+// whole: until then the file named keeps what it held. A print cancelled part of the way, or one
+// whose file cannot be put in place, leaves it so, and nothing of its own beside it; the message
+// then says that none of the pages were printed. (Such a print once wrote the file in place, which
+// stayed unreadable, without its trailer, until the print ended.)
+TEST_F(ProjectExportCommands, APrintIntoAFileReplacesTheFileOnlyOnceWhole) {
+  MakeProject(40, 1);
+  Model().SetDpi(72);
+  Model().SetWidth(320);
+  Model().SetHeight(450);
+  window_->ManageExportEmptyItem->SetChecked(true);
+  InstallPrinter({600, 600, 4960, 7016, 100, 100});
+  const fs::path named = out_ / "print.pdf";
+  struct TCase {
+    const char* what;
+    bool cancel;
+    bool replaceFails;
+    bool replaced;
+    std::wstring message;
+  };
+  std::wstring unsent = L"The printer could not be obtained.\n";
+  for (int number = 1; number <= 10; ++number) unsent += L"\n" + std::to_wstring(number);
+  unsent += L"\n… and 30 more";
+  const TCase cases[] = {
+      {"printed whole", false, false, true, L""},
+      {"cancelled", true, false, false, L"Printing was cancelled: 0 of 40 pages were printed."},
+      {"its file not put in place", false, true, false, unsent},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    std::ofstream(named, std::ios::binary) << "earlier";
+    *printLog_ = PrintLog();
+    printLog_->file = W(named);
+    printLog_->watched = named;
+    messages_.clear();
+    if (c.replaceFails)
+      reru::InstallWriteFault([](const std::string&, reru::TWriteStep step) {
+        return step == reru::TWriteStep::kReplace ? EIO : 0;
+      });
+    Answer([](TForm&) { return TModalResult(mrOk); });
+    Answer([](TForm&) { return TModalResult(mrOk); });
+    {
+      const tvtest::CSteppingTicks clock(200);
+      // Cancel once some of the pages have been printed.
+      const CCancelWhenWindow window([&] { return c.cancel && printLog_->pages >= 3; });
+      window_->ManageExportPrintItemClick(nullptr);
+      EXPECT_EQ(window.IsCancelled(), c.cancel);
+    }
+    reru::InstallWriteFault({});
+    // Pages went to the printer, while the file named kept what it held.
+    ASSERT_GE(printLog_->during.size(), 1u);
+    for (const std::string& seen : printLog_->during) EXPECT_EQ(seen, "earlier");
+    // The printer writes into the file named again for the next print.
+    EXPECT_EQ(printLog_->file, W(named));
+    const std::string now = ReadBytes(named);
+    if (c.replaced) {
+      EXPECT_EQ(now.substr(0, 5), "page\n");
+      EXPECT_EQ(now.substr(now.size() - 6), "%%EOF\n");
+      EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), 41);
+    } else {
+      EXPECT_EQ(now, "earlier");
+    }
+    EXPECT_EQ(OutFiles(), std::vector<std::string>{"print.pdf"});
+    if (c.message.empty()) {
+      EXPECT_TRUE(messages_.empty());
+    } else {
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_EQ(messages_[0], c.message);
+    }
   }
 }
 

@@ -62,7 +62,7 @@ std::vector<TableInfo> AllTables() {
       {"FilterLevel", FilterLevelMessageText, Indices({{0, 2}}), {}, {1}},  // "RGB"
       {"FilterMosaic", FilterMosaicMessageText, Indices({{0, 1}}), {}, {}},
       {"PrintOut", PrintOutMessageText, Indices({{0, 2}}), {}, {}},
-      {"Project", ProjectMessageText, Indices({{0, 9}}), {}, {}},
+      {"Project", ProjectMessageText, Indices({{0, 10}}), {}, {}},
       {"New", NewMessageText, Indices({{0, 6}, {10, 14}, {20, 20}}), {}, {20}},
       {"NewProject", NewProjectMessageText, Indices({{0, 11}}), {}, {}},
       {"ObjectText", ObjectTextMessageText, Indices({{0, 2}}), {}, {}},
@@ -109,7 +109,7 @@ TEST_F(MessageTablesTest, EveryTableHasItsIndexSetInEachLanguage) {
     EXPECT_EQ(RowsIn(t.table, 2), t.indices) << t.name;
     rows += t.indices.size();
   }
-  EXPECT_EQ(rows, 384u);
+  EXPECT_EQ(rows, 385u);
 }
 
 TEST_F(MessageTablesTest, ChineseShowsEnglishExactlyWhereTheTablesSaySo) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
+#include <string>
 #include <thread>
 
 #include "platform/MessageBox.h"
@@ -48,6 +53,86 @@ TEST(QtMessageBox, EachButtonSetGivesItsAnswerAndStaysOnTop) {
     EXPECT_EQ(AnswerWith(cases[i], &onTop, &count), cases[i].answer) << "case " << i;
     EXPECT_TRUE(onTop) << "case " << i;
     EXPECT_EQ(count, expectedButtons[i]) << "case " << i;
+  }
+}
+
+// What a box showed: its frame on the screen, the screen's work area, its OK button, and its text
+// with the part of it that can be seen (scrolled through, or the text's own height).
+struct FitSeen {
+  QRect frame;
+  QRect area;
+  QRect ok;
+  QString text;
+  int textHeight = 0;
+  int shownHeight = 0;
+  int scrollRange = 0;
+};
+
+FitSeen ShowAndLook(const std::wstring& text) {
+  TestApp();
+  FitSeen seen;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    seen.frame = box->frameGeometry();
+    seen.area = box->screen()->availableGeometry();
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+      seen.ok = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      seen.text = label->text();
+      seen.textHeight = label->height();
+      seen.shownHeight = label->height();
+      for (QWidget* up = label->parentWidget(); up != nullptr && up != box; up = up->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+          seen.shownHeight = scroll->viewport()->height();
+          seen.scrollRange = scroll->verticalScrollBar()->maximum();
+        }
+    }
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+  });
+  EXPECT_EQ(plat::MessageBox(text, L"tovrin+", plat::MsgIcon::Warning, plat::MsgButtons::Ok), plat::kMsgOk);
+  return seen;
+}
+
+// A box whose text is taller than the screen's work area still fits on it, its OK button on the
+// screen, and the whole text can be scrolled through in it; a short text shows as it is. (A
+// failed export that named its 200 files once made a box 4,700 pixels high, its OK button off the
+// screen.)
+TEST(QtMessageBox, ABoxTallerThanTheScreenFitsAndItsTextScrolls) {
+  struct TextCase {
+    const char* what;
+    std::wstring text;
+    bool scrolls;
+  };
+  auto lines = [](int count, const std::wstring& line) {
+    std::wstring text = L"Failed to save the file\n\n/home/user/out\nThere is not enough free space on the disk\n";
+    for (int i = 1; i <= count; ++i) text += L"\n" + std::to_wstring(i) + line;
+    return text;
+  };
+  std::wstring paragraph;
+  for (int i = 0; i < 3000; ++i) paragraph += L"word" + std::to_wstring(i) + L" ";
+  const TextCase cases[] = {
+      {"three lines", L"Failed to save the file\n\n001.png", false},
+      {"200 names", lines(200, L".png"), true},
+      {"1000 long lines", lines(1000, L" a line longer than most of the lines a message box shows"), true},
+      {"one long paragraph", paragraph, true},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FitSeen seen = ShowAndLook(c.text);
+    ASSERT_FALSE(seen.area.isEmpty());
+    EXPECT_LE(seen.frame.height(), seen.area.height());
+    EXPECT_TRUE(seen.area.contains(seen.frame)) << seen.frame.y() << " " << seen.frame.height();
+    EXPECT_TRUE(seen.area.contains(seen.ok));
+    EXPECT_EQ(seen.text, QString::fromStdWString(c.text));
+    if (c.scrolls) {
+      // The part not shown is there to scroll to.
+      EXPECT_LT(seen.shownHeight, seen.textHeight);
+      EXPECT_GE(seen.scrollRange, seen.textHeight - seen.shownHeight);
+    } else {
+      EXPECT_EQ(seen.shownHeight, seen.textHeight);
+      EXPECT_EQ(seen.scrollRange, 0);
+    }
   }
 }
 

@@ -771,6 +771,56 @@ TEST_F(ProjectExportTest, TheBarMovesWhileThePagesInHandAreWritten)
     EXPECT_TRUE(std::is_sorted(beforeAnyEnded.begin(), beforeAnyEnded.end()));
 }
 
+// The percentages a web export told, each with whether its picture was in the folder by then.
+std::vector<std::pair<double, bool>> g_toldWithFile;
+fs::path g_picture;
+bool RecordToldWithFile(TProgressInfo info)
+{
+    g_toldWithFile.push_back({info.percent, fs::exists(g_picture)});
+    return true;
+}
+
+// A web picture fitted and coded on the output's thread, a large one, which takes longer to write
+// than its page takes to read and flatten: the bar moves by the rows fitted and coded while it is
+// written. The page's read and flattening fill the bar up to the half (the loop's share of the
+// first page, the writing's cost not yet known) and the file's end fills it: whatever lies between
+// was told by the picture's own progress. (Left uncounted, the bar stood at the half until the
+// file was written.)
+TEST_F(ProjectExportTest, AWebPictureBeingWrittenMovesTheBar)
+{
+    project_.SetPageCount(1);
+    SavePage(0, "big.tvp", {.width = 2400, .height = 3200});
+    options_.firstNumber = 1;
+    options_.lastNumber = 1;
+    g_picture = dir_.P("out/001.png");
+    for (const bool grey : {true, false}) {
+        SCOPED_TRACE(grey ? "grey" : "colour");
+        fs::remove(g_picture);
+        TProjectWebOptions web;
+        web.boxWidth = 5000;
+        web.boxHeight = 5000;
+        web.grey8 = grey;
+        g_toldWithFile.clear();
+        TProjectExportResult result;
+        {
+            // Every report reaches the function: the throttle's clock moves on at each look.
+            const tvtest::CSteppingTicks clock(200);
+            options_.progress = &RecordToldWithFile;
+            result = ExportProjectWeb(project_, options_, web);
+        }
+        EXPECT_TRUE(result.Succeeded());
+        EXPECT_EQ(result.written, 1);
+        std::vector<double> whileWritten;
+        for (const auto& [percent, written] : g_toldWithFile)
+            if (!written && percent > 50.0 + 1e-9 && percent < 100.0 - 1e-9)
+                whileWritten.push_back(percent);
+        EXPECT_FALSE(whileWritten.empty());
+        EXPECT_TRUE(std::is_sorted(whileWritten.begin(), whileWritten.end()));
+        ASSERT_FALSE(g_toldWithFile.empty());
+        EXPECT_EQ(g_toldWithFile.back().first, 100.0);
+    }
+}
+
 // A window on the screen whose Cancel the user clicks once the first page is being printed and
 // every page has been read; it keeps the status line it showed at each paint from the click on.
 class CCancelWhilePrinting : public CProgressWindowBase {
