@@ -301,7 +301,9 @@ TEST_F(PendingEdit, EveryActionFinishesThePendingEditFirstOrWaitsAndNoPixelIsLos
     if (asks && c.answer == plat::kMsgCancel) {
       // The user went back to the transform: it is still there and the command waited.
       EXPECT_TRUE(child->View().GetFloating()->IsActive());
-      if (Structural(c.action)) EXPECT_FALSE(Ran(c.action, document));
+      if (Structural(c.action)) {
+        EXPECT_FALSE(Ran(c.action, document));
+      }
       EXPECT_EQ(document.GetLayers().ActiveIndex(), 0);
       child->CancelTransform();
     } else if (c.action != Action::kOtherWindow) {
@@ -309,17 +311,20 @@ TEST_F(PendingEdit, EveryActionFinishesThePendingEditFirstOrWaitsAndNoPixelIsLos
       EXPECT_TRUE(Ran(c.action, document));
     }
     // Dropped (No, or an unchanged transform), the layer has its pixels back at once.
-    const bool dropped = c.pending == Pending::kFreeUnchanged || (asks && c.answer == plat::kMsgNo);
-    if (dropped && c.action != Action::kDeleteButton && c.action != Action::kMenuDelete)
+    const bool dropped = c.action != Action::kOtherWindow &&
+                         (c.pending == Pending::kFreeUnchanged || (asks && c.answer == plat::kMsgNo));
+    if (dropped && c.action != Action::kDeleteButton && c.action != Action::kMenuDelete) {
       EXPECT_EQ(Differences(Named(document, kDrawn)), 0);
+    }
     // Whatever is left pending is finished as the user would, on the document's own window.
     if (child->View().GetFloating()->IsActive()) child->CancelTransform();
     child->CommitPendingMove();
     EXPECT_FALSE(StillPending(child));
     // Nothing selected went missing: the layer holds as much ink as it was opened with (a
     // transform's resampling may change values, never drop the picture).
-    if (const reru::CMangaLayer* drawn = Named(document, kDrawn))
+    if (const reru::CMangaLayer* drawn = Named(document, kDrawn)) {
       EXPECT_GE(Ink(drawn), c.pending == Pending::kMesh ? 1200 : 1300) << "ink of the layer";
+    }
     // Undo back to the start gives the picture as it was opened.
     for (int i = 0; i < 20 && child->UndoStep(false); ++i) {
     }
@@ -367,9 +372,12 @@ TEST_F(PendingEdit, ClosingAsksForAChangedPendingEditAndKeepsThePixels) {
     EXPECT_EQ(canClose, c.closes);
     EXPECT_EQ(ApplyQuestions(), c.applyQuestions);
     EXPECT_EQ(int(asked_.size()) - ApplyQuestions(), c.savesAsked ? 1 : 0) << "the question to save";
-    if (!c.closes) EXPECT_TRUE(child->View().GetFloating()->IsActive());
-    if (c.answer == plat::kMsgNo && c.pending != Pending::kMove)
+    if (!c.closes) {
+      EXPECT_TRUE(child->View().GetFloating()->IsActive());
+    }
+    if (c.answer == plat::kMsgNo && c.pending != Pending::kMove) {
       EXPECT_EQ(Differences(Named(*child->Document(), kDrawn)), 0);
+    }
     if (child->View().GetFloating()->IsActive()) child->CancelTransform();
     TObject::Free(child);
     Pump();
