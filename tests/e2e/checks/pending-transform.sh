@@ -33,7 +33,7 @@ check_transform_then_layer_row() {
       "until $E2E_CASE/first" "pixel 200 150" "action ActionSelectAll" "wait 200" \
       "point 200 150" "until $E2E_CASE/transform" "stroke 200 150 240 150" "wait 300" "layers" \
       "until $E2E_CASE/answered" "pixel 200 150" "layers" "until $E2E_CASE/back" \
-      "pixel 160 150" "pixel 200 150" "pixel 245 150" "pixel 20 20"
+      "pixel 160 150" "pixel 200 150" "pixel 260 150" "pixel 20 20"
     e2e_launch TOVRIN_TEST_ANSWER=user -- "$picture"
     line=$(e2e_wait "^layers " 30) || { why="the picture did not open"; return 1; }
     [ "$line" = "layers 2" ] || { why="adding a layer gave '$line'"; return 1; }
@@ -72,7 +72,7 @@ check_transform_then_layer_row() {
     local left middle right corner
     left=$(e2e_wait "^pixel 160 150 " 15) || { why="the script stopped at the end"; return 1; }
     middle=$(e2e_wait "^pixel 200 150 " 15 3)
-    right=$(e2e_wait "^pixel 245 150 " 15)
+    right=$(e2e_wait "^pixel 260 150 " 15)
     corner=$(e2e_wait "^pixel 20 20 " 15)
     [ "${middle##* }" = "FF000000" ] || { why="answered $answer, the first layer lost its ink: $middle"; return 1; }
     if [ "$answer" = No ]; then
