@@ -8,6 +8,7 @@
 #include "app/main.h"
 #include "document/MangaEngine.h"
 #include "foundation/SystemServices.h"
+#include "platform/MessageBox.h"
 #include "input/MangaEvent.h"
 #include "input/WaitCursor.h"
 #include "view/MangaView.h"
@@ -20,6 +21,8 @@ constexpr double kStep = 15.0 * kPi / 180.0;
 constexpr double kOneDegree = kPi / 180.0;
 // Layer panel, object panel and navigator thumbnail.
 constexpr std::uint32_t kCancelRefresh = 0x23;
+// The main window's "Apply Transform?".
+constexpr int kMsgApplyTransform = 28;
 
 IFloatingTransform& Floating() { return *ShellHooks().floating; }
 
@@ -75,6 +78,28 @@ void TMDIChild::EnableApplyButtons() {
   }
 }
 
+bool TMDIChild::ResolvePendingTransform() {
+  IFloatingTransform& floating = Floating();
+  if (Document() == nullptr || !floating.IsActive(View())) return true;
+  if (!floating.IsModified(View())) {
+    CancelTransform();
+    return true;
+  }
+  const std::wstring text = MainForm != nullptr ? MainForm->MessageTextU(kMsgApplyTransform) : std::wstring();
+  const int answer = plat::MessageBox(text, Application != nullptr ? Application->Title() : L"",
+                                      plat::MsgIcon::Information, plat::MsgButtons::YesNoCancel);
+  if (answer == plat::kMsgYes) {
+    ApplyTransform();
+    // A hidden or locked layer keeps the transform open: what waited for the answer waits on.
+    return !floating.IsActive(View());
+  }
+  if (answer == plat::kMsgNo) {
+    CancelTransform();
+    return true;
+  }
+  return false;
+}
+
 void TMDIChild::ApplyTransform() {
   int interpolation = 1;
   if (PanelTransform->Visible()) interpolation = ComboBoxFilter->ItemIndex();
@@ -89,6 +114,8 @@ void TMDIChild::ApplyTransform() {
     IDebugLog& log = *ShellHooks().debugLog;
     if (log.Visible()) log.Line(L"Transform: " + std::to_wstring(reru::GetTickMs() - start) + L" ms");
   }
+  // A layer that refused the result (hidden or locked) still floats: its bar stays to cancel it.
+  if (Floating().IsActive(View())) ShowTransformPanel(Floating().IsMesh(View()));
   Refresh(mask);
   ShellHooks().childPanels->RefreshUndoButtons();
 }

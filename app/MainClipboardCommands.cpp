@@ -25,7 +25,6 @@ namespace {
 // Message of the shared table shown for a cut on a locked layer.
 constexpr int kMsgLayerLocked = 63;
 // Main message asking whether a changed transform is applied.
-constexpr int kMsgApplyTransform = 28;
 // A paste also lays out the document window and refreshes the navigator picture.
 constexpr std::uint32_t kPasteExtra = 0x220;
 
@@ -126,22 +125,7 @@ void TMainForm::BeginTransform(int kind) {
 
 bool TMainForm::ResolveFloating() {
   TMDIChild* child = DocumentWindow(*this);
-  if (child == nullptr || !ShellHooks().floating->IsActive(child->View())) return true;
-  if (!ShellHooks().floating->IsModified(child->View())) {
-    child->CancelTransform();
-    return true;
-  }
-  const int answer = plat::MessageBox(MessageTextU(kMsgApplyTransform), AppTitle(), plat::MsgIcon::Information,
-                                      plat::MsgButtons::YesNoCancel);
-  if (answer == plat::kMsgYes) {
-    child->ApplyTransform();
-    return true;
-  }
-  if (answer == plat::kMsgNo) {
-    child->CancelTransform();
-    return true;
-  }
-  return false;
+  return child == nullptr || child->ResolvePendingTransform();
 }
 
 void TMainForm::ActionEditCutExecute(TObject*) { CutCommand(); }

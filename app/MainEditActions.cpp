@@ -7,7 +7,6 @@
 
 #include "app/MainCommandSupport.h"
 #include "app/MenuHooks.h"
-#include "app/OpenHooks.h"
 #include "app/RefreshMask.h"
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
@@ -49,8 +48,7 @@ bool TMainForm::CommitPendingEdit() {
   ShellHooks().childPanels->UpdateAfterEdit();
   // A floating transform is applied or dropped as the user says; Cancel keeps it and stops the
   // command.
-  if (!ResolveFloating()) return false;
-  return OpenServices().CommitPendingEdit();
+  return ResolveFloating();
 }
 
 void TMainForm::UndoRedo(int kind) {

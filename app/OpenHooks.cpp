@@ -1,5 +1,6 @@
 #include "app/OpenHooks.h"
 
+#include "app/main.h"
 #include "fileformats/objects/VectorFile.h"
 
 namespace {
@@ -15,6 +16,8 @@ bool IOpenServices::LoadVectorFile(reru::CMangaLayer& layer, const std::wstring&
                                    reru::TProgressFunc progress) {
   return reru::LoadVectorFile(layer, path, fonts, progress);
 }
+
+bool IOpenServices::CommitPendingEdit() { return MainForm == nullptr || MainForm->CommitPendingEdit(); }
 
 IOpenServices& OpenServices() {
   std::unique_ptr<IOpenServices>& services = Installed();

@@ -37,8 +37,9 @@ class IOpenServices {
   // added to that window's document as one step, anything else goes through AddImageAsLayer.
   virtual void ImportDroppedFile(TMDIChild& child, const std::wstring& path);
   // Finishes a floating transform or anchor edit still open before a drop changes the
-  // document; false when the user declined, and the drop is then dropped whole.
-  virtual bool CommitPendingEdit() { return true; }
+  // document; false when the user declined, and the drop is then dropped whole. The default is
+  // the main window's commit (true without the main window).
+  virtual bool CommitPendingEdit();
 };
 
 IOpenServices& OpenServices();

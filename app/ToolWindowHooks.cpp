@@ -106,7 +106,9 @@ class TAppToolWindowHost : public IToolWindowHost {
   void UpdateCaption() override {
     if (TMDIChild* child = Active()) ShellHooks().childInput->UpdateCaption(*child);
   }
-  bool CommitPendingEdit() override { return OpenServices().CommitPendingEdit(); }
+  // Every tool window finishes the active document's pending edit through the main window's
+  // one commit, asking where the user must choose.
+  bool CommitPendingEdit() override { return MainForm == nullptr || MainForm->CommitPendingEdit(); }
   void UpdateAfterEdit() override { ShellHooks().childPanels->UpdateAfterEdit(); }
   void ForwardKeyDown(int virtualKey) override {
     if (MainForm != nullptr) MainForm->ForwardKeyDown(virtualKey);

@@ -795,7 +795,15 @@ void TMDIChild::FormCloseQuery(TObject*, bool& CanClose) {
   // A pending move is part of the document the user decides to save or not.
   CommitPendingMove();
   if (hooks.floating->IsActive(View())) {
-    CancelTransform();
+    // A changed transform is the user's work: asked whether to apply it, it then counts as a
+    // change like any other, and Cancel keeps the window open. Nobody answers at a signal's end:
+    // the pixels go back to their layer for the recovery copy.
+    if (MainForm->EndingBySignal()) {
+      CancelTransform();
+    } else if (!ResolvePendingTransform()) {
+      CanClose = false;
+      return;
+    }
     hooks.childPanels->UpdateAfterEdit();
   }
   if (Previewing() || Busy() || hooks.childPanels->ProgressVisible()) {

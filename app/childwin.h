@@ -177,6 +177,10 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   void DivideFrameDialog();
   void ApplyTransform();
   void CancelTransform();
+  // Ends this window's floating transform before anything else acts on the document: unchanged
+  // it is dropped, changed the user is asked whether to apply it. False when the user cancelled
+  // or the layer refused the result (the transform keeps running).
+  bool ResolvePendingTransform();
   // The move tool's pending move fixed as an edit (Enter, a command of the frame, closing), or
   // dropped (Esc); the windows refresh as the mask says, which is returned.
   std::uint32_t CommitPendingMove();

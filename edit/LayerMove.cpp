@@ -167,15 +167,25 @@ uint32_t CommitFloatingMove(IMangaInput* event)
     if (!FindCommandTarget(event, t))
         return 0;
     CMangaEngine& engine = *t.engine;
-    CMangaLayer* layer = engine.GetCurrentLayer();
-    if (!layer || !layer->Visible() || layer->Locked() || layer->IsVector())
-        return 0;
-    const int index = engine.GetLayers().ActiveIndex();
-    CMangaSelect* select = engine.GetSelects().ActiveItem();
     CMangaViewFloating& floating = *t.view->GetFloating();
     if (!floating.IsMoving())
         return 0;
+    // The move belongs to the layer the pixels were lifted off, whichever is current now.
+    CMangaLayer* layer = floating.SourceLayer();
+    const int index = floating.SourceIndex();
+    if (!layer) {
+        floating.End();
+        return kMoved;
+    }
     CWaitCursorScope wait;
+    if (!layer->Visible() || layer->Locked() || layer->IsVector()) {
+        // A layer that takes no move gets its own pixels back.
+        floating.RestoreLayer(layer);
+        floating.End();
+        RefreshLayer(t.view, layer);
+        return kMoved;
+    }
+    CMangaSelect* select = engine.GetSelects().ActiveItem();
     const bool lock = floating.AxisLock();
     const int mx = WholePixels(floating.MoveX(lock)), my = WholePixels(floating.MoveY(lock));
     floating.RestoreLayer(layer);

@@ -207,11 +207,19 @@ uint32_t ApplyFloatingTransform(IMangaInput* event, int filter)
     if (!engine)
         return 0;
     CMangaUndo* undo = event->GetUndo();
-    const int index = engine->GetLayers().ActiveIndex();
-    CMangaLayer* layer = engine->GetLayers().ActiveItem();
-    if (!layer || !layer->Visible() || layer->Locked())
-        return 0;
     CMangaViewFloating& f = *view->GetFloating();
+    // The result belongs to the layer the pixels were lifted off, whichever is current now.
+    const int index = f.SourceIndex();
+    CMangaLayer* layer = f.SourceLayer();
+    if (!layer) {
+        // The layer has left the document: nothing is left to put the pixels into.
+        const bool floated = f.IsActive();
+        f.End();
+        return floated ? kAppliedMask : 0;
+    }
+    // A hidden or locked layer takes no transform: the state stays open for the user to cancel.
+    if (!layer->Visible() || layer->Locked())
+        return 0;
     const CMangaSelect* selection = engine->GetSelects().ActiveItem();
     const CImageTile8* mask = selection && selection->GetImage().AnyTile() ? &selection->GetImage() : nullptr;
     const int ox = layer->OffsetX(), oy = layer->OffsetY();

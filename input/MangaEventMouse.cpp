@@ -13,6 +13,8 @@
 #include "foundation/SystemServices.h"
 #include "imaging/MangaSystem.h"
 #include "input/MangaEvent.h"
+#include "view/MangaView.h"
+#include "view/MangaViewFloating.h"
 #include "input/MangaEventBrush.h"
 #include "input/MangaEventDisplay.h"
 #include "input/state/MangaControl.h"
@@ -77,7 +79,11 @@ void CMangaEventMouse::ResetTemporary()
     temporaryHand = 0;
     temporaryRotate = 0;
     moveLayer = 0;
-    moveFloating = 0;
+    // Pixels lifted by the move tool wait to be put down (Enter, the next command, closing):
+    // forgetting the move here would leave them lifted with nothing to put them back.
+    CMangaView* view = event ? event->GetView() : nullptr;
+    if (!view || !view->GetFloating()->IsMoving())
+        moveFloating = 0;
     rotateLayer = 0;
     rotateCentre.Set(0.0, 0.0);
     materialMoving = 0;

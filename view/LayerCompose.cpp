@@ -75,7 +75,7 @@ public:
         }
         engine_.ResetSlotFlags(a_.slot);
         if (a_.floating && (a_.floating->IsMoving() || a_.floating->IsActive()))
-            floatingLayer_ = engine_.GetLayers().ActiveIndex();
+            floatingLayer_ = a_.floating->SourceIndex();
         if (a_.filter && a_.filter->IsActive())
             previewLayer_ = engine_.GetLayers().ActiveIndex();
         for (const CCompositePlan::TStep& step : plan->Steps())

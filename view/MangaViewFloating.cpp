@@ -114,6 +114,21 @@ CMangaLayer* CMangaViewFloating::ActiveLayer() const
     return engine ? engine->GetCurrentLayer() : nullptr;
 }
 
+CMangaLayer* CMangaViewFloating::SourceLayer() const
+{
+    const int index = SourceIndex();
+    return index >= 0 ? source_ : nullptr;
+}
+
+int CMangaViewFloating::SourceIndex() const
+{
+    CMangaEngine* engine = view_ ? view_->GetEngine() : nullptr;
+    if (!engine || !source_)
+        return -1;
+    const int index = IndexOf(*engine, source_);
+    return index >= 0 && source_->GetId() == sourceId_ ? index : -1;
+}
+
 CMangaSelect* CMangaViewFloating::ActiveSelection() const
 {
     CMangaEngine* engine = view_ ? view_->GetEngine() : nullptr;
@@ -161,6 +176,8 @@ void CMangaViewFloating::Begin(CMangaLayer* layer, CMangaSelect* selection, bool
     pendingX_ = pendingY_ = 0;
     rect_ = NRECT();
     originX_ = originY_ = 0;
+    source_ = layer;
+    sourceId_ = layer ? layer->GetId() : -1;
     if (!layer)
         return;
     const int ox = layer->OffsetX(), oy = layer->OffsetY();
@@ -343,7 +360,8 @@ void CMangaViewFloating::RestoreLayer(CMangaLayer* layer)
 void CMangaViewFloating::CommitMove()
 {
     CMangaEngine* engine = view_ ? view_->GetEngine() : nullptr;
-    CMangaLayer* layer = ActiveLayer();
+    // The pixels go back where they came from, even when another layer has become current.
+    CMangaLayer* layer = SourceLayer();
     const bool lock = engine && engine->IsDragShift();
     const int dx = TruncToInt(std::floor(MoveX(lock) + 0.5));
     const int dy = TruncToInt(std::floor(MoveY(lock) + 0.5));
@@ -390,7 +408,7 @@ void CMangaViewFloating::CommitMove()
 
 void CMangaViewFloating::Cancel()
 {
-    RestoreLayer(ActiveLayer());
+    RestoreLayer(SourceLayer());
     End();
 }
 
@@ -406,6 +424,8 @@ void CMangaViewFloating::End()
     mip8_.ClearLevels();
     mip1_.ClearLevels();
     folderCopies_.clear();
+    source_ = nullptr;
+    sourceId_ = -1;
     const bool floated = moving_ || active_;
     moving_ = 0;
     active_ = 0;

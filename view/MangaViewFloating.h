@@ -63,7 +63,7 @@ public:
     // After RestoreLayer: the floating pixels pasted at the rounded pending
     // move (nothing for a move below half a pixel), then End.
     void CommitMove();
-    // RestoreLayer of the current layer, then End.
+    // RestoreLayer of the layer the pixels were lifted off, then End.
     void Cancel();
     // Frees every image and copy; nothing is moving or active afterwards.
     void End();
@@ -73,6 +73,10 @@ public:
     // The pixels were cut out of the layer (a move), not copied.
     bool IsCut() const { return moveMode_ != 0; }
     bool AxisLock() const { return axisLock_ != 0; }
+    // The layer the pixels were lifted off and its place in the document, whatever layer has
+    // become current since; null and -1 once it has left the document or nothing floats.
+    CMangaLayer* SourceLayer() const;
+    int SourceIndex() const;
 
     // --- Move ----------------------------------------------------------------------------
 
@@ -200,6 +204,10 @@ private:
     void DropViewCaches();
 
     CMangaView* view_;
+    // The lifted layer, known by address and id together: a layer made later at a freed
+    // address is not taken for it.
+    CMangaLayer* source_ = nullptr;
+    int32_t sourceId_ = -1;
     uint8_t moving_ = 0;
     uint8_t moveMode_ = 0;
     uint8_t axisLock_ = 0;

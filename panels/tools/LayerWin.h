@@ -354,6 +354,9 @@ class TFormLayer : public TForm,
   // Commands refuse without a document and while a floating selection or free transform is
   // edited.
   bool CanEditLayers() const;
+  // A press on the panel's buttons finishes the active document's pending transform or anchor
+  // edit first, asking where the user must choose; false when the user cancelled.
+  bool PendingEditResolved();
   int LayerUnderPointer() const;
   void HoverPreview();
   // The pointer left the list area (or came back).

@@ -200,6 +200,11 @@ void TFormLayer::EtcDetailViewItemClick(TObject*) {
 
 // --- Adding and removing ------------------------------------------------------------------------------
 
+bool TFormLayer::PendingEditResolved() {
+  IToolWindowHost& host = ToolWindowHost();
+  return host.Document() == nullptr || host.CommitPendingEdit();
+}
+
 bool TFormLayer::CanEditLayers() const {
   IToolWindowHost& host = ToolWindowHost();
   return host.Document() != nullptr && host.Event() != nullptr && !host.FloatingActive();
@@ -214,7 +219,7 @@ void TFormLayer::RefreshAfterStructureChange() {
 void TFormLayer::AddLayer(int code) {
   IToolWindowHost& host = ToolWindowHost();
   host.UpdateAfterEdit();
-  if (!CanEditLayers()) return;
+  if (!PendingEditResolved() || !CanEditLayers()) return;
   reru::AddLayer(host.Event(), code);
   RefreshAfterStructureChange();
 }
@@ -222,7 +227,7 @@ void TFormLayer::AddLayer(int code) {
 void TFormLayer::RemoveLayers(bool confirm) {
   IToolWindowHost& host = ToolWindowHost();
   host.UpdateAfterEdit();
-  if (!CanEditLayers()) return;
+  if (!PendingEditResolved() || !CanEditLayers()) return;
   reru::CMangaEngine* document = Document();
   if (!document->CanDelete()) return;
   if (confirm) {
@@ -242,7 +247,7 @@ void TFormLayer::LayerDeleteItemClick(TObject*) { DeleteLayer(); }
 
 void TFormLayer::CombineInFolder() {
   IToolWindowHost& host = ToolWindowHost();
-  if (Document() == nullptr || host.Event() == nullptr) return;
+  if (Document() == nullptr || host.Event() == nullptr || !PendingEditResolved()) return;
   reru::CombineInFolder(host.Event());
   RefreshAfterStructureChange();
 }
@@ -251,7 +256,7 @@ void TFormLayer::PopupCombineFolderClick(TObject*) { CombineInFolder(); }
 
 void TFormLayer::DuplicateLayer() {
   IToolWindowHost& host = ToolWindowHost();
-  if (Document() == nullptr || host.Event() == nullptr) return;
+  if (Document() == nullptr || host.Event() == nullptr || !PendingEditResolved()) return;
   reru::DuplicateLayerCommand(host.Event());
   RefreshAfterStructureChange();
 }
@@ -333,7 +338,7 @@ void TFormLayer::EditHalftone(int layerIndex) {
 
 void TFormLayer::ToggleProtectAlpha() {
   IToolWindowHost& host = ToolWindowHost();
-  if (Document() == nullptr || host.Event() == nullptr) return;
+  if (Document() == nullptr || host.Event() == nullptr || !PendingEditResolved()) return;
   reru::ToggleProtectAlpha(host.Event());
   UpdateControls();
   RedrawList();
@@ -342,7 +347,7 @@ void TFormLayer::ToggleProtectAlpha() {
 
 void TFormLayer::ToggleClipping() {
   IToolWindowHost& host = ToolWindowHost();
-  if (Document() == nullptr || host.Event() == nullptr) return;
+  if (Document() == nullptr || host.Event() == nullptr || !PendingEditResolved()) return;
   reru::ToggleClipping(host.Event());
   host.UpdateForms(0x121);
   host.RefreshUndoButtons();
@@ -350,7 +355,7 @@ void TFormLayer::ToggleClipping() {
 
 void TFormLayer::ToggleLocked() {
   IToolWindowHost& host = ToolWindowHost();
-  if (Document() == nullptr || host.Event() == nullptr) return;
+  if (Document() == nullptr || host.Event() == nullptr || !PendingEditResolved()) return;
   reru::ToggleLocked(host.Event());
   UpdateControls();
   RedrawList();

@@ -181,14 +181,14 @@ void TFormLayer::EditItemClick(TObject*) {
 
 void TFormLayer::MergeDown() {
   IToolWindowHost& host = ToolWindowHost();
-  if (!CanEditLayers()) return;
+  if (!PendingEditResolved() || !CanEditLayers()) return;
   reru::MergeDown(host.Event());
   RefreshAfterStructureChange();
 }
 
 void TFormLayer::MergeFolder() {
   IToolWindowHost& host = ToolWindowHost();
-  if (!CanEditLayers()) return;
+  if (!PendingEditResolved() || !CanEditLayers()) return;
   reru::MergeFolder(host.Event());
   RefreshAfterStructureChange();
 }

@@ -57,7 +57,7 @@ void TFormLayer::WritePresets() {
 
 void TFormLayer::SpeedButtonAddCustomClick(TObject*) {
   ToolWindowHost().UpdateAfterEdit();
-  if (!CanEditLayers()) return;
+  if (!PendingEditResolved() || !CanEditLayers()) return;
   for (int i = 0; i < kPresets; ++i) {
     customItems[size_t(i)]->SetCaption(PresetCaption(i));
     customItems[size_t(i)]->SetEnabled(!customPresets[size_t(i)].IsEmpty());

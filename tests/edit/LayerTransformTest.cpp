@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "edit/LayerMove.h"
 #include "edit/LayerTransform.h"
 #include "image/TransformBlt.h"
 #include "tests/edit/EditTestSupport.h"
@@ -297,5 +298,39 @@ TEST(LayerTransform, CornersAndMeshPointsThatAreNotNumbersLeaveTheWarpAsItWas)
         for (int y = 0; y < 256; ++y)
             for (int x = 0; x < 256; ++x)
                 ASSERT_EQ(results[1].GetPixel(x, y), results[0].GetPixel(x, y)) << mesh << " " << x << "," << y;
+    }
+}
+
+// The transform and the move write into the layer the pixels were lifted off, as one undo step,
+// even when another layer has become current since; the current layer is left alone.
+TEST(LayerTransform, TheResultGoesToTheLiftedLayerWhicheverIsCurrent)
+{
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "floating move" : "free transform");
+        TransformFixture f;
+        CMangaLayer* lifted = f.Block();
+        const int liftedIndex = f.engine.GetLayers().ActiveIndex();
+        CImageTile32 before;
+        before.Copy(lifted->GetTile32());
+        CMangaLayer* other = f.AddLayer(CMangaLayer::k32bpp);
+        f.engine.SetCurrentLayer(liftedIndex);
+        if (move) {
+            f.F().BeginMove(true, false);
+            f.F().MoveBy(5, -3);
+        } else {
+            f.F().BeginFreeTransform();
+            f.F().SetMoveX(5);
+            f.F().SetMoveY(-3);
+        }
+        f.engine.SetCurrentLayer(f.engine.GetLayers().Count() - 1);
+        ASSERT_EQ(f.engine.GetCurrentLayer(), other);
+        EXPECT_EQ(move ? CommitFloatingMove(&f.input) : ApplyFloatingTransform(&f.input, 0), kApplied);
+        EXPECT_FALSE(f.F().IsActive() || f.F().IsMoving());
+        EXPECT_EQ(lifted->GetTile32().ContentBounds(), NRECT(45, 57, 32, 16));
+        EXPECT_EQ(lifted->GetTile32().GetPixel(45, 57), before.GetPixel(40, 60));
+        EXPECT_EQ(other->GetTile32().ContentBounds(), NRECT()) << "the current layer took nothing";
+        f.Undo();
+        EXPECT_EQ(lifted->GetTile32().ContentBounds(), NRECT(40, 60, 32, 16));
+        EXPECT_EQ(lifted->GetTile32().GetPixel(40, 60), before.GetPixel(40, 60));
     }
 }

@@ -297,3 +297,28 @@ TEST(FloatingHandles, ADraggedCornerIsDrawnWhereItWasLeftAndTheAppliedTransformL
             ASSERT_TRUE(c == paper || c == 0xFF00FF00u) << x << "," << y << " " << std::hex << c;
         }
 }
+
+// The input is reset whenever a document window becomes active again (and when the program comes
+// back from being minimised): a lifted selection waiting to be put down survives it, so the next
+// commit still puts the pixels down as one step, where forgetting the move left them lifted.
+TEST(MoveTool, AResetOfTheInputKeepsALiftedSelectionWaitingToBePutDown)
+{
+    for (const bool clearKeys : {true, false}) {
+        MoveToolFixture f;
+        f.control.moveUndo = 0;
+        f.Mask().FillRect(45, 45, 10, 10, 255);
+        f.engine.GetSelects().ActiveItem()->SetType(CMangaSelect::kRect);
+        f.Drag(50, 50, 60, 55);
+        ASSERT_TRUE(f.event.GetMouse()->MoveSelectionPending());
+        ASSERT_EQ(f.At(50, 50), 0u);
+        f.event.Reset(clearKeys);
+        EXPECT_TRUE(f.event.GetMouse()->MoveSelectionPending());
+        EXPECT_EQ(f.event.GetMouse()->CommitMove(&f.window), 0x123u);
+        EXPECT_FALSE(f.Floating().IsMoving());
+        EXPECT_EQ(f.Label(), "Move Selected");
+        EXPECT_EQ(f.At(60, 55), 0xFFFF0000u);
+        int32_t kind = -1;
+        CMangaUndo::Apply(CMangaUndo::kUndo, nullptr, &f.engine, &f.view, &f.Undo(), kind);
+        EXPECT_EQ(f.At(50, 50), 0xFFFF0000u);
+    }
+}

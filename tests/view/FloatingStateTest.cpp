@@ -362,3 +362,70 @@ TEST(FloatingState, CornersAndMeshPointsThatAreNotNumbersAreRefused)
     EXPECT_EQ(s.GetMeshPoint(0, 0), corner);
     EXPECT_EQ(s.GetMeshPoint(1, 1), NPOINT(31, 36));
 }
+
+// The pixels are lifted off one layer; another layer becoming current meanwhile (a press in the
+// layer panel, a pick on the canvas) must not send them anywhere else, nor leave the first with
+// the hole. A layer that left the document has nothing to take them back.
+TEST(FloatingState, TheLiftedPixelsGoBackToTheLayerTheyCameFromWhicheverIsCurrent)
+{
+    enum class End { kCancel, kCommitMove, kSourceDeleted };
+    struct Case {
+        const char* name;
+        bool move;
+        End end;
+    };
+    for (const Case& c : {Case{"transform cancelled", false, End::kCancel}, Case{"move cancelled", true, End::kCancel},
+                          Case{"move committed", true, End::kCommitMove},
+                          Case{"transform of a deleted layer", false, End::kSourceDeleted}}) {
+        SCOPED_TRACE(c.name);
+        FloatingFixture f;
+        CMangaLayer* lifted = BlockLayer(f.engine, 20, 30, 10, 10);
+        CMangaLayer* other = BlockLayer(f.engine, 100, 60, 8, 8);
+        int liftedIndex = -1, otherIndex = -1;
+        for (int i = 0; i < f.engine.GetLayers().Count(); ++i) {
+            if (f.engine.GetLayer(i) == lifted)
+                liftedIndex = i;
+            if (f.engine.GetLayer(i) == other)
+                otherIndex = i;
+        }
+        ASSERT_GE(liftedIndex, 0);
+        ASSERT_GE(otherIndex, 0);
+        f.engine.SetCurrentLayer(liftedIndex);
+        CImageTile32 liftedBefore, otherBefore;
+        liftedBefore.Copy(lifted->GetTile32());
+        otherBefore.Copy(other->GetTile32());
+        f.Select(15, 25, 20, 20);
+        CMangaViewFloating& s = f.F();
+        if (c.move) {
+            s.BeginMove(true, false);
+            s.MoveBy(5, 0);
+        } else {
+            s.BeginFreeTransform();
+        }
+        ASSERT_EQ(lifted->GetTile32().GetPixel(20, 30), 0u) << "lifted";
+        f.engine.SetCurrentLayer(otherIndex);
+        EXPECT_EQ(s.SourceLayer(), lifted);
+        EXPECT_EQ(s.SourceIndex(), liftedIndex);
+        switch (c.end) {
+        case End::kCancel:
+            s.Cancel();
+            EXPECT_TRUE(SamePixels(lifted->GetTile32(), liftedBefore));
+            break;
+        case End::kCommitMove:
+            s.RestoreLayer(s.SourceLayer());
+            s.CommitMove();
+            EXPECT_EQ(lifted->GetTile32().ContentBounds(), NRECT(25, 30, 10, 10));
+            EXPECT_EQ(lifted->GetTile32().GetPixel(25, 30), liftedBefore.GetPixel(20, 30));
+            break;
+        case End::kSourceDeleted:
+            f.engine.DeleteLayer(liftedIndex);
+            EXPECT_EQ(s.SourceLayer(), nullptr);
+            EXPECT_EQ(s.SourceIndex(), -1);
+            s.Cancel();
+            break;
+        }
+        EXPECT_FALSE(s.IsActive() || s.IsMoving());
+        EXPECT_EQ(s.SourceLayer(), nullptr) << "released";
+        EXPECT_TRUE(SamePixels(other->GetTile32(), otherBefore)) << "the current layer took nothing";
+    }
+}
