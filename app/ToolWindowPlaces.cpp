@@ -8,6 +8,7 @@
 
 #include "app/main.h"
 #include "foundation/ConfigFile.h"
+#include "forms/ScreenFit.h"
 #include "objects/ObjectWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
@@ -21,6 +22,7 @@
 #include "panels/tools/PaletteWin.h"
 #include "panels/tools/ToolbarWin.h"
 #include "panels/tools/UndoWin.h"
+#include "project/ProjectWin.h"
 
 // After the program's headers: Qt's keyword macros (slots) would break the brush headers.
 #include <QEvent>
@@ -100,10 +102,13 @@ class TArrangeOnActivation : public QObject {
     QTimer::singleShot(0, this, [this] {
       QGuiApplication::sync();
       TForm::SettleFramePlaces();
+      // By the real frames now: the main window first, since the first places go by it.
+      if (MainForm != nullptr) FitFormOnScreen(*MainForm);
       for (const TFirstPlace* row : unplaced_) {
         if (const TForm* window = row->window(false); window != nullptr && window->Visible()) row->window(true);
       }
       StackLowerOnTop();
+      FitToolWindowsOnScreen();
       deleteLater();
     });
     return false;
@@ -118,6 +123,14 @@ class TArrangeOnActivation : public QObject {
 void PlaceToolWindowsFirst() {
   for (const TFirstPlace& row : kFirstPlaces) row.window(true);
   StackLowerOnTop();
+}
+
+void FitToolWindowsOnScreen() {
+  const std::vector<TRect> areas = ScreenWorkAreas();
+  for (const TFirstPlace& row : kFirstPlaces) {
+    if (TForm* window = row.window(false)) FitFormOnScreen(*window, areas);
+  }
+  if (FormProject != nullptr) FitFormOnScreen(*FormProject, areas);
 }
 
 void ArrangeToolWindowsOnceFramed(const reru::CConfigFile& settings) {
