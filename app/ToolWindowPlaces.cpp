@@ -108,7 +108,8 @@ class TArrangeOnActivation : public QObject {
         if (const TForm* window = row->window(false); window != nullptr && window->Visible()) row->window(true);
       }
       StackLowerOnTop();
-      FitToolWindowsOnScreen();
+      // The hidden ones were fitted at the end of start-up and keep their places, as above.
+      FitToolWindowsOnScreen(true);
       deleteLater();
     });
     return false;
@@ -125,12 +126,13 @@ void PlaceToolWindowsFirst() {
   StackLowerOnTop();
 }
 
-void FitToolWindowsOnScreen() {
+void FitToolWindowsOnScreen(bool shownOnly) {
   const std::vector<TRect> areas = ScreenWorkAreas();
-  for (const TFirstPlace& row : kFirstPlaces) {
-    if (TForm* window = row.window(false)) FitFormOnScreen(*window, areas);
-  }
-  if (FormProject != nullptr) FitFormOnScreen(*FormProject, areas);
+  const auto fit = [&](TForm* window) {
+    if (window != nullptr && (!shownOnly || window->Visible())) FitFormOnScreen(*window, areas);
+  };
+  for (const TFirstPlace& row : kFirstPlaces) fit(row.window(false));
+  fit(FormProject);
 }
 
 void ArrangeToolWindowsOnceFramed(const reru::CConfigFile& settings) {

@@ -16,7 +16,8 @@ void PlaceToolWindowsFirst();
 
 // Fits every tool window onto the screen it is on (forms/ScreenFit.h), the project window too:
 // each keeps its place and size where they fit, and is brought just inside where they do not.
-void FitToolWindowsOnScreen();
+// With `shownOnly`, a hidden window keeps its place.
+void FitToolWindowsOnScreen(bool shownOnly);
 
 // Called once the main window has read the settings, before the tool windows are made. A first
 // start places the windows before the desk has framed any of them, so by guessed title bars, and
