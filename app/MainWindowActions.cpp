@@ -12,6 +12,7 @@
 #include "app/MenuHooks.h"
 #include "foundation/MsgBox.h"
 #include "foundation/WaitCursor.h"
+#include "forms/ScreenFit.h"
 #include "input/MangaEvent.h"
 
 namespace {
@@ -114,7 +115,11 @@ void TMainForm::ActionWindowTabSettingsExecute(TObject*) {
 
 void TMainForm::ActionWindowInitExecute(TObject*) {
   if (reru::MsgBox(this, MessageTextU(kMsgInitWindows), kIconInformation, kButtonsOkCancel) != kAnswerOk) return;
+  // The first places go by the main window's: it is fitted onto its screen first, so that they
+  // fall on the screen too; what still does not (a screen too small for them) is brought inside.
+  FitFormOnScreen(*this);
   ShellHooks().toolWindows->ResetPositions();
+  ShellHooks().toolWindows->FitOnScreen();
   TMDIChild::ResetChildGeometry();
   UpdateAfterCommand();
 }

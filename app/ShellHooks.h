@@ -131,6 +131,9 @@ class IToolWindows {
   virtual void StartTimers() {}
   // Puts every tool window back in its first place.
   virtual void ResetPositions() {}
+  // Fits every tool window onto the screen it is on (forms/ScreenFit.h): at the end of start-up,
+  // for places kept from a larger screen or another scale, and after Initialize.
+  virtual void FitOnScreen() {}
 
   // --- What the frame's watch, edge-scroll and ant timers ask of them -------------------------
   // The active document changed (null: none is left). The navigator shows its tool bar only

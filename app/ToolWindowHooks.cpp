@@ -362,6 +362,7 @@ class TToolWindows : public IToolWindows {
     if (FormControl != nullptr) FormControl->TimerUpdate->SetEnabled(true);
   }
   void ResetPositions() override { PlaceToolWindowsFirst(); }
+  void FitOnScreen() override { FitToolWindowsOnScreen(false); }
   void ShowActiveDocument(TMDIChild* child) override {
     if (FormUndo != nullptr) FormUndo->UpdateButtons();
     if (FormLayer != nullptr) {

@@ -8,6 +8,7 @@
 
 #include "app/main.h"
 #include "foundation/ConfigFile.h"
+#include "forms/ScreenFit.h"
 #include "objects/ObjectWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
@@ -21,6 +22,7 @@
 #include "panels/tools/PaletteWin.h"
 #include "panels/tools/ToolbarWin.h"
 #include "panels/tools/UndoWin.h"
+#include "project/ProjectWin.h"
 
 // After the program's headers: Qt's keyword macros (slots) would break the brush headers.
 #include <QEvent>
@@ -100,10 +102,14 @@ class TArrangeOnActivation : public QObject {
     QTimer::singleShot(0, this, [this] {
       QGuiApplication::sync();
       TForm::SettleFramePlaces();
+      // By the real frames now: the main window first, since the first places go by it.
+      if (MainForm != nullptr) FitFormOnScreen(*MainForm);
       for (const TFirstPlace* row : unplaced_) {
         if (const TForm* window = row->window(false); window != nullptr && window->Visible()) row->window(true);
       }
       StackLowerOnTop();
+      // The hidden ones were fitted at the end of start-up and keep their places, as above.
+      FitToolWindowsOnScreen(true);
       deleteLater();
     });
     return false;
@@ -118,6 +124,15 @@ class TArrangeOnActivation : public QObject {
 void PlaceToolWindowsFirst() {
   for (const TFirstPlace& row : kFirstPlaces) row.window(true);
   StackLowerOnTop();
+}
+
+void FitToolWindowsOnScreen(bool shownOnly) {
+  const std::vector<TRect> areas = ScreenWorkAreas();
+  const auto fit = [&](TForm* window) {
+    if (window != nullptr && (!shownOnly || window->Visible())) FitFormOnScreen(*window, areas);
+  };
+  for (const TFirstPlace& row : kFirstPlaces) fit(row.window(false));
+  fit(FormProject);
 }
 
 void ArrangeToolWindowsOnceFramed(const reru::CConfigFile& settings) {

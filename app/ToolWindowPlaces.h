@@ -14,6 +14,11 @@ class TForm;
 // Puts every tool window in its first place and stacks them so that no title bar is covered.
 void PlaceToolWindowsFirst();
 
+// Fits every tool window onto the screen it is on (forms/ScreenFit.h), the project window too:
+// each keeps its place and size where they fit, and is brought just inside where they do not.
+// With `shownOnly`, a hidden window keeps its place.
+void FitToolWindowsOnScreen(bool shownOnly);
+
 // Called once the main window has read the settings, before the tool windows are made. A first
 // start places the windows before the desk has framed any of them, so by guessed title bars, and
 // where the guess is off they stand a few pixels from where Window > Initialize puts them: the

@@ -35,6 +35,7 @@
 #include "foundation/TextConvert.h"
 #include "foundation/WriteError.h"
 #include "foundation/WriteFilter.h"
+#include "forms/ScreenFit.h"
 #include "foundation/MessageTable.h"
 #include "image/DisplayList.h"
 #include "image/Random.h"
@@ -67,6 +68,15 @@ QSize FullScreenClientSize(const QWidget* w) {
   if (monitors.empty()) return {};
   const int title = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
   return {monitors.front().workArea.width, std::max(1, monitors.front().workArea.height - title)};
+}
+
+// The window's centre is on none of the monitors (and there are monitors).
+bool CentreOffMonitors(const TForm& form) {
+  reru::CDisplayList displays;
+  displays.Refresh();
+  const int x = form.Left() + form.Width() / 2;
+  const int y = form.Top() + form.Height() / 2;
+  return !displays.Rects().empty() && !displays.Contains(x, y);
 }
 
 std::wstring FolderWithSlash(const std::filesystem::path& p) {
@@ -372,15 +382,14 @@ void TMainForm::FormCreate(TObject*) {
 void TMainForm::LoadCursors() { LoadProgramCursors(); }
 
 void TMainForm::OfferWindowBack() {
-  reru::CDisplayList displays;
-  displays.Refresh();
-  const int x = Left() + Width() / 2;
-  const int y = Top() + Height() / 2;
-  if (!displays.Rects().empty() && !displays.Contains(x, y)) {
+  const bool kept = FKeptPlaceOffMonitors;
+  FKeptPlaceOffMonitors = false;
+  if (kept || CentreOffMonitors(*this)) {
     if (reru::MsgBox(nullptr, reru::GetMessageText(1), 1, 2) == 3) {
       Window()->setWindowState(Qt::WindowNoState);
       Window()->move(0, 0);
       if (const QSize size = FullScreenClientSize(Window()); size.isValid()) Window()->resize(size);
+      FitFormOnScreen(*this);
       if (ActionWindowInit != nullptr) ActionWindowInit->Execute();
     }
   }
@@ -392,6 +401,7 @@ void TMainForm::FinishStartUp() {
   hooks.toolWindows->SelectTool(0);
   if (FTablet == nullptr || !FTablet->IsOpen()) hooks.toolWindows->DisablePressureOptions();
   hooks.toolWindows->FillPaletteLabels(FConfig.PaletteLabel);
+  hooks.toolWindows->FitOnScreen();
   SetTimersEnabled(true);
   hooks.toolWindows->StartTimers();
   FReady = true;
@@ -521,6 +531,12 @@ void TMainForm::LoadWindowConfig() {
     w->move(0, 0);
     if (const QSize size = FullScreenClientSize(w); size.isValid()) w->resize(size);
   }
+  // The place was kept in interface pixels, on the screen and at the desktop's scale of the last
+  // run: on a smaller screen, or at a larger scale, it may reach past the screen or lie beyond it.
+  // The window comes up fitted onto the screen; a place off every monitor is still offered back
+  // in full at the first activation.
+  FKeptPlaceOffMonitors = CentreOffMonitors(*this);
+  FitFormOnScreen(*this);
   bool flag = false;
   if (c.GetBool(s, "MouseCoordinates", flag)) {
     if (FileTabletMouseItem != nullptr) FileTabletMouseItem->SetChecked(flag);

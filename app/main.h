@@ -114,6 +114,8 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   bool FFirstActivation = true;
   // Set once the first activation's work (the command-line file, the recovery) has returned.
   bool FStartUpDone = false;
+  // The settings put the window where no monitor is (the centre of its kept place is on none).
+  bool FKeptPlaceOffMonitors = false;
   int FDevViewMode = 0;
   // Folders end in "/"; empty until FormCreate (and when there is no settings folder).
   std::wstring FSettingsFolder;
@@ -134,7 +136,8 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void FinishStartUp();
   // At the first activation: a window left on a monitor that is gone since the last run is
   // offered a way back. Not while the windows are made: the question's own event loop would
-  // paint windows half made.
+  // paint windows half made. The place the settings kept counts, though the window has been
+  // fitted onto the screen since (LoadWindowConfig).
   void OfferWindowBack();
   // Every window and setting puts its values into the settings files' records (and writes the
   // files it keeps itself: brushes, palettes, keys), as at exit; then config.xml and label.xml.

@@ -537,6 +537,21 @@ int TForm::FrameExtraHeight() const {
   return self->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, self) + 4;
 }
 
+int TForm::FrameExtraWidth() const {
+  // A window is framed once the desk has put its title bar round it; its borders may be none.
+  const auto framed = [](const QWidget* w) {
+    return w != nullptr && w->isVisible() && w->frameGeometry().height() > w->height();
+  };
+  const QWidget* self = Window();
+  if (self == nullptr) return 0;
+  if (framed(self)) return self->frameGeometry().width() - self->width();
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    if (framed(w) && w->windowType() == self->windowType()) return w->frameGeometry().width() - w->width();
+  }
+  // Nothing framed yet (start-up): thin borders, as most desks draw them.
+  return 4;
+}
+
 int TForm::MDICascadeStep() const {
   const QWidget* ref = f_->mdi ? static_cast<const QWidget*>(f_->mdi.data()) : Window();
   QStyle* style = ref != nullptr ? ref->style() : QApplication::style();

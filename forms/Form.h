@@ -65,6 +65,8 @@ class TForm : public TControl {
   // and borders. Until this window has been framed, that of another framed window of the program
   // (the desk frames them alike); before any, the style's title bar and thin borders.
   int FrameExtraHeight() const;
+  // The same across: the borders left and right of the window, as the desk draws them.
+  int FrameExtraWidth() const;
 
   // The desktop shows the window: it is mapped and exposed, so what is painted now reaches the
   // screen. For a while after Show it is not: the desktop maps a new window and asks for its

@@ -6,6 +6,7 @@
 
 #include <cwchar>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,10 @@ namespace {
 
 class BrushWindowsWiring : public MainFormFixture {
  protected:
+  std::optional<DeskAroundFirstPlaces> desk_;
   void SetUp() override {
     MainFormFixture::SetUp();
+    desk_.emplace();
     reru::GetMangaTool().Reset();
     InstallToolWindowHooks();
     ClearFormCreators();

@@ -13,6 +13,7 @@
 #include "app/ShellHooks.h"
 #include "app/main.h"
 #include "platform/MessageBox.h"
+#include "platform/Monitors.h"
 #include "forms/Application.h"
 #include "platform/qt/QtServices.h"
 #include "tests/app/AppTestEnvironment.h"
@@ -53,6 +54,37 @@ inline std::set<TComponent*> AppComponents() {
   for (int i = 0; i < App()->ComponentCount(); ++i) components.insert(App()->Components(i));
   return components;
 }
+
+// For a test's life, the desk is one screen of the given bounds and work area, as the desktop
+// lists them in interface pixels.
+class TestDesk {
+ public:
+  TestDesk(plat::MonitorArea bounds, plat::MonitorArea workArea) {
+    // The application first: it installs the toolkit's list.
+    App();
+    plat::SetMonitorsProvider([=] {
+      plat::MonitorInfo m;
+      m.bounds = bounds;
+      m.workArea = workArea;
+      m.primary = true;
+      return std::vector<plat::MonitorInfo>{m};
+    });
+  }
+  // The toolkit's list again.
+  ~TestDesk() { plat::InstallQtServices(); }
+  TestDesk(const TestDesk&) = delete;
+  TestDesk& operator=(const TestDesk&) = delete;
+};
+
+// The tool windows' first places go by the application's main window, which in the shell's tests
+// is not the main window a test makes but the first window the registry makes (a small one at the
+// top left): the first places then reach past the platform's screen to the left and above, and the
+// windows would be fitted onto it at start. Tests of how the first places stand to one another
+// give them a desk around them all, once their main window has been sized by the platform's screen.
+class DeskAroundFirstPlaces : public TestDesk {
+ public:
+  DeskAroundFirstPlaces() : TestDesk({-1000, -1000, 2800, 2800}, {-1000, -1000, 2800, 2800}) {}
+};
 
 class MainFormFixture : public ::testing::Test {
  protected:

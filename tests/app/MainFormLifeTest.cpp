@@ -484,7 +484,9 @@ TEST_F(MainFormLifeTest, WithoutAStoredStateTheWindowFillsThePrimaryWorkArea) {
   plat::InstallQtServices();
   EXPECT_EQ(form_->Window()->x(), 0);
   EXPECT_EQ(form_->Window()->y(), 0);
-  EXPECT_EQ(form_->Window()->width(), 1600);
+  // Its frame, borders and title bar included, spans the work area and reaches no further.
+  EXPECT_EQ(form_->Window()->width() + form_->FrameExtraWidth(), 1600);
+  EXPECT_LE(form_->Window()->height() + form_->FrameExtraHeight(), 960);
   EXPECT_LT(form_->Window()->height(), 960);
   EXPECT_GT(form_->Window()->height(), 900);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -96,8 +97,10 @@ class ToolWindowsWiring : public MainFormFixture {
 // still to come.
 class FirstStart : public MainFormFixture {
  protected:
+  std::optional<DeskAroundFirstPlaces> desk_;
   void SetUp() override {
     MainFormFixture::SetUp();
+    desk_.emplace();
     reru::GetMangaTool().Reset();
     form_->Show();
     Pump();

@@ -37,13 +37,15 @@ e2e_stop_x() {
 }
 
 # Starts Xvfb on a display no one uses (the server picks it) and openbox on it, for a desktop at
-# SCALE (default 1): a screen of 1600 x 1000 interface pixels, SCALE times as many screen pixels
-# each way, and the X resource the desktops set for their scale (Xft.dpi, 96 per 100 %), which the
-# toolkit and openbox's title bars follow. Waits until the window manager has taken the screen.
-# Returns 1 with the reason in E2E_WHY when either cannot start.
+# SCALE (default 1): a screen of WIDTHxHEIGHT interface pixels (default 1600x1000), SCALE times as
+# many screen pixels each way, and the X resource the desktops set for their scale (Xft.dpi, 96 per
+# 100 %), which the toolkit and openbox's title bars follow. Waits until the window manager has
+# taken the screen. Returns 1 with the reason in E2E_WHY when either cannot start.
 E2E_WHY=""
 e2e_start_x() {
-  local scale=${1:-1} tool percent
+  local scale=${1:-1} size=${2:-1600x1000} tool percent
+  [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || { E2E_WHY="no such screen: $size"; return 1; }
+  local width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]}
   for tool in Xvfb openbox xdotool xwininfo xprop import convert; do
     command -v "$tool" >/dev/null || { E2E_WHY="$tool is not installed"; return 1; }
   done
@@ -51,10 +53,14 @@ e2e_start_x() {
   [ -n "$percent" ] || { E2E_WHY="no such scale: $scale"; return 1; }
   E2E_SCALE=$scale E2E_PERCENT=$percent
   E2E_DESK="$E2E_WORK/scale-$scale"
+  [ "$size" = 1600x1000 ] || E2E_DESK+="-$size"
   mkdir -p "$E2E_DESK"
   local number="$E2E_DESK/display"
+  # A desk of the same scale and screen may have run before (a check's own, at each scale of the
+  # set): its number is not this server's.
+  rm -f "$number"
   # -noreset: the server would forget the resource below whenever its last client leaves.
-  Xvfb -displayfd 3 -screen 0 "$(e2e_px 1600)x$(e2e_px 1000)x24" -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "$(e2e_px "$width")x$(e2e_px "$height")x24" -nolisten tcp -noreset \
     3>"$number" 2>"$E2E_DESK/xvfb.err" &
   E2E_XVFB=$!
   local i

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <string>
+#include <vector>
+
+#include "forms/Form.h"
+#include "forms/ScreenFit.h"
+#include "tests/forms/FormsTestApp.h"
+
+namespace {
+
+TRect Rect(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
+
+std::string Text(const TRect& r) {
+  return std::to_string(r.Left) + "," + std::to_string(r.Top) + " " + std::to_string(r.Width()) + "x" +
+         std::to_string(r.Height());
+}
+
+// Screens in interface pixels as the desktop gives them: one of 3200 x 2000 at 100 % is 1600 x
+// 1000 at 200 % and 2133 x 1333 at 150 %; work areas leave a panel out.
+const std::vector<TRect> kSmall{Rect(0, 0, 1600, 1000)};
+const std::vector<TRect> kPanelled{Rect(0, 0, 1600, 960)};
+const std::vector<TRect> kAtOneAndAHalf{Rect(0, 0, 2133, 1333)};
+const std::vector<TRect> kBesidePrimary{Rect(0, 0, 1600, 1000), Rect(1600, -200, 1280, 1024)};
+const std::vector<TRect> kLeftOfPrimary{Rect(0, 0, 1600, 1000), Rect(-1280, 0, 1280, 984)};
+
+constexpr TFrameLimits kSizeable{true, 0, 0};
+constexpr TFrameLimits kFixed{false, 0, 0};
+
+struct FitCase {
+  const char* what;
+  const std::vector<TRect>* areas;
+  TRect frame;
+  TFrameLimits limits;
+  TRect fitted;
+};
+
+TEST(ScreenFit, AFrameIsBroughtOntoItsScreenNoFurtherThanItTakes) {
+  const FitCase cases[] = {
+      {"inside stays", &kSmall, Rect(100, 80, 400, 300), kSizeable, Rect(100, 80, 400, 300)},
+      {"filling the screen exactly stays", &kSmall, Rect(0, 0, 1600, 1000), kSizeable, Rect(0, 0, 1600, 1000)},
+      // The main window of a 3200 x 2000 screen at 100 %, started again at 200 %.
+      {"main window of the larger screen", &kSmall, Rect(0, 0, 3202, 2002), kSizeable, Rect(0, 0, 1600, 1000)},
+      {"larger than a work area with a panel", &kPanelled, Rect(0, 0, 1602, 1000), kSizeable,
+       Rect(0, 0, 1600, 960)},
+      {"at 150 %", &kAtOneAndAHalf, Rect(0, 0, 3202, 2002), kSizeable, Rect(0, 0, 2133, 1333)},
+      // Tool windows along the larger screen's right edge: right of the smaller screen altogether.
+      {"right of the screen", &kSmall, Rect(2900, 60, 250, 400), kFixed, Rect(1350, 60, 250, 400)},
+      {"reaching past the right edge", &kSmall, Rect(1500, 60, 250, 400), kFixed, Rect(1350, 60, 250, 400)},
+      {"below the screen", &kSmall, Rect(40, 1700, 200, 300), kFixed, Rect(40, 700, 200, 300)},
+      {"right of and below", &kSmall, Rect(3000, 1900, 200, 300), kSizeable, Rect(1400, 700, 200, 300)},
+      {"above and left of the screen", &kSmall, Rect(-300, -50, 200, 300), kFixed, Rect(0, 0, 200, 300)},
+      {"partly off the left edge", &kSmall, Rect(-20, 100, 200, 300), kFixed, Rect(0, 100, 200, 300)},
+      {"title bar above the top", &kSmall, Rect(500, -10, 200, 300), kSizeable, Rect(500, 0, 200, 300)},
+      {"taller than the screen, sizeable", &kSmall, Rect(1200, 300, 300, 1400), kSizeable,
+       Rect(1200, 0, 300, 1000)},
+      // A window that cannot be made smaller shows its title bar's start, its top left corner.
+      {"taller than the screen, fixed", &kSmall, Rect(1200, 300, 300, 1400), kFixed, Rect(1200, 0, 300, 1400)},
+      {"wider than the screen, fixed", &kSmall, Rect(900, 100, 1800, 200), kFixed, Rect(0, 100, 1800, 200)},
+      {"held by its least size", &kSmall, Rect(10, 10, 2000, 1200), TFrameLimits{true, 1700, 500},
+       Rect(0, 0, 1700, 1000)},
+      // Two monitors: each window stays on the one it is on, or goes to the nearest.
+      {"on the second monitor", &kBesidePrimary, Rect(2000, 100, 300, 400), kFixed, Rect(2000, 100, 300, 400)},
+      {"mostly on the second monitor", &kBesidePrimary, Rect(1500, 100, 300, 400), kFixed,
+       Rect(1600, 100, 300, 400)},
+      {"mostly on the primary", &kBesidePrimary, Rect(1400, 100, 300, 400), kFixed, Rect(1300, 100, 300, 400)},
+      {"above the second monitor", &kBesidePrimary, Rect(2000, -700, 300, 400), kFixed,
+       Rect(2000, -200, 300, 400)},
+      {"far right of both", &kBesidePrimary, Rect(5000, 300, 300, 400), kFixed, Rect(2580, 300, 300, 400)},
+      {"left of both, nearer the left one", &kLeftOfPrimary, Rect(-2000, 900, 300, 400), kSizeable,
+       Rect(-1280, 584, 300, 400)},
+      {"below both, nearer the primary", &kLeftOfPrimary, Rect(100, 1500, 300, 400), kFixed,
+       Rect(100, 600, 300, 400)},
+  };
+  for (const FitCase& c : cases) {
+    EXPECT_EQ(Text(FitFrameOnScreen(c.frame, *c.areas, c.limits)), Text(c.fitted)) << c.what;
+  }
+}
+
+TEST(ScreenFit, AFrameBelongsToTheMonitorItOverlapsMostElseTheNearestElseThePrimary) {
+  struct Case {
+    const char* what;
+    const std::vector<TRect>* areas;
+    TRect frame;
+    int area;
+  };
+  const std::vector<TRect> none;
+  const std::vector<TRect> emptyFirst{Rect(0, 0, 0, 0), Rect(0, 0, 800, 600)};
+  const std::vector<TRect> apart{Rect(0, 0, 1600, 1000), Rect(1800, 0, 1000, 1000)};
+  const Case cases[] = {
+      {"no monitors", &none, Rect(0, 0, 100, 100), -1},
+      {"inside the primary", &kBesidePrimary, Rect(10, 10, 100, 100), 0},
+      {"across both, more on the second", &kBesidePrimary, Rect(1550, 0, 200, 100), 1},
+      {"across both, as much on each", &kBesidePrimary, Rect(1500, 0, 200, 100), 0},
+      {"nearer the second", &kBesidePrimary, Rect(3000, 0, 100, 100), 1},
+      {"as near to each", &apart, Rect(1650, 1100, 100, 100), 0},
+      {"nearer the left one", &kLeftOfPrimary, Rect(-400, 1100, 100, 100), 1},
+      {"an area without room is passed over", &emptyFirst, Rect(900, 700, 10, 10), 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WorkAreaOf(c.frame, *c.areas), c.area) << c.what;
+  // Without a desktop nothing moves.
+  EXPECT_EQ(FitFrameOnScreen(Rect(5000, 5000, 10, 10), none, kSizeable), Rect(5000, 5000, 10, 10));
+}
+
+// A window's frame, title bar and borders included, is what is fitted, and what the window is
+// given back is its own size within that frame; a tool window of fixed size keeps its size.
+TEST(ScreenFit, AFormIsFittedByItsFrameAndAFixedOneOnlyMoved) {
+  FormsApp();
+  const std::vector<TRect> areas{Rect(0, 0, 1000, 700)};
+  TForm sizeable(nullptr, fsNormal, bsSizeable);
+  sizeable.SetBounds(2500, 1500, 1900, 1300);
+  const int extraWidth = sizeable.FrameExtraWidth();
+  const int extraHeight = sizeable.FrameExtraHeight();
+  ASSERT_GT(extraHeight, 0);
+  EXPECT_TRUE(FitFormOnScreen(sizeable, areas));
+  EXPECT_EQ(Text(Rect(sizeable.Left(), sizeable.Top(), sizeable.Width() + extraWidth, sizeable.Height() + extraHeight)),
+            Text(Rect(0, 0, 1000, 700)));
+  EXPECT_FALSE(FitFormOnScreen(sizeable, areas)) << "a fitted window stays";
+
+  TForm fixed(nullptr, fsNormal, bsToolWindow);
+  fixed.SetBounds(1200, 40, 200, 300);
+  EXPECT_TRUE(FitFormOnScreen(fixed, areas));
+  EXPECT_EQ(fixed.Width(), 200);
+  EXPECT_EQ(fixed.Height(), 300);
+  EXPECT_EQ(fixed.Left(), 1000 - 200 - fixed.FrameExtraWidth());
+  EXPECT_EQ(fixed.Top(), 40);
+
+  // A maximised window is the desk's to place.
+  TForm maximised(nullptr, fsNormal, bsSizeable);
+  maximised.SetBounds(3000, 40, 200, 300);
+  maximised.Show();
+  maximised.SetWindowState(wsMaximized);
+  EXPECT_FALSE(FitFormOnScreen(maximised, areas));
+}
+
+}  // namespace
