@@ -1020,7 +1020,9 @@ check_project_export_counts_and_cancels() {
 # A picture saved as a .tvp document, then that document opened: the progress window of the save
 # and of the open counts and shows its clock in every report it shows, its percentage growing.
 # Reports are read from the log ("progress BAR TEXT"); the program's clock runs four times as fast,
-# so the window shows soon after the work starts on a fast machine too.
+# so the window shows soon after the work starts on a fast machine too. The open runs it sixteen
+# times as fast: a file just written is read from memory, and on a fast machine its layer is read
+# within a quarter of a second, before a window shown at four times would show its first count.
 check_tvp_save_and_open_count() {
   local picture="$E2E_CASE/noise.png" saved="$E2E_CASE/noise.tvp" i size last=-1
   convert -size 5000x5000 xc: +noise Random -define png:compression-level=1 "png24:$picture" ||
@@ -1043,7 +1045,7 @@ check_tvp_save_and_open_count() {
   ((size > 0)) || { why="the document was not saved"; return 1; }
   why=$(counted_reports "the save" "$((before + 1))") || return 1
   e2e_stop
-  e2e_launch TOVRIN_TEST_CLOCK_RATE=4 -- "$saved"
+  e2e_launch TOVRIN_TEST_CLOCK_RATE=16 -- "$saved"
   e2e_wait "^opened " 120 >/dev/null || { why="the document did not open"; return 1; }
   why=$(counted_reports "the open" 1) || return 1
 }
