@@ -15,9 +15,9 @@ namespace {
 // The flattened page handed to the print routine.
 class CPrintOutput : public CPageOutput {
 public:
-    CPrintOutput(const TProjectPrintSink& sink, std::shared_ptr<const CImageTile8> ink, int dpi, int number,
-                 std::wstring name, bool blank)
-        : sink_(sink), ink_(std::move(ink))
+    CPrintOutput(const TProjectPrintSink& sink, std::shared_ptr<const CImageTile8> ink, uint64_t bytes, int dpi,
+                 int number, std::wstring name, bool blank)
+        : sink_(sink), ink_(std::move(ink)), bytes_(bytes)
     {
         page_.ink = ink_.get();
         page_.dpi = dpi;
@@ -25,12 +25,13 @@ public:
         page_.name = std::move(name);
         page_.blank = blank;
     }
-    uint64_t Bytes() const override { return ink_->MemorySize(); }
+    uint64_t Bytes() const override { return bytes_; }
     bool Run() override { return sink_ && sink_(page_); }
 
 private:
     const TProjectPrintSink& sink_;
     std::shared_ptr<const CImageTile8> ink_;
+    uint64_t bytes_;
     TPrintedPage page_;
 };
 
@@ -52,10 +53,15 @@ TProjectExportResult PrintProject(const CMangaProjectView& project, const TProje
             return nullptr;
         const int dpi = page->GetDpi();
         page.reset();
-        return std::make_unique<CPrintOutput>(sink, std::move(flat), dpi, number, project.GetPagePath(index), false);
+        const uint64_t bytes = flat->MemorySize();
+        return std::make_unique<CPrintOutput>(sink, std::move(flat), bytes, dpi, number, project.GetPagePath(index),
+                                              false);
     };
     // Blank paper is made once and printed for every page without a document.
     std::shared_ptr<const CImageTile8> paper;
+    // Counted once: the paper of a large page has tens of thousands of tile slots, and a project
+    // may have thousands of blank pages.
+    uint64_t paperBytes = 0;
     bool paperIsWhite = false;
     step.blank = [&](int, int number) -> std::unique_ptr<CPageOutput> {
         if (!paper) {
@@ -67,9 +73,11 @@ TProjectExportResult PrintProject(const CMangaProjectView& project, const TProje
                 return nullptr;
             uint8_t ink = 0;
             paperIsWhite = IsUniformPicture(*made, ink) && ink == 0;
+            paperBytes = made->MemorySize();
             paper = std::move(made);
         }
-        return std::make_unique<CPrintOutput>(sink, paper, project.GetDpi(), number, std::wstring(), paperIsWhite);
+        return std::make_unique<CPrintOutput>(sink, paper, paperBytes, project.GetDpi(), number, std::wstring(),
+                                              paperIsWhite);
     };
     return ForEachOutputPage(project, options, 0, project.GetPageCount() - 1, step, EOutputOrder::kPageOrder);
 }

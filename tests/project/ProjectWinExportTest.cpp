@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -53,6 +56,8 @@ struct PrintLog {
   std::wstring file;
   fs::path watched;
   std::vector<std::string> during;
+  // Called with the page's number as each page begins, on the thread that prints it.
+  std::function<void(int)> onPage;
 };
 
 class RecordingPrinter : public plat::Printer {
@@ -93,6 +98,7 @@ class RecordingPrinter : public plat::Printer {
     }
     if (!log_->watched.empty())
       log_->during.push_back(fs::exists(log_->watched) ? ReadBytes(log_->watched) : "-");
+    if (log_->onPage) log_->onPage(log_->pages);
     return true;
   }
 
@@ -686,11 +692,17 @@ class CCancelWhenWindow : public CCancelledWindow {
  public:
   explicit CCancelWhenWindow(std::function<bool()> now) : now_(std::move(now)) {}
   void PumpMessages() override {
-    if (!IsCancelled() && now_()) CancelClick();
+    if (!IsCancelled() && now_()) {
+      CancelClick();
+      clicked_ = true;
+    }
   }
+  // Whether Cancel was clicked; may be asked from any thread.
+  bool Clicked() const { return clicked_; }
 
  private:
   std::function<bool()> now_;
+  std::atomic<bool> clicked_ = false;
 };
 
 // A print into a file (a desktop printer set to print into one, or the file printer of a desktop
@@ -739,9 +751,21 @@ TEST_F(ProjectExportCommands, APrintIntoAFileReplacesTheFileOnlyOnceWhole) {
     Answer([](TForm&) { return TModalResult(mrOk); });
     {
       const tvtest::CSteppingTicks clock(200);
-      // Cancel once some of the pages have been printed.
-      const CCancelWhenWindow window([&] { return c.cancel && printLog_->pages >= 3; });
+      // Cancel once some of the pages have been printed. The pages are printed beside the reading
+      // of the next ones, far faster than the window is pumped: the third page waits for the click,
+      // so that the print cannot have ended before it.
+      std::atomic<bool> third = false;
+      const CCancelWhenWindow window([&] { return c.cancel && third; });
+      if (c.cancel)
+        printLog_->onPage = [&](int page) {
+          if (page != 3) return;
+          third = true;
+          const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+          while (!window.Clicked() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
       window_->ManageExportPrintItemClick(nullptr);
+      printLog_->onPage = nullptr;
       EXPECT_EQ(window.IsCancelled(), c.cancel);
     }
     reru::InstallWriteFault({});
