@@ -24,7 +24,6 @@ namespace {
 
 // Message of the shared table shown for a cut on a locked layer.
 constexpr int kMsgLayerLocked = 63;
-// Main message asking whether a changed transform is applied.
 // A paste also lays out the document window and refreshes the navigator picture.
 constexpr std::uint32_t kPasteExtra = 0x220;
 

@@ -20,10 +20,10 @@ double RoundToStep(double value, double step);
 // grid's step on each axis when the grid is shown (pixel or centimetre unit),
 // to 1 cm (ruler mode 2) or 1 mm (ruler mode 3) at the resolution in dots per
 // inch. Without a snap state or grid settings nothing is written.
-// Whether SnapPointToGrid takes points to a grid or ruler step rather than only to whole pixels.
-bool SnapsToGrid(const CMangaAlign* align, const TMangaGrid* grid);
-
 void SnapPointToGrid(const CMangaAlign* align, const TMangaGrid* grid, int dpi, double x, double y, double& outX,
     double& outY);
+
+// Whether SnapPointToGrid takes points to a grid or ruler step rather than only to whole pixels.
+bool SnapsToGrid(const CMangaAlign* align, const TMangaGrid* grid);
 
 } // namespace reru

@@ -90,7 +90,8 @@ QImage ImageOfDib(const QByteArray& dib, const QByteArray& file) {
       const qint64 rows = height < 0 ? -qint64(height) : qint64(height);
       const qint64 stride = qint64(width) * 4;
       const qint64 bitsAt = qint64(headerSize) + 4 * qint64(colours);
-      if (bitsAt > qint64(dib.size()) || stride * rows > qint64(dib.size()) - bitsAt) return {};
+      // Divided, not multiplied: a damaged header's width and height multiply past 64 bits.
+      if (bitsAt > qint64(dib.size()) || rows > (qint64(dib.size()) - bitsAt) / stride) return {};
       QImage image(width, int(rows), QImage::Format_ARGB32);
       if (image.isNull()) return {};
       for (qint64 y = 0; y < rows; ++y) {
