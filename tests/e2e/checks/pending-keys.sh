@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034  # why is read by run.sh
 # A changed transform left pending while the user presses Ctrl+Z or Ctrl+Y, clicks the layer
 # panel's Lock box or closes the main window: each finishes the transform first by asking "Apply
 # Transform?" about its document, shown in front and named in the question, which stands over the
@@ -94,7 +95,10 @@ check_undo_keys_finish_transform() {
 # second is asked about in front; Cancel there keeps the program with both documents open.
 check_close_asks_each_document_in_front() {
   local first="$E2E_CASE/first.png" second="$E2E_CASE/second.png" line frame
-  pending_picture "$first" && pending_picture "$second" || { why="could not make the pictures"; return 1; }
+  if ! pending_picture "$first" || ! pending_picture "$second"; then
+    why="could not make the pictures"
+    return 1
+  fi
   e2e_script "${pending_transform[@]}" "action ActionFileOpen" "documents" "${pending_transform[@]}" "document" \
     "frame" "until $E2E_CASE/first-asked" "document" "until $E2E_CASE/second-asked" "document" \
     "until $E2E_CASE/cancelled" "documents"
