@@ -135,9 +135,11 @@ class PendingEdit : public MainFormFixture {
   // The window manager's activation of a document window as the frame's watch timer hears it: the
   // window starts afresh, its input reset.
   void Activate(TMDIChild* child) {
-    child->Show();
-    child->SetFocus();
-    Pump();
+    if (form_->ActiveChild() != child) {
+      child->Show();
+      child->SetFocus();
+      Pump();
+    }
     ASSERT_EQ(form_->ActiveChild(), child);
     form_->TimerWatchTimer(form_);
   }
