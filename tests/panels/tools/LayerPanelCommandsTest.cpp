@@ -336,6 +336,23 @@ TEST_F(LayerWindow, EveryControlThatChangesALayerFinishesThePendingEditFirst)
     host_->commit = true;
 }
 
+// Rasterising, which the main window's key runs without the panel's menu, waits for the pending
+// edit too.
+TEST_F(LayerWindow, RasterizingFinishesThePendingEditFirst)
+{
+    OpenDocument(L"Base");
+    AddNamed(CMangaLayer::kVector, L"Lines");
+    host_->commit = false;
+    panel_->RasterizeLayer();
+    EXPECT_EQ(Engine().GetLayers().Count(), 2);
+    EXPECT_EQ(Undo().GetCount(), 0);
+    host_->commit = true;
+    panel_->RasterizeLayer();
+    EXPECT_EQ(Engine().GetLayers().Count(), 3);
+    EXPECT_EQ(LastLabel(), "Layer (Rasterize)");
+    EXPECT_EQ(std::count(host_->calls.begin(), host_->calls.end(), "commit"), 2);
+}
+
 TEST_F(LayerWindow, RestingOnARowShowsItsPreviewUntilTheEyeColumn)
 {
     OpenDocument(L"A");
