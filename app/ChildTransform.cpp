@@ -85,7 +85,17 @@ bool TMDIChild::ResolvePendingTransform() {
     CancelTransform();
     return true;
   }
-  const std::wstring text = MainForm != nullptr ? MainForm->MessageTextU(kMsgApplyTransform) : std::wstring();
+  // Asked for a window behind the active one (closing the program with transforms pending in
+  // several documents), the question would be about a transform the user cannot see: the window
+  // comes to the front first, and the question names its document as the question to save does.
+  if (MainForm != nullptr && MainForm->ActiveChild() != this) {
+    if (WindowState() == wsMinimized) SetWindowState(wsNormal);
+    Show();
+    SetFocus();
+  }
+  std::wstring text = MainForm != nullptr ? MainForm->MessageTextU(kMsgApplyTransform) : std::wstring();
+  const std::wstring name = Document()->GetName();
+  text += L"\n\n" + (name.empty() ? std::wstring(L"Untitled") : name);
   const int answer = plat::MessageBox(text, Application != nullptr ? Application->Title() : L"",
                                       plat::MsgIcon::Information, plat::MsgButtons::YesNoCancel);
   if (answer == plat::kMsgYes) {

@@ -189,11 +189,16 @@ void TMainForm::EditItemClick(TObject* Sender) {
     EnableItem(name, false);
   }
   const TDocumentState s = DocumentState(*this);
+  // Undo and redo stay offered while a transform is pending: they resolve it first, asking where
+  // it was changed, as the undo window's buttons do. Their keys go by this menu, so greying them
+  // here would leave Ctrl+Z and Ctrl+Y without a word.
+  if (s.document != nullptr && !s.progress) {
+    EnableItem(L"EditUndoItem", s.child->CanUndo());
+    EnableItem(L"EditRedoItem", s.child->CanRedo());
+  }
   if (!s.Free()) return;
   const int kind = s.Kind();
   const bool vector = kind == reru::CMangaLayer::kVector;
-  EnableItem(L"EditUndoItem", s.child->CanUndo());
-  EnableItem(L"EditRedoItem", s.child->CanRedo());
   const bool copy = !vector || s.VectorWithObjects();
   EnableItem(L"EditCopyItem", copy);
   EnableItem(L"EditCopyCombinedItem", copy);

@@ -21,6 +21,7 @@
 #include "forms/Application.h"
 #include "forms/Control.h"
 #include "forms/Menus.h"
+#include "forms/StdCtrls.h"
 #include "foundation/TextConvert.h"
 #include "input/state/MangaControl.h"
 #include "platform/Clock.h"
@@ -300,6 +301,16 @@ class ScriptRunner {
       auto* control = dynamic_cast<TControl*>(thing);
       QWidget* w = control != nullptr ? control->Widget() : nullptr;
       TestLog("text " + name + " " + (w != nullptr ? ShownText(*w) : std::string("?")));
+    } else if (command == "checked") {
+      std::string name;
+      in >> name;
+      const std::size_t dot = name.find('.');
+      TComponent* form = dot != std::string::npos && Application != nullptr
+                             ? FindNamed(*Application, reru::Utf8ToWide(name.substr(0, dot)))
+                             : nullptr;
+      TComponent* thing = form != nullptr ? FindNamed(*form, reru::Utf8ToWide(name.substr(dot + 1))) : nullptr;
+      auto* box = dynamic_cast<TCheckBox*>(thing);
+      TestLog("checked " + name + " " + (box == nullptr ? "?" : box->Checked() ? "yes" : "no"));
     } else if (command == "until") {
       // The rest of the line: a folder's name may hold spaces.
       std::string path;

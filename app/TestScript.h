@@ -27,6 +27,8 @@
 //   text FORM.NAME          logs "text FORM.NAME WORDS": the items of a form's list (" | "
 //                           between them) or the caption of its label, check box or button;
 //                           "?" for no such control
+//   checked FORM.NAME       logs "checked FORM.NAME yes" or "... no": whether a form's check box
+//                           is ticked; "?" for no such check box
 //   until PATH              waits until the file exists (a test's real input has been given);
 //                           "until PATH timed out" after 60 s
 // With TOVRIN_TEST_CLOCK_RATE=N the program's millisecond clock runs N times as fast from the

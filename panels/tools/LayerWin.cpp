@@ -493,6 +493,11 @@ void TFormLayer::UpdateControls() {
 
 void TFormLayer::ComboBoxBlendSelect(TObject*) {
   IToolWindowHost& host = ToolWindowHost();
+  if (host.Document() == nullptr) return;
+  // Chosen before the pending edit is finished: the refresh after an applied transform fills the
+  // list again with the layer's own mode.
+  const int chosen = ComboBoxBlend->ItemIndex();
+  if (!PendingEditResolved()) return;
   reru::CMangaEngine* document = host.Document();
   reru::CMangaLayer* current = document != nullptr ? document->GetCurrentLayer() : nullptr;
   if (current == nullptr) return;
@@ -501,10 +506,11 @@ void TFormLayer::ComboBoxBlendSelect(TObject*) {
     if (reru::CMangaUndo* undo = host.Undo()) {
       undo->PushLayerProp(document->GetLayers().ActiveIndex(), current->GetProp(), "Layer Property (Blend)");
     }
-    current->SetMode(BlendModeOf(ComboBoxBlend->ItemIndex(), current->IsFolder()));
+    current->SetMode(BlendModeOf(chosen, current->IsFolder()));
     host.ClearAndRedraw();
     document->SetModified();
   }
+  UpdateControls();
   host.UpdateForms(0x20);
   host.RefreshUndoButtons();
   RedrawList();
@@ -526,19 +532,26 @@ void TFormLayer::PaintBoxAlphaMouseMove(TObject*, TShiftState, int X, int Y) {
 
 void TFormLayer::PaintBoxAlphaMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
   IToolWindowHost& host = ToolWindowHost();
-  reru::CMangaEngine* document = host.Document();
-  if (opacityBar.IsDragging() && document != nullptr && host.Event() != nullptr) {
+  const bool dragged = opacityBar.IsDragging();
+  const int alpha = int(opacityBar.GetValue(0));
+  // The drag is over before anything is asked: the question's window takes the pointer.
+  opacityBar.MouseUp();
+  // The pending edit is finished at the release, where the opacity changes, rather than at the
+  // press: a question shown under a held button would leave the bar dragging after it.
+  if (dragged && host.Document() != nullptr && host.Event() != nullptr && PendingEditResolved()) {
+    reru::CMangaEngine* document = host.Document();
     {
       reru::CWaitCursorScope wait;
-      reru::SetLayerOpacity(host.Event(), int(opacityBar.GetValue(0)));
+      reru::SetLayerOpacity(host.Event(), alpha);
       host.ClearAndRedraw();
       document->SetModified();
     }
+    // An applied transform refreshed the controls to the opacity before this one.
+    UpdateControls();
     RedrawList();
     host.UpdateForms(0x20);
     host.RefreshUndoButtons();
   }
-  opacityBar.MouseUp();
   PaintOpacityBar();
 }
 

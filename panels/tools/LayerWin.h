@@ -354,8 +354,10 @@ class TFormLayer : public TForm,
   // Commands refuse without a document and while a floating selection or free transform is
   // edited.
   bool CanEditLayers() const;
-  // A press on the panel's buttons finishes the active document's pending transform or anchor
-  // edit first, asking where the user must choose; false when the user cancelled.
+  // Every control of the panel that changes the document finishes the active document's pending
+  // transform or anchor edit first, asking where the user must choose; false when the user
+  // cancelled or the transform stayed, and then the controls show the layer's own state again (a
+  // box the click ticked, a mode chosen in the list, the bar where it was let go).
   bool PendingEditResolved();
   int LayerUnderPointer() const;
   void HoverPreview();

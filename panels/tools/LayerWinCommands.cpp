@@ -202,7 +202,10 @@ void TFormLayer::EtcDetailViewItemClick(TObject*) {
 
 bool TFormLayer::PendingEditResolved() {
   IToolWindowHost& host = ToolWindowHost();
-  return host.Document() == nullptr || host.CommitPendingEdit();
+  if (host.Document() == nullptr || host.CommitPendingEdit()) return true;
+  UpdateControls();
+  RedrawList();
+  return false;
 }
 
 bool TFormLayer::CanEditLayers() const {
@@ -289,6 +292,7 @@ void TFormLayer::LayerAddFileItemClick(TObject*) {
 
 void TFormLayer::EditHalftone(int layerIndex) {
   IToolWindowHost& host = ToolWindowHost();
+  if (host.Document() == nullptr || !PendingEditResolved()) return;
   reru::CMangaEngine* document = host.Document();
   reru::CMangaLayer* layer = document != nullptr ? document->GetLayer(layerIndex) : nullptr;
   if (layer == nullptr) return;
@@ -391,9 +395,13 @@ void ToggleMaskOf(TFormLayer& form, int wanted) {
 
 }  // namespace
 
-void TFormLayer::ToggleMask() { ToggleMaskOf(*this, 0); }
+void TFormLayer::ToggleMask() {
+  if (Document() != nullptr && PendingEditResolved()) ToggleMaskOf(*this, 0);
+}
 
-void TFormLayer::ToggleMaskInverse() { ToggleMaskOf(*this, 1); }
+void TFormLayer::ToggleMaskInverse() {
+  if (Document() != nullptr && PendingEditResolved()) ToggleMaskOf(*this, 1);
+}
 
 void TFormLayer::OpenLayerProperty() {
   if (reru::CMangaEngine* document = Document()) EditLayerProperty(document->GetLayers().ActiveIndex());
@@ -402,6 +410,7 @@ void TFormLayer::OpenLayerProperty() {
 void TFormLayer::EditLayerProperty(int layerIndex) {
   if (Document() == nullptr || layerIndex < 0) return;
   if (plat::KeyDown(plat::kVkControl) || plat::KeyDown(plat::kVkMenu)) return;
+  if (!PendingEditResolved()) return;
   EndLayerPreview();
   ToolWindowHost().EditLayerProperty(layerIndex);
 }
@@ -450,6 +459,7 @@ void LayerColorFrom(int layerIndex) {
 }  // namespace
 
 void TFormLayer::ForeColorToLayerColor() {
+  if (Document() == nullptr || !PendingEditResolved()) return;
   if (reru::CMangaEngine* document = Document()) ForeColorTo(*this, document->GetLayers().ActiveIndex());
 }
 
@@ -466,7 +476,7 @@ int TFormLayer::LayerUnderPointer() const {
 
 void TFormLayer::PopupFore2LayerClick(TObject*) {
   const int index = LayerUnderPointer();
-  if (index >= 0) ForeColorTo(*this, index);
+  if (index >= 0 && PendingEditResolved()) ForeColorTo(*this, index);
 }
 
 void TFormLayer::PopupLayer2ForeClick(TObject*) {

@@ -360,7 +360,8 @@ void TFormLayer::EditFillHoleItemClick(TObject*) {
 
 void TFormLayer::RasterizeLayer() {
   IToolWindowHost& host = ToolWindowHost();
-  if (!CanEditLayers()) return;
+  // Its key reaches it while the panel's greyed menu would not.
+  if (!PendingEditResolved() || !CanEditLayers()) return;
   reru::CMangaEngine* document = Document();
   reru::CMangaLayer* source = document->GetCurrentLayer();
   if (source == nullptr || !(source->IsVector() || source->IsFolder())) return;

@@ -172,11 +172,20 @@ TEST_F(MainMenuRefreshTest, EditItemsFollowTheDocumentLayerAndSelection) {
   EXPECT_FALSE(Enabled(L"EditFillItem"));
   EXPECT_FALSE(Enabled(L"EditClearItem"));
   EXPECT_FALSE(Enabled(L"EditFillPatternItem"));
-  // While a transform floats, nothing of the menu is offered.
+  // While a transform floats, only undo and redo are offered: they resolve it first. The step
+  // back there is offered, the step forward that is not there is not.
   document.GetCurrentLayer()->SetLocked(false);
   floating_->active = true;
   Open(L"EditItem");
+  for (const wchar_t* item : all) {
+    EXPECT_EQ(Enabled(item), std::wstring(item) == L"EditUndoItem") << Name(item);
+  }
+  // Under the progress window not even those.
+  panels_->progress = true;
+  Open(L"EditItem");
   for (const wchar_t* item : all) EXPECT_FALSE(Enabled(item)) << Name(item);
+  panels_->progress = false;
+  floating_->active = false;
 }
 
 TEST_F(MainMenuRefreshTest, AVectorLayerWithoutObjectsHasNothingToCopyOrClear) {

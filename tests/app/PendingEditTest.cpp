@@ -1,6 +1,7 @@
 // A transform or a move of selected pixels still pending on one layer while the user does
-// something else: a press in the layer panel, its buttons, the Layer commands, another document
-// window, undo, redo, closing. Each either finishes the pending edit first (asking when it was
+// something else: a press in the layer panel, its buttons, blend list, opacity bar and check
+// boxes, the Layer commands, another document window, undo and redo by command and by key,
+// closing. Each either finishes the pending edit first (asking when it was
 // changed) or does nothing; the lifted pixels never go missing, and undoing every step gives back
 // the picture as it was opened.
 
@@ -23,6 +24,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "document/MangaSelect.h"
+#include "document/MangaUndo.h"
 #include "foundation/MangaTool.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventMouse.h"
@@ -33,6 +35,12 @@
 #include "view/MangaViewFloating.h"
 #include "tests/app/MainFormFixture.h"
 
+// After the engine headers: Qt's keyword macros ("slots") would rewrite their member names.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QWidget>
+
 namespace {
 
 constexpr int kWidth = 200;
@@ -42,7 +50,7 @@ const std::wstring kAdded = L"added";
 
 enum class Pending { kFreeUnchanged, kFreeChanged, kMesh, kMove };
 enum class Action { kRowPress, kCurrentRowPress, kEyePress, kAddButton, kDeleteButton, kMenuAdd, kMenuDelete,
-                    kOtherWindow, kUndo, kRedo };
+                    kOtherWindow, kUndo, kRedo, kBlendList, kOpacityBar, kLockBox, kProtectBox };
 
 const char* Name(Pending p) {
   switch (p) {
@@ -66,6 +74,10 @@ const char* Name(Action a) {
     case Action::kOtherWindow: return "another document window";
     case Action::kUndo: return "undo";
     case Action::kRedo: return "redo";
+    case Action::kBlendList: return "a mode chosen in the blend list";
+    case Action::kOpacityBar: return "a drag of the opacity bar";
+    case Action::kLockBox: return "a click on Lock";
+    case Action::kProtectBox: return "a click on Lock Alpha";
   }
   return "?";
 }
@@ -86,7 +98,8 @@ class PendingEdit : public MainFormFixture {
     previousFactory_ = InstallChildControllerFactory(nullptr);
     plat::InstallMessageBox([this](const plat::MessageBoxRequest& r) {
       asked_.push_back(r.text);
-      if (r.text == ApplyText()) {
+      if (IsApplyQuestion(r.text)) {
+        askedWith_.push_back(form_->ActiveChild());
         if (applyAnswers_.empty()) return static_cast<int>(plat::kMsgCancel);
         const int answer = applyAnswers_.front();
         applyAnswers_.pop_front();
@@ -112,10 +125,23 @@ class PendingEdit : public MainFormFixture {
     reru::GetMangaTool().Reset();
   }
   std::wstring ApplyText() const { return form_->MessageTextU(28); }
+  // "Apply Transform?" and, below it, the document it is about.
+  bool IsApplyQuestion(const std::wstring& text) const { return text.starts_with(ApplyText() + L"\n\n"); }
   int ApplyQuestions() const {
     int n = 0;
-    for (const std::wstring& text : asked_) n += text == ApplyText() ? 1 : 0;
+    for (const std::wstring& text : asked_) n += IsApplyQuestion(text) ? 1 : 0;
     return n;
+  }
+  // The window manager's activation of a document window as the frame's watch timer hears it: the
+  // window starts afresh, its input reset.
+  void Activate(TMDIChild* child) {
+    if (form_->ActiveChild() != child) {
+      child->Show();
+      child->SetFocus();
+      Pump();
+    }
+    ASSERT_EQ(form_->ActiveChild(), child);
+    form_->TimerWatchTimer(form_);
   }
 
   // Two 32-bit layers: "drawn" at the bottom with a block inside the selection and a dot outside
@@ -145,6 +171,10 @@ class PendingEdit : public MainFormFixture {
       for (int x = 10; x < 70; ++x) mask.SetPixel(x, y, 255);
     opened_.Copy(child->Document()->GetLayer(0)->GetTile32());
     FormLayer->FormResize(FormLayer);
+    // The tool windows show the document as after an open, whenever the frame's watch timer
+    // heard of its window.
+    Activate(child);
+    ShellHooks().toolWindows->ShowActiveDocument(child);
     return child;
   }
 
@@ -175,6 +205,22 @@ class PendingEdit : public MainFormFixture {
     return floating.IsActive() || floating.IsMoving() || child->Event().GetMouse()->moveFloating != 0;
   }
 
+  // A key pressed and let go where the desktop sends it: the widget with the focus in the frame.
+  void Key(int code, Qt::KeyboardModifiers mods) {
+    QWidget* top = form_->Window();
+    QWidget* focus = top->focusWidget();
+    QWidget* target = focus != nullptr ? focus : top;
+    QKeyEvent press(QEvent::KeyPress, code, mods);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, mods);
+    QApplication::sendEvent(target, &release);
+    // The toolkit keeps the modifiers of the last key it delivered: a key without them, off every
+    // form, puts them back.
+    QWidget elsewhere;
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_F35, Qt::NoModifier);
+    QApplication::sendEvent(&elsewhere, &plain);
+  }
+
   // Rows run from the top layer down.
   int RowY(int row) const { return FormLayer->Panel->Height() + row * reru::CMangaViewLayer::RowHeight + 20; }
   void Press(int x, int y) {
@@ -196,23 +242,36 @@ class PendingEdit : public MainFormFixture {
         auto engine = std::make_unique<reru::CMangaEngine>(ShellHooks().align, ShellHooks().system);
         engine->NewDocument(80, 60, reru::CMangaLayer::k32bpp);
         other_->SetEngine(engine.release());
-        other_->Show();
-        other_->SetFocus();
-        Pump();
-        ASSERT_EQ(form_->ActiveChild(), other_);
+        Activate(other_);
         // The layer panel now works on the other document.
         FormLayer->SpeedButtonAdd32->OnClick(FormLayer->SpeedButtonAdd32);
         EXPECT_EQ(other_->Document()->GetLayers().Count(), 2);
-        child->Show();
-        child->SetFocus();
-        Pump();
-        ASSERT_EQ(form_->ActiveChild(), child);
+        // A key held as the user went away: coming back starts the window afresh.
+        child->Event().GetKeyState()->KeyDown('Z');
+        Activate(child);
+        EXPECT_TRUE(child->Event().NoKeys()) << "coming back did not reset the window's input";
         break;
       }
       case Action::kUndo: form_->ActionEditUndoExecute(form_); break;
       case Action::kRedo: form_->ActionEditRedoExecute(form_); break;
+      case Action::kBlendList:
+        FormLayer->ComboBoxBlend->SetItemIndex(kChosenBlend);
+        FormLayer->ComboBoxBlend->OnSelect(FormLayer->ComboBoxBlend);
+
+        break;
+      case Action::kOpacityBar:
+        FormLayer->PaintBoxAlphaMouseDown(FormLayer, mbLeft, TShiftState(), 40, 8);
+        FormLayer->PaintBoxAlphaMouseMove(FormLayer, TShiftState(), 30, 8);
+        FormLayer->PaintBoxAlphaMouseUp(FormLayer, mbLeft, TShiftState(), 30, 8);
+        break;
+      // A click toggles the box, and the box runs its command.
+      case Action::kLockBox: FormLayer->CheckBoxLock->SetChecked(!FormLayer->CheckBoxLock->Checked()); break;
+      case Action::kProtectBox:
+        FormLayer->CheckBoxProtect->SetChecked(!FormLayer->CheckBoxProtect->Checked());
+        break;
     }
   }
+  static constexpr int kChosenBlend = 2;
 
   // What the action does to the document once it went ahead.
   static bool Ran(Action action, const reru::CMangaEngine& document) {
@@ -223,12 +282,27 @@ class PendingEdit : public MainFormFixture {
       case Action::kMenuAdd: return document.GetLayers().Count() == 3;
       case Action::kDeleteButton:
       case Action::kMenuDelete: return document.GetLayers().Count() == 1;
+      case Action::kBlendList:
+        return TFormLayer::BlendIndexOf(*document.GetLayer(0)) == kChosenBlend;
+      case Action::kOpacityBar: return document.GetLayer(0)->GetAlpha() < 255;
+      case Action::kLockBox: return document.GetLayer(0)->Locked();
+      case Action::kProtectBox: return document.GetLayer(0)->ProtectAlpha();
       default: return true;
     }
   }
+  // Actions that change the document, which a cancelled question must keep from going ahead.
   static bool Structural(Action action) {
-    return action == Action::kRowPress || action == Action::kEyePress || action == Action::kAddButton ||
-           action == Action::kMenuAdd || action == Action::kDeleteButton || action == Action::kMenuDelete;
+    return action != Action::kCurrentRowPress && action != Action::kOtherWindow && action != Action::kUndo &&
+           action != Action::kRedo;
+  }
+  // The layer panel's controls show the current layer as it is.
+  static void ExpectPanelShows(const reru::CMangaLayer& layer) {
+    EXPECT_EQ(FormLayer->ComboBoxBlend->ItemIndex(), TFormLayer::BlendIndexOf(layer)) << "the blend list";
+    EXPECT_EQ(int(FormLayer->opacityBar.GetValue(0)), layer.GetAlpha()) << "the opacity bar";
+    EXPECT_EQ(FormLayer->LabelAlphaValue->Caption(), TFormLayer::OpacityText(layer.GetAlpha()));
+    EXPECT_EQ(FormLayer->CheckBoxLock->Checked(), layer.Locked()) << "Lock";
+    EXPECT_EQ(FormLayer->CheckBoxProtect->Checked(), layer.ProtectAlpha()) << "Lock Alpha";
+    EXPECT_EQ(FormLayer->CheckBoxClipping->Checked(), layer.IsClipping()) << "Clipping";
   }
 
   static const reru::CMangaLayer* Named(const reru::CMangaEngine& document, const std::wstring& name) {
@@ -252,6 +326,8 @@ class PendingEdit : public MainFormFixture {
   }
 
   std::vector<std::wstring> asked_;
+  // The active document window as each "Apply Transform?" was asked.
+  std::vector<TMDIChild*> askedWith_;
   std::deque<int> applyAnswers_;
   reru::CImageTile32 opened_;
   TMDIChild* other_ = nullptr;
@@ -274,7 +350,8 @@ std::vector<TCase> Cases() {
   for (Pending p : {Pending::kFreeUnchanged, Pending::kFreeChanged, Pending::kMesh, Pending::kMove})
     for (Action a : {Action::kRowPress, Action::kCurrentRowPress, Action::kEyePress, Action::kAddButton,
                      Action::kDeleteButton, Action::kMenuAdd, Action::kMenuDelete, Action::kOtherWindow,
-                     Action::kUndo, Action::kRedo}) {
+                     Action::kUndo, Action::kRedo, Action::kBlendList, Action::kOpacityBar, Action::kLockBox,
+                     Action::kProtectBox}) {
       if (!Asks(p)) {
         cases.push_back({p, a, plat::kMsgNo});
         continue;
@@ -292,12 +369,14 @@ TEST_F(PendingEdit, EveryActionFinishesThePendingEditFirstOrWaitsAndNoPixelIsLos
     TMDIChild* child = OpenPicture();
     Begin(child, c.pending);
     asked_.clear();
+    askedWith_.clear();
     applyAnswers_ = {c.answer};
     Run(c.action, child);
     reru::CMangaEngine& document = *child->Document();
 
     const bool asks = Asks(c.pending) && c.action != Action::kOtherWindow;
     EXPECT_EQ(ApplyQuestions(), asks ? 1 : 0);
+    for (TMDIChild* front : askedWith_) EXPECT_EQ(front, child) << "asked with another window in front";
     if (asks && c.answer == plat::kMsgCancel) {
       // The user went back to the transform: it is still there and the command waited.
       EXPECT_TRUE(child->View().GetFloating()->IsActive());
@@ -305,10 +384,13 @@ TEST_F(PendingEdit, EveryActionFinishesThePendingEditFirstOrWaitsAndNoPixelIsLos
         EXPECT_FALSE(Ran(c.action, document));
       }
       EXPECT_EQ(document.GetLayers().ActiveIndex(), 0);
+      // The control that was clicked shows the layer as it is again.
+      if (c.action >= Action::kBlendList) ExpectPanelShows(*document.GetLayer(0));
       child->CancelTransform();
     } else if (c.action != Action::kOtherWindow) {
       EXPECT_FALSE(StillPending(child)) << "the edit was finished before the action";
       EXPECT_TRUE(Ran(c.action, document));
+      if (c.action >= Action::kBlendList) ExpectPanelShows(*document.GetCurrentLayer());
     }
     // Dropped (No, or an unchanged transform), the layer has its pixels back at once.
     const bool dropped = c.action != Action::kOtherWindow &&
@@ -382,4 +464,86 @@ TEST_F(PendingEdit, ClosingAsksForAChangedPendingEditAndKeepsThePixels) {
     TObject::Free(child);
     Pump();
   }
+}
+
+// Ctrl+Z and Ctrl+Y as the desktop delivers them to the frame go by the same rule as the undo
+// window's buttons: the pending edit is finished first, asking where it was changed, and then the
+// step is taken; Cancel keeps the transform and takes no step.
+TEST_F(PendingEdit, UndoAndRedoKeysFinishThePendingEditFirst) {
+  ASSERT_EQ(form_->FindAction(L"ActionEditUndo")->ShortCut(), ShortCut('Z', TShiftState(ssCtrl)));
+  ASSERT_EQ(form_->FindAction(L"ActionEditRedo")->ShortCut(), ShortCut('Y', TShiftState(ssCtrl)));
+  for (bool redo : {false, true}) {
+    for (const TCase& c : Cases()) {
+      if (c.action != Action::kUndo) continue;
+      SCOPED_TRACE(std::string(redo ? "Ctrl+Y" : "Ctrl+Z") + " over a " + Name(c.pending) + " (answer " +
+                   std::to_string(c.answer) + ")");
+      TMDIChild* child = OpenPicture();
+      reru::CMangaEngine& document = *child->Document();
+      // A step of the empty layer's opacity to take back or, taken back, to take again.
+      reru::CMangaLayer* added = document.GetLayer(1);
+      child->Event().GetUndo()->PushLayerProp(1, added->GetProp(), "Opacity");
+      added->SetAlpha(100);
+      if (redo) {
+        ASSERT_TRUE(child->UndoStep(false));
+      }
+      const int alphaBefore = added->GetAlpha();
+      Begin(child, c.pending);
+      asked_.clear();
+      applyAnswers_ = {c.answer};
+      Key(redo ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier);
+
+      const bool asks = Asks(c.pending);
+      EXPECT_EQ(ApplyQuestions(), asks ? 1 : 0);
+      if (asks && c.answer == plat::kMsgCancel) {
+        EXPECT_TRUE(child->View().GetFloating()->IsActive()) << "the transform went on Cancel";
+        EXPECT_EQ(added->GetAlpha(), alphaBefore) << "a step was taken on Cancel";
+        child->CancelTransform();
+      } else {
+        EXPECT_FALSE(StillPending(child)) << "the key did not finish the pending edit";
+        // Putting a move down, or applying a transform, is a step of its own.
+        const bool ownStep = c.pending == Pending::kMove || (asks && c.answer == plat::kMsgYes);
+        if (!redo) {
+          // That step is the one taken back; otherwise the opacity's is.
+          EXPECT_EQ(Differences(Named(document, kDrawn)), 0);
+          EXPECT_EQ(added->GetAlpha(), ownStep ? 100 : 255);
+        } else {
+          // A new step leaves nothing to take again; otherwise the opacity's step is taken again.
+          EXPECT_EQ(added->GetAlpha(), ownStep ? 255 : 100);
+        }
+      }
+      TObject::Free(child);
+      Pump();
+    }
+  }
+}
+
+// Closing the program with a changed transform in two documents: each question comes with its
+// own document in front and names it, the window behind first; Cancel at the second keeps the
+// program open with that transform still there.
+TEST_F(PendingEdit, ClosingTheProgramAsksAboutEachDocumentWithItInFront) {
+  TMDIChild* first = OpenPicture();
+  first->Document()->SetName(L"/tmp/first page.tvp");
+  Begin(first, Pending::kFreeChanged);
+  TMDIChild* second = OpenPicture();
+  second->Document()->SetName(L"/tmp/second page.tvp");
+  Begin(second, Pending::kFreeChanged);
+  ASSERT_EQ(form_->ActiveChild(), second);
+  asked_.clear();
+  askedWith_.clear();
+  applyAnswers_ = {plat::kMsgNo, plat::kMsgCancel};
+
+  EXPECT_FALSE(form_->CloseQuery());
+  ASSERT_EQ(ApplyQuestions(), 2);
+  EXPECT_EQ(askedWith_, (std::vector<TMDIChild*>{first, second}));
+  std::vector<std::wstring> questions;
+  for (const std::wstring& text : asked_)
+    if (IsApplyQuestion(text)) questions.push_back(text);
+  EXPECT_EQ(questions[0], ApplyText() + L"\n\n/tmp/first page.tvp");
+  EXPECT_EQ(questions[1], ApplyText() + L"\n\n/tmp/second page.tvp");
+  // Answered No, the first document has its pixels back; the second keeps its transform.
+  EXPECT_FALSE(first->View().GetFloating()->IsActive());
+  EXPECT_EQ(Differences(Named(*first->Document(), kDrawn)), 0);
+  EXPECT_TRUE(second->View().GetFloating()->IsActive());
+  EXPECT_EQ(form_->MDIChildCount(), 2);
+  second->CancelTransform();
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <unistd.h>
@@ -259,6 +261,96 @@ TEST_F(LayerWindow, TheRowPopupEnablesWhatTheRowAllows)
     EXPECT_EQ(Engine().GetLayer(1)->GetColor(), 0xFF3366CCu);
     EXPECT_EQ(LastLabel(), "LayerColor");
     EXPECT_EQ(Undo().NextUndo()->a, 1) << "the record names the row's layer";
+}
+
+// Each control of the panel that changes a layer finishes the pending transform or move first.
+// Refused (the user cancelled the question, or the transform stayed), the control changes
+// nothing, records nothing, opens no dialog and shows the layer as it is; allowed, it goes ahead.
+TEST_F(LayerWindow, EveryControlThatChangesALayerFinishesThePendingEditFirst)
+{
+    struct TControlCase {
+        const char* what;
+        std::function<void()> use;
+    };
+    const TControlCase cases[] = {
+        {"blend list", [&] {
+             panel_->ComboBoxBlend->SetItemIndex(3);
+             panel_->ComboBoxBlend->OnSelect(panel_->ComboBoxBlend);
+         }},
+        {"opacity bar", [&] {
+             const int w = panel_->PaintBoxAlpha->Width();
+             panel_->PaintBoxAlphaMouseDown(panel_, mbLeft, TShiftState(), w - 1, 8);
+             panel_->PaintBoxAlphaMouseMove(panel_, TShiftState(), w / 3, 8);
+             panel_->PaintBoxAlphaMouseUp(panel_, mbLeft, TShiftState(), w / 3, 8);
+         }},
+        {"Lock", [&] { panel_->CheckBoxLock->SetChecked(!panel_->CheckBoxLock->Checked()); }},
+        {"Lock Alpha", [&] { panel_->CheckBoxProtect->SetChecked(!panel_->CheckBoxProtect->Checked()); }},
+        {"Clipping", [&] { panel_->CheckBoxClipping->SetChecked(!panel_->CheckBoxClipping->Checked()); }},
+        {"mask", [&] { panel_->ToggleMask(); }},
+        {"stencil", [&] { panel_->ToggleMaskInverse(); }},
+        {"fore colour to layer colour", [&] { panel_->ForeColorToLayerColor(); }},
+        {"the row popup's fore colour to layer colour", [&] {
+             panel_->FormMouseMove(panel_, TShiftState(), 120, RowY(0));
+             panel_->PopupFore2LayerClick(panel_);
+         }},
+        {"property dialog", [&] { panel_->OpenLayerProperty(); }},
+        {"halftone dialog", [&] { panel_->EditHalftone(1); }},
+    };
+    for (bool allowed : {false, true}) {
+        for (const TControlCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (allowed ? " (allowed)" : " (refused)"));
+            OpenDocument(L"Base");
+            CMangaLayer* top = AddNamed(CMangaLayer::k32bpp, L"Top");
+            top->SetHalftone(0, 60, false);
+            panel_->UpdateControls();
+            host_->control.SetForeColor(0xFF3366CC);
+            host_->halftoneAnswer = std::make_unique<THalftoneChoice>(THalftoneChoice{true, 1, L"50"});
+            host_->properties.clear();
+            host_->asked = THalftoneChoice{};
+            host_->calls.clear();
+            host_->commit = allowed;
+            const reru::TMangaLayerProp before = top->GetProp();
+            c.use();
+            EXPECT_NE(std::find(host_->calls.begin(), host_->calls.end(), "commit"), host_->calls.end())
+                << "the pending edit was not finished first";
+            const bool changed = Undo().GetCount() > 0 || !host_->properties.empty() || host_->asked.layer >= 0;
+            EXPECT_EQ(changed, allowed);
+            if (!allowed) {
+                EXPECT_EQ(top->GetMode(), before.mode);
+                EXPECT_EQ(top->GetAlpha(), before.alpha);
+                EXPECT_EQ(top->Locked(), before.locked);
+                EXPECT_EQ(top->ProtectAlpha(), before.protectAlpha);
+                EXPECT_EQ(top->IsClipping(), before.clipping);
+                EXPECT_EQ(top->IsMasking(), before.masking);
+                EXPECT_EQ(top->GetColor(), before.color);
+            }
+            // The controls show the layer as it is, whether it changed or not.
+            EXPECT_EQ(panel_->ComboBoxBlend->ItemIndex(), TFormLayer::BlendIndexOf(*top));
+            EXPECT_EQ(int(panel_->opacityBar.GetValue(0)), top->GetAlpha());
+            EXPECT_EQ(panel_->LabelAlphaValue->Caption(), TFormLayer::OpacityText(top->GetAlpha()));
+            EXPECT_EQ(panel_->CheckBoxLock->Checked(), top->Locked());
+            EXPECT_EQ(panel_->CheckBoxProtect->Checked(), top->ProtectAlpha());
+            EXPECT_EQ(panel_->CheckBoxClipping->Checked(), top->IsClipping());
+        }
+    }
+    host_->commit = true;
+}
+
+// Rasterising, which the main window's key runs without the panel's menu, waits for the pending
+// edit too.
+TEST_F(LayerWindow, RasterizingFinishesThePendingEditFirst)
+{
+    OpenDocument(L"Base");
+    AddNamed(CMangaLayer::kVector, L"Lines");
+    host_->commit = false;
+    panel_->RasterizeLayer();
+    EXPECT_EQ(Engine().GetLayers().Count(), 2);
+    EXPECT_EQ(Undo().GetCount(), 0);
+    host_->commit = true;
+    panel_->RasterizeLayer();
+    EXPECT_EQ(Engine().GetLayers().Count(), 3);
+    EXPECT_EQ(LastLabel(), "Layer (Rasterize)");
+    EXPECT_EQ(std::count(host_->calls.begin(), host_->calls.end(), "commit"), 2);
 }
 
 TEST_F(LayerWindow, RestingOnARowShowsItsPreviewUntilTheEyeColumn)
