@@ -202,7 +202,10 @@ void CMangaEngineRaster::DrawScreenAverage(CMangaLayer& layer, const CCompositeP
     const CImageTile8& values = layer.GetTile8();
     cover.Resize(group.Width(), group.Height());
     cover.Fill(0);
-    if (StripPosition(int64_t(offsetX) + layer.OffsetX(), x) && StripPosition(offsetY + layer.OffsetY(), y)) {
+    // A layer so far off that it cannot reach the strip draws nothing, as its dots would not.
+    const bool placed = StripPosition(int64_t(offsetX) + layer.OffsetX(), x) &&
+                        StripPosition(offsetY + layer.OffsetY(), y);
+    if (placed) {
         // Black painted through the values onto transparent keeps each value as the alpha.
         TDrawMode plain(slot);
         plain.mode = 39;
@@ -212,7 +215,7 @@ void CMangaEngineRaster::DrawScreenAverage(CMangaLayer& layer, const CCompositeP
     }
     if (step.route == CCompositePlan::kBase)
         PaintScreenCover(group, cover, record.color, record.opacity);
-    else
+    else if (placed)
         MaskByScreenShare(group, cover, NRECT(x, y, values.Width(), values.Height()), record.opacity,
                           record.mode == 31);
     DrawOverlayItems(layer, record, group, offsetX, offsetY);

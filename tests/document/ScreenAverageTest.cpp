@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -144,7 +145,8 @@ TEST_F(ScreenAverage, ValuesAndDotsAgreeOnAverageInEveryPlaceOfAGroup)
     }
 }
 
-// A stencil moved off part of the page hides nothing beyond its plane, with dots or values.
+// A stencil moved off part of the page hides nothing beyond its plane, with dots or values; one
+// moved too far to reach the page at all hides nothing.
 TEST_F(ScreenAverage, AToneStencilHidesNothingBeyondItsPlane)
 {
     Plain32({.id = 1}, 0xFF000000);
@@ -155,6 +157,11 @@ TEST_F(ScreenAverage, AToneStencilHidesNothingBeyondItsPlane)
         EXPECT_EQ(Mean(values, 0, 0, 120), 0.0);
         // A quarter of black kept under the stencil.
         EXPECT_NEAR(Mean(values, 0, 120, kSide), 255 - 64, 2.0);
+    }
+    for (int offset : {INT_MAX, INT_MIN}) {
+        stencil->SetOffset(offset, 0);
+        for (bool values : {false, true})
+            EXPECT_EQ(Mean(values, 0), 0.0) << offset << " " << values;
     }
 }
 
