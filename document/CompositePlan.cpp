@@ -101,7 +101,8 @@ void CCompositePlan::Build(const CMangaEngine& engine, const TRasterInfo& info)
         step.opensGroup = i != only && engine.StartsClipGroup(i);
 
         step.kind = layer.Type();
-        if (step.kind == CMangaLayer::k8bpp && layer.GetHalftoneType() != 0 && !info.noHalftone)
+        const bool screened = step.kind == CMangaLayer::k8bpp && layer.GetHalftoneType() != 0;
+        if (screened && !info.noHalftone)
             step.kind = CMangaLayer::k1bpp;
 
         bool draw = visible;
@@ -140,8 +141,19 @@ void CCompositePlan::Build(const CMangaEngine& engine, const TRasterInfo& info)
         step.groupBase = engine.ClipGroupEnd(i);
         if (step.groupBase >= 0)
             step.groupMode = layers.Get(step.groupBase)->GetDrawMode();
+        step.screenAverage = screened && info.noHalftone && (step.route == kMask || step.route == kBase);
         steps_.push_back(step);
     }
+
+    // A base is averaged only where a mask reaches its group: without one
+    // its values give its dots' average as they are.
+    std::vector<bool> masked(size_t(count), false);
+    for (const TStep& step : steps_)
+        if (step.route == kMask && step.draw)
+            masked[size_t(step.clipOwner)] = true;
+    for (TStep& step : steps_)
+        if (step.route == kBase)
+            step.screenAverage = step.screenAverage && masked[size_t(step.index)];
 }
 
 } // namespace reru

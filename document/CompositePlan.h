@@ -44,6 +44,11 @@ public:
         ERoute route = kNormal;
         bool opensGroup = false;
         bool draw = false;
+        // A screened 8-bit layer drawn from its values as the average of
+        // its dots (document/ScreenAverage.h): the base of a group with a
+        // drawn mask, or a mask; elsewhere its values average its dots as
+        // they are.
+        bool screenAverage = false;
     };
 
     // Clipping and masking flags of an onlyId folder must be cleared by the

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 
 #include "document/CompositePlan.h"
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "document/MangaVector.h"
+#include "document/ScreenAverage.h"
 #include "document/VectorDrawOption.h"
 #include "image/DrawTileImage.h"
 
@@ -92,6 +94,9 @@ void CMangaEngineRaster::Render(const CCompositePlan& plan, CImage32& image, con
     engine_->ResetSlotFlags(slot);
     const CMangaEngine::LayerList& layers = engine_->GetLayers();
     CImage32 scratch;
+    // The values of the screened bases drawn as their dots' average, by the
+    // group they open, until the group ends.
+    std::unordered_map<int32_t, CImage32> covers;
 
     for (const CCompositePlan::TStep& step : plan.Steps()) {
         CMangaLayer* layer = layers.Get(step.index);
@@ -114,10 +119,18 @@ void CMangaEngineRaster::Render(const CCompositePlan& plan, CImage32& image, con
             record.mode = step.mode;
             record.opacity = step.opacity;
             record.color = step.colour;
-            DrawLayer(*layer, step, record, step.route == CCompositePlan::kNormal ? *target : group, info,
-                      offsetX, by, slot, scratch);
+            if (step.screenAverage)
+                DrawScreenAverage(*layer, step, record, group, offsetX, by, slot,
+                                  step.route == CCompositePlan::kBase ? covers[step.clipOwner] : scratch);
+            else
+                DrawLayer(*layer, step, record, step.route == CCompositePlan::kNormal ? *target : group, info,
+                          offsetX, by, slot, scratch);
         }
         if (step.groupBase >= 0) {
+            if (const auto cover = covers.find(step.clipOwner); cover != covers.end()) {
+                KeepScreenShare(group, cover->second);
+                covers.erase(cover);
+            }
             TDrawMode record(slot);
             record.mode = step.groupMode;
             record.opacity = 255;
@@ -170,9 +183,42 @@ void CMangaEngineRaster::DrawLayer(CMangaLayer& layer, const CCompositePlan::TSt
     default:
         break;
     }
+    DrawOverlayItems(layer, record, dest, offsetX, offsetY);
+}
+
+void CMangaEngineRaster::DrawOverlayItems(CMangaLayer& layer, TDrawMode& record, CImage32& dest, int offsetX,
+                                          int64_t offsetY)
+{
     int overlayY = 0;
     if (layer.GetOverlay().HasItems() && StripPosition(offsetY, overlayY))
         DrawTileImage(record, dest, offsetX, overlayY, layer.GetOverlay().GetImage());
+}
+
+void CMangaEngineRaster::DrawScreenAverage(CMangaLayer& layer, const CCompositePlan::TStep& step,
+                                           TDrawMode& record, CImage32& group, int offsetX, int64_t offsetY,
+                                           int slot, CImage32& cover)
+{
+    int x = 0, y = 0;
+    const CImageTile8& values = layer.GetTile8();
+    cover.Resize(group.Width(), group.Height());
+    cover.Fill(0);
+    // A layer so far off that it cannot reach the strip draws nothing, as its dots would not.
+    const bool placed = StripPosition(int64_t(offsetX) + layer.OffsetX(), x) &&
+                        StripPosition(offsetY + layer.OffsetY(), y);
+    if (placed) {
+        // Black painted through the values onto transparent keeps each value as the alpha.
+        TDrawMode plain(slot);
+        plain.mode = 39;
+        plain.opacity = 255;
+        plain.color = 0xFF000000u;
+        DrawTileImage(plain, cover, x, y, values);
+    }
+    if (step.route == CCompositePlan::kBase)
+        PaintScreenCover(group, cover, record.color, record.opacity);
+    else if (placed)
+        MaskByScreenShare(group, cover, NRECT(x, y, values.Width(), values.Height()), record.opacity,
+                          record.mode == 31);
+    DrawOverlayItems(layer, record, group, offsetX, offsetY);
 }
 
 void CMangaEngineRaster::DrawVectorLayer(CMangaLayer& layer, TDrawMode& record, CImage32& dest,

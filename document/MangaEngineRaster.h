@@ -118,6 +118,12 @@ private:
                    const TRasterInfo& info, int offsetX, int64_t offsetY, int slot, CImage32& scratch);
     void DrawVectorLayer(CMangaLayer& layer, TDrawMode& record, CImage32& dest, const TRasterInfo& info,
                          int offsetX, int64_t offsetY, int slot, CImage32& scratch);
+    void DrawOverlayItems(CMangaLayer& layer, TDrawMode& record, CImage32& dest, int offsetX, int64_t offsetY);
+    // A screened 8-bit layer whose step says so, as its dots' average (ScreenAverage.h): a base
+    // paints its full cover into the group and leaves its values in `cover` for the group's end;
+    // a mask lowers the group by them.
+    void DrawScreenAverage(CMangaLayer& layer, const CCompositePlan::TStep& step, TDrawMode& record,
+                           CImage32& group, int offsetX, int64_t offsetY, int slot, CImage32& cover);
 
     CMangaEngine* engine_;
 };

@@ -20,6 +20,8 @@ packages=(
   # The PSD exchange tests open and write layered files with another program's reader and writer;
   # the end-to-end checks (tests/e2e) read the screen with it.
   imagemagick
+  # The PSD exchange tests read our merged pictures as psd-tools shows them.
+  python3-psd-tools
   # The end-to-end checks: a window manager on the private X server, and real pointer and keys;
   # xwininfo reads the windows' frames as the window manager placed them.
   openbox xdotool x11-utils

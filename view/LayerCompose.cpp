@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "document/CompositePlan.h"
 #include "document/MangaEngine.h"
 #include "document/MangaEngineAnimation.h"
 #include "document/MangaEngineRaster.h"
 #include "document/MangaLayer.h"
+#include "document/ScreenAverage.h"
 #include "image/DrawTileImage.h"
 #include "image/Geometry.h"
 #include "view/MangaViewDraw.h"
@@ -134,7 +136,9 @@ private:
             record.opacity = step.opacity;
             record.color = step.colour;
             CImage32& dest = step.route == CCompositePlan::kNormal ? *target : group;
-            const bool whole = DrawLayer(*layer, step, record, dest);
+            const bool whole = step.screenAverage && step.index != floatingLayer_
+                                   ? DrawScreenAverage(*layer, step, record, group)
+                                   : DrawLayer(*layer, step, record, dest);
             if (step.route == CCompositePlan::kBase) {
                 if (whole)
                     groupRect = NRECT(0, 0, group.Width(), group.Height());
@@ -145,6 +149,10 @@ private:
         if (step.index == floatingLayer_)
             DrawFloating(*layer, step, *target, group, groupRect);
         if (step.groupBase >= 0) {
+            if (const auto cover = covers_.find(step.clipOwner); cover != covers_.end()) {
+                KeepScreenShare(group, cover->second);
+                covers_.erase(cover);
+            }
             TDrawMode record(a_.slot);
             record.mode = step.groupMode;
             record.opacity = 255;
@@ -299,6 +307,38 @@ private:
         return whole;
     }
 
+    // A screened layer whose values the step draws as its dots' average, from the level (or the
+    // filter preview) of its values (document/ScreenAverage.h): a base keeps them until its group
+    // ends. True: the whole group may have changed.
+    bool DrawScreenAverage(CMangaLayer& layer, const CCompositePlan::TStep& step, TDrawMode& record,
+                           CImage32& group)
+    {
+        const int x = WorkPosition(a_.scale, layer.OffsetX() + std::floor(layer.MoveX() + 0.5), a_.originX);
+        const int y = a_.rowOffset + WorkPosition(a_.scale, layer.OffsetY() + std::floor(layer.MoveY() + 0.5),
+                                                  a_.originY);
+        const CImageTile8* values = step.index == previewLayer_
+                                        ? &a_.filter->GetImage8()
+                                        : LevelOf(layer.GetMipmap8(), layer.GetTile8(), a_.level);
+        const bool base = step.route == CCompositePlan::kBase;
+        CImage32& cover = base ? covers_[step.clipOwner] : scratch_;
+        cover.Resize(group.Width(), group.Height());
+        cover.Fill(0);
+        // Black painted through the values onto transparent keeps each value as the alpha.
+        TDrawMode plain(a_.slot);
+        plain.mode = 39;
+        plain.color = 0xFF000000u;
+        DrawLevel(plain, cover, x, y, values);
+        if (base)
+            PaintScreenCover(group, cover, record.color, record.opacity);
+        else if (values)
+            MaskByScreenShare(group, cover, NRECT(x, y, values->Width(), values->Height()), record.opacity,
+                              record.mode == 31);
+        CMangaLayerOverlay& overlay = layer.GetOverlay();
+        if (overlay.HasItems())
+            DrawLevel(record, group, originX_, originY_, LevelOf(overlay.GetMipmap(), overlay.GetImage(), a_.level));
+        return true;
+    }
+
     // The view's picture of the layer where it holds the destination's
     // canvas area at this scale; else the objects drawn straight at the
     // level's scale, into a picture of the call's own so that workers
@@ -345,6 +385,8 @@ private:
     int floatingLayer_ = -1;
     int previewLayer_ = -1;
     CImage32 scratch_;
+    // The values of the screened bases drawn as their dots' average, by the group they open.
+    std::unordered_map<int32_t, CImage32> covers_;
 };
 
 } // namespace

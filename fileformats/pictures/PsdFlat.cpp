@@ -26,13 +26,16 @@ uint8_t Reversed(uint8_t b)
 
 // Opens a file and reads everything before the compression code of the flattened image. With
 // `palette`, an indexed file's colours go there.
-bool OpenFlattened(CPsdStream& in, const std::wstring& path, TPsdHeader& h, uint8_t* palette, uint16_t& compression)
+// `mergedTransparency`: the layer count says that the first channel past the colours is the
+// flattened image's transparency.
+bool OpenFlattened(CPsdStream& in, const std::wstring& path, TPsdHeader& h, uint8_t* palette, uint16_t& compression,
+                   bool& mergedTransparency)
 {
     if (!in.Open(path) || !PsdReadHeader(in, h) || !PsdIsReadableLayout(h))
         return false;
     if (!PsdReadColorModeData(in, h.mode == kPsdIndexed ? palette : nullptr))
         return false;
-    if (!PsdWalkResources(in, nullptr) || !PsdSkipLayerSection(in) || !in.ReadU16(compression))
+    if (!PsdWalkResources(in, nullptr) || !PsdSkipLayerSection(in, mergedTransparency) || !in.ReadU16(compression))
         return false;
     // 0 raw, 1 PackBits; the zip codes are not read here.
     if (compression > 1)
@@ -81,6 +84,37 @@ int PlanesUsed(const TPsdHeader& h)
     case kPsdGrayscale: return h.channels >= 2 ? 2 : 1;
     default: return h.channels >= 4 ? 4 : h.channels;
     }
+}
+
+// Whether a picture with transparency has its colours matted on white, as the merged picture of
+// a layered file should: no colour byte lies below the white its pixel's transparency leaves
+// (a transparent pixel is white). Some writers store plain colours there; a picture with one dark
+// half-transparent pixel cannot be matted, and is taken as it is.
+bool IsMattedOnWhite(const CImage32& image)
+{
+    for (int y = 0; y < image.Height(); ++y) {
+        const uint32_t* line = image.PixelAtUnchecked(0, y);
+        for (int x = 0; x < image.Width(); ++x) {
+            const uint32_t white = 255 - (line[x] >> 24);
+            if (((line[x] >> 16) & 0xFF) < white || ((line[x] >> 8) & 0xFF) < white || (line[x] & 0xFF) < white)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A pixel of a layered file's composite with its colour taken off the white it was matted on.
+uint32_t Unmatted(uint32_t pixel)
+{
+    const uint8_t a = uint8_t(pixel >> 24);
+    if (a == 255)
+        return pixel;
+    if (a == 0)
+        return 0;
+    uint32_t out = uint32_t(a) << 24;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= uint32_t(PsdUnmatteFromWhite(uint8_t(pixel >> shift), a)) << shift;
+    return out;
 }
 
 void ApplyPlane(const TPsdHeader& h, int channel, const uint8_t* in, uint32_t* out, const uint8_t* palette)
@@ -142,7 +176,8 @@ bool LoadPsdImage(const std::wstring& path, CImage32& image)
     TPsdHeader h;
     uint8_t palette[768] = {};
     uint16_t compression = 0;
-    if (!OpenFlattened(in, path, h, palette, compression) || h.mode >= kPsdCmyk)
+    bool mergedTransparency = false;
+    if (!OpenFlattened(in, path, h, palette, compression, mergedTransparency) || h.mode >= kPsdCmyk)
         return false;
     const int width = int(h.width);
     const int height = int(h.height);
@@ -168,6 +203,12 @@ bool LoadPsdImage(const std::wstring& path, CImage32& image)
         if (!rows.EndedExactly())
             return false;
     }
+    if (mergedTransparency && h.mode == kPsdRgb && planes == 4 && IsMattedOnWhite(image))
+        for (int y = 0; y < height; ++y) {
+            uint32_t* line = image.PixelAtUnchecked(0, y);
+            for (int x = 0; x < width; ++x)
+                line[x] = Unmatted(line[x]);
+        }
     return true;
 }
 
@@ -176,7 +217,8 @@ bool LoadPsdPlanes(const std::wstring& path, CImage8* image8, CImage1* image1)
     CPsdStream in;
     TPsdHeader h;
     uint16_t compression = 0;
-    if (!OpenFlattened(in, path, h, nullptr, compression))
+    bool mergedTransparency = false;
+    if (!OpenFlattened(in, path, h, nullptr, compression, mergedTransparency))
         return false;
     const int depth = PsdBaseDepth(h);
     if (depth == 32 || (depth == 8 && !image8) || (depth == 1 && !image1))

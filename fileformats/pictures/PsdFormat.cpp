@@ -1,6 +1,5 @@
 #include "fileformats/pictures/PsdFormat.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "foundation/FileHelpers.h"
@@ -203,6 +202,19 @@ bool PsdSkipLayerSection(CPsdStream& in)
 {
     uint32_t length = 0;
     return in.ReadU32(length) && in.Skip(length);
+}
+
+bool PsdSkipLayerSection(CPsdStream& in, bool& mergedTransparency)
+{
+    mergedTransparency = false;
+    uint32_t length = 0, infoLength = 0;
+    uint16_t count = 0;
+    if (!in.ReadU32(length) || length > in.Remaining())
+        return false;
+    const uint64_t end = in.Position() + length;
+    if (length >= 6 && in.ReadU32(infoLength) && infoLength >= 2 && in.ReadU16(count))
+        mergedTransparency = int16_t(count) < 0;
+    return in.SeekTo(end);
 }
 
 bool PsdDecodePlane(CPsdStream& in, TPackBitsState& s, uint8_t* out, size_t n)

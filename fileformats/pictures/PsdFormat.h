@@ -88,6 +88,38 @@ bool PsdWalkResources(CPsdStream& in, const TPsdResourceVisitor& visit);
 
 // Skips the layer and mask section by its length field.
 bool PsdSkipLayerSection(CPsdStream& in);
+// The same, telling whether the layer count is negative, which says that the first channel past
+// the colours is the transparency of the merged picture (the composite of the layers).
+bool PsdSkipLayerSection(CPsdStream& in, bool& mergedTransparency);
+
+// The merged picture of a layered file lies on white, which readers that take it as the file's
+// picture take away again: a colour byte at an alpha as it is stored, and back. The colour's share
+// of the stored byte, a x c / 255, is rounded up where a reader that truncates the un-matted
+// colour (as PIL does) still gets c, else to the nearest: such readers get the colour back
+// wherever the a + 1 steps of the share can tell it, and readers that round land less than one
+// level of the composite away. A transparent pixel is white.
+constexpr uint8_t PsdMatteOnWhite(uint8_t colour, uint8_t alpha)
+{
+    if (alpha == 255)
+        return colour;
+    const uint32_t c = colour, a = alpha;
+    uint32_t share = (c * a + 254) / 255;
+    if (a != 0 && share * 255 / a != c)
+        share = (c * a + 127) / 255;
+    return uint8_t(255 - a + share);
+}
+// The colour back, as the truncating readers take it; 0 for a transparent pixel. Bytes below the
+// white that pixel holds come from a writer that did not matte exactly: their share is none.
+constexpr uint8_t PsdUnmatteFromWhite(uint8_t stored, uint8_t alpha)
+{
+    if (alpha == 255 || alpha == 0)
+        return alpha == 0 ? 0 : stored;
+    const int share = int(stored) - (255 - int(alpha));
+    if (share <= 0)
+        return 0;
+    const int colour = share * 255 / int(alpha);
+    return uint8_t(colour > 255 ? 255 : colour);
+}
 
 // A PackBits stream being decoded in pieces: a run may continue from one piece into the next.
 struct TPackBitsState {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "fileformats/pictures/PsdFormat.h"
 #include "fileformats/psd/PackBits.h"
 #include "foundation/OneBitRows.h"
 #include "foundation/Progress.h"
@@ -40,7 +41,9 @@ void ExtractRow(const TPsdChannelSource& src, int y, TRowScratch& s)
         std::memset(out, src.value, size_t(rowBytes));
         return;
     }
-    std::memset(out, src.kind == TPsdChannelSource::kInverted8 ? 255 : 0, size_t(rowBytes));
+    // Outside the image: no ink, and the white a matted transparent pixel shows.
+    const bool white = src.kind == TPsdChannelSource::kInverted8 || src.kind == TPsdChannelSource::kMatted32;
+    std::memset(out, white ? 255 : 0, size_t(rowBytes));
     const int sy = src.rect.y + y;
     const int sx = src.rect.x;
     const CImageBase* image = src.tiles32 ? static_cast<const CImageBase*>(src.tiles32)
@@ -60,6 +63,15 @@ void ExtractRow(const TPsdChannelSource& src, int y, TRowScratch& s)
         const int shift = 8 * src.byteIndex;
         for (int i = from; i < to; ++i)
             out[i] = uint8_t(line[sx + i] >> shift);
+        return;
+    }
+    case TPsdChannelSource::kMatted32: {
+        const uint32_t* line = src.tiles32 ? ReadSourceLine(*src.tiles32, s, sx + from, sy, to - from) : nullptr;
+        if (!line)
+            return;
+        const int shift = 8 * src.byteIndex;
+        for (int i = from; i < to; ++i)
+            out[i] = PsdMatteOnWhite(uint8_t(line[sx + i] >> shift), uint8_t(line[sx + i] >> 24));
         return;
     }
     case TPsdChannelSource::kValues8:

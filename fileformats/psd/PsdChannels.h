@@ -15,6 +15,7 @@ struct TPsdChannelSource {
     enum Kind {
         kConstant,   // every pixel `value`
         kBytes32,    // byte `byteIndex` (0 B, 1 G, 2 R, 3 A) of each 32-bit pixel
+        kMatted32,   // colour byte `byteIndex` (0 B, 1 G, 2 R) matted on white by the alpha
         kValues8,    // the 8-bit values
         kInverted8,  // 255 - the 8-bit value (grey lightness of ink)
         kCoverage1,  // 255 where a 1-bit pixel is set, else 0

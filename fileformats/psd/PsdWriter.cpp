@@ -366,7 +366,10 @@ bool WriteLayered(CPsdOut& out, CMangaEngine& engine, const TPSDSaveOption& opti
         return false;
 
     CStringMerge info;
-    bool ok = AppendBe16(info, uint16_t(records.size()));
+    // A negative count says that the merged picture's fourth channel is its transparency, which
+    // readers of the merged picture otherwise take as an extra channel and leave out.
+    const int count = engine.IsTransBG() ? -int(records.size()) : int(records.size());
+    bool ok = AppendBe16(info, uint16_t(int16_t(count)));
     for (size_t i = 0; ok && i < records.size(); ++i) {
         ProgressCount(progress, int32_t(i), int32_t(records.size()));
         ok = PrepareRecord(records[i], engine, option, progress) && AppendRecord(info, records[i], placeholder);
@@ -409,9 +412,11 @@ bool WriteLayered(CPsdOut& out, CMangaEngine& engine, const TPSDSaveOption& opti
     TRasterInfo raster;
     raster.background = engine.IsTransBG() ? 0u : engine.BgColor();
     CRasterFastThread::Run(&merged, nullptr, &engine, raster, &ProgressPulse);
+    // Readers that take the merged picture as the file's take it as matted on white; the layers'
+    // own channels stay straight.
     std::vector<TPsdChannelSource> channels(4);
     for (int c = 0; c < 4; ++c) {
-        channels[size_t(c)].kind = TPsdChannelSource::kBytes32;
+        channels[size_t(c)].kind = c == 3 ? TPsdChannelSource::kBytes32 : TPsdChannelSource::kMatted32;
         channels[size_t(c)].tiles32 = &merged;
         channels[size_t(c)].byteIndex = c == 3 ? 3 : 2 - c;
         channels[size_t(c)].rect = NRECT(0, 0, width, height);

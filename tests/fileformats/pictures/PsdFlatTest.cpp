@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "fileformats/pictures/ImageFile.h"
 #include "fileformats/pictures/Jpeg.h"
 #include "fileformats/pictures/PsdFlat.h"
+#include "fileformats/pictures/PsdFormat.h"
 #include "image/Image1.h"
 #include "image/Image32.h"
 #include "image/Image8.h"
@@ -72,6 +75,80 @@ TEST(PsdFlat, RgbFilesWithAndWithoutTransparency)
         // Further channels change nothing.
         ASSERT_TRUE(reru::LoadPsdImage(dir.Write("c.psd", pictest::MakePsd(Rgb(6, compression))), image));
         EXPECT_EQ(image.GetPixel(1, 0), 0x800B151Fu);
+    }
+}
+
+// Every colour at every alpha: the stored byte is the colour over white within a rounding step, and
+// the colour comes back exactly wherever some stored byte would give it to a reader that truncates
+// the un-matted colour (as PIL does), and within a level of the composite for one that rounds.
+TEST(PsdFlat, MattingOnWhiteComesBackWhereverEightBitsCanTellIt)
+{
+    int exact = 0, possible = 0;
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c) {
+            const uint8_t stored = reru::PsdMatteOnWhite(uint8_t(c), uint8_t(a));
+            const uint8_t back = reru::PsdUnmatteFromWhite(stored, uint8_t(a));
+            const double over = 255.0 - a + c * a / 255.0;
+            ASSERT_LT(std::abs(stored - over), 1.0) << a << " " << c;
+            ASSERT_GE(stored, 255 - a) << a << " " << c;
+            if (a == 0) {
+                ASSERT_EQ(back, 0) << c;
+                continue;
+            }
+            const auto truncated = [a](int t) { return int(std::floor((t - 255.0 + a) * 255.0 / a)); };
+            ASSERT_EQ(back, truncated(stored)) << a << " " << c;
+            const double rounded = std::floor((stored - 255.0 + a) * 255.0 / a + 0.5);
+            ASSERT_LT(std::abs(rounded - c) * a / 255.0, 1.0) << a << " " << c;
+            bool tellable = false;
+            for (int t = 255 - a; t < 256 && !tellable; ++t)
+                tellable = truncated(t) == c;
+            possible += tellable;
+            exact += tellable && back == c;
+        }
+    EXPECT_EQ(exact, possible);
+    // Each alpha a tells a + 1 colours apart; the transparent pixel none.
+    EXPECT_EQ(possible, 255 * 256 / 2 + 255);
+}
+
+// A negative layer count says the fourth channel is the merged picture's transparency; its
+// colours lie on white unless a pixel darker than the white its transparency leaves shows that
+// they cannot (some writers store plain colours there).
+TEST(PsdFlat, TheMergedPictureOfALayeredFileIsTakenOffItsWhite)
+{
+    const auto layerSection = [](int16_t count) {
+        Bytes section;
+        pictest::PutBE32(section, 2);
+        pictest::PutBE16(section, uint16_t(count));
+        pictest::PutBE16(section, 0);
+        return section;
+    };
+    struct Case {
+        const char* what;
+        int16_t count;
+        Bytes red, green, blue;
+        uint32_t pixel[3];
+    };
+    // Three pixels at alpha 255, 128 and 0. Matted, half red is 255, 127, 127 and the transparent
+    // pixel white; plain colours keep a dark red there.
+    const Case cases[] = {
+        {"matted", -1, {0x10, 255, 255}, {0x20, 127, 255}, {0x30, 191, 255}, {0xFF102030, 0x80FF007F, 0}},
+        {"plain colours", -1, {0x10, 20, 255}, {0x20, 127, 255}, {0x30, 191, 255},
+         {0xFF102030, 0x80147FBF, 0x00FFFFFF}},
+        {"no transparency said", 1, {0x10, 255, 255}, {0x20, 127, 255}, {0x30, 191, 255},
+         {0xFF102030, 0x80FF7FBF, 0x00FFFFFF}},
+    };
+    pictest::TempFolder dir;
+    for (const Case& c : cases) {
+        PsdSpec spec;
+        spec.width = 3;
+        spec.height = 1;
+        spec.channels = 4;
+        spec.layerSection = layerSection(c.count);
+        spec.planes = {c.red, c.green, c.blue, {255, 128, 0}};
+        reru::CImage32 image;
+        ASSERT_TRUE(reru::LoadPsdImage(dir.Write("m.psd", pictest::MakePsd(spec)), image)) << c.what;
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(image.GetPixel(x, 0), c.pixel[x]) << c.what << " " << x;
     }
 }
 

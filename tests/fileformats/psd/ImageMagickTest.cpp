@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -90,6 +91,37 @@ TEST(PsdImageMagick, ListsOurLayersAndMatchesOurMergedImage)
         }
     EXPECT_EQ(differ, 0);
     EXPECT_EQ(merged.GetPixel(31, 5), 0xFF0000FFu);
+}
+
+// ImageMagick shows the merged picture of a file with transparency with that transparency, taken
+// off the white the picture lies on: within a level of ours once both are over white.
+TEST(PsdImageMagick, ShowsOurMergedPictureWithItsTransparency)
+{
+    if (!HaveImageMagick())
+        GTEST_SKIP() << "ImageMagick is not installed";
+    auto engine = psdtest::NewEngine(32, 8);
+    int index = 0;
+    CMangaLayer* ramp = engine->AddLayer32(index, false);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 32; ++x)
+            ramp->GetTile32().SetPixel(x, y, uint32_t(x * 255 / 31) << 24 | uint32_t(y * 30) << 16 |
+                                                 uint32_t(x * 8) << 8 | 0x40u);
+    psdtest::TempFolder dir;
+    ASSERT_TRUE(reru::SavePsd(dir.W("ours.psd"), engine.get(), nullptr, nullptr, nullptr, nullptr));
+    const std::string rgba = Output("convert '" + dir.P("ours.psd").string() + "[0]' -depth 8 rgba:- 2>/dev/null");
+    ASSERT_EQ(rgba.size(), size_t(32 * 8 * 4));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const uint32_t p = ramp->GetTile32().GetPixel(x, y);
+            const auto* q = reinterpret_cast<const uint8_t*>(rgba.data()) + (y * 32 + x) * 4;
+            ASSERT_EQ(q[3], p >> 24) << x << "," << y;
+            const double a = q[3] / 255.0;
+            for (int c = 0; c < 3; ++c) {
+                const double theirs = q[c] * a + 255 * (1 - a);
+                const double ours = ((p >> (16 - 8 * c)) & 0xFF) * a + 255 * (1 - a);
+                ASSERT_LT(std::abs(theirs - ours), 1.0) << x << "," << y << " " << c;
+            }
+        }
 }
 
 TEST(PsdImageMagick, ItsLayeredFilesOpenWithTheirLayers)

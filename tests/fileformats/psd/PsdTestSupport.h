@@ -328,6 +328,8 @@ struct Parsed {
     uint32_t width = 0, height = 0;
     std::vector<std::pair<uint16_t, Bytes>> resources;  // in file order
     uint32_t sectionLength = 0, infoLength = 0;
+    // As stored: negative when the merged picture's fourth channel is its transparency.
+    int16_t layerCount = 0;
     std::vector<ParsedRecord> records;
     uint16_t compression = 0;
     size_t imageAt = 0;
@@ -371,7 +373,8 @@ inline Parsed Parse(const Bytes& bytes)
     const size_t sectionEnd = r.at + p.sectionLength;
     if (p.sectionLength != 0) {
         p.infoLength = r.Be32();
-        const int count = std::abs(int16_t(r.Be16()));
+        p.layerCount = int16_t(r.Be16());
+        const int count = std::abs(p.layerCount);
         for (int i = 0; i < count && r.ok; ++i) {
             ParsedRecord rec;
             rec.top = int32_t(r.Be32());

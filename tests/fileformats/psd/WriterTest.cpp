@@ -244,10 +244,35 @@ TEST(PsdWriter, OpaqueBackgroundAddsABottomRecordAndLeavesTheDocument)
     EXPECT_EQ(engine->GetLayers().Count(), 3);
     EXPECT_EQ(engine->GetLayers().ActiveIndex(), 1);
     EXPECT_EQ(engine->GetLayer(1)->GetId(), id);
-    // The merged picture is opaque in the background colour.
+    // The merged picture is opaque in the background colour, and the count says no more.
     const auto planes = psdtest::ImagePlanes(s.bytes, s.parsed.imageAt, 4, 8, 4);
     EXPECT_EQ(planes[0], Bytes(32, 0x33));
     EXPECT_EQ(planes[3], Bytes(32, 0xFF));
+    EXPECT_EQ(s.parsed.layerCount, 4);
+}
+
+// Readers that show the merged picture take it as lying on white, with its transparency in the
+// fourth channel (which a negative layer count announces); the layers keep their plain colours.
+TEST(PsdWriter, TheMergedPictureIsMattedOnWhiteBesideStraightLayers)
+{
+    auto engine = Document({{L, -1}}, 4, 1);
+    const uint32_t pixels[4] = {0xFF102030, 0x80FF0000, 0x40000000, 0x00123456};
+    for (int x = 0; x < 4; ++x)
+        engine->GetLayer(0)->GetTile32().SetPixel(x, 0, pixels[x]);
+    Saved s = Save(*engine);
+    EXPECT_EQ(s.parsed.layerCount, -1);
+    ASSERT_EQ(s.parsed.records.size(), 1u);
+    const auto& layer = s.parsed.records[0];
+    ASSERT_EQ(layer.right - layer.left, 4);
+    EXPECT_EQ(psdtest::ChannelPlane(layer, 0), (Bytes{0x10, 0xFF, 0x00, 0x12}));
+    EXPECT_EQ(psdtest::ChannelPlane(layer, 3), (Bytes{0xFF, 0x80, 0x40, 0x00}));
+    // Half red over white: red stays full, green and blue keep the white's half (127); a quarter
+    // of black leaves three quarters of white (191); nothing is white.
+    const auto merged = psdtest::ImagePlanes(s.bytes, s.parsed.imageAt, 4, 4, 1);
+    EXPECT_EQ(merged[0], (Bytes{0x10, 255, 191, 255}));
+    EXPECT_EQ(merged[1], (Bytes{0x20, 127, 191, 255}));
+    EXPECT_EQ(merged[2], (Bytes{0x30, 127, 191, 255}));
+    EXPECT_EQ(merged[3], (Bytes{0xFF, 0x80, 0x40, 0x00}));
 }
 
 TEST(PsdWriter, RecordFieldsAndNames)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "document/LumbraManager.h"
@@ -32,6 +33,7 @@
 #include "tests/foundation/ProgressReports.h"
 #include "tests/foundation/ShownReports.h"
 #include "tests/objects/text/ScriptedFont.h"
+#include "view/LayerCompose.h"
 
 namespace reru {
 namespace {
@@ -974,6 +976,90 @@ TEST_F(ProjectExportTest, PrintedPagesAreGreyInkWithTheirNumbersInPageOrder)
     EXPECT_EQ(names, (std::vector<std::wstring>{dir_.W("a.tvp"), dir_.W("b.tvp"), L""}));
     // Page 1 has no guide and so no number; page 2 has its number; page 3 is blank paper.
     EXPECT_EQ(ink, (std::vector<int>{255, 0, 255, 255, 0, 0}));
+}
+
+// A tone layer of half coverage (black) half hidden by a grey mask: its dots come out at half
+// strength, a quarter of the paper's white gone. Every export that ignores the halftone shows that
+// average (alpha 64 of black: 191), as the screen's dots and the exports with screens show it.
+TEST_F(ProjectExportTest, AToneUnderAGreyMaskIsLightGreyInEveryExport)
+{
+    constexpr int kSide = 256;
+    std::unique_ptr<CMangaEngine> engine = NewPage({.width = kSide, .height = kSide, .inkSize = 0});
+    int index = 0;
+    CMangaLayer* tone = engine->AddLayer8(index, false, 0);
+    tone->GetTile8().FillRect(0, 0, kSide, kSide, 128);
+    tone->SetColor(0xFF000000);
+    tone->SetHalftone(1, 30, true);
+    tone->UpdateHalftone();
+    engine->AddLayer8(index, false, 1)->GetTile8().FillRect(0, 0, kSide, kSide, 128);
+    ASSERT_TRUE(SaveTvp(*engine, dir_.W("tone.tvp"), {}));
+    project_.SetPageCount(1);
+    project_.GetPage(0)->filename = L"tone.tvp";
+    options_.firstNumber = 1;
+    options_.lastNumber = 1;
+
+    // The grey level of every pixel averaged, with the smallest and largest.
+    struct Levels {
+        double mean = 0;
+        int low = 255, high = 0;
+    };
+    const auto levels = [](auto level) {
+        Levels l;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const int v = level(x, y);
+                l.mean += v;
+                l.low = std::min(l.low, v);
+                l.high = std::max(l.high, v);
+            }
+        l.mean /= kSide * kSide;
+        return l;
+    };
+    CImage32 screen(kSide, kSide);
+    screen.Fill(0xFFFFFFFF);
+    BuildPageLevels(*engine);
+    ComposeLayers(*engine, screen, TLayerComposeArgs{});
+    const double shown = levels([&](int x, int y) { return int(screen.GetPixel(x, y) & 0xFF); }).mean;
+    EXPECT_NEAR(shown, 191.5, 1.0);
+
+    for (const bool ignore : {true, false}) {
+        SCOPED_TRACE(ignore ? "ignoring halftone" : "with halftone");
+        std::vector<std::pair<std::string, Levels>> outputs;
+        TProjectPrintOptions print;
+        print.ignoreHalftone = ignore;
+        ASSERT_TRUE(PrintProject(project_, options_, print, [&](const TPrintedPage& page) {
+                        outputs.emplace_back("print", levels([&](int x, int y) {
+                                                 return 255 - int(page.ink->GetPixel(x, y));
+                                             }));
+                        return true;
+                    }).Succeeded());
+        for (const bool grey : {true, false}) {
+            const std::string depth = grey ? " grey" : " colour";
+            TProjectWebOptions web;
+            web.ignoreHalftone = ignore;
+            web.grey8 = grey;
+            web.boxWidth = kSide;
+            web.boxHeight = kSide;
+            ASSERT_TRUE(ExportProjectWeb(project_, options_, web).Succeeded());
+            const CImage32 picture = ReadPicture("001.png");
+            outputs.emplace_back("web" + depth,
+                                 levels([&](int x, int y) { return int(picture.GetPixel(x, y) & 0xFF); }));
+            TProjectPsdOptions psd;
+            psd.ignoreHalftone = ignore;
+            psd.grey8 = grey;
+            ASSERT_TRUE(ExportProjectPsd(project_, options_, psd).Succeeded());
+            auto merged = ReadPsd("001.psd");
+            outputs.emplace_back("psd" + depth,
+                                 levels([&](int x, int y) { return int(Composite(*merged, x, y) & 0xFF); }));
+        }
+        for (const auto& [name, l] : outputs) {
+            EXPECT_NEAR(l.mean, shown, 1.0) << name;
+            if (ignore) {
+                EXPECT_EQ(l.low, 191) << name;
+                EXPECT_EQ(l.high, 191) << name;
+            }
+        }
+    }
 }
 
 } // namespace
