@@ -128,6 +128,10 @@ public:
     void PushLayerAndMask(const CMangaLayer& layer, int32_t index, const CMangaSelect& selection,
                           const std::string& label);
     void PushLayerRange(const CMangaEngine& engine, int32_t first, int32_t last, const std::string& label);
+    // The layers first .. last as PushLayerRange keeps them and the whole mask of the selection,
+    // for an edit of a folder's layers that moves the selection with their pixels.
+    void PushLayerRangeAndMask(const CMangaEngine& engine, int32_t first, int32_t last, const CMangaSelect& selection,
+                               const std::string& label);
     void PushLayerList(const CMangaEngine& engine, const std::vector<int32_t>& indices, const std::string& label);
     void PushLayerAdd(int32_t index, const std::string& label);
     void PushLayerDelete(const CMangaLayer& layer, int32_t index, const std::string& label);

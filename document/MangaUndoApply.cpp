@@ -55,6 +55,7 @@ private:
     TApplyResult Layers();
     TApplyResult LayerAndMask();
     TApplyResult LayerRange();
+    TApplyResult LayerRangeAndMask();
     TApplyResult LayerAdd();
     TApplyResult LayerMove();
     TApplyResult LayerOrder();
@@ -65,6 +66,8 @@ private:
     TApplyResult LayerOffset();
     TApplyResult LayersOffset();
     TApplyResult PastePixels();
+    // The kept mask back into the selection it was taken from.
+    void RestoreMask();
     TApplyResult VectorAdd();
     TApplyResult VectorOrder();
     TApplyResult VectorChange();
@@ -262,6 +265,17 @@ TApplyResult CUndoApplier::LayerRange()
     return {0xA20, false};
 }
 
+TApplyResult CUndoApplier::LayerRangeAndMask()
+{
+    // Both parts or neither: layers back without their selection would not be the step undone.
+    const bool maskLost = !r_.mask && engine_.GetSelects().Get(r_.selIndex);
+    if (!r_.document || maskLost || !r_.document->RestoreRange(engine_, r_.a))
+        return Failed();
+    RestoreMask();
+    RefreshCurrent();
+    return {0xA20, false};
+}
+
 TApplyResult CUndoApplier::LayerAdd()
 {
     // Undo of an add and redo of a delete take the layer out; the others put
@@ -413,23 +427,28 @@ TApplyResult CUndoApplier::PastePixels()
             break;
         }
     }
-    if (r_.kind == 71 && r_.mask) {
-        if (CMangaSelect* select = engine_.GetSelects().Get(r_.selIndex)) {
-            select->GetImage().Copy(*r_.mask);
-            select->SetType(r_.selKind);
-            const NRECT bounds = select->GetImage().TileBounds();
-            select->GetMipmap8().Resize();
-            select->ResetRect(bounds.x, bounds.y, bounds.width, bounds.height);
-            select->GetAnts().Clear();
-            select->GetAnts().Build(select->GetImage());
-            select->MarkChanged();
-            if (select == engine_.GetSelects().ActiveItem())
-                engine_.TakeSelectBackup();
-        }
-    }
+    if (r_.kind == 71 && r_.mask)
+        RestoreMask();
     if (layer)
         RefreshLayerRect(view_, layer, area);
     return {0x11, false};
+}
+
+void CUndoApplier::RestoreMask()
+{
+    CMangaSelect* select = engine_.GetSelects().Get(r_.selIndex);
+    if (!select || !r_.mask)
+        return;
+    select->GetImage().Copy(*r_.mask);
+    select->SetType(r_.selKind);
+    const NRECT bounds = select->GetImage().TileBounds();
+    select->GetMipmap8().Resize();
+    select->ResetRect(bounds.x, bounds.y, bounds.width, bounds.height);
+    select->GetAnts().Clear();
+    select->GetAnts().Build(select->GetImage());
+    select->MarkChanged();
+    if (select == engine_.GetSelects().ActiveItem())
+        engine_.TakeSelectBackup();
 }
 
 TApplyResult CUndoApplier::VectorAdd()
@@ -693,6 +712,8 @@ TApplyResult CUndoApplier::Run()
     case 30:
     case 31:
         return LayerRange();
+    case 32:
+        return LayerRangeAndMask();
     case 40:
     case 41:
         return LayerAdd();

@@ -193,6 +193,23 @@ void CMangaUndo::PushLayerRange(const CMangaEngine& engine, int32_t first, int32
     Commit();
 }
 
+void CMangaUndo::PushLayerRangeAndMask(const CMangaEngine& engine, int32_t first, int32_t last,
+                                       const CMangaSelect& selection, const std::string& label)
+{
+    TUndoData& r = Begin(32, label);
+    r.a = first;
+    r.b = last;
+    r.selKind = selection.GetType();
+    r.selIndex = SelectIndexOf(selection);
+    r.document = std::make_unique<CMangaEnginePacked>(method_);
+    if (!r.document->CaptureRange(engine, first, last))
+        r.document.reset();
+    r.mask = std::make_unique<CImageTile8>();
+    if (!r.mask->Copy(selection.GetImage()))
+        r.mask.reset();
+    Commit();
+}
+
 void CMangaUndo::PushLayerList(const CMangaEngine& engine, const std::vector<int32_t>& indices,
                                const std::string& label)
 {

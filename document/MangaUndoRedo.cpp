@@ -89,6 +89,20 @@ void CMangaUndo::FillRedo(const TUndoData& undo, TUndoData& redo, CMangaEngine& 
         if (!redo.document->CaptureRange(engine, undo.a, undo.b))
             redo.document.reset();
         break;
+    case 32:
+        redo.a = undo.a;
+        redo.b = undo.b;
+        redo.selIndex = undo.selIndex;
+        redo.document = std::make_unique<CMangaEnginePacked>(method_);
+        if (!redo.document->CaptureRange(engine, undo.a, undo.b))
+            redo.document.reset();
+        if (const CMangaSelect* select = engine.GetSelects().Get(undo.selIndex)) {
+            redo.selKind = select->GetImage().HasContent() ? CMangaSelect::kPixels : CMangaSelect::kNone;
+            redo.mask = std::make_unique<CImageTile8>();
+            if (!redo.mask->Copy(select->GetImage()))
+                redo.mask.reset();
+        }
+        break;
     case 31:
         redo.indices = undo.indices;
         redo.document = std::make_unique<CMangaEnginePacked>(method_);

@@ -75,8 +75,8 @@ struct TUndoData {
     int32_t e = 0;
     int32_t selKind = 0;
     int32_t rotation = 0;
-    // Kind 71: which selection mask the step moved, so that it goes back to
-    // the same one.
+    // Kinds 32 and 71: which selection mask the step moved, so that it goes
+    // back to the same one.
     int32_t selIndex = 0;
 };
 

@@ -189,14 +189,30 @@ uint32_t CommitFloatingMove(IMangaInput* event)
     const bool lock = floating.AxisLock();
     const int mx = WholePixels(floating.MoveX(lock)), my = WholePixels(floating.MoveY(lock));
     floating.RestoreLayer(layer);
+    // A folder has no pixels of its own: what moves are its members', all of them in one step.
+    int first = 0, last = -1;
+    const bool folder = layer->IsFolder();
+    if (folder && !engine.GetFolderRange(index, first, last)) {
+        floating.End();
+        RefreshLayer(t.view, layer);
+        return kMoved;
+    }
     if (mx != 0 || my != 0) {
         const NRECT r = floating.MoveRect(layer, engine.IsDragShift());
         const bool cut = floating.IsCut();
-        if (cut && select)
-            t.undo->PushMoveSelected(*layer, index, *select, r, "Move Selected");
+        const char* name = cut ? "Move Selected" : "Copy Selected";
+        if (folder && cut && select)
+            t.undo->PushLayerRangeAndMask(engine, first, last, *select, name);
+        else if (folder)
+            t.undo->PushLayerRange(engine, first, last, name);
+        else if (cut && select)
+            t.undo->PushMoveSelected(*layer, index, *select, r, name);
         else
-            t.undo->PushCopySelected(*layer, index, r, cut ? "Move Selected" : "Copy Selected");
+            t.undo->PushCopySelected(*layer, index, r, name);
         floating.CommitMove();
+        for (int j = first; j < last; ++j)
+            if (CMangaLayer* member = engine.GetLayer(j); member && member->IsRaster())
+                RefreshLayer(t.view, member, false);
         if (cut && select) {
             // The selection follows the pixels it lifted.
             CImageTile8& mask = select->GetImage();

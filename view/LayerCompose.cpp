@@ -126,13 +126,11 @@ private:
             StartBuffer(group, work_);
             groupRect.Clear();
         }
-        if (step.draw) {
+        if (step.index == floatingLayer_) {
+            DrawFloatingLayer(*layer, step, *target, group, groupRect);
+        } else if (step.draw) {
             TDrawMode record(a_.slot);
             record.mode = step.mode;
-            // While its content floats, a mask layer that hides its group
-            // outside itself would hide the content being placed.
-            if (step.index == floatingLayer_ && step.route == CCompositePlan::kMask && layer->GetMaskingType() == 1)
-                record.mode = 39;
             record.opacity = step.opacity;
             record.color = step.colour;
             CImage32& dest = step.route == CCompositePlan::kNormal ? *target : group;
@@ -146,8 +144,6 @@ private:
                     groupRect.Union(record.rect);
             }
         }
-        if (step.index == floatingLayer_)
-            DrawFloating(*layer, step, *target, group, groupRect);
         if (step.groupBase >= 0) {
             if (const auto cover = covers_.find(step.clipOwner); cover != covers_.end()) {
                 KeepScreenShare(group, cover->second);
@@ -167,63 +163,70 @@ private:
         }
     }
 
-    // The floating content over the current layer (visible or not): moved
-    // pixels at the pending move, or the transformed content. Straight onto
-    // the destination in the layer's blend mode, or for a member of a clip
-    // group through a work-sized image into the group buffer.
-    void DrawFloating(CMangaLayer& layer, const CCompositePlan::TStep& step, CImage32& target, CImage32& group,
-                      NRECT& groupRect)
+    // The current layer while content floats over it (visible or not) as the
+    // move or transform will leave it: the layer's own pixels with the moved
+    // or transformed content put over them as the commit puts it, the two
+    // together blended into the destination as the layer is. Blending the
+    // content on its own would blend it twice where it lies over the layer's
+    // pixels, under any blend mode but normal or an opacity below full.
+    void DrawFloatingLayer(CMangaLayer& layer, const CCompositePlan::TStep& step, CImage32& target, CImage32& group,
+                           NRECT& groupRect)
     {
-        CMangaViewFloating& f = *a_.floating;
-        TDrawMode blend(a_.slot);
-        blend.mode = layer.GetDrawMode();
-        blend.opacity = step.opacity;
-        blend.color = step.colour;
-        const bool direct = step.route == CCompositePlan::kNormal;
-        CImage32* dest = direct ? &target : &scratch_;
-        if (!direct || f.IsActive()) {
-            if (!scratch_.Resize(work_.Width(), work_.Height()))
-                return;
-            scratch_.Fill(0);
-        }
-        if (f.IsActive()) {
-            CMangaViewDraw::DrawFloatingTransform(scratch_, f, step.kind == CMangaLayer::kFolder ? 2 : layer.Type(),
-                                                  layer.GetColor(), a_.sampling, a_.level, a_.scale,
-                                                  NRECT(a_.originX, a_.originY, 0, 0), a_.rowOffset);
-            if (direct)
-                target.BltEx(blend, 0, 0, scratch_);
-        } else {
-            const bool lock = engine_.IsDragShift();
-            const double mx = std::floor(f.MoveX(lock) + 0.5), my = std::floor(f.MoveY(lock) + 0.5);
-            const int x = TruncToInt(a_.scale * (layer.OffsetX() + mx + f.OriginX() - a_.originX));
-            const int y = a_.rowOffset + TruncToInt(a_.scale * (layer.OffsetY() + my + f.OriginY() - a_.originY));
-            const int k = a_.level;
-            switch (layer.Type()) {
-            case CMangaLayer::k8bpp:
-                DrawLevel(blend, *dest, x, y, LevelOf(f.GetMipmap8(), f.GetImage8(), k));
-                break;
-            case CMangaLayer::k1bpp:
-                if (k == 0)
-                    DrawLevel(blend, *dest, x, y, &f.GetImage1());
-                else
-                    DrawLevel(blend, *dest, x, y, f.GetMipmap1().Level(k));
-                break;
-            default:
-                DrawLevel(blend, *dest, x, y, LevelOf(f.GetMipmap32(), f.GetImage32(), k));
-                break;
-            }
-        }
-        if (direct)
+        if (!floatingImage_.Resize(work_.Width(), work_.Height()))
             return;
+        floatingImage_.Fill(0);
+        TDrawMode own(a_.slot);
+        own.mode = 39;
+        own.opacity = 255;
+        own.color = step.colour;
+        if (step.draw)
+            DrawLayer(layer, step, own, floatingImage_);
+        DrawFloatingContent(layer, step, own, floatingImage_);
         TDrawMode record(a_.slot);
         record.mode = step.mode;
+        // While its content floats, a mask layer that hides its group
+        // outside itself would hide the content being placed.
         if (step.route == CCompositePlan::kMask && layer.GetMaskingType() == 1)
             record.mode = 39;
         record.opacity = step.opacity;
         record.color = step.colour;
-        group.BltEx(record, 0, 0, scratch_);
+        CImage32& dest = step.route == CCompositePlan::kNormal ? target : group;
+        dest.BltEx(record, 0, 0, floatingImage_);
         if (step.route == CCompositePlan::kBase)
             groupRect = NRECT(0, 0, group.Width(), group.Height());
+    }
+
+    // The moved pixels at the pending move, or the transformed content, put
+    // over the picture with the record (normal, full opacity).
+    void DrawFloatingContent(CMangaLayer& layer, const CCompositePlan::TStep& step, TDrawMode& record,
+                             CImage32& dest)
+    {
+        CMangaViewFloating& f = *a_.floating;
+        if (f.IsActive()) {
+            CMangaViewDraw::DrawFloatingTransform(dest, f, step.kind == CMangaLayer::kFolder ? 2 : layer.Type(),
+                                                  layer.GetColor(), a_.sampling, a_.level, a_.scale,
+                                                  NRECT(a_.originX, a_.originY, 0, 0), a_.rowOffset);
+            return;
+        }
+        const bool lock = engine_.IsDragShift();
+        const double mx = std::floor(f.MoveX(lock) + 0.5), my = std::floor(f.MoveY(lock) + 0.5);
+        const int x = TruncToInt(a_.scale * (layer.OffsetX() + mx + f.OriginX() - a_.originX));
+        const int y = a_.rowOffset + TruncToInt(a_.scale * (layer.OffsetY() + my + f.OriginY() - a_.originY));
+        const int k = a_.level;
+        switch (layer.Type()) {
+        case CMangaLayer::k8bpp:
+            DrawLevel(record, dest, x, y, LevelOf(f.GetMipmap8(), f.GetImage8(), k));
+            break;
+        case CMangaLayer::k1bpp:
+            if (k == 0)
+                DrawLevel(record, dest, x, y, &f.GetImage1());
+            else
+                DrawLevel(record, dest, x, y, f.GetMipmap1().Level(k));
+            break;
+        default:
+            DrawLevel(record, dest, x, y, LevelOf(f.GetMipmap32(), f.GetImage32(), k));
+            break;
+        }
     }
 
     // The filter preview's image of the layer's depth in place of its level;
@@ -387,6 +390,7 @@ private:
     CImage32 scratch_;
     // The values of the screened bases drawn as their dots' average, by the group they open.
     std::unordered_map<int32_t, CImage32> covers_;
+    CImage32 floatingImage_;
 };
 
 } // namespace

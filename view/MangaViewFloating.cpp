@@ -52,13 +52,88 @@ int IndexOf(const CMangaEngine& engine, const CMangaLayer* layer)
 }
 
 // A rectangle of a plane into a fresh image of its size.
-template <class TTile, class TRecord>
+template <class TTile>
 void CopyOut(TTile& out, const TTile& plane, const NRECT& r)
 {
     out.Resize(r.width, r.height);
-    TRecord m;
+    typename TTile::DrawRecord m;
     m.mode = 0;
     out.BltExRect(m, 0, 0, plane, r.x, r.y, r.width, r.height);
+}
+
+// Lifted pixels keep only what the canvas mask, placed at (x, y) in their
+// coordinates, selects: colour loses alpha, 8 bits lose value, bits clear.
+void KeepSelected(CImageTile32& pixels, int x, int y, const CImageTile8& mask)
+{
+    TDrawMode m;
+    m.mode = 31;
+    BltTileMask8To32(m, pixels, x, y, mask);
+}
+
+void KeepSelected(CImageTile8& pixels, int x, int y, const CImageTile8& mask)
+{
+    TDrawMode8 m;
+    m.mode = 5;
+    BltTile8To8(m, pixels, x, y, mask);
+}
+
+void KeepSelected(CImageTile1& pixels, int x, int y, const CImageTile8& mask)
+{
+    TDrawMode1 m;
+    m.mode = 5;
+    BltTile8To1Rect(m, pixels, x, y, mask, 0, 0, mask.Width(), mask.Height());
+}
+
+// Lifted pixels put down with their top-left at (x, y) of the plane, over
+// what the plane holds there, as a transform draws them.
+void PutDown(CImageTile32& plane, int x, int y, const CImageTile32& pixels)
+{
+    TDrawMode m;
+    m.mode = 39;
+    plane.BltEx(m, x, y, pixels);
+}
+
+void PutDown(CImageTile8& plane, int x, int y, const CImageTile8& pixels)
+{
+    // Moved ink goes over the ink below it; combining the values bit by bit
+    // would give neither.
+    const NRECT content = pixels.ContentBounds();
+    for (int v = content.y; v < content.y + content.height; ++v)
+        for (int u = content.x; u < content.x + content.width; ++u)
+            if (const uint8_t value = pixels.GetPixel(u, v))
+                plane.BlendPixel(x + u, y + v, 255, value);
+}
+
+void PutDown(CImageTile1& plane, int x, int y, const CImageTile1& pixels)
+{
+    TDrawMode1 m;
+    m.mode = 2;
+    plane.BltEx(m, x, y, pixels);
+}
+
+// One plane of a folder's member: its pixels inside the layer rectangle that
+// the mask selects (all of them without a mask) put down again moved by
+// (dx, dy); with cut the place they left is erased first.
+template <class TTile>
+void MovePlane(CMangaLayer& member, TTile& plane, const CImageTile8* mask, const NRECT& local, int dx, int dy,
+               bool cut)
+{
+    TTile lifted;
+    CopyOut(lifted, plane, local);
+    if (mask)
+        KeepSelected(lifted, -local.x - member.OffsetX(), -local.y - member.OffsetY(), *mask);
+    if (cut)
+        EraseLiftedArea(member, mask, -member.OffsetX(), -member.OffsetY(), local);
+    PutDown(plane, local.x + dx, local.y + dy, lifted);
+}
+
+// The members of a folder a lift takes: raster layers shown and unlocked
+// with every folder around them. Locked ones stay where they are, hidden
+// ones are not seen.
+bool TakesPart(const CMangaEngine& engine, int j)
+{
+    const CMangaLayer* member = engine.GetLayer(j);
+    return member && member->IsRaster() && engine.IsVisibleWithParents(j) && !engine.IsLockedWithParents(j);
 }
 
 } // namespace
@@ -194,42 +269,30 @@ void CMangaViewFloating::Begin(CMangaLayer* layer, CMangaSelect* selection, bool
     const int fx = -local.x - ox, fy = -local.y - oy;
 
     switch (layer->Type()) {
-    case CMangaLayer::k32bpp: {
-        CopyOut<CImageTile32, TDrawMode>(floating32_, layer->GetTile32(), local);
+    case CMangaLayer::k32bpp:
+        CopyOut(floating32_, layer->GetTile32(), local);
         originals32_.Copy(floating32_);
-        if (mask) {
-            TDrawMode m;
-            m.mode = 31;
-            BltTileMask8To32(m, floating32_, fx, fy, *mask);
-        }
+        if (mask)
+            KeepSelected(floating32_, fx, fy, *mask);
         mip32_.Attach(&floating32_);
         mip32_.UpdateAll();
         break;
-    }
-    case CMangaLayer::k8bpp: {
-        CopyOut<CImageTile8, TDrawMode8>(floating8_, layer->GetTile8(), local);
+    case CMangaLayer::k8bpp:
+        CopyOut(floating8_, layer->GetTile8(), local);
         originals8_.Copy(floating8_);
-        if (mask) {
-            TDrawMode8 m;
-            m.mode = 5;
-            BltTile8To8(m, floating8_, fx, fy, *mask);
-        }
+        if (mask)
+            KeepSelected(floating8_, fx, fy, *mask);
         mip8_.Attach(&floating8_);
         mip8_.UpdateAll();
         break;
-    }
-    case CMangaLayer::k1bpp: {
-        CopyOut<CImageTile1, TDrawMode1>(floating1_, layer->GetTile1(), local);
+    case CMangaLayer::k1bpp:
+        CopyOut(floating1_, layer->GetTile1(), local);
         originals1_.Copy(floating1_);
-        if (mask) {
-            TDrawMode1 m;
-            m.mode = 5;
-            BltTile8To1Rect(m, floating1_, fx, fy, *mask, 0, 0, mask->Width(), mask->Height());
-        }
+        if (mask)
+            KeepSelected(floating1_, fx, fy, *mask);
         mip1_.Attach(&floating1_);
         mip1_.UpdateAll();
         break;
-    }
     case CMangaLayer::kFolder:
         LiftFolder(*layer, mask, cut, local);
         DropViewCaches();
@@ -249,22 +312,30 @@ void CMangaViewFloating::LiftFolder(CMangaLayer& folder, const CImageTile8* mask
     CMangaEngine* engine = folder.GetEngine();
     if (!engine)
         return;
+    const int index = IndexOf(*engine, &folder);
+    int first = 0, last = -1;
+    const bool members = index >= 0 && engine->GetFolderRange(index, first, last);
+    // What floats is what the move or transform takes along: locked members
+    // stay, so they are left out of the lifted picture (and out of the cut).
+    std::vector<CMangaLayer*> kept;
+    for (int j = first; members && j < last; ++j) {
+        CMangaLayer* member = engine->GetLayer(j);
+        if (member && member->Visible() && engine->IsVisibleWithParents(j) && engine->IsLockedWithParents(j)) {
+            kept.push_back(member);
+            member->SetVisible(false);
+        }
+    }
     CImageTile32 composed;
     engine->GetRaster()->RenderFolderRaster(composed, folder);
-    CopyOut<CImageTile32, TDrawMode>(floating32_, composed, local);
-    if (mask) {
-        TDrawMode m;
-        m.mode = 31;
-        BltTileMask8To32(m, floating32_, -local.x - folder.OffsetX(), -local.y - folder.OffsetY(), *mask);
-    }
+    for (CMangaLayer* member : kept)
+        member->SetVisible(true);
+    CopyOut(floating32_, composed, local);
+    if (mask)
+        KeepSelected(floating32_, -local.x - folder.OffsetX(), -local.y - folder.OffsetY(), *mask);
     mip32_.Attach(&floating32_);
     mip32_.UpdateAll();
     folderCopies_.clear();
-    if (!cut)
-        return;
-    const int index = IndexOf(*engine, &folder);
-    int first = 0, last = -1;
-    if (index < 0 || !engine->GetFolderRange(index, first, last))
+    if (!cut || !members)
         return;
     for (int j = first; j <= last; ++j) {
         CMangaLayer* member = engine->GetLayer(j);
@@ -278,7 +349,7 @@ void CMangaViewFloating::LiftFolder(CMangaLayer& folder, const CImageTile8* mask
         copy->GetTile8().Copy(member->GetTile8());
         copy->GetTile1().Copy(member->GetTile1());
         folderCopies_.push_back(std::move(copy));
-        if (!member->IsRaster())
+        if (!TakesPart(*engine, j))
             continue;
         if (mask) {
             EraseLiftedArea(*member, mask, -member->OffsetX(), -member->OffsetY(), NRECT());
@@ -366,44 +437,69 @@ void CMangaViewFloating::CommitMove()
     const int dx = TruncToInt(std::floor(MoveX(lock) + 0.5));
     const int dy = TruncToInt(std::floor(MoveY(lock) + 0.5));
     if (layer && (dx != 0 || dy != 0)) {
-        const int ox = layer->OffsetX(), oy = layer->OffsetY();
         const CMangaSelect* selection = ActiveSelection();
         const CImageTile8* mask = selection && selection->GetImage().AnyTile() ? &selection->GetImage() : nullptr;
-        const NRECT local(originX_, originY_, rect_.width, rect_.height);
-        if (moveMode_)
-            EraseLiftedArea(*layer, mask, -ox, -oy, local);
-        const int px = originX_ + dx, py = originY_ + dy;
-        switch (layer->Type()) {
-        case CMangaLayer::k32bpp: {
-            TDrawMode m;
-            m.mode = 39;
-            layer->GetTile32().BltEx(m, px, py, floating32_);
+        if (layer->IsFolder())
+            MoveFolderMembers(*layer, mask, dx, dy);
+        else
+            MoveLayerPixels(*layer, mask, dx, dy);
+    }
+    End();
+}
+
+void CMangaViewFloating::MoveLayerPixels(CMangaLayer& layer, const CImageTile8* mask, int dx, int dy)
+{
+    const NRECT local(originX_, originY_, rect_.width, rect_.height);
+    if (moveMode_)
+        EraseLiftedArea(layer, mask, -layer.OffsetX(), -layer.OffsetY(), local);
+    const int px = originX_ + dx, py = originY_ + dy;
+    switch (layer.Type()) {
+    case CMangaLayer::k32bpp:
+        PutDown(layer.GetTile32(), px, py, floating32_);
+        break;
+    case CMangaLayer::k8bpp:
+        PutDown(layer.GetTile8(), px, py, floating8_);
+        break;
+    case CMangaLayer::k1bpp:
+        PutDown(layer.GetTile1(), px, py, floating1_);
+        break;
+    default:
+        return;
+    }
+    NRECT touched = local;
+    touched.Union(NRECT(px, py, rect_.width, rect_.height));
+    layer.UpdateRect(touched.x, touched.y, touched.width, touched.height);
+}
+
+void CMangaViewFloating::MoveFolderMembers(CMangaLayer& folder, const CImageTile8* mask, int dx, int dy)
+{
+    // The lifted picture is the folder's members composed: each member that
+    // went into it moves its own pixels by the same distance.
+    CMangaEngine* engine = folder.GetEngine();
+    const int index = engine ? IndexOf(*engine, &folder) : -1;
+    int first = 0, last = -1;
+    if (index < 0 || !engine->GetFolderRange(index, first, last))
+        return;
+    for (int j = first; j < last; ++j) {
+        if (!TakesPart(*engine, j))
+            continue;
+        CMangaLayer& member = *engine->GetLayer(j);
+        const NRECT local = Moved(rect_, -member.OffsetX(), -member.OffsetY());
+        switch (member.Type()) {
+        case CMangaLayer::k32bpp:
+            MovePlane(member, member.GetTile32(), mask, local, dx, dy, moveMode_ != 0);
             break;
-        }
-        case CMangaLayer::k8bpp: {
-            // Moved ink goes over the ink below it, as a transform draws it;
-            // combining the values bit by bit would give neither.
-            const NRECT content = floating8_.ContentBounds();
-            for (int y = content.y; y < content.y + content.height; ++y)
-                for (int x = content.x; x < content.x + content.width; ++x)
-                    if (const uint8_t v = floating8_.GetPixel(x, y))
-                        layer->GetTile8().BlendPixel(px + x, py + y, 255, v);
+        case CMangaLayer::k8bpp:
+            MovePlane(member, member.GetTile8(), mask, local, dx, dy, moveMode_ != 0);
             break;
-        }
-        case CMangaLayer::k1bpp: {
-            TDrawMode1 m;
-            m.mode = 2;
-            layer->GetTile1().BltEx(m, px, py, floating1_);
-            break;
-        }
         default:
+            MovePlane(member, member.GetTile1(), mask, local, dx, dy, moveMode_ != 0);
             break;
         }
         NRECT touched = local;
-        touched.Union(NRECT(px, py, rect_.width, rect_.height));
-        layer->UpdateRect(touched.x, touched.y, touched.width, touched.height);
+        touched.Union(Moved(local, dx, dy));
+        member.UpdateRect(touched.x, touched.y, touched.width, touched.height);
     }
-    End();
 }
 
 void CMangaViewFloating::Cancel()

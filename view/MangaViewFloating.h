@@ -61,7 +61,8 @@ public:
     // members get their whole planes back.
     void RestoreLayer(CMangaLayer* layer);
     // After RestoreLayer: the floating pixels pasted at the rounded pending
-    // move (nothing for a move below half a pixel), then End.
+    // move (nothing for a move below half a pixel), then End. A folder's
+    // members that were lifted each move their own pixels by that distance.
     void CommitMove();
     // RestoreLayer of the layer the pixels were lifted off, then End.
     void Cancel();
@@ -201,6 +202,10 @@ private:
     // The canvas rectangle Begin lifts.
     NRECT LiftBounds(const CMangaLayer& layer, const CMangaSelect* selection) const;
     void LiftFolder(CMangaLayer& folder, const CImageTile8* mask, bool cut, const NRECT& local);
+    // CommitMove's put-down into a single layer, and into each member of a
+    // folder that was lifted.
+    void MoveLayerPixels(CMangaLayer& layer, const CImageTile8* mask, int dx, int dy);
+    void MoveFolderMembers(CMangaLayer& folder, const CImageTile8* mask, int dx, int dy);
     void DropViewCaches();
 
     CMangaView* view_;

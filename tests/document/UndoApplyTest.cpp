@@ -165,6 +165,7 @@ TEST_F(UndoApplyTest, EveryKindReturnsItsRefreshBits)
         {22, 0x8A0, [&] { undo_.PushLayerAndMask(*a, 0, select, "Layer Mirror"); }},
         {30, 0xA20, [&] { undo_.PushLayerRange(engine_, 0, 1, "Folder Mirror"); }},
         {31, 0xA20, [&] { undo_.PushLayerList(engine_, {1}, "Clear (Selected)"); }},
+        {32, 0xA20, [&] { undo_.PushLayerRangeAndMask(engine_, 0, 1, select, "Move Selected"); }},
         {42, 0x820, [&] { undo_.PushLayerMove(engine_, 1, 1, "Layer (Insert)"); }},
         {43, 0x820, [&] { undo_.PushLayerOrder(engine_, "Layer (Inserts)"); }},
         {51, 0x800, [&] { undo_.PushLayerLink(engine_, "Link"); }},
@@ -401,6 +402,54 @@ TEST_F(UndoApplyTest, AMovedSelectionGoesBackToItsOwnMask)
     EXPECT_EQ(other->GetImage().GetPixel(50, 50), 255);
     EXPECT_EQ(layer->GetTile8().GetPixel(50, 50), 9);
     EXPECT_EQ(first->GetImage().GetPixel(105, 105), 77);
+}
+
+// A move of a folder's selection changes the pixels of several layers and the selection: one
+// step takes both back, and forward again, into the mask it was taken from.
+TEST_F(UndoApplyTest, LayersMovedWithTheirSelectionGoBackTogether)
+{
+    CMangaLayer* a = Add(1);
+    CMangaLayer* b = Add(2, CMangaLayer::k8bpp);
+    int second = 0;
+    CMangaSelect* other = engine_.AddSelect(second);
+    other->GetImage().Resize(300, 200);
+    other->GetImage().FillRect(0, 0, 20, 20, 255);
+    CMangaSelect* first = engine_.GetSelects().Get(0);
+    first->GetImage().FillRect(100, 100, 10, 10, 77);
+    a->GetTile32().FillRect(0, 0, 20, 20, 0xFFFF0000u);
+    b->GetTile8().FillRect(0, 0, 20, 20, 9);
+    undo_.PushLayerRangeAndMask(engine_, 0, 1, *other, "Move Selected");
+    a->GetTile32().Clear();
+    a->GetTile32().FillRect(30, 30, 20, 20, 0xFFFF0000u);
+    b->GetTile8().Clear();
+    b->GetTile8().FillRect(30, 30, 20, 20, 9);
+    other->GetImage().Clear();
+    other->GetImage().FillRect(30, 30, 20, 20, 255);
+
+    Undo();
+    EXPECT_EQ(kind_, 32);
+    EXPECT_EQ(a->GetTile32().GetPixel(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(a->GetTile32().GetPixel(40, 40), 0u);
+    EXPECT_EQ(b->GetTile8().GetPixel(10, 10), 9);
+    EXPECT_EQ(b->GetTile8().GetPixel(40, 40), 0);
+    EXPECT_EQ(other->GetImage().GetPixel(10, 10), 255);
+    EXPECT_EQ(other->GetImage().GetPixel(40, 40), 0);
+    EXPECT_EQ(first->GetImage().GetPixel(105, 105), 77) << "another mask";
+    Redo();
+    EXPECT_EQ(a->GetTile32().GetPixel(40, 40), 0xFFFF0000u);
+    EXPECT_EQ(a->GetTile32().GetPixel(10, 10), 0u);
+    EXPECT_EQ(b->GetTile8().GetPixel(40, 40), 9);
+    EXPECT_EQ(other->GetImage().GetPixel(40, 40), 255);
+    EXPECT_EQ(other->GetImage().GetPixel(10, 10), 0);
+    EXPECT_EQ(first->GetImage().GetPixel(105, 105), 77);
+
+    // A step whose mask could not be kept takes nothing back, the layers neither.
+    undo_.PushLayerRangeAndMask(engine_, 0, 1, *other, "Move Selected");
+    const_cast<TUndoData*>(undo_.NextUndo())->mask.reset();
+    a->GetTile32().Clear();
+    EXPECT_EQ(Undo(), 0u);
+    EXPECT_TRUE(undo_.ApplyFailed());
+    EXPECT_EQ(a->GetTile32().GetPixel(40, 40), 0u);
 }
 
 TEST_F(UndoApplyTest, FlagsGroupsAndPropertiesGoBack)

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/MangaSelect.h"
 #include "document/MangaVector.h"
 #include "edit/LayerMove.h"
 #include "tests/edit/LayerTestSupport.h"
@@ -266,4 +272,159 @@ TEST(LayerAlign, CanAlignOnlyOneVisibleUnlockedRasterTextOrFolderLayer)
     f.Layer(CMangaLayer::k32bpp, L"b");
     f.Select({L"b", L"a"});
     EXPECT_FALSE(CanAlignLayer(&f.input));
+}
+
+namespace {
+
+// A folder F holding a 32-bit layer a, an 8-bit layer b, a folder G with a 1-bit layer c, a
+// locked layer l and a hidden one h, each with a 10 x 10 block inside a selection of
+// (15, 15) - (54, 54); a also has a dot at (100, 100) outside it. F is current.
+struct FolderMoveFixture : MoveFixture {
+    FolderMoveFixture()
+    {
+        a = Layer(CMangaLayer::k32bpp, L"a");
+        b = Layer(CMangaLayer::k8bpp, L"b");
+        c = Layer(CMangaLayer::k1bpp, L"c");
+        Layer(CMangaLayer::kFolder, L"G");
+        Into(L"G", {L"c"});
+        l = Layer(CMangaLayer::k32bpp, L"l");
+        h = Layer(CMangaLayer::k32bpp, L"h");
+        folder = Layer(CMangaLayer::kFolder, L"F");
+        Into(L"F", {L"a", L"b", L"G", L"l", L"h"});
+        a->GetTile32().FillRect(20, 20, 10, 10, 0xFFFF0000u);
+        a->GetTile32().SetPixel(100, 100, 0xFFFF0000u);
+        b->GetTile8().FillRect(40, 20, 10, 10, 200);
+        c->GetTile1().FillRect(20, 40, 10, 10, 1);
+        l->GetTile32().FillRect(40, 40, 10, 10, 0xFF00FF00u);
+        l->SetLocked(true);
+        h->GetTile32().FillRect(45, 45, 5, 5, 0xFF0000FFu);
+        h->SetVisible(false);
+        for (CMangaLayer* layer : {a, b, c, l, h})
+            layer->Update();
+        Selection().FillRect(15, 15, 40, 40, 255);
+        engine.GetSelects().ActiveItem()->SetType(CMangaSelect::kRect);
+        Select({L"F"});
+    }
+
+    // Every plane of the members and the selection mask, to compare with later.
+    struct Snapshot {
+        std::array<CImageTile32, 5> colour;
+        std::array<CImageTile8, 5> values;
+        std::array<CImageTile1, 5> bits;
+        std::vector<uint8_t> mask;
+    };
+    std::unique_ptr<Snapshot> Take() const
+    {
+        auto s = std::make_unique<Snapshot>();
+        const CMangaLayer* layers[] = {a, b, c, l, h};
+        for (size_t i = 0; i < 5; ++i) {
+            s->colour[i].Copy(layers[i]->GetTile32());
+            s->values[i].Copy(layers[i]->GetTile8());
+            s->bits[i].Copy(layers[i]->GetTile1());
+        }
+        s->mask = et::MaskPixels(engine.GetSelects().ActiveItem()->GetImage());
+        return s;
+    }
+    // The first pixel where a member differs from the snapshot, "" when none does.
+    std::string Differs(const std::unique_ptr<Snapshot>& p) const
+    {
+        const Snapshot& s = *p;
+        const CMangaLayer* layers[] = {a, b, c, l, h};
+        for (size_t i = 0; i < 5; ++i)
+            for (int y = 0; y < engine.GetHeight(); ++y)
+                for (int x = 0; x < engine.GetWidth(); ++x)
+                    if (layers[i]->GetTile32().GetPixel(x, y) != s.colour[i].GetPixel(x, y) ||
+                        layers[i]->GetTile8().GetPixel(x, y) != s.values[i].GetPixel(x, y) ||
+                        layers[i]->GetTile1().GetPixel(x, y) != s.bits[i].GetPixel(x, y))
+                        return Narrow(layers[i]->GetName()) + " at " + std::to_string(x) + "," + std::to_string(y);
+        if (et::MaskPixels(engine.GetSelects().ActiveItem()->GetImage()) != s.mask)
+            return "the selection";
+        return "";
+    }
+
+    CMangaLayer *a, *b, *c, *l, *h, *folder;
+};
+
+} // namespace
+
+// A folder's lifted selection put down: every member that was lifted moves its own pixels, the
+// selection follows them, and one step of undo takes all of it back (redo brings it again).
+// Locked and hidden members keep theirs, as a move of the layers does.
+TEST(LayerMove, AFolderSelectionMovesEveryMembersPixelsAsOneStep)
+{
+    FolderMoveFixture f;
+    const auto before = f.Take();
+    CMangaViewFloating& floating = *f.view.GetFloating();
+    floating.BeginMove(true, false);
+    floating.MoveBy(30.4, 19.6);
+    EXPECT_EQ(CommitFloatingMove(&f.input), 0x123u);
+    EXPECT_FALSE(floating.IsMoving());
+    EXPECT_EQ(f.undo.GetCount(), 1);
+    EXPECT_EQ(f.LastLabel(), "Move Selected");
+
+    const auto moved = [&f] {
+        EXPECT_EQ(f.a->GetTile32().GetPixel(50, 40), 0xFFFF0000u);
+        EXPECT_EQ(f.a->GetTile32().GetPixel(59, 49), 0xFFFF0000u);
+        EXPECT_EQ(f.a->GetTile32().GetPixel(20, 20), 0u);
+        EXPECT_EQ(f.a->GetTile32().GetPixel(100, 100), 0xFFFF0000u) << "outside the selection";
+        EXPECT_EQ(f.b->GetTile8().GetPixel(70, 40), 200);
+        EXPECT_EQ(f.b->GetTile8().GetPixel(40, 20), 0);
+        EXPECT_EQ(f.c->GetTile1().GetPixel(50, 60), 1) << "in the nested folder";
+        EXPECT_EQ(f.c->GetTile1().GetPixel(20, 40), 0);
+        EXPECT_EQ(f.l->GetTile32().GetPixel(40, 40), 0xFF00FF00u) << "locked";
+        EXPECT_EQ(f.l->GetTile32().GetPixel(70, 60), 0u);
+        EXPECT_EQ(f.h->GetTile32().GetPixel(45, 45), 0xFF0000FFu) << "hidden";
+        EXPECT_EQ(f.Selection().GetPixel(45, 35), 255);
+        EXPECT_EQ(f.Selection().GetPixel(84, 74), 255);
+        EXPECT_EQ(f.Selection().GetPixel(20, 20), 0);
+    };
+    moved();
+    const auto after = f.Take();
+    EXPECT_EQ(f.Undo(), 32);
+    EXPECT_EQ(f.Differs(before), "");
+    EXPECT_EQ(f.Redo(), 32);
+    EXPECT_EQ(f.Differs(after), "");
+    moved();
+}
+
+// Ctrl's copy leaves the pixels and the selection where they were and adds the moved ones;
+// cancelling gives every member back exactly what it had; a move of less than half a pixel
+// records nothing.
+TEST(LayerMove, AFolderSelectionCopiedCancelledOrNotMovedKeepsEveryMember)
+{
+    {
+        FolderMoveFixture f;
+        CMangaViewFloating& floating = *f.view.GetFloating();
+        floating.BeginMove(false, false);
+        floating.MoveBy(30, 20);
+        EXPECT_EQ(CommitFloatingMove(&f.input), 0x123u);
+        EXPECT_EQ(f.LastLabel(), "Copy Selected");
+        EXPECT_EQ(f.a->GetTile32().GetPixel(20, 20), 0xFFFF0000u);
+        EXPECT_EQ(f.a->GetTile32().GetPixel(50, 40), 0xFFFF0000u);
+        EXPECT_EQ(f.b->GetTile8().GetPixel(40, 20), 200);
+        EXPECT_EQ(f.b->GetTile8().GetPixel(70, 40), 200);
+        EXPECT_EQ(f.Selection().GetPixel(20, 20), 255);
+        EXPECT_EQ(f.Selection().GetPixel(80, 70), 0);
+        f.Undo();
+        EXPECT_EQ(f.a->GetTile32().GetPixel(50, 40), 0u);
+        EXPECT_EQ(f.b->GetTile8().GetPixel(70, 40), 0);
+    }
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "moved below half a pixel");
+        FolderMoveFixture f;
+        const auto before = f.Take();
+        CMangaViewFloating& floating = *f.view.GetFloating();
+        floating.BeginMove(true, false);
+        EXPECT_EQ(f.a->GetTile32().GetPixel(20, 20), 0u) << "lifted";
+        if (cancel) {
+            floating.MoveBy(30, 20);
+            floating.Cancel();
+        } else {
+            floating.MoveBy(0.4, -0.3);
+            EXPECT_EQ(CommitFloatingMove(&f.input), 0x123u);
+        }
+        EXPECT_FALSE(floating.IsMoving());
+        EXPECT_EQ(f.undo.GetCount(), 0);
+        EXPECT_EQ(f.Differs(before), "");
+    }
 }

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <limits>
 
+#include "document/MangaEngineRaster.h"
 #include "edit/LayerMove.h"
 #include "edit/LayerTransform.h"
 #include "image/TransformBlt.h"
 #include "tests/edit/EditTestSupport.h"
+#include "view/MangaViewDraw.h"
 #include "view/MangaViewFloating.h"
 
 using namespace reru;
@@ -333,4 +337,160 @@ TEST(LayerTransform, TheResultGoesToTheLiftedLayerWhicheverIsCurrent)
         EXPECT_EQ(lifted->GetTile32().ContentBounds(), NRECT(40, 60, 32, 16));
         EXPECT_EQ(lifted->GetTile32().GetPixel(40, 60), before.GetPixel(40, 60));
     }
+}
+
+namespace {
+
+// Two colours a quarter apart or more as they show over white paper.
+bool FarApart(uint32_t a, uint32_t b)
+{
+    const auto shown = [](uint32_t p, int c) {
+        const int alpha = int(p >> 24);
+        return (int((p >> c) & 0xFF) * alpha + 255 * (255 - alpha)) / 255;
+    };
+    for (int c = 0; c < 24; c += 8)
+        if (std::abs(shown(a, c) - shown(b, c)) > 64)
+            return true;
+    return false;
+}
+
+// Pixels where the result differs from what was shown, and of them those that the result does
+// not have within a pixel's reach either.
+struct TMismatch {
+    int differing = 0;
+    int unmatched = 0;
+};
+
+template <class TResult>
+TMismatch Mismatch(const CImage32& shown, const TResult& result)
+{
+    TMismatch m;
+    for (int y = 1; y + 1 < shown.Height(); ++y)
+        for (int x = 1; x + 1 < shown.Width(); ++x) {
+            const uint32_t want = shown.GetPixel(x, y);
+            if (!FarApart(result.GetPixel(x, y), want))
+                continue;
+            ++m.differing;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = !FarApart(result.GetPixel(x + dx, y + dy), want);
+            m.unmatched += !near;
+        }
+    return m;
+}
+
+// Red pixels of the picture right of or below the rectangle (40, 40) - (159, 159).
+int RedOutsideTheSelection(const CImage32& picture)
+{
+    int n = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const uint32_t p = picture.GetPixel(x, y);
+            n += (x >= 160 || y >= 160) && et::Red(p) > 200 && et::Alpha(p) > 200 && (p & 0xFF) < 60;
+        }
+    return n;
+}
+
+CImage32 PictureOf(const CImageTile32& plane)
+{
+    CImage32 picture(plane.Width(), plane.Height());
+    for (int y = 0; y < plane.Height(); ++y)
+        for (int x = 0; x < plane.Width(); ++x)
+            picture.SetPixel(x, y, plane.GetPixel(x, y));
+    return picture;
+}
+
+} // namespace
+
+// The applied warp is the picture its preview drew, also where the warp pulls the content out of
+// the selection's rectangle: the preview's own sampling of the lifted pixels, put over the layer
+// as it was while they floated, against the layer after the apply. The preview cuts perspective
+// and mesh into coarser cells, so a pixel may differ along an edge the warp bends; every such
+// pixel has its preview colour in the result one pixel away. A result cut at the selection's
+// rectangle, or at the content's, loses a band several pixels deep there.
+TEST(LayerTransform, AnAppliedWarpIsThePictureItsPreviewDrew)
+{
+    struct Case {
+        const char* name;
+        int mode; // 0 free transform, 1 perspective, 2 mesh
+        bool whiteLayer;
+        int inset; // of the red square inside the selection (40, 40) - (159, 159)
+        int points = 5; // of the mesh each way
+    };
+    const Case cases[] = {
+        {"mesh, a square inside the selection on a white layer", 2, true, 10},
+        {"mesh of one cell, a square inside the selection on a white layer", 2, true, 10, 2},
+        {"mesh, a square filling the selection on a clear layer", 2, false, 0},
+        {"mesh, a square inside the selection on a clear layer", 2, false, 10},
+        {"perspective, a square inside the selection on a white layer", 1, true, 10},
+        {"free transform, a square inside the selection on a white layer", 0, true, 10},
+    };
+    for (const Case& c : cases)
+        for (const int filter : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + ", filter " + std::to_string(filter));
+            TransformFixture f;
+            CMangaLayer* layer = f.AddLayer(CMangaLayer::k32bpp);
+            if (c.whiteLayer)
+                layer->GetTile32().FillRect(0, 0, 256, 256, 0xFFFFFFFFu);
+            layer->GetTile32().FillRect(40 + c.inset, 40 + c.inset, 120 - 2 * c.inset, 120 - 2 * c.inset, 0xFFFF0000u);
+            layer->Update();
+            f.Selection().FillRect(40, 40, 120, 120, 255);
+            CMangaViewFloating& s = f.F();
+            if (c.mode == 2) {
+                s.BeginMesh();
+                s.SetMeshSize(c.points, c.points);
+                s.SetMeshPoint(c.points - 1, c.points - 1, NPOINT(200, 200));
+            } else {
+                s.BeginFreeTransform();
+                if (c.mode == 1) {
+                    s.SetPerspectiveMode();
+                    s.UpdateCorners();
+                    s.SetCorner(2, NPOINT(200, 200));
+                } else {
+                    s.SetScaleX(1.35);
+                    s.SetScaleY(1.35);
+                }
+            }
+            CImage32 shown = PictureOf(layer->GetTile32());
+            CMangaViewDraw::DrawFloatingTransform(shown, s, CMangaLayer::k32bpp, 0xFF000000u, filter, 0, 1.0,
+                                                  NRECT(0, 0, 0, 0), 0);
+            EXPECT_GT(RedOutsideTheSelection(shown), 0) << "the preview pulls red out of the selection's rectangle";
+            ASSERT_EQ(ApplyFloatingTransform(&f.input, filter), kApplied);
+            const TMismatch m = Mismatch(shown, layer->GetTile32());
+            EXPECT_EQ(m.unmatched, 0) << m.differing << " pixels differ";
+            if (c.mode == 0) {
+                EXPECT_EQ(m.differing, 0) << "the free transform draws the same polygon";
+            }
+        }
+}
+
+// A folder's warp likewise: its members composed after the apply are the picture the preview
+// drew of them, also outside the selection's rectangle.
+TEST(LayerTransform, AFoldersAppliedWarpIsThePictureItsPreviewDrew)
+{
+    TransformFixture f;
+    CMangaLayer* paper = f.AddLayer(CMangaLayer::k32bpp);
+    CMangaLayer* square = f.AddLayer(CMangaLayer::k32bpp);
+    CMangaLayer* folder = f.AddLayer(CMangaLayer::kFolder);
+    paper->SetParentId(folder->GetId());
+    square->SetParentId(folder->GetId());
+    paper->GetTile32().FillRect(0, 0, 256, 256, 0xFFFFFFFFu);
+    square->GetTile32().FillRect(40, 40, 120, 120, 0xFFFF0000u);
+    paper->Update();
+    square->Update();
+    f.Selection().FillRect(40, 40, 120, 120, 255);
+    CMangaViewFloating& s = f.F();
+    s.BeginMesh();
+    s.SetMeshPoint(s.GetMeshCountX() - 1, s.GetMeshCountY() - 1, NPOINT(200, 200));
+    CImageTile32 members;
+    f.engine.GetRaster()->RenderFolderRaster(members, *folder);
+    CImage32 shown = PictureOf(members);
+    CMangaViewDraw::DrawFloatingTransform(shown, s, CMangaLayer::kFolder, 0xFF000000u, 1, 0, 1.0, NRECT(0, 0, 0, 0),
+                                          0);
+    EXPECT_GT(RedOutsideTheSelection(shown), 0);
+    ASSERT_EQ(ApplyFloatingTransform(&f.input, 1), kApplied);
+    f.engine.GetRaster()->RenderFolderRaster(members, *folder);
+    const TMismatch m = Mismatch(shown, members);
+    EXPECT_EQ(m.unmatched, 0) << m.differing << " pixels differ";
 }

@@ -322,3 +322,60 @@ TEST(MoveTool, AResetOfTheInputKeepsALiftedSelectionWaitingToBePutDown)
         EXPECT_EQ(f.At(50, 50), 0xFFFF0000u);
     }
 }
+
+// A drag of a folder's selection with the move tool shows the parts of its layers moved, and the
+// commit (Enter, the next command) puts every one of them down exactly where it was shown.
+TEST(MoveTool, AFoldersDraggedSelectionIsPutDownWhereItWasShown)
+{
+    MoveToolFixture f;
+    f.system.SetRulerShow(false);
+    f.system.SetSelectDisplay(0);
+    f.engine.SetCheckerBG(false);
+    f.engine.BgColor() = 0xFFFFFFFFu;
+    f.control.moveUndo = 0;
+    CMangaLayer* bottom = f.layer;
+    bottom->GetTile32().FillRect(20, 20, 40, 40, 0xFFFF0000u);
+    int index = 0;
+    CMangaLayer* top = f.engine.GetLayers().Add(index);
+    top->SetEngine(&f.engine);
+    top->SetSize(200, 100);
+    top->SetType(CMangaLayer::k8bpp);
+    top->SetId(f.engine.GetNextId());
+    top->SetColor(0xFF0000FFu);
+    top->GetTile8().FillRect(10, 50, 150, 10, 255);
+    CMangaLayer* folder = f.engine.GetLayers().Add(index);
+    folder->SetEngine(&f.engine);
+    folder->SetType(CMangaLayer::kFolder);
+    folder->SetId(f.engine.GetNextId());
+    bottom->SetParentId(folder->GetId());
+    top->SetParentId(folder->GetId());
+    for (CMangaLayer* layer : {bottom, top})
+        layer->Update();
+    f.engine.SetCurrentLayer(f.engine.GetIndexById(folder->GetId()));
+    f.Mask().FillRect(40, 30, 60, 40, 255);
+    f.engine.GetSelects().ActiveItem()->SetType(CMangaSelect::kRect);
+
+    f.Down(50, 40);
+    ASSERT_TRUE(f.Floating().IsMoving());
+    f.Move(65, 50);
+    f.Move(80, 60);
+    f.Up(80, 60);
+    f.view.Redraw(&f.window);
+    const CImage32 shown(f.window.picture);
+    ASSERT_EQ(shown.GetPixel(75, 55), 0xFFFF0000u) << "the square's part, moved";
+    ASSERT_EQ(shown.GetPixel(120, 75), 0xFF0000FFu) << "the line's part, moved";
+    EXPECT_EQ(f.event.GetMouse()->CommitMove(&f.window), 0x123u);
+    EXPECT_FALSE(f.Floating().IsMoving());
+    EXPECT_EQ(f.Label(), "Move Selected");
+    EXPECT_EQ(f.Undo().GetCount(), 1);
+    f.view.Redraw(&f.window);
+    const CImage32 put(f.window.picture);
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            differing += put.GetPixel(x, y) != shown.GetPixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(bottom->GetTile32().GetPixel(75, 55), 0xFFFF0000u);
+    EXPECT_EQ(top->GetTile8().GetPixel(120, 75), 255);
+    EXPECT_EQ(bottom->GetTile32().GetPixel(45, 35), 0u) << "the part left the square";
+}

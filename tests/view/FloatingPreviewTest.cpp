@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "document/MangaSelect.h"
 #include "tests/document/CompositorSupport.h"
@@ -209,4 +210,55 @@ TEST(FloatingPreview, BlocksOfTheScrollCacheNeverShowTheContentBeforeItFloated)
     s.SetMoveX(0);
     s.Cancel();
     EXPECT_EQ(CountDifferent(Picture(f), before), 0);
+}
+
+// While content floats over its layer, the layer is shown as the commit will leave it: the
+// content put over the layer's own pixels, the two blended into the picture once, in the
+// layer's blend mode and at its opacity. Blended on its own, the content of a Difference layer
+// turned the layer's pixels under it black, and that of a half-transparent one darkened them.
+TEST(FloatingPreview, ALayerOfAnotherBlendModeOrOpacityShowsItsFloatingContentAsCommitted)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        uint8_t alpha;
+    };
+    // Blend modes count from 1 (normal); 2 multiply, 10 difference.
+    const Case cases[] = {{"difference", 10, 255}, {"normal at half opacity", 1, 128}, {"multiply", 2, 200}};
+    for (const Case& c : cases)
+        for (const bool transform : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (transform ? ", transformed" : ", moved"));
+            // The same page twice: one shows the floating content, the other has it put down.
+            vt::ViewFixture shown(160, 100, 160, 100, kPaper), put(160, 100, 160, 100, kPaper);
+            for (vt::ViewFixture* f : {&shown, &put}) {
+                CMangaLayer* layer = dt::AddSpec(f->engine, {.id = 1, .mode = c.mode, .alpha = c.alpha});
+                layer->GetTile32().FillRect(0, 0, 160, 100, 0xFF808080u);
+                layer->GetTile32().FillRect(30, 20, 40, 40, 0xFFFF0000u);
+                layer->Update();
+                f->engine.GetSelects().ActiveItem()->GetImage().FillRect(25, 15, 50, 50, 255);
+            }
+            CMangaViewFloating& s = *shown.view.GetFloating();
+            if (transform) {
+                s.BeginFreeTransform();
+                s.SetMoveX(20);
+                s.SetMoveY(10);
+            } else {
+                s.BeginMove(true, false);
+                s.MoveBy(20, 10);
+            }
+            CMangaViewFloating& p = *put.view.GetFloating();
+            p.BeginMove(true, false);
+            p.MoveBy(20, 10);
+            p.RestoreLayer(put.engine.GetCurrentLayer());
+            p.CommitMove();
+            // The selection's tint is not shown while content floats.
+            put.engine.GetSelects().ActiveItem()->GetImage().Clear();
+            CImage32 expected = Picture(put);
+            if (transform)
+                vt::DrawFrameOver(shown.view, expected);
+            const CImage32 preview = Picture(shown);
+            ASSERT_NE(expected.GetPixel(80, 50), expected.GetPixel(10, 10)) << "the content lies over the layer";
+            EXPECT_EQ(CountDifferent(preview, expected, 1), 0);
+            s.Cancel();
+        }
 }

@@ -291,6 +291,40 @@ TEST(FloatingState, AFolderIsLiftedComposedAndItsMembersComeBack)
     EXPECT_TRUE(s.GetFolderCopies().empty());
 }
 
+// A locked member of a lifted folder neither moves nor turns with the others: it stays where it
+// is, shown, and is not part of the floating picture; a hidden one keeps its pixels too.
+TEST(FloatingState, ALockedMemberOfALiftedFolderStaysInPlaceAndOutOfTheLiftedPicture)
+{
+    FloatingFixture f;
+    CMangaLayer* a = dt::AddSpec(f.engine, {.id = 1, .parent = 4});
+    CMangaLayer* locked = dt::AddSpec(f.engine, {.id = 2, .parent = 4});
+    CMangaLayer* hidden = dt::AddSpec(f.engine, {.id = 3, .parent = 4, .visible = false});
+    CMangaLayer* folder = dt::AddSpec(f.engine, {.id = 4, .kind = CMangaLayer::kFolder});
+    a->GetTile32().FillRect(10, 10, 10, 10, 0xFFFF0000u);
+    locked->GetTile32().FillRect(30, 10, 10, 10, 0xFF00FF00u);
+    locked->SetLocked(true);
+    hidden->GetTile32().FillRect(50, 10, 10, 10, 0xFF0000FFu);
+    for (CMangaLayer* layer : {a, locked, hidden})
+        layer->Update();
+    f.Select(0, 0, 100, 40);
+    ASSERT_EQ(f.engine.GetCurrentLayer(), folder);
+    CMangaViewFloating& s = f.F();
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "move" : "free transform");
+        move ? s.BeginMove(true, false) : s.BeginFreeTransform();
+        const NRECT& r = s.GetRect();
+        EXPECT_EQ(s.GetImage32().GetPixel(15 - r.x, 15 - r.y), 0xFFFF0000u);
+        EXPECT_EQ(s.GetImage32().GetPixel(35 - r.x, 15 - r.y), 0u) << "the locked member floats";
+        EXPECT_EQ(s.GetImage32().GetPixel(55 - r.x, 15 - r.y), 0u) << "the hidden member floats";
+        EXPECT_EQ(a->GetTile32().GetPixel(15, 15), 0u);
+        EXPECT_EQ(locked->GetTile32().GetPixel(35, 15), 0xFF00FF00u) << "the locked member was cut";
+        EXPECT_EQ(hidden->GetTile32().GetPixel(55, 15), 0xFF0000FFu) << "the hidden member was cut";
+        EXPECT_TRUE(locked->Visible());
+        s.Cancel();
+        EXPECT_EQ(a->GetTile32().GetPixel(15, 15), 0xFFFF0000u);
+    }
+}
+
 TEST(FloatingState, NoAntsWhileTheContentFloats)
 {
     FloatingFixture f;
