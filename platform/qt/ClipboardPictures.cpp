@@ -18,8 +18,10 @@ constexpr quint32 kCompressionBitFields = 3;
 constexpr quint32 kCompressionAlphaBitFields = 6;
 // Wider and taller than any picture a layer holds; keeps every product below in 64 bits.
 constexpr qint64 kMaxSide = qint64(1) << 20;
-// The largest picture a layer holds, 4 GiB of pixels, in the megabytes Qt counts its limit in.
-constexpr int kForeignLimitMb = 4096;
+// Qt 6.5's own default, in the megabytes Qt counts it in: a 6094 x 8598 page at 32 bits a pixel
+// fits, while a damaged file that claims a picture of gigabytes is still refused before its
+// pixels are made.
+constexpr int kForeignLimitMb = 256;
 // Qt maps its compression 0 .. 100 onto zlib's levels 0 .. 9, and 11 is level 1, the fastest
 // that still compresses: a page is tens of megapixels, which the default level takes seconds over.
 constexpr int kFastCompression = 11;

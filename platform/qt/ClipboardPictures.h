@@ -34,9 +34,9 @@ QImage ImageOfDib(const QByteArray& dib, bool tableAlpha);
 // A PNG file of the picture; empty when it cannot be written.
 QByteArray PngOfImage(const QImage& image);
 
-// While one lives, Qt's image readers take pictures up to the largest a layer holds (4 GiB of
-// pixels) instead of stopping at their own limit, 128 MB in Qt 6.4: a picture of a 6000 x 6000
-// page from another program would not be read at all.
+// While one lives, Qt's image readers take pictures of up to 256 MB of pixels, not only up to
+// their own limit of 128 MB in Qt 6.4, which a 6000 x 6000 page's picture at 32 bits a pixel
+// already passes.
 class ForeignPictureLimit {
  public:
   ForeignPictureLimit();

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QMimeData>
 #include <bit>
@@ -17,7 +18,6 @@
 #include "image/Image8.h"
 #include "image/ImageTile.h"
 #include "platform/ClipboardData.h"
-#include "platform/qt/ClipboardPictures.h"
 #include "platform/qt/QtClipboard.h"
 
 namespace {
@@ -396,11 +396,11 @@ TEST_F(QtClipboard, EveryPageSizeOffersItsPng)
         ASSERT_TRUE(OfferedImageTypes().contains("image/png"));
         const QByteArray png = Offered("image/png");
         ASSERT_FALSE(png.isEmpty());
-        QImage shown;
-        {
-            const plat::ForeignPictureLimit limit;
-            shown = QImage::fromData(png, "PNG");
-        }
+        // Read back without Qt's limit: the largest page is a gigapixel.
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(0);
+        const QImage shown = QImage::fromData(png, "PNG");
+        QImageReader::setAllocationLimit(limit);
         ASSERT_EQ(shown.size(), QSize(c.width, c.height));
         for (const QPoint& p : inked)
             EXPECT_EQ(shown.pixel(p), colour) << p.x() << "," << p.y();
