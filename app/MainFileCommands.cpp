@@ -13,6 +13,7 @@
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "document/PSDOption.h"
+#include "edit/ClipboardCommands.h"
 #include "fileformats/export/PngWriter.h"
 #include "fileformats/pictures/Jpeg.h"
 #include "fileformats/psd/PsdFile.h"
@@ -119,7 +120,7 @@ void TMainForm::ActionFileClipboardExecute(TObject*) {
     return;
   }
   // Pictures this program copied carry real alpha; others may hold anything in that byte.
-  if (depth == 32 && !reru::IsOwnClipboardImage() &&
+  if (depth == 32 && reru::AsksToKeepOpacity(image32) &&
       reru::MsgBox(this, reru::GetMessageText(kMsgKeepOpacity), kIconInformation, kButtonsYesNo) != kAnswerYes) {
     image32.ApplyOp(1, 0xFF000000u);
   }

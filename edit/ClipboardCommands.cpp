@@ -13,6 +13,7 @@
 #include "document/MangaVector.h"
 #include "document/MangaVectorProp.h"
 #include "edit/CommandTarget.h"
+#include "edit/CopySelection.h"
 #include "edit/EditFrame.h"
 #include "edit/SelectedPart.h"
 #include "foundation/MessageTable.h"
@@ -50,16 +51,18 @@ void PushRect(CMangaUndo& undo, const CImageTile1& plane, const NRECT& r, int in
     undo.PushRect1(plane, r, index, "Cut");
 }
 
-// The selected part of the plane to the clipboard, then out of the plane.
-// False, with nothing recorded or changed, when the clipboard refused it.
-template <class TTile>
-bool CutPlane(TTile& plane, const CImageTile8& mask, const NRECT& b, int ox, int oy, CMangaUndo& undo, int index)
+// The selected part of the plane to the clipboard by write(part), then out of
+// the plane. False, with nothing recorded or changed, when the clipboard
+// refused it.
+template <class TTile, class TWrite>
+bool CutPlane(TTile& plane, const CImageTile8& mask, const NRECT& b, int ox, int oy, CMangaUndo& undo, int index,
+              TWrite write)
 {
     TTile copy;
     if (!CopySelectedPart(plane, ox, oy, mask, b, copy))
         return false;
     // The pixels leave the layer only once they are safe on the clipboard.
-    if (!ToClipboard(copy))
+    if (!write(copy))
         return false;
     PushRect(undo, plane, NRECT(b.x - ox, b.y - oy, b.width, b.height), index);
     ApplyMask(plane, mask, -ox, -oy, false);
@@ -264,13 +267,22 @@ uint32_t CutSelection(IMangaInput* event)
     bool cut = false;
     switch (layer->Type()) {
     case CMangaLayer::k32bpp:
-        cut = CutPlane(layer->GetTile32(), mask, b, ox, oy, *t.undo, index);
+        cut = CutPlane(layer->GetTile32(), mask, b, ox, oy, *t.undo, index,
+                       [](const CImageTile32& part) { return ToClipboard(part); });
         break;
     case CMangaLayer::k8bpp:
-        cut = CutPlane(layer->GetTile8(), mask, b, ox, oy, *t.undo, index);
+        cut = CutPlane(layer->GetTile8(), mask, b, ox, oy, *t.undo, index, [&](const CImageTile8& part) {
+            // Other programs see the dots the page showed before the cut.
+            CImageTile1 dots;
+            const CImageTile1* screen = ShownScreen(*layer);
+            if (screen && !CopySelectedPart(*screen, ox, oy, mask, b, dots))
+                screen = nullptr;
+            return ToClipboard(part, layer->GetColor(), screen ? &dots : nullptr);
+        });
         break;
     case CMangaLayer::k1bpp:
-        cut = CutPlane(layer->GetTile1(), mask, b, ox, oy, *t.undo, index);
+        cut = CutPlane(layer->GetTile1(), mask, b, ox, oy, *t.undo, index,
+                       [&](const CImageTile1& part) { return ToClipboard(part, layer->GetColor()); });
         break;
     case CMangaLayer::kVector:
         return 0;
@@ -348,9 +360,7 @@ uint32_t PasteClipboard(IMangaInput* event, void* owner, TPasteRefusal* refusal)
     const int32_t serial = undo ? undo->GetSerial() : 0;
     switch (depth) {
     case 32:
-        // Only a picture with real transparency makes the question worth
-        // asking; one from this program keeps its alpha as it is.
-        if (!IsOwnClipboardImage() && !IsOpaque(image32)) {
+        if (AsksToKeepOpacity(image32)) {
             const int answer = plat::MessageBox(GetMessageText(kMsgKeepOpacity), engine.GetName(),
                                                 plat::MsgIcon::Information, plat::MsgButtons::YesNo, owner);
             if (answer != plat::kMsgYes)
@@ -370,6 +380,11 @@ uint32_t PasteClipboard(IMangaInput* event, void* owner, TPasteRefusal* refusal)
     }
     // A picture refused on the way (too large, lists full) recorded nothing.
     return undo && undo->GetSerial() != serial ? kPasteMask : 0;
+}
+
+bool AsksToKeepOpacity(const CImage32& image)
+{
+    return !IsOwnClipboardImage() && !IsOpaque(image);
 }
 
 uint32_t PasteImage32AsLayer(IMangaInput* event, const CImage32& image, int x, int y, const std::string& name)

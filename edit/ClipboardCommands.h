@@ -50,6 +50,12 @@ void CopyMerged(IMangaInput* event);
 // recorded; `refusal`, when given, then says why (kNone after a paste, or
 // when the clipboard holds no picture at all).
 uint32_t PasteClipboard(IMangaInput* event, void* owner, TPasteRefusal* refusal = nullptr);
+// Whether a 32-bit picture just read from the clipboard asks "Keep the
+// opacity?": one another program put there that has some transparency.
+// The program's own pictures keep their alpha as it is, and an opaque one
+// has nothing to keep. Every paste of a picture (Edit > Paste, a new
+// document from the clipboard) asks the same.
+bool AsksToKeepOpacity(const CImage32& image);
 
 // The picture as a new layer of its depth above the current one, its
 // top-left corner at (x, y) (the layer grows to hold it), or as an image

@@ -23,36 +23,73 @@ struct TCopyResult {
     int y = 0;
 };
 
-// One plane placed at (ox, oy) on the canvas.
+// Which part of a plane placed at (ox, oy) on the canvas a copy takes: the selection's bounds
+// through the selection; without one, when the plane starts left of or above the canvas origin,
+// what lies from where its content starts; else the whole plane.
+struct TCopyArea {
+    const CImageTile8* selection = nullptr;
+    NRECT bounds;
+    int ox = 0;
+    int oy = 0;
+    bool fromContent = false;
+};
+
+template <class TTile>
+TCopyArea AreaOf(const TTile& plane, int ox, int oy, const CImageTile8* selection)
+{
+    TCopyArea area;
+    area.selection = selection;
+    area.ox = ox;
+    area.oy = oy;
+    if (selection) {
+        area.bounds = selection->ContentBounds();
+    } else if (ox < 0 || oy < 0) {
+        area.fromContent = true;
+        area.bounds = plane.ContentBounds();
+    }
+    return area;
+}
+
+// That part of a plane, in `part` or the plane itself when the area is all of it; null when the
+// part cannot be made. A layer's screen takes the same part as its values.
+template <class TTile>
+const TTile* TakePart(const TTile& plane, const TCopyArea& area, TTile& part)
+{
+    if (area.selection)
+        return CopySelectedPart(plane, area.ox, area.oy, *area.selection, area.bounds, part) ? &part : nullptr;
+    if (area.fromContent) {
+        if (!part.Resize(plane.Width() - area.bounds.x, plane.Height() - area.bounds.y))
+            return nullptr;
+        typename TTile::DrawRecord m;
+        m.mode = 2;
+        part.BltEx(m, -area.bounds.x, -area.bounds.y, plane);
+        return &part;
+    }
+    return &plane;
+}
+
+// One plane placed at (ox, oy) on the canvas, put on the clipboard by write(picture, area).
+template <class TTile, class TWrite>
+TCopyResult CopyPlane(const TTile& plane, int ox, int oy, const CImageTile8* selection, TWrite write)
+{
+    TCopyResult result;
+    const TCopyArea area = AreaOf(plane, ox, oy, selection);
+    TTile part;
+    const TTile* picture = TakePart(plane, area, part);
+    if (!picture)
+        return result;
+    result.written = write(*picture, area);
+    if (selection) {
+        result.x = area.bounds.x;
+        result.y = area.bounds.y;
+    }
+    return result;
+}
+
 template <class TTile>
 TCopyResult CopyPlane(const TTile& plane, int ox, int oy, const CImageTile8* selection)
 {
-    TCopyResult result;
-    typename TTile::DrawRecord m;
-    if (selection) {
-        const NRECT b = selection->ContentBounds();
-        TTile copy;
-        if (!CopySelectedPart(plane, ox, oy, *selection, b, copy))
-            return result;
-        result.written = ToClipboard(copy);
-        result.x = b.x;
-        result.y = b.y;
-        return result;
-    }
-    if (ox < 0 || oy < 0) {
-        // What lies left of or above the canvas origin is left out up to
-        // where the content starts.
-        const NRECT k = plane.ContentBounds();
-        TTile copy;
-        if (!copy.Resize(plane.Width() - k.x, plane.Height() - k.y))
-            return result;
-        m.mode = 2;
-        copy.BltEx(m, -k.x, -k.y, plane);
-        result.written = ToClipboard(copy);
-        return result;
-    }
-    result.written = ToClipboard(plane);
-    return result;
+    return CopyPlane(plane, ox, oy, selection, [](const TTile& picture, const TCopyArea&) { return ToClipboard(picture); });
 }
 
 // The active selection when it selects anything.
@@ -63,6 +100,15 @@ const CImageTile8* PresentSelection(const CMangaEngine& engine)
 }
 
 } // namespace
+
+const CImageTile1* ShownScreen(const CMangaLayer& layer)
+{
+    if (!layer.Is8bpp() || layer.GetHalftoneType() == 0)
+        return nullptr;
+    const CImageTile1& screen = layer.GetTile1();
+    const CImageTile8& values = layer.GetTile8();
+    return screen.Width() == values.Width() && screen.Height() == values.Height() ? &screen : nullptr;
+}
 
 void CopySelection(IMangaInput* event)
 {
@@ -91,10 +137,17 @@ void CopySelection(IMangaInput* event)
         copied = CopyPlane(layer->GetTile32(), ox, oy, selection);
         break;
     case CMangaLayer::k8bpp:
-        copied = CopyPlane(layer->GetTile8(), ox, oy, selection);
+        copied = CopyPlane(layer->GetTile8(), ox, oy, selection, [&](const CImageTile8& picture, const TCopyArea& area) {
+            CImageTile1 part;
+            const CImageTile1* screen = ShownScreen(*layer);
+            const CImageTile1* dots = screen ? TakePart(*screen, area, part) : nullptr;
+            return ToClipboard(picture, layer->GetColor(), dots);
+        });
         break;
     case CMangaLayer::k1bpp:
-        copied = CopyPlane(layer->GetTile1(), ox, oy, selection);
+        copied = CopyPlane(layer->GetTile1(), ox, oy, selection, [&](const CImageTile1& picture, const TCopyArea&) {
+            return ToClipboard(picture, layer->GetColor());
+        });
         break;
     default:
         break;

@@ -28,7 +28,10 @@ void ApplyMask(CImageTile1& plane, const CImageTile8& mask, int dx, int dy, bool
 }
 
 bool ToClipboard(const CImageTile32& picture) { return CopyTile32ToClipboard(picture); }
-bool ToClipboard(const CImageTile8& picture) { return CopyTile8ToClipboard(picture); }
-bool ToClipboard(const CImageTile1& picture) { return CopyTile1ToClipboard(picture); }
+bool ToClipboard(const CImageTile8& picture, uint32_t colour, const CImageTile1* screen)
+{
+    return screen ? CopyScreenedTile8ToClipboard(picture, *screen, colour) : CopyTile8ToClipboard(picture, colour);
+}
+bool ToClipboard(const CImageTile1& picture, uint32_t colour) { return CopyTile1ToClipboard(picture, colour); }
 
 } // namespace reru

@@ -5,6 +5,8 @@
 // merged copy and the mirror of a selected area share them so that they agree
 // on what "selected" means at every depth.
 
+#include <cstdint>
+
 #include "image/ImageTile.h"
 #include "image/Rect.h"
 
@@ -17,10 +19,12 @@ void ApplyMask(CImageTile32& plane, const CImageTile8& mask, int dx, int dy, boo
 void ApplyMask(CImageTile8& plane, const CImageTile8& mask, int dx, int dy, bool keep);
 void ApplyMask(CImageTile1& plane, const CImageTile8& mask, int dx, int dy, bool keep);
 
-// The picture onto the system clipboard; false when the clipboard refused it.
+// The picture onto the system clipboard; false when the clipboard refused it. Other programs
+// see a 1- or 8-bit picture in its layer's colour (black ink by default), a screened 8-bit one
+// as its dots (`screen`: the same part of the layer's screen).
 bool ToClipboard(const CImageTile32& picture);
-bool ToClipboard(const CImageTile8& picture);
-bool ToClipboard(const CImageTile1& picture);
+bool ToClipboard(const CImageTile8& picture, uint32_t colour = 0xFF000000u, const CImageTile1* screen = nullptr);
+bool ToClipboard(const CImageTile1& picture, uint32_t colour = 0xFF000000u);
 
 // The part of the plane (placed at (ox, oy) on the canvas) inside the mask's
 // bounds b, with the mask applied; false when the picture cannot be made.

@@ -1,9 +1,12 @@
 #include "imaging/ClipboardImage.h"
 
 #include <cstring>
+#include <optional>
 
 #include "foundation/OneBitRows.h"
 #include "imaging/Dib.h"
+#include "image/DrawMode.h"
+#include "image/DrawTileImage.h"
 #include "image/Image1.h"
 #include "image/Image32.h"
 #include "image/Image8.h"
@@ -75,15 +78,63 @@ std::vector<uint8_t> BuildDib(const Tile& image, int bitCount, int colours,
     return dib;
 }
 
-bool CopyDib(std::vector<uint8_t> dib)
+// The picture beside the bitmap is what other programs are shown; without one they see the
+// bitmap itself.
+bool CopyDib(std::vector<uint8_t> dib, std::vector<uint8_t> picture = {})
 {
     if (dib.empty())
         return false;
     std::vector<uint8_t> record(kHeaderBytes, 0);
     std::memcpy(record.data(), "RERU", 4);
     Put32(record.data() + 4, uint32_t(kClipboardKindOwnImage));
-    return plat::Clipboard().Replace({{plat::ClipFormat::Dib, std::move(dib)},
-                                      {plat::ClipFormat::Record, std::move(record)}});
+    std::vector<plat::ClipItem> items;
+    items.emplace_back(plat::ClipFormat::Dib, std::move(dib));
+    if (!picture.empty())
+        items.emplace_back(plat::ClipFormat::Picture, std::move(picture));
+    items.emplace_back(plat::ClipFormat::Record, std::move(record));
+    return plat::Clipboard().Replace(items);
+}
+
+// Writes into the bitmap's colour table what the compositor paints for each of the plane's
+// values with a layer of that colour in the normal mode onto a transparent page: the same
+// kernels draw them. The page is transparent white, so that a reader that ignores the alpha
+// still shows the ink on white. `values` holds each value once, at the place of its entry.
+template <class TTile>
+void WriteInkTable(std::vector<uint8_t>& dib, const TTile& values, uint32_t colour)
+{
+    if (dib.empty())
+        return;
+    CImage32 page;
+    if (!page.Resize(values.Width(), 1))
+        return;
+    page.Fill(0x00FFFFFFu);
+    TDrawMode m;
+    m.mode = GetDrawModeAlpha(0);
+    m.opacity = 255;
+    m.color = colour;
+    DrawTileImage(m, page, 0, 0, values);
+    for (int i = 0; i < values.Width(); ++i)
+        Put32(dib.data() + kDibInfoHeaderSize + 4 * i, page.GetPixel(i, 0));
+}
+
+void WriteInkTable8(std::vector<uint8_t>& dib, uint32_t colour)
+{
+    CImageTile8 values;
+    if (!values.Resize(256, 1))
+        return;
+    for (int i = 0; i < 256; ++i)
+        values.SetPixel(i, 0, uint8_t(i));
+    WriteInkTable(dib, values, colour);
+}
+
+void WriteInkTable1(std::vector<uint8_t>& dib, uint32_t colour)
+{
+    // Entry 0 is a set pixel's, entry 1 a clear one's.
+    CImageTile1 values;
+    if (!values.Resize(2, 1))
+        return;
+    values.SetPixel(0, 0, 1);
+    WriteInkTable(dib, values, colour);
 }
 
 } // namespace
@@ -165,9 +216,48 @@ std::vector<uint8_t> MakeDib1(const CImageTile1& image)
     return dib;
 }
 
+std::vector<uint8_t> MakePictureDib8(const CImageTile8& image, uint32_t colour)
+{
+    std::vector<uint8_t> dib = MakeDib8(image);
+    WriteInkTable8(dib, colour);
+    return dib;
+}
+
+std::vector<uint8_t> MakePictureDib1(const CImageTile1& image, uint32_t colour)
+{
+    std::vector<uint8_t> dib = MakeDib1(image);
+    WriteInkTable1(dib, colour);
+    return dib;
+}
+
 bool CopyTile32ToClipboard(const CImageTile32& image) { return CopyDib(MakeDib32(image)); }
-bool CopyTile8ToClipboard(const CImageTile8& image) { return CopyDib(MakeDib8(image)); }
-bool CopyTile1ToClipboard(const CImageTile1& image) { return CopyDib(MakeDib1(image)); }
+
+bool CopyTile8ToClipboard(const CImageTile8& image, uint32_t colour)
+{
+    std::vector<uint8_t> dib = MakeDib8(image);
+    // The same rows, only the table differs.
+    std::vector<uint8_t> picture = dib;
+    WriteInkTable8(picture, colour);
+    return CopyDib(std::move(dib), std::move(picture));
+}
+
+bool CopyTile1ToClipboard(const CImageTile1& image, uint32_t colour)
+{
+    std::vector<uint8_t> dib = MakeDib1(image);
+    std::vector<uint8_t> picture = dib;
+    WriteInkTable1(picture, colour);
+    return CopyDib(std::move(dib), std::move(picture));
+}
+
+bool CopyScreenedTile8ToClipboard(const CImageTile8& image, const CImageTile1& screen, uint32_t colour)
+{
+    if (screen.Width() != image.Width() || screen.Height() != image.Height())
+        return CopyTile8ToClipboard(image, colour);
+    std::vector<uint8_t> dib = MakeDib8(image);
+    if (dib.empty())
+        return false;
+    return CopyDib(std::move(dib), MakePictureDib1(screen, colour));
+}
 
 bool PasteDibImage(const std::vector<uint8_t>& dib, CImage32* image32, CImage8* image8, CImage1* image1,
                    int& bitDepth)
@@ -202,13 +292,25 @@ bool PasteDibImage(const std::vector<uint8_t>& dib, CImage32* image32, CImage8* 
 
 bool PasteClipboardImage(CImage32* image32, CImage8* image8, CImage1* image1, int& bitDepth)
 {
-    const auto dib = plat::Clipboard().Read(plat::ClipFormat::Dib);
+    plat::ClipboardStore& clipboard = plat::Clipboard();
+    std::optional<std::vector<uint8_t>> dib;
+    // The program's own bitmap keeps a 1- or 8-bit picture's values; what it shows other
+    // programs is only their colour.
+    if (IsOwnClipboardImage())
+        dib = clipboard.Read(plat::ClipFormat::Dib);
+    if (!dib)
+        dib = clipboard.Read(plat::ClipFormat::Picture);
+    if (!dib)
+        dib = clipboard.Read(plat::ClipFormat::Dib);
     if (!dib)
         return false;
     return PasteDibImage(*dib, image32, image8, image1, bitDepth);
 }
 
-bool HasClipboardImage() { return plat::Clipboard().Has(plat::ClipFormat::Dib); }
+bool HasClipboardImage()
+{
+    return plat::Clipboard().Has(plat::ClipFormat::Dib) || plat::Clipboard().Has(plat::ClipFormat::Picture);
+}
 bool HasClipboardText() { return plat::Clipboard().Has(plat::ClipFormat::Text); }
 
 bool CopyTextToClipboard(const std::string& text)

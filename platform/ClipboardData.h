@@ -1,6 +1,6 @@
 #pragma once
-// The clipboard as a store of a few formats the program exchanges: a packed device-independent
-// bitmap, the program's own small record and 8-bit text. The desktop layer installs the real
+// The clipboard as a store of a few formats the program exchanges: packed device-independent
+// bitmaps, the program's own small record and 8-bit text. The desktop layer installs the real
 // clipboard; headless processes get one kept in memory, so the engine's transfer logic runs the
 // same way in tests.
 
@@ -13,7 +13,14 @@
 namespace plat {
 
 enum class ClipFormat {
-  Dib,     // bitmap information header, colour table, rows
+  // The program's own packed bitmap (information header, colour table, rows), exactly as its
+  // paste takes it back; other programs are shown the Picture beside it, or this bitmap itself
+  // when no Picture was put.
+  Dib,
+  // A packed bitmap of the picture as every program is to see it: the fourth byte of 32-bit
+  // pixels and of each colour-table entry is straight alpha. Read, the picture another program
+  // offers, from the format that carries the most, as a packed bitmap.
+  Picture,
   Record,  // the program's own record, opaque bytes to this layer
   Text,    // 8-bit text without terminator (UTF-8 on the desktop)
 };

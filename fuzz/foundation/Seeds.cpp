@@ -32,6 +32,7 @@
 #include "imaging/MangaSystemConfig.h"
 #include "image/ImageTile.h"
 #include "platform/ClipboardData.h"
+#include "platform/qt/ClipboardPictures.h"
 #include "platform/qt/SingleInstance.h"
 
 namespace {
@@ -188,6 +189,15 @@ void ClipboardSeeds() {
   Seed("Dib", "colour32", Bytes(reru::MakeDib32(colour)));
   Seed("Dib", "grey8", Bytes(reru::MakeDib8(grey)));
   Seed("Dib", "mono1", Bytes(reru::MakeDib1(mono)));
+
+  // Pictures as other programs see the program's: the BMP and PNG files it offers them.
+  const QByteArray dib32 = QByteArray::fromStdString(Bytes(reru::MakeDib32(colour)));
+  const QByteArray grey8 = QByteArray::fromStdString(Bytes(reru::MakePictureDib8(grey, 0xFFFF0000u)));
+  Seed("ForeignPicture", "colour32.bmp", plat::BmpFileOfDib(dib32).toStdString());
+  Seed("ForeignPicture", "colour32.png", plat::PngOfImage(plat::ImageOfDib(dib32, false)).toStdString());
+  Seed("ForeignPicture", "grey8.png", plat::PngOfImage(plat::ImageOfDib(grey8, true)).toStdString());
+  Seed("ForeignPicture", "grey8.dib", grey8.toStdString());
+  Seed("ForeignPicture", "mono1.dib", Bytes(reru::MakePictureDib1(mono, 0xFF0000FFu)));
 
   reru::CopyTile32ToClipboard(colour);
   Seed("ClipboardRecord", "own-image", Bytes(*plat::Clipboard().Read(plat::ClipFormat::Record)));

@@ -1,30 +1,23 @@
 #include "platform/qt/QtClipboard.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QThread>
-#include <cstring>
 
 #include "platform/ClipboardData.h"
+#include "platform/qt/ClipboardPictures.h"
 
 namespace plat {
 namespace {
 
 constexpr char kBmpMime[] = "image/bmp";
 constexpr char kPngMime[] = "image/png";
-constexpr int kFileHeaderBytes = 14;
-
-void Put32(char* p, quint32 v) {
-  for (int i = 0; i < 4; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
-}
-quint32 Get32(const char* p) {
-  quint32 v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | quint8(p[i]);
-  return v;
-}
+// Formats besides PNG that carry transparency, tried before a BMP (most programs offer theirs
+// without alpha).
+constexpr const char* kAlphaMimes[] = {"image/webp", "image/tiff", "image/x-icon", "image/vnd.microsoft.icon",
+                                       "image/gif"};
 
 QByteArray Bytes(const std::vector<std::uint8_t>& v) {
   return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
@@ -34,135 +27,118 @@ std::vector<std::uint8_t> Vector(const QByteArray& a) {
                                    reinterpret_cast<const std::uint8_t*>(a.constData()) + a.size());
 }
 
-// A BMP file is the packed bitmap behind a file header that says where the rows start.
-QByteArray BmpFile(const QByteArray& dib) {
-  QByteArray file(kFileHeaderBytes, '\0');
-  file[0] = 'B';
-  file[1] = 'M';
-  Put32(file.data() + 2, quint32(kFileHeaderBytes + dib.size()));
-  quint32 offBits = kFileHeaderBytes;
-  if (dib.size() >= 40) {
-    const quint32 headerSize = Get32(dib.constData());
-    const int bitCount = quint8(dib[14]) | (quint8(dib[15]) << 8);
-    quint32 colours = Get32(dib.constData() + 32);
-    if (colours == 0 && bitCount <= 8) colours = 1u << bitCount;
-    offBits += headerSize + 4 * colours;
-    if (Get32(dib.constData() + 16) == 3 && headerSize == 40) offBits += 12;
-  }
-  Put32(file.data() + 10, offBits);
-  return file + dib;
-}
-
-// The packed bitmap of a BMP file, its rows moved up behind the table when the file keeps a
-// gap before them; empty when the file is not one.
-QByteArray DibOfBmp(const QByteArray& file) {
-  if (file.size() < kFileHeaderBytes + 40 || file[0] != 'B' || file[1] != 'M') return {};
-  const quint32 offBits = Get32(file.constData() + 10);
-  QByteArray dib = file.mid(kFileHeaderBytes);
-  const quint32 headerSize = Get32(dib.constData());
-  if (headerSize < 40 || headerSize > quint32(dib.size())) return dib;
-  const int bitCount = quint8(dib[14]) | (quint8(dib[15]) << 8);
-  quint32 colours = Get32(dib.constData() + 32);
-  if (colours == 0 && bitCount <= 8) colours = 1u << bitCount;
-  if (colours > 256) return dib;
-  quint32 packed = headerSize + 4 * colours;
-  if (Get32(dib.constData() + 16) == 3 && headerSize == 40) packed += 12;
-  const quint64 rowsAt = quint64(offBits) - kFileHeaderBytes;
-  if (offBits >= kFileHeaderBytes && rowsAt > packed && rowsAt <= quint64(dib.size())) {
-    dib.remove(qsizetype(packed), qsizetype(rowsAt - packed));
-  }
-  return dib;
-}
-
-// The picture of a packed bitmap as other programs should see it. The program's 32-bit bitmaps
-// carry straight alpha in their fourth byte, which a BMP reader takes for padding (it would
-// make every transparent pixel an opaque colour), so those rows are read here; the other
-// depths are plain BMP pictures.
-QImage ImageOfDib(const QByteArray& dib, const QByteArray& file) {
-  if (dib.size() >= 40) {
-    const quint32 headerSize = Get32(dib.constData());
-    const qint32 width = qint32(Get32(dib.constData() + 4));
-    const qint32 height = qint32(Get32(dib.constData() + 8));
-    const int bitCount = quint8(dib[14]) | (quint8(dib[15]) << 8);
-    const quint32 compression = Get32(dib.constData() + 16);
-    const quint32 colours = Get32(dib.constData() + 32);
-    if (headerSize >= 40 && bitCount == 32 && compression == 0 && width > 0 && height != 0 && colours <= 256) {
-      const qint64 rows = height < 0 ? -qint64(height) : qint64(height);
-      const qint64 stride = qint64(width) * 4;
-      const qint64 bitsAt = qint64(headerSize) + 4 * qint64(colours);
-      // Divided, not multiplied: a damaged header's width and height multiply past 64 bits.
-      if (bitsAt > qint64(dib.size()) || rows > (qint64(dib.size()) - bitsAt) / stride) return {};
-      QImage image(width, int(rows), QImage::Format_ARGB32);
-      if (image.isNull()) return {};
-      for (qint64 y = 0; y < rows; ++y) {
-        // Rows are stored bottom-up unless the height is negative.
-        const qint64 stored = height > 0 ? rows - 1 - y : y;
-        std::memcpy(image.scanLine(int(y)), dib.constData() + bitsAt + stored * stride, size_t(stride));
-      }
-      return image;
+// What the program puts on the desktop clipboard. Its bitmap goes under a type of its own, for
+// its own paste; other programs find "image/png" and "image/bmp" of the picture they are to see,
+// made when one of them first asks, so that a copy of a whole page does not wait for a PNG
+// nobody may want. No image is handed to Qt: it would offer it in every format it can write,
+// JPEG and PPM among them, which drop the alpha.
+class ClipboardContents : public QMimeData {
+ public:
+  void Put(const ClipItem& item) {
+    const QByteArray bytes = Bytes(item.second);
+    switch (item.first) {
+      case ClipFormat::Dib: dib_ = bytes; break;
+      case ClipFormat::Picture: picture_ = bytes; break;
+      case ClipFormat::Record: setData(kRecordMimeType, bytes); break;
+      case ClipFormat::Text: setText(QString::fromUtf8(bytes)); break;
     }
+    png_.clear();
+    bmp_.clear();
   }
-  return QImage::fromData(file, "BMP");
-}
 
-QByteArray PngOf(const QImage& image) {
-  QByteArray png;
-  QBuffer buffer(&png);
-  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return {};
-  return png;
-}
+  void CopyFrom(const ClipboardContents& other) {
+    for (const QString& format : other.QMimeData::formats()) setData(format, other.QMimeData::data(format));
+    dib_ = other.dib_;
+    picture_ = other.picture_;
+    png_ = other.png_;
+    bmp_ = other.bmp_;
+  }
 
-// A bitmap of an image: 32 bits when it has alpha, 24 otherwise, bottom row first.
-QByteArray DibOfImage(const QImage& source) {
-  if (source.isNull()) return {};
-  const bool alpha = source.hasAlphaChannel();
-  const QImage image = source.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-  const int w = image.width();
-  const int h = image.height();
-  const int bits = alpha ? 32 : 24;
-  const qsizetype stride = ((qsizetype(w) * bits + 31) / 32) * 4;
-  QByteArray dib(40 + stride * h, '\0');
-  char* p = dib.data();
-  Put32(p, 40);
-  Put32(p + 4, quint32(w));
-  Put32(p + 8, quint32(h));
-  p[12] = 1;
-  p[14] = char(bits);
-  Put32(p + 20, quint32(stride * h));
-  for (int y = 0; y < h; ++y) {
-    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    char* out = p + 40 + qsizetype(h - 1 - y) * stride;
-    for (int x = 0; x < w; ++x) {
-      if (alpha) {
-        Put32(out + 4 * x, line[x]);
-      } else {
-        out[3 * x] = char(qBlue(line[x]));
-        out[3 * x + 1] = char(qGreen(line[x]));
-        out[3 * x + 2] = char(qRed(line[x]));
-      }
+  QStringList formats() const override {
+    QStringList list;
+    if (Shows()) list << kPngMime << kBmpMime;
+    list << QMimeData::formats();
+    if (!dib_.isEmpty()) list << kDibMimeType;
+    return list;
+  }
+  bool hasFormat(const QString& type) const override { return formats().contains(type); }
+
+ protected:
+  QVariant retrieveData(const QString& type, QMetaType metaType) const override {
+    if (type == QLatin1String(kDibMimeType) && !dib_.isEmpty()) return dib_;
+    if (type == QLatin1String(kPngMime) && Shows()) {
+      if (png_.isEmpty()) png_ = PngOfImage(Shown());
+      return png_;
     }
+    if (type == QLatin1String(kBmpMime) && Shows()) {
+      if (bmp_.isEmpty()) bmp_ = Bmp();
+      return bmp_;
+    }
+    return QMimeData::retrieveData(type, metaType);
   }
-  return dib;
+
+ private:
+  bool Shows() const { return !picture_.isEmpty() || !dib_.isEmpty(); }
+  // The picture other programs see: a 1- or 8-bit bitmap put without one shows its own table.
+  QImage Shown() const { return picture_.isEmpty() ? ImageOfDib(dib_, false) : ImageOfDib(picture_, true); }
+  QByteArray Bmp() const {
+    const QByteArray& shown = picture_.isEmpty() ? dib_ : picture_;
+    // A BMP reader takes the fourth byte of a colour-table entry for padding: a picture whose
+    // table holds its alpha goes out with 32 bits per pixel instead.
+    const bool table = shown.size() >= 16 && shown[14] != 32;
+    if (!picture_.isEmpty() && table) return BmpFileOfDib(DibOfImage(Shown()));
+    return BmpFileOfDib(shown);
+  }
+
+  QByteArray dib_;
+  QByteArray picture_;
+  mutable QByteArray png_;
+  mutable QByteArray bmp_;
+};
+
+// Another program's picture as a packed bitmap, from the offered format that carries the most:
+// PNG, then other formats with alpha, then BMP, then whatever else Qt decodes.
+std::optional<std::vector<std::uint8_t>> ForeignPicture(const QMimeData& data) {
+  const auto decoded = [&](const char* type) -> QByteArray {
+    if (!data.hasFormat(QLatin1String(type))) return {};
+    return DibOfImage(DecodeForeignPicture(data.data(QLatin1String(type))));
+  };
+  QByteArray dib = decoded(kPngMime);
+  for (const char* type : kAlphaMimes) {
+    if (!dib.isEmpty()) break;
+    dib = decoded(type);
+  }
+  if (dib.isEmpty() && data.hasFormat(QLatin1String(kBmpMime))) dib = DibOfBmpFile(data.data(kBmpMime));
+  if (dib.isEmpty() && data.hasImage()) {
+    const ForeignPictureLimit limit;
+    dib = DibOfImage(qvariant_cast<QImage>(data.imageData()));
+  }
+  if (dib.isEmpty()) return std::nullopt;
+  return Vector(dib);
 }
 
 class QtClipboardStore : public ClipboardStore {
  public:
   bool Replace(const std::vector<ClipItem>& items) override {
     if (!Usable()) return false;
-    auto* data = new QMimeData;
-    for (const ClipItem& item : items) Put(*data, item);
+    auto* data = new ClipboardContents;
+    for (const ClipItem& item : items) data->Put(item);
     QGuiApplication::clipboard()->setMimeData(data);
     return true;
   }
 
   bool Add(const ClipItem& item) override {
     if (!Usable()) return false;
-    auto* data = new QMimeData;
-    if (const QMimeData* have = QGuiApplication::clipboard()->mimeData()) {
+    auto* data = new ClipboardContents;
+    const QMimeData* have = QGuiApplication::clipboard()->mimeData();
+    if (const auto* own = dynamic_cast<const ClipboardContents*>(have)) {
+      // Copied as they are: asking for them would make the pictures nobody asked for yet.
+      data->CopyFrom(*own);
+    } else if (have != nullptr) {
       for (const QString& format : have->formats()) data->setData(format, have->data(format));
       if (have->hasImage()) data->setImageData(have->imageData());
     }
-    Put(*data, item);
+    data->Put(item);
     QGuiApplication::clipboard()->setMimeData(data);
     return true;
   }
@@ -172,15 +148,9 @@ class QtClipboardStore : public ClipboardStore {
     if (data == nullptr) return std::nullopt;
     switch (format) {
       case ClipFormat::Dib:
-        if (data->hasFormat(kBmpMime)) {
-          const QByteArray dib = DibOfBmp(data->data(kBmpMime));
-          if (!dib.isEmpty()) return Vector(dib);
-        }
-        if (data->hasImage()) {
-          const QByteArray dib = DibOfImage(qvariant_cast<QImage>(data->imageData()));
-          if (!dib.isEmpty()) return Vector(dib);
-        }
-        return std::nullopt;
+        if (!data->hasFormat(kDibMimeType)) return std::nullopt;
+        return Vector(data->data(kDibMimeType));
+      case ClipFormat::Picture: return ForeignPicture(*data);
       case ClipFormat::Record:
         if (!data->hasFormat(kRecordMimeType)) return std::nullopt;
         return Vector(data->data(kRecordMimeType));
@@ -195,7 +165,13 @@ class QtClipboardStore : public ClipboardStore {
     const QMimeData* data = Current();
     if (data == nullptr) return false;
     switch (format) {
-      case ClipFormat::Dib: return data->hasFormat(kBmpMime) || data->hasImage();
+      case ClipFormat::Dib: return data->hasFormat(kDibMimeType);
+      case ClipFormat::Picture: {
+        if (data->hasFormat(kPngMime) || data->hasFormat(kBmpMime) || data->hasImage()) return true;
+        for (const char* type : kAlphaMimes)
+          if (data->hasFormat(QLatin1String(type))) return true;
+        return false;
+      }
       case ClipFormat::Record: return data->hasFormat(kRecordMimeType);
       case ClipFormat::Text: return data->hasText();
     }
@@ -209,23 +185,6 @@ class QtClipboardStore : public ClipboardStore {
   }
   static const QMimeData* Current() {
     return Usable() ? QGuiApplication::clipboard()->mimeData() : nullptr;
-  }
-  static void Put(QMimeData& data, const ClipItem& item) {
-    const QByteArray bytes = Bytes(item.second);
-    switch (item.first) {
-      case ClipFormat::Dib: {
-        // The exact bytes go as a BMP file (the program's own paste reads them back); other
-        // programs mostly take the PNG. No image is handed to Qt to convert: it would offer
-        // it in every format it can write, JPEG and PPM among them, which drop the alpha.
-        const QByteArray file = BmpFile(bytes);
-        data.setData(kBmpMime, file);
-        const QByteArray png = PngOf(ImageOfDib(bytes, file));
-        if (!png.isEmpty()) data.setData(kPngMime, png);
-        break;
-      }
-      case ClipFormat::Record: data.setData(kRecordMimeType, bytes); break;
-      case ClipFormat::Text: data.setText(QString::fromUtf8(bytes)); break;
-    }
   }
 };
 

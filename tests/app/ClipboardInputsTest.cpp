@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QBuffer>
 #include <QMimeData>
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "document/MangaEngine.h"
+#include "document/MangaLayer.h"
+#include "document/MangaVector.h"
 #include "platform/ClipboardData.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtClipboard.h"
@@ -61,7 +65,7 @@ class ClipboardInputsTest : public MenuFixture {
     plat::InstallQtClipboard();
     previousBox_ = plat::InstallMessageBox([this](const plat::MessageBoxRequest& r) {
       texts_.push_back(r.text);
-      return static_cast<int>(plat::kMsgOk);
+      return answer_;
     });
   }
   void TearDown() override {
@@ -108,6 +112,8 @@ class ClipboardInputsTest : public MenuFixture {
   TMDIChild* child_ = nullptr;
   TMDIChild* other_ = nullptr;
   std::vector<std::wstring> texts_;
+  // What every message box is answered.
+  int answer_ = static_cast<int>(plat::kMsgOk);
 };
 
 std::vector<fs::path> Files(const fs::path& folder) {
@@ -177,6 +183,76 @@ TEST_F(ClipboardInputsTest, RecordsOfTheProgramsOwnKind) {
       PasteChecked(file.filename().string() + (withPicture ? " with a picture" : ""));
     }
   }
+}
+
+// Another program that offers a PNG with alpha and a BMP without, as GIMP does: Edit > Paste
+// (onto a raster layer and onto a vector layer) and File > New via Clipboard take the PNG and ask
+// whether to keep its transparency, which Yes keeps and No drops. The same picture offered
+// opaque asks nothing.
+TEST_F(ClipboardInputsTest, APngWithAlphaBesideABmpAsksWhetherToKeepTheTransparency) {
+  QImage picture(4, 2, QImage::Format_ARGB32);
+  picture.fill(qRgba(0, 0, 0, 0));
+  picture.setPixel(1, 0, qRgba(255, 0, 0, 128));
+  picture.setPixel(2, 1, qRgba(0, 0, 255, 255));
+  auto encoded = [](const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+  };
+  auto offer = [&](const QImage& image) {
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("image/png"), encoded(image, "PNG"));
+    // Qt writes an image without alpha as a 24-bit BMP.
+    data->setData(QStringLiteral("image/bmp"), encoded(image.convertToFormat(QImage::Format_RGB32), "BMP"));
+    QGuiApplication::clipboard()->setMimeData(data);
+  };
+  const std::pair<int, std::uint32_t> answers[] = {{plat::kMsgYes, 0x80FF0000u}, {plat::kMsgNo, 0xFFFF0000u}};
+  for (const auto& [answer, half] : answers) {
+    SCOPED_TRACE(answer);
+    answer_ = answer;
+    offer(picture);
+    ASSERT_TRUE(PasteChecked("a PNG with alpha and a 24-bit BMP"));
+    ASSERT_EQ(texts_, std::vector<std::wstring>{L"Keep the opacity?"});
+    const reru::CMangaLayer* pasted = child_->Document()->GetCurrentLayer();
+    ASSERT_TRUE(pasted->Is32bpp());
+    EXPECT_EQ(pasted->GetTile32().GetPixel(1, 0), half);
+    EXPECT_EQ(pasted->GetTile32().GetPixel(2, 1), 0xFF0000FFu);
+  }
+
+  // Onto a vector layer the picture becomes an image object, asked about the same way.
+  int index = 0;
+  reru::CMangaEngine& document = *child_->Document();
+  ASSERT_NE(document.AddVectorLayer(index, false), nullptr);
+  document.SetCurrentLayer(index);
+  answer_ = plat::kMsgYes;
+  offer(picture);
+  ASSERT_TRUE(PasteChecked("a PNG with alpha onto a vector layer"));
+  ASSERT_EQ(texts_, std::vector<std::wstring>{L"Keep the opacity?"});
+  const reru::CMangaLayer* vectors = document.GetLayer(index);
+  ASSERT_EQ(vectors->GetVectors().Count(), 1);
+  EXPECT_EQ(vectors->GetVectors().Get(0)->GetImage32().GetPixel(1, 0), 0x80FF0000u);
+
+  for (const auto& [answer, half] : answers) {
+    SCOPED_TRACE(answer);
+    answer_ = answer;
+    offer(picture);
+    texts_.clear();
+    Run(L"ActionFileClipboard");
+    ASSERT_EQ(texts_, std::vector<std::wstring>{L"Keep the opacity?"});
+    const reru::CMangaEngine* made = form_->ActiveChild()->Document();
+    ASSERT_EQ(made->GetWidth(), 4);
+    EXPECT_EQ(made->GetCurrentLayer()->GetTile32().GetPixel(1, 0), half);
+  }
+  // Opaque, there is nothing to ask about.
+  QImage opaque = picture;
+  opaque.fill(qRgb(10, 20, 30));
+  offer(opaque);
+  texts_.clear();
+  Run(L"ActionFileClipboard");
+  EXPECT_TRUE(texts_.empty());
+  EXPECT_EQ(form_->ActiveChild()->Document()->GetCurrentLayer()->GetTile32().GetPixel(3, 1), 0xFF0A141Eu);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "document/MangaEngineRaster.h"
 #include "document/MangaVector.h"
+#include "edit/ClipboardCommands.h"
 #include "edit/CopySelection.h"
 #include "imaging/ClipboardImage.h"
 #include "imaging/MangaSystem.h"
@@ -194,4 +198,106 @@ TEST(CopySelection, AVectorLayerCopiesNothingAndLeavesTheSourceRecordAlone)
     f.system.GetCopyOrigin(other.GetDocumentId(), x, y);
     EXPECT_EQ(x, 7);
     EXPECT_EQ(y, 8);
+}
+
+namespace {
+
+uint32_t Get32(const std::vector<uint8_t>& v, size_t at)
+{
+    return uint32_t(v[at]) | (uint32_t(v[at + 1]) << 8) | (uint32_t(v[at + 2]) << 16) | (uint32_t(v[at + 3]) << 24);
+}
+
+// The colour a packed 1- or 8-bit bitmap with an alpha table shows at (x, y), as A, R, G, B.
+uint32_t TableColourAt(const std::vector<uint8_t>& dib, int x, int y)
+{
+    const int width = int(Get32(dib, 4));
+    const int height = int(Get32(dib, 8));
+    const int bits = dib[14];
+    const size_t stride = ((size_t(width) * size_t(bits) + 31) / 32) * 4;
+    const size_t row = 40 + 4 * size_t(Get32(dib, 32)) + size_t(height - 1 - y) * stride;
+    const int index = bits == 8 ? dib[row + size_t(x)] : (dib[row + size_t(x) / 8] >> (7 - x % 8)) & 1;
+    return Get32(dib, 40 + 4 * size_t(index));
+}
+
+} // namespace
+
+// What other programs are shown of a copied or cut layer is what the page shows of it: each
+// pixel of the picture beside the program's own bitmap is what the compositor draws of that
+// layer alone onto a transparent page, for line art and tones in their colour and a screened
+// tone's dots, whole or through a selection.
+TEST(CopySelection, OtherProgramsAreShownWhatThePageShowsOfTheLayer)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        uint32_t colour;
+        bool screened;
+        bool selected;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"blue line art", CMangaLayer::k1bpp, 0xFF1040C0u, false, false, false},
+        {"blue line art, selected", CMangaLayer::k1bpp, 0xFF1040C0u, false, true, false},
+        {"line art cut", CMangaLayer::k1bpp, 0xFF000000u, false, true, true},
+        {"red tone", CMangaLayer::k8bpp, 0xFFE02010u, false, false, false},
+        {"red tone cut", CMangaLayer::k8bpp, 0xFFE02010u, false, true, true},
+        {"screened green tone", CMangaLayer::k8bpp, 0xFF20A040u, true, false, false},
+        {"screened tone cut", CMangaLayer::k8bpp, 0xFF20A040u, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CopyFixture f(200, 150);
+        CMangaLayer* layer = f.Layer(c.kind, L"a");
+        layer->SetColor(c.colour);
+        for (int y = 10; y < 140; ++y)
+            for (int x = 20; x < 180; ++x) {
+                if (c.kind == CMangaLayer::k1bpp)
+                    layer->GetTile1().SetPixel(x, y, (x * x + y) % 7 < 3 ? 1 : 0);
+                else
+                    layer->GetTile8().SetPixel(x, y, uint8_t((x * 3 + y * 5) % 256));
+            }
+        if (c.screened) {
+            layer->SetHalftone(1, 30, true);
+            layer->UpdateHalftone();
+            ASSERT_TRUE(layer->GetTile1().HasContent());
+        }
+        if (c.selected)
+            for (int y = 30; y < 100; ++y)
+                for (int x = 40; x < 120; ++x)
+                    f.Selection().SetPixel(x, y, 255);
+        TRasterInfo info;
+        info.background = 0;
+        CImageTile32 page;
+        ASSERT_TRUE(page.Resize(200, 150));
+        f.engine.GetRaster()->Flatten32(page, info, 0, 150, nullptr);
+
+        if (c.cut)
+            ASSERT_NE(CutSelection(&f.input), 0u);
+        else
+            CopySelection(&f.input);
+        ASSERT_EQ(f.Read(), c.kind == CMangaLayer::k1bpp ? 1 : 8);
+        const auto picture = plat::Clipboard().Read(plat::ClipFormat::Picture);
+        ASSERT_TRUE(picture);
+        ASSERT_GE(picture->size(), 40u);
+        const int width = int(Get32(*picture, 4));
+        const int height = int(Get32(*picture, 8));
+        EXPECT_EQ(width, c.selected ? 80 : 200);
+        EXPECT_EQ(height, c.selected ? 70 : 150);
+        int ox = -1, oy = -1;
+        f.Origin(ox, oy);
+        int inked = 0, wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint32_t shown = TableColourAt(*picture, x, y);
+                const uint32_t want = page.GetPixel(ox + x, oy + y);
+                inked += (want >> 24) != 0;
+                // The colour of a transparent pixel is none.
+                const bool same = (shown >> 24) == (want >> 24) && ((want >> 24) == 0 || shown == want);
+                if (!same && wrong++ == 0)
+                    ADD_FAILURE() << "at " << x << "," << y << " shown " << std::hex << shown << " where the page has "
+                                  << want;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(inked, width * height / 10);
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -117,6 +118,105 @@ TEST_F(ClipboardImage, OneBitCopyShowsSetPixelsBlack)
     EXPECT_EQ(back.Width(), 10);
     for (int x = 0; x < 10; ++x)
         EXPECT_EQ(back.GetPixel(x, 0), x == 0 ? 1 : 0) << x;
+}
+
+// Beside the bitmap of a 1- or 8-bit copy goes the picture other programs see: the same header
+// and rows, a table of the colour with the value (or a set bit) as straight alpha, transparent
+// white where there is no ink. A 32-bit copy is its own picture.
+TEST_F(ClipboardImage, OneAndEightBitCopiesCarryTheirColouredPictureBeside)
+{
+    reru::CImageTile8 grey;
+    ASSERT_TRUE(grey.Resize(5, 2));
+    for (int x = 0; x < 5; ++x)
+        grey.SetPixel(x, 1, uint8_t(x * 60));
+    reru::CImageTile1 mono;
+    ASSERT_TRUE(mono.Resize(10, 2));
+    mono.SetPixel(0, 0, 1);
+    mono.SetPixel(9, 1, 1);
+
+    ASSERT_TRUE(reru::CopyTile8ToClipboard(grey, 0xFFFF8000u));
+    auto dib = ClipboardDib();
+    auto picture = plat::Clipboard().Read(plat::ClipFormat::Picture).value_or(std::vector<uint8_t>{});
+    EXPECT_EQ(dib, reru::MakeDib8(grey));
+    EXPECT_EQ(picture, reru::MakePictureDib8(grey, 0xFFFF8000u));
+    ASSERT_EQ(picture.size(), dib.size());
+    EXPECT_TRUE(std::equal(dib.begin(), dib.begin() + 40, picture.begin()));
+    EXPECT_TRUE(std::equal(dib.begin() + 40 + 1024, dib.end(), picture.begin() + 40 + 1024));
+    EXPECT_EQ(Get32(picture, 40), 0x00FFFFFFu);
+    for (int i = 1; i < 256; ++i)
+        EXPECT_EQ(Get32(picture, 40 + 4 * size_t(i)), (uint32_t(i) << 24) | 0xFF8000u) << i;
+
+    ASSERT_TRUE(reru::CopyTile1ToClipboard(mono, 0xFF0000C0u));
+    dib = ClipboardDib();
+    picture = plat::Clipboard().Read(plat::ClipFormat::Picture).value_or(std::vector<uint8_t>{});
+    EXPECT_EQ(dib, reru::MakeDib1(mono));
+    ASSERT_EQ(picture.size(), dib.size());
+    EXPECT_EQ(Get32(picture, 40), 0xFF0000C0u);      // entry 0: a set pixel
+    EXPECT_EQ(Get32(picture, 44), 0x00FFFFFFu);      // entry 1: a clear one
+    EXPECT_TRUE(std::equal(dib.begin() + 48, dib.end(), picture.begin() + 48));
+
+    // A screened tone: the program keeps the values, other programs see the dots.
+    reru::CImageTile1 dots;
+    ASSERT_TRUE(dots.Resize(5, 2));
+    dots.SetPixel(2, 0, 1);
+    ASSERT_TRUE(reru::CopyScreenedTile8ToClipboard(grey, dots, 0xFF00FF00u));
+    EXPECT_EQ(ClipboardDib(), reru::MakeDib8(grey));
+    picture = plat::Clipboard().Read(plat::ClipFormat::Picture).value_or(std::vector<uint8_t>{});
+    ASSERT_GE(picture.size(), 48u);
+    EXPECT_EQ(picture, reru::MakePictureDib1(dots, 0xFF00FF00u));
+    EXPECT_EQ(picture[14], 1);
+    EXPECT_EQ(Get32(picture, 40), 0xFF00FF00u);
+
+    reru::CImageTile32 colour;
+    ASSERT_TRUE(colour.Resize(1, 1));
+    ASSERT_TRUE(reru::CopyTile32ToClipboard(colour));
+    EXPECT_FALSE(plat::Clipboard().Has(plat::ClipFormat::Picture));
+}
+
+// The paste takes the program's own bitmap only while the record says the image is its own;
+// else the picture another program offers, and a bitmap put there alone as it is.
+TEST_F(ClipboardImage, PasteTakesTheOwnBitmapOnlyUnderTheOwnRecord)
+{
+    reru::CImageTile8 grey;
+    ASSERT_TRUE(grey.Resize(2, 1));
+    grey.SetPixel(1, 0, 200);
+    reru::CImageTile32 colour;
+    ASSERT_TRUE(colour.Resize(3, 1));
+    colour.SetPixel(0, 0, 0x80112233u);
+    const std::vector<uint8_t> own = reru::MakeDib8(grey);
+    const std::vector<uint8_t> offered = reru::MakeDib32(colour);
+    const std::vector<uint8_t> ownRecord = {'R', 'E', 'R', 'U', 0, 0, 0xFF, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> otherRecord = {'R', 'E', 'R', 'U', 0, 0, 0, 0, 0, 0, 0, 0};
+    using F = plat::ClipFormat;
+    struct Case {
+        const char* what;
+        std::vector<plat::ClipItem> items;
+        int depth;
+    };
+    const Case cases[] = {
+        {"own record", {{F::Dib, own}, {F::Picture, offered}, {F::Record, ownRecord}}, 8},
+        {"another record", {{F::Dib, own}, {F::Picture, offered}, {F::Record, otherRecord}}, 32},
+        {"no record", {{F::Dib, own}, {F::Picture, offered}}, 32},
+        {"a bitmap alone", {{F::Dib, own}}, 8},
+        {"a picture alone", {{F::Picture, offered}}, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(plat::Clipboard().Replace(c.items));
+        EXPECT_TRUE(reru::HasClipboardImage());
+        reru::CImage32 image32;
+        reru::CImage8 image8;
+        int depth = 0;
+        ASSERT_TRUE(reru::PasteClipboardImage(&image32, &image8, nullptr, depth));
+        ASSERT_EQ(depth, c.depth);
+        if (depth == 8) {
+            EXPECT_EQ(image8.Width(), 2);
+            EXPECT_EQ(image8.GetPixel(1, 0), 200);
+        } else {
+            EXPECT_EQ(image32.Width(), 3);
+            EXPECT_EQ(image32.GetPixel(0, 0), 0x80112233u);
+        }
+    }
 }
 
 TEST_F(ClipboardImage, PasteDispatchesByBitCount)

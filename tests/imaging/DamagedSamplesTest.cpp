@@ -1,5 +1,6 @@
-// The fuzz harnesses of the settings file, the clipboard's bitmaps and record and the
-// single-instance hand-over, over the damaged samples kept in tests/imaging/corpus.
+// The fuzz harnesses of the settings file, the clipboard's bitmaps, record and other programs'
+// pictures, and the single-instance hand-over, over the damaged samples kept in
+// tests/imaging/corpus.
 
 #include <memory>
 
@@ -22,6 +23,7 @@ private:
 TEST_F(DamagedSamples, ConfigFile) { tvtest::ReplayDamagedSamples("ConfigFile"); }
 TEST_F(DamagedSamples, Dib) { tvtest::ReplayDamagedSamples("Dib"); }
 TEST_F(DamagedSamples, ClipboardRecord) { tvtest::ReplayDamagedSamples("ClipboardRecord"); }
+TEST_F(DamagedSamples, ForeignPicture) { tvtest::ReplayDamagedSamples("ForeignPicture"); }
 
 TEST_F(DamagedSamples, SingleInstance)
 {
