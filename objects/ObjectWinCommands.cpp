@@ -255,8 +255,9 @@ void TFormObject::CopyObjectImage() {
   {
     reru::CWaitCursorScope wait;
     switch (object->GetImageBpp()) {
-      case 1: reru::CopyTile1ToClipboard(object->GetImage1()); break;
-      case 8: reru::CopyTile8ToClipboard(object->GetImage8()); break;
+      // Other programs see the object in the colour the page draws it with.
+      case 1: reru::CopyTile1ToClipboard(object->GetImage1(), object->GetProp().color); break;
+      case 8: reru::CopyTile8ToClipboard(object->GetImage8(), object->GetProp().color); break;
       case 32: reru::CopyTile32ToClipboard(object->GetImage32()); break;
       default: return;
     }

@@ -6,7 +6,9 @@
 
 #include "document/MangaEngine.h"
 #include "forms/helpers/ScrollBarHelpers.h"
+#include "imaging/ClipboardImage.h"
 #include "panels/tools/MoveWin.h"
+#include "platform/ClipboardData.h"
 #include "panels/tools/ZoomWin.h"
 #include "tests/objects/ObjectPanelFixture.h"
 
@@ -242,6 +244,34 @@ TEST_F(ObjectPanel, CopyingAnImageObjectPutsItsPictureOnTheClipboardAndDropsTheC
   EXPECT_FALSE(layer->GetVectors().Get(0)->GetProp().cutMark);
   EXPECT_FALSE(panel_->CanPasteObjects());
   EXPECT_FALSE(d.Undo().CanUndo());
+}
+
+TEST_F(ObjectPanel, OtherProgramsSeeACopiedInkObjectInItsOwnColour) {
+  op::Doc& d = Open();
+  reru::CMangaLayer* layer = VectorLayer(d);
+  reru::CImage8 values(4, 2);
+  values.Fill(128);
+  reru::CImage1 bits;
+  ASSERT_TRUE(bits.Resize(9, 1));
+  for (int x = 0; x < 9; x += 2) bits.SetPixel(x, 0, 1);
+  constexpr std::uint32_t kRed = 0xFFFF0000u;
+  for (int depth : {8, 1}) {
+    SCOPED_TRACE(depth);
+    reru::CMangaVector* image = d.engine.InsertVector(layer, layer->GetVectors().Count());
+    if (depth == 8)
+      image->SetImage(reru::TMangaVectorProp::kImage, values);
+    else
+      image->SetImage(reru::TMangaVectorProp::kImage, bits);
+    image->GetProp().color = kRed;
+    layer->GetVectors().SelectSingle(layer->GetVectors().Count() - 1);
+    panel_->CopyObjectImage();
+    const auto shown = plat::Clipboard().Read(plat::ClipFormat::Picture);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(*shown, depth == 8 ? reru::MakePictureDib8(image->GetImage8(), kRed)
+                                 : reru::MakePictureDib1(image->GetImage1(), kRed));
+    // The program's own paste still takes the values back.
+    EXPECT_EQ(RecordKind(), reru::kClipboardKindOwnImage);
+  }
 }
 
 }  // namespace
