@@ -53,6 +53,9 @@ class TAppToolWindowHost : public IToolWindowHost {
   }
   reru::CMangaAlign& Align() override { return *ShellHooks().align; }
   void TranslateCaptions(TForm& form) override { TranslateWindow(form); }
+  // The tool windows stand around the main window, below its menu: its frame and its bars, also
+  // where the application's first window is another (the shell's tests make the main window so).
+  TRect FrameRect() override { return MainForm != nullptr ? MainForm->BoundsRect() : IToolWindowHost::FrameRect(); }
   int ClampToolWindowTop(int top) override {
     return MainForm != nullptr ? MainForm->ClampToolWindowTop(top) : IToolWindowHost::ClampToolWindowTop(top);
   }
@@ -363,6 +366,7 @@ class TToolWindows : public IToolWindows {
   }
   void ResetPositions() override { PlaceToolWindowsFirst(); }
   void FitOnScreen() override { FitToolWindowsOnScreen(false); }
+  void BringOnScreen() override { BringToolWindowsOnScreen(); }
   void ShowActiveDocument(TMDIChild* child) override {
     if (FormUndo != nullptr) FormUndo->UpdateButtons();
     if (FormLayer != nullptr) {

@@ -109,6 +109,10 @@ check_screen_change_fits_windows() {
   why=$(frames_off_screen 1600 1000 "$frames")
   [ -z "$why" ] || { why="at the start after the change: $why"; return 1; }
   grep -q '^tovrin+' <<<"$frames" || { why="no main window among: $(tr '\n' ' ' <<<"$frames")"; return 1; }
+  # The tool windows brought onto the screen stand apart: no title bar under another window, the
+  # main window's among them.
+  why=$(covered_title_bars "$frames")
+  [ -z "$why" ] || { why="at the start after the change: $why"; return 1; }
   touch "$E2E_CASE/fitted-seen"
   answer_box_on_screen $((boxes + 1)) OK "at Window > Initialize" || return 1
   e2e_wait "^document " 15 >/dev/null || { why="Window > Initialize did not run"; return 1; }
