@@ -110,9 +110,10 @@ TRect MainWindowBars() {
 }
 
 // Puts the windows `brought` onto the screen (BringToolWindowsOnScreen): the shown ones at their
-// first places, each then fitted and, where it overlaps a window that stayed or one placed before
-// it, at the nearest free place. A hidden window is not shown by this: it keeps its place, fitted,
-// and it too keeps clear of the shown windows, so as to come up free when it is shown.
+// first places, each then fitted and, where it lies on a window that stayed or on the title bar
+// of one placed before it, at the nearest free place. A hidden window is not shown by this: it
+// keeps its place, fitted, and it too keeps clear of the shown windows, so as to come up free when
+// it is shown.
 void PlaceBrought(const std::vector<TForm*>& brought, const std::vector<TRect>& areas) {
   if (brought.empty()) return;
   // The windows that stay, where they stand: a first place may move a neighbour (the brush
@@ -130,27 +131,29 @@ void PlaceBrought(const std::vector<TForm*>& brought, const std::vector<TRect>& 
   }
   for (TForm* window : brought) FitFormOnScreen(*window, areas);
 
-  // One by one, in the order of their first places: those go by the windows before them, and a
-  // first place beside a window that stayed may fall on another brought one.
+  // One by one, in the order of their first places: those go by the windows before them. A window
+  // stays off the shown windows that stayed; of those brought and placed before it, it covers no
+  // title bar (their first places may overlap, as Initialize's do where the brush control is
+  // taller than its room), though a first place beside a window that stayed may fall on one.
   std::vector<const TForm*> done;
   const TRect bars = MainWindowBars();
   for (TForm* window : brought) {
     const TDeskWindow self = OnDesk(*window);
-    // What it must keep clear of: the shown windows that stayed or were placed before it. Where it
-    // has to move, it also keeps clear of the others brought, at their first places.
-    std::vector<TDeskWindow> settled;
+    bool clear = true;
+    // Where it has to move, it keeps clear of all the shown windows, the brought ones at their
+    // first places too.
     std::vector<TDeskWindow> all;
     for (TForm* other : ScreenWindows()) {
       if (other == nullptr || other == window || !other->Visible()) continue;
       const TDeskWindow there = OnDesk(*other);
       all.push_back(there);
-      if (!Contains(brought, other) || std::find(done.begin(), done.end(), other) != done.end()) {
-        settled.push_back(there);
+      if (!Contains(brought, other)) {
+        clear = clear && !FramesOverlap(self.frame, there.frame);
+      } else if (std::find(done.begin(), done.end(), other) != done.end()) {
+        clear = clear && !TitleBarsClash(self, there);
       }
     }
     done.push_back(window);
-    const bool clear = std::none_of(settled.begin(), settled.end(),
-                                    [&](const TDeskWindow& other) { return FramesOverlap(self.frame, other.frame); });
     if (clear) continue;
     const int area = WorkAreaOf(self.frame, areas);
     if (area < 0) continue;

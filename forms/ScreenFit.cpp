@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -77,8 +79,7 @@ bool FrameOnScreen(const TRect& frame, const std::vector<TRect>& workAreas) {
 }
 
 bool FramesOverlap(const TRect& a, const TRect& b) {
-  return Shared(a.Left, a.Right, b.Left, b.Right) > kSharedBorder &&
-         Shared(a.Top, a.Bottom, b.Top, b.Bottom) > kSharedBorder;
+  return Shared(a.Left, a.Right, b.Left, b.Right) > kSharedBorder && Shared(a.Top, a.Bottom, b.Top, b.Bottom) > 0;
 }
 
 bool TitleBarsClash(const TDeskWindow& a, const TDeskWindow& b) {
@@ -181,6 +182,9 @@ TDeskWindow FormOnDesk(const TForm& form) {
   const auto title = [](const QWidget* w) { return w->geometry().y() - w->frameGeometry().y(); };
   const QWidget* self = form.Window();
   int height = form.FrameExtraHeight() - form.FrameExtraWidth() / 2;
+  // A desk that draws none as tall as the style's would still show it above the window's inside.
+  QStyleOptionTitleBar option;
+  const int least = self != nullptr ? self->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, self) : 0;
   if (framed(self)) {
     height = title(self);
   } else if (self != nullptr) {
@@ -192,5 +196,5 @@ TDeskWindow FormOnDesk(const TForm& form) {
       }
     }
   }
-  return {FormFrame(form), std::max(0, height)};
+  return {FormFrame(form), std::max(least, height)};
 }

@@ -46,10 +46,11 @@ struct TDeskWindow {
 };
 
 // Neighbours side by side share a border (a window placed beside another by its width without
-// borders overlaps it by them): frames that overlap by no more than this much stand apart.
+// borders overlaps it by them): frames side by side that overlap by no more than this much stand
+// apart. One above the other, they meet frame on frame.
 inline constexpr int kSharedBorder = 4;
 
-// Whether two frames overlap by more than a shared border.
+// Whether two frames overlap, by more than a shared border across.
 bool FramesOverlap(const TRect& a, const TRect& b);
 
 // Whether one of two windows may cover the other's title bar (more of it than a shared border's
@@ -79,5 +80,6 @@ bool FitFormOnScreen(TForm& form, const std::vector<TRect>& workAreas);
 // The form's frame as the desk draws it once it is framed, as it will before (FitFormOnScreen).
 TRect FormFrame(const TForm& form);
 // The form on the desk: its frame and its title bar's height (once framed, the desk's; before, the
-// frame's extra height less a lower border as thick as the side ones).
+// frame's extra height less a lower border as thick as the side ones; never less than the style's
+// title bar, for a desk that draws a thinner one).
 TDeskWindow FormOnDesk(const TForm& form);

@@ -87,10 +87,10 @@ bool Inside(const TRect& frame, const TRect& area) {
   return frame.Left >= area.Left && frame.Top >= area.Top && frame.Right <= area.Right && frame.Bottom <= area.Bottom;
 }
 
-// More than a shared border of each over the other.
+// One over the other, by more than the border that neighbours side by side share.
 bool Overlap(const TRect& a, const TRect& b) {
   return std::min(a.Right, b.Right) - std::max(a.Left, b.Left) > kSharedBorder &&
-         std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top) > kSharedBorder;
+         std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top) > 0;
 }
 
 std::string Text(const TRect& r) {

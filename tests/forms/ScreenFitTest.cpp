@@ -147,6 +147,7 @@ TEST(ScreenFit, TheNearestFreePlaceIsApartElseWithTitleBarsFree) {
   const Case cases[] = {
       {"free where it is", {Rect(500, 100, 200, 100), 24}, {block}, bars, area, Rect(500, 100, 200, 100)},
       {"beside a shared border", {Rect(396, 100, 200, 100), 24}, {block}, bars, area, Rect(396, 100, 200, 100)},
+      {"a little over the lower edge", {Rect(150, 396, 200, 100), 24}, {block}, bars, area, Rect(150, 400, 200, 100)},
       {"over another: to its nearer edge", {Rect(300, 150, 200, 100), 24}, {block}, bars, area,
        Rect(400, 150, 200, 100)},
       {"on the main window's bars", {Rect(600, 10, 200, 100), 24}, {block}, bars, area, Rect(600, 40, 200, 100)},
