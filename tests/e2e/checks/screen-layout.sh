@@ -49,11 +49,15 @@ check_screen_change_keeps_windows_on_it() {
   set_kept "$settings" NaviWindow Top 150
   set_kept "$settings" ObjectWindow Left 1340
   set_kept "$settings" ObjectWindow Top 600
-  grep -q 'value="1200"' "$settings" && grep -q 'value="1340"' "$settings" ||
-    { why="the places could not be set in the settings"; return 1; }
+  if ! awk '/<NaviWindow>/,/<\/NaviWindow>/' "$settings" | grep -q '<Left type="num" value="1200"' ||
+    ! awk '/<ObjectWindow>/,/<\/ObjectWindow>/' "$settings" | grep -q '<Top type="num" value="600"'; then
+    why="the places could not be set in the settings"
+    return 1
+  fi
 
   e2e_script "document" "until $E2E_CASE/seen" "action ActionFileQuit"
-  e2e_launch
+  # The main window's centre lay on no monitor: the question whether to put it back is answered No.
+  e2e_launch TOVRIN_TEST_ANSWER=no
   e2e_wait "^document " 30 >/dev/null || { why="the start after the change did not come up"; return 1; }
   local frames
   frames=$(settled_frames)
@@ -62,16 +66,17 @@ check_screen_change_keeps_windows_on_it() {
   why=$(covered_title_bars "$frames")
   [ -z "$why" ] || return 1
   # Where they were kept, to the screen pixel a scaled desk may round by.
-  local name want got slack=$(((E2E_PERCENT + 99) / 100 - 1))
-  for name in "Navigator|1200 150" "Layer Information|1340 600"; do
-    read -r -a want <<<"$(e2e_px ${name#*|})"
-    read -r -a got <<<"$(grep "^${name%|*}|" <<<"$frames" | cut -d'|' -f2)"
-    [ ${#got[@]} -eq 4 ] || { why="no ${name%|*} among: $(tr '\n' ' ' <<<"$frames")"; return 1; }
+  local kept name left top want got slack=$(((E2E_PERCENT + 99) / 100 - 1))
+  for kept in "Navigator|1200|150" "Layer Information|1340|600"; do
+    IFS='|' read -r name left top <<<"$kept"
+    read -r -a want <<<"$(e2e_px "$left" "$top")"
+    read -r -a got <<<"$(grep "^$name|" <<<"$frames" | cut -d'|' -f2)"
+    [ ${#got[@]} -eq 4 ] || { why="no $name among: $(tr '\n' ' ' <<<"$frames")"; return 1; }
     if ((got[0] - want[0] > slack || want[0] - got[0] > slack || got[1] - want[1] > slack || want[1] - got[1] > slack)); then
-      why="${name%|*} moved from ${want[*]} to ${got[0]} ${got[1]}"
+      why="$name moved from ${want[*]} to ${got[0]} ${got[1]}"
       return 1
     fi
-    why=$(overlapping "${name%|*}" "$(grep -v '^tovrin+' <<<"$frames")")
+    why=$(overlapping "$name" "$(grep -v '^tovrin+' <<<"$frames")")
     [ -z "$why" ] || return 1
   done
   quit_at "$E2E_CASE/seen"
