@@ -53,8 +53,8 @@ class TAppToolWindowHost : public IToolWindowHost {
   }
   reru::CMangaAlign& Align() override { return *ShellHooks().align; }
   void TranslateCaptions(TForm& form) override { TranslateWindow(form); }
-  // The tool windows stand around the main window, below its menu: its frame and its bars, also
-  // where the application's first window is another (the shell's tests make the main window so).
+  // The first places go by the program's main window, not by whichever window the application
+  // happened to make first.
   TRect FrameRect() override { return MainForm != nullptr ? MainForm->BoundsRect() : IToolWindowHost::FrameRect(); }
   int ClampToolWindowTop(int top) override {
     return MainForm != nullptr ? MainForm->ClampToolWindowTop(top) : IToolWindowHost::ClampToolWindowTop(top);

@@ -264,6 +264,7 @@ void BringToolWindowsOnScreen() {
     kept.push_back({i, window->BoundsRect()});
   }
   PlaceBrought(brought, areas);
+  // One across two monitors is on the screen, yet goes onto the one it overlaps most.
   FitToolWindowsOnScreen(false);
   if (TArrangeOnActivation* pending = TArrangeOnActivation::Pending()) pending->Brought(std::move(kept));
 }

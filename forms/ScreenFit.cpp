@@ -75,7 +75,11 @@ TRect FitFrameOnScreen(const TRect& frame, const std::vector<TRect>& workAreas, 
 }
 
 bool FrameOnScreen(const TRect& frame, const std::vector<TRect>& workAreas) {
-  return FitFrameOnScreen(frame, workAreas, TFrameLimits{}) == frame;
+  if (workAreas.empty()) return true;
+  // The monitors do not overlap one another: the parts of the frame on each add up to all of it.
+  std::int64_t on = 0;
+  for (const TRect& area : workAreas) on += Overlap(frame, area);
+  return on == std::int64_t{frame.Width()} * frame.Height();
 }
 
 bool FramesOverlap(const TRect& a, const TRect& b) {

@@ -32,8 +32,9 @@ int WorkAreaOf(const TRect& frame, const std::vector<TRect>& workAreas);
 // without work areas (no desktop).
 TRect FitFrameOnScreen(const TRect& frame, const std::vector<TRect>& workAreas, const TFrameLimits& limits);
 
-// True when the frame lies wholly within its work area (FitFrameOnScreen would leave it), or when
-// there are no work areas.
+// True when the frame lies wholly on the work areas: within one, or across neighbouring ones
+// (which FitFrameOnScreen would still bring onto the one it overlaps most); also when there are
+// none.
 bool FrameOnScreen(const TRect& frame, const std::vector<TRect>& workAreas);
 
 // A window among others on the desk: its frame and the height of its title bar, at the frame's

@@ -104,6 +104,30 @@ TEST(ScreenFit, AFrameBelongsToTheMonitorItOverlapsMostElseTheNearestElseThePrim
   EXPECT_EQ(FitFrameOnScreen(Rect(5000, 5000, 10, 10), none, kSizeable), Rect(5000, 5000, 10, 10));
 }
 
+// A frame is on the screen where all of it lies on the monitors' work areas, on one or across two.
+TEST(ScreenFit, AFrameIsOnTheScreenWhereAllOfItLiesOnTheWorkAreas) {
+  struct Case {
+    const char* what;
+    const std::vector<TRect>* areas;
+    TRect frame;
+    bool on;
+  };
+  const std::vector<TRect> none;
+  const Case cases[] = {
+      {"inside", &kPanelled, Rect(100, 80, 400, 300), true},
+      {"filling the work area", &kPanelled, Rect(0, 0, 1600, 960), true},
+      {"over the panel", &kPanelled, Rect(100, 800, 400, 200), false},
+      {"past the right edge", &kSmall, Rect(1500, 60, 250, 400), false},
+      {"beyond it altogether", &kSmall, Rect(2900, 60, 250, 400), false},
+      {"across two monitors side by side", &kBesidePrimary, Rect(1500, 100, 300, 400), true},
+      // The second monitor starts 200 above the primary: the part above the primary lies on it.
+      {"across them, above the primary", &kBesidePrimary, Rect(1500, -100, 300, 400), false},
+      {"on the second only", &kBesidePrimary, Rect(2000, -150, 300, 400), true},
+      {"no desktop", &none, Rect(5000, 5000, 10, 10), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FrameOnScreen(c.frame, *c.areas), c.on) << c.what;
+}
+
 // Windows stacked by their tops, the lower above: a title bar is covered only where a frame further
 // down begins within it, more of it across than a shared border.
 TEST(ScreenFit, TitleBarsClashWhereALowerFrameBeginsWithinAnUpperTitleBar) {
