@@ -131,9 +131,11 @@ class IToolWindows {
   virtual void StartTimers() {}
   // Puts every tool window back in its first place.
   virtual void ResetPositions() {}
-  // Fits every tool window onto the screen it is on (forms/ScreenFit.h): at the end of start-up,
-  // for places kept from a larger screen or another scale, and after Initialize.
+  // Fits every tool window onto the screen it is on (forms/ScreenFit.h), after Initialize.
   virtual void FitOnScreen() {}
+  // At the end of start-up: brings onto the screen the tool windows whose places, kept from a
+  // larger screen or another scale, lie past its edges, with their title bars free.
+  virtual void BringOnScreen() {}
 
   // --- What the frame's watch, edge-scroll and ant timers ask of them -------------------------
   // The active document changed (null: none is left). The navigator shows its tool bar only

@@ -53,6 +53,9 @@ class TAppToolWindowHost : public IToolWindowHost {
   }
   reru::CMangaAlign& Align() override { return *ShellHooks().align; }
   void TranslateCaptions(TForm& form) override { TranslateWindow(form); }
+  // The first places go by the program's main window, not by whichever window the application
+  // happened to make first.
+  TRect FrameRect() override { return MainForm != nullptr ? MainForm->BoundsRect() : IToolWindowHost::FrameRect(); }
   int ClampToolWindowTop(int top) override {
     return MainForm != nullptr ? MainForm->ClampToolWindowTop(top) : IToolWindowHost::ClampToolWindowTop(top);
   }
@@ -363,6 +366,7 @@ class TToolWindows : public IToolWindows {
   }
   void ResetPositions() override { PlaceToolWindowsFirst(); }
   void FitOnScreen() override { FitToolWindowsOnScreen(false); }
+  void BringOnScreen() override { BringToolWindowsOnScreen(); }
   void ShowActiveDocument(TMDIChild* child) override {
     if (FormUndo != nullptr) FormUndo->UpdateButtons();
     if (FormLayer != nullptr) {

@@ -19,12 +19,24 @@ void PlaceToolWindowsFirst();
 // With `shownOnly`, a hidden window keeps its place.
 void FitToolWindowsOnScreen(bool shownOnly);
 
+// At the end of start-up: brings every tool window onto the screen, the project window too.
+// Places kept from a larger screen or another scale may lie past its edges, and windows each
+// pushed just inside would pile up along them, covering one another's title bars. So those whose
+// kept frames do not lie wholly on the screen go to their first places (as Initialize gives them,
+// around the main window), and any of them that would then cover, or lie under, a window that
+// stayed goes to the nearest place where it does not: apart from the others where there is room,
+// else with every title bar free. The windows that lay on the screen stay exactly where they were.
+// The first activation does this again by the real frames (ArrangeToolWindowsOnceFramed).
+void BringToolWindowsOnScreen();
+
 // Called once the main window has read the settings, before the tool windows are made. A first
 // start places the windows before the desk has framed any of them, so by guessed title bars, and
 // where the guess is off they stand a few pixels from where Window > Initialize puts them: the
 // windows whose settings hold no place are placed again when the main window first becomes
-// active, by the real frames then. And every start stacks the windows as Initialize does, since
-// the brush control may have come up taller than the place it was given.
+// active, by the real frames then, and so are the windows the end of start-up brought onto the
+// screen (BringToolWindowsOnScreen): a window that the guess alone put past an edge goes back
+// where it was kept. And every start stacks the windows as Initialize does, since the brush
+// control may have come up taller than the place it was given.
 void ArrangeToolWindowsOnceFramed(const reru::CConfigFile& settings);
 
 // The window went from the frame `before` to where it stands now, in the column of windows it

@@ -401,7 +401,7 @@ void TMainForm::FinishStartUp() {
   hooks.toolWindows->SelectTool(0);
   if (FTablet == nullptr || !FTablet->IsOpen()) hooks.toolWindows->DisablePressureOptions();
   hooks.toolWindows->FillPaletteLabels(FConfig.PaletteLabel);
-  hooks.toolWindows->FitOnScreen();
+  hooks.toolWindows->BringOnScreen();
   SetTimersEnabled(true);
   hooks.toolWindows->StartTimers();
   FReady = true;

@@ -1,6 +1,9 @@
 #include "forms/ScreenFit.h"
 
+#include <QApplication>
 #include <QMainWindow>
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -22,6 +25,9 @@ std::int64_t GapSquared(const TRect& a, const TRect& b) {
   const std::int64_t dy = std::max({0, b.Top - a.Bottom, a.Top - b.Bottom});
   return dx * dx + dy * dy;
 }
+
+// How far two spans overlap (negative for a gap between them).
+int Shared(int aStart, int aEnd, int bStart, int bEnd) { return std::min(aEnd, bEnd) - std::max(aStart, bStart); }
 
 // Moves a span of `length` starting at `start` no further than it takes to lie within [low, high);
 // one longer than that starts at `low`.
@@ -68,6 +74,69 @@ TRect FitFrameOnScreen(const TRect& frame, const std::vector<TRect>& workAreas, 
   return {left, top, left + width, top + height};
 }
 
+bool FrameOnScreen(const TRect& frame, const std::vector<TRect>& workAreas) {
+  if (workAreas.empty()) return true;
+  // The monitors do not overlap one another: the parts of the frame on each add up to all of it.
+  std::int64_t on = 0;
+  for (const TRect& area : workAreas) on += Overlap(frame, area);
+  return on == std::int64_t{frame.Width()} * frame.Height();
+}
+
+bool FramesOverlap(const TRect& a, const TRect& b) {
+  return Shared(a.Left, a.Right, b.Left, b.Right) > kSharedBorder && Shared(a.Top, a.Bottom, b.Top, b.Bottom) > 0;
+}
+
+bool TitleBarsClash(const TDeskWindow& a, const TDeskWindow& b) {
+  if (Shared(a.frame.Left, a.frame.Right, b.frame.Left, b.frame.Right) <= kSharedBorder) return false;
+  if (!a.byTop || !b.byTop) return FramesOverlap(a.frame, b.frame);
+  // The lower one's frame, stacked above, begins within the upper one's title bar.
+  if (a.frame.Top <= b.frame.Top) return b.frame.Top < a.frame.Top + a.titleHeight;
+  return a.frame.Top < b.frame.Top + b.titleHeight;
+}
+
+std::optional<TRect> NearestFreePlace(const TDeskWindow& window, const std::vector<TDeskWindow>& others,
+                                      const TRect& keepClear, const TRect& workArea) {
+  const int width = window.frame.Width();
+  const int height = window.frame.Height();
+  // The nearest free place has each coordinate either the window's own or one at which it meets
+  // an edge: of the area, of what stays clear, of another window or of its title bar.
+  std::vector<int> lefts{window.frame.Left, workArea.Left, workArea.Right - width};
+  std::vector<int> tops{window.frame.Top, workArea.Top, workArea.Bottom - height};
+  const auto edges = [&](const TRect& r) {
+    lefts.insert(lefts.end(), {r.Right, r.Left - width});
+    tops.insert(tops.end(), {r.Bottom, r.Top - height});
+  };
+  edges(keepClear);
+  for (const TDeskWindow& other : others) {
+    edges(other.frame);
+    tops.insert(tops.end(), {other.frame.Top + other.titleHeight, other.frame.Top - window.titleHeight});
+  }
+  for (const bool apart : {true, false}) {
+    std::optional<TRect> best;
+    std::int64_t nearest = std::numeric_limits<std::int64_t>::max();
+    for (const int left : lefts) {
+      if (left < workArea.Left || left + width > workArea.Right) continue;
+      for (const int top : tops) {
+        if (top < workArea.Top || top + height > workArea.Bottom) continue;
+        const TDeskWindow place{{left, top, left + width, top + height}, window.titleHeight, window.byTop};
+        if (Overlap(place.frame, keepClear) > 0) continue;
+        const bool taken = std::any_of(others.begin(), others.end(), [&](const TDeskWindow& other) {
+          return apart ? FramesOverlap(place.frame, other.frame) : TitleBarsClash(place, other);
+        });
+        if (taken) continue;
+        const std::int64_t dx = left - window.frame.Left;
+        const std::int64_t dy = top - window.frame.Top;
+        if (dx * dx + dy * dy < nearest) {
+          nearest = dx * dx + dy * dy;
+          best = place.frame;
+        }
+      }
+    }
+    if (best) return best;
+  }
+  return std::nullopt;
+}
+
 std::vector<TRect> ScreenWorkAreas() {
   std::vector<TRect> areas;
   for (const plat::MonitorInfo& m : plat::Monitors()) {
@@ -85,8 +154,7 @@ bool FitFormOnScreen(TForm& form, const std::vector<TRect>& workAreas) {
   if (form.WindowState() != wsNormal) return false;
   const int extraWidth = form.FrameExtraWidth();
   const int extraHeight = form.FrameExtraHeight();
-  const TRect frame{form.Left(), form.Top(), form.Left() + form.Width() + extraWidth,
-                    form.Top() + form.Height() + extraHeight};
+  const TRect frame = FormFrame(form);
   const TFormBorderStyle border = form.BorderStyle();
   TFrameLimits limits;
   limits.sizeable = border == bsSizeable || border == bsSizeToolWin;
@@ -104,4 +172,33 @@ bool FitFormOnScreen(TForm& form, const std::vector<TRect>& workAreas) {
     if (placed != taken) form.SetBounds(placed.Left, placed.Top, form.Width(), form.Height());
   }
   return true;
+}
+
+TRect FormFrame(const TForm& form) {
+  return {form.Left(), form.Top(), form.Left() + form.Width() + form.FrameExtraWidth(),
+          form.Top() + form.Height() + form.FrameExtraHeight()};
+}
+
+TDeskWindow FormOnDesk(const TForm& form) {
+  const auto framed = [](const QWidget* w) {
+    return w != nullptr && w->isVisible() && w->frameGeometry().height() > w->height();
+  };
+  const auto title = [](const QWidget* w) { return w->geometry().y() - w->frameGeometry().y(); };
+  const QWidget* self = form.Window();
+  int height = form.FrameExtraHeight() - form.FrameExtraWidth() / 2;
+  // A desk that draws none as tall as the style's would still show it above the window's inside.
+  QStyleOptionTitleBar option;
+  const int least = self != nullptr ? self->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, self) : 0;
+  if (framed(self)) {
+    height = title(self);
+  } else if (self != nullptr) {
+    // A hidden window's would be as another's of its kind.
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+      if (framed(w) && w->windowType() == self->windowType()) {
+        height = title(w);
+        break;
+      }
+    }
+  }
+  return {FormFrame(form), std::max(least, height)};
 }

@@ -5,6 +5,7 @@
 // beyond them altogether, with its title bar out of the user's reach. Fitted, it keeps its place
 // and size wherever they fit, and is brought just inside where they do not.
 
+#include <optional>
 #include <vector>
 
 #include "forms/Types.h"
@@ -31,6 +32,42 @@ int WorkAreaOf(const TRect& frame, const std::vector<TRect>& workAreas);
 // without work areas (no desktop).
 TRect FitFrameOnScreen(const TRect& frame, const std::vector<TRect>& workAreas, const TFrameLimits& limits);
 
+// True when the frame lies wholly on the work areas: within one, or across neighbouring ones
+// (which FitFrameOnScreen would still bring onto the one it overlaps most); also when there are
+// none.
+bool FrameOnScreen(const TRect& frame, const std::vector<TRect>& workAreas);
+
+// A window among others on the desk: its frame and the height of its title bar, at the frame's
+// top. The program stacks its tool windows by their tops, the lower one above (`byTop`); a window
+// stacked otherwise may stand above or below any other.
+struct TDeskWindow {
+  TRect frame;
+  int titleHeight = 0;
+  bool byTop = true;
+};
+
+// Neighbours side by side share a border (a window placed beside another by its width without
+// borders overlaps it by them): frames side by side that overlap by no more than this much stand
+// apart. One above the other, they meet frame on frame.
+inline constexpr int kSharedBorder = 4;
+
+// Whether two frames overlap, by more than a shared border across.
+bool FramesOverlap(const TRect& a, const TRect& b);
+
+// Whether one of two windows may cover the other's title bar (more of it than a shared border's
+// width across). Of two stacked by their tops, the
+// one whose top is further down stands above where they overlap: it may cover the other's lower
+// part, not its title bar; of two at the same height, either covers the other's. Where either may
+// stand above the other, they clash wherever they overlap.
+bool TitleBarsClash(const TDeskWindow& a, const TDeskWindow& b);
+
+// The place nearest to the window's own, within the work area, for a window among `others`:
+// where it overlaps none of them if there is such a place, else where it covers no title bar and
+// none covers its own. It never reaches into `keepClear` (the main window's title and menu bars;
+// an empty rectangle keeps nothing clear). Nothing when there is no such place.
+std::optional<TRect> NearestFreePlace(const TDeskWindow& window, const std::vector<TDeskWindow>& others,
+                                      const TRect& keepClear, const TRect& workArea);
+
 // The monitors' work areas, the primary's first (none without a desktop).
 std::vector<TRect> ScreenWorkAreas();
 
@@ -40,3 +77,10 @@ std::vector<TRect> ScreenWorkAreas();
 // left alone. True when the window was moved or sized.
 bool FitFormOnScreen(TForm& form);
 bool FitFormOnScreen(TForm& form, const std::vector<TRect>& workAreas);
+
+// The form's frame as the desk draws it once it is framed, as it will before (FitFormOnScreen).
+TRect FormFrame(const TForm& form);
+// The form on the desk: its frame and its title bar's height (once framed, the desk's; before, the
+// frame's extra height less a lower border as thick as the side ones; never less than the style's
+// title bar, for a desk that draws a thinner one).
+TDeskWindow FormOnDesk(const TForm& form);

@@ -118,10 +118,11 @@ TEST_F(BrushWindowsWiring, TheBrushListStandsOnTheLayerInformationWindowWithoutC
 // was), so that neither covers the other's list. Once the rows go, both stand where they stood.
 TEST_F(BrushWindowsWiring, TheLayerInformationWindowGivesWayToAPaletteLoweredForTheRows) {
   ASSERT_NE(FormObject, nullptr);
-  // A column of the three, frame on frame, clear of the other windows on the test's small desk.
-  FormBrush->SetBounds(600, 200, TFormBrush::kDefaultWidth, TFormBrush::kDefaultHeight);
+  // A column of the three, frame on frame, clear of the other windows on the test's small desk (they
+  // stand around its main window, along the right edge).
+  FormBrush->SetBounds(20, 200, TFormBrush::kDefaultWidth, TFormBrush::kDefaultHeight);
   const TRect palette = DeskFrame(*FormBrush);
-  FormObject->SetBounds(600, palette.Bottom, TFormObject::kDefaultWidth, 300);
+  FormObject->SetBounds(20, palette.Bottom, TFormObject::kDefaultWidth, 300);
   const TRect object = DeskFrame(*FormObject);
   FormBrushControl->PlaceDefault();
   ASSERT_EQ(DeskFrame(*FormBrushControl).Bottom, palette.Top);

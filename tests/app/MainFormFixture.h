@@ -76,11 +76,10 @@ class TestDesk {
   TestDesk& operator=(const TestDesk&) = delete;
 };
 
-// The tool windows' first places go by the application's main window, which in the shell's tests
-// is not the main window a test makes but the first window the registry makes (a small one at the
-// top left): the first places then reach past the platform's screen to the left and above, and the
-// windows would be fitted onto it at start. Tests of how the first places stand to one another
-// give them a desk around them all, once their main window has been sized by the platform's screen.
+// The tool windows' first places go by the main window, sized by the platform's small screen; on
+// it, a window may be fitted at start and stand elsewhere than its first place. Tests of how the
+// first places stand to one another give them a desk around them all, once their main window has
+// been sized by the platform's screen.
 class DeskAroundFirstPlaces : public TestDesk {
  public:
   DeskAroundFirstPlaces() : TestDesk({-1000, -1000, 2800, 2800}, {-1000, -1000, 2800, 2800}) {}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,92 @@ TEST(ScreenFit, AFrameBelongsToTheMonitorItOverlapsMostElseTheNearestElseThePrim
   for (const Case& c : cases) EXPECT_EQ(WorkAreaOf(c.frame, *c.areas), c.area) << c.what;
   // Without a desktop nothing moves.
   EXPECT_EQ(FitFrameOnScreen(Rect(5000, 5000, 10, 10), none, kSizeable), Rect(5000, 5000, 10, 10));
+}
+
+// A frame is on the screen where all of it lies on the monitors' work areas, on one or across two.
+TEST(ScreenFit, AFrameIsOnTheScreenWhereAllOfItLiesOnTheWorkAreas) {
+  struct Case {
+    const char* what;
+    const std::vector<TRect>* areas;
+    TRect frame;
+    bool on;
+  };
+  const std::vector<TRect> none;
+  const Case cases[] = {
+      {"inside", &kPanelled, Rect(100, 80, 400, 300), true},
+      {"filling the work area", &kPanelled, Rect(0, 0, 1600, 960), true},
+      {"over the panel", &kPanelled, Rect(100, 800, 400, 200), false},
+      {"past the right edge", &kSmall, Rect(1500, 60, 250, 400), false},
+      {"beyond it altogether", &kSmall, Rect(2900, 60, 250, 400), false},
+      {"across two monitors side by side", &kBesidePrimary, Rect(1500, 100, 300, 400), true},
+      // The second monitor starts 200 above the primary: the part above the primary lies on it.
+      {"across them, above the primary", &kBesidePrimary, Rect(1500, -100, 300, 400), false},
+      {"on the second only", &kBesidePrimary, Rect(2000, -150, 300, 400), true},
+      {"no desktop", &none, Rect(5000, 5000, 10, 10), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FrameOnScreen(c.frame, *c.areas), c.on) << c.what;
+}
+
+// Windows stacked by their tops, the lower above: a title bar is covered only where a frame further
+// down begins within it, more of it across than a shared border.
+TEST(ScreenFit, TitleBarsClashWhereALowerFrameBeginsWithinAnUpperTitleBar) {
+  struct Case {
+    const char* what;
+    TDeskWindow a, b;
+    bool clash;
+  };
+  const TDeskWindow upper{Rect(100, 100, 200, 300), 24};
+  const auto at = [](int left, int top, bool byTop = true) { return TDeskWindow{Rect(left, top, 200, 300), 24, byTop}; };
+  const Case cases[] = {
+      {"side by side, sharing a border", upper, at(296, 100), false},
+      {"side by side, overlapping", upper, at(290, 100), true},
+      {"the lower one within the title bar", upper, at(150, 110), true},
+      {"the lower one just below the title bar", upper, at(150, 124), false},
+      {"frame on frame", upper, at(100, 400), false},
+      {"apart across", upper, at(300, 110), false},
+      {"one stacked anyhow, over the lower part", upper, at(150, 300, false), true},
+      {"one stacked anyhow, frame on frame", upper, at(100, 400, false), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TitleBarsClash(c.a, c.b), c.clash) << c.what;
+    EXPECT_EQ(TitleBarsClash(c.b, c.a), c.clash) << c.what << ", the other way round";
+  }
+}
+
+// The nearest place apart from the others, else the nearest where no title bar is covered, within
+// the work area and clear of the main window's bars.
+TEST(ScreenFit, TheNearestFreePlaceIsApartElseWithTitleBarsFree) {
+  struct Case {
+    const char* what;
+    TDeskWindow window;
+    std::vector<TDeskWindow> others;
+    TRect keepClear;
+    TRect area;
+    std::optional<TRect> place;
+  };
+  const TRect area = Rect(0, 0, 1000, 800);
+  const TRect bars = Rect(0, 0, 1000, 40);
+  const TDeskWindow block{Rect(100, 100, 300, 300), 24};
+  const Case cases[] = {
+      {"free where it is", {Rect(500, 100, 200, 100), 24}, {block}, bars, area, Rect(500, 100, 200, 100)},
+      {"beside a shared border", {Rect(396, 100, 200, 100), 24}, {block}, bars, area, Rect(396, 100, 200, 100)},
+      {"a little over the lower edge", {Rect(150, 396, 200, 100), 24}, {block}, bars, area, Rect(150, 400, 200, 100)},
+      {"over another: to its nearer edge", {Rect(300, 150, 200, 100), 24}, {block}, bars, area,
+       Rect(400, 150, 200, 100)},
+      {"on the main window's bars", {Rect(600, 10, 200, 100), 24}, {block}, bars, area, Rect(600, 40, 200, 100)},
+      {"past the area's edge, onto another", {Rect(850, 300, 200, 100), 24}, {{Rect(600, 260, 250, 200), 24}},
+       TRect{}, area, Rect(800, 160, 200, 100)},
+      // No room apart: on the lower part of the one above, below its title bar.
+      {"no room apart", {Rect(0, 10, 400, 200), 24}, {{Rect(0, 0, 400, 150), 24}}, TRect{}, Rect(0, 0, 400, 300),
+       Rect(0, 24, 400, 200)},
+      {"no room apart, stacked anyhow", {Rect(0, 10, 400, 200), 24, false}, {{Rect(0, 0, 400, 150), 24}}, TRect{},
+       Rect(0, 0, 400, 300), std::nullopt},
+      {"larger than the area", {Rect(0, 0, 1200, 100), 24}, {}, TRect{}, area, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<TRect> place = NearestFreePlace(c.window, c.others, c.keepClear, c.area);
+    EXPECT_EQ(place ? Text(*place) : "none", c.place ? Text(*c.place) : "none") << c.what;
+  }
 }
 
 // A window's frame, title bar and borders included, is what is fitted, and what the window is

@@ -72,8 +72,8 @@ answer_box_on_screen() {
 # screen and the tool windows stand along its right edge, far past the checks' desk. The next
 # start there shows every window on the screen, the main window no larger than it (and the
 # question whether to put the main window back, where its centre was on no monitor, on the screen
-# too). Window > Initialize asks on the screen, then puts the tool windows on it with their title
-# bars free.
+# too), the tool windows at the places Initialize gives them, their title bars free. Window >
+# Initialize asks on the screen, then puts the tool windows on it with their title bars free.
 check_screen_change_fits_windows() {
   screen_change_other_desk 1 3200x2000 || return 1
   e2e_script "until $E2E_CASE/big-seen" "action ActionFileQuit"
@@ -109,6 +109,12 @@ check_screen_change_fits_windows() {
   why=$(frames_off_screen 1600 1000 "$frames")
   [ -z "$why" ] || { why="at the start after the change: $why"; return 1; }
   grep -q '^tovrin+' <<<"$frames" || { why="no main window among: $(tr '\n' ' ' <<<"$frames")"; return 1; }
+  # The tool windows brought onto the screen stand apart: no title bar under another window, the
+  # main window's among them.
+  why=$(covered_title_bars "$frames")
+  [ -z "$why" ] || { why="at the start after the change: $why"; return 1; }
+  local brought
+  brought=$(grep -v '^tovrin+' <<<"$frames")
   touch "$E2E_CASE/fitted-seen"
   answer_box_on_screen $((boxes + 1)) OK "at Window > Initialize" || return 1
   e2e_wait "^document " 15 >/dev/null || { why="Window > Initialize did not run"; return 1; }
@@ -117,5 +123,8 @@ check_screen_change_fits_windows() {
   [ -z "$why" ] || { why="after Window > Initialize: $why"; return 1; }
   why=$(covered_title_bars "$(grep -v '^tovrin+' <<<"$frames")")
   [ -z "$why" ] || { why="after Window > Initialize: $why"; return 1; }
+  # None had stood on the screen: the start had put each where Initialize does.
+  same_places "$brought" "$(grep -v '^tovrin+' <<<"$frames")" ||
+    { why="the start put windows elsewhere than Initialize: $(diff <(sort <<<"$brought") <(grep -v '^tovrin+' <<<"$frames" | sort) | grep '^[<>]' | tr '\n' ' ')"; return 1; }
   quit_at "$E2E_CASE/init-seen"
 }
