@@ -1,11 +1,11 @@
 #include "project/ProjectExportWin.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "foundation/MessageTable.h"
+#include "foundation/TypedNumber.h"
 #include "image/DrawMode.h"
 #include "image/Image32.h"
 #include "objects/text/FontList.h"
@@ -36,11 +36,8 @@ bool ParseEdgePixel(const std::wstring& text, int& pixels) {
 // The outline width as OK reads it: a decimal number, its whole part taken, within what a
 // project file keeps.
 bool ParseEdgePixelTruncated(const std::wstring& text, int& pixels) {
-  std::string number;
-  if (!NumberText(text, number) || number.empty()) return false;
   double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return false;
+  if (!reru::ReadTypedReal(text, value)) return false;
   const double whole = std::trunc(value);
   if (whole < 0 || whole > reru::kMaxNombreEdgePixel) return false;
   pixels = static_cast<int>(whole);
@@ -50,13 +47,10 @@ bool ParseEdgePixelTruncated(const std::wstring& text, int& pixels) {
 }  // namespace
 
 bool ParseNombreSize(const std::wstring& text, double& size) {
-  std::string number;
-  if (!NumberText(text, number) || number.empty()) return false;
   double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc() || end != number.data() + number.size()) return false;
+  if (!reru::ReadTypedReal(text, value)) return false;
   // A size the project file could not keep would make the file unreadable.
-  if (!std::isfinite(value) || value <= 0 || value > reru::kMaxNombreSize) return false;
+  if (value <= 0 || value > reru::kMaxNombreSize) return false;
   size = value;
   return true;
 }

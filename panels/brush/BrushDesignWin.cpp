@@ -1,7 +1,6 @@
 #include "panels/brush/BrushDesignWin.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/MessageTable.h"
 #include "foundation/NumberText.h"
+#include "foundation/TypedNumber.h"
 #include "foundation/PathParts.h"
 #include "foundation/WaitCursor.h"
 #include "image/TileLines.h"
@@ -43,15 +43,7 @@ double ClampSize(double v) {
 }
 
 // The box's text as a size; false for anything that is not a finite number.
-bool ReadSize(const std::wstring& text, double& value) {
-  std::string number;
-  if (!NumberText(text, number) || number.empty()) return false;
-  double parsed = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
-  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(parsed)) return false;
-  value = parsed;
-  return true;
-}
+bool ReadSize(const std::wstring& text, double& value) { return reru::ReadTypedReal(text, value); }
 
 int RoundHalfAway(double v) { return static_cast<int>(std::lround(v)); }
 

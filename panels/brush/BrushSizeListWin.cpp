@@ -5,6 +5,7 @@
 
 #include "brush/BrushInfo.h"
 #include "foundation/MessageTable.h"
+#include "foundation/TypedNumber.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/FormParts.h"
 
@@ -45,15 +46,7 @@ void TFormBrushSizeList::LoadSizes(const std::vector<double>& sizes) {
   Memo->SetText(text);
 }
 
-bool TFormBrushSizeList::ParseSize(const std::wstring& line, double& value) {
-  std::string number;
-  if (!NumberText(line, number) || number.empty()) return false;
-  double parsed = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
-  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(parsed)) return false;
-  value = parsed;
-  return true;
-}
+bool TFormBrushSizeList::ParseSize(const std::wstring& line, double& value) { return reru::ReadTypedReal(line, value); }
 
 void TFormBrushSizeList::StoreSizes(std::vector<double>& sizes) const {
   sizes.clear();

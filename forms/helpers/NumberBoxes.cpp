@@ -1,0 +1,89 @@
+#include "forms/helpers/NumberBoxes.h"
+
+#include "foundation/MessageTable.h"
+#include "foundation/MsgBox.h"
+#include "foundation/TypedNumber.h"
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
+#include "i18n/messages/MessageTables.h"
+
+namespace {
+
+// A pasted page of text is not repeated whole in the message.
+constexpr std::size_t kShownTextLength = 40;
+
+std::wstring Shortened(const std::wstring& text) {
+  if (text.size() <= kShownTextLength) return text;
+  return text.substr(0, kShownTextLength) + L"…";
+}
+
+std::wstring WithoutMarks(const std::wstring& caption) {
+  std::wstring out;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    // "&&" shows one "&"; a single one marks the access key and is not shown.
+    if (caption[i] == L'&') {
+      if (i + 1 < caption.size() && caption[i + 1] == L'&') out.push_back(caption[++i]);
+      continue;
+    }
+    out.push_back(caption[i]);
+  }
+  while (!out.empty() && (out.back() == L':' || out.back() == L'\uFF1A' || out.back() == L' ')) out.pop_back();
+  return out;
+}
+
+void FocusAndSelect(TControl& box) {
+  if (TForm* form = box.ParentForm(); form != nullptr && form->Visible()) box.SetFocus();
+  if (auto* edit = dynamic_cast<TEdit*>(&box)) {
+    edit->SelectAll();
+  } else if (auto* combo = dynamic_cast<TComboBox*>(&box)) {
+    combo->SelectAll();
+  }
+}
+
+}  // namespace
+
+std::wstring NumberBoxText(const TControl& box) {
+  if (const auto* edit = dynamic_cast<const TEdit*>(&box)) return edit->Text();
+  if (const auto* combo = dynamic_cast<const TComboBox*>(&box)) return combo->Text();
+  return {};
+}
+
+std::wstring NumberBoxCaption(const TNumberBox& box) {
+  std::wstring caption = box.label != nullptr ? WithoutMarks(box.label->Caption()) : std::wstring();
+  if (caption.empty() && box.box != nullptr) {
+    if (const TForm* form = box.box->ParentForm()) caption = WithoutMarks(form->Caption());
+  }
+  return caption;
+}
+
+bool HoldsNumber(const TNumberBox& box) {
+  if (box.box == nullptr) return true;
+  const std::wstring text = NumberBoxText(*box.box);
+  int whole = 0;
+  double decimal = 0;
+  switch (box.kind) {
+    case TNumberKind::kWhole: return reru::ReadTypedWhole(text, whole);
+    case TNumberKind::kClampedWhole: return reru::ReadTypedWholeSaturated(text, whole);
+    case TNumberKind::kDecimal: break;
+  }
+  return reru::ReadTypedReal(text, decimal);
+}
+
+bool NumberBoxesHold(const std::vector<TNumberBox>& boxes) {
+  for (const TNumberBox& b : boxes) {
+    if (b.box == nullptr || !b.box->Enabled() || HoldsNumber(b)) continue;
+    reru::SetMessageArg(0, NumberBoxCaption(b));
+    reru::SetMessageArg(1, Shortened(NumberBoxText(*b.box)));
+    std::wstring text = MainMessageText(b.kind == TNumberKind::kDecimal ? kMainMsgNotANumber : kMainMsgNotAWholeNumber);
+    reru::ReplaceMessageArgs(text);
+    TForm* form = b.box->ParentForm();
+    reru::MsgBoxCaption(form, form != nullptr ? WithoutMarks(form->Caption()) : std::wstring(), text, 2, 0);
+    FocusAndSelect(*b.box);
+    return false;
+  }
+  return true;
+}
+
+void RefuseNonNumbersAtOk(TButton& ok, std::vector<TNumberBox> boxes) {
+  ok.OnClickQuery = [boxes = std::move(boxes)](TObject*, bool& canClick) { canClick = NumberBoxesHold(boxes); };
+}
