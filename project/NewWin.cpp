@@ -14,6 +14,7 @@
 #include "foundation/TypedNumber.h"
 #include "image/Units.h"
 #include "project/PaperSizeDialog.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormNew* FormNew = nullptr;
 
@@ -410,17 +411,17 @@ std::wstring TFormNew::PageSizeProblem(double width, double height) {
 
 void TFormNew::BitBtnOkClick(TObject*) {
   if (PageControl->ActivePage() == TabSheetSize) {
-    int dpi = 0;
-    double width = 0, height = 0;
-    // Texts that are no numbers close the dialog and create nothing; a size the document
-    // cannot have is refused here, with the dialog kept open for a correction.
-    if (GetDpi(dpi) && ParseEditNumber(EditWidth->Text(), width) &&
-        ParseEditNumber(EditHeight->Text(), height)) {
-      const std::wstring problem = PageSizeProblem(size.Width(), size.Height());
-      if (!problem.empty()) {
-        reru::MsgBox(this, problem, 2, 0);
-        return;
-      }
+    // A text that is no number, or a size the document cannot have, is refused here, with the
+    // dialog kept open for a correction.
+    if (!NumberBoxesHold({{EditWidth, LabelWidth, TNumberKind::kDecimal},
+                          {EditHeight, LabelHeight, TNumberKind::kDecimal},
+                          {ComboBoxDpi, LabelReso, TNumberKind::kWhole}})) {
+      return;
+    }
+    const std::wstring problem = PageSizeProblem(size.Width(), size.Height());
+    if (!problem.empty()) {
+      reru::MsgBox(this, problem, 2, 0);
+      return;
     }
   } else {
     if (!HasTemplateSelection()) return;
