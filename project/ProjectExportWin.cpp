@@ -15,6 +15,7 @@
 #include "project/ProjectWin.h"
 #include "project/engine/MangaProjectView.h"
 #include "project/engine/ProjectLimits.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormProjectExport* FormProjectExport = nullptr;
 
@@ -86,6 +87,10 @@ TFormProjectExport::TFormProjectExport(TComponent* Owner) : TForm(Owner, fsNorma
   preview.Resize(kPreviewWidth, kPreviewHeight);
   PaintBox = AddPaintBox(this, L"PaintBox", kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight, &preview);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 120, 206, 270, 80, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{ComboBoxPt, LabelSize, TNumberKind::kDecimal},
+                                   {ComboBoxEdge, LabelEdge, TNumberKind::kDecimal},
+                                   {EditInsideMm, LabelInside, TNumberKind::kClampedWhole},
+                                   {EditUpperMm, LabelUpper, TNumberKind::kClampedWhole}});
 
   // FormCreate: the four positions in the interface language, the first chosen.
   ComboBoxAlign->Clear();
