@@ -4,6 +4,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/TypedNumber.h"
 #include "forms/Form.h"
+#include "forms/ListCtrls.h"
 #include "forms/StdCtrls.h"
 #include "i18n/messages/MessageTables.h"
 
@@ -32,6 +33,15 @@ std::wstring WithoutMarks(const std::wstring& caption) {
 }
 
 void FocusAndSelect(TControl& box) {
+  // A box on a page of tabs that is not shown: its page comes to the front first.
+  for (TControl* c = box.Parent(); c != nullptr; c = c->Parent()) {
+    auto* sheet = dynamic_cast<TTabSheet*>(c);
+    TPageControl* pages = sheet != nullptr ? sheet->PageControl() : nullptr;
+    if (pages == nullptr || pages->ActivePage() == sheet) continue;
+    for (int i = 0; i < pages->PageCount(); ++i) {
+      if (pages->Pages(i) == sheet) pages->SetActivePageIndex(i);
+    }
+  }
   if (TForm* form = box.ParentForm(); form != nullptr && form->Visible()) box.SetFocus();
   if (auto* edit = dynamic_cast<TEdit*>(&box)) {
     edit->SelectAll();
@@ -69,16 +79,21 @@ bool HoldsNumber(const TNumberBox& box) {
   return reru::ReadTypedReal(text, decimal);
 }
 
+void RefuseNumberText(const TNumberBox& box, const std::wstring& typed) {
+  if (box.box == nullptr) return;
+  reru::SetMessageArg(0, NumberBoxCaption(box));
+  reru::SetMessageArg(1, Shortened(typed));
+  std::wstring text = MainMessageText(box.kind == TNumberKind::kDecimal ? kMainMsgNotANumber : kMainMsgNotAWholeNumber);
+  reru::ReplaceMessageArgs(text);
+  TForm* form = box.box->ParentForm();
+  reru::MsgBoxCaption(form, form != nullptr ? WithoutMarks(form->Caption()) : std::wstring(), text, 2, 0);
+  FocusAndSelect(*box.box);
+}
+
 bool NumberBoxesHold(const std::vector<TNumberBox>& boxes) {
   for (const TNumberBox& b : boxes) {
     if (b.box == nullptr || !b.box->Enabled() || HoldsNumber(b)) continue;
-    reru::SetMessageArg(0, NumberBoxCaption(b));
-    reru::SetMessageArg(1, Shortened(NumberBoxText(*b.box)));
-    std::wstring text = MainMessageText(b.kind == TNumberKind::kDecimal ? kMainMsgNotANumber : kMainMsgNotAWholeNumber);
-    reru::ReplaceMessageArgs(text);
-    TForm* form = b.box->ParentForm();
-    reru::MsgBoxCaption(form, form != nullptr ? WithoutMarks(form->Caption()) : std::wstring(), text, 2, 0);
-    FocusAndSelect(*b.box);
+    RefuseNumberText(b, NumberBoxText(*b.box));
     return false;
   }
   return true;
@@ -86,4 +101,8 @@ bool NumberBoxesHold(const std::vector<TNumberBox>& boxes) {
 
 void RefuseNonNumbersAtOk(TButton& ok, std::vector<TNumberBox> boxes) {
   ok.OnClickQuery = [boxes = std::move(boxes)](TObject*, bool& canClick) { canClick = NumberBoxesHold(boxes); };
+}
+
+void RefuseNonNumbersAtOk(TButton& ok, std::function<std::vector<TNumberBox>()> boxes) {
+  ok.OnClickQuery = [boxes = std::move(boxes)](TObject*, bool& canClick) { canClick = NumberBoxesHold(boxes()); };
 }

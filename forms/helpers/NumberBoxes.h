@@ -4,6 +4,7 @@
 // with a message naming the box, and the dialog stays open with that box focused and its text
 // selected for a correction. OK never goes on with a box's old value or with nothing.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,13 @@ bool HoldsNumber(const TNumberBox& box);
 // number of its kind. Otherwise the first that does not is named in a message (titled with the
 // dialog's caption), gets the focus with its text selected, and the answer is false.
 bool NumberBoxesHold(const std::vector<TNumberBox>& boxes);
+// Says in the message of NumberBoxesHold that the box's `text` is no number of its kind, and
+// leaves the box focused: for a box that holds several numbers (a list, one a line) and is
+// refused for one of them.
+void RefuseNumberText(const TNumberBox& box, const std::wstring& text);
 // The OK button (its click, Enter on the default button, a click from code) lets its dialog take
 // the boxes only when NumberBoxesHold: otherwise the click does nothing, and the dialog stays.
 void RefuseNonNumbersAtOk(TButton& ok, std::vector<TNumberBox> boxes);
+// The same where which boxes OK takes depends on the dialog's state (its page, a check box): the
+// function names them at each click.
+void RefuseNonNumbersAtOk(TButton& ok, std::function<std::vector<TNumberBox>()> boxes);

@@ -20,6 +20,7 @@
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/FormParts.h"
 #include "platform/Clock.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormBrushDesign* FormBrushDesign = nullptr;
 
@@ -72,7 +73,7 @@ TFormBrushDesign::TFormBrushDesign(TComponent* Owner) : TForm(Owner, fsNormal, b
   AddLabel(this, L"LabelStyle", 8, 40, Lang(L"スタイル", L"Style"));
   ComboBoxType = AddCombo(this, L"ComboBoxType", 56, 36, 144, {});
   ComboBoxType->SetMaxVisibleItems(9);
-  AddLabel(this, L"LabelSize", 8, 68, Lang(L"サイズ", L"Size"));
+  TLabel* labelSize = AddLabel(this, L"LabelSize", 8, 68, Lang(L"サイズ", L"Size"));
   ComboBoxWidth = AddCombo(this, L"ComboBoxWidth", 56, 64, 64, {}, true);
   ComboBoxWidth->SetMaxVisibleItems(40);
   for (const wchar_t* item : kSizeItems) ComboBoxWidth->AddItem(item);
@@ -104,6 +105,7 @@ TFormBrushDesign::TFormBrushDesign(TComponent* Owner) : TForm(Owner, fsNormal, b
 
   PaintBoxPrev = AddPaintBox(this, L"PaintBoxPrev", 8, 152, 432, 160, &previewImage);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 272, 360, 318, 80, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{ComboBoxWidth, labelSize, TNumberKind::kDecimal}});
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
   StatusBar->SetAlign(alBottom);
   StatusBar->SetHeight(19);

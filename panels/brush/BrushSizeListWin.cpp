@@ -8,6 +8,7 @@
 #include "foundation/TypedNumber.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/FormParts.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormBrushSizeList* FormBrushSizeList = nullptr;
 
@@ -22,6 +23,16 @@ TFormBrushSizeList::TFormBrushSizeList(TComponent* Owner) : TForm(Owner, fsNorma
   Memo->SetBounds(10, 10, 201, 225);
 
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 24, 114, 248, 83, 27);
+  // Blank lines are left out; a line that holds something else than a size is refused.
+  BitBtnOk->OnClickQuery = [this](TObject*, bool& canClick) {
+    for (const std::wstring& line : Memo->Lines()) {
+      double value = 0;
+      if (reru::NormalTypedNumber(line).empty() || ParseSize(line, value)) continue;
+      RefuseNumberText({Memo, nullptr, TNumberKind::kDecimal}, line);
+      canClick = false;
+      return;
+    }
+  };
 }
 
 TFormBrushSizeList::~TFormBrushSizeList() {

@@ -157,6 +157,53 @@ TEST_F(NumberBoxes, OnlyABoxThatCanBeTypedIntoCountsAndTheFirstBadOneIsNamed) {
   EXPECT_EQ(shown_.size(), 1u);
 }
 
+// A box on a page of tabs that is not shown is brought to the front to be mended; the boxes a
+// dialog takes can follow its state.
+TEST_F(NumberBoxes, TheRefusedBoxOnAHiddenPageComesToTheFront) {
+  const tvtest::ScopedLanguage english(1);
+  TForm form(nullptr, fsNormal, bsDialog);
+  form.SetBounds(0, 0, 300, 200);
+  auto* pages = new TPageControl(&form);
+  pages->SetParent(&form);
+  pages->SetBounds(0, 0, 300, 150);
+  TEdit* boxes[2] = {};
+  TLabel* labels[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    auto* sheet = new TTabSheet(&form);
+    sheet->SetCaption(i == 0 ? L"First" : L"Second");
+    sheet->SetPageControl(pages);
+    labels[i] = new TLabel(&form);
+    labels[i]->SetParent(sheet);
+    labels[i]->SetCaption(i == 0 ? L"Width" : L"Steps");
+    boxes[i] = new TEdit(&form);
+    boxes[i]->SetParent(sheet);
+    boxes[i]->SetText(L"1");
+  }
+  pages->SetActivePageIndex(0);
+  bool stepsCount = false;
+  auto* ok = new TButton(&form);
+  ok->SetParent(&form);
+  ok->ModalResult = mrOk;
+  RefuseNonNumbersAtOk(*ok, [&] {
+    std::vector<TNumberBox> list = {{boxes[0], labels[0], TNumberKind::kDecimal}};
+    if (stepsCount) list.push_back({boxes[1], labels[1], TNumberKind::kWhole});
+    return list;
+  });
+  boxes[1]->SetText(L"many");
+  form.Show();
+  ok->Click();
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_EQ(form.ModalResult(), mrOk);
+  form.SetModalResult(mrNone);
+  stepsCount = true;
+  ok->Click();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].text, L"Please type a whole number into \"Steps\" (\"many\" is not a whole number)");
+  EXPECT_EQ(form.ModalResult(), mrNone);
+  EXPECT_EQ(pages->ActivePageIndex(), 1);
+  EXPECT_TRUE(boxes[1]->Visible());
+}
+
 TEST_F(NumberBoxes, TheMessageNamesTheBoxInEachLanguage) {
   Dialog d;
   d.count->SetText(L"ａｂｃ");
