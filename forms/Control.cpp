@@ -380,17 +380,19 @@ void TControl::AlignControls() {
 bool TControl::KeyEvent(QKeyEvent* e) {
   const TShiftState shift = ShiftFromQt(e->modifiers(), Qt::NoButton);
   std::uint16_t key = KeyFromEvent(e);
+  const bool typed = !e->text().isEmpty() && e->text().front().isPrint() && IsTextBox(Widget());
   if (e->type() == QEvent::KeyRelease) {
-    // A key that typed a character without a code of its own (a full-width digit of the layout
-    // or of a tool that types text) still ends a typing step that handlers follow the box's text
-    // by.
-    if (key == 0 && !e->text().isEmpty() && e->text().front().isPrint() && IsTextBox(Widget())) {
-      key = plat::VK_PROCESSKEY;
-    }
+    // A key that typed a character without a code of its own (a full-width digit of the layout),
+    // or whose release comes without its key (a tool that types text maps the key for the press
+    // alone), still ends a typing step that handlers follow the box's text by.
+    if (key == 0 && typingKey_ != 0) key = typingKey_;
+    if (key == 0 && typed) key = plat::VK_PROCESSKEY;
+    typingKey_ = 0;
     if (!OnKeyUp || e->isAutoRepeat() || key == 0) return false;
     OnKeyUp(this, key, shift);
     return key == 0;
   }
+  if (typed) typingKey_ = key != 0 ? key : std::uint16_t{plat::VK_PROCESSKEY};
   bool consumed = false;
   if (OnKeyDown && key != 0) {
     OnKeyDown(this, key, shift);

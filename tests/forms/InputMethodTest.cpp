@@ -139,6 +139,18 @@ TEST_F(InputMethod, TextWithoutKeyCodesReachesTheKeyReleaseHandlers) {
   ASSERT_EQ(heard.size(), 4u);
   EXPECT_EQ(heard[2].text, L"６");
   EXPECT_EQ(heard[3].text, L"６７");
+  // A tool that types text maps a key for the press alone: the release comes without its key
+  // and text, and counts as the release of the key pressed.
+  text_->SetText(L"");
+  text_->SetFocus();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QString::fromUtf8("３"));
+  QApplication::sendEvent(text_->Widget(), &press);
+  QKeyEvent bare(QEvent::KeyRelease, 0, Qt::NoModifier);
+  QApplication::sendEvent(text_->Widget(), &bare);
+  ASSERT_EQ(heard.size(), 5u);
+  EXPECT_EQ(heard[4].key, '3');
+  EXPECT_EQ(heard[4].text, L"３");
+  heard.pop_back();
   // A key without a code that types nothing is no typing step.
   text_->SetFocus();
   QKeyEvent silent(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier);
