@@ -146,7 +146,7 @@ void TFormObjectAddPolygon::EditNumKeyUp() {
 void TFormObjectAddPolygon::ComboBoxChange(TObject*) { sizeEdit.UnitXChanged(resolution); }
 
 void TFormObjectAddPolygon::BitBtnOkClick(TObject*) {
-  if (!NumberBoxesHold({{EditR, LabelDia, TNumberKind::kDecimal}, {EditNum, LabelVertex, TNumberKind::kWhole}})) {
+  if (!NumberBoxesHold({{EditR, LabelDia, TNumberKind::kSize}, {EditNum, LabelVertex, TNumberKind::kWhole}})) {
     return;
   }
   if (TEdit* bad = InvalidField()) {

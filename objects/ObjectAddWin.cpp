@@ -120,10 +120,10 @@ void TFormObjectAdd::ComboBoxPosChange(TObject*) {
 
 void TFormObjectAdd::BitBtnOkClick(TObject*) {
   // The position boxes count only where the position is given (they are disabled otherwise).
-  if (!NumberBoxesHold({{EditX, LabelX, TNumberKind::kDecimal},
-                        {EditY, LabelY, TNumberKind::kDecimal},
-                        {EditW, LabelW, TNumberKind::kDecimal},
-                        {EditH, LabelH, TNumberKind::kDecimal}})) {
+  if (!NumberBoxesHold({{EditX, LabelX, TNumberKind::kSize},
+                        {EditY, LabelY, TNumberKind::kSize},
+                        {EditW, LabelW, TNumberKind::kSize},
+                        {EditH, LabelH, TNumberKind::kSize}})) {
     return;
   }
   if (TEdit* bad = InvalidField()) {

@@ -315,7 +315,7 @@ void TFormObjectProperty::UpDownFillRoundClick(TObject*) {
 }
 
 void TFormObjectProperty::BitBtnOkClick(TObject*) {
-  if (!NumberBoxesHold({{EditLineWidth, LabelLineWidth, TNumberKind::kDecimal},
+  if (!NumberBoxesHold({{EditLineWidth, LabelLineWidth, TNumberKind::kSize},
                         {ComboBoxFillRound, LabelFillRoundRate, TNumberKind::kWhole}})) {
     return;
   }

@@ -413,8 +413,8 @@ void TFormNew::BitBtnOkClick(TObject*) {
   if (PageControl->ActivePage() == TabSheetSize) {
     // A text that is no number, or a size the document cannot have, is refused here, with the
     // dialog kept open for a correction.
-    if (!NumberBoxesHold({{EditWidth, LabelWidth, TNumberKind::kDecimal},
-                          {EditHeight, LabelHeight, TNumberKind::kDecimal},
+    if (!NumberBoxesHold({{EditWidth, LabelWidth, TNumberKind::kSize},
+                          {EditHeight, LabelHeight, TNumberKind::kSize},
                           {ComboBoxDpi, LabelReso, TNumberKind::kWhole}})) {
       return;
     }

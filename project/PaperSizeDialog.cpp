@@ -54,8 +54,8 @@ void TPaperSizeDialog::AttachSize() { size.Attach(EditWidth, ComboBoxX, EditHeig
 bool TPaperSizeDialog::GetDpi(int& dpi) const { return ParseWholeNumber(ComboBoxDpi->Text(), dpi); }
 
 bool TPaperSizeDialog::PaperNumbersHold() {
-  return NumberBoxesHold({{EditWidth, LabelWidth, TNumberKind::kDecimal},
-                          {EditHeight, LabelHeight, TNumberKind::kDecimal},
+  return NumberBoxesHold({{EditWidth, LabelWidth, TNumberKind::kSize},
+                          {EditHeight, LabelHeight, TNumberKind::kSize},
                           {ComboBoxDpi, LabelReso, TNumberKind::kWhole}});
 }
 

@@ -6,6 +6,7 @@
 #include "forms/Form.h"
 #include "forms/ListCtrls.h"
 #include "forms/StdCtrls.h"
+#include "forms/helpers/UnitSizeEdit.h"
 #include "i18n/messages/MessageTables.h"
 
 namespace {
@@ -75,6 +76,7 @@ bool HoldsNumber(const TNumberBox& box) {
     case TNumberKind::kWhole: return reru::ReadTypedWhole(text, whole);
     case TNumberKind::kClampedWhole: return reru::ReadTypedWholeSaturated(text, whole);
     case TNumberKind::kDecimal: break;
+    case TNumberKind::kSize: return ParseEditNumber(text, decimal);
   }
   return reru::ReadTypedReal(text, decimal);
 }
@@ -83,7 +85,8 @@ void RefuseNumberText(const TNumberBox& box, const std::wstring& typed) {
   if (box.box == nullptr) return;
   reru::SetMessageArg(0, NumberBoxCaption(box));
   reru::SetMessageArg(1, Shortened(typed));
-  std::wstring text = MainMessageText(box.kind == TNumberKind::kDecimal ? kMainMsgNotANumber : kMainMsgNotAWholeNumber);
+  std::wstring text = MainMessageText(box.kind == TNumberKind::kDecimal || box.kind == TNumberKind::kSize ? kMainMsgNotANumber
+                                                                                                      : kMainMsgNotAWholeNumber);
   reru::ReplaceMessageArgs(text);
   TForm* form = box.box->ParentForm();
   reru::MsgBoxCaption(form, form != nullptr ? WithoutMarks(form->Caption()) : std::wstring(), text, 2, 0);

@@ -18,6 +18,9 @@ enum class TNumberKind {
   // the int range is one too.
   kClampedWhole,
   kDecimal,
+  // A decimal number as the size and amount boxes read it (ParseEditNumber): a comma is taken
+  // as the point.
+  kSize,
 };
 
 struct TNumberBox {

@@ -45,8 +45,8 @@ TFormCanvasReso::TFormCanvasReso(TComponent* Owner) : TForm(Owner, fsNormal, bsD
   EditDpi = AddEdit(this, L"EditDpi", 76, 94, 69, L"600");
   LabelDpiUnit = AddLabel(this, L"LabelDpiUnit", 152, 97, L"dpi");
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 12, 118, 124, 100, 25);
-  RefuseNonNumbersAtOk(*BitBtnOk, {{EditWidth, LabelWidth, TNumberKind::kDecimal},
-                                   {EditHeight, LabelHeight, TNumberKind::kDecimal},
+  RefuseNonNumbersAtOk(*BitBtnOk, {{EditWidth, LabelWidth, TNumberKind::kSize},
+                                   {EditHeight, LabelHeight, TNumberKind::kSize},
                                    {EditDpi, LabelReso, TNumberKind::kWhole}});
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
 

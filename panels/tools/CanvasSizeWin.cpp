@@ -66,8 +66,8 @@ TFormCanvasSize::TFormCanvasSize(TComponent* Owner) : TForm(Owner, fsNormal, bsS
   CheckBoxCrop = AddCheckBox(this, L"CheckBoxCrop", 199, 184, 180,
                              japanese ? L"切り取られた部分を削除" : L"Delete Cropped Area", true);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 199, 291, 212, 89, 25);
-  RefuseNonNumbersAtOk(*BitBtnOk, {{EditWidth, LabelWidth, TNumberKind::kDecimal},
-                                   {EditHeight, LabelHeight, TNumberKind::kDecimal}});
+  RefuseNonNumbersAtOk(*BitBtnOk, {{EditWidth, LabelWidth, TNumberKind::kSize},
+                                   {EditHeight, LabelHeight, TNumberKind::kSize}});
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
 
   sizeEdit.Attach(EditWidth, ComboBoxX, EditHeight, ComboBoxY);

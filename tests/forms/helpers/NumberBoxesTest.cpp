@@ -125,6 +125,9 @@ TEST_F(NumberBoxes, WhatEachKindOfBoxTakes) {
       {TNumberKind::kClampedWhole, L"１２", true},   {TNumberKind::kClampedWhole, L"1x", false},
       {TNumberKind::kDecimal, L"１．５", true},      {TNumberKind::kDecimal, L"-0.25", true},
       {TNumberKind::kDecimal, L"ａｂｃ", false},     {TNumberKind::kDecimal, L" ", false},
+      // The size boxes take a comma as the point, the other decimal boxes do not.
+      {TNumberKind::kDecimal, L"1,5", false},        {TNumberKind::kSize, L"1,5", true},
+      {TNumberKind::kSize, L"１，５", true},         {TNumberKind::kSize, L"1.5cm", false},
   };
   TForm form(nullptr);
   auto* edit = new TEdit(&form);
