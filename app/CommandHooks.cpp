@@ -36,7 +36,7 @@ std::wstring HeightLabel() { return PromptText(L"高さ (pixel)", L"Height (pixe
 
 // The width and height edits of the size dialogs, first in the prompt.
 std::vector<TPromptField> SizeFields(const TSizeRequest& r) {
-  return {PromptEdit(WidthLabel(), std::to_wstring(r.width)), PromptEdit(HeightLabel(), std::to_wstring(r.height))};
+  return {PromptDecimal(WidthLabel(), std::to_wstring(r.width)), PromptDecimal(HeightLabel(), std::to_wstring(r.height))};
 }
 
 void TakeSize(const std::vector<TPromptField>& fields, TSizeRequest& r) {
@@ -48,7 +48,7 @@ void TakeSize(const std::vector<TPromptField>& fields, TSizeRequest& r) {
 
 bool ICommandDialogs::ImageSize(TImageSizeRequest& r) {
   std::vector<TPromptField> fields = SizeFields(r);
-  fields.push_back(PromptEdit(PromptText(L"解像度 (dpi)", L"Resolution (dpi)"), r.dpiText));
+  fields.push_back(PromptWhole(PromptText(L"解像度 (dpi)", L"Resolution (dpi)"), r.dpiText));
   fields[2].enabled = r.dpiEnabled;
   if (!ShowValuePrompt(r.caption, fields)) return false;
   TakeSize(fields, r);
@@ -72,7 +72,7 @@ bool ICommandDialogs::CanvasSize(TCanvasSizeRequest& r) {
 }
 
 bool ICommandDialogs::RotateAngle(TRotateRequest& r) {
-  std::vector<TPromptField> fields = {PromptEdit(PromptText(L"角度 (度)", L"Angle (degrees)"), r.angleText),
+  std::vector<TPromptField> fields = {PromptDecimal(PromptText(L"角度 (度)", L"Angle (degrees)"), r.angleText),
                                       PromptCheck(PromptText(L"時計回り", L"Clockwise"), false),
                                       PromptCheck(PromptText(L"高品質", L"High quality"), r.highQuality)};
   if (!ShowValuePrompt(PromptText(L"レイヤーの回転", L"Rotate Layer"), fields)) return false;
@@ -85,7 +85,7 @@ bool ICommandDialogs::RotateAngle(TRotateRequest& r) {
 }
 
 bool ICommandDialogs::SelectExtend(TSelectExtendRequest& r) {
-  std::vector<TPromptField> fields = {PromptEdit(PromptText(L"ピクセル数", L"Pixels"), std::to_wstring(r.pixels)),
+  std::vector<TPromptField> fields = {PromptWhole(PromptText(L"ピクセル数", L"Pixels"), std::to_wstring(r.pixels)),
                                       PromptCheck(PromptText(L"角を丸める", L"Round corners"), r.round, r.roundEnabled)};
   if (!ShowValuePrompt(r.caption, fields)) return false;
   int pixels = r.pixels;
@@ -100,7 +100,7 @@ bool ICommandDialogs::SelectBorder(TSelectBorderRequest& r) {
              {PromptText(L"内側", L"Inside"), PromptText(L"外側", L"Outside"),
               PromptText(L"境界線", L"Boundary Line")},
              std::clamp(r.position, 0, 2)),
-      PromptEdit(PromptText(L"幅 (pixel)", L"Width (pixel)"), std::to_wstring(r.pixels)),
+      PromptWhole(PromptText(L"幅 (pixel)", L"Width (pixel)"), std::to_wstring(r.pixels)),
       PromptCheck(PromptText(L"角を丸める", L"Round corners"), r.round)};
   if (!ShowValuePrompt(r.caption, fields)) return false;
   r.position = std::max(0, fields[0].index);
@@ -116,8 +116,8 @@ bool ICommandDialogs::RasterizeOptions(TRasterizeRequest& r) {
       PromptCheck(PromptText(L"レイヤー色を白黒にする", L"Layer colours in black and white"), r.color, r.colorEnabled),
       PromptCheck(PromptText(L"トーンを無視する", L"Ignore halftone screens"), r.halftone, r.halftoneEnabled),
       PromptCheck(PromptText(L"リサイズする", L"Resize"), r.resize),
-      PromptEdit(WidthLabel(), r.widthText),
-      PromptEdit(HeightLabel(), r.heightText)};
+      PromptWhole(WidthLabel(), r.widthText),
+      PromptWhole(HeightLabel(), r.heightText)};
   fields[0].enabled = r.bppEnabled;
   if (!ShowValuePrompt(PromptText(L"ラスタライズ", L"Rasterize"), fields)) return false;
   r.bppIndex = std::clamp(fields[0].index, 0, 1);
@@ -141,7 +141,7 @@ bool ICommandDialogs::PreparePrint(TPrintRequest& r) {
 
 bool ICommandDialogs::PrintOptions(TPrintRequest& r) {
   std::vector<TPromptField> fields = {
-      PromptEdit(PromptText(L"部数", L"Copies"), std::to_wstring(r.copies)),
+      PromptWhole(PromptText(L"部数", L"Copies"), std::to_wstring(r.copies)),
       PromptChoice(PromptText(L"位置", L"Position"), {PrintOutMessageText(1), PrintOutMessageText(2)},
              std::clamp(r.position, 0, 1))};
   fields[0].enabled = r.copiesEnabled;

@@ -7,6 +7,7 @@
 #include "foundation/MessageTable.h"
 #include "imaging/MangaSystem.h"
 #include "forms/ControlBuilder.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormGridSet* FormGridSet = nullptr;
 
@@ -88,6 +89,17 @@ TFormGridSet::TFormGridSet(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog)
   BitBtnCancel = MakeControl<TBitBtn>(*this, this, L"BitBtnCancel", 120, 118, 75, 25);
   BitBtnCancel->SetCaption(japanese ? L"キャンセル" : L"Cancel");
   BitBtnCancel->ModalResult = mrCancel;
+  // OK takes the pitches of the page shown, and the emphasis unit.
+  RefuseNonNumbersAtOk(*BitBtnOk, [this] {
+    std::vector<TNumberBox> boxes;
+    if (ActivePageIndex() == 0) {
+      boxes = {{EditWidthPixel, LabelWidth, TNumberKind::kWhole}, {EditHeightPixel, LabelHeight, TNumberKind::kWhole}};
+    } else if (ActivePageIndex() == 1) {
+      boxes = {{EditWidthCm, LabelWidth2, TNumberKind::kDecimal}, {EditHeightCm, LabelHeight2, TNumberKind::kDecimal}};
+    }
+    boxes.push_back({EditZoom, LabelZoom, TNumberKind::kClampedWhole});
+    return boxes;
+  });
 
   for (TEdit* edit : {EditWidthPixel, EditHeightPixel, EditWidthCm, EditHeightCm, EditZoom}) {
     edit->SetImeMode(imDisable);

@@ -140,9 +140,9 @@ void IMenuWindows::LayerPanelCommand(TLayerPanelCommand command) {
 bool IMenuDialogs::SelectMode(TSelectModeRequest& r) {
   std::vector<TPromptField> fields = {
       PromptEdit(PromptText(L"マスクの色 (RRGGBB)", L"Mask color (RRGGBB)"), ColorText(r.maskColor)),
-      PromptEdit(PromptText(L"マスクの不透明度", L"Mask opacity"), FixedText(r.maskAlpha, 0)),
+      PromptDecimal(PromptText(L"マスクの不透明度", L"Mask opacity"), FixedText(r.maskAlpha, 0)),
       PromptEdit(PromptText(L"クイックマスクの色 (RRGGBB)", L"Quick mask color (RRGGBB)"), ColorText(r.quickColor)),
-      PromptEdit(PromptText(L"クイックマスクの不透明度", L"Quick mask opacity"), FixedText(r.quickAlpha, 0)),
+      PromptDecimal(PromptText(L"クイックマスクの不透明度", L"Quick mask opacity"), FixedText(r.quickAlpha, 0)),
   };
   if (!ShowValuePrompt(PromptText(L"表示設定", L"Color Settings"), fields)) return false;
   ParseColorText(fields[0].text, r.maskColor);

@@ -81,7 +81,7 @@ bool AskFrameDivision(IChildPanels::TDivision& division) {
   if (form->ShowModal() != mrOk) return false;
   division.rows = form->Rows();
   division.columns = form->Columns();
-  // The dialog's reading of the gaps: a text that is no whole number is a gap of 0.
+  // OK took the gaps only as whole numbers.
   division.gapX = std::to_wstring(form->GapX());
   division.gapY = std::to_wstring(form->GapY());
   division.gapUnit = form->GapUnit();

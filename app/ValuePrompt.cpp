@@ -8,6 +8,7 @@
 #include "forms/Buttons.h"
 #include "forms/Form.h"
 #include "forms/StdCtrls.h"
+#include "forms/helpers/NumberBoxes.h"
 
 namespace {
 
@@ -32,6 +33,18 @@ TPromptField PromptEdit(const std::wstring& label, const std::wstring& text) {
   TPromptField f;
   f.label = label;
   f.text = text;
+  return f;
+}
+
+TPromptField PromptWhole(const std::wstring& label, const std::wstring& text) {
+  TPromptField f = PromptEdit(label, text);
+  f.number = TPromptField::kWholeNumber;
+  return f;
+}
+
+TPromptField PromptDecimal(const std::wstring& label, const std::wstring& text) {
+  TPromptField f = PromptEdit(label, text);
+  f.number = TPromptField::kDecimalNumber;
   return f;
 }
 
@@ -60,6 +73,7 @@ bool ShowValuePrompt(const std::wstring& caption, std::vector<TPromptField>& fie
   form->SetCaption(caption);
   const int width = kMargin * 3 + kLabelWidth + kControlWidth;
   std::vector<TControl*> controls;
+  std::vector<TNumberBox> numberBoxes;
   int top = kMargin;
   for (const TPromptField& field : fields) {
     TControl* control = nullptr;
@@ -81,6 +95,10 @@ bool ShowValuePrompt(const std::wstring& caption, std::vector<TPromptField>& fie
         edit->SetParent(form.get());
         edit->SetText(field.text);
         control = edit;
+        if (field.number != TPromptField::kText) {
+          numberBoxes.push_back({edit, label,
+                                 field.number == TPromptField::kWholeNumber ? TNumberKind::kWhole : TNumberKind::kDecimal});
+        }
       } else {
         auto* list = new TComboBox(form.get());
         list->SetParent(form.get());
@@ -100,6 +118,7 @@ bool ShowValuePrompt(const std::wstring& caption, std::vector<TPromptField>& fie
   ok->ModalResult = mrOk;
   ok->SetDefault(true);
   ok->SetBounds(width - 2 * (kMargin + kButtonWidth), top + kMargin, kButtonWidth, kButtonHeight);
+  RefuseNonNumbersAtOk(*ok, std::move(numberBoxes));
   auto* cancel = new TBitBtn(form.get());
   cancel->SetParent(form.get());
   cancel->SetCaption(PromptText(L"キャンセル", L"Cancel"));

@@ -14,10 +14,16 @@ struct TPromptField {
   std::vector<std::wstring> items;  // Choice
   int index = 0;                    // Choice: in and out
   bool enabled = true;
+  // Edit: a number box, whose OK refuses a text that is no number of its kind.
+  enum Number { kText, kWholeNumber, kDecimalNumber };
+  Number number = kText;
 };
 
 // The three kinds of field, each with its label.
 TPromptField PromptEdit(const std::wstring& label, const std::wstring& text);
+// An edit that takes a whole number, or any decimal number.
+TPromptField PromptWhole(const std::wstring& label, const std::wstring& text);
+TPromptField PromptDecimal(const std::wstring& label, const std::wstring& text);
 TPromptField PromptCheck(const std::wstring& label, bool checked, bool enabled = true);
 TPromptField PromptChoice(const std::wstring& label, std::vector<std::wstring> items, int index);
 

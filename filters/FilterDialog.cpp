@@ -85,6 +85,11 @@ TFormFilter::~TFormFilter() = default;
 
 void TFormFilter::AddButtons(int okLeft, int cancelLeft, int top) {
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, okLeft, cancelLeft, top, 98, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, [this] { return numberBoxes_; });
+}
+
+void TFormFilter::AddNumberBox(TControl* box, const TControl* label, TNumberKind kind) {
+  numberBoxes_.push_back({box, label, kind});
 }
 
 void TFormFilter::AddPreviewCheckBox(int x, int y) {

@@ -22,6 +22,7 @@
 #include "forms/ExtCtrls.h"
 #include "forms/Form.h"
 #include "forms/StdCtrls.h"
+#include "forms/helpers/NumberBoxes.h"
 
 namespace reru {
 class CFilterInfo;
@@ -107,8 +108,10 @@ class TFormFilter : public TForm {
   static const reru::CImageTile8* SelectionMask();
 
  protected:
-  // OK and Cancel side by side (98 x 25 design pixels each).
+  // OK and Cancel side by side (98 x 25 design pixels each). OK refuses the number boxes named by
+  // AddNumberBox that hold no number, the dialog staying open.
   void AddButtons(int okLeft, int cancelLeft, int top);
+  void AddNumberBox(TControl* box, const TControl* label, TNumberKind kind);
   void AddPreviewCheckBox(int x, int y);
   // A timer of kFilterTimerMs whose handler runs only while the dialog is up: RunDialog starts
   // it when the dialog shows and stops it when it closes.
@@ -133,6 +136,7 @@ class TFormFilter : public TForm {
   void EnableTimers(bool on);
   bool painting_ = false;
   std::vector<TTimer*> timers_;
+  std::vector<TNumberBox> numberBoxes_;
 };
 
 // Captions in the interface language: Japanese, or English for any other.

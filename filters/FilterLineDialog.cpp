@@ -88,6 +88,7 @@ void TFormFilterLine::AddWaveRows(int x, int y, int rowHeight) {
   LabelWaveNum = AddLabel(this, L"LabelWaveNum", x, y + 5, FilterText(L"波の数", L"Waves"));
   EditWaveNum = AddEdit(this, L"EditWaveNum", x + kLabelWidth, y + 2, 60, L"0");
   UpDownWaveNum = AddUpDown(this, L"UpDownWaveNum", EditWaveNum, 0, 1024, 0);
+  AddNumberBox(EditWaveNum, LabelWaveNum, TNumberKind::kClampedWhole);
   EditWaveNum->OnChange = [this](TObject* s) { EditWaveNumChange(s); };
   EditWaveNum->OnKeyDown = [this](TObject* s, std::uint16_t& key, TShiftState shift) { EditWaveNumKeyDown(s, key, shift); };
   UpDownWaveNum->OnChangePosition = [this](TObject* s) { UpDownWaveNumChanging(s); };

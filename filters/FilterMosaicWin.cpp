@@ -41,6 +41,8 @@ TFormFilterMosaic::TFormFilterMosaic(TComponent* Owner)
   LabelHeight = AddLabel(this, L"LabelHeight", 8, 40, FilterText(L"高さ", L"Height"));
   EditY = AddEdit(this, L"EditY", 56, 36, 56, L"2");
   UpDownY = AddUpDown(this, L"UpDownY", EditY, kCellMin, kCellMax, 2);
+  AddNumberBox(EditX, LabelWidth, TNumberKind::kClampedWhole);
+  AddNumberBox(EditY, LabelHeight, TNumberKind::kClampedWhole);
   LabelPixelY = AddLabel(this, L"LabelPixelY", 136, 40, L"pixel");
   CheckBoxSync = AddCheckBox(this, L"CheckBoxSync", 8, 64, 190, FilterText(L"幅と高さを一致", L"Same width and height"), true);
   LabelShape = AddLabel(this, L"LabelShape", 8, 92, FilterText(L"形状", L"Shape"));

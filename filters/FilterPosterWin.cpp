@@ -19,6 +19,7 @@ TFormFilterPoster::TFormFilterPoster(TComponent* Owner)
   LabelStep = AddLabel(this, L"LabelStep", 8, 12, FilterText(L"階調", L"Steps"));
   EditStep = AddEdit(this, L"EditStep", 56, 8, 48, L"2");
   UpDownStep = AddUpDown(this, L"UpDownStep", EditStep, kMinSteps, kMaxSteps, kMinSteps);
+  AddNumberBox(EditStep, LabelStep, TNumberKind::kClampedWhole);
   AddPreviewCheckBox(128, 10);
   AddButtons(16, 120, 48);
 

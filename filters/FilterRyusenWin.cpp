@@ -35,6 +35,7 @@ TFormFilterRyusen::TFormFilterRyusen(TComponent* Owner)
                          {L"-180", L"-135", L"-90", L"-45", L"0", L"45", L"90", L"135", L"180"}, true);
   ComboBoxRad->SetMaxVisibleItems(20);
   ComboBoxRad->SetText(L"90");
+  AddNumberBox(ComboBoxRad, LabelAngle, TNumberKind::kWhole);
   LabelDeg = AddLabel(this, L"LabelDeg", 116, 174, FilterText(L"度", L"deg"));
   CheckBoxNuki = AddCheckBox(this, L"CheckBoxNuki", 8, 200, 124, FilterText(L"抜き", L"Taper"), true);
   CheckBoxHalftone = AddCheckBox(this, L"CheckBoxHalftone", 8, 222, 124, FilterText(L"ハーフトーン", L"Halftone"), false);

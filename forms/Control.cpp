@@ -1,11 +1,14 @@
 #include "forms/Control.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPalette>
 #include <QPointer>
@@ -21,12 +24,20 @@
 #include "forms/Menus.h"
 #include "forms/Screen.h"
 #include "forms/ScreenPixels.h"
+#include "platform/qt/KeyMap.h"
 
 using namespace forms_qt;
 
 namespace {
 int g_resizeDepth = 0;
 int g_paintDepth = 0;
+
+// A box that takes typed text: an edit, an editable combo box.
+bool IsTextBox(const QWidget* widget) {
+  if (qobject_cast<const QLineEdit*>(widget) != nullptr) return true;
+  const auto* combo = qobject_cast<const QComboBox*>(widget);
+  return combo != nullptr && combo->isEditable();
+}
 }  // namespace
 
 bool TControl::ResizeInProgress() { return g_resizeDepth > 0; }
@@ -369,11 +380,19 @@ void TControl::AlignControls() {
 bool TControl::KeyEvent(QKeyEvent* e) {
   const TShiftState shift = ShiftFromQt(e->modifiers(), Qt::NoButton);
   std::uint16_t key = KeyFromEvent(e);
+  const bool typed = !e->text().isEmpty() && e->text().front().isPrint() && IsTextBox(Widget());
   if (e->type() == QEvent::KeyRelease) {
+    // A key that typed a character without a code of its own (a full-width digit of the layout),
+    // or whose release comes without its key (a tool that types text maps the key for the press
+    // alone), still ends a typing step that handlers follow the box's text by.
+    if (key == 0 && typingKey_ != 0) key = typingKey_;
+    if (key == 0 && typed) key = plat::VK_PROCESSKEY;
+    typingKey_ = 0;
     if (!OnKeyUp || e->isAutoRepeat() || key == 0) return false;
     OnKeyUp(this, key, shift);
     return key == 0;
   }
+  if (typed) typingKey_ = key != 0 ? key : std::uint16_t{plat::VK_PROCESSKEY};
   bool consumed = false;
   if (OnKeyDown && key != 0) {
     OnKeyDown(this, key, shift);
@@ -449,6 +468,22 @@ bool TControl::WidgetEvent(QWidget* source, QEvent* event) {
       // Only the control the key is for handles it, not the parents it travels on to.
       if (!IsKeyTarget(source)) return false;
       return KeyEvent(static_cast<QKeyEvent*>(event));
+    case QEvent::InputMethod: {
+      // Text an input method composed arrives without the releases of the keys that made it;
+      // once the box holds it, the handlers that follow the box's text by its key releases hear
+      // of it as of a key the input method processed.
+      const auto* e = static_cast<QInputMethodEvent*>(event);
+      if (!OnKeyUp || e->commitString().isEmpty() || !IsKeyTarget(source)) return false;
+      QMetaObject::invokeMethod(
+          source,
+          [this, source] {
+            if (Widget() == nullptr || ClientWidget() != source || !OnKeyUp) return;
+            std::uint16_t key = plat::VK_PROCESSKEY;
+            OnKeyUp(this, key, TShiftState());
+          },
+          Qt::QueuedConnection);
+      return false;
+    }
     case QEvent::InputMethodQuery: {
       // The desktop's input method asks the control whether it takes composed text. A line edit
       // answers from its read-only state alone, whatever its input-method attribute says, so

@@ -154,5 +154,7 @@ class TControl : public TComponent {
   TColor color_ = clBtnFace;
   TImeMode imeMode_ = imDontCare;
   bool pressed_ = false;
+  // The key of the last press that typed into this box, for a release that comes without it.
+  std::uint16_t typingKey_ = 0;
   bool visible_ = true;
 };

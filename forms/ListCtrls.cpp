@@ -18,6 +18,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "foundation/TypedNumber.h"
 #include "image/Image32.h"
 #include "forms/FormsQt.h"
 #include "forms/StdCtrls.h"
@@ -198,28 +199,7 @@ TUpDown::TUpDown(TComponent* AOwner) : TControl(AOwner) {
   AttachWidget(w);
 }
 
-bool ParseTypedWhole(const UnicodeString& text, int& value) {
-  std::size_t at = 0;
-  std::size_t end = text.size();
-  const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
-  while (at < end && blank(text[at])) ++at;
-  while (end > at && blank(text[end - 1])) --end;
-  bool negative = false;
-  if (at < end && (text[at] == L'+' || text[at] == L'-')) {
-    negative = text[at] == L'-';
-    ++at;
-  }
-  if (at == end) return false;
-  constexpr std::int64_t kBeyond = std::int64_t(INT_MAX) + 1;
-  std::int64_t magnitude = 0;
-  for (std::size_t i = at; i < end; ++i) {
-    if (text[i] < L'0' || text[i] > L'9') return false;
-    magnitude = std::min(kBeyond, magnitude * 10 + (text[i] - L'0'));
-  }
-  const std::int64_t signedValue = negative ? -magnitude : magnitude;
-  value = static_cast<int>(std::clamp<std::int64_t>(signedValue, INT_MIN, INT_MAX));
-  return true;
-}
+bool ParseTypedWhole(const UnicodeString& text, int& value) { return reru::ReadTypedWholeSaturated(text, value); }
 
 int TUpDown::Clamped(int value) const { return std::clamp(value, std::min(Min, Max), std::max(Min, Max)); }
 

@@ -118,9 +118,9 @@ class TUpDown : public TControl {
   TEdit* associate_ = nullptr;
 };
 
-// Text typed into a number box as a whole number: ASCII digits with an optional sign, spaces
-// and tabs around them. A number beyond the int range saturates (a box clamps it to its range
-// anyway); false, `value` untouched, for anything else.
+// Text typed into a number box as a whole number: digits with an optional sign, blanks around
+// them, full-width forms (an input method's) as ASCII. A number beyond the int range saturates
+// (a box clamps it to its range anyway); false, `value` untouched, for anything else.
 bool ParseTypedWhole(const UnicodeString& text, int& value);
 
 class TPageControl;

@@ -101,6 +101,9 @@ void TButton::ActionGone(TAction* action) {
 }
 
 void TButton::Click() {
+  bool canClick = true;
+  if (OnClickQuery) OnClickQuery(this, canClick);
+  if (!canClick) return;
   if (action_ != nullptr) {
     action_->Execute();
   } else {

@@ -40,6 +40,10 @@ class TButton : public TControl, public TActionClient {
   bool Cancel() const { return cancel_; }
   TAction* Action() const { return action_; }
   void SetAction(TAction* action);
+  // Asked first whenever the button is clicked (by the pointer, Enter, Escape or code): a false
+  // answer drops the click, its action, OnClick and ModalResult alike. A dialog's OK refuses
+  // there what its boxes hold that it cannot take, the dialog staying open.
+  std::function<void(TObject* Sender, bool& CanClick)> OnClickQuery;
   void Click() override;
   void ActionChanged(TAction* action) override;
   void ActionGone(TAction* action) override;

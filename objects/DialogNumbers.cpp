@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/TypedNumber.h"
 #include "objects/Object3DNumbers.h"
 #include "panels/brush/FormParts.h"
 #include "forms/ListCtrls.h"
@@ -21,8 +22,9 @@ bool ReadFiniteReal(const std::wstring& text, double& value)
 
 bool ReadUpDownEdit(const TUpDown& upDown, const TEdit& edit, int& value)
 {
+    // One beyond the int range is still a whole number: the control clamps it.
     int v = 0;
-    if (!ParseDialogInt(edit.Text(), v))
+    if (!ReadTypedWholeSaturated(edit.Text(), v))
         return false;
     value = std::clamp(v, std::min(upDown.Min, upDown.Max), std::max(upDown.Min, upDown.Max));
     return true;

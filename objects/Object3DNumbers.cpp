@@ -1,24 +1,16 @@
 #include "objects/Object3DNumbers.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "foundation/NumberText.h"
+#include "foundation/TypedNumber.h"
 #include "panels/brush/FormParts.h"
 
 namespace reru {
 
 bool ReadReal(const std::wstring& text, double& value)
 {
-    std::string s;
-    if (!NumberText(text, s) || s.empty())
-        return false;
-    double v = 0;
-    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (error != std::errc() || end != s.data() + s.size())
-        return false;
-    value = v;
-    return true;
+    return ReadTypedReal(text, value);
 }
 
 bool ReadSize(const std::wstring& text, double& value)

@@ -11,7 +11,7 @@ namespace reru {
 inline constexpr int kMinDivision = 1;
 inline constexpr int kMaxDivision = 1024;
 
-// A real number, the whole text (spaces around it allowed); false otherwise.
+// A real number, the whole text (blanks around it and full-width digits allowed); false otherwise.
 bool ReadReal(const std::wstring& text, double& value);
 // A size: a finite real number above 0.
 bool ReadSize(const std::wstring& text, double& value);

@@ -9,6 +9,7 @@
 #include "objects/scene3d/Object3D.h"
 #include "panels/brush/FormParts.h"
 #include "panels/tools/ToolWindowHost.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormObject3DProperty* FormObject3DProperty = nullptr;
 
@@ -50,6 +51,10 @@ TFormObject3DProperty::TFormObject3DProperty(TComponent* Owner) : TForm(Owner, f
   PaintBoxGrad = AddPaintBox(this, L"PaintBoxGrad", 64, 76, 152, 128, &picker.View());
   RouteMouseToForm(PaintBoxGrad, this);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 64, 148, 210, 75, 25);
+  // The position boxes of an object that cannot move are disabled, shown and not read.
+  RefuseNonNumbersAtOk(*BitBtnOk, {{EditBoxX, LabelPos, TNumberKind::kDecimal},
+                                   {EditBoxY, LabelPos, TNumberKind::kDecimal},
+                                   {EditBoxZ, LabelPos, TNumberKind::kDecimal}});
   OnActivate = [this](TObject*) {
     if (!translated_) {
       translated_ = true;

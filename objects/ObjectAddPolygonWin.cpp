@@ -10,6 +10,7 @@
 #include "panels/brush/FormParts.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "forms/ControlBuilder.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormObjectAddPolygon* FormObjectAddPolygon = nullptr;
 
@@ -145,6 +146,9 @@ void TFormObjectAddPolygon::EditNumKeyUp() {
 void TFormObjectAddPolygon::ComboBoxChange(TObject*) { sizeEdit.UnitXChanged(resolution); }
 
 void TFormObjectAddPolygon::BitBtnOkClick(TObject*) {
+  if (!NumberBoxesHold({{EditR, LabelDia, TNumberKind::kSize}, {EditNum, LabelVertex, TNumberKind::kWhole}})) {
+    return;
+  }
   if (TEdit* bad = InvalidField()) {
     bad->SetFocus();
     bad->SelectAll();

@@ -4,6 +4,7 @@
 #include "panels/brush/FormParts.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "forms/ControlBuilder.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormObjectAdd* FormObjectAdd = nullptr;
 
@@ -118,6 +119,13 @@ void TFormObjectAdd::ComboBoxPosChange(TObject*) {
 }
 
 void TFormObjectAdd::BitBtnOkClick(TObject*) {
+  // The position boxes count only where the position is given (they are disabled otherwise).
+  if (!NumberBoxesHold({{EditX, LabelX, TNumberKind::kSize},
+                        {EditY, LabelY, TNumberKind::kSize},
+                        {EditW, LabelW, TNumberKind::kSize},
+                        {EditH, LabelH, TNumberKind::kSize}})) {
+    return;
+  }
   if (TEdit* bad = InvalidField()) {
     bad->SetFocus();
     bad->SelectAll();

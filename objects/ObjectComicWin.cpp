@@ -10,6 +10,7 @@
 #include "objects/DialogNumbers.h"
 #include "panels/brush/FormParts.h"
 #include "panels/tools/ToolWindowHost.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormObjectComic* FormObjectComic = nullptr;
 
@@ -175,6 +176,14 @@ void TFormObjectComic::SizeKeyUp(TObject*) {
 void TFormObjectComic::CheckBoxOpenClick(TObject*) { UpdateSpreadControls(); }
 
 void TFormObjectComic::BitBtnOkClick(TObject*) {
+  if (!NumberBoxesHold({{EditInnerWidth, LabelInnerWidth, TNumberKind::kDecimal},
+                        {EditInnerHeight, LabelInnerHeight, TNumberKind::kDecimal},
+                        {EditOuterWidth, LabelOuterWidth, TNumberKind::kDecimal},
+                        {EditOuterHeight, LabelOuterHeight, TNumberKind::kDecimal},
+                        {EditCut, LabelBleed, TNumberKind::kClampedWhole},
+                        {EditOpen, LabelOpenOffset, TNumberKind::kClampedWhole}})) {
+    return;
+  }
   reru::TComicTemplate guide;
   if (TControl* bad = ReadGuide(guide)) {
     bad->SetFocus();

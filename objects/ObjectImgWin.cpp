@@ -9,6 +9,7 @@
 #include "objects/DialogNumbers.h"
 #include "panels/brush/FormParts.h"
 #include "panels/tools/ToolWindowHost.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormObjectImg* FormObjectImg = nullptr;
 
@@ -171,6 +172,12 @@ void TFormObjectImg::PreviewOnObject() {
 }
 
 void TFormObjectImg::BitBtnOkClick(TObject*) {
+  if (!NumberBoxesHold({{ComboBoxDpi, LabelReso, TNumberKind::kWhole},
+                        {EditZoom, LabelMul, TNumberKind::kClampedWhole},
+                        {EditRepeatX, LabelRepeat, TNumberKind::kClampedWhole},
+                        {EditRepeatY, LabelRepeat, TNumberKind::kClampedWhole}})) {
+    return;
+  }
   if (TControl* bad = BadField()) {
     bad->SetFocus();
     if (auto* edit = dynamic_cast<TEdit*>(bad)) edit->SelectAll();

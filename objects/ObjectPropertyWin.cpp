@@ -12,6 +12,7 @@
 #include "panels/brush/FormParts.h"
 #include "panels/tools/ToolWindowHost.h"
 #include "view/MangaView.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormObjectProperty* FormObjectProperty = nullptr;
 
@@ -314,6 +315,10 @@ void TFormObjectProperty::UpDownFillRoundClick(TObject*) {
 }
 
 void TFormObjectProperty::BitBtnOkClick(TObject*) {
+  if (!NumberBoxesHold({{EditLineWidth, LabelLineWidth, TNumberKind::kSize},
+                        {ComboBoxFillRound, LabelFillRoundRate, TNumberKind::kWhole}})) {
+    return;
+  }
   if (TControl* bad = InvalidField()) {
     bad->SetFocus();
     if (auto* edit = dynamic_cast<TEdit*>(bad)) edit->SelectAll();

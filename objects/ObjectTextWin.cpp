@@ -9,11 +9,13 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
 #include "foundation/ConfigFile.h"
 #include "foundation/MessageTable.h"
+#include "foundation/TypedNumber.h"
 #include "foundation/SystemServices.h"
 #include "foundation/WaitCursor.h"
 #include "forms/helpers/ColorDialog.h"
@@ -28,6 +30,7 @@
 #include "panels/tools/ToolWindowHost.h"
 #include "forms/ControlBuilder.h"
 #include "forms/MenuItems.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormObjectText* FormObjectText = nullptr;
 
@@ -65,7 +68,7 @@ TUpDown* AddArrows(TComponent& owner, TControl* parent, const wchar_t* name, int
 // it, as the box's arrows would show it.
 bool ReadBoxInt(const TEdit* edit, int minimum, int maximum, int& value) {
   int v = 0;
-  if (!ParseDialogInt(edit->Text(), v)) return false;
+  if (!reru::ReadTypedWholeSaturated(edit->Text(), v)) return false;
   value = std::clamp(v, minimum, maximum);
   return true;
 }
@@ -478,6 +481,13 @@ void TFormObjectText::TimerTimer(TObject*) {
 
 void TFormObjectText::BitBtnOkClick(TObject*) {
   if (!CanAccept()) return;
+  std::vector<TNumberBox> boxes = {{ComboBoxSize, LabelSize, TNumberKind::kDecimal},
+                                   {ComboBoxCharMargin, LabelCharMargin, TNumberKind::kDecimal},
+                                   {ComboBoxLineMargin, LabelLineMargin, TNumberKind::kDecimal},
+                                   {EditRot, LabelRot, TNumberKind::kClampedWhole}};
+  // The width is read only while the outline is on.
+  if (CheckBoxEdge->Checked()) boxes.push_back({EditEdge, LabelEdgeWidth, TNumberKind::kClampedWhole});
+  if (!NumberBoxesHold(boxes)) return;
   if (TControl* bad = BadNumberField()) {
     if (Visible()) bad->SetFocus();
     return;

@@ -1,28 +1,11 @@
 #include "project/DialogNumbers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
-bool ParseWholeNumber(const std::wstring& text, int& value) {
-  std::string narrow;
-  for (wchar_t c : text) {
-    if (c > 0x7F) return false;
-    narrow.push_back(static_cast<char>(c));
-  }
-  const std::size_t first = narrow.find_first_not_of(" \t");
-  const std::size_t last = narrow.find_last_not_of(" \t");
-  if (first == std::string::npos) return false;
-  const char* begin = narrow.data() + first;
-  const char* end = narrow.data() + last + 1;
-  // from_chars takes a minus but no plus; "+-5" must stay refused.
-  if (*begin == '+' && end - begin > 1 && begin[1] != '-') ++begin;
-  int v = 0;
-  const auto [ptr, ec] = std::from_chars(begin, end, v);
-  if (ec != std::errc() || ptr != end) return false;
-  value = v;
-  return true;
-}
+#include "foundation/TypedNumber.h"
+
+bool ParseWholeNumber(const std::wstring& text, int& value) { return reru::ReadTypedWhole(text, value); }
 
 int WholePixels(double pixels) {
   if (!std::isfinite(pixels)) return 0;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-// The text as a whole number, spaces around it and a leading "+" allowed; false (value untouched)
-// for anything else, a number beyond the int range included.
+// The text as a whole number, blanks around it, a leading "+" and full-width digits allowed; false
+// (value untouched) for anything else, a number beyond the int range included.
 bool ParseWholeNumber(const std::wstring& text, int& value);
 
 // The whole part of a pixel size, kept inside the int range so that an absurd size can still be

@@ -6,6 +6,7 @@
 #include "panels/brush/FormParts.h"
 #include "panels/tools/SelectExtendWin.h"
 #include "panels/tools/ToolWindowHost.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormKomaDiv* FormKomaDiv = nullptr;
 
@@ -46,6 +47,10 @@ TFormKomaDiv::TFormKomaDiv(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog)
   PaintBox = AddPaintBox(this, L"PaintBox", 167, 13, 75, 80, &preview_);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 88, 170, 200, 75, 25);
   if (!ja) BitBtnCancel->SetCaption(L"Cancel");
+  RefuseNonNumbersAtOk(*BitBtnOk, {{EditRow, LabelRow, TNumberKind::kClampedWhole},
+                                   {EditColumn, LabelColumn, TNumberKind::kClampedWhole},
+                                   {EditFrameMarginX, LabelLeftRight, TNumberKind::kWhole},
+                                   {EditFrameMarginY, LabelUpDown, TNumberKind::kWhole}});
 
   for (TUpDown* upDown : {UpDownRow, UpDownColumn}) {
     upDown->OnChangePosition = [this](TObject* s) { CountChanged(s); };

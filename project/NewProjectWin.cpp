@@ -5,6 +5,7 @@
 #include "project/DialogNumbers.h"
 #include "project/engine/MangaProjectView.h"
 #include "project/engine/ProjectLimits.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormNewProject* FormNewProject = nullptr;
 
@@ -215,6 +216,11 @@ std::wstring TFormNewProject::SettingsProblem() const {
 }
 
 void TFormNewProject::BitBtnOkClick(TObject*) {
+  if (!NumberBoxesHold({{ComboBoxPageNum, LabelPageNum, TNumberKind::kWhole},
+                        {ComboBoxPageBegin, LabelPageBegin, TNumberKind::kWhole}}) ||
+      !PaperNumbersHold()) {
+    return;
+  }
   const std::wstring problem = SettingsProblem();
   if (!problem.empty()) {
     reru::MsgBox(this, problem, kIconWarning, kButtonsOk);

@@ -11,8 +11,10 @@
 #include "foundation/MessageTable.h"
 #include "foundation/MsgBox.h"
 #include "foundation/NumberText.h"
+#include "foundation/TypedNumber.h"
 #include "image/Units.h"
 #include "project/PaperSizeDialog.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormNew* FormNew = nullptr;
 
@@ -66,25 +68,6 @@ constexpr int kLayerKinds[] = {0, 1, 2, 4};
 int WholePixels(double pixels) {
   if (!std::isfinite(pixels)) return 0;
   return static_cast<int>(std::clamp(std::trunc(pixels), -2147483648.0, 2147483647.0));
-}
-
-bool ParseInt(const std::wstring& text, int& value) {
-  std::string narrow;
-  for (wchar_t c : text) {
-    if (c > 0x7F) return false;
-    narrow.push_back(static_cast<char>(c));
-  }
-  const std::size_t first = narrow.find_first_not_of(" \t");
-  const std::size_t last = narrow.find_last_not_of(" \t");
-  if (first == std::string::npos) return false;
-  const char* begin = narrow.data() + first;
-  const char* end = narrow.data() + last + 1;
-  if (*begin == '+') ++begin;
-  int v = 0;
-  const auto [ptr, ec] = std::from_chars(begin, end, v);
-  if (ec != std::errc() || ptr != end) return false;
-  value = v;
-  return true;
 }
 
 std::wstring Fixed2(double value) {
@@ -268,7 +251,7 @@ void TFormNew::PageControlChange(TObject*) {
 
 // --- Size, units and resolution ----------------------------------------------------------------
 
-bool TFormNew::GetDpi(int& dpi) const { return ParseInt(ComboBoxDpi->Text(), dpi); }
+bool TFormNew::GetDpi(int& dpi) const { return reru::ReadTypedWhole(ComboBoxDpi->Text(), dpi); }
 
 void TFormNew::GetPresetSize(int index, std::wstring& width, std::wstring& height) {
   if (index < 0 || index >= kPresetCount) {
@@ -428,17 +411,17 @@ std::wstring TFormNew::PageSizeProblem(double width, double height) {
 
 void TFormNew::BitBtnOkClick(TObject*) {
   if (PageControl->ActivePage() == TabSheetSize) {
-    int dpi = 0;
-    double width = 0, height = 0;
-    // Texts that are no numbers close the dialog and create nothing; a size the document
-    // cannot have is refused here, with the dialog kept open for a correction.
-    if (GetDpi(dpi) && ParseEditNumber(EditWidth->Text(), width) &&
-        ParseEditNumber(EditHeight->Text(), height)) {
-      const std::wstring problem = PageSizeProblem(size.Width(), size.Height());
-      if (!problem.empty()) {
-        reru::MsgBox(this, problem, 2, 0);
-        return;
-      }
+    // A text that is no number, or a size the document cannot have, is refused here, with the
+    // dialog kept open for a correction.
+    if (!NumberBoxesHold({{EditWidth, LabelWidth, TNumberKind::kSize},
+                          {EditHeight, LabelHeight, TNumberKind::kSize},
+                          {ComboBoxDpi, LabelReso, TNumberKind::kWhole}})) {
+      return;
+    }
+    const std::wstring problem = PageSizeProblem(size.Width(), size.Height());
+    if (!problem.empty()) {
+      reru::MsgBox(this, problem, 2, 0);
+      return;
     }
   } else {
     if (!HasTemplateSelection()) return;

@@ -1,5 +1,6 @@
 #include "project/NombreAdjustWin.h"
 
+#include "forms/helpers/NumberBoxes.h"
 #include "panels/brush/FormParts.h"
 #include "project/DialogUpDown.h"
 #include "project/ProjectWin.h"
@@ -17,6 +18,8 @@ TFormNombreAdjust::TFormNombreAdjust(TComponent* Owner) : TForm(Owner, fsNormal,
   UpDownUpper = AddUpDown(this, L"UpDownUpper", EditUpperMm, -1000, 1000, 0);
   LabelUpper = AddLabel(this, L"LabelUpper", 96, 48, L"mm 上側に調整して配置");
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 96, 182, 78, 75, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{EditInsideMm, LabelInside, TNumberKind::kClampedWhole},
+                                   {EditUpperMm, LabelUpper, TNumberKind::kClampedWhole}});
 
   EditInsideMm->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditInsideMmKeyUp(s, k, sh); };
   EditUpperMm->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditUpperMmKeyUp(s, k, sh); };

@@ -285,6 +285,7 @@ void TFormPageAdd::BitBtnOkClick(TObject*) {
   UpdateState();
   if (!BitBtnOk->Enabled()) return;
   if (PageControl->ActivePage() == TabSheetNew) {
+    if (!PaperNumbersHold()) return;
     const std::wstring problem = PaperProblem();
     if (!problem.empty()) {
       reru::MsgBox(this, problem, 2, 0);

@@ -2,6 +2,7 @@
 
 #include "foundation/NumberText.h"
 #include "forms/ControlBuilder.h"
+#include "forms/helpers/NumberBoxes.h"
 #include "project/DialogNumbers.h"
 #include "project/engine/MangaProjectView.h"
 
@@ -51,6 +52,12 @@ void TPaperSizeDialog::SetPaperCaptions(bool japanese) {
 void TPaperSizeDialog::AttachSize() { size.Attach(EditWidth, ComboBoxX, EditHeight, ComboBoxY); }
 
 bool TPaperSizeDialog::GetDpi(int& dpi) const { return ParseWholeNumber(ComboBoxDpi->Text(), dpi); }
+
+bool TPaperSizeDialog::PaperNumbersHold() {
+  return NumberBoxesHold({{EditWidth, LabelWidth, TNumberKind::kSize},
+                          {EditHeight, LabelHeight, TNumberKind::kSize},
+                          {ComboBoxDpi, LabelReso, TNumberKind::kWhole}});
+}
 
 void TPaperSizeDialog::LoadPaper(const reru::CMangaProjectView& model) {
   auto unit = [](int u) { return u >= 0 && u <= 2 ? u : 0; };

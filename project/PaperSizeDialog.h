@@ -47,6 +47,9 @@ class TPaperSizeDialog : public TForm {
 
   // The resolution text as a whole number; false when it is none.
   bool GetDpi(int& dpi) const;
+  // True when the width, height and resolution boxes hold numbers; otherwise OK is refused with
+  // a message naming the first box that does not, which is left focused.
+  bool PaperNumbersHold();
 
  protected:
   // Makes the rows inside GroupBoxPage, which the dialog has made: the lists of the preset and

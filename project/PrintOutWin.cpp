@@ -18,6 +18,7 @@
 #include "panels/tools/SelectExtendWin.h"
 #include "platform/Printer.h"
 #include "forms/CaptionFit.h"
+#include "forms/helpers/NumberBoxes.h"
 #include "view/RenderDocument.h"
 
 TFormPrintOut* FormPrintOut = nullptr;
@@ -77,6 +78,7 @@ TFormPrintOut::TFormPrintOut(TComponent* Owner) : TForm(Owner, fsNormal, bsDialo
   LabelPos = AddLabel(this, L"LabelPos", 212, 208, ja ? L"印刷位置" : L"Position");
   ComboBoxPos = AddCombo(this, L"ComboBoxPos", 296, 204, 113, {});
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 262, 348, 244, 75, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{EditNum, LabelNum, TNumberKind::kClampedWhole}});
   if (!ja) BitBtnCancel->SetCaption(L"Cancel");
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
 

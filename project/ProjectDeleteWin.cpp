@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/MessageTable.h"
+#include "forms/helpers/NumberBoxes.h"
 #include "panels/brush/FormParts.h"
 #include "project/DialogUpDown.h"
 #include "project/engine/MangaProjectView.h"
@@ -32,6 +33,7 @@ TFormProjectDelete::TFormProjectDelete(TComponent* Owner) : TForm(Owner, fsNorma
   ListBox->SetBounds(16, 68, 233, 113);
   ListBox->SetEnabled(false);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 16, 174, 190, 75, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{EditNum, LabelPage, TNumberKind::kClampedWhole}});
 
   OnActivate = [this](TObject* s) { FormActivate(s); };
   EditNum->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditNumKeyUp(s, k, sh); };

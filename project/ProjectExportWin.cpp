@@ -1,11 +1,11 @@
 #include "project/ProjectExportWin.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "foundation/MessageTable.h"
+#include "foundation/TypedNumber.h"
 #include "image/DrawMode.h"
 #include "image/Image32.h"
 #include "objects/text/FontList.h"
@@ -15,6 +15,7 @@
 #include "project/ProjectWin.h"
 #include "project/engine/MangaProjectView.h"
 #include "project/engine/ProjectLimits.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormProjectExport* FormProjectExport = nullptr;
 
@@ -36,11 +37,8 @@ bool ParseEdgePixel(const std::wstring& text, int& pixels) {
 // The outline width as OK reads it: a decimal number, its whole part taken, within what a
 // project file keeps.
 bool ParseEdgePixelTruncated(const std::wstring& text, int& pixels) {
-  std::string number;
-  if (!NumberText(text, number) || number.empty()) return false;
   double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return false;
+  if (!reru::ReadTypedReal(text, value)) return false;
   const double whole = std::trunc(value);
   if (whole < 0 || whole > reru::kMaxNombreEdgePixel) return false;
   pixels = static_cast<int>(whole);
@@ -50,13 +48,10 @@ bool ParseEdgePixelTruncated(const std::wstring& text, int& pixels) {
 }  // namespace
 
 bool ParseNombreSize(const std::wstring& text, double& size) {
-  std::string number;
-  if (!NumberText(text, number) || number.empty()) return false;
   double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc() || end != number.data() + number.size()) return false;
+  if (!reru::ReadTypedReal(text, value)) return false;
   // A size the project file could not keep would make the file unreadable.
-  if (!std::isfinite(value) || value <= 0 || value > reru::kMaxNombreSize) return false;
+  if (value <= 0 || value > reru::kMaxNombreSize) return false;
   size = value;
   return true;
 }
@@ -92,6 +87,10 @@ TFormProjectExport::TFormProjectExport(TComponent* Owner) : TForm(Owner, fsNorma
   preview.Resize(kPreviewWidth, kPreviewHeight);
   PaintBox = AddPaintBox(this, L"PaintBox", kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight, &preview);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 120, 206, 270, 80, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{ComboBoxPt, LabelSize, TNumberKind::kDecimal},
+                                   {ComboBoxEdge, LabelEdge, TNumberKind::kDecimal},
+                                   {EditInsideMm, LabelInside, TNumberKind::kClampedWhole},
+                                   {EditUpperMm, LabelUpper, TNumberKind::kClampedWhole}});
 
   // FormCreate: the four positions in the interface language, the first chosen.
   ComboBoxAlign->Clear();

@@ -1,6 +1,7 @@
 #include "project/ProjectInsertWin.h"
 
 #include "foundation/MessageTable.h"
+#include "forms/helpers/NumberBoxes.h"
 #include "panels/brush/FormParts.h"
 
 TFormProjectInsert* FormProjectInsert = nullptr;
@@ -13,6 +14,7 @@ TFormProjectInsert::TFormProjectInsert(TComponent* Owner) : TForm(Owner, fsNorma
   UpDown = AddUpDown(this, L"UpDown", EditNum, 1, 999, 1);
   LabelPage = AddLabel(this, L"LabelPage", 96, 20, japanese ? L"ページ" : L"page");
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 16, 100, 46, 75, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{EditNum, LabelPage, TNumberKind::kClampedWhole}});
   OnActivate = [this](TObject* s) { FormActivate(s); };
 }
 

@@ -8,6 +8,7 @@
 #include "panels/brush/FormParts.h"
 #include "panels/tools/SelectExtendWin.h"
 #include "panels/tools/ToolWindowHost.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormProjectWeb* FormProjectWeb = nullptr;
 
@@ -115,14 +116,12 @@ void TFormProjectWeb::UpdateDepthEnabled() {
 }
 
 void TFormProjectWeb::BitBtnOkClick(TObject*) {
-  int value = 0;
-  for (TComboBox* box : {ComboBoxWidth, ComboBoxHeight}) {
-    if (!BoxNumber(*box, value)) {
-      // The box stays open with the text to mend selected.
-      box->SetFocus();
-      box->SelectAll();
-      return;
-    }
+  // The dialog stays open with the text to mend selected.
+  if (!NumberBoxesHold({{ComboBoxWidth, LabelWidth, TNumberKind::kWhole},
+                        {ComboBoxHeight, LabelHeight, TNumberKind::kWhole},
+                        {EditBegin, GroupBoxRange, TNumberKind::kClampedWhole},
+                        {EditTo, GroupBoxRange, TNumberKind::kClampedWhole}})) {
+    return;
   }
   SetModalResult(mrOk);
 }

@@ -2,31 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwchar>
 
 #include "foundation/NumberText.h"
 #include "foundation/TextConvert.h"
+#include "foundation/TypedNumber.h"
 #include "image/Units.h"
 #include "forms/StdCtrls.h"
 
 bool ParseEditNumber(const std::wstring& text, double& value)
 {
-    size_t first = text.find_first_not_of(L" \t");
-    size_t last = text.find_last_not_of(L" \t");
-    if (first == std::wstring::npos)
-        return false;
-    const std::wstring t = text.substr(first, last - first + 1);
-    // Numbers are read in the "C" locale whatever the user's; a comma is taken as the point.
-    std::wstring normal = t;
+    // A desktop that writes a decimal comma has its users type one; it is taken as the point
+    // (the full-width one of an input method too).
+    std::wstring normal = text;
     for (wchar_t& c : normal)
-        if (c == L',')
+        if (c == L',' || c == L'\uFF0C')
             c = L'.';
-    wchar_t* end = nullptr;
-    const double v = std::wcstod(normal.c_str(), &end);
-    if (end == normal.c_str() || *end != L'\0' || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
+    return reru::ReadTypedReal(normal, value);
 }
 
 void CUnitSizeEdit::Attach(TEdit* widthEdit, TComboBox* widthUnit, TEdit* heightEdit, TComboBox* heightUnit)

@@ -59,5 +59,6 @@ private:
     double size_[2] = {512.0, 512.0};
 };
 
-// Reads a number the way the edit boxes take it; false when the whole text is not one.
+// Reads a number the way the edit boxes take it (foundation/TypedNumber.h, a comma taken as the
+// point); false when the whole text is not one.
 bool ParseEditNumber(const std::wstring& text, double& value);

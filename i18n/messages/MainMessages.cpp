@@ -178,6 +178,14 @@ constexpr reru::MessageRow kMainRows[] = {
      L"実行中の処理が終わるまで、この操作はできません",
      L"This cannot be done until the command under way has finished",
      L"当前操作完成之前无法执行此操作"},
+    {kMainMsgNotANumber,
+     L"「%0」には数値を入力してください (「%1」は数値ではありません)",
+     L"Please type a number into \"%0\" (\"%1\" is not a number)",
+     L"请在“%0”中输入数字(“%1”不是数字)"},
+    {kMainMsgNotAWholeNumber,
+     L"「%0」には整数を入力してください (「%1」は整数ではありません)",
+     L"Please type a whole number into \"%0\" (\"%1\" is not a whole number)",
+     L"请在“%0”中输入整数(“%1”不是整数)"},
 };
 
 }  // namespace

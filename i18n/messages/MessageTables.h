@@ -43,6 +43,11 @@ inline constexpr int kMainMsgSaveReadOnlyFile = 1022;
 inline constexpr int kMainMsgSaveReadOnlyDisk = 1023;
 inline constexpr int kMainMsgSaveSystemError = 1024;
 inline constexpr int kMainMsgSaveNoFolder = 1025;
+// A number box of a dialog holds a text that is no number, or no whole number where the box
+// takes only those: OK refuses it. "%0" is the box's caption as the dialog shows it, "%1" what the
+// box holds.
+inline constexpr int kMainMsgNotANumber = 1030;
+inline constexpr int kMainMsgNotAWholeNumber = 1031;
 std::wstring ChildMessageText(int index);
 
 // What the program says on standard error (after "tovrin+: ") where it has no window to say it

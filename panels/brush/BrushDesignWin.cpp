@@ -1,7 +1,6 @@
 #include "panels/brush/BrushDesignWin.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/MessageTable.h"
 #include "foundation/NumberText.h"
+#include "foundation/TypedNumber.h"
 #include "foundation/PathParts.h"
 #include "foundation/WaitCursor.h"
 #include "image/TileLines.h"
@@ -20,6 +20,7 @@
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/FormParts.h"
 #include "platform/Clock.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormBrushDesign* FormBrushDesign = nullptr;
 
@@ -43,15 +44,7 @@ double ClampSize(double v) {
 }
 
 // The box's text as a size; false for anything that is not a finite number.
-bool ReadSize(const std::wstring& text, double& value) {
-  std::string number;
-  if (!NumberText(text, number) || number.empty()) return false;
-  double parsed = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
-  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(parsed)) return false;
-  value = parsed;
-  return true;
-}
+bool ReadSize(const std::wstring& text, double& value) { return reru::ReadTypedReal(text, value); }
 
 int RoundHalfAway(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -80,7 +73,7 @@ TFormBrushDesign::TFormBrushDesign(TComponent* Owner) : TForm(Owner, fsNormal, b
   AddLabel(this, L"LabelStyle", 8, 40, Lang(L"スタイル", L"Style"));
   ComboBoxType = AddCombo(this, L"ComboBoxType", 56, 36, 144, {});
   ComboBoxType->SetMaxVisibleItems(9);
-  AddLabel(this, L"LabelSize", 8, 68, Lang(L"サイズ", L"Size"));
+  TLabel* labelSize = AddLabel(this, L"LabelSize", 8, 68, Lang(L"サイズ", L"Size"));
   ComboBoxWidth = AddCombo(this, L"ComboBoxWidth", 56, 64, 64, {}, true);
   ComboBoxWidth->SetMaxVisibleItems(40);
   for (const wchar_t* item : kSizeItems) ComboBoxWidth->AddItem(item);
@@ -112,6 +105,7 @@ TFormBrushDesign::TFormBrushDesign(TComponent* Owner) : TForm(Owner, fsNormal, b
 
   PaintBoxPrev = AddPaintBox(this, L"PaintBoxPrev", 8, 152, 432, 160, &previewImage);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 272, 360, 318, 80, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{ComboBoxWidth, labelSize, TNumberKind::kDecimal}});
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
   StatusBar->SetAlign(alBottom);
   StatusBar->SetHeight(19);

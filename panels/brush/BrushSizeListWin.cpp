@@ -5,8 +5,10 @@
 
 #include "brush/BrushInfo.h"
 #include "foundation/MessageTable.h"
+#include "foundation/TypedNumber.h"
 #include "panels/brush/BrushWin.h"
 #include "panels/brush/FormParts.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormBrushSizeList* FormBrushSizeList = nullptr;
 
@@ -21,6 +23,16 @@ TFormBrushSizeList::TFormBrushSizeList(TComponent* Owner) : TForm(Owner, fsNorma
   Memo->SetBounds(10, 10, 201, 225);
 
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 24, 114, 248, 83, 27);
+  // Blank lines are left out; a line that holds something else than a size is refused.
+  BitBtnOk->OnClickQuery = [this](TObject*, bool& canClick) {
+    for (const std::wstring& line : Memo->Lines()) {
+      double value = 0;
+      if (reru::NormalTypedNumber(line).empty() || ParseSize(line, value)) continue;
+      RefuseNumberText({Memo, nullptr, TNumberKind::kDecimal}, line);
+      canClick = false;
+      return;
+    }
+  };
 }
 
 TFormBrushSizeList::~TFormBrushSizeList() {
@@ -45,15 +57,7 @@ void TFormBrushSizeList::LoadSizes(const std::vector<double>& sizes) {
   Memo->SetText(text);
 }
 
-bool TFormBrushSizeList::ParseSize(const std::wstring& line, double& value) {
-  std::string number;
-  if (!NumberText(line, number) || number.empty()) return false;
-  double parsed = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
-  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(parsed)) return false;
-  value = parsed;
-  return true;
-}
+bool TFormBrushSizeList::ParseSize(const std::wstring& line, double& value) { return reru::ReadTypedReal(line, value); }
 
 void TFormBrushSizeList::StoreSizes(std::vector<double>& sizes) const {
   sizes.clear();

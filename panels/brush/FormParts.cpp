@@ -1,8 +1,7 @@
 #include "panels/brush/FormParts.h"
 
-#include <charconv>
-
 #include "foundation/MessageTable.h"
+#include "foundation/TypedNumber.h"
 
 TLabel* AddLabel(TControl* parent, const wchar_t* name, int x, int y, const UnicodeString& caption) {
   auto* label = new TLabel(parent);
@@ -121,25 +120,4 @@ TPaintBox* AddPaintBox(TControl* parent, const wchar_t* name, int x, int y, int 
   return box;
 }
 
-bool NumberText(const std::wstring& text, std::string& number) {
-  number.clear();
-  for (wchar_t c : text) {
-    if (c == L'\t' || c == L'\r') c = L' ';
-    if (c < 0x20 || c > 0x7E) return false;
-    number += static_cast<char>(c);
-  }
-  number.erase(0, number.find_first_not_of(' '));
-  number.erase(number.find_last_not_of(' ') + 1);
-  if (!number.empty() && number.front() == '+') number.erase(0, 1);
-  return true;
-}
-
-bool ParseDialogInt(const std::wstring& text, int& value) {
-  std::string number;
-  if (!NumberText(text, number) || number.empty()) return false;
-  int parsed = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
-  if (error != std::errc() || end != number.data() + number.size()) return false;
-  value = parsed;
-  return true;
-}
+bool ParseDialogInt(const std::wstring& text, int& value) { return reru::ReadTypedWhole(text, value); }

@@ -11,11 +11,8 @@
 #include <initializer_list>
 #include <string>
 
-// The number a user typed, ready for std::from_chars: printable ASCII only (false otherwise), tabs
-// and carriage returns taken as spaces, the spaces around it and a leading "+" dropped.
-bool NumberText(const std::wstring& text, std::string& number);
-// A whole number (sign allowed, spaces around it ignored) read in the C locale; false for any
-// other text, overflow included.
+// A whole number (sign allowed, blanks around it ignored, full-width digits as ASCII) read as
+// foundation/TypedNumber.h reads it; false for any other text, overflow included.
 bool ParseDialogInt(const std::wstring& text, int& value);
 
 // A label at (x, y) on the parent, taking the size of its text.

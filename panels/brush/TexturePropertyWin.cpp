@@ -10,6 +10,7 @@
 #include "panels/brush/BrushWindowHost.h"
 #include "panels/brush/FormParts.h"
 #include "panels/brush/TextureView.h"
+#include "forms/helpers/NumberBoxes.h"
 
 // After the program's headers: Qt's keyword macros would rename their members.
 #include <QMainWindow>
@@ -145,6 +146,9 @@ TFormTextureProperty::TFormTextureProperty(TComponent* Owner) : TForm(Owner, fsN
 
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 312, 448, 266, 125, 25);
   BitBtnOk->SetCaption(Text(L"貼り付け", L"Paste"));
+  RefuseNonNumbersAtOk(*BitBtnOk, {{ComboBoxZoom, LabelZoom, TNumberKind::kWhole},
+                                   {EditDeg, LabelAngle, TNumberKind::kClampedWhole},
+                                   {EditFillAlpha, LabelDensity, TNumberKind::kClampedWhole}});
 
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
   StatusBar->SetHeight(19);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "panels/brush/FormParts.h"
+#include "forms/helpers/NumberBoxes.h"
 
 // The rows and buttons at their design places, the size fields over them. The form holds LabelX,
 // LabelY, EditX, EditY, ComboBoxX, ComboBoxY, BitBtnOk, BitBtnCancel and sizeEdit. The edits
@@ -19,6 +20,8 @@ void AddAmountRows(TAmountForm* form, int editLeft = 32) {
   form->ComboBoxX = AddCombo(form, L"ComboBoxX", 128, 12, 72, {L"pixel", L"cm", L"inch"});
   form->ComboBoxY = AddCombo(form, L"ComboBoxY", 128, 40, 72, {L"pixel", L"cm", L"inch"});
   AddDialogButtons(form, form->BitBtnOk, form->BitBtnCancel, 12, 108, 70, 89, 25);
+  RefuseNonNumbersAtOk(*form->BitBtnOk, {{form->EditX, form->LabelX, TNumberKind::kSize},
+                                         {form->EditY, form->LabelY, TNumberKind::kSize}});
 
   form->sizeEdit.Attach(form->EditX, form->ComboBoxX, form->EditY, form->ComboBoxY);
 }

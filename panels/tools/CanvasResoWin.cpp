@@ -6,6 +6,7 @@
 #include "document/MangaLayer.h"
 #include "foundation/MessageTable.h"
 #include "panels/brush/FormParts.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormCanvasReso* FormCanvasReso = nullptr;
 
@@ -44,6 +45,9 @@ TFormCanvasReso::TFormCanvasReso(TComponent* Owner) : TForm(Owner, fsNormal, bsD
   EditDpi = AddEdit(this, L"EditDpi", 76, 94, 69, L"600");
   LabelDpiUnit = AddLabel(this, L"LabelDpiUnit", 152, 97, L"dpi");
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 12, 118, 124, 100, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{EditWidth, LabelWidth, TNumberKind::kSize},
+                                   {EditHeight, LabelHeight, TNumberKind::kSize},
+                                   {EditDpi, LabelReso, TNumberKind::kWhole}});
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
 
   // FormCreate: the size fields over the two edits and lists, both in pixels.

@@ -7,6 +7,7 @@
 #include "foundation/MessageTable.h"
 #include "panels/brush/FormParts.h"
 #include "view/RenderDocument.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormCanvasSize* FormCanvasSize = nullptr;
 
@@ -65,6 +66,8 @@ TFormCanvasSize::TFormCanvasSize(TComponent* Owner) : TForm(Owner, fsNormal, bsS
   CheckBoxCrop = AddCheckBox(this, L"CheckBoxCrop", 199, 184, 180,
                              japanese ? L"切り取られた部分を削除" : L"Delete Cropped Area", true);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 199, 291, 212, 89, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{EditWidth, LabelWidth, TNumberKind::kSize},
+                                   {EditHeight, LabelHeight, TNumberKind::kSize}});
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
 
   sizeEdit.Attach(EditWidth, ComboBoxX, EditHeight, ComboBoxY);

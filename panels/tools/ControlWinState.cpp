@@ -3,14 +3,12 @@
 // write their field at once (stroke shape, fill opacity, tolerances, vertex mode, selection pen
 // mode, line width).
 
-#include <cerrno>
-#include <climits>
 #include <cmath>
-#include <cwchar>
 #include <string>
 
 #include "brush/BrushInfo.h"
 #include "foundation/MangaTool.h"
+#include "foundation/TypedNumber.h"
 #include "imaging/MangaSystem.h"
 #include "input/MangaEvent.h"
 #include "input/state/MangaControl.h"
@@ -19,18 +17,8 @@
 
 namespace {
 
-// The whole text as a decimal integer (blanks around it allowed); false for anything else.
-bool ParseInteger(const std::wstring& text, int& value) {
-  const wchar_t* begin = text.c_str();
-  wchar_t* end = nullptr;
-  errno = 0;
-  const long v = std::wcstol(begin, &end, 10);
-  if (end == begin || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
-  while (*end == L' ' || *end == L'\t') ++end;
-  if (*end != L'\0') return false;
-  value = static_cast<int>(v);
-  return true;
-}
+// The whole text as a whole number, as every number box reads it.
+bool ParseInteger(const std::wstring& text, int& value) { return reru::ReadTypedWhole(text, value); }
 
 // A percentage 0 .. 100 as an opacity 0 .. 255, rounded half away from zero.
 int OpacityOf(double percent) { return static_cast<int>(std::round(percent * 255.0 / 100.0)); }

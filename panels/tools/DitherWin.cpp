@@ -10,6 +10,7 @@
 #include "image/Dither.h"
 #include "panels/brush/FormParts.h"
 #include "panels/tools/ToolWindowHost.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormDither* FormDither = nullptr;
 
@@ -37,6 +38,7 @@ TFormDither::TFormDither(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
                                   {L"80", L"70", L"60", L"50", L"40", L"30", L"20", L"10"}, true);
   ComboBoxHalftoneLine->SetText(L"60");
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 8, 130, 68, 116, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{ComboBoxHalftoneLine, LabelLine, TNumberKind::kWhole}});
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
   StatusBar->SetSimpleText(japanese ? L"グラデーション、パターンに適用" : L"Apply to Gradient,Pattern");
 

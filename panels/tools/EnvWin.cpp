@@ -4,6 +4,7 @@
 #include "i18n/messages/MessageTables.h"
 #include "panels/brush/FormParts.h"
 #include "panels/tools/SelectExtendWin.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormEnv* FormEnv = nullptr;
 
@@ -126,6 +127,9 @@ TFormEnv::TFormEnv(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
                                    T(L"右ボタンでスポイト", L"Right Button Eyedropper"), false);
 
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 112, 216, 340, 97, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{ComboBoxLong, LabelLong, TNumberKind::kWhole},
+                                   {EditFrameMarginX, LabelLeftRight, TNumberKind::kClampedWhole},
+                                   {EditFrameMarginY, LabelUpDown, TNumberKind::kClampedWhole}});
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
 
   // FormCreate: the lists of the message table, each at its first entry.

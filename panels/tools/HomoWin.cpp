@@ -7,6 +7,7 @@
 #include "input/state/MangaControl.h"
 #include "panels/brush/FormParts.h"
 #include "panels/tools/ToolWindowHost.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormHomo* FormHomo = nullptr;
 
@@ -24,6 +25,7 @@ TFormHomo::TFormHomo(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   TrackBar->SetPosition(255);
   LabelValue = AddLabel(this, L"LabelValue", 223, 35, L"100%");
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 32, 124, 69, 89, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{EditValue, LabelOpacity, TNumberKind::kWhole}});
 
   TrackBar->OnChange = [this](TObject* s) { TrackBarChange(s); };
   TrackBar->SetTickStyle(tsAuto);

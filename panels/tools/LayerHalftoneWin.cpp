@@ -10,6 +10,7 @@
 #include "panels/brush/FormParts.h"
 #include "panels/tools/HalftoneSample.h"
 #include "panels/tools/ToolWindowHost.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormLayerHalftone* FormLayerHalftone = nullptr;
 
@@ -27,6 +28,7 @@ TFormLayerHalftone::TFormLayerHalftone(TComponent* Owner) : TForm(Owner, fsNorma
   for (int i = 0; i < 3; ++i) ComboBoxHalftoneType->AddItem(LayerHalftoneMessageText(i));
   ComboBoxHalftoneType->SetItemIndex(0);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 20, 116, 164, 93, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{ComboBoxHalftoneLine, LabelLine, TNumberKind::kWhole}});
 
   OnActivate = [this](TObject* s) { FormActivate(s); };
   OnPaint = [this](TObject*) { DrawPreview(); };

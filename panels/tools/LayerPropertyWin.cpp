@@ -21,6 +21,7 @@
 #include "forms/Dialogs.h"
 #include "forms/Screen.h"
 #include "view/MangaView.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormLayerProperty* FormLayerProperty = nullptr;
 
@@ -100,6 +101,7 @@ TFormLayerProperty::TFormLayerProperty(TComponent* Owner) : TForm(Owner, fsNorma
   ComboBoxAA = AddCombo(this, L"ComboBoxAA", 370, 321, 89,
                         {ja ? L"個別" : L"Each", ja ? L"オン" : L"On", ja ? L"オフ" : L"Off"});
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 262, 358, 350, 93, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{ComboBoxHalftoneLine, LabelLine, TNumberKind::kWhole}});
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
   PopupMenu = new TPopupMenu(this);
   PopupMenu->Name = L"PopupMenu";

@@ -3,7 +3,6 @@
 // toggles, duplicate, delete, mask and stencil, the layer colour exchange, and the menus with
 // their enabling rules.
 
-#include <cwctype>
 #include <memory>
 
 #include "document/MangaEngine.h"
@@ -14,6 +13,7 @@
 #include "edit/SelectCommands.h"
 #include "foundation/MsgBox.h"
 #include "foundation/SystemServices.h"
+#include "foundation/TypedNumber.h"
 #include "foundation/WaitCursor.h"
 #include "input/MangaEvent.h"
 #include "input/state/MangaControl.h"
@@ -33,29 +33,6 @@ constexpr int kMsgDeleteLayer = 7;
 
 bool Japanese() { return reru::GetLanguage() == 0; }
 const wchar_t* T(const wchar_t* ja, const wchar_t* en) { return Japanese() ? ja : en; }
-
-// A whole number, as typed (spaces around it allowed); false for anything else.
-bool ParseInt(const std::wstring& text, int& value) {
-  std::size_t i = 0;
-  while (i < text.size() && std::iswspace(text[i])) ++i;
-  std::size_t end = text.size();
-  while (end > i && std::iswspace(text[end - 1])) --end;
-  if (i == end) return false;
-  bool negative = false;
-  if (text[i] == L'+' || text[i] == L'-') {
-    negative = text[i] == L'-';
-    ++i;
-  }
-  if (i == end) return false;
-  long long result = 0;
-  for (; i < end; ++i) {
-    if (text[i] < L'0' || text[i] > L'9') return false;
-    result = result * 10 + (text[i] - L'0');
-    if (result > 2147483647LL) return false;
-  }
-  value = int(negative ? -result : result);
-  return true;
-}
 
 TMenuItem* Item(TFormLayer& form, TMenuItem* parent, const wchar_t* name, const wchar_t* caption,
                 std::function<void()> click = nullptr) {
@@ -312,7 +289,7 @@ void TFormLayer::EditHalftone(int layerIndex) {
       if (reru::CMangaUndo* undo = host.Undo()) undo->PushLayerProp(layerIndex, backup, "Layer Property (Halftone)");
       const int type = choice.halftone ? std::clamp(choice.typeItem, 0, 2) + 1 : 0;
       int lines = 0;
-      if (ParseInt(choice.lines, lines) && (type != oldType || lines != oldLines)) {
+      if (reru::ReadTypedWhole(choice.lines, lines) && (type != oldType || lines != oldLines)) {
         layer->SetHalftone(type, lines, true);
         layer->UpdateHalftone();
         changed = true;

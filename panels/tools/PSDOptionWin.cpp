@@ -7,6 +7,7 @@
 #include "panels/brush/FormParts.h"
 #include "panels/tools/SelectExtendWin.h"
 #include "panels/tools/ToolWindowHost.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormPSDOption* FormPSDOption = nullptr;
 
@@ -43,6 +44,8 @@ TFormPSDOption::TFormPSDOption(TComponent* Owner) : TForm(Owner, fsNormal, bsDia
   EditTo = AddEdit(GroupBoxRange, L"EditTo", 112, 24, 49, L"1");
   UpDownTo = AddUpDown(GroupBoxRange, L"UpDownTo", EditTo, 1, 9999, 1);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 8, 124, 228, 109, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{EditBegin, GroupBoxRange, TNumberKind::kClampedWhole},
+                                   {EditTo, GroupBoxRange, TNumberKind::kClampedWhole}});
 
   // An export's pages are merged into grey pages with black and white ink unless the user
   // says otherwise.

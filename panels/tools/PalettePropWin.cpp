@@ -4,6 +4,7 @@
 
 #include "foundation/MessageTable.h"
 #include "panels/brush/FormParts.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormPaletteProp* FormPaletteProp = nullptr;
 
@@ -28,14 +29,17 @@ TFormPaletteProp::TFormPaletteProp(TComponent* Owner) : TForm(Owner, fsNormal, b
 
   LabelName = AddLabel(this, L"LabelName", 8, 11, japanese ? L"名前" : L"Name");
   EditName = MakeEdit(this, L"EditName", 48, 8, 169, L"NONAME");
-  AddLabel(this, L"LabelR", 34, 39, L"R");
-  AddLabel(this, L"LabelG", 98, 39, L"G");
-  AddLabel(this, L"LabelB", 162, 39, L"B");
+  TLabel* labelR = AddLabel(this, L"LabelR", 34, 39, L"R");
+  TLabel* labelG = AddLabel(this, L"LabelG", 98, 39, L"G");
+  TLabel* labelB = AddLabel(this, L"LabelB", 162, 39, L"B");
   EditR = MakeEdit(this, L"EditR", 48, 36, 41, L"255");
   EditG = MakeEdit(this, L"EditG", 112, 36, 41, L"255");
   EditB = MakeEdit(this, L"EditB", 176, 36, 41, L"255");
 
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 40, 124, 68, 75, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{EditR, labelR, TNumberKind::kWhole},
+                                   {EditG, labelG, TNumberKind::kWhole},
+                                   {EditB, labelB, TNumberKind::kWhole}});
 
   OnActivate = [this](TObject* s) { FormActivate(s); };
 }

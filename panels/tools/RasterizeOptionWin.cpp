@@ -7,6 +7,7 @@
 #include "i18n/messages/MessageTables.h"
 #include "panels/brush/FormParts.h"
 #include "panels/tools/ToolWindowHost.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormRasterizeOption* FormRasterizeOption = nullptr;
 
@@ -42,6 +43,8 @@ TFormRasterizeOption::TFormRasterizeOption(TComponent* Owner) : TForm(Owner, fsN
   EditHeight = AddEdit(GroupBox, L"EditHeight", 80, 52, 81, L"512");
   LabelHeightPx = AddLabel(GroupBox, L"LabelHeightPx", 168, 55, L"pixel");
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 8, 120, 208, 105, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{EditWidth, LabelWidth, TNumberKind::kWhole},
+                                   {EditHeight, LabelHeight, TNumberKind::kWhole}});
 
   // A project prints grey pages.
   choices_[Index(TRasterizeUse::kProjectPrint)].bppIndex = 1;

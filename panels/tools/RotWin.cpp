@@ -8,6 +8,7 @@
 #include "forms/helpers/UnitSizeEdit.h"
 #include "image/RotatedBlt.h"
 #include "panels/brush/FormParts.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormRot* FormRot = nullptr;
 
@@ -25,6 +26,7 @@ TFormRot::TFormRot(TComponent* Owner) : TForm(Owner, fsNormal, bsSingle) {
   PaintBox = AddPaintBox(this, L"PaintBox", 8, 44, 300, 300, &previewImage);
   PaintBox->SetCursor(crHandPoint);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 72, 160, 352, 81, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{EditDeg, LabelRot, TNumberKind::kSize}});
 
   EditDeg->SetImeMode(imDisable);
   EditDeg->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditDegKeyUp(s, k, sh); };

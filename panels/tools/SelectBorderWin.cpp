@@ -7,6 +7,7 @@
 #include "panels/tools/PixelAmountEvents.h"
 #include "panels/tools/SelectExtendWin.h"
 #include "panels/tools/ToolWindowHost.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormSelectBorder* FormSelectBorder = nullptr;
 
@@ -27,6 +28,7 @@ TFormSelectBorder::TFormSelectBorder(TComponent* Owner) : TForm(Owner, fsNormal,
   LabelMm = AddLabel(this, L"LabelMm", 64, 66, L"( xx mm )");
   CheckBoxRound = AddCheckBox(this, L"CheckBoxRound", 12, 86, 176, japanese ? L"角を丸める" : L"Round Corner", true);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 12, 100, 110, 81, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{Edit, LabelWidth, TNumberKind::kClampedWhole}});
 
   Edit->SetImeMode(imDisable);
   RoutePixelAmountEvents(this);

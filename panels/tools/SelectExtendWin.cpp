@@ -8,6 +8,7 @@
 #include "panels/brush/FormParts.h"
 #include "panels/tools/PixelAmountEvents.h"
 #include "panels/tools/ToolWindowHost.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormSelectExtend* FormSelectExtend = nullptr;
 
@@ -41,6 +42,7 @@ TFormSelectExtend::TFormSelectExtend(TComponent* Owner) : TForm(Owner, fsNormal,
   LabelMm = AddLabel(this, L"LabelMm", 64, 38, L"( xx mm )");
   CheckBoxRound = AddCheckBox(this, L"CheckBoxRound", 12, 58, 180, japanese ? L"角を丸める" : L"Round Corner", false);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 12, 104, 80, 83, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{Edit, LabelPixel, TNumberKind::kClampedWhole}});
 
   Edit->SetImeMode(imDisable);
   RoutePixelAmountEvents(this);

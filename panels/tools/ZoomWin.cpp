@@ -3,6 +3,7 @@
 #include "foundation/MessageTable.h"
 #include "forms/helpers/UnitSizeEdit.h"
 #include "panels/brush/FormParts.h"
+#include "forms/helpers/NumberBoxes.h"
 
 TFormZoom* FormZoom = nullptr;
 
@@ -20,6 +21,7 @@ TFormZoom::TFormZoom(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog) {
   CheckBoxAspect = AddCheckBox(this, L"CheckBoxAspect", 12, 68, 165,
                                japanese ? L"縦横比を固定" : L"Constrain Proportions", true);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 8, 96, 92, 81, 25);
+  RefuseNonNumbersAtOk(*BitBtnOk, {{EditX, LabelX, TNumberKind::kSize}, {EditY, LabelY, TNumberKind::kSize}});
 
   EditX->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditXKeyUp(s, k, sh); };
   EditY->OnKeyUp = [this](TObject* s, std::uint16_t& k, TShiftState sh) { EditYKeyUp(s, k, sh); };

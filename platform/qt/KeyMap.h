@@ -21,6 +21,9 @@ enum : std::uint16_t {
   VK_OEM_1 = 0xBA, VK_OEM_PLUS = 0xBB, VK_OEM_COMMA = 0xBC, VK_OEM_MINUS = 0xBD,
   VK_OEM_PERIOD = 0xBE, VK_OEM_2 = 0xBF, VK_OEM_3 = 0xC0, VK_OEM_4 = 0xDB, VK_OEM_5 = 0xDC,
   VK_OEM_6 = 0xDD, VK_OEM_7 = 0xDE, VK_OEM_102 = 0xE2,
+  // A key the input method took, or one that typed a character no key code names (a full-width
+  // digit): its release is reported with this code.
+  VK_PROCESSKEY = 0xE5,
 };
 
 // The virtual key of a toolkit key (a Qt::Key value); `keypad` says the key is on the numeric

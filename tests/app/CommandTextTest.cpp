@@ -18,7 +18,9 @@ TEST(CommandText, WholeNumbersAndDecimals) {
       {L"72.5", false, 0, true, 72.5},    {L"1e3", false, 0, true, 1000.0}, {L"abc", false, 0, false, 0},
       {L"", false, 0, false, 0},          {L"  ", false, 0, false, 0},      {L"12px", false, 0, false, 0},
       {L"+-4", false, 0, false, 0},       {L"99999999999", false, 0, true, 99999999999.0},
-      {L"inf", false, 0, false, 0},       {L"nan", false, 0, false, 0},     {L"１２", false, 0, false, 0},
+      {L"inf", false, 0, false, 0},       {L"nan", false, 0, false, 0},     {L"１２", true, 12, true, 12.0},
+      // An input method types full-width digits, signs and point.
+      {L"－１．５", false, 0, true, -1.5}, {L"\u3000＋３\u3000", true, 3, true, 3.0}, {L"ａｂｃ", false, 0, false, 0},
   };
   for (const auto& c : cases) {
     int i = -7;

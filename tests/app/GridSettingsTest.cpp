@@ -5,6 +5,8 @@
 
 #include <QTimer>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/GridSetWin.h"
 #include "foundation/MessageTable.h"
@@ -121,6 +123,31 @@ TEST_F(GridSettingsTest, TextThatIsNoNumberKeepsThePitchAndUnitButStoresTheEmpha
   EXPECT_EQ(grid_->GridUnit, reru::TMangaGrid::kUnitCm);
   EXPECT_EQ(grid_->GridCmX, 0.1);
   EXPECT_EQ(grid_->GridCmY, 100.0);
+}
+
+// OK takes the pitches of the page shown: one that is no number there is refused by its name and
+// the dialog stays; full-width digits and point count as ASCII ones.
+TEST_F(GridSettingsTest, OkNamesAPitchThatIsNoNumberOnThePageShown) {
+  grid_->SetCmPitch(2.5, 3.0);
+  bool stayed = false;
+  std::vector<std::wstring> said;
+  Run([&](TFormGridSet& d) {
+    d.EditWidthPixel->SetText(L"abc");  // another page's box does not count
+    d.EditHeightCm->SetText(L"3x");
+    d.BitBtnOk->Click();
+    stayed = d.ModalResult() == mrNone;
+    said = messages_;
+    d.EditHeightCm->SetText(L"１．２５");
+    d.EditZoom->SetText(L"１６");
+    d.BitBtnOk->Click();
+    return d.ModalResult();
+  });
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(said, std::vector<std::wstring>{L"Please type a number into \"Height\" (\"3x\" is not a number)"});
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(grid_->GridUnit, reru::TMangaGrid::kUnitCm);
+  EXPECT_EQ(grid_->GridCmY, 1.25);
+  EXPECT_EQ(grid_->GridZoom, 16);
 }
 
 TEST_F(GridSettingsTest, ResetThenCancelChangesNothing) {

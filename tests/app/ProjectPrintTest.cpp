@@ -179,6 +179,7 @@ TEST_F(ProjectPrint, DivisionAsksThePanelDivisionDialog) {
   ASSERT_NE(FormKomaDiv, nullptr);
   IChildPanels::TDivision division;
   bool okWithOnePanel = true;
+  bool refusedGapStayed = false;
   WhileOpen([&] {
     FormKomaDiv->EditRow->SetText(L"1");
     FormKomaDiv->EditColumn->SetText(L"1");
@@ -196,12 +197,20 @@ TEST_F(ProjectPrint, DivisionAsksThePanelDivisionDialog) {
     FormKomaDiv->EditFrameMarginY->SetText(L"6");
     FormKomaDiv->ComboBoxFrameMarginUnit->SetItemIndex(1);
     FormKomaDiv->CountChanged(FormKomaDiv->EditRow);
+    // A gap that is no number is refused and the dialog stays for a correction, which may be
+    // typed full-width.
+    FormKomaDiv->BitBtnOk->Click();
+    refusedGapStayed = FormKomaDiv->ModalResult() == mrNone;
+    FormKomaDiv->EditFrameMarginX->SetText(L"４");
     FormKomaDiv->BitBtnOk->Click();
   });
   ASSERT_TRUE(AskFrameDivision(division));
+  EXPECT_TRUE(refusedGapStayed);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"Please type a whole number into \"Left/Right\" (\"x\" is not a whole number)");
   EXPECT_EQ(division.rows, 2);
   EXPECT_EQ(division.columns, 3);
-  EXPECT_EQ(division.gapX, L"0");
+  EXPECT_EQ(division.gapX, L"4");
   EXPECT_EQ(division.gapY, L"6");
   EXPECT_EQ(division.gapUnit, 1);
 }

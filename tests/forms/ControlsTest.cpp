@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollBar>
@@ -247,6 +248,9 @@ TEST(UpDown, TheTypedNumberIsThePositionHoweverTheDialogIsConfirmed) {
       // A number followed by text that makes it none keeps the number the box showed; one
       // beyond the range does not become the position.
       {"7x", kEnter, 7, 8},          {"9z", kButton, 9, 10},        {"40x", kEnter, 4, 5},
+      // An input method types full-width digits and signs: they count as ASCII ones.
+      {"３", kEnter, 3, 4},          {"１２", kTabThenButton, 12, 13}, {"－７", kButton, 1, 2},
+      {"\u3000２０\u3000", kButton, 20, 21},
   };
   for (const Case& c : cases) {
     TForm dialog(nullptr, fsNormal, bsDialog);
@@ -270,7 +274,7 @@ TEST(UpDown, TheTypedNumberIsThePositionHoweverTheDialogIsConfirmed) {
       edit->SelectAll();
       EXPECT_EQ(forms_test::KeyTarget(window), edit->Widget());
       if (*c.typed == '\0') forms_test::PressKey(window, Qt::Key_Backspace);
-      forms_test::TypeKeys(window, QString::fromLatin1(c.typed));
+      forms_test::TypeKeys(window, QString::fromUtf8(c.typed));
       if (c.confirm == kEnter) {
         forms_test::PressKey(window, Qt::Key_Return);
       } else {
@@ -290,6 +294,32 @@ TEST(UpDown, TheTypedNumberIsThePositionHoweverTheDialogIsConfirmed) {
     EXPECT_EQ(upDown->Position(), c.afterStepUp) << where;
     EXPECT_EQ(edit->Text(), std::to_wstring(c.afterStepUp)) << where;
   }
+}
+
+// A Japanese or Chinese input method hands over what it composed as text, not as keys: the
+// committed full-width number is the position all the same.
+TEST(UpDown, ANumberAnInputMethodCommitsIsThePosition) {
+  FormsApp();
+  TForm form(nullptr);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  auto* upDown = new TUpDown(&form);
+  upDown->SetParent(&form);
+  upDown->Min = 1;
+  upDown->Max = 999;
+  upDown->SetAssociate(edit);
+  upDown->SetPosition(1);
+  auto* line = static_cast<QLineEdit*>(edit->Widget());
+  line->selectAll();
+  QInputMethodEvent composing(QString::fromUtf8("３"), {});
+  QApplication::sendEvent(line, &composing);
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("３０"));
+  QApplication::sendEvent(line, &commit);
+  EXPECT_EQ(edit->Text(), L"３０");
+  EXPECT_EQ(upDown->Position(), 30);
+  upDown->StepUp();
+  EXPECT_EQ(upDown->Position(), 31);
 }
 
 // A range set after the number was typed still takes it (a dialog fills in its limits before
@@ -320,7 +350,10 @@ TEST(UpDown, TypedWholeNumbers) {
                         {L"2147483647", true, INT_MAX}, {L"5000000000", true, INT_MAX},
                         {L"-5000000000", true, INT_MIN}, {L"", false, 0},  {L"+", false, 0},
                         {L"-", false, 0},          {L"1.5", false, 0},     {L"1 2", false, 0},
-                        {L"+-4", false, 0},        {L"\uFF13", false, 0},  {L"0x10", false, 0}};
+                        {L"+-4", false, 0},        {L"0x10", false, 0},
+                        // An input method's full-width digits and signs count as ASCII ones.
+                        {L"\uFF13", true, 3},      {L"\uFF0D\uFF11\uFF12", true, -12},
+                        {L"\u3000\uFF18\u3000", true, 8}, {L"\uFF41", false, 0}};
   for (const Case& c : cases) {
     int value = 777;
     EXPECT_EQ(ParseTypedWhole(c.text, value), c.number) << std::wstring(c.text).size();

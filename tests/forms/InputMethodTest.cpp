@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <string>
+#include <vector>
 
 #include "forms/Form.h"
 #include "forms/StdCtrls.h"
@@ -86,6 +90,72 @@ TEST_F(InputMethod, AnEditableComboKeepsItOffThroughItsNewLineEdit) {
   EXPECT_TRUE(Asks(other));
   other->SetImeMode(imDisable);
   EXPECT_FALSE(Asks(other));
+}
+
+// A full-width digit comes either as a key without a code of its own (a layout, or a tool that
+// types text, sends it so) or composed by an input method, without key releases. Either way the
+// handlers that follow a box's text by its key releases hear of it once the box holds it.
+TEST_F(InputMethod, TextWithoutKeyCodesReachesTheKeyReleaseHandlers) {
+  struct Heard {
+    std::uint16_t key;
+    std::wstring text;
+  };
+  std::vector<Heard> heard;
+  for (TControl* box : std::initializer_list<TControl*>{text_, combo_}) {
+    box->OnKeyUp = [this, &heard, box](TObject*, std::uint16_t& key, TShiftState) {
+      heard.push_back({key, box == text_ ? text_->Text() : combo_->Text()});
+    };
+  }
+  combo_->SetEditable(true);
+  const auto typeWithoutCode = [](TControl* box, const char* utf8) {
+    box->SetFocus();
+    QCoreApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent key(type, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(utf8));
+      QApplication::sendEvent(focus, &key);
+    }
+  };
+  const auto compose = [](TControl* box, const char* utf8) {
+    box->SetFocus();
+    QCoreApplication::processEvents();
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8(utf8));
+    QApplication::sendEvent(QApplication::focusWidget(), &commit);
+  };
+  typeWithoutCode(text_, "３");
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].key, 0xE5);
+  EXPECT_EQ(heard[0].text, L"３");
+  compose(text_, "４５");
+  EXPECT_EQ(heard.size(), 1u);  // heard once the box has taken the text, not before
+  QCoreApplication::processEvents();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[1].key, 0xE5);
+  EXPECT_EQ(heard[1].text, L"３４５");
+  typeWithoutCode(combo_, "６");
+  compose(combo_, "７");
+  QCoreApplication::processEvents();
+  ASSERT_EQ(heard.size(), 4u);
+  EXPECT_EQ(heard[2].text, L"６");
+  EXPECT_EQ(heard[3].text, L"６７");
+  // A tool that types text maps a key for the press alone: the release comes without its key
+  // and text, and counts as the release of the key pressed.
+  text_->SetText(L"");
+  text_->SetFocus();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QString::fromUtf8("３"));
+  QApplication::sendEvent(text_->Widget(), &press);
+  QKeyEvent bare(QEvent::KeyRelease, 0, Qt::NoModifier);
+  QApplication::sendEvent(text_->Widget(), &bare);
+  ASSERT_EQ(heard.size(), 5u);
+  EXPECT_EQ(heard[4].key, '3');
+  EXPECT_EQ(heard[4].text, L"３");
+  heard.pop_back();
+  // A key without a code that types nothing is no typing step.
+  text_->SetFocus();
+  QKeyEvent silent(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier);
+  QApplication::sendEvent(text_->Widget(), &silent);
+  EXPECT_EQ(heard.size(), 4u);
 }
 
 }  // namespace

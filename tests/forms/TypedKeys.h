@@ -23,7 +23,8 @@ inline void PressKey(QWidget* window, int key, const QString& text = {},
   }
 }
 
-// Types ASCII text one key at a time.
+// Types text one key at a time. A character beyond ASCII (a full-width digit) comes with no key
+// code of its own, as the desktop sends a key of a layout that types it.
 inline void TypeKeys(QWidget* window, const QString& text) {
   for (const QChar c : text) {
     const ushort u = c.unicode();

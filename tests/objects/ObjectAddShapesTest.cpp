@@ -136,11 +136,20 @@ TEST_F(ObjectDialogs, OkWithAFieldThatIsNoNumberStaysOpenOnThatField) {
     int preset;
     const wchar_t *x, *w, *h;
     const char* bad;  // the field OK stops at; null: it closes
+    const wchar_t* said;  // how OK names it
   } cases[] = {
-      {1, L"0", L"abc", L"10", "EditW"},  {1, L"0", L"10", L"", "EditH"},  {0, L"1x", L"10", L"10", "EditX"},
-      {1, L"1x", L"10", L"10", nullptr},  {2, L"zz", L"10", L" 12 ", nullptr},
+      {1, L"0", L"abc", L"10", "EditW", L"Please type a number into \"Width\" (\"abc\" is not a number)"},
+      {1, L"0", L"10", L"", "EditH", L"Please type a number into \"Height\" (\"\" is not a number)"},
+      {0, L"1x", L"10", L"10", "EditX", L"Please type a number into \"X\" (\"1x\" is not a number)"},
+      {1, L"1x", L"10", L"10", nullptr, nullptr},
+      {2, L"zz", L"10", L" 12 ", nullptr, nullptr},
+      // An input method's full-width digits and point are numbers.
+      {0, L"１．５", L"１０", L"\u3000１２", nullptr, nullptr},
+      // The size boxes take a comma as the point.
+      {1, L"0", L"10,5", L"10", nullptr, nullptr},
   };
   for (const Case& c : cases) {
+    boxes.clear();
     op::Doc& d = Open(200, 200);
     reru::CMangaLayer* layer = VectorLayer(d);
     std::wstring stoppedAt;
@@ -157,6 +166,7 @@ TEST_F(ObjectDialogs, OkWithAFieldThatIsNoNumberStaysOpenOnThatField) {
     });
     panel_->AddShapeObject(P::kRect);
     EXPECT_EQ(stayed, c.bad != nullptr) << c.preset << " " << c.w;
+    EXPECT_EQ(boxes, c.said != nullptr ? std::vector<std::wstring>{c.said} : std::vector<std::wstring>{});
     if (c.bad != nullptr) {
       EXPECT_EQ(stoppedAt, std::wstring(c.bad, c.bad + std::strlen(c.bad)));
       EXPECT_EQ(layer->GetVectors().Count(), 0);

@@ -17,8 +17,10 @@ TEST(DialogNumbers, WholeNumbersAsTheCombosTakeThem) {
       {L"-9999", true, -9999},  {L"0", true, 0},         {L"2147483647", true, 2147483647},
       {L"2147483648", false, 0}, {L"+-5", false, 0},     {L"+", false, 0},
       {L"", false, 0},          {L"   ", false, 0},      {L"8.5", false, 0},
-      {L"1e3", false, 0},       {L"12x", false, 0},      {L"１２", false, 0},  // full-width digits
-      {L"0x10", false, 0},
+      {L"1e3", false, 0},       {L"12x", false, 0},      {L"0x10", false, 0},
+      // An input method's full-width digits and signs.
+      {L"１２", true, 12},      {L"＋４", true, 4},      {L"－９", true, -9},
+      {L"\u3000３２\u3000", true, 32}, {L"ａｂｃ", false, 0},
   };
   for (const auto& c : cases) {
     int value = -1;

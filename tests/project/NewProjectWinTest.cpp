@@ -306,7 +306,15 @@ TEST_F(NewProjectDialog, OkRefusesWhatAProjectCannotHold) {
       {L"8", L"1", L"25.8", 1, L"600", L""},
       {L"0", L"-9999", L"25.8", 1, L"600", L""},
       {L"9999", L"9999", L"32760", 0, L"10000", L""},
-      {L"abc", L"x", L"y", 1, L"z", L""},  // no numbers: skipped at the store, not refused
+      // Texts that are no numbers are refused by the name of their box, the first one first.
+      {L"abc", L"x", L"y", 1, L"z", L"Please type a whole number into \"Page Num\" (\"abc\" is not a whole number)"},
+      {L"8", L"x", L"y", 1, L"z", L"Please type a whole number into \"Begin Page\" (\"x\" is not a whole number)"},
+      {L"8", L"1", L"y", 1, L"z", L"Please type a number into \"Width\" (\"y\" is not a number)"},
+      {L"8", L"1", L"25.8", 1, L"z", L"Please type a whole number into \"Resolution\" (\"z\" is not a whole number)"},
+      {L"8", L"1", L"25.8", 1, L"600.5", L"Please type a whole number into \"Resolution\" (\"600.5\" is not a whole number)"},
+      // An input method's full-width digits and point are numbers.
+      {L"８", L"\u3000１\u3000", L"２５．８", 1, L"６００", L""},
+      {L"１００００", L"1", L"25.8", 1, L"600", count},
       {L"-1", L"1", L"25.8", 1, L"600", count},
       {L"10000", L"1", L"25.8", 1, L"600", count},
       {L"8", L"10000", L"25.8", 1, L"600", begin},

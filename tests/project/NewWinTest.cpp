@@ -311,20 +311,26 @@ TEST_F(NewDialog, TheChoiceCarriesWholePixelsLayerKindBackgroundAndPreset) {
   EXPECT_EQ(TFormNew::StyleText(f.styles.Styles().front()), L"21.00 cm * 29.70 cm (350 dpi)");
 }
 
-TEST_F(NewDialog, TextsThatAreNoNumbersCreateAndRecordNothing) {
+// OK names the box whose text is no number and keeps the dialog open; nothing is made or kept.
+TEST_F(NewDialog, TextsThatAreNoNumbersAreRefusedByNameAndRecordNothing) {
   const struct {
     const wchar_t* dpi;
     const wchar_t* width;
     const wchar_t* height;
     bool dpiWritten;
+    const wchar_t* message;
   } cases[] = {
-      {L"6OO", L"2000", L"2000", false},
-      {L"350.0", L"2000", L"2000", false},
-      {L"600", L"20OO", L"2000", true},
-      {L"600", L"2000", L"", true},
+      {L"6OO", L"2000", L"2000", false,
+       L"Please type a whole number into \"Resolution\" (\"6OO\" is not a whole number)"},
+      {L"350.0", L"2000", L"2000", false,
+       L"Please type a whole number into \"Resolution\" (\"350.0\" is not a whole number)"},
+      {L"600", L"20OO", L"2000", true, L"Please type a number into \"Width\" (\"20OO\" is not a number)"},
+      {L"600", L"2000", L"", true, L"Please type a number into \"Height\" (\"\" is not a number)"},
+      {L"600", L"ａｂｃ", L"2000", true, L"Please type a number into \"Width\" (\"ａｂｃ\" is not a number)"},
   };
   for (const auto& c : cases) {
     config_ = reru::CConfigFile();
+    messages_.clear();
     TFormNew& f = Open();
     f.ComboBoxDpi->SetText(c.dpi);
     f.EditWidth->SetText(c.width);
@@ -332,14 +338,35 @@ TEST_F(NewDialog, TextsThatAreNoNumbersCreateAndRecordNothing) {
     TNewDocumentChoice choice;
     EXPECT_FALSE(f.TakeSizeChoice(choice));
     EXPECT_EQ(f.styles.Count(), 0);
-    // OK still closes: there is nothing to refuse.
     f.BitBtnOkClick(f.BitBtnOk);
-    EXPECT_EQ(f.ModalResult(), mrOk);
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(f.ModalResult(), mrNone) << reru::WideToUtf8(c.width);
+    ASSERT_EQ(messages_.size(), 1u) << reru::WideToUtf8(c.width);
+    EXPECT_EQ(messages_[0], c.message);
     f.SaveSettings();
     std::int32_t dpi = 0;
     EXPECT_EQ(config_.GetNum("NewWindow", "Dpi", dpi), c.dpiWritten) << reru::WideToUtf8(c.dpi);
   }
+}
+
+// An input method's full-width digits and point make the same page as ASCII ones.
+TEST_F(NewDialog, FullWidthSizesMakeThePage) {
+  TFormNew& f = Open();
+  SetDpi(L"６００");
+  f.ComboBoxX->SetItemIndex(0);
+  f.ComboBoxXSelect(f.ComboBoxX);
+  f.ComboBoxY->SetItemIndex(1);
+  f.ComboBoxYSelect(f.ComboBoxY);
+  TypeWidth(L"３００");
+  TypeHeight(L"\u3000２．５４\u3000");
+  EXPECT_EQ(Status(), L"300 * 600 pixel");
+  f.BitBtnOkClick(f.BitBtnOk);
+  EXPECT_EQ(f.ModalResult(), mrOk);
+  EXPECT_TRUE(messages_.empty());
+  TNewDocumentChoice choice;
+  ASSERT_TRUE(f.TakeSizeChoice(choice));
+  EXPECT_EQ(choice.width, 300);
+  EXPECT_EQ(choice.height, 600);
+  EXPECT_EQ(choice.dpi, 600);
 }
 
 TEST_F(NewDialog, OkRefusesAPageTheDocumentCannotHaveAndStaysOpen) {

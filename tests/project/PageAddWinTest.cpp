@@ -377,7 +377,12 @@ TEST_F(PageAddDialog, OkRefusesAPaperNoPageCanHave) {
       {1, L"200", L"600", L"Width and height of the page must be between 1 and 32760 pixels"},
       {1, L"25.8", L"0", L"The resolution must be between 1 and 10000 dpi"},
       {1, L"25.8", L"20000", L"The resolution must be between 1 and 10000 dpi"},
-      {1, L"25.8", L"x", L""},  // a 600-dpi page of the pixels last worked out
+      // Texts that are no numbers are refused by the name of their box.
+      {1, L"25.8", L"x", L"Please type a whole number into \"Resolution\" (\"x\" is not a whole number)"},
+      {1, L"２５．８ｃｍ", L"600", L"Please type a number into \"Width\" (\"２５．８ｃｍ\" is not a number)"},
+      // An input method's full-width digits and point are numbers.
+      {1, L"２５．８", L"６００", L""},
+      {1, L"25.8", L"２００００", L"The resolution must be between 1 and 10000 dpi"},
   };
   for (const auto& c : cases) {
     messages_.clear();

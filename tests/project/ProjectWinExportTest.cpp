@@ -947,13 +947,21 @@ TEST_F(ProjectWebDialog, JpegTakesTheDepthListAway) {
 }
 
 TEST_F(ProjectWebDialog, OkNeedsNumbersInBothBoxes) {
-  for (const auto& [width, height, closes] : {std::tuple{L"800", L"600", true}, std::tuple{L"x", L"600", false},
-                                              std::tuple{L"800", L"", false}}) {
+  const std::tuple<const wchar_t*, const wchar_t*, bool, std::wstring> cases[] = {
+      {L"800", L"600", true, L""},
+      {L"x", L"600", false, L"Please type a whole number into \"Width\" (\"x\" is not a whole number)"},
+      {L"800", L"", false, L"Please type a whole number into \"Height\" (\"\" is not a whole number)"},
+      // An input method's full-width digits are numbers.
+      {L"８００", L"\u3000６００", true, L""},
+  };
+  for (const auto& [width, height, closes, message] : cases) {
+    messages_.clear();
     web_->SetModalResult(mrNone);
     web_->ComboBoxWidth->SetText(width);
     web_->ComboBoxHeight->SetText(height);
     web_->BitBtnOk->Click();
     EXPECT_EQ(web_->ModalResult(), closes ? mrOk : mrNone) << width << L" " << height;
+    EXPECT_EQ(messages_, closes ? std::vector<std::wstring>{} : std::vector{message}) << width << L" " << height;
     // The box to mend has its text selected, so that typing replaces it.
     if (!closes && *width == L'x') {
       EXPECT_EQ(web_->ComboBoxWidth->SelectedText(), L"x");

@@ -12,6 +12,7 @@
 
 #include "document/MangaEngineOverlay.h"
 #include "fileformats/native/TvpDocument.h"
+#include "foundation/TextConvert.h"
 #include "platform/TextService.h"
 #include "platform/qt/QtTextService.h"
 #include "tests/forms/DesignChecks.h"
@@ -497,7 +498,7 @@ TModalResult TypeCountAndConfirm(TForm& dialog, TEdit* box, TBitBtn* ok, const c
     dialog.OnActivate(&dialog);  // what activation does: the box gets the focus, its text selected
     EXPECT_EQ(forms_test::KeyTarget(window), box->Widget());
     if (*typed == '\0') forms_test::PressKey(window, Qt::Key_Delete);
-    forms_test::TypeKeys(window, QString::fromLatin1(typed));
+    forms_test::TypeKeys(window, QString::fromUtf8(typed));
     switch (confirm) {
       case Confirm::kOkButton: ok->Click(); break;
       case Confirm::kEnter: forms_test::PressKey(window, Qt::Key_Return); break;
@@ -515,17 +516,26 @@ TModalResult TypeCountAndConfirm(TForm& dialog, TEdit* box, TBitBtn* ok, const c
 struct TypedCountCase {
   const char* typed;
   Confirm confirm;
-  int count;  // the count the dialog answers with
+  int count;  // the count the dialog answers with; 0: OK refuses the text and the dialog stays
 };
 
-// Typed counts, clamped to 1 .. 999; text that is no number keeps the count the dialog opened
-// with.
+// Typed counts, clamped to 1 .. 999, full-width digits (an input method's) as ASCII ones; text
+// that is no number is refused, never taken as the count the dialog opened with.
 const TypedCountCase kTypedCounts[] = {
     {"2", Confirm::kOkButton, 2},    {"3", Confirm::kEnter, 3},       {"3", Confirm::kTabThenOk, 3},
     {"40", Confirm::kOkButton, 40},  {"40", Confirm::kEnter, 40},     {"40", Confirm::kTabThenOk, 40},
     {"1200", Confirm::kEnter, 999},  {"0", Confirm::kOkButton, 1},    {"-3", Confirm::kTabThenOk, 1},
-    {"abc", Confirm::kEnter, 1},     {"", Confirm::kOkButton, 1},     {" 7 ", Confirm::kEnter, 7},
+    {" 7 ", Confirm::kEnter, 7},     {"３", Confirm::kEnter, 3},      {"１２", Confirm::kOkButton, 12},
+    {"\u3000５\u3000", Confirm::kTabThenOk, 5},
+    {"abc", Confirm::kEnter, 0},     {"", Confirm::kOkButton, 0},     {"ａｂｃ", Confirm::kTabThenOk, 0},
+    {"3x", Confirm::kEnter, 0},
 };
+
+// The refusal of a count that is no number, naming the box by the label beside it.
+std::wstring Refusal(const wchar_t* label, const char* typed) {
+  return std::wstring(L"Please type a whole number into \"") + label + L"\" (\"" + reru::Utf8ToWide(typed) +
+         L"\" is not a whole number)";
+}
 
 std::string Describe(const TypedCountCase& c) {
   return std::string("typed \"") + c.typed + "\", confirmed by " +
@@ -541,9 +551,12 @@ TEST_F(ProjectWindow, InsertTakesTheTypedCountHoweverItIsConfirmed) {
       shown = TypeCountAndConfirm(dialog, insert_->EditNum, insert_->BitBtnOk, c.typed, c.confirm);
       return shown;
     });
+    messages_.clear();
     window_->PageInsertItemClick(nullptr);
-    EXPECT_EQ(shown, mrOk) << Describe(c);
+    EXPECT_EQ(shown, c.count > 0 ? mrOk : mrAbort) << Describe(c);
     EXPECT_EQ(Model().GetPageCount(), 2 + c.count) << Describe(c);
+    EXPECT_EQ(messages_, c.count > 0 ? std::vector<std::wstring>{} : std::vector{Refusal(L"page", c.typed)})
+        << Describe(c);
     bool missing = false;
     reru::CMangaProjectView reread;
     ASSERT_TRUE(reread.Load(W(ProjectPath()), missing));
@@ -561,8 +574,12 @@ TEST_F(ProjectWindow, RemoveTakesTheTypedCountHoweverItIsConfirmed) {
       label = remove_->LabelTarget->Caption();
       return shown;
     });
+    messages_.clear();
     window_->PageRemoveItemClick(nullptr);
     EXPECT_EQ(Model().GetPageCount(), kPages - c.count) << Describe(c);
+    EXPECT_EQ(messages_, c.count > 0 ? std::vector<std::wstring>{} : std::vector{Refusal(L"Page", c.typed)})
+        << Describe(c);
+    if (c.count == 0) continue;
     // What the dialog showed before OK was the count it removed.
     const std::wstring shownRange = c.count == 1 ? L"Delete Page (Only p.1)"
                                                  : L"Delete Pages (From p.1 to p." + std::to_wstring(c.count) + L")";

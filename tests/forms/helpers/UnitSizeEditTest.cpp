@@ -89,6 +89,14 @@ TEST(UnitSizeEdit, TypedValuesAreTakenInTheShownUnit)
         d.size.EditXChanged(350);
         EXPECT_NEAR(d.size.Width(), 350.0, 1e-9) << bad;
     }
+    // An input method's full-width digits and point, and a decimal comma, are the same number.
+    for (const wchar_t* typed : {L"５．０８", L"\u3000５．０８\u3000", L"5,08", L"５，０８"}) {
+        d.widthEdit->SetText(L"1");
+        d.size.EditXChanged(350);
+        d.widthEdit->SetText(typed);
+        d.size.EditXChanged(350);
+        EXPECT_NEAR(d.size.Width(), 700.0, 0.1) << std::wstring(typed).size();
+    }
 
     // The height in percent of a base set in percent shows 100.
     d.size.SetY(3, 50, 350);

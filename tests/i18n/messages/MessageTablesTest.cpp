@@ -187,6 +187,8 @@ TEST_F(MessageTablesTest, TextsInAllThreeLanguages) {
       {MainMessageText, 46, {L"ファイルの保存に失敗しました\n\n(別名で保存できる可能性があります)", L"Failed to save the file", L"未能保存文件\n\n(可尝试用另存为)"}},
       {MainMessageText, 47, {L"言語を切り替えるため、アプリケーションを一旦終了します。終了後、アプリケーションを立ち上げ直してください。", L"In order to update the language setting, the program will be closed.  Please restart the program after closing.", L"为了转换语言，需先关闭应用软件。结束后，请重新启动应用软件"}},
       {MainMessageText, 63, {L"「表示」メニューからCMYKソフトプルーフを有効にし、CMYKプレビューを行ってください", L"Please activate \"CMYK Soft Proof\" from the \"View\" menu and perform CMYK preview", L"Please activate \"CMYK Soft Proof\" from the \"View\" menu and perform CMYK preview"}},
+      {MainMessageText, kMainMsgNotANumber, {L"「%0」には数値を入力してください (「%1」は数値ではありません)", L"Please type a number into \"%0\" (\"%1\" is not a number)", L"请在“%0”中输入数字(“%1”不是数字)"}},
+      {MainMessageText, kMainMsgNotAWholeNumber, {L"「%0」には整数を入力してください (「%1」は整数ではありません)", L"Please type a whole number into \"%0\" (\"%1\" is not a whole number)", L"请在“%0”中输入整数(“%1”不是整数)"}},
       {StartMessageText, kStartMsgNoInstance, {L"別のインスタンスが起動中または終了中です。もう一度お試しください", L"another instance is starting or closing; try again", L"另一个实例正在启动或关闭，请重试"}},
       {ChildMessageText, 3, {L"バックアップに失敗しました\n\n- ディスク容量が不足している\n- ディスクが書き込み禁止になっている\n\n可能性があります", L"Failed to backup.\n\nDisk capacity may be insufficient, or a disk may be write-protected.", L"未能备份，可能是\n\n- 磁盘空间不足\n- 磁盘禁止写入"}},
       {ChildMessageText, 17, {L"3Dパースにスナップ", L"3D Snap", L"对齐到 3D 透视"}},

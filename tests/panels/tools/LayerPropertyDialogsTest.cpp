@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "document/MangaEngine.h"
 #include "document/MangaUndo.h"
+#include "foundation/TextConvert.h"
 #include "platform/Keys.h"
+#include "platform/MessageBox.h"
 #include "tests/panels/tools/LayerDialogsFixture.h"
 
 namespace {
@@ -108,27 +111,49 @@ TEST_F(LayerPropertyDialogs, ANameOnlyChangeIsOneStepThatUndoes) {
   EXPECT_EQ(Engine().GetLayer(IndexOf(L"Old"))->GetName(), L"Old");
 }
 
-TEST_F(LayerPropertyDialogs, HalftoneLinesAreHeldToFiveAndTextThatIsNoNumberKeepsTheScreen) {
+// A line count that is no whole number is refused by OK, naming its box, and the dialog stays
+// for a correction; full-width digits count as ASCII ones.
+TEST_F(LayerPropertyDialogs, HalftoneLinesAreHeldToFiveAndTextThatIsNoNumberIsRefused) {
   OpenDocument();
   CMangaLayer* layer = AddNamed(CMangaLayer::k8bpp, L"Tone");
+  std::vector<std::wstring> messages;
+  const plat::MessageBoxImpl previous = plat::InstallMessageBox([&](const plat::MessageBoxRequest& r) {
+    messages.push_back(r.text);
+    return int(plat::kMsgOk);
+  });
   struct Case {
     const wchar_t* lines;
+    bool refused;
     int type, storedLines;
   };
-  const Case cases[] = {{L"4", 1, 5}, {L"abc", 1, 5}, {L"nan", 1, 5}, {L"1e2", 1, 5}, {L" 45 ", 1, 45}};
+  const Case cases[] = {{L"4", false, 1, 5},     {L"abc", true, 1, 5},      {L"nan", true, 1, 5},
+                        {L"1e2", true, 1, 5},    {L" 45 ", false, 1, 45},   {L"６０", false, 1, 60},
+                        {L"６０ｘ", true, 1, 60}};
   int steps = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.lines, c.lines + wcslen(c.lines)));
+    SCOPED_TRACE(reru::WideToUtf8(c.lines));
+    messages.clear();
+    bool stayed = false;
     Answer([&] {
       property_->CheckBoxHalftone->SetChecked(true);
       property_->ComboBoxHalftoneLine->SetText(c.lines);
       property_->BitBtnOk->Click();
+      stayed = property_->ModalResult() == mrNone;
+      if (stayed) property_->BitBtnCancel->Click();
     });
     panel_->OpenLayerProperty();
-    EXPECT_EQ(Undo().GetCount(), ++steps) << "OK always records the step";
+    EXPECT_EQ(stayed, c.refused);
+    EXPECT_EQ(messages.size(), c.refused ? 1u : 0u);
+    if (c.refused && !messages.empty()) {
+      EXPECT_EQ(messages[0], L"Please type a whole number into \"Lines\" (\"" + std::wstring(c.lines) +
+                                 L"\" is not a whole number)");
+    }
+    if (!c.refused) ++steps;
+    EXPECT_EQ(Undo().GetCount(), steps) << "OK records the step";
     EXPECT_EQ(layer->GetHalftoneType(), c.type);
     EXPECT_EQ(layer->GetHalftoneLine(), c.storedLines);
   }
+  plat::InstallMessageBox(previous);
 }
 
 TEST_F(LayerPropertyDialogs, TheColourLabelsShowAGreyDensity) {

@@ -143,15 +143,16 @@ TEST_F(PaletteWindow, TheEntryDialogKeepsChannelsWithinAByteAndStopsAtANonNumber
 
 TEST_F(PaletteWindow, AddingTakesTheForegroundThroughTheDialogAndPicksTheNewSwatch) {
   host_->control.SetForeColor(0xFF102030u);
-  WithDialog(L"Ink", L"300", L"abc", L"10", true, [this] { palette_->SpeedButtonAddClick(palette_->SpeedButtonAdd); });
+  // Red held to 255; green typed full-width.
+  WithDialog(L"Ink", L"300", L"３２", L"10", true, [this] { palette_->SpeedButtonAddClick(palette_->SpeedButtonAdd); });
   ASSERT_EQ(Page0().size(), 1u);
-  EXPECT_EQ(Page0()[0].colour, 0xFFFF2030u);
+  EXPECT_EQ(Page0()[0].colour, 0xFFFF200Au);
   EXPECT_EQ(Page0()[0].name, L"Ink");
-  EXPECT_EQ(host_->control.GetForeColor(), 0xFFFF2030u);
+  EXPECT_EQ(host_->control.GetForeColor(), 0xFFFF200Au);
   EXPECT_EQ(palette_->view.SelectedIndex(), 0);
   EXPECT_EQ(palette_->LabelName->Caption(), L"Ink");
   EXPECT_TRUE(palette_->SpeedButtonDelete->Enabled());
-  EXPECT_EQ(color_->LabelRGB->Caption(), L"#FF2030");
+  EXPECT_EQ(color_->LabelRGB->Caption(), L"#FF200A");
   // Cancel adds nothing.
   WithDialog(L"No", L"1", L"2", L"3", false, [this] { palette_->SpeedButtonAddClick(palette_->SpeedButtonAdd); });
   EXPECT_EQ(Page0().size(), 1u);

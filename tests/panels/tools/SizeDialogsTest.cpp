@@ -26,7 +26,9 @@ TEST_F(SizeDialogs, ResolutionIsAWholeNumberFromOneUpOrElse600) {
     int dpi;
   } cases[] = {{L"300", 300}, {L" 350 ", 350}, {L"+72", 72},  {L"abc", 600}, {L"", 600},
                {L"0", 600},   {L"-300", 600},  {L"nan", 600}, {L"inf", 600}, {L"1e3", 600},
-               {L"300.5", 600}, {L"99999999999", 600}, {L"１２０", 600}};
+               {L"300.5", 600}, {L"99999999999", 600},
+               // An input method types the digits full-width.
+               {L"１２０", 120}, {L"\u3000３５０\u3000", 350}, {L"１２０ｄｐｉ", 600}};
   for (const auto& c : cases) {
     form->EditDpi->SetText(c.text);
     EXPECT_EQ(form->Resolution(), c.dpi) << std::string(c.text, c.text + std::wcslen(c.text));
