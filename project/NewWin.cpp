@@ -418,6 +418,7 @@ void TFormNew::BitBtnOkClick(TObject*) {
                           {ComboBoxDpi, LabelReso, TNumberKind::kWhole}})) {
       return;
     }
+    if (int dpi = 0; GetDpi(dpi)) size.TakeChangedEdits(dpi);
     const std::wstring problem = PageSizeProblem(size.Width(), size.Height());
     if (!problem.empty()) {
       reru::MsgBox(this, problem, 2, 0);

@@ -54,9 +54,13 @@ void TPaperSizeDialog::AttachSize() { size.Attach(EditWidth, ComboBoxX, EditHeig
 bool TPaperSizeDialog::GetDpi(int& dpi) const { return ParseWholeNumber(ComboBoxDpi->Text(), dpi); }
 
 bool TPaperSizeDialog::PaperNumbersHold() {
-  return NumberBoxesHold({{EditWidth, LabelWidth, TNumberKind::kSize},
-                          {EditHeight, LabelHeight, TNumberKind::kSize},
-                          {ComboBoxDpi, LabelReso, TNumberKind::kWhole}});
+  if (!NumberBoxesHold({{EditWidth, LabelWidth, TNumberKind::kSize},
+                        {EditHeight, LabelHeight, TNumberKind::kSize},
+                        {ComboBoxDpi, LabelReso, TNumberKind::kWhole}})) {
+    return false;
+  }
+  if (int dpi = 0; GetDpi(dpi)) size.TakeChangedEdits(dpi);
+  return true;
 }
 
 void TPaperSizeDialog::LoadPaper(const reru::CMangaProjectView& model) {

@@ -48,7 +48,8 @@ class TPaperSizeDialog : public TForm {
   // The resolution text as a whole number; false when it is none.
   bool GetDpi(int& dpi) const;
   // True when the width, height and resolution boxes hold numbers; otherwise OK is refused with
-  // a message naming the first box that does not, which is left focused.
+  // a message naming the first box that does not, which is left focused. When they do, the size
+  // takes what the boxes show.
   bool PaperNumbersHold();
 
  protected:

@@ -45,6 +45,7 @@ void CUnitSizeEdit::SetAxis(int axis, int unit, double value, int dpi)
     size_[axis] = ToPixels(value, dpi, unit, axis);
     base_[axis] = size_[axis];
     c.edit->SetText(FormatValue(size_[axis], dpi, unit, axis));
+    seen_[axis] = c.edit->Text();
 }
 
 void CUnitSizeEdit::SetUnit(int axis, int unit, int dpi)
@@ -53,15 +54,19 @@ void CUnitSizeEdit::SetUnit(int axis, int unit, int dpi)
     unit_[axis] = unit;
     if (c.list)
         c.list->SetItemIndex(unit);
-    if (c.edit)
+    if (c.edit) {
         c.edit->SetText(UnitText(size_[axis], dpi, unit, axis));
+        seen_[axis] = c.edit->Text();
+    }
 }
 
 void CUnitSizeEdit::SetPixels(int axis, double pixels, int dpi)
 {
     size_[axis] = pixels;
-    if (controls_[axis].edit)
-        controls_[axis].edit->SetText(FormatValue(pixels, dpi, unit_[axis], axis));
+    if (TEdit* edit = controls_[axis].edit) {
+        edit->SetText(FormatValue(pixels, dpi, unit_[axis], axis));
+        seen_[axis] = edit->Text();
+    }
 }
 
 void CUnitSizeEdit::Refresh(int dpi)
@@ -79,6 +84,7 @@ void CUnitSizeEdit::UnitChanged(int axis, int dpi)
     if (selected == unit_[axis])
         return;
     c.edit->SetText(UnitText(size_[axis], dpi, selected, axis));
+    seen_[axis] = c.edit->Text();
     unit_[axis] = selected;
 }
 
@@ -93,6 +99,15 @@ void CUnitSizeEdit::EditChanged(int axis, int dpi)
     double value = 0;
     if (ParseEdit(axis, value))
         size_[axis] = ToPixels(value, dpi, unit_[axis], axis);
+    if (const TEdit* edit = controls_[axis].edit)
+        seen_[axis] = edit->Text();
+}
+
+void CUnitSizeEdit::TakeChangedEdits(int dpi)
+{
+    for (int axis = kWidth; axis <= kHeight; ++axis)
+        if (const TEdit* edit = controls_[axis].edit; edit && edit->Text() != seen_[axis])
+            EditChanged(axis, dpi);
 }
 
 void CUnitSizeEdit::ResolutionChanged(int dpi)

@@ -30,6 +30,10 @@ public:
     void EditXChanged(int dpi) { EditChanged(kWidth, dpi); }
     void EditYChanged(int dpi) { EditChanged(kHeight, dpi); }
     void ResolutionChanged(int dpi);
+    // Reads again each box whose text changed since the size was last shown in it or read from
+    // it: text can arrive without a key release (a paste with the mouse, a drop, an input
+    // method), and OK must take what the box shows. A box left as shown keeps its exact size.
+    void TakeChangedEdits(int dpi);
 
     double ToPixels(double value, int dpi, int unit, int axis) const;
     std::wstring FormatValue(double pixels, int dpi, int unit, int axis) const;
@@ -57,6 +61,8 @@ private:
     double base_[2] = {512.0, 512.0};
     int unit_[2] = {0, 0};
     double size_[2] = {512.0, 512.0};
+    // The text each box had when its size was last shown or read.
+    std::wstring seen_[2];
 };
 
 // Reads a number the way the edit boxes take it (foundation/TypedNumber.h, a comma taken as the

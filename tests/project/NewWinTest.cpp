@@ -369,6 +369,36 @@ TEST_F(NewDialog, FullWidthSizesMakeThePage) {
   EXPECT_EQ(choice.dpi, 600);
 }
 
+// Text can reach a box without a key release (a paste with the mouse, a drop): OK takes what
+// the boxes show, and a box left as shown keeps its exact size.
+TEST_F(NewDialog, OkTakesTheSizeTheBoxesShowHoweverItGotThere) {
+  TFormNew& f = Open();
+  SetDpi(L"600");
+  f.ComboBoxX->SetItemIndex(0);
+  f.ComboBoxXSelect(f.ComboBoxX);
+  f.ComboBoxY->SetItemIndex(0);
+  f.ComboBoxYSelect(f.ComboBoxY);
+  TypeWidth(L"300");
+  TypeHeight(L"2000");
+  // The height shown in centimetres, rounded: untouched, it still stands for 2000 pixels.
+  f.ComboBoxY->SetItemIndex(1);
+  f.ComboBoxYSelect(f.ComboBoxY);
+  f.EditWidth->SetText(L"420");
+  f.BitBtnOkClick(f.BitBtnOk);
+  EXPECT_EQ(f.ModalResult(), mrOk);
+  TNewDocumentChoice choice;
+  ASSERT_TRUE(f.TakeSizeChoice(choice));
+  EXPECT_EQ(choice.width, 420);
+  EXPECT_EQ(choice.height, 2000);
+  // A size the document cannot have is refused however it was put in.
+  f.SetModalResult(mrNone);
+  messages_.clear();
+  f.EditWidth->SetText(L"40000");
+  f.BitBtnOkClick(f.BitBtnOk);
+  EXPECT_EQ(f.ModalResult(), mrNone);
+  EXPECT_FALSE(messages_.empty());
+}
+
 TEST_F(NewDialog, OkRefusesAPageTheDocumentCannotHaveAndStaysOpen) {
   TFormNew& f = Open();
   const struct {

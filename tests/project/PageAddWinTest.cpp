@@ -362,6 +362,23 @@ TEST_F(PageAddDialog, TemplatePageNeedsATemplate) {
   EXPECT_FALSE(f.BitBtnOk->Enabled());
 }
 
+// A paste with the mouse or a drop changes a box without a key release: OK takes what it shows.
+TEST_F(PageAddDialog, OkTakesTheWidthTheBoxShowsHoweverItGotThere) {
+  TFormPageAdd& f = Open();
+  f.CheckBoxProject->SetChecked(false);
+  f.ComboBoxDpi->SetText(L"600");
+  f.ComboBoxX->SetItemIndex(0);
+  f.ComboBoxXSelect(f.ComboBoxX);
+  f.EditWidth->SetText(L"1000");
+  std::uint16_t key = 0;
+  f.EditWidthKeyUp(f.EditWidth, key, {});
+  f.EditWidth->SetText(L"1500");
+  EXPECT_TRUE(PressOk());
+  EXPECT_EQ(f.TakeNewPage().width, 1500);
+  f.EditWidth->SetText(L"40000");
+  EXPECT_FALSE(PressOk());
+}
+
 TEST_F(PageAddDialog, OkRefusesAPaperNoPageCanHave) {
   TFormPageAdd& f = Open();
   f.CheckBoxProject->SetChecked(false);
