@@ -15,14 +15,30 @@
 //
 // Whenever something asked for is refused because a command runs, the main window's status line
 // is logged as the refusal leaves it ("status " + its text), one line per refusal.
+//
+// With TOVRIN_TEST_ANSWER=user a modal window is reported once it is also the active window,
+// where the keys go, and every window that becomes active is logged ("active " + its name).
+//
+// Whatever the answers, the key XF86Launch9 is the tests' mark: the program logs "synced N" (the
+// N-th mark) once it has handled the input before it and the window system has carried out what
+// that asked for; nothing else sees the key. TOVRIN_TEST_DOUBLE_CLICK_MS sets the longest time
+// between the two clicks of a double click.
 
 #include <string>
+
+class QObject;
 
 bool TestLogEnabled();
 void TestLog(const std::string& line);
 // Installs the message-box answer described above when the log is enabled.
 void InstallTestLogHooks();
+// The tests' mark alone, which InstallTestLogHooks installs; deleting what it returns removes it.
+QObject* InstallInputMark();
 // When the log is enabled, every report the progress window shows is logged once it is on the
-// screen, as "progress BAR TEXT": the bar's position and the status line. Called once the window
-// exists.
+// screen, as "progress BAR TEXT": the bar's position and the status line. While the file that
+// TOVRIN_TEST_HOLD_PROGRESS names exists, a report shown with the bar at
+// TOVRIN_TEST_HOLD_PROGRESS_AT percent or more (0 unless given) holds the operation, logged as
+// "progress held", until the file is gone: the window handles events meanwhile as between two
+// reports, so what a test clicks there meets the operation still running, on any machine. Called
+// once the window exists.
 void LogProgressWindowReports();

@@ -5,7 +5,7 @@
 // its lines run one after another on the event loop:
 //   wait MS                 pause before the next line
 //   clock MS                the program's millisecond clock jumps MS ahead (time-based rules
-//                           such as auto-save's minute need not be waited for)
+//                           such as auto-save's minute need not be waited for; TestClock.h)
 //   stroke X0 Y0 X1 Y1      a left-button drag over the active document, in canvas pixels,
 //                           delivered to its canvas as the desktop delivers mouse input
 //   action NAME             runs the main window's action of that name
@@ -29,9 +29,6 @@
 //                           "?" for no such control
 //   until PATH              waits until the file exists (a test's real input has been given);
 //                           "until PATH timed out" after 60 s
-// With TOVRIN_TEST_CLOCK_RATE=N the program's millisecond clock runs N times as fast from the
-// start on (a long operation outlasts the second after which its progress window shows, on any
-// machine).
 // Blank lines and lines starting with "#" are skipped; an unknown line is logged as "script ?"
 // and skipped. "script done" is logged after the last line.
 
