@@ -59,16 +59,13 @@ check_big_picture_opens_once() {
   local picture="$E2E_CASE/big.png"
   convert -size 6000x6000 pattern:checkerboard -define png:compression-level=1 "png24:$picture" ||
     { why="could not make the picture"; return 1; }
-  # The program's clock runs four times as fast: the open outlasts the second after which its
-  # progress window shows on a fast machine too.
-  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_CLOCK_RATE=4 -- "$picture"
-  local i shown opened
-  for ((i = 0; i < 150; i++)); do
-    shown=$(e2e_count "^shown FormProgress$")
-    opened=$(e2e_count "^opened ")
-    ((opened > 0 || shown > 1)) && break
-    sleep 0.2
-  done
+  # The program is paced by its work: each row read moves its clock, so the progress window shows
+  # after the first hundred rows on any machine, and the open handles events from then on.
+  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_PACE=10 -- "$picture"
+  e2e_wait "^opened " 60 >/dev/null
+  local shown opened
+  shown=$(e2e_count "^shown FormProgress$")
+  opened=$(e2e_count "^opened ")
   ((shown > 0)) || { why="no progress window showed while the picture opened"; return 1; }
   ((opened > 0)) || { why="the picture did not open; its progress window showed $shown times"; return 1; }
   sleep 1
@@ -97,12 +94,23 @@ check_recovery_by_click() {
   e2e_wait "^autosave done " 30 >/dev/null || { why="the first run wrote no auto-save copy"; return 1; }
   e2e_stop
   e2e_script "document"
-  # The program's clock runs forty times as fast: the progress window shows early in the open, and
-  # the open goes on handling events for a good while after.
-  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_CLOCK_RATE=40
+  # The program is paced by its work: the recovery's open shows its progress window after the same
+  # part of the work on any machine. Held there from its first report, the open handles events
+  # until the window manager's activation of the frame has come.
+  local hold="$E2E_CASE/hold"
+  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_PACE=100 TOVRIN_TEST_HOLD_PROGRESS="$hold"
   line=$(e2e_wait "^button Yes " 30) || { why="the recovery question with its Yes button did not show"; return 1; }
+  local active
+  active=$(e2e_count "^active MainForm$")
+  # The copy has been read through before the question: the next operation is the recovery's open.
+  touch "$hold"
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$line")
+  e2e_wait "^progress held$" 30 >/dev/null ||
+    { why="the recovery's open showed no progress window: the check cannot see the start-up begun again"; return 1; }
+  e2e_wait "^active MainForm$" 30 $((active + 1)) >/dev/null ||
+    { why="the main window was not activated again while the recovery opened the page"; return 1; }
+  rm "$hold"
   if ! e2e_wait "^recovered " 15 >/dev/null; then
     why="a click on Yes brought no page back; the question was asked $(e2e_count "^message Recover") times"
     return 1
@@ -123,6 +131,23 @@ check_recovery_by_click() {
     return 1
   fi
   [ "$line" = "document $picture" ] || { why="the page came back as '${line#document }'"; return 1; }
+}
+
+# Clicks the controls or menu items FORM.NAME ... one after another, each where the script's next
+# "where FORM.NAME" line for it reports it, and waits after each click until the program has
+# handled it (a drop-down it opens is on the screen before the next click). Returns 1 with why set
+# when one is not on the screen.
+click_reported() {
+  local name line
+  local -A seen=()
+  for name in "$@"; do
+    seen[$name]=$((${seen[$name]:-0} + 1))
+    line=$(e2e_wait "^where $name " 30 "${seen[$name]}") || { why="$name was not reported"; return 1; }
+    [[ $line != *" hidden" && $line != *" ?" ]] || { why="$name is not on the screen ($line)"; return 1; }
+    # shellcheck disable=SC2046
+    e2e_click $(e2e_centre "$line")
+    e2e_sync || { why="the program did not take the click on $name"; return 1; }
+  done
 }
 
 # Clicks the layer panel's Layer menu, then its item NAME (called LABEL in the reasons), where the
@@ -239,8 +264,12 @@ check_closes_during_a_command() {
     convert -size 400x300 xc:white "png24:$small" || { why="could not make the pictures"; return 1; }
   e2e_script "wait 300" "stroke 20 20 200 20" "action ActionFileOpen" "documents" "closebox" "frame" \
     "action ActionFilterBlurLens" "documents" "wait 3000" "documents"
-  # The program's clock runs four times as fast: the blur's progress window shows at once.
-  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_CLOCK_RATE=4 -- "$small"
+  # The program is paced by its work: each report of the blur moves its clock a second, so that
+  # the progress window shows at its second report on any machine. The report shown once the file
+  # HOLD exists holds the blur, the window handling events, until it is gone: the clicks meet the
+  # blur under way.
+  local hold="$E2E_CASE/hold"
+  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_PACE=1000 TOVRIN_TEST_HOLD_PROGRESS="$hold" -- "$small"
   e2e_wait "^modal QFileDialog " 30 >/dev/null || { why="File > Open showed no file dialog"; return 1; }
   e2e_xdo type --delay 2 "$big"
   e2e_xdo key Return
@@ -257,13 +286,11 @@ check_closes_during_a_command() {
   # The radius slider's handle, then End for its largest radius, then OK.
   shown=$(e2e_count "^shown FormProgress$")
   e2e_xdo mousemove "$((d[0] + $(e2e_px 80)))" "$((d[1] + $(e2e_px 20)))" click 1 sleep 0.2 key End sleep 0.3
+  touch "$hold"
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$ok")
-  for ((i = 0; i < 200; i++)); do
-    (($(e2e_count "^shown FormProgress$") > shown)) && break
-    sleep 0.05
-  done
-  (($(e2e_count "^shown FormProgress$") > shown)) || { why="the blur showed no progress window"; return 1; }
+  e2e_wait "^progress held$" 60 >/dev/null && (($(e2e_count "^shown FormProgress$") > shown)) ||
+    { why="the blur showed no progress window"; return 1; }
   e2e_running || { why="the program ended"; return 1; }
   grep -q "^action ActionFilterBlurLens" "$E2E_LOG" && { why="the blur was over before the clicks"; return 1; }
   # The document window's close button, then the window manager's close button of the main
@@ -280,6 +307,7 @@ check_closes_during_a_command() {
   e2e_wait "$refused" 30 2 >/dev/null ||
     { why="no wait message after the click on the main window's close button ($(grep "^status " "$E2E_LOG" | tail -n 1))"; return 1; }
   grep -q "^action ActionFilterBlurLens" "$E2E_LOG" && { why="the blur was over before the clicks"; return 1; }
+  rm "$hold"
   e2e_wait "^action ActionFilterBlurLens" 120 >/dev/null || { why="the blur did not end"; return 1; }
   line=$(e2e_wait "^documents " 10 3) || { why="the program did not go on after the blur"; return 1; }
   e2e_running || { why="the program ended after the blur"; return 1; }
@@ -395,17 +423,9 @@ title_button() {
   echo "$((x + w - bar / 2 - (n - 1) * bar * 33 / 40)) $((y + bar / 2))"
 }
 
-# The tool windows' frames once they stand still (the main window's own left out).
-settled_tool_frames() {
-  local last="" now i
-  for ((i = 0; i < 40; i++)); do
-    now=$(program_frames | grep -v '^tovrin+')
-    [ -n "$now" ] && [ "$now" = "$last" ] && { printf '%s\n' "$now"; return 0; }
-    last=$now
-    sleep 0.25
-  done
-  printf '%s\n' "$now"
-}
+# The tool windows' frames (the main window's own left out), and the same once they stand still.
+tool_frames() { program_frames | grep -v '^tovrin+'; }
+settled_tool_frames() { e2e_settled tool_frames; }
 
 # What of the windows' title bars lies under windows stacked above them, for frames as
 # program_frames lists them: "A covers the title bar of B; " for each, nothing when all are free.
@@ -473,18 +493,15 @@ covered_window() {
 }
 
 # Clicks the watercolour brush, the fifth row of a first start's brush list whose rectangle starts
-# at X Y (interface pixels, as the test log gives it), and waits until the brush control's frame (as
-# program_frames gives it) differs from FRAME: its two option rows more make it taller. Returns 1
-# with why set when it stays.
+# at X Y (interface pixels, as the test log gives it), and checks, once the windows stand still,
+# that the brush control's frame (as program_frames gives it) differs from FRAME: its two option
+# rows more make it taller. Returns 1 with why set when it stays.
 choose_watercolour() {
-  local x=$1 y=$2 frame=$3 i taller=""
+  local x=$1 y=$2 frame=$3 taller
   # shellcheck disable=SC2046
   e2e_click $(e2e_px "$((x + 60))" "$((y + 4 * 20 + 10))")
-  for ((i = 0; i < 40; i++)); do
-    taller=$(program_frames | grep '^Brush Control|')
-    [ "${taller#*|}" != "${frame#*|}" ] && return 0
-    sleep 0.1
-  done
+  taller=$(settled_tool_frames | grep '^Brush Control|')
+  [ "${taller#*|}" != "${frame#*|}" ] && return 0
   why="choosing the watercolour brush left the brush control as it was"
   return 1
 }
@@ -621,19 +638,15 @@ check_image_brush_leaves_the_list_seen() {
 }
 
 # Clicks row ROW of the brush list, X across and OFFSET below the top of the brush palette's frame
-# (screen pixels) as it stands now, and waits until the brush control's frame differs from the one
-# in FRAMES (as program_frames gives them), the frames then in row_frames. Returns 1 with why set
-# when the control stays.
+# (screen pixels) as it stands now, and checks, once the windows stand still (their frames then in
+# row_frames), that the brush control's frame differs from the one in FRAMES (as program_frames
+# gives them). Returns 1 with why set when the control stays.
 row_frames=""
 click_brush_row() {
-  local x=$1 offset=$2 row=$3 before top i
+  local x=$1 offset=$2 row=$3 before top
   before=$(grep '^Brush Control|' <<<"$4")
   top=$(program_frames | grep '^Brush|' | cut -d'|' -f2 | cut -d' ' -f2)
   e2e_click "$x" $((top + offset + $(e2e_px $((row * 20 + 10)))))
-  for ((i = 0; i < 40; i++)); do
-    [ "$(program_frames | grep '^Brush Control|')" != "$before" ] && break
-    sleep 0.1
-  done
   row_frames=$(settled_tool_frames)
   [ "$(grep '^Brush Control|' <<<"$row_frames")" != "$before" ] ||
     { why="choosing row $row of the brush list left the brush control as it was"; return 1; }
@@ -950,22 +963,23 @@ check_project_export_counts_and_cancels() {
     for ((i = 0; i < 400; i++)); do echo '<Page filename="" />'; done
     echo '</Project>'
   } >"$project"
-  e2e_script "wait 300" "frame" "where FormProject.ManageItem" "until $E2E_CASE/go" "where FormProgress.BitBtnCancel"
-  e2e_launch TOVRIN_TEST_ANSWER=user -- "$project"
-  line=$(e2e_wait "^where FormProject.ManageItem " 30) || { why="the project window's menu was not reported"; return 1; }
-  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the project window's menu is not on the screen"; return 1; }
-  local -a manage
-  read -r -a manage <<<"$(e2e_centre "$line")"
+  local manage=(FormProject.ManageItem FormProject.ManageExportItem) round
+  e2e_script "wait 300" "frame" "${manage[@]/#/where }" "where FormProject.ManageExportEmptyItem" \
+    "until $E2E_CASE/round" "${manage[@]/#/where }" "where FormProject.ManageExportPSDItem" \
+    "until $E2E_CASE/go" "where FormProgress.BitBtnCancel"
+  # The program is paced by its work: each page moves its clock a tenth of a second, so that the
+  # window shows every page's report. From 3 % on (a dozen pages, three percentages) a report holds
+  # the export while the file HOLD exists, the window handling events: the clicks meet the export
+  # under way on any machine.
+  local hold="$E2E_CASE/hold"
+  touch "$hold"
+  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_PACE=100 TOVRIN_TEST_HOLD_PROGRESS="$hold" \
+    TOVRIN_TEST_HOLD_PROGRESS_AT=3 -- "$project"
   # Manage > Export > Export Empty Page, then Manage > Export > PSD File.
-  e2e_click "${manage[0]}" "${manage[1]}"
-  sleep 0.5
-  e2e_xdo key e sleep 0.3 key e
-  sleep 0.5
-  e2e_click "${manage[0]}" "${manage[1]}"
-  sleep 0.5
-  e2e_xdo key e sleep 0.3 key Return
+  click_reported "${manage[@]}" FormProject.ManageExportEmptyItem || return 1
+  touch "$E2E_CASE/round"
+  click_reported "${manage[@]}" FormProject.ManageExportPSDItem || return 1
   e2e_wait "^modal QFileDialog " 30 >/dev/null || { why="the export asked for no folder"; return 1; }
-  sleep 0.3
   e2e_xdo key ctrl+a
   e2e_xdo type --delay 2 "$out"
   e2e_xdo key Return
@@ -977,7 +991,7 @@ check_project_export_counts_and_cancels() {
   local cancel
   cancel=$(e2e_wait "^where FormProgress.BitBtnCancel " 30) || { why="no progress window showed"; return 1; }
   [[ $cancel != *" hidden" && $cancel != *" ?" ]] || { why="the progress window is not on the screen"; return 1; }
-  e2e_wait "^progress " 30 3 >/dev/null || { why="the progress window showed fewer than three reports"; return 1; }
+  e2e_wait "^progress held$" 60 >/dev/null || { why="the export was not held at 3 %: $(grep '^progress' "$E2E_LOG" | tail -n 1)"; return 1; }
   # No document is open: the main window's close button and Ctrl+O are refused by the main window
   # itself, with the wait message, and nothing of them is carried out.
   local frame refused="^status This cannot be done until the command under way has finished$"
@@ -994,6 +1008,8 @@ check_project_export_counts_and_cancels() {
   grep -q "^message " "$E2E_LOG" && { why="the export was over before the close and Ctrl+O"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$cancel")
+  e2e_sync || { why="the program did not take the click on Cancel"; return 1; }
+  rm "$hold"
   line=$(e2e_wait "^message " 120) || { why="the export said nothing after Cancel"; return 1; }
   local written files
   written=$(sed -nE 's/^message The export was cancelled: ([0-9]+) of 400 pages were written\.$/\1/p' <<<"$line")
@@ -1008,10 +1024,10 @@ check_project_export_counts_and_cancels() {
   # export stops after the pages being written, with the clock.
   # The window shows from the click on OK: before the first page is counted, the clock alone.
   local shown counted counting='^progress ([0-9]+ ([0-9]+ %|Export stops after these pages) \([0-9]+ seconds elapsed\)|0 [0-9]+ seconds elapsed)$'
-  shown=$(e2e_count "^progress ")
+  shown=$(e2e_count "^progress [0-9]")
   counted=$(e2e_count "$counting")
   [ "$shown" = "$counted" ] ||
-    { why="$((shown - counted)) of $shown reports shown lacked the percentage or the clock: $(grep '^progress' "$E2E_LOG" | grep -v -m 3 -E "$counting" | tr '\n' ';')"; return 1; }
+    { why="$((shown - counted)) of $shown reports shown lacked the percentage or the clock: $(grep '^progress [0-9]' "$E2E_LOG" | grep -v -m 3 -E "$counting" | tr '\n' ';')"; return 1; }
   local percents
   percents=$(grep -E "^progress [0-9]+ [0-9]+ % " "$E2E_LOG" | awk '{ print $3 }' | sort -un | wc -l)
   ((percents >= 3)) || { why="the window's percentage took $percents values only"; return 1; }
@@ -1019,49 +1035,45 @@ check_project_export_counts_and_cancels() {
 
 # A picture saved as a .tvp document, then that document opened: the progress window of the save
 # and of the open counts and shows its clock in every report it shows, its percentage growing.
-# Reports are read from the log ("progress BAR TEXT"); the program's clock runs four times as fast,
-# so the window shows soon after the work starts on a fast machine too. The open runs it sixteen
-# times as fast: a file just written is read from memory, and on a fast machine its layer is read
-# within a quarter of a second, before a window shown at four times would show its first count.
+# Reports are read from the log ("progress BAR TEXT"). The program is paced by its work: each
+# report moves its clock a tenth of a second (the window shows after ten of them, and none is held
+# back) and its pieces of work end after a count of tiles, so the window counts the same reports
+# however fast the machine reads and writes.
 check_tvp_save_and_open_count() {
-  local picture="$E2E_CASE/noise.png" saved="$E2E_CASE/noise.tvp" i size last=-1
+  local picture="$E2E_CASE/noise.png" saved="$E2E_CASE/noise.tvp"
   convert -size 5000x5000 xc: +noise Random -define png:compression-level=1 "png24:$picture" ||
     { why="could not make the picture"; return 1; }
   e2e_script "document" "action ActionFileSaveAs"
-  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_CLOCK_RATE=4 -- "$picture"
+  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_PACE=100 -- "$picture"
   e2e_wait "^modal QFileDialog " 60 >/dev/null || { why="File > Save As showed no file dialog"; return 1; }
   local before
-  before=$(e2e_count "^progress ")
-  sleep 0.3
+  before=$(e2e_count "^progress [0-9]")
   e2e_xdo type --delay 2 "$saved"
   e2e_xdo key Return
-  # Saved once the file stands still for a second.
-  for ((i = 0; i < 120; i++)); do
-    size=$(stat -c %s "$saved" 2>/dev/null || echo -1)
-    ((size > 0 && size == last)) && break
-    last=$size
-    sleep 1
-  done
-  ((size > 0)) || { why="the document was not saved"; return 1; }
+  e2e_wait "^action ActionFileSaveAs" 120 >/dev/null || { why="the save did not end"; return 1; }
+  [ -s "$saved" ] || { why="the document was not saved"; return 1; }
   why=$(counted_reports "the save" "$((before + 1))") || return 1
   e2e_stop
-  e2e_launch TOVRIN_TEST_CLOCK_RATE=16 -- "$saved"
+  e2e_launch TOVRIN_TEST_PACE=100 -- "$saved"
   e2e_wait "^opened " 120 >/dev/null || { why="the document did not open"; return 1; }
   why=$(counted_reports "the open" 1) || return 1
 }
 
 # Prints why the progress reports of the log from the N-th on fail to count: fewer than three,
-# one without a percentage and the clock, a percentage that goes back or takes fewer than three
-# values. Returns 1 then.
+# one without a percentage and the clock (before the first percentage the clock alone, which the
+# window shows while the work has told nothing yet), a percentage that goes back or takes fewer
+# than three values. Returns 1 then.
 counted_reports() {
   local what=$1 from=$2 reports
-  reports=$(grep -E "^progress " "$E2E_LOG" | tail -n "+$from")
+  reports=$(grep -E "^progress [0-9]" "$E2E_LOG" | tail -n "+$from")
   local shown counted values
   shown=$(grep -c . <<<"$reports")
   ((shown >= 3)) || { echo "the progress window of $what showed $shown reports"; return 1; }
-  counted=$(grep -c -E "^progress [0-9]+ [0-9]+ % \([0-9]+ seconds elapsed\)$" <<<"$reports")
+  counted=$(awk '/^progress [0-9]+ [0-9]+ % \([0-9]+ seconds elapsed\)$/ { counting = 1; n++; next }
+    !counting && /^progress 0 [0-9]+ seconds elapsed$/ { n++ } END { print n + 0 }' <<<"$reports")
   [ "$shown" = "$counted" ] ||
     { echo "$((shown - counted)) of $shown reports of $what lacked the percentage or the clock: $(grep -v -m 3 -E '^progress [0-9]+ [0-9]+ % ' <<<"$reports" | tr '\n' ';')"; return 1; }
+  reports=$(grep -E "^progress [0-9]+ [0-9]+ % " <<<"$reports")
   awk '{ if ($3 + 0 < last) exit 1; last = $3 + 0 }' <<<"$reports" ||
     { echo "the percentage of $what went back: $(awk '{ print $3 }' <<<"$reports" | tr '\n' ' ')"; return 1; }
   values=$(awk '{ print $3 }' <<<"$reports" | sort -un | wc -l)
