@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include "forms/Application.h"
+#include "foundation/ProgressWindow.h"
 #include "panels/tools/ProgressWin.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -121,12 +122,16 @@ class WindowReporter : public QObject {
   int still_ = 0;
 };
 
+// A test holds the operation under way (TOVRIN_TEST_HOLD_PROGRESS): it has done all it will
+// until the test lets it go.
+bool g_holding = false;
+
 // A key no one presses (XF86Launch9 on the checks' X server), which a test sends after its
 // pointer and key input: once everything that came before it has been handled, the program has
 // made the window system carry out what that asked for (moves, paints) and logs "synced N", N
-// counting the marks from 1. Nothing else sees the key. The log line waits for the event loop:
-// the input before it may have closed a modal window whose loop hands it over before the code
-// that opened the window has gone on.
+// counting the marks from 1. Nothing else sees the key. It counts as it is let go: the toolkit's
+// shortcut handling may take a press before it reaches the application (the checks saw it take
+// the first key after a typed file name and Return), never a release.
 class InputMark : public QObject {
  public:
   InputMark() : QObject(QCoreApplication::instance()) { QCoreApplication::instance()->installEventFilter(this); }
@@ -136,17 +141,28 @@ class InputMark : public QObject {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
     if (key->key() != Qt::Key_Launch9) return false;
-    if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
+    if (event->type() == QEvent::KeyRelease) {
       const int mark = ++marks_;
-      QTimer::singleShot(0, this, [mark] {
-        QGuiApplication::sync();
-        TestLog("synced " + std::to_string(mark));
-      });
+      QTimer::singleShot(0, this, [this, mark] { Log(mark); });
     }
+    // Taken: a key left unaccepted goes on to each parent of the widget, through here again.
+    event->accept();
     return true;
   }
 
  private:
+  // The event loop comes here after the code that ran a modal window the input closed has gone
+  // on; and an operation the input started (whose window hands the mark over while it runs) is
+  // waited for, unless a test holds it.
+  void Log(int mark) {
+    if (reru::IsProgressRunning() && !g_holding) {
+      QTimer::singleShot(20, this, [this, mark] { Log(mark); });
+      return;
+    }
+    QGuiApplication::sync();
+    TestLog("synced " + std::to_string(mark));
+  }
+
   int marks_ = 0;
 };
 
@@ -216,11 +232,13 @@ void HoldOperation() {
   const char* at = std::getenv("TOVRIN_TEST_HOLD_PROGRESS_AT");
   if (FormProgress->ProgressBar->Position() < (at != nullptr ? std::atoi(at) : 0)) return;
   TestLog("progress held");
+  g_holding = true;
   // As between two reports: clicks are taken, and refused where they would act on the operation.
   while (FormProgress != nullptr && FormProgress->Visible() && QFileInfo::exists(hold)) {
     FormProgress->Pump();
     plat::SleepMs(20);
   }
+  g_holding = false;
 }
 
 }  // namespace

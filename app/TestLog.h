@@ -7,22 +7,22 @@
 //
 // With TOVRIN_TEST_ANSWER=user a user answers: message boxes are shown as usual (their text is
 // still logged, and "answer N" with the plat::MsgAnswer once closed), every window is logged as
-// it shows ("shown " + its form's name or its class), and every modal window that comes up is
-// reported once it stands still on the screen, so that a test driving the real pointer knows
-// where to click:
+// it shows ("shown " + its form's name or its class) and as it becomes active ("active " + the
+// same), and every modal window that comes up is reported once it stands still on the screen and
+// has the keyboard, so that a test driving the real pointer and keys knows where to click and
+// that what it types goes there:
 //   modal CLASS X Y W H              the window's frame-less rectangle in screen pixels
 //   button TEXT X Y W H              each of its push buttons ("&" taken out of the text)
 //
 // Whenever something asked for is refused because a command runs, the main window's status line
 // is logged as the refusal leaves it ("status " + its text), one line per refusal.
 //
-// With TOVRIN_TEST_ANSWER=user a modal window is reported once it is also the active window,
-// where the keys go, and every window that becomes active is logged ("active " + its name).
-//
 // Whatever the answers, the key XF86Launch9 is the tests' mark: the program logs "synced N" (the
-// N-th mark) once it has handled the input before it and the window system has carried out what
-// that asked for; nothing else sees the key. TOVRIN_TEST_DOUBLE_CLICK_MS sets the longest time
-// between the two clicks of a double click.
+// N-th mark) once it has handled the input before it, an operation that input started included
+// (unless a test holds it, below), and the window system has carried out what that asked for;
+// nothing else sees the key. The program's start logs "main window N", the number of the window
+// a test sends it to. TOVRIN_TEST_DOUBLE_CLICK_MS sets the longest time between the two clicks of
+// a double click.
 
 #include <string>
 

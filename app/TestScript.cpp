@@ -131,6 +131,8 @@ std::optional<QRect> ScreenRect(const std::string& formDotName, bool& found) {
     if (w == nullptr || !w->isVisible()) return std::nullopt;
     const QWindow* window = w->window()->windowHandle();
     if (window == nullptr || !window->isExposed()) return std::nullopt;
+    // Keys typed at a control of a modal window reach it once that window has the keyboard.
+    if (w->window()->isModal() && !w->window()->isActiveWindow()) return std::nullopt;
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
   }
   if (auto* item = dynamic_cast<TMenuItem*>(thing)) {

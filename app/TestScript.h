@@ -23,7 +23,8 @@
 //                           document is on the screen
 //   where FORM.NAME         logs "where FORM.NAME X Y W H": the screen rectangle of a form's
 //                           control or menu item (in its menu bar or open drop-down), once it is
-//                           shown and stands still; "hidden" after 10 s, "?" for no such name
+//                           shown and stands still (a control of a modal window, once that window
+//                           has the keyboard too); "hidden" after 10 s, "?" for no such name
 //   text FORM.NAME          logs "text FORM.NAME WORDS": the items of a form's list (" | "
 //                           between them) or the caption of its label, check box or button;
 //                           "?" for no such control

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -104,9 +106,27 @@ TEST_F(TestClockTest, APacedPieceOfWorkEndsAfterTenLooksAtItsDeadline) {
   EXPECT_EQ(reru::InstallDeadlineClock(nullptr), nullptr);
 }
 
+class KeyCounter : public QWidget {
+ public:
+  int presses = 0;
+
+ protected:
+  void keyPressEvent(QKeyEvent*) override { ++presses; }
+};
+
+void SendKey(QWidget& widget, int key, bool pressed = true) {
+  if (pressed) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+  }
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &release);
+}
+
 // A progress window whose reports are logged as the checks read them, with a hold while the file
-// "hold" in the test's folder exists. The window's pumps are counted; the one numbered releaseAt_
-// removes the file.
+// "hold" in the test's folder exists, and the tests' mark. The window's pumps are counted and
+// handle the application's events; the one numbered markAt_ sends the mark, the one numbered
+// releaseAt_ removes the file.
 class TestLogHoldTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -115,8 +135,13 @@ class TestLogHoldTest : public ::testing::Test {
     ::setenv("TOVRIN_TEST_HOLD_PROGRESS", folder_.P("hold").c_str(), 1);
     progress_ = NewForm<TFormProgress>(App());
     LogProgressWindowReports();
+    mark_ = InstallInputMark();
+    widget_ = std::make_unique<KeyCounter>();
     previousPump_ = plat::InstallMessagePump([this] {
-      if (++pumps_ == releaseAt_) std::filesystem::remove(folder_.P("hold"));
+      ++pumps_;
+      if (pumps_ == markAt_) SendKey(*widget_, Qt::Key_Launch9);
+      QCoreApplication::processEvents();
+      if (pumps_ == releaseAt_) std::filesystem::remove(folder_.P("hold"));
     });
     previousSleeper_ = plat::InstallSleeper([](std::uint32_t) {});
   }
@@ -126,6 +151,8 @@ class TestLogHoldTest : public ::testing::Test {
     ::unsetenv("TOVRIN_TEST_LOG");
     plat::InstallSleeper(previousSleeper_);
     plat::InstallMessagePump(previousPump_);
+    widget_.reset();
+    delete mark_;
     TObject::Free(progress_);
   }
   void Report(double percent) {
@@ -141,7 +168,10 @@ class TestLogHoldTest : public ::testing::Test {
 
   tvtest::TempFolder folder_;
   TFormProgress* progress_ = nullptr;
+  QObject* mark_ = nullptr;
+  std::unique_ptr<KeyCounter> widget_;
   int pumps_ = 0;
+  int markAt_ = -1;
   int releaseAt_ = -1;
   plat::MessagePumpImpl previousPump_;
   plat::Sleeper previousSleeper_;
@@ -157,6 +187,8 @@ TEST_F(TestLogHoldTest, AReportAtItsPercentageHoldsTheOperationWhileTheFileExist
   Report(30.0);
   EXPECT_EQ(Held(), 0);
   releaseAt_ = pumps_ + 4;
+  // A mark while it holds: the operation has done all it will until the test lets it go.
+  markAt_ = pumps_ + 2;
   Report(50.0);
   // Events were handled while it held, until the one that took the file away; not one more.
   EXPECT_EQ(Held(), 1);
@@ -165,44 +197,45 @@ TEST_F(TestLogHoldTest, AReportAtItsPercentageHoldsTheOperationWhileTheFileExist
   EXPECT_EQ(Held(), 1);
   reru::EndProgress();
   const std::vector<std::string> lines = LogLines(folder_);
-  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[1].rfind("progress 30 ", 0), 0u);
   EXPECT_EQ(lines[2].rfind("progress 50 ", 0), 0u);
   EXPECT_EQ(lines[3], "progress held");
-  EXPECT_EQ(lines[4].rfind("progress 60 ", 0), 0u);
+  EXPECT_EQ(lines[4], "synced 1");
+  EXPECT_EQ(lines[5].rfind("progress 60 ", 0), 0u);
+  EXPECT_EQ(widget_->presses, 0);
 }
 
-class KeyCounter : public QWidget {
- public:
-  int presses = 0;
-
- protected:
-  void keyPressEvent(QKeyEvent*) override { ++presses; }
-};
-
-TEST(TestLogMarkTest, TheMarkReachesNoWidgetAndIsLoggedFromTheEventLoop) {
+TEST(TestLogMarkTest, TheMarkReachesNoWidgetAndIsLoggedOnceTheInputBeforeItIsHandled) {
   App();
   tvtest::TempFolder folder;
   ::setenv("TOVRIN_TEST_LOG", folder.P("test.log").c_str(), 1);
   QObject* mark = InstallInputMark();
+  const reru::CProgressWindowBase* previousWindow = reru::InstallProgressWindow(nullptr);
   KeyCounter widget;
-  const auto send = [&widget](int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &release);
-  };
-  send(Qt::Key_A);
-  send(Qt::Key_Launch9);
+  SendKey(widget, Qt::Key_A);
+  SendKey(widget, Qt::Key_Launch9);
   EXPECT_EQ(widget.presses, 1);
   // Not yet: a modal loop ended by the input before the mark would hand the mark on before the
   // code that opened the window has gone on.
   EXPECT_TRUE(LogLines(folder).empty());
   Pump();
-  send(Qt::Key_Launch9);
+  EXPECT_EQ(LogLines(folder), std::vector<std::string>{"synced 1"});
+  // A press the toolkit's shortcut handling took leaves its release, which counts.
+  SendKey(widget, Qt::Key_Launch9, false);
   Pump();
   EXPECT_EQ(LogLines(folder), (std::vector<std::string>{"synced 1", "synced 2"}));
+  // An operation the input started is part of its handling: its window hands the mark over while
+  // it runs, and the mark waits for its end.
+  reru::BeginProgress(true);
+  SendKey(widget, Qt::Key_Launch9);
+  Pump(100);
+  EXPECT_EQ(LogLines(folder).size(), 2u);
+  reru::EndProgress();
+  EXPECT_TRUE(QTest::qWaitFor([&folder] { return LogLines(folder).size() == 3; }, 10000));
+  EXPECT_EQ(LogLines(folder), (std::vector<std::string>{"synced 1", "synced 2", "synced 3"}));
   EXPECT_EQ(widget.presses, 1);
+  reru::InstallProgressWindow(const_cast<reru::CProgressWindowBase*>(previousWindow));
   delete mark;
   ::unsetenv("TOVRIN_TEST_LOG");
 }

@@ -243,13 +243,13 @@ e2e_click() {
 # of the window system (windows moved, pages painted) has been carried out: a key no one presses
 # goes after the input, and the program logs "synced N" once it comes to it (app/TestLog.h). It is
 # sent to the main window, whence the toolkit hands it to the window that has the keyboard, a
-# modal one included. Returns 1 when the program does not come to it.
+# modal one included (the program logs the main window's number at its start). Returns 1 when the
+# program does not come to it.
 e2e_sync() {
   local main
-  main=$(e2e_xdo search --pid "$E2E_PID" --name '^tovrin\+' 2>/dev/null | head -n 1)
-  [ -n "$main" ] || return 1
+  main=$(e2e_wait "^main window [0-9]+$" 30) || return 1
   E2E_MARKS=$((E2E_MARKS + 1))
-  e2e_xdo key --window "$main" XF86Launch9
+  e2e_xdo key --window "${main##* }" XF86Launch9
   e2e_wait "^synced $E2E_MARKS$" 30 >/dev/null
 }
 

@@ -192,7 +192,9 @@ check_add_from_file_shows() {
   e2e_wait "^modal QFileDialog " 15 >/dev/null || { why="Add From File showed no file dialog"; return 1; }
   e2e_xdo type --delay 2 "$document"
   e2e_xdo key Return
-  # The page is to show the imported layer at once; a few looks within the next second and a half.
+  # The import runs within the Return's handling, and the page is to show its layer at once, with
+  # no other input: once the program has handled the key, a few looks.
+  e2e_sync || { why="the program did not take the Return"; return 1; }
   local i
   for ((i = 0; i < 6; i++)); do
     # shellcheck disable=SC2086
@@ -233,6 +235,7 @@ check_space_drag_after_layer_click() {
   for ((i = 1; i <= 10; i++)); do steps+=(mousemove "$((x + $(e2e_px $((10 * i)))))" "$y" sleep 0.02); done
   e2e_xdo mousemove "$((list[0] + $(e2e_px 80)))" "$((list[1] + $(e2e_px 12)))" click 1 \
     keydown space mousemove "$x" "$y" sleep 0.05 mousedown 1 "${steps[@]}" mouseup 1 sleep 0.05 keyup space
+  e2e_sync || { why="the program did not take the drag"; return 1; }
   touch "$E2E_CASE/dragged"
   local after1 after2
   after1=$(e2e_wait "^pixel 200 100 " 10 2)
@@ -246,6 +249,7 @@ check_space_drag_after_layer_click() {
   steps=()
   for ((i = 1; i <= 5; i++)); do steps+=(mousemove "$((x + $(e2e_px $((8 * i)))))" "$y" sleep 0.02); done
   e2e_xdo mousemove "$x" "$y" sleep 0.05 mousedown 1 "${steps[@]}" mouseup 1
+  e2e_sync || { why="the program did not take the plain drag"; return 1; }
   touch "$E2E_CASE/drawn"
   line=$(e2e_wait "^pixel 200 200 " 10)
   [[ -n $line && ${line##* } != "${before1##* }" ]] ||
@@ -328,7 +332,7 @@ check_closes_during_a_command() {
 # read back with ImageMagick.
 check_colour_psd_after_project_export() {
   local project="$E2E_CASE/comic.tvps" colour="$E2E_CASE/colour.psd" out="$E2E_CASE/out"
-  local saved="$E2E_CASE/saved.psd" line name n red yellow
+  local saved="$E2E_CASE/saved.psd" line red yellow
   mkdir -p "$out"
   # One empty page of 2 x 2 cm at 72 dpi.
   printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' \
@@ -336,33 +340,22 @@ check_colour_psd_after_project_export() {
   # A GIMP file of white paper, a red box and a yellow band (files/make-colour-layers.scm): layers of
   # one colour open as layers of ink in that colour.
   cp "$here/files/colour-layers.psd" "$colour" || { why="no colour page to open"; return 1; }
-  e2e_script "wait 300" "where FormProject.ManageItem" "where FormProject.ManageExportItem" \
-    "where FormProject.ManageExportEmptyItem" "where FormProject.ManageItem" "where FormProject.ManageExportItem" \
-    "where FormProject.ManageExportPSDItem" "until $E2E_CASE/exported" "action ActionFileOpen" "documents" \
-    "action ActionFileSaveAs"
+  local manage=(FormProject.ManageItem FormProject.ManageExportItem)
+  e2e_script "wait 300" "${manage[@]/#/where }" "where FormProject.ManageExportEmptyItem" \
+    "until $E2E_CASE/round" "${manage[@]/#/where }" "where FormProject.ManageExportPSDItem" \
+    "until $E2E_CASE/exported" "action ActionFileOpen" "documents" "action ActionFileSaveAs"
   e2e_launch TOVRIN_TEST_ANSWER=user -- "$project"
   # Manage > Export > Export Empty Page, then Manage > Export > PSD File.
-  local -A seen=()
-  for name in ManageItem ManageExportItem ManageExportEmptyItem ManageItem ManageExportItem ManageExportPSDItem; do
-    n=$((${seen[$name]:-0} + 1))
-    seen[$name]=$n
-    line=$(e2e_wait "^where FormProject.$name " 30 "$n") || { why="the project window's $name was not reported"; return 1; }
-    [[ $line != *" hidden" && $line != *" ?" ]] || { why="the project window's $name is not on the screen ($line)"; return 1; }
-    # shellcheck disable=SC2046
-    e2e_click $(e2e_centre "$line")
-    sleep 0.3
-  done
+  click_reported "${manage[@]}" FormProject.ManageExportEmptyItem || return 1
+  touch "$E2E_CASE/round"
+  click_reported "${manage[@]}" FormProject.ManageExportPSDItem || return 1
   e2e_wait "^modal QFileDialog " 15 >/dev/null || { why="the export asked for no folder"; return 1; }
   e2e_xdo type --delay 2 "$out"
   e2e_xdo key Return
   e2e_wait "^modal QMainWindow " 15 >/dev/null || { why="the export showed no PSD options"; return 1; }
-  sleep 0.3
   e2e_xdo key Return
-  local i
-  for ((i = 0; i < 100; i++)); do
-    ls "$out"/*.psd >/dev/null 2>&1 && break
-    sleep 0.1
-  done
+  # The export is over once the program has handled the Return: it runs within the key's handling.
+  e2e_sync || { why="the program did not take the Return"; return 1; }
   ls "$out"/*.psd >/dev/null 2>&1 || { why="the export wrote no page"; return 1; }
   touch "$E2E_CASE/exported"
   # File > Open of the colour page, then File > Save As PSD with the options as they come.
@@ -375,14 +368,9 @@ check_colour_psd_after_project_export() {
   e2e_xdo type --delay 2 "$saved"
   e2e_xdo key Return
   e2e_wait "^modal QMainWindow " 15 2 >/dev/null || { why="Save As PSD showed no options"; return 1; }
-  sleep 0.3
   e2e_xdo key Return
-  for ((i = 0; i < 100; i++)); do
-    [ -s "$saved" ] && break
-    sleep 0.1
-  done
+  e2e_wait "^action ActionFileSaveAs" 60 >/dev/null || { why="Save As did not end"; return 1; }
   [ -s "$saved" ] || { why="the page was not saved"; return 1; }
-  sleep 0.5
   red=$(convert "$saved[0]" -format "%[hex:p{8,8}]" info: 2>/dev/null | cut -c1-6)
   yellow=$(convert "$saved[0]" -format "%[hex:p{30,21}]" info: 2>/dev/null | cut -c1-6)
   [ "$red" = "FF0000" ] && [ "$yellow" = "FFFF00" ] && return 0
@@ -669,15 +657,16 @@ window_state() {
   fi
 }
 
-# The window's state (as window_state gives it) once it is STATE, within SECONDS; returns 1 when
-# it did not come. The state last seen is in held_state.
+# Whether the window's state (as window_state gives it) is STATE once the program has handled
+# everything before and the window manager has carried out what it was asked, a few rounds of
+# them; returns 1 when it is not. The state last seen is in held_state.
 held_state=""
 state_reached() {
-  local id=$1 want=$2 seconds=$3 i
-  for ((i = 0; i < seconds * 20; i++)); do
+  local id=$1 want=$2 round
+  for round in 1 2 3; do
+    e2e_sync && e2e_wm_sync || return 1
     held_state=$(window_state "$id")
     [ "$held_state" = "$want" ] && return 0
-    sleep 0.05
   done
   return 1
 }
@@ -709,7 +698,7 @@ colour_hidden_at_first_start() {
     sleep 0.05
   done
   [ -n "$colour" ] || { why="the colour window is not among the program's windows"; return 1; }
-  if ! state_reached "$colour" unmapped 5 || ! state_held "$colour" unmapped 15; then
+  if ! state_reached "$colour" unmapped || ! state_held "$colour" unmapped 15; then
     why="Window > Color once left the colour window $held_state"
     return 1
   fi
@@ -733,7 +722,7 @@ check_project_minimises_alone() {
   # The colour window back on the screen, to be among the windows that must stay.
   local frames frame id name colour
   colour=$(program_windows | grep '|Color$' | cut -d'|' -f1)
-  state_reached "$colour" shown 5 || { why="Window > Color twice left the colour window $held_state"; return 1; }
+  state_reached "$colour" shown || { why="Window > Color twice left the colour window $held_state"; return 1; }
   frames=$(settled_tool_frames)
   frame=$(grep '^Project|' <<<"$frames") || { why="no project window: $frames"; return 1; }
   local -a shown=()
@@ -747,7 +736,7 @@ check_project_minimises_alone() {
   read -r -a r <<<"$(cut -d'|' -f2 <<<"$frame")"
   # shellcheck disable=SC2046
   e2e_click $(title_button "${r[@]::3}" 3)
-  state_reached "$project_id" minimised 5 ||
+  state_reached "$project_id" minimised ||
     { why="a click on the minimise button left the project window $held_state"; return 1; }
   # The window manager minimises a window together with those tied to it, all at once: they are
   # minimised by now.
@@ -759,10 +748,10 @@ check_project_minimises_alone() {
   [ -z "$gone" ] || { why="minimising the project window took along: $gone"; return 1; }
   touch "$E2E_CASE/minimised"
   e2e_wait "^document " 15 >/dev/null || { why="Show/Hide Window did not run"; return 1; }
-  state_reached "$project_id" unmapped 5 || { why="Show/Hide Window left the minimised project window $held_state"; return 1; }
+  state_reached "$project_id" unmapped || { why="Show/Hide Window left the minimised project window $held_state"; return 1; }
   touch "$E2E_CASE/tabbed"
   e2e_wait "^script done" 15 >/dev/null || { why="Show/Hide Window did not run again"; return 1; }
-  state_reached "$project_id" shown 5 || { why="Show/Hide Window twice left the project window $held_state"; return 1; }
+  state_reached "$project_id" shown || { why="Show/Hide Window twice left the project window $held_state"; return 1; }
 }
 
 # Window > Color right at a first start hides the colour window, and choosing it again brings it
@@ -781,7 +770,7 @@ check_tool_window_shown_again() {
   e2e_wait "^script done" 15 >/dev/null || { why="Window > Color was not chosen again"; return 1; }
   local colour
   colour=$(program_windows | grep '|Color$' | cut -d'|' -f1)
-  if ! state_reached "$colour" shown 5 || ! state_held "$colour" shown 15; then
+  if ! state_reached "$colour" shown || ! state_held "$colour" shown 15; then
     why="Window > Color twice left the colour window $held_state"
     return 1
   fi
@@ -839,12 +828,13 @@ check_halftone_shows() {
   line=$(e2e_wait "^where FormLayerProperty.BitBtnOk " 10) || { why="the dialog's OK was not reported"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$line")
-  # The dots at once: a few looks within the next second.
+  # The dots at once, with no other input: once the program has handled the click, a few looks.
+  e2e_sync || { why="the program did not take the click on OK"; return 1; }
   local i
   for ((i = 0; i < 5; i++)); do
-    sleep 0.2
     colours=$(screen_colours "$((x + area[0]))" "$((y + area[1]))" "${area[2]}" "${area[3]}")
     dots_among "$colours" && break
+    sleep 0.2
   done
   touch "$E2E_CASE/looked"
   dots_among "$colours" && return 0
@@ -905,10 +895,9 @@ check_cmyk_export_without_colour_service() {
     line=$(e2e_wait "^where $dialog.ComboBox$kind " 15) || { why="the $kind list was not reported"; return 1; }
     # shellcheck disable=SC2046
     e2e_click $(e2e_centre "$line")
-    sleep 0.5
     e2e_xdo type --delay 20 "$pick"
     e2e_xdo key Return
-    sleep 0.3
+    e2e_sync || { why="the program did not take the $kind profile's name"; return 1; }
     touch "$E2E_CASE/${kind,,}"
     said=$(e2e_wait "^text $dialog.Label$kind " 10)
     [ "${said#"text $dialog.Label$kind "}" = "$pick" ] ||
@@ -920,12 +909,13 @@ check_cmyk_export_without_colour_service() {
     # On its box: a check box takes clicks on its box and caption only, not the whole width.
     read -r -a at <<<"$(e2e_rect "$line")"
     e2e_click "$((at[0] + $(e2e_px 8)))" "$((at[1] + at[3] / 2))"
-    sleep 0.3
+    e2e_sync || { why="the program did not take the click on ${box%%:*}"; return 1; }
     touch "$E2E_CASE/${box#*:}"
   done
   line=$(e2e_wait "^where $dialog.BitBtnOk " 15) || { why="the dialog's OK button was not reported"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$line")
+  e2e_sync || { why="the program did not take the click on OK"; return 1; }
   touch "$E2E_CASE/closed"
   # The page shows the proof: red as the CMYK inks can give it.
   line=$(e2e_wait "^point 200 150 " 15 2) || { why="the page was not reported after the dialog"; return 1; }
@@ -1125,6 +1115,8 @@ check_stroke_under_pointer() {
   local -a points=("$ax" "$ay" "$bx" "$by" "$mx" "$my"
     "$((mx + off[0]))" "$((my + off[1]))" "$((mx - off[0]))" "$((my - off[1]))"
     "$((ax - off[2]))" "$((ay - off[3]))" "$((bx + off[2]))" "$((by + off[3]))")
+  # The page as the zoom left it on the screen.
+  e2e_sync || { why="the program did not come to the mark"; return 1; }
   local -a before
   read -r -a before <<<"$(e2e_screen_pixels "${points[@]}")"
   for i in 0 1 2 3 4 5 6; do
@@ -1135,6 +1127,7 @@ check_stroke_under_pointer() {
     steps+=(mousemove "$((ax + (bx - ax) * i / 20))" "$((ay + (by - ay) * i / 20))" sleep 0.01)
   done
   e2e_xdo mousemove "$ax" "$ay" sleep 0.1 mousedown 1 "${steps[@]}" sleep 0.05 mouseup 1
+  e2e_sync || { why="the program did not take the stroke"; return 1; }
   touch "$E2E_CASE/drawn"
   local -a after
   for ((i = 0; i < 10; i++)); do
@@ -1209,12 +1202,10 @@ check_save_failure_says_why() {
     "action ActionFileSave" "until $E2E_CASE/unlocked" "action ActionFileSave" "pixel 200 100"
   e2e_launch TOVRIN_TEST_ANSWER=user -- "$picture"
   e2e_wait "^modal QFileDialog " 60 >/dev/null || { why="File > Save As showed no file dialog"; return 1; }
-  sleep 0.3
   e2e_xdo type --delay 2 "$saved"
   e2e_xdo key Return
-  for ((i = 0; i < 100; i++)); do [ -s "$saved" ] && break; sleep 0.1; done
+  e2e_wait "^action ActionFileSaveAs" 60 >/dev/null || { why="Save As did not end"; return 1; }
   [ -s "$saved" ] || { why="Save As wrote no file"; return 1; }
-  sleep 1
   local before
   before=$(md5sum <"$saved")
   chmod 444 "$saved" && touch "$E2E_CASE/locked"
@@ -1263,10 +1254,13 @@ check_dropper_picks_pixel_under_pointer() {
     x=$((x - 2)) y=$((y - 2))
     local -a points=() shown
     for ((k = 0; k < count[$zoom]; k++)); do points+=("$((x + k))" "$((y + k))"); done
+    # The page as the zoom left it on the screen.
+    e2e_sync || { why="the program did not come to the mark at zoom $zoom"; return 1; }
     read -r -a shown <<<"$(e2e_screen_pixels "${points[@]}")"
     local kinds=""
     for ((k = 0; k < count[$zoom]; k++)); do
       e2e_xdo mousemove --sync "$((x + k))" "$((y + k))" click 1
+      e2e_sync || { why="the program did not take click $((nth + 1))"; return 1; }
       touch "$E2E_CASE/picked-$zoom-$k"
       nth=$((nth + 1))
       line=$(e2e_wait "^foreground " 10 "$nth") || { why="no colour was reported after click $nth"; return 1; }
