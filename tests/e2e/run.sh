@@ -1026,15 +1026,15 @@ check_project_export_counts_and_cancels() {
 # A picture saved as a .tvp document, then that document opened: the progress window of the save
 # and of the open counts and shows its clock in every report it shows, its percentage growing.
 # Reports are read from the log ("progress BAR TEXT"). The program is paced by its work: each
-# report moves its clock a tenth of a second (the window shows after ten of them, and none is held
-# back) and its pieces of work end after a count of tiles, so the window counts the same reports
-# however fast the machine reads and writes.
+# report moves its clock a second (the window shows at the second, and none is held back) and its
+# pieces of work end after a count of tiles, so the window counts the same reports however fast
+# the machine reads and writes.
 check_tvp_save_and_open_count() {
   local picture="$E2E_CASE/noise.png" saved="$E2E_CASE/noise.tvp"
   convert -size 5000x5000 xc: +noise Random -define png:compression-level=1 "png24:$picture" ||
     { why="could not make the picture"; return 1; }
   e2e_script "document" "action ActionFileSaveAs"
-  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_PACE=100 -- "$picture"
+  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_PACE=1000 -- "$picture"
   e2e_wait "^modal QFileDialog " 60 >/dev/null || { why="File > Save As showed no file dialog"; return 1; }
   local before
   before=$(e2e_count "^progress [0-9]")
@@ -1044,7 +1044,7 @@ check_tvp_save_and_open_count() {
   [ -s "$saved" ] || { why="the document was not saved"; return 1; }
   why=$(counted_reports "the save" "$((before + 1))") || return 1
   e2e_stop
-  e2e_launch TOVRIN_TEST_PACE=100 -- "$saved"
+  e2e_launch TOVRIN_TEST_PACE=1000 -- "$saved"
   e2e_wait "^opened " 120 >/dev/null || { why="the document did not open"; return 1; }
   why=$(counted_reports "the open" 1) || return 1
 }
