@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -187,10 +186,6 @@ int TovrinMain(int argc, char** argv) {
     Application->Terminate();
   });
   TestLog(std::string("numeric ") + std::setlocale(LC_NUMERIC, nullptr));
-  // The window the checks send their marks to (TestLog.h), by its number on the desktop.
-  if (TestLogEnabled() && MainForm != nullptr && MainForm->Window() != nullptr) {
-    TestLog("main window " + std::to_string(MainForm->Window()->winId()));
-  }
   TestLog("ready");
   StartTestScript();
   Application->Run();

@@ -194,6 +194,12 @@ QObject* InstallInputMark() { return new InputMark; }
 void InstallTestLogHooks() {
   if (!TestLogEnabled()) return;
   InstallInputMark();
+  // The window a test sends its marks to: never shown, so never the one with the keyboard, to
+  // which the desktop's key input goes (that window may be gone by the time the key comes, a
+  // dialog just closed). The toolkit hands a key sent here to the window it gives the keyboard.
+  auto* marks = new QWindow;
+  marks->create();
+  TestLog("mark window " + std::to_string(marks->winId()));
   if (const char* ms = std::getenv("TOVRIN_TEST_DOUBLE_CLICK_MS"); ms != nullptr && std::atoi(ms) > 0) {
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(std::atoi(ms));
   }

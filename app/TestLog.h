@@ -20,9 +20,9 @@
 // Whatever the answers, the key XF86Launch9 is the tests' mark: the program logs "synced N" (the
 // N-th mark) once it has handled the input before it, an operation that input started included
 // (unless a test holds it, below), and the window system has carried out what that asked for;
-// nothing else sees the key. The program's start logs "main window N", the number of the window
-// a test sends it to. TOVRIN_TEST_DOUBLE_CLICK_MS sets the longest time between the two clicks of
-// a double click.
+// nothing else sees the key. The program's start logs "mark window N", the number of a window
+// that is never shown, which a test sends the key to. TOVRIN_TEST_DOUBLE_CLICK_MS sets the
+// longest time between the two clicks of a double click.
 
 #include <string>
 

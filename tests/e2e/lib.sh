@@ -242,14 +242,14 @@ e2e_click() {
 # Waits until the program has handled the pointer and key input sent so far, and what that asked
 # of the window system (windows moved, pages painted) has been carried out: a key no one presses
 # goes after the input, and the program logs "synced N" once it comes to it (app/TestLog.h). It is
-# sent to the main window, whence the toolkit hands it to the window that has the keyboard, a
-# modal one included (the program logs the main window's number at its start). Returns 1 when the
-# program does not come to it.
+# sent to a window of the program that is never shown (it logs its number at the start), whence
+# the toolkit hands it to the window that has the keyboard: not to the window the desktop thinks
+# has it, which may be a dialog just gone. Returns 1 when the program does not come to it.
 e2e_sync() {
-  local main
-  main=$(e2e_wait "^main window [0-9]+$" 30) || return 1
+  local marks
+  marks=$(e2e_wait "^mark window [0-9]+$" 30) || return 1
   E2E_MARKS=$((E2E_MARKS + 1))
-  e2e_xdo key --window "${main##* }" XF86Launch9
+  e2e_xdo key --window "${marks##* }" XF86Launch9
   e2e_wait "^synced $E2E_MARKS$" 30 >/dev/null
 }
 
