@@ -22,6 +22,7 @@
 #include "app/ParameterDialogs.h"
 #include "app/ProjectDialogs.h"
 #include "app/ShellHooks.h"
+#include "app/TestClock.h"
 #include "app/TestLog.h"
 #include "app/TestScript.h"
 #include "app/ToolWindowHooks.h"
@@ -166,6 +167,7 @@ int TovrinMain(int argc, char** argv) {
   InstallDisplayProfileFinder();
   InstallApplicationIcon();
   InstallTestLogHooks();
+  StartTestPacing();
   StartProgramWindows();
   LogProgressWindowReports();
   // Hand-overs arrive once the main window exists; before that a second start finds nobody.

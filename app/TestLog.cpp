@@ -2,21 +2,27 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include "forms/Application.h"
+#include "foundation/ProgressWindow.h"
 #include "panels/tools/ProgressWin.h"
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -72,8 +78,10 @@ class WindowReporter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
-      TestLog("shown " + WindowName(*static_cast<QWidget*>(watched)));
+    const bool window = watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow();
+    if (event->type() == QEvent::Show && window) TestLog("shown " + WindowName(*static_cast<QWidget*>(watched)));
+    if (event->type() == QEvent::WindowActivate && window) {
+      TestLog("active " + WindowName(*static_cast<QWidget*>(watched)));
     }
     return QObject::eventFilter(watched, event);
   }
@@ -91,6 +99,8 @@ class WindowReporter : public QObject {
     }
     if (w == nullptr || w == reported_) return;
     if (!w->isVisible() || w->windowHandle() == nullptr || !w->windowHandle()->isExposed()) return;
+    // Keys a test types once it is reported go to it, not to the window that had the keyboard.
+    if (!w->isActiveWindow()) return;
     const QRect now = OnScreen(*w);
     if (now != last_) {
       last_ = now;
@@ -110,6 +120,50 @@ class WindowReporter : public QObject {
   QPointer<QWidget> reported_;
   QRect last_;
   int still_ = 0;
+};
+
+// A test holds the operation under way (TOVRIN_TEST_HOLD_PROGRESS): it has done all it will
+// until the test lets it go.
+bool g_holding = false;
+
+// A key no one presses (XF86Launch9 on the checks' X server), which a test sends after its
+// pointer and key input: once everything that came before it has been handled, the program has
+// made the window system carry out what that asked for (moves, paints) and logs "synced N", N
+// counting the marks from 1. Nothing else sees the key. It counts as it is let go: the toolkit's
+// shortcut handling may take a press before it reaches the application (the checks saw it take
+// the first key after a typed file name and Return), never a release.
+class InputMark : public QObject {
+ public:
+  InputMark() : QObject(QCoreApplication::instance()) { QCoreApplication::instance()->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Launch9) return false;
+    if (event->type() == QEvent::KeyRelease) {
+      const int mark = ++marks_;
+      QTimer::singleShot(0, this, [this, mark] { Log(mark); });
+    }
+    // Taken: a key left unaccepted goes on to each parent of the widget, through here again.
+    event->accept();
+    return true;
+  }
+
+ private:
+  // The event loop comes here after the code that ran a modal window the input closed has gone
+  // on; and an operation the input started (whose window hands the mark over while it runs) is
+  // waited for, unless a test holds it.
+  void Log(int mark) {
+    if (reru::IsProgressRunning() && !g_holding) {
+      QTimer::singleShot(20, this, [this, mark] { Log(mark); });
+      return;
+    }
+    QGuiApplication::sync();
+    TestLog("synced " + std::to_string(mark));
+  }
+
+  int marks_ = 0;
 };
 
 // A user answers: the box the program installed is shown, and the test learns what it said
@@ -135,8 +189,20 @@ void TestLog(const std::string& line) {
   out << line << '\n';
 }
 
+QObject* InstallInputMark() { return new InputMark; }
+
 void InstallTestLogHooks() {
   if (!TestLogEnabled()) return;
+  InstallInputMark();
+  // The window a test sends its marks to: never shown, so never the one with the keyboard, to
+  // which the desktop's key input goes (that window may be gone by the time the key comes, a
+  // dialog just closed). The toolkit hands a key sent here to the window it gives the keyboard.
+  auto* marks = new QWindow;
+  marks->create();
+  TestLog("mark window " + std::to_string(marks->winId()));
+  if (const char* ms = std::getenv("TOVRIN_TEST_DOUBLE_CLICK_MS"); ms != nullptr && std::atoi(ms) > 0) {
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(std::atoi(ms));
+  }
   if (Answer() == "user") {
     InstallUserAnswers();
     return;
@@ -161,12 +227,35 @@ void InstallTestLogHooks() {
   });
 }
 
+namespace {
+
+// TOVRIN_TEST_HOLD_PROGRESS: see TestLog.h.
+void HoldOperation() {
+  const char* path = std::getenv("TOVRIN_TEST_HOLD_PROGRESS");
+  if (path == nullptr || path[0] == '\0') return;
+  const QString hold = QString::fromLocal8Bit(path);
+  if (!QFileInfo::exists(hold)) return;
+  const char* at = std::getenv("TOVRIN_TEST_HOLD_PROGRESS_AT");
+  if (FormProgress->ProgressBar->Position() < (at != nullptr ? std::atoi(at) : 0)) return;
+  TestLog("progress held");
+  g_holding = true;
+  // As between two reports: clicks are taken, and refused where they would act on the operation.
+  while (FormProgress != nullptr && FormProgress->Visible() && QFileInfo::exists(hold)) {
+    FormProgress->Pump();
+    plat::SleepMs(20);
+  }
+  g_holding = false;
+}
+
+}  // namespace
+
 void LogProgressWindowReports() {
   if (!TestLogEnabled() || FormProgress == nullptr) return;
   FormProgress->SetForward([](reru::TProgressInfo) {
     if (FormProgress != nullptr && FormProgress->Visible()) {
       TestLog("progress " + std::to_string(FormProgress->ProgressBar->Position()) + " " +
               Utf8(FormProgress->StatusText()));
+      HoldOperation();
     }
     return true;
   });

@@ -7,22 +7,38 @@
 //
 // With TOVRIN_TEST_ANSWER=user a user answers: message boxes are shown as usual (their text is
 // still logged, and "answer N" with the plat::MsgAnswer once closed), every window is logged as
-// it shows ("shown " + its form's name or its class), and every modal window that comes up is
-// reported once it stands still on the screen, so that a test driving the real pointer knows
-// where to click:
+// it shows ("shown " + its form's name or its class) and as it becomes active ("active " + the
+// same), and every modal window that comes up is reported once it stands still on the screen and
+// has the keyboard, so that a test driving the real pointer and keys knows where to click and
+// that what it types goes there:
 //   modal CLASS X Y W H              the window's frame-less rectangle in screen pixels
 //   button TEXT X Y W H              each of its push buttons ("&" taken out of the text)
 //
 // Whenever something asked for is refused because a command runs, the main window's status line
 // is logged as the refusal leaves it ("status " + its text), one line per refusal.
+//
+// Whatever the answers, the key XF86Launch9 is the tests' mark: the program logs "synced N" (the
+// N-th mark) once it has handled the input before it, an operation that input started included
+// (unless a test holds it, below), and the window system has carried out what that asked for;
+// nothing else sees the key. The program's start logs "mark window N", the number of a window
+// that is never shown, which a test sends the key to. TOVRIN_TEST_DOUBLE_CLICK_MS sets the
+// longest time between the two clicks of a double click.
 
 #include <string>
+
+class QObject;
 
 bool TestLogEnabled();
 void TestLog(const std::string& line);
 // Installs the message-box answer described above when the log is enabled.
 void InstallTestLogHooks();
+// The tests' mark alone, which InstallTestLogHooks installs; deleting what it returns removes it.
+QObject* InstallInputMark();
 // When the log is enabled, every report the progress window shows is logged once it is on the
-// screen, as "progress BAR TEXT": the bar's position and the status line. Called once the window
-// exists.
+// screen, as "progress BAR TEXT": the bar's position and the status line. While the file that
+// TOVRIN_TEST_HOLD_PROGRESS names exists, a report shown with the bar at
+// TOVRIN_TEST_HOLD_PROGRESS_AT percent or more (0 unless given) holds the operation, logged as
+// "progress held", until the file is gone: the window handles events meanwhile as between two
+// reports, so what a test clicks there meets the operation still running, on any machine. Called
+// once the window exists.
 void LogProgressWindowReports();

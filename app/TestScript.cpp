@@ -1,6 +1,5 @@
 #include "app/TestScript.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "app/ShellHooks.h"
+#include "app/TestClock.h"
 #include "app/TestLog.h"
 #include "app/childwin.h"
 #include "app/main.h"
@@ -24,7 +24,6 @@
 #include "forms/StdCtrls.h"
 #include "foundation/TextConvert.h"
 #include "input/state/MangaControl.h"
-#include "platform/Clock.h"
 #include "view/MangaView.h"
 
 // After the engine headers: Qt's keyword macros would rewrite their member names.
@@ -48,27 +47,6 @@
 #include <QWindow>
 
 namespace {
-
-// The clock seen by the whole program: TOVRIN_TEST_CLOCK_RATE times as fast as the real one,
-// shifted ahead by the sum of the "clock" lines so far. Read on other threads too.
-std::atomic<std::uint32_t> g_clockOffset{0};
-
-void InstallTestClock(double rate) {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  const std::uint32_t base = plat::TickMs();
-  const auto start = std::chrono::steady_clock::now();
-  plat::InstallTickSource([base, start, rate] {
-    const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return base + static_cast<std::uint32_t>(elapsed * rate) + g_clockOffset.load(std::memory_order_relaxed);
-  });
-}
-
-void ShiftClock(std::uint32_t ms) {
-  g_clockOffset += ms;
-  InstallTestClock(1.0);
-}
 
 void Mouse(QWidget* w, QEvent::Type type, const QPoint& at) {
   QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
@@ -154,6 +132,8 @@ std::optional<QRect> ScreenRect(const std::string& formDotName, bool& found) {
     if (w == nullptr || !w->isVisible()) return std::nullopt;
     const QWindow* window = w->window()->windowHandle();
     if (window == nullptr || !window->isExposed()) return std::nullopt;
+    // Keys typed at a control of a modal window reach it once that window has the keyboard.
+    if (w->window()->isModal() && !w->window()->isActiveWindow()) return std::nullopt;
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
   }
   if (auto* item = dynamic_cast<TMenuItem*>(thing)) {
@@ -222,7 +202,7 @@ class ScriptRunner {
     } else if (command == "clock") {
       std::uint32_t ms = 0;
       in >> ms;
-      ShiftClock(ms);
+      ShiftTestClock(ms);
     } else if (command == "stroke" && child != nullptr) {
       double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
       in >> x0 >> y0 >> x1 >> y1;
@@ -353,10 +333,6 @@ void StartTestScript() {
   if (!TestLogEnabled()) return;
   const char* path = std::getenv("TOVRIN_TEST_SCRIPT");
   if (path == nullptr || path[0] == '\0') return;
-  // Before the first activation: the start-up work runs on this clock too.
-  if (const char* rate = std::getenv("TOVRIN_TEST_CLOCK_RATE"); rate != nullptr && std::atof(rate) > 0) {
-    InstallTestClock(std::atof(rate));
-  }
   std::ifstream file(path);
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) lines.push_back(line);

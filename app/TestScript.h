@@ -5,7 +5,7 @@
 // its lines run one after another on the event loop:
 //   wait MS                 pause before the next line
 //   clock MS                the program's millisecond clock jumps MS ahead (time-based rules
-//                           such as auto-save's minute need not be waited for)
+//                           such as auto-save's minute need not be waited for; TestClock.h)
 //   stroke X0 Y0 X1 Y1      a left-button drag over the active document, in canvas pixels,
 //                           delivered to its canvas as the desktop delivers mouse input
 //   action NAME             runs the main window's action of that name
@@ -23,7 +23,8 @@
 //                           document is on the screen
 //   where FORM.NAME         logs "where FORM.NAME X Y W H": the screen rectangle of a form's
 //                           control or menu item (in its menu bar or open drop-down), once it is
-//                           shown and stands still; "hidden" after 10 s, "?" for no such name
+//                           shown and stands still (a control of a modal window, once that window
+//                           has the keyboard too); "hidden" after 10 s, "?" for no such name
 //   text FORM.NAME          logs "text FORM.NAME WORDS": the items of a form's list (" | "
 //                           between them) or the caption of its label, check box or button;
 //                           "?" for no such control
@@ -31,9 +32,6 @@
 //                           is ticked; "?" for no such check box
 //   until PATH              waits until the file exists (a test's real input has been given);
 //                           "until PATH timed out" after 60 s
-// With TOVRIN_TEST_CLOCK_RATE=N the program's millisecond clock runs N times as fast from the
-// start on (a long operation outlasts the second after which its progress window shows, on any
-// machine).
 // Blank lines and lines starting with "#" are skipped; an unknown line is logged as "script ?"
 // and skipped. "script done" is logged after the last line.
 

@@ -204,7 +204,7 @@ bool CPackerDecode::SeekTo(std::uint64_t position) {
   return file_.Rewind() && file_.Skip(static_cast<std::int64_t>(position));
 }
 
-bool CPackerDecode::ReadAt(std::uint64_t position, void* buffer, std::uint64_t n) {
+bool CPackerDecode::ReadAt(std::uint64_t position, void* buffer, std::uint64_t n, bool counted) {
   if (!SeekTo(position)) return false;
   auto* p = static_cast<std::uint8_t*>(buffer);
   const std::uint64_t total = n;
@@ -215,7 +215,7 @@ bool CPackerDecode::ReadAt(std::uint64_t position, void* buffer, std::uint64_t n
     n -= piece;
     // A layer's chunk may be hundreds of megabytes: the progress window of the open hears how
     // far the read is.
-    ProgressTick(total - n, total);
+    if (counted) ProgressTick(total - n, total);
   }
   return true;
 }
@@ -224,9 +224,10 @@ bool CPackerDecode::ScanNext() {
   if (scanEnded_) return false;
   std::uint8_t bytes[kPackHeaderSize];
   TEntry entry{};
-  // A record counts only when its header and its whole payload lie inside the file.
+  // A record counts only when its header and its whole payload lie inside the file. The headers
+  // passed on the way to a chunk are not that chunk's read: each would tell the whole of it.
   const bool whole = scanLimit_ >= kPackHeaderSize && scanPos_ <= scanLimit_ - kPackHeaderSize &&
-                     ReadAt(scanPos_, bytes, kPackHeaderSize);
+                     ReadAt(scanPos_, bytes, kPackHeaderSize, false);
   if (whole && !DecodePackerHeader(bytes, entry.header)) {
     scanEnded_ = scanAtBadHeader_ = true;
     return false;

@@ -115,7 +115,8 @@ class CPackerDecode {
   bool ScanNext();
   void ResetIndex();
   bool SeekTo(std::uint64_t position);
-  bool ReadAt(std::uint64_t position, void* buffer, std::uint64_t n);
+  // `counted`: the bytes are the chunk being read, whose progress the read reports.
+  bool ReadAt(std::uint64_t position, void* buffer, std::uint64_t n, bool counted = true);
 
   CFileSeek file_;
   bool open_ = false;

@@ -80,6 +80,15 @@ bool ToWindow(const TProgressInfo& info, bool pulse) {
 
 bool WindowCallback(TProgressInfo info) { return ToWindow(info, false); }
 
+std::atomic<TProgressPacer> g_pacer{nullptr};
+
+// Only the operation's own reports move the clock: other threads' are held back anyway, and
+// reports outside a bracket have no window that counts them.
+void Pace() {
+  const TProgressPacer pacer = g_pacer.load(std::memory_order_relaxed);
+  if (pacer != nullptr && State().owner.load() == std::this_thread::get_id()) pacer();
+}
+
 bool OtherThreadThanTheOperations() {
   const std::thread::id owner = State().owner.load();
   return owner != std::thread::id() && owner != std::this_thread::get_id();
@@ -91,6 +100,7 @@ bool OtherThreadThanTheOperations() {
 // and its answer to a cancel, from the window.
 bool PulseThrottle() {
   if (OtherThreadThanTheOperations()) return false;
+  Pace();
   TProgressState& s = State();
   const std::uint32_t now = GetTickMs();
   if (static_cast<std::uint32_t>(now - s.lastAny) < kThrottleMs) return false;
@@ -112,6 +122,7 @@ bool ProgressThrottle(std::uint32_t& now) {
     now = 0;
     return false;
   }
+  Pace();
   TProgressState& s = State();
   now = GetTickMs();
   if (static_cast<std::uint32_t>(now - s.lastReport) < kThrottleMs) return false;
@@ -310,6 +321,8 @@ bool ProgressShared(TProgressInfo info) {
   told.percent = share->from_ + (share->to_ - share->from_) * part;
   return share->progress_(told);
 }
+
+TProgressPacer InstallProgressPacer(TProgressPacer pacer) { return g_pacer.exchange(pacer); }
 
 CProgressWindowBase* InstallProgressWindow(CProgressWindowBase* window) {
   CProgressWindowBase* previous = Window();

@@ -42,6 +42,13 @@ void ResetProgressStage();
 // paints and hears a Cancel.
 bool ProgressThrottle(std::uint32_t& now);
 
+// Called on the operation's thread, inside its bracket, for every report or pulse offered to the
+// throttle, before the throttle reads the clock. The program's end-to-end test mode moves its
+// clock there by a fixed step, so that when the window shows and which reports it shows follow
+// the work done, not how fast the machine does it. Null for none; returns the previous one.
+using TProgressPacer = void (*)();
+TProgressPacer InstallProgressPacer(TProgressPacer pacer);
+
 // Frames an operation: wait cursor, quiet when Shift or Ctrl is held, progress window reset;
 // a non-cancelable operation shows the window at once unless quiet.
 void BeginProgress(bool cancelable);

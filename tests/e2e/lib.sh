@@ -19,6 +19,7 @@ E2E_PID=""       # the running program
 E2E_CASE=""      # the folder of the current check
 E2E_LOG=""       # the test log of the program's current run
 E2E_RUNS=0
+E2E_MARKS=0      # the marks e2e_sync sent the current run
 
 e2e_cleanup() {
   e2e_stop_x
@@ -126,6 +127,7 @@ e2e_launch() {
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do settings+=("$1"); shift; done
   [ "${1:-}" = "--" ] && shift
   E2E_RUNS=$((E2E_RUNS + 1))
+  E2E_MARKS=0
   E2E_LOG="$E2E_CASE/log$E2E_RUNS.txt"
   : >"$E2E_LOG"
   [ -f "$E2E_CASE/script.txt" ] || : >"$E2E_CASE/script.txt"
@@ -187,6 +189,25 @@ e2e_ended() {
 
 e2e_count() { grep -c -E -- "$1" "$E2E_LOG" 2>/dev/null || true; }
 
+# Prints the log line of the push button TEXT ("" for its first) of the N-th modal window of the
+# run, waiting up to TIMEOUT seconds for it as e2e_wait does: the buttons are logged after their
+# window's line, and an earlier window may have had one of the same text.
+e2e_button() {
+  local nth=$1 text=$2 timeout=${3:-20} line ended i
+  for ((i = 0; i <= timeout * 20; i++)); do
+    ended=0
+    e2e_running || ended=1
+    line=$(awk -v n="$nth" -v b="button $text" '/^modal / { m++ } m == n && index($0, b) == 1 { print; exit }' "$E2E_LOG")
+    if [ -n "$line" ]; then
+      printf '%s\n' "$line"
+      return 0
+    fi
+    ((ended)) && return 1
+    sleep 0.05
+  done
+  return 1
+}
+
 # The rectangle of a log line ending in "X Y W H" (interface pixels), in screen pixels.
 e2e_rect() {
   local -a f
@@ -216,6 +237,51 @@ e2e_xdo() { DISPLAY="$E2E_DISPLAY" xdotool "$@"; }
 e2e_click() {
   e2e_xdo mousemove --sync "$1" "$2"
   e2e_xdo click 1
+}
+
+# Waits until the program has handled the pointer and key input sent so far, and what that asked
+# of the window system (windows moved, pages painted) has been carried out: a key no one presses
+# goes after the input, and the program logs "synced N" once it comes to it (app/TestLog.h). It is
+# sent to a window of the program that is never shown (it logs its number at the start), whence
+# the toolkit hands it to the window that has the keyboard: not to the window the desktop thinks
+# has it, which may be a dialog just gone. Returns 1 when the program does not come to it.
+e2e_sync() {
+  local marks
+  marks=$(e2e_wait "^mark window [0-9]+$" 30) || return 1
+  E2E_MARKS=$((E2E_MARKS + 1))
+  e2e_xdo key --window "${marks##* }" XF86Launch9
+  e2e_wait "^synced $E2E_MARKS$" 30 >/dev/null
+}
+
+# Waits until the window manager has carried out everything asked of it so far: it is asked for
+# another count of desktops, which it answers on the root window after what came before.
+e2e_wm_sync() {
+  local now want i
+  now=$(e2e_xdo get_num_desktops) || return 1
+  want=$((now == 4 ? 5 : 4))
+  e2e_xdo set_num_desktops "$want"
+  for ((i = 0; i < 600; i++)); do
+    [ "$(e2e_xdo get_num_desktops)" = "$want" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Prints what the command (with its arguments) prints once it stands still: the program has
+# handled everything before and the window manager has carried out what the program asked, and
+# that round changed nothing the command sees. Rounds of the program and the window manager,
+# however long each takes, rather than reads a fixed time apart. After 40 rounds the last.
+e2e_settled() {
+  local last now i
+  last=$("$@")
+  for ((i = 0; i < 40; i++)); do
+    e2e_sync || break
+    e2e_wm_sync || break
+    now=$("$@")
+    [ -n "$now" ] && [ "$now" = "$last" ] && break
+    last=$now
+  done
+  printf '%s\n' "$last"
 }
 
 # The colours on the screen at the points X1 Y1 X2 Y2 ... (screen pixels), as "RRGGBB ..." in

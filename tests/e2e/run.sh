@@ -59,16 +59,13 @@ check_big_picture_opens_once() {
   local picture="$E2E_CASE/big.png"
   convert -size 6000x6000 pattern:checkerboard -define png:compression-level=1 "png24:$picture" ||
     { why="could not make the picture"; return 1; }
-  # The program's clock runs four times as fast: the open outlasts the second after which its
-  # progress window shows on a fast machine too.
-  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_CLOCK_RATE=4 -- "$picture"
-  local i shown opened
-  for ((i = 0; i < 150; i++)); do
-    shown=$(e2e_count "^shown FormProgress$")
-    opened=$(e2e_count "^opened ")
-    ((opened > 0 || shown > 1)) && break
-    sleep 0.2
-  done
+  # The program is paced by its work: each row read moves its clock, so the progress window shows
+  # after the first hundred rows on any machine, and the open handles events from then on.
+  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_PACE=10 -- "$picture"
+  e2e_wait "^opened " 60 >/dev/null
+  local shown opened
+  shown=$(e2e_count "^shown FormProgress$")
+  opened=$(e2e_count "^opened ")
   ((shown > 0)) || { why="no progress window showed while the picture opened"; return 1; }
   ((opened > 0)) || { why="the picture did not open; its progress window showed $shown times"; return 1; }
   sleep 1
@@ -97,12 +94,23 @@ check_recovery_by_click() {
   e2e_wait "^autosave done " 30 >/dev/null || { why="the first run wrote no auto-save copy"; return 1; }
   e2e_stop
   e2e_script "document"
-  # The program's clock runs forty times as fast: the progress window shows early in the open, and
-  # the open goes on handling events for a good while after.
-  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_CLOCK_RATE=40
+  # The program is paced by its work: the recovery's open shows its progress window after the same
+  # part of the work on any machine. Held there from its first report, the open handles events
+  # until the window manager's activation of the frame has come.
+  local hold="$E2E_CASE/hold"
+  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_PACE=100 TOVRIN_TEST_HOLD_PROGRESS="$hold"
   line=$(e2e_wait "^button Yes " 30) || { why="the recovery question with its Yes button did not show"; return 1; }
+  local active
+  active=$(e2e_count "^active MainForm$")
+  # The copy has been read through before the question: the next operation is the recovery's open.
+  touch "$hold"
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$line")
+  e2e_wait "^progress held$" 30 >/dev/null ||
+    { why="the recovery's open showed no progress window: the check cannot see the start-up begun again"; return 1; }
+  e2e_wait "^active MainForm$" 30 $((active + 1)) >/dev/null ||
+    { why="the main window was not activated again while the recovery opened the page"; return 1; }
+  rm "$hold"
   if ! e2e_wait "^recovered " 15 >/dev/null; then
     why="a click on Yes brought no page back; the question was asked $(e2e_count "^message Recover") times"
     return 1
@@ -123,6 +131,23 @@ check_recovery_by_click() {
     return 1
   fi
   [ "$line" = "document $picture" ] || { why="the page came back as '${line#document }'"; return 1; }
+}
+
+# Clicks the controls or menu items FORM.NAME ... one after another, each where the script's next
+# "where FORM.NAME" line for it reports it, and waits after each click until the program has
+# handled it (a drop-down it opens is on the screen before the next click). Returns 1 with why set
+# when one is not on the screen.
+click_reported() {
+  local name line
+  local -A seen=()
+  for name in "$@"; do
+    seen[$name]=$((${seen[$name]:-0} + 1))
+    line=$(e2e_wait "^where $name " 30 "${seen[$name]}") || { why="$name was not reported"; return 1; }
+    [[ $line != *" hidden" && $line != *" ?" ]] || { why="$name is not on the screen ($line)"; return 1; }
+    # shellcheck disable=SC2046
+    e2e_click $(e2e_centre "$line")
+    e2e_sync || { why="the program did not take the click on $name"; return 1; }
+  done
 }
 
 # Clicks the layer panel's Layer menu, then its item NAME (called LABEL in the reasons), where the
@@ -167,7 +192,9 @@ check_add_from_file_shows() {
   e2e_wait "^modal QFileDialog " 15 >/dev/null || { why="Add From File showed no file dialog"; return 1; }
   e2e_xdo type --delay 2 "$document"
   e2e_xdo key Return
-  # The page is to show the imported layer at once; a few looks within the next second and a half.
+  # The import runs within the Return's handling, and the page is to show its layer at once, with
+  # no other input: once the program has handled the key, a few looks.
+  e2e_sync || { why="the program did not take the Return"; return 1; }
   local i
   for ((i = 0; i < 6; i++)); do
     # shellcheck disable=SC2086
@@ -208,6 +235,7 @@ check_space_drag_after_layer_click() {
   for ((i = 1; i <= 10; i++)); do steps+=(mousemove "$((x + $(e2e_px $((10 * i)))))" "$y" sleep 0.02); done
   e2e_xdo mousemove "$((list[0] + $(e2e_px 80)))" "$((list[1] + $(e2e_px 12)))" click 1 \
     keydown space mousemove "$x" "$y" sleep 0.05 mousedown 1 "${steps[@]}" mouseup 1 sleep 0.05 keyup space
+  e2e_sync || { why="the program did not take the drag"; return 1; }
   touch "$E2E_CASE/dragged"
   local after1 after2
   after1=$(e2e_wait "^pixel 200 100 " 10 2)
@@ -221,6 +249,7 @@ check_space_drag_after_layer_click() {
   steps=()
   for ((i = 1; i <= 5; i++)); do steps+=(mousemove "$((x + $(e2e_px $((8 * i)))))" "$y" sleep 0.02); done
   e2e_xdo mousemove "$x" "$y" sleep 0.05 mousedown 1 "${steps[@]}" mouseup 1
+  e2e_sync || { why="the program did not take the plain drag"; return 1; }
   touch "$E2E_CASE/drawn"
   line=$(e2e_wait "^pixel 200 200 " 10)
   [[ -n $line && ${line##* } != "${before1##* }" ]] ||
@@ -239,8 +268,12 @@ check_closes_during_a_command() {
     convert -size 400x300 xc:white "png24:$small" || { why="could not make the pictures"; return 1; }
   e2e_script "wait 300" "stroke 20 20 200 20" "action ActionFileOpen" "documents" "closebox" "frame" \
     "action ActionFilterBlurLens" "documents" "wait 3000" "documents"
-  # The program's clock runs four times as fast: the blur's progress window shows at once.
-  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_CLOCK_RATE=4 -- "$small"
+  # The program is paced by its work: each report of the blur moves its clock a second, so that
+  # the progress window shows at its second report on any machine. The report shown once the file
+  # HOLD exists holds the blur, the window handling events, until it is gone: the clicks meet the
+  # blur under way.
+  local hold="$E2E_CASE/hold"
+  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_PACE=1000 TOVRIN_TEST_HOLD_PROGRESS="$hold" -- "$small"
   e2e_wait "^modal QFileDialog " 30 >/dev/null || { why="File > Open showed no file dialog"; return 1; }
   e2e_xdo type --delay 2 "$big"
   e2e_xdo key Return
@@ -257,13 +290,11 @@ check_closes_during_a_command() {
   # The radius slider's handle, then End for its largest radius, then OK.
   shown=$(e2e_count "^shown FormProgress$")
   e2e_xdo mousemove "$((d[0] + $(e2e_px 80)))" "$((d[1] + $(e2e_px 20)))" click 1 sleep 0.2 key End sleep 0.3
+  touch "$hold"
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$ok")
-  for ((i = 0; i < 200; i++)); do
-    (($(e2e_count "^shown FormProgress$") > shown)) && break
-    sleep 0.05
-  done
-  (($(e2e_count "^shown FormProgress$") > shown)) || { why="the blur showed no progress window"; return 1; }
+  e2e_wait "^progress held$" 60 >/dev/null && (($(e2e_count "^shown FormProgress$") > shown)) ||
+    { why="the blur showed no progress window"; return 1; }
   e2e_running || { why="the program ended"; return 1; }
   grep -q "^action ActionFilterBlurLens" "$E2E_LOG" && { why="the blur was over before the clicks"; return 1; }
   # The document window's close button, then the window manager's close button of the main
@@ -280,6 +311,7 @@ check_closes_during_a_command() {
   e2e_wait "$refused" 30 2 >/dev/null ||
     { why="no wait message after the click on the main window's close button ($(grep "^status " "$E2E_LOG" | tail -n 1))"; return 1; }
   grep -q "^action ActionFilterBlurLens" "$E2E_LOG" && { why="the blur was over before the clicks"; return 1; }
+  rm "$hold"
   e2e_wait "^action ActionFilterBlurLens" 120 >/dev/null || { why="the blur did not end"; return 1; }
   line=$(e2e_wait "^documents " 10 3) || { why="the program did not go on after the blur"; return 1; }
   e2e_running || { why="the program ended after the blur"; return 1; }
@@ -300,7 +332,7 @@ check_closes_during_a_command() {
 # read back with ImageMagick.
 check_colour_psd_after_project_export() {
   local project="$E2E_CASE/comic.tvps" colour="$E2E_CASE/colour.psd" out="$E2E_CASE/out"
-  local saved="$E2E_CASE/saved.psd" line name n red yellow
+  local saved="$E2E_CASE/saved.psd" line red yellow
   mkdir -p "$out"
   # One empty page of 2 x 2 cm at 72 dpi.
   printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' \
@@ -308,33 +340,22 @@ check_colour_psd_after_project_export() {
   # A GIMP file of white paper, a red box and a yellow band (files/make-colour-layers.scm): layers of
   # one colour open as layers of ink in that colour.
   cp "$here/files/colour-layers.psd" "$colour" || { why="no colour page to open"; return 1; }
-  e2e_script "wait 300" "where FormProject.ManageItem" "where FormProject.ManageExportItem" \
-    "where FormProject.ManageExportEmptyItem" "where FormProject.ManageItem" "where FormProject.ManageExportItem" \
-    "where FormProject.ManageExportPSDItem" "until $E2E_CASE/exported" "action ActionFileOpen" "documents" \
-    "action ActionFileSaveAs"
+  local manage=(FormProject.ManageItem FormProject.ManageExportItem)
+  e2e_script "wait 300" "${manage[@]/#/where }" "where FormProject.ManageExportEmptyItem" \
+    "until $E2E_CASE/round" "${manage[@]/#/where }" "where FormProject.ManageExportPSDItem" \
+    "until $E2E_CASE/exported" "action ActionFileOpen" "documents" "action ActionFileSaveAs"
   e2e_launch TOVRIN_TEST_ANSWER=user -- "$project"
   # Manage > Export > Export Empty Page, then Manage > Export > PSD File.
-  local -A seen=()
-  for name in ManageItem ManageExportItem ManageExportEmptyItem ManageItem ManageExportItem ManageExportPSDItem; do
-    n=$((${seen[$name]:-0} + 1))
-    seen[$name]=$n
-    line=$(e2e_wait "^where FormProject.$name " 30 "$n") || { why="the project window's $name was not reported"; return 1; }
-    [[ $line != *" hidden" && $line != *" ?" ]] || { why="the project window's $name is not on the screen ($line)"; return 1; }
-    # shellcheck disable=SC2046
-    e2e_click $(e2e_centre "$line")
-    sleep 0.3
-  done
+  click_reported "${manage[@]}" FormProject.ManageExportEmptyItem || return 1
+  touch "$E2E_CASE/round"
+  click_reported "${manage[@]}" FormProject.ManageExportPSDItem || return 1
   e2e_wait "^modal QFileDialog " 15 >/dev/null || { why="the export asked for no folder"; return 1; }
   e2e_xdo type --delay 2 "$out"
   e2e_xdo key Return
   e2e_wait "^modal QMainWindow " 15 >/dev/null || { why="the export showed no PSD options"; return 1; }
-  sleep 0.3
   e2e_xdo key Return
-  local i
-  for ((i = 0; i < 100; i++)); do
-    ls "$out"/*.psd >/dev/null 2>&1 && break
-    sleep 0.1
-  done
+  # The export is over once the program has handled the Return: it runs within the key's handling.
+  e2e_sync || { why="the program did not take the Return"; return 1; }
   ls "$out"/*.psd >/dev/null 2>&1 || { why="the export wrote no page"; return 1; }
   touch "$E2E_CASE/exported"
   # File > Open of the colour page, then File > Save As PSD with the options as they come.
@@ -347,14 +368,9 @@ check_colour_psd_after_project_export() {
   e2e_xdo type --delay 2 "$saved"
   e2e_xdo key Return
   e2e_wait "^modal QMainWindow " 15 2 >/dev/null || { why="Save As PSD showed no options"; return 1; }
-  sleep 0.3
   e2e_xdo key Return
-  for ((i = 0; i < 100; i++)); do
-    [ -s "$saved" ] && break
-    sleep 0.1
-  done
+  e2e_wait "^action ActionFileSaveAs" 60 >/dev/null || { why="Save As did not end"; return 1; }
   [ -s "$saved" ] || { why="the page was not saved"; return 1; }
-  sleep 0.5
   red=$(convert "$saved[0]" -format "%[hex:p{8,8}]" info: 2>/dev/null | cut -c1-6)
   yellow=$(convert "$saved[0]" -format "%[hex:p{30,21}]" info: 2>/dev/null | cut -c1-6)
   [ "$red" = "FF0000" ] && [ "$yellow" = "FFFF00" ] && return 0
@@ -395,17 +411,9 @@ title_button() {
   echo "$((x + w - bar / 2 - (n - 1) * bar * 33 / 40)) $((y + bar / 2))"
 }
 
-# The tool windows' frames once they stand still (the main window's own left out).
-settled_tool_frames() {
-  local last="" now i
-  for ((i = 0; i < 40; i++)); do
-    now=$(program_frames | grep -v '^tovrin+')
-    [ -n "$now" ] && [ "$now" = "$last" ] && { printf '%s\n' "$now"; return 0; }
-    last=$now
-    sleep 0.25
-  done
-  printf '%s\n' "$now"
-}
+# The tool windows' frames (the main window's own left out), and the same once they stand still.
+tool_frames() { program_frames | grep -v '^tovrin+'; }
+settled_tool_frames() { e2e_settled tool_frames; }
 
 # What of the windows' title bars lies under windows stacked above them, for frames as
 # program_frames lists them: "A covers the title bar of B; " for each, nothing when all are free.
@@ -473,18 +481,15 @@ covered_window() {
 }
 
 # Clicks the watercolour brush, the fifth row of a first start's brush list whose rectangle starts
-# at X Y (interface pixels, as the test log gives it), and waits until the brush control's frame (as
-# program_frames gives it) differs from FRAME: its two option rows more make it taller. Returns 1
-# with why set when it stays.
+# at X Y (interface pixels, as the test log gives it), and checks, once the windows stand still,
+# that the brush control's frame (as program_frames gives it) differs from FRAME: its two option
+# rows more make it taller. Returns 1 with why set when it stays.
 choose_watercolour() {
-  local x=$1 y=$2 frame=$3 i taller=""
+  local x=$1 y=$2 frame=$3 taller
   # shellcheck disable=SC2046
   e2e_click $(e2e_px "$((x + 60))" "$((y + 4 * 20 + 10))")
-  for ((i = 0; i < 40; i++)); do
-    taller=$(program_frames | grep '^Brush Control|')
-    [ "${taller#*|}" != "${frame#*|}" ] && return 0
-    sleep 0.1
-  done
+  taller=$(settled_tool_frames | grep '^Brush Control|')
+  [ "${taller#*|}" != "${frame#*|}" ] && return 0
   why="choosing the watercolour brush left the brush control as it was"
   return 1
 }
@@ -621,19 +626,15 @@ check_image_brush_leaves_the_list_seen() {
 }
 
 # Clicks row ROW of the brush list, X across and OFFSET below the top of the brush palette's frame
-# (screen pixels) as it stands now, and waits until the brush control's frame differs from the one
-# in FRAMES (as program_frames gives them), the frames then in row_frames. Returns 1 with why set
-# when the control stays.
+# (screen pixels) as it stands now, and checks, once the windows stand still (their frames then in
+# row_frames), that the brush control's frame differs from the one in FRAMES (as program_frames
+# gives them). Returns 1 with why set when the control stays.
 row_frames=""
 click_brush_row() {
-  local x=$1 offset=$2 row=$3 before top i
+  local x=$1 offset=$2 row=$3 before top
   before=$(grep '^Brush Control|' <<<"$4")
   top=$(program_frames | grep '^Brush|' | cut -d'|' -f2 | cut -d' ' -f2)
   e2e_click "$x" $((top + offset + $(e2e_px $((row * 20 + 10)))))
-  for ((i = 0; i < 40; i++)); do
-    [ "$(program_frames | grep '^Brush Control|')" != "$before" ] && break
-    sleep 0.1
-  done
   row_frames=$(settled_tool_frames)
   [ "$(grep '^Brush Control|' <<<"$row_frames")" != "$before" ] ||
     { why="choosing row $row of the brush list left the brush control as it was"; return 1; }
@@ -656,15 +657,16 @@ window_state() {
   fi
 }
 
-# The window's state (as window_state gives it) once it is STATE, within SECONDS; returns 1 when
-# it did not come. The state last seen is in held_state.
+# Whether the window's state (as window_state gives it) is STATE once the program has handled
+# everything before and the window manager has carried out what it was asked, a few rounds of
+# them; returns 1 when it is not. The state last seen is in held_state.
 held_state=""
 state_reached() {
-  local id=$1 want=$2 seconds=$3 i
-  for ((i = 0; i < seconds * 20; i++)); do
+  local id=$1 want=$2 round
+  for round in 1 2 3; do
+    e2e_sync && e2e_wm_sync || return 1
     held_state=$(window_state "$id")
     [ "$held_state" = "$want" ] && return 0
-    sleep 0.05
   done
   return 1
 }
@@ -696,7 +698,7 @@ colour_hidden_at_first_start() {
     sleep 0.05
   done
   [ -n "$colour" ] || { why="the colour window is not among the program's windows"; return 1; }
-  if ! state_reached "$colour" unmapped 5 || ! state_held "$colour" unmapped 15; then
+  if ! state_reached "$colour" unmapped || ! state_held "$colour" unmapped 15; then
     why="Window > Color once left the colour window $held_state"
     return 1
   fi
@@ -720,7 +722,7 @@ check_project_minimises_alone() {
   # The colour window back on the screen, to be among the windows that must stay.
   local frames frame id name colour
   colour=$(program_windows | grep '|Color$' | cut -d'|' -f1)
-  state_reached "$colour" shown 5 || { why="Window > Color twice left the colour window $held_state"; return 1; }
+  state_reached "$colour" shown || { why="Window > Color twice left the colour window $held_state"; return 1; }
   frames=$(settled_tool_frames)
   frame=$(grep '^Project|' <<<"$frames") || { why="no project window: $frames"; return 1; }
   local -a shown=()
@@ -734,7 +736,7 @@ check_project_minimises_alone() {
   read -r -a r <<<"$(cut -d'|' -f2 <<<"$frame")"
   # shellcheck disable=SC2046
   e2e_click $(title_button "${r[@]::3}" 3)
-  state_reached "$project_id" minimised 5 ||
+  state_reached "$project_id" minimised ||
     { why="a click on the minimise button left the project window $held_state"; return 1; }
   # The window manager minimises a window together with those tied to it, all at once: they are
   # minimised by now.
@@ -746,10 +748,10 @@ check_project_minimises_alone() {
   [ -z "$gone" ] || { why="minimising the project window took along: $gone"; return 1; }
   touch "$E2E_CASE/minimised"
   e2e_wait "^document " 15 >/dev/null || { why="Show/Hide Window did not run"; return 1; }
-  state_reached "$project_id" unmapped 5 || { why="Show/Hide Window left the minimised project window $held_state"; return 1; }
+  state_reached "$project_id" unmapped || { why="Show/Hide Window left the minimised project window $held_state"; return 1; }
   touch "$E2E_CASE/tabbed"
   e2e_wait "^script done" 15 >/dev/null || { why="Show/Hide Window did not run again"; return 1; }
-  state_reached "$project_id" shown 5 || { why="Show/Hide Window twice left the project window $held_state"; return 1; }
+  state_reached "$project_id" shown || { why="Show/Hide Window twice left the project window $held_state"; return 1; }
 }
 
 # Window > Color right at a first start hides the colour window, and choosing it again brings it
@@ -768,7 +770,7 @@ check_tool_window_shown_again() {
   e2e_wait "^script done" 15 >/dev/null || { why="Window > Color was not chosen again"; return 1; }
   local colour
   colour=$(program_windows | grep '|Color$' | cut -d'|' -f1)
-  if ! state_reached "$colour" shown 5 || ! state_held "$colour" shown 15; then
+  if ! state_reached "$colour" shown || ! state_held "$colour" shown 15; then
     why="Window > Color twice left the colour window $held_state"
     return 1
   fi
@@ -826,12 +828,13 @@ check_halftone_shows() {
   line=$(e2e_wait "^where FormLayerProperty.BitBtnOk " 10) || { why="the dialog's OK was not reported"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$line")
-  # The dots at once: a few looks within the next second.
+  # The dots at once, with no other input: once the program has handled the click, a few looks.
+  e2e_sync || { why="the program did not take the click on OK"; return 1; }
   local i
   for ((i = 0; i < 5; i++)); do
-    sleep 0.2
     colours=$(screen_colours "$((x + area[0]))" "$((y + area[1]))" "${area[2]}" "${area[3]}")
     dots_among "$colours" && break
+    sleep 0.2
   done
   touch "$E2E_CASE/looked"
   dots_among "$colours" && return 0
@@ -892,10 +895,9 @@ check_cmyk_export_without_colour_service() {
     line=$(e2e_wait "^where $dialog.ComboBox$kind " 15) || { why="the $kind list was not reported"; return 1; }
     # shellcheck disable=SC2046
     e2e_click $(e2e_centre "$line")
-    sleep 0.5
     e2e_xdo type --delay 20 "$pick"
     e2e_xdo key Return
-    sleep 0.3
+    e2e_sync || { why="the program did not take the $kind profile's name"; return 1; }
     touch "$E2E_CASE/${kind,,}"
     said=$(e2e_wait "^text $dialog.Label$kind " 10)
     [ "${said#"text $dialog.Label$kind "}" = "$pick" ] ||
@@ -907,12 +909,13 @@ check_cmyk_export_without_colour_service() {
     # On its box: a check box takes clicks on its box and caption only, not the whole width.
     read -r -a at <<<"$(e2e_rect "$line")"
     e2e_click "$((at[0] + $(e2e_px 8)))" "$((at[1] + at[3] / 2))"
-    sleep 0.3
+    e2e_sync || { why="the program did not take the click on ${box%%:*}"; return 1; }
     touch "$E2E_CASE/${box#*:}"
   done
   line=$(e2e_wait "^where $dialog.BitBtnOk " 15) || { why="the dialog's OK button was not reported"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$line")
+  e2e_sync || { why="the program did not take the click on OK"; return 1; }
   touch "$E2E_CASE/closed"
   # The page shows the proof: red as the CMYK inks can give it.
   line=$(e2e_wait "^point 200 150 " 15 2) || { why="the page was not reported after the dialog"; return 1; }
@@ -950,22 +953,23 @@ check_project_export_counts_and_cancels() {
     for ((i = 0; i < 400; i++)); do echo '<Page filename="" />'; done
     echo '</Project>'
   } >"$project"
-  e2e_script "wait 300" "frame" "where FormProject.ManageItem" "until $E2E_CASE/go" "where FormProgress.BitBtnCancel"
-  e2e_launch TOVRIN_TEST_ANSWER=user -- "$project"
-  line=$(e2e_wait "^where FormProject.ManageItem " 30) || { why="the project window's menu was not reported"; return 1; }
-  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the project window's menu is not on the screen"; return 1; }
-  local -a manage
-  read -r -a manage <<<"$(e2e_centre "$line")"
+  local manage=(FormProject.ManageItem FormProject.ManageExportItem) round
+  e2e_script "wait 300" "frame" "${manage[@]/#/where }" "where FormProject.ManageExportEmptyItem" \
+    "until $E2E_CASE/round" "${manage[@]/#/where }" "where FormProject.ManageExportPSDItem" \
+    "until $E2E_CASE/go" "where FormProgress.BitBtnCancel"
+  # The program is paced by its work: each page moves its clock a tenth of a second, so that the
+  # window shows every page's report. From 3 % on (a dozen pages, three percentages) a report holds
+  # the export while the file HOLD exists, the window handling events: the clicks meet the export
+  # under way on any machine.
+  local hold="$E2E_CASE/hold"
+  touch "$hold"
+  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_PACE=100 TOVRIN_TEST_HOLD_PROGRESS="$hold" \
+    TOVRIN_TEST_HOLD_PROGRESS_AT=3 -- "$project"
   # Manage > Export > Export Empty Page, then Manage > Export > PSD File.
-  e2e_click "${manage[0]}" "${manage[1]}"
-  sleep 0.5
-  e2e_xdo key e sleep 0.3 key e
-  sleep 0.5
-  e2e_click "${manage[0]}" "${manage[1]}"
-  sleep 0.5
-  e2e_xdo key e sleep 0.3 key Return
+  click_reported "${manage[@]}" FormProject.ManageExportEmptyItem || return 1
+  touch "$E2E_CASE/round"
+  click_reported "${manage[@]}" FormProject.ManageExportPSDItem || return 1
   e2e_wait "^modal QFileDialog " 30 >/dev/null || { why="the export asked for no folder"; return 1; }
-  sleep 0.3
   e2e_xdo key ctrl+a
   e2e_xdo type --delay 2 "$out"
   e2e_xdo key Return
@@ -977,7 +981,7 @@ check_project_export_counts_and_cancels() {
   local cancel
   cancel=$(e2e_wait "^where FormProgress.BitBtnCancel " 30) || { why="no progress window showed"; return 1; }
   [[ $cancel != *" hidden" && $cancel != *" ?" ]] || { why="the progress window is not on the screen"; return 1; }
-  e2e_wait "^progress " 30 3 >/dev/null || { why="the progress window showed fewer than three reports"; return 1; }
+  e2e_wait "^progress held$" 60 >/dev/null || { why="the export was not held at 3 %: $(grep '^progress' "$E2E_LOG" | tail -n 1)"; return 1; }
   # No document is open: the main window's close button and Ctrl+O are refused by the main window
   # itself, with the wait message, and nothing of them is carried out.
   local frame refused="^status This cannot be done until the command under way has finished$"
@@ -994,6 +998,8 @@ check_project_export_counts_and_cancels() {
   grep -q "^message " "$E2E_LOG" && { why="the export was over before the close and Ctrl+O"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$cancel")
+  e2e_sync || { why="the program did not take the click on Cancel"; return 1; }
+  rm "$hold"
   line=$(e2e_wait "^message " 120) || { why="the export said nothing after Cancel"; return 1; }
   local written files
   written=$(sed -nE 's/^message The export was cancelled: ([0-9]+) of 400 pages were written\.$/\1/p' <<<"$line")
@@ -1008,10 +1014,10 @@ check_project_export_counts_and_cancels() {
   # export stops after the pages being written, with the clock.
   # The window shows from the click on OK: before the first page is counted, the clock alone.
   local shown counted counting='^progress ([0-9]+ ([0-9]+ %|Export stops after these pages) \([0-9]+ seconds elapsed\)|0 [0-9]+ seconds elapsed)$'
-  shown=$(e2e_count "^progress ")
+  shown=$(e2e_count "^progress [0-9]")
   counted=$(e2e_count "$counting")
   [ "$shown" = "$counted" ] ||
-    { why="$((shown - counted)) of $shown reports shown lacked the percentage or the clock: $(grep '^progress' "$E2E_LOG" | grep -v -m 3 -E "$counting" | tr '\n' ';')"; return 1; }
+    { why="$((shown - counted)) of $shown reports shown lacked the percentage or the clock: $(grep '^progress [0-9]' "$E2E_LOG" | grep -v -m 3 -E "$counting" | tr '\n' ';')"; return 1; }
   local percents
   percents=$(grep -E "^progress [0-9]+ [0-9]+ % " "$E2E_LOG" | awk '{ print $3 }' | sort -un | wc -l)
   ((percents >= 3)) || { why="the window's percentage took $percents values only"; return 1; }
@@ -1019,49 +1025,45 @@ check_project_export_counts_and_cancels() {
 
 # A picture saved as a .tvp document, then that document opened: the progress window of the save
 # and of the open counts and shows its clock in every report it shows, its percentage growing.
-# Reports are read from the log ("progress BAR TEXT"); the program's clock runs four times as fast,
-# so the window shows soon after the work starts on a fast machine too. The open runs it sixteen
-# times as fast: a file just written is read from memory, and on a fast machine its layer is read
-# within a quarter of a second, before a window shown at four times would show its first count.
+# Reports are read from the log ("progress BAR TEXT"). The program is paced by its work: each
+# report moves its clock a second (the window shows at the second, and none is held back) and its
+# pieces of work end after a count of tiles, so the window counts the same reports however fast
+# the machine reads and writes.
 check_tvp_save_and_open_count() {
-  local picture="$E2E_CASE/noise.png" saved="$E2E_CASE/noise.tvp" i size last=-1
+  local picture="$E2E_CASE/noise.png" saved="$E2E_CASE/noise.tvp"
   convert -size 5000x5000 xc: +noise Random -define png:compression-level=1 "png24:$picture" ||
     { why="could not make the picture"; return 1; }
   e2e_script "document" "action ActionFileSaveAs"
-  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_CLOCK_RATE=4 -- "$picture"
+  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_PACE=1000 -- "$picture"
   e2e_wait "^modal QFileDialog " 60 >/dev/null || { why="File > Save As showed no file dialog"; return 1; }
   local before
-  before=$(e2e_count "^progress ")
-  sleep 0.3
+  before=$(e2e_count "^progress [0-9]")
   e2e_xdo type --delay 2 "$saved"
   e2e_xdo key Return
-  # Saved once the file stands still for a second.
-  for ((i = 0; i < 120; i++)); do
-    size=$(stat -c %s "$saved" 2>/dev/null || echo -1)
-    ((size > 0 && size == last)) && break
-    last=$size
-    sleep 1
-  done
-  ((size > 0)) || { why="the document was not saved"; return 1; }
+  e2e_wait "^action ActionFileSaveAs" 120 >/dev/null || { why="the save did not end"; return 1; }
+  [ -s "$saved" ] || { why="the document was not saved"; return 1; }
   why=$(counted_reports "the save" "$((before + 1))") || return 1
   e2e_stop
-  e2e_launch TOVRIN_TEST_CLOCK_RATE=16 -- "$saved"
+  e2e_launch TOVRIN_TEST_PACE=1000 -- "$saved"
   e2e_wait "^opened " 120 >/dev/null || { why="the document did not open"; return 1; }
   why=$(counted_reports "the open" 1) || return 1
 }
 
 # Prints why the progress reports of the log from the N-th on fail to count: fewer than three,
-# one without a percentage and the clock, a percentage that goes back or takes fewer than three
-# values. Returns 1 then.
+# one without a percentage and the clock (before the first percentage the clock alone, which the
+# window shows while the work has told nothing yet), a percentage that goes back or takes fewer
+# than three values. Returns 1 then.
 counted_reports() {
   local what=$1 from=$2 reports
-  reports=$(grep -E "^progress " "$E2E_LOG" | tail -n "+$from")
+  reports=$(grep -E "^progress [0-9]" "$E2E_LOG" | tail -n "+$from")
   local shown counted values
   shown=$(grep -c . <<<"$reports")
   ((shown >= 3)) || { echo "the progress window of $what showed $shown reports"; return 1; }
-  counted=$(grep -c -E "^progress [0-9]+ [0-9]+ % \([0-9]+ seconds elapsed\)$" <<<"$reports")
+  counted=$(awk '/^progress [0-9]+ [0-9]+ % \([0-9]+ seconds elapsed\)$/ { counting = 1; n++; next }
+    !counting && /^progress 0 [0-9]+ seconds elapsed$/ { n++ } END { print n + 0 }' <<<"$reports")
   [ "$shown" = "$counted" ] ||
     { echo "$((shown - counted)) of $shown reports of $what lacked the percentage or the clock: $(grep -v -m 3 -E '^progress [0-9]+ [0-9]+ % ' <<<"$reports" | tr '\n' ';')"; return 1; }
+  reports=$(grep -E "^progress [0-9]+ [0-9]+ % " <<<"$reports")
   awk '{ if ($3 + 0 < last) exit 1; last = $3 + 0 }' <<<"$reports" ||
     { echo "the percentage of $what went back: $(awk '{ print $3 }' <<<"$reports" | tr '\n' ' ')"; return 1; }
   values=$(awk '{ print $3 }' <<<"$reports" | sort -un | wc -l)
@@ -1113,6 +1115,8 @@ check_stroke_under_pointer() {
   local -a points=("$ax" "$ay" "$bx" "$by" "$mx" "$my"
     "$((mx + off[0]))" "$((my + off[1]))" "$((mx - off[0]))" "$((my - off[1]))"
     "$((ax - off[2]))" "$((ay - off[3]))" "$((bx + off[2]))" "$((by + off[3]))")
+  # The page as the zoom left it on the screen.
+  e2e_sync || { why="the program did not come to the mark"; return 1; }
   local -a before
   read -r -a before <<<"$(e2e_screen_pixels "${points[@]}")"
   for i in 0 1 2 3 4 5 6; do
@@ -1123,6 +1127,7 @@ check_stroke_under_pointer() {
     steps+=(mousemove "$((ax + (bx - ax) * i / 20))" "$((ay + (by - ay) * i / 20))" sleep 0.01)
   done
   e2e_xdo mousemove "$ax" "$ay" sleep 0.1 mousedown 1 "${steps[@]}" sleep 0.05 mouseup 1
+  e2e_sync || { why="the program did not take the stroke"; return 1; }
   touch "$E2E_CASE/drawn"
   local -a after
   for ((i = 0; i < 10; i++)); do
@@ -1197,12 +1202,10 @@ check_save_failure_says_why() {
     "action ActionFileSave" "until $E2E_CASE/unlocked" "action ActionFileSave" "pixel 200 100"
   e2e_launch TOVRIN_TEST_ANSWER=user -- "$picture"
   e2e_wait "^modal QFileDialog " 60 >/dev/null || { why="File > Save As showed no file dialog"; return 1; }
-  sleep 0.3
   e2e_xdo type --delay 2 "$saved"
   e2e_xdo key Return
-  for ((i = 0; i < 100; i++)); do [ -s "$saved" ] && break; sleep 0.1; done
+  e2e_wait "^action ActionFileSaveAs" 60 >/dev/null || { why="Save As did not end"; return 1; }
   [ -s "$saved" ] || { why="Save As wrote no file"; return 1; }
-  sleep 1
   local before
   before=$(md5sum <"$saved")
   chmod 444 "$saved" && touch "$E2E_CASE/locked"
@@ -1251,10 +1254,13 @@ check_dropper_picks_pixel_under_pointer() {
     x=$((x - 2)) y=$((y - 2))
     local -a points=() shown
     for ((k = 0; k < count[$zoom]; k++)); do points+=("$((x + k))" "$((y + k))"); done
+    # The page as the zoom left it on the screen.
+    e2e_sync || { why="the program did not come to the mark at zoom $zoom"; return 1; }
     read -r -a shown <<<"$(e2e_screen_pixels "${points[@]}")"
     local kinds=""
     for ((k = 0; k < count[$zoom]; k++)); do
       e2e_xdo mousemove --sync "$((x + k))" "$((y + k))" click 1
+      e2e_sync || { why="the program did not take click $((nth + 1))"; return 1; }
       touch "$E2E_CASE/picked-$zoom-$k"
       nth=$((nth + 1))
       line=$(e2e_wait "^foreground " 10 "$nth") || { why="no colour was reported after click $nth"; return 1; }

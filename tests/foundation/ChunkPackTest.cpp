@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -399,6 +400,41 @@ TEST(ChunkPack, CopyingALargeChunkTellsTheProgressWindowAsItGoes) {
   reru::CPackerDecode copy;
   ASSERT_TRUE(copy.Open(dir.W("new.tvrbin")));
   EXPECT_EQ(Read(copy, "layer2img").data, data);
+}
+
+std::vector<double> g_percents;
+bool NotePercent(reru::TProgressInfo info) {
+  g_percents.push_back(info.percent);
+  return true;
+}
+
+// A chunk read in pieces tells how far its read is; the headers of the chunks before it, read on
+// the way, are not part of it and tell nothing (each told the whole share at once, and the bar went
+// back when the chunk's own first piece came).
+TEST(ChunkPack, ReadingAChunkBehindOthersTellsAPercentageThatOnlyGrows) {
+  tvtest::TempFolder dir;
+  const Bytes big = Pattern((std::size_t(20) << 20) + 5, 2);
+  {
+    reru::CPackerEncode pack;
+    ASSERT_TRUE(pack.Open(dir.W("doc.tvrbin")));
+    ASSERT_TRUE(pack.AddChunk(big.data(), 9, "xml", 0));
+    ASSERT_TRUE(pack.AddChunk(big.data(), 11, "thumbnail", 0));
+    ASSERT_TRUE(pack.AddChunk(big.data(), big.size(), "layer0img", 0));
+    ASSERT_TRUE(pack.Close());
+  }
+  reru::CPackerDecode pack;
+  ASSERT_TRUE(pack.Open(dir.W("doc.tvrbin")));
+  g_percents.clear();
+  {
+    // Every report through the throttle.
+    const tvtest::CSteppingTicks ticks(200);
+    const reru::CProgressShare share(NotePercent, 0.0, 30.0);
+    EXPECT_EQ(Read(pack, "layer0img").data, big);
+  }
+  ASSERT_GE(g_percents.size(), 2u);
+  EXPECT_LT(g_percents.front(), 30.0);
+  EXPECT_TRUE(std::is_sorted(g_percents.begin(), g_percents.end())) << testing::PrintToString(g_percents);
+  EXPECT_DOUBLE_EQ(g_percents.back(), 30.0);
 }
 
 TEST(ChunkPack, LookupThatMissesSeesChunksAppendedSince) {

@@ -732,6 +732,63 @@ TEST_F(ProgressTest, ACancelIsAcknowledgedAtOnceAndThePulsesKeepTheClock) {
   reru::EndProgress();
 }
 
+std::uint32_t* g_pacedClock = nullptr;
+int g_paces = 0;
+void PaceByTheThrottlesStep() {
+  ++g_paces;
+  *g_pacedClock += 100;
+}
+
+// A pacer that moves the clock at every report of the operation makes the window follow the work:
+// on a clock that does not move by itself (a machine infinitely fast) no report is held back, and
+// the window shows at the eleventh, past its second.
+TEST_F(ProgressTest, APacerMovesTheClockAtEveryReportTheOperationOffers) {
+  g_pacedClock = &now_;
+  g_paces = 0;
+  const reru::TProgressPacer previous = reru::InstallProgressPacer(PaceByTheThrottlesStep);
+  // Outside a bracket no operation counts its reports.
+  reru::ProgressPercent(Recorder, 5.0);
+  EXPECT_EQ(g_paces, 0);
+
+  reru::BeginProgress(true);
+  window_.SetForward(Recorder);
+  g_reports.clear();
+  const reru::TProgressFunc callback = reru::GetProgressCallback();
+  for (int i = 1; i <= 10; ++i) EXPECT_TRUE(reru::ProgressStep(callback, i, 20));
+  EXPECT_EQ(g_paces, 10);
+  EXPECT_EQ(g_reports.size(), 10u);
+  EXPECT_FALSE(window_.visible);
+  EXPECT_TRUE(reru::ProgressStep(callback, 11, 20));
+  EXPECT_TRUE(window_.visible);
+  EXPECT_EQ(window_.status, L"55 % (1 seconds elapsed)");
+  // Pulses go through the throttle too; the reports of other threads are not the operation's.
+  reru::ProgressTick();
+  EXPECT_EQ(g_paces, 12);
+  EXPECT_EQ(g_reports.size(), 12u);
+  std::thread([callback] {
+    reru::ProgressPercent(callback, 70.0);
+    reru::ProgressTick();
+  }).join();
+  EXPECT_EQ(g_paces, 12);
+  reru::EndProgress();
+
+  // Without it the same reports on the same clock tell the window once, and it never shows.
+  reru::InstallProgressPacer(nullptr);
+  FakeProgressWindow unpaced;
+  reru::InstallProgressWindow(&unpaced);
+  unpaced.SetForward(Recorder);
+  g_reports.clear();
+  Advance(1000);
+  reru::BeginProgress(true);
+  for (int i = 1; i <= 11; ++i) reru::ProgressStep(reru::GetProgressCallback(), i, 20);
+  reru::EndProgress();
+  EXPECT_EQ(g_reports.size(), 1u);
+  EXPECT_EQ(unpaced.shows, 0);
+  reru::InstallProgressWindow(&window_);
+  window_.SetForward(nullptr);
+  reru::InstallProgressPacer(previous);
+}
+
 TEST_F(ProgressTest, WithoutAWindowTheCallbackGoesOn) {
   reru::InstallProgressWindow(nullptr);
   reru::BeginProgress(false);

@@ -60,12 +60,8 @@ check_chosen_brush_stays_in_sight() {
   e2e_xdo mouseup 1
   sleep 0.3
   # The image brush, in the list's last row: the brush control grows (the windows' titles are in
-  # the interface language, so any change of the frames is waited for).
+  # the interface language, so any change of the frames is looked for).
   e2e_click "$((list[0] + $(e2e_px 60)))" "$((list[1] + list[3] - $(e2e_px 10)))"
-  for ((i = 0; i < 40; i++)); do
-    [ "$(program_frames | grep -v '^tovrin+')" != "$first" ] && break
-    sleep 0.1
-  done
   local frames
   frames=$(settled_tool_frames)
   [ "$frames" != "$first" ] ||

@@ -33,7 +33,8 @@ check_click_points_hold_the_view() {
     "until $E2E_CASE/rested" "point 1000 1000" \
     "until $E2E_CASE/looked" "action ActionLayerAdd32" "wait 300" "point 1000 1000" \
     "until $E2E_CASE/drawn" "pixel 950 1025" "pixel 950 975" "layers"
-  e2e_launch -- "$picture"
+  # The double click's two clicks count as one however long the desktop takes between them.
+  e2e_launch TOVRIN_TEST_DOUBLE_CLICK_MS=5000 -- "$picture"
   e2e_wait "^action ActionToolLine" 30 >/dev/null || { why="the line tool was not chosen"; return 1; }
   local before line i
   before=$(e2e_wait "^point 1000 1000 " 10) || { why="the page's centre was not reported"; return 1; }
@@ -46,7 +47,8 @@ check_click_points_hold_the_view() {
   local abx=$(((at[0] + at[2]) / 2)) aby=$(((at[1] + at[3]) / 2))
   e2e_xdo mousemove --sync "${at[0]}" "${at[1]}" sleep 0.2 click 1 sleep 0.3 \
     mousemove --sync "${at[2]}" "${at[3]}" sleep 0.2 click 1 sleep 0.3 \
-    mousemove --sync "$((at[2] + 20))" "$((at[3] + 40))" sleep 0.3
+    mousemove --sync "$((at[2] + 20))" "$((at[3] + 40))"
+  e2e_sync || { why="the program did not take the clicks"; return 1; }
   band_near "$abx" "$aby" || { why="no band between the two clicks"; return 1; }
   # Beyond the window's right edge, over the tool windows, for two seconds.
   e2e_xdo mousemove --sync "$(e2e_px 1590)" "$(e2e_px 300)"
@@ -61,10 +63,11 @@ check_click_points_hold_the_view() {
   after=$(e2e_wait "^point 1000 1000 " 10 3) || { why="the page's centre was not reported after the new layer"; return 1; }
   [ "${after#point 1000 1000 }" = "${before#point 1000 1000 }" ] ||
     { why="the view moved at the new layer: the page's centre went from ${before#point 1000 1000 } to ${after#point 1000 1000 }"; return 1; }
-  sleep 0.3
+  e2e_sync || { why="the program did not come to the mark after the new layer"; return 1; }
   ! band_near "$abx" "$aby" || { why="the dropped points' band stayed on the screen after the new layer"; return 1; }
   e2e_xdo mousemove --sync "${at[4]}" "${at[5]}" sleep 0.2 click 1 sleep 0.3 \
-    mousemove --sync "${at[6]}" "${at[7]}" sleep 0.2 click --repeat 2 --delay 80 1 sleep 0.5
+    mousemove --sync "${at[6]}" "${at[7]}" sleep 0.2 click --repeat 2 --delay 80 1
+  e2e_sync || { why="the program did not take the double click"; return 1; }
   touch "$E2E_CASE/drawn"
   local cd bc
   cd=$(e2e_wait "^pixel 950 1025 " 10) || { why="the line's pixel was not reported"; return 1; }

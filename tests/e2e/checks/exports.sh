@@ -17,34 +17,25 @@ check_export_failure_message_fits() {
     for ((i = 0; i < 200; i++)); do echo '<Page filename="" />'; done
     echo '</Project>'
   } >"$project"
-  e2e_script "wait 300" "where FormProject.ManageItem"
+  local manage=(FormProject.ManageItem FormProject.ManageExportItem)
+  e2e_script "wait 300" "${manage[@]/#/where }" "where FormProject.ManageExportEmptyItem" \
+    "until $E2E_CASE/round" "${manage[@]/#/where }" "where FormProject.ManageExportWebItem"
   e2e_launch TOVRIN_TEST_ANSWER=user -- "$project"
-  line=$(e2e_wait "^where FormProject.ManageItem " 30) || { why="the project window's menu was not reported"; return 1; }
-  [[ $line != *" hidden" && $line != *" ?" ]] || { why="the project window's menu is not on the screen"; return 1; }
-  local -a manage
-  read -r -a manage <<<"$(e2e_centre "$line")"
   # Manage > Export > Export Empty Page, then Manage > Export > Web Image.
-  e2e_click "${manage[0]}" "${manage[1]}"
-  sleep 0.5
-  e2e_xdo key e sleep 0.3 key e
-  sleep 0.5
-  e2e_click "${manage[0]}" "${manage[1]}"
-  sleep 0.5
-  e2e_xdo key e sleep 0.3 key w
+  click_reported "${manage[@]}" FormProject.ManageExportEmptyItem || return 1
+  touch "$E2E_CASE/round"
+  click_reported "${manage[@]}" FormProject.ManageExportWebItem || return 1
+  # Each box is reported once it has the keyboard.
   e2e_wait "^modal QFileDialog " 30 >/dev/null || { why="the export asked for no folder"; return 1; }
-  sleep 0.3
   e2e_xdo key ctrl+a
   e2e_xdo type --delay 2 "$out"
   e2e_xdo key Return
   # The names are taken: the overwrite question, answered with its default, OK.
   e2e_wait "^modal QMessageBox " 30 >/dev/null || { why="no overwrite question"; return 1; }
-  sleep 0.5
   e2e_xdo key Return
   e2e_wait "^modal QMainWindow " 30 >/dev/null || { why="the web options were not shown"; return 1; }
-  sleep 0.5
   local ok
-  ok=$(sed -n '/^modal QMainWindow /,$p' "$E2E_LOG" | grep -m 1 "^button ")
-  [ -n "$ok" ] || { why="the web options have no button"; return 1; }
+  ok=$(e2e_button "$(e2e_count "^modal ")" "") || { why="the web options have no button"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$ok")
   local box button message
@@ -53,8 +44,7 @@ check_export_failure_message_fits() {
   [[ $message == *" 0010.png … and 190 more" || $message == *" 010.png … and 190 more" ]] ||
     { why="the message was '$message'"; return 1; }
   [[ $message != *"0011.png"* && $message != *" 011.png"* ]] || { why="the message names more than ten files"; return 1; }
-  button=$(sed -n "/^modal QMessageBox $(cut -d' ' -f3- <<<"$box")\$/,\$p" "$E2E_LOG" | grep -m 1 "^button OK ")
-  [ -n "$button" ] || { why="the failure message has no OK button"; return 1; }
+  button=$(e2e_button "$(e2e_count "^modal ")" "OK ") || { why="the failure message has no OK button"; return 1; }
   # Both in interface pixels, on a screen of 1600 x 1000.
   local -a b k
   read -r -a b <<<"$box"

@@ -6,7 +6,7 @@
 checks+=(transform-then-layer-row)
 
 # Clicks row ROW (0 is the top layer) of the layer list, whose "where FormLayer.PaintBoxList"
-# line is LIST, on the body of the row.
+# line is LIST, on the body of the row, and waits until the program has handled the click.
 pending_row_click() {
   local list=$1 row=$2
   local -a f
@@ -16,6 +16,7 @@ pending_row_click() {
   local x y
   read -r x y <<<"$(e2e_px "$((f[n - 4] + 120))" "$((f[n - 3] + row * 40 + 20))")"
   e2e_click "$x" "$y"
+  e2e_sync
 }
 
 # Ink on the first layer, a second layer added, the first made current again by a click on its
@@ -51,7 +52,7 @@ check_transform_then_layer_row() {
     read -r px py <<<"$(e2e_point "$line")"
     e2e_xdo mousemove --sync "$px" "$py"
     e2e_xdo key ctrl+t
-    sleep 0.5
+    e2e_sync || { why="the program did not take Ctrl+T"; return 1; }
     touch "$E2E_CASE/transform"
     e2e_wait "^layers " 15 2 >/dev/null || { why="the drag of the transform did not end"; return 1; }
     # The second layer's row: the pending transform is asked about first.
@@ -61,6 +62,7 @@ check_transform_then_layer_row() {
     grep -q "^message Apply Transform" "$E2E_LOG" || { why="the question was not \"Apply Transform?\""; return 1; }
     # shellcheck disable=SC2046
     e2e_click $(e2e_centre "$line")
+    e2e_sync || { why="the program did not take the click on $answer"; return 1; }
     touch "$E2E_CASE/answered"
     line=$(e2e_wait "^pixel 200 150 " 15 2) || { why="the script stopped after the answer"; return 1; }
     [ "$line" = "pixel 200 150 00000000" ] ||

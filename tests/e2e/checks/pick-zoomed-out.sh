@@ -34,6 +34,8 @@ check_pick_zoomed_out() {
     read -r mx my <<<"$(e2e_point "$line")"
     local -a points=() shown
     for ((x = mx - reach - 1; x <= mx + reach + 1; x++)); do points+=("$x" "$my"); done
+    # The page as the zoom left it on the screen.
+    e2e_sync || { why="the program did not come to the mark (${rounds[round]})"; return 1; }
     read -r -a shown <<<"$(e2e_screen_pixels "${points[@]}")"
     shown=("${shown[@],,}")
     # The first and last screen pixel of each run the row crosses, nearest the middle first.
@@ -55,6 +57,7 @@ check_pick_zoomed_out() {
       j=${targets[k]}
       x=$((mx - reach - 1 + j))
       e2e_xdo mousemove --sync "$x" "$my" click 1
+      e2e_sync || { why="the program did not take click $((nth + 1))"; return 1; }
       touch "$E2E_CASE/picked-$round-$k"
       nth=$((nth + 1))
       line=$(e2e_wait "^foreground " 10 "$nth") || { why="no colour was reported after click $nth"; return 1; }

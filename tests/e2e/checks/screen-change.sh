@@ -42,16 +42,7 @@ frames_off_screen() {
 }
 
 # Every window of the program, the main window and the boxes up included, once they stand still.
-settled_frames() {
-  local last="" now i
-  for ((i = 0; i < 40; i++)); do
-    now=$(program_frames)
-    [ -n "$now" ] && [ "$now" = "$last" ] && { printf '%s\n' "$now"; return 0; }
-    last=$now
-    sleep 0.25
-  done
-  printf '%s\n' "$now"
-}
+settled_frames() { e2e_settled program_frames; }
 
 # Waits for the N-th box of the run to stand still, checks that every window, the box included,
 # is on the screen, and clicks its button TEXT. Returns 1 with why set otherwise.
@@ -62,7 +53,7 @@ answer_box_on_screen() {
   frames=$(settled_frames)
   why=$(frames_off_screen 1600 1000 "$frames")
   [ -z "$why" ] || { why="$what, with its box up: $why"; return 1; }
-  line=$(e2e_wait "^button $text " 5 "$nth") || { why="$what: the box has no button $text"; return 1; }
+  line=$(e2e_button "$nth" "$text ") || { why="$what: the box has no button $text"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$line")
   e2e_wait "^answer " 10 "$nth" >/dev/null || { why="$what: the box was not answered"; return 1; }
@@ -76,10 +67,10 @@ answer_box_on_screen() {
 # Initialize asks on the screen, then puts the tool windows on it with their title bars free.
 check_screen_change_fits_windows() {
   screen_change_other_desk 1 3200x2000 || return 1
-  e2e_script "until $E2E_CASE/big-seen" "action ActionFileQuit"
+  # The script's first step comes once the start-up, the placing of the windows included, is done.
+  e2e_script "document" "until $E2E_CASE/big-seen" "action ActionFileQuit"
   e2e_launch
-  e2e_wait "^ready" 30 >/dev/null || { why="the first start on the large screen did not come up"; screen_change_own_desk; return 1; }
-  sleep 1
+  e2e_wait "^document " 30 >/dev/null || { why="the first start on the large screen did not come up"; screen_change_own_desk; return 1; }
   local big
   big=$(settled_frames)
   # Without windows past the smaller screen's edge this check would show nothing.
@@ -94,18 +85,19 @@ check_screen_change_fits_windows() {
   fi
   screen_change_own_desk
 
-  e2e_script "until $E2E_CASE/fitted-seen" "action ActionWindowInit" "document" "until $E2E_CASE/init-seen" \
-    "action ActionFileQuit"
+  e2e_script "document" "until $E2E_CASE/fitted-seen" "action ActionWindowInit" "document" \
+    "until $E2E_CASE/init-seen" "action ActionFileQuit"
   e2e_launch TOVRIN_TEST_ANSWER=user
-  e2e_wait "^shown MainForm" 30 >/dev/null || { why="the start after the change did not come up"; return 1; }
-  local frames boxes
-  frames=$(settled_frames)
-  # A main window whose centre was on no monitor is offered back first; kept where it was fitted.
-  boxes=$(e2e_count "^message ")
-  if ((boxes > 0)); then
+  # A main window whose centre was on no monitor is offered back during the start-up, before the
+  # script's first step; kept where it was fitted.
+  local line frames boxes=0
+  line=$(e2e_wait "^(message |document )" 30) || { why="the start after the change did not come up"; return 1; }
+  if [[ $line == message* ]]; then
+    boxes=1
     answer_box_on_screen 1 No "at the start after the change" || return 1
-    frames=$(settled_frames)
+    e2e_wait "^document " 30 >/dev/null || { why="the start did not go on after the question"; return 1; }
   fi
+  frames=$(settled_frames)
   why=$(frames_off_screen 1600 1000 "$frames")
   [ -z "$why" ] || { why="at the start after the change: $why"; return 1; }
   grep -q '^tovrin+' <<<"$frames" || { why="no main window among: $(tr '\n' ' ' <<<"$frames")"; return 1; }
@@ -117,7 +109,7 @@ check_screen_change_fits_windows() {
   brought=$(grep -v '^tovrin+' <<<"$frames")
   touch "$E2E_CASE/fitted-seen"
   answer_box_on_screen $((boxes + 1)) OK "at Window > Initialize" || return 1
-  e2e_wait "^document " 15 >/dev/null || { why="Window > Initialize did not run"; return 1; }
+  e2e_wait "^document " 15 2 >/dev/null || { why="Window > Initialize did not run"; return 1; }
   frames=$(settled_frames)
   why=$(frames_off_screen 1600 1000 "$frames")
   [ -z "$why" ] || { why="after Window > Initialize: $why"; return 1; }
