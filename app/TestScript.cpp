@@ -119,12 +119,17 @@ std::string ShownText(QWidget& widget) {
 // Where a component is on the screen, once it can be clicked: a control shown in an exposed
 // window, a menu item in a menu bar or an open drop-down. `found` tells a name that is not there
 // from a thing that is not shown.
-std::optional<QRect> ScreenRect(const std::string& formDotName, bool& found) {
-  found = false;
+// The component a script names as FORM.NAME; null when there is none.
+TComponent* FindFormDotName(const std::string& formDotName) {
   const std::size_t dot = formDotName.find('.');
-  if (Application == nullptr || dot == std::string::npos) return std::nullopt;
+  if (Application == nullptr || dot == std::string::npos) return nullptr;
   TComponent* form = FindNamed(*Application, reru::Utf8ToWide(formDotName.substr(0, dot)));
-  TComponent* thing = form != nullptr ? FindNamed(*form, reru::Utf8ToWide(formDotName.substr(dot + 1))) : nullptr;
+  return form != nullptr ? FindNamed(*form, reru::Utf8ToWide(formDotName.substr(dot + 1))) : nullptr;
+}
+
+std::optional<QRect> ScreenRect(const std::string& formDotName, bool& found) {
+  TComponent* thing = FindFormDotName(formDotName);
+  found = thing != nullptr;
   if (thing == nullptr) return std::nullopt;
   found = true;
   if (auto* control = dynamic_cast<TControl*>(thing)) {
@@ -273,23 +278,13 @@ class ScriptRunner {
     } else if (command == "text") {
       std::string name;
       in >> name;
-      const std::size_t dot = name.find('.');
-      TComponent* form = dot != std::string::npos && Application != nullptr
-                             ? FindNamed(*Application, reru::Utf8ToWide(name.substr(0, dot)))
-                             : nullptr;
-      TComponent* thing = form != nullptr ? FindNamed(*form, reru::Utf8ToWide(name.substr(dot + 1))) : nullptr;
-      auto* control = dynamic_cast<TControl*>(thing);
+      auto* control = dynamic_cast<TControl*>(FindFormDotName(name));
       QWidget* w = control != nullptr ? control->Widget() : nullptr;
       TestLog("text " + name + " " + (w != nullptr ? ShownText(*w) : std::string("?")));
     } else if (command == "checked") {
       std::string name;
       in >> name;
-      const std::size_t dot = name.find('.');
-      TComponent* form = dot != std::string::npos && Application != nullptr
-                             ? FindNamed(*Application, reru::Utf8ToWide(name.substr(0, dot)))
-                             : nullptr;
-      TComponent* thing = form != nullptr ? FindNamed(*form, reru::Utf8ToWide(name.substr(dot + 1))) : nullptr;
-      auto* box = dynamic_cast<TCheckBox*>(thing);
+      auto* box = dynamic_cast<TCheckBox*>(FindFormDotName(name));
       TestLog("checked " + name + " " + (box == nullptr ? "?" : box->Checked() ? "yes" : "no"));
     } else if (command == "until") {
       // The rest of the line: a folder's name may hold spaces.

@@ -82,11 +82,13 @@ check_folder_move_puts_pixels_down() {
     folder_row_click "$list" 0
     folder_row_click "$list" 1 1 ctrl
     folder_row_click "$list" 0 3
+    e2e_sync || { why="the program did not come to the input before chosen"; return 1; }
     touch "$E2E_CASE/chosen"
     line=$(e2e_wait "^where FormLayer.PopupCombineFolder " 15) || { why="the layer row's menu was not reported"; return 1; }
     [[ $line != *" hidden" && $line != *" ?" ]] || { why="a right click on the layer row showed no Combine In Folder"; return 1; }
     # shellcheck disable=SC2046
     e2e_click $(e2e_centre "$line")
+    e2e_sync || { why="the program did not come to the input before combined"; return 1; }
     touch "$E2E_CASE/combined"
     line=$(e2e_wait "^layers " 15 2) || { why="the script stopped after Combine In Folder"; return 1; }
     [ "$line" = "layers 3" ] || { why="Combine In Folder left '$line'"; return 1; }
@@ -127,6 +129,7 @@ check_folder_move_puts_pixels_down() {
     folder_screen_shows "${moved[@]}" ||
       { why="fixed by $commit, the parts did not stay where they were shown: $FOLDER_SEEN"; return 1; }
     [ "$commit" = enter ] && folder_row_click "$list" 2
+    e2e_sync || { why="the program did not come to the input before moved"; return 1; }
     touch "$E2E_CASE/moved"
     local to from
     to=$(e2e_wait "^pixel 100 90 " 15) || { why="the script stopped after the move"; return 1; }

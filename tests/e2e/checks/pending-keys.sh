@@ -62,6 +62,7 @@ check_undo_keys_finish_transform() {
   pending_question_about 1 "$picture" "$frame" || return 1
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$line")
+  e2e_sync || { why="the program did not come to the input before cancelled"; return 1; }
   touch "$E2E_CASE/cancelled"
   line=$(e2e_wait "^pixel 200 150 " 15) || { why="the script stopped after Cancel"; return 1; }
   [ "$line" = "pixel 200 150 00000000" ] || { why="Ctrl+Z answered Cancel ended the transform ($line)"; return 1; }
@@ -70,6 +71,7 @@ check_undo_keys_finish_transform() {
   line=$(e2e_wait "^button No " 15 2) || { why="the second Ctrl+Z asked nothing"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$line")
+  e2e_sync || { why="the program did not come to the input before undone"; return 1; }
   touch "$E2E_CASE/undone"
   line=$(e2e_wait "^pixel 70 30 " 15 2) || { why="the script stopped after No"; return 1; }
   [ "$line" = "pixel 70 30 FFFFFFFF" ] || { why="Ctrl+Z answered No did not take the ink back ($line)"; return 1; }
@@ -82,6 +84,7 @@ check_undo_keys_finish_transform() {
   pending_question_about 3 "$picture" "$frame" || return 1
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$line")
+  e2e_sync || { why="the program did not come to the input before redone"; return 1; }
   touch "$E2E_CASE/redone"
   line=$(e2e_wait "^pixel 70 30 " 15 3) || { why="the script stopped after Ctrl+Y"; return 1; }
   [ "$line" = "pixel 70 30 FF000000" ] || { why="Ctrl+Y answered No did not bring the ink back ($line)"; return 1; }
@@ -133,6 +136,7 @@ check_close_asks_each_document_in_front() {
   [ "$line" = "document $second" ] || { why="the second question came with another document in front ($line)"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$button")
+  e2e_sync || { why="the program did not come to the input before cancelled"; return 1; }
   touch "$E2E_CASE/cancelled"
   line=$(e2e_wait "^documents " 15 2) || { why="the program did not go on after Cancel"; return 1; }
   [ "$line" = "documents 2" ] || { why="Cancel did not keep both documents ($line)"; return 1; }
@@ -160,6 +164,7 @@ check_lock_box_cancel_shows_layer() {
   grep -q "^message Apply Transform? .*$picture\$" "$E2E_LOG" || { why="the question was not about the transform"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$line")
+  e2e_sync || { why="the program did not come to the input before cancelled"; return 1; }
   touch "$E2E_CASE/cancelled"
   line=$(e2e_wait "^checked FormLayer.CheckBoxLock " 15 2) || { why="the script stopped after Cancel"; return 1; }
   [ "${line##* }" = no ] || { why="answered Cancel, the Lock box stays ticked on an unlocked layer"; return 1; }
@@ -171,6 +176,7 @@ check_lock_box_cancel_shows_layer() {
   line=$(e2e_wait "^button Yes " 15 2) || { why="the second click on Lock asked nothing"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$line")
+  e2e_sync || { why="the program did not come to the input before applied"; return 1; }
   touch "$E2E_CASE/applied"
   line=$(e2e_wait "^checked FormLayer.CheckBoxLock " 15 3) || { why="the script stopped after Yes"; return 1; }
   [ "${line##* }" = yes ] || { why="answered Yes, the layer was not locked after the transform"; return 1; }

@@ -24,6 +24,7 @@ check_typed_full_width_count_inserts() {
     [[ $line != *" hidden" && $line != *" ?" ]] || { why="($locale) the Page menu is not on the screen"; return 1; }
     # shellcheck disable=SC2046
     e2e_click $(e2e_centre "$line")
+    e2e_sync || { why="the program did not come to the input before menu-open"; return 1; }
     touch "$E2E_CASE/menu-open"
     line=$(e2e_wait "^where FormProject.PageInsertItem " 30) || { why="($locale) Page > Insert was not reported"; return 1; }
     [[ $line != *" hidden" && $line != *" ?" ]] || { why="($locale) Page > Insert is not on the screen"; return 1; }
