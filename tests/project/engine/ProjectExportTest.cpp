@@ -585,6 +585,14 @@ TEST_F(ProjectExportTest, APageWhoseReadIsCancelledIsNoUnreadablePage)
         SavePage(0, "a.tvp");
         SavePage(1, "b.tvp");
         if (lostPixels) {
+            // A second layer whose pixels are there: the read tells how far it is while it reads
+            // them, and the user's cancel comes then, within the page's read.
+            std::unique_ptr<CMangaEngine> page = NewPage({});
+            int added = 0;
+            CMangaLayer* second = page->AddLayer1(added, true);
+            ASSERT_NE(second, nullptr);
+            second->GetTile1().FillRect(20, 20, 200, 300, 1);
+            ASSERT_TRUE(SaveTvp(*page, dir_.W("a.tvp"), {}));
             // The description names a chunk the pack lacks; a name of the same length keeps the
             // container's sizes.
             exptest::Bytes bytes = exptest::ReadAll(dir_.P("a.tvp").string());
