@@ -298,3 +298,20 @@ e2e_screen_pixels() {
 
 # The colour on the screen at X Y, as RRGGBB.
 e2e_screen_pixel() { e2e_screen_pixels "$1" "$2"; }
+
+# Clicks row ROW (0 is the top layer) of the layer list whose "where FormLayer.PaintBoxList" line is
+# LIST, on the body of the row (120 interface pixels across, the middle of its 40 down), with the
+# button (1 left, 3 right) and the keys held (xdotool's names, or none).
+e2e_layer_row_click() {
+  local list=$1 row=$2 button=${3:-1} keys=${4:-}
+  local -a f
+  read -r -a f <<<"$list"
+  local n=${#f[@]} x y
+  read -r x y <<<"$(e2e_px "$((f[n - 4] + 120))" "$((f[n - 3] + row * 40 + 20))")"
+  e2e_xdo mousemove --sync "$x" "$y"
+  if [ -n "$keys" ]; then
+    e2e_xdo keydown "$keys" click "$button" keyup "$keys"
+  else
+    e2e_xdo click "$button"
+  fi
+}

@@ -32,22 +32,6 @@ folder_screen_shows() {
   return 1
 }
 
-# Clicks row ROW (0 is the top one) of the layer list whose "where FormLayer.PaintBoxList" line
-# is LIST, with the button (1 left, 3 right) and the keys held (xdotool names, or "").
-folder_row_click() {
-  local list=$1 row=$2 button=${3:-1} keys=${4:-}
-  local -a f
-  read -r -a f <<<"$list"
-  local n=${#f[@]} x y
-  read -r x y <<<"$(e2e_px "$((f[n - 4] + 120))" "$((f[n - 3] + row * 40 + 20))")"
-  e2e_xdo mousemove --sync "$x" "$y"
-  if [ -n "$keys" ]; then
-    e2e_xdo keydown "$keys" click "$button" keyup "$keys"
-  else
-    e2e_xdo click "$button"
-  fi
-}
-
 # A red square on the page's layer (Bottom) and a black line on a new layer above it (Top); a
 # click on Top's row, a Ctrl+click on Bottom's, Combine In Folder from Top's right-click menu: both
 # in one folder, the folder current. A rectangle selection over the lower right of the square and
@@ -79,9 +63,9 @@ check_folder_move_puts_pixels_down() {
     [ "$line" = "layers 2" ] || { why="adding a layer gave '$line'"; return 1; }
     list=$(e2e_wait "^where FormLayer.PaintBoxList " 15) || { why="the layer list was not reported"; return 1; }
     [[ $list != *" hidden" && $list != *" ?" ]] || { why="the layer list is not on the screen"; return 1; }
-    folder_row_click "$list" 0
-    folder_row_click "$list" 1 1 ctrl
-    folder_row_click "$list" 0 3
+    e2e_layer_row_click "$list" 0
+    e2e_layer_row_click "$list" 1 1 ctrl
+    e2e_layer_row_click "$list" 0 3
     e2e_sync || { why="the program did not come to the input before chosen"; return 1; }
     touch "$E2E_CASE/chosen"
     line=$(e2e_wait "^where FormLayer.PopupCombineFolder " 15) || { why="the layer row's menu was not reported"; return 1; }
@@ -115,7 +99,7 @@ check_folder_move_puts_pixels_down() {
     if [ "$commit" = enter ]; then
       e2e_xdo key Return
     else
-      folder_row_click "$list" 2
+      e2e_layer_row_click "$list" 2
     fi
     # Once put down, the selection tints the page outside it again: the move is fixed.
     local tinted=0
@@ -128,7 +112,7 @@ check_folder_move_puts_pixels_down() {
     FOLDER_AT=("${at[@]:0:12}")
     folder_screen_shows "${moved[@]}" ||
       { why="fixed by $commit, the parts did not stay where they were shown: $FOLDER_SEEN"; return 1; }
-    [ "$commit" = enter ] && folder_row_click "$list" 2
+    [ "$commit" = enter ] && e2e_layer_row_click "$list" 2
     e2e_sync || { why="the program did not come to the input before moved"; return 1; }
     touch "$E2E_CASE/moved"
     local to from

@@ -5,20 +5,6 @@
 
 checks+=(transform-then-layer-row)
 
-# Clicks row ROW (0 is the top layer) of the layer list, whose "where FormLayer.PaintBoxList"
-# line is LIST, on the body of the row, and waits until the program has handled the click.
-pending_row_click() {
-  local list=$1 row=$2
-  local -a f
-  read -r -a f <<<"$list"
-  local n=${#f[@]}
-  # Interface pixels: 120 across, the middle of the 40-pixel row down.
-  local x y
-  read -r x y <<<"$(e2e_px "$((f[n - 4] + 120))" "$((f[n - 3] + row * 40 + 20))")"
-  e2e_click "$x" "$y"
-  e2e_sync
-}
-
 # Ink on the first layer, a second layer added, the first made current again by a click on its
 # row, everything selected, Ctrl+T and a drag of the transform, then a click on the second
 # layer's row: "Apply Transform?" is asked. Answered No, the first layer has its ink back where it
@@ -41,7 +27,8 @@ check_transform_then_layer_row() {
     list=$(e2e_wait "^where FormLayer.PaintBoxList " 15) || { why="the layer list was not reported"; return 1; }
     [[ $list != *" hidden" && $list != *" ?" ]] || { why="the layer list is not on the screen"; return 1; }
     # The first layer, under the new one, becomes current again.
-    pending_row_click "$list" 1
+    e2e_layer_row_click "$list" 1
+    e2e_sync
     touch "$E2E_CASE/first"
     line=$(e2e_wait "^pixel 200 150 " 15) || { why="the script stopped"; return 1; }
     [ "$line" = "pixel 200 150 FF000000" ] ||
@@ -56,7 +43,8 @@ check_transform_then_layer_row() {
     touch "$E2E_CASE/transform"
     e2e_wait "^layers " 15 2 >/dev/null || { why="the drag of the transform did not end"; return 1; }
     # The second layer's row: the pending transform is asked about first.
-    pending_row_click "$list" 0
+    e2e_layer_row_click "$list" 0
+    e2e_sync
     line=$(e2e_wait "^button $answer " 15) ||
       { why="a click on the other layer's row asked nothing ($(e2e_count '^message ') messages)"; return 1; }
     grep -q "^message Apply Transform" "$E2E_LOG" || { why="the question was not \"Apply Transform?\""; return 1; }
@@ -69,7 +57,8 @@ check_transform_then_layer_row() {
       { why="the second layer did not become current, or got pixels ($line)"; return 1; }
     line=$(e2e_wait "^layers " 15 3) || { why="the script stopped"; return 1; }
     [ "$line" = "layers 2" ] || { why="the layers changed to '$line'"; return 1; }
-    pending_row_click "$list" 1
+    e2e_layer_row_click "$list" 1
+    e2e_sync
     touch "$E2E_CASE/back"
     local left middle right corner
     left=$(e2e_wait "^pixel 160 150 " 15) || { why="the script stopped at the end"; return 1; }
