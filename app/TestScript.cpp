@@ -116,9 +116,6 @@ std::string ShownText(QWidget& widget) {
   return "?";
 }
 
-// Where a component is on the screen, once it can be clicked: a control shown in an exposed
-// window, a menu item in a menu bar or an open drop-down. `found` tells a name that is not there
-// from a thing that is not shown.
 // The component a script names as FORM.NAME; null when there is none.
 TComponent* FindFormDotName(const std::string& formDotName) {
   const std::size_t dot = formDotName.find('.');
@@ -127,11 +124,13 @@ TComponent* FindFormDotName(const std::string& formDotName) {
   return form != nullptr ? FindNamed(*form, reru::Utf8ToWide(formDotName.substr(dot + 1))) : nullptr;
 }
 
+// Where a component is on the screen, once it can be clicked: a control shown in an exposed
+// window, a menu item in a menu bar or an open drop-down. `found` tells a name that is not there
+// from a thing that is not shown.
 std::optional<QRect> ScreenRect(const std::string& formDotName, bool& found) {
   TComponent* thing = FindFormDotName(formDotName);
   found = thing != nullptr;
   if (thing == nullptr) return std::nullopt;
-  found = true;
   if (auto* control = dynamic_cast<TControl*>(thing)) {
     QWidget* w = control->Widget();
     if (w == nullptr || !w->isVisible()) return std::nullopt;
