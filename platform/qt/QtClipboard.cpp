@@ -104,6 +104,10 @@ class ClipboardContents : public QMimeData {
  public:
   ~ClipboardContents() override {
     if (Current() == this) Current() = nullptr;
+    // Requests held back for this PNG (the copy replaced, another program taking the clipboard)
+    // are answered by what the clipboard holds now, or refused, rather than never.
+    if (making_ && QCoreApplication::instance() != nullptr)
+      QMetaObject::invokeMethod(QCoreApplication::instance(), &ReleaseSelectionRequests, Qt::QueuedConnection);
   }
 
   // The contents last put on the clipboard while they are there.

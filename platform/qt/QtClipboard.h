@@ -20,11 +20,10 @@ inline constexpr char kDibMimeType[] = "application/x-tovrin-dib";
 // Installs the desktop clipboard; needs the Qt application object.
 void InstallQtClipboard();
 
-// The end-to-end checks' seams, which the test mode installs. `holdPng` runs on the thread that
-// makes a copy's PNG before it begins, so that a check can hold the PNG back: it returns when the
-// check lets it go, or once `cancel` is set (the copy is gone). `trace` hears on the UI thread
-// "clipboard waits image/png" for each request held back for the PNG and "clipboard answers
-// image/png" when the held ones go to be answered.
+// The tests' seams. `holdPng` runs on the thread that makes a copy's PNG before it begins, so
+// that a test can hold the PNG back: it returns when the test lets it go, or once `cancel` is set
+// (the copy is gone). `trace` hears on the UI thread "clipboard waits image/png" for each request
+// held back for the PNG and "clipboard answers image/png" when the held ones go to be answered.
 struct ClipboardTestHooks {
   std::function<void(const std::atomic<bool>& cancel)> holdPng;
   std::function<void(const std::string& line)> trace;
