@@ -1,8 +1,10 @@
 #include "app/TestLog.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include <QApplication>
 #include <QEvent>
@@ -24,6 +26,7 @@
 #include "panels/tools/ProgressWin.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/QtClipboard.h"
 
 namespace {
 const char* LogPath() {
@@ -191,6 +194,24 @@ void TestLog(const std::string& line) {
 
 QObject* InstallInputMark() { return new InputMark; }
 
+namespace {
+
+// The clipboard's reports go to the log; with TOVRIN_TEST_HOLD_CLIPBOARD_PNG the PNG of each copy
+// waits until that file exists (or the copy is gone).
+void InstallClipboardHooks() {
+  plat::ClipboardTestHooks hooks;
+  hooks.trace = [](const std::string& line) { TestLog(line); };
+  if (const char* hold = std::getenv("TOVRIN_TEST_HOLD_CLIPBOARD_PNG"); hold != nullptr && hold[0] != '\0') {
+    const QString path = QString::fromLocal8Bit(hold);
+    hooks.holdPng = [path](const std::atomic<bool>& cancel) {
+      while (!cancel && !QFileInfo::exists(path)) plat::SleepMs(20);
+    };
+  }
+  plat::SetClipboardTestHooks(std::move(hooks));
+}
+
+}  // namespace
+
 void InstallTestLogHooks() {
   if (!TestLogEnabled()) return;
   InstallInputMark();
@@ -203,6 +224,7 @@ void InstallTestLogHooks() {
   if (const char* ms = std::getenv("TOVRIN_TEST_DOUBLE_CLICK_MS"); ms != nullptr && std::atoi(ms) > 0) {
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(std::atoi(ms));
   }
+  InstallClipboardHooks();
   if (Answer() == "user") {
     InstallUserAnswers();
     return;
