@@ -22,7 +22,7 @@ constexpr std::size_t kStripBytes = std::size_t(2) << 20;
 constexpr std::size_t kFastLevelBytes = std::size_t(4) << 20;
 constexpr int kFastLevel = 1;
 constexpr std::size_t kChunkBytes = std::size_t(1) << 30;
-// What a strip's deflate is given to write into at first; it grows as it needs.
+// What a worker's deflate is given to write into at first; it grows as it needs.
 constexpr std::size_t kFirstOutput = std::size_t(64) << 20;
 
 std::uint32_t Get32(const std::uint8_t* p) {
@@ -168,9 +168,11 @@ class StripWorker {
   bool Run(int y0, int y1, bool last, Strip& s) {
     if (!ok_ || deflateReset(&z_) != Z_OK) return false;
     const std::size_t raw = std::size_t(y1 - y0) * (n_ + 1);
-    s.deflated.resize(std::min<std::size_t>(deflateBound(&z_, uLong(raw)) + 64, kFirstOutput));
-    z_.next_out = s.deflated.data();
-    z_.avail_out = uInt(s.deflated.size());
+    // The worker's own buffer, kept from strip to strip: the strip takes only what it used.
+    const std::size_t first = std::min<std::size_t>(deflateBound(&z_, uLong(raw)) + 64, kFirstOutput);
+    if (out_.size() < first) out_.resize(first);
+    z_.next_out = out_.data();
+    z_.avail_out = uInt(out_.size());
     for (int y = y0; y < y1; ++y) {
       if (b_.bits == 32) {
         // The row above comes from the bitmap: the strip needs nothing of the strip before.
@@ -182,25 +184,25 @@ class StripWorker {
         std::memcpy(row_.data() + 1, b_.Row(y), n_);
       }
       s.adler = adler32(s.adler, row_.data(), uInt(row_.size()));
-      if (!Deflate(row_.data(), row_.size(), Z_NO_FLUSH, s)) return false;
+      if (!Deflate(row_.data(), row_.size(), Z_NO_FLUSH)) return false;
     }
-    if (!Deflate(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH, s)) return false;
-    s.deflated.resize(s.deflated.size() - z_.avail_out);
+    if (!Deflate(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH)) return false;
+    s.deflated.assign(out_.begin(), out_.end() - std::ptrdiff_t(z_.avail_out));
     s.filtered = raw;
     s.done = true;
     return true;
   }
 
  private:
-  bool Deflate(const std::uint8_t* data, std::size_t size, int flush, Strip& s) {
+  bool Deflate(const std::uint8_t* data, std::size_t size, int flush) {
     z_.next_in = const_cast<Bytef*>(data);
     z_.avail_in = uInt(size);
     for (;;) {
       if (z_.avail_out == 0) {
-        const std::size_t used = s.deflated.size();
-        s.deflated.resize(used + std::min(used / 2 + 4096, kFirstOutput));
-        z_.next_out = s.deflated.data() + used;
-        z_.avail_out = uInt(s.deflated.size() - used);
+        const std::size_t used = out_.size();
+        out_.resize(used + std::min(used / 2 + 4096, kFirstOutput));
+        z_.next_out = out_.data() + used;
+        z_.avail_out = uInt(out_.size() - used);
       }
       const int result = deflate(&z_, flush);
       if (result == Z_STREAM_ERROR) return false;
@@ -212,6 +214,7 @@ class StripWorker {
   const Bitmap& b_;
   std::size_t n_ = 0;
   std::vector<std::uint8_t> row_;
+  std::vector<std::uint8_t> out_;
   z_stream z_{};
   bool ok_ = false;
 };
