@@ -25,8 +25,8 @@
 #include "foundation/ProgressWindow.h"
 #include "panels/tools/ProgressWin.h"
 #include "platform/Clock.h"
-#include "platform/MessageBox.h"
 #include "platform/qt/QtClipboard.h"
+#include "platform/MessageBox.h"
 
 namespace {
 const char* LogPath() {
@@ -214,6 +214,7 @@ void InstallClipboardHooks() {
 
 void InstallTestLogHooks() {
   if (!TestLogEnabled()) return;
+  InstallClipboardHooks();
   InstallInputMark();
   // The window a test sends its marks to: never shown, so never the one with the keyboard, to
   // which the desktop's key input goes (that window may be gone by the time the key comes, a
@@ -224,7 +225,6 @@ void InstallTestLogHooks() {
   if (const char* ms = std::getenv("TOVRIN_TEST_DOUBLE_CLICK_MS"); ms != nullptr && std::atoi(ms) > 0) {
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(std::atoi(ms));
   }
-  InstallClipboardHooks();
   if (Answer() == "user") {
     InstallUserAnswers();
     return;

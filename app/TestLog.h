@@ -23,11 +23,6 @@
 // nothing else sees the key. The program's start logs "mark window N", the number of a window
 // that is never shown, which a test sends the key to. TOVRIN_TEST_DOUBLE_CLICK_MS sets the
 // longest time between the two clicks of a double click.
-//
-// The clipboard logs "clipboard waits image/png" when another program asks for a copy's PNG
-// before it is made (the request is answered once it is) and "clipboard answers image/png" when
-// the requests held go to be answered. While TOVRIN_TEST_HOLD_CLIPBOARD_PNG names a file that does
-// not exist, the PNG of each copy is not begun.
 
 #include <string>
 
@@ -47,3 +42,7 @@ QObject* InstallInputMark();
 // reports, so what a test clicks there meets the operation still running, on any machine. Called
 // once the window exists.
 void LogProgressWindowReports();
+// With the log enabled the clipboard logs "clipboard waits image/png" when another program asks
+// for a copy's PNG before it is made (the request is answered once it is) and "clipboard answers
+// image/png" when the requests held go to be answered; while TOVRIN_TEST_HOLD_CLIPBOARD_PNG names
+// a file that does not exist, the PNG of each copy is not begun (installed by InstallTestLogHooks).
