@@ -143,6 +143,35 @@ TEST_F(FileCommandsTest, TheFramesKeepTheColourAndOpacityThePageShows) {
     EXPECT_EQ(PngPixel(name, 3, 4), frames[i].written) << i;
     EXPECT_EQ(PngPixel(name, 0, 0) >> 24, 0u) << i;
   }
+
+  // A screened tone shows as its dots: opaque blue where its screen has a dot, nothing elsewhere.
+  int index = 0;
+  CMangaLayer* tone = document.AddLayer8(index, false, 0);
+  ASSERT_NE(tone, nullptr);
+  tone->GetTile8().Fill(128);
+  tone->SetColor(0xFF0000FFu);
+  tone->SetHalftone(1, 60, true);
+  tone->UpdateHalftone(false);
+  tvtest::TempFolder screened;
+  PickFolder(screened.P());
+  Run(L"ActionFileSerial");
+  int dots = 0;
+  reru::CPngDecoder png;
+  reru::CImageTile32 frame;
+  ASSERT_TRUE(png.Open(screened.W("005.png")));
+  ASSERT_TRUE(reru::ReadPngImage(png, frame, nullptr));
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const bool dot = tone->GetTile1().GetPixel(x, y) != 0;
+      dots += dot;
+      EXPECT_EQ(frame.GetPixel(x, y) >> 24, dot ? 0xFFu : 0u) << x << "," << y;
+      if (dot) {
+        EXPECT_EQ(frame.GetPixel(x, y), 0xFF0000FFu) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(dots, 0);
+  EXPECT_LT(dots, 16 * 8);
 }
 
 TEST_F(FileCommandsTest, AFrameThatCannotBeWrittenIsReported) {
