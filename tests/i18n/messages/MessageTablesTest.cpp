@@ -45,7 +45,7 @@ std::vector<TableInfo> AllTables() {
   return {
       {"Main", MainMessageText, Indices({{4, 6}, {12, 48}, {50, 53}, {60, 65}}), {},
        Indices({{60, 65}})},
-      {"Child", ChildMessageText, Indices({{0, 6}, {10, 42}}), {}, {41, 42}},
+      {"Child", ChildMessageText, Indices({{0, 7}, {10, 42}}), {}, {41, 42}},
       {"Start", StartMessageText, Indices({{0, 7}}), {}, {}},
       {"Layer", LayerMessageText, Indices({{0, 7}}), {}, {}},
       {"Control", ControlMessageText, Indices({{0, 16}, {20, 26}}), {}, {14, 15, 16}},
@@ -109,7 +109,7 @@ TEST_F(MessageTablesTest, EveryTableHasItsIndexSetInEachLanguage) {
     EXPECT_EQ(RowsIn(t.table, 2), t.indices) << t.name;
     rows += t.indices.size();
   }
-  EXPECT_EQ(rows, 385u);
+  EXPECT_EQ(rows, 386u);
 }
 
 TEST_F(MessageTablesTest, ChineseShowsEnglishExactlyWhereTheTablesSaySo) {
@@ -191,6 +191,7 @@ TEST_F(MessageTablesTest, TextsInAllThreeLanguages) {
       {MainMessageText, kMainMsgNotAWholeNumber, {L"「%0」には整数を入力してください (「%1」は整数ではありません)", L"Please type a whole number into \"%0\" (\"%1\" is not a whole number)", L"请在“%0”中输入整数(“%1”不是整数)"}},
       {StartMessageText, kStartMsgNoInstance, {L"別のインスタンスが起動中または終了中です。もう一度お試しください", L"another instance is starting or closing; try again", L"另一个实例正在启动或关闭，请重试"}},
       {ChildMessageText, 3, {L"バックアップに失敗しました\n\n- ディスク容量が不足している\n- ディスクが書き込み禁止になっている\n\n可能性があります", L"Failed to backup.\n\nDisk capacity may be insufficient, or a disk may be write-protected.", L"未能备份，可能是\n\n- 磁盘空间不足\n- 磁盘禁止写入"}},
+      {ChildMessageText, 7, {L"このファイル形式は透明部分を保存できません\n\n透明な部分は背景色の上に合成して保存されます。よろしいですか？", L"This file format cannot keep transparency.\n\nThe transparent parts of the page will be saved over the background color. Proceed to save?", L"该文件格式无法保存透明部分\n\n透明部分将合成在背景色上保存。确定要保存吗?"}},
       {ChildMessageText, 17, {L"3Dパースにスナップ", L"3D Snap", L"对齐到 3D 透视"}},
       {ChildMessageText, 41, {L"中央を固定", L"Fix Center", L"Fix Center"}},
       {LayerMessageText, 5, {L"%0 を前景色で主線に変換 (輝度->透明度化) しますか？", L"Convert %0 into the foreground color as a main line (brightness->opacity)?", L"确定要用前景色将 %0 转换为墨线(亮度->透明度)吗?"}},
