@@ -90,7 +90,8 @@ TEST(KeyboardLeaves, TheFormGivesTheKeyboardBackAtItsNextActivationOnce) {
   ActivateAnotherWindow();
   ASSERT_TRUE(forms_test::ActivateWindow(window));
   EXPECT_EQ(forms_test::KeyTarget(window), b.first->Widget());
-  // A form hidden meanwhile forgets the box.
+  // A form hidden meanwhile forgets the box, although the box had the keyboard as it went.
+  b.second->SetFocus();
   b.form.KeepFocusAtNextActivation(b.second);
   b.form.Hide();
   b.form.Show();
