@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -25,9 +26,11 @@
 namespace forms_test {
 
 // Handles events, a few milliseconds at a time, until the condition holds (the desktop's
-// activations come as events); false when it never did.
+// activations come as events); false when it still does not after 30 s, far longer than a loaded
+// machine takes to activate a window.
 inline bool HandleEventsUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 400 && !done(); ++i) {
+  const QDeadlineTimer deadline(30000);
+  while (!done() && !deadline.hasExpired()) {
     QEventLoop loop;
     QTimer::singleShot(5, &loop, &QEventLoop::quit);
     loop.exec();
