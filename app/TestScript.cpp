@@ -237,6 +237,8 @@ class ScriptRunner {
               LayerValue(*document->GetCurrentLayer(), x, y));
     } else if (command == "layers" && document != nullptr) {
       TestLog("layers " + std::to_string(document->GetLayers().Count()));
+    } else if (command == "size" && document != nullptr) {
+      TestLog("size " + std::to_string(document->GetWidth()) + " " + std::to_string(document->GetHeight()));
     } else if (command == "frame") {
       // The main window with the window manager's frame around it.
       TestLog("frame " + Rect(MainForm->Window()->frameGeometry()));

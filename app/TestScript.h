@@ -14,6 +14,7 @@
 //   document                logs "document " + the active document's name ("none" without one)
 //   pixel X Y               logs "pixel X Y " + the current layer's value there, in hex
 //   layers                  logs "layers N": how many layers the active document has
+//   size                    logs "size W H": the active document's width and height in pixels
 //   frame                   logs "frame X Y W H": the main window on the screen with the window
 //                           manager's frame (its title bar and buttons) around it
 //   documents               logs "documents N": how many document windows are open

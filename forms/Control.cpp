@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -499,6 +500,9 @@ bool TControl::WidgetEvent(QWidget* source, QEvent* event) {
       e->accept();
       return true;
     }
+    case QEvent::FocusOut:
+      if (OnExit && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) OnExit(this);
+      return false;
     case QEvent::Enter:
       if (OnMouseEnter) OnMouseEnter(this);
       return false;

@@ -106,6 +106,10 @@ class TControl : public TComponent {
   TKeyEvent OnKeyUp;
   TKeyPressEvent OnKeyPress;
   TDropFilesEvent OnDropFiles;
+  // The control had the keyboard and has lost it: to another control, or with its window to
+  // another window (a click on a document while a tool window's box had it). Not for a menu that
+  // opens over it, after which the keyboard comes back.
+  TNotifyEvent OnExit;
 
   // Every event of the control's windows passes here first; true consumes it.
   virtual bool WidgetEvent(QWidget* source, QEvent* event);
