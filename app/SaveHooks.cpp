@@ -45,6 +45,12 @@ bool SaveMergedPsd(reru::CMangaEngine& engine, const std::wstring& path, const T
     if (!flat.Resize(engine.GetWidth(), engine.GetHeight())) return false;
     if (!engine.GetRaster()->Flatten8(flat, info, 0, engine.GetHeight(), progress)) return false;
     merged.NewFromTile8(flat);
+    // The ink holds the page's background already; on an opaque page it lies on opaque white,
+    // which a grey file shows. On a transparent page it keeps its transparency in a layered file.
+    if (!engine.IsTransBG()) {
+      merged.SetCheckerBG(false);
+      merged.BgColor() = 0xFFFFFFFFu;
+    }
   }
   merged.SetDpi(engine.GetDpi());
   merged.GetCMS()->CopyFrom(*engine.GetCMS());

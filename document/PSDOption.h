@@ -34,6 +34,9 @@ struct TPSDLoadOption {
     // Colour-management problems for the caller to report; the reader only
     // sets bits, so it starts cleared.
     uint32_t warnings = 0;
+    // A file refused for image data in a compression the reader does not
+    // know: its code, for the refusal to name; -1 when that was not why.
+    int32_t unknownCompression = -1;
 };
 
 } // namespace reru

@@ -186,6 +186,10 @@ constexpr reru::MessageRow kMainRows[] = {
      L"「%0」には整数を入力してください (「%1」は整数ではありません)",
      L"Please type a whole number into \"%0\" (\"%1\" is not a whole number)",
      L"请在“%0”中输入整数(“%1”不是整数)"},
+    {kMainMsgPsdUnknownCompression,
+     L"画像データの圧縮方式 %0 には対応していません",
+     L"The image data is compressed with method %0, which cannot be read",
+     L"无法读取以压缩方式 %0 压缩的图像数据"},
 };
 
 }  // namespace

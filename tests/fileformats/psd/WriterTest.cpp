@@ -179,9 +179,11 @@ TEST(PsdWriter, OpaqueColourLayerBecomesASingleImage)
     }
 }
 
+// Black ink on an opaque white page is what a grey or bitmap file shows.
 TEST(PsdWriter, InkLayersBecomeGreyAndBitmapImages)
 {
     auto grey = Document({{CMangaLayer::k8bpp, -1}}, 3, 1);
+    grey->SetCheckerBG(false);
     grey->GetLayer(0)->GetTile8().SetPixel(0, 0, 0);
     grey->GetLayer(0)->GetTile8().SetPixel(1, 0, 200);
     grey->GetLayer(0)->GetTile8().SetPixel(2, 0, 255);
@@ -191,6 +193,7 @@ TEST(PsdWriter, InkLayersBecomeGreyAndBitmapImages)
     EXPECT_EQ(psdtest::ImagePlanes(g.bytes, g.parsed.imageAt, 1, 3, 1)[0], (Bytes{255, 55, 0}));
 
     auto bits = Document({{CMangaLayer::k1bpp, -1}}, 10, 2);
+    bits->SetCheckerBG(false);
     for (int x : {0, 3, 9})
         bits->GetLayer(0)->GetTile1().SetPixel(x, 1, 1);
     Saved b = Save(*bits);
