@@ -314,6 +314,7 @@ struct ParsedRecord {
     std::string key;
     uint8_t opacity = 0, clipping = 0, flags = 0;
     uint32_t extra = 0;
+    Bytes maskData;   // after its length
     Bytes nameBlock;  // length byte, name and padding
     std::u16string unicode;
     int32_t section = -1;
@@ -395,7 +396,7 @@ inline Parsed Parse(const Bytes& bytes)
             r.U8();
             rec.extra = r.Be32();
             const size_t end = r.at + rec.extra;
-            r.Take(r.Be32());
+            rec.maskData = r.Take(r.Be32());
             r.Take(r.Be32());
             const uint8_t n = r.U8();
             r.at -= 1;
@@ -481,11 +482,9 @@ inline std::vector<Bytes> ImagePlanes(const Bytes& file, size_t at, int channels
     return planes;
 }
 
-// The rows of one layer channel (its data after the compression code).
-inline Bytes ChannelPlane(const ParsedRecord& rec, size_t k)
+// The rows of a channel of w x h samples (its data after the compression code).
+inline Bytes ChannelPlane(const ParsedRecord& rec, size_t k, int w, int h)
 {
-    const int w = rec.right - rec.left;
-    const int h = rec.bottom - rec.top;
     const Bytes& d = rec.data[k];
     if (rec.compression[k] == 0)
         return d;
@@ -501,6 +500,22 @@ inline Bytes ChannelPlane(const ParsedRecord& rec, size_t k)
         plane.insert(plane.end(), row.begin(), row.end());
     }
     return plane;
+}
+
+// The rows of one layer channel (its data after the compression code).
+inline Bytes ChannelPlane(const ParsedRecord& rec, size_t k)
+{
+    return ChannelPlane(rec, k, rec.right - rec.left, rec.bottom - rec.top);
+}
+
+// The rectangle of a record's mask data (top, left, bottom, right).
+inline std::vector<int32_t> MaskRectangle(const ParsedRecord& rec)
+{
+    Reader r{rec.maskData};
+    std::vector<int32_t> rect;
+    for (int i = 0; i < 4; ++i)
+        rect.push_back(int32_t(r.Be32()));
+    return rect;
 }
 
 } // namespace psdtest
