@@ -6,7 +6,10 @@
 #include "document/PSDOption.h"
 #include "fileformats/pictures/Jpeg.h"
 #include "fileformats/psd/PsdFile.h"
+#include "fileformats/psd/PsdLayerMasks.h"
+#include "foundation/MessageTable.h"
 #include "foundation/Progress.h"
+#include "i18n/messages/MessageTables.h"
 #include "image/Image32.h"
 #include "image/RectGeometry.h"
 #include "view/RenderDocument.h"
@@ -57,6 +60,21 @@ bool SaveMergedPsd(reru::CMangaEngine& engine, const std::wstring& path, const T
   return reru::SavePsd(path, &merged, &option, thumbnail, &reru::EncodeJpeg, progress);
 }
 
+// The mask layers a layered file does not keep as mask layers, for the dialog to name.
+std::wstring UnkeptMaskText(const reru::CMangaEngine& engine) {
+  const std::vector<reru::TPsdUnkeptMask> unkept = reru::PsdUnkeptMasks(engine);
+  if (unkept.empty()) return {};
+  std::wstring text = PSDOptionMessageText(10);
+  for (const reru::TPsdUnkeptMask& u : unkept) {
+    const reru::CMangaLayer* layer = engine.GetLayer(u.index);
+    reru::SetMessageArg(0, layer != nullptr ? layer->GetName() : std::wstring());
+    std::wstring line = PSDOptionMessageText(11 + int(u.reason));
+    reru::ReplaceMessageArgs(line);
+    text += L"\n" + line;
+  }
+  return text;
+}
+
 }  // namespace
 
 bool RenderSaveThumbnail(reru::CMangaEngine& document, reru::CImage32& thumbnail) {
@@ -76,6 +94,7 @@ bool ISaveServices::SavePsd(TMDIChild& child, const std::wstring& path, bool& ca
   state.combineEnabled = engine->GetLayers().Count() > 1;
   state.halftoneEnabled = engine->UsesHalftone();
   state.bppIndex = engine->RequiredDepth() == 32 ? 0 : 1;
+  state.unkept = UnkeptMaskText(*engine);
   if (!PsdOptions(state)) {
     cancelled = true;
     return false;

@@ -1058,6 +1058,15 @@ bool ReadFlattened(TReader& r)
     CMangaLayer* layer = r.engine->GetCurrentLayer();
     if (!layer)
         return false;
+    // The flattened image follows the layer section: a code no reader here knows is named.
+    const uint64_t at = r.in.Position();
+    uint16_t compression = 0;
+    if (!r.in.ReadU16(compression) || !r.in.SeekTo(at))
+        return false;
+    if (compression > kPsdZipPredicted) {
+        r.unknownCompression = compression;
+        return false;
+    }
     if (layer->Is8bpp()) {
         CImage8 ink;
         return LoadPsdPlanes(r.path, &ink, nullptr) && layer->GetTile8().CopyFromImage(ink);

@@ -581,6 +581,16 @@ TEST_F(OpenFileTest, AGreyPsdAsksWhetherToDropColourAndCmykReportsItsColourManag
   EXPECT_FALSE(form_->OpenFile(cut, true));
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], L"Failed to read the file\n\n" + cut);
+
+  // Image data in a compression no reader here knows: the refusal names its code.
+  pictest::PsdSpec unknown = rgb;
+  unknown.compression = 9;
+  const std::wstring nine = Write("nine.psd", pictest::MakePsd(unknown));
+  messages_.clear();
+  EXPECT_FALSE(form_->OpenFile(nine, true));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"Failed to read the file\n\n" + nine +
+                              L"\n\nThe image data is compressed with method 9, which cannot be read");
 }
 
 // --- Locks and duplicates --------------------------------------------------------------------------
