@@ -68,6 +68,16 @@ bool CPsdZipRows::Ok() const
     return state_ && state_->ready;
 }
 
+bool CPsdZipRows::Refill()
+{
+    const uint64_t n = std::min<uint64_t>(sizeof state_->input, in_.Remaining());
+    if (n == 0 || !in_.Read(state_->input, n))
+        return false;
+    state_->z.next_in = state_->input;
+    state_->z.avail_in = uInt(n);
+    return true;
+}
+
 bool CPsdZipRows::Next(uint8_t* row, size_t rowBytes)
 {
     if (!Ok() || state_->ended || rowBytes > UINT_MAX)
@@ -76,13 +86,8 @@ bool CPsdZipRows::Next(uint8_t* row, size_t rowBytes)
     z.next_out = row;
     z.avail_out = uInt(rowBytes);
     while (z.avail_out > 0) {
-        if (z.avail_in == 0) {
-            const uint64_t n = std::min<uint64_t>(sizeof state_->input, in_.Remaining());
-            if (n == 0 || !in_.Read(state_->input, n))
-                return false;
-            z.next_in = state_->input;
-            z.avail_in = uInt(n);
-        }
+        if (z.avail_in == 0 && !Refill())
+            return false;
         const int status = inflate(&z, Z_NO_FLUSH);
         if (status == Z_STREAM_END) {
             state_->ended = true;
@@ -110,13 +115,8 @@ bool CPsdZipRows::EndedExactly()
     z.next_out = &spare;
     z.avail_out = 1;
     for (;;) {
-        if (z.avail_in == 0) {
-            const uint64_t n = std::min<uint64_t>(sizeof state_->input, in_.Remaining());
-            if (n == 0 || !in_.Read(state_->input, n))
-                return false;
-            z.next_in = state_->input;
-            z.avail_in = uInt(n);
-        }
+        if (z.avail_in == 0 && !Refill())
+            return false;
         const int status = inflate(&z, Z_NO_FLUSH);
         if (status == Z_STREAM_END && z.avail_out == 1) {
             state_->ended = true;

@@ -50,6 +50,8 @@ public:
 
 private:
     struct TState;
+    // More of the stream from the file; false at its end.
+    bool Refill();
     CPsdStream& in_;
     bool predicted_;
     std::unique_ptr<TState> state_;

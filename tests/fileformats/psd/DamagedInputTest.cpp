@@ -4,7 +4,6 @@
 // starts from; with TV_WRITE_PSD_CORPUS set to a folder the cases are written there.
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -71,15 +70,6 @@ Spec SoundMasked()
 }
 
 // A mask channel without mask data says nothing of where it lies: the channel is passed over.
-Bytes Deflated(const Bytes& in)
-{
-    uLongf size = compressBound(uLong(in.size()));
-    Bytes out(size);
-    EXPECT_EQ(compress2(out.data(), &size, in.data(), uLong(in.size()), 9), Z_OK);
-    out.resize(size);
-    return out;
-}
-
 // The first layer's colour channels and mask zip-coded, with and without prediction (its green
 // rows 0x22 0x23 ..., as differences), the other as before; and a flattened file's image as one
 // zip stream over its three planes.
@@ -87,9 +77,9 @@ Spec SoundZipped()
 {
     Spec s = SoundMasked();
     Record& a = s.records[0];
-    a.channels[0] = Channel{0, 2, Deflated(Bytes(12, 0x11))};
-    a.channels[1] = Channel{1, 3, Deflated({0x22, 1, 1, 1, 1, 1, 0x22, 1, 1, 1, 1, 1})};
-    a.channels[4] = Channel{-2, 2, Deflated({0, 0, 0, 255, 255, 255})};
+    a.channels[0] = Channel{0, 2, psdtest::Deflate(Bytes(12, 0x11))};
+    a.channels[1] = Channel{1, 3, psdtest::Deflate({0x22, 1, 1, 1, 1, 1, 0x22, 1, 1, 1, 1, 1})};
+    a.channels[4] = Channel{-2, 2, psdtest::Deflate({0, 0, 0, 255, 255, 255})};
     return s;
 }
 
@@ -103,7 +93,7 @@ Spec SoundFlatZipped()
     for (int c = 0; c < 3; ++c)
         for (int y = 0; y < 3; ++y)
             planes.insert(planes.end(), {uint8_t(c * 40), 1, 2, 3, 4, 5});
-    s.merged = {Deflated(planes)};
+    s.merged = {psdtest::Deflate(planes)};
     return s;
 }
 

@@ -23,6 +23,7 @@
 namespace {
 
 using psdtest::Bytes;
+using psdtest::Shown;
 using psdtest::Channel;
 using psdtest::PeerFile;
 using psdtest::Record;
@@ -52,17 +53,6 @@ std::unique_ptr<reru::CMangaEngine> Open(const Bytes& file, bool* ok = nullptr)
 uint32_t CanvasPixel(const CMangaLayer& layer, int x, int y)
 {
     return layer.GetTile32().GetPixel(x - layer.OffsetX(), y - layer.OffsetY());
-}
-
-// What the page shows of the document, on transparency.
-std::unique_ptr<reru::CImageTile32> Shown(reru::CMangaEngine& engine)
-{
-    auto merged = std::make_unique<reru::CImageTile32>();
-    EXPECT_TRUE(merged->Resize(engine.GetWidth(), engine.GetHeight()));
-    reru::TRasterInfo raster;
-    raster.background = 0;
-    reru::CRasterFastThread::Run(merged.get(), nullptr, &engine, raster, nullptr);
-    return merged;
 }
 
 reru::CImage32 Picture(const std::string& name)

@@ -22,6 +22,7 @@
 namespace {
 
 using psdtest::Bytes;
+using psdtest::Shown;
 using reru::CMangaLayer;
 using reru::CMangaEngine;
 
@@ -43,16 +44,6 @@ CMangaLayer* AddMask(CMangaEngine& e, int maskType, int x, int y, int w, int h, 
     CMangaLayer* layer = e.AddLayer8(index, false, maskType);
     layer->GetTile8().FillRect(x, y, w, h, value);
     return layer;
-}
-
-std::unique_ptr<reru::CImageTile32> Shown(CMangaEngine& engine)
-{
-    auto merged = std::make_unique<reru::CImageTile32>();
-    EXPECT_TRUE(merged->Resize(engine.GetWidth(), engine.GetHeight()));
-    reru::TRasterInfo raster;
-    raster.background = 0;
-    reru::CRasterFastThread::Run(merged.get(), nullptr, &engine, raster, nullptr);
-    return merged;
 }
 
 std::unique_ptr<CMangaEngine> Reopen(const std::wstring& path)
@@ -296,35 +287,11 @@ TEST(PsdMaskLayerSave, ArrangementsALayerMaskCannotHoldAreNamed)
     EXPECT_EQ(p.records[6].flags & 0x02, 0x02);
 }
 
-// An interpreter that has psd-tools; empty when none has.
-std::string PsdToolsPython()
-{
-    for (const char* python : {"/usr/bin/python3", "python3"}) {
-        const std::string probe = std::string(python) + " -c 'import psd_tools' >/dev/null 2>&1";
-        if (std::system(probe.c_str()) == 0)
-            return python;
-    }
-    return {};
-}
-
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
-
 // psd-tools composites the file from its layers (not its merged picture), the layer mask
 // multiplying the masked layer's alpha: it shows the page.
 TEST(PsdMaskLayerSave, PsdToolsCompositesThePageFromTheLayers)
 {
-    const std::string python = PsdToolsPython();
+    const std::string python = psdtest::PsdToolsPython();
     if (python.empty())
         GTEST_SKIP() << "psd-tools is not installed";
     auto engine = psdtest::NewEngine(kW, kH);
@@ -341,7 +308,7 @@ TEST(PsdMaskLayerSave, PsdToolsCompositesThePageFromTheLayers)
                                "print(im.width, im.height)\n"
                                "for p in im.getdata():\n"
                                "    print(*p)\n";
-    std::istringstream out(Output(python + " -c \"" + script + "\" '" + dir.P("out.psd").string() + "' 2>&1"));
+    std::istringstream out(psdtest::Output(python + " -c \"" + script + "\" '" + dir.P("out.psd").string() + "' 2>&1"));
     int width = 0, height = 0;
     out >> width >> height;
     ASSERT_EQ(width, kW) << out.str();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,8 +15,12 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "document/MangaEngine.h"
+#include "document/RasterFastThread.h"
 #include "foundation/TextConvert.h"
+#include "image/ImageTile.h"
 
 namespace psdtest {
 
@@ -58,6 +63,52 @@ inline std::unique_ptr<reru::CMangaEngine> NewEngine(int width, int height)
     auto engine = std::make_unique<reru::CMangaEngine>(nullptr, nullptr);
     engine->Reset(width, height);
     return engine;
+}
+
+// What the page shows of the document, on transparency.
+inline std::unique_ptr<reru::CImageTile32> Shown(reru::CMangaEngine& engine)
+{
+    auto merged = std::make_unique<reru::CImageTile32>();
+    EXPECT_TRUE(merged->Resize(engine.GetWidth(), engine.GetHeight()));
+    reru::TRasterInfo raster;
+    raster.background = 0;
+    reru::CRasterFastThread::Run(merged.get(), nullptr, &engine, raster, nullptr);
+    return merged;
+}
+
+// A zlib stream of the bytes, as zip-coded image data holds them.
+inline Bytes Deflate(const Bytes& in)
+{
+    uLongf size = compressBound(uLong(in.size()));
+    Bytes out(size);
+    EXPECT_EQ(compress2(out.data(), &size, in.data(), uLong(in.size()), 9), Z_OK);
+    out.resize(size);
+    return out;
+}
+
+// What a command prints on its standard output.
+inline std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+// An interpreter that has psd-tools; empty when none has.
+inline std::string PsdToolsPython()
+{
+    for (const char* python : {"/usr/bin/python3", "python3"}) {
+        const std::string probe = std::string(python) + " -c 'import psd_tools' >/dev/null 2>&1";
+        if (std::system(probe.c_str()) == 0)
+            return python;
+    }
+    return {};
 }
 
 #ifdef TV_PSD_PEERS

@@ -9,7 +9,6 @@
 
 #include "document/MangaEngine.h"
 #include "document/PSDOption.h"
-#include "document/RasterFastThread.h"
 #include "fileformats/psd/PsdFile.h"
 #include "fileformats/psd/PsdWriter.h"
 #include "tests/fileformats/psd/PsdTestSupport.h"
@@ -320,18 +319,13 @@ TEST(PsdWriter, ABlueInkLayerOnTransparencyOpensAsItWasShown)
         ASSERT_TRUE(reru::SavePsd(dir.W("out.psd"), engine.get(), nullptr, nullptr, nullptr, nullptr));
         auto again = std::make_unique<reru::CMangaEngine>(nullptr, nullptr);
         ASSERT_TRUE(reru::LoadPsd(dir.W("out.psd"), again.get(), nullptr, nullptr));
-        reru::CImageTile32 before, after;
-        ASSERT_TRUE(before.Resize(8, 4));
-        ASSERT_TRUE(after.Resize(8, 4));
-        reru::TRasterInfo raster;
-        raster.background = 0;
-        reru::CRasterFastThread::Run(&before, nullptr, engine.get(), raster, nullptr);
-        reru::CRasterFastThread::Run(&after, nullptr, again.get(), raster, nullptr);
+        const auto before = psdtest::Shown(*engine);
+        const auto after = psdtest::Shown(*again);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 8; ++x)
-                EXPECT_EQ(after.GetPixel(x, y), before.GetPixel(x, y)) << x << "," << y;
-        EXPECT_EQ(after.GetPixel(7, 3) & 0xFFFFFF, 0x0000FFu);
-        EXPECT_EQ(after.GetPixel(0, 3), 0u);
+                EXPECT_EQ(after->GetPixel(x, y), before->GetPixel(x, y)) << x << "," << y;
+        EXPECT_EQ(after->GetPixel(7, 3) & 0xFFFFFF, 0x0000FFu);
+        EXPECT_EQ(after->GetPixel(0, 3), 0u);
     }
 }
 

@@ -22,18 +22,10 @@
 namespace {
 
 using psdtest::Bytes;
+using psdtest::Deflate;
 using psdtest::Channel;
 using psdtest::Record;
 using psdtest::Spec;
-
-Bytes Deflate(const Bytes& in)
-{
-    uLongf size = compressBound(uLong(in.size()));
-    Bytes out(size);
-    EXPECT_EQ(compress2(out.data(), &size, in.data(), uLong(in.size()), 9), Z_OK);
-    out.resize(size);
-    return out;
-}
 
 // Each row's bytes as differences from the byte before (the first as it is).
 Bytes Predicted(const Bytes& plane, size_t width)
