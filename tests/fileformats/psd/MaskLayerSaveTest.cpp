@@ -197,6 +197,14 @@ TEST(PsdMaskLayerSave, ReopenedFilesShowThePage)
              Add32(e, 0xFF00FF00)->SetClipping(true);
          },
          1, true, 3},
+        {"screened mask: its dots",
+         [](CMangaEngine& e) {
+             Add32(e, 0xFFFF0000);
+             CMangaLayer* mask = AddMask(e, 1, 0, 0, kW, kH, 100);
+             mask->SetHalftone(1, 150, true);
+             mask->UpdateHalftone();
+         },
+         1, true, 2},
         {"hidden mask", [](CMangaEngine& e) { Add32(e, 0xFFFF0000); AddMask(e, 1, 0, 0, 3, 3, 255)->SetVisible(false); },
          1, false, 2},
         {"masked folder",
