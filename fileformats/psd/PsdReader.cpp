@@ -966,7 +966,12 @@ bool ReadLayerSection(TReader& r, bool& recordsRead)
         if (!ChannelsArePresent(r, infoEnd))
             return false;
         // Dividers make no layer: a document may hold as many layers as its groups leave room for.
+        // Mask layers take the room the records leave; a mask beyond it goes into its layer's
+        // transparency, as a clipped layer's does.
         int made = 0;
+        int maskRoom = CMangaEngine::kMaxLayers;
+        for (const TLayerFacts& facts : r.layers)
+            maskRoom -= facts.section == kSectionDivider ? 0 : 1;
         for (TLayerFacts& facts : r.layers) {
             if (facts.section == kSectionDivider)
                 continue;
@@ -977,7 +982,8 @@ bool ReadLayerSection(TReader& r, bool& recordsRead)
             facts.layer = made++;
             ApplyRecord(facts, *layer);
             r.recordLayers.push_back(facts.layer);
-            if (facts.maskChannel != 0 && !facts.clipping) {
+            if (facts.maskChannel != 0 && !facts.clipping && maskRoom > 0) {
+                --maskRoom;
                 CMangaLayer* mask = r.engine->AddLayer8(index, false, 1);
                 if (!mask || index != made)
                     return false;

@@ -427,6 +427,54 @@ TEST(PsdLayerMask, MaskSamplesMultiplyTransparencyInEveryMode)
     }
 }
 
+// A clipped layer's mask masks that layer alone: it goes into the layer's transparency, as a mask
+// layer above it would lower its whole clip group.
+TEST(PsdLayerMask, AClippedLayersMaskMasksItsPixels)
+{
+    Spec s;
+    s.width = 4;
+    s.height = 1;
+    Record base = Layer(0, 0, 1, 4);
+    Record clipped = Layer(0, 0, 1, 4);
+    for (int c = 0; c < 3; ++c)
+        clipped.channels[size_t(c)].data = Bytes(4, 0);
+    clipped.clipping = 1;
+    clipped.mask = MaskData(0, 0, 1, 4, 0, 0);
+    clipped.channels.push_back(Channel{-2, 0, {0, 0, 255, 255}});
+    s.records = {base, clipped};
+    auto engine = Open(psdtest::Build(s));
+    ASSERT_EQ(engine->GetLayers().Count(), 2);
+    EXPECT_TRUE(engine->GetLayer(1)->IsClipping());
+    EXPECT_EQ(AlphaRows(*engine->GetLayer(1), 4, 1), (std::vector<std::string>{"..##"}));
+    const auto page = Shown(*engine);
+    EXPECT_EQ(page->GetPixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(page->GetPixel(3, 0), 0xFF000000u);
+}
+
+// Mask layers take the room in the document that the records leave: the masks beyond it go into
+// their layers' transparency, and the page is the same.
+TEST(PsdLayerMask, MasksBeyondTheLayerLimitMaskThePixels)
+{
+    Spec s;
+    s.width = 2;
+    s.height = 1;
+    Record hidden = Layer(0, 0, 1, 2);
+    hidden.mask = MaskData(0, 0, 1, 2, 0, 0);
+    hidden.channels.push_back(Channel{-2, 0, {0, 255}});
+    s.records.assign(1010, hidden);
+    auto engine = Open(psdtest::Build(s));
+    ASSERT_EQ(engine->GetLayers().Count(), reru::CMangaEngine::kMaxLayers);
+    // The first 14 records have mask layers; the rest their masks in their pixels.
+    EXPECT_TRUE(engine->GetLayer(1)->IsMasking());
+    EXPECT_TRUE(engine->GetLayer(27)->IsMasking());
+    EXPECT_FALSE(engine->GetLayer(28)->IsMasking());
+    EXPECT_FALSE(engine->GetLayer(29)->IsMasking());
+    EXPECT_EQ(AlphaRows(*engine->GetLayer(26), 2, 1), (std::vector<std::string>{"##"}));
+    EXPECT_EQ(AlphaRows(*engine->GetLayer(28), 2, 1), (std::vector<std::string>{".#"}));
+    EXPECT_EQ(AlphaRows(*engine->GetLayer(1023), 2, 1), (std::vector<std::string>{".#"}));
+    EXPECT_EQ(ShownRows(*engine), (std::vector<std::string>{".#"}));
+}
+
 // With colour turned into transparency, the mask applies first, as to any layer.
 TEST(PsdLayerMask, IgnoreColorWorksOnTheMaskedLayer)
 {
