@@ -167,6 +167,17 @@ bool PsdFoldMasks(const TPsdFoldPart& base, const CImageTile32* picture, int can
                 }
             }
         }
+        // Over a layer the mask's samples cover all of the layer's pixels: some readers take the
+        // value outside the rectangle wrongly (ImageMagick 6 as a dim grey for white), and where
+        // the layer has no pixels that value changes nothing.
+        if (!picture) {
+            const NRECT own(base.left - region.x, base.top - region.y, base.alpha.rect.width, base.alpha.rect.height);
+            if (any)
+                changed.Union(own);
+            else
+                changed = own;
+            any = true;
+        }
         // A mask that is its outside value everywhere still needs a rectangle: one sample.
         if (!any)
             changed = NRECT(0, 0, 1, 1);

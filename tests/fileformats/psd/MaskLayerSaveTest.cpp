@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -79,9 +80,24 @@ psdtest::Parsed SaveAndParse(CMangaEngine& engine, psdtest::TempFolder& dir)
     return parsed;
 }
 
+// A mask plane of w x h samples of `fill`, with the rectangles (x, y, width, height) set to value.
+struct Patch {
+    int x, y, w, h;
+    uint8_t value;
+};
+Bytes Plane(int w, int h, uint8_t fill, std::initializer_list<Patch> patches = {})
+{
+    Bytes plane(size_t(w * h), fill);
+    for (const Patch& p : patches)
+        for (int y = p.y; y < p.y + p.h; ++y)
+            for (int x = p.x; x < p.x + p.w; ++x)
+                plane[size_t(y * w + x)] = p.value;
+    return plane;
+}
+
 // The mask record as written: the layer gains channel -2 after its four, 20 bytes of mask data
-// (rectangle of the samples that differ from the value outside, that value, flags, two zeros), and
-// the mask layer has no record of its own.
+// (the rectangle of the layer's pixels and of the samples that differ from the value outside,
+// that value, flags, two zeros), and the mask layer has no record of its own.
 TEST(PsdMaskLayerSave, TheMaskRecordOfAMaskedLayer)
 {
     struct Case {
@@ -90,6 +106,14 @@ TEST(PsdMaskLayerSave, TheMaskRecordOfAMaskedLayer)
         Bytes maskData;
         Bytes plane;  // the mask's samples, rows of the rectangle
         uint32_t maskLength;
+        int layerWidth = kW;  // the masked layer's pixels, from the origin
+    };
+    // The masked layers below cover the canvas, so the mask's rectangle does too: 6 x 4.
+    const Bytes whole = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 6};
+    const auto data = [](const Bytes& rect, uint8_t outside, uint8_t flags) {
+        Bytes d = rect;
+        d.insert(d.end(), {outside, flags, 0, 0});
+        return d;
     };
     const Case cases[] = {
         {"mask at 128 over an opaque layer: its complement",
@@ -97,41 +121,49 @@ TEST(PsdMaskLayerSave, TheMaskRecordOfAMaskedLayer)
              Add32(e, 0xFFFF0000);
              AddMask(e, 1, 1, 1, 3, 2, 128);
          },
-         {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 4, 255, 0, 0, 0}, Bytes(6, 127),
-         // Two row counts and a three-byte run per row.
-         2 + 4 + 4},
+         data(whole, 255, 0), Plane(kW, kH, 255, {{1, 1, 3, 2, 127}}),
+         // Four row counts; rows: a run of six; a literal of two, runs of two and two (twice); a run.
+         2 + 8 + 2 + 7 + 7 + 2},
         {"hidden mask: switched off",
          [](CMangaEngine& e) {
              Add32(e, 0xFFFF0000);
              AddMask(e, 1, 1, 1, 3, 2, 128)->SetVisible(false);
          },
-         {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 4, 255, 2, 0, 0}, Bytes(6, 127), 10},
+         data(whole, 255, 2), Plane(kW, kH, 255, {{1, 1, 3, 2, 127}}), 28},
         {"stencil: the painted part shows, nothing beyond",
          [](CMangaEngine& e) {
              Add32(e, 0xFFFF0000);
              AddMask(e, 2, 2, 0, 2, 1, 200);
          },
-         {0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 0}, Bytes(2, 200), 2 + 2 + 2},
+         data(whole, 0, 0), Plane(kW, kH, 0, {{2, 0, 2, 1, 200}}), 22},
         {"mask at half opacity: half its cover",
          [](CMangaEngine& e) {
              Add32(e, 0xFFFF0000);
              AddMask(e, 1, 0, 3, 1, 1, 255)->SetAlpha(128);
          },
-         {0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 1, 255, 0, 0, 0}, Bytes(1, 127), 2 + 2 + 2},
+         data(whole, 255, 0), Plane(kW, kH, 255, {{0, 3, 1, 1, 127}}), 21},
         {"two masks add their cover",
          [](CMangaEngine& e) {
              Add32(e, 0xFFFF0000);
              AddMask(e, 1, 0, 0, 2, 1, 100);
              AddMask(e, 1, 1, 0, 2, 1, 50);
          },
-         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 3, 255, 0, 0, 0}, Bytes{155, 105, 205}, 2 + 2 + 4},
+         data(whole, 255, 0), Plane(kW, kH, 255, {{0, 0, 1, 1, 155}, {1, 0, 1, 1, 105}, {2, 0, 1, 1, 205}}), 23},
         {"half-transparent layer: the share of its alpha that remains",
          [](CMangaEngine& e) {
              Add32(e, 0x80FF0000);
              AddMask(e, 1, 0, 0, 1, 1, 64);
          },
          // The page shows 128 - 64 = 64 of 128.
-         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 255, 0, 0, 0}, Bytes{128}, 2 + 2 + 2},
+         data(whole, 255, 0), Plane(kW, kH, 255, {{0, 0, 1, 1, 128}}), 21},
+        {"a mask reaching past its layer: both in the rectangle",
+         [](CMangaEngine& e) {
+             Add32(e, 0)->GetTile32().FillRect(0, 0, 3, kH, 0xFFFF0000);
+             AddMask(e, 1, 2, 0, 3, 2, 128);
+         },
+         // Beyond the layer, what the mask leaves of full cover.
+         data({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 5}, 255, 0), Plane(5, kH, 255, {{2, 0, 3, 2, 127}}), 22,
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,22 +182,23 @@ TEST(PsdMaskLayerSave, TheMaskRecordOfAMaskedLayer)
         const auto rect = psdtest::MaskRectangle(r);
         EXPECT_EQ(psdtest::ChannelPlane(r, 4, rect[3] - rect[1], rect[2] - rect[0]), c.plane);
         // The layer's own channels are its pixels as they are.
-        EXPECT_EQ(psdtest::ChannelPlane(r, 0), Bytes(kW * kH, 0xFF));
+        EXPECT_EQ(r.right - r.left, c.layerWidth);
+        EXPECT_EQ(psdtest::ChannelPlane(r, 0), Bytes(size_t(c.layerWidth * kH), 0xFF));
     }
 }
 
-// Written and read back, the page is what it was, pixel for pixel, and the mask is a mask layer
-// again (one per group, in the base's folder, hidden when it was switched off).
-TEST(PsdMaskLayerSave, ReopenedFilesShowThePage)
+// Pages of mask layers that a layer mask holds, and where the reopened file has its mask layer.
+struct MaskedPage {
+    const char* what;
+    std::function<void(CMangaEngine&)> page;
+    int maskIndex;  // where the reopened mask layer lies
+    bool maskShown;
+    int layers;  // in the reopened document
+};
+
+std::vector<MaskedPage> MaskedPages()
 {
-    struct Case {
-        const char* what;
-        std::function<void(CMangaEngine&)> page;
-        int maskIndex;  // where the reopened mask layer lies
-        bool maskShown;
-        int layers;  // in the reopened document
-    };
-    const Case cases[] = {
+    return {
         {"red under mid grey", [](CMangaEngine& e) { Add32(e, 0xFFFF0000); AddMask(e, 1, 0, 0, kW, kH, 128); }, 1,
          true, 2},
         {"soft layer, partial mask",
@@ -207,6 +240,51 @@ TEST(PsdMaskLayerSave, ReopenedFilesShowThePage)
          1, true, 2},
         {"hidden mask", [](CMangaEngine& e) { Add32(e, 0xFFFF0000); AddMask(e, 1, 0, 0, 3, 3, 255)->SetVisible(false); },
          1, false, 2},
+        {"1-bit mask",
+         [](CMangaEngine& e) {
+             Add32(e, 0xFFFF0000);
+             int index = 0;
+             CMangaLayer* mask = e.AddLayer1(index, false);
+             mask->GetTile1().FillRect(1, 1, 3, 2, 1);
+             mask->SetMasking(true);
+             mask->SetMaskingType(0);
+         },
+         1, true, 2},
+        {"colour pixels as a mask: their alpha",
+         [](CMangaEngine& e) {
+             Add32(e, 0xFF00FF00);
+             CMangaLayer* mask = Add32(e, 0);
+             mask->GetTile32().FillRect(0, 0, 4, 2, 0x600000FF);
+             mask->GetTile32().FillRect(3, 2, 3, 2, 0xFFFFFFFF);
+             mask->SetMasking(true);
+         },
+         1, true, 2},
+        {"mask over a clip group of three layers",
+         [](CMangaEngine& e) {
+             CMangaLayer* base = Add32(e, 0);
+             base->GetTile32().FillRect(0, 0, 5, 4, 0xFFFF0000);
+             Add32(e, 0)->GetTile32().FillRect(2, 0, 4, 2, 0xFF00FF00);
+             e.GetLayer(1)->SetClipping(true);
+             Add32(e, 0)->GetTile32().FillRect(0, 2, 3, 2, 0xA00000FF);
+             e.GetLayer(2)->SetClipping(true);
+             AddMask(e, 1, 1, 1, 4, 3, 150);
+         },
+         // The mask opens right above the base, under the clipped layers it lowered with it.
+         1, true, 4},
+        {"mask of a layer in a folder, beside a layer it does not mask",
+         [](CMangaEngine& e) {
+             Add32(e, 0)->GetTile32().FillRect(0, 0, kW, 2, 0xFF0000FF);
+             int index = 0;
+             CMangaLayer* inside = Add32(e, 0);
+             inside->GetTile32().FillRect(1, 1, 4, 3, 0xFFFF0000);
+             AddMask(e, 1, 0, 0, 3, kH, 200);
+             CMangaLayer* folder = e.AddLayer32(index, false);
+             folder->SetType(CMangaLayer::kFolder);
+             folder->SetMode(1);
+             inside->SetParentId(folder->GetId());
+             e.GetLayer(2)->SetParentId(folder->GetId());
+         },
+         2, true, 4},
         {"masked folder",
          [](CMangaEngine& e) {
              Add32(e, 0xFF808080);
@@ -223,8 +301,21 @@ TEST(PsdMaskLayerSave, ReopenedFilesShowThePage)
              AddMask(e, 1, 1, 0, 4, kH, 140);
          },
          4, true, 5},
+        {"soft layer under a mask and a stencil",
+         [](CMangaEngine& e) {
+             Add32(e, 0xFFFF0000)->GetTile32().FillRect(0, 3, kW, 1, 0x80FF0000);
+             AddMask(e, 1, 1, 0, 4, kH, 128);
+             AddMask(e, 2, 0, 0, 5, kH, 255);
+         },
+         1, true, 2},
     };
-    for (const Case& c : cases) {
+}
+
+// Written and read back, the page is what it was, pixel for pixel, and the mask is a mask layer
+// again (one per group, in the base's folder, hidden when it was switched off).
+TEST(PsdMaskLayerSave, ReopenedFilesShowThePage)
+{
+    for (const MaskedPage& c : MaskedPages()) {
         SCOPED_TRACE(c.what);
         auto engine = psdtest::NewEngine(kW, kH);
         c.page(*engine);
@@ -296,19 +387,12 @@ TEST(PsdMaskLayerSave, ArrangementsALayerMaskCannotHoldAreNamed)
 }
 
 // psd-tools composites the file from its layers (not its merged picture), the layer mask
-// multiplying the masked layer's alpha: it shows the page.
+// multiplying the masked layer's alpha: it shows the page, whatever the arrangement of masks.
 TEST(PsdMaskLayerSave, PsdToolsCompositesThePageFromTheLayers)
 {
     const std::string python = psdtest::PsdToolsPython();
     if (python.empty())
         GTEST_SKIP() << "psd-tools is not installed";
-    auto engine = psdtest::NewEngine(kW, kH);
-    CMangaLayer* soft = Add32(*engine, 0xFFFF0000);
-    soft->GetTile32().FillRect(0, 3, kW, 1, 0x80FF0000);
-    AddMask(*engine, 1, 1, 0, 4, kH, 128);
-    AddMask(*engine, 2, 0, 0, 5, kH, 255);
-    psdtest::TempFolder dir;
-    ASSERT_TRUE(reru::SavePsd(dir.W("out.psd"), engine.get(), nullptr, nullptr, nullptr, nullptr));
     const std::string script = "import sys\n"
                                "from psd_tools import PSDImage\n"
                                "psd = PSDImage.open(sys.argv[1])\n"
@@ -316,25 +400,74 @@ TEST(PsdMaskLayerSave, PsdToolsCompositesThePageFromTheLayers)
                                "print(im.width, im.height)\n"
                                "for p in im.getdata():\n"
                                "    print(*p)\n";
-    std::istringstream out(psdtest::Output(python + " -c \"" + script + "\" '" + dir.P("out.psd").string() + "' 2>&1"));
-    int width = 0, height = 0;
-    out >> width >> height;
-    ASSERT_EQ(width, kW) << out.str();
-    ASSERT_EQ(height, kH);
-    const auto page = Shown(*engine);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            int r = 0, g = 0, b = 0, a = 0;
-            ASSERT_TRUE(out >> r >> g >> b >> a);
-            const uint32_t ours = page->GetPixel(x, y);
-            // psd-tools blends in floating point: a level apart at most.
-            EXPECT_NEAR(a, int(ours >> 24), 1) << x << "," << y;
-            if (a > 0 && (ours >> 24) > 0) {
-                EXPECT_NEAR(r, int((ours >> 16) & 0xFF), 1) << x << "," << y;
-                EXPECT_NEAR(g, int((ours >> 8) & 0xFF), 1) << x << "," << y;
-                EXPECT_NEAR(b, int(ours & 0xFF), 1) << x << "," << y;
+    for (const MaskedPage& c : MaskedPages()) {
+        SCOPED_TRACE(c.what);
+        auto engine = psdtest::NewEngine(kW, kH);
+        c.page(*engine);
+        psdtest::TempFolder dir;
+        ASSERT_TRUE(reru::SavePsd(dir.W("out.psd"), engine.get(), nullptr, nullptr, nullptr, nullptr));
+        std::istringstream out(
+            psdtest::Output(python + " -c \"" + script + "\" '" + dir.P("out.psd").string() + "' 2>&1"));
+        int width = 0, height = 0;
+        out >> width >> height;
+        ASSERT_EQ(width, kW) << out.str();
+        ASSERT_EQ(height, kH);
+        const auto page = Shown(*engine);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                int r = 0, g = 0, b = 0, a = 0;
+                ASSERT_TRUE(out >> r >> g >> b >> a);
+                const uint32_t ours = page->GetPixel(x, y);
+                // psd-tools blends in floating point: a level apart at most.
+                EXPECT_NEAR(a, int(ours >> 24), 1) << x << "," << y;
+                if (a > 0 && (ours >> 24) > 0) {
+                    EXPECT_NEAR(r, int((ours >> 16) & 0xFF), 1) << x << "," << y;
+                    EXPECT_NEAR(g, int((ours >> 8) & 0xFF), 1) << x << "," << y;
+                    EXPECT_NEAR(b, int(ours & 0xFF), 1) << x << "," << y;
+                }
             }
-        }
+    }
+}
+
+// ImageMagick takes the layers with their layer masks applied; flattened, they show the page.
+// (It knows neither clipping nor groups, drawing every layer alone: pages of those are left out.)
+TEST(PsdMaskLayerSave, ImageMagickFlattensTheLayersToThePage)
+{
+    if (std::system("/usr/bin/convert -version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ImageMagick is not installed";
+    int compared = 0;
+    for (const MaskedPage& c : MaskedPages()) {
+        SCOPED_TRACE(c.what);
+        auto engine = psdtest::NewEngine(kW, kH);
+        c.page(*engine);
+        bool plain = true;
+        for (int i = 0; i < engine->GetLayers().Count(); ++i)
+            plain = plain && !engine->GetLayer(i)->IsClipping() && !engine->GetLayer(i)->IsFolder();
+        if (!plain)
+            continue;
+        ++compared;
+        psdtest::TempFolder dir;
+        ASSERT_TRUE(reru::SavePsd(dir.W("out.psd"), engine.get(), nullptr, nullptr, nullptr, nullptr));
+        // The file's first frame is the merged picture, the others are the layers: they go onto a
+        // transparent canvas of the page's size.
+        const std::string rgba = psdtest::Output("/usr/bin/convert -size " + std::to_string(kW) + "x" +
+                                                 std::to_string(kH) + " xc:none '" + dir.P("out.psd").string() +
+                                                 "' -delete 1 -background none -flatten -depth 8 rgba:- 2>/dev/null");
+        ASSERT_EQ(rgba.size(), size_t(kW * kH * 4));
+        const auto page = Shown(*engine);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const auto* q = reinterpret_cast<const uint8_t*>(rgba.data()) + (y * kW + x) * 4;
+                const uint32_t ours = page->GetPixel(x, y);
+                EXPECT_NEAR(q[3], int(ours >> 24), 1) << x << "," << y;
+                if (q[3] > 0 && (ours >> 24) > 0) {
+                    EXPECT_NEAR(q[0], int((ours >> 16) & 0xFF), 1) << x << "," << y;
+                    EXPECT_NEAR(q[1], int((ours >> 8) & 0xFF), 1) << x << "," << y;
+                    EXPECT_NEAR(q[2], int(ours & 0xFF), 1) << x << "," << y;
+                }
+            }
+    }
+    EXPECT_EQ(compared, 9);
 }
 
 } // namespace
