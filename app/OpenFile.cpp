@@ -402,9 +402,10 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
     const bool read = reru::LoadPsd(path, engine.get(), &options, reru::GetProgressCallback());
     cancelled = OpenCancelled();
     reru::EndProgress();
-    if (!read && options.unknownCompression >= 0) {
-      reru::SetMessageArg(0, std::to_wstring(options.unknownCompression));
-      refusal = MainMessageText(kMainMsgPsdUnknownCompression);
+    if (!read && (options.unknownCompression >= 0 || options.unreadableDepth >= 0)) {
+      const bool depth = options.unreadableDepth >= 0;
+      reru::SetMessageArg(0, std::to_wstring(depth ? options.unreadableDepth : options.unknownCompression));
+      refusal = MainMessageText(depth ? kMainMsgPsdUnreadableDepth : kMainMsgPsdUnknownCompression);
       reru::ReplaceMessageArgs(refusal);
     }
     if (read && !cancelled) {

@@ -1219,8 +1219,13 @@ bool ReadPsd(TReader& r)
             engine->NewDocument(int(h.width), int(h.height), CMangaLayer::k32bpp);
         return false;
     }
-    if (!PsdIsReadableLayout(h))
+    if (!PsdIsReadableLayout(h)) {
+        // A sound header of deeper samples than 8 bits is a file of another depth, not a
+        // damaged one: the refusal names it.
+        if (PsdHasFileSignature(h) && h.version == 1 && (h.depth == 16 || h.depth == 32) && r.option)
+            r.option->unreadableDepth = h.depth;
         return false;
+    }
     const int baseDepth = PsdBaseDepth(h);
     if (!engine->Reset(int(h.width), int(h.height)))
         return false;

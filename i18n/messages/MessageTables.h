@@ -50,6 +50,8 @@ inline constexpr int kMainMsgNotANumber = 1030;
 inline constexpr int kMainMsgNotAWholeNumber = 1031;
 // A PSD file refused for image data in a compression the reader does not know; "%0" is its code.
 inline constexpr int kMainMsgPsdUnknownCompression = 1040;
+// A PSD file refused for samples deeper than 8 bits; "%0" is its bits per channel.
+inline constexpr int kMainMsgPsdUnreadableDepth = 1041;
 std::wstring ChildMessageText(int index);
 
 // What the program says on standard error (after "tovrin+: ") where it has no window to say it

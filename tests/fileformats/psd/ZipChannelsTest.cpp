@@ -215,7 +215,8 @@ bool HaveImageMagick()
     return std::system("/usr/bin/convert -version >/dev/null 2>&1") == 0;
 }
 
-// ImageMagick's layered files, with its default compression and with zip, open with their layers.
+// ImageMagick's layered files of 8 bits per channel, with its default compression and with zip,
+// open with their layers.
 TEST(PsdZipChannels, ImageMagickFilesOpen)
 {
     if (!HaveImageMagick())
@@ -243,6 +244,20 @@ TEST(PsdZipChannels, ImageMagickFilesOpen)
         EXPECT_EQ(g & 0xFFFFFF, 0x00FF00u);
         EXPECT_NEAR(int(g >> 24), 128, 1);
     }
+    // Its files of 16 bits per channel (what a 16-bit build writes unless told otherwise) are
+    // refused, naming the depth, before any layer is made.
+    psdtest::TempFolder dir;
+    const std::string make =
+        "/usr/bin/convert -size 8x6 xc:red \\( -size 4x4 xc:blue -repage +1+1 \\) -depth 16 '" +
+        dir.P("deep.psd").string() + "' 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    ASSERT_EQ(psdtest::ReadAll(dir.P("deep.psd")).at(23), 16);
+    auto engine = std::make_unique<reru::CMangaEngine>(nullptr, nullptr);
+    reru::TPSDLoadOption option;
+    EXPECT_FALSE(reru::LoadPsd(dir.W("deep.psd"), engine.get(), &option, nullptr));
+    EXPECT_EQ(option.unreadableDepth, 16);
+    EXPECT_EQ(option.unknownCompression, -1);
+    EXPECT_EQ(engine->GetLayers().Count(), 0);
 }
 
 } // namespace

@@ -189,6 +189,7 @@ TEST_F(MessageTablesTest, TextsInAllThreeLanguages) {
       {MainMessageText, 63, {L"「表示」メニューからCMYKソフトプルーフを有効にし、CMYKプレビューを行ってください", L"Please activate \"CMYK Soft Proof\" from the \"View\" menu and perform CMYK preview", L"Please activate \"CMYK Soft Proof\" from the \"View\" menu and perform CMYK preview"}},
       {MainMessageText, kMainMsgNotANumber, {L"「%0」には数値を入力してください (「%1」は数値ではありません)", L"Please type a number into \"%0\" (\"%1\" is not a number)", L"请在“%0”中输入数字(“%1”不是数字)"}},
       {MainMessageText, kMainMsgPsdUnknownCompression, {L"画像データの圧縮方式 %0 には対応していません", L"The image data is compressed with method %0, which cannot be read", L"无法读取以压缩方式 %0 压缩的图像数据"}},
+      {MainMessageText, kMainMsgPsdUnreadableDepth, {L"このファイルは 1 チャンネルあたり %0 ビットです。読み込めるのは 8 ビットのファイルだけです", L"The file has %0 bits per channel; only files of 8 bits per channel can be read", L"此文件每通道 %0 位，只能读取每通道 8 位的文件"}},
       {PSDOptionMessageText, 11, {L"%0: 下にマスクするレイヤーがありません。非表示のレイヤーとして保存されます", L"%0: masks no layer (there is none below it in its folder); saved as a hidden layer", L"%0：其下方没有可蒙版的图层，将保存为隐藏图层"}},
       {MainMessageText, kMainMsgNotAWholeNumber, {L"「%0」には整数を入力してください (「%1」は整数ではありません)", L"Please type a whole number into \"%0\" (\"%1\" is not a whole number)", L"请在“%0”中输入整数(“%1”不是整数)"}},
       {StartMessageText, kStartMsgNoInstance, {L"別のインスタンスが起動中または終了中です。もう一度お試しください", L"another instance is starting or closing; try again", L"另一个实例正在启动或关闭，请重试"}},
