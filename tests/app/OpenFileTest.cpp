@@ -310,10 +310,14 @@ TEST_F(OpenFileTest, EveryDamagedSampleIsReportedWithItsPathAndOpensNothing) {
     EXPECT_FALSE(form_->OpenFile(path, true)) << entry.path();
     // One message: a reader's that an absurd size does not fit in memory, or the failed read.
     ASSERT_EQ(messages_.size(), 1u) << entry.path();
-    // A sample of a depth that no reader here reads is named as such after the path.
-    const std::wstring why = entry.path().filename() == "depth-16.psd"
-                                 ? L"\n\nThe file has 16 bits per channel; only files of 8 bits per channel can be read"
-                                 : L"";
+    // A sample of a depth or a compression that no reader here reads is named as such after the
+    // path.
+    const std::wstring why =
+        entry.path().filename() == "depth-16.psd"
+            ? L"\n\nThe file has 16 bits per channel; only files of 8 bits per channel can be read"
+        : entry.path().filename() == "compression-5.psd"
+            ? L"\n\nThe image data is compressed with method 5, which cannot be read"
+            : L"";
     if (messages_[0].rfind(L"Not enough memory", 0) != 0) {
       EXPECT_EQ(messages_[0], L"Failed to read the file\n\n" + path + why) << entry.path();
     }
