@@ -285,6 +285,20 @@ std::vector<MaskedPage> MaskedPages()
              e.GetLayer(2)->SetParentId(folder->GetId());
          },
          2, true, 4},
+        {"mask of a layer in a pass-through folder",
+         [](CMangaEngine& e) {
+             Add32(e, 0)->GetTile32().FillRect(0, 0, kW, 2, 0xFF0000FF);
+             int index = 0;
+             CMangaLayer* inside = Add32(e, 0);
+             inside->GetTile32().FillRect(1, 1, 4, 3, 0xFFFF0000);
+             AddMask(e, 1, 0, 0, 3, kH, 200);
+             CMangaLayer* folder = e.AddLayer32(index, false);
+             folder->SetType(CMangaLayer::kFolder);
+             folder->SetMode(0);
+             inside->SetParentId(folder->GetId());
+             e.GetLayer(2)->SetParentId(folder->GetId());
+         },
+         2, true, 4},
         {"masked folder",
          [](CMangaEngine& e) {
              Add32(e, 0xFF808080);
