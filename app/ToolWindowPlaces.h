@@ -11,7 +11,10 @@ class CConfigFile;
 }
 class TForm;
 
-// Puts every tool window in its first place and stacks them so that no title bar is covered.
+// Puts every tool window in its first place and stacks them so that no title bar is covered. The
+// first places go by the main window and by one another; where the screen is too small for them
+// side by side, each is fitted among those placed before it (no title bar covered, no window
+// mostly under another), over the document area where there is no other room.
 void PlaceToolWindowsFirst();
 
 // Fits every tool window onto the screen it is on (forms/ScreenFit.h), the project window too:
