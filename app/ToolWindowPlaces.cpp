@@ -294,6 +294,8 @@ class TArrangeOnActivation : public QObject {
 
 }  // namespace
 
+void StackToolWindows() { StackLowerOnTop(); }
+
 void PlaceToolWindowsFirst() {
   std::vector<TForm*> windows;
   for (const TFirstPlace& row : kFirstPlaces) {

@@ -17,6 +17,10 @@ class TForm;
 // mostly under another), over the document area where there is no other room.
 void PlaceToolWindowsFirst();
 
+// Stacks the shown tool windows by their tops, the lower one above: where neighbours overlap, the
+// lower edge of the upper one goes under the title bar of the lower one, never the other way.
+void StackToolWindows();
+
 // Fits every tool window onto the screen it is on (forms/ScreenFit.h), the project window too:
 // each keeps its place and size where they fit, and is brought just inside where they do not.
 // With `shownOnly`, a hidden window keeps its place.
