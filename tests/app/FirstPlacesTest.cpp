@@ -152,6 +152,16 @@ TEST_P(FirstPlaces, EveryToolWindowCanBeReached) {
   ShellHooks().toolWindows->SelectTool(0);
 }
 
+// The brush control's first place is right above the brush palette, frame on frame: where the
+// palette has to go elsewhere, the control goes along. Only a crowded desk parts them.
+TEST_P(FirstPlaces, TheBrushControlStandsOnTheBrushPalette) {
+  if (!GetParam().room) GTEST_SKIP() << "a crowded desk";
+  const TRect control = Frame(*FormBrushControl);
+  const TRect palette = Frame(*FormBrush);
+  EXPECT_EQ(Place(control), (std::array<int, 4>{palette.Left, palette.Top - control.Height(), palette.Width(),
+                                                 control.Height()}));
+}
+
 // The Tab key hides them all and shows every one again exactly where it was.
 TEST_P(FirstPlaces, TabTwicePutsEveryWindowBack) {
   const std::vector<std::array<int, 4>> first = Places();
