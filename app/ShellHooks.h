@@ -136,6 +136,9 @@ class IToolWindows {
   // At the end of start-up: brings onto the screen the tool windows whose places, kept from a
   // larger screen or another scale, lie past its edges, with their title bars free.
   virtual void BringOnScreen() {}
+  // Stacks the shown tool windows as their places want them, the lower one above (after some were
+  // shown again, each coming up on top of the others).
+  virtual void Stack() {}
 
   // --- What the frame's watch, edge-scroll and ant timers ask of them -------------------------
   // The active document changed (null: none is left). The navigator shows its tool bar only

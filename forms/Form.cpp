@@ -338,6 +338,7 @@ void TForm::SetVisible(bool visible) {
   if (w == nullptr) return;
   if (!visible) {
     if (f_->sub) f_->sub->hide();
+    if (FloatingToolWindow()) KeepFramePlaceWhileHidden();
     w->hide();
     return;
   }
@@ -357,7 +358,10 @@ void TForm::SetVisible(bool visible) {
   // A window the user minimised comes back when the program shows it (the Window menu, the key
   // that hides and shows the tool windows): kept minimised, it would stay out of sight.
   if (!f_->sub && w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-  if (FloatingToolWindow()) SettleFramePlaceOnceFramed();
+  if (FloatingToolWindow()) {
+    SettleFramePlaceOnceFramed();
+    if (w->isHidden()) WatchKeptPlace();
+  }
   w->show();
   // A desk may frame the window before the show returns, with no move left to hear of.
   if (FloatingToolWindow()) FrameMoved();
