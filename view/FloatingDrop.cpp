@@ -153,47 +153,69 @@ NRECT WarpBounds(const TWarp& warp)
     return NRECT(left, top, right - left, bottom - top);
 }
 
-// The reduced levels the transform may read lifted pixels of the kind from; bits have none.
-template <class TTile>
-struct TLevelsOf {
-    using Type = std::conditional_t<std::is_same_v<TTile, CImageTile32>, CMangaMipmap32, CMangaMipmap8>;
-};
+CImageTile32& PixelsOf(TLiftedPart& part, const CImageTile32&) { return part.pixels32; }
+CImageTile8& PixelsOf(TLiftedPart& part, const CImageTile8&) { return part.pixels8; }
+CImageTile1& PixelsOf(TLiftedPart& part, const CImageTile1&) { return part.pixels1; }
 
-// The lifted part of one plane: taken out, its place erased, drawn back as the drop says.
-template <class TTile>
-void DropPlane(CMangaLayer& layer, TTile& plane, const CMangaViewFloating& f, const CSelectionSplit& split,
-               const TFloatingDrop& drop)
+// The level of the lifted pixels a warp reads; the part's levels are built at the first need.
+template <class TTile, class TMipmap>
+const TTile* ReducedLevel(TTile& pixels, TMipmap& levels, bool& built, int level)
 {
-    constexpr bool kBits = std::is_same_v<TTile, CImageTile1>;
+    if (level <= 0)
+        return &pixels;
+    if (!built) {
+        levels.Attach(&pixels);
+        levels.UpdateAll();
+        built = true;
+    }
+    return levels.Level(level);
+}
+
+const CImageTile32* LevelOf(TLiftedPart& part, const CImageTile32&, int level)
+{
+    return ReducedLevel(part.pixels32, part.levels32, part.levelsBuilt, level);
+}
+
+const CImageTile8* LevelOf(TLiftedPart& part, const CImageTile8&, int level)
+{
+    return ReducedLevel(part.pixels8, part.levels8, part.levelsBuilt, level);
+}
+
+// Bits have no reduced levels.
+const CImageTile1* LevelOf(TLiftedPart& part, const CImageTile1&, int) { return &part.pixels1; }
+
+template <class TTile>
+void LiftPlane(CMangaLayer& layer, TTile& plane, const CMangaViewFloating& f, const CSelectionSplit& split,
+               const TFloatingDrop& drop, TLiftedPart& part)
+{
     const NRECT local = LocalRect(layer, f);
     const NRECT& r = f.GetRect();
-    TTile lifted;
+    TTile& lifted = PixelsOf(part, plane);
     CopyOut(lifted, plane, local);
+    part.levelsBuilt = false;
     if (const CImageTile8* lifts = split.Lifts(layer))
         KeepSelected(lifted, -r.x, -r.y, *lifts);
     if (drop.transform || drop.cut)
         EraseLiftedArea(layer, split.Leaves(layer), -layer.OffsetX(), -layer.OffsetY(), local);
+}
+
+template <class TTile>
+void PutPlaneDown(CMangaLayer& layer, TTile& plane, const CMangaViewFloating& f, TLiftedPart& part,
+                  const TFloatingDrop& drop)
+{
+    const TTile& lifted = PixelsOf(part, plane);
     if (!drop.transform) {
+        const NRECT local = LocalRect(layer, f);
         PutDown(plane, local.x + drop.dx, local.y + drop.dy, lifted);
         return;
     }
+    constexpr bool kBits = std::is_same_v<TTile, CImageTile1>;
     CTexMapInfo info;
     // Bits have no values between them to filter.
     info.sampling = kBits ? 0 : drop.filter;
     const TWarp warp = PlanWarp(f, layer.OffsetX(), layer.OffsetY(), !kBits);
-    if constexpr (kBits) {
-        TexMapPolygons(plane, lifted, warp.polygons, info);
-    } else {
-        typename TLevelsOf<TTile>::Type levels;
-        const TTile* from = &lifted;
-        if (warp.level > 0) {
-            levels.Attach(&lifted);
-            levels.UpdateAll();
-            from = levels.Level(warp.level);
-        }
-        if (from)
-            TexMapPolygons(plane, *from, warp.polygons, info);
-    }
+    if (const TTile* from = LevelOf(part, plane, warp.level))
+        TexMapPolygons(plane, *from, warp.polygons, info);
 }
 
 bool HidesWhereItCovers(const CMangaLayer& layer) { return layer.IsMasking() && layer.GetMaskingType() == 0; }
@@ -372,17 +394,45 @@ NRECT DropReach(const CMangaLayer& layer, const CMangaViewFloating& floating, co
 void DropOnLayer(CMangaLayer& layer, const CMangaViewFloating& floating, const CSelectionSplit& split,
                  const TFloatingDrop& drop)
 {
+    TLiftedPart part;
+    LiftFromLayer(layer, floating, split, drop, part);
+    PutLiftedDown(layer, floating, part, drop);
+}
+
+void LiftFromLayer(CMangaLayer& layer, const CMangaViewFloating& floating, const CSelectionSplit& split,
+                   const TFloatingDrop& drop, TLiftedPart& part)
+{
     if (!HasArea(floating.GetRect()))
         return;
     switch (layer.Type()) {
     case CMangaLayer::k32bpp:
-        DropPlane(layer, layer.GetTile32(), floating, split, drop);
+        LiftPlane(layer, layer.GetTile32(), floating, split, drop, part);
         break;
     case CMangaLayer::k8bpp:
-        DropPlane(layer, layer.GetTile8(), floating, split, drop);
+        LiftPlane(layer, layer.GetTile8(), floating, split, drop, part);
         break;
     case CMangaLayer::k1bpp:
-        DropPlane(layer, layer.GetTile1(), floating, split, drop);
+        LiftPlane(layer, layer.GetTile1(), floating, split, drop, part);
+        break;
+    default:
+        break;
+    }
+}
+
+void PutLiftedDown(CMangaLayer& layer, const CMangaViewFloating& floating, TLiftedPart& part,
+                   const TFloatingDrop& drop)
+{
+    if (!HasArea(floating.GetRect()))
+        return;
+    switch (layer.Type()) {
+    case CMangaLayer::k32bpp:
+        PutPlaneDown(layer, layer.GetTile32(), floating, part, drop);
+        break;
+    case CMangaLayer::k8bpp:
+        PutPlaneDown(layer, layer.GetTile8(), floating, part, drop);
+        break;
+    case CMangaLayer::k1bpp:
+        PutPlaneDown(layer, layer.GetTile1(), floating, part, drop);
         break;
     default:
         break;

@@ -8,6 +8,7 @@
 // screens the layers go through on their way to the page.
 
 #include "image/ImageTile.h"
+#include "image/MipmapTile.h"
 #include "image/Rect.h"
 
 namespace reru {
@@ -87,12 +88,33 @@ bool DropChanges(const CMangaViewFloating& floating, const TFloatingDrop& drop);
 // its pixels land. Empty for kinds without pixels of their own.
 NRECT DropReach(const CMangaLayer& layer, const CMangaViewFloating& floating, const TFloatingDrop& drop);
 
+// The part of a layer a drop takes along, with the reduced levels a transform may read it from.
+struct TLiftedPart {
+    TLiftedPart() = default;
+    TLiftedPart(const TLiftedPart&) = delete;
+    TLiftedPart& operator=(const TLiftedPart&) = delete;
+
+    CImageTile32 pixels32;
+    CImageTile8 pixels8;
+    CImageTile1 pixels1;
+    CMangaMipmap32 levels32;
+    CMangaMipmap8 levels8;
+    bool levelsBuilt = false;
+};
+
 // The drop on one 1-, 8- or 32-bit layer whose plane holds its pixels as they were before the
-// lift, at least over DropReach: the part the split lifts is taken out of the lifted rectangle,
-// the part it leaves is erased, and the taken part is drawn back over the layer moved, or
-// resampled through the free transform, the perspective quad or the mesh. The levels and
-// screens of the layer are the caller's to refresh. Other kinds: nothing.
+// lift, at least over DropReach: LiftFromLayer, then PutLiftedDown. The levels and screens of
+// the layer are the caller's to refresh. Other kinds: nothing.
 void DropOnLayer(CMangaLayer& layer, const CMangaViewFloating& floating, const CSelectionSplit& split,
                  const TFloatingDrop& drop);
+// Its two halves. The part the split lifts is taken out of the lifted rectangle and the part
+// it leaves is erased (not for a copy), which touches the lifted rectangle only; then the taken
+// part is drawn back over the layer moved, or resampled through the free transform, the
+// perspective quad or the mesh. The preview takes a part out once and puts it down again for
+// every change of the move or the transform.
+void LiftFromLayer(CMangaLayer& layer, const CMangaViewFloating& floating, const CSelectionSplit& split,
+                   const TFloatingDrop& drop, TLiftedPart& part);
+void PutLiftedDown(CMangaLayer& layer, const CMangaViewFloating& floating, TLiftedPart& part,
+                   const TFloatingDrop& drop);
 
 } // namespace reru

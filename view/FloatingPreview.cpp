@@ -37,13 +37,16 @@ NRECT PlaneOf(const CMangaLayer& layer)
     }
 }
 
-// The tiles of a rectangle (whole tiles) copied from one plane into another of the same grid.
+// The tiles of a rectangle (whole tiles) copied from one plane into another of the same grid, in
+// place of what they held.
 template <class TTile>
 void CopyTiles(TTile& to, const TTile& from, const NRECT& r)
 {
     for (int row = r.y / kTile; row * kTile < r.y + r.height; ++row)
-        for (int col = r.x / kTile; col * kTile < r.x + r.width; ++col)
+        for (int col = r.x / kTile; col * kTile < r.x + r.width; ++col) {
+            to.DeleteTile(col, row);
             to.CopyTile(col, row, from, col, row);
+        }
 }
 
 void CopyKindTiles(CMangaLayer& to, const CMangaLayer& from, const NRECT& r)
@@ -152,9 +155,50 @@ const CMangaViewFloating::TStandIn* CMangaViewFloating::StandInFor(const CMangaL
     return nullptr;
 }
 
+const CMangaLayer& CMangaViewFloating::BeforeLift(const CMangaLayer& layer) const
+{
+    for (const auto& copy : folderCopies_)
+        if (copy->GetId() == layer.GetId())
+            return *copy;
+    return layer;
+}
+
+std::unique_ptr<CMangaLayer> CMangaViewFloating::CopyBeforeLift(const CMangaLayer& layer, const NRECT& tiles,
+                                                               bool lifted) const
+{
+    const NRECT plane = PlaneOf(layer);
+    auto copy = std::make_unique<CMangaLayer>();
+    copy->CopyProperties(layer, layer.GetEngine());
+    copy->SetSize(plane.width, plane.height);
+    const CMangaLayer& before = BeforeLift(layer);
+    CopyKindTiles(*copy, before, tiles);
+    // The lifted layer itself has a hole where the pixels were lifted.
+    if (lifted && &before == &layer && &layer == source_)
+        PutOriginals(*copy);
+    return copy;
+}
+
+CMangaViewFloating::TLiftBase& CMangaViewFloating::LiftBaseOf(const CMangaLayer& layer, const TFloatingDrop& drop,
+                                                             const CSelectionSplit& split)
+{
+    for (const auto& base : liftBases_)
+        if (base->layer == &layer)
+            return *base;
+    auto base = std::make_unique<TLiftBase>();
+    base->layer = &layer;
+    base->tiles = NRECT(rect_.x - layer.OffsetX(), rect_.y - layer.OffsetY(), rect_.width, rect_.height);
+    base->tiles.ExpandToGrid(kTile);
+    base->tiles.SetIntersection(base->tiles, PlaneOf(layer));
+    base->cut = CopyBeforeLift(layer, base->tiles, true);
+    base->part = std::make_unique<TLiftedPart>();
+    LiftFromLayer(*base->cut, *this, split, drop, *base->part);
+    liftBases_.push_back(std::move(base));
+    return *liftBases_.back();
+}
+
 std::unique_ptr<CMangaViewFloating::TStandIn> CMangaViewFloating::MakeStandIn(const CMangaLayer& layer,
                                                                               const TFloatingDrop& drop,
-                                                                              const CSelectionSplit& split) const
+                                                                              const CSelectionSplit& split)
 {
     const NRECT plane = PlaneOf(layer);
     const bool changes = DropChanges(*this, drop);
@@ -166,31 +210,25 @@ std::unique_ptr<CMangaViewFloating::TStandIn> CMangaViewFloating::MakeStandIn(co
     area.SetIntersection(area, plane);
     if (area.width <= 0 || area.height <= 0)
         return nullptr;
-    auto standIn = std::make_unique<TStandIn>();
-    standIn->layer = &layer;
-    standIn->area = area;
-    standIn->plane = plane;
-    standIn->result = std::make_unique<CMangaLayer>();
-    CMangaLayer& result = *standIn->result;
-    result.CopyProperties(layer, layer.GetEngine());
-    result.SetSize(plane.width, plane.height);
-    // The pixels before the lift: a folder's member keeps them in its copy, the lifted layer has
-    // them outside the lifted rectangle and in the originals inside it. An edge effect reaches
-    // into the tiles around the area.
+    // An edge effect reaches into the tiles around the area.
     NRECT copied = area;
     if (layer.HasEdgeEffect()) {
         copied.Inflate(kTile, kTile);
         copied.SetIntersection(copied, plane);
     }
-    const CMangaLayer* before = &layer;
-    for (const auto& copy : folderCopies_)
-        if (copy->GetId() == layer.GetId())
-            before = copy.get();
-    CopyKindTiles(result, *before, copied);
-    if (before == &layer && &layer == source_)
-        PutOriginals(result);
-    if (changes)
-        DropOnLayer(result, *this, split, drop);
+    auto standIn = std::make_unique<TStandIn>();
+    standIn->layer = &layer;
+    standIn->area = area;
+    standIn->plane = plane;
+    // Where the put-down changes something, the lifted rectangle's tiles come with the part taken
+    // out, and that part is put down anew.
+    standIn->result = CopyBeforeLift(layer, copied, !changes);
+    CMangaLayer& result = *standIn->result;
+    if (changes) {
+        TLiftBase& base = LiftBaseOf(layer, drop, split);
+        CopyKindTiles(result, *base.cut, base.tiles);
+        PutLiftedDown(result, *this, *base.part, drop);
+    }
     result.UpdateMipmapsRect(area.x, area.y, area.width, area.height);
     result.UpdateHalftoneRect(area.x, area.y, area.width, area.height);
     return standIn;

@@ -384,6 +384,7 @@ void CMangaViewFloating::End()
     mip1_.ClearLevels();
     folderCopies_.clear();
     standIns_.clear();
+    liftBases_.clear();
     previewKey_.clear();
     previewSplit_.reset();
     previewMask_ = nullptr;

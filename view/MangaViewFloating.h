@@ -24,6 +24,7 @@ class CMangaSelect;
 class CMangaView;
 class CSelectionSplit;
 struct TFloatingDrop;
+struct TLiftedPart;
 
 class CMangaViewFloating {
 public:
@@ -226,9 +227,26 @@ private:
     void DropViewCaches();
     // The originals of the lifted rectangle into a layer of the lifted layer's kind and place.
     void PutOriginals(CMangaLayer& layer) const;
+    // What every stand-in of a layer starts from while the same pixels float: the layer's planes
+    // as they were before the lift, with the part the put-down takes erased, over the tiles of
+    // the lifted rectangle; and that part.
+    struct TLiftBase {
+        const CMangaLayer* layer = nullptr;
+        std::unique_ptr<CMangaLayer> cut;
+        std::unique_ptr<TLiftedPart> part;
+        NRECT tiles;
+    };
+    // The layer the lifted layer's or member's pixels were before the lift: a folder's member
+    // in its copy, else the layer itself (with the originals over the lifted rectangle).
+    const CMangaLayer& BeforeLift(const CMangaLayer& layer) const;
+    // A layer of the layer's settings and plane size holding its pixels before the lift over
+    // `tiles` (whole tiles of its plane); without `lifted` the lifted rectangle is left as the
+    // lifted layer has it.
+    std::unique_ptr<CMangaLayer> CopyBeforeLift(const CMangaLayer& layer, const NRECT& tiles, bool lifted) const;
+    TLiftBase& LiftBaseOf(const CMangaLayer& layer, const TFloatingDrop& drop, const CSelectionSplit& split);
     // The layer as the put-down leaves it, over the tiles the drop reaches.
     std::unique_ptr<TStandIn> MakeStandIn(const CMangaLayer& layer, const TFloatingDrop& drop,
-                                          const CSelectionSplit& split) const;
+                                          const CSelectionSplit& split);
     // What the stand-ins were made from.
     void PreviewKey(int sampling, std::vector<uint64_t>& key) const;
 
@@ -276,6 +294,7 @@ private:
     uint64_t lifts_ = 0;
     std::vector<uint64_t> previewKey_;
     std::vector<std::unique_ptr<TStandIn>> standIns_;
+    std::vector<std::unique_ptr<TLiftBase>> liftBases_;
     // The split of the selection the stand-ins were made with, and the selection it was made of.
     std::unique_ptr<CSelectionSplit> previewSplit_;
     const CImageTile8* previewMask_ = nullptr;
