@@ -20,7 +20,8 @@ folder_page_shot() {
     e2e_wm_sync || return 1
     DISPLAY="$E2E_DISPLAY" import -window root "$E2E_CASE/screen.png" 2>/dev/null || return 1
     convert "$E2E_CASE/screen.png" -crop "$((x1 - x0))x$((y1 - y0))+$x0+$y0" +repage "$@" "png24:$path" || return 1
-    now=$(md5sum <"$path")
+    # The pixels' own signature: the file also holds the time it was written.
+    now=$(identify -format '%#' "$path") || return 1
     [ "$now" = "$last" ] && return 0
     last=$now
   done
