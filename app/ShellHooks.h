@@ -233,6 +233,9 @@ class IChildInput {
   // The dispatcher's key-down and key-up; each returns the refresh mask.
   virtual std::uint32_t KeyDown(TMDIChild& child, int virtualKey);
   virtual std::uint32_t KeyUp(TMDIChild& child, int virtualKey);
+  // A key let go while another window had the keyboard (the frame, a dialog): the window's key
+  // table lets it go too where it holds it, as its own key-up would. Returns the refresh mask.
+  virtual std::uint32_t KeyUpElsewhere(TMDIChild& child, int virtualKey);
   // The window shows the cursor its dispatcher asks for.
   virtual void UpdateCursor(TMDIChild& child);
   virtual void UpdateCaption(TMDIChild& child);

@@ -25,6 +25,7 @@
 #include "foundation/TextConvert.h"
 #include "input/state/MangaControl.h"
 #include "view/MangaView.h"
+#include "view/MangaViewFloating.h"
 
 // After the engine headers: Qt's keyword macros would rewrite their member names.
 #include <QAbstractButton>
@@ -258,6 +259,29 @@ class ScriptRunner {
           QPoint(static_cast<int>(s.x), static_cast<int>(s.y)));
       std::ostringstream line;
       line << "point " << x << " " << y << " " << at.x() << " " << at.y();
+      TestLog(line.str());
+    } else if (command == "handles" && child != nullptr && child->PaintBox->ClientWidget() != nullptr) {
+      // The points a pending transform is pulled by, where the frame drawn over the page runs.
+      const reru::CMangaView& view = child->View();
+      const reru::CMangaViewFloating& floating = *view.GetFloating();
+      std::vector<reru::NPOINT> points;
+      if (floating.IsActive() && floating.IsFreeTransform()) {
+        for (const reru::NPOINT& p : floating.GetFramePoints()) points.push_back(p);
+      } else if (floating.IsActive() && floating.IsPerspective()) {
+        for (const reru::NPOINT& p : floating.GetCorners()) points.push_back(p);
+      } else if (floating.IsActive() && floating.IsMesh()) {
+        for (int row = 0; row < floating.GetMeshCountY(); ++row)
+          for (int column = 0; column < floating.GetMeshCountX(); ++column)
+            points.push_back(floating.GetMeshPoint(column, row));
+      }
+      std::ostringstream line;
+      line << "handles " << points.size();
+      for (const reru::NPOINT& p : points) {
+        const reru::NPOINT s = view.CanvasToScreen(p.x, p.y);
+        const QPoint at = child->PaintBox->ClientWidget()->mapToGlobal(
+            QPoint(static_cast<int>(s.x), static_cast<int>(s.y)));
+        line << " " << at.x() << " " << at.y();
+      }
       TestLog(line.str());
     } else if (command == "where") {
       std::string name;

@@ -22,6 +22,10 @@
 //                           active document window, on the screen ("hidden" when it has none)
 //   point X Y               logs "point X Y GX GY": where canvas pixel X Y of the active
 //                           document is on the screen
+//   handles                 logs "handles N GX GY ...": the N points a pending transform of the
+//                           active document is pulled by (the free transform's corners and edge
+//                           midpoints, the perspective's corners, the mesh's points row by row)
+//                           on the screen; "handles 0" when none is pending
 //   where FORM.NAME         logs "where FORM.NAME X Y W H": the screen rectangle of a form's
 //                           control or menu item (in its menu bar or open drop-down), once it is
 //                           shown and stands still (a control of a modal window, once that window
