@@ -31,9 +31,17 @@ class GridSettingsTest : public MainFormFixture {
     TObject::Free(dialog_);
     MainFormFixture::TearDown();
   }
-  // Runs the command; `answer` sees the dialog as it is shown and gives its result.
+  // Runs the command; `answer` sees the dialog as it is shown and gives its result. A dialog it
+  // leaves open (an OK refused) fails the test and is cancelled: it would wait for ever.
   void Run(std::function<TModalResult(TFormGridSet&)> answer) {
-    QTimer::singleShot(0, [this, answer] { dialog_->SetModalResult(answer(*dialog_)); });
+    QTimer::singleShot(0, [this, answer] {
+      TModalResult result = answer(*dialog_);
+      if (result == mrNone) {
+        ADD_FAILURE() << "the grid settings stayed open";
+        result = mrCancel;
+      }
+      dialog_->SetModalResult(result);
+    });
     form_->FindAction(L"ActionViewGridSettings")->Execute();
     Pump();
   }
