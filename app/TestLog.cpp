@@ -22,6 +22,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "app/ToolWindowPlaces.h"
 #include "forms/Application.h"
 #include "foundation/ProgressWindow.h"
 #include "panels/tools/ProgressWin.h"
@@ -230,6 +231,8 @@ bool SettleWindows() {
   QGuiApplication::sync();
   QCoreApplication::sendPostedEvents();
   settling = false;
+  // The first activation places the tool windows again, by their real frames.
+  if (ToolWindowsAwaitArrangement()) return false;
   // Off X11 there is no window manager to wait for.
   return answered || QGuiApplication::platformName() != QLatin1String("xcb");
 }

@@ -40,7 +40,8 @@ void TestLog(const std::string& line);
 // (layouts, moves), the window manager carries out what the program asked of it
 // (plat::WaitForWindowManager), and the program handles the answers. A window or a control
 // stands still once such a round leaves it where it was. False when the window manager did not
-// answer, or when called within a round (which covers what the caller asks).
+// answer, when called within a round (which covers what the caller asks), or while the tool
+// windows still wait for the arrangement the main window's first activation makes.
 bool SettleWindows();
 // Installs the message-box answer described above when the log is enabled.
 void InstallTestLogHooks();

@@ -342,6 +342,8 @@ void BringToolWindowsOnScreen() {
   if (TArrangeOnActivation* pending = TArrangeOnActivation::Pending()) pending->Brought(std::move(kept));
 }
 
+bool ToolWindowsAwaitArrangement() { return TArrangeOnActivation::Pending() != nullptr; }
+
 void ArrangeToolWindowsOnceFramed(const reru::CConfigFile& settings) {
   QMainWindow* frame = MainForm != nullptr ? MainForm->Window() : nullptr;
   if (frame == nullptr) return;

@@ -45,6 +45,9 @@ void BringToolWindowsOnScreen();
 // where it was kept. And every start stacks the windows as Initialize does, since the brush
 // control may have come up taller than the place it was given.
 void ArrangeToolWindowsOnceFramed(const reru::CConfigFile& settings);
+// True from ArrangeToolWindowsOnceFramed until that arrangement has been made: until then the tool
+// windows may still move far from where they stand.
+bool ToolWindowsAwaitArrangement();
 
 // The window went from the frame `before` to where it stands now, in the column of windows it
 // shares with others (the brush palette making room for the brush control's rows): each sizeable
