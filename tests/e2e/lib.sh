@@ -383,3 +383,25 @@ e2e_layer_row_click() {
     e2e_xdo click "$button"
   fi
 }
+
+# Combines the top two rows of the layer list whose "where FormLayer.PaintBoxList" line is LIST in
+# a folder (a click, a Ctrl+click, then the rows' menu and its Combine In Folder) for a script that
+# holds until "$E2E_CASE/chosen", asks "where FormLayer.PopupCombineFolder", holds until
+# "$E2E_CASE/combined" and then reports its layers; COUNT is the count it must report then.
+# Returns 1 with why set otherwise.
+e2e_combine_top_two_in_folder() {
+  local list=$1 count=$2 line
+  e2e_layer_row_click "$list" 0
+  e2e_layer_row_click "$list" 1 1 ctrl
+  e2e_layer_row_click "$list" 0 3
+  e2e_sync || { why="the program did not come to the input before chosen"; return 1; }
+  touch "$E2E_CASE/chosen"
+  line=$(e2e_wait "^where FormLayer.PopupCombineFolder " 15) || { why="the layer row's menu was not reported"; return 1; }
+  [[ $line != *" hidden" && $line != *" ?" ]] || { why="a right click on the layer row showed no Combine In Folder"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  e2e_sync || { why="the program did not come to the input before combined"; return 1; }
+  touch "$E2E_CASE/combined"
+  line=$(e2e_wait "^layers " 15 2) || { why="the script stopped after Combine In Folder"; return 1; }
+  [ "$line" = "layers $count" ] || { why="Combine In Folder left '$line'"; return 1; }
+}

@@ -66,19 +66,7 @@ check_folder_move_puts_pixels_down() {
     [ "$line" = "layers 2" ] || { why="adding a layer gave '$line'"; return 1; }
     list=$(e2e_wait "^where FormLayer.PaintBoxList " 15) || { why="the layer list was not reported"; return 1; }
     [[ $list != *" hidden" && $list != *" ?" ]] || { why="the layer list is not on the screen"; return 1; }
-    e2e_layer_row_click "$list" 0
-    e2e_layer_row_click "$list" 1 1 ctrl
-    e2e_layer_row_click "$list" 0 3
-    e2e_sync || { why="the program did not come to the input before chosen"; return 1; }
-    touch "$E2E_CASE/chosen"
-    line=$(e2e_wait "^where FormLayer.PopupCombineFolder " 15) || { why="the layer row's menu was not reported"; return 1; }
-    [[ $line != *" hidden" && $line != *" ?" ]] || { why="a right click on the layer row showed no Combine In Folder"; return 1; }
-    # shellcheck disable=SC2046
-    e2e_click $(e2e_centre "$line")
-    e2e_sync || { why="the program did not come to the input before combined"; return 1; }
-    touch "$E2E_CASE/combined"
-    line=$(e2e_wait "^layers " 15 2) || { why="the script stopped after Combine In Folder"; return 1; }
-    [ "$line" = "layers 3" ] || { why="Combine In Folder left '$line'"; return 1; }
+    e2e_combine_top_two_in_folder "$list" 3 || return 1
     local -a at=()
     for ((i = 0; i < ${#page[@]}; i += 2)); do
       line=$(e2e_wait "^point ${page[i]} ${page[i + 1]} " 15) || { why="page point ${page[i]} ${page[i + 1]} was not reported"; return 1; }

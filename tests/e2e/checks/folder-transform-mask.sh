@@ -81,19 +81,7 @@ folder_mask_launch() {
   [ "${inked##* }" != "${bare##* }" ] || { why="the fill left the mask layer as it was: $inked, $bare"; return 1; }
   list=$(e2e_wait "^where FormLayer.PaintBoxList " 15) || { why="the layer list was not reported"; return 1; }
   [[ $list != *" hidden" && $list != *" ?" ]] || { why="the layer list is not on the screen"; return 1; }
-  e2e_layer_row_click "$list" 0
-  e2e_layer_row_click "$list" 1 1 ctrl
-  e2e_layer_row_click "$list" 0 3
-  e2e_sync || { why="the program did not come to the input before chosen"; return 1; }
-  touch "$E2E_CASE/chosen"
-  line=$(e2e_wait "^where FormLayer.PopupCombineFolder " 15) || { why="the layer row's menu was not reported"; return 1; }
-  [[ $line != *" hidden" && $line != *" ?" ]] || { why="a right click on the layer row showed no Combine In Folder"; return 1; }
-  # shellcheck disable=SC2046
-  e2e_click $(e2e_centre "$line")
-  e2e_sync || { why="the program did not come to the input before combined"; return 1; }
-  touch "$E2E_CASE/combined"
-  line=$(e2e_wait "^layers " 15 2) || { why="the script stopped after Combine In Folder"; return 1; }
-  [ "$line" = "layers $((layers + 1))" ] || { why="Combine In Folder left '$line'"; return 1; }
+  e2e_combine_top_two_in_folder "$list" "$((layers + 1))"
 }
 
 # The red block's folder, a rectangle selection from (80, 60) to (220, 140) across the mask's lower

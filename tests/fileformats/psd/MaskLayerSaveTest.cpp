@@ -47,6 +47,22 @@ CMangaLayer* AddMask(CMangaEngine& e, int maskType, int x, int y, int w, int h, 
     return layer;
 }
 
+// A 32-bit layer, then a folder of blend mode `mode` (0 passes through) holding a layer under an
+// 8-bit mask layer; the first layer stays outside the folder, unmasked.
+void MaskedLayerInFolder(CMangaEngine& e, int mode)
+{
+    Add32(e, 0)->GetTile32().FillRect(0, 0, kW, 2, 0xFF0000FF);
+    int index = 0;
+    CMangaLayer* inside = Add32(e, 0);
+    inside->GetTile32().FillRect(1, 1, 4, 3, 0xFFFF0000);
+    AddMask(e, 1, 0, 0, 3, kH, 200);
+    CMangaLayer* folder = e.AddLayer32(index, false);
+    folder->SetType(CMangaLayer::kFolder);
+    folder->SetMode(mode);
+    inside->SetParentId(folder->GetId());
+    e.GetLayer(2)->SetParentId(folder->GetId());
+}
+
 std::unique_ptr<CMangaEngine> Reopen(const std::wstring& path)
 {
     auto engine = std::make_unique<CMangaEngine>(nullptr, nullptr);
@@ -272,32 +288,10 @@ std::vector<MaskedPage> MaskedPages()
          // The mask opens right above the base, under the clipped layers it lowered with it.
          1, true, 4},
         {"mask of a layer in a folder, beside a layer it does not mask",
-         [](CMangaEngine& e) {
-             Add32(e, 0)->GetTile32().FillRect(0, 0, kW, 2, 0xFF0000FF);
-             int index = 0;
-             CMangaLayer* inside = Add32(e, 0);
-             inside->GetTile32().FillRect(1, 1, 4, 3, 0xFFFF0000);
-             AddMask(e, 1, 0, 0, 3, kH, 200);
-             CMangaLayer* folder = e.AddLayer32(index, false);
-             folder->SetType(CMangaLayer::kFolder);
-             folder->SetMode(1);
-             inside->SetParentId(folder->GetId());
-             e.GetLayer(2)->SetParentId(folder->GetId());
-         },
+         [](CMangaEngine& e) { MaskedLayerInFolder(e, 1); },
          2, true, 4},
         {"mask of a layer in a pass-through folder",
-         [](CMangaEngine& e) {
-             Add32(e, 0)->GetTile32().FillRect(0, 0, kW, 2, 0xFF0000FF);
-             int index = 0;
-             CMangaLayer* inside = Add32(e, 0);
-             inside->GetTile32().FillRect(1, 1, 4, 3, 0xFFFF0000);
-             AddMask(e, 1, 0, 0, 3, kH, 200);
-             CMangaLayer* folder = e.AddLayer32(index, false);
-             folder->SetType(CMangaLayer::kFolder);
-             folder->SetMode(0);
-             inside->SetParentId(folder->GetId());
-             e.GetLayer(2)->SetParentId(folder->GetId());
-         },
+         [](CMangaEngine& e) { MaskedLayerInFolder(e, 0); },
          2, true, 4},
         {"masked folder",
          [](CMangaEngine& e) {
