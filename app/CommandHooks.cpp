@@ -7,6 +7,7 @@
 
 #include "app/CommandText.h"
 #include "app/ValuePrompt.h"
+#include "document/ImageSizeClamp.h"
 #include "filters/engine/Cloud.h"
 #include "foundation/SystemServices.h"
 #include "foundation/MsgBox.h"
@@ -34,9 +35,13 @@ double SizeOf(const std::wstring& text, int fallback) {
 std::wstring WidthLabel() { return PromptText(L"幅 (pixel)", L"Width (pixel)"); }
 std::wstring HeightLabel() { return PromptText(L"高さ (pixel)", L"Height (pixel)"); }
 
+// A side in pixels of a size an image can have.
+TPromptField PromptSide(TPromptField field) { return PromptInRange(std::move(field), 1, reru::kMaxImageSize); }
+
 // The width and height edits of the size dialogs, first in the prompt.
 std::vector<TPromptField> SizeFields(const TSizeRequest& r) {
-  return {PromptDecimal(WidthLabel(), std::to_wstring(r.width)), PromptDecimal(HeightLabel(), std::to_wstring(r.height))};
+  return {PromptSide(PromptDecimal(WidthLabel(), std::to_wstring(r.width))),
+          PromptSide(PromptDecimal(HeightLabel(), std::to_wstring(r.height)))};
 }
 
 void TakeSize(const std::vector<TPromptField>& fields, TSizeRequest& r) {
@@ -116,8 +121,8 @@ bool ICommandDialogs::RasterizeOptions(TRasterizeRequest& r) {
       PromptCheck(PromptText(L"レイヤー色を白黒にする", L"Layer colours in black and white"), r.color, r.colorEnabled),
       PromptCheck(PromptText(L"トーンを無視する", L"Ignore halftone screens"), r.halftone, r.halftoneEnabled),
       PromptCheck(PromptText(L"リサイズする", L"Resize"), r.resize),
-      PromptWhole(WidthLabel(), r.widthText),
-      PromptWhole(HeightLabel(), r.heightText)};
+      PromptSide(PromptWhole(WidthLabel(), r.widthText)),
+      PromptSide(PromptWhole(HeightLabel(), r.heightText))};
   fields[0].enabled = r.bppEnabled;
   if (!ShowValuePrompt(PromptText(L"ラスタライズ", L"Rasterize"), fields)) return false;
   r.bppIndex = std::clamp(fields[0].index, 0, 1);

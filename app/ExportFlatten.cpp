@@ -36,12 +36,16 @@ void CopyLayer(reru::CMangaEngine* engine, TTile& target, TPlane plane) {
 
 }  // namespace
 
-bool TMDIChild::ExportOptionsDialog(int& width, int& height, bool alphaAllowed, bool& keepAlpha,
-                                    int& quality) {
+void TMDIChild::ExportSize(int& width, int& height) const {
   const reru::CMangaEngine* engine = Document();
   width = engine != nullptr ? engine->GetWidth() : 1;
   height = engine != nullptr ? engine->GetHeight() : 1;
   reru::ClampImageSize(width, height);
+}
+
+bool TMDIChild::ExportOptionsDialog(int& width, int& height, bool alphaAllowed, bool& keepAlpha,
+                                    int& quality) {
+  ExportSize(width, height);
   TExportDialogState state;
   state.width = width;
   state.height = height;

@@ -89,13 +89,16 @@ TFormGridSet::TFormGridSet(TComponent* Owner) : TForm(Owner, fsNormal, bsDialog)
   BitBtnCancel = MakeControl<TBitBtn>(*this, this, L"BitBtnCancel", 120, 118, 75, 25);
   BitBtnCancel->SetCaption(japanese ? L"キャンセル" : L"Cancel");
   BitBtnCancel->ModalResult = mrCancel;
-  // OK takes the pitches of the page shown, and the emphasis unit.
+  // OK takes the pitches of the page shown, within what the grid can draw, and the emphasis unit.
   RefuseNonNumbersAtOk(*BitBtnOk, [this] {
+    using reru::TMangaGrid;
     std::vector<TNumberBox> boxes;
     if (ActivePageIndex() == 0) {
-      boxes = {{EditWidthPixel, LabelWidth, TNumberKind::kWhole}, {EditHeightPixel, LabelHeight, TNumberKind::kWhole}};
+      boxes = {{EditWidthPixel, LabelWidth, TNumberKind::kWhole, TMangaGrid::kPixelMin, TMangaGrid::kPixelMax},
+               {EditHeightPixel, LabelHeight, TNumberKind::kWhole, TMangaGrid::kPixelMin, TMangaGrid::kPixelMax}};
     } else if (ActivePageIndex() == 1) {
-      boxes = {{EditWidthCm, LabelWidth2, TNumberKind::kDecimal}, {EditHeightCm, LabelHeight2, TNumberKind::kDecimal}};
+      boxes = {{EditWidthCm, LabelWidth2, TNumberKind::kDecimal, TMangaGrid::kCmMin, TMangaGrid::kCmMax},
+               {EditHeightCm, LabelHeight2, TNumberKind::kDecimal, TMangaGrid::kCmMin, TMangaGrid::kCmMax}};
     }
     boxes.push_back({EditZoom, LabelZoom, TNumberKind::kClampedWhole});
     return boxes;

@@ -124,7 +124,12 @@ void TMainForm::AutoSave(TMDIChild* w) {
   if (undo == nullptr) return;
   reru::CMangaEngine& engine = *w->Document();
   reru::CMangaAutoSave& a = w->GetAutoSave();
-  if (!a.IsDue(engine, *undo)) return;
+  const bool seen = a.ChangeSeen();
+  if (!a.IsDue(engine, *undo)) {
+    // Its minute counts from here: a test that moves the clock on waits for this first.
+    if (!seen && a.ChangeSeen()) TestLog("autosave change " + w->AutoSaveId());
+    return;
+  }
 
   const std::string id = w->AutoSaveId();
   const reru::TAutoSavePaths paths = AutoSavePaths(id);

@@ -27,6 +27,7 @@
 #include "forms/helpers/BrowseForFolder.h"
 #include "imaging/ClipboardImage.h"
 #include "imaging/MangaSystem.h"
+#include "image/BltRect.h"
 #include "image/Image1.h"
 #include "image/Image32.h"
 #include "image/Image8.h"
@@ -80,6 +81,28 @@ std::wstring SerialFrameName(int index) {
   std::wstring digits = std::to_wstring(index);
   if (digits.size() < 3) digits.insert(0, 3 - digits.size(), L'0');
   return digits + L".png";
+}
+
+// A frame alone as the page shows it: a 1- or 8-bit layer in its colour (a screened tone as its
+// dots), a raster layer at its opacity; a folder its members composited in its mode and opacity.
+void RenderFrame(reru::CMangaEngine& document, const reru::CMangaLayer& layer, reru::CImageTile32& image) {
+  if (!layer.IsRaster()) {
+    document.GetRaster()->RenderLayer(image, layer);
+    return;
+  }
+  image.Resize(document.GetWidth(), document.GetHeight());
+  reru::TDrawMode m;
+  m.mode = 39;
+  m.opacity = layer.GetAlpha();
+  m.color = layer.GetColor();
+  const int x = layer.OffsetX();
+  const int y = layer.OffsetY();
+  if (layer.Is32bpp())
+    reru::Blt<reru::CImageTile32, reru::CImageTile32>(m, image, x, y, layer.GetTile32());
+  else if (layer.Is1bpp() || layer.GetHalftoneType() != 0)
+    reru::Blt<reru::CImageTile32, reru::CImageTile1>(m, image, x, y, layer.GetTile1());
+  else
+    reru::Blt<reru::CImageTile32, reru::CImageTile8>(m, image, x, y, layer.GetTile8());
 }
 
 }  // namespace
@@ -209,8 +232,7 @@ void TMainForm::ActionFileSerialExecute(TObject*) {
     const reru::CMangaLayer* layer = document.GetLayer(frames[i]);
     if (layer == nullptr) continue;
     reru::CImageTile32 image;
-    image.Resize(document.GetWidth(), document.GetHeight());
-    document.GetRaster()->RenderLayer(image, *layer);
+    RenderFrame(document, *layer, image);
     if (!document.IsTransBG()) image.ApplyOp(4, document.BgColor());
     reru::CWriteErrorScope errors;
     if (!reru::WritePngLayer(paths[i], image, true, document.GetDpi(), nullptr)) {

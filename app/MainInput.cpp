@@ -159,9 +159,18 @@ void TMainForm::RemoveInputHooks() {
 // --- Keys --------------------------------------------------------------------------------------
 
 bool TMainForm::AppKeyMessage(bool press, int vk, bool altHeld) {
+  TShellHooks& hooks = ShellHooks();
+  // The document window's key table takes the keys held at the end of a command from the
+  // keyboard (the Ctrl and Z of an undo); let go where the window does not hear it (the frame has
+  // the keyboard after a save, a dialog is up), a key stayed held there for good, and the tools
+  // took every later press for one with keys held.
+  if (!press) {
+    if (TMDIChild* child = ActiveChild()) {
+      if (const std::uint32_t mask = hooks.childInput->KeyUpElsewhere(*child, vk)) UpdateForms(mask);
+    }
+  }
   // While a dialog or message box is up, every key is its own.
   if (QGuiApplication::modalWindow() != nullptr) return false;
-  TShellHooks& hooks = ShellHooks();
   const bool alt = altHeld || vk == plat::kVkMenu || plat::KeyDown(plat::kVkMenu);
   // The 3D editor sees plain key-downs first.
   if (press && !alt && hooks.toolWindows->Object3DHandleKey(vk)) return true;

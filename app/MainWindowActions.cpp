@@ -57,6 +57,8 @@ void TMainForm::ToggleToolWindow(int id) {
   const bool shown = !form->Visible();
   form->SetVisible(shown);
   if (bool* remembered = windows.RememberedVisible(window)) *remembered = shown;
+  // Shown again, it came up above the others: where it overlaps a neighbour, they stand as before.
+  if (shown) ShellHooks().toolWindows->Stack();
   UpdateAfterCommand();
 }
 
@@ -77,6 +79,8 @@ void TMainForm::ToggleToolWindows() {
   for (TToolWindowId id : kHideOrder) apply(id);
   // An empty project keeps its window, so that pages can be added to it.
   if (windows.ProjectHasPages()) apply(TToolWindowId::Project);
+  // Each one shown came up above those shown before it: stacked again as they were.
+  if (!FToolWindowsShown) ShellHooks().toolWindows->Stack();
   BringToFront();
   FToolWindowsShown = !FToolWindowsShown;
 }

@@ -26,6 +26,7 @@
 #include "fileformats/pictures/PsdFlat.h"
 #include "fileformats/psd/PsdFile.h"
 #include "fileformats/pictures/TiffReader.h"
+#include "foundation/MessageTable.h"
 #include "foundation/MsgBox.h"
 #include "foundation/PathParts.h"
 #include "foundation/Progress.h"
@@ -37,6 +38,7 @@
 #include "image/Image32.h"
 #include "image/Image8.h"
 #include "image/ImageTile.h"
+#include "i18n/messages/MessageTables.h"
 #include "input/WaitCursor.h"
 #include "objects/text/FontList.h"
 #include "platform/MessageBox.h"
@@ -307,6 +309,8 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
   // unreadable file does.
   bool cancelled = false;
   const unsigned memoryMessages = reru::MemoryMessagesShown();
+  // What a reader that refused the file said of why, for the failure message.
+  std::wstring refusal;
 
   if (ext == L".tvp") {
     reru::BeginProgress(true);
@@ -398,6 +402,12 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
     const bool read = reru::LoadPsd(path, engine.get(), &options, reru::GetProgressCallback());
     cancelled = OpenCancelled();
     reru::EndProgress();
+    if (!read && (options.unknownCompression >= 0 || options.unreadableDepth >= 0)) {
+      const bool depth = options.unreadableDepth >= 0;
+      reru::SetMessageArg(0, std::to_wstring(depth ? options.unreadableDepth : options.unknownCompression));
+      refusal = MainMessageText(depth ? kMainMsgPsdUnreadableDepth : kMainMsgPsdUnknownCompression);
+      reru::ReplaceMessageArgs(refusal);
+    }
     if (read && !cancelled) {
       TMDIChild* child = NewDocumentWindow(L"");
       child->SetEngine(engine.release());
@@ -566,7 +576,8 @@ bool TMainForm::OpenFile(const UnicodeString& path, bool addToRecent) {
   // A reader that found the picture too large for memory has said so already; the user hears
   // once about one file.
   if (reru::MemoryMessagesShown() == memoryMessages) {
-    ask(MessageTextU(kMsgReadFailed) + L"\n\n" + path, kIconWarning, kButtonsOk, true);
+    ask(MessageTextU(kMsgReadFailed) + L"\n\n" + path + (refusal.empty() ? L"" : L"\n\n" + refusal), kIconWarning,
+        kButtonsOk, true);
   }
   return false;
 }

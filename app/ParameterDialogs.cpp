@@ -291,6 +291,7 @@ class TParameterSaveServices : public ISaveServices {
     form->CheckBoxColor->SetEnabled(state.colorEnabled);
     form->CheckBoxCombine->SetEnabled(state.combineEnabled);
     form->SetRangeEnabled(false);
+    form->SetUnkept(state.unkept);
     form->UpdateControls();
     // Without layers to merge the merged options do not apply.
     if (!state.combineEnabled) {

@@ -12,9 +12,6 @@
 #include "app/childwin.h"
 #include "app/main.h"
 #include "document/MangaEngine.h"
-#include "fileformats/export/BmpWriter.h"
-#include "fileformats/export/PngWriter.h"
-#include "fileformats/export/TiffWriter.h"
 #include "fileformats/native/TvpDocument.h"
 #include "fileformats/native/TvpFastSave.h"
 #include "fileformats/native/TvrFile.h"
@@ -33,10 +30,9 @@
 namespace {
 
 constexpr int kMsgMergedLayers = 2;
-// The part of a picture export's count that flattening the document takes; coding and writing the
+// The part of a JPEG export's count that flattening the document takes; coding and writing the
 // picture take the rest.
 constexpr double kJpegFlattenPart = 70.0;
-constexpr double kPictureFlattenPart = 50.0;
 
 // A progress operation that cannot be cancelled, ended on every way out.
 class TProgressScope {
@@ -102,31 +98,6 @@ bool RenameOver(const std::wstring& from, const std::wstring& to) {
   return false;
 }
 
-// The single layer's own pixels as a picture of the extension; handled false when the extension
-// has no direct form for that depth.
-template <class TTile>
-bool WriteDirect(const TTile& image, const std::wstring& path, const std::wstring& ext, int dpi,
-                 bool& handled) {
-  handled = true;
-  reru::TProgressFunc progress = reru::GetProgressCallback();
-  if (ext == L".bmp") {
-    TProgressScope scope;
-    return reru::WriteBmpLayer(image, path, dpi, progress);
-  }
-  if (ext == L".tif" || ext == L".tiff") {
-    TProgressScope scope;
-    return reru::WriteTiffLayer(image, path, dpi, progress);
-  }
-  if constexpr (!TTile::kIs32) {
-    if (ext == L".png") {
-      TProgressScope scope;
-      return reru::WritePngLayer(path, image, dpi, progress);
-    }
-  }
-  handled = false;
-  return false;
-}
-
 // Keeps the first file error of a save for the caller's message, on every way out; a save that
 // succeeded keeps none (its side files may still have failed on their own).
 class TSaveErrorKeeper {
@@ -182,7 +153,6 @@ bool TMDIChild::SaveDocument(const std::wstring& path, const std::wstring& ext, 
   reru::CMangaEngine* engine = Document();
   if (engine == nullptr) return false;
   const int layerCount = engine->GetLayers().Count();
-  reru::CMangaLayer* active = engine->GetCurrentLayer();
   const int dpi = engine->GetDpi();
   View().ClearScrollCache();
 
@@ -197,49 +167,12 @@ bool TMDIChild::SaveDocument(const std::wstring& path, const std::wstring& ext, 
   // document where it was, still locked.
   const std::wstring oldName = engine->GetName();
 
-  const bool sameGeometry = active != nullptr && active->OffsetX() == 0 && active->OffsetY() == 0 &&
-                            active->Width() == engine->GetWidth() &&
-                            active->Height() == engine->GetHeight();
-  reru::CMangaEngineCMS& cms = *engine->GetCMS();
-  const bool direct = layerCount == 1 && active != nullptr && active->IsRaster() && engine->IsTransBG() &&
-                      !(cms.IsEnabled() && cms.HasMonitorProfile());
   reru::TProgressFunc progress = reru::GetProgressCallback();
   CMainConfig& config = Config();
 
   bool handled = false;
   bool written = false;
   int jpegQuality = -1;
-
-  const bool directExt = ext == L".bmp" || ext == L".tif" || ext == L".tiff" ||
-                         (ext == L".png" && active != nullptr && !active->Is32bpp());
-  if (direct && directExt) {
-    if (active->Is32bpp()) {
-      if (sameGeometry) {
-        written = WriteDirect(active->GetTile32(), path, ext, dpi, handled);
-      } else {
-        reru::CImageTile32 image;
-        CopyActiveLayer32(image);
-        written = WriteDirect(image, path, ext, dpi, handled);
-      }
-    } else if (active->Is8bpp()) {
-      if (sameGeometry) {
-        written = WriteDirect(active->GetTile8(), path, ext, dpi, handled);
-      } else {
-        reru::CImageTile8 image;
-        CopyActiveLayer8(image);
-        written = WriteDirect(image, path, ext, dpi, handled);
-      }
-    } else {
-      if (sameGeometry) {
-        written = WriteDirect(active->GetTile1(), path, ext, dpi, handled);
-      } else {
-        reru::CImageTile1 image;
-        CopyActiveLayer1(image);
-        written = WriteDirect(image, path, ext, dpi, handled);
-      }
-    }
-    if (handled && !written) return false;
-  }
 
   if (!handled && ext == L".tvr") {
     handled = true;
@@ -295,20 +228,7 @@ bool TMDIChild::SaveDocument(const std::wstring& path, const std::wstring& ext, 
   }
 
   if (!handled) {
-    const bool isJpeg = ext == L".jpg" || ext == L".jpeg";
-    bool keepAlpha = ext == L".png" && engine->IsTransBG();
-    bool alphaAllowed = keepAlpha;
-    int quality = isJpeg ? config.JpegQuality : 0;
-    if (layerCount == 1) {
-      if (active != nullptr && active->Is32bpp()) {
-        if (!active->GetTile32().HasTransparency()) {
-          alphaAllowed = false;
-          keepAlpha = false;
-        }
-      } else {
-        keepAlpha = false;
-      }
-    } else {
+    if (layerCount > 1) {
       const int answer = plat::MessageBox(MessageTextU(kMsgMergedLayers), Title(),
                                           plat::MsgIcon::Information, plat::MsgButtons::OkCancel);
       if (answer != plat::kMsgOk) {
@@ -316,44 +236,30 @@ bool TMDIChild::SaveDocument(const std::wstring& path, const std::wstring& ext, 
         return false;
       }
     }
-    const bool isPicture = ext == L".bmp" || ext == L".tif" || ext == L".tiff" || ext == L".png";
-    if (isJpeg || isPicture) {
+    if (ext == L".jpg" || ext == L".jpeg") {
       int width = 0;
       int height = 0;
+      bool keepAlpha = false;
+      int quality = config.JpegQuality;
       reru::CImage32 plain;
-      if (!ExportOptionsDialog(width, height, alphaAllowed, keepAlpha, quality) ||
-          (isJpeg && !AllocateForExport(plain, width, height))) {
+      if (!ExportOptionsDialog(width, height, false, keepAlpha, quality) ||
+          !AllocateForExport(plain, width, height)) {
         cancelled = true;
         return false;
       }
       // Flattening and writing are one operation with one count: the window neither empties its bar
       // nor starts its clock again between them.
       TProgressScope scope;
-      const double flattened = isJpeg ? kJpegFlattenPart : kPictureFlattenPart;
-      if (isJpeg) {
-        {
-          const reru::CProgressShare flatten(progress, 0.0, flattened);
-          FlattenForExport(plain, keepAlpha, &reru::ProgressShared);
-        }
-        plain.ApplyOp(4, 0xFFFFFFFFu);
-        const reru::CProgressShare write(progress, flattened, 100.0);
-        written = reru::SaveJpeg(&plain, path, quality, dpi, &reru::ProgressShared);
-        if (written) jpegQuality = quality;
-      } else {
-        reru::CImageTile32 image;
-        {
-          const reru::CProgressShare flatten(progress, 0.0, flattened);
-          FlattenForExportTiled(image, width, height, keepAlpha, &reru::ProgressShared);
-        }
-        const reru::CProgressShare write(progress, flattened, 100.0);
-        if (ext == L".bmp") {
-          written = reru::WriteBmpLayer(image, path, dpi, &reru::ProgressShared);
-        } else if (ext == L".png") {
-          written = reru::WritePngLayer(path, image, keepAlpha, dpi, &reru::ProgressShared);
-        } else {
-          written = reru::WriteTiffLayer(image, path, dpi, &reru::ProgressShared);
-        }
+      {
+        const reru::CProgressShare flatten(progress, 0.0, kJpegFlattenPart);
+        FlattenForExport(plain, false, &reru::ProgressShared);
       }
+      plain.ApplyOp(4, 0xFFFFFFFFu);
+      const reru::CProgressShare write(progress, kJpegFlattenPart, 100.0);
+      written = reru::SaveJpeg(&plain, path, quality, dpi, &reru::ProgressShared);
+      if (written) jpegQuality = quality;
+    } else if (ext == L".png" || ext == L".bmp" || ext == L".tif" || ext == L".tiff") {
+      written = SavePicture(path, ext, cancelled);
     }
     // Any other extension has no writer: nothing is written.
   }

@@ -6,7 +6,10 @@
 #include "document/PSDOption.h"
 #include "fileformats/pictures/Jpeg.h"
 #include "fileformats/psd/PsdFile.h"
+#include "fileformats/psd/PsdLayerMasks.h"
+#include "foundation/MessageTable.h"
 #include "foundation/Progress.h"
+#include "i18n/messages/MessageTables.h"
 #include "image/Image32.h"
 #include "image/RectGeometry.h"
 #include "view/RenderDocument.h"
@@ -45,10 +48,31 @@ bool SaveMergedPsd(reru::CMangaEngine& engine, const std::wstring& path, const T
     if (!flat.Resize(engine.GetWidth(), engine.GetHeight())) return false;
     if (!engine.GetRaster()->Flatten8(flat, info, 0, engine.GetHeight(), progress)) return false;
     merged.NewFromTile8(flat);
+    // The ink holds the page's background already; on an opaque page it lies on opaque white,
+    // which a grey file shows. On a transparent page it keeps its transparency in a layered file.
+    if (!engine.IsTransBG()) {
+      merged.SetCheckerBG(false);
+      merged.BgColor() = 0xFFFFFFFFu;
+    }
   }
   merged.SetDpi(engine.GetDpi());
   merged.GetCMS()->CopyFrom(*engine.GetCMS());
   return reru::SavePsd(path, &merged, &option, thumbnail, &reru::EncodeJpeg, progress);
+}
+
+// The mask layers a layered file does not keep as mask layers, for the dialog to name.
+std::wstring UnkeptMaskText(const reru::CMangaEngine& engine) {
+  const std::vector<reru::TPsdUnkeptMask> unkept = reru::PsdUnkeptMasks(engine);
+  if (unkept.empty()) return {};
+  std::wstring text = PSDOptionMessageText(10);
+  for (const reru::TPsdUnkeptMask& u : unkept) {
+    const reru::CMangaLayer* layer = engine.GetLayer(u.index);
+    reru::SetMessageArg(0, layer != nullptr ? layer->GetName() : std::wstring());
+    std::wstring line = PSDOptionMessageText(11 + int(u.reason));
+    reru::ReplaceMessageArgs(line);
+    text += L"\n" + line;
+  }
+  return text;
 }
 
 }  // namespace
@@ -70,6 +94,7 @@ bool ISaveServices::SavePsd(TMDIChild& child, const std::wstring& path, bool& ca
   state.combineEnabled = engine->GetLayers().Count() > 1;
   state.halftoneEnabled = engine->UsesHalftone();
   state.bppIndex = engine->RequiredDepth() == 32 ? 0 : 1;
+  state.unkept = UnkeptMaskText(*engine);
   if (!PsdOptions(state)) {
     cancelled = true;
     return false;

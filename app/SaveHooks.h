@@ -40,6 +40,10 @@ struct TPsdOptionsState {
   bool combine = false;
   bool ignoreText = false;
   int bppIndex = 0;
+  // What a layered file does not keep of the document as it is (mask layers a layer mask cannot
+  // hold), a heading and a line per layer; empty when it keeps everything. The dialog shows it
+  // while the layers are not merged.
+  std::wstring unkept;
 };
 
 // The 112 x 112 thumbnail of the whole document that PSD files carry; false when the canvas

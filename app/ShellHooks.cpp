@@ -32,6 +32,7 @@
 // After the engine headers: Qt's keyword macros ("slots") would rewrite their member names.
 #include <QApplication>
 #include <QCursor>
+#include <QMainWindow>
 #include <QWidget>
 
 namespace {
@@ -129,6 +130,16 @@ std::uint32_t IChildInput::KeyDown(TMDIChild& child, int vk) {
 }
 
 std::uint32_t IChildInput::KeyUp(TMDIChild& child, int vk) {
+  return child.Event().KeyUp(&child.Target(), vk);
+}
+
+std::uint32_t IChildInput::KeyUpElsewhere(TMDIChild& child, int vk) {
+  // The window hears the keys of its own widgets.
+  const QWidget* focus = QApplication::focusWidget();
+  const QWidget* window = child.Window();
+  if (window != nullptr && focus != nullptr && (focus == window || window->isAncestorOf(focus))) return 0;
+  const std::uint8_t* held = child.Event().GetKeyState()->GetSnapshot(0);
+  if (held == nullptr || vk < 0 || vk >= reru::CKeySequence::kKeys || held[vk] == 0) return 0;
   return child.Event().KeyUp(&child.Target(), vk);
 }
 

@@ -136,6 +136,9 @@ class IToolWindows {
   // At the end of start-up: brings onto the screen the tool windows whose places, kept from a
   // larger screen or another scale, lie past its edges, with their title bars free.
   virtual void BringOnScreen() {}
+  // Stacks the shown tool windows as their places want them, the lower one above (after some were
+  // shown again, each coming up on top of the others).
+  virtual void Stack() {}
 
   // --- What the frame's watch, edge-scroll and ant timers ask of them -------------------------
   // The active document changed (null: none is left). The navigator shows its tool bar only
@@ -230,6 +233,9 @@ class IChildInput {
   // The dispatcher's key-down and key-up; each returns the refresh mask.
   virtual std::uint32_t KeyDown(TMDIChild& child, int virtualKey);
   virtual std::uint32_t KeyUp(TMDIChild& child, int virtualKey);
+  // A key let go while another window had the keyboard (the frame, a dialog): the window's key
+  // table lets it go too where it holds it, as its own key-up would. Returns the refresh mask.
+  virtual std::uint32_t KeyUpElsewhere(TMDIChild& child, int virtualKey);
   // The window shows the cursor its dispatcher asks for.
   virtual void UpdateCursor(TMDIChild& child);
   virtual void UpdateCaption(TMDIChild& child);

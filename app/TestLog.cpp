@@ -6,12 +6,15 @@
 #include <string>
 #include <utility>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRect>
@@ -21,14 +24,19 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "app/ToolWindowPlaces.h"
 #include "forms/Application.h"
 #include "foundation/ProgressWindow.h"
 #include "panels/tools/ProgressWin.h"
 #include "platform/Clock.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/WindowManagerSync.h"
 
 namespace {
+// The longest a round of the window manager is waited for before it is tried again.
+constexpr int kWindowManagerMs = 30000;
+
 const char* LogPath() {
   const char* path = std::getenv("TOVRIN_TEST_LOG");
   return (path != nullptr && path[0] != '\0') ? path : nullptr;
@@ -67,9 +75,9 @@ std::string WindowName(const QWidget& window) {
   return window.metaObject()->className();
 }
 
-// Reports each window as it is shown, and each modal window once it has stood still for a few
-// polls: the window manager places (and may move again) a new window after it is shown, and a
-// click aimed at the first place would miss.
+// Reports each window as it is shown, and each modal window once it stands where the window
+// manager put it: it places (and may move again) a new window after it is shown, and a click aimed
+// at the first place would miss.
 class WindowReporter : public QObject {
  public:
   WindowReporter() : QObject(QCoreApplication::instance()) {
@@ -90,39 +98,68 @@ class WindowReporter : public QObject {
   }
 
  private:
+  // How often a modal window that has come up is looked for; not how long it must stand still.
   static constexpr int kPollMs = 50;
-  static constexpr int kStillPolls = 3;
 
   void Poll() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (w != watched_) {
-      watched_ = w;
-      still_ = 0;
-      last_ = {};
-    }
-    if (w == nullptr || w == reported_) return;
-    if (!w->isVisible() || w->windowHandle() == nullptr || !w->windowHandle()->isExposed()) return;
-    // Keys a test types once it is reported go to it, not to the window that had the keyboard.
-    if (!w->isActiveWindow()) return;
-    const QRect now = OnScreen(*w);
-    if (now != last_) {
-      last_ = now;
-      still_ = 0;
+    QPointer<QWidget> w = QApplication::activeModalWidget();
+    if (w == nullptr || w == reported_ || !ReadyForKeys(*w)) return;
+    const QRect before = OnScreen(*w);
+    // Reported once a round of the program and the window manager has left it where it stood;
+    // otherwise looked at again at the next poll, after another round.
+    if (!SettleWindows() || w == nullptr || w != QApplication::activeModalWidget() || !ReadyForKeys(*w) ||
+        OnScreen(*w) != before) {
       return;
     }
-    if (++still_ < kStillPolls) return;
     reported_ = w;
-    TestLog(std::string("modal ") + w->metaObject()->className() + " " + Rect(now));
+    TestLog(std::string("modal ") + w->metaObject()->className() + " " + Rect(before));
     for (QPushButton* button : w->findChildren<QPushButton*>()) {
       if (!button->isVisible()) continue;
       TestLog("button " + button->text().remove('&').toStdString() + " " + Rect(OnScreen(*button)));
     }
   }
 
-  QPointer<QWidget> watched_;
+  // Shown on the screen with the keyboard: keys a test types once it is reported go to it, not to
+  // the window that had the keyboard.
+  static bool ReadyForKeys(const QWidget& w) {
+    return w.isVisible() && w.windowHandle() != nullptr && w.windowHandle()->isExposed() && w.isActiveWindow();
+  }
+
   QPointer<QWidget> reported_;
-  QRect last_;
-  int still_ = 0;
+};
+
+// The text of the box that has the keyboard, logged each time it changes ("edit " + the text): a
+// test that types there knows what the box has taken before it goes on (presses Enter).
+class BoxTextReporter : public QObject {
+ public:
+  BoxTextReporter() : QObject(QCoreApplication::instance()) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Follow(now); });
+    Follow(QApplication::focusWidget());
+  }
+
+ private:
+  // The line a widget with the keyboard types into: its own, an editable list's or a spin box's.
+  static QLineEdit* LineOf(QWidget* w) {
+    if (w == nullptr) return nullptr;
+    if (auto* line = qobject_cast<QLineEdit*>(w)) return line;
+    if (auto* box = qobject_cast<QComboBox*>(w)) return box->lineEdit();
+    if (qobject_cast<QAbstractSpinBox*>(w) != nullptr) return w->findChild<QLineEdit*>();
+    return nullptr;
+  }
+
+  void Follow(QWidget* now) {
+    QLineEdit* line = LineOf(now);
+    if (line == followed_) return;
+    disconnect(changed_);
+    followed_ = line;
+    if (line != nullptr) {
+      changed_ = connect(line, &QLineEdit::textChanged, this,
+                         [](const QString& text) { TestLog("edit " + text.toStdString()); });
+    }
+  }
+
+  QPointer<QLineEdit> followed_;
+  QMetaObject::Connection changed_;
 };
 
 // A test holds the operation under way (TOVRIN_TEST_HOLD_PROGRESS): it has done all it will
@@ -185,6 +222,24 @@ void InstallUserAnswers() {
 
 bool TestLogEnabled() { return LogPath() != nullptr; }
 
+bool SettleWindows() {
+  // A round asked for while one is under way (by what the events it handles run) is part of it.
+  static bool settling = false;
+  if (settling) return false;
+  settling = true;
+  // Layouts and moves the program has queued for itself, then what they asked of the window
+  // manager, then its answers, and what the program queued on them.
+  QCoreApplication::sendPostedEvents();
+  const bool answered = plat::WaitForWindowManager(kWindowManagerMs);
+  QGuiApplication::sync();
+  QCoreApplication::sendPostedEvents();
+  settling = false;
+  // The first activation places the tool windows again, by their real frames.
+  if (ToolWindowsAwaitArrangement()) return false;
+  // Off X11 there is no window manager to wait for.
+  return answered || QGuiApplication::platformName() != QLatin1String("xcb");
+}
+
 void TestLog(const std::string& line) {
   const char* path = LogPath();
   if (path == nullptr) return;
@@ -216,6 +271,7 @@ void InstallTestLogHooks() {
   if (!TestLogEnabled()) return;
   InstallClipboardHooks();
   InstallInputMark();
+  new BoxTextReporter;
   // The window a test sends its marks to: never shown, so never the one with the keyboard, to
   // which the desktop's key input goes (that window may be gone by the time the key comes, a
   // dialog just closed). The toolkit hands a key sent here to the window it gives the keyboard.
@@ -224,6 +280,9 @@ void InstallTestLogHooks() {
   TestLog("mark window " + std::to_string(marks->winId()));
   if (const char* ms = std::getenv("TOVRIN_TEST_DOUBLE_CLICK_MS"); ms != nullptr && std::atoi(ms) > 0) {
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(std::atoi(ms));
+  }
+  if (const char* ms = std::getenv("TOVRIN_TEST_KEY_SEARCH_MS"); ms != nullptr && std::atoi(ms) > 0) {
+    QApplication::setKeyboardInputInterval(std::atoi(ms));
   }
   if (Answer() == "user") {
     InstallUserAnswers();

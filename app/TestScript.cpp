@@ -25,6 +25,7 @@
 #include "foundation/TextConvert.h"
 #include "input/state/MangaControl.h"
 #include "view/MangaView.h"
+#include "view/MangaViewFloating.h"
 
 // After the engine headers: Qt's keyword macros would rewrite their member names.
 #include <QAbstractButton>
@@ -155,6 +156,12 @@ std::optional<QRect> ScreenRect(const std::string& formDotName, bool& found) {
   return std::nullopt;
 }
 
+// Where canvas pixel X Y of the document window is on the screen.
+QPoint CanvasOnScreen(TMDIChild& child, double x, double y) {
+  const reru::NPOINT s = child.View().CanvasToScreen(x, y);
+  return child.PaintBox->ClientWidget()->mapToGlobal(QPoint(static_cast<int>(s.x), static_cast<int>(s.y)));
+}
+
 // The close button the toolkit draws in a document window's title bar, on the screen; none for a
 // maximised window (its buttons are then the menu bar's).
 std::optional<QRect> CloseBox(TMDIChild& child) {
@@ -237,6 +244,8 @@ class ScriptRunner {
               LayerValue(*document->GetCurrentLayer(), x, y));
     } else if (command == "layers" && document != nullptr) {
       TestLog("layers " + std::to_string(document->GetLayers().Count()));
+    } else if (command == "size" && document != nullptr) {
+      TestLog("size " + std::to_string(document->GetWidth()) + " " + std::to_string(document->GetHeight()));
     } else if (command == "frame") {
       // The main window with the window manager's frame around it.
       TestLog("frame " + Rect(MainForm->Window()->frameGeometry()));
@@ -251,11 +260,40 @@ class ScriptRunner {
     } else if (command == "point" && child != nullptr && child->PaintBox->ClientWidget() != nullptr) {
       double x = 0, y = 0;
       in >> x >> y;
-      const reru::NPOINT s = child->View().CanvasToScreen(x, y);
-      const QPoint at = child->PaintBox->ClientWidget()->mapToGlobal(
-          QPoint(static_cast<int>(s.x), static_cast<int>(s.y)));
+      const QPoint at = CanvasOnScreen(*child, x, y);
+      // Where the view and its window stand once a round of the program and the window manager
+      // has left them there (a zoom or a new layer may still move them).
+      if ((!SettleWindows() || MainForm->ActiveChild() != child || child->PaintBox->ClientWidget() == nullptr ||
+           CanvasOnScreen(*child, x, y) != at) &&
+          Waited() < kWhereTimeout) {
+        Again(kAgainMs);
+        return;
+      }
       std::ostringstream line;
       line << "point " << x << " " << y << " " << at.x() << " " << at.y();
+      TestLog(line.str());
+    } else if (command == "handles" && child != nullptr && child->PaintBox->ClientWidget() != nullptr) {
+      // The points a pending transform is pulled by, where the frame drawn over the page runs.
+      const reru::CMangaView& view = child->View();
+      const reru::CMangaViewFloating& floating = *view.GetFloating();
+      std::vector<reru::NPOINT> points;
+      if (floating.IsActive() && floating.IsFreeTransform()) {
+        for (const reru::NPOINT& p : floating.GetFramePoints()) points.push_back(p);
+      } else if (floating.IsActive() && floating.IsPerspective()) {
+        for (const reru::NPOINT& p : floating.GetCorners()) points.push_back(p);
+      } else if (floating.IsActive() && floating.IsMesh()) {
+        for (int row = 0; row < floating.GetMeshCountY(); ++row)
+          for (int column = 0; column < floating.GetMeshCountX(); ++column)
+            points.push_back(floating.GetMeshPoint(column, row));
+      }
+      std::ostringstream line;
+      line << "handles " << points.size();
+      for (const reru::NPOINT& p : points) {
+        const reru::NPOINT s = view.CanvasToScreen(p.x, p.y);
+        const QPoint at = child->PaintBox->ClientWidget()->mapToGlobal(
+            QPoint(static_cast<int>(s.x), static_cast<int>(s.y)));
+        line << " " << at.x() << " " << at.y();
+      }
       TestLog(line.str());
     } else if (command == "where") {
       std::string name;
@@ -264,12 +302,11 @@ class ScriptRunner {
       const std::optional<QRect> rect = ScreenRect(name, found);
       if (!found) {
         TestLog("where " + name + " ?");
-      } else if (rect && rect == lastRect_) {
+      } else if (rect && SettleWindows() && ScreenRect(name, found) == rect) {
         TestLog("where " + name + " " + Rect(*rect));
       } else if (Waited() < kWhereTimeout) {
-        // Not shown yet, or still moving: asked again until it stands still.
-        lastRect_ = rect;
-        Again(50);
+        // Not shown yet, or moved by the round: asked again, after another round.
+        Again(kAgainMs);
         return;
       } else {
         TestLog("where " + name + " hidden");
@@ -291,7 +328,7 @@ class ScriptRunner {
       std::getline(in >> std::ws, path);
       if (!QFileInfo::exists(QString::fromStdString(path))) {
         if (Waited() < kUntilTimeout) {
-          Again(20);
+          Again(kAgainMs);
           return;
         }
         TestLog("until " + path + " timed out");
@@ -300,12 +337,15 @@ class ScriptRunner {
       TestLog("script ? " + lines_[at_ - 1]);
     }
     lineStart_.reset();
-    lastRect_.reset();
     Next(delay);
   }
 
-  static constexpr std::chrono::milliseconds kWhereTimeout{10000};
-  static constexpr std::chrono::milliseconds kUntilTimeout{60000};
+  // How long a thing may take to show and stand still, and a test to give its input, before the
+  // script gives up on it: far more than a loaded machine needs, since giving up fails the test.
+  static constexpr std::chrono::milliseconds kWhereTimeout{60000};
+  static constexpr std::chrono::milliseconds kUntilTimeout{300000};
+  // How soon a line that waits is tried again.
+  static constexpr int kAgainMs = 20;
 
   std::chrono::steady_clock::duration Waited() const { return std::chrono::steady_clock::now() - *lineStart_; }
   // Runs the same line again later.
@@ -316,9 +356,8 @@ class ScriptRunner {
 
   std::vector<std::string> lines_;
   std::size_t at_ = 0;
-  // When the line being run was first tried, and where its thing stood then.
+  // When the line being run was first tried.
   std::optional<std::chrono::steady_clock::time_point> lineStart_;
-  std::optional<QRect> lastRect_;
 };
 
 }  // namespace

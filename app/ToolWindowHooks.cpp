@@ -367,6 +367,7 @@ class TToolWindows : public IToolWindows {
   void ResetPositions() override { PlaceToolWindowsFirst(); }
   void FitOnScreen() override { FitToolWindowsOnScreen(false); }
   void BringOnScreen() override { BringToolWindowsOnScreen(); }
+  void Stack() override { StackToolWindows(); }
   void ShowActiveDocument(TMDIChild* child) override {
     if (FormUndo != nullptr) FormUndo->UpdateButtons();
     if (FormLayer != nullptr) {

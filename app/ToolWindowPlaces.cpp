@@ -9,6 +9,7 @@
 #include "app/main.h"
 #include "foundation/ConfigFile.h"
 #include "forms/ScreenFit.h"
+#include "forms/WindowCover.h"
 #include "objects/ObjectWin.h"
 #include "panels/brush/BrushControlWin.h"
 #include "panels/brush/BrushWin.h"
@@ -96,9 +97,14 @@ bool Contains(const std::vector<TForm*>& windows, const TForm* window) {
 }
 
 // The window on the desk; the project window is not stacked with the tool windows (StackLowerOnTop).
+// The tool options window takes the room of its tallest tool panel: it grows and shrinks with
+// every tool change, and what stands below it would come under the options of some tool.
 TDeskWindow OnDesk(const TForm& window) {
   TDeskWindow on = FormOnDesk(window);
   on.byTop = &window != FormProject;
+  if (&window == FormControl) {
+    on.grownHeight = FormControl->FrameExtraHeight() + std::max(FormControl->Height(), FormControl->TallestClientHeight());
+  }
   return on;
 }
 
@@ -109,58 +115,108 @@ TRect MainWindowBars() {
   return {frame.Left, frame.Top, frame.Right, MainForm->ClampToolWindowTop(frame.Top)};
 }
 
-// Puts the windows `brought` onto the screen (BringToolWindowsOnScreen): the shown ones at their
-// first places, each then fitted and, where it lies on a window that stayed or on the title bar
-// of one placed before it, at the nearest free place. A hidden window is not shown by this: it
-// keeps its place, fitted, and it too keeps clear of the shown windows, so as to come up free when
-// it is shown.
-void PlaceBrought(const std::vector<TForm*>& brought, const std::vector<TRect>& areas) {
-  if (brought.empty()) return;
+bool Inside(const TRect& frame, const TRect& area) {
+  return frame.Left >= area.Left && frame.Top >= area.Top && frame.Right <= area.Right && frame.Bottom <= area.Bottom;
+}
+
+// The brush control's first place is right above the brush palette's, and it is placed after the
+// palette: one placed with it keeps room above it for the control as a first start makes it
+// (without option rows), so that a palette that has to move takes the control along.
+int RoomAbove(const TForm& window, const std::vector<TForm*>& placing) {
+  if (&window != FormBrush || FormBrushControl == nullptr || !FormBrushControl->Visible()) return 0;
+  if (!Contains(placing, FormBrushControl)) return 0;
+  return FormBrushControl->FrameHeightWithoutRows();
+}
+
+// Puts the windows `placing` at their first places, one by one in the order of those (the project
+// window, which has none, stays where it is), each fitted onto the screen and among the windows
+// that stand already: it overlaps none of those not placed now, which stand where the user left
+// them, and among those placed before it no title bar is covered and no window lies mostly under
+// the others (forms/WindowCover.h). Where its first place does not do so (a screen too small for
+// the windows side by side) it goes to the nearest place that does, over the document area where
+// the tool windows' side of the main window has no room, and the windows placed after it go by
+// where it went. A hidden window is shown by its first place only when `show` is set; otherwise it
+// keeps its place, fitted, and keeps clear of every shown window, so as to come up free when it is
+// shown.
+void PlaceAmongOthers(const std::vector<TForm*>& placing, const std::vector<TRect>& areas, bool show) {
+  if (placing.empty()) return;
+  const std::vector<TForm*> windows = ScreenWindows();
   // The windows that stay, where they stand: a first place may move a neighbour (the brush
   // control lets the palette below it down), and these go back.
   std::vector<std::pair<TForm*, TRect>> stay;
-  for (TForm* window : ScreenWindows()) {
-    if (window != nullptr && !Contains(brought, window)) stay.emplace_back(window, window->BoundsRect());
+  for (TForm* window : windows) {
+    if (window != nullptr && !Contains(placing, window)) stay.emplace_back(window, window->BoundsRect());
   }
-  for (const TFirstPlace& row : kFirstPlaces) {
-    const TForm* window = row.window(false);
-    if (window != nullptr && window->Visible() && Contains(brought, window)) row.window(true);
-  }
-  for (const auto& [window, bounds] : stay) {
-    if (window->BoundsRect() != bounds) window->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-  }
-  for (TForm* window : brought) FitFormOnScreen(*window, areas);
-
-  // One by one, in the order of their first places: those go by the windows before them. A window
-  // stays off the shown windows that stayed; of those brought and placed before it, it covers no
-  // title bar (their first places may overlap, as Initialize's do where the brush control is
-  // taller than its room), though a first place beside a window that stayed may fall on one.
-  std::vector<const TForm*> done;
   const TRect bars = MainWindowBars();
-  for (TForm* window : brought) {
-    const TDeskWindow self = OnDesk(*window);
-    bool clear = true;
-    // Where it has to move, it keeps clear of all the shown windows, the brought ones at their
-    // first places too.
-    std::vector<TDeskWindow> all;
-    for (TForm* other : ScreenWindows()) {
-      if (other == nullptr || other == window || !other->Visible()) continue;
-      const TDeskWindow there = OnDesk(*other);
-      all.push_back(there);
-      if (!Contains(brought, other)) {
-        clear = clear && !FramesOverlap(self.frame, there.frame);
-      } else if (std::find(done.begin(), done.end(), other) != done.end()) {
-        clear = clear && !TitleBarsClash(self, there);
+  std::vector<TForm*> done;
+  const auto fit = [&](TForm& window, int roomAbove) {
+    const TDeskWindow self = OnDesk(window);
+    std::vector<TDeskWindow> apart;
+    std::vector<TDeskWindow> among;
+    for (TForm* other : windows) {
+      if (other == nullptr || other == &window || !other->Visible()) continue;
+      if (!Contains(placing, other)) {
+        apart.push_back(OnDesk(*other));
+      } else if (!window.Visible() || Contains(done, other)) {
+        among.push_back(OnDesk(*other));
       }
     }
-    done.push_back(window);
-    if (clear) continue;
     const int area = WorkAreaOf(self.frame, areas);
-    if (area < 0) continue;
-    const std::optional<TRect> place = NearestFreePlace(self, all, bars, areas[static_cast<std::size_t>(area)]);
-    if (!place) continue;
-    window->SetBounds(place->Left, place->Top, window->Width(), window->Height());
+    if (area < 0) return;
+    const TRect& workArea = areas[static_cast<std::size_t>(area)];
+    const auto overlapsAny = [](const TRect& frame, const std::vector<TDeskWindow>& others) {
+      return std::any_of(others.begin(), others.end(),
+                         [&](const TDeskWindow& other) { return FramesOverlap(frame, GrownFrame(other)); });
+    };
+    const auto stands = [&](const TDeskWindow& on) {
+      const TRect grown = GrownFrame(on);
+      return Inside(grown, workArea) && !FramesOverlap(grown, bars) && !overlapsAny(grown, apart) &&
+             StandsReachable(on, among);
+    };
+    if (roomAbove > 0) {
+      TDeskWindow both = self;
+      both.frame.Top -= roomAbove;
+      if (stands(both) && stands(self)) return;
+      // Moved together only where the two overlap no window: below the top of the pair lies the
+      // window's own title bar, which the pair's does not stand for.
+      const std::optional<TRect> place = NearestFreePlace(both, among, bars, workArea, apart);
+      if (place && !overlapsAny(*place, among) && !overlapsAny(*place, apart)) {
+        window.SetBounds(place->Left, place->Top + roomAbove, window.Width(), window.Height());
+        return;
+      }
+    }
+    if (stands(self)) return;
+    const std::optional<TRect> place = NearestFreePlace(self, among, bars, workArea, apart);
+    if (place) window.SetBounds(place->Left, place->Top, window.Width(), window.Height());
+  };
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    TForm* window = windows[i];
+    if (window == nullptr || !Contains(placing, window) || (!show && !window->Visible())) continue;
+    if (i < std::size(kFirstPlaces)) kFirstPlaces[i].window(true);
+    for (const auto& [other, bounds] : stay) {
+      if (other->BoundsRect() != bounds) other->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    }
+    FitFormOnScreen(*window, areas);
+    fit(*window, RoomAbove(*window, placing));
+    done.push_back(window);
   }
+  // The hidden ones last, clear of all the shown windows.
+  for (TForm* window : windows) {
+    if (window == nullptr || !Contains(placing, window) || window->Visible()) continue;
+    FitFormOnScreen(*window, areas);
+    fit(*window, 0);
+  }
+}
+
+// The rows whose windows the settings give no place: a first start's, or new since the settings
+// were written.
+std::vector<const TFirstPlace*> Unplaced(const reru::CConfigFile& settings) {
+  std::vector<const TFirstPlace*> unplaced;
+  std::int32_t left = 0;
+  for (const TFirstPlace& row : kFirstPlaces) {
+    if (!settings.GetNum(row.section, "Left", left)) unplaced.push_back(&row);
+  }
+  return unplaced;
 }
 
 // At the main window's first activation: places the windows that had no place in the settings
@@ -204,25 +260,25 @@ class TArrangeOnActivation : public QObject {
       // By the real frames now: the main window first, since the first places go by it.
       if (MainForm != nullptr) FitFormOnScreen(*MainForm);
       const std::vector<TRect> areas = ScreenWorkAreas();
+      std::vector<TForm*> placing;
       for (const TFirstPlace* row : unplaced_) {
-        if (const TForm* window = row->window(false); window != nullptr && window->Visible()) row->window(true);
+        if (TForm* window = row->window(false); window != nullptr && window->Visible()) placing.push_back(window);
       }
       const std::vector<TForm*> windows = ScreenWindows();
       // A window brought onto the screen by the guess alone goes back where it was kept; the others
       // are placed again, by the real frames.
-      std::vector<TForm*> brought;
       for (const TKept& kept : brought_) {
         TForm* window = kept.index < windows.size() ? windows[kept.index] : nullptr;
         if (window == nullptr) continue;
         const TRect& b = kept.bounds;
         const TRect frame{b.Left, b.Top, b.Right + window->FrameExtraWidth(), b.Bottom + window->FrameExtraHeight()};
         if (!FrameOnScreen(frame, areas)) {
-          brought.push_back(window);
+          placing.push_back(window);
         } else if (window->BoundsRect() != b) {
           window->SetBounds(b.Left, b.Top, b.Width(), b.Height());
         }
       }
-      PlaceBrought(brought, areas);
+      PlaceAmongOthers(placing, areas, false);
       StackLowerOnTop();
       // The hidden ones were fitted at the end of start-up and keep their places, as above.
       FitToolWindowsOnScreen(true);
@@ -238,8 +294,14 @@ class TArrangeOnActivation : public QObject {
 
 }  // namespace
 
+void StackToolWindows() { StackLowerOnTop(); }
+
 void PlaceToolWindowsFirst() {
-  for (const TFirstPlace& row : kFirstPlaces) row.window(true);
+  std::vector<TForm*> windows;
+  for (const TFirstPlace& row : kFirstPlaces) {
+    if (TForm* window = row.window(false); window != nullptr) windows.push_back(window);
+  }
+  PlaceAmongOthers(windows, ScreenWorkAreas(), true);
   StackLowerOnTop();
 }
 
@@ -255,29 +317,37 @@ void FitToolWindowsOnScreen(bool shownOnly) {
 void BringToolWindowsOnScreen() {
   const std::vector<TRect> areas = ScreenWorkAreas();
   const std::vector<TForm*> windows = ScreenWindows();
-  std::vector<TForm*> brought;
+  // The windows made without a place of their own stand where their first places put them as they
+  // were made, each by the windows made before it only: they are fitted among the others now.
+  const std::vector<const TFirstPlace*> unplaced =
+      MainForm != nullptr ? Unplaced(MainForm->FConfig.ConfigFile) : std::vector<const TFirstPlace*>{};
+  std::vector<TForm*> placing;
   std::vector<TArrangeOnActivation::TKept> kept;
   for (std::size_t i = 0; i < windows.size(); ++i) {
     TForm* window = windows[i];
-    if (window == nullptr || window->WindowState() != wsNormal || FrameOnScreen(FormFrame(*window), areas)) continue;
-    brought.push_back(window);
+    if (window == nullptr) continue;
+    const bool first = i < std::size(kFirstPlaces) &&
+                       std::find(unplaced.begin(), unplaced.end(), &kFirstPlaces[i]) != unplaced.end();
+    if (first && window->Visible()) {
+      placing.push_back(window);
+      continue;
+    }
+    if (window->WindowState() != wsNormal || FrameOnScreen(FormFrame(*window), areas)) continue;
+    placing.push_back(window);
     kept.push_back({i, window->BoundsRect()});
   }
-  PlaceBrought(brought, areas);
+  PlaceAmongOthers(placing, areas, false);
   // One across two monitors is on the screen, yet goes onto the one it overlaps most.
   FitToolWindowsOnScreen(false);
   if (TArrangeOnActivation* pending = TArrangeOnActivation::Pending()) pending->Brought(std::move(kept));
 }
 
+bool ToolWindowsAwaitArrangement() { return TArrangeOnActivation::Pending() != nullptr; }
+
 void ArrangeToolWindowsOnceFramed(const reru::CConfigFile& settings) {
   QMainWindow* frame = MainForm != nullptr ? MainForm->Window() : nullptr;
   if (frame == nullptr) return;
-  std::vector<const TFirstPlace*> unplaced;
-  std::int32_t left = 0;
-  for (const TFirstPlace& row : kFirstPlaces) {
-    if (!settings.GetNum(row.section, "Left", left)) unplaced.push_back(&row);
-  }
-  frame->installEventFilter(new TArrangeOnActivation(std::move(unplaced), frame));
+  frame->installEventFilter(new TArrangeOnActivation(Unplaced(settings), frame));
 }
 
 namespace {

@@ -11,8 +11,15 @@ class CConfigFile;
 }
 class TForm;
 
-// Puts every tool window in its first place and stacks them so that no title bar is covered.
+// Puts every tool window in its first place and stacks them so that no title bar is covered. The
+// first places go by the main window and by one another; where the screen is too small for them
+// side by side, each is fitted among those placed before it (no title bar covered, no window
+// mostly under another), over the document area where there is no other room.
 void PlaceToolWindowsFirst();
+
+// Stacks the shown tool windows by their tops, the lower one above: where neighbours overlap, the
+// lower edge of the upper one goes under the title bar of the lower one, never the other way.
+void StackToolWindows();
 
 // Fits every tool window onto the screen it is on (forms/ScreenFit.h), the project window too:
 // each keeps its place and size where they fit, and is brought just inside where they do not.
@@ -38,6 +45,9 @@ void BringToolWindowsOnScreen();
 // where it was kept. And every start stacks the windows as Initialize does, since the brush
 // control may have come up taller than the place it was given.
 void ArrangeToolWindowsOnceFramed(const reru::CConfigFile& settings);
+// True from ArrangeToolWindowsOnceFramed until that arrangement has been made: until then the tool
+// windows may still move far from where they stand.
+bool ToolWindowsAwaitArrangement();
 
 // The window went from the frame `before` to where it stands now, in the column of windows it
 // shares with others (the brush palette making room for the brush control's rows): each sizeable

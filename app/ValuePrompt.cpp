@@ -48,6 +48,12 @@ TPromptField PromptDecimal(const std::wstring& label, const std::wstring& text) 
   return f;
 }
 
+TPromptField PromptInRange(TPromptField field, double min, double max) {
+  field.min = min;
+  field.max = max;
+  return field;
+}
+
 TPromptField PromptCheck(const std::wstring& label, bool checked, bool enabled) {
   TPromptField f;
   f.kind = TPromptField::Check;
@@ -97,7 +103,8 @@ bool ShowValuePrompt(const std::wstring& caption, std::vector<TPromptField>& fie
         control = edit;
         if (field.number != TPromptField::kText) {
           numberBoxes.push_back({edit, label,
-                                 field.number == TPromptField::kWholeNumber ? TNumberKind::kWhole : TNumberKind::kDecimal});
+                                 field.number == TPromptField::kWholeNumber ? TNumberKind::kWhole : TNumberKind::kDecimal,
+                                 field.min, field.max});
         }
       } else {
         auto* list = new TComboBox(form.get());

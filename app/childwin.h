@@ -234,6 +234,11 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   // The side files of a saved native document; false when switched off.
   bool WriteThumbnail(const std::wstring& path);
   bool WriteTextExport(const std::wstring& path);
+  // PNG, BMP or TIFF of the page as it shows (PictureSave.cpp): false with `cancelled` set when
+  // the user declined the export options or the notice that transparency cannot be kept.
+  bool SavePicture(const std::wstring& path, const std::wstring& ext, bool& cancelled);
+  // The canvas size an exported picture has, each side clamped to 1 .. 32760.
+  void ExportSize(int& width, int& height) const;
   // The export options dialog (only when transparency or a JPEG quality is offered); false when
   // it was shown and not confirmed.
   bool ExportOptionsDialog(int& width, int& height, bool alphaAllowed, bool& keepAlpha,
@@ -246,7 +251,8 @@ class TMDIChild : public TForm, public reru::TFormMessages<ChildMessageText> {
   void FlattenForExport(reru::CImage32& target, bool keepAlpha, reru::TProgressFunc progress);
   void FlattenForExportTiled(reru::CImageTile32& target, int width, int height, bool keepAlpha,
                              reru::TProgressFunc progress);
-  // The active layer on a canvas-sized image at its offset in pixels.
+  // The active layer's own plane on a canvas-sized image at its offset in pixels, as it is: no
+  // colour, opacity or blend mode.
   void CopyActiveLayer32(reru::CImageTile32& target);
   void CopyActiveLayer8(reru::CImageTile8& target);
   void CopyActiveLayer1(reru::CImageTile1& target);

@@ -34,6 +34,13 @@ struct TPSDLoadOption {
     // Colour-management problems for the caller to report; the reader only
     // sets bits, so it starts cleared.
     uint32_t warnings = 0;
+    // A file refused for image data in a compression the reader does not
+    // know: its code, for the refusal to name; -1 when that was not why.
+    int32_t unknownCompression = -1;
+    // A file refused for samples of more bits than the reader reads (16 or
+    // 32 per channel): that depth, for the refusal to name; -1 when that was
+    // not why.
+    int32_t unreadableDepth = -1;
 };
 
 } // namespace reru

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -17,7 +18,9 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "forms/Form.h"
 #include "forms/FormsQt.h"
@@ -53,9 +56,32 @@ struct TControl::Impl {
   std::optional<QPoint> framePlace;
   // The place was asked of the desk with the window's first showing (SettleFramePlaceOnceFramed).
   bool placeAskedOfDesk = false;
+  // The place is that of a window hidden after its framing (KeepFramePlaceWhileHidden): the frame
+  // goes there once framed again, wherever the desk put it.
+  bool placeKept = false;
 };
 
 namespace {
+// Calls `settled` each time the window is exposed until it returns true, then goes.
+class ExposeWatch : public QObject {
+ public:
+  ExposeWatch(QWindow* window, std::function<bool()> settled) : QObject(window), settled_(std::move(settled)) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && settled_()) {
+      watched->removeEventFilter(this);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<bool()> settled_;
+};
+
 // A window the desk shows but has not framed yet knows no frame: Qt asks for its client area at
 // the place meant for its frame, and the desk puts it a title bar off. Start-up places and sizes
 // the tool windows before the desk's word on their frames arrives.
@@ -149,7 +175,10 @@ void TControl::SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
 void TControl::SetBounds(int left, int top, int width, int height) {
   if (QWidget* w = Widget()) {
     // A new place replaces one still waiting for the frame, before the move the window hears of.
-    if (w->isWindow()) impl_->framePlace.reset();
+    if (w->isWindow()) {
+      impl_->framePlace.reset();
+      impl_->placeKept = false;
+    }
     // A window that was only sized keeps the place its frame (a document frame, the desktop)
     // would choose for it.
     if (w->pos() == QPoint(left, top)) {
@@ -175,7 +204,8 @@ bool TControl::AwaitsFrame() const { return Widget() != nullptr && ShownUnframed
 
 void TControl::SettleFramePlace() {
   QWidget* w = Widget();
-  if (w == nullptr || !impl_->framePlace || ShownUnframed(w)) return;
+  // A hidden window's frame is settled once it is shown and framed again (FrameMoved).
+  if (w == nullptr || !impl_->framePlace || ShownUnframed(w) || (impl_->placeKept && !w->isVisible())) return;
   const QPoint place = *impl_->framePlace;
   impl_->framePlace.reset();
   // The frame is known now, and Qt places it.
@@ -206,6 +236,10 @@ void TControl::SettleFramePlaceOnceFramed() {
 
 void TControl::FrameMoved() {
   QWidget* w = Widget();
+  if (impl_->placeKept) {
+    SettleKeptPlace();
+    return;
+  }
   if (w == nullptr || !impl_->framePlace || !impl_->placeAskedOfDesk || !w->isVisible() || ShownUnframed(w)) return;
   // The desk put the frame where it was asked, to within the rounding of a scaled desk's screen
   // pixels; a frame further off was moved since, by the user or the desk, and stays.
@@ -215,6 +249,41 @@ void TControl::FrameMoved() {
     return;
   }
   SettleFramePlace();
+}
+
+void TControl::KeepFramePlaceWhileHidden() {
+  QWidget* w = Widget();
+  if (w == nullptr || !w->isWindow() || !w->isVisible() || ShownUnframed(w)) return;
+  if (w->windowFlags().testFlag(Qt::FramelessWindowHint)) return;
+  // A place still waiting for the frame is where the frame is meant to go.
+  if (!impl_->framePlace) impl_->framePlace = w->frameGeometry().topLeft();
+  impl_->placeAskedOfDesk = false;
+  impl_->placeKept = true;
+}
+
+void TControl::WatchKeptPlace() {
+  QWidget* w = Widget();
+  QWindow* handle = w != nullptr ? w->windowHandle() : nullptr;
+  if (handle == nullptr || !impl_->placeKept) return;
+  // The desk frames the window before it shows it: once it is seen, the frame is there.
+  new ExposeWatch(handle, [this] { return SettleKeptPlace(); });
+}
+
+bool TControl::SettleKeptPlace() {
+  QWidget* w = Widget();
+  if (w == nullptr || !impl_->placeKept || !impl_->framePlace) return true;
+  QWindow* handle = w->windowHandle();
+  if (!w->isVisible() || handle == nullptr) return false;
+  // The window's own idea of its frame may be the one it was handed back with, none at all, and
+  // the window hears of no move when the desk framed it around its inside where that stood: the
+  // desk's frame as the platform reads it.
+  const QMargins frame = handle->frameMargins();
+  if (frame.isNull()) return false;
+  const QPoint inside = *impl_->framePlace + QPoint(frame.left(), frame.top());
+  impl_->framePlace.reset();
+  impl_->placeKept = false;
+  if (w->geometry().topLeft() != inside) w->setGeometry(QRect(inside, w->size()));
+  return true;
 }
 
 int TControl::ClientWidth() const { return ClientWidget() ? ClientWidget()->width() : 0; }
@@ -499,6 +568,9 @@ bool TControl::WidgetEvent(QWidget* source, QEvent* event) {
       e->accept();
       return true;
     }
+    case QEvent::FocusOut:
+      if (OnExit && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) OnExit(this);
+      return false;
     case QEvent::Enter:
       if (OnMouseEnter) OnMouseEnter(this);
       return false;

@@ -106,6 +106,10 @@ class TControl : public TComponent {
   TKeyEvent OnKeyUp;
   TKeyPressEvent OnKeyPress;
   TDropFilesEvent OnDropFiles;
+  // The control had the keyboard and has lost it: to another control, or with its window to
+  // another window (a click on a document while a tool window's box had it). Not for a menu that
+  // opens over it, after which the keyboard comes back.
+  TNotifyEvent OnExit;
 
   // Every event of the control's windows passes here first; true consumes it.
   virtual bool WidgetEvent(QWidget* source, QEvent* event);
@@ -139,10 +143,21 @@ class TControl : public TComponent {
   // once framed, as a window placed after its framing does (SettleFramePlace).
   void SettleFramePlaceOnceFramed();
   // The window's frame moved on the desk (its framing among such moves): a place asked for at its
-  // first showing is settled now.
+  // first showing, or kept while it was hidden, is settled now.
   void FrameMoved();
+  // The window is about to be hidden. A desk that stops framing a window hands it back with its
+  // inside where its frame stood, and the toolkit takes that for the window's place: shown again,
+  // it would come up a title bar higher than it was. Its frame's place is kept, and taken again
+  // once the desk frames it anew (FrameMoved), unless the window is placed meanwhile.
+  void KeepFramePlaceWhileHidden();
+  // The window is being shown: a frame's place kept while it was hidden is settled once the desk
+  // has framed it.
+  void WatchKeptPlace();
 
  private:
+  // The frame goes to the place kept while the window was hidden, now that the desk has framed
+  // it again; false while it has not.
+  bool SettleKeptPlace();
   struct Impl;
   Impl* impl_;
   TControl* parent_ = nullptr;

@@ -1,6 +1,8 @@
 #include "forms/Form.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QEventLoop>
@@ -151,6 +153,8 @@ struct TForm::FormImpl {
   bool maximiseNext = false;
   // The window's minimum width is its title's.
   bool titleFitted = false;
+  // The box that gets the keyboard at the next activation (KeepFocusAtNextActivation).
+  QPointer<QWidget> keepFocus;
 };
 
 const std::vector<TForm*>& TForm::AllForms() { return Registry(); }
@@ -334,6 +338,7 @@ void TForm::SetVisible(bool visible) {
   if (w == nullptr) return;
   if (!visible) {
     if (f_->sub) f_->sub->hide();
+    if (FloatingToolWindow()) KeepFramePlaceWhileHidden();
     w->hide();
     return;
   }
@@ -353,7 +358,10 @@ void TForm::SetVisible(bool visible) {
   // A window the user minimised comes back when the program shows it (the Window menu, the key
   // that hides and shows the tool windows): kept minimised, it would stay out of sight.
   if (!f_->sub && w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-  if (FloatingToolWindow()) SettleFramePlaceOnceFramed();
+  if (FloatingToolWindow()) {
+    SettleFramePlaceOnceFramed();
+    if (w->isHidden()) WatchKeptPlace();
+  }
   w->show();
   // A desk may frame the window before the show returns, with no move left to hear of.
   if (FloatingToolWindow()) FrameMoved();
@@ -435,6 +443,22 @@ TModalResult TForm::ShowModal() {
 void TForm::SetModalResult(TModalResult result) {
   modalResult_ = result;
   if (modal_ && result != mrNone && f_->loop != nullptr) f_->loop->quit();
+}
+
+void TForm::KeepFocusAtNextActivation(TControl* control) {
+  f_->keepFocus = control != nullptr ? control->Widget() : nullptr;
+}
+
+void TForm::GiveKeptFocus() {
+  QWidget* box = f_->keepFocus.data();
+  f_->keepFocus = nullptr;
+  if (box == nullptr || !box->isVisible() || !box->isEnabled()) return;
+  box->setFocus(Qt::OtherFocusReason);
+  if (auto* line = qobject_cast<QLineEdit*>(box)) {
+    line->selectAll();
+  } else if (auto* combo = qobject_cast<QComboBox*>(box); combo != nullptr && combo->lineEdit() != nullptr) {
+    combo->lineEdit()->selectAll();
+  }
 }
 
 void TForm::Release() {
@@ -684,13 +708,21 @@ bool TForm::WidgetEvent(QWidget* source, QEvent* event) {
           if (modalResult_ == mrNone) modalResult_ = mrCancel;
           f_->loop->quit();
         }
+        f_->keepFocus = nullptr;
         if (OnHide) OnHide(this);
         return false;
       case QEvent::WindowActivate:
         f_->activatedOnce = true;
         if (!f_->sub && OnActivate) OnActivate(this);
+        GiveKeptFocus();
         return false;
       case QEvent::WindowDeactivate:
+        // The box is kept for a window that is left while it has the keyboard, not once the
+        // user has gone on to another control.
+        if (QWidget* kept = f_->keepFocus.data()) {
+          QWidget* focus = Window()->focusWidget();
+          if (focus != kept && !kept->isAncestorOf(focus)) f_->keepFocus = nullptr;
+        }
         if (!f_->sub && OnDeactivate) OnDeactivate(this);
         return false;
       case QEvent::KeyPress:

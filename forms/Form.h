@@ -41,6 +41,12 @@ class TForm : public TControl {
   bool Modal() const { return modal_; }
   // Frees the form once the events that are running have finished.
   void Release();
+  // The control gets the keyboard back, its text selected, when the form is next activated,
+  // after OnActivate: a dialog that refused what a box holds and said why in a message keeps that
+  // box for the correction, although the desktop activates the dialog again once the message has
+  // gone and its OnActivate would give the keyboard to its first box. Forgotten once applied, when
+  // the form is hidden, and when it is left while another control has the keyboard.
+  void KeepFocusAtNextActivation(TControl* control);
 
   TWindowState WindowState() const;
   void SetWindowState(TWindowState state);
@@ -123,6 +129,8 @@ class TForm : public TControl {
   void FitTitle();
   bool HandleClose();
   void MdiActivated(QMdiSubWindow* window);
+  // Gives the keyboard to the box KeepFocusAtNextActivation named, once.
+  void GiveKeptFocus();
 
   struct FormImpl;
   FormImpl* f_;

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "forms/Form.h"
+#include "forms/WindowCover.h"
 #include "platform/Monitors.h"
 
 namespace {
@@ -94,42 +95,68 @@ bool TitleBarsClash(const TDeskWindow& a, const TDeskWindow& b) {
   return a.frame.Top < b.frame.Top + b.titleHeight;
 }
 
+TRect GrownFrame(const TDeskWindow& window) {
+  TRect grown = window.frame;
+  grown.Bottom = std::max(grown.Bottom, grown.Top + window.grownHeight);
+  return grown;
+}
+
 std::optional<TRect> NearestFreePlace(const TDeskWindow& window, const std::vector<TDeskWindow>& others,
-                                      const TRect& keepClear, const TRect& workArea) {
+                                      const TRect& keepClear, const TRect& workArea,
+                                      const std::vector<TDeskWindow>& apart) {
   const int width = window.frame.Width();
   const int height = window.frame.Height();
+  const int grown = GrownFrame(window).Height();
+  std::vector<TDeskWindow> all = others;
+  all.insert(all.end(), apart.begin(), apart.end());
   // The nearest free place has each coordinate either the window's own or one at which it meets
   // an edge: of the area, of what stays clear, of another window or of its title bar.
   std::vector<int> lefts{window.frame.Left, workArea.Left, workArea.Right - width};
-  std::vector<int> tops{window.frame.Top, workArea.Top, workArea.Bottom - height};
+  std::vector<int> tops{window.frame.Top, workArea.Top, workArea.Bottom - grown};
   const auto edges = [&](const TRect& r) {
     lefts.insert(lefts.end(), {r.Right, r.Left - width});
-    tops.insert(tops.end(), {r.Bottom, r.Top - height});
+    tops.insert(tops.end(), {r.Bottom, r.Top - height, r.Top - grown});
   };
   edges(keepClear);
-  for (const TDeskWindow& other : others) {
-    edges(other.frame);
+  for (const TDeskWindow& other : all) {
+    edges(GrownFrame(other));
     tops.insert(tops.end(), {other.frame.Top + other.titleHeight, other.frame.Top - window.titleHeight});
   }
-  for (const bool apart : {true, false}) {
+  const auto overlapsAny = [](const TRect& frame, const std::vector<TDeskWindow>& windows) {
+    return std::any_of(windows.begin(), windows.end(),
+                       [&](const TDeskWindow& other) { return FramesOverlap(frame, GrownFrame(other)); });
+  };
+  enum class Tier { Apart, Reachable, HalfSeen, TitleBarsFree };
+  for (const Tier tier : {Tier::Apart, Tier::Reachable, Tier::HalfSeen, Tier::TitleBarsFree}) {
     std::optional<TRect> best;
     std::int64_t nearest = std::numeric_limits<std::int64_t>::max();
     for (const int left : lefts) {
       if (left < workArea.Left || left + width > workArea.Right) continue;
       for (const int top : tops) {
-        if (top < workArea.Top || top + height > workArea.Bottom) continue;
-        const TDeskWindow place{{left, top, left + width, top + height}, window.titleHeight, window.byTop};
-        if (Overlap(place.frame, keepClear) > 0) continue;
-        const bool taken = std::any_of(others.begin(), others.end(), [&](const TDeskWindow& other) {
-          return apart ? FramesOverlap(place.frame, other.frame) : TitleBarsClash(place, other);
-        });
-        if (taken) continue;
+        if (top < workArea.Top || top + grown > workArea.Bottom) continue;
         const std::int64_t dx = left - window.frame.Left;
         const std::int64_t dy = top - window.frame.Top;
-        if (dx * dx + dy * dy < nearest) {
-          nearest = dx * dx + dy * dy;
-          best = place.frame;
+        // Nearer ones first: the checks below are the costly part.
+        if (dx * dx + dy * dy >= nearest) continue;
+        TDeskWindow place = window;
+        place.frame = {left, top, left + width, top + height};
+        if (Overlap(GrownFrame(place), keepClear) > 0) continue;
+        bool fits = false;
+        switch (tier) {
+          case Tier::Apart: fits = !overlapsAny(GrownFrame(place), all); break;
+          case Tier::Reachable:
+          case Tier::HalfSeen:
+            fits = !overlapsAny(GrownFrame(place), apart) &&
+                   StandsReachable(place, others, tier == Tier::Reachable ? kMostCoveredPercent : kCrowdedCoveredPercent);
+            break;
+          case Tier::TitleBarsFree:
+            fits = std::none_of(all.begin(), all.end(),
+                                [&](const TDeskWindow& other) { return TitleBarsClash(place, other); });
+            break;
         }
+        if (!fits) continue;
+        nearest = dx * dx + dy * dy;
+        best = place.frame;
       }
     }
     if (best) return best;

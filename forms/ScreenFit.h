@@ -39,12 +39,18 @@ bool FrameOnScreen(const TRect& frame, const std::vector<TRect>& workAreas);
 
 // A window among others on the desk: its frame and the height of its title bar, at the frame's
 // top. The program stacks its tool windows by their tops, the lower one above (`byTop`); a window
-// stacked otherwise may stand above or below any other.
+// stacked otherwise may stand above or below any other. A window that grows and shrinks downwards
+// as it shows other things (the tool options window, with each tool's options) takes room for the
+// frame's height at its tallest (`grownHeight`; 0 for one of the height it has).
 struct TDeskWindow {
   TRect frame;
   int titleHeight = 0;
   bool byTop = true;
+  int grownHeight = 0;
 };
+
+// The window's frame as tall as it may grow.
+TRect GrownFrame(const TDeskWindow& window);
 
 // Neighbours side by side share a border (a window placed beside another by its width without
 // borders overlaps it by them): frames side by side that overlap by no more than this much stand
@@ -61,12 +67,17 @@ bool FramesOverlap(const TRect& a, const TRect& b);
 // stand above the other, they clash wherever they overlap.
 bool TitleBarsClash(const TDeskWindow& a, const TDeskWindow& b);
 
-// The place nearest to the window's own, within the work area, for a window among `others`:
-// where it overlaps none of them if there is such a place, else where it covers no title bar and
-// none covers its own. It never reaches into `keepClear` (the main window's title and menu bars;
-// an empty rectangle keeps nothing clear). Nothing when there is no such place.
+// The place nearest to the window's own, within the work area, for a window among `others` and
+// `apart` (windows that stand where the user put them): where it overlaps none of them if there is
+// such a place; else where it overlaps none of `apart` and stands reachable among `others`, no
+// title bar covered and none of them nor it mostly under the rest (WindowCover.h: a fifth, else,
+// on a crowded desk, a half); else where it covers no title bar and none covers its own, of all
+// of them. The windows are taken as tall as
+// they may grow. It never reaches into `keepClear` (the main window's title and menu bars; an
+// empty rectangle keeps nothing clear). Nothing when there is no such place.
 std::optional<TRect> NearestFreePlace(const TDeskWindow& window, const std::vector<TDeskWindow>& others,
-                                      const TRect& keepClear, const TRect& workArea);
+                                      const TRect& keepClear, const TRect& workArea,
+                                      const std::vector<TDeskWindow>& apart = {});
 
 // The monitors' work areas, the primary's first (none without a desktop).
 std::vector<TRect> ScreenWorkAreas();

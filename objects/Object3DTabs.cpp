@@ -182,6 +182,18 @@ void TFormObject3D::BuildTabs() {
   EditObjX->OnKeyUp = [this](TObject*, std::uint16_t& key, TShiftState) { ObjSizeKeyUp(0, key); };
   EditObjY->OnKeyUp = [this](TObject*, std::uint16_t& key, TShiftState) { ObjSizeKeyUp(1, key); };
   EditObjZ->OnKeyUp = [this](TObject*, std::uint16_t& key, TShiftState) { ObjSizeKeyUp(2, key); };
+  // The boxes apply as they are typed into. One the keyboard leaves takes what it shows, as a key
+  // release would, and then shows what the object has: a text that is no size (a letter, nothing)
+  // was never applied, and would stay shown while the object keeps the size before it.
+  for (TEdit* e : SizeBoxes()) {
+    e->OnExit = [this, e](TObject*) {
+      if (e == EditObjX || e == EditObjY || e == EditObjZ)
+        ObjSizeKeyUp(e == EditObjX ? 0 : e == EditObjY ? 1 : 2, 0);
+      else
+        SizeKeyUp(e, 0);
+      UpdatePanels();
+    };
+  }
   const std::pair<TUpDown*, TEdit*> steppers[] = {
       {UpDownBoxDivLong, EditBoxDivLong},           {UpDownBoxDivShort, EditBoxDivShort},
       {UpDownPlaneDivLong, EditPlaneDivLong},       {UpDownPlaneDivShort, EditPlaneDivShort},
@@ -197,6 +209,14 @@ void TFormObject3D::BuildTabs() {
       StepDivision(e, delta);
     };
   }
+}
+
+std::vector<TEdit*> TFormObject3D::SizeBoxes() const {
+  return {EditBoxX,         EditBoxY,          EditBoxZ,          EditBoxDivLong,    EditBoxDivShort,
+          EditPlaneX,       EditPlaneZ,        EditPlaneDivLong,  EditPlaneDivShort, EditRoofX,
+          EditRoofY,        EditRoofZ,         EditRoofDivLong,   EditRoofDivShort,  EditStairwayX,
+          EditStairwayY,    EditStairwayZ,     EditStairwayDivLong, EditStairwayDivShort, EditStairwayStep,
+          EditObjX,         EditObjY,          EditObjZ};
 }
 
 void TFormObject3D::ShowOnlyTab(TTabSheet* sheet) {

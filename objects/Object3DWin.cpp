@@ -150,6 +150,8 @@ TFormObject3D::TFormObject3D(TComponent* Owner) : TForm(Owner) {
 }
 
 TFormObject3D::~TFormObject3D() {
+  // A box that has the keyboard loses it as the windows go; the object it would apply to is gone.
+  for (TEdit* e : SizeBoxes()) e->OnExit = nullptr;
   delete view;
   view = nullptr;
   if (FormObject3D == this) FormObject3D = nullptr;

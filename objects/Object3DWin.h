@@ -6,6 +6,7 @@
 // StoreObject; the window itself records no undo step and changes no document data.
 
 #include <array>
+#include <vector>
 #include <cstdint>
 #include <string>
 
@@ -231,6 +232,8 @@ class TFormObject3D : public TForm, public reru::IScene3DViewWindow, public reru
   void ShowOnlyTab(TTabSheet* sheet);
   void EqualSides(bool equal, TLabel* label, TEdit* edit, TUpDown* upDown);
   bool ReadDivisions(TEdit* longEdit, TEdit* shortEdit, int& divLong, int& divShort) const;
+  // The boxes of sizes, divisions and steps of every tab.
+  std::vector<TEdit*> SizeBoxes() const;
 
   std::array<CHookMessage, 33> hooks_;
   reru::CImageViewWin32 listHolder_{8, 8};

@@ -1,6 +1,5 @@
 #include "project/NewProjectWin.h"
 
-#include "foundation/MsgBox.h"
 #include "foundation/NumberText.h"
 #include "project/DialogNumbers.h"
 #include "project/engine/MangaProjectView.h"
@@ -19,9 +18,6 @@ constexpr int kMsgPageCountRange = 8;
 constexpr int kMsgBeginRange = 9;
 constexpr int kMsgPaperRange = 10;
 constexpr int kMsgDpiRange = 11;
-
-constexpr int kIconWarning = 2;
-constexpr int kButtonsOk = 0;
 
 }  // namespace
 
@@ -184,19 +180,24 @@ void TFormNewProject::StoreToProject(bool pageCount, reru::CMangaProjectView& pr
 
 // The limits are those a project file keeps when it is read back: a value outside them would be
 // written, then refused at the next open together with every setting after it.
-std::wstring TFormNewProject::SettingsProblem() const {
+std::wstring TFormNewProject::SettingsProblem(TControl*& box) const {
   int number = 0;
   if (ComboBoxPageNum->Enabled() && ParseWholeNumber(ComboBoxPageNum->Text(), number) &&
       (number < 0 || number > reru::kMaxProjectPages)) {
+    box = ComboBoxPageNum;
     return MessageTextU(kMsgPageCountRange);
   }
   if (ParseWholeNumber(ComboBoxPageBegin->Text(), number) &&
       (number < reru::kMinProjectBegin || number > reru::kMaxProjectBegin)) {
+    box = ComboBoxPageBegin;
     return MessageTextU(kMsgBeginRange);
   }
   int dpi = 0;
   if (!GetDpi(dpi)) return {};
-  if (dpi < reru::kMinProjectDpi || dpi > reru::kMaxProjectDpi) return MessageTextU(kMsgDpiRange);
+  if (dpi < reru::kMinProjectDpi || dpi > reru::kMaxProjectDpi) {
+    box = ComboBoxDpi;
+    return MessageTextU(kMsgDpiRange);
+  }
   const struct {
     TEdit* edit;
     TComboBox* unit;
@@ -209,6 +210,7 @@ std::wstring TFormNewProject::SettingsProblem() const {
     const int pixels = WholePixels(size.ToPixels(value, dpi, a.unit->ItemIndex(), a.axis));
     if (!(value > 0 && value <= reru::kMaxProjectPaperSize) || pixels < 1 ||
         pixels > reru::kMaxNewPagePixels) {
+      box = a.edit;
       return MessageTextU(kMsgPaperRange);
     }
   }
@@ -221,9 +223,10 @@ void TFormNewProject::BitBtnOkClick(TObject*) {
       !PaperNumbersHold()) {
     return;
   }
-  const std::wstring problem = SettingsProblem();
+  TControl* box = nullptr;
+  const std::wstring problem = SettingsProblem(box);
   if (!problem.empty()) {
-    reru::MsgBox(this, problem, kIconWarning, kButtonsOk);
+    RefuseBox(*box, problem);
     return;
   }
   SetModalResult(mrOk);

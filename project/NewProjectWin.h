@@ -72,8 +72,9 @@ class TFormNewProject : public TPaperSizeDialog, public reru::TFormMessages<NewP
   void UpdateStatus();
   void ResolutionChanged();
   // Why the dialog's values cannot make a project (empty when they can), in the interface
-  // language. Texts that are no numbers are not a reason: StoreToProject skips them.
-  std::wstring SettingsProblem() const;
+  // language, and the box that holds the first value beyond its range. Texts that are no
+  // numbers are not a reason: StoreToProject skips them.
+  std::wstring SettingsProblem(TControl*& box) const;
 
  private:
   void BuildControls();

@@ -9,7 +9,6 @@
 #include "foundation/ConfigFile.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/MessageTable.h"
-#include "foundation/MsgBox.h"
 #include "foundation/NumberText.h"
 #include "foundation/TypedNumber.h"
 #include "image/Units.h"
@@ -77,13 +76,6 @@ std::wstring Fixed2(double value) {
   if (ec != std::errc()) return L"0.00";
   return std::wstring(buffer, ptr);
 }
-
-// The page size refusal, in the interface language.
-const wchar_t* const kSizeProblem[3] = {
-    L"画像サイズは幅・高さとも 1 ～ 32760 pixel の範囲で指定してください",
-    L"Width and height of the new image must be between 1 and 32760 pixels",
-    L"新图像的宽度和高度必须在 1 到 32760 像素之间",
-};
 
 }  // namespace
 
@@ -400,15 +392,6 @@ void TFormNew::ButtonDeleteClick(TObject*) { DeleteSelectedStyle(); }
 
 // --- OK ----------------------------------------------------------------------------------------
 
-std::wstring TFormNew::PageSizeProblem(double width, double height) {
-  const int w = WholePixels(width);
-  const int h = WholePixels(height);
-  if (w >= 1 && h >= 1 && w <= kMaxPageSize && h <= kMaxPageSize) return {};
-  const int language = std::clamp(reru::GetLanguage(), 0, 2);
-  return std::wstring(kSizeProblem[language]) + L"\n\n" + reru::IntToWStr(w) + L" * " +
-         reru::IntToWStr(h) + L" pixel";
-}
-
 void TFormNew::BitBtnOkClick(TObject*) {
   if (PageControl->ActivePage() == TabSheetSize) {
     // A text that is no number, or a size the document cannot have, is refused here, with the
@@ -419,11 +402,7 @@ void TFormNew::BitBtnOkClick(TObject*) {
       return;
     }
     if (int dpi = 0; GetDpi(dpi)) size.TakeChangedEdits(dpi);
-    const std::wstring problem = PageSizeProblem(size.Width(), size.Height());
-    if (!problem.empty()) {
-      reru::MsgBox(this, problem, 2, 0);
-      return;
-    }
+    if (!ImageSizeHolds(*EditWidth, WholePixels(size.Width()), *EditHeight, WholePixels(size.Height()))) return;
   } else {
     if (!HasTemplateSelection()) return;
     ChooseSelectedTemplate();

@@ -69,8 +69,6 @@ struct TNewDocumentChoice {
 
 class TFormNew : public TForm, public reru::TFormMessages<NewMessageText> {
  public:
-  // Largest page side the document model keeps.
-  static constexpr int kMaxPageSize = 32760;
   static constexpr int kPresetCount = 23;
 
   explicit TFormNew(TComponent* Owner);
@@ -193,8 +191,6 @@ class TFormNew : public TForm, public reru::TFormMessages<NewMessageText> {
   bool TakeSizeChoice(TNewDocumentChoice& choice);
   // Writes section "NewWindow" into the settings store and the styles to "style.xml".
   void SaveSettings();
-  // Why a size cannot become a page (empty when it can), in the interface language.
-  static std::wstring PageSizeProblem(double width, double height);
 
  private:
   void BuildControls();

@@ -5,9 +5,9 @@
 #include "foundation/FileEnum.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/MessageTable.h"
-#include "foundation/MsgBox.h"
 #include "foundation/NumberText.h"
 #include "foundation/PathParts.h"
+#include "forms/helpers/NumberBoxes.h"
 #include "i18n/messages/MessageTables.h"
 #include "platform/Cursor.h"
 #include "project/DialogNumbers.h"
@@ -267,14 +267,19 @@ void TFormPageAdd::UpdateState() {
   BitBtnOk->SetEnabled(ok);
 }
 
-std::wstring TFormPageAdd::PaperProblem() const {
+std::wstring TFormPageAdd::PaperProblem(TControl*& box) const {
   int dpi = 0;
-  if (GetDpi(dpi) && (dpi < reru::kMinProjectDpi || dpi > reru::kMaxProjectDpi))
+  if (GetDpi(dpi) && (dpi < reru::kMinProjectDpi || dpi > reru::kMaxProjectDpi)) {
+    box = ComboBoxDpi;
     return NewProjectMessageText(kMsgDpiRange);
-  const int width = WholePixels(size.Width());
-  const int height = WholePixels(size.Height());
-  if (width < 1 || height < 1 || width > reru::kMaxNewPagePixels ||
-      height > reru::kMaxNewPagePixels) {
+  }
+  const auto fits = [](int pixels) { return pixels >= 1 && pixels <= reru::kMaxNewPagePixels; };
+  if (!fits(WholePixels(size.Width()))) {
+    box = EditWidth;
+    return NewProjectMessageText(kMsgPaperRange);
+  }
+  if (!fits(WholePixels(size.Height()))) {
+    box = EditHeight;
     return NewProjectMessageText(kMsgPaperRange);
   }
   return {};
@@ -286,9 +291,10 @@ void TFormPageAdd::BitBtnOkClick(TObject*) {
   if (!BitBtnOk->Enabled()) return;
   if (PageControl->ActivePage() == TabSheetNew) {
     if (!PaperNumbersHold()) return;
-    const std::wstring problem = PaperProblem();
+    TControl* box = nullptr;
+    const std::wstring problem = PaperProblem(box);
     if (!problem.empty()) {
-      reru::MsgBox(this, problem, 2, 0);
+      RefuseBox(*box, problem);
       return;
     }
   }

@@ -129,8 +129,8 @@ class TFormPageAdd : public TPaperSizeDialog {
   const std::wstring& ChosenTemplatePath() const { return chosenTemplate; }
   const std::wstring& ChosenFileName() const { return chosenFile; }
   // Why the new page's paper cannot become a document (empty when it can), in the interface
-  // language.
-  std::wstring PaperProblem() const;
+  // language, and the box that holds the value beyond its range.
+  std::wstring PaperProblem(TControl*& box) const;
 
  private:
   void BuildControls();

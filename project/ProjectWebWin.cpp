@@ -116,9 +116,10 @@ void TFormProjectWeb::UpdateDepthEnabled() {
 }
 
 void TFormProjectWeb::BitBtnOkClick(TObject*) {
-  // The dialog stays open with the text to mend selected.
-  if (!NumberBoxesHold({{ComboBoxWidth, LabelWidth, TNumberKind::kWhole},
-                        {ComboBoxHeight, LabelHeight, TNumberKind::kWhole},
+  // The dialog stays open with the text to mend selected; a page cannot be fitted into a box of
+  // no pixels.
+  if (!NumberBoxesHold({{ComboBoxWidth, LabelWidth, TNumberKind::kWhole, 1, kMaxSide},
+                        {ComboBoxHeight, LabelHeight, TNumberKind::kWhole, 1, kMaxSide},
                         {EditBegin, GroupBoxRange, TNumberKind::kClampedWhole},
                         {EditTo, GroupBoxRange, TNumberKind::kClampedWhole}})) {
     return;

@@ -51,8 +51,8 @@ class TFormProjectWeb : public TForm {
   void CheckBoxAspectClick(TObject* Sender);
   // JPEG: the depth list off with 32-bit colour chosen; PNG: the list on.
   void UpdateDepthEnabled();
-  // OK only with numbers in both boxes; otherwise the first box that is not one is focused with
-  // its text selected.
+  // OK only with numbers of 1 to 5000 in both boxes; otherwise the first box that does not hold
+  // one is focused with its text selected.
   void BitBtnOkClick(TObject* Sender);
   // Both box sizes when both texts are whole numbers.
   bool ReadBox(int& width, int& height) const;

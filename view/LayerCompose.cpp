@@ -78,8 +78,10 @@ public:
             plan = &own;
         }
         engine_.ResetSlotFlags(a_.slot);
-        if (a_.floating && (a_.floating->IsMoving() || a_.floating->IsActive()))
-            floatingLayer_ = a_.floating->SourceIndex();
+        // Brought up to date on the calling thread only: workers composing strips of one redraw
+        // read what the redraw prepared at its start.
+        if (a_.floating && a_.slot < 0)
+            a_.floating->PreparePreview(a_.sampling);
         if (a_.filter && a_.filter->IsActive())
             previewLayer_ = engine_.GetLayers().ActiveIndex();
         const std::vector<CCompositePlan::TStep>& steps = plan->Steps();
@@ -144,9 +146,7 @@ private:
             StartBuffer(group, work_);
             groupRect.Clear();
         }
-        if (step.index == floatingLayer_) {
-            DrawFloatingLayer(*layer, step, *target, group, groupRect);
-        } else if (step.draw) {
+        if (step.draw) {
             TDrawMode record(a_.slot);
             record.mode = step.mode;
             record.opacity = step.opacity;
@@ -193,8 +193,9 @@ private:
 
     // The group's steps once for each way the dots of its screened layers
     // fall, mixed as the dots mix (document/ScreenAverage.h), then
-    // composited over everything any pass wrote. A layer that floats is
-    // drawn as it floats in every pass.
+    // composited over everything any pass wrote. A layer content floats
+    // over is drawn from its stand-in in every pass, as in a plain step
+    // (DrawPlane), so the preview averages the dots the put-down will leave.
     void Passes(const std::vector<CCompositePlan::TStep>& steps, const CCompositePlan::TScreenPasses& passes)
     {
         const CMangaEngine::LayerList& layers = engine_.GetLayers();
@@ -211,7 +212,7 @@ private:
             CImage32& cover = toneCovers_[i];
             cover.Resize(work_.Width(), work_.Height());
             cover.Fill(0);
-            if (layer && step.index != floatingLayer_)
+            if (layer)
                 DrawValuesAsAlpha(*layer, step, cover);
             toneDots_.push_back(std::make_unique<CImageTile1>());
             if (DotsOfCover(cover, *toneDots_.back()))
@@ -245,88 +246,59 @@ private:
             DrawLevel(record, dest, originX_, originY_, LevelOf(overlay.GetMipmap(), overlay.GetImage(), a_.level));
     }
 
-    // The layer's values at this level (or the filter preview's) as the
-    // alpha of the work-sized `cover`.
+    // The layer's values at this level as the alpha of the work-sized `cover`: the filter
+    // preview's, or where content floating over the layer will be put down its stand-in's
+    // (DrawPlane). Returns the level, whose size the stand-in shares.
     const CImageTile8* DrawValuesAsAlpha(CMangaLayer& layer, const CCompositePlan::TStep& step, CImage32& cover)
     {
         const int x = WorkPosition(a_.scale, layer.OffsetX() + std::floor(layer.MoveX() + 0.5), a_.originX);
         const int y = a_.rowOffset + WorkPosition(a_.scale, layer.OffsetY() + std::floor(layer.MoveY() + 0.5),
                                                   a_.originY);
-        const CImageTile8* values = step.index == previewLayer_
-                                        ? &a_.filter->GetImage8()
-                                        : LevelOf(layer.GetMipmap8(), layer.GetTile8(), a_.level);
         // Black painted through the values onto transparent keeps each value as the alpha.
         TDrawMode plain(a_.slot);
         plain.mode = 39;
         plain.color = 0xFF000000u;
-        DrawLevel(plain, cover, x, y, values);
-        return values;
-    }
-
-    // The current layer while content floats over it (visible or not) as the
-    // move or transform will leave it: the layer's own pixels with the moved
-    // or transformed content put over them as the commit puts it, the two
-    // together blended into the destination as the layer is. Blending the
-    // content on its own would blend it twice where it lies over the layer's
-    // pixels, under any blend mode but normal or an opacity below full.
-    void DrawFloatingLayer(CMangaLayer& layer, const CCompositePlan::TStep& step, CImage32& target, CImage32& group,
-                           NRECT& groupRect)
-    {
-        if (!floatingImage_.Resize(work_.Width(), work_.Height()))
-            return;
-        floatingImage_.Fill(0);
-        TDrawMode own(a_.slot);
-        own.mode = 39;
-        own.opacity = 255;
-        own.color = step.colour;
-        if (step.draw)
-            DrawLayer(layer, step, own, floatingImage_);
-        DrawFloatingContent(layer, step, own, floatingImage_);
-        TDrawMode record(a_.slot);
-        record.mode = step.mode;
-        // While its content floats, a mask layer that hides its group
-        // outside itself would hide the content being placed.
-        if (step.route == CCompositePlan::kMask && layer.GetMaskingType() == 1)
-            record.mode = 39;
-        record.opacity = step.opacity;
-        record.color = step.colour;
-        CImage32& dest = step.route == CCompositePlan::kNormal ? target : group;
-        dest.BltEx(record, 0, 0, floatingImage_);
-        if (step.route == CCompositePlan::kBase)
-            groupRect = NRECT(0, 0, group.Width(), group.Height());
-    }
-
-    // The moved pixels at the pending move, or the transformed content, put
-    // over the picture with the record (normal, full opacity).
-    void DrawFloatingContent(CMangaLayer& layer, const CCompositePlan::TStep& step, TDrawMode& record,
-                             CImage32& dest)
-    {
-        CMangaViewFloating& f = *a_.floating;
-        if (f.IsActive()) {
-            CMangaViewDraw::DrawFloatingTransform(dest, f, step.kind == CMangaLayer::kFolder ? 2 : layer.Type(),
-                                                  layer.GetColor(), a_.sampling, a_.level, a_.scale,
-                                                  NRECT(a_.originX, a_.originY, 0, 0), a_.rowOffset);
-            return;
+        if (step.index == previewLayer_) {
+            const CImageTile8* values = &a_.filter->GetImage8();
+            DrawLevel(plain, cover, x, y, values);
+            return values;
         }
-        const bool lock = engine_.IsDragShift();
-        const double mx = std::floor(f.MoveX(lock) + 0.5), my = std::floor(f.MoveY(lock) + 0.5);
-        const int x = TruncToInt(a_.scale * (layer.OffsetX() + mx + f.OriginX() - a_.originX));
-        const int y = a_.rowOffset + TruncToInt(a_.scale * (layer.OffsetY() + my + f.OriginY() - a_.originY));
         const int k = a_.level;
-        switch (layer.Type()) {
-        case CMangaLayer::k8bpp:
-            DrawLevel(record, dest, x, y, LevelOf(f.GetMipmap8(), f.GetImage8(), k));
-            break;
-        case CMangaLayer::k1bpp:
-            if (k == 0)
-                DrawLevel(record, dest, x, y, &f.GetImage1());
-            else
-                DrawLevel(record, dest, x, y, f.GetMipmap1().Level(k));
-            break;
-        default:
-            DrawLevel(record, dest, x, y, LevelOf(f.GetMipmap32(), f.GetImage32(), k));
-            break;
+        const auto levelOf = [k](CMangaLayer& l) -> const CImageTile8* {
+            return LevelOf(l.GetMipmap8(), l.GetTile8(), k);
+        };
+        DrawPlane(plain, cover, x, y, layer, levelOf);
+        return levelOf(layer);
+    }
+
+    // The pixels of a layer at the level: where content floating over it will be put down, the
+    // stand-in's over its area (whole tiles of the layer's plane, so whole pixels of every level),
+    // the layer's own everywhere else. Drawn in parts that meet without overlapping, the layer goes
+    // through its route to the page once, as it will once the content is down.
+    template <class TLevelOf>
+    void DrawPlane(TDrawMode& record, CImage32& dest, int x, int y, CMangaLayer& layer, TLevelOf levelOf)
+    {
+        const auto* own = levelOf(layer);
+        const CMangaViewFloating::TStandIn* put = a_.floating ? a_.floating->StandInFor(&layer) : nullptr;
+        const auto* standIn = put ? levelOf(*put->result) : nullptr;
+        if (!standIn || !own || own->Width() != standIn->Width() || own->Height() != standIn->Height()) {
+            DrawLevel(record, dest, x, y, own);
+            return;
         }
+        // The area reaches the level's last pixels where it reaches the plane's.
+        const NRECT& area = put->area;
+        const int w = own->Width(), h = own->Height(), k = a_.level;
+        const auto end = [k](int v, int planeEnd, int levelEnd) { return v >= planeEnd ? levelEnd : v >> k; };
+        const int x0 = area.x >> k, y0 = area.y >> k;
+        const int x1 = end(area.x + area.width, put->plane.width, w);
+        const int y1 = end(area.y + area.height, put->plane.height, h);
+        const NRECT parts[] = {NRECT(0, 0, w, y0), NRECT(0, y1, w, h - y1), NRECT(0, y0, x0, y1 - y0),
+                               NRECT(x1, y0, w - x1, y1 - y0)};
+        for (const NRECT& p : parts)
+            if (p.width > 0 && p.height > 0)
+                DrawTileImageRect(record, dest, x + p.x, y + p.y, *own, p.x, p.y, p.width, p.height);
+        if (x1 > x0 && y1 > y0)
+            DrawTileImageRect(record, dest, x + x0, y + y0, *standIn, x0, y0, x1 - x0, y1 - y0);
     }
 
     // The filter preview's image of the layer's depth in place of its level;
@@ -373,20 +345,23 @@ private:
         case CMangaLayer::k32bpp:
         case CMangaLayer::kText:
             if (layer.HasEdgeEffect())
-                DrawLevel(record, dest, x, y, LevelOf(layer.GetEffectMipmap(), layer.GetEffectTiles(), k));
+                DrawPlane(record, dest, x, y, layer,
+                          [k](CMangaLayer& l) { return LevelOf(l.GetEffectMipmap(), l.GetEffectTiles(), k); });
             else
-                DrawLevel(record, dest, x, y, LevelOf(layer.GetMipmap32(), layer.GetTile32(), k));
+                DrawPlane(record, dest, x, y, layer,
+                          [k](CMangaLayer& l) { return LevelOf(l.GetMipmap32(), l.GetTile32(), k); });
             break;
         case CMangaLayer::k8bpp:
-            DrawLevel(record, dest, x, y, LevelOf(layer.GetMipmap8(), layer.GetTile8(), k));
+            DrawPlane(record, dest, x, y, layer,
+                      [k](CMangaLayer& l) { return LevelOf(l.GetMipmap8(), l.GetTile8(), k); });
             break;
         case CMangaLayer::k1bpp:
             // A screened 8-bit layer's dots are its 1-bit plane; coarser
             // levels hold their coverage in 8 bits.
             if (k == 0)
-                DrawLevel(record, dest, x, y, &layer.GetTile1());
+                DrawPlane(record, dest, x, y, layer, [](CMangaLayer& l) { return &l.GetTile1(); });
             else
-                DrawLevel(record, dest, x, y, layer.GetMipmap1().Level(k));
+                DrawPlane(record, dest, x, y, layer, [k](CMangaLayer& l) { return l.GetMipmap1().Level(k); });
             break;
         case CMangaLayer::kVector:
             if (!a_.skipVector)
@@ -478,7 +453,6 @@ private:
     const TLayerComposeArgs& a_;
     int originX_ = 0;
     int originY_ = 0;
-    int floatingLayer_ = -1;
     int previewLayer_ = -1;
     CImage32 scratch_;
     // The values of the screened bases drawn as their dots' average, by the group they open.
@@ -488,7 +462,6 @@ private:
     std::vector<CImage32> toneCovers_;
     std::vector<std::unique_ptr<CImageTile1>> toneDots_;
     uint32_t fixed_ = 0;
-    CImage32 floatingImage_;
 };
 
 } // namespace

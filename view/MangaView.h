@@ -297,7 +297,8 @@ public:
     // null between redraws, where the renderer builds its own.
     const CCompositePlan* RedrawPlan() const { return planCurrent_ ? &plan_ : nullptr; }
     // 8-bit layers with a screen show their dots: not while a filter preview
-    // or a transform works on their values.
+    // works on their values. Floating content shows its layers as they will
+    // be put down, screens and all (CMangaViewFloating::PreparePreview).
     bool ShowsHalftoneDots() const;
     // The next whole redraw composes the canvas image anew.
     void ForgetKeptCanvas();

@@ -80,8 +80,8 @@ void CMangaViewDraw::DrawLayers(CImage32& target, const NRECT& region, int level
     args.rowOffset = rowOffset;
     args.slot = slot;
     args.skipVector = skipVector;
-    // Filter previews and transforms work on the 8-bit values, so a
-    // screened layer shows them meanwhile.
+    // Filter previews work on the 8-bit values, so a screened layer shows
+    // them meanwhile.
     args.halftoneDots = view_->ShowsHalftoneDots();
     // Within a redraw its steps, made for the same halftoneDots.
     args.plan = view_->RedrawPlan();

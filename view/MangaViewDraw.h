@@ -72,7 +72,9 @@ public:
     // of its reduced pictures, into a transparent image of the work image's
     // size (canvas (X, Y) at (scale X - scale region.x, scale Y - scale
     // region.y + rowOffset)); 8- and 1-bit content in the layer colour.
-    // Nothing when the level is missing or the state is not active.
+    // Nothing when the level is missing or the state is not active. A quick
+    // picture of the lifted pixels alone: the display shows floating content
+    // as its put-down leaves the layers (CMangaViewFloating::PreparePreview).
     static void DrawFloatingTransform(CImage32& temp, CMangaViewFloating& floating, int kind, uint32_t colour,
                                       int sampling, int level, double scale, const NRECT& region, int rowOffset);
     // The source scaled, mirrored and rotated about a work-image centre.

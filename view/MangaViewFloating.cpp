@@ -11,6 +11,7 @@
 #include "image/DrawMode.h"
 #include "image/Geometry.h"
 #include "image/Shape.h"
+#include "view/FloatingDrop.h"
 #include "view/MangaView.h"
 
 namespace reru {
@@ -51,127 +52,7 @@ int IndexOf(const CMangaEngine& engine, const CMangaLayer* layer)
     return -1;
 }
 
-// A rectangle of a plane into a fresh image of its size.
-template <class TTile>
-void CopyOut(TTile& out, const TTile& plane, const NRECT& r)
-{
-    out.Resize(r.width, r.height);
-    typename TTile::DrawRecord m;
-    m.mode = 0;
-    out.BltExRect(m, 0, 0, plane, r.x, r.y, r.width, r.height);
-}
-
-// Lifted pixels keep only what the canvas mask, placed at (x, y) in their
-// coordinates, selects: colour loses alpha, 8 bits lose value, bits clear.
-void KeepSelected(CImageTile32& pixels, int x, int y, const CImageTile8& mask)
-{
-    TDrawMode m;
-    m.mode = 31;
-    BltTileMask8To32(m, pixels, x, y, mask);
-}
-
-void KeepSelected(CImageTile8& pixels, int x, int y, const CImageTile8& mask)
-{
-    TDrawMode8 m;
-    m.mode = 5;
-    BltTile8To8(m, pixels, x, y, mask);
-}
-
-void KeepSelected(CImageTile1& pixels, int x, int y, const CImageTile8& mask)
-{
-    TDrawMode1 m;
-    m.mode = 5;
-    BltTile8To1Rect(m, pixels, x, y, mask, 0, 0, mask.Width(), mask.Height());
-}
-
-// Lifted pixels put down with their top-left at (x, y) of the plane, over
-// what the plane holds there, as a transform draws them.
-void PutDown(CImageTile32& plane, int x, int y, const CImageTile32& pixels)
-{
-    TDrawMode m;
-    m.mode = 39;
-    plane.BltEx(m, x, y, pixels);
-}
-
-void PutDown(CImageTile8& plane, int x, int y, const CImageTile8& pixels)
-{
-    // Moved ink goes over the ink below it; combining the values bit by bit
-    // would give neither.
-    const NRECT content = pixels.ContentBounds();
-    for (int v = content.y; v < content.y + content.height; ++v)
-        for (int u = content.x; u < content.x + content.width; ++u)
-            if (const uint8_t value = pixels.GetPixel(u, v))
-                plane.BlendPixel(x + u, y + v, 255, value);
-}
-
-void PutDown(CImageTile1& plane, int x, int y, const CImageTile1& pixels)
-{
-    TDrawMode1 m;
-    m.mode = 2;
-    plane.BltEx(m, x, y, pixels);
-}
-
-// One plane of a folder's member: its pixels inside the layer rectangle that
-// the mask selects (all of them without a mask) put down again moved by
-// (dx, dy); with cut the place they left is erased first.
-template <class TTile>
-void MovePlane(CMangaLayer& member, TTile& plane, const CImageTile8* mask, const NRECT& local, int dx, int dy,
-               bool cut)
-{
-    TTile lifted;
-    CopyOut(lifted, plane, local);
-    if (mask)
-        KeepSelected(lifted, -local.x - member.OffsetX(), -local.y - member.OffsetY(), *mask);
-    if (cut)
-        EraseLiftedArea(member, mask, -member.OffsetX(), -member.OffsetY(), local);
-    PutDown(plane, local.x + dx, local.y + dy, lifted);
-}
-
-// The members of a folder a lift takes: raster layers shown and unlocked
-// with every folder around them. Locked ones stay where they are, hidden
-// ones are not seen.
-bool TakesPart(const CMangaEngine& engine, int j)
-{
-    const CMangaLayer* member = engine.GetLayer(j);
-    return member && member->IsRaster() && engine.IsVisibleWithParents(j) && !engine.IsLockedWithParents(j);
-}
-
 } // namespace
-
-void EraseLiftedArea(CMangaLayer& layer, const CImageTile8* mask, int mx, int my, const NRECT& r)
-{
-    switch (layer.Type()) {
-    case CMangaLayer::k32bpp:
-        if (mask) {
-            TDrawMode m;
-            m.mode = 30;
-            BltTileMask8To32(m, layer.GetTile32(), mx, my, *mask);
-        } else {
-            layer.GetTile32().FillRectValue(r.x, r.y, r.width, r.height, 0);
-        }
-        break;
-    case CMangaLayer::k8bpp:
-        if (mask) {
-            TDrawMode8 m;
-            m.mode = 4;
-            BltTile8To8(m, layer.GetTile8(), mx, my, *mask);
-        } else {
-            layer.GetTile8().FillRectValue(r.x, r.y, r.width, r.height, 0);
-        }
-        break;
-    case CMangaLayer::k1bpp:
-        if (mask) {
-            TDrawMode1 m;
-            m.mode = 4;
-            BltTile8To1Rect(m, layer.GetTile1(), mx, my, *mask, 0, 0, mask->Width(), mask->Height());
-        } else {
-            layer.GetTile1().FillRectValue(r.x, r.y, r.width, r.height, 0);
-        }
-        break;
-    default:
-        break;
-    }
-}
 
 CMangaViewFloating::CMangaViewFloating(CMangaView* view) : view_(view)
 {
@@ -270,7 +151,7 @@ void CMangaViewFloating::Begin(CMangaLayer* layer, CMangaSelect* selection, bool
 
     switch (layer->Type()) {
     case CMangaLayer::k32bpp:
-        CopyOut(floating32_, layer->GetTile32(), local);
+        CopyPlaneRect(floating32_, layer->GetTile32(), local);
         originals32_.Copy(floating32_);
         if (mask)
             KeepSelected(floating32_, fx, fy, *mask);
@@ -278,7 +159,7 @@ void CMangaViewFloating::Begin(CMangaLayer* layer, CMangaSelect* selection, bool
         mip32_.UpdateAll();
         break;
     case CMangaLayer::k8bpp:
-        CopyOut(floating8_, layer->GetTile8(), local);
+        CopyPlaneRect(floating8_, layer->GetTile8(), local);
         originals8_.Copy(floating8_);
         if (mask)
             KeepSelected(floating8_, fx, fy, *mask);
@@ -286,7 +167,7 @@ void CMangaViewFloating::Begin(CMangaLayer* layer, CMangaSelect* selection, bool
         mip8_.UpdateAll();
         break;
     case CMangaLayer::k1bpp:
-        CopyOut(floating1_, layer->GetTile1(), local);
+        CopyPlaneRect(floating1_, layer->GetTile1(), local);
         originals1_.Copy(floating1_);
         if (mask)
             KeepSelected(floating1_, fx, fy, *mask);
@@ -329,7 +210,7 @@ void CMangaViewFloating::LiftFolder(CMangaLayer& folder, const CImageTile8* mask
     engine->GetRaster()->RenderFolderRaster(composed, folder);
     for (CMangaLayer* member : kept)
         member->SetVisible(true);
-    CopyOut(floating32_, composed, local);
+    CopyPlaneRect(floating32_, composed, local);
     if (mask)
         KeepSelected(floating32_, -local.x - folder.OffsetX(), -local.y - folder.OffsetY(), *mask);
     mip32_.Attach(&floating32_);
@@ -337,6 +218,7 @@ void CMangaViewFloating::LiftFolder(CMangaLayer& folder, const CImageTile8* mask
     folderCopies_.clear();
     if (!cut || !members)
         return;
+    const CSelectionSplit split(mask, true);
     for (int j = first; j <= last; ++j) {
         CMangaLayer* member = engine->GetLayer(j);
         if (!member)
@@ -349,10 +231,10 @@ void CMangaViewFloating::LiftFolder(CMangaLayer& folder, const CImageTile8* mask
         copy->GetTile8().Copy(member->GetTile8());
         copy->GetTile1().Copy(member->GetTile1());
         folderCopies_.push_back(std::move(copy));
-        if (!TakesPart(*engine, j))
+        if (!TakesPartInLift(*engine, j))
             continue;
         if (mask) {
-            EraseLiftedArea(*member, mask, -member->OffsetX(), -member->OffsetY(), NRECT());
+            EraseLiftedArea(*member, split.Leaves(*member), -member->OffsetX(), -member->OffsetY(), NRECT());
         } else {
             member->GetTile32().Clear();
             member->GetTile8().Clear();
@@ -389,24 +271,11 @@ void CMangaViewFloating::RestoreLayer(CMangaLayer* layer)
         return;
     const int x = rect_.x - layer->OffsetX(), y = rect_.y - layer->OffsetY();
     switch (layer->Type()) {
-    case CMangaLayer::k32bpp: {
-        TDrawMode m;
-        m.mode = 0;
-        layer->GetTile32().BltEx(m, x, y, originals32_);
+    case CMangaLayer::k32bpp:
+    case CMangaLayer::k8bpp:
+    case CMangaLayer::k1bpp:
+        PutOriginals(*layer);
         break;
-    }
-    case CMangaLayer::k8bpp: {
-        TDrawMode8 m;
-        m.mode = 0;
-        layer->GetTile8().BltEx(m, x, y, originals8_);
-        break;
-    }
-    case CMangaLayer::k1bpp: {
-        TDrawMode1 m;
-        m.mode = 0;
-        layer->GetTile1().BltEx(m, x, y, originals1_);
-        break;
-    }
     case CMangaLayer::kFolder: {
         CMangaEngine* engine = layer->GetEngine();
         if (!engine)
@@ -428,78 +297,72 @@ void CMangaViewFloating::RestoreLayer(CMangaLayer* layer)
     layer->UpdateRect(x, y, rect_.width, rect_.height);
 }
 
+void CMangaViewFloating::PutOriginals(CMangaLayer& layer) const
+{
+    const int x = rect_.x - layer.OffsetX(), y = rect_.y - layer.OffsetY();
+    switch (layer.Type()) {
+    case CMangaLayer::k32bpp: {
+        TDrawMode m;
+        m.mode = 0;
+        layer.GetTile32().BltEx(m, x, y, originals32_);
+        break;
+    }
+    case CMangaLayer::k8bpp: {
+        TDrawMode8 m;
+        m.mode = 0;
+        layer.GetTile8().BltEx(m, x, y, originals8_);
+        break;
+    }
+    case CMangaLayer::k1bpp: {
+        TDrawMode1 m;
+        m.mode = 0;
+        layer.GetTile1().BltEx(m, x, y, originals1_);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void CMangaViewFloating::CommitMove()
 {
     CMangaEngine* engine = view_ ? view_->GetEngine() : nullptr;
     // The pixels go back where they came from, even when another layer has become current.
     CMangaLayer* layer = SourceLayer();
-    const bool lock = engine && engine->IsDragShift();
-    const int dx = TruncToInt(std::floor(MoveX(lock) + 0.5));
-    const int dy = TruncToInt(std::floor(MoveY(lock) + 0.5));
-    if (layer && (dx != 0 || dy != 0)) {
+    const TFloatingDrop drop = MoveDropOf(*this, engine && engine->IsDragShift());
+    if (layer && DropChanges(*this, drop)) {
         const CMangaSelect* selection = ActiveSelection();
         const CImageTile8* mask = selection && selection->GetImage().AnyTile() ? &selection->GetImage() : nullptr;
-        if (layer->IsFolder())
-            MoveFolderMembers(*layer, mask, dx, dy);
-        else
-            MoveLayerPixels(*layer, mask, dx, dy);
+        // A folder's lifted picture is its members composed: each member that went into it moves its own
+        // pixels by the same distance.
+        const CSelectionSplit split(mask, layer->IsFolder());
+        for (CMangaLayer* dropped : DroppedLayers()) {
+            DropOnLayer(*dropped, *this, split, drop);
+            const NRECT touched = DropReach(*dropped, *this, drop);
+            dropped->UpdateRect(touched.x, touched.y, touched.width, touched.height);
+        }
     }
     End();
 }
 
-void CMangaViewFloating::MoveLayerPixels(CMangaLayer& layer, const CImageTile8* mask, int dx, int dy)
+std::vector<CMangaLayer*> CMangaViewFloating::DroppedLayers() const
 {
-    const NRECT local(originX_, originY_, rect_.width, rect_.height);
-    if (moveMode_)
-        EraseLiftedArea(layer, mask, -layer.OffsetX(), -layer.OffsetY(), local);
-    const int px = originX_ + dx, py = originY_ + dy;
-    switch (layer.Type()) {
-    case CMangaLayer::k32bpp:
-        PutDown(layer.GetTile32(), px, py, floating32_);
-        break;
-    case CMangaLayer::k8bpp:
-        PutDown(layer.GetTile8(), px, py, floating8_);
-        break;
-    case CMangaLayer::k1bpp:
-        PutDown(layer.GetTile1(), px, py, floating1_);
-        break;
-    default:
-        return;
-    }
-    NRECT touched = local;
-    touched.Union(NRECT(px, py, rect_.width, rect_.height));
-    layer.UpdateRect(touched.x, touched.y, touched.width, touched.height);
-}
-
-void CMangaViewFloating::MoveFolderMembers(CMangaLayer& folder, const CImageTile8* mask, int dx, int dy)
-{
-    // The lifted picture is the folder's members composed: each member that
-    // went into it moves its own pixels by the same distance.
-    CMangaEngine* engine = folder.GetEngine();
-    const int index = engine ? IndexOf(*engine, &folder) : -1;
+    std::vector<CMangaLayer*> layers;
+    CMangaLayer* source = SourceLayer();
+    if (!source)
+        return layers;
+    if (source->IsRaster())
+        layers.push_back(source);
+    if (!source->IsFolder())
+        return layers;
+    CMangaEngine& engine = *source->GetEngine();
     int first = 0, last = -1;
-    if (index < 0 || !engine->GetFolderRange(index, first, last))
-        return;
-    for (int j = first; j < last; ++j) {
-        if (!TakesPart(*engine, j))
-            continue;
-        CMangaLayer& member = *engine->GetLayer(j);
-        const NRECT local = Moved(rect_, -member.OffsetX(), -member.OffsetY());
-        switch (member.Type()) {
-        case CMangaLayer::k32bpp:
-            MovePlane(member, member.GetTile32(), mask, local, dx, dy, moveMode_ != 0);
-            break;
-        case CMangaLayer::k8bpp:
-            MovePlane(member, member.GetTile8(), mask, local, dx, dy, moveMode_ != 0);
-            break;
-        default:
-            MovePlane(member, member.GetTile1(), mask, local, dx, dy, moveMode_ != 0);
-            break;
-        }
-        NRECT touched = local;
-        touched.Union(Moved(local, dx, dy));
-        member.UpdateRect(touched.x, touched.y, touched.width, touched.height);
-    }
+    if (!engine.GetFolderRange(SourceIndex(), first, last))
+        return layers;
+    for (int j = first; j < last; ++j)
+        if (TakesPartInLift(engine, j))
+            layers.push_back(engine.GetLayer(j));
+    return layers;
 }
 
 void CMangaViewFloating::Cancel()
@@ -520,6 +383,12 @@ void CMangaViewFloating::End()
     mip8_.ClearLevels();
     mip1_.ClearLevels();
     folderCopies_.clear();
+    standIns_.clear();
+    liftBases_.clear();
+    previewKey_.clear();
+    previewSplit_.reset();
+    previewMask_ = nullptr;
+    ++lifts_;
     source_ = nullptr;
     sourceId_ = -1;
     const bool floated = moving_ || active_;

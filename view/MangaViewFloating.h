@@ -22,12 +22,9 @@ namespace reru {
 class CMangaLayer;
 class CMangaSelect;
 class CMangaView;
-
-// Erases the lifted area of a raster layer: its selected part (the canvas
-// mask placed at (mx, my) in layer coordinates; colour loses alpha, 8 bits
-// lose value by the mask's degree, bits are cleared from 128 on), or the
-// rectangle r (layer coordinates) without a selection. Other kinds: nothing.
-void EraseLiftedArea(CMangaLayer& layer, const CImageTile8* mask, int mx, int my, const NRECT& r);
+class CSelectionSplit;
+struct TFloatingDrop;
+struct TLiftedPart;
 
 class CMangaViewFloating {
 public:
@@ -64,6 +61,9 @@ public:
     // move (nothing for a move below half a pixel), then End. A folder's
     // members that were lifted each move their own pixels by that distance.
     void CommitMove();
+    // The layers the put-down changes: the lifted layer, or the members of a
+    // lifted folder that take part (TakesPartInLift), descendants first.
+    std::vector<CMangaLayer*> DroppedLayers() const;
     // RestoreLayer of the layer the pixels were lifted off, then End.
     void Cancel();
     // Frees every image and copy; nothing is moving or active afterwards.
@@ -196,17 +196,59 @@ public:
     // The saved members of a lifted folder, descendants first.
     std::vector<CMangaLayer*> GetFolderCopies() const;
 
+    // --- Preview -------------------------------------------------------------------------------
+
+    // A layer as the put-down would leave it: the result's planes and levels
+    // (and an 8-bit layer's screen) hold what the put-down writes over `area`,
+    // whole tiles of the layer's plane; elsewhere the layer itself is right.
+    struct TStandIn {
+        const CMangaLayer* layer = nullptr;
+        std::unique_ptr<CMangaLayer> result;
+        NRECT area;
+        // The layer's plane, (0, 0, width, height).
+        NRECT plane;
+    };
+    // Runs the put-down (view/FloatingDrop.h) with the parameters of the
+    // moment on stand-ins of the layers it changes, a transform resampled by
+    // `sampling` as its apply with that filter will; nothing when they are
+    // unchanged since the last call. The composition draws each such layer
+    // from its stand-in over the area, so what floats is shown as it will be
+    // put down. UI thread, before any worker composes.
+    void PreparePreview(int sampling);
+    // The stand-in of a layer; null where the layer shows as it is.
+    const TStandIn* StandInFor(const CMangaLayer* layer) const;
+
 private:
     CMangaLayer* ActiveLayer() const;
     CMangaSelect* ActiveSelection() const;
     // The canvas rectangle Begin lifts.
     NRECT LiftBounds(const CMangaLayer& layer, const CMangaSelect* selection) const;
     void LiftFolder(CMangaLayer& folder, const CImageTile8* mask, bool cut, const NRECT& local);
-    // CommitMove's put-down into a single layer, and into each member of a
-    // folder that was lifted.
-    void MoveLayerPixels(CMangaLayer& layer, const CImageTile8* mask, int dx, int dy);
-    void MoveFolderMembers(CMangaLayer& folder, const CImageTile8* mask, int dx, int dy);
     void DropViewCaches();
+    // The originals of the lifted rectangle into a layer of the lifted layer's kind and place.
+    void PutOriginals(CMangaLayer& layer) const;
+    // What every stand-in of a layer starts from while the same pixels float: the layer's planes
+    // as they were before the lift, with the part the put-down takes erased, over the tiles of
+    // the lifted rectangle; and that part.
+    struct TLiftBase {
+        const CMangaLayer* layer = nullptr;
+        std::unique_ptr<CMangaLayer> cut;
+        std::unique_ptr<TLiftedPart> part;
+        NRECT tiles;
+    };
+    // The layer the lifted layer's or member's pixels were before the lift: a folder's member
+    // in its copy, else the layer itself (with the originals over the lifted rectangle).
+    const CMangaLayer& BeforeLift(const CMangaLayer& layer) const;
+    // A layer of the layer's settings and plane size holding its pixels before the lift over
+    // `tiles` (whole tiles of its plane); without `lifted` the lifted rectangle is left as the
+    // lifted layer has it.
+    std::unique_ptr<CMangaLayer> CopyBeforeLift(const CMangaLayer& layer, const NRECT& tiles, bool lifted) const;
+    TLiftBase& LiftBaseOf(const CMangaLayer& layer, const TFloatingDrop& drop, const CSelectionSplit& split);
+    // The layer as the put-down leaves it, over the tiles the drop reaches.
+    std::unique_ptr<TStandIn> MakeStandIn(const CMangaLayer& layer, const TFloatingDrop& drop,
+                                          const CSelectionSplit& split);
+    // What the stand-ins were made from.
+    void PreviewKey(int sampling, std::vector<uint64_t>& key) const;
 
     CMangaView* view_;
     // The lifted layer, known by address and id together: a layer made later at a freed
@@ -248,6 +290,14 @@ private:
     int32_t originY_ = 0;
     double pendingX_ = 0;
     double pendingY_ = 0;
+    // Counts lifts and ends: stand-ins of another lift never pass for current.
+    uint64_t lifts_ = 0;
+    std::vector<uint64_t> previewKey_;
+    std::vector<std::unique_ptr<TStandIn>> standIns_;
+    std::vector<std::unique_ptr<TLiftBase>> liftBases_;
+    // The split of the selection the stand-ins were made with, and the selection it was made of.
+    std::unique_ptr<CSelectionSplit> previewSplit_;
+    const CImageTile8* previewMask_ = nullptr;
 };
 
 } // namespace reru

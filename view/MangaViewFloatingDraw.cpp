@@ -1,6 +1,7 @@
-// The live preview of a floating transform: the lifted pixels drawn through
+// A quick picture of a floating transform's lifted pixels alone: drawn through
 // the free transform, the perspective quad or the mesh at the zoom's level,
-// with coarser warps than the final layer transform for speed.
+// with coarser warps than the put-down (view/FloatingDrop.h). The display
+// shows floating content through the put-down itself.
 
 #include "document/MangaLayer.h"
 #include "image/TransformBlt.h"

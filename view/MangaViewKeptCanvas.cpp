@@ -41,7 +41,7 @@ uint64_t Bits(const void* p) { return uint64_t(reinterpret_cast<uintptr_t>(p)); 
 
 bool CMangaView::ShowsHalftoneDots() const
 {
-    return !(filter_ && filter_->IsActive()) && !(floating_ && floating_->IsActive());
+    return !(filter_ && filter_->IsActive());
 }
 
 void CMangaView::BuildPlan(CCompositePlan& plan) const
@@ -97,7 +97,7 @@ bool CMangaView::ComposedFromKey(const CCompositePlan& plan, std::vector<uint64_
         }
         steady = steady && !layer->GetOverlay().HasItems();
         // A screened layer as it is drawn with its dots shown, so that the
-        // list stays the same while a filter preview or a transform draws its
+        // list stays the same while a filter preview draws its
         // values instead (nothing is kept meanwhile).
         int64_t kind = step.kind;
         if (kind == CMangaLayer::k8bpp && layer->GetHalftoneType() != 0)

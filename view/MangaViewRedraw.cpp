@@ -62,6 +62,8 @@ void CMangaView::RedrawRegion(IRedrawTarget* target, int x, int y, int w, int h,
     // as it is drawn; set here, before render workers read the state.
     if (floating_->IsActive() && floating_->IsFreeTransform())
         floating_->UpdateCorners();
+    // What floats is shown as its put-down leaves the layers; the workers only read it.
+    floating_->PreparePreview(draw_->GetSampling());
     // Tiles hold the picture of the moment; floating content changes it
     // with every pointer move, a filter preview with every dialog change.
     if (TileCacheOn() && (floating_->IsActive() || floating_->IsMoving() || filter_->IsActive()))

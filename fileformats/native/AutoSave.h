@@ -78,6 +78,8 @@ class CMangaAutoSave {
   // The caller kept a complete copy (info file and container): the next failure is news again.
   void CopyKept() { failureTold_ = false; }
 
+  // A change waits out its quiet minute: IsDue has seen it (or a failure made the next try wait).
+  bool ChangeSeen() const { return changeSeen_; }
   bool Disabled() const { return disabled_; }
   bool Running() const { return nextLayer_ >= 0; }
   int NextLayer() const { return nextLayer_; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fileformats/pictures/PsdFormat.h"
+#include "fileformats/pictures/PsdZip.h"
 #include "fileformats/pictures/RowTarget.h"
 #include "foundation/OneBitRows.h"
 #include "image/Image1.h"
@@ -37,42 +38,56 @@ bool OpenFlattened(CPsdStream& in, const std::wstring& path, TPsdHeader& h, uint
         return false;
     if (!PsdWalkResources(in, nullptr) || !PsdSkipLayerSection(in, mergedTransparency) || !in.ReadU16(compression))
         return false;
-    // 0 raw, 1 PackBits; the zip codes are not read here.
-    if (compression > 1)
+    // Raw, PackBits and zip; the row prediction is known for 8-bit samples only.
+    if (compression > kPsdZipPredicted || (compression == kPsdZipPredicted && h.depth != 8))
         return false;
     // The row byte counts of PackBits data: the planes are decoded as one stream each.
-    return compression == 0 || in.Skip(uint64_t(h.channels) * h.height * 2);
+    return compression != kPsdPackBits || in.Skip(uint64_t(h.channels) * h.height * 2);
 }
 
-// Reads the rows of one plane in turn; a PackBits plane must end exactly with its last row.
+// Reads the rows of one plane in turn; a PackBits plane must end exactly with its last row. The
+// zip codes make one stream of all the planes' rows, which ends with the last row of the file's
+// last plane: a plane read before it has no end of its own.
 class CPlaneRows {
 public:
     CPlaneRows(CPsdStream& in, uint16_t compression, size_t rowBytes)
-        : in_(in), packBits_(compression == 1), rowBytes_(rowBytes), row_(new (std::nothrow) uint8_t[rowBytes])
+        : in_(in), compression_(compression), rowBytes_(rowBytes), row_(new (std::nothrow) uint8_t[rowBytes])
     {
+        if (compression >= kPsdZip)
+            zip_ = std::make_unique<CPsdZipRows>(in, compression == kPsdZipPredicted);
     }
-    bool Ok() const { return row_ != nullptr; }
+    bool Ok() const { return row_ != nullptr && (!zip_ || zip_->Ok()); }
     const uint8_t* Next()
     {
-        const bool ok = packBits_ ? PsdDecodePlane(in_, state_, row_.get(), rowBytes_) : in_.Read(row_.get(), rowBytes_);
+        bool ok = false;
+        if (zip_)
+            ok = zip_->Next(row_.get(), rowBytes_);
+        else if (compression_ == kPsdPackBits)
+            ok = PsdDecodePlane(in_, state_, row_.get(), rowBytes_);
+        else
+            ok = in_.Read(row_.get(), rowBytes_);
         return ok ? row_.get() : nullptr;
     }
     void StartPlane() { state_ = TPackBitsState{}; }
-    bool EndedExactly() const { return state_.Idle(); }
+    bool EndedExactly() const { return zip_ || state_.Idle(); }
 
 private:
     CPsdStream& in_;
-    bool packBits_;
+    uint16_t compression_;
     size_t rowBytes_;
     std::unique_ptr<uint8_t[]> row_;
+    std::unique_ptr<CPsdZipRows> zip_;
     TPackBitsState state_;
 };
 
-// PackBits codes at most 128 bytes in 2, so a plane needs at least that share of the file.
+// PackBits codes at most 128 bytes in 2, so a plane needs at least that share of the file; zip
+// streams pack at most about a thousand to one.
 bool PlanesFit(const CPsdStream& in, uint16_t compression, uint64_t planeBytes, int planes)
 {
     const uint64_t need = planeBytes * uint64_t(planes);
-    return compression == 0 ? need <= in.Remaining() : need <= in.Remaining() * 64;
+    if (compression >= kPsdZip)
+        return PsdZipCanHold(in.Remaining(), need);
+    return compression == kPsdRaw ? need <= in.Remaining() : need <= in.Remaining() * 64;
 }
 
 // How many planes of the flattened image carry something for a 32-bit image.

@@ -157,6 +157,14 @@ int PsdRowBytes(const TPsdChannelSource& source)
     return source.kind == TPsdChannelSource::kBits1 ? (source.rect.width + 7) / 8 : source.rect.width;
 }
 
+void PsdChannelRow(const TPsdChannelSource& source, int y, std::vector<uint8_t>& row)
+{
+    TRowScratch s;
+    s.row.resize(size_t(std::max(0, PsdRowBytes(source))));
+    ExtractRow(source, y, s);
+    row.swap(s.row);
+}
+
 bool EncodePsdChannel(const TPsdChannelSource& source, bool compress, std::vector<uint16_t>& counts,
                       std::vector<uint8_t>& data)
 {

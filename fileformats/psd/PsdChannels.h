@@ -34,6 +34,10 @@ struct TPsdChannelSource {
 // Bytes of one coded row: the rectangle's width, or (width + 7) / 8 for packed bits.
 int PsdRowBytes(const TPsdChannelSource& source);
 
+// Row y of the channel (counted from the rectangle's top) into `row`, PsdRowBytes bytes; for
+// reading a channel's samples back, as the layer mask is worked out from them.
+void PsdChannelRow(const TPsdChannelSource& source, int y, std::vector<uint8_t>& row);
+
 // The channel's rows into `data`: raw, or with `compress` PackBits rows, their 16-bit big-endian
 // byte counts going to `counts` (height entries). False when memory runs out.
 bool EncodePsdChannel(const TPsdChannelSource& source, bool compress, std::vector<uint16_t>& counts,

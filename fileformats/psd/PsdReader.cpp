@@ -11,9 +11,11 @@
 
 #include "document/MangaBench.h"
 #include "document/MangaEngine.h"
+#include "document/MangaEngineRaster.h"
 #include "document/PSDOption.h"
 #include "fileformats/pictures/PsdFlat.h"
 #include "fileformats/pictures/PsdFormat.h"
+#include "fileformats/pictures/PsdZip.h"
 #include "fileformats/psd/PsdBlendKeys.h"
 #include "fileformats/psd/PsdFile.h"
 #include "foundation/FileRead.h"
@@ -22,6 +24,7 @@
 #include "image/DisplayProfile.h"
 #include "image/ParallelRunner.h"
 #include "image/PixelValues.h"
+#include "image/SpanKernels32.h"
 
 namespace reru {
 namespace {
@@ -38,6 +41,9 @@ constexpr uint16_t kUserMask = 0xFFFE;
 constexpr uint16_t kTransparency = 0xFFFF;
 // The mask flag that switches a mask off.
 constexpr uint8_t kMaskDisabled = 0x02;
+// The blend modes of a pass-through group and of a plain one.
+constexpr int32_t kBlendThrough = 0;
+constexpr int32_t kBlendNormal = 1;
 // The section type of the record that closes a group.
 constexpr uint32_t kSectionDivider = 3;
 // Developer timing counters of a read: channel bytes read, pixels decoded and put into their
@@ -107,10 +113,14 @@ struct TLayerFacts {
     // vector mask carry for the pixel mask.
     bool hasMask = false, hasRealMask = false;
     TMaskFacts mask, realMask;
-    // The channel whose samples multiply the layer's transparency (0: none), and its mask with the
-    // rectangle in canvas pixels.
+    // The channel of the layer's pixel mask (0: none), its mask with the rectangle in canvas
+    // pixels, and whether it is switched off. The mask becomes a mask layer right above the layer,
+    // its samples kept until the document is whole.
     uint16_t maskChannel = 0;
     TMaskFacts applied;
+    bool maskOff = false;
+    int maskLayer = -1;
+    std::vector<uint8_t> maskSamples;
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
 };
@@ -140,6 +150,11 @@ struct TReader {
     std::vector<TLayerFacts> layers;
     // The progress function answered false: the user cancelled, and the read stops.
     bool cancelled = false;
+    // A compression code the reader does not know, met in data it needed; -1 none.
+    int32_t unknownCompression = -1;
+    // The document layers of the records that make one, in record order (the target layer's
+    // index counts these; mask layers made from layer masks lie between them).
+    std::vector<int> recordLayers;
 
     // Whether the read goes on after a report.
     bool GoOn(bool reported)
@@ -342,10 +357,11 @@ bool ReadMaskData(CPsdStream& in, uint32_t length, TLayerFacts& facts)
 
 // Which channel masks the layer and where: a layer that also has a vector mask keeps its pixel mask
 // as channel -3, described by the second set, and channel -2 is then left out as vector masks are;
-// any other pixel mask is channel -2 with the first set. A switched-off mask masks nothing. The
-// rectangle is in canvas pixels whatever the flag "relative to the layer" says, and the obsolete
-// invert flag is not followed: that is how the files are drawn elsewhere. False for a mask
-// rectangle out of reach.
+// any other pixel mask is channel -2 with the first set. A switched-off mask becomes a hidden mask
+// layer, or nothing when its rectangle is out of reach (it masks nothing, and its rectangle is
+// never looked at elsewhere). The rectangle is in canvas pixels whatever the flag "relative to the
+// layer" says, and the obsolete invert flag is not followed: that is how the files are drawn
+// elsewhere. False for a mask rectangle out of reach.
 bool ChooseMask(TLayerFacts& facts)
 {
     const auto has = [&](uint16_t id) {
@@ -363,12 +379,16 @@ bool ChooseMask(TLayerFacts& facts)
     }
     TMaskFacts& m = facts.applied;
     EmptyToOrigin(m.top, m.left, m.bottom, m.right);
+    const bool sane = IsSaneRectangle(m.top, m.left, m.bottom, m.right);
     if (m.flags & kMaskDisabled) {
-        facts.maskChannel = 0;
-        facts.applied = TMaskFacts();
+        facts.maskOff = true;
+        if (!sane) {
+            facts.maskChannel = 0;
+            facts.applied = TMaskFacts();
+        }
         return true;
     }
-    return IsSaneRectangle(m.top, m.left, m.bottom, m.right);
+    return sane;
 }
 
 // The section setting (folder, divider) of a record. Editors write groups nested deeper than five
@@ -514,6 +534,16 @@ bool DecodeChannel(const TBytes& data, uint16_t compression, int width, int heig
         plane.assign(data.begin(), data.begin() + ptrdiff_t(samples));
         return true;
     }
+    if (compression == kPsdZip || compression == kPsdZipPredicted) {
+        if (!PsdZipCanHold(data.size(), samples))
+            return false;
+        plane.resize(size_t(samples));
+        if (!PsdInflate(data.data(), data.size(), plane.data(), plane.size()))
+            return false;
+        if (compression == kPsdZipPredicted)
+            PsdUndoPrediction(plane.data(), size_t(width), size_t(height));
+        return true;
+    }
     if (compression != 1 || uint64_t(height) * 2 > data.size())
         return false;
     std::vector<uint64_t> starts(static_cast<size_t>(height) + 1);
@@ -598,8 +628,10 @@ void ConvertCmykRow(uint8_t* row, int width, const uint8_t* alpha, cmsHTRANSFORM
 constexpr int kMaskSlot = 5;
 constexpr int kSlots = 6;
 
-// A layer's mask over the layer's rectangle: its samples (null when its rectangle is empty) with
-// their rectangle counted from the layer's corner, and the value outside it.
+// A clipped layer's mask over the layer's rectangle: its samples (null when its rectangle is empty)
+// with their rectangle counted from the layer's corner, and the value outside it. A mask layer
+// above a clipped layer would lower its whole clip group, so such a mask goes into the layer's
+// own transparency.
 struct TMaskPlane {
     bool on = false;
     const uint8_t* samples = nullptr;
@@ -607,7 +639,12 @@ struct TMaskPlane {
     uint8_t outside = 0;
 };
 
-// The mask multiplies the row's transparency, rounded to the nearest value as the peers show it.
+// Alpha times the mask, rounded to the nearest value as the peers show it.
+uint8_t Masked(uint32_t alpha, uint32_t mask)
+{
+    return uint8_t((alpha * mask + 127) / 255);
+}
+
 void MaskRow(const TMaskPlane& mask, int y, uint8_t* row, int width)
 {
     const int my = y - mask.top;
@@ -617,7 +654,7 @@ void MaskRow(const TMaskPlane& mask, int y, uint8_t* row, int width)
         const int mx = x - mask.left;
         const uint32_t m = line && mx >= 0 && mx < mask.width ? line[mx] : mask.outside;
         uint8_t* p = row + 4 * x;
-        p[3] = uint8_t((p[3] * m + 127) / 255);
+        p[3] = Masked(p[3], m);
     }
 }
 
@@ -718,7 +755,7 @@ bool ReadChannels(TReader& r)
     TBytes planes[kSlots];
     TBytes data;
     for (size_t h = 0; h < r.layers.size(); ++h) {
-        const TLayerFacts& facts = r.layers[h];
+        TLayerFacts& facts = r.layers[h];
         if (facts.layer < 0) {
             for (const TChannel& channel : facts.channels)
                 if (!r.GoOn(ProgressCount(r.progress, int32_t(done++), int32_t(total))) || !in.Skip(channel.length))
@@ -761,7 +798,9 @@ bool ReadChannels(TReader& r)
             const int slot = isMask ? kMaskSlot : PlaneSlot(r.header.mode, channel.id);
             const int planeW = isMask ? mask.Width() : width;
             const int planeH = isMask ? mask.Height() : height;
-            if (slot < 0 || width == 0 || height == 0 || planeW == 0 || planeH == 0) {
+            // The mask is kept whatever the layer holds: where the layer shows nothing, it is the
+            // mask layer's own.
+            if (isMask ? planeW == 0 || planeH == 0 : slot < 0 || width == 0 || height == 0) {
                 if (!in.Skip(length))
                     return false;
                 continue;
@@ -781,11 +820,19 @@ bool ReadChannels(TReader& r)
             }
             have[slot] = true;
         }
+        if (have[kMaskSlot] && facts.maskLayer >= 0) {
+            try {
+                facts.maskSamples.assign(planes[kMaskSlot].begin(),
+                                         planes[kMaskSlot].begin() + ptrdiff_t(size_t(mask.Width()) * size_t(mask.Height())));
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+        }
         CMangaBench::GetInstance().Start(kBenchDecode);
         if (width > 0 && height > 0) {
             // Bands of whole tile rows of the layer's plane, so that no two share a tile.
             TMaskPlane maskPlane;
-            if (facts.maskChannel != 0) {
+            if (facts.maskChannel != 0 && facts.maskLayer < 0 && !facts.maskOff) {
                 maskPlane.on = true;
                 maskPlane.samples = have[kMaskSlot] ? planes[kMaskSlot].data() : nullptr;
                 maskPlane.left = mask.left - facts.left;
@@ -857,18 +904,22 @@ bool ChannelsArePresent(TReader& r, uint64_t infoEnd)
             const bool isMask = facts.maskChannel != 0 && channel.id == facts.maskChannel;
             const uint64_t samples = isMask ? maskSamples : layerSamples;
             const uint64_t rows = uint64_t(isMask ? facts.applied.Height() : facts.Height());
-            const bool used = facts.section != kSectionDivider &&
-                              (isMask || PlaneSlot(r.header.mode, channel.id) >= 0) && layerSamples > 0 &&
-                              samples > 0;
+            const bool used = facts.section != kSectionDivider && samples > 0 &&
+                              (isMask || (PlaneSlot(r.header.mode, channel.id) >= 0 && layerSamples > 0));
             if (used) {
                 uint16_t compression = 0;
                 if (!in.SeekTo(at) || !in.ReadU16(compression))
                     return false;
                 const uint64_t data = channel.length - 2;
                 // Raw samples must all be there; PackBits needs its row counts, and one byte pair
-                // codes at most 128 samples.
-                if (compression > 1 || (compression == 0 && data < samples) ||
-                    (compression == 1 && (data < rows * 2 || samples > data * 64)))
+                // codes at most 128 samples; zip packs at most about a thousand to one.
+                if (compression > kPsdZipPredicted) {
+                    r.unknownCompression = compression;
+                    return false;
+                }
+                if ((compression == kPsdRaw && data < samples) ||
+                    (compression == kPsdPackBits && (data < rows * 2 || samples > data * 64)) ||
+                    (compression >= kPsdZip && !PsdZipCanHold(data, samples)))
                     return false;
             }
             at = next;
@@ -915,7 +966,12 @@ bool ReadLayerSection(TReader& r, bool& recordsRead)
         if (!ChannelsArePresent(r, infoEnd))
             return false;
         // Dividers make no layer: a document may hold as many layers as its groups leave room for.
+        // Mask layers take the room the records leave; a mask beyond it goes into its layer's
+        // transparency, as a clipped layer's does.
         int made = 0;
+        int maskRoom = CMangaEngine::kMaxLayers;
+        for (const TLayerFacts& facts : r.layers)
+            maskRoom -= facts.section == kSectionDivider ? 0 : 1;
         for (TLayerFacts& facts : r.layers) {
             if (facts.section == kSectionDivider)
                 continue;
@@ -925,6 +981,15 @@ bool ReadLayerSection(TReader& r, bool& recordsRead)
                 return false;
             facts.layer = made++;
             ApplyRecord(facts, *layer);
+            r.recordLayers.push_back(facts.layer);
+            if (facts.maskChannel != 0 && !facts.clipping && maskRoom > 0) {
+                --maskRoom;
+                CMangaLayer* mask = r.engine->AddLayer8(index, false, 1);
+                if (!mask || index != made)
+                    return false;
+                facts.maskLayer = made++;
+                mask->SetVisible(!facts.maskOff);
+            }
         }
         if (!ReadChannels(r))
             return false;
@@ -939,12 +1004,17 @@ bool ReadFlattenedCmyk(TReader& r, CMangaLayer& layer)
     uint16_t compression = 0;
     const int width = int(r.header.width);
     const int height = int(r.header.height);
-    if (!in.ReadU16(compression) || compression > 1 || r.header.channels < 4)
+    if (!in.ReadU16(compression) || r.header.channels < 4)
         return false;
-    if (compression == 1 && !in.Skip(uint64_t(r.header.channels) * uint64_t(height) * 2))
+    if (compression > kPsdZipPredicted) {
+        r.unknownCompression = compression;
+        return false;
+    }
+    if (compression == kPsdPackBits && !in.Skip(uint64_t(r.header.channels) * uint64_t(height) * 2))
         return false;
     const uint64_t plane = uint64_t(width) * uint64_t(height);
-    if (plane * 4 > (compression == 0 ? in.Remaining() : in.Remaining() * 64))
+    if (compression >= kPsdZip ? !PsdZipCanHold(in.Remaining(), plane * 4)
+                               : plane * 4 > (compression == kPsdRaw ? in.Remaining() : in.Remaining() * 64))
         return false;
     std::vector<uint8_t> planes[4];
     try {
@@ -953,11 +1023,20 @@ bool ReadFlattenedCmyk(TReader& r, CMangaLayer& layer)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    for (auto& p : planes) {
-        TPackBitsState state;
-        const bool ok = compression == 0 ? in.Read(p.data(), plane) : PsdDecodePlane(in, state, p.data(), p.size());
-        if (!ok || !state.Idle())
-            return false;
+    if (compression >= kPsdZip) {
+        // One stream over the four planes' rows.
+        CPsdZipRows rows(in, compression == kPsdZipPredicted);
+        for (auto& p : planes)
+            for (int y = 0; y < height; ++y)
+                if (!rows.Next(p.data() + size_t(y) * size_t(width), size_t(width)))
+                    return false;
+    } else {
+        for (auto& p : planes) {
+            TPackBitsState state;
+            const bool ok = compression == kPsdRaw ? in.Read(p.data(), plane) : PsdDecodePlane(in, state, p.data(), p.size());
+            if (!ok || !state.Idle())
+                return false;
+        }
     }
     CImageTile32& pixels = layer.GetTile32();
     std::vector<uint32_t> line((size_t(pixels.LineBytes()) + 3) / 4);
@@ -985,6 +1064,15 @@ bool ReadFlattened(TReader& r)
     CMangaLayer* layer = r.engine->GetCurrentLayer();
     if (!layer)
         return false;
+    // The flattened image follows the layer section: a code no reader here knows is named.
+    const uint64_t at = r.in.Position();
+    uint16_t compression = 0;
+    if (!r.in.ReadU16(compression) || !r.in.SeekTo(at))
+        return false;
+    if (compression > kPsdZipPredicted) {
+        r.unknownCompression = compression;
+        return false;
+    }
     if (layer->Is8bpp()) {
         CImage8 ink;
         return LoadPsdPlanes(r.path, &ink, nullptr) && layer->GetTile8().CopyFromImage(ink);
@@ -1046,6 +1134,70 @@ void BuildFolders(TReader& r)
     }
 }
 
+// Each layer mask as a mask layer right above its layer (or group), in the same folder. The page
+// lowers the layer's alpha, as its clip group holds it, by the mask layer's value: where the layer
+// shows, the value takes away what the mask leaves out (alpha x mask / 255, rounded, is what
+// remains); elsewhere it is the mask's complement, as a mask painted for that layer would be.
+bool MakeMaskLayers(TReader& r)
+{
+    CMangaEngine& engine = *r.engine;
+    const int width = engine.GetWidth();
+    const int height = engine.GetHeight();
+    try {
+        CImageTile32 picture;
+        std::vector<uint32_t> line;
+        std::vector<uint32_t> shown(static_cast<size_t>(width));
+        for (const TLayerFacts& facts : r.layers) {
+            if (facts.maskLayer < 0)
+                continue;
+            CMangaLayer* base = engine.GetLayer(facts.layer);
+            CMangaLayer* mask = engine.GetLayer(facts.maskLayer);
+            if (!base || !mask)
+                return false;
+            mask->SetParentId(base->GetParentId());
+            // A pass-through group has no picture of its own for a mask layer to lower.
+            if (base->IsFolder() && base->GetMode() == kBlendThrough)
+                base->SetMode(kBlendNormal);
+            engine.GetRaster()->RenderLayer(picture, *base);
+            TDrawMode normal;
+            normal.mode = 39;
+            normal.opacity = base->GetAlpha();
+            const TMaskFacts& m = facts.applied;
+            const uint8_t* samples = facts.maskSamples.empty() ? nullptr : facts.maskSamples.data();
+            CImageTile8& values = mask->GetTile8();
+            if (values.Width() != width || values.Height() != height)
+                return false;
+            uint8_t* out = values.GetLine();
+            line.assign((size_t(picture.LineBytes()) + 3) / 4, 0u);
+            for (int y = 0; y < height && out; ++y) {
+                std::fill(shown.begin(), shown.end(), 0u);
+                if (const uint32_t* pixels = picture.ReadLine(line.data(), 0, y, width)) {
+                    if (base->IsFolder())
+                        std::copy(pixels, pixels + width, shown.begin());
+                    else
+                        BltLine32(normal, pixels, 0, shown.data(), 0, width);
+                }
+                const int my = y - m.top;
+                const uint8_t* row =
+                    samples && my >= 0 && my < m.Height() ? samples + size_t(my) * size_t(m.Width()) : nullptr;
+                for (int x = 0; x < width; ++x) {
+                    const int mx = x - m.left;
+                    const uint32_t v = row && mx >= 0 && mx < m.Width() ? row[mx] : m.outside;
+                    const uint32_t b = shown[size_t(x)] >> 24;
+                    out[x] = uint8_t(b > 0 ? b - Masked(b, v) : 255 - v);
+                }
+                values.WriteLine(0, y, width);
+            }
+            values.Compact();
+            mask->Update();
+            mask->UpdateHistogram();
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 bool AddBaseLayer(CMangaEngine& engine, int depth)
 {
     int index = 0;
@@ -1067,8 +1219,13 @@ bool ReadPsd(TReader& r)
             engine->NewDocument(int(h.width), int(h.height), CMangaLayer::k32bpp);
         return false;
     }
-    if (!PsdIsReadableLayout(h))
+    if (!PsdIsReadableLayout(h)) {
+        // A sound header of deeper samples than 8 bits is a file of another depth, not a
+        // damaged one: the refusal names it.
+        if (PsdHasFileSignature(h) && h.version == 1 && (h.depth == 16 || h.depth == 32) && r.option)
+            r.option->unreadableDepth = h.depth;
         return false;
+    }
     const int baseDepth = PsdBaseDepth(h);
     if (!engine->Reset(int(h.width), int(h.height)))
         return false;
@@ -1090,11 +1247,15 @@ bool ReadPsd(TReader& r)
         engine->GetCurrentLayer()->Update();
     } else {
         BuildFolders(r);
+        if (!MakeMaskLayers(r))
+            return false;
         if (engine->GetLayers().Count() == 0 && !AddBaseLayer(*engine, 32))
             return false;
     }
     const int count = engine->GetLayers().Count();
-    const int current = r.target >= 0 && r.target < count ? r.target : count - 1;
+    int current = r.target >= 0 && r.target < count ? r.target : count - 1;
+    if (recordsRead && r.target >= 0 && r.target < int(r.recordLayers.size()))
+        current = r.recordLayers[size_t(r.target)];
     engine->SetCurrentLayer(std::max(current, 0));
     return true;
 }
@@ -1114,6 +1275,8 @@ bool LoadPsd(std::wstring path, CMangaEngine* engine, TPSDLoadOption* option, TP
     r.progress = progress;
     r.path = std::move(path);
     const bool read = ReadPsd(r);
+    if (!read && option)
+        option->unknownCompression = r.unknownCompression;
     // A cancelled read leaves no layer of the file behind, however far it went.
     if (!read && r.cancelled)
         engine->GetLayers().Clear();

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "document/MangaEngine.h"
+#include "document/MangaEngineRaster.h"
 #include "document/MangaLayerOverlay.h"
 #include "document/PSDOption.h"
 #include "document/RasterFastThread.h"
 #include "fileformats/psd/PsdBlendKeys.h"
 #include "fileformats/psd/PsdChannels.h"
 #include "fileformats/psd/PsdFile.h"
+#include "fileformats/psd/PsdLayerMasks.h"
 #include "fileformats/psd/PsdOutput.h"
 #include "fileformats/psd/PsdResources.h"
 #include "foundation/StringMerge.h"
@@ -54,7 +56,10 @@ struct TRecord {
     NRECT content{0, 0, 1, 1};
     int left = 0;
     int top = 0;
-    uint64_t lengthAt[4] = {};
+    // The layer mask its group's mask layers fold into, written as channel -2.
+    std::unique_ptr<TPsdLayerMask> mask;
+    uint64_t lengthAt[5] = {};
+    int Channels() const { return mask ? 5 : 4; }
 };
 
 // The layer's overlay items, as the document last rendered them, over its pixels.
@@ -186,11 +191,17 @@ bool PrepareRecord(TRecord& r, CMangaEngine& engine, const TPSDSaveOption& optio
     return true;
 }
 
-// The source of channel c (0 red, 1 green, 2 blue, 3 transparency) of a record.
+// The source of channel c (0 red, 1 green, 2 blue, 3 transparency, 4 the layer mask) of a record.
 TPsdChannelSource ChannelSource(const TRecord& r, int c)
 {
     TPsdChannelSource s;
     s.rect = r.content;
+    if (c == 4 && r.mask) {
+        s.kind = TPsdChannelSource::kValues8;
+        s.tiles8 = &r.mask->samples;
+        s.rect = NRECT(0, 0, r.mask->rect.width, r.mask->rect.height);
+        return s;
+    }
     if (r.tiles32) {
         s.kind = TPsdChannelSource::kBytes32;
         s.tiles32 = r.tiles32;
@@ -220,9 +231,9 @@ bool AppendRecord(CStringMerge& info, TRecord& r, const CMangaLayer& placeholder
     const int32_t left = r.left + r.content.x;
     bool ok = AppendBe32(info, uint32_t(top)) && AppendBe32(info, uint32_t(left)) &&
               AppendBe32(info, uint32_t(top + r.content.height)) && AppendBe32(info, uint32_t(left + r.content.width)) &&
-              AppendBe16(info, 4);
-    static const int16_t kIds[4] = {0, 1, 2, -1};
-    for (int c = 0; c < 4; ++c) {
+              AppendBe16(info, uint16_t(r.Channels()));
+    static const int16_t kIds[5] = {0, 1, 2, -1, -2};
+    for (int c = 0; c < r.Channels(); ++c) {
         ok = ok && AppendBe16(info, uint16_t(kIds[c]));
         r.lengthAt[c] = info.GetLength();
         ok = ok && AppendBe32(info, 0);
@@ -255,7 +266,16 @@ bool AppendRecord(CStringMerge& info, TRecord& r, const CMangaLayer& placeholder
     // alone. A divider's key is read by nobody, and its block stays the short one.
     const bool folder = r.section == kSectionOpen || r.section == kSectionClosed;
     const uint32_t lsctBlock = r.section == 0 ? 0 : folder ? 24 : 16;
-    ok = ok && AppendBe32(info, 8 + nameBlock + luniBlock + lsctBlock) && AppendBe32(info, 0) && AppendBe32(info, 0);
+    // The mask data: rectangle, the value outside it, flags, and two bytes that round it to 20.
+    const uint32_t maskBlock = r.mask ? 20 : 0;
+    ok = ok && AppendBe32(info, 8 + maskBlock + nameBlock + luniBlock + lsctBlock) && AppendBe32(info, maskBlock);
+    if (r.mask) {
+        const NRECT& m = r.mask->rect;
+        ok = ok && AppendBe32(info, uint32_t(m.y)) && AppendBe32(info, uint32_t(m.x)) &&
+             AppendBe32(info, uint32_t(m.y + m.height)) && AppendBe32(info, uint32_t(m.x + m.width)) &&
+             info.AppendInt8(r.mask->outside) && info.AppendInt8(r.mask->flags) && AppendBe16(info, 0);
+    }
+    ok = ok && AppendBe32(info, 0);
     ok = ok && info.AppendInt8(uint8_t(ansi.size())) && info.Append(ansi.data(), uint32_t(ansi.size()));
     for (uint32_t i = uint32_t(1 + ansi.size()); ok && i < nameBlock; ++i)
         ok = info.AppendInt8(0);
@@ -269,6 +289,49 @@ bool AppendRecord(CStringMerge& info, TRecord& r, const CMangaLayer& placeholder
     if (folder)
         ok = ok && info.Append("8BIM", 4) && info.Append(BlendModeToPsdKey(&layer), 4);
     return ok;
+}
+
+// A record's part in its group's layer mask: its alpha channel where it lies on the canvas.
+TPsdFoldPart FoldPart(const TRecord& r)
+{
+    TPsdFoldPart part;
+    part.alpha = ChannelSource(r, 3);
+    part.left = r.left + r.content.x;
+    part.top = r.top + r.content.y;
+    part.opacity = r.layer ? r.layer->GetAlpha() : 255;
+    part.ink = !r.tiles32 && (r.tiles8 || r.tiles1);
+    return part;
+}
+
+// The fold's mask layers into the layer mask of its base's record.
+bool FoldIntoBase(CMangaEngine& engine, const TPsdMaskFold& fold, TRecord& base, const TPSDSaveOption& option,
+                  TProgressFunc progress)
+{
+    std::vector<TRecord> masks(fold.masks.size());
+    std::vector<TPsdFoldPart> parts;
+    try {
+        for (size_t k = 0; k < masks.size(); ++k) {
+            masks[k].layer = engine.GetLayer(fold.masks[k]);
+            if (!PrepareRecord(masks[k], engine, option, progress))
+                return false;
+            parts.push_back(FoldPart(masks[k]));
+            parts.back().mode = masks[k].layer->GetMaskingType() == 1 ? 31 : 30;
+        }
+        std::unique_ptr<CImageTile32> picture;
+        if (base.layer->IsFolder()) {
+            picture = std::make_unique<CImageTile32>();
+            engine.GetRaster()->RenderLayer(*picture, *base.layer);
+        }
+        auto mask = std::make_unique<TPsdLayerMask>();
+        if (!PsdFoldMasks(FoldPart(base), picture.get(), engine.GetWidth(), engine.GetHeight(), parts, *mask))
+            return false;
+        if (fold.disabled)
+            mask->flags |= TPsdLayerMask::kDisabled;
+        base.mask = std::move(mask);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 // Writes one coded channel: compression code, then (for PackBits) the row counts and the rows.
@@ -343,6 +406,9 @@ bool WriteLayered(CPsdOut& out, CMangaEngine& engine, const TPSDSaveOption& opti
     // of one without.
     CMangaLayer placeholder;
     placeholder.SetName(L"</Layer group>");
+    // Mask layers go into the layer masks of what they mask; their own records are left out.
+    const TPsdMaskPlan plan = PsdPlanMasks(engine);
+    std::vector<int> recordOf(plan.folded.size(), -1);
     std::vector<TRecord> records;
     try {
         if (!engine.IsTransBG()) {
@@ -353,11 +419,15 @@ bool WriteLayered(CPsdOut& out, CMangaEngine& engine, const TPSDSaveOption& opti
             records.back().layer = &background;
         }
         for (int index : PsdRecordOrder(engine)) {
+            if (index >= 0 && plan.folded[size_t(index)])
+                continue;
             records.emplace_back();
-            if (index < 0)
+            if (index < 0) {
                 records.back().section = kSectionDivider;
-            else
+            } else {
                 records.back().layer = engine.GetLayer(index);
+                recordOf[size_t(index)] = int(records.size()) - 1;
+            }
         }
     } catch (const std::bad_alloc&) {
         return false;
@@ -372,8 +442,12 @@ bool WriteLayered(CPsdOut& out, CMangaEngine& engine, const TPSDSaveOption& opti
     bool ok = AppendBe16(info, uint16_t(int16_t(count)));
     for (size_t i = 0; ok && i < records.size(); ++i) {
         ProgressCount(progress, int32_t(i), int32_t(records.size()));
-        ok = PrepareRecord(records[i], engine, option, progress) && AppendRecord(info, records[i], placeholder);
+        ok = PrepareRecord(records[i], engine, option, progress);
     }
+    for (const TPsdMaskFold& fold : plan.folds)
+        ok = ok && FoldIntoBase(engine, fold, records[size_t(recordOf[size_t(fold.base)])], option, progress);
+    for (size_t i = 0; ok && i < records.size(); ++i)
+        ok = AppendRecord(info, records[i], placeholder);
     if (!ok)
         return false;
 
@@ -384,8 +458,8 @@ bool WriteLayered(CPsdOut& out, CMangaEngine& engine, const TPSDSaveOption& opti
     out.Buffer(info);
     for (size_t i = 0; i < records.size(); ++i) {
         TRecord& r = records[i];
-        for (int c = 0; c < 4; ++c) {
-            ProgressCount(progress, int32_t(i * 4 + size_t(c)), int32_t(records.size() * 4));
+        for (int c = 0; c < r.Channels(); ++c) {
+            ProgressCount(progress, int32_t(i * 4 + size_t(std::min(c, 3))), int32_t(records.size() * 4));
             uint64_t bytes = 0;
             if (!WriteChannel(out, ChannelSource(r, c), option.compress, bytes))
                 return false;
@@ -393,8 +467,9 @@ bool WriteLayered(CPsdOut& out, CMangaEngine& engine, const TPSDSaveOption& opti
                 return false;
             out.PatchBe32(infoAt + r.lengthAt[c], uint32_t(bytes + 2));
         }
-        // The vector pictures and composites are not needed any more.
+        // The vector pictures, composites and masks are not needed any more.
         r.own32.reset();
+        r.mask.reset();
     }
     if (out.Position() % 2 != 0)
         out.U8(0);
@@ -455,15 +530,26 @@ bool WriteSingle(CPsdOut& out, CMangaEngine& engine, const TPSDSaveOption& optio
 
 } // namespace
 
-bool PsdNeedsLayers(const CMangaEngine& engine)
+bool PsdNeedsLayers(const CMangaEngine& engine, const TPSDSaveOption* option)
 {
-    if (!engine.IsTransBG() || engine.GetLayers().Count() != 1)
+    if (engine.GetLayers().Count() != 1)
         return true;
     const CMangaLayer* layer = engine.GetLayer(0);
+    // One layer that the page shows as it is: visible, whole, in the normal mode, neither clipped
+    // nor a mask (either of which shows nothing alone), where the file has it.
     if (!layer || !IsSingleKind(*layer) || layer->GetOverlay().HasItems() || layer->OffsetX() != 0 ||
-        layer->OffsetY() != 0 || layer->Width() != engine.GetWidth() || layer->Height() != engine.GetHeight())
+        layer->OffsetY() != 0 || layer->Width() != engine.GetWidth() || layer->Height() != engine.GetHeight() ||
+        !layer->Visible() || layer->GetAlpha() != 255 || layer->GetMode() > 1 || layer->IsClipping() ||
+        layer->IsMasking() || (layer->IsText() && (layer->GetTextOffsetX() != 0 || layer->GetTextOffsetY() != 0)))
         return true;
-    return layer->HasColorTiles() && layer->GetTile32().HasTransparency();
+    if (layer->HasColorTiles())
+        return !engine.IsTransBG() || layer->GetTile32().HasTransparency();
+    // A grey or bitmap file is black ink on opaque white: only a black layer on a white page is
+    // that, and an 8-bit layer only where its values are what the page shows of it.
+    const bool forceBlackWhite = option && option->forceBlackWhite;
+    const uint32_t colour = forceBlackWhite ? BlackOrWhite(layer->GetColor()) : layer->GetColor();
+    const bool screened = layer->Is8bpp() && layer->GetHalftoneType() != 0 && !(option && option->ignoreHalftone);
+    return engine.IsTransBG() || (engine.BgColor() & 0xFFFFFFu) != 0xFFFFFFu || (colour & 0xFFFFFFu) != 0 || screened;
 }
 
 std::vector<int> PsdRecordOrder(const CMangaEngine& engine)
@@ -503,13 +589,21 @@ bool SavePsd(std::wstring path, CMangaEngine* engine, const TPSDSaveOption* opti
         return false;
     const TPSDSaveOption defaults;
     const TPSDSaveOption& o = option ? *option : defaults;
-    const bool layered = PsdNeedsLayers(*engine);
+    const bool layered = PsdNeedsLayers(*engine, &o);
     const CMangaLayer* single = layered ? nullptr : engine->GetLayer(0);
 
     CStringMerge resources;
     int target = engine->GetLayers().ActiveIndex();
-    if (!engine->IsTransBG() && target >= 0)
-        ++target;
+    if (layered && target >= 0) {
+        // The index among the layer records: folded mask layers have none, and stand for their base.
+        const TPsdMaskPlan plan = PsdPlanMasks(*engine);
+        for (const TPsdMaskFold& fold : plan.folds)
+            if (std::find(fold.masks.begin(), fold.masks.end(), target) != fold.masks.end())
+                target = fold.base;
+        target = int(std::count(plan.folded.begin(), plan.folded.begin() + target, false));
+        if (!engine->IsTransBG())
+            ++target;
+    }
     const auto* cms = engine->GetCMS();
     bool ok = WritePsdResolution(resources, engine->GetDpi()) &&
               WritePsdTargetLayer(resources, std::max(target, 0)) &&

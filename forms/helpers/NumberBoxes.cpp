@@ -1,5 +1,8 @@
 #include "forms/helpers/NumberBoxes.h"
 
+#include <charconv>
+
+#include "document/ImageSizeClamp.h"
 #include "foundation/MessageTable.h"
 #include "foundation/MsgBox.h"
 #include "foundation/TypedNumber.h"
@@ -43,12 +46,48 @@ void FocusAndSelect(TControl& box) {
       if (pages->Pages(i) == sheet) pages->SetActivePageIndex(i);
     }
   }
-  if (TForm* form = box.ParentForm(); form != nullptr && form->Visible()) box.SetFocus();
+  TForm* form = box.ParentForm();
+  if (form != nullptr && form->Visible()) {
+    box.SetFocus();
+    form->KeepFocusAtNextActivation(&box);
+  }
   if (auto* edit = dynamic_cast<TEdit*>(&box)) {
     edit->SelectAll();
   } else if (auto* combo = dynamic_cast<TComboBox*>(&box)) {
     combo->SelectAll();
   }
+}
+
+// The number the box holds, read as its kind reads it; false when it holds none.
+bool ReadBoxNumber(const TNumberBox& box, double& value) {
+  const std::wstring text = NumberBoxText(*box.box);
+  int whole = 0;
+  switch (box.kind) {
+    case TNumberKind::kWhole:
+      if (!reru::ReadTypedWhole(text, whole)) return false;
+      value = whole;
+      return true;
+    case TNumberKind::kClampedWhole:
+      if (!reru::ReadTypedWholeSaturated(text, whole)) return false;
+      value = whole;
+      return true;
+    case TNumberKind::kDecimal: return reru::ReadTypedReal(text, value);
+    case TNumberKind::kSize: return ParseEditNumber(text, value);
+  }
+  return false;
+}
+
+// An end of a range as the message shows it: "5", "0.1", "2000".
+std::wstring RangeEndText(double value) {
+  char buffer[64];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (error != std::errc()) return L"?";
+  return std::wstring(buffer, end);
+}
+
+std::wstring DialogCaption(const TControl& box) {
+  const TForm* form = box.ParentForm();
+  return form != nullptr ? WithoutMarks(form->Caption()) : std::wstring();
 }
 
 }  // namespace
@@ -68,17 +107,33 @@ std::wstring NumberBoxCaption(const TNumberBox& box) {
 }
 
 bool HoldsNumber(const TNumberBox& box) {
-  if (box.box == nullptr) return true;
-  const std::wstring text = NumberBoxText(*box.box);
-  int whole = 0;
-  double decimal = 0;
-  switch (box.kind) {
-    case TNumberKind::kWhole: return reru::ReadTypedWhole(text, whole);
-    case TNumberKind::kClampedWhole: return reru::ReadTypedWholeSaturated(text, whole);
-    case TNumberKind::kDecimal: break;
-    case TNumberKind::kSize: return ParseEditNumber(text, decimal);
-  }
-  return reru::ReadTypedReal(text, decimal);
+  double value = 0;
+  return box.box == nullptr || ReadBoxNumber(box, value);
+}
+
+bool HoldsNumberInRange(const TNumberBox& box) {
+  double value = 0;
+  return box.box == nullptr || (ReadBoxNumber(box, value) && value >= box.min && value <= box.max);
+}
+
+void RefuseBox(TControl& box, const std::wstring& message) {
+  // The box has the keyboard while the message is up, so that the dialog is left with it there and
+  // keeps it when the desktop activates the dialog again; and again after the message, whatever
+  // took it meanwhile.
+  FocusAndSelect(box);
+  reru::MsgBoxCaption(box.ParentForm(), DialogCaption(box), message, 2, 0);
+  FocusAndSelect(box);
+}
+
+bool ImageSizeHolds(TControl& widthBox, int width, TControl& heightBox, int height) {
+  const auto fits = [](int side) { return side >= 1 && side <= reru::kMaxImageSize; };
+  if (fits(width) && fits(height)) return true;
+  // Both sides may be out of range where one follows the other by the proportions: the one typed
+  // into is the one to mend.
+  TControl& refused = !fits(height) && (fits(width) || heightBox.Focused()) ? heightBox : widthBox;
+  RefuseBox(refused, MainMessageText(kMainMsgImageSizeRange) + L"\n\n" + std::to_wstring(width) + L" * " +
+                         std::to_wstring(height) + L" pixel");
+  return false;
 }
 
 void RefuseNumberText(const TNumberBox& box, const std::wstring& typed) {
@@ -88,15 +143,27 @@ void RefuseNumberText(const TNumberBox& box, const std::wstring& typed) {
   std::wstring text = MainMessageText(box.kind == TNumberKind::kDecimal || box.kind == TNumberKind::kSize ? kMainMsgNotANumber
                                                                                                       : kMainMsgNotAWholeNumber);
   reru::ReplaceMessageArgs(text);
-  TForm* form = box.box->ParentForm();
-  reru::MsgBoxCaption(form, form != nullptr ? WithoutMarks(form->Caption()) : std::wstring(), text, 2, 0);
-  FocusAndSelect(*box.box);
+  RefuseBox(*box.box, text);
+}
+
+void RefuseOutOfRange(const TNumberBox& box) {
+  if (box.box == nullptr) return;
+  reru::SetMessageArg(0, NumberBoxCaption(box));
+  reru::SetMessageArg(1, RangeEndText(box.min));
+  reru::SetMessageArg(2, RangeEndText(box.max));
+  std::wstring text = MainMessageText(kMainMsgNumberRange);
+  reru::ReplaceMessageArgs(text);
+  RefuseBox(*box.box, text);
 }
 
 bool NumberBoxesHold(const std::vector<TNumberBox>& boxes) {
   for (const TNumberBox& b : boxes) {
-    if (b.box == nullptr || !b.box->Enabled() || HoldsNumber(b)) continue;
-    RefuseNumberText(b, NumberBoxText(*b.box));
+    if (b.box == nullptr || !b.box->Enabled() || HoldsNumberInRange(b)) continue;
+    if (!HoldsNumber(b)) {
+      RefuseNumberText(b, NumberBoxText(*b.box));
+      return false;
+    }
+    RefuseOutOfRange(b);
     return false;
   }
   return true;
@@ -108,4 +175,10 @@ void RefuseNonNumbersAtOk(TButton& ok, std::vector<TNumberBox> boxes) {
 
 void RefuseNonNumbersAtOk(TButton& ok, std::function<std::vector<TNumberBox>()> boxes) {
   ok.OnClickQuery = [boxes = std::move(boxes)](TObject*, bool& canClick) { canClick = NumberBoxesHold(boxes()); };
+}
+
+void RefuseNonNumbersAtOk(TButton& ok, std::vector<TNumberBox> boxes, std::function<bool()> thenHold) {
+  ok.OnClickQuery = [boxes = std::move(boxes), thenHold = std::move(thenHold)](TObject*, bool& canClick) {
+    canClick = NumberBoxesHold(boxes) && thenHold();
+  };
 }

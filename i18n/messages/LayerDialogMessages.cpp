@@ -25,6 +25,31 @@ constexpr reru::MessageRow kRasterizeOptionRows[] = {
 constexpr reru::MessageRow kPSDOptionRows[] = {
     {0, L"24/32 bpp (カラー)", L"24/32 bpp (Color)", L"24/32 bpp (彩色)"},
     {1, L"8 bpp (グレースケール)", L"8 bpp (Grayscale)", L"8 bpp (灰度)"},
+    // What a layered file does not keep of the page's mask layers; "%0" is the layer's name.
+    {10,
+     L"レイヤーを結合せずに保存すると、次のマスクはそのままには保存されません:",
+     L"Saved without merging, these mask layers are not kept as they are:",
+     L"不合并图层保存时，以下蒙版图层不会原样保存："},
+    {11,
+     L"%0: 下にマスクするレイヤーがありません。非表示のレイヤーとして保存されます",
+     L"%0: masks no layer (there is none below it in its folder); saved as a hidden layer",
+     L"%0：其下方没有可蒙版的图层，将保存为隐藏图层"},
+    {12,
+     L"%0: 通過フォルダーはマスクされません。非表示のレイヤーとして保存されます",
+     L"%0: masks a pass-through folder, which it leaves as it is; saved as a hidden layer",
+     L"%0：穿透文件夹不受蒙版影响，将保存为隐藏图层"},
+    {13,
+     L"%0: マスクとして使われているフォルダーです。非表示のフォルダーとして保存されます",
+     L"%0: a folder used as a mask; saved as a hidden folder",
+     L"%0：用作蒙版的文件夹，将保存为隐藏文件夹"},
+    {14,
+     L"%0: 同じレイヤーに表示中のマスクがあるため、非表示のレイヤーとして保存されます",
+     L"%0: hidden beside shown mask layers of the same layer; saved as a hidden layer",
+     L"%0：同一图层已有显示中的蒙版，将保存为隐藏图层"},
+    {15,
+     L"%0: 下のマスクと合わせて一つのレイヤーマスクとして保存されます",
+     L"%0: saved with the mask layers below it as one layer mask",
+     L"%0：将与其下方的蒙版图层合并保存为一个图层蒙版"},
 };
 
 constexpr reru::MessageRow kTextureNameRows[] = {

@@ -186,6 +186,22 @@ constexpr reru::MessageRow kMainRows[] = {
      L"「%0」には整数を入力してください (「%1」は整数ではありません)",
      L"Please type a whole number into \"%0\" (\"%1\" is not a whole number)",
      L"请在“%0”中输入整数(“%1”不是整数)"},
+    {kMainMsgImageSizeRange,
+     L"画像サイズは幅・高さとも 1 ～ 32760 pixel の範囲で指定してください",
+     L"Width and height of the new image must be between 1 and 32760 pixels",
+     L"新图像的宽度和高度必须在 1 到 32760 像素之间"},
+    {kMainMsgNumberRange,
+     L"「%0」には %1 ～ %2 の数値を入力してください",
+     L"Please type a number from %1 to %2 into \"%0\"",
+     L"请在“%0”中输入 %1 到 %2 之间的数字"},
+    {kMainMsgPsdUnknownCompression,
+     L"画像データの圧縮方式 %0 には対応していません",
+     L"The image data is compressed with method %0, which cannot be read",
+     L"无法读取以压缩方式 %0 压缩的图像数据"},
+    {kMainMsgPsdUnreadableDepth,
+     L"このファイルは 1 チャンネルあたり %0 ビットです。読み込めるのは 8 ビットのファイルだけです",
+     L"The file has %0 bits per channel; only files of 8 bits per channel can be read",
+     L"此文件每通道 %0 位，只能读取每通道 8 位的文件"},
 };
 
 }  // namespace

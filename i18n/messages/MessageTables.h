@@ -48,6 +48,16 @@ inline constexpr int kMainMsgSaveNoFolder = 1025;
 // box holds.
 inline constexpr int kMainMsgNotANumber = 1030;
 inline constexpr int kMainMsgNotAWholeNumber = 1031;
+// A size box of a dialog holds a size no image can have (File > New, the image and canvas size,
+// the size a picture is fitted into): OK refuses it.
+inline constexpr int kMainMsgImageSizeRange = 1032;
+// A number box holds a number beyond what the box takes: "%0" is the box's caption as the dialog
+// shows it, "%1" and "%2" the least and the largest number it takes.
+inline constexpr int kMainMsgNumberRange = 1033;
+// A PSD file refused for image data in a compression the reader does not know; "%0" is its code.
+inline constexpr int kMainMsgPsdUnknownCompression = 1040;
+// A PSD file refused for samples deeper than 8 bits; "%0" is its bits per channel.
+inline constexpr int kMainMsgPsdUnreadableDepth = 1041;
 std::wstring ChildMessageText(int index);
 
 // What the program says on standard error (after "tovrin+: ") where it has no window to say it

@@ -132,7 +132,7 @@ void TFormBrushControl::PlaceDefault() {
     // Top is where the window's frame begins. The place is that of the window without option
     // rows, as a first start makes it: the rows of a brush chosen since then reach down over the
     // palette's top, where they would otherwise push the title bar up under the window above.
-    SetTop(palette->Top() - ClientHeightFor(0) - FrameExtraHeight());
+    SetTop(palette->Top() - FrameHeightWithoutRows());
     // The palette placed just before this window is one without them: it moves its top down to
     // below the rows.
     MakeRoomBelow(DeskFrame(*this));
@@ -140,6 +140,8 @@ void TFormBrushControl::PlaceDefault() {
   visibleSetting = true;
   if (!Visible()) Show();
 }
+
+int TFormBrushControl::FrameHeightWithoutRows() const { return ClientHeightFor(0) + FrameExtraHeight(); }
 
 void TFormBrushControl::MakeRoomBelow(const TRect& before) {
   TFormBrush* palette = FormBrush;

@@ -61,6 +61,9 @@ class TFormBrushControl : public TForm,
   // The main window's refresh of the size bar (bit 0x4): the stroke brush's size again.
   void RefreshSize();
   void PlaceDefault();
+  // The window's height on the desk, title bar and borders included, without option rows: as a
+  // first start makes it, and as its first place stands above the brush palette.
+  int FrameHeightWithoutRows() const;
   void SaveSettings();
   void UpdateHover();
   void UpdateHoverAt(TPoint client);

@@ -105,7 +105,8 @@ TFormBrushDesign::TFormBrushDesign(TComponent* Owner) : TForm(Owner, fsNormal, b
 
   PaintBoxPrev = AddPaintBox(this, L"PaintBoxPrev", 8, 152, 432, 160, &previewImage);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 272, 360, 318, 80, 25);
-  RefuseNonNumbersAtOk(*BitBtnOk, {{ComboBoxWidth, labelSize, TNumberKind::kDecimal}});
+  RefuseNonNumbersAtOk(*BitBtnOk, {{ComboBoxWidth, labelSize, TNumberKind::kDecimal, reru::CBrushInfo::kMinSize,
+                                    reru::CBrushInfo::kMaxSize}});
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
   StatusBar->SetAlign(alBottom);
   StatusBar->SetHeight(19);

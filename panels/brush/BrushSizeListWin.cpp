@@ -23,12 +23,20 @@ TFormBrushSizeList::TFormBrushSizeList(TComponent* Owner) : TForm(Owner, fsNorma
   Memo->SetBounds(10, 10, 201, 225);
 
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 24, 114, 248, 83, 27);
-  // Blank lines are left out; a line that holds something else than a size is refused.
+  // Blank lines are left out; a line that holds something else than a size a brush can have is
+  // refused.
   BitBtnOk->OnClickQuery = [this](TObject*, bool& canClick) {
+    const TNumberBox box{Memo, nullptr, TNumberKind::kDecimal, reru::CBrushInfo::kMinSize, reru::CBrushInfo::kMaxSize};
     for (const std::wstring& line : Memo->Lines()) {
       double value = 0;
-      if (reru::NormalTypedNumber(line).empty() || ParseSize(line, value)) continue;
-      RefuseNumberText({Memo, nullptr, TNumberKind::kDecimal}, line);
+      if (reru::NormalTypedNumber(line).empty()) continue;
+      if (!ParseSize(line, value)) {
+        RefuseNumberText(box, line);
+      } else if (value < box.min || value > box.max) {
+        RefuseOutOfRange(box);
+      } else {
+        continue;
+      }
       canClick = false;
       return;
     }

@@ -45,9 +45,16 @@ TFormCanvasReso::TFormCanvasReso(TComponent* Owner) : TForm(Owner, fsNormal, bsD
   EditDpi = AddEdit(this, L"EditDpi", 76, 94, 69, L"600");
   LabelDpiUnit = AddLabel(this, L"LabelDpiUnit", 152, 97, L"dpi");
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 12, 118, 124, 100, 25);
-  RefuseNonNumbersAtOk(*BitBtnOk, {{EditWidth, LabelWidth, TNumberKind::kSize},
-                                   {EditHeight, LabelHeight, TNumberKind::kSize},
-                                   {EditDpi, LabelReso, TNumberKind::kWhole}});
+  // A size no image can have (a minus typed before the width) is refused before it reaches the
+  // document, which would keep it within 1 .. 32760 and so resample the page to a sliver.
+  RefuseNonNumbersAtOk(*BitBtnOk,
+                       {{EditWidth, LabelWidth, TNumberKind::kSize},
+                        {EditHeight, LabelHeight, TNumberKind::kSize},
+                        {EditDpi, LabelReso, TNumberKind::kWhole}},
+                       [this] {
+                         sizeEdit.TakeChangedEdits(Resolution());
+                         return ImageSizeHolds(*EditWidth, ResultWidth(), *EditHeight, ResultHeight());
+                       });
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
 
   // FormCreate: the size fields over the two edits and lists, both in pixels.

@@ -66,8 +66,13 @@ TFormCanvasSize::TFormCanvasSize(TComponent* Owner) : TForm(Owner, fsNormal, bsS
   CheckBoxCrop = AddCheckBox(this, L"CheckBoxCrop", 199, 184, 180,
                              japanese ? L"切り取られた部分を削除" : L"Delete Cropped Area", true);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 199, 291, 212, 89, 25);
-  RefuseNonNumbersAtOk(*BitBtnOk, {{EditWidth, LabelWidth, TNumberKind::kSize},
-                                   {EditHeight, LabelHeight, TNumberKind::kSize}});
+  // A size no canvas can have is refused here: the document would keep it within 1 .. 32760 and
+  // cut the page to a strip, deleting the rest.
+  RefuseNonNumbersAtOk(*BitBtnOk, {{EditWidth, LabelWidth, TNumberKind::kSize}, {EditHeight, LabelHeight, TNumberKind::kSize}},
+                       [this] {
+                         sizeEdit.TakeChangedEdits(Dpi());
+                         return ImageSizeHolds(*EditWidth, ResultWidth(), *EditHeight, ResultHeight());
+                       });
   StatusBar = AddSimpleStatusBar(this, L"StatusBar");
 
   sizeEdit.Attach(EditWidth, ComboBoxX, EditHeight, ComboBoxY);

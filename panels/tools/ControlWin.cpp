@@ -60,6 +60,10 @@ TFormControl::~TFormControl() {
                          PaintBoxBucketTole, PaintBoxWandTole, PaintBoxGrad}) {
     if (box != nullptr) box->SetPicture(nullptr);
   }
+  // A box that has the keyboard loses it as the windows go, its up-down perhaps gone before it.
+  for (TEdit* edit : {EditDot, EditBucketExtend, EditWandExtend, EditDivWidth, EditDivHeight, EditFillAlpha}) {
+    if (edit != nullptr) edit->OnExit = nullptr;
+  }
   if (FormControl == this) FormControl = nullptr;
 }
 
@@ -71,6 +75,18 @@ void TFormControl::BindHandlers() {
                               std::pair{EditDivHeight, UpDownDivHeight}}) {
     edit->OnChange = [this, edit, upDown](TObject*) { FollowEditText(edit, upDown); };
   }
+  // The boxes apply as they are typed into: one left with what was not applied (a letter, nothing)
+  // would show that while the options use the number before it.
+  for (auto [edit, upDown] : {std::pair{EditDot, UpDownDot}, std::pair{EditBucketExtend, UpDownBucketExtend},
+                              std::pair{EditWandExtend, UpDownWandExtend}, std::pair{EditDivWidth, UpDownDivWidth},
+                              std::pair{EditDivHeight, UpDownDivHeight}}) {
+    edit->OnExit = [this, edit, upDown](TObject*) { ShowUpDownPosition(edit, upDown); };
+  }
+  // The opacity is applied at each key release; what is shown once the keyboard has gone is what
+  // the shapes are filled with.
+  EditFillAlpha->OnExit = [this](TObject*) {
+    if (ShowUpDownPosition(EditFillAlpha, UpDownFillAlpha)) ApplyFillAlphaPercent(UpDownFillAlpha->Position());
+  };
   ComboBoxBrushType->OnSelect = [this](TObject* s) { ComboBoxBrushTypeSelect(s); };
   ComboBoxStampMode->OnSelect = [this](TObject* s) { ComboBoxStampModeSelect(s); };
   ComboBoxFillWidth->OnSelect = [this](TObject* s) { ComboBoxFillWidthSelect(s); };

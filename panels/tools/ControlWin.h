@@ -295,6 +295,10 @@ class TFormControl : public TForm, public reru::TFormMessages<ControlMessageText
   // or chosen there, kept in the up-down's range.
   void FollowRoundText(TComboBox* combo, TUpDown* upDown);
   void FollowEditText(TEdit* edit, TUpDown* upDown);
+  // An up-down's edit that the keyboard leaves holding no number, or another one than the
+  // up-down holds, shows the number the options use: what it held was never applied. True when
+  // the edit's text changed.
+  bool ShowUpDownPosition(TEdit* edit, TUpDown* upDown);
   void SetVertexMode(int mode);
   // A press, move or release on a tolerance bar: the bar follows, and while it is dragged (and at
   // the press and release) it is drawn again and its value written.

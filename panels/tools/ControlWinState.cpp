@@ -201,6 +201,13 @@ void TFormControl::FollowEditText(TEdit* edit, TUpDown* upDown) {
   following_ = false;
 }
 
+bool TFormControl::ShowUpDownPosition(TEdit* edit, TUpDown* upDown) {
+  int value = 0;
+  if (ParseInteger(edit->Text(), value) && value == upDown->Position()) return false;
+  upDown->SetPosition(upDown->Position());
+  return true;
+}
+
 // --- Line width ------------------------------------------------------------------------------------------
 
 void TFormControl::UpdateFillWidthDpi() { fillWidth.EditXChanged(ToolWindowHost().DocumentDpi()); }

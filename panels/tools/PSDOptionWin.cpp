@@ -1,5 +1,7 @@
 #include "panels/tools/PSDOptionWin.h"
 
+#include <algorithm>
+
 #include "document/MangaEngine.h"
 #include "foundation/ConfigFile.h"
 #include "foundation/MessageTable.h"
@@ -44,6 +46,8 @@ TFormPSDOption::TFormPSDOption(TComponent* Owner) : TForm(Owner, fsNormal, bsDia
   EditTo = AddEdit(GroupBoxRange, L"EditTo", 112, 24, 49, L"1");
   UpDownTo = AddUpDown(GroupBoxRange, L"UpDownTo", EditTo, 1, 9999, 1);
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 8, 124, 228, 109, 25);
+  LabelUnkept = AddLabel(this, L"LabelUnkept", 8, 220, L"");
+  LabelUnkept->SetVisible(false);
   RefuseNonNumbersAtOk(*BitBtnOk, {{EditBegin, GroupBoxRange, TNumberKind::kClampedWhole},
                                    {EditTo, GroupBoxRange, TNumberKind::kClampedWhole}});
 
@@ -69,7 +73,23 @@ TFormPSDOption::~TFormPSDOption() {
   if (FormPSDOption == this) FormPSDOption = nullptr;
 }
 
+void TFormPSDOption::SetUnkept(const std::wstring& text) {
+  unkept_ = text;
+  PlaceUnkept();
+}
+
+void TFormPSDOption::PlaceUnkept() {
+  const bool shown = !unkept_.empty() && !CheckBoxCombine->Checked();
+  LabelUnkept->SetCaption(shown ? unkept_ : std::wstring());
+  LabelUnkept->SetVisible(shown);
+  const int buttons = shown ? LabelUnkept->Top() + LabelUnkept->Height() + 8 : 228;
+  BitBtnOk->SetTop(buttons);
+  BitBtnCancel->SetTop(buttons);
+  SetClientSize(std::max(252, shown ? LabelUnkept->Width() + 16 : 252), buttons + 37);
+}
+
 void TFormPSDOption::UpdateControls() {
+  PlaceUnkept();
   const reru::CMangaEngine* document = ToolWindowHost().Document();
   if (document == nullptr) return;
   const bool combine = CheckBoxCombine->Checked();
@@ -96,6 +116,8 @@ void TFormPSDOption::SaveSettings() {
 
 void TFormPSDOption::BeginUse(TPSDOptionUse use) {
   use_ = use;
+  // What one document's save would not keep is no other use's.
+  unkept_.clear();
   ShowChoices(choices_[Index(use)]);
 }
 

@@ -2,6 +2,8 @@
 // TFormPSDOption: the PSD writer's options (compression, one merged layer of a colour depth, black
 // and white ink, halftones and text left out) and, for a project's export, a page range.
 
+#include <string>
+
 #include "forms/Buttons.h"
 #include "forms/Form.h"
 #include "forms/ListCtrls.h"
@@ -44,11 +46,17 @@ class TFormPSDOption : public TForm {
   TUpDown* UpDownTo = nullptr;
   TBitBtn* BitBtnOk = nullptr;
   TBitBtn* BitBtnCancel = nullptr;
+  // What the layered file will not keep of the document, shown above the buttons while the
+  // layers are not merged.
+  TLabel* LabelUnkept = nullptr;
 
   // With an active document: merging enables the depth and the text option and chooses the
   // depth the document needs; not merging disables them. The halftone option is enabled only
   // when the document has a halftone layer.
   void UpdateControls();
+  // The text of what a layered file does not keep (empty: it keeps everything); the caller sets
+  // it before UpdateControls.
+  void SetUnkept(const std::wstring& text);
   // The whole page range group on or off.
   void SetRangeEnabled(bool on);
   // Writes "LayerCombine" to "PSDOptionWindow".
@@ -72,6 +80,10 @@ class TFormPSDOption : public TForm {
   void ShowChoices(const TPSDOptionChoices& choices);
   TPSDOptionChoices ReadChoices() const;
 
+  // Shows the unkept text while the layers are not merged, the buttons moved below it.
+  void PlaceUnkept();
+
+  std::wstring unkept_;
   TPSDOptionChoices choices_[2];
   TPSDOptionUse use_ = TPSDOptionUse::kDocumentSave;
 };

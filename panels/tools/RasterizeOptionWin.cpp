@@ -43,8 +43,15 @@ TFormRasterizeOption::TFormRasterizeOption(TComponent* Owner) : TForm(Owner, fsN
   EditHeight = AddEdit(GroupBox, L"EditHeight", 80, 52, 81, L"512");
   LabelHeightPx = AddLabel(GroupBox, L"LabelHeightPx", 168, 55, L"pixel");
   AddDialogButtons(this, BitBtnOk, BitBtnCancel, 8, 120, 208, 105, 25);
-  RefuseNonNumbersAtOk(*BitBtnOk, {{EditWidth, LabelWidth, TNumberKind::kWhole},
-                                   {EditHeight, LabelHeight, TNumberKind::kWhole}});
+  // The picture is fitted into the size: one no picture can have would make it a pixel.
+  RefuseNonNumbersAtOk(*BitBtnOk, {{EditWidth, LabelWidth, TNumberKind::kWhole}, {EditHeight, LabelHeight, TNumberKind::kWhole}},
+                       [this] {
+                         int width = 0, height = 0;
+                         if (!EditWidth->Enabled() || !ParseDialogInt(EditWidth->Text(), width) ||
+                             !ParseDialogInt(EditHeight->Text(), height))
+                           return true;
+                         return ImageSizeHolds(*EditWidth, width, *EditHeight, height);
+                       });
 
   // A project prints grey pages.
   choices_[Index(TRasterizeUse::kProjectPrint)].bppIndex = 1;

@@ -99,10 +99,17 @@ TProjectExportResult ExportProjectPsd(const CMangaProjectView& project, const TP
             CImageTile8 flat;
             if (!FlattenPage(*page, info, flat, o.progress, blank))
                 return nullptr;
+            const bool opaque = !page->IsTransBG();
             page.reset();
             bytes = flat.MemorySize();
             if (!merged->NewTakingTiles(flat))
                 return nullptr;
+            // The ink holds the page's paper already: an opaque page's lies on opaque white, which
+            // a grey file shows; a transparent page's keeps its transparency in a layered file.
+            if (opaque) {
+                merged->SetCheckerBG(false);
+                merged->BgColor() = 0xFFFFFFFFu;
+            }
         } else {
             CImageTile32 flat;
             if (!FlattenPage(*page, info, flat, o.progress, blank))

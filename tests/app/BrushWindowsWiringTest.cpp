@@ -49,9 +49,12 @@ namespace {
 class BrushWindowsWiring : public MainFormFixture {
  protected:
   std::optional<DeskAroundFirstPlaces> desk_;
+  // The main window's size before the tool windows are made around it (none: the platform's).
+  std::optional<TRect> mainWindow_;
   void SetUp() override {
     MainFormFixture::SetUp();
     desk_.emplace();
+    if (mainWindow_) form_->SetBounds(mainWindow_->Left, mainWindow_->Top, mainWindow_->Width(), mainWindow_->Height());
     reru::GetMangaTool().Reset();
     InstallToolWindowHooks();
     ClearFormCreators();
@@ -102,10 +105,20 @@ TEST_F(BrushWindowsWiring, StartUpAppliesTheSelectedBrushAndTheBrushControlShows
   EXPECT_LE(FormBrushControl->Top() + FormBrushControl->Height(), FormBrush->Top());
 }
 
+// Beside a main window as tall as a desk of 1000 pixels, where the windows' first places leave the
+// columns along its right edge room for them all (a shorter one has them fitted elsewhere).
+class BrushWindowsBesideATallMainWindow : public BrushWindowsWiring {
+ protected:
+  void SetUp() override {
+    mainWindow_ = TRect{0, 0, 1596, 960};
+    BrushWindowsWiring::SetUp();
+  }
+};
+
 // At a first start the brush palette stands right above the layer information window, frame on
 // frame. It used to be placed for an object window of another height, and covered the object
 // window's title bar; that window came up over the brush list once a vector layer showed in it.
-TEST_F(BrushWindowsWiring, TheBrushListStandsOnTheLayerInformationWindowWithoutCoveringIt) {
+TEST_F(BrushWindowsBesideATallMainWindow, TheBrushListStandsOnTheLayerInformationWindowWithoutCoveringIt) {
   ASSERT_NE(FormObject, nullptr);
   const int brushBottom = FormBrush->Top() + FormBrush->FrameExtraHeight() + FormBrush->Height();
   EXPECT_EQ(brushBottom, FormObject->Top());

@@ -18,6 +18,7 @@
 #include "document/MangaVector.h"
 #include "fileformats/native/TvpDocument.h"
 #include "fileformats/native/TvrFile.h"
+#include "fileformats/pictures/ImageFile.h"
 #include "fileformats/psd/PsdFile.h"
 #include "foundation/TextConvert.h"
 #include "forms/Dialogs.h"
@@ -264,21 +265,34 @@ TEST_F(DocumentSave, SaveAsTvpThenPngWritesBothFilesAndTheDocumentTakesTheName) 
   }
 }
 
-TEST_F(DocumentSave, OneTransparentInkLayerIsWrittenAsItsOwnGreyPngWithoutDialog) {
+// A black ink layer on a transparent page shows its ink over nothing: the PNG keeps that
+// transparency (the box offered ticked). Unticked, the page goes over the white background, which
+// a grey file holds exactly. (The grey file was once written at once, opaque, without asking.)
+TEST_F(DocumentSave, AnInkLayersPngKeepsThePagesTransparencyAndIsGreyOverTheBackground) {
   TMDIChild* child = Document(reru::CMangaLayer::k8bpp);
   bool cancelled = true;
+  ASSERT_TRUE(child->SaveDocument(dir_.W("alpha.png"), L".png", cancelled, false));
+  ASSERT_EQ(saveLog_->exportCalls, 1);
+  EXPECT_TRUE(saveLog_->shown.alphaEnabled);
+  EXPECT_TRUE(saveLog_->shown.alphaChecked);
+  EXPECT_EQ(PngColourType(dir_.P("alpha.png")), 6);
+  const QImage alpha = ReadImage(dir_.P("alpha.png"));
+  EXPECT_EQ(alpha.pixel(30, 40), qRgba(0, 0, 0, 30 + 80));
+  EXPECT_EQ(qAlpha(alpha.pixel(150, 90)), 0);
+
+  saveLog_->uncheckAlpha = true;
   ASSERT_TRUE(child->SaveDocument(dir_.W("ink.png"), L".png", cancelled, false));
-  EXPECT_EQ(saveLog_->exportCalls, 0);
+  EXPECT_EQ(saveLog_->exportCalls, 2);
   EXPECT_EQ(PngColourType(dir_.P("ink.png")), 0);
   const QImage png = ReadImage(dir_.P("ink.png"));
   EXPECT_EQ(qGray(png.pixel(30, 40)), 255 - std::uint8_t(30 + 80));
   EXPECT_EQ(qGray(png.pixel(150, 90)), 255);
   EXPECT_FALSE(form_->FMRUFiles.Contains(dir_.W("ink.png")));
 
-  // Over an opaque background the layer is composited instead: an RGB file, still no dialog.
+  // Over an opaque background the layer is composited instead: an RGB file, no dialog.
   child->Document()->SetCheckerBG(false);
   ASSERT_TRUE(child->SaveDocument(dir_.W("flat.png"), L".png", cancelled, false));
-  EXPECT_EQ(saveLog_->exportCalls, 0);
+  EXPECT_EQ(saveLog_->exportCalls, 2);
   EXPECT_EQ(PngColourType(dir_.P("flat.png")), 2);
 }
 
@@ -808,6 +822,185 @@ TEST_F(DocumentSave, ANetworkFolderThatCannotBeWrittenIsReportedAsACancel) {
   EXPECT_FALSE(child->SaveDocument(L"/no-such-folder-43/p.tvp", L".tvp", cancelled, false));
   EXPECT_FALSE(cancelled);
   EXPECT_TRUE(messages_.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// A picture file shows what the page shows: one layer of each kind and colour, saved as PNG, BMP
+// and TIFF, read back by the program's own readers and compared with the compositor's picture of
+// the page, pixel by pixel.
+
+struct TPageCase {
+  const char* what;
+  int kind;
+  std::uint32_t colour;  // of a 1- or 8-bit layer
+  std::uint8_t opacity;
+  bool visible;
+  bool whole;  // the whole canvas painted, else the pattern stroke of Paint
+  std::uint32_t background;
+  // The PNG, BMP and TIFF file: 'a' colour with alpha, 'c' colour, 'g' grey, '1' black and white.
+  const char* kinds;
+  // Pixel (30, 42) as the PNG and as the BMP hold it (any colour where fully transparent).
+  std::uint32_t pngAt, bmpAt;
+};
+
+// The file's kind by its header bytes, as the writers lay them out.
+char FileKind(const fs::path& p, const std::string& ext) {
+  const Bytes b = ReadBytes(p);
+  if (b.size() < 46) return '?';
+  if (ext == ".png") {
+    const int type = static_cast<unsigned char>(b[25]);
+    return type == 6 ? 'a' : type == 2 ? 'c' : type == 0 ? 'g' : '?';
+  }
+  // BMP: bits per pixel at 28; TIFF: the BitsPerSample entry's value (an offset for RGB).
+  const int bits = static_cast<unsigned char>(b[ext == ".bmp" ? 28 : 42]);
+  return bits == 24 || bits == 146 ? 'c' : bits == 8 ? 'g' : bits == 1 ? '1' : '?';
+}
+
+TEST_F(DocumentSave, APictureFileShowsWhatThePageShows) {
+  const std::uint32_t kWhite = 0xFFFFFFFFu;
+  const TPageCase cases[] = {
+      {"blue 8-bit stroke", reru::CMangaLayer::k8bpp, 0xFF0000FFu, 255, true, false, kWhite, "acc", 0x720000FFu,
+       0xFF8D8DFFu},
+      {"green 1-bit stroke", reru::CMangaLayer::k1bpp, 0xFF5AA028u, 255, true, false, kWhite, "acc", 0xFF5AA028u,
+       0xFF5AA028u},
+      {"pale yellow 8-bit at 40 %", reru::CMangaLayer::k8bpp, 0xFFFFF0A0u, 102, true, true, kWhite, "acc",
+       0x66FFF0A0u, 0xFFFFF9D9u},
+      {"black 8-bit stroke", reru::CMangaLayer::k8bpp, 0xFF000000u, 255, true, false, kWhite, "agg", 0x72000000u,
+       0xFF8D8D8Du},
+      {"black 8-bit stroke, tinted background", reru::CMangaLayer::k8bpp, 0xFF000000u, 255, true, false,
+       0xFFE0F0FFu, "acc", 0x72000000u, 0xFF7C858Du},
+      {"black 1-bit stroke", reru::CMangaLayer::k1bpp, 0xFF000000u, 255, true, false, kWhite, "a11", 0xFF000000u,
+       0xFF000000u},
+      {"black 8-bit, whole page", reru::CMangaLayer::k8bpp, 0xFF000000u, 255, true, true, kWhite, "ggg",
+       0xFF000000u, 0xFF000000u},
+      {"black 1-bit, whole page", reru::CMangaLayer::k1bpp, 0xFF000000u, 255, true, true, kWhite, "g11",
+       0xFF000000u, 0xFF000000u},
+      {"hidden 32-bit", reru::CMangaLayer::k32bpp, 0, 255, false, true, 0xFFE0F0FFu, "acc", 0x00000000u,
+       0xFFE0F0FFu},
+      {"32-bit at half opacity", reru::CMangaLayer::k32bpp, 0, 128, true, true, kWhite, "acc", 0x809C665Au,
+       0xFFCDB2ACu},
+      {"opaque 32-bit, as a picture opens", reru::CMangaLayer::k32bpp, 0, 255, true, true, kWhite, "ccc",
+       0xFF9C665Au, 0xFF9C665Au},
+  };
+  const std::wstring noTransparency =
+      L"This file format cannot keep transparency.\n\nThe transparent parts of the page will be saved over the "
+      L"background color. Proceed to save?";
+  TMDIChild* child = OpenDocument(200, 100);
+  reru::CMangaEngine* engine = child->Document();
+  for (const TPageCase& c : cases) {
+    engine->NewDocument(200, 100, c.kind);
+    engine->BgColor() = c.background;
+    reru::CMangaLayer& layer = *engine->GetCurrentLayer();
+    // A stroke, or the whole page in full ink (a 32-bit page with the stroke's colours on it).
+    if (c.whole && layer.Is8bpp()) layer.GetTile8().Fill(255);
+    if (c.whole && layer.Is1bpp()) layer.GetTile1().Fill(1);
+    if (c.whole && layer.Is32bpp()) layer.GetTile32().Fill(0xFF336699u);
+    if (!c.whole || layer.Is32bpp()) Paint(layer, 10, 20, 120, 60);
+    layer.SetColor(c.colour);
+    layer.SetAlpha(c.opacity);
+    layer.SetVisible(c.visible);
+    // The page as it shows, and over the background colour.
+    reru::TRasterInfo info;
+    info.colorManage = true;
+    info.background = 0;
+    reru::CImageTile32 page;
+    ASSERT_TRUE(page.Resize(200, 100));
+    engine->GetRaster()->Flatten32(page, info, 0, 100, nullptr);
+    const bool transparent = page.HasTransparency();
+    info.background = c.background;
+    reru::CImageTile32 over;
+    ASSERT_TRUE(over.Resize(200, 100));
+    engine->GetRaster()->Flatten32(over, info, 0, 100, nullptr);
+    const char* exts[] = {".png", ".bmp", ".tif"};
+    for (int f = 0; f < 3; ++f) {
+      const std::string ext = exts[f];
+      SCOPED_TRACE(std::string(c.what) + " as " + ext);
+      const std::wstring wideExt(ext.begin(), ext.end());
+      saveLog_->exportCalls = 0;
+      saveLog_->shown = {};
+      messages_.clear();
+      const fs::path file = dir_.P("page" + ext);
+      bool cancelled = true;
+      ASSERT_TRUE(child->SaveDocument(reru::Utf8ToWide(file.string()), wideExt, cancelled, false));
+      EXPECT_FALSE(cancelled);
+      // PNG keeps the page's transparency, the box ticked; BMP and TIFF say they cannot.
+      const bool png = ext == ".png";
+      EXPECT_EQ(saveLog_->exportCalls, png && transparent ? 1 : 0);
+      EXPECT_EQ(saveLog_->shown.alphaEnabled, png && transparent);
+      EXPECT_EQ(saveLog_->shown.alphaChecked, png && transparent);
+      EXPECT_EQ(messages_, !png && transparent ? std::vector<std::wstring>{noTransparency} : std::vector<std::wstring>{});
+      EXPECT_EQ(FileKind(file, ext), c.kinds[f]);
+      reru::CImage32 read;
+      int dpi = 0;
+      ASSERT_TRUE(reru::LoadImageFile(read, reru::Utf8ToWide(file.string()), wideExt, dpi));
+      ASSERT_EQ(read.Width(), 200);
+      ASSERT_EQ(read.Height(), 100);
+      const reru::CImageTile32& shown = png || !transparent ? page : over;
+      int wrong = 0;
+      for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+          const std::uint32_t want = shown.GetPixel(x, y);
+          const std::uint32_t got = read.GetPixel(x, y);
+          // A fully transparent pixel has no colour to keep.
+          if (got != want && !((want >> 24) == 0 && (got >> 24) == 0) && wrong++ == 0)
+            ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << got << " for " << want;
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+      const std::uint32_t at = read.GetPixel(30, 42);
+      EXPECT_EQ((at >> 24) != 0 ? at : 0u, png ? c.pngAt : c.bmpAt) << std::hex << at;
+    }
+  }
+}
+
+// A picture of one colour opens as a 1-bit layer of that colour (opaque) or an 8-bit one holding
+// its alpha; saved again, it keeps that colour and alpha. (Such layers were once written as black
+// or grey ink.) The notice that BMP cannot keep transparency comes before anything is written, and
+// its Cancel writes nothing.
+TEST_F(DocumentSave, APictureOfOneColourSavesItsColourAndAlpha) {
+  struct Case {
+    std::uint32_t colour;
+    int kind;  // after the open's depth reduction
+    char png;  // the PNG's kind, as FileKind has it
+    std::uint32_t pngAt, bmpAt;
+  } cases[] = {
+      {0xFF5AA028u, reru::CMangaLayer::k1bpp, 'c', 0xFF5AA028u, 0xFF5AA028u},
+      {0x66FFF0A0u, reru::CMangaLayer::k8bpp, 'a', 0x66FFF0A0u, 0xFFFFF9D9u},
+  };
+  TMDIChild* child = OpenDocument(60, 40);
+  reru::CMangaEngine* engine = child->Document();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colour);
+    engine->NewDocument(60, 40, reru::CMangaLayer::k32bpp);
+    reru::CMangaLayer& layer = *engine->GetCurrentLayer();
+    layer.GetTile32().Fill(c.colour);
+    ASSERT_TRUE(layer.ReduceKind());
+    ASSERT_EQ(layer.Type(), c.kind);
+    ASSERT_EQ(layer.GetColor() & 0xFFFFFFu, c.colour & 0xFFFFFFu);
+    bool cancelled = false;
+    ASSERT_TRUE(child->SaveDocument(dir_.W("g.png"), L".png", cancelled, false));
+    EXPECT_EQ(FileKind(dir_.P("g.png"), ".png"), c.png);
+    reru::CImage32 read;
+    int dpi = 0;
+    ASSERT_TRUE(reru::LoadImageFile(read, dir_.W("g.png"), L".png", dpi));
+    EXPECT_EQ(read.GetPixel(59, 39), c.pngAt);
+
+    messages_.clear();
+    answer_ = static_cast<int>(plat::kMsgCancel);
+    EXPECT_EQ(child->SaveDocument(dir_.W("g.bmp"), L".bmp", cancelled, false), c.png != 'a');
+    EXPECT_EQ(messages_.size(), c.png == 'a' ? 1u : 0u);
+    EXPECT_EQ(cancelled, c.png == 'a');
+    EXPECT_EQ(fs::exists(dir_.P("g.bmp")), c.png != 'a');
+    answer_ = static_cast<int>(plat::kMsgOk);
+    ASSERT_TRUE(child->SaveDocument(dir_.W("g.bmp"), L".bmp", cancelled, false));
+    ASSERT_TRUE(reru::LoadImageFile(read, dir_.W("g.bmp"), L".bmp", dpi));
+    EXPECT_EQ(read.GetPixel(0, 0), c.bmpAt);
+    fs::remove(dir_.P("g.bmp"));
+  }
 }
 
 }  // namespace

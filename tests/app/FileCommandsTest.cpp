@@ -104,6 +104,76 @@ TEST_F(FileCommandsTest, TheFramesAreWrittenAsNumberedPngsAllOrNone) {
   EXPECT_EQ(messages_.size(), 1u);
 }
 
+// A frame shows as the page draws it: a 1- or 8-bit layer in its colour and at its opacity, over
+// the transparent page. (Their ink was once written black.)
+TEST_F(FileCommandsTest, TheFramesKeepTheColourAndOpacityThePageShows) {
+  TMDIChild* child = OpenDocument(16, 8);
+  reru::CMangaEngine& document = *child->Document();
+  struct Frame {
+    int kind;
+    std::uint32_t colour;
+    std::uint8_t opacity;
+    std::uint32_t written;  // pixel (3, 4), painted in full
+  } frames[] = {
+      {CMangaLayer::k8bpp, 0xFF0000FFu, 255, 0xFF0000FFu},
+      {CMangaLayer::k8bpp, 0xFF0000FFu, 128, 0x800000FFu},
+      {CMangaLayer::k1bpp, 0xFF5AA028u, 255, 0xFF5AA028u},
+      {CMangaLayer::k32bpp, 0, 128, 0x80336699u},
+  };
+  ASSERT_TRUE(document.GetLayer(0)->IsRaster());
+  for (const Frame& f : frames) {
+    int index = 0;
+    CMangaLayer* layer = f.kind == CMangaLayer::k8bpp   ? document.AddLayer8(index, false, 0)
+                         : f.kind == CMangaLayer::k1bpp ? document.AddLayer1(index, false)
+                                                        : document.AddLayer32(index, false);
+    ASSERT_NE(layer, nullptr);
+    if (layer->Is8bpp()) layer->GetTile8().SetPixel(3, 4, 255);
+    if (layer->Is1bpp()) layer->GetTile1().SetPixel(3, 4, 1);
+    if (layer->Is32bpp()) layer->GetTile32().SetPixel(3, 4, 0xFF336699u);
+    layer->SetColor(f.colour);
+    layer->SetAlpha(f.opacity);
+  }
+  ASSERT_TRUE(document.IsTransBG());
+  tvtest::TempFolder folder;
+  PickFolder(folder.P());
+  Run(L"ActionFileSerial");
+  EXPECT_TRUE(messages_.empty());
+  for (int i = 0; i < 4; ++i) {
+    const std::wstring name = folder.W("00" + std::to_string(i + 1) + ".png");
+    EXPECT_EQ(PngPixel(name, 3, 4), frames[i].written) << i;
+    EXPECT_EQ(PngPixel(name, 0, 0) >> 24, 0u) << i;
+  }
+
+  // A screened tone shows as its dots: opaque blue where its screen has a dot, nothing elsewhere.
+  int index = 0;
+  CMangaLayer* tone = document.AddLayer8(index, false, 0);
+  ASSERT_NE(tone, nullptr);
+  tone->GetTile8().Fill(128);
+  tone->SetColor(0xFF0000FFu);
+  tone->SetHalftone(1, 60, true);
+  tone->UpdateHalftone(false);
+  tvtest::TempFolder screened;
+  PickFolder(screened.P());
+  Run(L"ActionFileSerial");
+  int dots = 0;
+  reru::CPngDecoder png;
+  reru::CImageTile32 frame;
+  ASSERT_TRUE(png.Open(screened.W("005.png")));
+  ASSERT_TRUE(reru::ReadPngImage(png, frame, nullptr));
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const bool dot = tone->GetTile1().GetPixel(x, y) != 0;
+      dots += dot;
+      EXPECT_EQ(frame.GetPixel(x, y) >> 24, dot ? 0xFFu : 0u) << x << "," << y;
+      if (dot) {
+        EXPECT_EQ(frame.GetPixel(x, y), 0xFF0000FFu) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(dots, 0);
+  EXPECT_LT(dots, 16 * 8);
+}
+
 TEST_F(FileCommandsTest, AFrameThatCannotBeWrittenIsReported) {
   OpenDocument(16, 8);
   tvtest::TempFolder folder;

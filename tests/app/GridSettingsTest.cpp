@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "app/GridSetWin.h"
 #include "foundation/MessageTable.h"
+#include "foundation/TextConvert.h"
 #include "imaging/MangaSystem.h"
 #include "tests/app/MainFormFixture.h"
 #include "tests/forms/DesignChecks.h"
@@ -29,9 +31,17 @@ class GridSettingsTest : public MainFormFixture {
     TObject::Free(dialog_);
     MainFormFixture::TearDown();
   }
-  // Runs the command; `answer` sees the dialog as it is shown and gives its result.
+  // Runs the command; `answer` sees the dialog as it is shown and gives its result. A dialog it
+  // leaves open (an OK refused) fails the test and is cancelled: it would wait for ever.
   void Run(std::function<TModalResult(TFormGridSet&)> answer) {
-    QTimer::singleShot(0, [this, answer] { dialog_->SetModalResult(answer(*dialog_)); });
+    QTimer::singleShot(0, [this, answer] {
+      TModalResult result = answer(*dialog_);
+      if (result == mrNone) {
+        ADD_FAILURE() << "the grid settings stayed open";
+        result = mrCancel;
+      }
+      dialog_->SetModalResult(result);
+    });
     form_->FindAction(L"ActionViewGridSettings")->Execute();
     Pump();
   }
@@ -148,6 +158,57 @@ TEST_F(GridSettingsTest, OkNamesAPitchThatIsNoNumberOnThePageShown) {
   EXPECT_EQ(grid_->GridUnit, reru::TMangaGrid::kUnitCm);
   EXPECT_EQ(grid_->GridCmY, 1.25);
   EXPECT_EQ(grid_->GridZoom, 16);
+}
+
+// OK refuses a pitch beyond what the grid draws, naming the box and the range, and the dialog
+// stays with the box focused; the grid keeps its pitch. The ends of the ranges are taken.
+TEST_F(GridSettingsTest, OkRefusesAPitchBeyondItsRangeOnThePageShown) {
+  const struct {
+    int page;
+    const wchar_t* width;
+    const wchar_t* height;
+    const wchar_t* message;  // null: taken
+  } cases[] = {
+      {0, L"-5", L"100", L"Please type a number from 5 to 1000 into \"Width\""},
+      {0, L"100", L"4", L"Please type a number from 5 to 1000 into \"Height\""},
+      {0, L"１００１", L"100", L"Please type a number from 5 to 1000 into \"Width\""},
+      {1, L"0", L"1", L"Please type a number from 0.1 to 100 into \"Width\""},
+      {1, L"1", L"－２", L"Please type a number from 0.1 to 100 into \"Height\""},
+      {1, L"1", L"100.5", L"Please type a number from 0.1 to 100 into \"Height\""},
+      {0, L"5", L"1000", nullptr},
+      {1, L"0.1", L"100", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(reru::WideToUtf8(c.width) + " " + reru::WideToUtf8(c.height));
+    grid_->SetPixelPitch(40, 60);
+    grid_->SetCmPitch(2.5, 3.0);
+    messages_.clear();
+    TModalResult refused = mrOk;
+    bool focused = false;
+    Run([&](TFormGridSet& d) {
+      d.SetActivePageIndex(c.page);
+      TEdit* width = c.page == 0 ? d.EditWidthPixel : d.EditWidthCm;
+      TEdit* height = c.page == 0 ? d.EditHeightPixel : d.EditHeightCm;
+      width->SetText(c.width);
+      height->SetText(c.height);
+      d.BitBtnOk->Click();
+      refused = d.ModalResult();
+      TEdit* named = c.message != nullptr && std::wstring(c.message).find(L"Height") != std::wstring::npos ? height : width;
+      focused = d.Window()->focusWidget() == named->Widget();
+      return c.message != nullptr ? mrCancel : d.ModalResult();
+    });
+    if (c.message == nullptr) {
+      EXPECT_TRUE(messages_.empty());
+      EXPECT_EQ(refused, mrOk);
+      continue;
+    }
+    EXPECT_EQ(messages_, std::vector<std::wstring>{c.message});
+    EXPECT_EQ(refused, mrNone);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(grid_->GridUnit, reru::TMangaGrid::kUnitCm);
+    EXPECT_EQ(grid_->GridPixelX, 40);
+    EXPECT_EQ(grid_->GridCmY, 3.0);
+  }
 }
 
 TEST_F(GridSettingsTest, ResetThenCancelChangesNothing) {

@@ -18,12 +18,15 @@
 #include "platform/qt/QtServices.h"
 #include "tests/app/AppTestEnvironment.h"
 #include "tests/forms/ScaledScreen.h"
+#include "tests/platform/qt/UnexpectedBoxes.h"
 
 inline TApplication* App() {
   static TApplication* app = [] {
     TestAppCommandLine& line = ScaledScreenCommandLine();
     auto* a = new TApplication(line.argc, line.argv);
     plat::InstallQtServices();
+    // A message box no test answers fails the test instead of waiting for a click.
+    tvtest::FailUnexpectedBoxes();
     a->SetTitle(L"tovrin+");
     return a;
   }();

@@ -12,6 +12,7 @@
 #include "forms/Dialogs.h"
 #include "forms/Form.h"
 #include "tests/app/MainFormFixture.h"
+#include "tests/platform/qt/UnexpectedBoxes.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -95,10 +96,13 @@ TEST_F(ModalStackingTest, ToolWindowsStayInSightOverDialogsAndMessageBoxesWhichF
   EXPECT_EQ(Floating(), all);
   EXPECT_FALSE(dialogWindow->flags().testFlag(Qt::WindowStaysOnTopHint)) << "the closed dialog floats no more";
 
-  // The program's message box.
+  // The program's message box, shown and closed here.
   const plat::MessageBoxImpl recorder = plat::InstallMessageBox(nullptr);
   plat::InstallQtServices();
-  whileUp([&] { plat::MessageBox(L"text", L"caption", plat::MsgIcon::Warning, plat::MsgButtons::Ok); });
+  {
+    tvtest::ShownBoxesAnswered answered;
+    whileUp([&] { plat::MessageBox(L"text", L"caption", plat::MsgIcon::Warning, plat::MsgButtons::Ok); });
+  }
   plat::InstallMessageBox(recorder);
   EXPECT_NE(modal, nullptr);
   EXPECT_EQ(floating, all);
@@ -124,6 +128,8 @@ TEST_F(ModalStackingTest, ToolWindowsStayInSightOverDialogsAndMessageBoxesWhichF
 TEST_F(ModalStackingTest, EveryDialogIsMadeForTheMainWindowAndFloatsOnItsOwnAboveTheToolWindows) {
   const plat::MessageBoxImpl recorder = plat::InstallMessageBox(nullptr);
   plat::InstallQtServices();
+  // Its message box among the dialogs is shown, and closed here.
+  tvtest::ShownBoxesAnswered answered;
   TForm* owner = form_;
   QDialog kept(form_->Window());
   const struct {

@@ -310,8 +310,16 @@ TEST_F(OpenFileTest, EveryDamagedSampleIsReportedWithItsPathAndOpensNothing) {
     EXPECT_FALSE(form_->OpenFile(path, true)) << entry.path();
     // One message: a reader's that an absurd size does not fit in memory, or the failed read.
     ASSERT_EQ(messages_.size(), 1u) << entry.path();
+    // A sample of a depth or a compression that no reader here reads is named as such after the
+    // path.
+    const std::wstring why =
+        entry.path().filename() == "depth-16.psd"
+            ? L"\n\nThe file has 16 bits per channel; only files of 8 bits per channel can be read"
+        : entry.path().filename() == "compression-5.psd"
+            ? L"\n\nThe image data is compressed with method 5, which cannot be read"
+            : L"";
     if (messages_[0].rfind(L"Not enough memory", 0) != 0) {
-      EXPECT_EQ(messages_[0], L"Failed to read the file\n\n" + path) << entry.path();
+      EXPECT_EQ(messages_[0], L"Failed to read the file\n\n" + path + why) << entry.path();
     }
   }
   EXPECT_GT(files, 10);
@@ -581,6 +589,37 @@ TEST_F(OpenFileTest, AGreyPsdAsksWhetherToDropColourAndCmykReportsItsColourManag
   EXPECT_FALSE(form_->OpenFile(cut, true));
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], L"Failed to read the file\n\n" + cut);
+
+  // Image data in a compression no reader here knows: the refusal names its code.
+  pictest::PsdSpec unknown = rgb;
+  unknown.compression = 9;
+  const std::wstring nine = Write("nine.psd", pictest::MakePsd(unknown));
+  messages_.clear();
+  EXPECT_FALSE(form_->OpenFile(nine, true));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], L"Failed to read the file\n\n" + nine +
+                              L"\n\nThe image data is compressed with method 9, which cannot be read");
+
+  // Samples deeper than 8 bits: the refusal names the depth; a depth no PSD has is damage.
+  const struct {
+    int depth;
+    std::wstring why;
+  } depths[] = {
+      {16, L"\n\nThe file has 16 bits per channel; only files of 8 bits per channel can be read"},
+      {32, L"\n\nThe file has 32 bits per channel; only files of 8 bits per channel can be read"},
+      {12, L""},
+  };
+  for (const auto& d : depths) {
+    SCOPED_TRACE(d.depth);
+    pictest::PsdSpec deep = rgb;
+    deep.depth = d.depth;
+    deep.planes.assign(3, Bytes(8, 0));
+    const std::wstring file = Write("deep" + std::to_string(d.depth) + ".psd", pictest::MakePsd(deep));
+    messages_.clear();
+    EXPECT_FALSE(form_->OpenFile(file, true));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], L"Failed to read the file\n\n" + file + d.why);
+  }
 }
 
 // --- Locks and duplicates --------------------------------------------------------------------------

@@ -31,8 +31,12 @@
 #include "project/NewWin.h"
 #include "tests/document/IccTestProfiles.h"
 #include "tests/app/ChildFixture.h"
+#include "tests/forms/DesktopMessages.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -236,6 +240,131 @@ TEST_F(ParameterDialogs, ADocumentSwitchFitsTheHalftoneScreenToItsResolution) {
   reru::CDither& dither = ShellHooks().system->GetDither();
   ShellHooks().toolWindows->ShowDitherSettings(*child);
   EXPECT_EQ(dither.Resolution(), 350);
+}
+
+// A size no image can have, typed key by key into the image size and canvas size dialogs of the
+// commands: OK (Enter) is refused with the range message File > New gives, the dialog stays with the
+// box that holds the size keeping the keyboard and its text selected, also once the desktop has
+// activated the dialog again after the message, and the page is left as it was.
+TEST_F(ParameterDialogs, TheSizeDialogsRefuseASizeNoImageCanHaveAndThePageStays) {
+  const struct {
+    const char* what;
+    bool canvas;  // the canvas size dialog, else the image size dialog
+    bool height;  // typed into the height box, else the width box
+    const wchar_t* typed;
+    const wchar_t* size;  // the size the message names
+  } cases[] = {
+      // The image size keeps the proportions of the 400 x 300 page.
+      {"image size, a negative width", false, false, L"-5", L"-5 * -4"},
+      {"image size, a width of 0", false, false, L"0", L"0 * 0"},
+      {"image size, a width too large", false, false, L"40000", L"40000 * 30000"},
+      {"image size, a full-width minus", false, false, L"－５", L"-5 * -4"},
+      {"image size, the minus sign", false, false, L"\u22125", L"-5 * -4"},
+      {"image size, a negative height", false, true, L"-3", L"-4 * -3"},
+      {"canvas size, a negative width", true, false, L"-5", L"-5 * 300"},
+      {"canvas size, a height of 0", true, true, L"0", L"400 * 0"},
+      {"canvas size, a height too large", true, true, L"32761", L"400 * 32761"},
+      {"canvas size, a full-width minus", true, true, L"－５", L"400 * -5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMDIChild* child = OpenDocument(400, 300);
+    ASSERT_EQ(form_->ActiveChild(), child);
+    reru::CMangaEngine& doc = *child->Document();
+    doc.GetCurrentLayer()->GetTile32().SetPixel(399, 299, 0xFF0000FFu);
+    TForm* dialog = c.canvas ? static_cast<TForm*>(canvasSize_) : canvasReso_;
+    TEdit* box = c.canvas ? (c.height ? canvasSize_->EditHeight : canvasSize_->EditWidth)
+                          : (c.height ? canvasReso_->EditHeight : canvasReso_->EditWidth);
+    canvasReso_->CheckBoxAspect->SetChecked(true);
+    canvasSize_->CheckBoxAspect->SetChecked(false);
+
+    // The message takes the keyboard away from the dialog; once it has gone, the desktop
+    // activates the dialog again, whose OnActivate gives the keyboard to the width box.
+    forms_test::DesktopMessages desktop(*dialog);
+    forms_test::TypedAtOk seen;
+    forms_test::TypeAndPressEnterOnceShown(*dialog, *box, QString::fromStdWString(c.typed), desktop, seen);
+    if (c.canvas)
+      form_->ChangeCanvasSize();
+    else
+      form_->ChangeImageSize();
+
+    forms_test::ExpectRefusedKeepingTheBox(seen, forms_test::ImageSizeRefusal(c.size), QString::fromStdWString(c.typed));
+    EXPECT_EQ(doc.GetWidth(), 400);
+    EXPECT_EQ(doc.GetHeight(), 300);
+    EXPECT_EQ(doc.GetCurrentLayer()->GetTile32().GetPixel(399, 299), 0xFF0000FFu);
+  }
+}
+
+// The sizes at the ends of the range are taken as they were before: the page takes them.
+TEST_F(ParameterDialogs, TheSizeDialogsTakeTheEndsOfTheRange) {
+  const struct {
+    bool canvas;
+    const wchar_t* width;
+    const wchar_t* height;
+    int resultWidth;
+    int resultHeight;
+  } cases[] = {
+      {true, L"1", L"32760", 1, 32760},
+      {true, L"１", L"１", 1, 1},
+      // 0.6 pixels round to 1.
+      {false, L"0.6", L"1", 1, 1},
+  };
+  for (const auto& c : cases) {
+    TMDIChild* child = OpenDocument(400, 300);
+    ASSERT_EQ(form_->ActiveChild(), child);
+    reru::CMangaEngine& doc = *child->Document();
+    canvasReso_->CheckBoxAspect->SetChecked(false);
+    canvasSize_->CheckBoxAspect->SetChecked(false);
+    TForm* dialog = c.canvas ? static_cast<TForm*>(canvasSize_) : canvasReso_;
+    TEdit* width = c.canvas ? canvasSize_->EditWidth : canvasReso_->EditWidth;
+    TEdit* height = c.canvas ? canvasSize_->EditHeight : canvasReso_->EditHeight;
+    messages_.clear();
+    QTimer::singleShot(0, [&] {
+      QWidget* window = dialog->Window();
+      forms_test::ActivateWindow(window);
+      for (TEdit* box : {width, height}) {
+        box->SetFocus();
+        box->SelectAll();
+        forms_test::TypeKeys(window, QString::fromStdWString(box == width ? c.width : c.height));
+      }
+      forms_test::PressKey(window, Qt::Key_Return);
+      if (dialog->ModalResult() == mrNone) dialog->SetModalResult(mrCancel);
+    });
+    if (c.canvas)
+      form_->ChangeCanvasSize();
+    else
+      form_->ChangeImageSize();
+    EXPECT_TRUE(messages_.empty()) << (messages_.empty() ? "" : reru::WideToUtf8(messages_[0]));
+    EXPECT_EQ(doc.GetWidth(), c.resultWidth) << reru::WideToUtf8(c.width);
+    EXPECT_EQ(doc.GetHeight(), c.resultHeight) << reru::WideToUtf8(c.height);
+  }
+}
+
+// Without its dialog the command asks in a plain prompt, which refuses the same sizes.
+TEST_F(ParameterDialogs, ThePromptInPlaceOfTheDialogRefusesASizeNoImageCanHave) {
+  TObject::Free(canvasReso_);
+  canvasReso_ = nullptr;
+  TMDIChild* child = OpenDocument(400, 300);
+  reru::CMangaEngine& doc = *child->Document();
+  bool prompted = false;
+  std::vector<std::wstring> refused;
+  QTimer::singleShot(0, [&] {
+    QWidget* prompt = QApplication::activeModalWidget();
+    const QList<QLineEdit*> boxes = prompt != nullptr ? prompt->findChildren<QLineEdit*>() : QList<QLineEdit*>();
+    prompted = boxes.size() == 3;
+    if (!prompted) return;
+    boxes[0]->setFocus();
+    boxes[0]->selectAll();
+    forms_test::TypeKeys(prompt, QStringLiteral("-5"));
+    forms_test::PressKey(prompt, Qt::Key_Return);
+    refused = messages_;
+    forms_test::PressKey(prompt, Qt::Key_Escape);
+  });
+  form_->ChangeImageSize();
+  EXPECT_TRUE(prompted);
+  EXPECT_EQ(refused, std::vector<std::wstring>{L"Please type a number from 1 to 32760 into \"Width (pixel)\""});
+  EXPECT_EQ(doc.GetWidth(), 400);
+  EXPECT_EQ(doc.GetHeight(), 300);
 }
 
 }  // namespace

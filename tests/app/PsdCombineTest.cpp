@@ -82,6 +82,29 @@ TEST_F(PsdCombineTest, TheDialogIsPreparedFromTheDocumentAndCancelWritesNothing)
   EXPECT_FALSE(options_->seen.combineEnabled);
 }
 
+// The dialog is told which mask layers a layered file does not keep as masks, by name and why;
+// a page whose masks all fold into layer masks hears nothing.
+TEST_F(PsdCombineTest, TheDialogHearsWhatTheLayeredFileDoesNotKeep) {
+  TMDIChild* child = Page();
+  reru::CMangaEngine& document = *child->Document();
+  bool cancelled = false;
+  int index = 0;
+  CMangaLayer* mask = document.AddLayer8(index, false, 1);
+  mask->SetName(L"Shade");
+  Save(child, "x.psd", cancelled);
+  EXPECT_EQ(options_->seen.unkept, L"");
+  CMangaLayer* hidden = document.AddLayer8(index, false, 1);
+  hidden->SetName(L"Spare");
+  hidden->SetVisible(false);
+  CMangaLayer* second = document.AddLayer8(index, false, 2);
+  second->SetName(L"Cut");
+  Save(child, "x.psd", cancelled);
+  EXPECT_EQ(options_->seen.unkept,
+            L"Saved without merging, these mask layers are not kept as they are:\n"
+            L"Spare: hidden beside shown mask layers of the same layer; saved as a hidden layer\n"
+            L"Cut: saved with the mask layers below it as one layer mask");
+}
+
 // The layer-colour box writes the ink colour of 1- and 8-bit layers as black or white, and is
 // offered exactly when ticking it changes the file: for black or white ink it would change
 // nothing, which only the offer itself shows.

@@ -32,6 +32,7 @@
 #include "project/ProjectWin.h"
 #include "tests/app/StartUpWindowsCleanUp.h"
 #include "tests/app/MainFormFixture.h"
+#include "tests/app/ToolWindowLayout.h"
 
 // Qt's own words (slots among them) after the program's headers.
 #include <QCoreApplication>
@@ -74,63 +75,6 @@ std::vector<KeptPlace> KeptWith(std::initializer_list<KeptPlace> changed) {
     }
   }
   return kept;
-}
-
-// The window as the desk frames it, title bar and borders included.
-TRect Frame(const TForm& form) {
-  return {form.Left(), form.Top(), form.Left() + form.Width() + form.FrameExtraWidth(),
-          form.Top() + form.Height() + form.FrameExtraHeight()};
-}
-
-bool Inside(const TRect& frame, const TRect& area) {
-  return frame.Left >= area.Left && frame.Top >= area.Top && frame.Right <= area.Right && frame.Bottom <= area.Bottom;
-}
-
-// One over the other, by more than the border that neighbours side by side share.
-bool Overlap(const TRect& a, const TRect& b) {
-  return std::min(a.Right, b.Right) - std::max(a.Left, b.Left) > kSharedBorder &&
-         std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top) > 0;
-}
-
-std::string Text(const TRect& r) {
-  return std::to_string(r.Left) + "," + std::to_string(r.Top) + " to " + std::to_string(r.Right) + "," +
-         std::to_string(r.Bottom);
-}
-
-// A window's bounds as the test's messages show them: left, top, width, height.
-std::array<int, 4> Place(const TRect& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
-
-std::string Name(const TForm& form) { return reru::WideToUtf8(form.Name); }
-
-// The height of a desk's usual title bar: the offscreen platform frames its windows with thin
-// borders alone.
-constexpr int kTitleBar = 24;
-
-// "A covers the title bar of B; " for each such pair of shown windows. The tool windows stand
-// stacked by their tops, the lower one above: a window's title bar is covered where the frame of one
-// further down begins within it (of two at the same height, either covers the other's), more of it
-// across than the border that neighbours side by side share. Nor may a tool window cover the main
-// window's title and menu bars.
-std::string CoveredTitleBars(const std::vector<TForm*>& windows, const TMainForm& main) {
-  std::string covered;
-  const auto across = [](const TRect& a, const TRect& b) {
-    return std::min(a.Right, b.Right) - std::max(a.Left, b.Left) > kSharedBorder;
-  };
-  for (const TForm* a : windows) {
-    if (!a->Visible()) continue;
-    const TRect upper = Frame(*a);
-    for (const TForm* b : windows) {
-      if (b == a || !b->Visible()) continue;
-      const TRect lower = Frame(*b);
-      if (across(upper, lower) && lower.Top >= upper.Top && lower.Top < upper.Top + kTitleBar) {
-        covered += Name(*b) + " covers the title bar of " + Name(*a) + "; ";
-      }
-    }
-    if (across(upper, Frame(main)) && upper.Top < main.ClampToolWindowTop(main.Top())) {
-      covered += Name(*a) + " covers the main window's bars; ";
-    }
-  }
-  return covered;
 }
 
 class ScreenChangeStart : public MainFormFixture {

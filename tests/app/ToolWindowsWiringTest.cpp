@@ -587,9 +587,13 @@ TEST_F(ToolWindowsWiring, TheSnapBarUndoPanelAndProgressWindowJoinTheShell) {
   EXPECT_FALSE(FormProgress->Visible());
   // Beside the main window: the tool options right below the snap bar, the undo panel below them
   // at the tallest any tool makes them, or, where the test's small desk has no room there, where
-  // it covers no tool window (as the window reset puts them again).
+  // it covers no tool window (as the window reset puts them again). The main window as tall as a
+  // desk of 1000 pixels: beside a shorter one the layer panel takes the room below the snap bar,
+  // and the tool options are fitted elsewhere.
   EXPECT_TRUE(FormAlign->Visible());
   EXPECT_TRUE(FormUndo->Visible());
+  const TestDesk desk({0, 0, 1600, 1000}, {0, 0, 1600, 1000});
+  form_->SetBounds(0, 0, 1596, 960);
   ShellHooks().toolWindows->ResetPositions();
   EXPECT_EQ(FormControl->Left(), FormAlign->Left());
   EXPECT_EQ(FormControl->Top(), FormAlign->BoundsRect().Bottom + FormControl->FrameExtraHeight());

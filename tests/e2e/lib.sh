@@ -20,6 +20,10 @@ E2E_CASE=""      # the folder of the current check
 E2E_LOG=""       # the test log of the program's current run
 E2E_RUNS=0
 E2E_MARKS=0      # the marks e2e_sync sent the current run
+# Every wait of the checks ends only in a failure when what it waits for does not come; it is
+# given this many times the seconds a check names, so that a loaded machine that takes long is
+# never taken for a fault (E2E_PATIENCE=1 gives a failure sooner when looking into one).
+E2E_PATIENCE=${E2E_PATIENCE:-3}
 
 e2e_cleanup() {
   e2e_stop_x
@@ -65,10 +69,10 @@ e2e_start_x() {
     3>"$number" 2>"$E2E_DESK/xvfb.err" &
   E2E_XVFB=$!
   local i
-  for ((i = 0; i < 200; i++)); do
+  for ((i = 0; i < 100 * E2E_PATIENCE; i++)); do
     [ -s "$number" ] && break
     kill -0 "$E2E_XVFB" 2>/dev/null || break
-    sleep 0.05
+    sleep 0.1
   done
   if [ ! -s "$number" ]; then
     local said
@@ -85,10 +89,10 @@ e2e_start_x() {
   DISPLAY="$E2E_DISPLAY" XDG_CONFIG_HOME="$E2E_DESK/openbox" openbox --sm-disable >"$E2E_DESK/openbox.err" 2>&1 &
   E2E_WM=$!
   # The desktop count is one of the first things openbox announces on the screen.
-  for ((i = 0; i < 200; i++)); do
+  for ((i = 0; i < 100 * E2E_PATIENCE; i++)); do
     DISPLAY="$E2E_DISPLAY" xdotool get_num_desktops >/dev/null 2>&1 && return 0
     kill -0 "$E2E_WM" 2>/dev/null || break
-    sleep 0.05
+    sleep 0.1
   done
   local said
   said=$(tail -n 1 "$E2E_DESK/openbox.err" 2>/dev/null)
@@ -152,11 +156,11 @@ e2e_stop() {
 e2e_running() { kill -0 "$E2E_PID" 2>/dev/null; }
 
 # Prints the N-th (default first) log line matching the extended regular expression, waiting up
-# to TIMEOUT seconds for it; returns 1 when it did not come. A program that has ended writes no
-# more: then the log is read once more and the wait is over.
+# to TIMEOUT seconds (E2E_PATIENCE times) for it; returns 1 when it did not come. A program that
+# has ended writes no more: then the log is read once more and the wait is over.
 e2e_wait() {
   local pattern=$1 timeout=${2:-20} nth=${3:-1} line ended
-  local polls=$((timeout * 20)) i
+  local polls=$((timeout * 20 * E2E_PATIENCE)) i
   for ((i = 0; i <= polls; i++)); do
     ended=0
     e2e_running || ended=1
@@ -194,7 +198,7 @@ e2e_count() { grep -c -E -- "$1" "$E2E_LOG" 2>/dev/null || true; }
 # window's line, and an earlier window may have had one of the same text.
 e2e_button() {
   local nth=$1 text=$2 timeout=${3:-20} line ended i
-  for ((i = 0; i <= timeout * 20; i++)); do
+  for ((i = 0; i <= timeout * 20 * E2E_PATIENCE; i++)); do
     ended=0
     e2e_running || ended=1
     line=$(awk -v n="$nth" -v b="button $text" '/^modal / { m++ } m == n && index($0, b) == 1 { print; exit }' "$E2E_LOG")
@@ -206,6 +210,56 @@ e2e_button() {
     sleep 0.05
   done
   return 1
+}
+
+# The path of a helper program built beside the program (tests/e2e/CMakeLists.txt).
+e2e_helper() { echo "${E2E_HELPERS:-$(dirname "$E2E_PROGRAM")/../tests/e2e}/$1"; }
+
+# Waits up to TIMEOUT seconds (E2E_PATIENCE times) until the last of the program's "edit" lines
+# after the first N says that the box with the keyboard holds TEXT; returns 1 when it does not
+# come, with what the box last held in E2E_BOX.
+E2E_BOX=""
+e2e_box_holds() {
+  local after=$1 text=$2 timeout=${3:-30} i last ended
+  for ((i = 0; i <= timeout * 20 * E2E_PATIENCE; i++)); do
+    ended=0
+    e2e_running || ended=1
+    last=$(grep -E -- '^edit( |$)' "$E2E_LOG" 2>/dev/null | tail -n "+$((after + 1))" | tail -n 1)
+    [ "$last" = "edit $text" ] && return 0
+    ((ended)) && break
+    sleep 0.05
+  done
+  E2E_BOX=${last#edit}
+  E2E_BOX=${E2E_BOX# }
+  return 1
+}
+
+# Types TEXT with real keys into the box that has the keyboard, then waits until the program has
+# taken it: its log shows the box holding WANT (TEXT unless given; a box whose text was not all
+# selected keeps the rest). A character no key of the keyboard types gets a key of its own until
+# then (xdotool would lend it one for its keystroke alone, and a program that reads the keyboard
+# late finds that key typing nothing). Returns 1 with why set when the box does not come to hold
+# WANT.
+e2e_type() { e2e_type_keys "" "$@"; }
+
+# The same with the program stopped until every key has been sent: it reads the keys, and the
+# keyboard's map, only afterwards, as a loaded machine may leave it.
+e2e_type_while_stopped() { e2e_type_keys stopped "$@"; }
+
+e2e_type_keys() {
+  local stopped=$1 text=$2 want=${3-$2} keymap codes before status=0
+  keymap=$(e2e_helper tovrin-e2e-keymap)
+  [ -x "$keymap" ] || { why="the key map helper $keymap is not built (its target: tovrin-e2e-keymap)"; return 1; }
+  before=$(e2e_count '^edit( |$)')
+  codes=$(DISPLAY="$E2E_DISPLAY" "$keymap" "$text") || { why="no keys could be found to type '$text'"; return 1; }
+  [ -z "$stopped" ] || kill -STOP "$E2E_PID"
+  e2e_xdo type --delay 10 -- "$text"
+  [ -z "$stopped" ] || kill -CONT "$E2E_PID"
+  e2e_box_holds "$before" "$want" || status=1
+  # shellcheck disable=SC2086
+  [ -z "$codes" ] || DISPLAY="$E2E_DISPLAY" "$keymap" --free $codes
+  ((status == 0)) || why="typed '$text', the box that has the keyboard holds '$E2E_BOX', not '$want'"
+  return $status
 }
 
 # The rectangle of a log line ending in "X Y W H" (interface pixels), in screen pixels.
@@ -253,6 +307,20 @@ e2e_sync() {
   e2e_wait "^synced $E2E_MARKS$" 30 >/dev/null
 }
 
+# Runs the command (with its arguments) until it succeeds: now, and again after each of up to 10
+# rounds in which the program handles what came before (e2e_sync). What the screen shows after
+# some input is the program's doing: the repaint it asks for comes at a later turn of its event
+# loop than the input, and a round brings such turns however long each takes. Returns 1 when the
+# command never succeeds.
+e2e_after_rounds() {
+  local round
+  for ((round = 0; round <= 10; round++)); do
+    "$@" && return 0
+    ((round == 10)) || e2e_sync || return 1
+  done
+  return 1
+}
+
 # Waits until the window manager has carried out everything asked of it so far: it is asked for
 # another count of desktops, which it answers on the root window after what came before.
 e2e_wm_sync() {
@@ -260,7 +328,7 @@ e2e_wm_sync() {
   now=$(e2e_xdo get_num_desktops) || return 1
   want=$((now == 4 ? 5 : 4))
   e2e_xdo set_num_desktops "$want"
-  for ((i = 0; i < 600; i++)); do
+  for ((i = 0; i < 600 * E2E_PATIENCE; i++)); do
     [ "$(e2e_xdo get_num_desktops)" = "$want" ] && return 0
     sleep 0.05
   done
@@ -314,4 +382,26 @@ e2e_layer_row_click() {
   else
     e2e_xdo click "$button"
   fi
+}
+
+# Combines the top two rows of the layer list whose "where FormLayer.PaintBoxList" line is LIST in
+# a folder (a click, a Ctrl+click, then the rows' menu and its Combine In Folder) for a script that
+# holds until "$E2E_CASE/chosen", asks "where FormLayer.PopupCombineFolder", holds until
+# "$E2E_CASE/combined" and then reports its layers; COUNT is the count it must report then.
+# Returns 1 with why set otherwise.
+e2e_combine_top_two_in_folder() {
+  local list=$1 count=$2 line
+  e2e_layer_row_click "$list" 0
+  e2e_layer_row_click "$list" 1 1 ctrl
+  e2e_layer_row_click "$list" 0 3
+  e2e_sync || { why="the program did not come to the input before chosen"; return 1; }
+  touch "$E2E_CASE/chosen"
+  line=$(e2e_wait "^where FormLayer.PopupCombineFolder " 15) || { why="the layer row's menu was not reported"; return 1; }
+  [[ $line != *" hidden" && $line != *" ?" ]] || { why="a right click on the layer row showed no Combine In Folder"; return 1; }
+  # shellcheck disable=SC2046
+  e2e_click $(e2e_centre "$line")
+  e2e_sync || { why="the program did not come to the input before combined"; return 1; }
+  touch "$E2E_CASE/combined"
+  line=$(e2e_wait "^layers " 15 2) || { why="the script stopped after Combine In Folder"; return 1; }
+  [ "$line" = "layers $count" ] || { why="Combine In Folder left '$line'"; return 1; }
 }

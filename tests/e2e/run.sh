@@ -41,6 +41,31 @@ trap 'exit 130' INT TERM HUP
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$E2E_PID/status" 2>/dev/null || echo 0; }
 
+# Rounds in which the window manager carries out what it was asked (the activations it brings)
+# and the program handles everything before, and what that queued: what a late activation starts
+# has started (and, with its progress window, ended) by then. Returns 1 when either does not come.
+rounds() {
+  local i
+  for ((i = 0; i < $1; i++)); do e2e_wm_sync && e2e_sync || return 1; done
+}
+
+# The script's lines for a change that auto-save writes at its next turn: a stroke, then, once
+# the test has seen auto-save note the change (autosave_noted with the same file), the program's
+# clock a minute and more ahead. (Auto-save counts its quiet minute from the tick that notes the
+# change, which a loaded machine may give late.)
+autosave_change() {
+  local stroke=$1 noted=$2
+  printf '%s\n' "stroke $stroke" "until $noted" "clock 65000"
+}
+
+# Waits for the program to log that auto-save noted its N-th change of the run, then lets the
+# script go on (the file NOTED). Returns 1 with why set when it does not come.
+autosave_noted() {
+  local noted=$1 nth=${2:-1}
+  e2e_wait "^autosave change " 30 "$nth" >/dev/null || { why="auto-save did not note the stroke as a change"; return 1; }
+  touch "$noted"
+}
+
 # "RRGGBB" is mostly the named primary: one channel high, the others low.
 is_colour() {
   local hex=$1 want=$2 r g b
@@ -51,6 +76,12 @@ is_colour() {
     blue) ((b > 190 && r < 64 && g < 64)) ;;
   esac
 }
+
+# Whether the screen shows another colour than "RRGGBB" at X Y.
+shows_other_than() { [ "$(e2e_screen_pixel "$2" "$3")" != "$1" ]; }
+
+# Whether the screen shows the named primary (as is_colour takes it) at X Y.
+shows_colour() { is_colour "$(e2e_screen_pixel "$1" "$2")" "$3"; }
 
 # A big picture given at start-up opens once: the first activation's work (opening it, offering
 # recovery) handles events (the progress window of the long open), and an activation among them
@@ -68,17 +99,17 @@ check_big_picture_opens_once() {
   opened=$(e2e_count "^opened ")
   ((shown > 0)) || { why="no progress window showed while the picture opened"; return 1; }
   ((opened > 0)) || { why="the picture did not open; its progress window showed $shown times"; return 1; }
-  sleep 1
   local before after
+  rounds 1 || { why="the program did not come to the mark after the open"; return 1; }
   before=$(rss_kb)
-  sleep 6
+  rounds 3 || { why="the program did not come to the marks after the open"; return 1; }
   e2e_running || { why="the program ended"; return 1; }
   after=$(rss_kb)
   shown=$(e2e_count "^shown FormProgress$")
   opened=$(e2e_count "^opened ")
   ((opened == 1 && shown == 1)) || { why="opened $opened times, its progress window shown $shown times"; return 1; }
   # Another copy of the page would be 144 MB.
-  ((after - before < 72000)) || { why="its memory grew from $before to $after kB in 6 s"; return 1; }
+  ((after - before < 72000)) || { why="its memory grew from $before to $after kB after the open"; return 1; }
 }
 
 # After a crash, a mouse click on Yes in the recovery question brings the page back, once. The page
@@ -89,8 +120,11 @@ check_big_picture_opens_once() {
 check_recovery_by_click() {
   local picture="$E2E_CASE/page.png" line
   convert -size 5000x5000 xc:'#ffffcc' "png24:$picture" || { why="could not make the picture"; return 1; }
-  e2e_script "wait 300" "stroke 50 150 350 150" "wait 600" "clock 65000"
+  local -a steps
+  mapfile -t steps < <(autosave_change "50 150 350 150" "$E2E_CASE/noted")
+  e2e_script "${steps[@]}"
   e2e_launch -- "$picture"
+  autosave_noted "$E2E_CASE/noted" || return 1
   e2e_wait "^autosave done " 30 >/dev/null || { why="the first run wrote no auto-save copy"; return 1; }
   e2e_stop
   e2e_script "document"
@@ -115,7 +149,7 @@ check_recovery_by_click() {
     why="a click on Yes brought no page back; the question was asked $(e2e_count "^message Recover") times"
     return 1
   fi
-  sleep 3
+  rounds 2 || { why="the program did not come to the marks after the recovery"; return 1; }
   local questions recovered opened shown
   questions=$(e2e_count "^message Recover Auto Saved Image")
   recovered=$(e2e_count "^recovered ")
@@ -170,8 +204,11 @@ check_add_from_file_shows() {
   # The .tvp: the auto-save copy of a blue picture, a complete document written by the program.
   local blue="$E2E_CASE/blue.png" document="$E2E_DESK/blue.tvp" line id
   convert -size 400x300 xc:blue "png24:$blue" || { why="could not make the picture"; return 1; }
-  e2e_script "wait 300" "stroke 10 10 60 10" "wait 600" "clock 65000"
+  local -a steps
+  mapfile -t steps < <(autosave_change "10 10 60 10" "$E2E_CASE/noted")
+  e2e_script "${steps[@]}"
   e2e_launch -- "$blue"
+  autosave_noted "$E2E_CASE/noted" || return 1
   line=$(e2e_wait "^autosave done " 30) || { why="no .tvp could be made: no auto-save copy"; return 1; }
   e2e_stop
   id=${line##* }
@@ -190,18 +227,16 @@ check_add_from_file_shows() {
   is_colour "$colour" red || { why="the page's centre showed $colour before the import, not red"; return 1; }
   layer_menu_item LayerAddFileItem "Add From File" || return 1
   e2e_wait "^modal QFileDialog " 15 >/dev/null || { why="Add From File showed no file dialog"; return 1; }
-  e2e_xdo type --delay 2 "$document"
+  e2e_type "$document" || return 1
   e2e_xdo key Return
   # The import runs within the Return's handling, and the page is to show its layer at once, with
-  # no other input: once the program has handled the key, a few looks.
+  # no other input: once the program has handled the key, a look after each of a few rounds of it
+  # (the repaint it asked for comes at the next turn of its event loop).
   e2e_sync || { why="the program did not take the Return"; return 1; }
-  local i
-  for ((i = 0; i < 6; i++)); do
-    # shellcheck disable=SC2086
-    colour=$(e2e_screen_pixel $centre)
-    is_colour "$colour" blue && break
-    sleep 0.2
-  done
+  # shellcheck disable=SC2086
+  e2e_after_rounds shows_colour $centre blue
+  # shellcheck disable=SC2086
+  colour=$(e2e_screen_pixel $centre)
   touch "$E2E_CASE/looked"
   is_colour "$colour" blue && return 0
   line=$(e2e_wait "^layers " 5)
@@ -258,16 +293,17 @@ check_space_drag_after_layer_click() {
 
 # Close buttons clicked while a long command runs close nothing, then or once the command is over:
 # the document window's (drawn by the toolkit) and the main window's (the window manager's). Each
-# click is refused there and then with the wait message on the status line. A few seconds after the
-# command the program still runs with both documents open, one of them with unsaved work, and
-# nothing asked whether to save them. The pointer stays on the main window's close button until
-# then; the first click on the document's close button after the command is taken: it asks.
+# click is refused there and then with the wait message on the status line. After the command,
+# once the program has handled everything queued, it still runs with both documents open, one of
+# them with unsaved work, and nothing asked whether to save them. The pointer stays on the main
+# window's close button until then; the first click on the document's close button after the
+# command is taken: it asks.
 check_closes_during_a_command() {
   local big="$E2E_CASE/big.png" small="$E2E_CASE/small.png" line box frame dialog ok shown i
   convert -size 3000x3000 plasma:fractal -define png:compression-level=1 "png24:$big" &&
     convert -size 400x300 xc:white "png24:$small" || { why="could not make the pictures"; return 1; }
-  e2e_script "wait 300" "stroke 20 20 200 20" "action ActionFileOpen" "documents" "closebox" "frame" \
-    "action ActionFilterBlurLens" "documents" "wait 3000" "documents"
+  e2e_script "stroke 20 20 200 20" "action ActionFileOpen" "documents" "closebox" "frame" \
+    "action ActionFilterBlurLens" "documents" "until $E2E_CASE/after" "documents"
   # The program is paced by its work: each report of the blur moves its clock a second, so that
   # the progress window shows at its second report on any machine. The report shown once the file
   # HOLD exists holds the blur, the window handling events, until it is gone: the clicks meet the
@@ -275,7 +311,7 @@ check_closes_during_a_command() {
   local hold="$E2E_CASE/hold"
   e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_PACE=1000 TOVRIN_TEST_HOLD_PROGRESS="$hold" -- "$small"
   e2e_wait "^modal QFileDialog " 30 >/dev/null || { why="File > Open showed no file dialog"; return 1; }
-  e2e_xdo type --delay 2 "$big"
+  e2e_type "$big" || return 1
   e2e_xdo key Return
   line=$(e2e_wait "^documents " 60)
   [ "$line" = "documents 2" ] || { why="the big picture did not open beside the page (${line:-no answer})"; return 1; }
@@ -289,7 +325,8 @@ check_closes_during_a_command() {
   read -r -a f <<<"$(e2e_rect "$frame")"
   # The radius slider's handle, then End for its largest radius, then OK.
   shown=$(e2e_count "^shown FormProgress$")
-  e2e_xdo mousemove "$((d[0] + $(e2e_px 80)))" "$((d[1] + $(e2e_px 20)))" click 1 sleep 0.2 key End sleep 0.3
+  e2e_xdo mousemove "$((d[0] + $(e2e_px 80)))" "$((d[1] + $(e2e_px 20)))" click 1 key End
+  e2e_sync || { why="the program did not take the click on the radius and End"; return 1; }
   touch "$hold"
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$ok")
@@ -313,9 +350,13 @@ check_closes_during_a_command() {
   grep -q "^action ActionFilterBlurLens" "$E2E_LOG" && { why="the blur was over before the clicks"; return 1; }
   rm "$hold"
   e2e_wait "^action ActionFilterBlurLens" 120 >/dev/null || { why="the blur did not end"; return 1; }
+  # A close held back until the blur's end would be carried out by now: the program has handled
+  # all that came before, and what that queued, and the window manager all it was asked.
+  rounds 2 || { why="the program did not come to the marks after the blur"; return 1; }
+  touch "$E2E_CASE/after"
   line=$(e2e_wait "^documents " 10 3) || { why="the program did not go on after the blur"; return 1; }
   e2e_running || { why="the program ended after the blur"; return 1; }
-  [ "$line" = "documents 2" ] || { why="$line a few seconds after the blur"; return 1; }
+  [ "$line" = "documents 2" ] || { why="$line after the blur"; return 1; }
   line=$(grep -m 1 -E "^(message|settings written|closed)" "$E2E_LOG")
   [ -z "$line" ] || { why="a close was carried out after the blur: '$line'"; return 1; }
   # The pointer has stayed on the main window's close button. One click on the document's close
@@ -341,7 +382,7 @@ check_colour_psd_after_project_export() {
   # one colour open as layers of ink in that colour.
   cp "$here/files/colour-layers.psd" "$colour" || { why="no colour page to open"; return 1; }
   local manage=(FormProject.ManageItem FormProject.ManageExportItem)
-  e2e_script "wait 300" "${manage[@]/#/where }" "where FormProject.ManageExportEmptyItem" \
+  e2e_script "${manage[@]/#/where }" "where FormProject.ManageExportEmptyItem" \
     "until $E2E_CASE/round" "${manage[@]/#/where }" "where FormProject.ManageExportPSDItem" \
     "until $E2E_CASE/exported" "action ActionFileOpen" "documents" "action ActionFileSaveAs"
   e2e_launch TOVRIN_TEST_ANSWER=user -- "$project"
@@ -350,7 +391,7 @@ check_colour_psd_after_project_export() {
   touch "$E2E_CASE/round"
   click_reported "${manage[@]}" FormProject.ManageExportPSDItem || return 1
   e2e_wait "^modal QFileDialog " 15 >/dev/null || { why="the export asked for no folder"; return 1; }
-  e2e_xdo type --delay 2 "$out"
+  e2e_type "$out" || return 1
   e2e_xdo key Return
   e2e_wait "^modal QMainWindow " 15 >/dev/null || { why="the export showed no PSD options"; return 1; }
   e2e_xdo key Return
@@ -360,12 +401,12 @@ check_colour_psd_after_project_export() {
   touch "$E2E_CASE/exported"
   # File > Open of the colour page, then File > Save As PSD with the options as they come.
   e2e_wait "^modal QFileDialog " 15 2 >/dev/null || { why="File > Open showed no file dialog"; return 1; }
-  e2e_xdo type --delay 2 "$colour"
+  e2e_type "$colour" || return 1
   e2e_xdo key Return
   line=$(e2e_wait "^documents " 30) || { why="the colour page did not open"; return 1; }
   [ "$line" = "documents 1" ] || { why="the colour page did not open ($line)"; return 1; }
   e2e_wait "^modal QFileDialog " 15 3 >/dev/null || { why="File > Save As showed no file dialog"; return 1; }
-  e2e_xdo type --delay 2 "$saved"
+  e2e_type "$saved" || return 1
   e2e_xdo key Return
   e2e_wait "^modal QMainWindow " 15 2 >/dev/null || { why="Save As PSD showed no options"; return 1; }
   e2e_xdo key Return
@@ -512,7 +553,7 @@ start_with_brush_list() {
 quit_at() {
   touch "$1"
   local i
-  for ((i = 0; i < 200; i++)); do e2e_running || break; sleep 0.05; done
+  for ((i = 0; i < 200 * E2E_PATIENCE; i++)); do e2e_running || break; sleep 0.05; done
   e2e_running && { why="File > Quit did not end the program"; return 1; }
   E2E_PID=""
 }
@@ -671,16 +712,20 @@ state_reached() {
   return 1
 }
 
-# The window's state stays STATE for TENTHS tenths of a second; returns 1 with the state it
-# changed to in held_state.
+# The window's state stays STATE through ROUNDS more rounds of the program and the window manager
+# (what either still had queued, a placing under way included, is carried out by then); returns 1
+# with the state it changed to in held_state.
 state_held() {
-  local id=$1 want=$2 tenths=$3 i
-  for ((i = 0; i < tenths * 2; i++)); do
+  local id=$1 want=$2 rounds=$3 round
+  for ((round = 0; round < rounds; round++)); do
+    e2e_sync && e2e_wm_sync || return 1
     held_state=$(window_state "$id")
     [ "$held_state" = "$want" ] || return 1
-    sleep 0.05
   done
 }
+
+# The window id of the program's colour window, once the window manager lists it.
+colour_window() { program_windows | grep '|Color$' | cut -d'|' -f1 | grep .; }
 
 # Window > Color at a first start hides the colour window; the first activation's placing of the
 # tool windows may run after it and must leave it hidden. The script logs "document" after the
@@ -689,16 +734,12 @@ state_held() {
 # way. Waits for the colour window to be hidden and to stay so, then lets the script go on (the
 # file STEP). Returns 1 with why set when it is not.
 colour_hidden_at_first_start() {
-  local step=$1 colour i
+  local step=$1 colour
   e2e_wait "^action ActionWindowColor" 30 >/dev/null || { why="Window > Color was not chosen"; return 1; }
   e2e_wait "^document " 15 >/dev/null || { why="the program did not go on after Window > Color"; return 1; }
-  for ((i = 0; i < 40; i++)); do
-    colour=$(program_windows | grep '|Color$' | cut -d'|' -f1)
-    [ -n "$colour" ] && break
-    sleep 0.05
-  done
-  [ -n "$colour" ] || { why="the colour window is not among the program's windows"; return 1; }
-  if ! state_reached "$colour" unmapped || ! state_held "$colour" unmapped 15; then
+  e2e_after_rounds colour_window >/dev/null || { why="the colour window is not among the program's windows"; return 1; }
+  colour=$(colour_window)
+  if ! state_reached "$colour" unmapped || ! state_held "$colour" unmapped 3; then
     why="Window > Color once left the colour window $held_state"
     return 1
   fi
@@ -770,7 +811,7 @@ check_tool_window_shown_again() {
   e2e_wait "^script done" 15 >/dev/null || { why="Window > Color was not chosen again"; return 1; }
   local colour
   colour=$(program_windows | grep '|Color$' | cut -d'|' -f1)
-  if ! state_reached "$colour" shown || ! state_held "$colour" shown 15; then
+  if ! state_reached "$colour" shown || ! state_held "$colour" shown 3; then
     why="Window > Color twice left the colour window $held_state"
     return 1
   fi
@@ -783,6 +824,9 @@ screen_colours() {
   convert "$shot" -crop "$3x$4+$1+$2" +repage -unique-colors -depth 8 txt:- 2>/dev/null |
     sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr '\n' ' '
 }
+
+# Whether the screen shows dots (dots_among) in the W x H rectangle at X Y.
+shows_dots() { dots_among "$(screen_colours "$@")"; }
 
 # Whether the colours hold a dark one (a dot) and a light one (between the dots).
 dots_among() {
@@ -824,18 +868,16 @@ check_halftone_shows() {
   line=$(e2e_wait "^where FormLayerProperty.ComboBoxHalftoneLine " 10) || { why="the line box was not reported"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$line")
-  e2e_xdo key ctrl+a type --delay 20 "60"
+  e2e_xdo key ctrl+a
+  e2e_type 60 || return 1
   line=$(e2e_wait "^where FormLayerProperty.BitBtnOk " 10) || { why="the dialog's OK was not reported"; return 1; }
   # shellcheck disable=SC2046
   e2e_click $(e2e_centre "$line")
-  # The dots at once, with no other input: once the program has handled the click, a few looks.
+  # The dots at once, with no other input: once the program has handled the click, a look after
+  # each of a few rounds of it.
   e2e_sync || { why="the program did not take the click on OK"; return 1; }
-  local i
-  for ((i = 0; i < 5; i++)); do
-    colours=$(screen_colours "$((x + area[0]))" "$((y + area[1]))" "${area[2]}" "${area[3]}")
-    dots_among "$colours" && break
-    sleep 0.2
-  done
+  e2e_after_rounds shows_dots "$((x + area[0]))" "$((y + area[1]))" "${area[2]}" "${area[3]}"
+  colours=$(screen_colours "$((x + area[0]))" "$((y + area[1]))" "${area[2]}" "${area[3]}")
   touch "$E2E_CASE/looked"
   dots_among "$colours" && return 0
   why="the page showed '$colours' after OK, not the screen's dots"
@@ -860,8 +902,9 @@ check_cmyk_export_without_colour_service() {
     "text $dialog.ComboBoxCMYK" "until $E2E_CASE/rgb" "text $dialog.LabelRGB" "where $dialog.ComboBoxCMYK" \
     "until $E2E_CASE/cmyk" "text $dialog.LabelCMYK" "where $dialog.CheckBoxColorProfile" \
     "until $E2E_CASE/managed" "where $dialog.CheckBoxCMYK" "until $E2E_CASE/proofed" "where $dialog.BitBtnOk" \
-    "until $E2E_CASE/closed" "point 200 150" "action ActionFileRasterCMYK"
-  e2e_launch TOVRIN_TEST_ANSWER=user -- "$picture"
+    "until $E2E_CASE/closed" "point 200 150" "until $E2E_CASE/proof-seen" "action ActionFileRasterCMYK"
+  # A name typed into an open list finds its item however late the program handles the keys.
+  e2e_launch TOVRIN_TEST_ANSWER=user TOVRIN_TEST_KEY_SEARCH_MS=600000 -- "$picture"
   line=$(e2e_wait "^point 200 150 " 30) || { why="the page did not open"; return 1; }
   centre=$(e2e_point "$line")
   # shellcheck disable=SC2086
@@ -880,7 +923,8 @@ check_cmyk_export_without_colour_service() {
     said=$(e2e_wait "^message " 1) && why+=", a message did: ${said#message }"
     return 1
   fi
-  e2e_wait "^message " 1 >/dev/null && { why="the dialog warned: $(e2e_wait "^message " 1)"; return 1; }
+  # A warning would have come up before the dialog could have the keyboard.
+  (($(e2e_count "^message ") == 0)) || { why="the dialog warned: $(e2e_wait "^message " 1)"; return 1; }
   said=$(e2e_wait "^text $dialog.LabelDisplay " 5)
   [[ $said == *sRGB* ]] || { why="the display profile is given as '${said#text * }'"; return 1; }
   # Profiles are offered: the first of each list is chosen by typing its name into the open list.
@@ -920,18 +964,16 @@ check_cmyk_export_without_colour_service() {
   # The page shows the proof: red as the CMYK inks can give it.
   line=$(e2e_wait "^point 200 150 " 15 2) || { why="the page was not reported after the dialog"; return 1; }
   centre=$(e2e_point "$line")
-  local i
-  for ((i = 0; i < 10; i++)); do
-    # shellcheck disable=SC2086
-    after=$(e2e_screen_pixel $centre)
-    [ "$after" != "$before" ] && break
-    sleep 0.2
-  done
+  # shellcheck disable=SC2086
+  e2e_after_rounds shows_other_than "$before" $centre
+  # shellcheck disable=SC2086
+  after=$(e2e_screen_pixel $centre)
+  touch "$E2E_CASE/proof-seen"
   [ "$after" != "$before" ] && [[ $after =~ ^[0-9A-Fa-f]{6}$ ]] && ((16#${after:0:2} > 150)) ||
     { why="the page's centre showed $after with the CMYK proof on, $before before"; return 1; }
   e2e_wait "^modal QFileDialog " 30 >/dev/null ||
     { why="Export as PSD in CMYK showed no file dialog: $(e2e_wait "^message " 1)"; return 1; }
-  e2e_xdo type --delay 2 "$psd"
+  e2e_type "$psd" || return 1
   e2e_xdo key Return
   e2e_wait "^action ActionFileRasterCMYK" 30 >/dev/null || { why="the export did not end"; return 1; }
   [ -s "$psd" ] || { why="no PSD was written: $(e2e_wait "^message " 1)"; return 1; }
@@ -954,7 +996,7 @@ check_project_export_counts_and_cancels() {
     echo '</Project>'
   } >"$project"
   local manage=(FormProject.ManageItem FormProject.ManageExportItem) round
-  e2e_script "wait 300" "frame" "${manage[@]/#/where }" "where FormProject.ManageExportEmptyItem" \
+  e2e_script "frame" "${manage[@]/#/where }" "where FormProject.ManageExportEmptyItem" \
     "until $E2E_CASE/round" "${manage[@]/#/where }" "where FormProject.ManageExportPSDItem" \
     "until $E2E_CASE/go" "where FormProgress.BitBtnCancel"
   # The program is paced by its work: each page moves its clock a tenth of a second, so that the
@@ -971,7 +1013,7 @@ check_project_export_counts_and_cancels() {
   click_reported "${manage[@]}" FormProject.ManageExportPSDItem || return 1
   e2e_wait "^modal QFileDialog " 30 >/dev/null || { why="the export asked for no folder"; return 1; }
   e2e_xdo key ctrl+a
-  e2e_xdo type --delay 2 "$out"
+  e2e_type "$out" || return 1
   e2e_xdo key Return
   local ok
   ok=$(e2e_wait "^button OK " 30) || { why="the PSD options were not shown"; return 1; }
@@ -1038,7 +1080,7 @@ check_tvp_save_and_open_count() {
   e2e_wait "^modal QFileDialog " 60 >/dev/null || { why="File > Save As showed no file dialog"; return 1; }
   local before
   before=$(e2e_count "^progress [0-9]")
-  e2e_xdo type --delay 2 "$saved"
+  e2e_type "$saved" || return 1
   e2e_xdo key Return
   e2e_wait "^action ActionFileSaveAs" 120 >/dev/null || { why="the save did not end"; return 1; }
   [ -s "$saved" ] || { why="the document was not saved"; return 1; }
@@ -1070,6 +1112,15 @@ counted_reports() {
   ((values >= 3)) || { echo "the percentage of $what took $values values only"; return 1; }
 }
 
+# Whether the screen is dark at each of the points X1 Y1 X2 Y2 ...
+dark_at() {
+  local -a shown
+  local p
+  read -r -a shown <<<"$(e2e_screen_pixels "$@")"
+  ((${#shown[@]} == $# / 2)) || return 1
+  for p in "${shown[@]}"; do is_dark "$p" || return 1; done
+}
+
 # Whether "RRGGBB" is dark (ink) or light (the white page).
 is_dark() { [[ $1 =~ ^[0-9A-Fa-f]{6}$ ]] && ((16#${1:0:2} < 80 && 16#${1:2:2} < 80 && 16#${1:4:2} < 80)); }
 is_light() { [[ $1 =~ ^[0-9A-Fa-f]{6}$ ]] && ((16#${1:0:2} > 200 && 16#${1:2:2} > 200 && 16#${1:4:2} > 200)); }
@@ -1085,7 +1136,7 @@ check_stroke_under_pointer() {
   # The page's A (50 45), B (150 105) and halfway (100 75); and away from the path: 20 page pixels
   # (the brush is 15 across) to either side of its middle, and beyond either end.
   local -a page=(50 45 150 105 100 75 90 92 110 58 33 35 167 115)
-  local script=("action ActionViewConst200" "wait 500" "point 50 45" "point 150 105")
+  local script=("action ActionViewConst200" "point 50 45" "point 150 105")
   for ((i = 0; i < ${#page[@]}; i += 2)); do script+=("pixel ${page[i]} ${page[i + 1]}"); done
   script+=("until $E2E_CASE/drawn")
   for ((i = 0; i < ${#page[@]}; i += 2)); do script+=("pixel ${page[i]} ${page[i + 1]}"); done
@@ -1130,11 +1181,8 @@ check_stroke_under_pointer() {
   e2e_sync || { why="the program did not take the stroke"; return 1; }
   touch "$E2E_CASE/drawn"
   local -a after
-  for ((i = 0; i < 10; i++)); do
-    read -r -a after <<<"$(e2e_screen_pixels "${points[@]}")"
-    is_dark "${after[0]}" && is_dark "${after[1]}" && is_dark "${after[2]}" && break
-    sleep 0.2
-  done
+  e2e_after_rounds dark_at "${points[@]::6}"
+  read -r -a after <<<"$(e2e_screen_pixels "${points[@]}")"
   local names=("A" "B" "halfway" "across the path's middle, one side" "across its middle, the other side"
     "beyond A" "beyond B")
   for i in 0 1 2; do
@@ -1167,14 +1215,19 @@ check_stroke_under_pointer() {
 check_auto_save_tries_again() {
   local picture="$E2E_CASE/page.png" folder="$E2E_CASE/config/tovrin++/autosave" line i
   convert -size 400x300 xc:white "png24:$picture" || { why="could not make the picture"; return 1; }
-  e2e_script "until $E2E_CASE/broken" "stroke 50 100 350 100" "wait 600" "clock 65000" \
-    "until $E2E_CASE/answered" "stroke 50 150 350 150" "wait 600" "clock 65000" \
-    "until $E2E_CASE/mended" "stroke 50 200 350 200" "wait 600" "clock 65000"
+  # After a failed turn auto-save waits out the quiet minute from the failure: the next change
+  # needs no noting, the clock moved on is enough.
+  local -a first
+  mapfile -t first < <(autosave_change "50 100 350 100" "$E2E_CASE/noted")
+  e2e_script "until $E2E_CASE/broken" "${first[@]}" \
+    "until $E2E_CASE/answered" "stroke 50 150 350 150" "clock 65000" \
+    "until $E2E_CASE/mended" "stroke 50 200 350 200" "clock 65000"
   e2e_launch TOVRIN_TEST_ANSWER=user -- "$picture"
   e2e_wait "^shown " 30 >/dev/null || { why="the program showed no window"; return 1; }
-  for ((i = 0; i < 100; i++)); do [ -d "$folder" ] && break; sleep 0.1; done
+  for ((i = 0; i < 100 * E2E_PATIENCE; i++)); do [ -d "$folder" ] && break; sleep 0.1; done
   [ -d "$folder" ] || { why="the settings have no auto-save folder"; return 1; }
   rm -rf "$folder" && : >"$folder" && touch "$E2E_CASE/broken"
+  autosave_noted "$E2E_CASE/noted" || return 1
   line=$(e2e_wait "^button OK " 60) || { why="no message after the first failed auto-save: $(e2e_count '^autosave failed ') failures"; return 1; }
   local said
   said=$(grep -E -m 1 "^message " "$E2E_LOG")
@@ -1196,13 +1249,13 @@ check_auto_save_tries_again() {
 # File > Save over a file made read-only: the message names the file and the reason, the file
 # keeps its bytes and the window its work (a second try, once the file may be written, saves).
 check_save_failure_says_why() {
-  local picture="$E2E_CASE/page.png" saved="$E2E_CASE/page.tvp" line i
+  local picture="$E2E_CASE/page.png" saved="$E2E_CASE/page.tvp" line
   convert -size 400x300 xc:white "png24:$picture" || { why="could not make the picture"; return 1; }
-  e2e_script "action ActionFileSaveAs" "until $E2E_CASE/locked" "stroke 50 100 350 100" "wait 300" \
+  e2e_script "action ActionFileSaveAs" "until $E2E_CASE/locked" "stroke 50 100 350 100" \
     "action ActionFileSave" "until $E2E_CASE/unlocked" "action ActionFileSave" "pixel 200 100"
   e2e_launch TOVRIN_TEST_ANSWER=user -- "$picture"
   e2e_wait "^modal QFileDialog " 60 >/dev/null || { why="File > Save As showed no file dialog"; return 1; }
-  e2e_xdo type --delay 2 "$saved"
+  e2e_type "$saved" || return 1
   e2e_xdo key Return
   e2e_wait "^action ActionFileSaveAs" 60 >/dev/null || { why="Save As did not end"; return 1; }
   [ -s "$saved" ] || { why="Save As wrote no file"; return 1; }
@@ -1219,8 +1272,8 @@ check_save_failure_says_why() {
   e2e_wait "^answer " 10 >/dev/null || { why="the message was not answered"; return 1; }
   [ "$(md5sum <"$saved")" = "$before" ] || { why="the read-only file was changed"; return 1; }
   chmod 644 "$saved" && touch "$E2E_CASE/unlocked"
+  # The script's next line comes after the save, which runs within its action.
   e2e_wait "^pixel 200 100 " 30 >/dev/null || { why="the document was not there after the failure"; return 1; }
-  for ((i = 0; i < 50; i++)); do [ "$(md5sum <"$saved")" != "$before" ] && break; sleep 0.1; done
   [ "$(md5sum <"$saved")" != "$before" ] || { why="the stroke was not saved once the file could be written"; return 1; }
   local told
   told=$(e2e_count "^message ")
@@ -1241,7 +1294,7 @@ check_dropper_picks_pixel_under_pointer() {
   local -A count
   for zoom in "${zooms[@]}"; do
     count[$zoom]=$(($(e2e_px $((2 * zoom))) + 4))
-    script+=("zoom $zoom" "wait 300" "point 20 20")
+    script+=("zoom $zoom" "point 20 20")
     for ((k = 0; k < count[$zoom]; k++)); do script+=("until $E2E_CASE/picked-$zoom-$k" "foreground"); done
   done
   e2e_script "${script[@]}"

@@ -1,5 +1,6 @@
 #pragma once
-// The application object of a forms test: one per process, made on first use.
+// The application object of a forms test: one per process, made on first use, a message box no
+// test answers failing the test (tests/platform/qt/UnexpectedBoxes.h).
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -9,12 +10,14 @@
 #include "forms/Application.h"
 #include "platform/qt/QtServices.h"
 #include "tests/forms/ScaledScreen.h"
+#include "tests/platform/qt/UnexpectedBoxes.h"
 
 inline TApplication* FormsApp() {
   static TApplication* app = [] {
     TestAppCommandLine& line = ScaledScreenCommandLine();
     auto* a = new TApplication(line.argc, line.argv);
     plat::InstallQtServices();
+    tvtest::FailUnexpectedBoxes();
     return a;
   }();
   return app;

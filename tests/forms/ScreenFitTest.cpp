@@ -154,9 +154,11 @@ TEST(ScreenFit, TitleBarsClashWhereALowerFrameBeginsWithinAnUpperTitleBar) {
   }
 }
 
-// The nearest place apart from the others, else the nearest where no title bar is covered, within
-// the work area and clear of the main window's bars.
-TEST(ScreenFit, TheNearestFreePlaceIsApartElseWithTitleBarsFree) {
+// The nearest place apart from the others, else the nearest where each window keeps all but a
+// fifth of itself seen (a half, where not even that is to be had), else the nearest where no title
+// bar is covered, within the work area and clear of the main window's bars; the windows as tall as
+// they may grow, and the windows that stand apart never overlapped.
+TEST(ScreenFit, TheNearestFreePlaceIsApartElseReachableElseWithTitleBarsFree) {
   struct Case {
     const char* what;
     TDeskWindow window;
@@ -164,6 +166,7 @@ TEST(ScreenFit, TheNearestFreePlaceIsApartElseWithTitleBarsFree) {
     TRect keepClear;
     TRect area;
     std::optional<TRect> place;
+    std::vector<TDeskWindow> apart = {};
   };
   const TRect area = Rect(0, 0, 1000, 800);
   const TRect bars = Rect(0, 0, 1000, 40);
@@ -177,15 +180,36 @@ TEST(ScreenFit, TheNearestFreePlaceIsApartElseWithTitleBarsFree) {
       {"on the main window's bars", {Rect(600, 10, 200, 100), 24}, {block}, bars, area, Rect(600, 40, 200, 100)},
       {"past the area's edge, onto another", {Rect(850, 300, 200, 100), 24}, {{Rect(600, 260, 250, 200), 24}},
        TRect{}, area, Rect(800, 160, 200, 100)},
-      // No room apart: on the lower part of the one above, below its title bar.
+      // No room apart: on the lower part of the one above, a third of it, at the area's foot.
       {"no room apart", {Rect(0, 10, 400, 200), 24}, {{Rect(0, 0, 400, 150), 24}}, TRect{}, Rect(0, 0, 400, 300),
-       Rect(0, 24, 400, 200)},
+       Rect(0, 100, 400, 200)},
+      // The lower tenth of the one above rather than staying on half of it.
+      {"no room apart, a tenth over the one above", {Rect(0, 50, 200, 100), 24}, {{Rect(0, 0, 200, 100), 24}},
+       TRect{}, Rect(0, 0, 200, 190), Rect(0, 90, 200, 100)},
+      {"room for no less than two fifths over the one above", {Rect(0, 30, 200, 100), 24},
+       {{Rect(0, 0, 200, 100), 24}}, TRect{}, Rect(0, 0, 200, 160), Rect(0, 60, 200, 100)},
+      // Not even half of the one above stays seen: just below its title bar.
+      {"no room for half of it", {Rect(0, 10, 400, 180), 24}, {{Rect(0, 0, 400, 150), 24}}, TRect{},
+       Rect(0, 0, 400, 210), Rect(0, 24, 400, 180)},
+      // Three fifths under one stacked above it (its frame begins further down): over half of
+      // that one instead.
+      {"mostly under one below", {Rect(0, 0, 200, 100), 24}, {{Rect(0, 40, 200, 100), 24}}, TRect{},
+       Rect(0, 0, 200, 190), Rect(0, 90, 200, 100)},
+      // A window that grows downwards keeps room below for its tallest: off the one under it.
+      {"grown, onto the one below", {Rect(0, 0, 100, 50), 24, true, 150}, {{Rect(0, 100, 100, 100), 24}}, TRect{},
+       Rect(0, 0, 300, 300), Rect(100, 0, 100, 50)},
+      {"beside one grown over its place", {Rect(0, 100, 100, 100), 24}, {{Rect(0, 0, 100, 50), 24, true, 150}},
+       TRect{}, Rect(0, 0, 300, 300), Rect(0, 150, 100, 100)},
+      // One that stands where the user put it is overlapped by no part where there is room; where
+      // there is none, it is only kept off its title bar, not given a fifth of itself.
+      {"no room apart from one the user put", {Rect(0, 10, 200, 100), 24}, {}, TRect{}, Rect(0, 0, 200, 190),
+       Rect(0, 24, 200, 100), {{Rect(0, 0, 200, 100), 24}}},
       {"no room apart, stacked anyhow", {Rect(0, 10, 400, 200), 24, false}, {{Rect(0, 0, 400, 150), 24}}, TRect{},
        Rect(0, 0, 400, 300), std::nullopt},
       {"larger than the area", {Rect(0, 0, 1200, 100), 24}, {}, TRect{}, area, std::nullopt},
   };
   for (const Case& c : cases) {
-    const std::optional<TRect> place = NearestFreePlace(c.window, c.others, c.keepClear, c.area);
+    const std::optional<TRect> place = NearestFreePlace(c.window, c.others, c.keepClear, c.area, c.apart);
     EXPECT_EQ(place ? Text(*place) : "none", c.place ? Text(*c.place) : "none") << c.what;
   }
 }

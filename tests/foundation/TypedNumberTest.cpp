@@ -6,8 +6,11 @@
 
 #include <climits>
 #include <clocale>
+#include <locale>
+#include <stdexcept>
 #include <string>
 
+#include "foundation/NumberText.h"
 #include "foundation/TextConvert.h"
 
 namespace {
@@ -106,15 +109,76 @@ TEST(TypedNumber, DecimalNumbers) {
   }
 }
 
-// A desktop whose locale writes a decimal comma reads the point all the same.
+// The program runs under the user's locale (the toolkit sets it from the environment at start),
+// and a desktop whose locale writes a decimal comma and groups thousands with a point must not
+// change what a box reads: the point stays the point, a comma is no point, a grouping is none.
+// A reader built on strtod, wcstod, a stream or a locale-aware toolkit call would read the
+// process locale (the C one, or the C++ global one for a stream); under such a locale each of
+// these cases comes out otherwise. Both locales are set, as the program has them.
+class UserLocale {
+ public:
+  explicit UserLocale(const char* name) : oldC_(std::setlocale(LC_ALL, nullptr)) {
+    try {
+      oldCpp_ = std::locale::global(std::locale(name));
+      active_ = std::setlocale(LC_ALL, name) != nullptr;
+    } catch (const std::runtime_error&) {
+      active_ = false;
+    }
+  }
+  ~UserLocale() {
+    std::setlocale(LC_ALL, oldC_.c_str());
+    std::locale::global(oldCpp_);
+  }
+  UserLocale(const UserLocale&) = delete;
+  UserLocale& operator=(const UserLocale&) = delete;
+  bool Active() const { return active_; }
+
+ private:
+  std::string oldC_;
+  std::locale oldCpp_;
+  bool active_ = false;
+};
+
 TEST(TypedNumber, TheLocaleDoesNotChangeTheReading) {
-  const std::string before = std::setlocale(LC_ALL, nullptr);
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale";
-  double value = 0;
-  const bool read = reru::ReadTypedReal(L"１．５", value);
-  std::setlocale(LC_ALL, before.c_str());
-  EXPECT_TRUE(read);
-  EXPECT_EQ(value, 1.5);
+  const struct {
+    const wchar_t* typed;
+    bool read;
+    double value;
+  } reals[] = {
+      {L"1.5", true, 1.5},       {L"１．５", true, 1.5},  {L"-0.25", true, -0.25},
+      {L"2.5e-1", true, 0.25},   {L".5", true, 0.5},      {L"1.000", true, 1},
+      {L"1,5", false, 0},        {L"１，５", false, 0},   {L"1.000,5", false, 0},
+  };
+  const struct {
+    const wchar_t* typed;
+    bool read;
+    int value;
+  } wholes[] = {
+      {L"1500", true, 1500}, {L"-7", true, -7}, {L"1.500", false, 0}, {L"1,500", false, 0},
+  };
+  int tried = 0;
+  for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8"}) {
+    UserLocale locale(name);
+    if (!locale.Active()) continue;
+    ++tried;
+    for (const auto& c : reals) {
+      double value = -7;
+      EXPECT_EQ(reru::ReadTypedReal(c.typed, value), c.read) << name << " " << Shown(c.typed);
+      EXPECT_EQ(value, c.read ? c.value : -7) << name << " " << Shown(c.typed);
+    }
+    for (const auto& c : wholes) {
+      int value = -7;
+      EXPECT_EQ(reru::ReadTypedWhole(c.typed, value), c.read) << name << " " << Shown(c.typed);
+      EXPECT_EQ(value, c.read ? c.value : -7) << name << " " << Shown(c.typed);
+    }
+    // What the program writes into a box reads back as the value it wrote.
+    for (double shown : {2.75, -0.5, 1234.25}) {
+      double value = 0;
+      EXPECT_TRUE(reru::ReadTypedReal(reru::RealToWStrPrec(shown, 2), value)) << name << " " << shown;
+      EXPECT_EQ(value, shown) << name;
+    }
+  }
+  if (tried == 0) GTEST_SKIP() << "no German or French locale installed";
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/MultiThread.h"
@@ -578,65 +580,83 @@ void MakeShape(TImage& img, int w, int h, EShape shape, uint32_t seed)
     }
 }
 
-TEST(MaskGrow, RoundFormsGiveTheBytesOfThePlainKernels)
+// The sizes and radii the round forms are held against their plain kernels at: one pixel, thin,
+// exactly a tile, just over a tile, tiles and a part, radii beyond the image, and wider than the
+// longest run of tiles one work item takes (tiles enough that the small radii are worth the
+// workers).
+struct RoundCase {
+    int w, h;
+    std::vector<int> radii;
+};
+const RoundCase kRoundCases[] = {
+    {1, 1, {1, 2, 511}},
+    {7, 300, {1, 3, 64, 200}},
+    {128, 128, {1, 2, 5, 63, 64, 127, 128}},
+    {129, 257, {1, 4, 10, 100, 129, 255, 256}},
+    {3 * 128 + 77, 2 * 128 + 33, {0, 1, 2, 3, 7, 9, 10, 11, 31, 33, 100, 130}},
+    {260, 140, {300, kMaxMaskRadius}},
+    {36 * 128 + 50, 131, {1, 9, 10}},
+};
+
+using Op8 = bool (*)(CImageTile8&, int, TProgressFunc);
+using Op1 = bool (*)(CImageTile1&, int, TProgressFunc);
+struct RoundOp {
+    const char* name;
+    Op8 fast8, plain8;
+    Op1 fast1, plain1;
+};
+const RoundOp kRoundOps[] = {
+    {"grow", ExtendMaskRound8, ExtendMaskRoundPlain8, ExtendMaskRound1, ExtendMaskRoundPlain1},
+    {"shrink", ShrinkMaskRound8, ShrinkMaskRoundPlain8, ShrinkMaskRound1, ShrinkMaskRoundPlain1},
+};
+
+// One size and one operation a test: the plain kernels are slow at the large radii, and the whole
+// table in one test came near CTest's time limit in an unoptimised build on a loaded machine.
+class MaskGrowRound : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(MaskGrowRound, RoundFormsGiveTheBytesOfThePlainKernels)
 {
-    struct Case {
-        int w, h;
-        std::vector<int> radii;
-    };
-    const Case cases[] = {
-        {1, 1, {1, 2, 511}},
-        {7, 300, {1, 3, 64, 200}},
-        {128, 128, {1, 2, 5, 63, 64, 127, 128}},
-        {129, 257, {1, 4, 10, 100, 129, 255, 256}},
-        {3 * 128 + 77, 2 * 128 + 33, {0, 1, 2, 3, 7, 9, 10, 11, 31, 33, 100, 130}},
-        {260, 140, {300, kMaxMaskRadius}},
-        // Wider than the longest run of tiles that one work item takes, and
-        // tiles enough that the small radii are worth the workers.
-        {36 * 128 + 50, 131, {1, 9, 10}},
-    };
+    const RoundCase& c = kRoundCases[std::get<0>(GetParam())];
+    const RoundOp& op = kRoundOps[std::get<1>(GetParam())];
     const EShape shapes[] = {EShape::Random,       EShape::Empty, EShape::Full,     EShape::CornerPixel,
                              EShape::FullWithHole, EShape::Seams, EShape::SeamHoles};
-    using Op8 = bool (*)(CImageTile8&, int, TProgressFunc);
-    using Op1 = bool (*)(CImageTile1&, int, TProgressFunc);
-    const struct {
-        const char* name;
-        Op8 fast8, plain8;
-        Op1 fast1, plain1;
-    } ops[] = {
-        {"grow", ExtendMaskRound8, ExtendMaskRoundPlain8, ExtendMaskRound1, ExtendMaskRoundPlain1},
-        {"shrink", ShrinkMaskRound8, ShrinkMaskRoundPlain8, ShrinkMaskRound1, ShrinkMaskRoundPlain1},
-    };
-    uint32_t seed = 900;
-    for (const Case& c : cases)
-        for (int r : c.radii)
-            for (EShape shape : shapes)
-                for (const auto& op : ops) {
-                    const std::string what = std::string(op.name) + " " + std::to_string(c.w) + "x" +
-                                             std::to_string(c.h) + " r " + std::to_string(r) + " shape " +
-                                             std::to_string(int(shape));
-                    CImageTile8 src8, want8;
-                    MakeShape(src8, c.w, c.h, shape, seed);
-                    ASSERT_TRUE(want8.Copy(src8));
-                    ASSERT_TRUE(op.plain8(want8, r, nullptr)) << what;
-                    CImageTile1 src1, want1;
-                    MakeShape(src1, c.w, c.h, shape, seed + 1);
-                    ASSERT_TRUE(want1.Copy(src1));
-                    ASSERT_TRUE(op.plain1(want1, r, nullptr)) << what;
-                    for (bool threads : {false, true}) {
-                        ThreadSwitch run(threads);
-                        CImageTile8 got8;
-                        ASSERT_TRUE(got8.Copy(src8));
-                        ASSERT_TRUE(op.fast8(got8, r, nullptr)) << what;
-                        ASSERT_EQ(FirstDifference(got8, want8), "") << "8 bit " << what << " threads " << threads;
-                        CImageTile1 got1;
-                        ASSERT_TRUE(got1.Copy(src1));
-                        ASSERT_TRUE(op.fast1(got1, r, nullptr)) << what;
-                        ASSERT_EQ(FirstDifference(got1, want1), "") << "1 bit " << what << " threads " << threads;
-                    }
-                    seed += 2;
-                }
+    // A seed of its own for each size and operation, whatever runs before it.
+    uint32_t seed = 900 + 1000 * uint32_t(std::get<0>(GetParam())) + 500 * uint32_t(std::get<1>(GetParam()));
+    for (int r : c.radii)
+        for (EShape shape : shapes) {
+            const std::string what = std::string(op.name) + " " + std::to_string(c.w) + "x" + std::to_string(c.h) +
+                                     " r " + std::to_string(r) + " shape " + std::to_string(int(shape));
+            CImageTile8 src8, want8;
+            MakeShape(src8, c.w, c.h, shape, seed);
+            ASSERT_TRUE(want8.Copy(src8));
+            ASSERT_TRUE(op.plain8(want8, r, nullptr)) << what;
+            CImageTile1 src1, want1;
+            MakeShape(src1, c.w, c.h, shape, seed + 1);
+            ASSERT_TRUE(want1.Copy(src1));
+            ASSERT_TRUE(op.plain1(want1, r, nullptr)) << what;
+            for (bool threads : {false, true}) {
+                ThreadSwitch run(threads);
+                CImageTile8 got8;
+                ASSERT_TRUE(got8.Copy(src8));
+                ASSERT_TRUE(op.fast8(got8, r, nullptr)) << what;
+                ASSERT_EQ(FirstDifference(got8, want8), "") << "8 bit " << what << " threads " << threads;
+                CImageTile1 got1;
+                ASSERT_TRUE(got1.Copy(src1));
+                ASSERT_TRUE(op.fast1(got1, r, nullptr)) << what;
+                ASSERT_EQ(FirstDifference(got1, want1), "") << "1 bit " << what << " threads " << threads;
+            }
+            seed += 2;
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(MaskGrow, MaskGrowRound,
+                         ::testing::Combine(::testing::Range(0, int(std::size(kRoundCases))),
+                                            ::testing::Range(0, int(std::size(kRoundOps)))),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             const RoundCase& c = kRoundCases[std::get<0>(info.param)];
+                             return std::string(kRoundOps[std::get<1>(info.param)].name) + "_" +
+                                    std::to_string(c.w) + "x" + std::to_string(c.h);
+                         });
 
 // Tiles the result cannot get (the allocation limit lowered below one tile)
 // fail the call and leave the mask as it was, whether the tiles are made on

@@ -42,6 +42,33 @@ uint32_t Get32(const std::vector<uint8_t>& v, size_t at)
     return uint32_t(v[at]) | (uint32_t(v[at + 1]) << 8) | (uint32_t(v[at + 2]) << 16) | (uint32_t(v[at + 3]) << 24);
 }
 
+// A packed bitmap written out by hand: its information header (planes 1, no compression, the
+// rows' size, every table entry used and important), the table and the rows, bottom row first,
+// each padded with zeros to four bytes.
+std::vector<uint8_t> HandMadeDib(int width, int bits, const std::vector<uint32_t>& table,
+                                 const std::vector<std::vector<uint8_t>>& rowsBottomFirst)
+{
+    const size_t stride = (size_t(width) * size_t(bits) + 31) / 32 * 4;
+    const size_t imageBytes = stride * rowsBottomFirst.size();
+    std::vector<uint8_t> v(40 + 4 * table.size() + imageBytes, 0);
+    dibtest::Put32(v, 0, 40);
+    dibtest::Put32(v, 4, uint32_t(width));
+    dibtest::Put32(v, 8, uint32_t(rowsBottomFirst.size()));
+    v[12] = 1;
+    v[14] = uint8_t(bits);
+    dibtest::Put32(v, 20, uint32_t(imageBytes));
+    dibtest::Put32(v, 32, uint32_t(table.size()));
+    dibtest::Put32(v, 36, uint32_t(table.size()));
+    for (size_t i = 0; i < table.size(); ++i)
+        dibtest::Put32(v, 40 + 4 * i, table[i]);
+    size_t at = 40 + 4 * table.size();
+    for (const auto& row : rowsBottomFirst) {
+        std::copy(row.begin(), row.end(), v.begin() + std::ptrdiff_t(at));
+        at += stride;
+    }
+    return v;
+}
+
 } // namespace
 
 TEST_F(ClipboardImage, ThirtyTwoBitCopyIsBottomUpWithAlphaAndMarkedAsOwn)
@@ -122,7 +149,8 @@ TEST_F(ClipboardImage, OneBitCopyShowsSetPixelsBlack)
 
 // Beside the bitmap of a 1- or 8-bit copy goes the picture other programs see: the same header
 // and rows, a table of the colour with the value (or a set bit) as straight alpha, transparent
-// white where there is no ink. A 32-bit copy is its own picture.
+// white where there is no ink. A 32-bit copy is its own picture. Both are compared with bytes
+// written out here.
 TEST_F(ClipboardImage, OneAndEightBitCopiesCarryTheirColouredPictureBeside)
 {
     reru::CImageTile8 grey;
@@ -133,39 +161,33 @@ TEST_F(ClipboardImage, OneAndEightBitCopiesCarryTheirColouredPictureBeside)
     ASSERT_TRUE(mono.Resize(10, 2));
     mono.SetPixel(0, 0, 1);
     mono.SetPixel(9, 1, 1);
+    const std::vector<std::vector<uint8_t>> greyRows = {{0, 60, 120, 180, 240}, {0, 0, 0, 0, 0}};
+    std::vector<uint32_t> greyTable(256), orangeTable(256);
+    for (uint32_t i = 0; i < 256; ++i) {
+        greyTable[i] = (255 - i) * 0x010101u;
+        orangeTable[i] = i == 0 ? 0x00FFFFFFu : (i << 24) | 0xFF8000u;
+    }
 
     ASSERT_TRUE(reru::CopyTile8ToClipboard(grey, 0xFFFF8000u));
-    auto dib = ClipboardDib();
     auto picture = plat::Clipboard().Read(plat::ClipFormat::Picture).value_or(std::vector<uint8_t>{});
-    EXPECT_EQ(dib, reru::MakeDib8(grey));
-    EXPECT_EQ(picture, reru::MakePictureDib8(grey, 0xFFFF8000u));
-    ASSERT_EQ(picture.size(), dib.size());
-    EXPECT_TRUE(std::equal(dib.begin(), dib.begin() + 40, picture.begin()));
-    EXPECT_TRUE(std::equal(dib.begin() + 40 + 1024, dib.end(), picture.begin() + 40 + 1024));
-    EXPECT_EQ(Get32(picture, 40), 0x00FFFFFFu);
-    for (int i = 1; i < 256; ++i)
-        EXPECT_EQ(Get32(picture, 40 + 4 * size_t(i)), (uint32_t(i) << 24) | 0xFF8000u) << i;
+    EXPECT_EQ(ClipboardDib(), HandMadeDib(5, 8, greyTable, greyRows));
+    EXPECT_EQ(picture, HandMadeDib(5, 8, orangeTable, greyRows));
 
+    // Most significant bit first, a set pixel entry 0, the bits after the last pixel of a byte 1.
+    const std::vector<std::vector<uint8_t>> monoRows = {{0xFF, 0xBF}, {0x7F, 0xFF}};
     ASSERT_TRUE(reru::CopyTile1ToClipboard(mono, 0xFF0000C0u));
-    dib = ClipboardDib();
     picture = plat::Clipboard().Read(plat::ClipFormat::Picture).value_or(std::vector<uint8_t>{});
-    EXPECT_EQ(dib, reru::MakeDib1(mono));
-    ASSERT_EQ(picture.size(), dib.size());
-    EXPECT_EQ(Get32(picture, 40), 0xFF0000C0u);      // entry 0: a set pixel
-    EXPECT_EQ(Get32(picture, 44), 0x00FFFFFFu);      // entry 1: a clear one
-    EXPECT_TRUE(std::equal(dib.begin() + 48, dib.end(), picture.begin() + 48));
+    EXPECT_EQ(ClipboardDib(), HandMadeDib(10, 1, {0x00000000u, 0x00FFFFFFu}, monoRows));
+    EXPECT_EQ(picture, HandMadeDib(10, 1, {0xFF0000C0u, 0x00FFFFFFu}, monoRows));
 
     // A screened tone: the program keeps the values, other programs see the dots.
     reru::CImageTile1 dots;
     ASSERT_TRUE(dots.Resize(5, 2));
     dots.SetPixel(2, 0, 1);
     ASSERT_TRUE(reru::CopyScreenedTile8ToClipboard(grey, dots, 0xFF00FF00u));
-    EXPECT_EQ(ClipboardDib(), reru::MakeDib8(grey));
+    EXPECT_EQ(ClipboardDib(), HandMadeDib(5, 8, greyTable, greyRows));
     picture = plat::Clipboard().Read(plat::ClipFormat::Picture).value_or(std::vector<uint8_t>{});
-    ASSERT_GE(picture.size(), 48u);
-    EXPECT_EQ(picture, reru::MakePictureDib1(dots, 0xFF00FF00u));
-    EXPECT_EQ(picture[14], 1);
-    EXPECT_EQ(Get32(picture, 40), 0xFF00FF00u);
+    EXPECT_EQ(picture, HandMadeDib(5, 1, {0xFF00FF00u, 0x00FFFFFFu}, {{0xFF}, {0xDF}}));
 
     reru::CImageTile32 colour;
     ASSERT_TRUE(colour.Resize(1, 1));

@@ -28,8 +28,10 @@
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
 #include "tests/foundation/ResourceUse.h"
+#include "tests/forms/DesktopMessages.h"
 #include "tests/forms/FormsTestApp.h"
 #include "tests/forms/PointerMoves.h"
+#include "tests/forms/TypedKeys.h"
 
 namespace {
 
@@ -587,6 +589,55 @@ TEST_F(Object3DWin, KeysTypedIntoANumberBoxAreTheBoxsOwn) {
     EXPECT_EQ(form->Tool(), c.tool);
     EXPECT_EQ(form->scene.GetCamera().distance != distance, c.zoomed);
     EXPECT_EQ(form->EditBoxX->Text(), c.text);
+  }
+  form->Hide();
+}
+
+// The boxes apply as they are typed into. One the keyboard leaves (for another box, or for another
+// window) holding what was never applied, a text that is no size or a size of 0 or less, shows
+// what the object has, the number before it.
+TEST_F(Object3DWin, ABoxLeftHoldingNoSizeShowsTheSizeInUse) {
+  form->Show();
+  ASSERT_TRUE(forms_test::ActivateWindow(form->Window()));
+  form->ObjectAddBoxItemClick(nullptr);
+  CObject3D* box = Active();
+  const struct {
+    const char* what;
+    TEdit* TFormObject3D::*edit;
+    const char* typed;  // over the box's text, selected
+    bool toAnotherWindow;
+    double x;
+    int divShort;
+    const wchar_t* shown;
+  } cases[] = {
+      {"a letter after a digit", &TFormObject3D::EditBoxX, "1x", false, 1, 3, L"1"},
+      {"a minus", &TFormObject3D::EditBoxX, "-5", true, 150, 3, L"150"},
+      {"a full-width minus", &TFormObject3D::EditBoxX, "－５", false, 150, 3, L"150"},
+      {"a size of 0", &TFormObject3D::EditBoxX, "0", true, 150, 3, L"150"},
+      {"a size", &TFormObject3D::EditBoxX, "２０", false, 20, 3, L"20"},
+      {"no division", &TFormObject3D::EditBoxDivShort, "0", true, 150, 3, L"3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(forms_test::ActivateWindow(form->Window()));
+    form->UpdatePanels();
+    Type(form->EditBoxX, L"150");
+    Type(form->EditBoxDivShort, L"3");
+    TEdit* edit = form->*c.edit;
+    edit->SetFocus();
+    edit->SelectAll();
+    forms_test::TypeKeys(form->Window(), QString::fromUtf8(c.typed));
+    if (c.toAnotherWindow) {
+      QWidget other;
+      other.show();
+      other.activateWindow();
+      forms_test::HandleEventsUntil([&other] { return other.isActiveWindow(); });
+    } else {
+      (edit == form->EditBoxY ? form->EditBoxZ : form->EditBoxY)->SetFocus();
+    }
+    EXPECT_EQ(box->GetBoxParams().x, c.x);
+    EXPECT_EQ(box->divshort, c.divShort);
+    EXPECT_EQ(edit->Text(), c.shown);
   }
   form->Hide();
 }

@@ -11,6 +11,7 @@
 #include "project/NewProjectWin.h"
 #include "project/engine/MangaProjectView.h"
 #include "tests/forms/DesignChecks.h"
+#include "tests/forms/DesktopMessages.h"
 #include "tests/forms/FormsTestApp.h"
 
 namespace {
@@ -355,6 +356,38 @@ TEST_F(NewProjectDialog, OkRefusesWhatAProjectCannotHold) {
   messages_.clear();
   EXPECT_TRUE(PressOk());
   EXPECT_TRUE(messages_.empty());
+}
+
+// A value beyond what a project file keeps is refused with its box keeping the keyboard and its
+// text selected, for the correction.
+TEST_F(NewProjectDialog, TheBoxOfAValueBeyondItsRangeKeepsTheKeyboard) {
+  TFormNewProject& f = OpenNew();
+  const struct {
+    TControl* box;
+    const wchar_t* text;
+  } cases[] = {
+      {f.ComboBoxPageNum, L"-1"}, {f.ComboBoxPageBegin, L"10000"}, {f.ComboBoxDpi, L"０"},
+      {f.EditWidth, L"-3"},       {f.EditHeight, L"0"},
+  };
+  f.ComboBoxX->SetItemIndex(0);
+  f.ComboBoxY->SetItemIndex(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(reru::WideToUtf8(c.box->Name));
+    f.ComboBoxPageNum->SetText(L"8");
+    f.ComboBoxPageBegin->SetText(L"1");
+    f.ComboBoxDpi->SetText(L"600");
+    f.EditWidth->SetText(L"100");
+    f.EditHeight->SetText(L"100");
+    if (auto* edit = dynamic_cast<TEdit*>(c.box)) edit->SetText(c.text);
+    if (auto* combo = dynamic_cast<TComboBox*>(c.box)) combo->SetText(c.text);
+    f.ComboBoxPageNum->SetFocus();
+    messages_.clear();
+    EXPECT_FALSE(PressOk());
+    EXPECT_EQ(messages_.size(), 1u);
+    QWidget* focus = forms_test::KeyTarget(f.Window());
+    EXPECT_TRUE(focus == c.box->Widget() || c.box->Widget()->isAncestorOf(focus));
+    EXPECT_EQ(forms_test::LineEditOf(c.box->Widget())->selectedText().toStdWString(), c.text);
+  }
 }
 
 TEST_F(NewProjectDialog, RefusalTextsInEachLanguage) {

@@ -19,6 +19,7 @@
 #include "tests/document/IccTestProfiles.h"
 #include "tests/forms/DesignChecks.h"
 #include "tests/forms/FormsTestApp.h"
+#include "tests/forms/DesktopMessages.h"
 
 namespace {
 
@@ -427,6 +428,33 @@ TEST_F(NewDialog, OkRefusesAPageTheDocumentCannotHaveAndStaysOpen) {
     }
   }
   EXPECT_EQ(f.styles.Count(), 0);
+}
+
+// A size the document cannot have, typed into either box and taken with Enter, is refused with the
+// range message naming it; the desktop activates the dialog again once the message has gone, and
+// the box typed into keeps the keyboard with its text selected (the dialog's activation gives it to
+// the width box).
+TEST_F(NewDialog, TheBoxOfASizeTheDocumentCannotHaveKeepsTheKeyboard) {
+  TFormNew& f = Open();
+  f.Hide();
+  const struct {
+    TEdit* TFormNew::*box;
+    const char* typed;
+    const wchar_t* size;
+  } cases[] = {
+      {&TFormNew::EditWidth, "-5", L"-5 * 2000"},
+      {&TFormNew::EditHeight, "0", L"2000 * 0"},
+      {&TFormNew::EditHeight, "40000", L"2000 * 40000"},
+      {&TFormNew::EditHeight, "－５", L"2000 * -5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TypeWidth(L"2000");
+    TypeHeight(L"2000");
+    const QString typed = QString::fromUtf8(c.typed);
+    forms_test::ExpectRefusedKeepingTheBox(forms_test::TypeAndPressEnter(f, *(f.*c.box), typed),
+                                           forms_test::ImageSizeRefusal(c.size), typed);
+  }
 }
 
 // --- Settings ---------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "project/PageAddWin.h"
 #include "project/engine/MangaProjectView.h"
 #include "tests/forms/DesignChecks.h"
+#include "tests/forms/DesktopMessages.h"
 #include "tests/forms/FormsTestApp.h"
 
 #include <QGuiApplication>
@@ -416,6 +417,13 @@ TEST_F(PageAddDialog, OkRefusesAPaperNoPageCanHave) {
     } else {
       ASSERT_EQ(messages_.size(), 1u);
       EXPECT_EQ(messages_[0], c.message);
+      // The box to mend has the keyboard, its text selected.
+      const bool resolution = c.message.find(L"esolution") != std::wstring::npos;
+      TControl* box = resolution ? static_cast<TControl*>(f.ComboBoxDpi) : f.EditWidth;
+      QWidget* focus = forms_test::KeyTarget(f.Window());
+      EXPECT_TRUE(focus == box->Widget() || box->Widget()->isAncestorOf(focus)) << reru::WideToUtf8(c.width);
+      EXPECT_EQ(forms_test::LineEditOf(box->Widget())->selectedText().toStdWString(),
+                box == f.EditWidth ? std::wstring(c.width) : std::wstring(c.dpi));
       // Back from the message box the dialog keeps the paper to be mended.
       f.FormActivate(&f);
       EXPECT_FALSE(f.CheckBoxProject->Checked());

@@ -17,6 +17,7 @@
 #include "forms/CaptionFit.h"
 #include "project/PrintOutWin.h"
 #include "tests/forms/DesignChecks.h"
+#include "tests/forms/DesktopMessages.h"
 #include "tests/forms/FormsTestApp.h"
 
 namespace {
@@ -236,6 +237,24 @@ TEST_F(PrintOutDialog, WithoutAPrinterItSaysSoAndAnswersFalse) {
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0], L"Cannot get printer");
     EXPECT_EQ(form_->LabelDpi->Caption(), L"");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// OK refuses a count of copies that is no number; the desktop activates the dialog again once the
+// message has gone, and the copies box, not OK, has the keyboard with its text selected.
+TEST_F(PrintOutDialog, TheRefusedCopiesBoxKeepsTheKeyboard) {
+  std::unique_ptr<reru::CMangaEngine> document = Document(2480, 3508, 300);
+  ASSERT_TRUE(form_->Prepare(*document));
+  for (const char* typed : {"abc", "２x"}) {
+    SCOPED_TRACE(typed);
+    const QString text = QString::fromUtf8(typed);
+    forms_test::ExpectRefusedKeepingTheBox(
+        forms_test::TypeAndPressEnter(*form_, *form_->EditNum, text),
+        L"Please type a whole number into \"Num\" (\"" + text.toStdWString() + L"\" is not a whole number)", text);
   }
 }
 

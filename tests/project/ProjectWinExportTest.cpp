@@ -35,6 +35,7 @@
 #include "project/engine/ProjectExport.h"
 #include "tests/foundation/ProgressReports.h"
 #include "tests/project/ProjectWindowFixture.h"
+#include "tests/forms/DesktopMessages.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -838,6 +839,37 @@ TEST_F(ProjectExportCommands, WebExportStartsNothingWithABoxThatIsNotANumber) {
     (web_.get()->*box)->SetText(L"512");
   }
   EXPECT_EQ(shown_.size(), 2u);
+}
+
+// The web export's box refuses a side that is no number, or one a page cannot be fitted into,
+// naming the box; the desktop activates the dialog again once the message has gone, and the
+// refused box, not the width that the dialog's activation gives the keyboard to, keeps it.
+TEST_F(ProjectExportCommands, WebExportRefusesABoxSideBeyondItsRangeAndTheBoxKeepsTheKeyboard) {
+  const struct {
+    TComboBox* TFormProjectWeb::*box;
+    const char* typed;
+    const wchar_t* message;
+  } cases[] = {
+      {&TFormProjectWeb::ComboBoxWidth, "-5", L"Please type a number from 1 to 5000 into \"Width\""},
+      {&TFormProjectWeb::ComboBoxWidth, "0", L"Please type a number from 1 to 5000 into \"Width\""},
+      {&TFormProjectWeb::ComboBoxHeight, "－５", L"Please type a number from 1 to 5000 into \"Height\""},
+      {&TFormProjectWeb::ComboBoxHeight, "0", L"Please type a number from 1 to 5000 into \"Height\""},
+      {&TFormProjectWeb::ComboBoxHeight, "x", L"Please type a whole number into \"Height\" (\"x\" is not a whole number)"},
+  };
+  web_->CheckBoxAspect->SetChecked(false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    web_->ComboBoxWidth->SetText(L"512");
+    web_->ComboBoxHeight->SetText(L"512");
+    TComboBox& box = *(web_.get()->*c.box);
+    const QString typed = QString::fromUtf8(c.typed);
+    forms_test::ExpectRefusedKeepingTheBox(forms_test::TypeAndPressEnter(*web_, box, typed), c.message, typed);
+  }
+  // The ends of the range are taken.
+  web_->ComboBoxHeight->SetText(L"1");
+  const forms_test::TypedAtOk taken = forms_test::TypeAndPressEnter(*web_, *web_->ComboBoxWidth, "5000");
+  EXPECT_TRUE(taken.messages.empty());
+  EXPECT_EQ(web_->ModalResult(), mrOk);
 }
 
 TEST_F(ProjectExportCommands, WebOverwriteQuestionLooksForBothFormats) {

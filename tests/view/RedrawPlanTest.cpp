@@ -2,7 +2,8 @@
 // pictures and to everything it composes: on a page of many layers the walk over the stack cost
 // a small redraw as much as its pixels, and the checks and every strip once made their own. The
 // steps it shares must be those its composition draws by: a screened layer shows its values
-// while a filter preview or a transform works on the current layer, its dots otherwise.
+// while a filter preview works on the current layer, its dots otherwise, also while the current
+// layer's content floats.
 
 #include <gtest/gtest.h>
 
@@ -127,16 +128,30 @@ size_t ColoursOverTheTone(const CImage32& window)
     return colours.size();
 }
 
-TEST(RedrawPlan, AScreenedLayerShowsItsValuesWhileTheCurrentLayerIsPreviewedOrTransformed)
+TEST(RedrawPlan, AScreenedLayerShowsItsValuesWhileTheCurrentLayerIsPreviewedItsDotsWhileItIsTransformed)
 {
     const struct {
         const char* name;
         std::function<void(CMangaView&)> begin;
         std::function<void(CMangaView&)> end;
+        // The screened layer shows its values meanwhile, else its dots.
+        bool values;
     } works[] = {
-        {"filter preview", [](CMangaView& v) { v.GetFilter()->Begin(0); }, [](CMangaView& v) { v.GetFilter()->End(); }},
+        {"filter preview", [](CMangaView& v) { v.GetFilter()->Begin(0); }, [](CMangaView& v) { v.GetFilter()->End(); },
+         true},
         {"free transform", [](CMangaView& v) { v.GetFloating()->BeginFreeTransform(); },
-         [](CMangaView& v) { v.GetFloating()->Cancel(); }},
+         [](CMangaView& v) { v.GetFloating()->Cancel(); }, false},
+        {"moved free transform",
+         [](CMangaView& v) {
+             v.GetFloating()->BeginFreeTransform();
+             v.GetFloating()->SetMoveX(-30);
+         },
+         [](CMangaView& v) { v.GetFloating()->Cancel(); }, false},
+        {"move", [](CMangaView& v) {
+             v.GetFloating()->BeginMove(true, false);
+             v.GetFloating()->MoveBy(-30, 0);
+         },
+         [](CMangaView& v) { v.GetFloating()->Cancel(); }, false},
     };
     for (const bool threads : {false, true})
         for (const auto& w : works) {
@@ -147,7 +162,10 @@ TEST(RedrawPlan, AScreenedLayerShowsItsValuesWhileTheCurrentLayerIsPreviewedOrTr
             ASSERT_GT(ColoursOverTheTone(target.picture), 1u) << "the screen's dots, " << w.name;
             w.begin(f.view);
             f.view.ClearAndRedraw(&target);
-            EXPECT_EQ(ColoursOverTheTone(target.picture), 1u) << "the layer's flat values, " << w.name;
+            if (w.values)
+                EXPECT_EQ(ColoursOverTheTone(target.picture), 1u) << "the layer's flat values, " << w.name;
+            else
+                EXPECT_GT(ColoursOverTheTone(target.picture), 1u) << "the dots kept, " << w.name;
             w.end(f.view);
             f.view.ClearAndRedraw(&target);
             EXPECT_GT(ColoursOverTheTone(target.picture), 1u) << "the dots again, " << w.name;

@@ -55,10 +55,9 @@ check_chosen_brush_stays_in_sight() {
   e2e_xdo mousedown 1
   for i in 1 2 3 4; do
     e2e_xdo mousemove --sync "$x" "$((bar[1] + bar[3] * i / 4 + bar[2]))"
-    sleep 0.05
   done
   e2e_xdo mouseup 1
-  sleep 0.3
+  e2e_sync || { why="the program did not take the drag of the list's scroll bar"; return 1; }
   # The image brush, in the list's last row: the brush control grows (the windows' titles are in
   # the interface language, so any change of the frames is looked for).
   e2e_click "$((list[0] + $(e2e_px 60)))" "$((list[1] + list[3] - $(e2e_px 10)))"

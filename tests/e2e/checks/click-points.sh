@@ -27,11 +27,11 @@ check_click_points_hold_the_view() {
   convert -size 2000x2000 xc:white "png24:$picture" || { why="could not make the picture"; return 1; }
   # Page points: A and B are placed first; C and D after the new layer.
   local -a page=(900 900 1000 950 900 1000 1000 1050)
-  e2e_script "action ActionViewConst200" "wait 500" "action ActionToolLine" "point 1000 1000" \
+  e2e_script "action ActionViewConst200" "action ActionToolLine" "point 1000 1000" \
     "point ${page[0]} ${page[1]}" "point ${page[2]} ${page[3]}" "point ${page[4]} ${page[5]}" \
     "point ${page[6]} ${page[7]}" \
     "until $E2E_CASE/rested" "point 1000 1000" \
-    "until $E2E_CASE/looked" "action ActionLayerAdd32" "wait 300" "point 1000 1000" \
+    "until $E2E_CASE/looked" "action ActionLayerAdd32" "point 1000 1000" \
     "until $E2E_CASE/drawn" "pixel 950 1025" "pixel 950 975" "layers"
   # The double click's two clicks count as one however long the desktop takes between them.
   e2e_launch TOVRIN_TEST_DOUBLE_CLICK_MS=5000 -- "$picture"
@@ -50,9 +50,13 @@ check_click_points_hold_the_view() {
     mousemove --sync "$((at[2] + 20))" "$((at[3] + 40))"
   e2e_sync || { why="the program did not take the clicks"; return 1; }
   band_near "$abx" "$aby" || { why="no band between the two clicks"; return 1; }
-  # Beyond the window's right edge, over the tool windows, for two seconds.
+  # Beyond the window's right edge, over the tool windows, for two seconds: the rest is the user's
+  # step here, as a click is elsewhere (whatever the program's timers would do while the pointer is
+  # away, they have had the time to), and what the program made of it is looked at once it has
+  # handled everything before.
   e2e_xdo mousemove --sync "$(e2e_px 1590)" "$(e2e_px 300)"
   sleep 2
+  e2e_sync || { why="the program did not come to the mark after the rest"; return 1; }
   touch "$E2E_CASE/rested"
   local after
   after=$(e2e_wait "^point 1000 1000 " 10 2) || { why="the page's centre was not reported again"; return 1; }

@@ -25,15 +25,16 @@ layers_pixel_at() {
   layers_pixels "$crop" | awk '{ print $2, $3, $4, $5 }'
 }
 
-# The image types the clipboard offers, sorted and on one line.
+# The image types the clipboard offers, sorted and on one line. xclip waits for the program to
+# answer, as long as a loaded machine may take.
 layers_targets() {
-  DISPLAY="$E2E_DISPLAY" timeout 10 xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep '^image/' | sort |
+  DISPLAY="$E2E_DISPLAY" timeout $((10 * E2E_PATIENCE)) xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep '^image/' | sort |
     tr '\n' ' '
 }
 
 # Reads the clipboard's image/TYPE into FILE (the program makes its PNG and BMP when asked).
 layers_read() {
-  DISPLAY="$E2E_DISPLAY" timeout 60 xclip -selection clipboard -t "image/$1" -o >"$2" 2>/dev/null && [ -s "$2" ]
+  DISPLAY="$E2E_DISPLAY" timeout $((60 * E2E_PATIENCE)) xclip -selection clipboard -t "image/$1" -o >"$2" 2>/dev/null && [ -s "$2" ]
 }
 
 # The "pixel X Y VALUE" lines of the log from the FIRST-th on (COUNT of them) as layers_pixels
@@ -56,7 +57,7 @@ check_clipboard_layers_keep_transparency() {
   local page="$E2E_CASE/art.bmp" x y kind want got file nth
   convert -size 7x5 xc:white -fill black -draw 'point 0 0' -draw 'line 1,2 5,2' -draw 'point 6 4' \
     -type bilevel "bmp3:$page" || { why="could not make the picture"; return 1; }
-  local -a lines=("wait 300")
+  local -a lines=()
   for ((y = 0; y < 5; y++)); do for ((x = 0; x < 7; x++)); do lines+=("pixel $x $y"); done; done
   lines+=("action ActionEditCopy" "until $E2E_CASE/read-line-art" "action ActionLayerAdd8" "stroke 0 1 6 3")
   for ((y = 0; y < 5; y++)); do for ((x = 0; x < 7; x++)); do lines+=("pixel $x $y"); done; done
@@ -98,7 +99,7 @@ check_clipboard_big_page_offers_png() {
   local page="$E2E_CASE/page.bmp" got line value
   convert -size 6094x8598 xc:white -fill black -draw 'rectangle 100,200 140,230' -draw 'point 6093,8597' \
     -type bilevel "bmp3:$page" || { why="could not make the page"; return 1; }
-  e2e_script "wait 300" "pixel 120 210" "action ActionEditCopy" "until $E2E_CASE/read-line-art" "action ActionLayerAdd8" \
+  e2e_script "pixel 120 210" "action ActionEditCopy" "until $E2E_CASE/read-line-art" "action ActionLayerAdd8" \
     "stroke 3000 4000 3300 4100" "pixel 3150 4050" "action ActionEditCopy" "until $E2E_CASE/read-tone"
   e2e_launch -- "$page"
   e2e_wait "^action ActionEditCopy$" 90 >/dev/null || { why="the line art's copy did not run"; return 1; }
@@ -206,14 +207,14 @@ check_clipboard_paste_prefers_png() {
 
 layers_paste_offered() {
   local art=$1 page=$2 i line want got
-  for ((i = 0; i < 200; i++)); do
+  for ((i = 0; i < 200 * E2E_PATIENCE; i++)); do
     [ -s "$E2E_CASE/offered" ] && break
     kill -0 "$offer" 2>/dev/null || break
     sleep 0.05
   done
   [ -s "$E2E_CASE/offered" ] || { why="the helper could not take the clipboard: $(tail -n 2 "$E2E_CASE/offer.log")"; return 1; }
   [ "$(layers_targets)" = "image/bmp image/png " ] || { why="the helper offers '$(layers_targets)'"; return 1; }
-  local -a lines=("wait 300" "action ActionEditPaste" "layers")
+  local -a lines=("action ActionEditPaste" "layers")
   local x y
   for ((y = 0; y < 2; y++)); do for ((x = 0; x < 4; x++)); do lines+=("pixel $x $y"); done; done
   e2e_script "${lines[@]}"

@@ -20,23 +20,24 @@ check_clipboard_png_keeps_alpha() {
   convert -size 4x2 xc:none -fill 'rgba(0,0,0,1)' -draw 'point 0 0' -fill 'rgba(255,0,0,0.5)' -draw 'point 2 0' \
     -fill 'rgba(0,0,255,1)' -draw 'point 3 0' -fill 'rgba(0,128,0,0.25)' -draw 'point 1 1' "png32:$picture" ||
     { why="could not make the picture"; return 1; }
-  e2e_script "wait 300" "action ActionEditCopyMerged" "until $E2E_CASE/read" "action ActionEditCopy" \
+  e2e_script "action ActionEditCopyMerged" "until $E2E_CASE/read" "action ActionEditCopy" \
     "until $E2E_CASE/read-layer"
   e2e_launch -- "$picture"
   e2e_wait "^action ActionEditCopyMerged$" 30 >/dev/null || { why="Copy Merged did not run"; return 1; }
   local want got targets kind file
   want=$(clip_pixels "$picture")
   for kind in merged layer; do
-    # The program answers the clipboard's requests from its event loop; it may take a moment to own it.
-    for ((i = 0; i < 50; i++)); do
-      targets=$(DISPLAY="$E2E_DISPLAY" timeout 5 xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep '^image/' | sort | tr '\n' ' ')
+    # The program answers the clipboard's requests from its event loop; it may take a moment to own
+    # it. xclip waits for its answer as long as a loaded machine may take.
+    for ((i = 0; i < 50 * E2E_PATIENCE; i++)); do
+      targets=$(DISPLAY="$E2E_DISPLAY" timeout $((5 * E2E_PATIENCE)) xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep '^image/' | sort | tr '\n' ' ')
       [ -n "$targets" ] && break
       sleep 0.1
     done
     [ "$targets" = "image/bmp image/png " ] ||
       { why="after the $kind copy the clipboard offers the image types '$targets', not image/bmp and image/png only"; return 1; }
     for file in png bmp; do
-      DISPLAY="$E2E_DISPLAY" timeout 5 xclip -selection clipboard -t "image/$file" -o >"$E2E_CASE/$kind.$file" ||
+      DISPLAY="$E2E_DISPLAY" timeout $((5 * E2E_PATIENCE)) xclip -selection clipboard -t "image/$file" -o >"$E2E_CASE/$kind.$file" ||
         { why="xclip could not read the $kind copy's image/$file"; return 1; }
     done
     [ "$(identify -format '%m %[channels]' "$E2E_CASE/$kind.png" 2>/dev/null)" = "PNG srgba" ] ||

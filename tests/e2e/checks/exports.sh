@@ -18,7 +18,7 @@ check_export_failure_message_fits() {
     echo '</Project>'
   } >"$project"
   local manage=(FormProject.ManageItem FormProject.ManageExportItem)
-  e2e_script "wait 300" "${manage[@]/#/where }" "where FormProject.ManageExportEmptyItem" \
+  e2e_script "${manage[@]/#/where }" "where FormProject.ManageExportEmptyItem" \
     "until $E2E_CASE/round" "${manage[@]/#/where }" "where FormProject.ManageExportWebItem"
   e2e_launch TOVRIN_TEST_ANSWER=user -- "$project"
   # Manage > Export > Export Empty Page, then Manage > Export > Web Image.
@@ -28,7 +28,7 @@ check_export_failure_message_fits() {
   # Each box is reported once it has the keyboard.
   e2e_wait "^modal QFileDialog " 30 >/dev/null || { why="the export asked for no folder"; return 1; }
   e2e_xdo key ctrl+a
-  e2e_xdo type --delay 2 "$out"
+  e2e_type "$out" || return 1
   e2e_xdo key Return
   # The names are taken: the overwrite question, answered with its default, OK.
   e2e_wait "^modal QMessageBox " 30 >/dev/null || { why="no overwrite question"; return 1; }

@@ -11,25 +11,28 @@ folder_red() { [[ $1 =~ ^[0-9A-Fa-f]{6}$ ]] && ((16#${1:0:2} >= 0x90 && 16#${1:2
 folder_dark() { [[ $1 =~ ^[0-9A-Fa-f]{6}$ ]] && ((16#${1:0:2} < 0x50 && 16#${1:2:2} < 0x50)); }
 folder_empty() { [[ $1 =~ ^[0-9A-Fa-f]{6}$ ]] && ((16#${1:2:2} > 0x80)); }
 
-# Waits up to 15 s until the screen shows at the points FOLDER_AT (screen pixels, X Y ...) what
-# the kinds say, one word per point (red, dark or empty); the colours last seen are left in
-# FOLDER_SEEN. Returns 1 when it did not come.
+# Whether the screen shows at the points FOLDER_AT (screen pixels, X Y ...) what the kinds say,
+# one word per point (red, dark or empty); the colours seen are left in FOLDER_SEEN.
 FOLDER_AT=()
 FOLDER_SEEN=""
-folder_screen_shows() {
+folder_shows_now() {
   local -a kinds=("$@") seen
-  local i k ok
-  for ((i = 0; i < 150; i++)); do
-    read -r -a seen <<<"$(e2e_screen_pixels "${FOLDER_AT[@]}")"
-    FOLDER_SEEN="${seen[*]}"
-    ok=1
-    for ((k = 0; k < ${#kinds[@]}; k++)); do
-      "folder_${kinds[k]}" "${seen[k]:-}" || { ok=0; break; }
-    done
-    ((ok)) && return 0
-    sleep 0.1
+  local k
+  read -r -a seen <<<"$(e2e_screen_pixels "${FOLDER_AT[@]}")"
+  FOLDER_SEEN="${seen[*]}"
+  for ((k = 0; k < ${#kinds[@]}; k++)); do
+    "folder_${kinds[k]}" "${seen[k]:-}" || return 1
   done
-  return 1
+}
+
+# Whether the screen comes to show what the kinds say at FOLDER_AT, looked at after each of a few
+# rounds in which the program handles the input before (its repaints included).
+folder_screen_shows() { e2e_after_rounds folder_shows_now "$@"; }
+
+# Whether the screen shows a colour other than "RRGGBB" at X Y; what it shows in FOLDER_SEEN.
+folder_changed_from() {
+  FOLDER_SEEN=$(e2e_screen_pixels "$2" "$3")
+  [ -n "$FOLDER_SEEN" ] && [ "$FOLDER_SEEN" != "$1" ]
 }
 
 # A red square on the page's layer (Bottom) and a black line on a new layer above it (Top); a
@@ -49,9 +52,9 @@ check_folder_move_puts_pixels_down() {
     # where they come from, and a part of each outside the selection; then where the drag starts
     # and ends, and a point of the empty page outside the selection.
     local -a page=(100 90 105 150 70 70 75 130 55 55 200 130 100 100 130 120 250 40)
-    local script=("wait 300" "action ActionLayerAdd32" "stroke 40 130 260 130" "wait 300" "layers"
+    local script=("action ActionLayerAdd32" "stroke 40 130 260 130" "layers"
       "where FormLayer.PaintBoxList" "until $E2E_CASE/chosen" "where FormLayer.PopupCombineFolder"
-      "until $E2E_CASE/combined" "layers" "action ActionToolSelectRect" "stroke 60 60 150 140" "wait 300"
+      "until $E2E_CASE/combined" "layers" "action ActionToolSelectRect" "stroke 60 60 150 140"
       "action ActionToolMove")
     local i
     for ((i = 0; i < ${#page[@]}; i += 2)); do script+=("point ${page[i]} ${page[i + 1]}"); done
@@ -63,19 +66,7 @@ check_folder_move_puts_pixels_down() {
     [ "$line" = "layers 2" ] || { why="adding a layer gave '$line'"; return 1; }
     list=$(e2e_wait "^where FormLayer.PaintBoxList " 15) || { why="the layer list was not reported"; return 1; }
     [[ $list != *" hidden" && $list != *" ?" ]] || { why="the layer list is not on the screen"; return 1; }
-    e2e_layer_row_click "$list" 0
-    e2e_layer_row_click "$list" 1 1 ctrl
-    e2e_layer_row_click "$list" 0 3
-    e2e_sync || { why="the program did not come to the input before chosen"; return 1; }
-    touch "$E2E_CASE/chosen"
-    line=$(e2e_wait "^where FormLayer.PopupCombineFolder " 15) || { why="the layer row's menu was not reported"; return 1; }
-    [[ $line != *" hidden" && $line != *" ?" ]] || { why="a right click on the layer row showed no Combine In Folder"; return 1; }
-    # shellcheck disable=SC2046
-    e2e_click $(e2e_centre "$line")
-    e2e_sync || { why="the program did not come to the input before combined"; return 1; }
-    touch "$E2E_CASE/combined"
-    line=$(e2e_wait "^layers " 15 2) || { why="the script stopped after Combine In Folder"; return 1; }
-    [ "$line" = "layers 3" ] || { why="Combine In Folder left '$line'"; return 1; }
+    e2e_combine_top_two_in_folder "$list" 3 || return 1
     local -a at=()
     for ((i = 0; i < ${#page[@]}; i += 2)); do
       line=$(e2e_wait "^point ${page[i]} ${page[i + 1]} " 15) || { why="page point ${page[i]} ${page[i + 1]} was not reported"; return 1; }
@@ -102,13 +93,7 @@ check_folder_move_puts_pixels_down() {
       e2e_layer_row_click "$list" 2
     fi
     # Once put down, the selection tints the page outside it again: the move is fixed.
-    local tinted=0
-    for ((i = 0; i < 150; i++)); do
-      FOLDER_SEEN=$(e2e_screen_pixels "${at[16]}" "${at[17]}")
-      [ -n "$FOLDER_SEEN" ] && [ "$FOLDER_SEEN" != "$plain" ] && { tinted=1; break; }
-      sleep 0.1
-    done
-    ((tinted)) || { why="the move was not fixed by $commit (the page outside the selection stays $FOLDER_SEEN)"; return 1; }
+    e2e_after_rounds folder_changed_from "$plain" "${at[16]}" "${at[17]}" || { why="the move was not fixed by $commit (the page outside the selection stays $FOLDER_SEEN)"; return 1; }
     FOLDER_AT=("${at[@]:0:12}")
     folder_screen_shows "${moved[@]}" ||
       { why="fixed by $commit, the parts did not stay where they were shown: $FOLDER_SEEN"; return 1; }

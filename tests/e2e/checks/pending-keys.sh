@@ -107,7 +107,7 @@ check_close_asks_each_document_in_front() {
     "until $E2E_CASE/cancelled" "documents"
   e2e_launch TOVRIN_TEST_ANSWER=user -- "$first"
   e2e_wait "^modal QFileDialog " 30 >/dev/null || { why="File > Open showed no file dialog"; return 1; }
-  e2e_xdo type --delay 2 "$second"
+  e2e_type "$second" || return 1
   e2e_xdo key Return
   line=$(e2e_wait "^documents " 30) || { why="the second picture did not open"; return 1; }
   [ "$line" = "documents 2" ] || { why="the second picture did not open beside the first ($line)"; return 1; }

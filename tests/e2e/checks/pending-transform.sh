@@ -16,9 +16,9 @@ check_transform_then_layer_row() {
     local picture="$E2E_CASE/ink.png" line list
     convert -size 400x300 xc:white -fill black -draw "rectangle 150,100 249,199" "png24:$picture" ||
       { why="could not make the picture"; return 1; }
-    e2e_script "wait 300" "action ActionLayerAdd32" "layers" "where FormLayer.PaintBoxList" \
-      "until $E2E_CASE/first" "pixel 200 150" "action ActionSelectAll" "wait 200" \
-      "point 200 150" "until $E2E_CASE/transform" "stroke 200 150 240 150" "wait 300" "layers" \
+    e2e_script "action ActionLayerAdd32" "layers" "where FormLayer.PaintBoxList" \
+      "until $E2E_CASE/first" "pixel 200 150" "action ActionSelectAll" \
+      "point 200 150" "until $E2E_CASE/transform" "stroke 200 150 240 150" "layers" \
       "until $E2E_CASE/answered" "pixel 200 150" "layers" "until $E2E_CASE/back" \
       "pixel 160 150" "pixel 200 150" "pixel 260 150" "pixel 20 20"
     e2e_launch TOVRIN_TEST_ANSWER=user -- "$picture"

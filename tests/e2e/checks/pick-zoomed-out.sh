@@ -18,10 +18,10 @@ check_pick_zoomed_out() {
   done
   convert -size 200x120 xc:white "${draw[@]}" "png24:$picture" || { why="could not make the picture"; return 1; }
   local rounds=("33 %" "33 %, turned and mirrored")
-  local script=("action ActionToolSpoit" "zoom 0.3325" "wait 300" "point 100 60")
+  local script=("action ActionToolSpoit" "zoom 0.3325" "point 100 60")
   local round k
   for ((k = 0; k < steps; k++)); do script+=("until $E2E_CASE/picked-0-$k" "foreground"); done
-  script+=("action ActionViewRight" "action ActionViewFlip" "wait 300" "point 100 60")
+  script+=("action ActionViewRight" "action ActionViewFlip" "point 100 60")
   for ((k = 0; k < steps; k++)); do script+=("until $E2E_CASE/picked-1-$k" "foreground"); done
   e2e_script "${script[@]}"
   e2e_launch -- "$picture"

@@ -6,7 +6,7 @@
 checks+=(typed-full-width-count-inserts)
 
 check_typed_full_width_count_inserts() {
-  local project="$E2E_CASE/comic.tvps" locale line pages i shot box
+  local project="$E2E_CASE/comic.tvps" locale line pages shot box
   for locale in ja_JP.UTF-8 C.UTF-8 zh_CN.UTF-8; do
     shot="${locale%%.*}"
     {
@@ -17,7 +17,7 @@ check_typed_full_width_count_inserts() {
       echo '</Project>'
     } >"$project"
     rm -f "$E2E_CASE/menu-open" "$E2E_CASE/refused"
-    e2e_script "wait 300" "where FormProject.PageItem" "until $E2E_CASE/menu-open" "where FormProject.PageInsertItem" \
+    e2e_script "where FormProject.PageItem" "until $E2E_CASE/menu-open" "where FormProject.PageInsertItem" \
       "where FormProjectInsert.EditNum" "until $E2E_CASE/refused" "where FormProjectInsert.EditNum"
     e2e_launch LC_ALL="$locale" LANG="$locale" -- "$project"
     line=$(e2e_wait "^where FormProject.PageItem " 30) || { why="($locale) the project window's menu was not reported"; return 1; }
@@ -34,7 +34,7 @@ check_typed_full_width_count_inserts() {
     [[ $line != *" hidden" && $line != *" ?" ]] || { why="($locale) the Insert dialog's box is not on the screen"; return 1; }
     box=$line
     # The box has the focus with its "1" selected: the letters replace it, and Enter is refused.
-    e2e_xdo type --delay 50 abc
+    e2e_type abc || { why="($locale) $why"; return 1; }
     e2e_xdo key Return
     line=$(e2e_wait "^message " 30) || { why="($locale) OK took \"abc\" without a word"; return 1; }
     case $locale in
@@ -47,15 +47,15 @@ check_typed_full_width_count_inserts() {
     touch "$E2E_CASE/refused"
     line=$(e2e_wait "^where FormProjectInsert.EditNum " 30 2) || { why="($locale) the dialog was not reported after the refusal"; return 1; }
     [[ $line == "$box" ]] || { why="($locale) the Insert dialog did not stay after the refusal ($line)"; return 1; }
-    # An input method's full-width digit replaces the selected text; Enter is OK.
-    e2e_xdo type --delay 50 '３'
+    # An input method's full-width digit replaces the selected text; Enter is OK. No key of the
+    # keyboard types it: typed while the program is stopped, it must still arrive once the program
+    # reads the keys late, as a loaded machine leaves it.
+    e2e_type_while_stopped '３' || { why="($locale) $why"; return 1; }
     DISPLAY="$E2E_DISPLAY" import -window root "$E2E_CASE/full-width-$shot.png" 2>/dev/null
     e2e_xdo key Return
-    for ((i = 0; i < 100; i++)); do
-      pages=$(grep -c '<Page ' "$project")
-      ((pages != 2)) && break
-      sleep 0.1
-    done
+    # The pages are inserted and the project written within the key's handling.
+    e2e_sync || { why="($locale) the program did not take the Enter after ３"; return 1; }
+    pages=$(grep -c '<Page ' "$project")
     ((pages == 5)) || { why="($locale) a typed ３ and Enter left $pages pages of 2"; return 1; }
     (($(e2e_count "^message ") == 1)) || { why="($locale) the full-width count was refused: $(grep '^message ' "$E2E_LOG" | tail -1)"; return 1; }
     e2e_stop

@@ -5,7 +5,7 @@
 checks+=(typed-page-count-inserts)
 
 check_typed_page_count_inserts() {
-  local project="$E2E_CASE/comic.tvps" locale line pages i
+  local project="$E2E_CASE/comic.tvps" locale line pages
   for locale in ja_JP.UTF-8 C.UTF-8 zh_CN.UTF-8; do
     {
       echo '<?xml version="1.0" encoding="UTF-8" ?>'
@@ -15,13 +15,14 @@ check_typed_page_count_inserts() {
       echo '</Project>'
     } >"$project"
     rm -f "$E2E_CASE/menu-open"
-    e2e_script "wait 300" "where FormProject.PageItem" "until $E2E_CASE/menu-open" "where FormProject.PageInsertItem" \
+    e2e_script "where FormProject.PageItem" "until $E2E_CASE/menu-open" "where FormProject.PageInsertItem" \
       "where FormProjectInsert.EditNum"
     e2e_launch LC_ALL="$locale" LANG="$locale" -- "$project"
     line=$(e2e_wait "^where FormProject.PageItem " 30) || { why="($locale) the project window's menu was not reported"; return 1; }
     [[ $line != *" hidden" && $line != *" ?" ]] || { why="($locale) the Page menu is not on the screen"; return 1; }
     # shellcheck disable=SC2046
     e2e_click $(e2e_centre "$line")
+    e2e_sync || { why="($locale) the program did not take the click on the Page menu"; return 1; }
     touch "$E2E_CASE/menu-open"
     line=$(e2e_wait "^where FormProject.PageInsertItem " 30) || { why="($locale) Page > Insert was not reported"; return 1; }
     [[ $line != *" hidden" && $line != *" ?" ]] || { why="($locale) Page > Insert is not on the screen"; return 1; }
@@ -30,15 +31,12 @@ check_typed_page_count_inserts() {
     line=$(e2e_wait "^where FormProjectInsert.EditNum " 30) || { why="($locale) the Insert dialog did not show"; return 1; }
     [[ $line != *" hidden" && $line != *" ?" ]] || { why="($locale) the Insert dialog's box is not on the screen"; return 1; }
     # The box has the focus with its "1" selected: the typed 3 replaces it, Enter is OK.
-    e2e_xdo type --delay 50 3
-    sleep 0.3
+    e2e_type 3 || { why="($locale) $why"; return 1; }
     DISPLAY="$E2E_DISPLAY" import -window root "$E2E_CASE/insert-${locale%%.*}.png" 2>/dev/null
     e2e_xdo key Return
-    for ((i = 0; i < 100; i++)); do
-      pages=$(grep -c '<Page ' "$project")
-      ((pages != 2)) && break
-      sleep 0.1
-    done
+    # The pages are inserted and the project written within the key's handling.
+    e2e_sync || { why="($locale) the program did not take the Enter"; return 1; }
+    pages=$(grep -c '<Page ' "$project")
     ((pages == 5)) || { why="($locale) a typed 3 and Enter left $pages pages of 2"; return 1; }
     e2e_stop
   done

@@ -70,6 +70,33 @@ Spec SoundMasked()
 }
 
 // A mask channel without mask data says nothing of where it lies: the channel is passed over.
+// The first layer's colour channels and mask zip-coded, with and without prediction (its green
+// rows 0x22 0x23 ..., as differences), the other as before; and a flattened file's image as one
+// zip stream over its three planes.
+Spec SoundZipped()
+{
+    Spec s = SoundMasked();
+    Record& a = s.records[0];
+    a.channels[0] = Channel{0, 2, psdtest::Deflate(Bytes(12, 0x11))};
+    a.channels[1] = Channel{1, 3, psdtest::Deflate({0x22, 1, 1, 1, 1, 1, 0x22, 1, 1, 1, 1, 1})};
+    a.channels[4] = Channel{-2, 2, psdtest::Deflate({0, 0, 0, 255, 255, 255})};
+    return s;
+}
+
+Spec SoundFlatZipped()
+{
+    Spec s;
+    s.width = 6;
+    s.height = 3;
+    s.mergedCompression = 3;
+    Bytes planes;
+    for (int c = 0; c < 3; ++c)
+        for (int y = 0; y < 3; ++y)
+            planes.insert(planes.end(), {uint8_t(c * 40), 1, 2, 3, 4, 5});
+    s.merged = {psdtest::Deflate(planes)};
+    return s;
+}
+
 Spec SoundMaskChannelAlone()
 {
     Spec s = SoundLayered();
@@ -206,6 +233,18 @@ std::vector<Case> Cases()
          SoundMasked},
         {"mask-row-count-short", false, [](Bytes& b, const Offsets& o) { Put16(b, o.at("r1.data5") + 2, 1); },
          SoundMasked},
+        // Zip: a damaged stream, one cut short by its channel's length, a code still unknown, the
+        // flattened image's stream cut short.
+        {"zip-stream-damaged", false, [](Bytes& b, const Offsets& o) { b[o.at("r0.data0") + 2 + 4] ^= 0x5A; },
+         SoundZipped},
+        {"zip-mask-damaged", false, [](Bytes& b, const Offsets& o) { b[o.at("r0.data4") + 2 + 3] ^= 0x5A; },
+         SoundZipped},
+        {"zip-predicted-damaged", false, [](Bytes& b, const Offsets& o) { b[o.at("r0.data1") + 2 + 2] ^= 0x33; },
+         SoundZipped},
+        {"zip-compression-7", false, [](Bytes& b, const Offsets& o) { Put16(b, o.at("r0.data0"), 7); }, SoundZipped},
+        {"flat-zip-cut", true, [](Bytes& b, const Offsets&) { b.resize(b.size() - 6); }, SoundFlatZipped},
+        {"flat-compression-7", true, [](Bytes& b, const Offsets& o) { Put16(b, o.at("merged"), 7); },
+         SoundFlatZipped},
     };
 }
 
@@ -231,7 +270,8 @@ std::vector<Case> ReadCases()
 
 TEST(PsdDamage, SoundFilesRead)
 {
-    for (const Spec& s : {SoundLayered(), SoundFlat(), SoundMasked(), SoundMaskChannelAlone()}) {
+    for (const Spec& s : {SoundLayered(), SoundFlat(), SoundMasked(), SoundMaskChannelAlone(), SoundZipped(),
+                          SoundFlatZipped()}) {
         const Bytes file = psdtest::Build(s);
         EXPECT_TRUE(tvpicfuzz::FeedLayeredPsd(file.data(), file.size()));
     }
@@ -260,6 +300,8 @@ TEST(PsdDamage, EachSpoiledFieldIsRefused)
         psdtest::WriteAll(std::filesystem::path(dump) / "ok-masked.psd", psdtest::Build(SoundMasked()));
         psdtest::WriteAll(std::filesystem::path(dump) / "ok-mask-channel-alone.psd",
                           psdtest::Build(SoundMaskChannelAlone()));
+        psdtest::WriteAll(std::filesystem::path(dump) / "ok-zipped.psd", psdtest::Build(SoundZipped()));
+        psdtest::WriteAll(std::filesystem::path(dump) / "ok-flat-zipped.psd", psdtest::Build(SoundFlatZipped()));
     }
 }
 

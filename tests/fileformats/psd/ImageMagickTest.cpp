@@ -26,19 +26,6 @@ bool HaveImageMagick()
     return std::system("identify -version >/dev/null 2>&1") == 0 && std::system("convert -version >/dev/null 2>&1") == 0;
 }
 
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
-
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -68,14 +55,14 @@ TEST(PsdImageMagick, ListsOurLayersAndMatchesOurMergedImage)
     ASSERT_TRUE(reru::SavePsd(dir.W("ours.psd"), engine.get(), nullptr, nullptr, nullptr, nullptr));
     const std::string file = dir.P("ours.psd").string();
 
-    const auto frames = Lines(Output("identify -format '%l|%g\\n' '" + file + "' 2>/dev/null"));
-    ASSERT_EQ(frames.size(), 4u) << Output("identify '" + file + "' 2>&1");
+    const auto frames = Lines(psdtest::Output("identify -format '%l|%g\\n' '" + file + "' 2>/dev/null"));
+    ASSERT_EQ(frames.size(), 4u) << psdtest::Output("identify '" + file + "' 2>&1");
     EXPECT_EQ(frames[0], "|40x24+0+0");
     EXPECT_EQ(frames[1], "back|40x24+0+0");
     EXPECT_EQ(frames[2], "spot|7x3+5+6");
     EXPECT_EQ(frames[3], "ink|4x20+30+2");
 
-    const std::string rgba = Output("convert '" + file + "[0]' -depth 8 rgba:- 2>/dev/null");
+    const std::string rgba = psdtest::Output("convert '" + file + "[0]' -depth 8 rgba:- 2>/dev/null");
     ASSERT_EQ(rgba.size(), size_t(40 * 24 * 4));
     reru::CImageTile32 merged;
     ASSERT_TRUE(merged.Resize(40, 24));
@@ -108,7 +95,7 @@ TEST(PsdImageMagick, ShowsOurMergedPictureWithItsTransparency)
                                                  uint32_t(x * 8) << 8 | 0x40u);
     psdtest::TempFolder dir;
     ASSERT_TRUE(reru::SavePsd(dir.W("ours.psd"), engine.get(), nullptr, nullptr, nullptr, nullptr));
-    const std::string rgba = Output("convert '" + dir.P("ours.psd").string() + "[0]' -depth 8 rgba:- 2>/dev/null");
+    const std::string rgba = psdtest::Output("convert '" + dir.P("ours.psd").string() + "[0]' -depth 8 rgba:- 2>/dev/null");
     ASSERT_EQ(rgba.size(), size_t(32 * 8 * 4));
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 32; ++x) {

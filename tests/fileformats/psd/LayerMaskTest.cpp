@@ -1,12 +1,14 @@
-// Layer masks on open: the mask multiplies the layer's transparency over its rectangle, its
-// outside value covers the rest of the layer, and a switched-off mask is not applied. The files of
-// peers/ were made by GIMP and Krita (see peers/README.md); what the program shows of them must be
-// what those programs show.
+// Layer masks on open: a layer's (or group's) mask becomes a mask layer right above it, and the
+// page shows the layer's transparency multiplied by the mask over its rectangle, its outside value
+// over the rest; a switched-off mask becomes a hidden mask layer. The files of peers/ were made by
+// GIMP and Krita (see peers/README.md); what the program shows of them must be what those programs
+// show.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 namespace {
 
 using psdtest::Bytes;
+using psdtest::Shown;
 using psdtest::Channel;
 using psdtest::PeerFile;
 using psdtest::Record;
@@ -74,16 +77,27 @@ TEST(PsdLayerMask, FilesOfOtherProgramsShowAsTheyShowThem)
     for (const char* name : {"mask-gimp.psd", "mask-krita.psd"}) {
         SCOPED_TRACE(name);
         auto engine = Open(PeerFile(name));
-        ASSERT_EQ(engine->GetLayers().Count(), 2);
+        ASSERT_EQ(engine->GetLayers().Count(), 3);
         const CMangaLayer& band = *engine->GetLayer(1);
         EXPECT_EQ(band.GetName(), L"Band");
+        const CMangaLayer& mask = *engine->GetLayer(2);
+        EXPECT_TRUE(mask.IsMasking());
+        EXPECT_EQ(mask.GetMaskingType(), 0);
+        EXPECT_TRUE(mask.Visible());
+        EXPECT_EQ(mask.GetParentId(), band.GetParentId());
+        // The band keeps its own pixels; the mask layer takes away what the mask hides. The band
+        // under its mask, alone:
+        EXPECT_EQ(CanvasPixel(band, 5, 3), 0xFFFFDC00u);
+        engine->GetLayer(0)->SetVisible(false);
+        const auto page = Shown(*engine);
+        engine->GetLayer(0)->SetVisible(true);
         // Where the mask hides the band, the paper shows.
-        EXPECT_EQ(CanvasPixel(band, 5, 3) >> 24, 0u);
-        EXPECT_EQ(CanvasPixel(band, 16, 3), 0xFFFFDC00u);
+        EXPECT_EQ(page->GetPixel(5, 3) >> 24, 0u);
+        EXPECT_EQ(page->GetPixel(16, 3), 0xFFFFDC00u);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 32; ++x) {
                 const uint32_t want = applied.GetPixel(x, y);
-                const uint32_t got = CanvasPixel(band, x, y);
+                const uint32_t got = page->GetPixel(x, y);
                 // Alpha rounded to the nearest as GIMP does (200 x 57 / 255 gives 45, 200 x 19 / 255
                 // gives 15); the colour under no alpha is not compared.
                 EXPECT_EQ(got >> 24, want >> 24) << x << "," << y;
@@ -112,19 +126,27 @@ TEST(PsdLayerMask, FilesOfOtherProgramsShowAsTheyShowThem)
     }
 }
 
-// Opened and saved again, the masked picture is what the file holds: the mask went into the
-// layer's transparency.
+// Opened and saved again, the masked picture is what the file holds: the mask layer went back
+// into the band's layer mask, and opens as the same mask layer.
 TEST(PsdLayerMask, SavingAMaskedFileKeepsWhatItShows)
 {
     auto engine = Open(PeerFile("mask-gimp.psd"));
     psdtest::TempFolder dir;
     ASSERT_TRUE(reru::SavePsd(dir.W("again.psd"), engine.get(), nullptr, nullptr, nullptr, nullptr));
     auto again = Open(dir.W("again.psd"));
-    ASSERT_EQ(again->GetLayers().Count(), 2);
+    ASSERT_EQ(again->GetLayers().Count(), 3);
+    EXPECT_TRUE(again->GetLayer(2)->IsMasking());
+    const auto before = Shown(*engine);
+    const auto after = Shown(*again);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 32; ++x)
+        for (int x = 0; x < 32; ++x) {
             EXPECT_EQ(CanvasPixel(*again->GetLayer(1), x, y), CanvasPixel(*engine->GetLayer(1), x, y)) << x << "," << y;
-    EXPECT_EQ(CanvasPixel(*again->GetLayer(1), 5, 3) >> 24, 0u);
+            EXPECT_EQ(after->GetPixel(x, y), before->GetPixel(x, y)) << x << "," << y;
+            EXPECT_EQ(again->GetLayer(2)->GetTile8().GetPixel(x, y), engine->GetLayer(2)->GetTile8().GetPixel(x, y))
+                << x << "," << y;
+        }
+    // Where the mask hid the band, the mask layer hides it whole.
+    EXPECT_EQ(again->GetLayer(2)->GetTile8().GetPixel(5, 3), 255);
 }
 
 // --- Files built byte by byte ----------------------------------------------------------------
@@ -183,16 +205,34 @@ Record Layer(int top, int left, int bottom, int right, uint16_t mode = 3)
     return r;
 }
 
+char AlphaMark(uint32_t pixel)
+{
+    const uint32_t a = pixel >> 24;
+    return a == 255 ? '#' : a == 0 ? '.' : '?';
+}
+
 // The layer's alpha over the canvas, a row of '#' (255), '.' (0) or '?' per canvas row.
 std::vector<std::string> AlphaRows(const CMangaLayer& layer, int width, int height)
 {
     std::vector<std::string> rows;
     for (int y = 0; y < height; ++y) {
         std::string row;
-        for (int x = 0; x < width; ++x) {
-            const uint32_t a = CanvasPixel(layer, x, y) >> 24;
-            row += a == 255 ? '#' : a == 0 ? '.' : '?';
-        }
+        for (int x = 0; x < width; ++x)
+            row += AlphaMark(CanvasPixel(layer, x, y));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The page's alpha, likewise.
+std::vector<std::string> ShownRows(reru::CMangaEngine& engine)
+{
+    const auto page = Shown(engine);
+    std::vector<std::string> rows;
+    for (int y = 0; y < engine.GetHeight(); ++y) {
+        std::string row;
+        for (int x = 0; x < engine.GetWidth(); ++x)
+            row += AlphaMark(page->GetPixel(x, y));
         rows.push_back(row);
     }
     return rows;
@@ -201,7 +241,7 @@ std::vector<std::string> AlphaRows(const CMangaLayer& layer, int width, int heig
 // Where the mask applies. GIMP, Krita and psd-tools draw such files alike: the rectangle is in
 // canvas pixels also with the "relative" flag, the invert flag is not followed, the outside value
 // covers the layer beyond the rectangle. A switched-off mask is not applied, as GIMP and psd-tools
-// show it (Krita applies it all the same). A layer that also has a vector mask takes its pixel mask
+// show it (Krita applies it all the same): it becomes a hidden mask layer. A layer that also has a vector mask takes its pixel mask
 // from channel -3 and the second set, as Krita does (GIMP takes channel -2 there).
 TEST(PsdLayerMask, TheMaskCoversItsRectangleAndItsOutsideValueTheRest)
 {
@@ -211,7 +251,8 @@ TEST(PsdLayerMask, TheMaskCoversItsRectangleAndItsOutsideValueTheRest)
         const char* what;
         Bytes mask;
         std::vector<Channel> channels;  // added to the layer's own
-        std::vector<std::string> alpha;
+        std::vector<std::string> alpha;  // what the page shows
+        enum { kShownMask, kHiddenMask, kNoMask } made = kShownMask;
     };
     const Case cases[] = {
         {"mask over the layer", MaskData(0, 1, 3, 9, 0, 0), {{-2, 0, halfBlack}},
@@ -233,10 +274,10 @@ TEST(PsdLayerMask, TheMaskCoversItsRectangleAndItsOutsideValueTheRest)
         {"obsolete invert flag", MaskData(0, 1, 3, 9, 0, 0x04), {{-2, 0, halfBlack}},
          {".....####.", ".....####.", ".....####."}},
         {"switched off", MaskData(0, 1, 3, 9, 0, 0x02), {{-2, 0, halfBlack}},
-         {".########.", ".########.", ".########."}},
+         {".########.", ".########.", ".########."}, Case::kHiddenMask},
         {"switched off, its rectangle never looked at", MaskData(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0, 0x02),
          {{-2, 0, halfBlack}},
-         {".########.", ".########.", ".########."}},
+         {".########.", ".########.", ".########."}, Case::kNoMask},
         {"PackBits mask", MaskData(0, 1, 1, 9, 255, 0),
          {{-2, 1, {0, 4, 0xFD, 0x00, 0xFD, 0xFF}}},
          {".....####.", ".########.", ".########."}},
@@ -250,11 +291,11 @@ TEST(PsdLayerMask, TheMaskCoversItsRectangleAndItsOutsideValueTheRest)
         {"switched-off pixel mask beside a vector mask",
          MaskData36(MaskData(0, 1, 3, 9, 255, 0), 1, 1, 2, 9, 255, 0x02),
          {{-2, 0, Bytes(24, 0)}, {-3, 0, Plane({"........"})}},
-         {".########.", ".########.", ".########."}},
+         {".########.", ".########.", ".########."}, Case::kHiddenMask},
         {"mask channel without mask data", {}, {{-2, 0, Bytes(24, 0)}},
-         {".########.", ".########.", ".########."}},
+         {".########.", ".########.", ".########."}, Case::kNoMask},
         {"mask data without a mask channel", MaskData(0, 1, 3, 9, 0, 0), {},
-         {".########.", ".########.", ".########."}},
+         {".########.", ".########.", ".########."}, Case::kNoMask},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -266,8 +307,15 @@ TEST(PsdLayerMask, TheMaskCoversItsRectangleAndItsOutsideValueTheRest)
         r.channels.insert(r.channels.end(), c.channels.begin(), c.channels.end());
         s.records = {r};
         auto engine = Open(psdtest::Build(s));
-        ASSERT_EQ(engine->GetLayers().Count(), 1);
-        EXPECT_EQ(AlphaRows(*engine->GetLayer(0), 10, 3), c.alpha);
+        ASSERT_EQ(engine->GetLayers().Count(), c.made == Case::kNoMask ? 1 : 2);
+        // The layer keeps its own pixels.
+        EXPECT_EQ(AlphaRows(*engine->GetLayer(0), 10, 3),
+                  (std::vector<std::string>{".########.", ".########.", ".########."}));
+        if (c.made != Case::kNoMask) {
+            EXPECT_TRUE(engine->GetLayer(1)->IsMasking());
+            EXPECT_EQ(engine->GetLayer(1)->Visible(), c.made == Case::kShownMask);
+        }
+        EXPECT_EQ(ShownRows(*engine), c.alpha);
     }
 }
 
@@ -283,13 +331,17 @@ TEST(PsdLayerMask, AnEmptyLayerWithAMaskStaysEmpty)
     empty.channels.push_back(Channel{-2, 0, Bytes(8, 255)});
     s.records = {empty, Layer(0, 0, 2, 4)};
     auto engine = Open(psdtest::Build(s));
-    ASSERT_EQ(engine->GetLayers().Count(), 2);
+    ASSERT_EQ(engine->GetLayers().Count(), 3);
     EXPECT_EQ(AlphaRows(*engine->GetLayer(0), 4, 2), (std::vector<std::string>{"....", "...."}));
-    EXPECT_EQ(AlphaRows(*engine->GetLayer(1), 4, 2), (std::vector<std::string>{"####", "####"}));
+    EXPECT_TRUE(engine->GetLayer(1)->IsMasking());
+    EXPECT_EQ(AlphaRows(*engine->GetLayer(2), 4, 2), (std::vector<std::string>{"####", "####"}));
+    EXPECT_EQ(ShownRows(*engine), (std::vector<std::string>{"####", "####"}));
 }
 
-// A group's mask is not kept: the group opens as a folder, its members whole.
-TEST(PsdLayerMask, AGroupsMaskLeavesItsMembersWhole)
+// A group's mask is a mask layer above the folder, in the folder's own folder: the members keep
+// their pixels and the page shows the group masked. A pass-through group with a mask becomes a
+// plain one, which a mask layer can lower.
+TEST(PsdLayerMask, AGroupsMaskMasksTheGroup)
 {
     Spec s;
     s.width = 4;
@@ -301,17 +353,26 @@ TEST(PsdLayerMask, AGroupsMaskLeavesItsMembersWhole)
     group.name = "group";
     group.mask = MaskData(0, 0, 2, 2, 255, 0);
     group.channels.push_back(Channel{-2, 0, Bytes(4, 0)});
-    s.records = {divider, Layer(0, 0, 2, 4), group};
-    auto engine = Open(psdtest::Build(s));
-    ASSERT_EQ(engine->GetLayers().Count(), 2);
-    EXPECT_TRUE(engine->GetLayer(1)->IsFolder());
-    EXPECT_EQ(engine->GetLayer(0)->GetParentId(), engine->GetLayer(1)->GetId());
-    EXPECT_EQ(AlphaRows(*engine->GetLayer(0), 4, 2), (std::vector<std::string>{"####", "####"}));
+    for (const char* key : {"norm", "pass"}) {
+        SCOPED_TRACE(key);
+        group.key = key;
+        s.records = {divider, Layer(0, 0, 2, 4), group};
+        auto engine = Open(psdtest::Build(s));
+        ASSERT_EQ(engine->GetLayers().Count(), 3);
+        EXPECT_TRUE(engine->GetLayer(1)->IsFolder());
+        EXPECT_EQ(engine->GetLayer(1)->GetMode(), 1);
+        EXPECT_EQ(engine->GetLayer(0)->GetParentId(), engine->GetLayer(1)->GetId());
+        EXPECT_TRUE(engine->GetLayer(2)->IsMasking());
+        EXPECT_EQ(engine->GetLayer(2)->GetParentId(), engine->GetLayer(1)->GetParentId());
+        EXPECT_EQ(AlphaRows(*engine->GetLayer(0), 4, 2), (std::vector<std::string>{"####", "####"}));
+        EXPECT_EQ(ShownRows(*engine), (std::vector<std::string>{"..##", "..##"}));
+    }
 }
 
-// The mask's sample multiplies the layer's alpha, rounded to the nearest value; the layer's own
-// opacity stays its own. Grey and CMYK layers and a layer without a transparency channel are
-// masked alike: the mask channel is never taken for a colour or transparency channel.
+// The page shows the mask's sample multiplying the layer's alpha, rounded to the nearest value;
+// the layer keeps its own alpha and opacity. Grey and CMYK layers and a layer without a
+// transparency channel are masked alike: the mask channel is never taken for a colour or
+// transparency channel.
 TEST(PsdLayerMask, MaskSamplesMultiplyTransparencyInEveryMode)
 {
     struct Sample {
@@ -340,20 +401,78 @@ TEST(PsdLayerMask, MaskSamplesMultiplyTransparencyInEveryMode)
                 r.channels.pop_back();
             r.channels.push_back(Channel{-2, 0, mask});
             r.mask = MaskData(0, 0, 1, n, 0, 0);
-            r.opacity = 99;
-            s.records = {r};
-            auto engine = Open(psdtest::Build(s));
-            const CMangaLayer& layer = *engine->GetLayer(0);
-            EXPECT_EQ(layer.GetAlpha(), 99);
-            for (int x = 0; x < n; ++x) {
-                const uint32_t expected = transparency ? samples[x].result : samples[x].mask;
-                EXPECT_EQ(CanvasPixel(layer, x, 0) >> 24, expected) << x;
-                if (expected) {
-                    EXPECT_EQ(CanvasPixel(layer, x, 0) & 0xFFFFFF, 0xFFFFFFu) << x;
+            for (uint8_t opacity : {uint8_t(255), uint8_t(99)}) {
+                r.opacity = opacity;
+                s.records = {r};
+                auto engine = Open(psdtest::Build(s));
+                ASSERT_EQ(engine->GetLayers().Count(), 2);
+                const CMangaLayer& layer = *engine->GetLayer(0);
+                EXPECT_EQ(layer.GetAlpha(), opacity);
+                const auto page = Shown(*engine);
+                for (int x = 0; x < n; ++x) {
+                    EXPECT_EQ(CanvasPixel(layer, x, 0) >> 24, transparency ? samples[x].alpha : 255u) << x;
+                    const uint32_t expected = transparency ? samples[x].result : samples[x].mask;
+                    // Under the layer's opacity, within the step the page's own blend rounds by.
+                    const int shown = int(page->GetPixel(x, 0) >> 24);
+                    if (opacity == 255)
+                        EXPECT_EQ(shown, int(expected)) << x;
+                    else
+                        EXPECT_NEAR(shown, expected * opacity / 255.0, 1.0) << x;
+                    if (shown) {
+                        EXPECT_EQ(page->GetPixel(x, 0) & 0xFFFFFF, 0xFFFFFFu) << x;
+                    }
                 }
             }
         }
     }
+}
+
+// A clipped layer's mask masks that layer alone: it goes into the layer's transparency, as a mask
+// layer above it would lower its whole clip group.
+TEST(PsdLayerMask, AClippedLayersMaskMasksItsPixels)
+{
+    Spec s;
+    s.width = 4;
+    s.height = 1;
+    Record base = Layer(0, 0, 1, 4);
+    Record clipped = Layer(0, 0, 1, 4);
+    for (int c = 0; c < 3; ++c)
+        clipped.channels[size_t(c)].data = Bytes(4, 0);
+    clipped.clipping = 1;
+    clipped.mask = MaskData(0, 0, 1, 4, 0, 0);
+    clipped.channels.push_back(Channel{-2, 0, {0, 0, 255, 255}});
+    s.records = {base, clipped};
+    auto engine = Open(psdtest::Build(s));
+    ASSERT_EQ(engine->GetLayers().Count(), 2);
+    EXPECT_TRUE(engine->GetLayer(1)->IsClipping());
+    EXPECT_EQ(AlphaRows(*engine->GetLayer(1), 4, 1), (std::vector<std::string>{"..##"}));
+    const auto page = Shown(*engine);
+    EXPECT_EQ(page->GetPixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(page->GetPixel(3, 0), 0xFF000000u);
+}
+
+// Mask layers take the room in the document that the records leave: the masks beyond it go into
+// their layers' transparency, and the page is the same.
+TEST(PsdLayerMask, MasksBeyondTheLayerLimitMaskThePixels)
+{
+    Spec s;
+    s.width = 2;
+    s.height = 1;
+    Record hidden = Layer(0, 0, 1, 2);
+    hidden.mask = MaskData(0, 0, 1, 2, 0, 0);
+    hidden.channels.push_back(Channel{-2, 0, {0, 255}});
+    s.records.assign(1010, hidden);
+    auto engine = Open(psdtest::Build(s));
+    ASSERT_EQ(engine->GetLayers().Count(), reru::CMangaEngine::kMaxLayers);
+    // The first 14 records have mask layers; the rest their masks in their pixels.
+    EXPECT_TRUE(engine->GetLayer(1)->IsMasking());
+    EXPECT_TRUE(engine->GetLayer(27)->IsMasking());
+    EXPECT_FALSE(engine->GetLayer(28)->IsMasking());
+    EXPECT_FALSE(engine->GetLayer(29)->IsMasking());
+    EXPECT_EQ(AlphaRows(*engine->GetLayer(26), 2, 1), (std::vector<std::string>{"##"}));
+    EXPECT_EQ(AlphaRows(*engine->GetLayer(28), 2, 1), (std::vector<std::string>{".#"}));
+    EXPECT_EQ(AlphaRows(*engine->GetLayer(1023), 2, 1), (std::vector<std::string>{".#"}));
+    EXPECT_EQ(ShownRows(*engine), (std::vector<std::string>{".#"}));
 }
 
 // With colour turned into transparency, the mask applies first, as to any layer.
@@ -373,8 +492,9 @@ TEST(PsdLayerMask, IgnoreColorWorksOnTheMaskedLayer)
     reru::TPSDLoadOption option;
     option.ignoreColor = true;
     auto engine = Open(dir.W("in.psd"), &option);
-    EXPECT_EQ(CanvasPixel(*engine->GetLayer(0), 0, 0) >> 24, 0u);
-    EXPECT_EQ(CanvasPixel(*engine->GetLayer(0), 1, 0), 0xC8000000u);
+    const auto page = Shown(*engine);
+    EXPECT_EQ(page->GetPixel(0, 0) >> 24, 0u);
+    EXPECT_EQ(page->GetPixel(1, 0), 0xC8000000u);
 }
 
 // Damaged masks are refused before any layer is made: mask data too short for its fields, a mask

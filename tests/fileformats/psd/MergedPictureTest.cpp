@@ -81,36 +81,12 @@ TEST(PsdMergedPicture, OurFlattenedReaderTakesItOffItsWhiteAndTheLayersStayPlain
                 << x << "," << y;
 }
 
-// An interpreter that has psd-tools; empty when none has.
-std::string PsdToolsPython()
-{
-    for (const char* python : {"/usr/bin/python3", "python3"}) {
-        const std::string probe = std::string(python) + " -c 'import psd_tools' >/dev/null 2>&1";
-        if (std::system(probe.c_str()) == 0)
-            return python;
-    }
-    return {};
-}
-
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
-
 // psd-tools shows the file from its merged picture (topil, and composite, which takes the merged
 // picture when there is one), taking it off white and truncating as our reader does: it shows
 // what our reader reads, pixel for pixel.
 TEST(PsdMergedPicture, PsdToolsShowsWhatOurReaderReads)
 {
-    const std::string python = PsdToolsPython();
+    const std::string python = psdtest::PsdToolsPython();
     if (python.empty())
         GTEST_SKIP() << "psd-tools is not installed";
     psdtest::TempFolder dir;
@@ -127,7 +103,7 @@ TEST(PsdMergedPicture, PsdToolsShowsWhatOurReaderReads)
                                "        print(*p)\n";
     const std::string command =
         python + " -c \"" + script + "\" '" + dir.P("ramp.psd").string() + "' 2>/dev/null";
-    std::istringstream out(Output(command));
+    std::istringstream out(psdtest::Output(command));
     for (const char* way : {"topil", "composite"}) {
         SCOPED_TRACE(way);
         int width = 0, height = 0;

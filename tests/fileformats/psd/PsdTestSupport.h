@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,8 +15,12 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "document/MangaEngine.h"
+#include "document/RasterFastThread.h"
 #include "foundation/TextConvert.h"
+#include "image/ImageTile.h"
 
 namespace psdtest {
 
@@ -58,6 +63,52 @@ inline std::unique_ptr<reru::CMangaEngine> NewEngine(int width, int height)
     auto engine = std::make_unique<reru::CMangaEngine>(nullptr, nullptr);
     engine->Reset(width, height);
     return engine;
+}
+
+// What the page shows of the document, on transparency.
+inline std::unique_ptr<reru::CImageTile32> Shown(reru::CMangaEngine& engine)
+{
+    auto merged = std::make_unique<reru::CImageTile32>();
+    EXPECT_TRUE(merged->Resize(engine.GetWidth(), engine.GetHeight()));
+    reru::TRasterInfo raster;
+    raster.background = 0;
+    reru::CRasterFastThread::Run(merged.get(), nullptr, &engine, raster, nullptr);
+    return merged;
+}
+
+// A zlib stream of the bytes, as zip-coded image data holds them.
+inline Bytes Deflate(const Bytes& in)
+{
+    uLongf size = compressBound(uLong(in.size()));
+    Bytes out(size);
+    EXPECT_EQ(compress2(out.data(), &size, in.data(), uLong(in.size()), 9), Z_OK);
+    out.resize(size);
+    return out;
+}
+
+// What a command prints on its standard output.
+inline std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+// An interpreter that has psd-tools; empty when none has.
+inline std::string PsdToolsPython()
+{
+    for (const char* python : {"/usr/bin/python3", "python3"}) {
+        const std::string probe = std::string(python) + " -c 'import psd_tools' >/dev/null 2>&1";
+        if (std::system(probe.c_str()) == 0)
+            return python;
+    }
+    return {};
 }
 
 #ifdef TV_PSD_PEERS
@@ -314,6 +365,7 @@ struct ParsedRecord {
     std::string key;
     uint8_t opacity = 0, clipping = 0, flags = 0;
     uint32_t extra = 0;
+    Bytes maskData;   // after its length
     Bytes nameBlock;  // length byte, name and padding
     std::u16string unicode;
     int32_t section = -1;
@@ -395,7 +447,7 @@ inline Parsed Parse(const Bytes& bytes)
             r.U8();
             rec.extra = r.Be32();
             const size_t end = r.at + rec.extra;
-            r.Take(r.Be32());
+            rec.maskData = r.Take(r.Be32());
             r.Take(r.Be32());
             const uint8_t n = r.U8();
             r.at -= 1;
@@ -481,11 +533,9 @@ inline std::vector<Bytes> ImagePlanes(const Bytes& file, size_t at, int channels
     return planes;
 }
 
-// The rows of one layer channel (its data after the compression code).
-inline Bytes ChannelPlane(const ParsedRecord& rec, size_t k)
+// The rows of a channel of w x h samples (its data after the compression code).
+inline Bytes ChannelPlane(const ParsedRecord& rec, size_t k, int w, int h)
 {
-    const int w = rec.right - rec.left;
-    const int h = rec.bottom - rec.top;
     const Bytes& d = rec.data[k];
     if (rec.compression[k] == 0)
         return d;
@@ -501,6 +551,22 @@ inline Bytes ChannelPlane(const ParsedRecord& rec, size_t k)
         plane.insert(plane.end(), row.begin(), row.end());
     }
     return plane;
+}
+
+// The rows of one layer channel (its data after the compression code).
+inline Bytes ChannelPlane(const ParsedRecord& rec, size_t k)
+{
+    return ChannelPlane(rec, k, rec.right - rec.left, rec.bottom - rec.top);
+}
+
+// The rectangle of a record's mask data (top, left, bottom, right).
+inline std::vector<int32_t> MaskRectangle(const ParsedRecord& rec)
+{
+    Reader r{rec.maskData};
+    std::vector<int32_t> rect;
+    for (int i = 0; i < 4; ++i)
+        rect.push_back(int32_t(r.Be32()));
+    return rect;
 }
 
 } // namespace psdtest

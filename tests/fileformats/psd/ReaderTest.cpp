@@ -260,7 +260,12 @@ TEST(PsdReader, ARectangleWithoutAreaGivesAnEmptyLayer)
                                  std::to_string(c.bottom) + " " + std::to_string(c.right);
         Loaded l = Load(psdtest::Build(s));
         ASSERT_TRUE(l.ok) << name;
-        ASSERT_EQ(l.engine->GetLayers().Count(), 3) << name;
+        // The fill's mask is a mask layer above it: over the empty layer, the mask's complement.
+        ASSERT_EQ(l.engine->GetLayers().Count(), 4) << name;
+        const CMangaLayer* maskLayer = l.engine->GetLayer(2);
+        EXPECT_TRUE(maskLayer->IsMasking()) << name;
+        EXPECT_TRUE(maskLayer->Is8bpp()) << name;
+        EXPECT_EQ(maskLayer->GetTile8().GetPixel(2, 1), 127) << name;
         const CMangaLayer* layer = l.engine->GetLayer(1);
         EXPECT_EQ(layer->GetName(), L"Gradient Fill 1") << name;
         EXPECT_EQ(layer->GetAlpha(), 200) << name;
@@ -272,7 +277,7 @@ TEST(PsdReader, ARectangleWithoutAreaGivesAnEmptyLayer)
             for (int x = 0; x < 4; ++x) {
                 EXPECT_EQ(Pixel(l, 1, x, y), 0u) << name << " at " << x << ", " << y;
                 EXPECT_EQ(Pixel(l, 0, x, y), 0xFF102030u) << name;
-                EXPECT_EQ(Pixel(l, 2, x, y), y == 1 && x >= 1 && x < 3 ? 0x80405060u : 0u) << name;
+                EXPECT_EQ(Pixel(l, 3, x, y), y == 1 && x >= 1 && x < 3 ? 0x80405060u : 0u) << name;
             }
     }
 }

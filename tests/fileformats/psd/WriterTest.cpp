@@ -179,9 +179,11 @@ TEST(PsdWriter, OpaqueColourLayerBecomesASingleImage)
     }
 }
 
+// Black ink on an opaque white page is what a grey or bitmap file shows.
 TEST(PsdWriter, InkLayersBecomeGreyAndBitmapImages)
 {
     auto grey = Document({{CMangaLayer::k8bpp, -1}}, 3, 1);
+    grey->SetCheckerBG(false);
     grey->GetLayer(0)->GetTile8().SetPixel(0, 0, 0);
     grey->GetLayer(0)->GetTile8().SetPixel(1, 0, 200);
     grey->GetLayer(0)->GetTile8().SetPixel(2, 0, 255);
@@ -191,6 +193,7 @@ TEST(PsdWriter, InkLayersBecomeGreyAndBitmapImages)
     EXPECT_EQ(psdtest::ImagePlanes(g.bytes, g.parsed.imageAt, 1, 3, 1)[0], (Bytes{255, 55, 0}));
 
     auto bits = Document({{CMangaLayer::k1bpp, -1}}, 10, 2);
+    bits->SetCheckerBG(false);
     for (int x : {0, 3, 9})
         bits->GetLayer(0)->GetTile1().SetPixel(x, 1, 1);
     Saved b = Save(*bits);
@@ -219,6 +222,110 @@ TEST(PsdWriter, AnythingElseIsLayered)
         ASSERT_FALSE(reru::PsdNeedsLayers(*engine));
         c.change(*engine);
         EXPECT_TRUE(reru::PsdNeedsLayers(*engine)) << c.what;
+    }
+}
+
+// A grey or bitmap file shows black ink on opaque white; any other ink, page or way of showing the
+// layer makes a layered file, whose record keeps the layer's colour and transparency.
+TEST(PsdWriter, GreyAndBitmapFilesOnlyWhereTheyLoseNothing)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        void (*change)(reru::CMangaEngine&, reru::TPSDSaveOption&);
+        bool layered;
+    };
+    const auto none = [](reru::CMangaEngine&, reru::TPSDSaveOption&) {};
+    const Case cases[] = {
+        {"8-bit black ink on white", CMangaLayer::k8bpp, none, false},
+        {"1-bit black ink on white", CMangaLayer::k1bpp, none, false},
+        {"8-bit blue ink", CMangaLayer::k8bpp, [](reru::CMangaEngine& e, reru::TPSDSaveOption&) {
+             e.GetLayer(0)->SetColor(0xFF0000FF); }, true},
+        {"1-bit red ink", CMangaLayer::k1bpp, [](reru::CMangaEngine& e, reru::TPSDSaveOption&) {
+             e.GetLayer(0)->SetColor(0xFFFF0000); }, true},
+        {"dark blue forced to black", CMangaLayer::k8bpp, [](reru::CMangaEngine& e, reru::TPSDSaveOption& o) {
+             e.GetLayer(0)->SetColor(0xFF000040);
+             o.forceBlackWhite = true; }, false},
+        {"light ink forced to white", CMangaLayer::k8bpp, [](reru::CMangaEngine& e, reru::TPSDSaveOption& o) {
+             e.GetLayer(0)->SetColor(0xFFE0E0E0);
+             o.forceBlackWhite = true; }, true},
+        {"transparent page", CMangaLayer::k8bpp, [](reru::CMangaEngine& e, reru::TPSDSaveOption&) {
+             e.SetCheckerBG(true); }, true},
+        {"yellow paper", CMangaLayer::k1bpp, [](reru::CMangaEngine& e, reru::TPSDSaveOption&) {
+             e.BgColor() = 0xFFFFFF00; }, true},
+        {"screened ink", CMangaLayer::k8bpp, [](reru::CMangaEngine& e, reru::TPSDSaveOption&) {
+             e.GetLayer(0)->GetProp().halftoneType = 1; }, true},
+        {"screened ink written from its values", CMangaLayer::k8bpp, [](reru::CMangaEngine& e, reru::TPSDSaveOption& o) {
+             e.GetLayer(0)->GetProp().halftoneType = 1;
+             o.ignoreHalftone = true; }, false},
+        {"hidden ink", CMangaLayer::k8bpp, [](reru::CMangaEngine& e, reru::TPSDSaveOption&) {
+             e.GetLayer(0)->SetVisible(false); }, true},
+        {"ink at half opacity", CMangaLayer::k1bpp, [](reru::CMangaEngine& e, reru::TPSDSaveOption&) {
+             e.GetLayer(0)->SetAlpha(128); }, true},
+        {"ink in multiply mode", CMangaLayer::k8bpp, [](reru::CMangaEngine& e, reru::TPSDSaveOption&) {
+             e.GetLayer(0)->SetMode(2); }, true},
+        {"a lone mask layer", CMangaLayer::k8bpp, [](reru::CMangaEngine& e, reru::TPSDSaveOption&) {
+             e.GetLayer(0)->SetMasking(true); }, true},
+        {"a hidden colour layer", CMangaLayer::k32bpp, [](reru::CMangaEngine& e, reru::TPSDSaveOption&) {
+             e.SetCheckerBG(true);
+             e.GetLayer(0)->SetVisible(false); }, true},
+        {"a colour layer at opacity 200", CMangaLayer::k32bpp, [](reru::CMangaEngine& e, reru::TPSDSaveOption&) {
+             e.SetCheckerBG(true);
+             e.GetLayer(0)->SetAlpha(200); }, true},
+        {"an opaque colour layer on transparency", CMangaLayer::k32bpp, [](reru::CMangaEngine& e, reru::TPSDSaveOption&) {
+             e.SetCheckerBG(true); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto engine = Document({{c.kind, -1}}, 8, 2);
+        engine->SetCheckerBG(false);
+        CMangaLayer& layer = *engine->GetLayer(0);
+        if (c.kind == CMangaLayer::k8bpp)
+            layer.GetTile8().FillRect(1, 0, 3, 2, 200);
+        else if (c.kind == CMangaLayer::k1bpp)
+            layer.GetTile1().FillRect(1, 0, 3, 2, 1);
+        else
+            layer.GetTile32().Fill(0xFF336699);
+        reru::TPSDSaveOption option;
+        c.change(*engine, option);
+        EXPECT_EQ(reru::PsdNeedsLayers(*engine, &option), c.layered);
+        Saved s = Save(*engine, &option);
+        EXPECT_EQ(s.parsed.records.empty(), !c.layered);
+        if (c.layered && c.kind != CMangaLayer::k32bpp && engine->IsTransBG()) {
+            // The ink's own record: its colour on every pixel, its values as transparency.
+            ASSERT_FALSE(s.parsed.records.empty());
+            const auto& r = s.parsed.records.back();
+            EXPECT_EQ(psdtest::ChannelPlane(r, 3), (Bytes{200, 200, 200, 200, 200, 200}));
+        }
+    }
+}
+
+// The page of a new document with a blue stroke on an 8-bit layer: the file keeps the blue and the
+// transparency, and opens showing what the page showed.
+TEST(PsdWriter, ABlueInkLayerOnTransparencyOpensAsItWasShown)
+{
+    for (int kind : {int(CMangaLayer::k8bpp), int(CMangaLayer::k1bpp)}) {
+        SCOPED_TRACE(kind);
+        auto engine = Document({{kind, -1}}, 8, 4);
+        CMangaLayer& ink = *engine->GetLayer(0);
+        ink.SetColor(0xFF0000FF);
+        for (int x = 0; x < 8; ++x) {
+            if (kind == CMangaLayer::k8bpp)
+                ink.GetTile8().SetPixel(x, x / 2, uint8_t(64 + 24 * x));
+            else
+                ink.GetTile1().SetPixel(x, x / 2, 1);
+        }
+        psdtest::TempFolder dir;
+        ASSERT_TRUE(reru::SavePsd(dir.W("out.psd"), engine.get(), nullptr, nullptr, nullptr, nullptr));
+        auto again = std::make_unique<reru::CMangaEngine>(nullptr, nullptr);
+        ASSERT_TRUE(reru::LoadPsd(dir.W("out.psd"), again.get(), nullptr, nullptr));
+        const auto before = psdtest::Shown(*engine);
+        const auto after = psdtest::Shown(*again);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(after->GetPixel(x, y), before->GetPixel(x, y)) << x << "," << y;
+        EXPECT_EQ(after->GetPixel(7, 3) & 0xFFFFFF, 0x0000FFu);
+        EXPECT_EQ(after->GetPixel(0, 3), 0u);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "forms/ListCtrls.h"
 #include "forms/StdCtrls.h"
 #include "tests/forms/FormsTestApp.h"
+#include "tests/forms/DesktopMessages.h"
 #include "tests/forms/TypedKeys.h"
 #include "tests/foundation/ScopedLanguage.h"
 
@@ -209,19 +210,32 @@ TEST_F(NumberBoxes, TheRefusedBoxOnAHiddenPageComesToTheFront) {
 
 TEST_F(NumberBoxes, TheMessageNamesTheBoxInEachLanguage) {
   Dialog d;
-  d.count->SetText(L"ａｂｃ");
   d.countLabel->SetCaption(L"枚数(&N)：");
-  const std::wstring expected[3] = {
-      L"「枚数(N)」には整数を入力してください (「ａｂｃ」は整数ではありません)",
-      L"Please type a whole number into \"枚数(N)\" (\"ａｂｃ\" is not a whole number)",
-      L"请在“枚数(N)”中输入整数(“ａｂｃ”不是整数)",
+  const struct {
+    const wchar_t* text;
+    TNumberBox box;
+    std::wstring expected[3];
+  } cases[] = {
+      {L"ａｂｃ",
+       {d.count, d.countLabel, TNumberKind::kClampedWhole},
+       {L"「枚数(N)」には整数を入力してください (「ａｂｃ」は整数ではありません)",
+        L"Please type a whole number into \"枚数(N)\" (\"ａｂｃ\" is not a whole number)",
+        L"请在“枚数(N)”中输入整数(“ａｂｃ”不是整数)"}},
+      // A number beyond the box's range.
+      {L"0",
+       {d.count, d.countLabel, TNumberKind::kWhole, 1, 999},
+       {L"「枚数(N)」には 1 ～ 999 の数値を入力してください", L"Please type a number from 1 to 999 into \"枚数(N)\"",
+        L"请在“枚数(N)”中输入 1 到 999 之间的数字"}},
   };
-  for (int language = 0; language < 3; ++language) {
-    const tvtest::ScopedLanguage scoped(language);
-    shown_.clear();
-    EXPECT_FALSE(NumberBoxesHold({{d.count, d.countLabel, TNumberKind::kClampedWhole}}));
-    ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(shown_[0].text, expected[language]) << language;
+  for (const auto& c : cases) {
+    d.count->SetText(c.text);
+    for (int language = 0; language < 3; ++language) {
+      const tvtest::ScopedLanguage scoped(language);
+      shown_.clear();
+      EXPECT_FALSE(NumberBoxesHold({c.box}));
+      ASSERT_EQ(shown_.size(), 1u);
+      EXPECT_EQ(shown_[0].text, c.expected[language]) << language;
+    }
   }
   // Without a label the dialog's caption names the box; a long text is cut short.
   const tvtest::ScopedLanguage english(1);
@@ -231,6 +245,165 @@ TEST_F(NumberBoxes, TheMessageNamesTheBoxInEachLanguage) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].text, L"Please type a whole number into \"Insert Pages\" (\"" + std::wstring(40, L'x') +
                                 L"…\" is not a whole number)");
+}
+
+}  // namespace
+
+namespace {
+
+// A box that takes the numbers of a range refuses one beyond it with a message that names the box
+// and the range; the ends are taken.
+TEST_F(NumberBoxes, ABoxRefusesANumberBeyondItsRange) {
+  Dialog d;
+  d.sizeLabel->SetCaption(L"&Width:");
+  const struct {
+    TNumberKind kind;
+    double min;
+    double max;
+    const wchar_t* text;
+    bool taken;
+  } cases[] = {
+      {TNumberKind::kWhole, 5, 1000, L"5", true},         {TNumberKind::kWhole, 5, 1000, L"1000", true},
+      {TNumberKind::kWhole, 5, 1000, L"4", false},        {TNumberKind::kWhole, 5, 1000, L"-5", false},
+      {TNumberKind::kWhole, 5, 1000, L"－５", false},     {TNumberKind::kWhole, 5, 1000, L"１００１", false},
+      {TNumberKind::kDecimal, 0.1, 100, L"0.1", true},    {TNumberKind::kDecimal, 0.1, 100, L"0.09", false},
+      {TNumberKind::kDecimal, 0.1, 100, L"1e3", false},   {TNumberKind::kSize, 0.1, 100, L"０，５", true},
+      {TNumberKind::kSize, 0.1, 100, L"\u22120,5", false},
+  };
+  for (const auto& c : cases) {
+    const tvtest::ScopedLanguage english(1);
+    d.size->SetText(c.text);
+    shown_.clear();
+    const TNumberBox box{d.size, d.sizeLabel, c.kind, c.min, c.max};
+    EXPECT_EQ(HoldsNumberInRange(box), c.taken) << reru::WideToUtf8(c.text);
+    EXPECT_EQ(NumberBoxesHold({box}), c.taken) << reru::WideToUtf8(c.text);
+    if (c.taken) {
+      EXPECT_TRUE(shown_.empty()) << reru::WideToUtf8(c.text);
+      continue;
+    }
+    ASSERT_EQ(shown_.size(), 1u) << reru::WideToUtf8(c.text);
+    const std::wstring range = c.kind == TNumberKind::kWhole ? L"from 5 to 1000" : L"from 0.1 to 100";
+    EXPECT_EQ(shown_[0].text, L"Please type a number " + range + L" into \"Width\"") << reru::WideToUtf8(c.text);
+    EXPECT_EQ(shown_[0].caption, L"Insert Pages");
+    EXPECT_EQ(shown_[0].icon, plat::MsgIcon::Warning);
+  }
+  // A text that is no number is named as such, before its range counts.
+  d.size->SetText(L"abc");
+  shown_.clear();
+  const tvtest::ScopedLanguage english(1);
+  EXPECT_FALSE(NumberBoxesHold({{d.size, d.sizeLabel, TNumberKind::kWhole, 5, 1000}}));
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].text, L"Please type a whole number into \"Width\" (\"abc\" is not a whole number)");
+}
+
+// A pair of size boxes takes a size an image can have; otherwise the range message File > New gives
+// names the size, in each language, and the box to mend keeps the keyboard with its text selected.
+TEST_F(NumberBoxes, ASizeNoImageCanHaveIsRefusedNamingIt) {
+  TForm form(nullptr, fsNormal, bsDialog);
+  form.SetCaption(L"Change Canvas Size");
+  auto* width = new TEdit(&form);
+  auto* height = new TEdit(&form);
+  for (TEdit* e : {width, height}) {
+    e->SetParent(&form);
+    e->SetText(L"text");
+  }
+  height->SetTop(30);
+  form.Show();
+  const struct {
+    int width;
+    int height;
+    TEdit* refused;  // null: taken
+  } cases[] = {
+      {1, 1, nullptr},       {32760, 32760, nullptr}, {0, 300, width},      {-5, 300, width},
+      {400, -5, height},     {400, 32761, height},    {-5, -4, width},      {32761, 0, width},
+      {-2147483647 - 1, 1, width},
+  };
+  const tvtest::ScopedLanguage english(1);
+  for (const auto& c : cases) {
+    shown_.clear();
+    width->SetFocus();
+    EXPECT_EQ(ImageSizeHolds(*width, c.width, *height, c.height), c.refused == nullptr) << c.width << " " << c.height;
+    if (c.refused == nullptr) {
+      EXPECT_TRUE(shown_.empty());
+      continue;
+    }
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].text, L"Width and height of the new image must be between 1 and 32760 pixels\n\n" +
+                                  std::to_wstring(c.width) + L" * " + std::to_wstring(c.height) + L" pixel");
+    EXPECT_EQ(shown_[0].caption, L"Change Canvas Size");
+    EXPECT_EQ(forms_test::KeyTarget(form.Window()), c.refused->Widget()) << c.width << " " << c.height;
+    EXPECT_EQ(static_cast<QLineEdit*>(c.refused->Widget())->selectedText(), QStringLiteral("text"));
+  }
+  // Both sides out of range, the height having the keyboard: the height is the one to mend.
+  ASSERT_TRUE(forms_test::ActivateWindow(form.Window()));
+  height->SetFocus();
+  ASSERT_TRUE(height->Focused());
+  EXPECT_FALSE(ImageSizeHolds(*width, -7, *height, -5));
+  EXPECT_EQ(forms_test::KeyTarget(form.Window()), height->Widget());
+  width->SetFocus();
+  EXPECT_FALSE(ImageSizeHolds(*width, -7, *height, -5));
+  EXPECT_EQ(forms_test::KeyTarget(form.Window()), width->Widget());
+  const std::wstring expected[3] = {L"画像サイズは幅・高さとも 1 ～ 32760 pixel の範囲で指定してください",
+                                    L"Width and height of the new image must be between 1 and 32760 pixels",
+                                    L"新图像的宽度和高度必须在 1 到 32760 像素之间"};
+  for (int language = 0; language < 3; ++language) {
+    const tvtest::ScopedLanguage scoped(language);
+    shown_.clear();
+    EXPECT_FALSE(ImageSizeHolds(*width, 0, *height, 1));
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].text, expected[language] + L"\n\n0 * 1 pixel");
+  }
+}
+
+// The desktop activates the dialog again once the message has gone, and the dialog's OnActivate
+// gives the keyboard to its first box: the refused box keeps it, its text selected, for the
+// correction.
+TEST_F(NumberBoxes, TheRefusedBoxKeepsTheKeyboardWhenTheDialogIsActivatedAgain) {
+  const tvtest::ScopedLanguage english(1);
+  Dialog d;
+  d.form.OnActivate = [&d](TObject*) {
+    d.count->SetFocus();
+    d.count->SelectAll();
+  };
+  forms_test::DesktopMessages desktop(d.form);
+  struct {
+    bool back = false;
+    bool sizeHasKeyboard = false;
+    QString selected;
+    TModalResult result = mrNone;
+  } refused, later;
+  QTimer::singleShot(0, [&] {
+    QWidget* window = d.form.Window();
+    forms_test::ActivateWindow(window);
+    d.size->SetFocus();
+    d.size->SelectAll();
+    forms_test::TypeKeys(window, QStringLiteral("x"));
+    forms_test::PressKey(window, Qt::Key_Return);
+    refused.back = desktop.DialogBack();
+    refused.sizeHasKeyboard = forms_test::KeyTarget(window) == d.size->Widget();
+    refused.selected = static_cast<QLineEdit*>(d.size->Widget())->selectedText();
+    refused.result = d.form.ModalResult();
+    // Once given back, the keyboard is the dialog's own affair again: another activation runs
+    // its OnActivate alone.
+    forms_test::ActivateWindow(window);
+    {
+      QWidget other;
+      other.show();
+      other.activateWindow();
+      forms_test::HandleEventsUntil([&other] { return other.isActiveWindow(); });
+    }
+    later.back = forms_test::ActivateWindow(window);
+    later.sizeHasKeyboard = forms_test::KeyTarget(window) == d.size->Widget();
+    d.form.SetModalResult(mrCancel);
+  });
+  d.form.ShowModal();
+  EXPECT_EQ(desktop.texts, std::vector<std::wstring>{L"Please type a number into \"Size (cm)\" (\"x\" is not a number)"});
+  EXPECT_TRUE(refused.back);
+  EXPECT_EQ(refused.result, mrNone);
+  EXPECT_TRUE(refused.sizeHasKeyboard);
+  EXPECT_EQ(refused.selected, QStringLiteral("x"));
+  EXPECT_TRUE(later.back);
+  EXPECT_FALSE(later.sizeHasKeyboard);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ std::vector<TableInfo> AllTables() {
   return {
       {"Main", MainMessageText, Indices({{4, 6}, {12, 48}, {50, 53}, {60, 65}}), {},
        Indices({{60, 65}})},
-      {"Child", ChildMessageText, Indices({{0, 6}, {10, 42}}), {}, {41, 42}},
+      {"Child", ChildMessageText, Indices({{0, 7}, {10, 42}}), {}, {41, 42}},
       {"Start", StartMessageText, Indices({{0, 7}}), {}, {}},
       {"Layer", LayerMessageText, Indices({{0, 7}}), {}, {}},
       {"Control", ControlMessageText, Indices({{0, 16}, {20, 26}}), {}, {14, 15, 16}},
@@ -73,7 +73,7 @@ std::vector<TableInfo> AllTables() {
       {"ProjectDelete", ProjectDeleteMessageText, Indices({{0, 2}}), {}, {}},
       {"ProjectExport", ProjectExportMessageText, Indices({{0, 3}}), {}, {}},
       {"ProjectWeb", ProjectWebMessageText, Indices({{0, 1}}), {}, {}},
-      {"PSDOption", PSDOptionMessageText, Indices({{0, 1}}), {}, {}},
+      {"PSDOption", PSDOptionMessageText, Indices({{0, 1}, {10, 15}}), {}, {}},
       {"SelectBorder", SelectBorderMessageText, Indices({{0, 2}}), {}, {}},
       {"Shortcut", ShortcutMessageText, {0}, {}, {}},
       {"ShortcutCategory", ShortcutCategoryText, Indices({{0, 9}}), {}, {}},
@@ -109,7 +109,7 @@ TEST_F(MessageTablesTest, EveryTableHasItsIndexSetInEachLanguage) {
     EXPECT_EQ(RowsIn(t.table, 2), t.indices) << t.name;
     rows += t.indices.size();
   }
-  EXPECT_EQ(rows, 385u);
+  EXPECT_EQ(rows, 392u);
 }
 
 TEST_F(MessageTablesTest, ChineseShowsEnglishExactlyWhereTheTablesSaySo) {
@@ -188,9 +188,13 @@ TEST_F(MessageTablesTest, TextsInAllThreeLanguages) {
       {MainMessageText, 47, {L"言語を切り替えるため、アプリケーションを一旦終了します。終了後、アプリケーションを立ち上げ直してください。", L"In order to update the language setting, the program will be closed.  Please restart the program after closing.", L"为了转换语言，需先关闭应用软件。结束后，请重新启动应用软件"}},
       {MainMessageText, 63, {L"「表示」メニューからCMYKソフトプルーフを有効にし、CMYKプレビューを行ってください", L"Please activate \"CMYK Soft Proof\" from the \"View\" menu and perform CMYK preview", L"Please activate \"CMYK Soft Proof\" from the \"View\" menu and perform CMYK preview"}},
       {MainMessageText, kMainMsgNotANumber, {L"「%0」には数値を入力してください (「%1」は数値ではありません)", L"Please type a number into \"%0\" (\"%1\" is not a number)", L"请在“%0”中输入数字(“%1”不是数字)"}},
+      {MainMessageText, kMainMsgPsdUnknownCompression, {L"画像データの圧縮方式 %0 には対応していません", L"The image data is compressed with method %0, which cannot be read", L"无法读取以压缩方式 %0 压缩的图像数据"}},
+      {MainMessageText, kMainMsgPsdUnreadableDepth, {L"このファイルは 1 チャンネルあたり %0 ビットです。読み込めるのは 8 ビットのファイルだけです", L"The file has %0 bits per channel; only files of 8 bits per channel can be read", L"此文件每通道 %0 位，只能读取每通道 8 位的文件"}},
+      {PSDOptionMessageText, 11, {L"%0: 下にマスクするレイヤーがありません。非表示のレイヤーとして保存されます", L"%0: masks no layer (there is none below it in its folder); saved as a hidden layer", L"%0：其下方没有可蒙版的图层，将保存为隐藏图层"}},
       {MainMessageText, kMainMsgNotAWholeNumber, {L"「%0」には整数を入力してください (「%1」は整数ではありません)", L"Please type a whole number into \"%0\" (\"%1\" is not a whole number)", L"请在“%0”中输入整数(“%1”不是整数)"}},
       {StartMessageText, kStartMsgNoInstance, {L"別のインスタンスが起動中または終了中です。もう一度お試しください", L"another instance is starting or closing; try again", L"另一个实例正在启动或关闭，请重试"}},
       {ChildMessageText, 3, {L"バックアップに失敗しました\n\n- ディスク容量が不足している\n- ディスクが書き込み禁止になっている\n\n可能性があります", L"Failed to backup.\n\nDisk capacity may be insufficient, or a disk may be write-protected.", L"未能备份，可能是\n\n- 磁盘空间不足\n- 磁盘禁止写入"}},
+      {ChildMessageText, 7, {L"このファイル形式は透明部分を保存できません\n\n透明な部分は背景色の上に合成して保存されます。よろしいですか？", L"This file format cannot keep transparency.\n\nThe transparent parts of the page will be saved over the background color. Proceed to save?", L"该文件格式无法保存透明部分\n\n透明部分将合成在背景色上保存。确定要保存吗?"}},
       {ChildMessageText, 17, {L"3Dパースにスナップ", L"3D Snap", L"对齐到 3D 透视"}},
       {ChildMessageText, 41, {L"中央を固定", L"Fix Center", L"Fix Center"}},
       {LayerMessageText, 5, {L"%0 を前景色で主線に変換 (輝度->透明度化) しますか？", L"Convert %0 into the foreground color as a main line (brightness->opacity)?", L"确定要用前景色将 %0 转换为墨线(亮度->透明度)吗?"}},
@@ -275,13 +279,15 @@ TEST_F(MessageTablesTest, PlaceholdersAreLeftOnlyWhereTheirWindowsFillThem) {
                                  text.find(L"%2") != std::wstring::npos;
         // ProjectDelete and Project fill their own, so none is left in what they return; the 3D
         // editor and the brush palette fill the bounds of their imports into rows 23 and 29; a
-        // start without a window names the display, the reason and the refused file.
+        // start without a window names the display, the reason and the refused file; the PSD
+        // save names the mask layers it does not keep.
         const bool expected = (std::string(t.name) == "Layer" && i != 2 && i != 7) ||
                               (std::string(t.name) == "Start" &&
                                (i == kStartMsgNoWindow || i == kStartMsgDisplayUnreachable ||
                                 i == kStartMsgRefusedFile || i == kStartMsgNotKept)) ||
                               (std::string(t.name) == "Object3D" && i == 23) ||
-                              (std::string(t.name) == "Brush" && i == 29);
+                              (std::string(t.name) == "Brush" && i == 29) ||
+                              (std::string(t.name) == "PSDOption" && i >= 11 && i <= 15);
         EXPECT_EQ(placeholder, expected) << t.name << " " << i << " " << language;
       }
     }

@@ -9,6 +9,7 @@
 #include "objects/text/TextBalloon.h"
 #include "objects/text/TextRender.h"
 #include "platform/qt/QtServices.h"
+#include "tests/platform/qt/UnexpectedBoxes.h"
 
 namespace reru {
 namespace {
@@ -21,6 +22,7 @@ void UseInstalledFonts()
     static QApplication* app = [] {
         auto* a = new QApplication(argc, argv);
         plat::InstallQtServices();
+        tvtest::FailUnexpectedBoxes();
         return a;
     }();
     (void)app;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "brush/BrushKinds.h"
+#include "foundation/TextConvert.h"
 #include "tests/panels/brush/BrushCommandsFixture.h"
 #include "tests/forms/DesignChecks.h"
 
@@ -47,6 +48,30 @@ TEST_F(Design, SizeStepsFollowTheirBands) {
   design_->StepSize(1);
   EXPECT_EQ(design_->ComboBoxWidth->Text(), L"big");
   EXPECT_EQ(design_->working.size, 13);
+}
+
+// OK refuses a size no brush can have, naming the box and the range; the ends are taken.
+TEST_F(Design, OkRefusesASizeBeyondTheBrushRange) {
+  const struct {
+    const wchar_t* text;
+    bool taken;
+  } cases[] = {{L"-5", false}, {L"0", false}, {L"0.09", false}, {L"2001", false}, {L"－５", false},
+               {L"0.1", true}, {L"2000", true}, {L"２０００", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(reru::WideToUtf8(c.text));
+    design_->LoadBrush(BrushOf(reru::BrushPen, L"Pen"));
+    design_->SetModalResult(mrNone);
+    design_->ComboBoxWidth->SetText(c.text);
+    boxes.clear();
+    design_->BitBtnOk->Click();
+    EXPECT_EQ(design_->ModalResult(), c.taken ? mrOk : mrNone);
+    if (c.taken) {
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, L"Please type a number from 0.1 to 2000 into \"Size\"");
+    }
+  }
 }
 
 TEST_F(Design, TheUpDownStepsAndReturnsToItsRest) {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TextConvert.h"
 #include "panels/brush/BrushSizeView.h"
+#include "platform/MessageBox.h"
 #include "tests/panels/brush/BrushWindowsFixture.h"
 
 // After the program's headers: Qt's keyword macros ("slots") would rename their members.
@@ -123,6 +125,32 @@ TEST_F(SizeWindows, StoringSkipsWhatIsNoNumberAndClampsTheRest) {
     sizeList_->StoreSizes(sizes);
     EXPECT_EQ(sizes, defaults);
   }
+}
+
+// OK refuses a line that holds a size no brush can have, naming the list by the dialog's caption
+// and the range, and the dialog stays; the ends of the range are taken.
+TEST_F(SizeWindows, OkRefusesALineBeyondTheBrushRange) {
+  std::vector<std::wstring> said;
+  const plat::MessageBoxImpl previous = plat::InstallMessageBox([&](const plat::MessageBoxRequest& r) {
+    said.push_back(r.text);
+    return int(plat::kMsgOk);
+  });
+  const struct {
+    const wchar_t* text;
+    bool taken;
+  } cases[] = {{L"3\n-5\n", false}, {L"0\n", false}, {L"2000.5\n", false}, {L"－２\n", false},
+               {L"0.1\n2000\n\n", true}, {L"１２\n", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(reru::WideToUtf8(c.text));
+    sizeList_->SetModalResult(mrNone);
+    sizeList_->Memo->SetText(c.text);
+    said.clear();
+    sizeList_->BitBtnOk->Click();
+    EXPECT_EQ(sizeList_->ModalResult(), c.taken ? mrOk : mrNone);
+    const std::wstring range = L"Please type a number from 0.1 to 2000 into \"Brush Size Candidate\"";
+    EXPECT_EQ(said, c.taken ? std::vector<std::wstring>{} : std::vector<std::wstring>{range});
+  }
+  plat::InstallMessageBox(previous);
 }
 
 TEST_F(SizeWindows, NumbersAreReadTheSameWhateverTheLocale) {

@@ -7,6 +7,8 @@
 
 #include "brush/BrushKinds.h"
 #include "tests/panels/tools/ToolWindowsFixture.h"
+#include "tests/forms/DesktopMessages.h"
+#include "tests/forms/TypedKeys.h"
 
 // After the engine headers: Qt's keyword macros ("slots") would rewrite their member names.
 #include <QCoreApplication>
@@ -400,6 +402,54 @@ TEST_F(ToolOptions, FillOpacityFromTheEditTheArrowsAndTheBar) {
   EXPECT_DOUBLE_EQ(control_->fillAlphaBar.GetValue(0), 0.0);
   EXPECT_EQ(control_->UpDownFillAlpha->Position(), 1);
   EXPECT_EQ(c.fillOpacity, 0);
+}
+
+// The boxes apply as they are typed into: one the keyboard leaves (a click on the page) holding
+// what was never applied shows what the options use, the number before it.
+TEST_F(ToolOptions, ABoxLeftHoldingNoNumberShowsTheNumberInUse) {
+  reru::CMangaControl& c = host_->control;
+  control_->Show();
+  QWidget* window = control_->Window();
+  const struct {
+    const char* what;
+    int tool;
+    TEdit* TFormControl::*box;
+    const char* keys;  // typed over the box's selected text; "\b" is Backspace
+    const wchar_t* shown;
+    int fillOpacity;  // -1: not the opacity box
+  } cases[] = {
+      {"opacity, a letter after a digit", 4, &TFormControl::EditFillAlpha, "1x", L"1", 3},
+      {"opacity, emptied", 4, &TFormControl::EditFillAlpha, "30\b\b", L"3", 8},
+      {"opacity, a full-width letter", 4, &TFormControl::EditFillAlpha, "７ｘ", L"7", 18},
+      {"opacity, a number", 4, &TFormControl::EditFillAlpha, "45", L"45", 115},
+      {"bucket extension", 12, &TFormControl::EditBucketExtend, "2a", L"2", -1},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    toolbar_->SelectTool(t.tool, false);
+    ASSERT_TRUE(forms_test::ActivateWindow(window));
+    TEdit* box = control_->*t.box;
+    box->SetFocus();
+    box->SelectAll();
+    for (const QChar ch : QString::fromUtf8(t.keys)) {
+      if (ch == QLatin1Char('\b')) {
+        forms_test::PressKey(window, Qt::Key_Backspace);
+      } else {
+        forms_test::TypeKeys(window, QString(ch));
+      }
+    }
+    // The user goes to the page: another window takes the keyboard.
+    {
+      QWidget page;
+      page.show();
+      page.activateWindow();
+      forms_test::HandleEventsUntil([&page] { return page.isActiveWindow(); });
+    }
+    EXPECT_EQ(box->Text(), t.shown);
+    if (t.fillOpacity >= 0) {
+      EXPECT_EQ(c.fillOpacity, t.fillOpacity);
+    }
+  }
 }
 
 TEST_F(ToolOptions, ToleranceBarsWriteWhileDragged) {

@@ -25,6 +25,7 @@
 #include "panels/tools/ZoomWin.h"
 #include "platform/MessageBox.h"
 #include "tests/panels/tools/ParameterDialogsFixture.h"
+#include "tests/forms/DesktopMessages.h"
 
 namespace {
 
@@ -130,6 +131,63 @@ TEST_F(NumberBoxDialogs, OkRefusesABoxThatHoldsNoNumberAndTakesFullWidthDigits) 
     d.ok->Click();
     EXPECT_EQ(d.form->ModalResult(), mrOk);
     EXPECT_TRUE(messages_.empty()) << (messages_.empty() ? "" : reru::WideToUtf8(messages_[0]));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A size the picture or layer cannot have, typed into the size boxes of the rasterize options and
+// the layer's scaling, is refused at Enter with the range message File > New gives, naming the
+// size; the dialog stays with the box keeping the keyboard and its text selected.
+TEST_F(NumberBoxDialogs, ASizeNoPictureCanHaveIsRefusedWithTheBoxKeepingTheKeyboard) {
+  reru::CMangaEngine& doc = OpenDocument(400, 300, 600);
+  auto* rasterize = Make<TFormRasterizeOption>();
+  rasterize->BeginUse(TRasterizeUse::kDocument);
+  rasterize->CheckBoxResize->SetChecked(true);
+  auto* scale = Make<TFormCanvasReso>();
+  const struct {
+    const char* what;
+    TForm* dialog;
+    TEdit* box;
+    const char* typed;
+    const wchar_t* size;
+  } cases[] = {
+      {"fit width negative", rasterize, rasterize->EditWidth, "-5", L"-5 * 512"},
+      {"fit width 0", rasterize, rasterize->EditWidth, "0", L"0 * 512"},
+      {"fit height too large", rasterize, rasterize->EditHeight, "32761", L"512 * 32761"},
+      {"fit width full-width minus", rasterize, rasterize->EditWidth, "－５", L"-5 * 512"},
+      {"layer width negative", scale, scale->EditWidth, "-5", L"-5 * -4"},
+      {"layer height 0", scale, scale->EditHeight, "０", L"0 * 0"},
+      {"layer width too large", scale, scale->EditWidth, "99999", L"99999 * 74999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (TEdit* e : {rasterize->EditWidth, rasterize->EditHeight}) e->SetText(L"512");
+    scale->PrepareLayer(doc);
+    const QString typed = QString::fromUtf8(c.typed);
+    forms_test::ExpectRefusedKeepingTheBox(forms_test::TypeAndPressEnter(*c.dialog, *c.box, typed),
+                                           forms_test::ImageSizeRefusal(c.size), typed);
+  }
+  // A size within the range is taken.
+  const forms_test::TypedAtOk taken = forms_test::TypeAndPressEnter(*rasterize, *rasterize->EditWidth, "32760");
+  EXPECT_TRUE(taken.messages.empty());
+  EXPECT_EQ(rasterize->ModalResult(), mrOk);
+}
+
+// OK of the PSD export options refuses a range end that is no number; the desktop activates the
+// dialog again once the message has gone, and the refused box, not OK, has the keyboard.
+TEST_F(NumberBoxDialogs, ThePsdExportRangeBoxRefusedKeepsTheKeyboard) {
+  auto* psd = Make<TFormPSDOption>();
+  psd->SetRangeEnabled(true);
+  for (TEdit* box : {psd->EditBegin, psd->EditTo}) {
+    SCOPED_TRACE(reru::WideToUtf8(box->Name));
+    psd->EditBegin->SetText(L"1");
+    psd->EditTo->SetText(L"1");
+    forms_test::ExpectRefusedKeepingTheBox(
+        forms_test::TypeAndPressEnter(*psd, *box, "ａｂｃ"),
+        L"Please type a whole number into \"Export Range\" (\"ａｂｃ\" is not a whole number)", "ａｂｃ");
   }
 }
 

@@ -147,6 +147,30 @@ TEST_F(OptionDialogs, PsdOptionsFollowTheMergeChoiceAndTheDocument) {
   EXPECT_FALSE(again->CheckBoxCombine->Checked());
 }
 
+// What a layered file would not keep is said while the layers are not merged, the buttons below
+// it; merged, nothing is lost and nothing is said.
+TEST_F(OptionDialogs, PsdOptionsSayWhatALayeredFileDoesNotKeep) {
+  OpenDocument(100, 100, 600);
+  auto* form = Make<TFormPSDOption>();
+  form->BeginUse(TPSDOptionUse::kDocumentSave);
+  form->CheckBoxCombine->SetChecked(false);
+  form->SetUnkept(L"Not kept:\nMask 1: masks no layer");
+  form->UpdateControls();
+  EXPECT_TRUE(form->LabelUnkept->Visible());
+  EXPECT_EQ(form->LabelUnkept->Caption(), L"Not kept:\nMask 1: masks no layer");
+  EXPECT_GE(form->BitBtnOk->Top(), form->LabelUnkept->Top() + form->LabelUnkept->Height());
+  form->CheckBoxCombine->SetChecked(true);
+  EXPECT_FALSE(form->LabelUnkept->Visible());
+  EXPECT_EQ(form->BitBtnOk->Top(), 228);
+  form->CheckBoxCombine->SetChecked(false);
+  EXPECT_TRUE(form->LabelUnkept->Visible());
+  // Another use starts without it.
+  form->BeginUse(TPSDOptionUse::kProjectExport);
+  form->CheckBoxCombine->SetChecked(false);
+  form->UpdateControls();
+  EXPECT_FALSE(form->LabelUnkept->Visible());
+}
+
 TEST_F(OptionDialogs, RasterizeSizesAreKeptOnlyWhenTheyAreWholeNumbers) {
   host_->config.SetNum("RasterizeOption", "Width", 800);
   host_->config.SetNum("RasterizeOption", "Height", 0);

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 
 #include "platform/MessageBox.h"
 #include "tests/platform/qt/QtTestApp.h"
+#include "tests/platform/qt/UnexpectedBoxes.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ struct BoxCase {
 // Presses a button of the box that the service shows, once it is up, and notes its flags.
 int AnswerWith(const BoxCase& c, bool* stayOnTop, int* buttonCount) {
   TestApp();
+  tvtest::ShownBoxesAnswered answered;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
@@ -70,6 +73,7 @@ struct FitSeen {
 
 FitSeen ShowAndLook(const std::wstring& text) {
   TestApp();
+  tvtest::ShownBoxesAnswered answered;
   FitSeen seen;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -138,11 +142,25 @@ TEST(QtMessageBox, ABoxTallerThanTheScreenFitsAndItsTextScrolls) {
 
 TEST(QtMessageBox, ClosingAYesNoBoxAnswersNo) {
   TestApp();
+  tvtest::ShownBoxesAnswered answered;
   QTimer::singleShot(0, [] {
     if (QWidget* box = QApplication::activeModalWidget()) box->close();
   });
   EXPECT_EQ(plat::MessageBox(L"Save?", L"tovrin+", plat::MsgIcon::Question, plat::MsgButtons::YesNo),
             plat::kMsgNo);
+}
+
+// A box no test answers fails the test that brought it up at once, naming what it says, and the
+// program goes on as without a desktop (a box left up would hold the test until CTest's time
+// runs out).
+TEST(QtMessageBox, ABoxNoTestAnswersFailsTheTestAtOnceWithItsText) {
+  TestApp();
+  static int answer = -1;
+  EXPECT_NONFATAL_FAILURE(answer = plat::MessageBox(L"The file could not be read", L"tovrin+",
+                                                    plat::MsgIcon::Warning, plat::MsgButtons::YesNo),
+                          "a message box no test answers came up: \"tovrin+\": The file could not be read");
+  EXPECT_EQ(answer, plat::kMsgFailed);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(QtMessageBox, NoBoxOffTheUiThreadAnswersZero) {

@@ -354,6 +354,11 @@ TEST_F(ProjectExportTest, PsdFilesAreMergedPagesWithNumbersAndASmallThumbnail)
             EXPECT_EQ(Composite(*page, 350 - 4 + 1, 914 + 2), 0xFFFFFFFFu) << name;
 
             const psdtest::Parsed parsed = psdtest::Parse(psdtest::ReadAll(dir_.P("out/" + std::string(name))));
+            // A single grey or colour image where it loses nothing: the opaque page; the
+            // transparent one keeps its transparency in a layered RGB file.
+            const bool opaquePage = std::string(name) == "001.psd";
+            EXPECT_EQ(parsed.mode, grey && opaquePage ? 1 : 3) << name;
+            EXPECT_EQ(parsed.records.empty(), opaquePage) << name;
             const psdtest::Bytes* thumbnail = parsed.Resource(1036);
             ASSERT_NE(thumbnail, nullptr);
             // 700 x 950 fitted into 112 x 112.
