@@ -8,6 +8,7 @@
 
 #include "app/CommandHooks.h"
 #include "app/MainCommandSupport.h"
+#include "i18n/messages/MessageTables.h"
 #include "i18n/messages/SaveFailure.h"
 #include "app/SaveHooks.h"
 #include "document/MangaEngine.h"
@@ -138,7 +139,10 @@ void TMainForm::ActionFileClipboardExecute(TObject*) {
   reru::CImage1 image1;
   int depth = 0;
   if (!reru::PasteClipboardImage(&image32, &image8, &image1, depth)) {
-    reru::MsgBox(this, MessageTextU(kMsgUnsupportedColorMode), kIconWarning, kButtonsOk);
+    // A picture that is there but cannot be taken is refused as Edit > Paste refuses it; the colour
+    // mode is all there is to say of a clipboard without one.
+    const int message = reru::HasClipboardImage() ? kMainMsgPasteUnreadable : kMsgUnsupportedColorMode;
+    reru::MsgBox(this, MessageTextU(message), kIconWarning, kButtonsOk);
     UpdateAfterCommand();
     return;
   }

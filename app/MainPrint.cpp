@@ -2,8 +2,9 @@
 // resolution, in bands of the compositor when the resolutions agree and else scaled in strips.
 // A grey document goes out as the project's pages do, from its ink in a greyscale job. On a
 // desktop without printers it goes into a PDF file the user names. A print into a file is written
-// beside it and takes its place once whole.
+// beside it and takes its place once whole, its copies as pages of their own.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "app/MainCommandSupport.h"
 #include "document/MangaEngine.h"
 #include "foundation/MsgBox.h"
+#include "foundation/OneJobPrinter.h"
 #include "foundation/PathParts.h"
 #include "foundation/SafePrintFile.h"
 #include "foundation/WriteError.h"
@@ -55,9 +57,8 @@ void TMainForm::PrintActive() {
     reru::MsgBox(this, PrintOutMessageText(0), 2, 0);
     return;
   }
-  printer->SetCopies(request.copies);
   const reru::CWriteErrorScope writeErrors;
-  if (PrintDocument(*printer, *child->Document(), request.settings, request.position)) return;
+  if (PrintCopies(*printer, *child->Document(), request.settings, request.position, request.copies)) return;
   // A print into a file that could not be written leaves the file as it was, and says so.
   const std::wstring pdf = printer->OutputFile();
   if (!pdf.empty())
@@ -65,6 +66,27 @@ void TMainForm::PrintActive() {
                  savefailure::Text(MainMessageText(kMsgSaveFailed), pdf, writeErrors.Error(),
                                    savefailure::TAdvice::kOnlyWithoutReason),
                  kIconWarning, kButtonsOk);
+}
+
+bool TMainForm::PrintCopies(plat::Printer& printer, reru::CMangaEngine& document, const plat::PrinterCaps& settings,
+                            int position, int copies) {
+  copies = std::max(copies, 1);
+  // A printer into a file writes each page once, whatever copy count it is given (Qt's PDF
+  // writer, also a desktop printer set to print into a file): the copies go in as pages of one
+  // job, each drawn again.
+  if (printer.OutputFile().empty() || copies == 1) {
+    printer.SetCopies(copies);
+    return PrintDocument(printer, document, settings, position);
+  }
+  printer.SetCopies(1);
+  reru::COneJobPrinter job(printer, document.GetName());
+  for (int i = 0; i < copies; ++i)
+    if (!PrintDocument(job, document, settings, position)) {
+      // What was drawn stays out of the file; a printer that cannot take it back ends the job.
+      if (!job.Abandon()) job.Finish();
+      return false;
+    }
+  return job.Finish();
 }
 
 bool TMainForm::PrintDocument(plat::Printer& printer, reru::CMangaEngine& document,

@@ -285,7 +285,15 @@ bool TMDIChild::SaveDocument(const std::wstring& path, const std::wstring& ext, 
   if (MainForm != nullptr) {
     MainForm->UpdateForms(refresh::kNavi | refresh::kLayerList | refresh::kObjectList);
     ShellHooks().childPanels->RefreshUndoButtons();
-    MainForm->SetFocus();
+    // The keyboard goes back to the document saved while it is the one in front: given to the
+    // frame, its keys would reach no document, and the releases of the keys that saved it
+    // (Ctrl+S) or came next (Ctrl+Z) would never reach its key table, whose held keys then
+    // stop the next drag.
+    if (MainForm->ActiveChild() == this) {
+      SetFocus();
+    } else {
+      MainForm->SetFocus();
+    }
   }
   TShellHooks& hooks = ShellHooks();
   hooks.save->ProjectPageSaved(path);

@@ -1,8 +1,10 @@
 #include "app/TestLog.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -27,6 +29,7 @@
 #include "foundation/ProgressWindow.h"
 #include "panels/tools/ProgressWin.h"
 #include "platform/Clock.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/WindowManagerSync.h"
 
@@ -246,8 +249,27 @@ void TestLog(const std::string& line) {
 
 QObject* InstallInputMark() { return new InputMark; }
 
+namespace {
+
+// The clipboard's reports go to the log; with TOVRIN_TEST_HOLD_CLIPBOARD_PNG the PNG of each copy
+// waits until that file exists (or the copy is gone).
+void InstallClipboardHooks() {
+  plat::ClipboardTestHooks hooks;
+  hooks.trace = [](const std::string& line) { TestLog(line); };
+  if (const char* hold = std::getenv("TOVRIN_TEST_HOLD_CLIPBOARD_PNG"); hold != nullptr && hold[0] != '\0') {
+    const QString path = QString::fromLocal8Bit(hold);
+    hooks.holdPng = [path](const std::atomic<bool>& cancel) {
+      while (!cancel && !QFileInfo::exists(path)) plat::SleepMs(20);
+    };
+  }
+  plat::SetClipboardTestHooks(std::move(hooks));
+}
+
+}  // namespace
+
 void InstallTestLogHooks() {
   if (!TestLogEnabled()) return;
+  InstallClipboardHooks();
   InstallInputMark();
   new BoxTextReporter;
   // The window a test sends its marks to: never shown, so never the one with the keyboard, to

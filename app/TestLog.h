@@ -55,3 +55,7 @@ QObject* InstallInputMark();
 // reports, so what a test clicks there meets the operation still running, on any machine. Called
 // once the window exists.
 void LogProgressWindowReports();
+// With the log enabled the clipboard logs "clipboard waits image/png" when another program asks
+// for a copy's PNG before it is made (the request is answered once it is) and "clipboard answers
+// image/png" when the requests held go to be answered; while TOVRIN_TEST_HOLD_CLIPBOARD_PNG names
+// a file that does not exist, the PNG of each copy is not begun (installed by InstallTestLogHooks).

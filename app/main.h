@@ -473,6 +473,10 @@ class TMainForm : public TForm, public reru::TFormMessages<MainMessageText> {
   void RasterizeToNew();
   void RasterizeToClipboard();
   void PrintActive();
+  // PrintDocument `copies` times: through the printer's copy count, or as pages of one job on a
+  // printer into a file.
+  bool PrintCopies(plat::Printer& printer, reru::CMangaEngine& document, const plat::PrinterCaps& settings,
+                   int position, int copies);
   // Prints the document at the printer's resolution; position 0 at the margin, 1 centred.
   bool PrintDocument(plat::Printer& printer, reru::CMangaEngine& document, const plat::PrinterCaps& settings,
                      int position);

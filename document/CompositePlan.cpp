@@ -1,5 +1,6 @@
 #include "document/CompositePlan.h"
 
+#include <algorithm>
 #include <atomic>
 #include <unordered_map>
 
@@ -31,6 +32,7 @@ void CCompositePlan::Build(const CMangaEngine& engine, const TRasterInfo& info)
 {
     builds.fetch_add(1, std::memory_order_relaxed);
     steps_.clear();
+    passes_.clear();
     const CMangaEngine::LayerList& layers = engine.GetLayers();
     const int count = layers.Count();
 
@@ -154,6 +156,87 @@ void CCompositePlan::Build(const CMangaEngine& engine, const TRasterInfo& info)
     for (TStep& step : steps_)
         if (step.route == kBase)
             step.screenAverage = step.screenAverage && masked[size_t(step.index)];
+    if (info.noHalftone)
+        PlanScreenPasses(engine, masked);
+}
+
+const CCompositePlan::TScreenPasses* CCompositePlan::PassesAt(size_t position) const
+{
+    const auto found = std::lower_bound(passes_.begin(), passes_.end(), position,
+                                        [](const TScreenPasses& p, size_t at) { return size_t(p.first) < at; });
+    return found != passes_.end() && size_t(found->first) == position ? &*found : nullptr;
+}
+
+void CCompositePlan::PlanScreenPasses(const CMangaEngine& engine, const std::vector<bool>& masked)
+{
+    const CMangaEngine::LayerList& layers = engine.GetLayers();
+    const int n = int(steps_.size());
+    std::vector<int> positionOf(size_t(layers.Count()), -1);
+    for (int p = 0; p < n; ++p)
+        positionOf[size_t(steps_[size_t(p)].index)] = p;
+    // Step p is drawn into the group `owner` opens: it is a member of the
+    // group, or lies in a folder that is (at any depth).
+    const auto inGroup = [&](int p, int32_t owner) {
+        for (int hops = 0; p >= 0 && hops <= n; ++hops) {
+            const TStep& step = steps_[size_t(p)];
+            if (step.clipOwner == owner)
+                return true;
+            p = step.target >= 0 ? positionOf[size_t(step.target)] : -1;
+        }
+        return false;
+    };
+
+    std::vector<TScreenPasses> candidates;
+    for (int b = 0; b < n; ++b) {
+        const TStep& base = steps_[size_t(b)];
+        if (base.route != kBase || !masked[size_t(base.index)])
+            continue;
+        TScreenPasses passes;
+        passes.first = b;
+        while (passes.first > 0 && inGroup(passes.first - 1, base.index))
+            --passes.first;
+        passes.last = -1;
+        for (int p = b; p < n && passes.last < 0; ++p)
+            if (steps_[size_t(p)].groupBase >= 0 && steps_[size_t(p)].clipOwner == base.index)
+                passes.last = p;
+        bool whole = passes.last >= 0;
+        for (int p = passes.first; whole && p <= passes.last; ++p) {
+            const TStep& step = steps_[size_t(p)];
+            whole = inGroup(p, base.index);
+            const CMangaLayer& layer = *layers.Get(step.index);
+            const bool screened = step.draw && step.kind == CMangaLayer::k8bpp && layer.GetHalftoneType() != 0;
+            // The group's own base, clipped layers and masks are drawn as
+            // before: a clipped layer keeps the group's alpha, which is all
+            // a mask acts on, and a base or mask is drawn as its dots'
+            // average. A stencil hides where a layer has no dots, which a
+            // pass without them would not show.
+            const bool direct = p == b || (step.clipOwner == base.index && step.target == base.target);
+            const bool stencil = step.route == kMask && step.mode == 31;
+            if (screened && !direct && !stencil)
+                passes.tones.push_back(p);
+        }
+        if (whole && !passes.tones.empty() && passes.tones.size() <= size_t(kMaxPassTones))
+            candidates.push_back(std::move(passes));
+    }
+
+    // The outermost group takes the screened layers of the groups inside
+    // it: each pass fixes their dots, so the inner ones need none of their
+    // own.
+    std::sort(candidates.begin(), candidates.end(), [](const TScreenPasses& a, const TScreenPasses& b) {
+        return a.first != b.first ? a.first < b.first : a.last > b.last;
+    });
+    int32_t coveredUntil = -1;
+    for (TScreenPasses& passes : candidates) {
+        if (passes.first <= coveredUntil)
+            continue;
+        for (size_t i = 0; i < passes.tones.size(); ++i) {
+            TStep& tone = steps_[size_t(passes.tones[i])];
+            tone.passBit = int8_t(i);
+            tone.screenAverage = false;
+        }
+        coveredUntil = passes.last;
+        passes_.push_back(std::move(passes));
+    }
 }
 
 } // namespace reru

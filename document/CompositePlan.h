@@ -7,6 +7,7 @@
 // groups open and close. None of it depends on the strip, so the strips of
 // one render (on any thread) share one plan and only read it.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,7 +50,26 @@ public:
         // drawn mask, or a mask; elsewhere its values average its dots as
         // they are.
         bool screenAverage = false;
+        // The bit of a screened 8-bit layer in the passes of the group
+        // that holds it (TScreenPasses), -1 for none.
+        int8_t passBit = -1;
     };
+
+    // A masked clipping group whose masks act on screened 8-bit layers
+    // inside its folders: drawn from their values, a mask would lower each
+    // value as a whole, where it lowers each dot. The group's steps first ..
+    // last are drawn once for each way those layers' dots may fall (bit i
+    // of a pass set: a dot wherever layer tones[i] has a value; clear: no
+    // dot of it) and the pictures mixed by the values, as the dots mix.
+    struct TScreenPasses {
+        int32_t first = 0;
+        int32_t last = 0;
+        // Positions in Steps(), bit i for tones[i].
+        std::vector<int32_t> tones;
+    };
+    // A group with more screened layers than this (2^n passes) draws them
+    // from their values.
+    static constexpr int kMaxPassTones = 3;
 
     // Clipping and masking flags of an onlyId folder must be cleared by the
     // caller for the duration of the build.
@@ -59,13 +79,21 @@ public:
     // base below them in their folder are left out.
     const std::vector<TStep>& Steps() const { return steps_; }
 
+    // Groups drawn in passes, by their first step; none overlaps another.
+    const std::vector<TScreenPasses>& ScreenPasses() const { return passes_; }
+    // The passes whose group starts at step position `position`, or null.
+    const TScreenPasses* PassesAt(size_t position) const;
+
     // Plans built in this process so far, on any thread. A build walks the
     // whole stack, which on a page of many layers costs a small redraw as
     // much as its pixels: the view's redraws are held to one each by it.
     static uint64_t Builds();
 
 private:
+    void PlanScreenPasses(const CMangaEngine& engine, const std::vector<bool>& masked);
+
     std::vector<TStep> steps_;
+    std::vector<TScreenPasses> passes_;
 };
 
 } // namespace reru

@@ -7,6 +7,7 @@
 // a strip rendered on a worker has exactly the bytes of a serial render.
 
 #include <cstdint>
+#include <vector>
 
 #include "document/CompositePlan.h"
 #include "foundation/Progress.h"
@@ -113,6 +114,19 @@ private:
     // on the worker slots.
     template <class TTile>
     bool FlattenTiles(TTile& image, const TRasterInfo& info, int y, int h, TProgressFunc progress);
+    struct TStripState;
+    // One step of a strip's render; a step that ends a group composites it
+    // into its target only with `endGroup`.
+    void RenderStep(const CCompositePlan::TStep& step, TStripState& strip, bool endGroup);
+    // The buffer a step's layer goes into when it is not in a group: its
+    // folder's, started at the first member drawn, or the strip.
+    CImage32* StepTarget(const CCompositePlan::TStep& step, TStripState& strip);
+    void EndGroup(const CCompositePlan::TStep& step, CImage32& group, CImage32& target, int slot);
+    // The group's steps once for each way its screened layers' dots fall,
+    // mixed as the dots mix (ScreenAverage.h), then composited.
+    void RenderPasses(const std::vector<CCompositePlan::TStep>& steps, const CCompositePlan::TScreenPasses& passes,
+                      TStripState& strip);
+    static void DrawValuesAsAlpha(CImage32& cover, int x, int y, const CImageTile8& values, int slot);
     // The layer's pixels (by the kind its step draws) and overlay items.
     void DrawLayer(CMangaLayer& layer, const CCompositePlan::TStep& step, TDrawMode& record, CImage32& dest,
                    const TRasterInfo& info, int offsetX, int64_t offsetY, int slot, CImage32& scratch);

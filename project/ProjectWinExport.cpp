@@ -14,6 +14,7 @@
 #include "document/MangaLayer.h"
 #include "foundation/MessageTable.h"
 #include "foundation/MsgBox.h"
+#include "foundation/OneJobPrinter.h"
 #include "foundation/PathParts.h"
 #include "foundation/SafePrintFile.h"
 #include "foundation/Progress.h"
@@ -270,58 +271,6 @@ void TFormProject::ManageExportWebItemClick(TObject*) {
 
 // --- Printing -----------------------------------------------------------------------------------
 
-namespace {
-
-// The project's pages go out as one job of one page each: the first page begins the job, every
-// later one starts a new page of it (a printer that cannot ends the job and begins another),
-// and Finish ends it. The document print routine sees each page as a job of its own.
-class CProjectPrintJob : public plat::Printer {
- public:
-  CProjectPrintJob(plat::Printer& target, std::wstring title) : target_(target), title_(std::move(title)) {}
-  ~CProjectPrintJob() override { Finish(); }
-  plat::PrinterCaps Caps() const override { return target_.Caps(); }
-  std::wstring Name() const override { return target_.Name(); }
-  int Copies() const override { return target_.Copies(); }
-  void SetCopies(int copies) override { target_.SetCopies(copies); }
-  bool BeginDoc(const std::wstring&) override {
-    if (open_ && target_.NewPage()) return true;
-    if (open_) {
-      open_ = false;
-      if (!target_.EndDoc()) return false;
-    }
-    open_ = target_.BeginDoc(title_);
-    return open_;
-  }
-  bool NewPage() override { return open_ && target_.NewPage(); }
-  bool FitSheet(int width, int height) override { return target_.FitSheet(width, height); }
-  void SetGreyscale(bool grey) override { target_.SetGreyscale(grey); }
-  void Draw(int x, int y, const std::uint32_t* pixels, int width, int height, int stride) override {
-    target_.Draw(x, y, pixels, width, height, stride);
-  }
-  // The page is done; the job stays open for the next.
-  bool EndDoc() override { return open_; }
-  // Ends the job; false when it could not be sent (nothing of it may have been printed).
-  bool Finish() {
-    if (!open_) return true;
-    open_ = false;
-    return target_.EndDoc();
-  }
-  // Ends the job without sending it where the printer can take it back (a file keeps what it
-  // held); false when it cannot, the job left for Finish.
-  bool Abandon() {
-    if (!open_ || !target_.AbandonDoc()) return false;
-    open_ = false;
-    return true;
-  }
-
- private:
-  plat::Printer& target_;
-  std::wstring title_;
-  bool open_ = false;
-};
-
-}  // namespace
-
 void TFormProject::ManageExportPrintItemClick(TObject*) {
   if (model_->GetPageCount() <= 0) return;
   // Without a printer of the desktop's own the pages go into a PDF file the user names, each
@@ -407,7 +356,8 @@ void TFormProject::ManageExportPrintItemClick(TObject*) {
   printer->SetCopies(1);
   // Every page is flattened to grey: the job may go out in greyscale.
   printer->SetGreyscale(true);
-  CProjectPrintJob job(*printer, model_->GetPath());
+  // The pages go out as one job of one page each.
+  reru::COneJobPrinter job(*printer, model_->GetPath());
   // Pages are printed one after another on the export's own thread, while the next is read.
   const reru::TProjectPrintSink sink = [&](const reru::TPrintedPage& page) {
     return reru::PrintProjectPage(job, page, settings, position);

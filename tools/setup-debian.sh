@@ -7,8 +7,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-  # Xlib: how held keys repeat on the X server (platform/qt/KeyRepeat.cpp).
-  libx11-dev
+  # Xlib: how held keys repeat on the X server (platform/qt/KeyRepeat.cpp); xcb: other programs'
+  # requests for a clipboard picture held back until it is made (platform/qt/SelectionWaits.cpp).
+  libx11-dev libxcb1-dev
   # The toolkit's own dialogs and buttons in Japanese and Chinese (qtbase_ja.qm, qtbase_zh_CN.qm).
   qt6-translations-l10n
   liblcms2-dev liblua5.1-0-dev libtinyxml-dev libsnappy-dev zlib1g-dev

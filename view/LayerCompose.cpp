@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "document/CompositePlan.h"
 #include "document/MangaEngine.h"
@@ -82,8 +84,15 @@ public:
             a_.floating->PreparePreview(a_.sampling);
         if (a_.filter && a_.filter->IsActive())
             previewLayer_ = engine_.GetLayers().ActiveIndex();
-        for (const CCompositePlan::TStep& step : plan->Steps())
-            Step(step);
+        const std::vector<CCompositePlan::TStep>& steps = plan->Steps();
+        for (size_t i = 0; i < steps.size(); ++i) {
+            if (const CCompositePlan::TScreenPasses* passes = plan->PassesAt(i)) {
+                Passes(steps, *passes);
+                i = size_t(passes->last);
+            } else {
+                Step(steps[i], true);
+            }
+        }
     }
 
 private:
@@ -107,7 +116,23 @@ private:
         }
     }
 
-    void Step(const CCompositePlan::TStep& step)
+    // The buffer a step's layer goes into when it is not in a group: its
+    // folder's, started at the first member drawn, or the work image.
+    CImage32* Target(const CCompositePlan::TStep& step)
+    {
+        CMangaLayer* folder = engine_.GetLayers().Get(step.target);
+        if (!folder)
+            return &work_;
+        CImage32* target = folder->StripGroupImage(a_.slot);
+        if (folder->IsStripReset(a_.slot)) {
+            StartBuffer(*target, work_);
+            folder->SetStripReset(false, a_.slot);
+        }
+        return target;
+    }
+
+    // A step that ends a group composites it into its target only with `endGroup`.
+    void Step(const CCompositePlan::TStep& step, bool endGroup)
     {
         const CMangaEngine::LayerList& layers = engine_.GetLayers();
         CMangaLayer* layer = layers.Get(step.index);
@@ -116,14 +141,7 @@ private:
             return;
         CImage32& group = *owner->StripClipImage(a_.slot);
         NRECT& groupRect = *owner->StripClipRect(a_.slot);
-        CImage32* target = &work_;
-        if (CMangaLayer* folder = layers.Get(step.target)) {
-            target = folder->StripGroupImage(a_.slot);
-            if (folder->IsStripReset(a_.slot)) {
-                StartBuffer(*target, work_);
-                folder->SetStripReset(false, a_.slot);
-            }
-        }
+        CImage32* target = Target(step);
         if (step.opensGroup) {
             StartBuffer(group, work_);
             groupRect.Clear();
@@ -134,8 +152,13 @@ private:
             record.opacity = step.opacity;
             record.color = step.colour;
             CImage32& dest = step.route == CCompositePlan::kNormal ? *target : group;
-            const bool whole = step.screenAverage ? DrawScreenAverage(*layer, step, record, group)
-                                                  : DrawLayer(*layer, step, record, dest);
+            bool whole = false;
+            if (step.passBit >= 0)
+                DrawPassDots(*layer, step, record, dest);
+            else if (step.screenAverage)
+                whole = DrawScreenAverage(*layer, step, record, group);
+            else
+                whole = DrawLayer(*layer, step, record, dest);
             if (step.route == CCompositePlan::kBase) {
                 if (whole)
                     groupRect = NRECT(0, 0, group.Width(), group.Height());
@@ -148,18 +171,104 @@ private:
                 KeepScreenShare(group, cover->second);
                 covers_.erase(cover);
             }
-            TDrawMode record(a_.slot);
-            record.mode = step.groupMode;
-            record.opacity = 255;
-            if (a_.clipRectOnly) {
-                NRECT r;
-                r.SetIntersection(groupRect, NRECT(0, 0, group.Width(), group.Height()));
-                if (r.width > 0 && r.height > 0)
-                    target->BltEx(record, r.x, r.y, group, r.x, r.y, r.width, r.height);
-            } else {
-                target->BltEx(record, 0, 0, group);
-            }
+            if (endGroup)
+                EndGroup(step, group, groupRect, *target);
         }
+    }
+
+    void EndGroup(const CCompositePlan::TStep& step, CImage32& group, const NRECT& groupRect, CImage32& target)
+    {
+        TDrawMode record(a_.slot);
+        record.mode = step.groupMode;
+        record.opacity = 255;
+        if (a_.clipRectOnly) {
+            NRECT r;
+            r.SetIntersection(groupRect, NRECT(0, 0, group.Width(), group.Height()));
+            if (r.width > 0 && r.height > 0)
+                target.BltEx(record, r.x, r.y, group, r.x, r.y, r.width, r.height);
+        } else {
+            target.BltEx(record, 0, 0, group);
+        }
+    }
+
+    // The group's steps once for each way the dots of its screened layers
+    // fall, mixed as the dots mix (document/ScreenAverage.h), then
+    // composited over everything any pass wrote. A layer content floats
+    // over is drawn from its stand-in in every pass, as in a plain step
+    // (DrawPlane), so the preview averages the dots the put-down will leave.
+    void Passes(const std::vector<CCompositePlan::TStep>& steps, const CCompositePlan::TScreenPasses& passes)
+    {
+        const CMangaEngine::LayerList& layers = engine_.GetLayers();
+        const CCompositePlan::TStep& end = steps[size_t(passes.last)];
+        CMangaLayer* owner = layers.Get(end.clipOwner);
+        if (!owner)
+            return;
+        toneCovers_.resize(passes.tones.size());
+        toneDots_.clear();
+        std::vector<TPassTone> tones;
+        for (size_t i = 0; i < passes.tones.size(); ++i) {
+            const CCompositePlan::TStep& step = steps[size_t(passes.tones[i])];
+            CMangaLayer* layer = layers.Get(step.index);
+            CImage32& cover = toneCovers_[i];
+            cover.Resize(work_.Width(), work_.Height());
+            cover.Fill(0);
+            if (layer)
+                DrawValuesAsAlpha(*layer, step, cover);
+            toneDots_.push_back(std::make_unique<CImageTile1>());
+            if (DotsOfCover(cover, *toneDots_.back()))
+                tones.push_back({1u << i, &cover});
+        }
+        CImage32& group = *owner->StripClipImage(a_.slot);
+        NRECT& groupRect = *owner->StripClipRect(a_.slot);
+        NRECT written;
+        MixScreenPasses(group, tones, [&](uint32_t fixed) {
+            fixed_ = fixed;
+            for (int32_t p = passes.first; p <= passes.last; ++p)
+                if (CMangaLayer* layer = layers.Get(steps[size_t(p)].index); layer && layer->IsFolder())
+                    layer->SetStripReset(true, a_.slot);
+            for (int32_t p = passes.first; p <= passes.last; ++p)
+                Step(steps[size_t(p)], p != passes.last);
+            written.Union(groupRect);
+        });
+        fixed_ = 0;
+        groupRect = written;
+        EndGroup(end, group, groupRect, *Target(end));
+    }
+
+    // A screened layer whose group is drawn in passes: the pass draws all its
+    // dots or none.
+    void DrawPassDots(CMangaLayer& layer, const CCompositePlan::TStep& step, TDrawMode& record, CImage32& dest)
+    {
+        if (size_t(step.passBit) < toneDots_.size() && (fixed_ >> step.passBit & 1) != 0)
+            DrawLevel(record, dest, 0, 0, toneDots_[size_t(step.passBit)].get());
+        CMangaLayerOverlay& overlay = layer.GetOverlay();
+        if (overlay.HasItems())
+            DrawLevel(record, dest, originX_, originY_, LevelOf(overlay.GetMipmap(), overlay.GetImage(), a_.level));
+    }
+
+    // The layer's values at this level as the alpha of the work-sized `cover`: the filter
+    // preview's, or where content floating over the layer will be put down its stand-in's
+    // (DrawPlane). Returns the level, whose size the stand-in shares.
+    const CImageTile8* DrawValuesAsAlpha(CMangaLayer& layer, const CCompositePlan::TStep& step, CImage32& cover)
+    {
+        const int x = WorkPosition(a_.scale, layer.OffsetX() + std::floor(layer.MoveX() + 0.5), a_.originX);
+        const int y = a_.rowOffset + WorkPosition(a_.scale, layer.OffsetY() + std::floor(layer.MoveY() + 0.5),
+                                                  a_.originY);
+        // Black painted through the values onto transparent keeps each value as the alpha.
+        TDrawMode plain(a_.slot);
+        plain.mode = 39;
+        plain.color = 0xFF000000u;
+        if (step.index == previewLayer_) {
+            const CImageTile8* values = &a_.filter->GetImage8();
+            DrawLevel(plain, cover, x, y, values);
+            return values;
+        }
+        const int k = a_.level;
+        const auto levelOf = [k](CMangaLayer& l) -> const CImageTile8* {
+            return LevelOf(l.GetMipmap8(), l.GetTile8(), k);
+        };
+        DrawPlane(plain, cover, x, y, layer, levelOf);
+        return levelOf(layer);
     }
 
     // The pixels of a layer at the level: where content floating over it will be put down, the
@@ -285,22 +394,11 @@ private:
         const int x = WorkPosition(a_.scale, layer.OffsetX() + std::floor(layer.MoveX() + 0.5), a_.originX);
         const int y = a_.rowOffset + WorkPosition(a_.scale, layer.OffsetY() + std::floor(layer.MoveY() + 0.5),
                                                   a_.originY);
-        const bool previewed = step.index == previewLayer_;
-        const int k = a_.level;
-        const CImageTile8* values = previewed ? &a_.filter->GetImage8() : LevelOf(layer.GetMipmap8(), layer.GetTile8(), k);
         const bool base = step.route == CCompositePlan::kBase;
         CImage32& cover = base ? covers_[step.clipOwner] : scratch_;
         cover.Resize(group.Width(), group.Height());
         cover.Fill(0);
-        // Black painted through the values onto transparent keeps each value as the alpha.
-        TDrawMode plain(a_.slot);
-        plain.mode = 39;
-        plain.color = 0xFF000000u;
-        if (previewed)
-            DrawLevel(plain, cover, x, y, values);
-        else
-            DrawPlane(plain, cover, x, y, layer,
-                      [k](CMangaLayer& l) { return LevelOf(l.GetMipmap8(), l.GetTile8(), k); });
+        const CImageTile8* values = DrawValuesAsAlpha(layer, step, cover);
         if (base)
             PaintScreenCover(group, cover, record.color, record.opacity);
         else if (values)
@@ -359,6 +457,11 @@ private:
     CImage32 scratch_;
     // The values of the screened bases drawn as their dots' average, by the group they open.
     std::unordered_map<int32_t, CImage32> covers_;
+    // The screened layers of a group drawn in passes, by their bit: their values as alpha and
+    // their full dots in the work image, and the bits whose dots the pass under way draws.
+    std::vector<CImage32> toneCovers_;
+    std::vector<std::unique_ptr<CImageTile1>> toneDots_;
+    uint32_t fixed_ = 0;
 };
 
 } // namespace

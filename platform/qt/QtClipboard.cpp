@@ -3,11 +3,20 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QThread>
 
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
 #include "platform/ClipboardData.h"
 #include "platform/qt/ClipboardPictures.h"
+#include "platform/qt/SelectionWaits.h"
+#include "platform/qt/StripedPng.h"
 
 namespace plat {
 namespace {
@@ -27,23 +36,100 @@ std::vector<std::uint8_t> Vector(const QByteArray& a) {
                                    reinterpret_cast<const std::uint8_t*>(a.constData()) + a.size());
 }
 
+ClipboardTestHooks& TestHooks() {
+  static ClipboardTestHooks hooks;
+  return hooks;
+}
+
+// The PNG of a picture, made on other threads from the moment it is begun (StripedPng.h); gone
+// with the last clipboard contents that hold it, which stops it at its next strip.
+class PngMaking {
+ public:
+  PngMaking(QByteArray dib, bool tableAlpha) : dib_(std::move(dib)), tableAlpha_(tableAlpha) {
+    thread_ = std::thread([this] { Make(); });
+  }
+  ~PngMaking() {
+    cancel_ = true;
+    thread_.join();
+  }
+  PngMaking(const PngMaking&) = delete;
+  PngMaking& operator=(const PngMaking&) = delete;
+
+  bool Ready() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return ready_;
+  }
+  // The file, once made; empty when it could not be.
+  QByteArray Wait() const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    made_.wait(lock, [this] { return ready_; });
+    return png_;
+  }
+
+ private:
+  void Make() {
+    if (TestHooks().holdPng) TestHooks().holdPng(cancel_);
+    StripedPngOptions options;
+    options.cancel = &cancel_;
+    const std::vector<std::uint8_t> png = StripedPngOfDib(reinterpret_cast<const std::uint8_t*>(dib_.constData()),
+                                                          std::size_t(dib_.size()), tableAlpha_, options);
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      png_ = QByteArray(reinterpret_cast<const char*>(png.data()), qsizetype(png.size()));
+      ready_ = true;
+    }
+    made_.notify_all();
+    // The requests held back for it are answered on the UI thread.
+    if (!cancel_ && QCoreApplication::instance() != nullptr)
+      QMetaObject::invokeMethod(QCoreApplication::instance(), &ReleaseSelectionRequests, Qt::QueuedConnection);
+  }
+
+  const QByteArray dib_;
+  const bool tableAlpha_;
+  std::atomic<bool> cancel_{false};
+  mutable std::mutex mutex_;
+  mutable std::condition_variable made_;
+  bool ready_ = false;
+  QByteArray png_;
+  std::thread thread_;
+};
+
 // What the program puts on the desktop clipboard. Its bitmap goes under a type of its own, for
-// its own paste; other programs find "image/png" and "image/bmp" of the picture they are to see,
-// made when one of them first asks, so that a copy of a whole page does not wait for a PNG
-// nobody may want. No image is handed to Qt: it would offer it in every format it can write,
-// JPEG and PPM among them, which drop the alpha.
+// its own paste; other programs find "image/png" and "image/bmp" of the picture they are to see.
+// The PNG is begun on other threads as the copy is made (a page's takes a while, which the copy
+// does not wait for); a request for it before it is made is held back until it is
+// (SelectionWaits.h). The BMP is made when first asked. No image is handed to Qt: it would offer
+// it in every format it can write, JPEG and PPM among them, which drop the alpha.
 class ClipboardContents : public QMimeData {
  public:
+  ~ClipboardContents() override {
+    if (Current() == this) Current() = nullptr;
+    // Requests held back for this PNG (the copy replaced, another program taking the clipboard)
+    // are answered by what the clipboard holds now, or refused, rather than never.
+    if (making_ && QCoreApplication::instance() != nullptr)
+      QMetaObject::invokeMethod(QCoreApplication::instance(), &ReleaseSelectionRequests, Qt::QueuedConnection);
+  }
+
+  // The contents last put on the clipboard while they are there.
+  static ClipboardContents*& Current() {
+    static ClipboardContents* current = nullptr;
+    return current;
+  }
+
   void Put(const ClipItem& item) {
     const QByteArray bytes = Bytes(item.second);
     switch (item.first) {
-      case ClipFormat::Dib: dib_ = bytes; break;
-      case ClipFormat::Picture: picture_ = bytes; break;
+      case ClipFormat::Dib:
+        dib_ = bytes;
+        ForgetPictures();
+        break;
+      case ClipFormat::Picture:
+        picture_ = bytes;
+        ForgetPictures();
+        break;
       case ClipFormat::Record: setData(kRecordMimeType, bytes); break;
       case ClipFormat::Text: setText(QString::fromUtf8(bytes)); break;
     }
-    png_.clear();
-    bmp_.clear();
   }
 
   void CopyFrom(const ClipboardContents& other) {
@@ -51,8 +137,18 @@ class ClipboardContents : public QMimeData {
     dib_ = other.dib_;
     picture_ = other.picture_;
     png_ = other.png_;
+    making_ = other.making_;
     bmp_ = other.bmp_;
   }
+
+  // Once every item is in: the PNG other programs see is begun.
+  void BeginPictures() {
+    if (Shows() && png_.isEmpty() && !making_)
+      making_ = std::make_shared<PngMaking>(picture_.isEmpty() ? dib_ : picture_, !picture_.isEmpty());
+  }
+
+  // The PNG is being made.
+  bool PngPending() const { return png_.isEmpty() && making_ && !making_->Ready(); }
 
   QStringList formats() const override {
     QStringList list;
@@ -67,6 +163,9 @@ class ClipboardContents : public QMimeData {
   QVariant retrieveData(const QString& type, QMetaType metaType) const override {
     if (type == QLatin1String(kDibMimeType) && !dib_.isEmpty()) return dib_;
     if (type == QLatin1String(kPngMime) && Shows()) {
+      // Asked for at once by the toolkit (a request that was not held back, or the program's own
+      // read): the rest of the PNG is waited for.
+      if (png_.isEmpty() && making_) png_ = making_->Wait();
       if (png_.isEmpty()) png_ = PngOfImage(Shown());
       return png_;
     }
@@ -90,9 +189,17 @@ class ClipboardContents : public QMimeData {
     return BmpFileOfDib(shown);
   }
 
+  void ForgetPictures() {
+    png_.clear();
+    making_.reset();
+    bmp_.clear();
+  }
+
   QByteArray dib_;
   QByteArray picture_;
   mutable QByteArray png_;
+  // Shared with contents copied from these, which show the same picture.
+  std::shared_ptr<PngMaking> making_;
   mutable QByteArray bmp_;
 };
 
@@ -123,7 +230,7 @@ class QtClipboardStore : public ClipboardStore {
     if (!Usable()) return false;
     auto* data = new ClipboardContents;
     for (const ClipItem& item : items) data->Put(item);
-    QGuiApplication::clipboard()->setMimeData(data);
+    Offer(data);
     return true;
   }
 
@@ -139,7 +246,7 @@ class QtClipboardStore : public ClipboardStore {
       if (have->hasImage()) data->setImageData(have->imageData());
     }
     data->Put(item);
-    QGuiApplication::clipboard()->setMimeData(data);
+    Offer(data);
     return true;
   }
 
@@ -179,6 +286,11 @@ class QtClipboardStore : public ClipboardStore {
   }
 
  private:
+  static void Offer(ClipboardContents* data) {
+    data->BeginPictures();
+    QGuiApplication::clipboard()->setMimeData(data);
+    ClipboardContents::Current() = data;
+  }
   static bool Usable() {
     return QGuiApplication::instance() != nullptr &&
            QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -190,6 +302,19 @@ class QtClipboardStore : public ClipboardStore {
 
 }  // namespace
 
-void InstallQtClipboard() { InstallClipboard(std::make_unique<QtClipboardStore>()); }
+void InstallQtClipboard() {
+  InstallClipboard(std::make_unique<QtClipboardStore>());
+  HoldSelectionRequests(
+      kPngMime,
+      [] {
+        const ClipboardContents* current = ClipboardContents::Current();
+        return current != nullptr && current->PngPending();
+      },
+      [](const std::string& line) {
+        if (TestHooks().trace) TestHooks().trace(line);
+      });
+}
+
+void SetClipboardTestHooks(ClipboardTestHooks hooks) { TestHooks() = std::move(hooks); }
 
 }  // namespace plat

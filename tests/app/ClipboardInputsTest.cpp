@@ -167,6 +167,35 @@ TEST_F(ClipboardInputsTest, PicturesQtDecodesOnRequest) {
   }
 }
 
+// A damaged picture another program offers as a PNG: File > New via Clipboard refuses it with what
+// Edit > Paste says of it (once it spoke of an unsupported colour mode) and opens no window.
+TEST_F(ClipboardInputsTest, ANewDocumentFromAPictureThatCannotBeReadSaysWhatThePasteSays) {
+  int refused = 0;
+  for (const fs::path& file : Files(fs::path(TV_PICTURE_CORPUS) / "png")) {
+    if (IsSound(file)) continue;
+    const std::string name = file.filename().string();
+    const auto offer = [&] {
+      auto* data = new QMimeData;
+      data->setData(QStringLiteral("image/png"), ReadFile(file));
+      QGuiApplication::clipboard()->setMimeData(data);
+    };
+    offer();
+    if (PasteChecked(name)) continue;
+    ASSERT_EQ(texts_.size(), 1u) << name;
+    EXPECT_EQ(texts_[0], L"Cannot paste because the image on the clipboard cannot be read") << name;
+    const std::vector<std::wstring> pasteSaid = texts_;
+    const int windows = form_->MDIChildCount();
+    offer();
+    texts_.clear();
+    Run(L"ActionFileClipboard");
+    EXPECT_EQ(texts_, pasteSaid) << name;
+    EXPECT_EQ(form_->MDIChildCount(), windows) << name;
+    ++refused;
+  }
+  // The signature alone, a cut header and a zero width at least.
+  EXPECT_GE(refused, 3);
+}
+
 // The program's own record, damaged in every way the record corpus holds, with and without a
 // picture beside it.
 TEST_F(ClipboardInputsTest, RecordsOfTheProgramsOwnKind) {

@@ -1,10 +1,11 @@
 // Keys held while a tool window has the keyboard, then a press on the canvas of the document
 // window, which the press makes active: the mode of the held keys governs that very press. Every
 // event goes the way the desktop sends it: activations, keys to the active window, the pointer to
-// the window under it.
+// the window under it. And the keys that save a document, and those after, reach the document.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "tests/app/StartUpWindowsCleanUp.h"
+#include "tests/foundation/TempFolder.h"
 
 #include "app/FormRegistry.h"
 #include "app/ShellHooks.h"
@@ -21,8 +23,10 @@
 #include "brush/BrushInfo.h"
 #include "document/MangaEngine.h"
 #include "document/MangaLayer.h"
+#include "document/MangaSelect.h"
 #include "document/MangaUndo.h"
 #include "foundation/MangaTool.h"
+#include "forms/Dialogs.h"
 #include "input/MangaEvent.h"
 #include "input/MangaEventMouse.h"
 #include "input/state/MangaControl.h"
@@ -62,6 +66,9 @@ constexpr TKey kCtrl{Qt::Key_Control, Qt::ControlModifier};
 constexpr TKey kAlt{Qt::Key_Alt, Qt::AltModifier};
 constexpr TKey kA{Qt::Key_A, Qt::NoModifier};
 constexpr TKey kNonConvert{Qt::Key_Muhenkan, Qt::NoModifier};
+constexpr TKey kS{Qt::Key_S, Qt::NoModifier};
+constexpr TKey kZ{Qt::Key_Z, Qt::NoModifier};
+constexpr TKey kEnter{Qt::Key_Return, Qt::NoModifier};
 
 // What the page and the view show, before and after the gesture.
 struct TState {
@@ -406,6 +413,68 @@ TEST_F(HeldKeysAcrossWindows, TheHeldModeGovernsThePressOnTheOtherDocumentWindow
   const reru::CImageTile32& ink = other->Document()->GetCurrentLayer()->GetTile32();
   const double zoom = other->View().GetInfo()->Zoom();
   EXPECT_NE(ink.GetPixel(int(kPressX + 100 / zoom), int(kPressY)) >> 24, 0u) << "the stroke reaches its end";
+}
+
+// The move tool lifts the selection, Enter puts it down, Ctrl+S saves in place (or Ctrl+Shift+S
+// under another name), Ctrl+Z takes the move back, every key going to the window that has the
+// keyboard: once the keys are up, the next drag in the selection lifts it again. Had the save
+// given the keyboard to the frame, the releases would reach no document, and its key table,
+// still holding Ctrl and Z, would refuse that drag.
+TEST_F(HeldKeysAcrossWindows, AfterASaveTheKeysStillReachTheDocumentAndTheNextMoveLifts) {
+  const struct {
+    const char* what;
+    std::vector<TKey> keys;
+    const char* answer;  // the name the Save As dialog is given, "" for none asked
+  } saves[] = {
+      {"Save in place", {kCtrl, kS}, ""},
+      {"Save As", {kCtrl, kShift, kS}, "as.tvp"},
+  };
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.what);
+    tvtest::TempFolder dir;
+    int dialogs = 0;
+    SetFileDialogScript([&](TFileDialogRequest& request) {
+      ++dialogs;
+      request.Files = {dir.W(save.answer)};
+      return save.answer[0] != '\0';
+    });
+    TMDIChild* child = OpenPage();
+    child->SetReady(true);
+    child->Document()->SetName(dir.W("page.tvp"));
+    reru::CMangaEngine& engine = *child->Document();
+    engine.SetCurrentLayer(0);
+    reru::CMangaSelect& select = *engine.GetSelects().ActiveItem();
+    select.GetImage().FillRect(70, 40, 60, 60, 255);
+    select.SetType(reru::CMangaSelect::kRect);
+    reru::GetMangaTool().SetMove();
+    Activate(form_);
+    Hover(child, kPressX, kPressY);
+    PressAndDrag(child, QPoint(60, 30));
+    ASSERT_TRUE(child->Event().GetMouse()->MoveSelectionPending());
+    PressKeys(ActiveWindow(), {kEnter});
+    ReleaseKeys(ActiveWindow());
+    ASSERT_EQ(StateOf(child).lastRecord, "Move Selected");
+
+    PressKeys(ActiveWindow(), save.keys);
+    ReleaseKeys(ActiveWindow());
+    const std::string saved = save.answer[0] != '\0' ? save.answer : "page.tvp";
+    ASSERT_TRUE(std::filesystem::exists(dir.P(saved))) << "the keys did not save";
+    EXPECT_EQ(dialogs, save.answer[0] != '\0' ? 1 : 0);
+    ASSERT_EQ(ActiveWindow(), Frame());
+
+    PressKeys(ActiveWindow(), {kCtrl, kZ});
+    ReleaseKeys(ActiveWindow());
+    ASSERT_FALSE(child->Controller().GetUndo()->CanUndo()) << "Ctrl+Z did not take the move back";
+    EXPECT_TRUE(child->Event().NoKeys());
+
+    PressAndDrag(child, QPoint(60, 30));
+    EXPECT_TRUE(child->Event().GetMouse()->MoveSelectionPending()) << "the drag did not lift the selection";
+    child->CancelPendingMove();
+    SetFileDialogScript({});
+    reru::GetMangaTool().SetBrush();
+    TObject::Free(child);
+    Pump();
+  }
 }
 
 }  // namespace

@@ -793,6 +793,62 @@ TEST_F(PrintTest, WithoutADesktopPrinterTheDocumentGoesIntoAPdfFileTheUserNames)
   EXPECT_EQ(asked[2].FileName, L"Untitled.pdf");
 }
 
+// Copies asked for in the print options reach a PDF file as pages: its writer makes one of each
+// page whatever copy count it is given. Each copy is the page, pixel for pixel, grey or in colour.
+TEST_F(PrintTest, APrintIntoAFileWritesItsCopiesAsPages) {
+  TMDIChild* child = Page();
+  child->Document()->SetName(folder_.W("drawing.tvp"));
+  plat::PrinterService service;
+  service.hasSystemPrinter = [] { return false; };
+  service.filePrinter = [](const std::wstring& path, int dpi, int width, int height) {
+    return plat::MakePdfPrinter(path, dpi, width, height);
+  };
+  plat::InstallPrinterService(service);
+  SetFileDialogScript([&](TFileDialogRequest& request) {
+    request.Files = {folder_.W("copies.pdf")};
+    return true;
+  });
+  dialogs_->preparePrint = [](TPrintRequest& r) {
+    std::unique_ptr<plat::Printer> printer = plat::CurrentPrinter();
+    if (!printer) return false;
+    r.settings = printer->Caps();
+    return true;
+  };
+  int copies = 1;
+  dialogs_->printOptions = [&](TPrintRequest& r) {
+    r.copies = copies;
+    return true;
+  };
+  for (const bool colour : {false, true}) {
+    if (colour) child->Document()->GetCurrentLayer()->GetTile32().SetPixel(30, 5, 0xFFFF0000u);
+    for (const int asked : {1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << (colour ? "colour" : "grey") << ", " << asked << " copies");
+      copies = asked;
+      std::filesystem::remove(folder_.P("copies.pdf"));
+      form_->PrintActive();
+      EXPECT_TRUE(messages_.empty());
+      const std::vector<pdftest::TPdfSheet> sheets = pdftest::ReadPdfSheets(folder_.P("copies.pdf"));
+      ASSERT_EQ(sheets.size(), std::size_t(asked));
+      for (const pdftest::TPdfSheet& sheet : sheets) {
+        EXPECT_EQ(sheet.width, sheets[0].width);
+        EXPECT_EQ(sheet.height, sheets[0].height);
+      }
+      // Two bands with ink a page, the same on every page.
+      const std::vector<pdftest::TPdfImage> images = pdftest::ReadPdfImages(folder_.P("copies.pdf"));
+      ASSERT_EQ(images.size(), 2u * std::size_t(asked));
+      ASSERT_EQ(images[0].width, 300);
+      EXPECT_EQ(images[0].colorSpace, colour ? "DeviceRGB" : "DeviceGray");
+      for (std::size_t i = 2; i < images.size(); ++i) {
+        EXPECT_EQ(images[i].width, images[i % 2].width) << i;
+        EXPECT_EQ(images[i].height, images[i % 2].height) << i;
+        EXPECT_EQ(images[i].colorSpace, images[i % 2].colorSpace) << i;
+        EXPECT_TRUE(images[i].samples == images[i % 2].samples) << i;
+      }
+    }
+  }
+  SetFileDialogScript({});
+}
+
 TEST(StretchTile, NearestPixelsCopiedOrBlendedAndClipped) {
   reru::CImageTile32 source;
   source.Resize(4, 2);

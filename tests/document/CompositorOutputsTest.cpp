@@ -38,7 +38,8 @@ void Scatter8(CImageTile8& t, uint32_t seed)
 // A stack that uses every route and buffer: blend modes, a coloured 8-bit
 // layer with and without a halftone screen, 1-bit layers, an isolated folder
 // inside a pass-through one, a clipping group with a mask and a stencil, a
-// clipped folder, offsets, an engine overlay picture.
+// clipped folder, a screened layer in a masked folder, offsets, an engine
+// overlay picture.
 void BuildMixedStack(CMangaEngine& e, int width, int height)
 {
     e.Reset(width, height);
@@ -77,6 +78,15 @@ void BuildMixedStack(CMangaEngine& e, int width, int height)
     stencil->SetMaskingType(1);
     stencil->GetTile8().FillTile(1, 0, 255);
     colour({.id = 14, .mode = 19, .alpha = 100});
+    // A folder of its own holding a screened layer, under a mask: drawn from
+    // the values, the group goes in passes.
+    CMangaLayer* tone = dt::AddSpec(e, {.id = 15, .parent = 23, .kind = CMangaLayer::k8bpp, .colour = 0xFF406020});
+    Scatter8(tone->GetTile8(), seed++);
+    tone->SetHalftone(1, 60, true);
+    tone->UpdateHalftone();
+    dt::AddSpec(e, {.id = 23, .kind = CMangaLayer::kFolder, .mode = 1, .alpha = 220});
+    CMangaLayer* folderMask = dt::AddSpec(e, {.id = 16, .kind = CMangaLayer::k8bpp, .masking = true});
+    Scatter8(folderMask->GetTile8(), seed++);
     CImage32 sticker(40, 300);
     sticker.Fill(0x80FF00FF);
     e.GetOverlayImages()->AddImage(sticker)->SetPosition(width - 30, 90);
@@ -229,15 +239,18 @@ TEST_F(CompositorOutputs, FlattenRendersOnlyTheStripsTouchingTheRows)
 }
 
 // The threaded strip jobs give exactly the bytes of the serial render, also
-// past one batch of twelve strips and with colour management on.
+// past one batch of twelve strips, with colour management on and with the
+// screened layers drawn from their values.
 TEST_F(CompositorOutputs, ThreadedStripsEqualTheSerialRender)
 {
     SetMultiThread(true);
     BuildMixedStack(e_, 260, 13 * 128 + 50);
     const int w = e_.GetWidth(), h = e_.GetHeight();
-    for (bool manage : {false, true}) {
-        SCOPED_TRACE(manage);
+    for (int run = 0; run < 3; ++run) {
+        const bool manage = run == 1;
+        SCOPED_TRACE(run);
         TRasterInfo info = dt::WithBackground(0xFFF0E0D0);
+        info.noHalftone = run == 2;
         if (manage) {
             CMangaEngineCMS& cms = *e_.GetCMS();
             ASSERT_TRUE(cms.LoadProfile(CMangaEngineCMS::kRgb, dt::SrgbProfile().data(), dt::SrgbProfile().size()));

@@ -29,18 +29,28 @@ public:
         e_.SetDpi(600);
     }
 
-    CMangaLayer* Tone(const TLayerSpec& spec, uint8_t value)
+    CMangaLayer* Tone(const TLayerSpec& spec, uint8_t value) { return Tone(spec, value, 0, kSide); }
+
+    // A tone over the columns x0 .. x1 - 1 only.
+    CMangaLayer* Tone(const TLayerSpec& spec, uint8_t value, int x0, int x1)
     {
         CMangaLayer* layer = dt::AddSpec(e_, spec);
-        layer->GetTile8().FillRect(0, 0, kSide, kSide, value);
+        layer->GetTile8().FillRect(x0, 0, x1 - x0, kSide, value);
         layer->SetHalftone(1, 60, true);
         layer->UpdateHalftone();
         double dots = 0;
         for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x)
+            for (int x = x0; x < x1; ++x)
                 dots += layer->GetTile1().GetPixel(x, y) ? 255 : 0;
-        screenError_ = std::abs(dots / (kSide * kSide) - value);
+        screenError_ = std::abs(dots / (double(kSide) * (x1 - x0)) - value);
         return layer;
+    }
+
+    CMangaLayer* Folder(const TLayerSpec& spec)
+    {
+        TLayerSpec folder = spec;
+        folder.kind = CMangaLayer::kFolder;
+        return dt::AddSpec(e_, folder);
     }
 
     CMangaLayer* Plain8(const TLayerSpec& spec, uint8_t value)
@@ -142,6 +152,107 @@ TEST_F(ScreenAverage, ValuesAndDotsAgreeOnAverageInEveryPlaceOfAGroup)
         for (int channel = 0; channel < 3; ++channel) {
             EXPECT_NEAR(Mean(true, channel), Mean(false, channel), 1.0 + screenError_) << channel;
         }
+    }
+}
+
+// A tone in a folder whose mask is a grey layer: black at half coverage under a half mask loses a
+// quarter of the page's white, as under its own mask. Its values lowered as a whole by the mask
+// (the folder's alpha of 128 less 128) would leave white paper.
+TEST_F(ScreenAverage, AToneInAFolderUnderAGreyMaskIsTheAverageOfItsMaskedDots)
+{
+    Tone({.id = 2, .parent = 1, .kind = CMangaLayer::k8bpp}, 128);
+    Folder({.id = 1});
+    Plain8({.id = 3, .kind = CMangaLayer::k8bpp, .masking = true}, 128);
+    TRasterInfo info = dt::WithBackground(kPaper);
+    info.noHalftone = true;
+    const CImage32 out = dt::Composite(e_, info);
+    EXPECT_EQ(out.GetPixel(0, 0), 0xFFBFBFBFu);
+    EXPECT_TRUE(out.IsAll(0xFFBFBFBFu));
+    EXPECT_NEAR(Mean(false, 0), 255 - 64, 1.5);
+}
+
+// Wherever a mask sits over a tone inside a folder, at any depth, the stack drawn from the tone's
+// values shows on average what the same stack drawn with its dots shows.
+TEST_F(ScreenAverage, ValuesAndDotsAgreeOnAverageWhereAMaskLowersAFolderWithATone)
+{
+    struct Case {
+        const char* name;
+        void (*build)(ScreenAverage&);
+    };
+    const Case cases[] = {
+        {"coloured tone over a colour in a multiply folder, mask at part opacity",
+         [](ScreenAverage& t) {
+             t.Plain32({.id = 4, .parent = 1, .alpha = 120}, 0xFFE02010);
+             t.Tone({.id = 2, .parent = 1, .kind = CMangaLayer::k8bpp, .colour = 0xFF2040C0}, 100);
+             t.Folder({.id = 1, .mode = 2});
+             t.Plain8({.id = 3, .kind = CMangaLayer::k8bpp, .alpha = 200, .masking = true}, 140);
+         }},
+        {"tone two folders deep, the outer one masked",
+         [](ScreenAverage& t) {
+             t.Tone({.id = 3, .parent = 2, .kind = CMangaLayer::k8bpp, .alpha = 230}, 90);
+             t.Folder({.id = 2, .parent = 1});
+             t.Folder({.id = 1});
+             t.Plain8({.id = 4, .kind = CMangaLayer::k8bpp, .masking = true}, 170);
+         }},
+        {"tone under its own mask in a masked folder",
+         [](ScreenAverage& t) {
+             t.Tone({.id = 2, .parent = 1, .kind = CMangaLayer::k8bpp}, 160);
+             t.Plain8({.id = 3, .parent = 1, .kind = CMangaLayer::k8bpp, .masking = true}, 60);
+             t.Folder({.id = 1});
+             t.Plain8({.id = 4, .kind = CMangaLayer::k8bpp, .masking = true}, 110);
+         }},
+        {"tone as the mask of a colour in a masked folder",
+         [](ScreenAverage& t) {
+             t.Plain32({.id = 2, .parent = 1}, 0xFF103080);
+             t.Tone({.id = 3, .parent = 1, .kind = CMangaLayer::k8bpp, .masking = true}, 128);
+             t.Folder({.id = 1});
+             t.Plain8({.id = 4, .kind = CMangaLayer::k8bpp, .masking = true}, 90);
+         }},
+        {"tone clipped to a half transparent colour in a masked folder",
+         [](ScreenAverage& t) {
+             t.Plain32({.id = 2, .parent = 1}, 0x80E0E020);
+             t.Tone({.id = 3, .parent = 1, .kind = CMangaLayer::k8bpp, .clipping = true}, 140);
+             t.Folder({.id = 1});
+             t.Plain8({.id = 4, .kind = CMangaLayer::k8bpp, .masking = true}, 100);
+         }},
+        {"tone in a folder clipped to a colour, the group masked",
+         [](ScreenAverage& t) {
+             t.Plain32({.id = 1}, 0xFF20A040);
+             t.Tone({.id = 3, .parent = 2, .kind = CMangaLayer::k8bpp}, 128);
+             t.Folder({.id = 2, .clipping = true});
+             t.Plain8({.id = 4, .kind = CMangaLayer::k8bpp, .masking = true}, 150);
+         }},
+        {"tone in a folder that masks a colour",
+         [](ScreenAverage& t) {
+             t.Plain32({.id = 1}, 0xB0103080);
+             t.Tone({.id = 3, .parent = 2, .kind = CMangaLayer::k8bpp}, 128);
+             t.Folder({.id = 2, .masking = true});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e_.Reset(kSide, kSide);
+        c.build(*this);
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(Mean(true, channel), Mean(false, channel), 1.0 + screenError_) << channel;
+        }
+    }
+}
+
+// Two tones side by side in a masked folder: each half shows its own tone's masked dots.
+TEST_F(ScreenAverage, TwoTonesInAMaskedFolderEachShowTheirMaskedDots)
+{
+    Tone({.id = 2, .parent = 1, .kind = CMangaLayer::k8bpp, .colour = 0xFF0000FF}, 100, 0, kSide / 2);
+    const double leftError = screenError_;
+    Tone({.id = 3, .parent = 1, .kind = CMangaLayer::k8bpp, .colour = 0xFFFF0000}, 200, kSide / 2, kSide);
+    Folder({.id = 1});
+    Plain8({.id = 4, .kind = CMangaLayer::k8bpp, .masking = true}, 120);
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(Mean(true, channel, 0, kSide / 2), Mean(false, channel, 0, kSide / 2), 1.0 + leftError)
+            << channel;
+        EXPECT_NEAR(Mean(true, channel, kSide / 2, kSide), Mean(false, channel, kSide / 2, kSide),
+                    1.0 + screenError_)
+            << channel;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/MultiThread.h"
 #include "edit/LayerTransform.h"
 #include "tests/edit/EditTestSupport.h"
+#include "view/LayerCompose.h"
 #include "view/MangaViewDraw.h"
 #include "view/MangaViewFloating.h"
 
@@ -193,7 +194,7 @@ const char* Name(Lifted l)
     return "?";
 }
 
-void MakeCurrent(Page& page, const CMangaLayer* layer)
+void MakeCurrent(et::EditFixture& page, const CMangaLayer* layer)
 {
     for (int i = 0; i < page.engine.GetLayers().Count(); ++i)
         if (page.engine.GetLayer(i) == layer)
@@ -325,4 +326,71 @@ TEST(FloatingPutDown, AScreenedToneElsewhereKeepsItsDotsWhileContentFloats)
             EXPECT_EQ(changed, 0) << "the tone's rows changed while the content floats";
             page.F().Cancel();
         }
+}
+
+// A render that draws screened layers from their values, of a black tone of 128 in a folder whose
+// mask around it is a grey of 128, while part of the tone floats (moved, and transformed): the
+// group is drawn in passes, the tone's values taken where it floats from what the put-down will
+// leave, so the picture is the one after the put-down and the moved part shows its masked dots'
+// average, a quarter of black (191) over white, with white where it was lifted off. Taken from
+// the tone's own values (lifted out of them), the passes showed none of the part where it goes.
+TEST(FloatingPutDown, AToneAveragedInPassesUnderAFoldersGreyMaskIsShownWhereItIsPutDown)
+{
+    const Action moves[] = {
+        {"moved", [](CMangaViewFloating& f) {
+             f.BeginMove(true, false);
+             f.MoveBy(40, 30);
+         },
+         true, 0},
+        {"transformed", [](CMangaViewFloating& f) {
+             f.BeginFreeTransform();
+             f.SetMoveX(40);
+             f.SetMoveY(30);
+         },
+         false, 0},
+    };
+    for (const Action& a : moves) {
+        SCOPED_TRACE(a.name);
+        et::EditFixture page(kSize, kSize);
+        page.engine.SetDpi(600);
+        CMangaLayer* tone = page.AddLayer(CMangaLayer::k8bpp);
+        tone->SetColor(0xFF000000u);
+        tone->GetTile8().FillRect(10, 10, 60, 60, 128);
+        tone->SetHalftone(1, 60, true);
+        tone->Update();
+        tone->UpdateHalftone();
+        CMangaLayer* inner = page.AddLayer(CMangaLayer::kFolder);
+        CMangaLayer* mask = page.AddLayer(CMangaLayer::k8bpp);
+        mask->SetMasking(true);
+        mask->GetTile8().FillRect(0, 0, kSize, kSize, 128);
+        mask->Update();
+        CMangaLayer* outer = page.AddLayer(CMangaLayer::kFolder);
+        tone->SetParentId(inner->GetId());
+        inner->SetParentId(outer->GetId());
+        mask->SetParentId(outer->GetId());
+        MakeCurrent(page, tone);
+        page.Selection().FillRect(20, 20, 30, 30, 255);
+        const auto values = [&page](bool floating) {
+            CImage32 picture(kSize, kSize);
+            picture.Fill(kPaper);
+            TLayerComposeArgs args;
+            args.halftoneDots = false;
+            args.floating = floating ? page.view.GetFloating() : nullptr;
+            ComposeLayers(page.engine, picture, args);
+            return picture;
+        };
+        const CImage32 before = values(false);
+        ASSERT_NEAR(int(before.GetPixel(35, 35) & 0xFF), 191, 1) << "the tone's masked dots' average";
+        a.begin(*page.view.GetFloating());
+        const CImage32 shown = values(true);
+        if (a.move)
+            ASSERT_EQ(CommitFloatingMove(&page.input), 0x123u);
+        else
+            ASSERT_EQ(ApplyFloatingTransform(&page.input, a.filter), 0x123u);
+        const CImage32 put = values(false);
+        EXPECT_EQ(CountDifferent(shown, put), 0);
+        EXPECT_NEAR(int(shown.GetPixel(75, 65) & 0xFF), 191, 1) << "where the part goes";
+        EXPECT_EQ(shown.GetPixel(35, 35), kPaper) << "where it was lifted off";
+        EXPECT_NEAR(int(shown.GetPixel(15, 15) & 0xFF), 191, 1) << "the tone outside the selection";
+    }
 }

@@ -318,31 +318,54 @@ TEST(DocumentRender, AtAScaleUsesTheMatchingLevelAndThroughFolders)
 
 // The document pictures draw screened layers from their values: a black tone of half coverage
 // under a half mask is light grey in them (a quarter of black over white), as its dots show on
-// the screen, not the white paper a value lowered as a whole by the mask would leave.
+// the screen, not the white paper a value lowered as a whole by the mask would leave; whether the
+// mask is the tone's own or a folder's around it.
 TEST(DocumentRender, AToneUnderAGreyMaskIsLightGreyAsItsDotsShow)
 {
-    vt::ViewFixture f(256, 256, 64, 64);
-    f.engine.SetDpi(600);
-    CMangaLayer* tone = dt::AddSpec(f.engine, {.id = 1, .kind = CMangaLayer::k8bpp});
-    tone->GetTile8().FillRect(0, 0, 256, 256, 128);
-    tone->SetHalftone(1, 60, true);
-    tone->Update();
-    tone->UpdateHalftone();
-    CMangaLayer* mask = dt::AddSpec(f.engine, {.id = 2, .kind = CMangaLayer::k8bpp, .masking = true});
-    mask->GetTile8().FillRect(0, 0, 256, 256, 128);
-    mask->Update();
+    struct Case {
+        const char* what;
+        // The tone's parent and the layers around it, bottom first.
+        int toneParent;
+        std::vector<dt::TLayerSpec> above;
+    };
+    const Case cases[] = {
+        {"its own mask", -1, {{.id = 2, .kind = CMangaLayer::k8bpp, .masking = true}}},
+        {"a folder's mask", 10,
+         {{.id = 10, .kind = CMangaLayer::kFolder}, {.id = 2, .kind = CMangaLayer::k8bpp, .masking = true}}},
+        {"the mask of a folder around the tone's folder", 11,
+         {{.id = 11, .parent = 10, .kind = CMangaLayer::kFolder},
+          {.id = 10, .kind = CMangaLayer::kFolder},
+          {.id = 2, .kind = CMangaLayer::k8bpp, .masking = true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vt::ViewFixture f(256, 256, 64, 64);
+        f.engine.SetDpi(600);
+        CMangaLayer* tone = dt::AddSpec(f.engine, {.id = 1, .parent = c.toneParent, .kind = CMangaLayer::k8bpp});
+        tone->GetTile8().FillRect(0, 0, 256, 256, 128);
+        tone->SetHalftone(1, 60, true);
+        tone->Update();
+        tone->UpdateHalftone();
+        for (const dt::TLayerSpec& spec : c.above) {
+            CMangaLayer* layer = dt::AddSpec(f.engine, spec);
+            if (spec.masking) {
+                layer->GetTile8().FillRect(0, 0, 256, 256, 128);
+                layer->Update();
+            }
+        }
 
-    const CImage32 shown = Region(f.view, NRECT(0, 0, 256, 256), 0);
-    double dots = 0;
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x)
-            dots += shown.GetPixel(x, y) & 0xFF;
-    dots /= 256 * 256;
-    EXPECT_NEAR(dots, 191, 1.5);
-    for (const int side : {256, 64}) {
-        CImage32 out(side, side);
-        RenderDocument(f.engine, out);
-        EXPECT_NEAR(int(out.GetPixel(side / 2, side / 2) & 0xFF), 191, 1) << side;
+        const CImage32 shown = Region(f.view, NRECT(0, 0, 256, 256), 0);
+        double dots = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                dots += shown.GetPixel(x, y) & 0xFF;
+        dots /= 256 * 256;
+        EXPECT_NEAR(dots, 191, 1.5);
+        for (const int side : {256, 64}) {
+            CImage32 out(side, side);
+            RenderDocument(f.engine, out);
+            EXPECT_NEAR(int(out.GetPixel(side / 2, side / 2) & 0xFF), 191, 1) << side;
+        }
     }
 }
 

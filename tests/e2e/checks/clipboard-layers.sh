@@ -2,11 +2,13 @@
 # Pictures between the program and other X programs through the clipboard. Line art and tone
 # layers copied in the program are read back with xclip, as any other program takes them, and
 # their pixels with ImageMagick: the layer's ink with its transparency, on a small page and on a
-# 6094 x 8598 one. A picture another program offers as a PNG with alpha beside a BMP without (as
+# 6094 x 8598 one; a colour layer of that size, whose PNG takes a while, while the program goes on
+# answering. A picture another program offers as a PNG with alpha beside a BMP without (as
 # GIMP does; xclip offers one type only, a helper built beside the program offers both) is pasted
 # with its transparency after the question whether to keep it.
 
-checks+=(clipboard-layers-keep-transparency clipboard-big-page-offers-png clipboard-paste-prefers-png)
+checks+=(clipboard-layers-keep-transparency clipboard-big-page-offers-png clipboard-big-colour-layer-answers-meanwhile
+  clipboard-paste-prefers-png)
 
 # Pixels of a picture file, one "X,Y R G B A" line each (8-bit values); the colour of a fully
 # transparent pixel is no colour and reads 0 0 0.
@@ -126,6 +128,56 @@ check_clipboard_big_page_offers_png() {
   got=$(layers_pixel_at "$E2E_CASE/tone.png" 120 210)
   [ "$got" = "0 0 0 0" ] || { why="the tone's PNG shows '$got' where the tone layer is empty"; return 1; }
   touch "$E2E_CASE/read-tone"
+  return 0
+}
+
+# The PNG's colours at the points X,Y ... of a picture file, on one line as ImageMagick names them.
+layers_colours_at() {
+  local file=$1 format="" point
+  shift
+  for point in "$@"; do format+="%[pixel:p{$point}] "; done
+  convert "$file" -format "$format" info: 2>/dev/null
+}
+
+# The copy of a 32-bit layer of a 6094 x 8598 page: another program (xclip) that asks for its PNG
+# while it is being made (the test holds the PNG back) waits, and the program answers its user
+# meanwhile: the input sent is handled and the script goes on. Let go, the PNG comes whole: the
+# page's size, its alpha, and its colours where the rows of the strips it is made in meet.
+check_clipboard_big_colour_layer_answers_meanwhile() {
+  command -v xclip >/dev/null || { why="xclip is not installed (tools/setup-debian.sh installs it)"; return 1; }
+  local page="$E2E_CASE/page.png" got line want reader
+  convert -size 6094x8598 xc:none -fill 'rgba(200,30,60,0.5)' -draw 'rectangle 0,80 6093,95' \
+    -fill 'rgba(20,220,90,0.75)' -draw 'rectangle 0,168 6093,175' -fill 'rgba(0,0,255,1)' \
+    -draw 'circle 3000,4000 3000,4600' -fill 'rgba(0,128,0,0.25)' \
+    -draw 'rectangle 5000,8000 6093,8597' "png32:$page" || { why="could not make the page"; return 1; }
+  e2e_script "wait 300" "pixel 10 85" "action ActionEditCopy" "until $E2E_CASE/asked" "pixel 3000 4000" \
+    "until $E2E_CASE/read"
+  e2e_launch TOVRIN_TEST_HOLD_CLIPBOARD_PNG="$E2E_CASE/go" -- "$page"
+  line=$(e2e_wait "^pixel 10 85 " 90) || { why="the page did not open"; return 1; }
+  [[ ${line##* } == 7[FE]C81E3C ]] || { why="the page did not open as a 32-bit layer ($line)"; return 1; }
+  e2e_wait "^action ActionEditCopy$" 30 >/dev/null || { why="the copy did not run"; return 1; }
+  [[ $(layers_targets) == *image/png* ]] || { why="the copy offers '$(layers_targets)', no image/png"; return 1; }
+  DISPLAY="$E2E_DISPLAY" timeout 120 xclip -selection clipboard -t image/png -o >"$E2E_CASE/layer.png" 2>/dev/null &
+  reader=$!
+  e2e_wait "^clipboard waits image/png$" 30 >/dev/null || { why="xclip's request for the PNG was not held back"; return 1; }
+  # The program answers while the request waits.
+  e2e_sync || { why="the program did not answer while xclip waited for the PNG"; return 1; }
+  touch "$E2E_CASE/asked"
+  e2e_wait "^pixel 3000 4000 " 30 >/dev/null || { why="the script did not go on while xclip waited for the PNG"; return 1; }
+  kill -0 "$reader" 2>/dev/null || { why="xclip was answered before the PNG was made"; return 1; }
+  [ "$(e2e_count "^clipboard answers image/png$")" = 0 ] || { why="the held request was answered before the PNG was made"; return 1; }
+  touch "$E2E_CASE/go"
+  wait "$reader" || { why="xclip could not read the PNG once it was made"; return 1; }
+  [ "$(e2e_count "^clipboard answers image/png$")" = 1 ] || { why="the held request was not answered once"; return 1; }
+  got=$(identify -format '%wx%h %A' "$E2E_CASE/layer.png" 2>/dev/null)
+  [ "$got" = "6094x8598 True" ] || { why="the layer's PNG is '$got', not 6094x8598 with alpha"; return 1; }
+  # Strips of 86 rows at this width: rows 85 to 87 and 171 to 173 cross their seams.
+  local -a points=(10,79 10,80 6093,85 0,86 3047,87 10,95 10,96 1,171 6093,172 3047,173 3000,3400 3000,4000
+    6093,8597 0,0)
+  want=$(layers_colours_at "$page" "${points[@]}")
+  got=$(layers_colours_at "$E2E_CASE/layer.png" "${points[@]}")
+  [ "$got" = "$want" ] || { why="the layer's PNG shows '$got' at ${points[*]}, the page '$want'"; return 1; }
+  touch "$E2E_CASE/read"
   return 0
 }
 

@@ -89,6 +89,9 @@ protected:
 
     bool Exists(const std::string& name) const { return fs::exists(dir_.P("out/" + name)); }
 
+    // A page with a tone under a grey mask through every export (the test of that name).
+    void ExportAToneUnderAGreyMask(bool inFolder);
+
     std::vector<std::string> OutFiles() const
     {
         std::vector<std::string> names;
@@ -993,8 +996,17 @@ TEST_F(ProjectExportTest, PrintedPagesAreGreyInkWithTheirNumbersInPageOrder)
 
 // A tone layer of half coverage (black) half hidden by a grey mask: its dots come out at half
 // strength, a quarter of the paper's white gone. Every export that ignores the halftone shows that
-// average (alpha 64 of black: 191), as the screen's dots and the exports with screens show it.
+// average (alpha 64 of black: 191), as the screen's dots and the exports with screens show it;
+// whether the mask is the tone's own or that of a folder the tone is in.
 TEST_F(ProjectExportTest, AToneUnderAGreyMaskIsLightGreyInEveryExport)
+{
+    for (const bool inFolder : {false, true}) {
+        SCOPED_TRACE(inFolder ? "a folder's mask" : "the tone's own mask");
+        ExportAToneUnderAGreyMask(inFolder);
+    }
+}
+
+void ProjectExportTest::ExportAToneUnderAGreyMask(bool inFolder)
 {
     constexpr int kSide = 256;
     std::unique_ptr<CMangaEngine> engine = NewPage({.width = kSide, .height = kSide, .inkSize = 0});
@@ -1004,6 +1016,12 @@ TEST_F(ProjectExportTest, AToneUnderAGreyMaskIsLightGreyInEveryExport)
     tone->SetColor(0xFF000000);
     tone->SetHalftone(1, 30, true);
     tone->UpdateHalftone();
+    if (inFolder) {
+        // A folder of its own (not passing its members through) holds the tone.
+        CMangaLayer* folder = engine->AddFolder(index, false);
+        folder->SetMode(1);
+        tone->SetParentId(folder->GetId());
+    }
     engine->AddLayer8(index, false, 1)->GetTile8().FillRect(0, 0, kSide, kSide, 128);
     ASSERT_TRUE(SaveTvp(*engine, dir_.W("tone.tvp"), {}));
     project_.SetPageCount(1);
