@@ -419,7 +419,7 @@ TEST_F(HeldKeysAcrossWindows, TheHeldModeGovernsThePressOnTheOtherDocumentWindow
 // under another name), Ctrl+Z takes the move back, every key going to the window that has the
 // keyboard: once the keys are up, the next drag in the selection lifts it again. Had the save
 // given the keyboard to the frame, the releases would reach no document, and its key table,
-// still holding Ctrl and Z, would refuse that drag.
+// still holding Ctrl and Z, would refuse that drag; and keys pressed next would reach no document.
 TEST_F(HeldKeysAcrossWindows, AfterASaveTheKeysStillReachTheDocumentAndTheNextMoveLifts) {
   const struct {
     const char* what;
@@ -461,6 +461,10 @@ TEST_F(HeldKeysAcrossWindows, AfterASaveTheKeysStillReachTheDocumentAndTheNextMo
     ASSERT_TRUE(std::filesystem::exists(dir.P(saved))) << "the keys did not save";
     EXPECT_EQ(dialogs, save.answer[0] != '\0' ? 1 : 0);
     ASSERT_EQ(ActiveWindow(), Frame());
+    // The keyboard is with the document saved, not with the frame around it.
+    const QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus != nullptr && (focus == child->Window() || child->Window()->isAncestorOf(focus)))
+        << "the keyboard is with " << (focus != nullptr ? focus->metaObject()->className() : "nothing");
 
     PressKeys(ActiveWindow(), {kCtrl, kZ});
     ReleaseKeys(ActiveWindow());

@@ -550,58 +550,71 @@ TEST_F(PendingEdit, ClosingTheProgramAsksAboutEachDocumentWithItInFront) {
   second->CancelTransform();
 }
 
-// A move of a folder's selection put down by Enter, the document saved (the save leaves the
-// keyboard with the frame) and the move taken back by Ctrl+Z: the next drag in the selection lifts
-// and moves it again. The undo took Ctrl and Z, held at its end, into the document window's key
-// table from the keyboard, and their release went to the frame, which the window never heard:
-// every later press of the move tool counted as one with keys held and did nothing until Ctrl was
-// tapped or the tool chosen again.
+// A move of a folder's selection put down by Enter, the document saved and the move taken back by
+// Ctrl+Z, with the keyboard where the save leaves it (the document saved) or with the frame: the
+// next drag in the selection lifts and moves it again. The undo takes Ctrl and Z, held at its end,
+// into the document window's key table from the keyboard; their release, gone to the frame, was
+// never heard there: every later press of the move tool counted as one with keys held and did
+// nothing until Ctrl was tapped or the tool chosen again.
 TEST_F(PendingEdit, AMovePutDownSavedAndUndoneLeavesTheNextDragInTheSelectionToMoveIt) {
-  TMDIChild* child = OpenPicture();
-  reru::CMangaEngine& document = *child->Document();
-  // Both layers in a folder, the folder current.
-  document.SetCurrentLayer(1);
-  int at = 0;
-  reru::CMangaLayer* folder = document.AddFolder(at, false);
-  ASSERT_NE(folder, nullptr);
-  document.GetLayer(0)->SetParentId(folder->GetId());
-  document.GetLayer(1)->SetParentId(folder->GetId());
-  document.SetCurrentLayer(2);
-  ASSERT_TRUE(document.GetCurrentLayer()->IsFolder());
-  reru::GetMangaTool().SetMove();
-  const reru::CMangaViewFloating& floating = *child->View().GetFloating();
-  // A left-button drag on the canvas from (30, 30) to (40, 36), inside the selection.
-  const auto drag = [child] {
-    const reru::NPOINT from = child->View().CanvasToScreen(30, 30), to = child->View().CanvasToScreen(40, 36);
-    child->FormMouseDown(child, mbLeft, TShiftState(), int(from.x), int(from.y));
-    for (int i = 1; i <= 4; ++i)
-      child->FormMouseMove(child, TShiftState() << ssLeft, int(from.x + (to.x - from.x) * i / 4),
-                           int(from.y + (to.y - from.y) * i / 4));
-    child->FormMouseUp(child, mbLeft, TShiftState(), int(to.x), int(to.y));
-  };
-  drag();
-  ASSERT_TRUE(floating.IsMoving()) << "the first drag lifted nothing";
-  Key(Qt::Key_Return, Qt::NoModifier);
-  ASSERT_FALSE(StillPending(child)) << "Enter did not put the move down";
-  ASSERT_GT(Differences(Named(document, kDrawn)), 0);
-  bool cancelled = false;
-  ASSERT_TRUE(child->SaveDocument(form_->FAutoSaveBackupFolder + L"moved.tvp", L".tvp", cancelled, false));
-  // Ctrl+Z as the desktop sends it to the frame's window: Ctrl goes down, Z goes down and up, Ctrl
-  // goes up; each reaches the widget with the keyboard, now the frame.
-  QWidget* focus = QApplication::focusWidget();
-  ASSERT_TRUE(focus == nullptr || !child->Window()->isAncestorOf(focus))
-      << "the save left the keyboard with the document window";
-  QWindow* frame = form_->Window()->windowHandle();
-  ASSERT_NE(frame, nullptr);
-  QTest::keyPress(frame, Qt::Key_Control, Qt::ControlModifier);
-  QTest::keyPress(frame, Qt::Key_Z, Qt::ControlModifier);
-  QTest::keyRelease(frame, Qt::Key_Z, Qt::ControlModifier);
-  QTest::keyRelease(frame, Qt::Key_Control, Qt::NoModifier);
-  ASSERT_EQ(Differences(Named(document, kDrawn)), 0) << "Ctrl+Z did not take the move back";
-  EXPECT_TRUE(child->Event().NoKeys()) << "keys let go count as held in the document window";
-  drag();
-  EXPECT_TRUE(floating.IsMoving()) << "the drag after the undo lifted nothing";
-  EXPECT_EQ(child->Event().GetMouse()->moveFloating, 1);
-  child->CancelPendingMove();
-  EXPECT_EQ(Differences(Named(document, kDrawn)), 0);
+  const struct {
+    const char* what;
+    bool toFrame;
+  } cases[] = {{"the keyboard where the save leaves it", false}, {"the keyboard with the frame", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMDIChild* child = OpenPicture();
+    reru::CMangaEngine& document = *child->Document();
+    // Both layers in a folder, the folder current.
+    document.SetCurrentLayer(1);
+    int at = 0;
+    reru::CMangaLayer* folder = document.AddFolder(at, false);
+    ASSERT_NE(folder, nullptr);
+    document.GetLayer(0)->SetParentId(folder->GetId());
+    document.GetLayer(1)->SetParentId(folder->GetId());
+    document.SetCurrentLayer(2);
+    ASSERT_TRUE(document.GetCurrentLayer()->IsFolder());
+    reru::GetMangaTool().SetMove();
+    const reru::CMangaViewFloating& floating = *child->View().GetFloating();
+    // A left-button drag on the canvas from (30, 30) to (40, 36), inside the selection.
+    const auto drag = [child] {
+      const reru::NPOINT from = child->View().CanvasToScreen(30, 30), to = child->View().CanvasToScreen(40, 36);
+      child->FormMouseDown(child, mbLeft, TShiftState(), int(from.x), int(from.y));
+      for (int i = 1; i <= 4; ++i)
+        child->FormMouseMove(child, TShiftState() << ssLeft, int(from.x + (to.x - from.x) * i / 4),
+                             int(from.y + (to.y - from.y) * i / 4));
+      child->FormMouseUp(child, mbLeft, TShiftState(), int(to.x), int(to.y));
+    };
+    drag();
+    ASSERT_TRUE(floating.IsMoving()) << "the first drag lifted nothing";
+    Key(Qt::Key_Return, Qt::NoModifier);
+    ASSERT_FALSE(StillPending(child)) << "Enter did not put the move down";
+    ASSERT_GT(Differences(Named(document, kDrawn)), 0);
+    bool cancelled = false;
+    ASSERT_TRUE(child->SaveDocument(form_->FAutoSaveBackupFolder + L"moved.tvp", L".tvp", cancelled, false));
+    // Ctrl+Z as the desktop sends it to the frame's window: Ctrl goes down, Z goes down and up, Ctrl
+    // goes up; each reaches the widget with the keyboard.
+    if (c.toFrame) {
+      form_->Window()->setFocus(Qt::OtherFocusReason);
+      Pump();
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_TRUE(focus == nullptr || (focus != child->Window() && !child->Window()->isAncestorOf(focus)))
+          << "the keyboard stayed with the document window";
+    }
+    QWindow* frame = form_->Window()->windowHandle();
+    ASSERT_NE(frame, nullptr);
+    QTest::keyPress(frame, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyPress(frame, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyRelease(frame, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyRelease(frame, Qt::Key_Control, Qt::NoModifier);
+    ASSERT_EQ(Differences(Named(document, kDrawn)), 0) << "Ctrl+Z did not take the move back";
+    EXPECT_TRUE(child->Event().NoKeys()) << "keys let go count as held in the document window";
+    drag();
+    EXPECT_TRUE(floating.IsMoving()) << "the drag after the undo lifted nothing";
+    EXPECT_EQ(child->Event().GetMouse()->moveFloating, 1);
+    child->CancelPendingMove();
+    EXPECT_EQ(Differences(Named(document, kDrawn)), 0);
+    TObject::Free(child);
+    Pump();
+  }
 }
