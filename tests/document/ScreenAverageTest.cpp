@@ -80,6 +80,27 @@ public:
         return sum / (double(kSide) * (x1 - x0));
     }
 
+    // A page built by `build`, named for the trace.
+    struct Case {
+        const char* name;
+        void (*build)(ScreenAverage&);
+    };
+
+    // Each case's page drawn from its tones' values averages, channel by channel, what it shows
+    // drawn with their dots.
+    template <size_t N>
+    void ExpectValuesAndDotsAgree(const Case (&cases)[N])
+    {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            e_.Reset(kSide, kSide);
+            c.build(*this);
+            for (int channel = 0; channel < 3; ++channel) {
+                EXPECT_NEAR(Mean(true, channel), Mean(false, channel), 1.0 + screenError_) << channel;
+            }
+        }
+    }
+
     CMangaEngine e_{nullptr, nullptr};
     // How far the dots of the last tone made cover more or less than its value says, in levels:
     // what a render from the value may differ from one from the dots at most.
@@ -108,10 +129,6 @@ TEST_F(ScreenAverage, AToneUnderAGreyMaskIsTheAverageOfItsMaskedDots)
 // over the page.
 TEST_F(ScreenAverage, ValuesAndDotsAgreeOnAverageInEveryPlaceOfAGroup)
 {
-    struct Case {
-        const char* name;
-        void (*build)(ScreenAverage&);
-    };
     const Case cases[] = {
         {"tone base at part opacity, mask",
          [](ScreenAverage& t) {
@@ -145,14 +162,7 @@ TEST_F(ScreenAverage, ValuesAndDotsAgreeOnAverageInEveryPlaceOfAGroup)
              t.Tone({.id = 2, .kind = CMangaLayer::k8bpp, .masking = true, .maskingType = 1}, 90);
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        e_.Reset(kSide, kSide);
-        c.build(*this);
-        for (int channel = 0; channel < 3; ++channel) {
-            EXPECT_NEAR(Mean(true, channel), Mean(false, channel), 1.0 + screenError_) << channel;
-        }
-    }
+    ExpectValuesAndDotsAgree(cases);
 }
 
 // A tone in a folder whose mask is a grey layer: black at half coverage under a half mask loses a
@@ -175,10 +185,6 @@ TEST_F(ScreenAverage, AToneInAFolderUnderAGreyMaskIsTheAverageOfItsMaskedDots)
 // values shows on average what the same stack drawn with its dots shows.
 TEST_F(ScreenAverage, ValuesAndDotsAgreeOnAverageWhereAMaskLowersAFolderWithATone)
 {
-    struct Case {
-        const char* name;
-        void (*build)(ScreenAverage&);
-    };
     const Case cases[] = {
         {"coloured tone over a colour in a multiply folder, mask at part opacity",
          [](ScreenAverage& t) {
@@ -229,14 +235,7 @@ TEST_F(ScreenAverage, ValuesAndDotsAgreeOnAverageWhereAMaskLowersAFolderWithATon
              t.Folder({.id = 2, .masking = true});
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        e_.Reset(kSide, kSide);
-        c.build(*this);
-        for (int channel = 0; channel < 3; ++channel) {
-            EXPECT_NEAR(Mean(true, channel), Mean(false, channel), 1.0 + screenError_) << channel;
-        }
-    }
+    ExpectValuesAndDotsAgree(cases);
 }
 
 // Two tones side by side in a masked folder: each half shows its own tone's masked dots.
