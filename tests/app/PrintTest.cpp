@@ -95,6 +95,24 @@ class PrintTest : public CommandFixture {
     plane.SetPixel(20, 260, 0xFF000000u);
     return child;
   }
+  // No desktop printer: prints go through `filePrinter` into the PDF file `name` of the folder,
+  // which the file dialog answers, the print dialog showing that printer's settings.
+  void PrintIntoFileNamed(const char* name, decltype(plat::PrinterService::filePrinter) filePrinter) {
+    plat::PrinterService service;
+    service.hasSystemPrinter = [] { return false; };
+    service.filePrinter = std::move(filePrinter);
+    plat::InstallPrinterService(service);
+    SetFileDialogScript([this, file = folder_.W(name)](TFileDialogRequest& request) {
+      request.Files = {file};
+      return true;
+    });
+    dialogs_->preparePrint = [](TPrintRequest& r) {
+      std::unique_ptr<plat::Printer> printer = plat::CurrentPrinter();
+      if (!printer) return false;
+      r.settings = printer->Caps();
+      return true;
+    };
+  }
   tvtest::TempFolder folder_;
   std::shared_ptr<TPrintLog> log_ = std::make_shared<TPrintLog>();
 };
@@ -644,22 +662,9 @@ TEST_F(PrintTest, APrintIntoAFileReplacesTheFileOnlyOnceWhole) {
   child->Document()->SetName(folder_.W("drawing.tvp"));
   const std::filesystem::path named = folder_.P("named.pdf");
   std::vector<std::string> seen;
-  plat::PrinterService service;
-  service.hasSystemPrinter = [] { return false; };
-  service.filePrinter = [&](const std::wstring& path, int dpi, int width, int height) {
+  PrintIntoFileNamed("named.pdf", [&](const std::wstring& path, int dpi, int width, int height) {
     return std::make_unique<TWatchingPrinter>(plat::MakePdfPrinter(path, dpi, width, height), named, &seen);
-  };
-  plat::InstallPrinterService(service);
-  SetFileDialogScript([&](TFileDialogRequest& request) {
-    request.Files = {folder_.W("named.pdf")};
-    return true;
   });
-  dialogs_->preparePrint = [](TPrintRequest& r) {
-    std::unique_ptr<plat::Printer> printer = plat::CurrentPrinter();
-    if (!printer) return false;
-    r.settings = printer->Caps();
-    return true;
-  };
   dialogs_->printOptions = [](TPrintRequest&) { return true; };
   for (const bool replaceFails : {false, true}) {
     SCOPED_TRACE(replaceFails ? "its file not put in place" : "printed whole");
@@ -798,22 +803,9 @@ TEST_F(PrintTest, WithoutADesktopPrinterTheDocumentGoesIntoAPdfFileTheUserNames)
 TEST_F(PrintTest, APrintIntoAFileWritesItsCopiesAsPages) {
   TMDIChild* child = Page();
   child->Document()->SetName(folder_.W("drawing.tvp"));
-  plat::PrinterService service;
-  service.hasSystemPrinter = [] { return false; };
-  service.filePrinter = [](const std::wstring& path, int dpi, int width, int height) {
+  PrintIntoFileNamed("copies.pdf", [](const std::wstring& path, int dpi, int width, int height) {
     return plat::MakePdfPrinter(path, dpi, width, height);
-  };
-  plat::InstallPrinterService(service);
-  SetFileDialogScript([&](TFileDialogRequest& request) {
-    request.Files = {folder_.W("copies.pdf")};
-    return true;
   });
-  dialogs_->preparePrint = [](TPrintRequest& r) {
-    std::unique_ptr<plat::Printer> printer = plat::CurrentPrinter();
-    if (!printer) return false;
-    r.settings = printer->Caps();
-    return true;
-  };
   int copies = 1;
   dialogs_->printOptions = [&](TPrintRequest& r) {
     r.copies = copies;
