@@ -6,32 +6,17 @@
 #include <climits>
 #include <new>
 
+#include "foundation/Zlib.h"
+
 namespace reru {
 
 bool PsdInflate(const uint8_t* data, size_t size, uint8_t* out, size_t outSize)
 {
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK)
+    // A channel never comes near zlib's 32-bit counts; one that claims to is damage.
+    if (size > UINT32_MAX || outSize > UINT32_MAX)
         return false;
-    z.next_in = const_cast<Bytef*>(data);
-    z.next_out = out;
-    size_t inLeft = size, outLeft = outSize;
-    int status = Z_OK;
-    // uInt counts: large channels go in pieces.
-    while (status == Z_OK) {
-        const uInt inChunk = uInt(std::min<size_t>(inLeft, UINT_MAX));
-        const uInt outChunk = uInt(std::min<size_t>(outLeft, UINT_MAX));
-        z.avail_in = inChunk;
-        z.avail_out = outChunk;
-        status = inflate(&z, Z_NO_FLUSH);
-        inLeft -= inChunk - z.avail_in;
-        outLeft -= outChunk - z.avail_out;
-        // No progress either way: the stream wants bytes that are not there, or room that is not.
-        if (status == Z_BUF_ERROR || (status == Z_OK && inChunk == z.avail_in && outChunk == z.avail_out))
-            break;
-    }
-    inflateEnd(&z);
-    return status == Z_STREAM_END && outLeft == 0;
+    uint8_t* end = nullptr;
+    return Inflate(data, uint32_t(size), out, uint32_t(outSize), &end) && end == out + outSize;
 }
 
 void PsdUndoPrediction(uint8_t* samples, size_t width, size_t rows)
